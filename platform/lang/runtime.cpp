@@ -1,0 +1,73 @@
+// The Runtime: function registry, error handlers, services.
+#include "platform/lang/runtime.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kob {
+
+std::string upperName(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void FunctionRegistry::add(std::string_view name, NativeFunction fn) {
+  std::string key = upperName(name);
+  auto entry = std::make_unique<Entry>();
+  entry->name = key;
+  entry->fn = fn;
+  map_[key] = std::move(entry);
+}
+
+const FunctionRegistry::Entry* FunctionRegistry::find(std::string_view name) const {
+  auto it = map_.find(upperName(name));
+  return it == map_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> FunctionRegistry::names() const {
+  std::vector<std::string> out;
+  out.reserve(map_.size());
+  for (const auto& [k, v] : map_) out.push_back(k);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() {
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) it->destroy(it->ptr);
+}
+
+Value Runtime::raise(Ref<ErrorObject> error) {
+  if (!handlers_.empty()) {
+    // The handler runs outside itself: an error raised inside it goes to the
+    // next one out.
+    ErrorHandler h = handlers_.back();
+    handlers_.pop_back();
+    std::optional<Value> result;
+    try {
+      result = h(*this, *error);
+    } catch (...) {
+      handlers_.push_back(std::move(h));
+      throw;
+    }
+    handlers_.push_back(std::move(h));
+    if (result) return *result;
+  }
+  throw ErrorUnwind(std::move(error));
+}
+
+void Runtime::fail(Ref<ErrorObject> error) {
+  Ref<ErrorObject> keep = error;
+  raise(std::move(error));
+  throw ErrorUnwind(std::move(keep));
+}
+
+Runtime::HandlerScope::HandlerScope(Runtime& rt, ErrorHandler h) : rt_(rt) {
+  rt_.handlers_.push_back(std::move(h));
+}
+
+Runtime::HandlerScope::~HandlerScope() { rt_.handlers_.pop_back(); }
+
+}  // namespace kob

@@ -1,0 +1,175 @@
+// Runtime: the one object that owns all process-wide state of the program:
+// SET settings, the registered functions, the error-handler stack, the hook to
+// table fields and the services of the layers above (named variables and the
+// expression compiler here; work areas, keyboard, screen above). There are no
+// other mutable globals; a test builds a fresh Runtime.
+//
+// One Runtime is used by one thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/core/settings.h"
+#include "platform/core/value.h"
+
+namespace kob {
+
+class Runtime;
+
+// The arguments of a call by name. An argument passed by reference (@var) is
+// written back through assign(); assign() on a value argument only changes the
+// local copy.
+class Args {
+ public:
+  Args(Value* values, Value** refs, int count) : values_(values), refs_(refs), count_(count) {}
+  explicit Args(std::span<Value> values)
+      : values_(values.data()), refs_(nullptr), count_(static_cast<int>(values.size())) {}
+
+  int size() const { return count_; }
+  const Value& operator[](int i) const { return i >= 0 && i < count_ ? values_[i] : nilValue(); }
+  bool has(int i) const { return i >= 0 && i < count_ && !values_[i].isNil(); }
+  bool isRef(int i) const { return refs_ && i >= 0 && i < count_ && refs_[i]; }
+  void assign(int i, Value v) {
+    if (i < 0 || i >= count_) return;
+    if (isRef(i)) *refs_[i] = v;
+    values_[i] = std::move(v);
+  }
+
+ private:
+  Value* values_;
+  Value** refs_;
+  int count_;
+};
+
+using NativeFunction = Value (*)(Runtime&, Args&);
+
+// Functions callable by name from expressions. Names are stored upper case;
+// lookups ignore case.
+class FunctionRegistry {
+ public:
+  struct Entry {
+    std::string name;
+    NativeFunction fn = nullptr;
+  };
+  // Adds or replaces a function.
+  void add(std::string_view name, NativeFunction fn);
+  const Entry* find(std::string_view name) const;
+  bool contains(std::string_view name) const { return find(name) != nullptr; }
+  std::vector<std::string> names() const;
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<Entry>> map_;
+};
+
+// A resolved table field, as the table engine hands it out.
+struct FieldSlot {
+  void* area = nullptr;
+  int field = -1;
+};
+
+// How expressions reach table fields. The table engine installs one with
+// Runtime::setFieldAccess; without it, every identifier is a variable.
+class FieldAccess {
+ public:
+  virtual ~FieldAccess() = default;
+  // Changes whenever the current area changes or an area is opened or closed;
+  // a resolution made under one epoch stays valid until it changes.
+  virtual uint64_t epoch() const = 0;
+  // Finds `field` in the area named `alias` (empty: the current area).
+  virtual bool find(std::string_view alias, std::string_view field, FieldSlot& out) = 0;
+  virtual bool hasAlias(std::string_view alias) const = 0;
+  virtual Value get(const FieldSlot& slot) = 0;
+  // Raises its own error (data type, data width, not locked) on failure.
+  virtual void put(const FieldSlot& slot, const Value& v) = 0;
+  // For alias->(expression): the current area number, and selecting one.
+  virtual int currentArea() const = 0;
+  virtual bool selectAlias(std::string_view alias) = 0;
+  virtual void selectArea(int area) = 0;
+};
+
+// An error handler: returns a value to give to the failing operation, or
+// nothing to unwind.
+using ErrorHandler = std::function<std::optional<Value>(Runtime&, ErrorObject&)>;
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  FunctionRegistry& functions() { return functions_; }
+  const FunctionRegistry& functions() const { return functions_; }
+
+  // Errors. raise() passes the error to the innermost handler: its value is
+  // returned to the caller; when it gives none (or there is no handler) the
+  // error unwinds as ErrorUnwind. fail() never returns.
+  Value raise(Ref<ErrorObject> error);
+  [[noreturn]] void fail(Ref<ErrorObject> error);
+
+  // Installs a handler for the life of the scope.
+  class HandlerScope {
+   public:
+    HandlerScope(Runtime& rt, ErrorHandler h);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    Runtime& rt_;
+  };
+  size_t handlerDepth() const { return handlers_.size(); }
+
+  // Table fields.
+  void setFieldAccess(FieldAccess* access) { fieldAccess_ = access; }
+  FieldAccess* fieldAccess() const { return fieldAccess_; }
+
+  // Services of the layers above, one instance of each type per Runtime,
+  // created on first use with T(Runtime&) or T(), destroyed with the Runtime
+  // in reverse order of creation.
+  template <class T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return *static_cast<T*>(it->second);
+    T* made;
+    if constexpr (std::is_constructible_v<T, Runtime&>) made = new T(*this);
+    else made = new T();
+    services_.emplace(std::type_index(typeid(T)), made);
+    serviceOrder_.push_back({made, [](void* p) { delete static_cast<T*>(p); }});
+    return *made;
+  }
+  template <class T>
+  T* findService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+ private:
+  struct OwnedService {
+    void* ptr;
+    void (*destroy)(void*);
+  };
+
+  Settings settings_;
+  FunctionRegistry functions_;
+  std::vector<ErrorHandler> handlers_;
+  FieldAccess* fieldAccess_ = nullptr;
+  std::unordered_map<std::type_index, void*> services_;
+  std::vector<OwnedService> serviceOrder_;
+};
+
+// Upper-case ASCII copy of a name.
+std::string upperName(std::string_view name);
+
+}  // namespace kob
