@@ -14,6 +14,11 @@ std::string upperName(std::string_view name) {
 
 void FunctionRegistry::add(std::string_view name, NativeFunction fn) {
   std::string key = upperName(name);
+  auto found = map_.find(key);
+  if (found != map_.end()) {
+    found->second->fn = fn;
+    return;
+  }
   auto entry = std::make_unique<Entry>();
   entry->name = key;
   entry->fn = fn;
@@ -40,6 +45,10 @@ Runtime::~Runtime() {
 }
 
 Value Runtime::raise(Ref<ErrorObject> error) {
+  if (error && error->expression.empty() && evalSite_.text) {
+    error->expression = *evalSite_.text;
+    error->position = evalSite_.position;
+  }
   if (!handlers_.empty()) {
     // The handler runs outside itself: an error raised inside it goes to the
     // next one out.

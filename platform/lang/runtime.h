@@ -60,7 +60,9 @@ class FunctionRegistry {
     std::string name;
     NativeFunction fn = nullptr;
   };
-  // Adds or replaces a function.
+  // Adds or replaces a function. An Entry, once created, stays at the same
+  // address for the life of the registry (replacing changes its fn), so the
+  // compiler may keep pointers to entries.
   void add(std::string_view name, NativeFunction fn);
   const Entry* find(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name) != nullptr; }
@@ -118,6 +120,16 @@ class Runtime {
   Value raise(Ref<ErrorObject> error);
   [[noreturn]] void fail(Ref<ErrorObject> error);
 
+  // Where expression evaluation stands: the text being evaluated and the
+  // position of the operation running. raise() gives both to an error that
+  // has no expression yet, so errors raised by called functions say where
+  // they come from. Kept by the expression evaluator.
+  struct EvalSite {
+    const std::string* text = nullptr;
+    int position = -1;
+  };
+  EvalSite& evalSite() { return evalSite_; }
+
   // Installs a handler for the life of the scope.
   class HandlerScope {
    public:
@@ -165,6 +177,7 @@ class Runtime {
   FunctionRegistry functions_;
   std::vector<ErrorHandler> handlers_;
   FieldAccess* fieldAccess_ = nullptr;
+  EvalSite evalSite_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<OwnedService> serviceOrder_;
 };

@@ -1,0 +1,69 @@
+// ResourceFile: the program's resource file, open read-only for the whole run
+// with one shared read position, its header test and the look-up of a record
+// by key (SeekResource).
+//
+// Container: unsigned 16-bit length + program name (upper case); unsigned
+// 16-bit length + version text; the records; a directory of 12-byte entries
+// (8-byte key, the record name blank padded, case-sensitive; signed 32-bit
+// record offset); last, the 32-bit offset of the directory.
+//
+// Failures are framework errors (subsystem "Vorlan", severity 2) raised
+// through Runtime::raise: 1010 "Resource file not found", 1011 "Mismatching
+// app resource file", 1012 "Mismatching resource file version", 1011
+// "Object <name> not found".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/resources/resource_reader.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::res {
+
+// Framework error codes of the resource file.
+constexpr int kResourceNotFound = 1010;
+constexpr int kResourceMismatch = 1011;
+constexpr int kResourceVersion = 1012;
+
+class ResourceFile {
+ public:
+  // Opens `path` read-only and tests that its header holds `programName` in
+  // upper case and `version`. `lookupFileName` is the file named by a failed
+  // look-up (the executable's folder + program name + ".hlp"). On failure
+  // raises 1010, 1011 or 1012 and returns false when a handler lets it go on.
+  bool open(Runtime& rt, std::string_view path, std::string_view programName, std::string_view version,
+            std::string lookupFileName);
+  bool isOpen() const { return file_.isOpen(); }
+
+  // Moves to the start of record `name` (cut to 8 characters, blank padded)
+  // and returns the position before the call. Without `found`, a missing key
+  // raises 1011; with it, *found tells the outcome and a miss leaves the
+  // position meaningless.
+  uint64_t seek(Runtime& rt, std::string_view name, bool* found = nullptr);
+
+  ResourceReader reader() { return ResourceReader(file_, position_); }
+  files::File& file() { return file_; }
+  uint64_t& position() { return position_; }
+
+ private:
+  files::File file_;
+  uint64_t position_ = 0;
+  std::string lookupFileName_;
+};
+
+// The header test on an open file, read from offset 0 (the reader is left
+// after the header). Raises 1011 or 1012 with `path`; returns false on failure.
+bool testResourceHeader(Runtime& rt, ResourceReader& reader, const std::string& path,
+                        std::string_view programName, std::string_view version);
+
+// SeekResource on any reader over a resource file; see ResourceFile::seek.
+uint64_t seekResource(Runtime& rt, ResourceReader& reader, std::string_view name, bool* found,
+                      const std::string& lookupFileName);
+
+// A framework error object of the resource file.
+Ref<ErrorObject> resourceError(int code, std::string description, std::string operation, std::string file);
+
+}  // namespace kob::res

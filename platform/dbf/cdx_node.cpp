@@ -1,0 +1,234 @@
+// Encoding and decoding of compound index node pages (layout in cdx_node.h).
+#include "platform/dbf/cdx_node.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kob::dbf {
+
+namespace {
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint32_t be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void putBe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+unsigned bitsFor(uint64_t v) {
+  unsigned n = 1;
+  while (n < 64 && (v >> n) != 0) ++n;
+  return n;
+}
+
+uint64_t mask(unsigned bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
+
+size_t trailingPad(std::string_view k, uint8_t pad) {
+  size_t n = 0;
+  while (n < k.size() && static_cast<uint8_t>(k[k.size() - 1 - n]) == pad) ++n;
+  return n;
+}
+
+size_t commonPrefix(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size()), i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+uint32_t maxRecno(const std::vector<uint32_t>& r) {
+  return r.empty() ? 0 : *std::max_element(r.begin(), r.end());
+}
+
+}  // namespace
+
+int cdxCompare(std::string_view ka, uint32_t ra, std::string_view kb, uint32_t rb) {
+  size_t n = std::min(ka.size(), kb.size());
+  int c = n ? std::memcmp(ka.data(), kb.data(), n) : 0;
+  if (c != 0) return c;
+  if (ka.size() != kb.size()) return ka.size() < kb.size() ? -1 : 1;
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+CdxLeafBits CdxLeafBits::forNode(uint16_t keyLength, uint32_t maxRecno) {
+  CdxLeafBits b;
+  b.dupBits = b.trailBits = bitsFor(keyLength);
+  unsigned need = bitsFor(maxRecno) + b.dupBits + b.trailBits;
+  b.bytes = (need + 7) / 8;
+  b.recBits = std::min(32u, b.bytes * 8 - b.dupBits - b.trailBits);
+  return b;
+}
+
+void CdxNode::insert(size_t i, std::string_view key, uint32_t recno, uint32_t child) {
+  keys.insert(i * keyLength, key.data(), keyLength);
+  recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
+  if (!leaf()) children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+}
+
+void CdxNode::erase(size_t i) {
+  keys.erase(i * keyLength, keyLength);
+  recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!leaf()) children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void CdxNode::setKey(size_t i, std::string_view key, uint32_t recno) {
+  keys.replace(i * keyLength, keyLength, key.data(), keyLength);
+  recnos[i] = recno;
+}
+
+CdxNode CdxNode::slice(size_t from, size_t to) const {
+  CdxNode n;
+  n.attr = attr;
+  n.keyLength = keyLength;
+  n.keys = keys.substr(from * keyLength, (to - from) * keyLength);
+  n.recnos.assign(recnos.begin() + static_cast<std::ptrdiff_t>(from),
+                  recnos.begin() + static_cast<std::ptrdiff_t>(to));
+  if (!leaf())
+    n.children.assign(children.begin() + static_cast<std::ptrdiff_t>(from),
+                      children.begin() + static_cast<std::ptrdiff_t>(to));
+  return n;
+}
+
+bool CdxNode::fits(uint8_t pad) const {
+  if (!leaf()) return count() <= interiorCapacity(keyLength);
+  CdxLeafBits bits = CdxLeafBits::forNode(keyLength, maxRecno(recnos));
+  size_t used = count() * bits.bytes;
+  for (size_t i = 0; i < count() && used <= kLeafSpace; ++i) {
+    std::string_view k = key(i);
+    size_t trail = trailingPad(k, pad);
+    size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
+    used += keyLength - dup - trail;
+  }
+  return used <= kLeafSpace;
+}
+
+void CdxNode::encode(uint8_t pad, uint8_t* page) const {
+  std::memset(page, 0, kCdxPageSize);
+  put16(page, attr);
+  put16(page + 2, static_cast<uint16_t>(count()));
+  put32(page + 4, left);
+  put32(page + 8, right);
+  if (!leaf()) {
+    uint8_t* p = page + 12;
+    for (size_t i = 0; i < count(); ++i, p += keyLength + 8) {
+      std::memcpy(p, keys.data() + i * keyLength, keyLength);
+      putBe32(p + keyLength, recnos[i]);
+      putBe32(p + keyLength + 4, children[i]);
+    }
+    return;
+  }
+  CdxLeafBits bits = CdxLeafBits::forNode(keyLength, maxRecno(recnos));
+  size_t pos = kCdxPageSize;
+  for (size_t i = 0; i < count(); ++i) {
+    std::string_view k = key(i);
+    size_t trail = trailingPad(k, pad);
+    size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
+    size_t len = keyLength - dup - trail;
+    pos -= len;
+    std::memcpy(page + pos, k.data() + dup, len);
+    uint64_t v = recnos[i] | (uint64_t{dup} << bits.recBits) |
+                 (uint64_t{trail} << (bits.recBits + bits.dupBits));
+    for (unsigned b = 0; b < bits.bytes; ++b) page[24 + i * bits.bytes + b] = static_cast<uint8_t>(v >> (8 * b));
+  }
+  put16(page + 12, static_cast<uint16_t>(pos - 24 - count() * bits.bytes));
+  put32(page + 14, static_cast<uint32_t>(mask(bits.recBits)));
+  page[18] = static_cast<uint8_t>(mask(bits.dupBits));
+  page[19] = static_cast<uint8_t>(mask(bits.trailBits));
+  page[20] = static_cast<uint8_t>(bits.recBits);
+  page[21] = static_cast<uint8_t>(bits.dupBits);
+  page[22] = static_cast<uint8_t>(bits.trailBits);
+  page[23] = static_cast<uint8_t>(bits.bytes);
+}
+
+namespace {
+
+bool decodeInterior(const uint8_t* page, size_t count, CdxNode& out, std::string& problem) {
+  size_t kl = out.keyLength;
+  if (count > CdxNode::interiorCapacity(out.keyLength)) {
+    problem = "interior node key count out of range";
+    return false;
+  }
+  out.keys.resize(count * kl);
+  out.recnos.resize(count);
+  out.children.resize(count);
+  const uint8_t* p = page + 12;
+  for (size_t i = 0; i < count; ++i, p += kl + 8) {
+    std::memcpy(out.keys.data() + i * kl, p, kl);
+    out.recnos[i] = be32(p + kl);
+    out.children[i] = be32(p + kl + 4);
+  }
+  return true;
+}
+
+bool decodeLeaf(const uint8_t* page, size_t count, uint8_t pad, CdxNode& out, std::string& problem) {
+  size_t kl = out.keyLength;
+  unsigned recBits = page[20], dupBits = page[21], trailBits = page[22], bytes = page[23];
+  if (bytes == 0 || bytes > 8 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
+      recBits + dupBits + trailBits > bytes * 8 || count * bytes > CdxNode::kLeafSpace) {
+    problem = "leaf node with invalid entry layout";
+    return false;
+  }
+  out.keys.resize(count * kl);
+  out.recnos.resize(count);
+  size_t pos = kCdxPageSize, infoEnd = 24 + count * bytes;
+  char* prev = nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t v = 0;
+    for (unsigned b = 0; b < bytes; ++b) v |= uint64_t{page[24 + i * bytes + b]} << (8 * b);
+    size_t dup = (v >> recBits) & mask(dupBits);
+    size_t trail = (v >> (recBits + dupBits)) & mask(trailBits);
+    if (dup + trail > kl || (i == 0 && dup != 0) || pos < infoEnd + (kl - dup - trail)) {
+      problem = "leaf node with invalid key compression";
+      return false;
+    }
+    size_t len = kl - dup - trail;
+    pos -= len;
+    char* k = out.keys.data() + i * kl;
+    if (dup) std::memcpy(k, prev, dup);
+    std::memcpy(k + dup, page + pos, len);
+    std::memset(k + dup + len, pad, trail);
+    out.recnos[i] = static_cast<uint32_t>(v & mask(recBits));
+    prev = k;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CdxNode::decode(const uint8_t* page, uint16_t keyLength, uint8_t pad, CdxNode& out,
+                     std::string& problem) {
+  out = CdxNode{};
+  out.keyLength = keyLength;
+  out.attr = le16(page);
+  out.left = le32(page + 4);
+  out.right = le32(page + 8);
+  size_t count = le16(page + 2);
+  if (out.attr > 3) {
+    problem = "node with invalid attributes";
+    return false;
+  }
+  bool ok = out.leaf() ? decodeLeaf(page, count, pad, out, problem)
+                       : decodeInterior(page, count, out, problem);
+  if (!ok) return false;
+  for (size_t i = 1; i < count; ++i) {
+    if (cdxCompare(out.key(i - 1), out.recnos[i - 1], out.key(i), out.recnos[i]) >= 0) {
+      problem = "node keys out of order";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace kob::dbf

@@ -1,0 +1,74 @@
+// One decoded node page of a compound index (512 bytes on disk).
+//
+// Page layout (little-endian unless said): 0 attributes (bit 0 root, bit 1 leaf),
+// 2 key count, 4 left sibling, 8 right sibling (0xFFFFFFFF when none).
+// Interior node, from 12: count entries of key bytes + record number (big-endian)
+// + child page offset (big-endian).
+// Leaf node: 12 (2) free bytes, 14 (4) recno mask, 18 (1) duplicate-count mask,
+// 19 (1) trailing-count mask, 20 (1) recno bits, 21 (1) duplicate bits, 22 (1)
+// trailing bits, 23 (1) bytes per entry; from 24 one packed little-endian integer per entry
+// (recno | dup << recBits | trail << (recBits + dupBits)); the key bytes that
+// differ from the previous key and precede the trailing pad run are stored from the
+// end of the page backwards, first entry last in the page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kob::dbf {
+
+inline constexpr size_t kCdxPageSize = 512;
+inline constexpr uint32_t kCdxNone = 0xFFFFFFFFu;
+
+class CdxNode {
+ public:
+  enum : uint16_t { kRootBit = 1, kLeafBit = 2 };
+  static constexpr size_t kLeafSpace = kCdxPageSize - 24;
+  static constexpr size_t kInteriorSpace = kCdxPageSize - 12;
+
+  uint16_t attr = kLeafBit;
+  uint32_t left = kCdxNone;
+  uint32_t right = kCdxNone;
+  uint16_t keyLength = 0;
+  std::string keys;               // count * keyLength bytes
+  std::vector<uint32_t> recnos;   // one per entry
+  std::vector<uint32_t> children; // interior nodes only, one per entry
+
+  bool leaf() const { return (attr & kLeafBit) != 0; }
+  bool root() const { return (attr & kRootBit) != 0; }
+  size_t count() const { return recnos.size(); }
+  std::string_view key(size_t i) const { return {keys.data() + i * keyLength, keyLength}; }
+  std::string_view lastKey() const { return key(count() - 1); }
+
+  void insert(size_t i, std::string_view key, uint32_t recno, uint32_t child = 0);
+  void erase(size_t i);
+  void setKey(size_t i, std::string_view key, uint32_t recno);
+  // A node holding entries [from, to) of this one, same attributes and key length.
+  CdxNode slice(size_t from, size_t to) const;
+
+  // Whether the node fits in one page with `pad` as the trailing pad byte.
+  bool fits(uint8_t pad) const;
+  static size_t interiorCapacity(uint16_t keyLength) { return kInteriorSpace / (keyLength + 8u); }
+  void encode(uint8_t pad, uint8_t* page) const;  // requires fits(pad)
+  // Decodes and checks a page (bounds, bit fields, strictly ascending entries).
+  // On failure returns false with a description in `problem`.
+  static bool decode(const uint8_t* page, uint16_t keyLength, uint8_t pad, CdxNode& out,
+                     std::string& problem);
+};
+
+// Sizes of the packed leaf entry for a key length and largest record number.
+struct CdxLeafBits {
+  unsigned recBits = 0;
+  unsigned dupBits = 0;
+  unsigned trailBits = 0;
+  unsigned bytes = 0;
+  static CdxLeafBits forNode(uint16_t keyLength, uint32_t maxRecno);
+};
+
+// Comparison of (key, recno) pairs: memcmp of the keys, then the record number.
+int cdxCompare(std::string_view ka, uint32_t ra, std::string_view kb, uint32_t rb);
+
+}  // namespace kob::dbf

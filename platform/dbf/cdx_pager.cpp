@@ -1,0 +1,188 @@
+// Page I/O, node cache and page allocation of a compound index file.
+#include "platform/dbf/cdx_pager.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+
+namespace {
+
+constexpr uint64_t kFreeHeadOffset = 4;
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+CdxPager::CdxPager(files::File file, bool readOnly) : file_(std::move(file)), readOnly_(readOnly) {
+  reloadSize();
+}
+
+void CdxPager::corrupt(const std::string& what) const {
+  throw CdxFault{eg::kCorruption, sub::kCorrupt, 0, "Indice danneggiato: " + what};
+}
+
+void CdxPager::read(uint64_t offset, void* buf, size_t n) {
+  std::error_code ec;
+  size_t got = file_.readAt(offset, buf, n, ec);
+  if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
+  if (got != n) corrupt("file troncato");
+}
+
+void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
+  if (readOnly_) throw CdxFault{eg::kReadOnly, sub::kReadOnly, 0, "Indice aperto in sola lettura"};
+  std::error_code ec;
+  size_t done = file_.writeAt(offset, buf, n, ec);
+  if (ec || done != n)
+    throw CdxFault{eg::kWrite, sub::kWrite, ec ? ec.value() : EIO, "Errore di scrittura dell'indice"};
+  if (offset + n > size_) size_ = offset + n;
+}
+
+void CdxPager::reloadSize() {
+  std::error_code ec;
+  uint64_t s = file_.size(ec);
+  if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
+  size_ = s;
+}
+
+void CdxPager::checkPage(uint32_t page) {
+  if (page == kCdxNone || page % kCdxPageSize != 0 || page < 2 * kCdxPageSize)
+    corrupt("puntatore di pagina non valido");
+  if (uint64_t{page} + kCdxPageSize > size_) {
+    reloadSize();
+    if (uint64_t{page} + kCdxPageSize > size_) corrupt("puntatore di pagina oltre la fine del file");
+  }
+}
+
+std::shared_ptr<const CdxNode> CdxPager::node(uint32_t page, uint16_t keyLength, uint8_t pad) {
+  auto it = map_.find(page);
+  if (it != map_.end() && it->second->keyLength == keyLength && it->second->pad == pad) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return it->second->node;
+  }
+  checkPage(page);
+  std::array<uint8_t, kCdxPageSize> buf{};
+  read(page, buf.data(), buf.size());
+  auto n = std::make_shared<CdxNode>();
+  std::string problem;
+  if (!CdxNode::decode(buf.data(), keyLength, pad, *n, problem)) corrupt(problem);
+  remember(page, keyLength, pad, n);
+  return n;
+}
+
+void CdxPager::put(uint32_t page, const CdxNode& node, uint8_t pad, bool cache) {
+  std::array<uint8_t, kCdxPageSize> buf{};
+  node.encode(pad, buf.data());
+  write(page, buf.data(), buf.size());
+  if (cache)
+    remember(page, node.keyLength, pad, std::make_shared<CdxNode>(node));
+  else
+    forget(page);
+}
+
+CdxPager::Head CdxPager::head(uint32_t page) {
+  auto it = map_.find(page);
+  Head h;
+  if (it != map_.end()) {
+    const CdxNode& n = *it->second->node;
+    h.attr = n.attr;
+    h.count = static_cast<uint16_t>(n.count());
+    h.left = n.left;
+    h.right = n.right;
+    return h;
+  }
+  checkPage(page);
+  uint8_t buf[12];
+  read(page, buf, sizeof buf);
+  h.attr = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
+  h.count = static_cast<uint16_t>(buf[2] | (buf[3] << 8));
+  h.left = le32(buf + 4);
+  h.right = le32(buf + 8);
+  return h;
+}
+
+uint32_t CdxPager::allocate() {
+  uint8_t buf[4];
+  read(kFreeHeadOffset, buf, 4);
+  freeHead_ = le32(buf);
+  if (freeHead_ == 0 || freeHead_ == kCdxNone) return allocateAtEnd(1);
+  uint32_t page = freeHead_;
+  checkPage(page);
+  read(page, buf, 4);
+  uint32_t next = le32(buf);
+  if (next == page) next = 0;  // a self-loop would hand the page out twice
+  freeHead_ = next;
+  put32(buf, freeHead_);
+  write(kFreeHeadOffset, buf, 4);
+  forget(page);
+  return page;
+}
+
+uint32_t CdxPager::allocateAtEnd(size_t pages) {
+  uint64_t start = (size_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+  if (start < 2 * kCdxPageSize) start = 2 * kCdxPageSize;
+  uint64_t end = start + pages * kCdxPageSize;
+  if (end >= kCdxNone) throw CdxFault{eg::kLimit, sub::kWrite, 0, "Indice troppo grande"};
+  std::vector<uint8_t> zero(pages * kCdxPageSize, 0);
+  write(start, zero.data(), zero.size());
+  return static_cast<uint32_t>(start);
+}
+
+void CdxPager::release(uint32_t page) {
+  uint8_t buf[4];
+  read(kFreeHeadOffset, buf, 4);
+  freeHead_ = le32(buf);
+  std::array<uint8_t, kCdxPageSize> pageBuf{};
+  put32(pageBuf.data(), freeHead_ == kCdxNone ? 0 : freeHead_);
+  write(page, pageBuf.data(), pageBuf.size());
+  freeHead_ = page;
+  put32(buf, page);
+  write(kFreeHeadOffset, buf, 4);
+  forget(page);
+}
+
+void CdxPager::remember(uint32_t page, uint16_t keyLength, uint8_t pad,
+                        std::shared_ptr<const CdxNode> n) {
+  forget(page);
+  if (limit_ == 0) return;
+  lru_.push_front(Slot{page, keyLength, pad, std::move(n)});
+  map_[page] = lru_.begin();
+  while (map_.size() > limit_) {
+    map_.erase(lru_.back().page);
+    lru_.pop_back();
+  }
+}
+
+void CdxPager::forget(uint32_t page) {
+  auto it = map_.find(page);
+  if (it == map_.end()) return;
+  lru_.erase(it->second);
+  map_.erase(it);
+}
+
+void CdxPager::dropCache() {
+  map_.clear();
+  lru_.clear();
+}
+
+void CdxPager::setCacheLimit(size_t pages) {
+  limit_ = pages;
+  while (map_.size() > limit_) {
+    map_.erase(lru_.back().page);
+    lru_.pop_back();
+  }
+}
+
+}  // namespace kob::dbf

@@ -1,0 +1,88 @@
+// The page store under a compound index file: positional reads and writes of
+// 512-byte pages, a bounded cache of decoded nodes shared by every tag of the
+// file (least recently used pages go first), and page allocation from the
+// free-page list whose head lives at offset 4 of the file header (each free page
+// holds the offset of the next one in its first 4 bytes, 0 ends the list).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/dbf/cdx_node.h"
+#include "platform/files/filesystem.h"
+
+namespace kob::dbf {
+
+// A failure inside the index code; CdxFile turns it into an error object naming the file.
+struct CdxFault {
+  int genCode = 0;
+  int subCode = 0;
+  int osCode = 0;
+  std::string description;
+};
+
+class CdxPager {
+ public:
+  CdxPager(files::File file, bool readOnly);
+
+  files::File& file() { return file_; }
+  const std::string& path() const { return file_.path(); }
+  bool readOnly() const { return readOnly_; }
+
+  // Raw I/O; a short read is a damaged file, any failure throws CdxFault.
+  void read(uint64_t offset, void* buf, size_t n);
+  void write(uint64_t offset, const void* buf, size_t n);
+
+  uint64_t size() const { return size_; }
+  void reloadSize();
+  uint64_t pageLimit() const { return size_ / kCdxPageSize + 1; }  // bound for every walk
+  // Throws unless `page` is a node page inside the file.
+  void checkPage(uint32_t page);
+
+  // The decoded node at `page` (shared: stays valid after eviction).
+  std::shared_ptr<const CdxNode> node(uint32_t page, uint16_t keyLength, uint8_t pad);
+  // Encodes and writes a node (write-through); `cache` keeps the decoded copy.
+  void put(uint32_t page, const CdxNode& node, uint8_t pad, bool cache = true);
+  struct Head {
+    uint16_t attr = 0;
+    uint16_t count = 0;
+    uint32_t left = kCdxNone;
+    uint32_t right = kCdxNone;
+  };
+  Head head(uint32_t page);  // the first 12 bytes of a node, without decoding
+
+  uint32_t allocate();  // a free page, or a new one at the end
+  uint32_t allocateAtEnd(size_t pages);  // `pages` contiguous new pages
+  void release(uint32_t page);
+  void setFreeHead(uint32_t head) { freeHead_ = head; }
+
+  void dropCache();
+  void setCacheLimit(size_t pages);
+  size_t cacheLimit() const { return limit_; }
+  size_t cached() const { return map_.size(); }
+
+ private:
+  struct Slot {
+    uint32_t page;
+    uint16_t keyLength;
+    uint8_t pad;
+    std::shared_ptr<const CdxNode> node;
+  };
+  void remember(uint32_t page, uint16_t keyLength, uint8_t pad, std::shared_ptr<const CdxNode> n);
+  void forget(uint32_t page);
+  [[noreturn]] void corrupt(const std::string& what) const;
+
+  files::File file_;
+  bool readOnly_;
+  uint64_t size_ = 0;
+  uint32_t freeHead_ = 0;
+  size_t limit_ = 1024;
+  std::list<Slot> lru_;  // most recent first
+  std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;
+};
+
+}  // namespace kob::dbf

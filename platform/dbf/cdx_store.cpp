@@ -1,0 +1,437 @@
+// Tag directory, tag headers, change counter and locking of a compound index file.
+#include "platform/dbf/cdx_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "platform/dbf/cdx_memtag.h"
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+
+namespace {
+
+constexpr uint16_t kDirKeyLength = 10;
+constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string cString(const uint8_t* p, size_t max) {
+  size_t n = 0;
+  while (n < max && p[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+[[noreturn]] void corrupt(const std::string& what) {
+  throw CdxFault{eg::kCorruption, sub::kCorrupt, 0, "Indice danneggiato: " + what};
+}
+
+uint8_t padFor(char keyType) { return keyType == 'C' ? 0x20 : 0x00; }
+
+}  // namespace
+
+CdxStore::CdxStore(files::File file, bool readOnly) : pager_(std::move(file), readOnly) {}
+
+std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view path, bool readOnly,
+                                         bool create, Ref<ErrorObject>& err) {
+  std::error_code ec;
+  unsigned flags = create ? (files::kReadWrite | files::kCreate | files::kTruncate)
+                          : (readOnly ? files::kRead : files::kReadWrite);
+  files::File f = fs.open(path, flags, ec);
+  if (ec || !f.isOpen()) {
+    err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen,
+                     ec.value(), std::string(path), "Impossibile aprire l'indice",
+                     create ? "create" : "open");
+    return nullptr;
+  }
+  auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
+  try {
+    if (create)
+      store->initialise();
+    else
+      store->loadHeader();
+  } catch (const CdxFault& e) {
+    int gen = e.genCode == eg::kCorruption ? eg::kCorruption : (create ? eg::kCreate : eg::kOpen);
+    err = tableError(gen, create ? sub::kCreate : sub::kIndexOpen, e.osCode, std::string(path),
+                     e.description, create ? "create" : "open");
+    return nullptr;
+  }
+  return store;
+}
+
+void CdxStore::fail(const CdxFault& f, const char* operation) {
+  error_ = tableError(f.genCode, f.subCode, f.osCode, path(), f.description, operation);
+}
+
+// ---- header and directory ----
+
+void CdxStore::initialise() {
+  std::array<uint8_t, kHeaderSize> h{};
+  put32(h.data(), 2 * kCdxPageSize);
+  put16(h.data() + 12, kDirKeyLength);
+  h[14] = kOptCompact | kOptCompound;
+  h[15] = 1;
+  pager_.write(0, h.data(), h.size());
+  CdxNode root;
+  root.attr = CdxNode::kRootBit | CdxNode::kLeafBit;
+  root.keyLength = kDirKeyLength;
+  pager_.put(2 * kCdxPageSize, root, 0x20);
+  counter_ = 0;
+  dir_ = std::make_unique<CdxTree>(pager_, 0, 2 * kCdxPageSize, kDirKeyLength, 0x20);
+}
+
+void CdxStore::loadHeader() {
+  pager_.reloadSize();
+  if (pager_.size() < kHeaderSize) corrupt("intestazione troncata");
+  std::array<uint8_t, 16> h{};
+  pager_.read(0, h.data(), h.size());
+  if (le16(h.data() + 12) != kDirKeyLength) corrupt("intestazione non valida");
+  counter_ = le32(h.data() + 8);
+  dir_ = std::make_unique<CdxTree>(pager_, 0, le32(h.data()), kDirKeyLength, 0x20);
+  loadTags();
+}
+
+void CdxStore::loadTags() {
+  std::vector<Tag> memory;
+  for (Tag& t : tags_)
+    if (t.header == 0) memory.push_back(std::move(t));
+  tags_.clear();
+  std::string name;
+  uint32_t header = 0;
+  for (CdxPos p = dir_->first(); p.valid(); p = dir_->next(p)) {
+    if (tags_.size() > pager_.pageLimit()) corrupt("directory dei tag non valida");
+    dir_->read(p, name, header);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    tags_.push_back(readTag(name, header));
+  }
+  std::sort(tags_.begin(), tags_.end(), [](const Tag& a, const Tag& b) { return a.header < b.header; });
+  for (Tag& t : memory) tags_.push_back(std::move(t));
+  for (Tag& t : tags_) t.generation = ++generations_;
+}
+
+CdxStore::Tag CdxStore::readTag(std::string name, uint32_t header) {
+  if (header % kCdxPageSize != 0 || header < 2 * kCdxPageSize ||
+      uint64_t{header} + kHeaderSize > pager_.size())
+    corrupt("intestazione del tag " + name + " fuori dal file");
+  std::array<uint8_t, kHeaderSize> h{};
+  pager_.read(header, h.data(), h.size());
+  Tag t;
+  t.header = header;
+  t.info.name = name;
+  t.info.keyLength = le16(h.data() + 12);
+  if (t.info.keyLength == 0 || t.info.keyLength > CdxFile::kMaxKeyLength)
+    corrupt("lunghezza di chiave non valida nel tag " + name);
+  t.info.unique = (h[14] & kOptUnique) != 0;
+  char type = static_cast<char>(h[500]);
+  t.info.keyType = (type == 'C' || type == 'N' || type == 'D' || type == 'L') ? type : 'C';
+  t.info.descending = le16(h.data() + 502) == 1;
+  size_t keyPool = std::min<size_t>(le16(h.data() + 510), 512);
+  t.info.keyExpr = cString(h.data() + 512, keyPool);
+  if (h[14] & kOptFor) t.info.forExpr = cString(h.data() + 512 + keyPool, 512 - keyPool);
+  t.index = std::make_unique<CdxTree>(pager_, header, le32(h.data()), t.info.keyLength,
+                                      padFor(t.info.keyType));
+  return t;
+}
+
+void CdxStore::writeTagHeader(uint32_t header, const TagInfo& info) {
+  size_t keyPool = info.keyExpr.size() + 1, forPool = info.forExpr.size() + 1;
+  if (keyPool + forPool > 512)
+    throw CdxFault{eg::kLimit, sub::kCreate, 0, "Espressione dell'indice troppo lunga"};
+  std::array<uint8_t, kHeaderSize> h{};
+  put32(h.data(), kCdxNone);
+  put16(h.data() + 12, info.keyLength);
+  h[14] = static_cast<uint8_t>(kOptCompact | kOptCompound | (info.unique ? kOptUnique : 0) |
+                               (info.forExpr.empty() ? 0 : kOptFor));
+  h[15] = 1;
+  h[500] = static_cast<uint8_t>(info.keyType);
+  put16(h.data() + 502, info.descending ? 1 : 0);
+  put16(h.data() + 506, static_cast<uint16_t>(forPool));
+  put16(h.data() + 510, static_cast<uint16_t>(keyPool));
+  std::memcpy(h.data() + 512, info.keyExpr.data(), info.keyExpr.size());
+  std::memcpy(h.data() + 512 + keyPool, info.forExpr.data(), info.forExpr.size());
+  pager_.write(header, h.data(), h.size());
+}
+
+std::string CdxStore::dirKey(std::string_view name) {
+  std::string k = upper(name.substr(0, kDirKeyLength));
+  k.resize(kDirKeyLength, ' ');
+  return k;
+}
+
+// ---- tags ----
+
+const TagInfo& CdxStore::info(int tag) const { return tags_.at(static_cast<size_t>(tag)).info; }
+
+CdxStore::Tag& CdxStore::at(int tag) {
+  if (tag < 0 || tag >= tagCount())
+    throw CdxFault{eg::kArg, sub::kNoOrder, 0, "Tag inesistente nell'indice"};
+  return tags_[static_cast<size_t>(tag)];
+}
+
+int CdxStore::find(std::string_view name) const {
+  std::string n = upper(name);
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  for (size_t i = 0; i < tags_.size(); ++i)
+    if (tags_[i].info.name == n) return static_cast<int>(i);
+  return -1;
+}
+
+bool CdxStore::isMemoryTag(int tag) const {
+  return tag >= 0 && tag < tagCount() && tags_[static_cast<size_t>(tag)].header == 0;
+}
+
+void CdxStore::requireWritable() const {
+  if (pager_.readOnly()) throw CdxFault{eg::kReadOnly, sub::kReadOnly, 0, "Indice aperto in sola lettura"};
+}
+
+void CdxStore::commit(int tag) {
+  if (tag >= 0 && tag < tagCount()) tags_[static_cast<size_t>(tag)].generation = ++generations_;
+  if (pager_.readOnly()) return;
+  uint8_t buf[4];
+  put32(buf, ++counter_);
+  pager_.write(8, buf, 4);
+}
+
+int CdxStore::addTag(const TagInfo& given) {
+  try {
+    TagInfo info = given;
+    info.name = upper(info.name);
+    if (info.name.empty() || info.name.size() > kDirKeyLength || info.keyLength == 0)
+      throw CdxFault{eg::kArg, sub::kCreate, 0, "Nome o lunghezza del tag non validi"};
+    if (info.keyType != 'C' && info.keyType != 'N' && info.keyType != 'D' && info.keyType != 'L')
+      info.keyType = 'C';
+    int old = find(info.name);
+    if (info.keyLength > CdxFile::kMaxKeyLength) {
+      if (old >= 0 && !removeTag(info.name)) return -1;
+      Tag t;
+      t.info = info;
+      t.index = std::make_unique<CdxMemTag>();
+      t.generation = ++generations_;
+      tags_.push_back(std::move(t));
+      return tagCount() - 1;
+    }
+    requireWritable();
+    if (old >= 0 && tags_[static_cast<size_t>(old)].header == 0) {
+      if (!removeTag(info.name)) return -1;
+      old = -1;
+    }
+    if (old >= 0) {
+      Tag& t = tags_[static_cast<size_t>(old)];
+      t.index->destroy();
+      writeTagHeader(t.header, info);
+      auto tree = std::make_unique<CdxTree>(pager_, t.header, kCdxNone, info.keyLength, padFor(info.keyType));
+      tree->createEmpty();
+      t.index = std::move(tree);
+      t.info = info;
+      commit(old);
+      return old;
+    }
+    uint32_t header = pager_.allocateAtEnd(2);
+    writeTagHeader(header, info);
+    auto tree = std::make_unique<CdxTree>(pager_, header, kCdxNone, info.keyLength, padFor(info.keyType));
+    tree->createEmpty();
+    dir_->insert(dirKey(info.name), header);
+    Tag t;
+    t.info = info;
+    t.header = header;
+    t.index = std::move(tree);
+    auto pos = std::find_if(tags_.begin(), tags_.end(), [](const Tag& x) { return x.header == 0; });
+    int index = static_cast<int>(pos - tags_.begin());
+    tags_.insert(pos, std::move(t));
+    commit(index);
+    return index;
+  } catch (const CdxFault& f) {
+    fail(f, "addTag");
+    return -1;
+  }
+}
+
+bool CdxStore::removeTag(std::string_view name) {
+  int i = find(name);
+  if (i < 0) return false;
+  try {
+    Tag& t = tags_[static_cast<size_t>(i)];
+    if (t.header != 0) {
+      requireWritable();
+      t.index->destroy();
+      dir_->erase(dirKey(t.info.name), t.header);
+      pager_.release(t.header);
+      pager_.release(t.header + static_cast<uint32_t>(kCdxPageSize));
+    }
+    tags_.erase(tags_.begin() + i);
+    commit(-1);
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "removeTag");
+    return false;
+  }
+}
+
+// ---- keys ----
+
+std::string CdxStore::normalKey(int tag, std::string_view key) const {
+  const Tag& t = tags_[static_cast<size_t>(tag)];
+  std::string k(key.substr(0, t.info.keyLength));
+  k.resize(t.info.keyLength, static_cast<char>(padFor(t.info.keyType)));
+  return k;
+}
+
+bool CdxStore::build(int tag, const CdxFeed& next) {
+  try {
+    Tag& t = at(tag);
+    if (t.header != 0) requireWritable();
+    uint16_t kl = t.info.keyLength;
+    char pad = static_cast<char>(padFor(t.info.keyType));
+    CdxFeed feed = [&](std::string& key, uint32_t& recno) {
+      if (!next(key, recno)) return false;
+      key.resize(kl, pad);
+      return true;
+    };
+    try {
+      t.index->build(feed, t.info.unique);
+    } catch (...) {
+      commit(tag);
+      throw;
+    }
+    commit(tag);
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "buildTag");
+    return false;
+  }
+}
+
+bool CdxStore::insert(int tag, std::string_view key, uint32_t recno) {
+  try {
+    Tag& t = at(tag);
+    if (t.header != 0) requireWritable();
+    std::string k = normalKey(tag, key);
+    if (t.info.unique) {
+      CdxPos p = t.index->findFirstNot(
+          [&](std::string_view e, uint32_t) { return std::memcmp(e.data(), k.data(), k.size()) < 0; });
+      if (p.valid()) {
+        std::string found;
+        uint32_t foundRec = 0;
+        t.index->read(p, found, foundRec);
+        if (found == k) return foundRec == recno;
+      }
+    }
+    if (!t.index->insert(k, recno)) return true;
+    bool counted = t.countGeneration == t.generation;
+    commit(tag);
+    if (counted) t.count++, t.countGeneration = t.generation;
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "insertKey");
+    return false;
+  }
+}
+
+bool CdxStore::erase(int tag, std::string_view key, uint32_t recno) {
+  try {
+    Tag& t = at(tag);
+    if (t.header != 0) requireWritable();
+    if (!t.index->erase(normalKey(tag, key), recno)) return false;
+    bool counted = t.countGeneration == t.generation;
+    commit(tag);
+    if (counted && t.count > 0) t.count--, t.countGeneration = t.generation;
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "deleteKey");
+    return false;
+  }
+}
+
+uint64_t CdxStore::count(int tag) {
+  try {
+    Tag& t = at(tag);
+    if (t.countGeneration != t.generation) {
+      t.count = t.index->count();
+      t.countGeneration = t.generation;
+    }
+    return t.count;
+  } catch (const CdxFault& f) {
+    fail(f, "keyCount");
+    return 0;
+  }
+}
+
+bool CdxStore::verify(int tag, std::vector<std::pair<std::string, uint32_t>>& entries, std::string& problem) {
+  if (tag < 0 || tag >= tagCount()) {
+    problem = "no such tag";
+    return false;
+  }
+  return tags_[static_cast<size_t>(tag)].index->verify(entries, problem);
+}
+
+// ---- sharing ----
+
+bool CdxStore::lock(bool wait) {
+  if (pager_.readOnly()) {
+    fail(CdxFault{eg::kReadOnly, sub::kReadOnly, 0, "Indice aperto in sola lettura"}, "lock");
+    return false;
+  }
+  std::error_code ec;
+  if (!pager_.file().lock(kLockOffset, 1, true, wait, ec)) {
+    if (ec && ec != std::errc::resource_unavailable_try_again)
+      fail(CdxFault{eg::kLock, sub::kWrite, ec.value(), "Blocco dell'indice non riuscito"}, "lock");
+    return false;
+  }
+  locked_ = true;
+  refresh();
+  return true;
+}
+
+void CdxStore::unlock() {
+  if (!locked_) return;
+  std::error_code ec;
+  pager_.file().unlock(kLockOffset, 1, ec);
+  locked_ = false;
+}
+
+void CdxStore::refresh() {
+  try {
+    uint8_t buf[12];
+    pager_.read(0, buf, sizeof buf);
+    if (le32(buf + 8) == counter_) return;
+    pager_.dropCache();
+    loadHeader();
+  } catch (const CdxFault& f) {
+    fail(f, "refresh");
+  }
+}
+
+// ---- for cursors ----
+
+CdxTagIndex* CdxStore::index(int tag) {
+  return tag >= 0 && tag < tagCount() ? tags_[static_cast<size_t>(tag)].index.get() : nullptr;
+}
+
+uint64_t CdxStore::generation(int tag) const {
+  return tag >= 0 && tag < tagCount() ? tags_[static_cast<size_t>(tag)].generation : 0;
+}
+
+uint16_t CdxStore::keyLength(int tag) const { return tags_.at(static_cast<size_t>(tag)).info.keyLength; }
+uint8_t CdxStore::pad(int tag) const { return padFor(tags_.at(static_cast<size_t>(tag)).info.keyType); }
+bool CdxStore::descending(int tag) const { return tags_.at(static_cast<size_t>(tag)).info.descending; }
+
+}  // namespace kob::dbf

@@ -1,0 +1,98 @@
+// The state behind a CdxFile: the page store, the tag directory and the tags.
+//
+// File header (offset 0, 1024 bytes) as a tag header: 0 root page of the tag
+// directory, 4 head of the free-page list, 8 change counter (incremented by every
+// change), 12 key length 10, 14 options 0x60 (compact, compound), 15 signature.
+// Tag header: 0 root page, 12 key length, 14 options (0x60 + 0x01 unique + 0x08
+// FOR), 15 signature 1, 500 the key type letter ('C', 'N', 'D', 'L'; a reserved byte
+// for other readers), 502 order (1 descending), 506 FOR pool length, 510 key pool
+// length, 512 key expression then FOR expression, each NUL-ended.
+// Writers lock byte kLockOffset of the file exclusively.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/dbf/cdx_file.h"
+#include "platform/dbf/cdx_pager.h"
+#include "platform/dbf/cdx_tag_index.h"
+#include "platform/dbf/cdx_tree.h"
+
+namespace kob::dbf {
+
+class CdxStore {
+ public:
+  static constexpr uint64_t kLockOffset = 0x7FFFFFFEull;
+  static constexpr size_t kHeaderSize = 1024;
+
+  // Opens (create: creates or empties) the file; null with err set on failure.
+  static std::unique_ptr<CdxStore> open(files::FileSystem& fs, std::string_view path, bool readOnly,
+                                        bool create, Ref<ErrorObject>& err);
+
+  const std::string& path() const { return pager_.path(); }
+  int tagCount() const { return static_cast<int>(tags_.size()); }
+  const TagInfo& info(int tag) const;
+  int find(std::string_view name) const;
+  int addTag(const TagInfo& info);
+  bool removeTag(std::string_view name);
+  bool isMemoryTag(int tag) const;
+  bool build(int tag, const CdxFeed& next);
+  bool insert(int tag, std::string_view key, uint32_t recno);
+  bool erase(int tag, std::string_view key, uint32_t recno);
+  uint64_t count(int tag);
+  bool verify(int tag, std::vector<std::pair<std::string, uint32_t>>& entries, std::string& problem);
+
+  bool lock(bool wait);
+  void unlock();
+  void refresh();
+  void setCacheLimit(size_t pages) { pager_.setCacheLimit(pages); }
+  uint32_t counter() const { return counter_; }
+
+  const Ref<ErrorObject>& lastError() const { return error_; }
+  void clearError() { error_ = nullptr; }
+  void fail(const CdxFault& f, const char* operation);
+
+  // For cursors: the key store of a tag (null when out of range), its generation (changes
+  // whenever its content may have moved), key length and pad byte.
+  CdxTagIndex* index(int tag);
+  uint64_t generation(int tag) const;
+  uint16_t keyLength(int tag) const;
+  uint8_t pad(int tag) const;
+  bool descending(int tag) const;
+  std::string normalKey(int tag, std::string_view key) const;  // padded or cut to the key length
+
+  explicit CdxStore(files::File file, bool readOnly);
+
+ private:
+  struct Tag {
+    TagInfo info;
+    uint32_t header = 0;  // 0 for memory tags
+    std::unique_ptr<CdxTagIndex> index;
+    uint64_t generation = 0;
+    uint64_t count = 0;
+    uint64_t countGeneration = 0;  // count is valid while equal to generation
+  };
+  void initialise();
+  void loadHeader();
+  void loadTags();
+  Tag readTag(std::string name, uint32_t header);
+  void writeTagHeader(uint32_t header, const TagInfo& info);
+  void commit(int tag);
+  void requireWritable() const;
+  Tag& at(int tag);
+  static std::string dirKey(std::string_view name);
+
+  CdxPager pager_;
+  std::unique_ptr<CdxTree> dir_;
+  std::vector<Tag> tags_;
+  uint32_t counter_ = 0;
+  uint64_t generations_ = 0;
+  bool locked_ = false;
+  Ref<ErrorObject> error_;
+};
+
+}  // namespace kob::dbf

@@ -1,0 +1,157 @@
+// FPT memo file reading, writing and block allocation.
+#include "platform/dbf/memo_file.h"
+
+#include <cerrno>
+
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+namespace {
+
+// Allocation lock, far from any data: writers of one memo file queue here.
+constexpr uint64_t kAllocLockOffset = 0x7F00000000000000ull;
+
+uint32_t be32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+void putBe32(unsigned char* p, uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+}  // namespace
+
+Ref<ErrorObject> MemoFile::ioError(int sub, const std::error_code& ec) const {
+  return tableError(sub == sub::kWrite ? eg::kWrite : eg::kRead, sub, ec.value(), path_,
+                    sub == sub::kWrite ? "Write error" : "Read error");
+}
+
+bool MemoFile::create(files::FileSystem& fs, std::string_view path, int blockSize, Ref<ErrorObject>& err) {
+  if (blockSize < 32 || blockSize > 32768) blockSize = 1024;
+  std::error_code ec;
+  auto f = fs.open(path, files::kReadWrite | files::kCreate | files::kTruncate, ec);
+  if (ec) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Create error");
+    return false;
+  }
+  uint32_t bs = static_cast<uint32_t>(blockSize);
+  uint32_t first = static_cast<uint32_t>((kHeaderSize + bs - 1) / bs);
+  std::string h(std::max<size_t>(kHeaderSize, first * bs), '\0');
+  auto* p = reinterpret_cast<unsigned char*>(h.data());
+  putBe32(p, first);
+  p[6] = static_cast<unsigned char>(bs >> 8);
+  p[7] = static_cast<unsigned char>(bs & 0xFF);
+  if (f.writeAt(0, h.data(), h.size(), ec) != h.size()) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Create error");
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<MemoFile> MemoFile::open(files::FileSystem& fs, std::string_view path, bool readOnly,
+                                         Ref<ErrorObject>& err) {
+  std::error_code ec;
+  auto f = fs.open(path, readOnly ? files::kRead : files::kReadWrite, ec);
+  if (ec) {
+    int os = ec.value() == ENOENT ? 2 : ec.value();
+    err = tableError(eg::kOpen, sub::kMemoOpen, os, std::string(path), "Open error");
+    return nullptr;
+  }
+  unsigned char h[8] = {};
+  if (f.readAt(0, h, sizeof h, ec) != sizeof h) {
+    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "Corruption detected: memo header truncated");
+    return nullptr;
+  }
+  uint32_t bs = static_cast<uint32_t>(h[6]) << 8 | h[7];
+  if (bs == 0) bs = 512;  // some writers leave it zero for the classic size
+  if (bs < 16) {
+    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "Corruption detected: bad memo block size");
+    return nullptr;
+  }
+  return std::unique_ptr<MemoFile>(new MemoFile(std::move(f), std::string(path), bs));
+}
+
+bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
+  out.clear();
+  if (block == 0) return true;
+  std::error_code ec;
+  uint64_t size = file_.size(ec);
+  uint64_t at = static_cast<uint64_t>(block) * blockSize_;
+  unsigned char h[8];
+  if (at < kHeaderSize || at + 8 > size || file_.readAt(at, h, 8, ec) != 8) {
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo block out of range");
+    return false;
+  }
+  uint32_t len = be32(h + 4);
+  if (at + 8 + len > size) {
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo length past the end");
+    return false;
+  }
+  out.resize(len);
+  if (len && file_.readAt(at + 8, out.data(), len, ec) != len) {
+    err = ioError(sub::kRead, ec);
+    return false;
+  }
+  return true;
+}
+
+bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err) {
+  std::error_code ec;
+  if (!file_.lock(kAllocLockOffset, 1, true, true, ec)) {
+    err = ioError(sub::kWrite, ec);
+    return false;
+  }
+  unsigned char h[4];
+  bool ok = file_.readAt(0, h, 4, ec) == 4;
+  if (ok) {
+    first = be32(h);
+    uint64_t size = file_.size(ec);
+    uint64_t minFirst = (kHeaderSize + blockSize_ - 1) / blockSize_;
+    // A header behind the end of the file (a writer that died) is pushed forward.
+    uint64_t endBlock = (size + blockSize_ - 1) / blockSize_;
+    if (first < minFirst || first < endBlock) first = static_cast<uint32_t>(std::max(minFirst, endBlock));
+    putBe32(h, first + blocks);
+    ok = file_.writeAt(0, h, 4, ec) == 4;
+  }
+  std::error_code ec2;
+  file_.unlock(kAllocLockOffset, 1, ec2);
+  if (!ok) err = ioError(sub::kWrite, ec);
+  return ok;
+}
+
+bool MemoFile::write(std::string_view data, uint32_t oldBlock, uint32_t& block, Ref<ErrorObject>& err) {
+  block = 0;
+  if (data.empty()) return true;
+  if (data.size() > 0xFFFFFFF0u) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Memo too long");
+    return false;
+  }
+  uint64_t total = 8 + data.size();
+  uint32_t need = static_cast<uint32_t>((total + blockSize_ - 1) / blockSize_);
+  std::error_code ec;
+  if (oldBlock) {
+    unsigned char h[8];
+    uint64_t at = static_cast<uint64_t>(oldBlock) * blockSize_;
+    if (at >= kHeaderSize && file_.readAt(at, h, 8, ec) == 8) {
+      uint32_t had = static_cast<uint32_t>((8ull + be32(h + 4) + blockSize_ - 1) / blockSize_);
+      if (had >= need) block = oldBlock;
+    }
+  }
+  if (!block && !allocate(need, block, err)) return false;
+  std::string buf(static_cast<size_t>(need) * blockSize_, '\0');
+  auto* p = reinterpret_cast<unsigned char*>(buf.data());
+  putBe32(p, kTypeText);
+  putBe32(p + 4, static_cast<uint32_t>(data.size()));
+  std::copy(data.begin(), data.end(), buf.begin() + 8);
+  uint64_t at = static_cast<uint64_t>(block) * blockSize_;
+  if (file_.writeAt(at, buf.data(), buf.size(), ec) != buf.size()) {
+    err = ioError(sub::kWrite, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kob::dbf

@@ -1,0 +1,567 @@
+// Table: records, memo fields, appends, locks and order upkeep.
+#include "platform/dbf/table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+namespace {
+
+constexpr size_t kTailLimit = 4u << 20;  // write-behind buffer of an exclusive table
+constexpr int kAppendLockTries = 200;    // append lock: tries 10 ms apart
+
+std::string withoutExtension(std::string_view p) {
+  size_t slash = p.find_last_of('/');
+  size_t dot = p.find_last_of('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) p = p.substr(0, dot);
+  return std::string(p);
+}
+
+bool lowerCaseName(std::string_view p) {
+  size_t slash = p.find_last_of('/');
+  std::string_view base = slash == std::string_view::npos ? p : p.substr(slash + 1);
+  for (char c : base)
+    if (c >= 'A' && c <= 'Z') return false;
+  return true;
+}
+
+// Swaps two record buffers for the life of the scope (for keys of the old record).
+class BufferSwap {
+ public:
+  BufferSwap(std::string& a, std::string& b) : a_(a), b_(b) { a_.swap(b_); }
+  ~BufferSwap() { a_.swap(b_); }
+  BufferSwap(const BufferSwap&) = delete;
+  BufferSwap& operator=(const BufferSwap&) = delete;
+
+ private:
+  std::string& a_;
+  std::string& b_;
+};
+
+}  // namespace
+
+std::string Table::tablePath(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) return std::string(path);
+  return std::string(path) + (lowerCaseName(path) ? ".dbf" : ".DBF");
+}
+
+std::string Table::memoPath(std::string_view tablePath) {
+  return withoutExtension(tablePath) + (lowerCaseName(tablePath) ? ".fpt" : ".FPT");
+}
+
+std::string Table::indexPath(std::string_view tablePath) {
+  return withoutExtension(tablePath) + (lowerCaseName(tablePath) ? ".cdx" : ".CDX");
+}
+
+Table::Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout layout, const TableOptions& opt)
+    : fs_(fs), file_(std::move(f)), path_(std::move(path)), layout_(std::move(layout)), opt_(opt) {
+  buf_ = layout_.blankRecord();
+  orig_ = buf_;
+}
+
+Table::~Table() {
+  Ref<ErrorObject> err;
+  try {
+    commit(err);
+  } catch (const ErrorUnwind&) {
+    // a key expression failed while closing: the record itself was written
+  }
+  unlockAll();
+}
+
+Ref<ErrorObject> Table::ioError(int gen, int sub, const std::error_code& ec) const {
+  return tableError(gen, sub, ec.value(), path_, gen == eg::kWrite ? "Write error" : "Read error");
+}
+
+bool Table::create(files::FileSystem& fs, std::string_view path, std::vector<FieldDef> fields, int memoBlockSize,
+                   Ref<ErrorObject>& err) {
+  std::string p = tablePath(path);
+  std::string why = DbfLayout::validate(fields);
+  if (!why.empty()) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, p, "Data width error: " + why, "DBCREATE");
+    return false;
+  }
+  DbfLayout layout(std::move(fields));
+  std::error_code ec;
+  auto f = fs.open(p, files::kReadWrite | files::kCreate | files::kTruncate, ec);
+  if (ec) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), p, "Create error", "DBCREATE");
+    return false;
+  }
+  std::string h = layout.headerBytes(0, Date::today());
+  h.push_back('\x1A');
+  if (f.writeAt(0, h.data(), h.size(), ec) != h.size()) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), p, "Create error", "DBCREATE");
+    return false;
+  }
+  if (layout.hasMemo() && !MemoFile::create(fs, memoPath(p), memoBlockSize, err)) return false;
+  std::string cdx = indexPath(p);
+  if (fs.exists(cdx)) fs.erase(cdx, ec);  // a stale index of an older table of the same name
+  return true;
+}
+
+std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path, const TableOptions& opt,
+                                   Ref<ErrorObject>& err) {
+  std::string p = tablePath(path);
+  std::error_code ec;
+  auto f = fs.open(p, opt.readOnly ? files::kRead : files::kReadWrite, ec);
+  if (ec) {
+    int os = ec.value() == ENOENT ? oscode::kNotFound : ec.value();
+    err = tableError(eg::kOpen, sub::kTableOpen, os, p, "Open error", "DBUSEAREA");
+    return nullptr;
+  }
+  if (!f.isMemory() && !f.lock(kOpenModeOffset, 1, opt.exclusive && !opt.readOnly, false, ec)) {
+    err = tableError(eg::kOpen, sub::kTableOpen, oscode::kSharing, p, "Open error: sharing violation", "DBUSEAREA");
+    return nullptr;
+  }
+  uint64_t size = f.size(ec);
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 65535 + 32)), '\0');
+  head.resize(f.readAt(0, head.data(), head.size(), ec));
+  std::string problem;
+  auto layout = DbfLayout::parse(head, size, problem);
+  if (!layout) {
+    err = tableError(eg::kCorruption, sub::kTableOpen, 0, p, "Corruption detected: " + problem, "DBUSEAREA");
+    return nullptr;
+  }
+  std::unique_ptr<Table> t(new Table(fs, std::move(f), p, std::move(*layout), opt));
+  if (t->layout_.hasMemo()) {
+    t->memo_ = MemoFile::open(fs, memoPath(p), opt.readOnly, err);
+    if (!t->memo_) return nullptr;
+  }
+  if (!t->readHeaderCount(err)) return nullptr;
+  t->diskCount_ = t->count_;
+  if (opt.autoOpenIndex && fs.exists(indexPath(p))) {
+    auto cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, err);
+    if (!cdx) return nullptr;
+    t->structural_ = std::move(cdx);
+    for (int i = 0; i < t->structural_->tagCount(); ++i) t->orders_.push_back({t->structural_, i, true, {}, {}});
+  }
+  if (!t->go(1, err)) return nullptr;
+  return t;
+}
+
+bool Table::readHeaderCount(Ref<ErrorObject>& err) {
+  char h[8];
+  std::error_code ec;
+  if (file_.readAt(0, h, 8, ec) != 8) {
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: header truncated");
+    return false;
+  }
+  uint32_t n = DbfLayout::recCountOf(std::string_view(h, 8));
+  uint64_t size = file_.size(ec);
+  uint64_t room = size > layout_.headerLength() ? (size - layout_.headerLength()) / layout_.recordLength() : 0;
+  // A count past the end of the file (a writer stopped half way) is cut to the records present.
+  count_ = static_cast<uint32_t>(std::min<uint64_t>(n, room));
+  if (opt_.exclusive) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
+  return true;
+}
+
+bool Table::writeHeaderCount(Ref<ErrorObject>& err) {
+  std::string stamp = DbfLayout::recCountBytes(diskCount_, Date::today());
+  std::error_code ec;
+  if (file_.writeAt(1, stamp.data(), stamp.size(), ec) != stamp.size()) {
+    err = ioError(eg::kWrite, sub::kWrite, ec);
+    return false;
+  }
+  headerDirty_ = false;
+  return true;
+}
+
+uint32_t Table::recCount() {
+  if (shared()) {
+    Ref<ErrorObject> ignored;
+    readHeaderCount(ignored);
+    diskCount_ = std::max(diskCount_, count_);
+  }
+  return count_;
+}
+
+bool Table::readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err) {
+  const size_t len = layout_.recordLength();
+  out.resize(len);
+  if (n > diskCount_) {
+    size_t at = static_cast<size_t>(n - diskCount_ - 1) * len;
+    if (at + len > tail_.size()) return false;
+    out.assign(tail_, at, len);
+    return true;
+  }
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
+  size_t got = file_.readAt(off, out.data(), len, ec);
+  if (got != len) {
+    err = ioError(eg::kRead, sub::kRead, ec);
+    return false;
+  }
+  return true;
+}
+
+bool Table::writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err) {
+  const size_t len = layout_.recordLength();
+  if (n > diskCount_) {
+    size_t at = static_cast<size_t>(n - diskCount_ - 1) * len;
+    if (at + len > tail_.size()) tail_.resize(at + len, ' ');
+    tail_.replace(at, len, rec);
+    return tail_.size() < kTailLimit || writeTail(err);
+  }
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
+  if (file_.writeAt(off, rec.data(), len, ec) != len) {
+    err = ioError(eg::kWrite, sub::kWrite, ec);
+    return false;
+  }
+  return true;
+}
+
+bool Table::writeTail(Ref<ErrorObject>& err) {
+  if (!tail_.empty()) {
+    tail_.push_back('\x1A');
+    std::error_code ec;
+    uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();
+    if (file_.writeAt(off, tail_.data(), tail_.size(), ec) != tail_.size()) {
+      tail_.pop_back();
+      err = ioError(eg::kWrite, sub::kWrite, ec);
+      return false;
+    }
+    diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
+    tail_.clear();
+    headerDirty_ = true;
+  }
+  return !headerDirty_ || writeHeaderCount(err);
+}
+
+bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
+  if (!flush(err)) return false;
+  if (n > count_ || shared()) recCount();
+  if (n >= 1 && n <= count_ && readRecord(n, buf_, err)) {
+    recno_ = n;
+    phantom_ = false;
+    orig_ = buf_;
+    inOrders_ = buf_[0] != '*';
+    return true;
+  }
+  if (err) return false;
+  recno_ = count_ + 1;
+  phantom_ = true;
+  buf_ = layout_.blankRecord();
+  orig_ = buf_;
+  inOrders_ = false;
+  return true;
+}
+
+bool Table::mayWrite(Ref<ErrorObject>& err) {
+  if (opt_.readOnly) {
+    err = tableError(eg::kReadOnly, sub::kReadOnly, 0, path_, "Table is read-only");
+    return false;
+  }
+  if (needsLock() && !fileLocked_ && !locked_.count(recno_)) {
+    err = tableError(eg::kUnlocked, sub::kUnlocked, 0, path_, "Lock required");
+    return false;
+  }
+  return true;
+}
+
+Value Table::get(int field, Ref<ErrorObject>& err) {
+  if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "No such field");
+    return Value();
+  }
+  if (layout_.fields()[field].type != 'M') return layout_.decode(buf_, field);
+  std::string text;
+  uint32_t block = layout_.memoBlock(buf_, field);
+  if (block && memo_ && !memo_->read(block, text, err)) return Value();
+  return Value::text(text);
+}
+
+bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
+  if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "No such field");
+    return false;
+  }
+  if (phantom_) return true;  // the end-of-file record is never written
+  if (!mayWrite(err)) return false;
+  const FieldDef& f = layout_.fields()[field];
+  if (f.type == 'M') {
+    if (!v.isText() && !v.isNil()) {
+      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Data type error: " + f.name);
+      return false;
+    }
+    uint32_t block = 0;
+    if (!memo_ || !memo_->write(v.asText(), layout_.memoBlock(buf_, field), block, err)) return false;
+    layout_.setMemoBlock(buf_, field, block);
+    dirty_ = true;
+    return true;
+  }
+  switch (layout_.encode(buf_, field, v)) {
+    case PutResult::Ok: dirty_ = true; return true;
+    case PutResult::WrongType:
+      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Data type error: " + f.name);
+      return false;
+    case PutResult::TooWide:
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Data width error: " + f.name);
+      return false;
+  }
+  return false;
+}
+
+bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
+  if (phantom_) return true;
+  if (!mayWrite(err)) return false;
+  buf_[0] = on ? '*' : ' ';
+  dirty_ = true;
+  return true;
+}
+
+bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) {
+  if (buf_[0] == '*' || !o.key) return false;
+  if (o.condition && !o.condition().asLogical()) return false;
+  const TagInfo& info = o.info();
+  if (!encodeKey(o.key(), info.keyType, info.keyLength, key)) {
+    err = tableError(eg::kDataType, sub::kDataType, 0, o.file->path(), "Data type error in the key of " + info.name);
+    return false;
+  }
+  return true;
+}
+
+bool Table::updateOrders(Ref<ErrorObject>& err) {
+  const size_t n = orders_.size();
+  if (n == 0) return true;
+  std::vector<std::string> oldKeys(n), newKeys(n);
+  std::vector<char> hadOld(n, 0), hasNew(n, 0);
+  if (inOrders_) {
+    BufferSwap swap(buf_, orig_);
+    for (size_t i = 0; i < n; ++i) hadOld[i] = keyOf(orders_[i], oldKeys[i], err);
+  }
+  for (size_t i = 0; i < n; ++i) hasNew[i] = keyOf(orders_[i], newKeys[i], err);
+  if (err) return false;
+  std::vector<CdxFile*> lockedFiles;
+  bool ok = true;
+  for (size_t i = 0; i < n && ok; ++i) {
+    if (hadOld[i] == hasNew[i] && (!hadOld[i] || oldKeys[i] == newKeys[i])) continue;
+    TableOrder& o = orders_[i];
+    if (needsLock() && std::find(lockedFiles.begin(), lockedFiles.end(), o.file.get()) == lockedFiles.end()) {
+      o.file->lockForWrite(true);
+      lockedFiles.push_back(o.file.get());
+    }
+    if (hadOld[i]) o.file->deleteKey(o.tag, oldKeys[i], recno_);
+    if (hasNew[i] && !o.file->insertKey(o.tag, newKeys[i], recno_) && o.file->lastError()) {
+      err = o.file->lastError();
+      o.file->clearError();
+      ok = false;
+    }
+  }
+  for (CdxFile* f : lockedFiles) f->unlock();
+  return ok;
+}
+
+bool Table::flush(Ref<ErrorObject>& err) {
+  if (!dirty_) return true;
+  if (!writeRecord(recno_, buf_, err)) return false;
+  dirty_ = false;
+  ++writeSerial_;
+  bool ok = updateOrders(err);
+  orig_ = buf_;
+  inOrders_ = true;
+  return ok;
+}
+
+bool Table::commit(Ref<ErrorObject>& err) {
+  if (!flush(err)) return false;
+  if (opt_.readOnly) return true;
+  return writeTail(err);
+}
+
+bool Table::osLock(uint64_t off, uint64_t len, bool exclusive) {
+  if (!needsLock()) return true;
+  std::error_code ec;
+  return file_.lock(off, len, exclusive && !opt_.readOnly, false, ec);
+}
+
+void Table::osUnlock(uint64_t off, uint64_t len) {
+  if (!needsLock()) return;
+  std::error_code ec;
+  file_.unlock(off, len, ec);
+}
+
+bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err) {
+  lockRefused = false;
+  if (!flush(err)) return false;
+  if (opt_.readOnly) {
+    err = tableError(eg::kReadOnly, sub::kReadOnly, 0, path_, "Table is read-only");
+    return false;
+  }
+  bool gotLock = false;
+  for (int i = 0; i < kAppendLockTries && !gotLock; ++i) {
+    gotLock = osLock(kLockBase, 1, true);
+    if (!gotLock) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!gotLock) {
+    lockRefused = true;
+    return false;
+  }
+  if (releaseOthers && !fileLocked_) {
+    for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+    locked_.clear();
+  }
+  bool ok = true;
+  if (shared()) ok = readHeaderCount(err);
+  uint32_t n = count_ + 1;
+  std::string rec = layout_.blankRecord();
+  if (ok && shared()) {
+    diskCount_ = count_;
+    std::string bytes = rec + '\x1A';
+    std::error_code ec;
+    uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
+    ok = file_.writeAt(off, bytes.data(), bytes.size(), ec) == bytes.size();
+    if (!ok) err = ioError(eg::kWrite, sub::kWrite, ec);
+    if (ok) {
+      diskCount_ = n;
+      ok = writeHeaderCount(err);
+    }
+  } else if (ok) {
+    tail_ += rec;
+    if (tail_.size() >= kTailLimit) ok = writeTail(err);
+  }
+  if (ok) {
+    count_ = n;
+    if (!fileLocked_ && osLock(kLockBase + n, 1, true)) locked_.insert(n);
+    if (fileLocked_ || !needsLock()) locked_.insert(n);
+  }
+  osUnlock(kLockBase, 1);
+  if (!ok) return false;
+  recno_ = n;
+  phantom_ = false;
+  buf_ = std::move(rec);
+  orig_ = buf_;
+  inOrders_ = false;
+  dirty_ = true;
+  return true;
+}
+
+bool Table::zap(Ref<ErrorObject>& err) {
+  if (!opt_.exclusive || opt_.readOnly) {
+    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Exclusive use required", "ZAP");
+    return false;
+  }
+  dirty_ = false;
+  tail_.clear();
+  std::error_code ec;
+  char eof = '\x1A';
+  if (!file_.truncate(layout_.headerLength(), ec) || file_.writeAt(layout_.headerLength(), &eof, 1, ec) != 1) {
+    err = ioError(eg::kWrite, sub::kWrite, ec);
+    return false;
+  }
+  count_ = diskCount_ = 0;
+  if (!writeHeaderCount(err)) return false;
+  if (memo_) {
+    int bs = static_cast<int>(memo_->blockSize());
+    memo_.reset();
+    if (!MemoFile::create(fs_, memoPath(path_), bs, err)) return false;
+    memo_ = MemoFile::open(fs_, memoPath(path_), false, err);
+    if (!memo_) return false;
+  }
+  for (auto& o : orders_) o.file->buildTag(o.tag, [](std::string&, uint32_t&) { return false; });
+  return go(0, err);
+}
+
+bool Table::pack(Ref<ErrorObject>& err) {
+  if (!opt_.exclusive || opt_.readOnly) {
+    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Exclusive use required", "PACK");
+    return false;
+  }
+  if (!commit(err)) return false;
+  std::string rec;
+  uint32_t kept = 0;
+  for (uint32_t r = 1; r <= count_; ++r) {
+    if (!readRecord(r, rec, err)) return false;
+    if (rec[0] == '*') continue;
+    ++kept;
+    if (kept != r && !writeRecord(kept, rec, err)) return false;
+  }
+  std::error_code ec;
+  uint64_t end = layout_.headerLength() + static_cast<uint64_t>(kept) * layout_.recordLength();
+  char eof = '\x1A';
+  if (!file_.truncate(end, ec) || file_.writeAt(end, &eof, 1, ec) != 1) {
+    err = ioError(eg::kWrite, sub::kWrite, ec);
+    return false;
+  }
+  count_ = diskCount_ = kept;
+  ++writeSerial_;
+  if (!writeHeaderCount(err)) return false;
+  return go(1, err);
+}
+
+bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
+  if (!flush(err)) return false;
+  if (fileLocked_) {
+    locked_.insert(n);
+    return true;
+  }
+  if (releaseOthers) {
+    for (uint32_t r : locked_)
+      if (r != n) osUnlock(kLockBase + r, 1);
+    bool had = locked_.count(n) > 0;
+    locked_.clear();
+    if (had) locked_.insert(n);
+  }
+  if (locked_.count(n)) return true;
+  if (!osLock(kLockBase + n, 1, true)) return false;
+  locked_.insert(n);
+  // The record may have changed while it was not ours: read it again.
+  if (n == recno_ && !phantom_ && needsLock()) return go(n, err);
+  return true;
+}
+
+bool Table::unlockRecord(uint32_t n) {
+  Ref<ErrorObject> err;
+  if (n == recno_) flush(err);
+  if (!locked_.erase(n)) return false;
+  if (!fileLocked_) osUnlock(kLockBase + n, 1);
+  return true;
+}
+
+bool Table::lockFile(Ref<ErrorObject>& err) {
+  if (fileLocked_) return true;
+  if (!flush(err)) return false;
+  for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+  locked_.clear();
+  if (!osLock(kLockBase + 1, kFileLockLength, true)) return false;
+  fileLocked_ = true;
+  if (!phantom_ && needsLock()) return go(recno_, err);
+  return true;
+}
+
+void Table::unlockAll() {
+  Ref<ErrorObject> err;
+  flush(err);
+  if (fileLocked_) osUnlock(kLockBase + 1, kFileLockLength);
+  else
+    for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+  fileLocked_ = false;
+  locked_.clear();
+}
+
+bool Table::isLocked(uint32_t n) const { return fileLocked_ || locked_.count(n) > 0; }
+
+bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
+  if (structural_) return true;
+  std::string p = indexPath(path_);
+  std::unique_ptr<CdxFile> f =
+      fs_.exists(p) ? CdxFile::open(fs_, p, opt_.readOnly, err) : CdxFile::create(fs_, p, err);
+  if (!f) return false;
+  structural_ = std::move(f);
+  return true;
+}
+
+void Table::dropStructuralIndex() {
+  std::erase_if(orders_, [](const TableOrder& o) { return o.structural; });
+  structural_.reset();
+}
+
+}  // namespace kob::dbf

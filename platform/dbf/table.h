@@ -1,0 +1,163 @@
+// Table: one open DBF file with its memo file and its orders; the record
+// buffer, appends, deletion, the locks of the shared-table protocol and the
+// upkeep of every order on every write.
+//
+// Locks (byte-range, on the table file): record n one byte at
+// 0x7F00000000000000 + n; the whole file from 0x7F00000000000001 for
+// 0xFFFFFFFE bytes; appends one byte at 0x7F00000000000000. The open mode is
+// a lock on one byte at 0x7EFFFFFFFFFFFFF0: shared opens hold it shared, an
+// exclusive open holds it exclusively, so the two exclude each other across
+// processes (the refusal is the sharing-violation error, OS code 32).
+//
+// Shared opens see other processes' work: the record count is re-read from
+// the header, each record is read from the file when the table moves to it,
+// and index changes go through the index file's write lock. An exclusive open
+// keeps appended records in a write-behind buffer written in large blocks.
+//
+// Errors come back as error objects (subsystem "DBFCDX") naming the file; the
+// table never exits or asserts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/memo_file.h"
+#include "platform/dbf/table_order.h"
+#include "platform/files/filesystem.h"
+
+namespace kob::dbf {
+
+struct TableOptions {
+  bool exclusive = false;
+  bool readOnly = false;
+  bool network = true;   // false: every lock succeeds at once without touching the file
+  bool autoOpenIndex = true;  // open the structural index file when it exists
+};
+
+class Table {
+ public:
+  static constexpr uint64_t kLockBase = 0x7F00000000000000ull;
+  static constexpr uint64_t kFileLockLength = 0xFFFFFFFEull;
+  static constexpr uint64_t kOpenModeOffset = 0x7EFFFFFFFFFFFFF0ull;
+
+  // The table file name with ".dbf" added when it has no extension, and the
+  // names of its memo and structural index files.
+  static std::string tablePath(std::string_view path);
+  static std::string memoPath(std::string_view tablePath);
+  static std::string indexPath(std::string_view tablePath);
+
+  static std::unique_ptr<Table> open(files::FileSystem& fs, std::string_view path, const TableOptions& opt,
+                                     Ref<ErrorObject>& err);
+  // Creates the table (and its memo file when it has memo fields), replacing
+  // files of the same name. Field checks fail with the data-width error.
+  static bool create(files::FileSystem& fs, std::string_view path, std::vector<FieldDef> fields,
+                     int memoBlockSize, Ref<ErrorObject>& err);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& path() const { return path_; }
+  const DbfLayout& layout() const { return layout_; }
+  bool exclusive() const { return opt_.exclusive; }
+  bool readOnly() const { return opt_.readOnly; }
+  bool shared() const { return !opt_.exclusive; }
+  files::FileSystem& fileSystem() { return fs_; }
+
+  // Record count (re-read from the header when shared).
+  uint32_t recCount();
+  // The current record: 0 < recno <= count, or the end-of-file record
+  // (recno = count + 1, every field blank, never written).
+  uint32_t recno() const { return recno_; }
+  bool atPhantom() const { return phantom_; }
+  // Writes pending changes, then reads record n (out of range: the end-of-file record).
+  bool go(uint32_t n, Ref<ErrorObject>& err);
+  // Reads the current record again from the file (pending changes written first).
+  bool reread(Ref<ErrorObject>& err) { return go(recno_, err); }
+
+  Value get(int field, Ref<ErrorObject>& err);
+  bool put(int field, const Value& v, Ref<ErrorObject>& err);
+  bool deleted() const { return buf_[0] == '*'; }
+  bool setDeleted(bool on, Ref<ErrorObject>& err);
+  // Appends a blank record and makes it current, locked until released.
+  // Shared: under the append lock (refused: false with `lockRefused` set and no error).
+  bool append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err);
+  // Writes the pending changes of the current record and upkeeps every order.
+  bool flush(Ref<ErrorObject>& err);
+  // Writes everything held back (buffers, header) to the files.
+  bool commit(Ref<ErrorObject>& err);
+  // Raw record bytes of the current record (deletion flag first).
+  const std::string& recordBytes() const { return buf_; }
+  // Drops every record; truncates the file. Exclusive only (else an error).
+  bool zap(Ref<ErrorObject>& err);
+  // Removes the deleted records, keeping the order of the others; the orders
+  // must be rebuilt afterwards. Exclusive only.
+  bool pack(Ref<ErrorObject>& err);
+  // Counts the writes of records made through this object (cursors placed
+  // before a write must find their place again).
+  uint64_t writeSerial() const { return writeSerial_; }
+  bool dirty() const { return dirty_; }
+
+  // Locks. A successful record lock re-reads the record when it is current.
+  bool lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err);
+  bool unlockRecord(uint32_t n);
+  bool lockFile(Ref<ErrorObject>& err);
+  void unlockAll();
+  bool isLocked(uint32_t n) const;
+  bool fileLocked() const { return fileLocked_; }
+  std::vector<uint32_t> lockedRecords() const { return {locked_.begin(), locked_.end()}; }
+
+  // Orders. The structural index file is opened with the table (when it
+  // exists); its tags need their expressions bound before writes.
+  std::vector<TableOrder>& orders() { return orders_; }
+  const std::shared_ptr<CdxFile>& structuralIndex() const { return structural_; }
+  // Opens or creates the structural index file.
+  bool ensureStructuralIndex(Ref<ErrorObject>& err);
+  void dropStructuralIndex();
+  // The key bytes of an order for the current record; false when the record
+  // has no entry (deleted, FOR false) or the key cannot be built (err set).
+  bool keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err);
+
+ private:
+  Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout layout, const TableOptions& opt);
+  bool readHeaderCount(Ref<ErrorObject>& err);
+  bool writeHeaderCount(Ref<ErrorObject>& err);
+  bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
+  bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
+  bool writeTail(Ref<ErrorObject>& err);
+  bool updateOrders(Ref<ErrorObject>& err);
+  bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
+  bool mayWrite(Ref<ErrorObject>& err);
+  bool osLock(uint64_t off, uint64_t len, bool exclusive);
+  void osUnlock(uint64_t off, uint64_t len);
+  Ref<ErrorObject> ioError(int gen, int sub, const std::error_code& ec) const;
+
+  files::FileSystem& fs_;
+  files::File file_;
+  std::string path_;
+  DbfLayout layout_;
+  TableOptions opt_;
+  std::unique_ptr<MemoFile> memo_;
+  std::shared_ptr<CdxFile> structural_;
+  std::vector<TableOrder> orders_;
+
+  uint32_t count_ = 0;       // records, as last read or written
+  uint32_t diskCount_ = 0;   // records on disk (the rest are in tail_)
+  std::string tail_;         // exclusive: appended records not yet written
+  bool headerDirty_ = false;
+  uint32_t recno_ = 1;
+  bool phantom_ = true;
+  std::string buf_;          // current record
+  std::string orig_;         // as last read or written (keys in the orders come from it)
+  bool inOrders_ = false;    // orig_'s entries are in the orders
+  bool dirty_ = false;
+  uint64_t writeSerial_ = 0;
+  std::set<uint32_t> locked_;
+  bool fileLocked_ = false;
+};
+
+}  // namespace kob::dbf

@@ -1,0 +1,510 @@
+// WorkArea: movement, orders, seeks, filters, scopes and relations.
+#include "platform/dbf/work_area.h"
+
+#include <algorithm>
+
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
+
+namespace kob::dbf {
+
+WorkArea::WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table)
+    : owner_(owner), number_(number), alias_(std::move(alias)), table_(std::move(table)) {
+  eof_ = table_->atPhantom();
+}
+
+WorkArea::~WorkArea() {
+  cursor_.reset();
+  relations_.clear();
+  filter_ = nullptr;
+  table_.reset();
+}
+
+Runtime& WorkArea::runtime() { return owner_.runtime(); }
+
+bool WorkArea::check(Ref<ErrorObject> err) {
+  if (!err) return true;
+  return owner_.fail(std::move(err));
+}
+
+Value WorkArea::get(int field) {
+  Ref<ErrorObject> err;
+  Value v = table_->get(field, err);
+  if (err) return runtime().raise(err);
+  return v;
+}
+
+void WorkArea::put(int field, const Value& v) {
+  Ref<ErrorObject> err;
+  if (!table_->put(field, v, err)) check(err);
+}
+
+Evaluator WorkArea::compile(std::string_view text) {
+  Runtime* rt = &runtime();
+  Ref<Expression> e = kob::compile(*rt, text);
+  WorkAreas* w = &owner_;
+  int n = number_;
+  return [w, n, rt, e]() {
+    WorkAreas::Selection s(*w, n);
+    return e->eval(*rt);
+  };
+}
+
+void WorkArea::bindOrders() {
+  for (auto& o : table_->orders()) {
+    if (o.key) continue;
+    o.key = compile(o.info().keyExpr);
+    if (!o.info().forExpr.empty()) o.condition = compile(o.info().forExpr);
+  }
+}
+
+// ---- visibility and scopes ----
+
+bool WorkArea::visible() {
+  if (table_->atPhantom()) return false;
+  if (runtime().settings().deleted && table_->deleted()) return false;
+  return !filter_ || filter_().asLogical();
+}
+
+const TableOrder* WorkArea::controlling() const {
+  return order_ > 0 && order_ <= orderCount() ? &table_->orders()[order_ - 1] : nullptr;
+}
+
+bool WorkArea::scopeKeys(std::string& top, std::string& bottom) const {
+  const TableOrder* o = controlling();
+  top.clear();
+  bottom.clear();
+  if (!o) return false;
+  if (!scopeTop_.isNil()) encodeSeekKey(scopeTop_, o->info().keyType, top);
+  if (!scopeBottom_.isNil()) encodeSeekKey(scopeBottom_, o->info().keyType, bottom);
+  return !top.empty() || !bottom.empty();
+}
+
+bool WorkArea::inScope(std::string_view key) const {
+  std::string top, bottom;
+  if (!scopeKeys(top, bottom)) return true;
+  if (!top.empty() && key.substr(0, top.size()) < top) return false;
+  if (!bottom.empty() && key.substr(0, bottom.size()) > bottom) return false;
+  return true;
+}
+
+void WorkArea::setScope(const Value& top, const Value& bottom) {
+  scopeTop_ = top;
+  scopeBottom_ = bottom;
+}
+
+bool WorkArea::setFilter(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) {
+    filter_ = nullptr;
+    filterText_.clear();
+    return true;
+  }
+  filter_ = compile(text);
+  filterText_ = std::string(text);
+  return true;
+}
+
+// ---- movement ----
+
+bool WorkArea::toPhantom() {
+  Ref<ErrorObject> err;
+  if (!table_->go(0, err)) return check(err);
+  eof_ = true;
+  return true;
+}
+
+void WorkArea::afterMove() {
+  for (const auto& r : relations_) {
+    WorkArea* child = owner_.area(r.child);
+    if (!child) continue;
+    Value v = r.key();
+    if (child->order_ > 0) child->seek(v, false, false);
+    else child->goTo(v.isNumber() ? static_cast<uint32_t>(std::max(0.0, v.asNumber())) : 0);
+  }
+}
+
+CdxFile::Cursor& WorkArea::cursor() {
+  const TableOrder* o = controlling();
+  if (!cursor_ || cursorOrder_ != order_) {
+    cursor_ = o->file->cursor(o->tag);
+    cursorOrder_ = order_;
+    cursorSerial_ = ~0ull;
+  }
+  if (table_->shared()) o->file->refresh();
+  return *cursor_;
+}
+
+// Places the cursor on the current record; false when the record has no entry
+// in the order (the cursor then stands on the entry its key would precede).
+bool WorkArea::positionCursor() {
+  CdxFile::Cursor& c = cursor();
+  if (!c.eof() && c.recno() == table_->recno() && cursorSerial_ == table_->writeSerial() && !table_->dirty())
+    return true;
+  Ref<ErrorObject> err;
+  table_->flush(err);
+  check(err);
+  cursorSerial_ = table_->writeSerial();
+  const TableOrder* o = controlling();
+  std::string key;
+  if (table_->keyOf(*o, key, err) && c.gotoKey(key, table_->recno())) return true;
+  check(err);
+  if (table_->atPhantom()) {
+    c.last();
+    c.next();
+    return false;
+  }
+  Value k = o->key();
+  if (encodeKey(k, o->info().keyType, o->info().keyLength, key)) c.seek(key, true);
+  return false;
+}
+
+// From the cursor's entry, the first visible record in scope in the given
+// direction; none: end of file (forward) or false (backward).
+bool WorkArea::fromCursor(bool forward) {
+  CdxFile::Cursor& c = *cursor_;
+  Ref<ErrorObject> err;
+  while (!c.eof() && inScope(c.key())) {
+    if (!table_->go(c.recno(), err)) return check(err);
+    if (visible()) {
+      cursorSerial_ = table_->writeSerial();
+      return true;
+    }
+    if (forward ? !c.next() : !c.prev()) break;
+  }
+  return false;
+}
+
+bool WorkArea::goTop() {
+  eof_ = bof_ = found_ = false;
+  bool ok;
+  if (const TableOrder* o = controlling()) {
+    (void)o;
+    CdxFile::Cursor& c = cursor();
+    std::string top, bottom;
+    scopeKeys(top, bottom);
+    if (!top.empty()) c.seek(top, true);
+    else c.first();
+    ok = fromCursor(true);
+  } else {
+    Ref<ErrorObject> err;
+    if (!table_->go(1, err)) return check(err);
+    ok = visible() || moveNatural(1);
+    if (eof_) ok = false;
+  }
+  if (!ok) {
+    toPhantom();
+    bof_ = true;
+  }
+  afterMove();
+  return true;
+}
+
+bool WorkArea::goBottom() {
+  eof_ = bof_ = found_ = false;
+  bool ok;
+  if (controlling()) {
+    CdxFile::Cursor& c = cursor();
+    std::string top, bottom;
+    scopeKeys(top, bottom);
+    if (!bottom.empty()) {
+      if (!c.seek(bottom, true, true)) {
+        if (c.eof()) c.last();
+        else c.prev();
+      }
+    } else {
+      c.last();
+    }
+    ok = fromCursor(false);
+  } else {
+    Ref<ErrorObject> err;
+    uint32_t n = table_->recCount();
+    if (!table_->go(n, err)) return check(err);
+    ok = visible() || moveNatural(-1);
+    if (bof_) ok = visible();
+  }
+  if (!ok) {
+    toPhantom();
+    bof_ = true;
+  }
+  afterMove();
+  return true;
+}
+
+bool WorkArea::goTo(uint32_t recno) {
+  Ref<ErrorObject> err;
+  if (!table_->go(recno, err)) return check(err);
+  eof_ = table_->atPhantom();
+  bof_ = found_ = false;
+  afterMove();
+  return true;
+}
+
+bool WorkArea::moveNatural(int64_t n) {
+  Ref<ErrorObject> err;
+  int64_t remaining = n > 0 ? n : -n;
+  uint32_t r = table_->recno();
+  while (remaining > 0) {
+    if (n > 0) {
+      if (r >= table_->recCount()) return toPhantom();
+      ++r;
+    } else {
+      if (r <= 1) {
+        goTop();
+        bof_ = true;
+        return true;
+      }
+      --r;
+    }
+    if (!table_->go(r, err)) return check(err);
+    if (visible()) --remaining;
+  }
+  return true;
+}
+
+bool WorkArea::moveInOrder(int64_t n) {
+  bool on = positionCursor();
+  CdxFile::Cursor& c = *cursor_;
+  int64_t remaining = n > 0 ? n : -n;
+  bool pending = !on;  // the cursor already stands on the next entry
+  while (remaining > 0) {
+    bool moved;
+    if (n > 0) {
+      moved = pending ? !c.eof() : c.next();
+    } else if (c.eof()) {
+      moved = c.last();
+    } else {
+      moved = c.prev() && !c.bof();
+    }
+    pending = false;
+    if (!moved || c.eof() || !inScope(c.key())) {
+      if (n > 0) return toPhantom();
+      goTop();
+      bof_ = true;
+      return true;
+    }
+    Ref<ErrorObject> err;
+    if (!table_->go(c.recno(), err)) return check(err);
+    if (visible()) --remaining;
+  }
+  cursorSerial_ = table_->writeSerial();
+  return true;
+}
+
+bool WorkArea::skip(int64_t n) {
+  found_ = false;
+  if (n == 0) {
+    Ref<ErrorObject> err;
+    if (!table_->reread(err)) return check(err);
+    afterMove();
+    return true;
+  }
+  bof_ = false;
+  if (table_->atPhantom() || eof_) {
+    if (n > 0) {
+      toPhantom();
+      afterMove();
+      return true;
+    }
+    goBottom();
+    if (eof_) {
+      bof_ = true;
+      return true;
+    }
+    if (++n == 0) return true;
+  }
+  eof_ = false;
+  bool ok = controlling() ? moveInOrder(n) : moveNatural(n);
+  if (!bof_) afterMove();
+  return ok;
+}
+
+// ---- orders ----
+
+bool WorkArea::setOrder(int n) {
+  if (n < 0 || n > orderCount()) return false;
+  order_ = n;
+  cursor_.reset();
+  cursorOrder_ = -1;
+  return true;
+}
+
+int WorkArea::orderByName(std::string_view tag) const {
+  std::string t = upperName(tag);
+  for (int i = 0; i < orderCount(); ++i)
+    if (table_->orders()[i].name() == t) return i + 1;
+  return 0;
+}
+
+std::string WorkArea::orderKeyText(int n) const {
+  return n > 0 && n <= orderCount() ? table_->orders()[n - 1].info().keyExpr : std::string();
+}
+
+std::string WorkArea::orderForText(int n) const {
+  return n > 0 && n <= orderCount() ? table_->orders()[n - 1].info().forExpr : std::string();
+}
+
+bool WorkArea::seek(const Value& key, bool soft, bool last) {
+  eof_ = bof_ = found_ = false;
+  const TableOrder* o = controlling();
+  if (!o) {
+    toPhantom();
+    return check(tableError(eg::kNoOrder, sub::kNoOrder, 0, table_->path(), "No controlling order", "DBSEEK"));
+  }
+  Ref<ErrorObject> err;
+  if (!table_->flush(err)) return check(err);
+  std::string k;
+  if (!encodeSeekKey(key, o->info().keyType, k)) {
+    toPhantom();
+    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Data type error in seek", "DBSEEK"));
+  }
+  if (k.size() > o->info().keyLength) k.resize(o->info().keyLength);
+  CdxFile::Cursor& c = cursor();
+  auto matches = [&](std::string_view e) { return e.substr(0, k.size()) == k; };
+  if (c.seek(k, false, last)) {
+    while (!c.eof() && matches(c.key()) && inScope(c.key())) {
+      if (!table_->go(c.recno(), err)) return check(err);
+      if (visible()) {
+        found_ = true;
+        break;
+      }
+      if (last ? (!c.prev() || c.bof()) : !c.next()) break;
+    }
+  }
+  if (!found_) {
+    bool ok = false;
+    if (soft) {
+      if (c.seek(k, true, true) && matches(c.key())) c.next();
+      ok = !c.eof() && fromCursor(true);
+    }
+    if (!ok) toPhantom();
+  }
+  cursorSerial_ = table_->writeSerial();
+  afterMove();
+  return found_;
+}
+
+uint64_t WorkArea::keyCount() {
+  const TableOrder* o = controlling();
+  if (!o) return table_->recCount();
+  std::string top, bottom;
+  if (!scopeKeys(top, bottom)) {
+    if (table_->shared()) o->file->refresh();
+    return o->file->keyCount(o->tag);
+  }
+  CdxFile::Cursor c = o->file->cursor(o->tag);
+  uint64_t n = 0;
+  bool more = top.empty() ? c.first() : (c.seek(top, true), !c.eof());
+  for (; more && !c.eof() && inScope(c.key()); more = c.next()) ++n;
+  return n;
+}
+
+uint64_t WorkArea::keyNo() {
+  if (table_->atPhantom()) return 0;
+  if (!controlling()) return table_->recno();
+  if (!positionCursor()) return 0;
+  uint64_t n = cursor_->keyNumber();
+  std::string top, bottom;
+  if (scopeKeys(top, bottom) && !top.empty()) {
+    const TableOrder* o = controlling();
+    CdxFile::Cursor c = o->file->cursor(o->tag);
+    c.seek(top, true);
+    if (!c.eof()) n -= c.keyNumber() - 1;
+  }
+  return n;
+}
+
+bool WorkArea::gotoKeyNo(uint64_t n) {
+  if (!controlling()) return goTo(static_cast<uint32_t>(n));
+  CdxFile::Cursor& c = cursor();
+  std::string top, bottom;
+  if (scopeKeys(top, bottom) && !top.empty()) {
+    CdxFile::Cursor first = controlling()->file->cursor(controlling()->tag);
+    first.seek(top, true);
+    if (!first.eof()) n += first.keyNumber() - 1;
+  }
+  eof_ = bof_ = found_ = false;
+  if (n == 0 || !c.gotoKeyNumber(n) || !inScope(c.key())) {
+    toPhantom();
+  } else {
+    Ref<ErrorObject> err;
+    if (!table_->go(c.recno(), err)) return check(err);
+    cursorSerial_ = table_->writeSerial();
+  }
+  afterMove();
+  return true;
+}
+
+// ---- relations ----
+
+bool WorkArea::addRelation(int childArea, std::string_view keyText, Evaluator key) {
+  relations_.push_back({childArea, std::string(keyText), key ? std::move(key) : compile(keyText)});
+  return true;
+}
+
+void WorkArea::removeRelationsTo(int child) {
+  std::erase_if(relations_, [child](const Relation& r) { return r.child == child; });
+}
+
+// ---- writes and locks ----
+
+bool WorkArea::append(bool releaseOthers) {
+  bool refused = false;
+  Ref<ErrorObject> err;
+  if (!table_->append(releaseOthers, refused, err)) {
+    if (refused) {
+      owner_.setNetErr(true);
+      return false;
+    }
+    return check(err);
+  }
+  owner_.setNetErr(false);
+  eof_ = bof_ = found_ = false;
+  return true;
+}
+
+void WorkArea::setDeleted(bool on) {
+  Ref<ErrorObject> err;
+  if (!table_->setDeleted(on, err)) check(err);
+}
+
+bool WorkArea::lockRecord(uint32_t recno, bool releaseOthers) {
+  Ref<ErrorObject> err;
+  bool ok = table_->lockRecord(recno, releaseOthers, err);
+  check(err);
+  return ok;
+}
+
+bool WorkArea::lockFile() {
+  Ref<ErrorObject> err;
+  bool ok = table_->lockFile(err);
+  check(err);
+  return ok;
+}
+
+void WorkArea::unlock(uint32_t recno) {
+  if (recno == 0) table_->unlockAll();
+  else table_->unlockRecord(recno);
+}
+
+void WorkArea::commit() {
+  Ref<ErrorObject> err;
+  if (!table_->commit(err)) check(err);
+}
+
+bool WorkArea::zap() {
+  Ref<ErrorObject> err;
+  if (!table_->zap(err)) return check(err);
+  eof_ = bof_ = true;
+  return true;
+}
+
+bool WorkArea::pack() {
+  Ref<ErrorObject> err;
+  if (!table_->pack(err)) return check(err);
+  reindex();
+  goTop();
+  return true;
+}
+
+}  // namespace kob::dbf

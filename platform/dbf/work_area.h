@@ -1,0 +1,169 @@
+// WorkArea: one open table as the language sees it: the record pointer with
+// end-of-file and beginning-of-file, the controlling order with its scopes,
+// the filter, the relations to child areas, seeks and key positions.
+//
+// Visibility: a record is visible when it passes the filter and, with the
+// DELETED setting on, is not deleted; movement skips the invisible ones. In an
+// order, movement also stays inside the top and bottom scopes (key prefixes).
+// Past the last visible record the area sits on the end-of-file record
+// (recno = count + 1, every field blank) with EOF() true.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/table.h"
+
+namespace kob {
+class Runtime;
+}
+
+namespace kob::dbf {
+
+class WorkAreas;
+
+// An index to build: key, FOR and WHILE expression texts; an empty file
+// puts the tag into the table's own index file, else into a file of its own
+// ("mem:" allowed).
+struct IndexSpec {
+  std::string file;
+  std::string tag;
+  std::string key;
+  std::string forCond;
+  std::string whileCond;
+  bool unique = false;
+  bool descending = false;
+  // Called now and then while the index is built: records done, records in all.
+  std::function<void(uint32_t, uint32_t)> progress;
+};
+
+class WorkArea {
+ public:
+  WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table);
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  int number() const { return number_; }
+  const std::string& alias() const { return alias_; }
+  Table& table() { return *table_; }
+  Runtime& runtime();
+
+  // Fields of the current record; errors are raised through the Runtime.
+  int fieldCount() const { return static_cast<int>(table_->layout().fields().size()); }
+  int fieldPos(std::string_view name) const { return table_->layout().fieldIndex(name) + 1; }  // 0: none
+  Value get(int field);
+  void put(int field, const Value& v);
+
+  // Movement. Each returns false only when an error was raised and handled.
+  bool goTop();
+  bool goBottom();
+  bool goTo(uint32_t recno);
+  bool skip(int64_t n);
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  uint32_t recno() const { return table_->recno(); }
+  bool deleted() const { return table_->deleted(); }
+
+  // Orders: 0 is the natural order, 1.. the tags of the structural index, then
+  // the temporary indexes in the order they were made.
+  int orderCount() const { return static_cast<int>(table_->orders().size()); }
+  int order() const { return order_; }
+  bool setOrder(int n);
+  int orderByName(std::string_view tag) const;  // 0 when missing
+  const TableOrder* controlling() const;
+  std::string orderKeyText(int n) const;
+  std::string orderForText(int n) const;
+  // Builds an index and makes it the controlling order.
+  bool createIndex(const IndexSpec& spec);
+  // Removes every order (the structural index file is erased), or one tag.
+  bool destroyOrders();
+  bool destroyOrder(std::string_view tag);
+  // Rebuilds every order from the records (exclusive use).
+  bool reindex(const std::function<void(uint32_t, uint32_t)>& progress = {});
+
+  // Seek in the controlling order. `soft`: not found stops on the next key.
+  // `last`: the last record of the key.
+  bool seek(const Value& key, bool soft, bool last);
+  uint64_t keyCount();
+  uint64_t keyNo();
+  bool gotoKeyNo(uint64_t n);
+
+  // Filter (empty text clears it).
+  bool setFilter(std::string_view text);
+  const std::string& filterText() const { return filterText_; }
+  // Scopes of the controlling order: a nil value clears that side.
+  void setScope(const Value& top, const Value& bottom);
+  Value scopeTop() const { return scopeTop_; }
+  Value scopeBottom() const { return scopeBottom_; }
+
+  // Relations: after each movement the child seeks the value of `keyText`
+  // (in its controlling order; without one it goes to that record number).
+  // `key` may be given ready (a block); else the text is compiled.
+  bool addRelation(int childArea, std::string_view keyText, Evaluator key = {});
+  void clearRelations() { relations_.clear(); }
+  void removeRelationsTo(int child);
+  struct Relation {
+    int child;
+    std::string text;
+    Evaluator key;
+  };
+  const std::vector<Relation>& relations() const { return relations_; }
+
+  // Locks and writes of the current record.
+  bool append(bool releaseOthers);  // false: the append lock was refused (NETERR set)
+  void setDeleted(bool on);
+  bool lockRecord(uint32_t recno, bool releaseOthers);
+  bool lockFile();
+  void unlock(uint32_t recno);  // 0: every lock
+  void commit();
+  bool pack();
+  bool zap();
+
+  // Compiles an expression to evaluate with this area current.
+  Evaluator compile(std::string_view text);
+  // Binds the key and FOR expressions of every order that has none.
+  void bindOrders();
+  // Checks every order against the records: keys recomputed, FOR conditions
+  // applied, structure walked. Returns the problems found (empty: sound).
+  std::vector<std::string> verify();
+
+ private:
+  bool visible();
+  bool inScope(std::string_view key) const;
+  bool scopeKeys(std::string& top, std::string& bottom) const;
+  CdxFile::Cursor& cursor();
+  bool positionCursor();
+  bool settle(bool forward);
+  bool moveInOrder(int64_t n);
+  bool moveNatural(int64_t n);
+  bool toPhantom();
+  bool fromCursor(bool forward);
+  void afterMove();
+  bool check(Ref<ErrorObject> err);
+  bool buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
+                  const std::function<void(uint32_t, uint32_t)>& progress);
+
+  WorkAreas& owner_;
+  int number_;
+  std::string alias_;
+  std::unique_ptr<Table> table_;
+  int order_ = 0;
+  std::optional<CdxFile::Cursor> cursor_;
+  int cursorOrder_ = -1;
+  uint64_t cursorSerial_ = 0;
+  bool eof_ = false;
+  bool bof_ = false;
+  bool found_ = false;
+  std::string filterText_;
+  Evaluator filter_;
+  Value scopeTop_;
+  Value scopeBottom_;
+  std::vector<Relation> relations_;
+};
+
+}  // namespace kob::dbf

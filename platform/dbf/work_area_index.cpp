@@ -1,0 +1,235 @@
+// WorkArea: building, rebuilding, destroying and checking orders.
+#include <algorithm>
+
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_area.h"
+#include "platform/dbf/work_areas.h"
+
+namespace kob::dbf {
+namespace {
+
+using Entry = std::pair<std::string, uint32_t>;
+
+std::string baseTagName(std::string_view path) {
+  size_t slash = path.find_last_of("/:");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = base.find('.');
+  if (dot != std::string_view::npos) base = base.substr(0, dot);
+  return upperName(base.substr(0, 10));
+}
+
+std::string withIndexExtension(std::string p) {
+  size_t slash = p.find_last_of("/:");
+  size_t dot = p.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) p += ".cdx";
+  return p;
+}
+
+// Restores the record pointer of a table when the scope ends.
+class PositionGuard {
+ public:
+  explicit PositionGuard(Table& t) : t_(t), recno_(t.recno()) {}
+  ~PositionGuard() {
+    Ref<ErrorObject> err;
+    t_.go(recno_, err);
+  }
+  PositionGuard(const PositionGuard&) = delete;
+  PositionGuard& operator=(const PositionGuard&) = delete;
+
+ private:
+  Table& t_;
+  uint32_t recno_;
+};
+
+}  // namespace
+
+bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
+                          const std::function<void(uint32_t, uint32_t)>& progress) {
+  std::vector<Entry> entries;
+  Ref<ErrorObject> err;
+  uint32_t total = table_->recCount();
+  uint32_t step = std::max<uint32_t>(1, total / 10000);
+  uint32_t done = 0;
+  auto collect = [&]() {
+    std::string key;
+    if (table_->keyOf(o, key, err)) entries.emplace_back(std::move(key), table_->recno());
+    if (progress && (++done % step == 0 || done == total)) progress(done, total);
+    return !err;
+  };
+  {
+    PositionGuard guard(*table_);
+    if (fromCurrent) {
+      while (!eof_ && (!whileCond || whileCond().asLogical())) {
+        if (visible() && !collect()) break;
+        skip(1);
+      }
+    } else {
+      for (uint32_t r = 1; r <= total && !err; ++r) {
+        if (!table_->go(r, err)) break;
+        collect();
+      }
+    }
+  }
+  if (err) return check(err);
+  std::sort(entries.begin(), entries.end());
+  size_t i = 0;
+  bool ok = o.file->buildTag(o.tag, [&](std::string& key, uint32_t& recno) {
+    if (i == entries.size()) return false;
+    key = std::move(entries[i].first);
+    recno = entries[i].second;
+    ++i;
+    return true;
+  });
+  if (!ok) {
+    Ref<ErrorObject> e = o.file->lastError();
+    o.file->clearError();
+    return check(e ? e : tableError(eg::kWrite, sub::kWrite, 0, o.file->path(), "Index build failed"));
+  }
+  return true;
+}
+
+bool WorkArea::createIndex(const IndexSpec& spec) {
+  Ref<ErrorObject> err;
+  if (!table_->flush(err)) return check(err);
+  Evaluator key = compile(spec.key);
+  Evaluator cond = spec.forCond.empty() ? Evaluator() : compile(spec.forCond);
+  Evaluator whileCond = spec.whileCond.empty() ? Evaluator() : compile(spec.whileCond);
+  TagInfo info;
+  info.keyExpr = spec.key;
+  info.forExpr = spec.forCond;
+  info.unique = spec.unique;
+  info.descending = spec.descending;
+  Value sample = key();
+  if (!keyShape(sample, info.keyType, info.keyLength))
+    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Invalid index key type", "INDEX"));
+  std::shared_ptr<CdxFile> file;
+  bool structural = spec.file.empty();
+  if (structural) {
+    if (!table_->ensureStructuralIndex(err)) return check(err);
+    file = table_->structuralIndex();
+    info.name = upperName(spec.tag.empty() ? alias_ + std::to_string(orderCount() + 1) : spec.tag);
+  } else {
+    std::string path = withIndexExtension(owner_.resolvePath(spec.file));
+    for (auto& o : table_->orders())
+      if (!o.structural && o.file->path() == path) file = o.file;
+    if (!file) {
+      auto made = CdxFile::create(table_->fileSystem(), path, err);
+      if (!made) return check(err);
+      file = std::move(made);
+    }
+    info.name = upperName(spec.tag.empty() ? baseTagName(path) : spec.tag);
+  }
+  if (info.name.size() > 10) info.name.resize(10);
+  auto& orders = table_->orders();
+  if (file->findTag(info.name) >= 0) {
+    std::erase_if(orders, [&](const TableOrder& o) { return o.file == file && o.name() == info.name; });
+    file->removeTag(info.name);
+    for (auto& o : orders)
+      if (o.file == file) o.tag = file->findTag(o.name());
+  }
+  int tag = file->addTag(info);
+  if (tag < 0) {
+    Ref<ErrorObject> e = file->lastError();
+    file->clearError();
+    return check(e ? e : tableError(eg::kCreate, sub::kIndexOpen, 0, file->path(), "Index create error", "INDEX"));
+  }
+  TableOrder order{file, tag, structural, key, cond};
+  auto at = orders.end();
+  if (structural) at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
+  int number = static_cast<int>(at - orders.begin()) + 1;
+  orders.insert(at, order);
+  cursor_.reset();
+  cursorOrder_ = -1;
+  if (!buildOrder(orders[number - 1], whileCond, !spec.whileCond.empty(), spec.progress)) return false;
+  setOrder(number);
+  goTop();
+  return true;
+}
+
+bool WorkArea::destroyOrders() {
+  Ref<ErrorObject> err;
+  if (!table_->flush(err)) return check(err);
+  cursor_.reset();
+  cursorOrder_ = -1;
+  order_ = 0;
+  table_->orders().clear();
+  bool had = table_->structuralIndex() != nullptr;
+  table_->dropStructuralIndex();
+  if (had) {
+    std::error_code ec;
+    table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
+  }
+  return true;
+}
+
+bool WorkArea::destroyOrder(std::string_view tag) {
+  int n = orderByName(tag);
+  if (n == 0) return false;
+  auto& orders = table_->orders();
+  std::shared_ptr<CdxFile> file = orders[n - 1].file;
+  std::string name = orders[n - 1].name();
+  orders.erase(orders.begin() + (n - 1));
+  file->removeTag(name);
+  for (auto& o : orders)
+    if (o.file == file) o.tag = file->findTag(o.name());
+  cursor_.reset();
+  cursorOrder_ = -1;
+  if (order_ == n) order_ = 0;
+  else if (order_ > n) --order_;
+  return true;
+}
+
+bool WorkArea::reindex(const std::function<void(uint32_t, uint32_t)>& progress) {
+  Ref<ErrorObject> err;
+  if (!table_->flush(err)) return check(err);
+  for (auto& o : table_->orders())
+    if (!buildOrder(o, {}, false, progress)) return false;
+  cursor_.reset();
+  cursorOrder_ = -1;
+  return true;
+}
+
+std::vector<std::string> WorkArea::verify() {
+  std::vector<std::string> problems;
+  Ref<ErrorObject> err;
+  if (!table_->flush(err)) {
+    problems.push_back(err->description);
+    return problems;
+  }
+  PositionGuard guard(*table_);
+  uint32_t total = table_->recCount();
+  for (auto& o : table_->orders()) {
+    if (table_->shared()) o.file->refresh();
+    std::vector<Entry> stored, expected;
+    std::string problem;
+    if (!o.file->verifyTag(o.tag, stored, problem)) {
+      problems.push_back(o.name() + ": " + problem);
+      continue;
+    }
+    for (uint32_t r = 1; r <= total; ++r) {
+      if (!table_->go(r, err)) break;
+      std::string key;
+      if (table_->keyOf(o, key, err)) expected.emplace_back(std::move(key), r);
+      if (err) break;
+    }
+    if (err) {
+      problems.push_back(o.name() + ": " + err->description);
+      err = nullptr;
+      continue;
+    }
+    std::sort(expected.begin(), expected.end());
+    if (o.info().unique)
+      expected.erase(std::unique(expected.begin(), expected.end(),
+                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+                     expected.end());
+    std::sort(stored.begin(), stored.end());
+    if (stored.size() != expected.size())
+      problems.push_back(o.name() + ": " + std::to_string(stored.size()) + " keys, " +
+                         std::to_string(expected.size()) + " records");
+    else if (stored != expected)
+      problems.push_back(o.name() + ": keys differ from the records");
+  }
+  return problems;
+}
+
+}  // namespace kob::dbf

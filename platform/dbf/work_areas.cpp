@@ -1,0 +1,167 @@
+// The work areas of a Runtime and the field hook of expressions.
+#include "platform/dbf/work_areas.h"
+
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+namespace {
+
+std::string baseAlias(std::string_view path) {
+  size_t slash = path.find_last_of("/:");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = base.find('.');
+  if (dot != std::string_view::npos) base = base.substr(0, dot);
+  return upperName(base);
+}
+
+}  // namespace
+
+WorkAreas::WorkAreas(Runtime& rt) : rt_(rt) { rt_.setFieldAccess(this); }
+
+WorkAreas::~WorkAreas() {
+  if (rt_.fieldAccess() == this) rt_.setFieldAccess(nullptr);
+  areas_.clear();
+}
+
+files::FileSystem& WorkAreas::fileSystem() { return rt_.service<files::FileSystem>(); }
+
+bool WorkAreas::fail(Ref<ErrorObject> err) {
+  rt_.raise(std::move(err));
+  return false;
+}
+
+std::string WorkAreas::resolvePath(std::string_view name) const {
+  std::string p(name);
+  for (auto& c : p)
+    if (c == '\\') c = '/';
+  if (p.find('/') != std::string::npos || files::FileSystem::isMemoryPath(p)) return p;
+  const std::string& folder = rt_.settings().defaultPath;
+  if (folder.empty()) return p;
+  char last = folder.back();
+  return folder + (last == '/' || last == ':' ? "" : "/") + p;
+}
+
+WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exclusive, bool readOnly, int n) {
+  std::string file = resolvePath(path);
+  std::string name = alias.empty() ? baseAlias(file) : upperName(alias);
+  if (n <= 0) n = freeArea();
+  if (n <= 0 || n > kMaxAreas) {
+    fail(tableError(eg::kLimit, sub::kNoTable, 0, file, "No free work area", "DBUSEAREA"));
+    return nullptr;
+  }
+  close(n);
+  if (WorkArea* other = find(name)) {
+    (void)other;
+    fail(tableError(eg::kArg, sub::kDupAlias, 0, file, "Alias already in use: " + name, "DBUSEAREA"));
+    return nullptr;
+  }
+  TableOptions opt;
+  opt.exclusive = exclusive || rt_.settings().exclusive;
+  opt.readOnly = readOnly;
+  opt.network = network_;
+  opt.autoOpenIndex = rt_.settings().autOpen;
+  Ref<ErrorObject> err;
+  auto table = Table::open(fileSystem(), file, opt, err);
+  if (!table) {
+    if (err->osCode == oscode::kSharing) netErr_ = true;
+    fail(err);
+    return nullptr;
+  }
+  netErr_ = false;
+  auto wa = std::make_unique<WorkArea>(*this, n, name, std::move(table));
+  WorkArea* raw = wa.get();
+  areas_[n] = std::move(wa);
+  setCurrent(n);
+  try {
+    raw->bindOrders();
+  } catch (...) {
+    areas_.erase(n);
+    ++epoch_;
+    throw;
+  }
+  int autOrder = rt_.settings().autOrder;
+  raw->setOrder(autOrder >= 0 && autOrder <= raw->orderCount() ? autOrder : 0);
+  raw->goTop();
+  return raw;
+}
+
+bool WorkAreas::create(std::string_view path, std::vector<FieldDef> fields) {
+  Ref<ErrorObject> err;
+  if (!Table::create(fileSystem(), resolvePath(path), std::move(fields), rt_.settings().memoBlockSize, err))
+    return fail(err);
+  return true;
+}
+
+WorkArea* WorkAreas::area(int n) {
+  auto it = areas_.find(n);
+  return it == areas_.end() ? nullptr : it->second.get();
+}
+
+WorkArea* WorkAreas::find(std::string_view alias) {
+  std::string a = upperName(alias);
+  for (auto& [n, wa] : areas_)
+    if (wa->alias() == a) return wa.get();
+  return nullptr;
+}
+
+int WorkAreas::select(int n) {
+  if (n <= 0) n = freeArea();
+  if (n > 0 && n <= kMaxAreas && n != current_) setCurrent(n);
+  return current_;
+}
+
+int WorkAreas::freeArea() const {
+  for (int n = 1; n <= kMaxAreas; ++n)
+    if (!areas_.count(n)) return n;
+  return 0;
+}
+
+void WorkAreas::close(int n) {
+  auto it = areas_.find(n);
+  if (it == areas_.end()) return;
+  for (auto& [k, wa] : areas_)
+    if (k != n) wa->removeRelationsTo(n);
+  areas_.erase(it);
+  ++epoch_;
+}
+
+void WorkAreas::closeAll() {
+  areas_.clear();
+  ++epoch_;
+}
+
+std::vector<int> WorkAreas::openAreas() const {
+  std::vector<int> v;
+  for (auto& [n, wa] : areas_) v.push_back(n);
+  return v;
+}
+
+bool WorkAreas::find(std::string_view alias, std::string_view field, FieldSlot& out) {
+  WorkArea* wa = alias.empty() ? current() : find(alias);
+  if (!wa) return false;
+  int pos = wa->fieldPos(field);
+  if (pos == 0) return false;
+  out.area = wa;
+  out.field = pos - 1;
+  return true;
+}
+
+bool WorkAreas::hasAlias(std::string_view alias) const {
+  std::string a = upperName(alias);
+  for (auto& [n, wa] : areas_)
+    if (wa->alias() == a) return true;
+  return false;
+}
+
+Value WorkAreas::get(const FieldSlot& slot) { return static_cast<WorkArea*>(slot.area)->get(slot.field); }
+
+void WorkAreas::put(const FieldSlot& slot, const Value& v) { static_cast<WorkArea*>(slot.area)->put(slot.field, v); }
+
+bool WorkAreas::selectAlias(std::string_view alias) {
+  WorkArea* wa = find(alias);
+  if (!wa) return false;
+  select(wa->number());
+  return true;
+}
+
+}  // namespace kob::dbf

@@ -1,0 +1,187 @@
+// One open file: positional I/O, size, truncation and byte-range locks, on a
+// disk descriptor or on the shared bytes of a "mem:" file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <utility>
+#include <algorithm>
+
+#include "platform/files/filesystem.h"
+#include "platform/files/mem_store.h"
+
+namespace kob::files {
+
+namespace {
+
+std::error_code err(int e) { return std::error_code(e, std::generic_category()); }
+constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+
+}  // namespace
+
+File::File() = default;
+
+File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+File::File(std::shared_ptr<MemFile> mem, std::string path, bool writable)
+    : mem_(std::move(mem)), memWritable_(writable), path_(std::move(path)) {}
+
+File::File(File&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)),
+      mem_(std::move(o.mem_)),
+      memWritable_(std::exchange(o.memWritable_, false)),
+      path_(std::move(o.path_)) {}
+
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = std::exchange(o.fd_, -1);
+    mem_ = std::move(o.mem_);
+    memWritable_ = std::exchange(o.memWritable_, false);
+    path_ = std::move(o.path_);
+  }
+  return *this;
+}
+
+File::~File() { close(); }
+
+bool File::isOpen() const { return fd_ >= 0 || mem_ != nullptr; }
+bool File::isMemory() const { return mem_ != nullptr; }
+const std::string& File::path() const { return path_; }
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);  // releases this description's locks
+  fd_ = -1;
+  mem_.reset();
+  memWritable_ = false;
+}
+
+size_t File::readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec) {
+  if (mem_) {
+    std::lock_guard lock(mem_->mutex);
+    if (offset >= mem_->data.size()) return 0;
+    size_t got = std::min<uint64_t>(n, mem_->data.size() - offset);
+    std::memcpy(buf, mem_->data.data() + offset, got);
+    return got;
+  }
+  if (fd_ < 0) return ec = err(EBADF), 0;
+  if (offset > kMaxOffset) return ec = err(EINVAL), 0;
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return ec = err(errno), done;
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+size_t File::writeAt(uint64_t offset, const void* buf, size_t n, std::error_code& ec) {
+  if (mem_) {
+    if (!memWritable_) return ec = err(EBADF), 0;
+    if (offset > MemStore::kMaxSize || n > MemStore::kMaxSize - offset) return ec = err(EFBIG), 0;
+    std::lock_guard lock(mem_->mutex);
+    if (mem_->data.size() < offset + n) mem_->data.resize(offset + n, '\0');
+    std::memcpy(mem_->data.data() + offset, buf, n);
+    mem_->mtime = std::time(nullptr);
+    return n;
+  }
+  if (fd_ < 0) return ec = err(EBADF), 0;
+  if (offset > kMaxOffset || n > kMaxOffset - offset) return ec = err(EFBIG), 0;
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done,
+                         static_cast<off_t>(offset + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return ec = err(errno), done;
+    if (r == 0) return ec = err(ENOSPC), done;
+    done += static_cast<size_t>(r);
+  }
+  return done;
+}
+
+uint64_t File::size(std::error_code& ec) const {
+  if (mem_) {
+    std::lock_guard lock(mem_->mutex);
+    return mem_->data.size();
+  }
+  if (fd_ < 0) return ec = err(EBADF), 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return ec = err(errno), 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool File::truncate(uint64_t size, std::error_code& ec) {
+  if (mem_) {
+    if (!memWritable_) return ec = err(EBADF), false;
+    if (size > MemStore::kMaxSize) return ec = err(EFBIG), false;
+    std::lock_guard lock(mem_->mutex);
+    mem_->data.resize(size, '\0');
+    mem_->mtime = std::time(nullptr);
+    return true;
+  }
+  if (fd_ < 0) return ec = err(EBADF), false;
+  if (size > kMaxOffset) return ec = err(EFBIG), false;
+  while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return ec = err(errno), false;
+  }
+  return true;
+}
+
+bool File::sync(std::error_code& ec) {
+  if (mem_) return true;
+  if (fd_ < 0) return ec = err(EBADF), false;
+  if (::fsync(fd_) != 0) return ec = err(errno), false;
+  return true;
+}
+
+namespace {
+
+// Fills the range of a lock request; false when the offset is out of range.
+bool lockRange(struct flock& fl, uint64_t offset, uint64_t length) {
+  if (offset > kMaxOffset) return false;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  // Zero means "to the end of the offset range", which is also what a length
+  // running past the last offset asks for.
+  bool fits = length != 0 && length - 1 <= kMaxOffset - offset;
+  fl.l_len = fits ? static_cast<off_t>(length) : 0;
+  fl.l_pid = 0;  // required for open-file-description locks
+  return true;
+}
+
+}  // namespace
+
+bool File::lock(uint64_t offset, uint64_t length, bool exclusive, bool wait, std::error_code& ec) {
+  if (mem_) return true;
+  if (fd_ < 0) return ec = err(EBADF), false;
+  struct flock fl {};
+  if (!lockRange(fl, offset, length)) return ec = err(EINVAL), false;
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  for (;;) {
+    if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+    if (errno == EINTR && wait) continue;
+    ec = err(errno == EACCES ? EAGAIN : errno);
+    return false;
+  }
+}
+
+bool File::unlock(uint64_t offset, uint64_t length, std::error_code& ec) {
+  if (mem_) return true;
+  if (fd_ < 0) return ec = err(EBADF), false;
+  struct flock fl {};
+  if (!lockRange(fl, offset, length)) return ec = err(EINVAL), false;
+  fl.l_type = F_UNLCK;
+  while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+    if (errno != EINTR) return ec = err(errno), false;
+  }
+  return true;
+}
+
+}  // namespace kob::files

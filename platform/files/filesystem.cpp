@@ -1,0 +1,218 @@
+// The file system: dispatches "mem:" paths to the in-memory store and the rest
+// to the disk. On disk, a name that does not exist as written is looked up
+// ignoring case, part by part, so that "CLIENTI.DBF" finds "clienti.dbf".
+#include "platform/files/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/files/mem_store.h"
+
+namespace kob::files {
+
+namespace {
+
+std::error_code err(int e) { return std::error_code(e, std::generic_category()); }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool pathExists(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` ignoring case, or `name` itself.
+std::string findInFolder(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return name;
+  std::string found = name;
+  while (dirent* e = ::readdir(dir)) {
+    if (sameIgnoringCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// The disk path as written when it exists, else with each missing part
+// replaced by an existing one that differs only in case.
+std::string resolve(std::string_view path) {
+  std::string p(path);
+  if (p.empty() || pathExists(p)) return p;
+  std::string out = p[0] == '/' ? "/" : "";
+  size_t pos = p[0] == '/' ? 1 : 0;
+  bool missing = false;
+  while (pos <= p.size()) {
+    size_t slash = p.find('/', pos);
+    std::string part = p.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (!part.empty()) {
+      std::string candidate = out + part;
+      if (!missing && !pathExists(candidate)) {
+        std::string folder = out.empty() ? "." : out;
+        part = findInFolder(folder, part);
+        missing = !pathExists(out + part);
+      }
+      out += part;
+      if (slash != std::string::npos) out += '/';
+    }
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+  return out;
+}
+
+std::string_view memPart(std::string_view path) { return path.substr(4); }
+
+}  // namespace
+
+FileSystem::FileSystem() : mem_(std::make_unique<MemStore>()) {}
+FileSystem::~FileSystem() = default;
+
+bool FileSystem::isMemoryPath(std::string_view path) {
+  return path.size() >= 4 && sameIgnoringCase(path.substr(0, 4), "mem:");
+}
+
+bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
+  if (mask.empty() || mask == "*" || mask == "*.*") return true;
+  // As on the old systems, a final ".*" also matches a name with no extension.
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    mask.remove_suffix(2);
+  // Iterative wildcard match with one back-track point for the last "*".
+  size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || upper(mask[m]) == upper(name[n]))) {
+      ++n, ++m;
+    } else if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec) {
+  if (!(flags & kReadWrite)) flags |= kRead;
+  if ((flags & kTruncate) && !(flags & kWrite)) return ec = err(EINVAL), File();
+  if (isMemoryPath(path)) {
+    auto mem = mem_->open(memPart(path), flags, ec);
+    if (!mem) return File();
+    return File(std::move(mem), std::string(path), (flags & kWrite) != 0);
+  }
+  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
+  if (flags & kCreate) mode |= O_CREAT;
+  if (flags & kTruncate) mode |= O_TRUNC;
+  std::string real = resolve(path);
+  int fd = ::open(real.c_str(), mode | O_CLOEXEC, 0666);
+  if (fd < 0) return ec = err(errno), File();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return ec = err(EISDIR), File();
+  }
+  return File(fd, real);
+}
+
+bool FileSystem::exists(std::string_view path) const {
+  if (isMemoryPath(path)) return mem_->isFile(memPart(path)) || mem_->isFolder(memPart(path));
+  return pathExists(resolve(path));
+}
+
+bool FileSystem::erase(std::string_view path, std::error_code& ec) {
+  if (isMemoryPath(path)) return mem_->erase(memPart(path), ec);
+  if (::unlink(resolve(path).c_str()) != 0) return ec = err(errno), false;
+  return true;
+}
+
+bool FileSystem::rename(std::string_view from, std::string_view to, std::error_code& ec) {
+  bool memFrom = isMemoryPath(from), memTo = isMemoryPath(to);
+  if (memFrom != memTo) return ec = err(EXDEV), false;
+  if (memFrom) return mem_->rename(memPart(from), memPart(to), ec);
+  if (::rename(resolve(from).c_str(), resolve(to).c_str()) != 0) return ec = err(errno), false;
+  return true;
+}
+
+int FileSystem::eraseMatching(std::string_view folder, std::string_view mask) {
+  int count = 0;
+  std::string base(folder);
+  if (!base.empty() && base.back() != '/' && base.back() != ':') base += '/';
+  for (const auto& e : list(folder, mask)) {
+    std::error_code ec;
+    if (!e.isDir && erase(base + e.name, ec)) ++count;
+  }
+  return count;
+}
+
+std::vector<DirEntry> FileSystem::list(std::string_view folder, std::string_view mask) const {
+  if (isMemoryPath(folder)) return mem_->list(memPart(folder), mask);
+  std::vector<DirEntry> out;
+  std::string real = folder.empty() ? std::string(".") : resolve(folder);
+  DIR* dir = ::opendir(real.c_str());
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == ".." || !matchMask(name, mask)) continue;
+    struct stat st {};
+    if (::stat((real + "/" + name).c_str(), &st) != 0) continue;
+    out.push_back(DirEntry{name, static_cast<uint64_t>(st.st_size), S_ISDIR(st.st_mode),
+                           static_cast<int64_t>(st.st_mtime)});
+  }
+  ::closedir(dir);
+  return out;
+}
+
+bool FileSystem::makeDirs(std::string_view path, std::error_code& ec) {
+  if (isMemoryPath(path)) {
+    if (mem_->isFile(memPart(path))) return ec = err(EEXIST), false;
+    mem_->makeDirs(memPart(path));
+    return true;
+  }
+  std::string real = resolve(path);
+  std::error_code fsEc;
+  std::filesystem::create_directories(real, fsEc);
+  if (fsEc) return ec = err(fsEc.value()), false;
+  if (!std::filesystem::is_directory(real, fsEc)) return ec = err(EEXIST), false;
+  return true;
+}
+
+std::optional<std::string> FileSystem::readAll(std::string_view path, std::error_code& ec) {
+  File f = open(path, kRead, ec);
+  if (!f.isOpen()) return std::nullopt;
+  uint64_t size = f.size(ec);
+  if (ec) return std::nullopt;
+  std::string data(size, '\0');
+  size_t got = f.readAt(0, data.data(), data.size(), ec);
+  if (ec) return std::nullopt;
+  data.resize(got);
+  return data;
+}
+
+bool FileSystem::writeAll(std::string_view path, std::string_view data, std::error_code& ec) {
+  File f = open(path, kWrite | kCreate | kTruncate, ec);
+  if (!f.isOpen()) return false;
+  size_t done = f.writeAt(0, data.data(), data.size(), ec);
+  return !ec && done == data.size();
+}
+
+}  // namespace kob::files

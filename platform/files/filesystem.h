@@ -1,0 +1,102 @@
+// The file façade: every file the program touches goes through here. Disk paths
+// use POSIX calls (pread/pwrite, open-file-description byte-range locks); paths
+// that begin "mem:" (any case) live in memory, inside the FileSystem, shared by
+// every open of the same name, names compared case-insensitively.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace kob::files {
+
+enum OpenFlags : unsigned { kRead = 1, kWrite = 2, kReadWrite = 3, kCreate = 4, kTruncate = 8 };
+
+struct MemFile;  // the bytes of one "mem:" file (private to the implementation)
+
+// One open file, disk or "mem:". Movable, not copyable; closes on destruction.
+class File {
+ public:
+  File();
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool isOpen() const;
+  bool isMemory() const;  // a "mem:" file
+  const std::string& path() const;
+  // Positional I/O; return bytes done; on failure set ec (errno values) and return what was done.
+  size_t readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec);
+  size_t writeAt(uint64_t offset, const void* buf, size_t n, std::error_code& ec);
+  uint64_t size(std::error_code& ec) const;
+  bool truncate(uint64_t size, std::error_code& ec);
+  bool sync(std::error_code& ec);
+  // Byte-range locks on Linux open-file-description locks (F_OFD_SETLK / F_OFD_SETLKW):
+  // several held at once by one File, releasing one never drops another, and
+  // two Files of the same process conflict like two processes. Always succeed on "mem:".
+  // Offsets up to 2^63-1. `wait` blocks until granted. Returns false when refused (ec = EAGAIN) or on error.
+  // On disk an exclusive lock needs a File opened for writing (else EBADF); a length
+  // that runs past 2^63-1 locks to the end of the offset range.
+  bool lock(uint64_t offset, uint64_t length, bool exclusive, bool wait, std::error_code& ec);
+  bool unlock(uint64_t offset, uint64_t length, std::error_code& ec);
+  void close();
+
+ private:
+  friend class FileSystem;
+  File(int fd, std::string path);
+  File(std::shared_ptr<MemFile> mem, std::string path, bool writable);
+
+  int fd_ = -1;
+  std::shared_ptr<MemFile> mem_;
+  bool memWritable_ = false;
+  std::string path_;
+};
+
+struct DirEntry {
+  std::string name;
+  uint64_t size;
+  bool isDir;
+  int64_t mtime;
+};
+
+class MemStore;  // the in-memory folder tree (private to the implementation)
+
+// The whole file system: disk paths and the in-memory one for paths that begin "mem:"
+// (case-insensitive prefix). One instance per Runtime: rt.service<kob::files::FileSystem>().
+class FileSystem {
+ public:
+  FileSystem();
+  ~FileSystem();
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  File open(std::string_view path, unsigned flags, std::error_code& ec);
+  bool exists(std::string_view path) const;
+  bool erase(std::string_view path, std::error_code& ec);
+  // Replaces an existing `to`, as POSIX rename does; EXDEV between "mem:" and disk.
+  bool rename(std::string_view from, std::string_view to, std::error_code& ec);
+  // Erases the files of `folder` whose names match `mask` ("_tmp_*.*", "*" and "?" wildcards,
+  // case-insensitive); returns how many.
+  int eraseMatching(std::string_view folder, std::string_view mask);
+  std::vector<DirEntry> list(std::string_view folder, std::string_view mask = "*") const;
+  bool makeDirs(std::string_view path, std::error_code& ec);  // with all missing parents
+  std::optional<std::string> readAll(std::string_view path, std::error_code& ec);
+  bool writeAll(std::string_view path, std::string_view data, std::error_code& ec);
+
+  // True when `path` names the in-memory file system ("mem:" prefix, any case).
+  static bool isMemoryPath(std::string_view path);
+  // "*" and "?" wildcard match, case-insensitive; "*.*" also matches names without a dot.
+  static bool matchMask(std::string_view name, std::string_view mask);
+
+ private:
+  std::unique_ptr<MemStore> mem_;
+};
+
+}  // namespace kob::files

@@ -1,0 +1,245 @@
+// Tests of the file façade, run on both the disk and the "mem:" file system.
+#include "platform/files/filesystem.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace kob::files {
+namespace {
+
+// A fresh folder per test: a temporary disk folder or a "mem:" folder.
+class FileSystemTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (memory()) {
+      root_ = "mem:work";
+      return;
+    }
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kob_files_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override {
+    if (!memory()) std::filesystem::remove_all(root_);
+  }
+  bool memory() const { return GetParam(); }
+  std::string at(std::string_view name) const { return root_ + "/" + std::string(name); }
+  std::vector<std::string> names(std::string_view mask = "*") const {
+    std::vector<std::string> out;
+    for (const auto& e : fs_.list(root_, mask)) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  FileSystem fs_;
+  std::string root_;
+};
+
+TEST_P(FileSystemTest, CreateWriteReadBack) {
+  std::error_code ec;
+  File f = fs_.open(at("a.dat"), kReadWrite | kCreate, ec);
+  ASSERT_TRUE(f.isOpen()) << ec.message();
+  EXPECT_EQ(f.isMemory(), memory());
+  const std::string data("ab\0cd\x1a", 6);
+  EXPECT_EQ(f.writeAt(10, data.data(), data.size(), ec), 6u);
+  EXPECT_FALSE(ec);
+  EXPECT_EQ(f.size(ec), 16u);
+  char buf[32];
+  EXPECT_EQ(f.readAt(0, buf, sizeof buf, ec), 16u);
+  EXPECT_EQ(std::string(buf, 10), std::string(10, '\0'));
+  EXPECT_EQ(std::string(buf + 10, 6), data);
+  EXPECT_EQ(f.readAt(100, buf, 4, ec), 0u);
+  EXPECT_FALSE(ec);
+}
+
+TEST_P(FileSystemTest, MissingFileIsEnoent) {
+  std::error_code ec;
+  File f = fs_.open(at("none.dbf"), kRead, ec);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+  ec.clear();
+  EXPECT_FALSE(fs_.erase(at("none.dbf"), ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+  ec.clear();
+  EXPECT_FALSE(fs_.readAll(at("none.dbf"), ec).has_value());
+  EXPECT_TRUE(ec);
+}
+
+TEST_P(FileSystemTest, NamesIgnoreCase) {
+  std::error_code ec;
+  ASSERT_TRUE(fs_.writeAll(at("Clienti.DBF"), "xyz", ec)) << ec.message();
+  EXPECT_TRUE(fs_.exists(at("CLIENTI.dbf")));
+  auto back = fs_.readAll(at("clienti.dbf"), ec);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, "xyz");
+  EXPECT_EQ(names(), std::vector<std::string>{"Clienti.DBF"});
+}
+
+TEST_P(FileSystemTest, TwoOpensShareTheBytes) {
+  std::error_code ec;
+  File a = fs_.open(at("s.dat"), kReadWrite | kCreate, ec);
+  File b = fs_.open(at("S.DAT"), kRead, ec);
+  ASSERT_TRUE(a.isOpen() && b.isOpen());
+  a.writeAt(0, "hello", 5, ec);
+  char buf[5];
+  EXPECT_EQ(b.readAt(0, buf, 5, ec), 5u);
+  EXPECT_EQ(std::string(buf, 5), "hello");
+  EXPECT_EQ(b.writeAt(0, "x", 1, ec), 0u);  // opened for reading only
+  EXPECT_TRUE(ec);
+}
+
+TEST_P(FileSystemTest, TruncateShrinksAndGrows) {
+  std::error_code ec;
+  File f = fs_.open(at("t.dat"), kReadWrite | kCreate, ec);
+  f.writeAt(0, "0123456789", 10, ec);
+  ASSERT_TRUE(f.truncate(4, ec));
+  EXPECT_EQ(f.size(ec), 4u);
+  ASSERT_TRUE(f.truncate(6, ec));
+  char buf[6];
+  EXPECT_EQ(f.readAt(0, buf, 6, ec), 6u);
+  EXPECT_EQ(std::string(buf, 6), std::string("0123\0\0", 6));
+  File g = fs_.open(at("t.dat"), kWrite | kTruncate, ec);
+  ASSERT_TRUE(g.isOpen());
+  EXPECT_EQ(f.size(ec), 0u);
+}
+
+TEST_P(FileSystemTest, RenameReplacesAndMovesContent) {
+  std::error_code ec;
+  fs_.writeAll(at("old.txt"), "one", ec);
+  fs_.writeAll(at("new.txt"), "two", ec);
+  ASSERT_TRUE(fs_.rename(at("old.txt"), at("new.txt"), ec)) << ec.message();
+  EXPECT_FALSE(fs_.exists(at("old.txt")));
+  EXPECT_EQ(fs_.readAll(at("new.txt"), ec).value_or(""), "one");
+  EXPECT_FALSE(fs_.rename(at("old.txt"), at("x.txt"), ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST_P(FileSystemTest, EraseMatchingByMask) {
+  std::error_code ec;
+  for (auto n : {"_tmp_1.dbf", "_TMP_2.cdx", "_tmp_x", "keep.dbf", "a_tmp_1.dbf"})
+    ASSERT_TRUE(fs_.writeAll(at(n), "x", ec));
+  ASSERT_TRUE(fs_.makeDirs(at("_tmp_dir.d"), ec));
+  EXPECT_EQ(fs_.eraseMatching(root_, "_tmp_*.*"), 3);
+  EXPECT_EQ(names(), (std::vector<std::string>{"_tmp_dir.d", "a_tmp_1.dbf", "keep.dbf"}));
+}
+
+TEST_P(FileSystemTest, ListWithMaskAndFolders) {
+  std::error_code ec;
+  ASSERT_TRUE(fs_.makeDirs(at("sub/deep"), ec));
+  fs_.writeAll(at("sub/inner.txt"), "12345", ec);
+  fs_.writeAll(at("a.dbf"), "1", ec);
+  fs_.writeAll(at("b.DBF"), "12", ec);
+  fs_.writeAll(at("c.fpt"), "123", ec);
+  EXPECT_EQ(names("*.dbf"), (std::vector<std::string>{"a.dbf", "b.DBF"}));
+  EXPECT_EQ(names("?.*"), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt", "sub"}));
+  auto sub = fs_.list(at("sub"));
+  std::sort(sub.begin(), sub.end(), [](auto& x, auto& y) { return x.name < y.name; });
+  ASSERT_EQ(sub.size(), 2u);
+  EXPECT_TRUE(sub[0].isDir);
+  EXPECT_EQ(sub[0].name, "deep");
+  EXPECT_FALSE(sub[1].isDir);
+  EXPECT_EQ(sub[1].size, 5u);
+  EXPECT_TRUE(fs_.exists(at("sub/deep")));
+}
+
+TEST_P(FileSystemTest, LocksBetweenTwoFilesOfOneProcess) {
+  std::error_code ec;
+  File a = fs_.open(at("l.dbf"), kReadWrite | kCreate, ec);
+  File b = fs_.open(at("l.dbf"), kReadWrite, ec);
+  ASSERT_TRUE(a.isOpen() && b.isOpen());
+  const uint64_t base = 0x7FFFFFFEull;
+  ASSERT_TRUE(a.lock(base - 1, 1, true, false, ec));
+  ASSERT_TRUE(a.lock(base - 2, 1, true, false, ec));
+  ASSERT_TRUE(a.lock(base - 10, 1, false, false, ec));
+  if (memory()) {
+    EXPECT_TRUE(b.lock(base - 1, 1, true, false, ec));  // memory locks always succeed
+    return;
+  }
+  EXPECT_FALSE(b.lock(base - 1, 1, true, false, ec));
+  EXPECT_EQ(ec, std::errc::resource_unavailable_try_again);
+  ec.clear();
+  EXPECT_TRUE(b.lock(base - 10, 1, false, false, ec)) << "shared locks coexist";
+  EXPECT_FALSE(b.lock(base - 10, 1, true, false, ec));
+  ec.clear();
+  // Releasing one lock leaves the other held.
+  ASSERT_TRUE(a.unlock(base - 1, 1, ec));
+  EXPECT_TRUE(b.lock(base - 1, 1, true, false, ec));
+  EXPECT_FALSE(b.lock(base - 2, 1, true, false, ec));
+  ec.clear();
+  // Closing releases everything the file held.
+  a.close();
+  EXPECT_TRUE(b.lock(base - 2, 1, true, false, ec));
+  EXPECT_TRUE(b.lock(0, 0, true, false, ec)) << "whole range once nobody else holds it";
+}
+
+TEST_P(FileSystemTest, LockOffsetsAtTheTopOfTheRange) {
+  std::error_code ec;
+  File a = fs_.open(at("h.dbf"), kReadWrite | kCreate, ec);
+  File b = fs_.open(at("h.dbf"), kReadWrite, ec);
+  const uint64_t top = 0x7FFFFFFFFFFFFFFFull;
+  ASSERT_TRUE(a.lock(top - 1, 1, true, false, ec)) << ec.message();
+  EXPECT_TRUE(a.lock(top - 100, 1000, false, false, ec)) << ec.message();
+  EXPECT_EQ(b.lock(top - 1, 1, true, false, ec), memory());
+  ec.clear();
+  EXPECT_FALSE(a.lock(top + 1, 1, true, false, ec) && !memory());
+}
+
+TEST_P(FileSystemTest, MovedFileKeepsItsLocks) {
+  std::error_code ec;
+  File a = fs_.open(at("m.dbf"), kReadWrite | kCreate, ec);
+  File b = fs_.open(at("m.dbf"), kReadWrite, ec);
+  ASSERT_TRUE(a.lock(5, 1, true, false, ec));
+  File moved = std::move(a);
+  EXPECT_FALSE(a.isOpen());
+  EXPECT_EQ(b.lock(5, 1, true, false, ec), memory());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileSystemTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Memory" : "Disk"; });
+
+TEST(FileSystemMemory, PrefixIgnoresCaseAndEraseKeepsOpenFiles) {
+  FileSystem fs;
+  std::error_code ec;
+  File f = fs.open("MEM:x/y.txt", kReadWrite | kCreate, ec);
+  ASSERT_TRUE(f.isOpen());
+  f.writeAt(0, "abc", 3, ec);
+  EXPECT_TRUE(fs.exists("mem:X\\Y.TXT"));
+  EXPECT_TRUE(fs.exists("mem:x"));
+  ASSERT_TRUE(fs.erase("mem:x/y.txt", ec));
+  EXPECT_FALSE(fs.exists("mem:x/y.txt"));
+  char buf[3];
+  EXPECT_EQ(f.readAt(0, buf, 3, ec), 3u);
+  EXPECT_FALSE(fs.rename("mem:a", "/tmp/a", ec));
+  EXPECT_EQ(ec, std::errc::cross_device_link);
+}
+
+TEST(FileSystemMemory, SeparateFileSystemsDoNotShare) {
+  FileSystem one, two;
+  std::error_code ec;
+  one.writeAll("mem:z.txt", "1", ec);
+  EXPECT_TRUE(one.exists("mem:z.txt"));
+  EXPECT_FALSE(two.exists("mem:z.txt"));
+}
+
+TEST(FileSystemMask, Wildcards) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool match;
+  } cases[] = {
+      {"_tmp_1.dbf", "_tmp_*.*", true}, {"_TMP_.X", "_tmp_*.*", true}, {"_tmp", "_tmp_*.*", false}, {"_tmp_x", "_tmp_*.*", true},
+      {"abc", "*.*", true},             {"abc", "a?c", true},           {"abcd", "a?c", false},
+      {"a.b.c", "*.c", true},           {"x.dbf", "*.DBF", true},       {"x.dbfx", "*.dbf", false},
+      {"", "*", true},                  {"aXbXc", "a*b*c", true},       {"aXbX", "a*b*c", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileSystem::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+}
+
+}  // namespace
+}  // namespace kob::files

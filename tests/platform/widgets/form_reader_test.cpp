@@ -1,0 +1,166 @@
+// Form reader: moves between fields, wrap-around, entry conditions, exit
+// steps, mouse jumps, hot keys and running out of scripted keys.
+#include "platform/widgets/form_reader.h"
+
+#include <vector>
+
+#include "tests/platform/widgets/widget_fixture.h"
+
+namespace kob::widgets {
+namespace {
+
+class FormReaderTest : public testing::WidgetTest {
+ protected:
+  // Three text fields on rows 2, 3, 4 at column 10; entries are logged.
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      auto f = makeRef<FieldEditor>(rt, 2 + i, 10, ValueAccessor::ofVariable(vars[i]), "");
+      f->setEntryCondition([this, i](FieldEditor&) {
+        tried.push_back(i + 1);
+        return !refuse[i];
+      });
+      f->setExitStep([this, i](FieldEditor&) {
+        left.push_back(i + 1);
+        return validOk[i];
+      });
+      form.add(f);
+    }
+  }
+
+  Value vars[3] = {Value::text("aaa"), Value::text("bbb"), Value::text("ccc")};
+  bool refuse[3] = {false, false, false};
+  bool validOk[3] = {true, true, true};
+  std::vector<int> tried;
+  std::vector<int> left;
+  FormReader form{rt};
+};
+
+TEST_F(FormReaderTest, MovesAndWrapsAtBothEnds) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<int> entered;
+  } cases[] = {
+      {"enter and tab go down, wrap to the first", {key::kEnter, key::kTab, key::kDown, key::kEsc}, {1, 2, 3, 1}},
+      {"up from the first wraps to the last", {key::kUp, key::kUp, key::kEsc}, {1, 3, 2}},
+      {"shift-tab goes up", {key::kTab, key::kShiftTab, key::kEsc}, {1, 2, 1}},
+      {"ctrl-end last, ctrl-home first", {key::kCtrlEnd, key::kCtrlHome, key::kEsc}, {1, 3, 1}},
+      {"wheel moves like arrows", {key::kWheelBackward, key::kWheelForward, key::kEsc}, {1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tried.clear();
+    for (int k : c.keys) script.key(k);
+    form.read();
+    EXPECT_EQ(tried, c.entered);
+    EXPECT_EQ(form.lastExitState(), ExitState::Escape);
+  }
+}
+
+TEST_F(FormReaderTest, RefusedEntryIsPassedInTheDirectionOfTheMove) {
+  refuse[1] = true;
+  script.keys({key::kEnter, key::kUp, key::kUp, key::kEsc});
+  form.read();
+  // 1 -> (2 refused) -> 3 -> up: (2 refused) -> 1 -> up wraps to 3.
+  EXPECT_EQ(tried, (std::vector<int>{1, 2, 3, 2, 1, 3}));
+  EXPECT_EQ(form.position(), 3);
+}
+
+TEST_F(FormReaderTest, NoEnterableFieldEndsTheRead) {
+  refuse[0] = refuse[1] = refuse[2] = true;
+  form.read();  // no key scripted: it must not wait
+  EXPECT_EQ(tried, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(form.lastExitState(), ExitState::When);
+}
+
+TEST_F(FormReaderTest, TypedValueIsAssignedAndEscapeUndoesOnlyTheCurrentField) {
+  type("xy\r");  // field 1 becomes "xya"
+  type("zz");    // field 2 edited ...
+  script.key(key::kEsc);  // ... and undone
+  EXPECT_TRUE(form.read());
+  EXPECT_EQ(vars[0].asText(), "xya");
+  EXPECT_EQ(vars[1].asText(), "bbb");
+  EXPECT_EQ(left, (std::vector<int>{1})) << "Esc skips the exit step";
+}
+
+TEST_F(FormReaderTest, FailedExitStepKeepsTheCursor) {
+  validOk[0] = false;
+  script.keys({key::kEnter, key::kEnter});
+  EXPECT_THROW(form.read(), InputExhausted);
+  EXPECT_EQ(left, (std::vector<int>{1, 1}));
+  EXPECT_EQ(tried, (std::vector<int>{1}));
+}
+
+TEST_F(FormReaderTest, AutoEndWhenTheLastPositionIsTyped) {
+  form.field(1).setAutoEnd(true);
+  rt.settings().confirm = true;
+  type("123");  // fills "aaa": the field ends by itself
+  script.key(key::kEsc);
+  form.read();
+  EXPECT_EQ(vars[0].asText(), "123");
+  EXPECT_EQ(tried, (std::vector<int>{1, 2}));
+}
+
+TEST_F(FormReaderTest, ConfirmKeepsAFullFieldUntilEnter) {
+  rt.settings().confirm = true;
+  type("1234");  // the fourth key is refused
+  script.keys({key::kEnter, key::kEsc});
+  form.read();
+  EXPECT_EQ(vars[0].asText(), "123");
+  EXPECT_EQ(tried, (std::vector<int>{1, 2}));
+}
+
+TEST_F(FormReaderTest, MouseClickJumpsToAnotherField) {
+  script.mouse(key::kLeftDown, 4, 11);  // field 3
+  script.mouse(key::kLeftDown, 4, 12);  // inside field 3: cursor to its third column
+  type("Q\r");
+  script.key(key::kEsc);
+  form.read();
+  EXPECT_EQ(tried, (std::vector<int>{1, 3, 1}));
+  EXPECT_EQ(vars[2].asText(), "ccQ");
+}
+
+TEST_F(FormReaderTest, ClickInsideTheFieldMovesTheCursor) {
+  script.mouse(key::kLeftDown, 2, 12);
+  type("Q\r");
+  script.key(key::kEsc);
+  form.read();
+  EXPECT_EQ(vars[0].asText(), "aaQ");
+}
+
+TEST_F(FormReaderTest, RightClickOutsideMeansEscape) {
+  type("x");
+  script.mouse(key::kRightDown, 20, 100);
+  form.read();
+  EXPECT_EQ(form.lastExitState(), ExitState::Escape);
+  EXPECT_EQ(vars[0].asText(), "aaa");
+}
+
+TEST_F(FormReaderTest, HotKeyCanConfirmTheForm) {
+  con.hotKeys().bind(key::kF10, [this](Runtime&, int) {
+    form.current()->setExitState(ExitState::Write);
+    return Value::logical(true);
+  });
+  type("k");
+  script.key(key::kF10);
+  EXPECT_TRUE(form.read());
+  EXPECT_EQ(form.lastExitState(), ExitState::Write);
+  EXPECT_EQ(vars[0].asText(), "kaa");
+}
+
+TEST_F(FormReaderTest, RunningOutOfKeysFailsAtOnce) {
+  type("ab");
+  EXPECT_THROW(form.read(), InputExhausted);
+}
+
+TEST_F(FormReaderTest, FieldsAreDrawnWithTheirColours) {
+  form.field(1).setColors(0x1E, 0x4F);
+  form.display();
+  EXPECT_EQ(con.screen().attrAt(2, 10), 0x1E);
+  script.keys({key::kEsc});
+  form.read();
+  EXPECT_EQ(row(2).substr(10), "aaa");
+}
+
+}  // namespace
+}  // namespace kob::widgets
