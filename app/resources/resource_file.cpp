@@ -1,6 +1,9 @@
 // ResourceFile: opening, header test and look-up by key.
 #include "app/resources/resource_file.h"
 
+#include "platform/files/filesystem.h"
+#include "platform/files/handles.h"
+
 namespace kob::res {
 
 Ref<ErrorObject> resourceError(int code, std::string description, std::string operation, std::string file) {
@@ -54,23 +57,43 @@ uint64_t seekResource(Runtime& rt, ResourceReader& reader, std::string_view name
   return before;
 }
 
+bool ResourceFile::start(Runtime& rt, std::string_view bytes, std::string_view exeName,
+                         std::string_view exeFolder, std::string_view version) {
+  std::string memPath = "mem:" + std::string(exeName) + ".hlp";
+  std::error_code ec;
+  rt.service<files::FileSystem>().writeAll(memPath, bytes, ec);
+  return open(rt, memPath, exeName, version, std::string(exeFolder) + std::string(exeName) + ".hlp");
+}
+
 bool ResourceFile::open(Runtime& rt, std::string_view path, std::string_view programName,
                         std::string_view version, std::string lookupFileName) {
   lookupFileName_ = std::move(lookupFileName);
   std::error_code ec;
-  file_ = rt.service<files::FileSystem>().open(path, files::kRead, ec);
-  position_ = 0;
-  if (!file_.isOpen()) {
+  files::File file = rt.service<files::FileSystem>().open(path, files::kRead, ec);
+  if (!file.isOpen()) {
+    handle_ = -1;
     rt.raise(resourceError(kResourceNotFound, "Resource file not found", "FOpen()", std::string(path)));
     return false;
   }
-  ResourceReader r = reader();
-  return testResourceHeader(rt, r, std::string(path), programName, version);
+  handle_ = rt.service<files::HandleTable>().add(std::move(file));
+  std::optional<ResourceReader> r = reader(rt);
+  return testResourceHeader(rt, *r, std::string(path), programName, version);
+}
+
+std::optional<ResourceReader> ResourceFile::reader(Runtime& rt) const {
+  files::HandleTable::Handle* h = rt.service<files::HandleTable>().find(handle_);
+  if (!h) return std::nullopt;
+  return ResourceReader(h->file, h->position);
 }
 
 uint64_t ResourceFile::seek(Runtime& rt, std::string_view name, bool* found) {
-  ResourceReader r = reader();
-  return seekResource(rt, r, name, found, lookupFileName_);
+  std::optional<ResourceReader> r = reader(rt);
+  if (r) return seekResource(rt, *r, name, found, lookupFileName_);
+  // No open file: every key is missing.
+  files::File none;
+  uint64_t position = 0;
+  ResourceReader empty(none, position);
+  return seekResource(rt, empty, name, found, lookupFileName_);
 }
 
 }  // namespace kob::res

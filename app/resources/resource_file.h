@@ -1,6 +1,8 @@
 // ResourceFile: the program's resource file, open read-only for the whole run
-// with one shared read position, its header test and the look-up of a record
-// by key (SeekResource).
+// on a numbered file handle (the application's nHandle, usable with FREADBYTE
+// and the other readers) with one shared read position; its header test and
+// the look-up of a record by key (SeekResource). One per Runtime:
+// rt.service<kob::res::ResourceFile>().
 //
 // Container: unsigned 16-bit length + program name (upper case); unsigned
 // 16-bit length + version text; the records; a directory of 12-byte entries
@@ -14,11 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/resources/resource_reader.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::res {
@@ -30,13 +32,21 @@ constexpr int kResourceVersion = 1012;
 
 class ResourceFile {
  public:
-  // Opens `path` read-only and tests that its header holds `programName` in
-  // upper case and `version`. `lookupFileName` is the file named by a failed
-  // look-up (the executable's folder + program name + ".hlp"). On failure
-  // raises 1010, 1011 or 1012 and returns false when a handler lets it go on.
+  // Start-up: writes `bytes` (the embedded container) to "mem:" + exeName +
+  // ".hlp", then open() with exeName as the program name and exeFolder +
+  // exeName + ".hlp" as the file named by failed look-ups.
+  bool start(Runtime& rt, std::string_view bytes, std::string_view exeName, std::string_view exeFolder,
+             std::string_view version);
+
+  // Opens `path` read-only on a new handle and tests that its header holds
+  // `programName` in upper case and `version`. On failure raises 1010, 1011
+  // or 1012 and returns false when a handler lets it go on (the handle, when
+  // one was opened, stays open, as the application keeps it).
   bool open(Runtime& rt, std::string_view path, std::string_view programName, std::string_view version,
             std::string lookupFileName);
-  bool isOpen() const { return file_.isOpen(); }
+
+  // The handle number; -1 before a successful open.
+  int handle() const { return handle_; }
 
   // Moves to the start of record `name` (cut to 8 characters, blank padded)
   // and returns the position before the call. Without `found`, a missing key
@@ -44,13 +54,11 @@ class ResourceFile {
   // position meaningless.
   uint64_t seek(Runtime& rt, std::string_view name, bool* found = nullptr);
 
-  ResourceReader reader() { return ResourceReader(file_, position_); }
-  files::File& file() { return file_; }
-  uint64_t& position() { return position_; }
+  // A reader on the handle; nothing when the handle is not open.
+  std::optional<ResourceReader> reader(Runtime& rt) const;
 
  private:
-  files::File file_;
-  uint64_t position_ = 0;
+  int handle_ = -1;
   std::string lookupFileName_;
 };
 

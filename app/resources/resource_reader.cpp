@@ -36,6 +36,8 @@ uint64_t ResourceReader::size() const {
 }
 
 std::string ResourceReader::take(size_t n) {
+  uint64_t total = size();
+  n = pos_ >= total ? 0 : static_cast<size_t>(std::min<uint64_t>(n, total - pos_));
   std::string buf(n, '\0');
   std::error_code ec;
   size_t got = n == 0 ? 0 : file_.readAt(pos_, buf.data(), n, ec);

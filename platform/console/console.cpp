@@ -1,7 +1,10 @@
 // The console service: screen, queue, hot keys, mouse position and back end.
 #include "platform/console/console.h"
 
+#include <algorithm>
+
 #include "platform/console/terminal.h"
+#include "platform/core/codepage.h"
 #include "platform/lang/runtime.h"
 
 namespace kob {
@@ -25,6 +28,9 @@ void Console::setBackend(std::unique_ptr<Backend> backend) {
 bool Console::useTerminal() {
   auto term = TerminalBackend::open();
   if (!term) return false;
+  // The program's screen is 128 columns by as many rows as the terminal
+  // has when it starts; later size changes only change what is visible.
+  screen_.resize(std::max(term->terminalRows(), 1), Screen::kDefaultCols);
   setBackend(std::move(term));
   return true;
 }
@@ -90,6 +96,8 @@ void Console::setMousePos(int row, int col) {
   mouseRow_ = row;
   mouseCol_ = col;
 }
+
+void Console::setTitle(std::string_view cp1252) { backend_->setTitle(cp1252::toUtf8(cp1252)); }
 
 bool Console::runHotKey(int code, Value* result) { return hotKeys_.run(rt_, code, result); }
 

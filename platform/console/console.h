@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/console/backend.h"
 #include "platform/console/headless.h"
@@ -41,8 +42,9 @@ class Console {
   void setBackend(std::unique_ptr<Backend> backend);
   // The headless back end in use, or nullptr.
   HeadlessBackend* headless() { return headless_; }
-  // Starts the terminal back end on standard input and output; false (and
-  // the back end unchanged) when they are not a terminal.
+  // Starts the terminal back end on standard input and output, with as many
+  // screen rows as the terminal has; false (and nothing changed) when they
+  // are not a terminal.
   bool useTerminal();
 
   // The next event allowed by the event mask: without waiting when
@@ -75,6 +77,8 @@ class Console {
   void setInsertMode(bool on) { insert_ = on; }
 
   void beep() { backend_->beep(); }
+  // The window title (a Windows-1252 text).
+  void setTitle(std::string_view cp1252);
 
  private:
   bool allowed(const KeyEvent& ev) const;

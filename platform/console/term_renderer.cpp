@@ -95,6 +95,10 @@ void TermRenderer::render(const Screen& screen, std::string& out) {
     valid_ = true;
   }
   lastChanged_ = 0;
+  // A visible cursor is hidden while cells are drawn, so that it does not
+  // run across the screen; renderCursor shows it again.
+  const size_t mark = out.size();
+  const bool cursorShown = shownShape_ > 0;
   const int rows = std::min(frameRows_, termRows_);
   const int cols = std::min(frameCols_, termCols_);
   const std::vector<Cell>& cells = screen.cells();
@@ -112,6 +116,10 @@ void TermRenderer::render(const Screen& screen, std::string& out) {
       ++lastChanged_;
       curCol_ = c + 1 < termCols_ ? c + 1 : -1;  // autowrap is off: the cursor stays on the last column
     }
+  }
+  if (cursorShown && lastChanged_ > 0) {
+    out.insert(mark, "\x1b[?25l");
+    shownShape_ = 0;
   }
   renderCursor(screen, out);
 }

@@ -30,6 +30,9 @@ class TerminalBackend : public Backend {
   void beep() override;
   void setTitle(std::string_view utf8) override;
 
+  // The terminal's size in cells, as last read.
+  int terminalRows() const { return renderer_.terminalRows(); }
+  int terminalCols() const { return renderer_.terminalCols(); }
   // Bytes written since the start.
   uint64_t bytesWritten() const { return written_; }
 

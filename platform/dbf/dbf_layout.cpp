@@ -100,7 +100,7 @@ std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize,
     return std::nullopt;
   }
   uint8_t ver = static_cast<uint8_t>(b[0]);
-  if ((ver & 0x07) != 0x03 && ver != 0x30) {
+  if ((ver & 0x07) != 0x03 && ver != 0xF5 && ver != 0x30 && ver != 0x31) {
     problem = "not a table file";
     return std::nullopt;
   }

@@ -239,14 +239,18 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
   if (!flush(err)) return false;
   if (n > count_ || shared()) recCount();
-  if (n >= 1 && n <= count_ && readRecord(n, buf_, err)) {
+  Ref<ErrorObject> readErr;
+  if (n >= 1 && n <= count_ && readRecord(n, buf_, readErr)) {
     recno_ = n;
     phantom_ = false;
     orig_ = buf_;
     inOrders_ = buf_[0] != '*';
     return true;
   }
-  if (err) return false;
+  if (readErr) {
+    err = readErr;
+    return false;
+  }
   recno_ = count_ + 1;
   phantom_ = true;
   buf_ = layout_.blankRecord();

@@ -28,6 +28,7 @@ struct TableOrder {
   bool structural = false;  // lives in the table's own index file
   Evaluator key;
   Evaluator condition;  // empty: every record that is not deleted
+  bool partial = false;  // built with a WHILE condition: holds only part of the records
 
   const TagInfo& info() const { return file->tag(tag); }
   const std::string& name() const { return info().name; }

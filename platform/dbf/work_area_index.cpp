@@ -133,7 +133,7 @@ bool WorkArea::createIndex(const IndexSpec& spec) {
     file->clearError();
     return check(e ? e : tableError(eg::kCreate, sub::kIndexOpen, 0, file->path(), "Index create error", "INDEX"));
   }
-  TableOrder order{file, tag, structural, key, cond};
+  TableOrder order{file, tag, structural, key, cond, !spec.whileCond.empty()};
   auto at = orders.end();
   if (structural) at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
   int number = static_cast<int>(at - orders.begin()) + 1;
@@ -223,7 +223,10 @@ std::vector<std::string> WorkArea::verify() {
                                  [](const Entry& a, const Entry& b) { return a.first == b.first; }),
                      expected.end());
     std::sort(stored.begin(), stored.end());
-    if (stored.size() != expected.size())
+    if (o.partial) {
+      if (!std::includes(expected.begin(), expected.end(), stored.begin(), stored.end()))
+        problems.push_back(o.name() + ": keys differ from the records");
+    } else if (stored.size() != expected.size())
       problems.push_back(o.name() + ": " + std::to_string(stored.size()) + " keys, " +
                          std::to_string(expected.size()) + " records");
     else if (stored != expected)

@@ -1,7 +1,10 @@
 // The low-level file functions of expressions (FOPEN, FREAD, DIRECTORY, ...).
 #include "platform/files/file_functions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <optional>
 
 #include "platform/core/error.h"
 #include "platform/lang/classes.h"
@@ -60,6 +62,13 @@ Ref<ErrorObject> noVariable(std::string_view name) {
   return e;
 }
 
+// A logical from a value a handler substituted: 1/0, or -1 with it in `other`.
+int truthOf(Value v, Value& other) {
+  if (v.isLogical()) return v.asLogical();
+  other = std::move(v);
+  return -1;
+}
+
 int maxDepth(std::initializer_list<const Node*> nodes) {
   int d = 0;
   for (const Node* n : nodes)
@@ -86,6 +95,9 @@ class Literal final : public Node {
  public:
   Literal(int pos, Value v) : Node(pos), v_(std::move(v)) {}
   Value eval(Ctx&) override { return v_; }
+  const Value& ref(Ctx&, Value&) override { return v_; }
+  bool pure() const override { return true; }
+  const Value& value() const { return v_; }
 
  private:
   Value v_;
@@ -126,6 +138,8 @@ class Local final : public Node {
  public:
   Local(int pos, int up, int index) : Node(pos), up_(up), index_(index) {}
   Value eval(Ctx& c) override { return *slot(c); }
+  const Value& ref(Ctx& c, Value&) override { return *slot(c); }
+  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override { *slot(c) = v; }
   Value* slot(Ctx& c) override {
@@ -169,6 +183,13 @@ class Identifier final : public Node {
     if (Value* v = name_->visible()) return *v;
     return raise(c, noVariable(name_->name()));
   }
+  const Value& ref(Ctx& c, Value& scratch) override {
+    FieldAccess* fa = c.rt.fieldAccess();
+    if (fa && cache_.resolve(fa, {}, name_->name())) return scratch = fa->get(cache_.slot());
+    if (Value* v = name_->visible()) return *v;
+    return scratch = raise(c, noVariable(name_->name()));
+  }
+  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     if (Value* slot = name_->visible()) {
@@ -223,6 +244,7 @@ class Field final : public Node {
     if (fa && cache_.resolve(fa, alias_, name_)) return fa->get(cache_.slot());
     return missing(c, fa);
   }
+  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     FieldAccess* fa = c.rt.fieldAccess();
@@ -363,6 +385,59 @@ bool anyOf(const std::vector<bool>& v) {
     if (b) return true;
   return false;
 }
+
+// Arguments built in place for a call of N arguments (no default values made
+// only to be overwritten), destroyed when the call ends or unwinds.
+template <size_t N>
+class ArgFrame {
+ public:
+  ArgFrame(Ctx& c, const std::vector<NodePtr>& nodes, const std::vector<bool>& byRef, bool anyRef) {
+    for (size_t i = 0; i < N; ++i) {
+      refs_[i] = nullptr;
+      Value* s = anyRef && byRef[i] && nodes[i] ? nodes[i]->slot(c) : nullptr;
+      if (s) {
+        refs_[i] = s;
+        new (at(i)) Value(*s);
+      } else if (nodes[i]) {
+        new (at(i)) Value(nodes[i]->eval(c));
+      } else {
+        new (at(i)) Value();
+      }
+      built_ = i + 1;
+    }
+  }
+  ~ArgFrame() {
+    for (size_t i = 0; i < built_; ++i) at(i)->~Value();
+  }
+  ArgFrame(const ArgFrame&) = delete;
+  ArgFrame& operator=(const ArgFrame&) = delete;
+  Args args(bool anyRef) { return Args(at(0), anyRef ? refs_ : nullptr, static_cast<int>(N)); }
+
+ private:
+  Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
+  alignas(Value) unsigned char raw_[(N ? N : 1) * sizeof(Value)];
+  Value* refs_[N ? N : 1];
+  size_t built_ = 0;
+};
+
+template <size_t N>
+class CallN final : public Node {
+ public:
+  CallN(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef)
+      : Node(pos), fn_(fn), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {}
+  Value eval(Ctx& c) override {
+    ArgFrame<N> frame(c, args_, byRef_, anyRef_);
+    Args args = frame.args(anyRef_);
+    c.rt.evalSite().position = pos_;
+    return fn_->fn(c.rt, args);
+  }
+
+ private:
+  const FunctionRegistry::Entry* fn_;
+  std::vector<NodePtr> args_;
+  std::vector<bool> byRef_;
+  bool anyRef_;
+};
 
 class Call final : public Node {
  public:
@@ -526,10 +601,15 @@ class Not final : public Node {
  public:
   Not(int pos, NodePtr a) : Node(pos), a_(std::move(a)) {}
   Value eval(Ctx& c) override {
-    Value v = a_->eval(c);
-    if (v.isLogical()) return Value::logical(!v.asLogical());
+    Value other;
+    int t = truth(c, other);
+    return t < 0 ? other : Value::logical(t);
+  }
+  int truth(Ctx& c, Value& other) override {
+    int t = a_->truth(c, other);
+    if (t >= 0) return !t;
     c.rt.evalSite().position = pos_;
-    return notOp(c.rt, v);
+    return truthOf(notOp(c.rt, other), other);
   }
 
  private:
@@ -566,13 +646,21 @@ class Step final : public Node {
   bool prefix_;
 };
 
+constexpr bool isComparison(BinaryOp op) {
+  return op == BinaryOp::EqualExact || op == BinaryOp::Equal || op == BinaryOp::NotEqual || op == BinaryOp::Less ||
+         op == BinaryOp::LessEqual || op == BinaryOp::Greater || op == BinaryOp::GreaterEqual ||
+         op == BinaryOp::Contains;
+}
+
 template <BinaryOp Op>
 class Binary final : public Node {
  public:
-  Binary(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
+  Binary(int pos, NodePtr a, NodePtr b)
+      : Node(pos), a_(std::move(a)), b_(std::move(b)), leftInPlace_(b_->pure()) {}
   Value eval(Ctx& c) override {
-    Value x = a_->eval(c);
-    Value y = b_->eval(c);
+    Value sx, sy;
+    const Value& x = left(c, sx);
+    const Value& y = b_->ref(c, sy);
     if constexpr (Op == BinaryOp::Add) {
       if (x.isText() && y.isText()) {
         std::string_view s = x.asText(), t = y.asText();
@@ -583,42 +671,117 @@ class Binary final : public Node {
           return Value::text(std::string_view(buf, s.size() + t.size()));
         }
       }
-    } else if constexpr (Op == BinaryOp::EqualExact) {
-      if (x.isText() && y.isText()) return Value::logical(x.asText() == y.asText());
-      if (x.isNumber() && y.isNumber()) return Value::logical(x.asNumber() == y.asNumber());
-    } else if constexpr (Op == BinaryOp::Equal || Op == BinaryOp::NotEqual) {
-      if (x.isText() && y.isText())
-        return Value::logical(textEqual(x.asText(), y.asText(), c.rt.settings().exact) == (Op == BinaryOp::Equal));
-      if (x.isNumber() && y.isNumber())
-        return Value::logical((x.asNumber() == y.asNumber()) == (Op == BinaryOp::Equal));
+    } else if constexpr (isComparison(Op)) {
+      int t = quickCompare(c, x, y);
+      if (t >= 0) return Value::logical(t);
     }
     c.rt.evalSite().position = pos_;
     return binaryOp(c.rt, Op, x, y);
   }
+  int truth(Ctx& c, Value& other) override {
+    if constexpr (!isComparison(Op)) {
+      return Node::truth(c, other);
+    } else {
+      Value sx, sy;
+      const Value& x = left(c, sx);
+      const Value& y = b_->ref(c, sy);
+      int t = quickCompare(c, x, y);
+      if (t >= 0) return t;
+      c.rt.evalSite().position = pos_;
+      return truthOf(binaryOp(c.rt, Op, x, y), other);
+    }
+  }
 
  private:
+  // The left operand is read in place only when nothing evaluated after it
+  // can change it.
+  const Value& left(Ctx& c, Value& scratch) {
+    if (leftInPlace_) return a_->ref(c, scratch);
+    scratch = a_->eval(c);
+    return scratch;
+  }
+  // Texts and numbers compared here; -1 sends the rest to binaryOp.
+  static int quickCompare(Ctx& c, const Value& x, const Value& y) {
+    if (x.isText() && y.isText()) {
+      std::string_view a = x.asText(), b = y.asText();
+      if constexpr (Op == BinaryOp::EqualExact) return a == b;
+      else if constexpr (Op == BinaryOp::Equal) return textEqual(a, b, c.rt.settings().exact);
+      else if constexpr (Op == BinaryOp::NotEqual) return !textEqual(a, b, c.rt.settings().exact);
+      else if constexpr (Op == BinaryOp::Contains) return !a.empty() && b.find(a) != std::string_view::npos;
+      else return -1;
+    }
+    if (x.isNumber() && y.isNumber()) {
+      double p = x.asNumber(), q = y.asNumber();
+      switch (Op) {
+        case BinaryOp::EqualExact:
+        case BinaryOp::Equal: return p == q;
+        case BinaryOp::NotEqual: return p != q;
+        case BinaryOp::Less: return p < q;
+        case BinaryOp::LessEqual: return p <= q;
+        case BinaryOp::Greater: return p > q;
+        case BinaryOp::GreaterEqual: return p >= q;
+        default: return -1;
+      }
+    }
+    return -1;
+  }
   NodePtr a_, b_;
+  bool leftInPlace_;
 };
 
-Value needLogical(Ctx& c, int pos, int sub, const char* op, const Value& v) {
-  c.rt.evalSite().position = pos;
-  Value r = argumentError(c.rt, sub, op, v, nullptr);
-  return r;
-}
+// A text compared with a constant text (riga == "L"): the constant is kept
+// as bytes and only the left side is evaluated.
+template <BinaryOp Op>
+class CompareText final : public Node {
+ public:
+  CompareText(int pos, NodePtr a, NodePtr constant, std::string text)
+      : Node(pos), a_(std::move(a)), constant_(std::move(constant)), text_(std::move(text)) {}
+  Value eval(Ctx& c) override {
+    Value other;
+    int t = truth(c, other);
+    return t < 0 ? other : Value::logical(t);
+  }
+  int truth(Ctx& c, Value& other) override {
+    Value scratch;
+    const Value& x = a_->ref(c, scratch);
+    if (x.isText()) {
+      std::string_view a = x.asText();
+      if constexpr (Op == BinaryOp::EqualExact) return a == text_;
+      else if constexpr (Op == BinaryOp::Equal) return textEqual(a, text_, c.rt.settings().exact);
+      else return !textEqual(a, text_, c.rt.settings().exact);
+    }
+    Value scratch2;
+    const Value& y = constant_->ref(c, scratch2);
+    c.rt.evalSite().position = pos_;
+    return truthOf(binaryOp(c.rt, Op, x, y), other);
+  }
+
+ private:
+  NodePtr a_, constant_;
+  std::string text_;
+};
 
 class And final : public Node {
  public:
   And(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
-    Value x = a_->eval(c);
-    if (!x.isLogical()) return needLogical(c, pos_, 1078, ".AND.", x);
-    if (!x.asLogical()) return x;
-    Value y = b_->eval(c);
-    if (!y.isLogical()) return needLogical(c, pos_, 1078, ".AND.", y);
-    return y;
+    Value other;
+    int t = truth(c, other);
+    return t < 0 ? other : Value::logical(t);
+  }
+  int truth(Ctx& c, Value& other) override {
+    int t = a_->truth(c, other);
+    if (t < 0) return substitute(c, other);
+    if (!t) return 0;
+    t = b_->truth(c, other);
+    return t < 0 ? substitute(c, other) : t;
   }
 
  private:
+  int substitute(Ctx& c, Value& other) {
+    c.rt.evalSite().position = pos_;
+    return truthOf(argumentError(c.rt, 1078, ".AND.", other, nullptr), other);
+  }
   NodePtr a_, b_;
 };
 
@@ -626,15 +789,23 @@ class Or final : public Node {
  public:
   Or(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
-    Value x = a_->eval(c);
-    if (!x.isLogical()) return needLogical(c, pos_, 1079, ".OR.", x);
-    if (x.asLogical()) return x;
-    Value y = b_->eval(c);
-    if (!y.isLogical()) return needLogical(c, pos_, 1079, ".OR.", y);
-    return y;
+    Value other;
+    int t = truth(c, other);
+    return t < 0 ? other : Value::logical(t);
+  }
+  int truth(Ctx& c, Value& other) override {
+    int t = a_->truth(c, other);
+    if (t < 0) return substitute(c, other);
+    if (t) return 1;
+    t = b_->truth(c, other);
+    return t < 0 ? substitute(c, other) : t;
   }
 
  private:
+  int substitute(Ctx& c, Value& other) {
+    c.rt.evalSite().position = pos_;
+    return truthOf(argumentError(c.rt, 1079, ".OR.", other, nullptr), other);
+  }
   NodePtr a_, b_;
 };
 
@@ -643,13 +814,14 @@ class Conditional final : public Node {
   Conditional(int pos, NodePtr cond, NodePtr a, NodePtr b)
       : Node(pos), cond_(std::move(cond)), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
-    Value v = cond_->eval(c);
-    if (!v.isLogical()) {
+    Value other;
+    int t = cond_->truth(c, other);
+    if (t < 0) {
       c.rt.evalSite().position = pos_;
-      v = argumentError(c.rt, 1066, "conditional", v, nullptr);
-      if (!v.isLogical()) return v;
+      t = truthOf(argumentError(c.rt, 1066, "conditional", other, nullptr), other);
+      if (t < 0) return other;
     }
-    Node* n = v.asLogical() ? a_.get() : b_.get();
+    Node* n = t ? a_.get() : b_.get();
     return n ? n->eval(c) : Value();
   }
 
@@ -840,6 +1012,8 @@ class MacroText final : public MacroNode {
 
 }  // namespace
 
+int Node::truth(Ctx& c, Value& other) { return truthOf(eval(c), other); }
+
 Value Node::raise(Ctx& c, Ref<ErrorObject> e) const {
   c.rt.evalSite().position = pos_;
   return c.rt.raise(std::move(e));
@@ -881,7 +1055,14 @@ NodePtr dynamicAliasField(int pos, NodePtr alias, std::string name) {
 }
 NodePtr call(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef) {
   int d = maxDepth(args);
-  return finish(std::make_unique<Call>(pos, fn, std::move(args), std::move(byRef)), d);
+  switch (args.size()) {
+    case 0: return finish(std::make_unique<CallN<0>>(pos, fn, std::move(args), std::move(byRef)), d);
+    case 1: return finish(std::make_unique<CallN<1>>(pos, fn, std::move(args), std::move(byRef)), d);
+    case 2: return finish(std::make_unique<CallN<2>>(pos, fn, std::move(args), std::move(byRef)), d);
+    case 3: return finish(std::make_unique<CallN<3>>(pos, fn, std::move(args), std::move(byRef)), d);
+    case 4: return finish(std::make_unique<CallN<4>>(pos, fn, std::move(args), std::move(byRef)), d);
+    default: return finish(std::make_unique<Call>(pos, fn, std::move(args), std::move(byRef)), d);
+  }
 }
 NodePtr send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs,
              std::vector<NodePtr> args, std::vector<bool> byRef) {
@@ -913,6 +1094,19 @@ NodePtr step(int pos, NodePtr target, int delta, bool prefix) {
 
 NodePtr binary(int pos, BinaryOp op, NodePtr a, NodePtr b) {
   int d = maxDepth({a.get(), b.get()});
+  auto* lit = dynamic_cast<Literal*>(b.get());
+  if (lit && lit->value().isText()) {
+    std::string text = lit->value().textCopy();
+    switch (op) {
+      case BinaryOp::EqualExact:
+        return finish(std::make_unique<CompareText<BinaryOp::EqualExact>>(pos, std::move(a), std::move(b), text), d);
+      case BinaryOp::Equal:
+        return finish(std::make_unique<CompareText<BinaryOp::Equal>>(pos, std::move(a), std::move(b), text), d);
+      case BinaryOp::NotEqual:
+        return finish(std::make_unique<CompareText<BinaryOp::NotEqual>>(pos, std::move(a), std::move(b), text), d);
+      default: break;
+    }
+  }
   auto make = [&]<BinaryOp Op>() -> NodePtr {
     return finish(std::make_unique<Binary<Op>>(pos, std::move(a), std::move(b)), d);
   };

@@ -16,15 +16,18 @@
 
 namespace kob {
 
-template <class F>
-std::optional<Value> recover(Runtime& rt, F&& body, Ref<ErrorObject>* caught = nullptr) {
+// The result is what body returns (a Value when body returns nothing), or
+// nothing when an error unwound.
+template <class F, class R = std::invoke_result_t<F&>>
+std::optional<std::conditional_t<std::is_void_v<R>, Value, R>> recover(Runtime& rt, F&& body,
+                                                                        Ref<ErrorObject>* caught = nullptr) {
   Runtime::HandlerScope scope(rt, [](Runtime&, ErrorObject&) -> std::optional<Value> { return std::nullopt; });
   try {
-    if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+    if constexpr (std::is_void_v<R>) {
       body();
       return Value();
     } else {
-      return Value(body());
+      return body();
     }
   } catch (const ErrorUnwind& u) {
     if (caught) *caught = u.error();

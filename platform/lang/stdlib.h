@@ -44,7 +44,8 @@ void registerTextFunctions(Runtime& rt);
 void registerNumberFunctions(Runtime& rt);
 void registerDateFunctions(Runtime& rt);
 void registerArrayFunctions(Runtime& rt);
-void registerConversionFunctions(Runtime& rt);  // Str, Val, StrZero, Transform, Empty, ...
+void registerConversionFunctions(Runtime& rt);  // Str, Val, StrZero, Transform, Empty
+void registerMemoFunctions(Runtime& rt);        // MLCount, MemoLine
 
 }  // namespace stdlib
 }  // namespace kob

@@ -43,100 +43,125 @@ void addError(HttpResult& r, CURLcode code, const std::string& message) {
   r.errorText += "curl: (" + std::to_string(static_cast<int>(code)) + ") " + message + "\n";
 }
 
-}  // namespace
-
-HttpResult HttpClient::perform(const HttpRequest& req) {
-  HttpResult res;
-  files::FileSystem& fs = rt_.service<files::FileSystem>();
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  if (!easy) {
-    addError(res, CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT));
-    return res;
-  }
-  CURL* h = easy.get();
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
+// What one request keeps alive while libcurl runs it.
+struct Transfer {
+  std::unique_ptr<CURL, EasyDeleter> easy;
+  std::unique_ptr<curl_mime, MimeDeleter> mime;
+  std::string bundle;
+  std::string body;
   std::string answer;
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+void setCommonOptions(Transfer& t, const HttpRequest& req) {
+  CURL* h = t.easy.get();
   curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t.answer);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "curl/" LIBCURL_VERSION);
   if (req.timeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, req.timeoutSeconds);
   if (req.connectTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, req.connectTimeoutSeconds);
-
-  // Extra trusted certificates: the system's bundle followed by the CA file.
-  std::string bundle;
-  const std::string& caFile = req.caFile.empty() ? caFile_ : req.caFile;
-  if (!caFile.empty()) {
-    std::error_code ec;
-    std::optional<std::string> extra = fs.readAll(caFile, ec);
-    if (!extra) {
-      addError(res, CURLE_SSL_CACERT_BADFILE, "error setting certificate file: " + caFile);
-      return res;
-    }
-    bundle = readDiskFile(curl_version_info(CURLVERSION_NOW)->cainfo) + "\n" + *extra;
-    curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_NOCOPY};
-    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
-  }
-
-  // Body: multipart fields, or form data from a text or a file.
-  std::unique_ptr<curl_mime, MimeDeleter> mime;
-  std::string body;
-  if (!req.form.empty()) {
-    mime.reset(curl_mime_init(h));
-    for (const HttpRequest::FormField& f : req.form) {
-      curl_mimepart* part = curl_mime_addpart(mime.get());
-      curl_mime_name(part, f.name.c_str());
-      if (!f.isFile) {
-        curl_mime_data(part, f.value.data(), f.value.size());
-        continue;
-      }
-      std::error_code ec;
-      std::optional<std::string> content = fs.readAll(f.value, ec);
-      if (!content) {
-        addError(res, CURLE_READ_ERROR, "Failed to open/read local data from file/application");
-        return res;
-      }
-      curl_mime_data(part, content->data(), content->size());
-      curl_mime_filename(part, baseName(f.value).c_str());
-    }
-    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
-  } else if (req.body || req.bodyFile) {
-    if (req.bodyFile) {
-      std::error_code ec;
-      std::optional<std::string> content = fs.readAll(*req.bodyFile, ec);
-      if (!content)
-        res.errorText += "Warning: Couldn't read data from file \"" + *req.bodyFile +
-                         "\", this makes an empty POST.\n";
-      for (char c : content.value_or(std::string()))
-        if (c != '\r' && c != '\n') body.push_back(c);
-    } else {
-      body = *req.body;
-    }
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-  }
   if (!req.method.empty()) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+}
 
-  CURLcode code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &res.httpStatus);
-  if (!req.outputFile.empty()) {
-    if (code == CURLE_OK || !answer.empty()) {
-      std::error_code ec;
-      if (!fs.writeAll(req.outputFile, answer, ec) && code == CURLE_OK) code = CURLE_WRITE_ERROR;
+// Trusts the system's certificates and those of `caFile`.
+bool addTrustedCertificates(Transfer& t, files::FileSystem& fs, const std::string& caFile, HttpResult& res) {
+  if (caFile.empty()) return true;
+  std::error_code ec;
+  std::optional<std::string> extra = fs.readAll(caFile, ec);
+  if (!extra) {
+    addError(res, CURLE_SSL_CACERT_BADFILE, "error setting certificate file: " + caFile);
+    return false;
+  }
+  t.bundle = readDiskFile(curl_version_info(CURLVERSION_NOW)->cainfo) + "\n" + *extra;
+  curl_blob blob{t.bundle.data(), t.bundle.size(), CURL_BLOB_NOCOPY};
+  curl_easy_setopt(t.easy.get(), CURLOPT_CAINFO_BLOB, &blob);
+  return true;
+}
+
+// Multipart fields; a file that cannot be read fails as the client does (26).
+bool attachForm(Transfer& t, files::FileSystem& fs, const HttpRequest& req, HttpResult& res) {
+  t.mime.reset(curl_mime_init(t.easy.get()));
+  for (const HttpRequest::FormField& f : req.form) {
+    curl_mimepart* part = curl_mime_addpart(t.mime.get());
+    curl_mime_name(part, f.name.c_str());
+    if (!f.isFile) {
+      curl_mime_data(part, f.value.data(), f.value.size());
+      continue;
     }
+    std::error_code ec;
+    std::optional<std::string> content = fs.readAll(f.value, ec);
+    if (!content) {
+      addError(res, CURLE_READ_ERROR, "Failed to open/read local data from file/application");
+      return false;
+    }
+    curl_mime_data(part, content->data(), content->size());
+    curl_mime_filename(part, baseName(f.value).c_str());
+  }
+  curl_easy_setopt(t.easy.get(), CURLOPT_MIMEPOST, t.mime.get());
+  return true;
+}
+
+// Form data from a text, or from a file without its line breaks; a file that
+// cannot be read makes an empty body with the client's warning.
+void attachBody(Transfer& t, files::FileSystem& fs, const HttpRequest& req, HttpResult& res) {
+  if (req.bodyFile) {
+    std::error_code ec;
+    std::optional<std::string> content = fs.readAll(*req.bodyFile, ec);
+    if (!content)
+      res.errorText += "Warning: Couldn't read data from file \"" + *req.bodyFile + "\", this makes an empty POST.\n";
+    for (char c : content.value_or(std::string()))
+      if (c != '\r' && c != '\n') t.body.push_back(c);
   } else {
-    res.output = std::move(answer);
+    t.body = *req.body;
   }
-  if (code != CURLE_OK) {
-    std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    if (code == CURLE_WRITE_ERROR && !errorBuffer[0]) message = "Failure writing output to destination";
-    addError(res, code, message);
+  curl_easy_setopt(t.easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+  curl_easy_setopt(t.easy.get(), CURLOPT_POSTFIELDS, t.body.data());
+}
+
+// The answer to the request's file (when anything came or the request
+// succeeded) or to the result; a file that cannot be written fails with 23.
+CURLcode storeAnswer(Transfer& t, files::FileSystem& fs, const HttpRequest& req, CURLcode code, HttpResult& res) {
+  if (req.outputFile.empty()) {
+    res.output = std::move(t.answer);
+    return code;
   }
+  if (code != CURLE_OK && t.answer.empty()) return code;
+  std::error_code ec;
+  if (!fs.writeAll(req.outputFile, t.answer, ec) && code == CURLE_OK) {
+    std::snprintf(t.errorBuffer, sizeof t.errorBuffer, "Failure writing output to destination");
+    return CURLE_WRITE_ERROR;
+  }
+  return code;
+}
+
+}  // namespace
+
+HttpResult HttpClient::perform(const HttpRequest& req) {
+  HttpResult res;
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  Transfer t;
+  t.easy.reset(curl_easy_init());
+  if (!t.easy) {
+    addError(res, CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT));
+    return res;
+  }
+  setCommonOptions(t, req);
+  if (!addTrustedCertificates(t, fs, req.caFile.empty() ? caFile_ : req.caFile, res)) return res;
+  if (!req.form.empty()) {
+    if (!attachForm(t, fs, req, res)) return res;
+  } else if (req.body || req.bodyFile) {
+    attachBody(t, fs, req, res);
+  }
+  CURLcode code = curl_easy_perform(t.easy.get());
+  curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &res.httpStatus);
+  code = storeAnswer(t, fs, req, code, res);
+  if (code != CURLE_OK) addError(res, code, t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
   return res;
 }
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "tools/rescomp/record_image.h"
-#include "tools/rescomp/source_line.h"
 
 namespace kob::rescomp {
 
@@ -17,10 +16,5 @@ class GenericSource {
   // Throws SourceError on the first fault.
   static RecordImage compile(std::string_view text, const std::string& file);
 };
-
-// Writes the value of one typed item read from `line` (the type word already
-// read) into `out`. Shared with the table syntax. Returns false when `type` is
-// not an item type.
-bool putTypedItem(std::string_view type, SourceLine& line, RecordImage& out);
 
 }  // namespace kob::rescomp

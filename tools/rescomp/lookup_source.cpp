@@ -1,7 +1,7 @@
 // LookupSource: lookup tables as serialised arrays of texts.
 #include "tools/rescomp/lookup_source.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "tools/rescomp/source_line.h"
 
@@ -29,33 +29,33 @@ void putText(std::string& out, const std::string& s, const SourceLine& line) {
   out.append(s, 0, kept);
 }
 
+// One entry: a quoted text or nil.
+void putEntry(std::string& body, SourceLine& line) {
+  SourceLine probe = line;
+  if (probe.word() == "nil") {
+    line.word();
+    line.expectEnd();
+    body.push_back(0x00);
+    return;
+  }
+  putText(body, line.quoted("voce"), line);
+}
+
 }  // namespace
 
 std::string LookupSource::compile(std::string_view text, const std::string& file) {
   std::string body;
   int count = 0;
   int lineNo = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string_view raw = text.substr(start, nl == std::string_view::npos ? text.size() - start : nl - start);
-    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    SourceLine line(file, ++lineNo, raw);
+  for (size_t start = 0; start <= text.size();) {
+    size_t nl = std::min(text.find('\n', start), text.size());
+    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
+    start = nl + 1;
     if (line.isEmpty()) continue;
     if (++count > 255) line.fail("più di 255 voci");
-    SourceLine probe = line;
-    if (probe.word() == "nil") {
-      line.word();
-      line.expectEnd();
-      body.push_back(0x00);
-      continue;
-    }
-    putText(body, line.quoted("voce"), line);
+    putEntry(body, line);
   }
-  std::string out;
-  out.push_back(0x0E);
-  out.push_back(static_cast<char>(count));
-  return out + body;
+  return std::string{0x0E, static_cast<char>(count)} + body;
 }
 
 }  // namespace kob::rescomp

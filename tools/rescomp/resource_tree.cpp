@@ -68,6 +68,23 @@ void appendBytes(std::ostringstream& out, std::string_view bytes) {
   out << "0\n";  // keeps the array non-empty
 }
 
+// embeddedLookup(): the names compared as escaped byte strings.
+void appendLookupFunction(std::ostringstream& out, const CompiledResources& compiled) {
+  out << "std::string_view embeddedLookup([[maybe_unused]] std::string_view name) {\n";
+  for (size_t i = 0; i < compiled.lookups.size(); ++i) {
+    const std::string& name = compiled.lookups[i].first;
+    std::string escaped;
+    for (char c : name) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+      escaped += buf;
+    }
+    out << "  if (name == std::string_view(\"" << escaped << "\", " << name.size() << ")) return bytesOf(kLookup" << i
+        << ", " << compiled.lookups[i].second.size() << ");\n";
+  }
+  out << "  return {};\n}\n";
+}
+
 }  // namespace
 
 CompiledResources ResourceTree::compile(const fs::path& root, std::string_view programName,
@@ -111,19 +128,9 @@ std::string ResourceTree::toCpp(const CompiledResources& compiled) {
   out << "\nstd::string_view bytesOf(const unsigned char* p, size_t n) {\n"
       << "  return {reinterpret_cast<const char*>(p), n};\n}\n\n}  // namespace\n\n"
       << "std::string_view embeddedContainer() { return bytesOf(kContainer, " << compiled.container.size()
-      << "); }\n\n"
-      << "std::string_view embeddedLookup(std::string_view name) {\n";
-  for (size_t i = 0; i < compiled.lookups.size(); ++i) {
-    std::string escaped;
-    for (char c : compiled.lookups[i].first) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
-      escaped += buf;
-    }
-    out << "  if (name == std::string_view(\"" << escaped << "\", " << compiled.lookups[i].first.size()
-        << ")) return bytesOf(kLookup" << i << ", " << compiled.lookups[i].second.size() << ");\n";
-  }
-  out << "  return {};\n}\n\n}  // namespace kob::res\n";
+      << "); }\n\n";
+  appendLookupFunction(out, compiled);
+  out << "\n}  // namespace kob::res\n";
   return out.str();
 }
 

@@ -1,6 +1,7 @@
 // TableSource: the table definition syntax.
 #include "tools/rescomp/table_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -18,12 +19,13 @@ struct Field {
 };
 
 struct Index {
-  std::string strings[5];  // file, key, for, tag, flags
+  std::string strings[5];  // index file, key, condition, tag, flags
   int filled = 1;
   int line;
 };
 
-constexpr std::string_view kIndexParts[] = {"", "key", "for", "tag", "flags"};
+constexpr std::string_view kHead[] = {"file", "driver", "exclusive"};
+constexpr std::string_view kIndexParts[] = {"index", "key", "for", "tag", "flags"};
 
 Field readField(SourceLine& line) {
   Field f;
@@ -36,7 +38,7 @@ Field readField(SourceLine& line) {
   }
   std::string_view type = line.requireWord("il tipo del campo");
   char t = type.size() == 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(type[0]))) : 0;
-  if (std::string_view("cndlm").find(t) == std::string_view::npos || t == 0)
+  if (t == 0 || std::string_view("cndlm").find(t) == std::string_view::npos)
     line.fail("tipo di campo non valido: \"" + std::string(type) + "\" (C, N, D, L, M)");
   f.type = t;
   f.length = static_cast<int>(line.number("lunghezza", 1, 32767));
@@ -45,82 +47,96 @@ Field readField(SourceLine& line) {
   return f;
 }
 
-}  // namespace
+// The compiler of one definition: the head lines, the fields, the indexes.
+class TableCompiler {
+ public:
+  explicit TableCompiler(std::string file) : file_(std::move(file)) {}
 
-RecordImage TableSource::compile(std::string_view text, const std::string& file) {
-  std::string head[2];
-  int exclusive = -1;
-  int headSeen = 0;  // file, driver, exclusive in order
-  std::vector<Field> fields;
-  std::vector<Index> indexes;
-  int lineNo = 0;
-  int lastLine = 1;  // the last line that is not blank, for faults of the whole file
-
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string_view raw = text.substr(start, nl == std::string_view::npos ? text.size() - start : nl - start);
-    start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    SourceLine line(file, ++lineNo, raw);
-    if (line.isEmpty()) continue;
-    lastLine = lineNo;
+  void line(SourceLine& line) {
+    if (line.isEmpty()) return;
+    lastLine_ = line.line();
     std::string_view word = line.word();
-    static constexpr std::string_view kHead[] = {"file", "driver", "exclusive"};
-    if (headSeen < 3) {
-      if (word != kHead[headSeen]) line.fail("atteso \"" + std::string(kHead[headSeen]) + "\"");
-      if (headSeen < 2) head[headSeen] = line.quoted(word);
-      else exclusive = static_cast<int>(line.number("exclusive", 0, 255));
-      line.expectEnd();
-      ++headSeen;
-      continue;
-    }
-    if (!indexes.empty() && indexes.back().filled < 5) {
-      Index& ix = indexes.back();
-      if (word != kIndexParts[ix.filled]) line.fail("atteso \"" + std::string(kIndexParts[ix.filled]) + "\"");
-      ix.strings[ix.filled++] = line.quoted(word);
-      continue;
-    }
+    if (headSeen_ < 3) return headLine(line, word);
+    if (!indexes_.empty() && indexes_.back().filled < 5) return indexPart(line, word);
     if (word == "field") {
-      if (!indexes.empty()) line.fail("\"field\" dopo gli indici");
-      fields.push_back(readField(line));
+      if (!indexes_.empty()) line.fail("\"field\" dopo gli indici");
+      fields_.push_back(readField(line));
     } else if (word == "index") {
       Index ix;
-      ix.line = lineNo;
+      ix.line = line.line();
       ix.strings[0] = line.quoted("index");
-      indexes.push_back(std::move(ix));
+      indexes_.push_back(std::move(ix));
     } else {
       line.fail("parola sconosciuta: \"" + std::string(word) + "\"");
     }
   }
-  if (headSeen < 3) throw SourceError(file, lastLine, "definizione incompleta: mancano file, driver o exclusive");
-  if (fields.empty()) throw SourceError(file, lastLine, "nessun campo");
-  if (fields.size() > 32767) throw SourceError(file, lastLine, "troppi campi");
-  if (indexes.size() > 255) throw SourceError(file, lastLine, "troppi indici");
-  if (!indexes.empty() && indexes.back().filled < 5)
-    throw SourceError(file, indexes.back().line, "indice incompleto: servono key, for, tag e flags");
 
-  RecordImage out;
-  for (int i = 0; i < 2; ++i) {
-    if (head[i].size() > 65535) throw SourceError(file, 0, "testo troppo lungo");
-    out.putString(head[i]);
+  RecordImage finish() const {
+    if (headSeen_ < 3) throw SourceError(file_, lastLine_, "definizione incompleta: mancano file, driver o exclusive");
+    if (fields_.empty()) throw SourceError(file_, lastLine_, "nessun campo");
+    if (fields_.size() > 32767) throw SourceError(file_, lastLine_, "troppi campi");
+    if (indexes_.size() > 255) throw SourceError(file_, lastLine_, "troppi indici");
+    if (!indexes_.empty() && indexes_.back().filled < 5)
+      throw SourceError(file_, indexes_.back().line, "indice incompleto: servono key, for, tag e flags");
+    return record();
   }
-  out.putByte(static_cast<uint8_t>(exclusive));
-  out.putU16(static_cast<uint16_t>(fields.size()));
-  for (const Field& f : fields) {
-    std::string name = f.name;
-    name.resize(10, ' ');
-    out.putBytes(name);
-    out.putByte(static_cast<uint8_t>(f.type));
-    out.putU16(static_cast<uint16_t>(f.length));
-    out.putByte(static_cast<uint8_t>(f.decimals));
+
+ private:
+  void headLine(SourceLine& line, std::string_view word) {
+    if (word != kHead[headSeen_]) line.fail("atteso \"" + std::string(kHead[headSeen_]) + "\"");
+    if (headSeen_ < 2) head_[headSeen_] = line.quoted(word);
+    else exclusive_ = static_cast<int>(line.number("exclusive", 0, 255));
+    line.expectEnd();
+    ++headSeen_;
   }
-  out.putByte(static_cast<uint8_t>(indexes.size()));
-  for (const Index& ix : indexes)
-    for (const std::string& s : ix.strings) {
-      if (s.size() > 65535) throw SourceError(file, ix.line, "testo troppo lungo");
-      out.putString(s);
+
+  void indexPart(SourceLine& line, std::string_view word) {
+    Index& ix = indexes_.back();
+    if (word != kIndexParts[ix.filled]) line.fail("atteso \"" + std::string(kIndexParts[ix.filled]) + "\"");
+    ix.strings[ix.filled++] = line.quoted(word);
+  }
+
+  RecordImage record() const {
+    RecordImage out;
+    out.putString(head_[0]);
+    out.putString(head_[1]);
+    out.putByte(static_cast<uint8_t>(exclusive_));
+    out.putU16(static_cast<uint16_t>(fields_.size()));
+    for (const Field& f : fields_) {
+      std::string name = f.name;
+      name.resize(10, ' ');
+      out.putBytes(name);
+      out.putByte(static_cast<uint8_t>(f.type));
+      out.putU16(static_cast<uint16_t>(f.length));
+      out.putByte(static_cast<uint8_t>(f.decimals));
     }
-  return out;
+    out.putByte(static_cast<uint8_t>(indexes_.size()));
+    for (const Index& ix : indexes_)
+      for (const std::string& s : ix.strings) out.putString(s);
+    return out;
+  }
+
+  std::string file_;
+  std::string head_[2];
+  int exclusive_ = 0;
+  int headSeen_ = 0;
+  int lastLine_ = 1;  // the last line that is not blank, for faults of the whole file
+  std::vector<Field> fields_;
+  std::vector<Index> indexes_;
+};
+
+}  // namespace
+
+RecordImage TableSource::compile(std::string_view text, const std::string& file) {
+  TableCompiler compiler(file);
+  int lineNo = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t nl = std::min(text.find('\n', start), text.size());
+    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
+    compiler.line(line);
+    start = nl + 1;
+  }
+  return compiler.finish();
 }
 
 }  // namespace kob::rescomp

@@ -6,6 +6,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/util/amount_words.h"
+#include "vorlan/util/arg_read.h"
 #include "vorlan/util/base36.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/util/date_tools.h"
@@ -22,17 +23,6 @@ namespace kob::util {
 namespace {
 
 std::string_view text(const Args& a, int i) { return a[i].asText(); }
-
-std::optional<double> number(const Args& a, int i) {
-  if (!a[i].isNumber()) return std::nullopt;
-  return a[i].asNumber();
-}
-
-std::optional<long long> whole(const Args& a, int i) {
-  auto n = number(a, i);
-  if (!n) return std::nullopt;
-  return static_cast<long long>(*n);
-}
 
 Value count(size_t n) { return Value::integer(static_cast<int64_t>(n)); }
 
@@ -52,7 +42,7 @@ Value fnArgp(Runtime& rt, Args& a) {
 
 Value fnAllDigits(Runtime&, Args& a) {
   std::optional<size_t> length;
-  if (auto n = whole(a, 1)) length = *n < 0 ? 0 : static_cast<size_t>(*n);
+  if (auto n = wholeArg(a, 1)) length = *n < 0 ? 0 : static_cast<size_t>(*n);
   return Value::logical(allDigits(text(a, 0), length));
 }
 
@@ -74,7 +64,7 @@ Value fnMaxTokLen(Runtime&, Args& a) {
   return count(maxTokenLength(s, sep[0]));
 }
 
-Value fnAscPos(Runtime&, Args& a) { return Value::integer(asciiAt(text(a, 0), whole(a, 1))); }
+Value fnAscPos(Runtime&, Args& a) { return Value::integer(asciiAt(text(a, 0), wholeArg(a, 1))); }
 
 Value fnChrCount(Runtime&, Args& a) {
   std::string_view ch = text(a, 0);
@@ -110,10 +100,9 @@ Value fnGetDir(Runtime& rt, Args& a) {
 }
 
 Value fnTokVPrint(Runtime& rt, Args& a) {
-  std::optional<int> width;
-  if (auto w = whole(a, 5)) width = static_cast<int>(*w);
-  printTokenRows(rt.service<TextScreenHook>(), static_cast<int>(a[0].asNumber()),
-                 static_cast<int>(a[1].asNumber()), text(a, 2), text(a, 3), a[4], width);
+  std::optional<int> width = lengthArg(a, 5);
+  printTokenRows(rt.service<TextScreenHook>(), intArg(a, 0), intArg(a, 1), text(a, 2), text(a, 3),
+                 a[4], width);
   return Value();
 }
 
@@ -138,14 +127,10 @@ Value fnHtmlEncode(Runtime&, Args& a) { return Value::text(htmlEncode(text(a, 0)
 
 // Base 36 and words.
 
-int baseArg(const Args& a, int i) {
-  auto b = whole(a, i);
-  return b ? static_cast<int>(*b) : 36;
-}
+int baseArg(const Args& a, int i) { return intArg(a, i, 36); }
 
 Value fnDec2Base(Runtime&, Args& a) {
-  std::optional<int> length;
-  if (auto n = whole(a, 2)) length = static_cast<int>(*n);
+  std::optional<int> length = lengthArg(a, 2);
   return Value::text(toBase(a[0].asNumber(), baseArg(a, 1), length));
 }
 

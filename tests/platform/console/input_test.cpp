@@ -172,6 +172,16 @@ TEST(Console, EventMaskDropsOtherClassesButTracksTheMouse) {
   EXPECT_EQ(con.inkey(-1).code, key::kClose);
 }
 
+TEST(Console, TitleAndBeepReachTheBackEnd) {
+  Runtime rt;
+  Console& con = rt.service<Console>();
+  con.setTitle("Kobix - /dati/2024.001 \xE8");
+  EXPECT_EQ(con.headless()->title(), "Kobix - /dati/2024.001 è");
+  con.beep();
+  con.beep();
+  EXPECT_EQ(con.headless()->beeps(), 2);
+}
+
 TEST(Console, NextKeyLooksAhead) {
   Runtime rt;
   Console& con = rt.service<Console>();

@@ -245,6 +245,14 @@ TEST(TermRenderer, CursorShapeAndPosition) {
   EXPECT_EQ(t.cursorStyle, 4);
   EXPECT_EQ(t.row, 2);  // back to the cursor after drawing
   EXPECT_EQ(t.col, 7);
+  EXPECT_TRUE(t.cursorVisible);
+  // The visible cursor is hidden while cells are drawn.
+  EXPECT_EQ(out.find("\x1b[?25l"), 0u) << out;
+  // Moving the cursor alone sends only the move.
+  s.setCursor(2, 9);
+  out.clear();
+  r.render(s, out);
+  EXPECT_EQ(out, "\x1b[2C");
   s.setCursorShape(CursorShape::kHidden);
   out.clear();
   r.render(s, out);

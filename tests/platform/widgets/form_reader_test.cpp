@@ -113,7 +113,7 @@ TEST_F(FormReaderTest, ConfirmKeepsAFullFieldUntilEnter) {
 TEST_F(FormReaderTest, MouseClickJumpsToAnotherField) {
   script.mouse(key::kLeftDown, 4, 11);  // field 3
   script.mouse(key::kLeftDown, 4, 12);  // inside field 3: cursor to its third column
-  type("Q\r");
+  type("Q");  // the last position: the field ends by itself
   script.key(key::kEsc);
   form.read();
   EXPECT_EQ(tried, (std::vector<int>{1, 3, 1}));

@@ -226,7 +226,7 @@ std::map<std::string, Checker> checkers() {
 TEST_F(ContainerTest, EveryRecordReadsBackAsItsSourceSays) {
   ASSERT_TRUE(open(kMemPath, "kob", "1.6.029"));
   EXPECT_TRUE(errors_.empty());
-  ResourceReader r = file_.reader();
+  ResourceReader r = *file_.reader(rt_);
   EXPECT_EQ(r.position(), 14u);  // records start after "KOB" and "1.6.029"
   auto dir = directoryOf(r);
   std::vector<std::string> keys;
@@ -268,9 +268,10 @@ TEST_F(ContainerTest, KeysAreCutToEightAndCaseSensitive) {
   const Case cases[] = {{"vricmove", true}, {"vricmovex", true}, {"vricmov", false}, {"vEF24", true},
                         {"vef24", false},   {"VEF24", false},    {"smastrin", true}, {"fsemnet", true},
                         {"", false},        {"ftabe ", true},    {"tabe", false}};
+  ResourceReader r = *file_.reader(rt_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    file_.position() = 100;
+    r.seek(100);
     bool found = !c.found;
     uint64_t back = file_.seek(rt_, c.name, &found);
     EXPECT_EQ(found, c.found);
@@ -297,7 +298,7 @@ TEST_F(ContainerTest, MissingKeyWithoutFlagRaises1011) {
 
 TEST_F(ContainerTest, LocateFindsFromThePositionUpToFourBytesBeforeTheEnd) {
   ASSERT_TRUE(open(kMemPath, "KOB", "1.6.029"));
-  ResourceReader r = file_.reader();
+  ResourceReader r = *file_.reader(rt_);
   r.seek(0);
   EXPECT_EQ(r.locate("1.6.029"), 7);
   EXPECT_EQ(r.position(), 7u);
@@ -318,7 +319,7 @@ TEST_F(ContainerTest, LocateFindsFromThePositionUpToFourBytesBeforeTheEnd) {
 
 TEST_F(ContainerTest, ReadersPastTheEndGiveZeroAndShortTexts) {
   ASSERT_TRUE(open(kMemPath, "KOB", "1.6.029"));
-  ResourceReader r = file_.reader();
+  ResourceReader r = *file_.reader(rt_);
   uint64_t size = r.size();
   r.seek(size - 1);
   EXPECT_EQ(r.readLong(), 0u);
@@ -385,7 +386,7 @@ TEST_F(ContainerTest, KeyAcrossTwoEntriesIsNotAMatch) {
   EXPECT_FALSE(found);
   file_.seek(rt_, "vB", &found);
   EXPECT_TRUE(found);
-  EXPECT_EQ(file_.position(), 15u);
+  EXPECT_EQ(file_.reader(rt_)->position(), 15u);
 }
 
 TEST(LookupTable, DecodesTheFixtureTable) {

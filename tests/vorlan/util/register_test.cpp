@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/util/command_line.h"
@@ -119,6 +123,32 @@ TEST_F(ByName, GetDirListsEachMaskInTurn) {
             (V{".hidden.txt", "a.txt", "b.txt"}));
   EXPECT_EQ(names(call("GETDIR", {t("mem:e/*.*\xA7mem:d/*.dbf"), t("")})), (V{"z.txt", "c.dbf"}));
   EXPECT_EQ(names(call("GETDIR", {t("mem:none/*.*"), t("")})), V{});
+  EXPECT_EQ(names(call("GETDIR", {t("mem:*.*"), t("D")})), (V{"d", "e"}));
+  EXPECT_EQ(names(call("GETDIR", {t("MEM:D\\*.DBF"), t("")})), (V{"c.dbf"}));
+}
+
+TEST_F(ByName, GetDirOnDisk) {
+  std::mt19937_64 rng(std::random_device{}());
+  auto dir = std::filesystem::temp_directory_path() / ("kob_util_getdir_" + std::to_string(rng()));
+  std::filesystem::create_directories(dir / "Company1");
+  std::filesystem::create_directories(dir / ".git");
+  for (const char* name : {"b.DBF", "a.dbf", "note.txt", ".x.dbf"})
+    std::ofstream(dir / name) << "x";
+  std::string base = dir.string() + "/";
+  auto names = [](const Value& v) {
+    std::vector<std::string> out;
+    for (const Value& e : v.asArray()->items) out.push_back(e.textCopy());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(call("GETDIR", {t(base + "*.dbf"), t("")})), (V{"a.dbf", "b.DBF"}));
+  EXPECT_EQ(names(call("GETDIR", {t(base + "*.*"), t("D")})),
+            (V{"Company1", "a.dbf", "b.DBF", "note.txt"}));
+  EXPECT_EQ(names(call("GETDIR", {t(base + "*"), t("D"), Value::logical(true)})),
+            (V{".git", ".x.dbf", "Company1", "a.dbf", "b.DBF", "note.txt"}));
+  EXPECT_EQ(names(call("GETDIR", {t(base + "*.txt\xA7" + base + "C*"), t("d")})),
+            (V{"note.txt", "Company1"}));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ByName, TokVPrintWritesOnePiecePerRow) {

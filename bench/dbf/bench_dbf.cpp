@@ -1,0 +1,338 @@
+// The table engine against SQLite on the same data in the same run: rows
+// shaped like the journal table `mov` (24 fields) with its 8 tags and their
+// conditions. (a) appends with every tag maintained, (b) building the 8 tags
+// from scratch versus CREATE INDEX, (c) 100,000 random exact seeks versus an
+// indexed SELECT, (d) a full scan in tag order versus SELECT ... ORDER BY.
+// Page caches: 16384 index pages of 512 bytes (8 MiB) for us, cache_size of
+// 8 MiB for SQLite; both read their files through the OS. No fsync on either
+// side. Ends with one line per case: "ratio: <name> <ours / SQLite>".
+//
+// KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/stdlib.h"
+
+namespace {
+
+using namespace kob;
+using namespace kob::dbf;
+using Clock = std::chrono::steady_clock;
+
+struct Row {
+  Date data, ddocum, dscade;
+  std::string caus, cdoc, ndoc, riga, contip, codice, sconto, aliquo, descr, cdocum, ndocum, numfat, coddel,
+      cparte, codcdr, user, netflg;
+  double dare = 0, avere = 0, iva = 0;
+  bool pdf = false;
+};
+
+const std::vector<FieldDef> kFields = {
+    {"DATA", 'D', 8, 0},   {"CAUS", 'C', 2, 0},   {"CDOC", 'C', 1, 0},    {"NDOC", 'C', 6, 0},
+    {"RIGA", 'C', 1, 0},   {"CONTIP", 'C', 1, 0}, {"CODICE", 'C', 6, 0},  {"SCONTO", 'C', 6, 0},
+    {"DARE", 'N', 12, 2},  {"AVERE", 'N', 12, 2}, {"ALIQUO", 'C', 5, 0},  {"IVA", 'N', 9, 2},
+    {"DESCR", 'C', 40, 0}, {"DDOCUM", 'D', 8, 0}, {"CDOCUM", 'C', 2, 0},  {"NDOCUM", 'C', 6, 0},
+    {"DSCADE", 'D', 8, 0}, {"NUMFAT", 'C', 14, 0}, {"CODDEL", 'C', 7, 0}, {"CPARTE", 'C', 7, 0},
+    {"CODCDR", 'C', 6, 0}, {"USER", 'C', 3, 0},   {"PDF", 'L', 1, 0},     {"NET_FLG", 'C', 1, 0}};
+
+struct Tag {
+  const char* key;
+  const char* cond;
+};
+const Tag kTags[] = {
+    {"dtos(data)+caus+ndoc+riga", ""},
+    {"contip+codice+dtos(data)+caus+ndoc", "!Empty(contip).and.cdoc$\"ASVP\".and.!riga$\"BDHP\""},
+    {"caus+ndoc+dtos(data)", "riga==\"A\""},
+    {"Str(Month(data),2)+caus+ndoc", "riga==\"A\""},
+    {"cdocum+ndocum+DToS(ddocum)+contip+codice", "cdoc$\"PR\".and.!Empty(ddocum).and.!riga$\"BDH\""},
+    {"SubStr(cparte,2)+Left(cparte,1)+coddel+if(cdoc==\"F\",if(caus==\"BP\",\"A\",\"B\"),\"G\")+DToS(data)+caus+ndoc",
+     "!Empty(cparte).and.if(contip!=\"G\",riga$\"LP\".or.(cdoc=='P'.and.!caus$'BA,AP'),!riga$\"BDH\")"},
+    {"codice+numfat+ndocum+Str(Year(ddocum)%100,2)",
+     "(riga==\"L\".and.contip==\"F\").or.(riga==\"A\".and.cdoc==\"A\")"},
+    {"Left(sconto,3)+coddel", "riga!=\"B\".and.!empty(coddel)"}};
+
+const char* kSqlIndexes[] = {
+    "CREATE INDEX mov1 ON mov(data,caus,ndoc,riga)",
+    "CREATE INDEX mov2 ON mov(contip,codice,data,caus,ndoc) WHERE contip<>' ' AND cdoc IN ('A','S','V','P') AND "
+    "riga NOT IN ('B','D','H','P')",
+    "CREATE INDEX mov3 ON mov(caus,ndoc,data) WHERE riga='A'",
+    "CREATE INDEX mov4 ON mov(substr(data,5,2),caus,ndoc) WHERE riga='A'",
+    "CREATE INDEX mov5 ON mov(cdocum,ndocum,ddocum,contip,codice) WHERE cdoc IN ('P','R') AND ddocum<>'' AND "
+    "riga NOT IN ('B','D','H')",
+    "CREATE INDEX mov6 ON mov(substr(cparte,2),substr(cparte,1,1),coddel,CASE WHEN cdoc='F' THEN CASE WHEN "
+    "caus='BP' THEN 'A' ELSE 'B' END ELSE 'G' END,data,caus,ndoc) WHERE cparte<>' ' AND CASE WHEN contip<>'G' "
+    "THEN riga IN ('L','P') OR (cdoc='P' AND caus NOT IN ('BA','AP')) ELSE riga NOT IN ('B','D','H') END",
+    "CREATE INDEX mov7 ON mov(codice,numfat,ndocum,substr(ddocum,3,2)) WHERE (riga='L' AND contip='F') OR "
+    "(riga='A' AND cdoc='A')",
+    "CREATE INDEX mov8 ON mov(substr(sconto,1,3),coddel) WHERE riga<>'B' AND coddel<>' '"};
+
+std::string pad(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+std::vector<Row> makeRows(size_t n) {
+  std::mt19937 rng(7);
+  std::vector<Row> rows(n);
+  const char* causes[] = {"FV", "FA", "BP", "BA", "AP", "GC", "IN", "PA"};
+  const char* cdocs = "FAPRSVG";
+  const char* rigas = "ALIBDHP";
+  const char* contips = "GCFV";
+  for (size_t i = 0; i < n; ++i) {
+    Row& r = rows[i];
+    size_t doc = i / 4;
+    r.data = Date::fromYmd(2015, 1, 1).plusDays(static_cast<int32_t>(doc / 60));
+    r.caus = causes[doc % 8];
+    r.cdoc = std::string(1, cdocs[doc % 7]);
+    r.ndoc = pad(std::to_string(100000 + doc % 900000), 6);
+    r.riga = std::string(1, rigas[(i % 4 + doc) % 7]);
+    r.contip = std::string(1, contips[rng() % 4]);
+    r.codice = pad(std::to_string(rng() % 5000), 6);
+    r.sconto = pad(std::to_string(rng() % 300), 6);
+    r.dare = static_cast<double>(rng() % 10000000) / 100.0;
+    r.avere = static_cast<double>(rng() % 10000000) / 100.0;
+    r.aliquo = pad(std::to_string(rng() % 30), 5);
+    r.iva = static_cast<double>(rng() % 1000000) / 100.0;
+    r.descr = pad("Registrazione documento " + std::to_string(doc), 40);
+    r.ddocum = rng() % 3 ? r.data.plusDays(-static_cast<int32_t>(rng() % 30)) : Date();
+    r.cdocum = pad(causes[rng() % 8], 2);
+    r.ndocum = pad(std::to_string(rng() % 100000), 6);
+    r.dscade = r.data.plusDays(30);
+    r.numfat = pad("F" + std::to_string(rng() % 100000), 14);
+    r.coddel = rng() % 2 ? pad(std::to_string(rng() % 1000), 7) : std::string(7, ' ');
+    r.cparte = rng() % 2 ? pad("C" + std::to_string(rng() % 5000), 7) : std::string(7, ' ');
+    r.codcdr = pad(std::to_string(rng() % 50), 6);
+    r.user = "001";
+    r.pdf = rng() % 2;
+    r.netflg = " ";
+  }
+  return rows;
+}
+
+class Context {
+ public:
+  explicit Context(size_t rows) : rows_(makeRows(rows)) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kobbench_XXXXXX").string();
+    if (mkdtemp(tmpl.data())) folder_ = tmpl;
+    registerStandardLibrary(rt_);
+    registerTableFunctions(rt_);
+  }
+  ~Context() {
+    rt_.service<WorkAreas>().closeAll();
+    if (db_) sqlite3_close(db_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::map<std::string, double> ours, theirs;
+
+  // ---- ours ----
+  void oursAppend() {
+    WorkAreas& areas = rt_.service<WorkAreas>();
+    std::string path = folder_ + "/mov.dbf";
+    areas.create(path, kFields);
+    wa_ = areas.use(path, "mov", true, false);
+    for (const Tag& t : kTags) {
+      IndexSpec s;
+      s.key = t.key;
+      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
+      wa_->createIndex(s);
+    }
+    for (auto& o : wa_->table().orders()) o.file->setCacheLimit(16384);
+    auto start = Clock::now();
+    for (const Row& r : rows_) {
+      wa_->append(true);
+      put(r);
+    }
+    wa_->commit();
+    ours["append"] = seconds(start);
+  }
+  void oursBuild() {
+    wa_->destroyOrders();
+    auto start = Clock::now();
+    for (const Tag& t : kTags) {
+      IndexSpec s;
+      s.key = t.key;
+      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
+      wa_->createIndex(s);
+      wa_->table().orders().back().file->setCacheLimit(16384);
+    }
+    ours["build"] = seconds(start);
+  }
+  void oursSeek() {
+    wa_->setOrder(1);
+    std::mt19937 rng(11);
+    size_t hits = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < 100000; ++i) {
+      const Row& r = rows_[rng() % rows_.size()];
+      std::string key = r.data.dtos() + r.caus + r.ndoc + r.riga;
+      if (wa_->seek(Value::text(key), false, false)) hits += wa_->get(12).asText().size() > 0;
+    }
+    ours["seek"] = seconds(start);
+    benchmark::DoNotOptimize(hits);
+  }
+  void oursScan() {
+    wa_->setOrder(1);
+    double sum = 0;
+    size_t n = 0;
+    auto start = Clock::now();
+    for (wa_->goTop(); !wa_->eof(); wa_->skip(1)) {
+      sum += wa_->get(8).asNumber();
+      n += wa_->get(12).asText().size() + static_cast<size_t>(wa_->get(0).asDate().julian() & 1);
+    }
+    ours["scan"] = seconds(start);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(n);
+  }
+
+  // ---- SQLite ----
+  void theirAppend() {
+    sqlite3_open((folder_ + "/mov.sqlite").c_str(), &db_);
+    exec("PRAGMA cache_size=-8192; PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
+    exec("CREATE TABLE mov(data TEXT, caus TEXT, cdoc TEXT, ndoc TEXT, riga TEXT, contip TEXT, codice TEXT, "
+         "sconto TEXT, dare REAL, avere REAL, aliquo TEXT, iva REAL, descr TEXT, ddocum TEXT, cdocum TEXT, "
+         "ndocum TEXT, dscade TEXT, numfat TEXT, coddel TEXT, cparte TEXT, codcdr TEXT, user TEXT, pdf INTEGER, "
+         "net_flg TEXT)");
+    for (const char* sql : kSqlIndexes) exec(sql);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db_, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                       nullptr);
+    auto start = Clock::now();
+    exec("BEGIN");
+    for (const Row& r : rows_) {
+      bind(ins, r);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    exec("COMMIT");
+    theirs["append"] = seconds(start);
+    sqlite3_finalize(ins);
+  }
+  void theirBuild() {
+    for (int i = 1; i <= 8; ++i) exec("DROP INDEX mov" + std::to_string(i));
+    auto start = Clock::now();
+    exec("BEGIN");
+    for (const char* sql : kSqlIndexes) exec(sql);
+    exec("COMMIT");
+    theirs["build"] = seconds(start);
+  }
+  void theirSeek() {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT * FROM mov WHERE data=?1 AND caus=?2 AND ndoc=?3 AND riga=?4 LIMIT 1", -1, &q,
+                       nullptr);
+    std::mt19937 rng(11);
+    size_t hits = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < 100000; ++i) {
+      const Row& r = rows_[rng() % rows_.size()];
+      std::string d = r.data.dtos();
+      sqlite3_bind_text(q, 1, d.data(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(q, 2, r.caus.data(), static_cast<int>(r.caus.size()), SQLITE_STATIC);
+      sqlite3_bind_text(q, 3, r.ndoc.data(), static_cast<int>(r.ndoc.size()), SQLITE_STATIC);
+      sqlite3_bind_text(q, 4, r.riga.data(), static_cast<int>(r.riga.size()), SQLITE_STATIC);
+      if (sqlite3_step(q) == SQLITE_ROW) hits += sqlite3_column_bytes(q, 12) > 0;
+      sqlite3_reset(q);
+    }
+    theirs["seek"] = seconds(start);
+    sqlite3_finalize(q);
+    benchmark::DoNotOptimize(hits);
+  }
+  void theirScan() {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT data, dare, descr FROM mov ORDER BY data, caus, ndoc, riga", -1, &q, nullptr);
+    double sum = 0;
+    size_t n = 0;
+    auto start = Clock::now();
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      sum += sqlite3_column_double(q, 1);
+      n += static_cast<size_t>(sqlite3_column_bytes(q, 2)) + (sqlite3_column_bytes(q, 0) & 1);
+    }
+    theirs["scan"] = seconds(start);
+    sqlite3_finalize(q);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(n);
+  }
+
+ private:
+  static double seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  void put(const Row& r) {
+    int i = 0;
+    wa_->put(i++, Value::date(r.data));
+    for (const std::string* s : {&r.caus, &r.cdoc, &r.ndoc, &r.riga, &r.contip, &r.codice, &r.sconto})
+      wa_->put(i++, Value::text(*s));
+    wa_->put(i++, Value::number(r.dare));
+    wa_->put(i++, Value::number(r.avere));
+    wa_->put(i++, Value::text(r.aliquo));
+    wa_->put(i++, Value::number(r.iva));
+    wa_->put(i++, Value::text(r.descr));
+    wa_->put(i++, Value::date(r.ddocum));
+    wa_->put(i++, Value::text(r.cdocum));
+    wa_->put(i++, Value::text(r.ndocum));
+    wa_->put(i++, Value::date(r.dscade));
+    for (const std::string* s : {&r.numfat, &r.coddel, &r.cparte, &r.codcdr, &r.user})
+      wa_->put(i++, Value::text(*s));
+    wa_->put(i++, Value::logical(r.pdf));
+    wa_->put(i++, Value::text(r.netflg));
+  }
+  void bind(sqlite3_stmt* s, const Row& r) {
+    std::string texts[] = {r.data.dtos(), r.caus,   r.cdoc,   r.ndoc,   r.riga,   r.contip, r.codice,
+                           r.sconto,      r.aliquo, r.descr,  r.ddocum.empty() ? "" : r.ddocum.dtos(),
+                           r.cdocum,      r.ndocum, r.dscade.dtos(), r.numfat, r.coddel, r.cparte,
+                           r.codcdr,      r.user,   r.netflg};
+    int textCols[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24};
+    for (int i = 0; i < 20; ++i)
+      sqlite3_bind_text(s, textCols[i], texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(s, 9, r.dare);
+    sqlite3_bind_double(s, 10, r.avere);
+    sqlite3_bind_double(s, 12, r.iva);
+    sqlite3_bind_int(s, 23, r.pdf);
+  }
+  void exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+  std::vector<Row> rows_;
+  std::string folder_;
+  Runtime rt_;
+  WorkArea* wa_ = nullptr;
+  sqlite3* db_ = nullptr;
+};
+
+void once(const char* name, Context& c, void (Context::*fn)()) {
+  benchmark::RegisterBenchmark(name, [&c, fn](benchmark::State& st) {
+    for (auto _ : st) (c.*fn)();
+  })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t rows = 1000000;
+  if (const char* env = std::getenv("KOB_BENCH_ROWS")) rows = std::max<size_t>(1000, std::strtoul(env, nullptr, 10));
+  Context c(rows);
+  once("dbf/append_8_tags", c, &Context::oursAppend);
+  once("sqlite/insert_8_indexes", c, &Context::theirAppend);
+  once("dbf/build_8_tags", c, &Context::oursBuild);
+  once("sqlite/create_8_indexes", c, &Context::theirBuild);
+  once("dbf/seek_100k", c, &Context::oursSeek);
+  once("sqlite/select_100k", c, &Context::theirSeek);
+  once("dbf/scan_tag_order", c, &Context::oursScan);
+  once("sqlite/select_order_by", c, &Context::theirScan);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const char* name : {"append", "build", "seek", "scan"})
+    std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
+  return 0;
+}

@@ -1,0 +1,179 @@
+// Tests of index node pages (encode/decode, compression, damage) and key encodings.
+#include "platform/dbf/cdx_node.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "platform/dbf/cdx_file.h"
+
+namespace kob::dbf {
+namespace {
+
+CdxNode leafOf(uint16_t keyLength, const std::vector<std::pair<std::string, uint32_t>>& entries) {
+  CdxNode n;
+  n.attr = CdxNode::kLeafBit;
+  n.keyLength = keyLength;
+  for (const auto& [k, r] : entries) {
+    std::string key = k;
+    key.resize(keyLength, ' ');
+    n.insert(n.count(), key, r);
+  }
+  return n;
+}
+
+void expectSame(const CdxNode& a, const CdxNode& b) {
+  EXPECT_EQ(a.attr, b.attr);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.right, b.right);
+  EXPECT_EQ(a.keys, b.keys);
+  EXPECT_EQ(a.recnos, b.recnos);
+  EXPECT_EQ(a.children, b.children);
+}
+
+TEST(CdxNode, LeafRoundTripTable) {
+  struct Case {
+    uint16_t keyLength;
+    std::vector<std::pair<std::string, uint32_t>> entries;
+  };
+  const std::vector<Case> cases = {
+      {10, {}},
+      {10, {{"A", 1}}},
+      {10, {{"", 5}, {"", 6}, {"A", 2}}},                  // keys made only of padding
+      {10, {{"ROSSI", 1}, {"ROSSI", 9}, {"ROSSINI", 3}}},  // duplicates and shared prefixes
+      {10, {{"ABCDEFGHIJ", 70000}, {"ABCDEFGHIK", 16777216}}},
+      {1, {{"F", 1}, {"T", 2}}},
+      {240, {{std::string(240, 'x'), 1}}},
+  };
+  for (const Case& c : cases) {
+    CdxNode n = leafOf(c.keyLength, c.entries);
+    n.left = 1024;
+    n.right = kCdxNone;
+    ASSERT_TRUE(n.fits(' '));
+    std::array<uint8_t, kCdxPageSize> page{};
+    n.encode(' ', page.data());
+    CdxNode back;
+    std::string problem;
+    ASSERT_TRUE(CdxNode::decode(page.data(), c.keyLength, ' ', back, problem)) << problem;
+    expectSame(n, back);
+    EXPECT_EQ(page[2] | (page[3] << 8), static_cast<int>(c.entries.size()));
+  }
+}
+
+TEST(CdxNode, LeafCompressionPacksSimilarKeys) {
+  // 40 keys sharing 8 of 10 bytes need far less than 40 full keys.
+  CdxNode n;
+  n.attr = CdxNode::kLeafBit;
+  n.keyLength = 10;
+  for (int i = 0; i < 100; ++i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "CLIENTE%03d", i);
+    n.insert(n.count(), buf, static_cast<uint32_t>(i + 1));
+  }
+  EXPECT_TRUE(n.fits(' '));  // 100 * (10 + 3) would not fit in 488 bytes uncompressed
+  std::array<uint8_t, kCdxPageSize> page{};
+  n.encode(' ', page.data());
+  CdxNode back;
+  std::string problem;
+  ASSERT_TRUE(CdxNode::decode(page.data(), 10, ' ', back, problem)) << problem;
+  expectSame(n, back);
+}
+
+TEST(CdxNode, InteriorRoundTripAndCapacity) {
+  CdxNode n;
+  n.attr = CdxNode::kRootBit;
+  n.keyLength = 8;
+  size_t cap = CdxNode::interiorCapacity(8);
+  EXPECT_EQ(cap, 500u / 16u);
+  for (size_t i = 0; i < cap; ++i) n.insert(i, cdxNumberKey(static_cast<double>(i)), 1, static_cast<uint32_t>(1024 + 512 * i));
+  ASSERT_TRUE(n.fits(0));
+  n.insert(n.count(), cdxNumberKey(1e9), 1, 4096);
+  EXPECT_FALSE(n.fits(0));
+  n.erase(n.count() - 1);
+  std::array<uint8_t, kCdxPageSize> page{};
+  n.encode(0, page.data());
+  CdxNode back;
+  std::string problem;
+  ASSERT_TRUE(CdxNode::decode(page.data(), 8, 0, back, problem)) << problem;
+  expectSame(n, back);
+  // Interior record numbers and child pointers are big-endian.
+  EXPECT_EQ(page[12 + 8 + 3], 1);
+  EXPECT_EQ(page[12 + 8 + 4 + 2], 0x04);
+}
+
+TEST(CdxNode, DamagedPagesAreRejected) {
+  CdxNode n = leafOf(10, {{"ALFA", 1}, {"BETA", 2}, {"GAMMA", 3}});
+  std::array<uint8_t, kCdxPageSize> good{};
+  n.encode(' ', good.data());
+  struct Damage {
+    size_t offset;
+    uint8_t value;
+  };
+  const std::vector<Damage> damages = {
+      {0, 9},     // attributes
+      {2, 0xFF},  // key count far too large
+      {23, 0},    // zero bytes per entry
+      {23, 9},    // more than 8 bytes per entry
+      {20, 40},   // record bits over 32
+  };
+  for (const Damage& d : damages) {
+    auto page = good;
+    page[d.offset] = d.value;
+    CdxNode back;
+    std::string problem;
+    EXPECT_FALSE(CdxNode::decode(page.data(), 10, ' ', back, problem)) << d.offset;
+    EXPECT_FALSE(problem.empty());
+  }
+  // Keys out of order: swap the record numbers' order by rewriting as reversed keys.
+  CdxNode bad = leafOf(10, {{"BETA", 1}});
+  bad.insert(1, "ALFA      ", 2);
+  std::array<uint8_t, kCdxPageSize> page{};
+  bad.encode(' ', page.data());
+  CdxNode back;
+  std::string problem;
+  EXPECT_FALSE(CdxNode::decode(page.data(), 10, ' ', back, problem));
+}
+
+TEST(CdxNode, RandomBytesNeverCrashDecode) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::array<uint8_t, kCdxPageSize> page{};
+    for (auto& b : page) b = static_cast<uint8_t>(rng());
+    page[0] = static_cast<uint8_t>(rng() % 4);
+    page[1] = 0;
+    page[3] = 0;
+    CdxNode back;
+    std::string problem;
+    uint16_t kl = static_cast<uint16_t>(1 + rng() % 240);
+    if (CdxNode::decode(page.data(), kl, ' ', back, problem)) {
+      EXPECT_EQ(back.keys.size(), back.count() * kl);
+    }
+  }
+}
+
+TEST(CdxKeys, NumberKeysSortLikeNumbers) {
+  const std::vector<double> values = {-std::numeric_limits<double>::infinity(), -1e300, -12345.678, -1, -0.5,
+                                      -1e-300, 0, 1e-300, 0.5, 1, 2, 12345.678, 1e300,
+                                      std::numeric_limits<double>::infinity()};
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(cdxKeyNumber(cdxNumberKey(values[i])), values[i]);
+    EXPECT_EQ(cdxNumberKey(values[i]).size(), 8u);
+    for (size_t j = i + 1; j < values.size(); ++j)
+      EXPECT_LT(cdxNumberKey(values[i]), cdxNumberKey(values[j])) << values[i] << " " << values[j];
+  }
+  EXPECT_EQ(cdxNumberKey(-0.0), cdxNumberKey(0.0));
+}
+
+TEST(CdxKeys, DateKeysSortByDay) {
+  Date a = Date::fromYmd(1999, 12, 31), b = Date::fromYmd(2000, 1, 1), c = Date::fromYmd(2024, 2, 29);
+  EXPECT_LT(cdxDateKey(Date()), cdxDateKey(a));
+  EXPECT_LT(cdxDateKey(a), cdxDateKey(b));
+  EXPECT_LT(cdxDateKey(b), cdxDateKey(c));
+  EXPECT_EQ(cdxKeyNumber(cdxDateKey(c)), static_cast<double>(c.julian()));
+}
+
+}  // namespace
+}  // namespace kob::dbf

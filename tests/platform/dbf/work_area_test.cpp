@@ -1,0 +1,417 @@
+// Work areas: movement, orders, seeks, filters, scopes, relations, temporary
+// indexes and the table functions of expressions.
+#include "platform/dbf/work_areas.h"
+
+#include "dbf_fixture.h"
+#include "platform/dbf/table_error.h"
+
+namespace kob::dbf {
+namespace {
+
+class WorkAreaTest : public testing::DbfTest {
+ protected:
+  // A table of people: NAME C10, CITY C8, AGE N3, BORN D, NOTE M; rows as given.
+  struct Row {
+    const char* name;
+    const char* city;
+    int age;
+  };
+  WorkArea* makePeople(const std::string& file, const std::vector<Row>& rows, bool exclusive = true) {
+    EXPECT_TRUE(areas().create(tmp.file(file), {{"NAME", 'C', 10, 0}, {"CITY", 'C', 8, 0}, {"AGE", 'N', 3, 0},
+                                                 {"BORN", 'D', 8, 0}, {"NOTE", 'M', 10, 0}}));
+    WorkArea* wa = areas().use(tmp.file(file), "", exclusive, false);
+    EXPECT_TRUE(wa);
+    for (const Row& r : rows) {
+      EXPECT_TRUE(wa->append(true));
+      wa->put(0, Value::text(r.name));
+      wa->put(1, Value::text(r.city));
+      wa->put(2, Value::number(r.age));
+      wa->put(3, Value::date(Date::fromYmd(1950 + r.age, 1, 1)));
+    }
+    wa->commit();
+    return wa;
+  }
+  // The NAME of each record visited from the top in the current order.
+  std::vector<std::string> names(WorkArea* wa) {
+    std::vector<std::string> out;
+    for (wa->goTop(); !wa->eof(); wa->skip(1)) {
+      std::string n(wa->get(0).asText());
+      out.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
+      if (out.size() > 1000) break;
+    }
+    return out;
+  }
+  std::vector<std::string> namesBackward(WorkArea* wa) {
+    std::vector<std::string> out;
+    for (wa->goBottom(); !wa->bof() && !wa->eof(); wa->skip(-1)) {
+      std::string n(wa->get(0).asText());
+      out.push_back(n.substr(0, n.find_last_not_of(' ') + 1));
+      if (out.size() > 1000) break;
+    }
+    return out;
+  }
+  const std::vector<Row> people = {{"Rossi", "Roma", 40},   {"bianchi", "Milano", 30}, {"Verdi", "Roma", 50},
+                                   {"Àlfa", "Napoli", 20},  {"Neri", "Milano", 60},    {"abate", "Torino", 35}};
+};
+
+TEST_F(WorkAreaTest, NaturalOrderMovementAndEof) {
+  WorkArea* wa = makePeople("p", people);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "bianchi", "Verdi", "Àlfa", "Neri", "abate"}));
+  wa->goTop();
+  EXPECT_EQ(wa->recno(), 1u);
+  wa->skip(-1);
+  EXPECT_TRUE(wa->bof());
+  EXPECT_EQ(wa->recno(), 1u);
+  wa->goBottom();
+  EXPECT_EQ(wa->recno(), 6u);
+  wa->skip(1);
+  EXPECT_TRUE(wa->eof());
+  EXPECT_EQ(wa->recno(), 7u);
+  EXPECT_EQ(wa->get(0).asText(), std::string(10, ' '));
+  EXPECT_DOUBLE_EQ(wa->get(2).asNumber(), 0);
+  EXPECT_TRUE(wa->get(3).asDate().empty());
+  wa->skip(-1);
+  EXPECT_EQ(wa->recno(), 6u);
+  EXPECT_FALSE(wa->eof());
+  wa->goTo(3);
+  wa->skip(2);
+  EXPECT_EQ(wa->recno(), 5u);
+}
+
+TEST_F(WorkAreaTest, DeletedRecordsHiddenWhenSetDeletedOn) {
+  WorkArea* wa = makePeople("d", people);
+  wa->goTo(2);
+  wa->setDeleted(true);
+  wa->goTo(6);
+  wa->setDeleted(true);
+  rt.settings().deleted = false;
+  EXPECT_EQ(names(wa).size(), 6u);
+  rt.settings().deleted = true;
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "Verdi", "Àlfa", "Neri"}));
+  EXPECT_EQ(namesBackward(wa), (std::vector<std::string>{"Neri", "Àlfa", "Verdi", "Rossi"}));
+}
+
+TEST_F(WorkAreaTest, CharacterOrderUsesItalianCollation) {
+  WorkArea* wa = makePeople("c", people);
+  IndexSpec s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_EQ(wa->order(), 1);
+  // Upper case first, accented letters beside their base letter, then lower case.
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "Neri", "Rossi", "Verdi", "abate", "bianchi"}));
+  EXPECT_EQ(namesBackward(wa), (std::vector<std::string>{"bianchi", "abate", "Verdi", "Rossi", "Neri", "Àlfa"}));
+  EXPECT_TRUE(wa->verify().empty());
+}
+
+TEST_F(WorkAreaTest, WritesMaintainEveryOrderAndForConditions) {
+  WorkArea* wa = makePeople("w", people);
+  IndexSpec byName;
+  byName.key = "name";
+  ASSERT_TRUE(wa->createIndex(byName));
+  IndexSpec oldies;
+  oldies.key = "age";
+  oldies.forCond = "age >= 40";
+  oldies.tag = "OLD";
+  ASSERT_TRUE(wa->createIndex(oldies));
+  IndexSpec byCity;
+  byCity.key = "city+name";
+  byCity.tag = "CITY";
+  ASSERT_TRUE(wa->createIndex(byCity));
+  EXPECT_EQ(wa->orderCount(), 3);
+  wa->setOrder(2);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "Verdi", "Neri"}));
+  // Change keys, FOR results, deletion and recall; append.
+  wa->goTo(2);
+  wa->put(2, Value::number(45));   // bianchi enters OLD
+  wa->goTo(5);
+  wa->put(2, Value::number(10));   // Neri leaves OLD
+  wa->goTo(1);
+  wa->put(0, Value::text("Zeta"));  // key change in NAME and CITY
+  wa->goTo(3);
+  wa->setDeleted(true);
+  ASSERT_TRUE(wa->append(true));
+  wa->put(0, Value::text("Mori"));
+  wa->put(2, Value::number(70));
+  wa->goTo(3);
+  wa->setDeleted(false);
+  wa->commit();
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Zeta", "bianchi", "Verdi", "Mori"}));
+  wa->setOrder(1);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "Mori", "Neri", "Verdi", "Zeta", "abate", "bianchi"}));
+  EXPECT_TRUE(wa->verify().empty());
+  wa->setOrder(3);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Mori", "Neri", "bianchi", "Àlfa", "Verdi", "Zeta", "abate"}));
+  rt.settings().deleted = true;
+  wa->goTo(4);
+  wa->setDeleted(true);
+  wa->setOrder(1);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Mori", "Neri", "Verdi", "Zeta", "abate", "bianchi"}));
+  EXPECT_TRUE(wa->verify().empty());
+}
+
+TEST_F(WorkAreaTest, StructuralTagsReopenWithTheTable) {
+  WorkArea* wa = makePeople("s", people);
+  IndexSpec s;
+  s.key = "city+name";
+  ASSERT_TRUE(wa->createIndex(s));
+  IndexSpec t;
+  t.key = "age";
+  t.forCond = "age < 50";
+  ASSERT_TRUE(wa->createIndex(t));
+  areas().closeAll();
+  rt.settings().autOrder = 1;
+  wa = areas().use(tmp.file("s"), "", false, false);
+  ASSERT_TRUE(wa);
+  ASSERT_EQ(wa->orderCount(), 2);
+  EXPECT_EQ(wa->table().orders()[0].name(), "S1");
+  EXPECT_EQ(wa->table().orders()[1].name(), "S2");
+  EXPECT_EQ(wa->order(), 1);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "bianchi", "Àlfa", "Rossi", "Verdi", "abate"}));
+  wa->lockFile();
+  wa->goTo(3);
+  wa->put(2, Value::number(5));
+  wa->unlock(0);
+  wa->setOrder(2);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Verdi", "Àlfa", "bianchi", "abate", "Rossi"}));
+  EXPECT_TRUE(wa->verify().empty());
+}
+
+TEST_F(WorkAreaTest, SeekExactPrefixSoftLast) {
+  WorkArea* wa = makePeople("k", {{"AA", "x", 1}, {"AB", "x", 2}, {"AB", "x", 3}, {"AC", "x", 4}, {"B", "x", 5}});
+  IndexSpec s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  struct Case {
+    const char* key;
+    bool soft, last;
+    bool found;
+    uint32_t recno;
+  } cases[] = {{"AB", false, false, true, 2}, {"AB", false, true, true, 3}, {"A", false, false, true, 1},
+               {"A", false, true, true, 4},   {"ABC", false, false, false, 6}, {"ABC", true, false, false, 4},
+               {"AD", true, false, false, 5}, {"C", true, false, false, 6},  {"C", false, false, false, 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(wa->seek(Value::text(c.key), c.soft, c.last), c.found) << c.key;
+    EXPECT_EQ(wa->found(), c.found) << c.key;
+    EXPECT_EQ(wa->recno(), c.recno) << c.key << " soft " << c.soft << " last " << c.last;
+    EXPECT_EQ(wa->eof(), c.recno == 6) << c.key;
+  }
+  // A seek skips records that the filter hides.
+  wa->setFilter("recno() != 2");
+  EXPECT_TRUE(wa->seek(Value::text("AB"), false, false));
+  EXPECT_EQ(wa->recno(), 3u);
+  EXPECT_EQ(eval("DBSEEK('AC')").asLogical(), true);
+  EXPECT_EQ(eval("FOUND()").asLogical(), true);
+  EXPECT_DOUBLE_EQ(eval("RECNO()").asNumber(), 4);
+}
+
+TEST_F(WorkAreaTest, NumericAndDateKeys) {
+  WorkArea* wa = makePeople("n", people);
+  IndexSpec s;
+  s.key = "age";
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "bianchi", "abate", "Rossi", "Verdi", "Neri"}));
+  EXPECT_TRUE(wa->seek(Value::number(50), false, false));
+  EXPECT_EQ(wa->recno(), 3u);
+  EXPECT_FALSE(wa->seek(Value::number(51), true, false));
+  EXPECT_EQ(wa->recno(), 5u);
+  IndexSpec d;
+  d.key = "born";
+  d.tag = "BORN";
+  ASSERT_TRUE(wa->createIndex(d));
+  EXPECT_TRUE(wa->seek(Value::date(Date::fromYmd(1985, 1, 1)), false, false));
+  EXPECT_EQ(wa->recno(), 6u);
+  EXPECT_TRUE(wa->verify().empty());
+}
+
+TEST_F(WorkAreaTest, KeyCountAndKeyPosition) {
+  WorkArea* wa = makePeople("p", people);
+  IndexSpec s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_EQ(wa->keyCount(), 6u);
+  for (uint64_t n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(wa->gotoKeyNo(n));
+    EXPECT_EQ(wa->keyNo(), n);
+  }
+  wa->gotoKeyNo(3);
+  EXPECT_EQ(wa->get(0).asText(), "Rossi     ");
+  wa->gotoKeyNo(7);
+  EXPECT_TRUE(wa->eof());
+  EXPECT_DOUBLE_EQ(eval("ORDKEYCOUNT()").asNumber(), 6);
+}
+
+TEST_F(WorkAreaTest, TopAndBottomScopes) {
+  WorkArea* wa = makePeople("sc", people);
+  IndexSpec s;
+  s.key = "city+name";
+  ASSERT_TRUE(wa->createIndex(s));
+  wa->setScope(Value::text("Milano"), Value::text("Napoli"));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "bianchi", "Àlfa"}));
+  EXPECT_EQ(namesBackward(wa), (std::vector<std::string>{"Àlfa", "bianchi", "Neri"}));
+  EXPECT_EQ(wa->keyCount(), 3u);
+  wa->goTop();
+  EXPECT_EQ(wa->keyNo(), 1u);
+  EXPECT_FALSE(wa->seek(Value::text("Roma"), false, false));
+  EXPECT_TRUE(wa->eof());
+  wa->setScope(Value::text("Roma"), Value::text("Roma"));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "Verdi"}));
+  wa->setScope(Value(), Value());
+  EXPECT_EQ(names(wa).size(), 6u);
+}
+
+TEST_F(WorkAreaTest, FilterFromExpressionText) {
+  WorkArea* wa = makePeople("f", people);
+  ASSERT_TRUE(wa->setFilter("city = 'Roma' .or. age > 55"));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "Verdi", "Neri"}));
+  EXPECT_EQ(namesBackward(wa), (std::vector<std::string>{"Neri", "Verdi", "Rossi"}));
+  wa->setFilter("");
+  EXPECT_EQ(names(wa).size(), 6u);
+}
+
+TEST_F(WorkAreaTest, RelationsMoveTheChildren) {
+  ASSERT_TRUE(areas().create(tmp.file("cities"), {{"CITY", 'C', 8, 0}, {"REGION", 'C', 10, 0}}));
+  WorkArea* cities = areas().use(tmp.file("cities"), "", true, false);
+  for (auto [c, r] : {std::pair{"Roma", "Lazio"}, {"Milano", "Lombardia"}, {"Napoli", "Campania"}}) {
+    cities->append(true);
+    cities->put(0, Value::text(c));
+    cities->put(1, Value::text(r));
+  }
+  IndexSpec s;
+  s.key = "city";
+  ASSERT_TRUE(cities->createIndex(s));
+  ASSERT_TRUE(areas().create(tmp.file("log"), {{"N", 'N', 5, 0}}));
+  WorkArea* log = areas().use(tmp.file("log"), "", true, false);
+  for (int i = 1; i <= 6; ++i) {
+    log->append(true);
+    log->put(0, Value::number(i));
+  }
+  WorkArea* wa = makePeople("r", people);
+  ASSERT_TRUE(wa->addRelation(cities->number(), "city"));
+  ASSERT_TRUE(wa->addRelation(log->number(), "age / 10"));
+  struct Case {
+    uint32_t recno;
+    const char* region;
+    bool childEof;
+    uint32_t logRecno;
+  } cases[] = {{1, "Lazio     ", false, 4}, {2, "Lombardia ", false, 3}, {4, "Campania  ", false, 2},
+               {6, "          ", true, 3}};
+  for (const auto& c : cases) {
+    wa->goTo(c.recno);
+    EXPECT_EQ(cities->get(1).asText(), c.region) << c.recno;
+    EXPECT_EQ(cities->eof(), c.childEof);
+    EXPECT_EQ(log->recno(), c.logRecno);
+  }
+  EXPECT_EQ(eval("r->name").asText(), "abate     ");
+  EXPECT_EQ(eval("cities->region").asText(), "          ");
+  wa->goTop();
+  EXPECT_EQ(eval("cities->region").asText(), "Lazio     ");
+}
+
+TEST_F(WorkAreaTest, TemporaryIndexWithForAndWhileInMemory) {
+  WorkArea* wa = makePeople("t", people);
+  wa->goTo(2);
+  IndexSpec s;
+  s.file = "mem:tmpidx";
+  s.key = "name";
+  s.forCond = "age != 50";
+  s.whileCond = "recno() <= 5";
+  int calls = 0;
+  s.progress = [&](uint32_t done, uint32_t total) {
+    ++calls;
+    EXPECT_LE(done, total);
+  };
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(wa->order(), 1);
+  EXPECT_EQ(wa->controlling()->name(), "TMPIDX");
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "Neri", "bianchi"}));
+  // Writes keep the temporary index too.
+  wa->goTo(1);
+  wa->put(2, Value::number(99));
+  EXPECT_TRUE(wa->verify().empty());
+  EXPECT_TRUE(wa->destroyOrder("TMPIDX"));
+  EXPECT_EQ(wa->order(), 0);
+  EXPECT_EQ(wa->orderCount(), 0);
+}
+
+TEST_F(WorkAreaTest, TableFunctionsInExpressions) {
+  makePeople("fx", people);
+  EXPECT_DOUBLE_EQ(eval("LASTREC()").asNumber(), 6);
+  EXPECT_DOUBLE_EQ(eval("RECCOUNT()").asNumber(), 6);
+  eval("DBGOTO(3)");
+  EXPECT_EQ(eval("name").asText(), "Verdi     ");
+  EXPECT_EQ(eval("FX->city").asText(), "Roma    ");
+  EXPECT_DOUBLE_EQ(eval("FIELDPOS('age')").asNumber(), 3);
+  EXPECT_EQ(eval("FIELDNAME(2)").asText(), "CITY");
+  EXPECT_DOUBLE_EQ(eval("FCOUNT()").asNumber(), 5);
+  EXPECT_DOUBLE_EQ(eval("FIELDGET(3)").asNumber(), 50);
+  eval("FIELDPUT(3, 51)");
+  EXPECT_DOUBLE_EQ(eval("age").asNumber(), 51);
+  eval("DBSKIP()");
+  EXPECT_DOUBLE_EQ(eval("RECNO()").asNumber(), 4);
+  eval("DBGOBOTTOM()");
+  eval("DBSKIP(1)");
+  EXPECT_TRUE(eval("EOF()").asLogical());
+  eval("DBGOTOP()");
+  EXPECT_TRUE(!eval("BOF()").asLogical());
+  eval("DBDELETE()");
+  EXPECT_TRUE(eval("DELETED()").asLogical());
+  eval("DBRECALL()");
+  EXPECT_FALSE(eval("DELETED()").asLogical());
+  EXPECT_EQ(eval("ALIAS()").asText(), "FX");
+  EXPECT_DOUBLE_EQ(eval("SELECT('FX')").asNumber(), areas().currentNumber());
+  EXPECT_TRUE(eval("USED()").asLogical());
+  eval("DBAPPEND()");
+  EXPECT_DOUBLE_EQ(eval("LASTREC()").asNumber(), 7);
+  EXPECT_TRUE(eval("RLOCK()").asLogical());
+  EXPECT_TRUE(eval("FLOCK()").asLogical());
+  eval("DBUNLOCK()");
+  EXPECT_FALSE(eval("NETERR()").asLogical());
+  Value st = eval("DBSTRUCT()");
+  ASSERT_TRUE(st.isArray());
+  EXPECT_EQ(st.asArray()->items.size(), 5u);
+  eval("DBCLOSEAREA()");
+  EXPECT_FALSE(eval("USED()").asLogical());
+  EXPECT_TRUE(eval("EOF()").asLogical());
+}
+
+TEST_F(WorkAreaTest, UseErrorsAreRaised) {
+  auto e = testing::caught([&] { areas().use(tmp.file("nothing"), "", false, false); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->genCode, eg::kOpen);
+  EXPECT_EQ(e->subCode, sub::kTableOpen);
+  EXPECT_EQ(e->osCode, 2);
+  makePeople("x", people, true);
+  Runtime other;
+  auto e2 = testing::caught([&] { other.service<WorkAreas>().use(tmp.file("x"), "", false, false); });
+  ASSERT_TRUE(e2);
+  EXPECT_EQ(e2->osCode, 32);
+  EXPECT_TRUE(other.service<WorkAreas>().netErr());
+  auto e3 = testing::caught([&] { areas().current()->put(2, Value::number(12345)); });
+  ASSERT_TRUE(e3);
+  EXPECT_EQ(e3->subCode, sub::kDataWidth);
+}
+
+TEST_F(WorkAreaTest, ZapPackAndReindex) {
+  WorkArea* wa = makePeople("z", people);
+  IndexSpec s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  wa->goTo(1);
+  wa->setDeleted(true);
+  wa->goTo(4);
+  wa->setDeleted(true);
+  ASSERT_TRUE(wa->pack());
+  EXPECT_EQ(wa->table().recCount(), 4u);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "Verdi", "abate", "bianchi"}));
+  EXPECT_TRUE(wa->verify().empty());
+  ASSERT_TRUE(wa->zap());
+  EXPECT_EQ(wa->table().recCount(), 0u);
+  EXPECT_EQ(wa->keyCount(), 0u);
+  wa->goTop();
+  EXPECT_TRUE(wa->eof());
+  EXPECT_TRUE(wa->bof());
+}
+
+}  // namespace
+}  // namespace kob::dbf

@@ -1,0 +1,276 @@
+// The expression compiler: tables of expressions and their values.
+#include <gtest/gtest.h>
+
+#include "lang_fixture.h"
+#include "platform/lang/recover.h"
+#include "platform/lang/variables.h"
+
+namespace kob {
+namespace {
+
+using testing::show;
+
+struct Case {
+  const char* text;
+  const char* expected;
+};
+
+class Expr : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::registerTestFunctions(rt); }
+  std::string run(std::string_view text) { return show(evaluate(rt, text)); }
+  void check(const std::vector<Case>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(run(c.text), c.expected) << c.text;
+  }
+  Runtime rt;
+};
+
+TEST_F(Expr, Literals) {
+  check({
+      {"12", "12"},
+      {"1.50", "1.5"},
+      {".5", "0.5"},
+      {"0x1F", "31"},
+      {"\"a'b\"", "\"a'b\""},
+      {"'x\"y'", "\"x\"y\""},
+      {"[br]", "\"br\""},
+      {".T.", ".T."},
+      {".f.", ".F."},
+      {".y.", ".T."},
+      {".N.", ".F."},
+      {"NIL", "NIL"},
+      {"nil", "NIL"},
+      {"{1,\"a\",{2}}", "{1,\"a\",{2}}"},
+      {"{}", "{}"},
+      {"{1,,3}", "{1,NIL,3}"},
+  });
+  EXPECT_EQ(evaluate(rt, "1.50").decimals(), 2);
+}
+
+TEST_F(Expr, PrecedenceAndAssociativity) {
+  check({
+      {"1+2*3", "7"},
+      {"(1+2)*3", "9"},
+      {"10-4-3", "3"},
+      {"2*3**2", "18"},
+      {"2**3**2", "64"},
+      {"2^3^2", "64"},
+      {"-2**2", "4"},
+      {"- 2 + 5", "3"},
+      {"7%4*2", "6"},
+      {"12/4/3", "1"},
+      {"1+2=3", ".T."},
+      {"1<2 .and. 2<1", ".F."},
+      {".t. .or. .f. .and. .f.", ".T."},
+      {"(.t. .or. .f.) .and. .f.", ".F."},
+      {"!.t. .or. .t.", ".T."},
+      {".not. .t. .and. .f.", ".F."},
+      {"!\"B\"$\"BDHP\"", ".F."},
+      {"!\"X\"$\"BDHP\"", ".T."},
+      {"\"ab\"+\"cd\"==\"abcd\"", ".T."},
+      {"(1, 2, 3)", "3"},
+      {"1, 2", "2"},
+      {"iif(1>2, \"a\", \"b\")", "\"b\""},
+      {"IF(.t., 1, 2)+1", "2"},
+      {"-(-5)", "5"},
+  });
+}
+
+TEST_F(Expr, EqualsDependsOnExact) {
+  struct Row {
+    const char* text;
+    const char* exactOff;
+    const char* exactOn;
+  };
+  std::vector<Row> rows{
+      {"\"abc\" = \"ab\"", ".T.", ".F."},
+      {"\"ab\" = \"abc\"", ".F.", ".F."},
+      {"\"abc\" = \"\"", ".T.", ".F."},
+      {"\"\" = \"abc\"", ".F.", ".F."},
+      {"\"abc  \" = \"abc\"", ".T.", ".T."},
+      {"\"abc\" = \"abc  \"", ".F.", ".T."},
+      {"\"abc\" == \"ab\"", ".F.", ".F."},
+      {"\"abc \" == \"abc\"", ".F.", ".F."},
+      {"\"abc\" == \"abc\"", ".T.", ".T."},
+      {"\"abc\" != \"ab\"", ".F.", ".T."},
+      {"\"abc\" <> \"abd\"", ".T.", ".T."},
+      {"\"abc\" # \"abc\"", ".F.", ".F."},
+      {"\"abc\" > \"ab\"", ".F.", ".T."},
+      {"\"abc\" >= \"ab\"", ".T.", ".T."},
+      {"\"ab\" < \"abc\"", ".T.", ".T."},
+      {"\"b\" > \"a\"", ".T.", ".T."},
+      {"\"B\" < \"a\"", ".T.", ".T."},
+      {"\"è\" < \"f\"", ".T.", ".T."},
+      {"NIL == NIL", ".T.", ".T."},
+      {"1 == NIL", ".F.", ".F."},
+      {"NIL = \"a\"", ".F.", ".F."},
+  };
+  for (bool exact : {false, true}) {
+    rt.settings().exact = exact;
+    for (const auto& r : rows) EXPECT_EQ(run(r.text), exact ? r.exactOn : r.exactOff) << r.text << " exact " << exact;
+  }
+}
+
+TEST_F(Expr, TextAndDateArithmetic) {
+  PrivateScope scope(rt);
+  scope.declare("d", Value::date(Date::fromYmd(2024, 2, 28)));
+  scope.declare("e", Value::date(Date::fromYmd(2024, 1, 1)));
+  scope.declare("empty", Value::date(Date()));
+  check({
+      {"\"ab  \" + \"cd\"", "\"ab  cd\""},
+      {"\"ab  \" - \"cd \"", "\"abcd   \""},
+      {"\"ab\" - \"cd\"", "\"abcd\""},
+      {"d + 2", "D:20240301"},
+      {"2 + d", "D:20240301"},
+      {"d - 28", "D:20240131"},
+      {"d - e", "58"},
+      {"e - d", "-58"},
+      {"empty + 5", "D:"},
+      {"\"a\" $ \"cat\"", ".T."},
+      {"\"\" $ \"cat\"", ".F."},
+      {"d > e", ".T."},
+      {"d == d + 0", ".T."},
+      {"1.5 * 2", "3"},
+      {"7 % 3", "1"},
+  });
+  EXPECT_EQ(evaluate(rt, "1.25 + 1.5").decimals(), 2);
+  EXPECT_EQ(evaluate(rt, "1.25 * 1.5").decimals(), 3);
+  std::string longer = evaluate(rt, "\"0123456789012345\" + \"0123456789\"").textCopy();
+  EXPECT_EQ(longer, "01234567890123450123456789");
+}
+
+TEST_F(Expr, TypeErrorsRaiseArgumentErrorsThatMayBeSubstituted) {
+  struct Row {
+    const char* text;
+    int subCode;
+    const char* op;
+  };
+  std::vector<Row> rows{
+      {"1 + \"a\"", 1081, "+"},  {"\"a\" - 1", 1082, "-"},   {"\"a\" * 2", 1083, "*"},
+      {"{} / 2", 1084, "/"},     {"1 == \"a\"", 1070, "=="}, {"1 = \"a\"", 1071, "="},
+      {"1 < \"a\"", 1073, "<"},  {"1 $ \"a\"", 1109, "$"},   {"!1", 1077, ".NOT."},
+      {"-\"a\"", 1080, "-"},     {"1 .and. .t.", 1078, ".AND."}, {".f. .or. 2", 1079, ".OR."},
+  };
+  for (const auto& r : rows) {
+    Ref<ErrorObject> seen;
+    Runtime::HandlerScope h(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      seen = Ref<ErrorObject>(&e);
+      return Value::integer(99);
+    });
+    EXPECT_EQ(run(r.text), "99") << r.text;
+    ASSERT_TRUE(seen) << r.text;
+    EXPECT_EQ(seen->genCode, eg::kArg) << r.text;
+    EXPECT_EQ(seen->subCode, r.subCode) << r.text;
+    EXPECT_EQ(seen->operation, r.op) << r.text;
+    EXPECT_TRUE(seen->canSubstitute);
+    EXPECT_EQ(seen->expression, r.text);
+    EXPECT_FALSE(seen->args.empty());
+  }
+}
+
+TEST_F(Expr, DivisionByZeroRaises1340) {
+  Ref<ErrorObject> seen;
+  Runtime::HandlerScope h(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    seen = Ref<ErrorObject>(&e);
+    return Value::integer(0);
+  });
+  EXPECT_EQ(run("5 / (3 - 3) + 1"), "1");
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->subCode, 1340);
+  EXPECT_EQ(seen->genCode, eg::kZeroDiv);
+  EXPECT_EQ(seen->position, 2);
+  EXPECT_EQ(run("5 % 0"), "0");
+  EXPECT_EQ(seen->subCode, 1341);
+}
+
+TEST_F(Expr, ErrorInsideExpressionReachesHandlerWithText) {
+  Ref<ErrorObject> seen;
+  Runtime::HandlerScope h(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    seen = Ref<ErrorObject>(&e);
+    return std::nullopt;
+  });
+  try {
+    evaluate(rt, "1 + nonEsiste * 2");
+    FAIL();
+  } catch (const ErrorUnwind& u) {
+    EXPECT_EQ(u.error()->genCode, eg::kNoVar);
+    EXPECT_EQ(u.error()->subCode, 1003);
+    EXPECT_EQ(u.error()->operation, "NONESISTE");
+    EXPECT_EQ(u.error()->description, "Variable does not exist");
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->expression, "1 + nonEsiste * 2");
+  EXPECT_EQ(seen->position, 4);
+  // An error raised by a called function carries the text and the call's position.
+  EXPECT_THROW(evaluate(rt, "1 + Fails()"), ErrorUnwind);
+  EXPECT_EQ(seen->subCode, 7777);
+  EXPECT_EQ(seen->expression, "1 + Fails()");
+  EXPECT_EQ(seen->position, 4);
+  EXPECT_EQ(rt.evalSite().text, nullptr);
+}
+
+TEST_F(Expr, UnknownFunctionIsReportedAtCompileTimeByName) {
+  Ref<ErrorObject> err;
+  EXPECT_FALSE(recover(rt, [&] { return compile(rt, "1 + NonDefinita(2)"); }, &err));
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->genCode, eg::kNoFunc);
+  EXPECT_EQ(err->subCode, 1001);
+  EXPECT_NE(err->description.find("NONDEFINITA"), std::string::npos);
+  EXPECT_EQ(err->position, 4);
+  // Compiling runs nothing: a known function in the same text is not called.
+  EXPECT_FALSE(recover(rt, [&] { return compile(rt, "Counter() .and. Manca()"); }, &err));
+  EXPECT_EQ(rt.service<Variables>().find("CALLS"), nullptr);
+  compile(rt, "Counter()");
+  EXPECT_EQ(rt.service<Variables>().find("CALLS"), nullptr);
+}
+
+TEST_F(Expr, MalformedTextGivesSyntaxErrorWithPosition) {
+  struct Row {
+    const char* text;
+    int position;
+  };
+  std::vector<Row> rows{
+      {"1 +", 3},         {"(1", 2},          {"1 2", 2},           {"\"abc", 0},
+      {"a[1", 3},         {"{|a| a", 6},      {"f(", 2},            {"1 := 2", 2},
+      {"x.y", 1},         {"a ? b", 2},       {"iif(1,2)", 0},      {"{|a,a| 1}", 4},
+      {"", 0},            {")", 0},           {"M->(1)", 0},      {"--5", 0},        {"5 ++", 2},
+  };
+  rt.functions().add("F", [](Runtime&, Args&) { return Value(); });
+  for (const auto& r : rows) {
+    Ref<ErrorObject> err;
+    EXPECT_FALSE(recover(rt, [&] { return compile(rt, r.text); }, &err)) << r.text;
+    ASSERT_TRUE(err) << r.text;
+    EXPECT_EQ(err->genCode, eg::kSyntax) << r.text;
+    EXPECT_EQ(err->subsystem, "BASE");
+    EXPECT_EQ(err->expression, r.text);
+    EXPECT_EQ(err->position, r.position) << r.text;
+  }
+}
+
+TEST_F(Expr, DeepNestingIsAnErrorNotACrash) {
+  std::string deep(5000, '(');
+  Ref<ErrorObject> err;
+  EXPECT_FALSE(recover(rt, [&] { return compile(rt, deep + "1" + std::string(5000, ')')); }, &err));
+  EXPECT_EQ(err->genCode, eg::kSyntax);
+  std::string chain = "1";
+  for (int i = 0; i < 3000; ++i) chain += "+1";
+  EXPECT_FALSE(recover(rt, [&] { return compile(rt, chain); }, &err));
+  EXPECT_EQ(err->genCode, eg::kSyntax);
+  // A block that calls itself ends in an error.
+  PrivateScope scope(rt);
+  scope.declare("b");
+  evaluate(rt, "b := {|n| Eval(b, n + 1)}");
+  EXPECT_FALSE(recover(rt, [&] { return evaluate(rt, "Eval(b, 1)"); }, &err));
+  EXPECT_EQ(err->genCode, eg::kLimit);
+}
+
+TEST_F(Expr, CacheReturnsTheSameCompiledExpression) {
+  Ref<Expression> a = compile(rt, "1+2");
+  Ref<Expression> b = compile(rt, "1+2");
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_NE(compile(rt, "1 +2").get(), a.get());
+  EXPECT_EQ(compiledCount(rt), 2u);
+}
+
+}  // namespace
+}  // namespace kob
