@@ -300,7 +300,13 @@ class Context {
     sqlite3_bind_double(s, 12, r.iva);
     sqlite3_bind_int(s, 23, r.pdf);
   }
-  void exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  void exec(const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::fprintf(stderr, "sqlite: %s: %s\n", msg ? msg : "?", sql.c_str());
+      sqlite3_free(msg);
+    }
+  }
 
   std::vector<Row> rows_;
   std::string folder_;

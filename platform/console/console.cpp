@@ -30,7 +30,8 @@ bool Console::useTerminal() {
   if (!term) return false;
   // The program's screen is 128 columns by as many rows as the terminal
   // has when it starts; later size changes only change what is visible.
-  screen_.resize(std::max(term->terminalRows(), 1), Screen::kDefaultCols);
+  // (At most 255 rows: saved boxes keep their corners in one byte.)
+  screen_.resize(std::clamp(term->terminalRows(), 1, 255), Screen::kDefaultCols);
   setBackend(std::move(term));
   return true;
 }

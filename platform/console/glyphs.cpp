@@ -54,6 +54,14 @@ std::u32string fromCp437(std::string_view bytes) {
   return out;
 }
 
+std::u32string fromKeyText(std::string_view bytes) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes)
+    out.push_back(b < 32 || b == 179 || b == 217 ? fromCp437(b) : cp1252::toUnicode(b));
+  return out;
+}
+
 unsigned char plainByte(char32_t g) {
   if (g < 0x80) return static_cast<unsigned char>(g);
   if (g == kH || g == kH2) return '-';

@@ -53,6 +53,13 @@ char32_t fromCp437(unsigned char byte);
 // A code page 437 string as glyphs.
 std::u32string fromCp437(std::string_view bytes);
 
+// A key-bar text as glyphs: key labels and bars are Windows-1252 texts that
+// carry a few box-set bytes of their own (arrows and pointers 17, 24..27,
+// the bar separator 179 and the Enter corner 217). Those bytes become their
+// box-set glyphs; every other byte is read as Windows-1252. Only for texts
+// built as key labels: elsewhere 179 and 217 are the letters "³" and "Ù".
+std::u32string fromKeyText(std::string_view bytes);
+
 // A plain character that stands for a glyph where only Windows-1252 text can
 // go (printing the screen): frame corners and T pieces "+", horizontal
 // lines "-", vertical lines "|", arrows "^" "v" ">" "<", blocks and shades

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/backend.h"
 

@@ -189,6 +189,7 @@ std::string Screen::dumpAttrs(int top, int left, int bottom, int right) const {
 
 SavedBox Screen::save(int top, int left, int bottom, int right) const {
   SavedBox box;
+  if (!clip(top, left, bottom, right)) return box;
   box.top = top;
   box.left = left;
   box.bottom = bottom;

@@ -82,7 +82,8 @@ class Screen {
   std::string dumpAttrs(int top, int left, int bottom, int right) const;
 
   // Saving and restoring rectangles (nested saves restore in any order;
-  // each box goes back to its own place).
+  // each box goes back to its own place). A rectangle reaching past the
+  // screen is saved clipped to it.
   SavedBox save(int top, int left, int bottom, int right) const;
   SavedBox saveAll() const { return save(0, 0, maxRow(), maxCol()); }
   void restore(const SavedBox& box);

@@ -105,6 +105,13 @@ void removeHandlers() {
   sigaction(SIGWINCH, &guard.oldWinch, nullptr);
 }
 
+void closeWakePipe() {
+  for (int& fd : guard.wakePipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
 void terminalSize(int fd, int& rows, int& cols) {
   winsize ws{};
   if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -145,6 +152,7 @@ bool TerminalBackend::start() {
   if (tcsetattr(in_, TCSAFLUSH, &raw) != 0) {
     guard.active = 0;
     removeHandlers();
+    closeWakePipe();
     return false;
   }
   writeRaw(out_, kEnter, sizeof(kEnter) - 1);
@@ -159,10 +167,7 @@ TerminalBackend::~TerminalBackend() {
   if (!started_) return;
   restoreTerminal();
   removeHandlers();
-  for (int& fd : guard.wakePipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  closeWakePipe();
 }
 
 void TerminalBackend::writeAll(const std::string& bytes) {

@@ -243,42 +243,57 @@ std::string Picture::formatNumberMask(double v) const {
   const bool negative = r < 0;
   auto digits = formatFixedChecked(std::fabs(r), 0, decimals);
   if (!digits) return overflow;
-  std::string all = digits->substr(digits->find_first_not_of(' '));
-  size_t dot = all.find('.');
-  std::string intPart = all.substr(0, dot);
-  std::string decPart = dot == std::string::npos ? std::string() : all.substr(dot + 1);
+  size_t dot = digits->find('.');
+  std::string intPart = digits->substr(0, dot);
+  std::string decPart = dot == std::string::npos ? std::string() : digits->substr(dot + 1);
   if (integerDigits() == 0 && intPart == "0") intPart.clear();
 
+  std::string out = mask_;
+  bool sign = negative && !fn_.parentheses && !fn_.debit;
+  if (!placeInteger(out, intPart, sign)) return overflow;
+  placeDecimals(out, decPart);
+  if (fn_.european) swapMarks(out);
+  return numberSigns(out, negative);
+}
+
+// Fills the digit positions before the point from the right, thousands
+// separators only between digits, the minus sign just before the first digit.
+bool Picture::placeInteger(std::string& out, std::string_view digits, bool sign) const {
   const char filler = mask_.find('*') != std::string::npos   ? '*'
                       : mask_.find('$') != std::string::npos ? '$'
                                                              : ' ';
-  std::string out = mask_;
-  size_t left = intPart.size();
-  bool signPlaced = !negative || fn_.parentheses || fn_.debit;
+  size_t left = digits.size();
+  bool signPlaced = !sign;
   const size_t end = pointPosition() < 0 ? mask_.size() : static_cast<size_t>(pointPosition());
   for (size_t pos = end; pos-- > 0;) {
     Slot s = slot(pos, ValueType::Number);
     bool digitSlot = s == Slot::Digit || s == Slot::Dollar || s == Slot::Star;
     if (!digitSlot && s != Slot::Comma) continue;  // literals stay
-    if (left > 0 && digitSlot) out[pos] = intPart[--left];
+    if (left > 0 && digitSlot) out[pos] = digits[--left];
     else if (left > 0) out[pos] = ',';
     else if (!signPlaced) out[pos] = '-', signPlaced = true;
     else out[pos] = s == Slot::Star ? '*' : s == Slot::Dollar ? '$' : s == Slot::Comma ? filler : ' ';
   }
-  if (left > 0 || !signPlaced) return overflow;
+  return left == 0 && signPlaced;
+}
+
+// Fills the digit positions after the point from the left, zeros past the digits.
+void Picture::placeDecimals(std::string& out, std::string_view digits) const {
+  if (pointPosition() < 0) return;
   size_t d = 0;
-  for (size_t pos = end + 1; pos < mask_.size(); ++pos) {
+  for (size_t pos = static_cast<size_t>(pointPosition()) + 1; pos < mask_.size(); ++pos) {
     Slot s = slot(pos, ValueType::Number);
-    if (s == Slot::Digit || s == Slot::Dollar || s == Slot::Star) out[pos] = d < decPart.size() ? decPart[d++] : '0';
+    if (s == Slot::Digit || s == Slot::Dollar || s == Slot::Star) out[pos] = d < digits.size() ? digits[d++] : '0';
   }
-  if (fn_.european) {
-    for (size_t pos = 0; pos < out.size(); ++pos) {
-      Slot s = slot(pos, ValueType::Number);
-      if ((s == Slot::Comma || s == Slot::Point) && (out[pos] == ',' || out[pos] == '.'))
-        out[pos] = out[pos] == ',' ? '.' : ',';
-    }
+}
+
+// European marks: the separator and the point shown as "." and ",".
+void Picture::swapMarks(std::string& out) const {
+  for (size_t pos = 0; pos < out.size(); ++pos) {
+    Slot s = slot(pos, ValueType::Number);
+    if ((s == Slot::Comma || s == Slot::Point) && (out[pos] == ',' || out[pos] == '.'))
+      out[pos] = out[pos] == ',' ? '.' : ',';
   }
-  return numberSigns(out, negative);
 }
 
 std::string Picture::formatText(std::string_view text, ValueType type) const {

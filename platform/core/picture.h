@@ -110,6 +110,9 @@ class Picture {
  private:
   std::string formatNumber(double v, int width, int decimals) const;
   std::string formatNumberMask(double v) const;
+  bool placeInteger(std::string& out, std::string_view digits, bool sign) const;
+  void placeDecimals(std::string& out, std::string_view digits) const;
+  void swapMarks(std::string& out) const;
   std::string formatText(std::string_view text, ValueType type) const;
   std::string formatDate(Date d, const Settings& settings) const;
   std::string formatLogical(bool b) const;

@@ -30,13 +30,7 @@ enum class ValueType : uint8_t { Nil, Logical, Number, Date, Text, Array, Block,
 // The one-letter type code of ValType(): U, L, N, D, C, A, B, O.
 char typeLetter(ValueType t);
 
-// A shared array. Arrays are passed by reference: copying the Value shares it.
-class ArrayData : public RefCounted {
- public:
-  ArrayData() = default;
-  explicit ArrayData(std::vector<Value> v);
-  std::vector<Value> items;
-};
+class ArrayData;
 
 // A compiled block ({|a,b| ...} or a C++ callable). `call` runs it with the
 // given arguments.
@@ -102,9 +96,7 @@ class Value {
   }
   std::string_view asText() const noexcept;
   std::string textCopy() const { return std::string(asText()); }
-  ArrayData* asArray() const noexcept {
-    return type_ == ValueType::Array ? static_cast<ArrayData*>(u_.heap) : nullptr;
-  }
+  ArrayData* asArray() const noexcept;
   BlockData* asBlock() const noexcept {
     return type_ == ValueType::Block ? static_cast<BlockData*>(u_.heap) : nullptr;
   }
@@ -158,6 +150,19 @@ class Value {
 };
 
 static_assert(sizeof(Value) == 32);
+
+// A shared array. Arrays are passed by reference: copying the Value shares it.
+class ArrayData : public RefCounted {
+ public:
+  ArrayData() = default;
+  explicit ArrayData(std::vector<Value> v);
+  std::vector<Value> items;
+};
+
+inline ArrayData* Value::asArray() const noexcept {
+  return type_ == ValueType::Array ? static_cast<ArrayData*>(u_.heap) : nullptr;
+}
+
 
 // A nil Value to return by reference.
 const Value& nilValue();

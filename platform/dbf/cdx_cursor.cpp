@@ -15,7 +15,17 @@ bool CdxFile::Cursor::guarded(const std::function<bool()>& f) {
     return false;
   }
   try {
-    return f();
+    try {
+      return f();
+    } catch (const CdxFault& e) {
+      // Pages read while another process was writing may not fit together: read the file
+      // afresh and try once more before calling it damaged.
+      if (e.genCode != eg::kCorruption) throw;
+      store_->reload();
+      if (!store_->index(tag_)) throw;
+      generation_ = 0;
+      return f();
+    }
   } catch (const CdxFault& e) {
     store_->fail(e, "cursor");
     eof_ = true;

@@ -71,8 +71,9 @@ class CdxFile {
   static constexpr uint16_t kMaxKeyLength = 240;  // longest key a page tag can hold
   static constexpr size_t kDefaultCacheLimit = 1024;  // pages (512 KiB of page data)
 
-  // Opens an existing file. On failure returns null and sets err (eg::kOpen, subcode 1003,
-  // osCode = errno, for a file that cannot be opened; eg::kCorruption for a damaged header).
+  // Opens an existing file. On failure returns null and sets err: eg::kOpen, subcode 1003,
+  // osCode = errno for a file that cannot be opened (2 when missing), osCode 0 when the
+  // header or tag directory is damaged (the index should then be recreated).
   static std::unique_ptr<CdxFile> open(files::FileSystem& fs, std::string_view path, bool readOnly,
                                        Ref<ErrorObject>& err);
   // Creates (or empties) a file with no tags.

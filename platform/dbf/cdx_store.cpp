@@ -70,8 +70,9 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
     else
       store->loadHeader();
   } catch (const CdxFault& e) {
-    int gen = e.genCode == eg::kCorruption ? eg::kCorruption : (create ? eg::kCreate : eg::kOpen);
-    err = tableError(gen, create ? sub::kCreate : sub::kIndexOpen, e.osCode, std::string(path),
+    // A damaged file is an open error (osCode 0) so that the caller recreates the index.
+    err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen, e.osCode,
+                     std::string(path),
                      e.description, create ? "create" : "open");
     return nullptr;
   }
@@ -111,20 +112,19 @@ void CdxStore::loadHeader() {
 }
 
 void CdxStore::loadTags() {
-  std::vector<Tag> memory;
-  for (Tag& t : tags_)
-    if (t.header == 0) memory.push_back(std::move(t));
-  tags_.clear();
+  std::vector<Tag> loaded;
   std::string name;
   uint32_t header = 0;
   for (CdxPos p = dir_->first(); p.valid(); p = dir_->next(p)) {
-    if (tags_.size() > pager_.pageLimit()) corrupt("directory dei tag non valida");
+    if (loaded.size() > pager_.pageLimit()) corrupt("directory dei tag non valida");
     dir_->read(p, name, header);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-    tags_.push_back(readTag(name, header));
+    loaded.push_back(readTag(name, header));
   }
-  std::sort(tags_.begin(), tags_.end(), [](const Tag& a, const Tag& b) { return a.header < b.header; });
-  for (Tag& t : memory) tags_.push_back(std::move(t));
+  std::sort(loaded.begin(), loaded.end(), [](const Tag& a, const Tag& b) { return a.header < b.header; });
+  for (Tag& t : tags_)  // memory tags live on
+    if (t.header == 0) loaded.push_back(std::move(t));
+  tags_ = std::move(loaded);
   for (Tag& t : tags_) t.generation = ++generations_;
 }
 
@@ -413,11 +413,15 @@ void CdxStore::refresh() {
     uint8_t buf[12];
     pager_.read(0, buf, sizeof buf);
     if (le32(buf + 8) == counter_) return;
-    pager_.dropCache();
-    loadHeader();
+    reload();
   } catch (const CdxFault& f) {
     fail(f, "refresh");
   }
+}
+
+void CdxStore::reload() {
+  pager_.dropCache();
+  loadHeader();
 }
 
 // ---- for cursors ----

@@ -49,6 +49,8 @@ class CdxStore {
   bool lock(bool wait);
   void unlock();
   void refresh();
+  // Drops every cached page and reads header and tags again; throws CdxFault.
+  void reload();
   void setCacheLimit(size_t pages) { pager_.setCacheLimit(pages); }
   uint32_t counter() const { return counter_; }
 

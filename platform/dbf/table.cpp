@@ -64,6 +64,7 @@ Table::Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout l
     : fs_(fs), file_(std::move(f)), path_(std::move(path)), layout_(std::move(layout)), opt_(opt) {
   buf_ = layout_.blankRecord();
   orig_ = buf_;
+  if (opt_.exclusive && !file_.isMemory()) cache_ = std::make_unique<RecordCache>(layout_.recordLength());
 }
 
 Table::~Table() {
@@ -192,6 +193,17 @@ bool Table::readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err) {
     out.assign(tail_, at, len);
     return true;
   }
+  if (cache_) {
+    if (const char* hit = cache_->find(n)) {
+      out.assign(hit, len);
+      return true;
+    }
+    if (fillCache(n, err) && (cache_->find(n))) {
+      out.assign(cache_->find(n), len);
+      return true;
+    }
+    if (err) return false;
+  }
   std::error_code ec;
   uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
   size_t got = file_.readAt(off, out.data(), len, ec);
@@ -216,6 +228,25 @@ bool Table::writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& er
     err = ioError(eg::kWrite, sub::kWrite, ec);
     return false;
   }
+  if (cache_) cache_->patch(n, rec);
+  return true;
+}
+
+bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
+  const size_t len = layout_.recordLength();
+  uint64_t block = cache_->blockOf(n);
+  uint64_t first = block * cache_->perBlock() + 1;
+  uint64_t records = std::min<uint64_t>(cache_->perBlock(), diskCount_ + 1 - first);
+  std::string data(static_cast<size_t>(records * len), '\0');
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + (first - 1) * len;
+  size_t got = file_.readAt(off, data.data(), data.size(), ec);
+  if (ec) {
+    err = ioError(eg::kRead, sub::kRead, ec);
+    return false;
+  }
+  data.resize(got - got % len);
+  cache_->store(block, std::move(data));
   return true;
 }
 
@@ -231,6 +262,7 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
     }
     diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
     tail_.clear();
+    if (cache_) cache_->clear();
     headerDirty_ = true;
   }
   return !headerDirty_ || writeHeaderCount(err);
@@ -462,6 +494,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     return false;
   }
   count_ = diskCount_ = 0;
+  if (cache_) cache_->clear();
   if (!writeHeaderCount(err)) return false;
   if (memo_) {
     int bs = static_cast<int>(memo_->blockSize());
@@ -496,6 +529,7 @@ bool Table::pack(Ref<ErrorObject>& err) {
     return false;
   }
   count_ = diskCount_ = kept;
+  if (cache_) cache_->clear();
   ++writeSerial_;
   if (!writeHeaderCount(err)) return false;
   return go(1, err);

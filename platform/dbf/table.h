@@ -27,6 +27,7 @@
 #include "platform/core/error.h"
 #include "platform/dbf/dbf_layout.h"
 #include "platform/dbf/memo_file.h"
+#include "platform/dbf/record_cache.h"
 #include "platform/dbf/table_order.h"
 #include "platform/files/filesystem.h"
 
@@ -129,6 +130,7 @@ class Table {
   bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
+  bool fillCache(uint32_t n, Ref<ErrorObject>& err);
   bool updateOrders(Ref<ErrorObject>& err);
   bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
   bool mayWrite(Ref<ErrorObject>& err);
@@ -148,6 +150,7 @@ class Table {
   uint32_t count_ = 0;       // records, as last read or written
   uint32_t diskCount_ = 0;   // records on disk (the rest are in tail_)
   std::string tail_;         // exclusive: appended records not yet written
+  std::unique_ptr<RecordCache> cache_;  // exclusive disk tables: records read in blocks
   bool headerDirty_ = false;
   uint32_t recno_ = 1;
   bool phantom_ = true;

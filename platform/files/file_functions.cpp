@@ -2,12 +2,13 @@
 #include "platform/files/file_functions.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/picture.h"
 #include "platform/files/filesystem.h"
 #include "platform/files/handles.h"
 #include "platform/lang/stdlib.h"
@@ -133,7 +134,9 @@ Value fSeek(Runtime& rt, Args& a) {
   int64_t base = origin == 1 ? static_cast<int64_t>(h->position)
                  : origin == 2 ? static_cast<int64_t>(h->file.size(ec))
                                : 0;
-  int64_t target = base + toInteger(a[1].asNumber());
+  int64_t offset = toInteger(a[1].asNumber());
+  bool tooFar = offset > 0 && base > INT64_MAX - offset;
+  int64_t target = tooFar ? -1 : base + offset;
   if (ec || target < 0) {
     handles(rt).setError(ec ? HandleTable::dosCode(ec) : 25);
     return Value::integer(static_cast<int64_t>(h->position));
@@ -168,7 +171,7 @@ Value fRename(Runtime& rt, Args& a) {
   std::string_view from = a[0].asText(), to = a[1].asText();
   bool sameFile = from.size() == to.size() && fs(rt).exists(from) &&
                   std::equal(from.begin(), from.end(), to.begin(),
-                             [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+                             [](char x, char y) { return charclass::toUpper(x) == charclass::toUpper(y); });
   if (!sameFile && fs(rt).exists(to)) {  // never replaces another file
     handles(rt).setError(5);
     return Value::integer(-1);

@@ -183,11 +183,7 @@ std::vector<DirEntry> FileSystem::list(std::string_view folder, std::string_view
 }
 
 bool FileSystem::makeDirs(std::string_view path, std::error_code& ec) {
-  if (isMemoryPath(path)) {
-    if (mem_->isFile(memPart(path))) return ec = err(EEXIST), false;
-    mem_->makeDirs(memPart(path));
-    return true;
-  }
+  if (isMemoryPath(path)) return mem_->makeDirs(memPart(path), ec);
   std::string real = resolve(path);
   std::error_code fsEc;
   std::filesystem::create_directories(real, fsEc);
@@ -197,22 +193,27 @@ bool FileSystem::makeDirs(std::string_view path, std::error_code& ec) {
 }
 
 std::optional<std::string> FileSystem::readAll(std::string_view path, std::error_code& ec) {
-  File f = open(path, kRead, ec);
-  if (!f.isOpen()) return std::nullopt;
-  uint64_t size = f.size(ec);
-  if (ec) return std::nullopt;
-  std::string data(size, '\0');
-  size_t got = f.readAt(0, data.data(), data.size(), ec);
-  if (ec) return std::nullopt;
-  data.resize(got);
+  std::error_code local;
+  File f = open(path, kRead, local);
+  uint64_t size = f.isOpen() ? f.size(local) : 0;
+  std::string data;
+  if (!local) {
+    data.resize(size);
+    data.resize(f.readAt(0, data.data(), data.size(), local));
+  }
+  if (local) {
+    ec = local;
+    return std::nullopt;
+  }
   return data;
 }
 
 bool FileSystem::writeAll(std::string_view path, std::string_view data, std::error_code& ec) {
-  File f = open(path, kWrite | kCreate | kTruncate, ec);
-  if (!f.isOpen()) return false;
-  size_t done = f.writeAt(0, data.data(), data.size(), ec);
-  return !ec && done == data.size();
+  std::error_code local;
+  File f = open(path, kWrite | kCreate | kTruncate, local);
+  if (f.isOpen()) f.writeAt(0, data.data(), data.size(), local);
+  if (local) ec = local;
+  return !local;
 }
 
 }  // namespace kob::files

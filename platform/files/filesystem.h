@@ -1,7 +1,9 @@
 // The file façade: every file the program touches goes through here. Disk paths
 // use POSIX calls (pread/pwrite, open-file-description byte-range locks); paths
 // that begin "mem:" (any case) live in memory, inside the FileSystem, shared by
-// every open of the same name, names compared case-insensitively.
+// every open of the same name, names compared case-insensitively. On disk, a
+// name that does not exist as written is looked up ignoring case, part by part
+// ("CLIENTI.DBF" opens "clienti.dbf"); a new file takes the name as written.
 #pragma once
 
 #include <cstddef>

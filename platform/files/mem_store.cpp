@@ -60,6 +60,26 @@ bool MemStore::folderLocked(const std::string& k) const {
   return ft != folders_.end() && ft->first.compare(0, prefix.size(), prefix) == 0;
 }
 
+std::string MemStore::existingCaseLocked(const std::string& name) const {
+  std::string out = name;
+  for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    std::string k = key(name.substr(0, slash));
+    if (auto f = folders_.find(k); f != folders_.end()) {
+      out.replace(0, slash, f->second);
+      continue;
+    }
+    auto it = files_.lower_bound(k + "/");
+    if (it != files_.end() && it->first.compare(0, k.size() + 1, k + "/") == 0) out.replace(0, slash, it->second.name, 0, slash);
+  }
+  return out;
+}
+
+bool MemStore::parentIsFileLocked(const std::string& k) const {
+  for (size_t slash = k.find('/'); slash != std::string::npos; slash = k.find('/', slash + 1))
+    if (files_.count(k.substr(0, slash))) return true;
+  return false;
+}
+
 std::shared_ptr<MemFile> MemStore::open(std::string_view path, unsigned flags, std::error_code& ec) {
   std::string name = normalise(path);
   std::string k = key(name);
@@ -76,13 +96,13 @@ std::shared_ptr<MemFile> MemStore::open(std::string_view path, unsigned flags, s
     ec = err(EISDIR);
     return nullptr;
   }
-  if (!(flags & kCreate)) {
-    ec = err(ENOENT);
+  if (!(flags & kCreate) || parentIsFileLocked(k)) {
+    ec = err(flags & kCreate ? ENOTDIR : ENOENT);
     return nullptr;
   }
   auto file = std::make_shared<MemFile>();
   file->mtime = std::time(nullptr);
-  files_.emplace(k, Entry{name, file});
+  files_.emplace(k, Entry{existingCaseLocked(name), file});
   return file;
 }
 
@@ -122,20 +142,31 @@ bool MemStore::rename(std::string_view from, std::string_view to, std::error_cod
     ec = err(EISDIR);
     return false;
   }
+  if (parentIsFileLocked(kt)) {
+    ec = err(ENOTDIR);
+    return false;
+  }
   auto file = it->second.file;
   files_.erase(it);
-  files_[kt] = Entry{toName, file};
+  files_[kt] = Entry{existingCaseLocked(toName), file};
   return true;
 }
 
-void MemStore::makeDirs(std::string_view path) {
+bool MemStore::makeDirs(std::string_view path, std::error_code& ec) {
   std::string name = normalise(path);
+  std::string k = key(name);
   std::lock_guard lock(mutex_);
+  if (files_.count(k) || parentIsFileLocked(k)) {
+    ec = err(files_.count(k) ? EEXIST : ENOTDIR);
+    return false;
+  }
+  name = existingCaseLocked(name);
   for (size_t pos = 0; pos != std::string::npos;) {
     pos = name.find('/', pos + 1);
     std::string part = name.substr(0, pos);
     if (!part.empty()) folders_.emplace(key(part), part);
   }
+  return true;
 }
 
 std::vector<DirEntry> MemStore::list(std::string_view folder, std::string_view mask) const {

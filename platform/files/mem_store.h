@@ -36,7 +36,8 @@ class MemStore {
   bool isFolder(std::string_view path) const;
   bool erase(std::string_view path, std::error_code& ec);
   bool rename(std::string_view from, std::string_view to, std::error_code& ec);
-  void makeDirs(std::string_view path);
+  // Makes the folder and its parents; false (ENOTDIR or EEXIST) when a file is in the way.
+  bool makeDirs(std::string_view path, std::error_code& ec);
   std::vector<DirEntry> list(std::string_view folder, std::string_view mask) const;
 
   // "a\\b//./c" -> "a/b/c" (".." drops the previous part); the case is kept.
@@ -49,6 +50,10 @@ class MemStore {
   };
   static std::string key(std::string_view normalised);
   bool folderLocked(const std::string& k) const;
+  // `name` with its folder parts spelt as the existing folders are.
+  std::string existingCaseLocked(const std::string& name) const;
+  // True when a folder on the way to key `k` is a file.
+  bool parentIsFileLocked(const std::string& k) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, Entry> files_;

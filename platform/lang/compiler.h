@@ -11,7 +11,11 @@
 // `&name.` inside a longer text; `iif`/`if` evaluating one branch only.
 //
 // Identifiers resolve when evaluated; function names resolve when compiled (an
-// unknown one is a compile error). Compiling never runs anything.
+// unknown one is a compile error). Compiling never runs anything. Reading a
+// bare name gives the field of the current area of that name, else the
+// variable; assigning one writes an existing variable, else the field, else
+// creates a private in the innermost open scope (a public when none is open).
+// Block parameters are locals of the block and hide fields and variables.
 //
 // Compiled expressions belong to the Runtime that compiled them and must only
 // be evaluated with it.

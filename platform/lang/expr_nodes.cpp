@@ -62,6 +62,22 @@ Ref<ErrorObject> noVariable(std::string_view name) {
   return e;
 }
 
+// Byte equality, without a library call for the short texts of keys and
+// codes.
+inline bool bytesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// The "=" of texts (see textEqual), with the common case inline.
+inline bool textEquals(std::string_view a, std::string_view b, bool exact) {
+  if (exact) return textEqual(a, b, true);
+  return b.size() <= a.size() && bytesEqual(a.substr(0, b.size()), b);
+}
+
 // A logical from a value a handler substituted: 1/0, or -1 with it in `other`.
 int truthOf(Value v, Value& other) {
   if (v.isLogical()) return v.asLogical();
@@ -95,8 +111,6 @@ class Literal final : public Node {
  public:
   Literal(int pos, Value v) : Node(pos), v_(std::move(v)) {}
   Value eval(Ctx&) override { return v_; }
-  const Value& ref(Ctx&, Value&) override { return v_; }
-  bool pure() const override { return true; }
   const Value& value() const { return v_; }
 
  private:
@@ -138,8 +152,6 @@ class Local final : public Node {
  public:
   Local(int pos, int up, int index) : Node(pos), up_(up), index_(index) {}
   Value eval(Ctx& c) override { return *slot(c); }
-  const Value& ref(Ctx& c, Value&) override { return *slot(c); }
-  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override { *slot(c) = v; }
   Value* slot(Ctx& c) override {
@@ -183,13 +195,6 @@ class Identifier final : public Node {
     if (Value* v = name_->visible()) return *v;
     return raise(c, noVariable(name_->name()));
   }
-  const Value& ref(Ctx& c, Value& scratch) override {
-    FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, {}, name_->name())) return scratch = fa->get(cache_.slot());
-    if (Value* v = name_->visible()) return *v;
-    return scratch = raise(c, noVariable(name_->name()));
-  }
-  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     if (Value* slot = name_->visible()) {
@@ -244,7 +249,6 @@ class Field final : public Node {
     if (fa && cache_.resolve(fa, alias_, name_)) return fa->get(cache_.slot());
     return missing(c, fa);
   }
-  bool pure() const override { return true; }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     FieldAccess* fa = c.rt.fieldAccess();
@@ -386,18 +390,36 @@ bool anyOf(const std::vector<bool>& v) {
   return false;
 }
 
+// True for values that hold a reference (long text, array, block, object):
+// only those need their destructor run. Numbers, dates, logicals and nil are
+// plain bytes inside the Value.
+bool ownsHeap(const Value& v) {
+  ValueType t = v.type();
+  return t == ValueType::Text || t == ValueType::Array || t == ValueType::Block || t == ValueType::Object;
+}
+
+// The literal value of a node when it is plain bytes, else null.
+const Value* plainLiteral(const Node* n) {
+  auto* lit = dynamic_cast<const Literal*>(n);
+  return lit && !ownsHeap(lit->value()) ? &lit->value() : nullptr;
+}
+
 // Arguments built in place for a call of N arguments (no default values made
-// only to be overwritten), destroyed when the call ends or unwinds.
+// only to be overwritten; plain literals copied as bytes), destroyed when the
+// call ends or unwinds.
 template <size_t N>
 class ArgFrame {
  public:
-  ArgFrame(Ctx& c, const std::vector<NodePtr>& nodes, const std::vector<bool>& byRef, bool anyRef) {
+  ArgFrame(Ctx& c, const std::vector<NodePtr>& nodes, const Value* const* plain, const std::vector<bool>& byRef,
+           bool anyRef) {
     for (size_t i = 0; i < N; ++i) {
       refs_[i] = nullptr;
       Value* s = anyRef && byRef[i] && nodes[i] ? nodes[i]->slot(c) : nullptr;
       if (s) {
         refs_[i] = s;
         new (at(i)) Value(*s);
+      } else if (plain[i]) {
+        std::memcpy(static_cast<void*>(new (at(i)) Value()), plain[i], sizeof(Value));
       } else if (nodes[i]) {
         new (at(i)) Value(nodes[i]->eval(c));
       } else {
@@ -407,7 +429,8 @@ class ArgFrame {
     }
   }
   ~ArgFrame() {
-    for (size_t i = 0; i < built_; ++i) at(i)->~Value();
+    for (size_t i = 0; i < built_; ++i)
+      if (ownsHeap(*at(i))) at(i)->~Value();
   }
   ArgFrame(const ArgFrame&) = delete;
   ArgFrame& operator=(const ArgFrame&) = delete;
@@ -424,9 +447,11 @@ template <size_t N>
 class CallN final : public Node {
  public:
   CallN(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef)
-      : Node(pos), fn_(fn), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {}
+      : Node(pos), fn_(fn), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {
+    for (size_t i = 0; i < N; ++i) plain_[i] = plainLiteral(args_[i].get());
+  }
   Value eval(Ctx& c) override {
-    ArgFrame<N> frame(c, args_, byRef_, anyRef_);
+    ArgFrame<N> frame(c, args_, plain_, byRef_, anyRef_);
     Args args = frame.args(anyRef_);
     c.rt.evalSite().position = pos_;
     return fn_->fn(c.rt, args);
@@ -437,6 +462,7 @@ class CallN final : public Node {
   std::vector<NodePtr> args_;
   std::vector<bool> byRef_;
   bool anyRef_;
+  const Value* plain_[N ? N : 1] = {};
 };
 
 class Call final : public Node {
@@ -655,12 +681,28 @@ constexpr bool isComparison(BinaryOp op) {
 template <BinaryOp Op>
 class Binary final : public Node {
  public:
-  Binary(int pos, NodePtr a, NodePtr b)
-      : Node(pos), a_(std::move(a)), b_(std::move(b)), leftInPlace_(b_->pure()) {}
+  Binary(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {
+    if (auto* lit = dynamic_cast<Literal*>(b_.get())) constRight_ = &lit->value();
+  }
   Value eval(Ctx& c) override {
-    Value sx, sy;
-    const Value& x = left(c, sx);
-    const Value& y = b_->ref(c, sy);
+    Value x = a_->eval(c);
+    if (constRight_) return compute(c, x, *constRight_);
+    Value y = b_->eval(c);
+    return compute(c, x, y);
+  }
+  int truth(Ctx& c, Value& other) override {
+    if constexpr (!isComparison(Op)) {
+      return Node::truth(c, other);
+    } else {
+      Value x = a_->eval(c);
+      if (constRight_) return test(c, x, *constRight_, other);
+      Value y = b_->eval(c);
+      return test(c, x, y, other);
+    }
+  }
+
+ private:
+  Value compute(Ctx& c, const Value& x, const Value& y) {
     if constexpr (Op == BinaryOp::Add) {
       if (x.isText() && y.isText()) {
         std::string_view s = x.asText(), t = y.asText();
@@ -678,35 +720,19 @@ class Binary final : public Node {
     c.rt.evalSite().position = pos_;
     return binaryOp(c.rt, Op, x, y);
   }
-  int truth(Ctx& c, Value& other) override {
-    if constexpr (!isComparison(Op)) {
-      return Node::truth(c, other);
-    } else {
-      Value sx, sy;
-      const Value& x = left(c, sx);
-      const Value& y = b_->ref(c, sy);
-      int t = quickCompare(c, x, y);
-      if (t >= 0) return t;
-      c.rt.evalSite().position = pos_;
-      return truthOf(binaryOp(c.rt, Op, x, y), other);
-    }
-  }
-
- private:
-  // The left operand is read in place only when nothing evaluated after it
-  // can change it.
-  const Value& left(Ctx& c, Value& scratch) {
-    if (leftInPlace_) return a_->ref(c, scratch);
-    scratch = a_->eval(c);
-    return scratch;
+  int test(Ctx& c, const Value& x, const Value& y, Value& other) {
+    int t = quickCompare(c, x, y);
+    if (t >= 0) return t;
+    c.rt.evalSite().position = pos_;
+    return truthOf(binaryOp(c.rt, Op, x, y), other);
   }
   // Texts and numbers compared here; -1 sends the rest to binaryOp.
   static int quickCompare(Ctx& c, const Value& x, const Value& y) {
     if (x.isText() && y.isText()) {
       std::string_view a = x.asText(), b = y.asText();
-      if constexpr (Op == BinaryOp::EqualExact) return a == b;
-      else if constexpr (Op == BinaryOp::Equal) return textEqual(a, b, c.rt.settings().exact);
-      else if constexpr (Op == BinaryOp::NotEqual) return !textEqual(a, b, c.rt.settings().exact);
+      if constexpr (Op == BinaryOp::EqualExact) return bytesEqual(a, b);
+      else if constexpr (Op == BinaryOp::Equal) return textEquals(a, b, c.rt.settings().exact);
+      else if constexpr (Op == BinaryOp::NotEqual) return !textEquals(a, b, c.rt.settings().exact);
       else if constexpr (Op == BinaryOp::Contains) return !a.empty() && b.find(a) != std::string_view::npos;
       else return -1;
     }
@@ -726,7 +752,7 @@ class Binary final : public Node {
     return -1;
   }
   NodePtr a_, b_;
-  bool leftInPlace_;
+  const Value* constRight_ = nullptr;  // the right operand when it is a literal
 };
 
 // A text compared with a constant text (riga == "L"): the constant is kept
@@ -734,30 +760,28 @@ class Binary final : public Node {
 template <BinaryOp Op>
 class CompareText final : public Node {
  public:
-  CompareText(int pos, NodePtr a, NodePtr constant, std::string text)
-      : Node(pos), a_(std::move(a)), constant_(std::move(constant)), text_(std::move(text)) {}
+  CompareText(int pos, NodePtr a, std::unique_ptr<Literal> constant)
+      : Node(pos), a_(std::move(a)), constant_(std::move(constant)), text_(constant_->value().textCopy()) {}
   Value eval(Ctx& c) override {
     Value other;
     int t = truth(c, other);
     return t < 0 ? other : Value::logical(t);
   }
   int truth(Ctx& c, Value& other) override {
-    Value scratch;
-    const Value& x = a_->ref(c, scratch);
+    Value x = a_->eval(c);
     if (x.isText()) {
       std::string_view a = x.asText();
-      if constexpr (Op == BinaryOp::EqualExact) return a == text_;
-      else if constexpr (Op == BinaryOp::Equal) return textEqual(a, text_, c.rt.settings().exact);
-      else return !textEqual(a, text_, c.rt.settings().exact);
+      if constexpr (Op == BinaryOp::EqualExact) return bytesEqual(a, text_);
+      else if constexpr (Op == BinaryOp::Equal) return textEquals(a, text_, c.rt.settings().exact);
+      else return !textEquals(a, text_, c.rt.settings().exact);
     }
-    Value scratch2;
-    const Value& y = constant_->ref(c, scratch2);
     c.rt.evalSite().position = pos_;
-    return truthOf(binaryOp(c.rt, Op, x, y), other);
+    return truthOf(binaryOp(c.rt, Op, x, constant_->value()), other);
   }
 
  private:
-  NodePtr a_, constant_;
+  NodePtr a_;
+  std::unique_ptr<Literal> constant_;
   std::string text_;
 };
 
@@ -1095,17 +1119,14 @@ NodePtr step(int pos, NodePtr target, int delta, bool prefix) {
 NodePtr binary(int pos, BinaryOp op, NodePtr a, NodePtr b) {
   int d = maxDepth({a.get(), b.get()});
   auto* lit = dynamic_cast<Literal*>(b.get());
-  if (lit && lit->value().isText()) {
-    std::string text = lit->value().textCopy();
-    switch (op) {
-      case BinaryOp::EqualExact:
-        return finish(std::make_unique<CompareText<BinaryOp::EqualExact>>(pos, std::move(a), std::move(b), text), d);
-      case BinaryOp::Equal:
-        return finish(std::make_unique<CompareText<BinaryOp::Equal>>(pos, std::move(a), std::move(b), text), d);
-      case BinaryOp::NotEqual:
-        return finish(std::make_unique<CompareText<BinaryOp::NotEqual>>(pos, std::move(a), std::move(b), text), d);
-      default: break;
-    }
+  bool equality = op == BinaryOp::EqualExact || op == BinaryOp::Equal || op == BinaryOp::NotEqual;
+  if (lit && lit->value().isText() && equality) {
+    std::unique_ptr<Literal> constant(static_cast<Literal*>(b.release()));
+    if (op == BinaryOp::EqualExact)
+      return finish(std::make_unique<CompareText<BinaryOp::EqualExact>>(pos, std::move(a), std::move(constant)), d);
+    if (op == BinaryOp::Equal)
+      return finish(std::make_unique<CompareText<BinaryOp::Equal>>(pos, std::move(a), std::move(constant)), d);
+    return finish(std::make_unique<CompareText<BinaryOp::NotEqual>>(pos, std::move(a), std::move(constant)), d);
   }
   auto make = [&]<BinaryOp Op>() -> NodePtr {
     return finish(std::make_unique<Binary<Op>>(pos, std::move(a), std::move(b)), d);

@@ -57,17 +57,9 @@ class Node {
   virtual Value update(Ctx& c, const Updater& f);
   // The stable slot of a variable, for by-reference arguments; null otherwise.
   virtual Value* slot(Ctx&) { return nullptr; }
-  // The value without a copy where it is stored (a literal, a variable), else
-  // evaluated into `scratch`. Valid until the next evaluation.
-  virtual const Value& ref(Ctx& c, Value& scratch) {
-    scratch = eval(c);
-    return scratch;
-  }
   // The value as a logical: 1 or 0; -1 when it is not logical, with the
   // value left in `other`.
   virtual int truth(Ctx& c, Value& other);
-  // True when evaluating changes nothing (literals, names, fields).
-  virtual bool pure() const { return false; }
 
   int pos() const { return pos_; }
   int depth() const { return depth_; }

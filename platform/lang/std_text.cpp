@@ -152,7 +152,8 @@ Value replicate(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isNumber()) return argumentError(rt, "REPLICATE", a, 1106);
   std::string_view s = a[0].asText();
   int64_t n = std::max<int64_t>(num(a, 1), 0);
-  if (!s.empty() && n > kMaxText / static_cast<int64_t>(s.size())) return overflow(rt, "REPLICATE", a);
+  if (s.empty()) return Value::text("");
+  if (n > kMaxText / static_cast<int64_t>(s.size())) return overflow(rt, "REPLICATE", a);
   std::string out;
   out.reserve(s.size() * static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i) out += s;

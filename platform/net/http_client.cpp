@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -69,7 +70,10 @@ void setCommonOptions(Transfer& t, const HttpRequest& req) {
   if (!req.method.empty()) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
 }
 
-// Trusts the system's certificates and those of `caFile`.
+// Trusts the system's certificates and those of `caFile`. The file's
+// certificates replace the built-in bundle file, so the system's stay trusted
+// through the certificate folder, or are put in front of the file's when the
+// library has no folder.
 bool addTrustedCertificates(Transfer& t, files::FileSystem& fs, const std::string& caFile, HttpResult& res) {
   if (caFile.empty()) return true;
   std::error_code ec;
@@ -78,7 +82,9 @@ bool addTrustedCertificates(Transfer& t, files::FileSystem& fs, const std::strin
     addError(res, CURLE_SSL_CACERT_BADFILE, "error setting certificate file: " + caFile);
     return false;
   }
-  t.bundle = readDiskFile(curl_version_info(CURLVERSION_NOW)->cainfo) + "\n" + *extra;
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  t.bundle = info->capath ? *extra : readDiskFile(info->cainfo) + "\n" + *extra;
+  if (info->capath) curl_easy_setopt(t.easy.get(), CURLOPT_CAPATH, info->capath);
   curl_blob blob{t.bundle.data(), t.bundle.size(), CURL_BLOB_NOCOPY};
   curl_easy_setopt(t.easy.get(), CURLOPT_CAINFO_BLOB, &blob);
   return true;

@@ -101,8 +101,9 @@ Value fnGetDir(Runtime& rt, Args& a) {
 
 Value fnTokVPrint(Runtime& rt, Args& a) {
   std::optional<int> width = lengthArg(a, 5);
-  printTokenRows(rt.service<TextScreenHook>(), intArg(a, 0), intArg(a, 1), text(a, 2), text(a, 3),
-                 a[4], width);
+  int row = intArg(a, 0, 0, -kMaxBuiltLength, kMaxBuiltLength);
+  int column = intArg(a, 1, 0, -kMaxBuiltLength, kMaxBuiltLength);
+  printTokenRows(rt.service<TextScreenHook>(), row, column, text(a, 2), text(a, 3), a[4], width);
   return Value();
 }
 

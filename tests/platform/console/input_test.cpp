@@ -182,6 +182,20 @@ TEST(Console, TitleAndBeepReachTheBackEnd) {
   EXPECT_EQ(con.headless()->beeps(), 2);
 }
 
+TEST(Console, ANewBackEndShowsTheScreenAtOnce) {
+  Runtime rt;
+  Console& con = rt.service<Console>();
+  con.screen().write(0, 0, "prima", 0x07);
+  auto fresh = std::make_unique<HeadlessBackend>();
+  HeadlessBackend* raw = fresh.get();
+  con.setBackend(std::move(fresh));
+  EXPECT_EQ(con.headless(), raw);
+  EXPECT_EQ(raw->presentCount(), 1);
+  EXPECT_EQ(raw->lastFrame().at(0).glyph, U'p');
+  con.setBackend(nullptr);  // ignored
+  EXPECT_EQ(con.headless(), raw);
+}
+
 TEST(Console, NextKeyLooksAhead) {
   Runtime rt;
   Console& con = rt.service<Console>();

@@ -82,6 +82,19 @@ TEST(Screen, NestedSavesRestoreTheirOwnRectangles) {
   EXPECT_EQ(s.attrAt(0, 0), 0x07);
 }
 
+TEST(Screen, SavesReachingPastTheScreenAreClipped) {
+  Screen s(4, 6);
+  s.write(3, 4, "ab", 0x1F);
+  SavedBox box = s.save(2, 3, 9, 20);  // a shadow's box at the corner
+  EXPECT_EQ(box.top, 2);
+  EXPECT_EQ(box.bottom, 3);
+  EXPECT_EQ(box.right, 5);
+  s.clear();
+  s.restore(*SavedBox::decode(box.encode()));
+  EXPECT_EQ(s.rowText(3), "    ab");
+  EXPECT_TRUE(s.save(-5, -5, -1, -1).empty());
+}
+
 TEST(Screen, SavedBoxTextRoundTrip) {
   Screen s(5, 10);
   s.write(2, 3, "\xD9x", 0x5A);
@@ -243,6 +256,12 @@ TEST(Screen, BatchesShowNothingUntilTheOutermostEnd) {
   s.dispBegin();
   s.dispEnd();
   EXPECT_EQ(h.presentCount(), before + 2);
+}
+
+TEST(Glyphs, KeyTextsShowTheirBoxSetBytes) {
+  // "RitCr", a bar, "F1", a bar, left-pointer + corner, a bar, up arrow + "F1", "Pag" + down arrow, "Ù".
+  std::u32string g = glyph::fromKeyText("RitCr\xB3" "F1\xB3\x11\xD9\xB3\x18" "F1\xB3Pag\x19 \xE8");
+  EXPECT_EQ(g, U"RitCr│F1│◄┘│↑F1│Pag↓ è");
 }
 
 TEST(Glyphs, PlainBytesAndCp437) {

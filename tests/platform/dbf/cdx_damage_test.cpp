@@ -112,7 +112,9 @@ TEST(CdxDamage, TruncatedFiles) {
     if (len < 2048) {
       expectNamedError(err);
       if (err) {
+        EXPECT_EQ(err->genCode, eg::kOpen);
         EXPECT_EQ(err->subCode, 1003);
+        EXPECT_EQ(err->osCode, 0);
       }
     } else if (err) {
       expectNamedError(err);

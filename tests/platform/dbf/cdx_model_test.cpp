@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -22,6 +23,8 @@ struct ModelCase {
   bool disk;
   size_t cacheLimit;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 using Entry = std::pair<std::string, uint32_t>;
 

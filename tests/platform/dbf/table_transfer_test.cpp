@@ -74,7 +74,7 @@ TEST_F(TransferTest, CopyToWithWhileStartsAtTheCurrentRecord) {
 
 TEST_F(TransferTest, AppendFromByName) {
   WorkArea* src = sales();
-  (void)src;
+  areas().close(src->number());  // held exclusively: a second open would be refused
   ASSERT_TRUE(areas().create(tmp.file("dst"), {{"PRICE", 'N', 8, 2}, {"CODE", 'C', 2, 0}, {"OTHER", 'L', 1, 0}}));
   WorkArea* dst = areas().use(tmp.file("dst"), "", true, false);
   TableTransfer t(areas());

@@ -59,6 +59,9 @@ TEST_P(FileFunctions, CreateWriteSeekRead) {
   EXPECT_EQ(call("FSEEK", {N(h), N(0), N(2)}).asNumber(), 7);
   EXPECT_EQ(call("FSEEK", {N(h), N(-3), N(1)}).asNumber(), 4);
   EXPECT_EQ(call("FSEEK", {N(h), N(1)}).asNumber(), 1);
+  for (int i = 0; i < 2000; ++i) call("FSEEK", {N(h), N(9e15), N(1)});  // never wraps around
+  EXPECT_GT(call("FSEEK", {N(h), N(0), N(1)}).asNumber(), 0);
+  EXPECT_EQ(call("FSEEK", {N(h), N(1)}).asNumber(), 1);
   // FREAD fills the start of a buffer passed by reference.
   Value buf = T("........");
   Value* refs[3] = {nullptr, &buf, nullptr};

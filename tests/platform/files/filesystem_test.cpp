@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +79,12 @@ TEST_P(FileSystemTest, NamesIgnoreCase) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, "xyz");
   EXPECT_EQ(names(), std::vector<std::string>{"Clienti.DBF"});
+  // A new file in a folder written in another case lands in the existing folder.
+  ASSERT_TRUE(fs_.makeDirs(at("Archivi"), ec));
+  ASSERT_TRUE(fs_.writeAll(at("ARCHIVI/Nuovo.txt"), "n", ec)) << ec.message();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Archivi", "Clienti.DBF"}));
+  ASSERT_EQ(fs_.list(at("archivi")).size(), 1u);
+  EXPECT_EQ(fs_.list(at("archivi"))[0].name, "Nuovo.txt");
 }
 
 TEST_P(FileSystemTest, TwoOpensShareTheBytes) {
@@ -199,6 +207,24 @@ TEST_P(FileSystemTest, MovedFileKeepsItsLocks) {
   EXPECT_EQ(b.lock(5, 1, true, false, ec), memory());
 }
 
+TEST_P(FileSystemTest, WaitingLockIsGrantedOnRelease) {
+  std::error_code ec;
+  File a = fs_.open(at("w.dbf"), kReadWrite | kCreate, ec);
+  File b = fs_.open(at("w.dbf"), kReadWrite, ec);
+  ASSERT_TRUE(a.lock(100, 1, true, false, ec));
+  auto waiter = std::async(std::launch::async, [&b] {
+    std::error_code wec;
+    return b.lock(100, 1, true, true, wec);
+  });
+  ASSERT_TRUE(a.unlock(100, 1, ec));
+  // The bound only guards against a hang (closing `a` frees the waiter in any case).
+  bool ready = waiter.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ready) a.close();
+  ASSERT_TRUE(ready);
+  EXPECT_TRUE(waiter.get());
+  EXPECT_EQ(a.lock(100, 1, false, false, ec), memory());
+}
+
 INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileSystemTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Memory" : "Disk"; });
 
@@ -216,6 +242,31 @@ TEST(FileSystemMemory, PrefixIgnoresCaseAndEraseKeepsOpenFiles) {
   EXPECT_EQ(f.readAt(0, buf, 3, ec), 3u);
   EXPECT_FALSE(fs.rename("mem:a", "/tmp/a", ec));
   EXPECT_EQ(ec, std::errc::cross_device_link);
+}
+
+TEST(FileSystemMemory, AFileIsNotAFolder) {
+  FileSystem fs;
+  std::error_code ec;
+  ASSERT_TRUE(fs.writeAll("mem:a", "x", ec));
+  EXPECT_FALSE(fs.writeAll("mem:a/b.txt", "y", ec));
+  EXPECT_EQ(ec, std::errc::not_a_directory);
+  ec.clear();
+  EXPECT_FALSE(fs.makeDirs("mem:a/sub", ec));
+  EXPECT_EQ(ec, std::errc::not_a_directory);
+  ec.clear();
+  EXPECT_FALSE(fs.makeDirs("mem:a", ec));
+  EXPECT_EQ(ec, std::errc::file_exists);
+  ec.clear();
+  ASSERT_TRUE(fs.makeDirs("mem:d/e", ec));
+  File f = fs.open("mem:d", kRead, ec);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(ec, std::errc::is_a_directory);
+  ec.clear();
+  fs.writeAll("mem:z", "1", ec);
+  EXPECT_FALSE(fs.rename("mem:z", "mem:a/z", ec));
+  EXPECT_EQ(ec, std::errc::not_a_directory);
+  EXPECT_TRUE(fs.rename("mem:z", "mem:d/e/z", ec));
+  EXPECT_EQ(fs.readAll("mem:D/E/Z", ec).value_or(""), "1");
 }
 
 TEST(FileSystemMemory, SeparateFileSystemsDoNotShare) {

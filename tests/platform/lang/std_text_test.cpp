@@ -104,6 +104,7 @@ TEST_F(StdText, TrimsAndPads) {
       {"SPACE", {N(-1)}, ""},
       {"REPLICATE", {T("ab"), N(3)}, "ababab"},
       {"REPLICATE", {T("ab"), N(0)}, ""},
+      {"REPLICATE", {T(""), N(1e18)}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(text(c.fn, c.args), c.expected) << c.fn << " " << c.expected;
 }

@@ -6,7 +6,7 @@
 namespace kob::util {
 namespace {
 
-TEST(Email, TableOfCases) {
+TEST(UtilEmail, TableOfCases) {
   struct Case {
     std::string_view text;
     bool emptyAllowed;
@@ -45,7 +45,7 @@ TEST(Email, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(check.isEmail(c.text, c.emptyAllowed), c.valid) << c.text;
 }
 
-TEST(Email, SearchIsAnywhereNotWhole) {
+TEST(UtilEmail, SearchIsAnywhereNotWhole) {
   EmailCheck check;
   EXPECT_TRUE(check.containsAddress("<<x@y.z>>"));
   EXPECT_TRUE(check.containsAddress("..a@b.cd.."));

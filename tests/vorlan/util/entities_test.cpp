@@ -10,14 +10,14 @@ namespace {
 
 std::string byteText(int b) { return std::string(1, static_cast<char>(b)); }
 
-TEST(XmlEncode, FiveCharactersOnly) {
+TEST(UtilXmlEncode, FiveCharactersOnly) {
   EXPECT_EQ(xmlEncode("a&b<c>d'e\"f"), "a&amp;b&lt;c&gt;d&apos;e&quot;f");
   EXPECT_EQ(xmlEncode("&amp;"), "&amp;amp;");
   EXPECT_EQ(xmlEncode("\xE8\x80"), "\xE8\x80");  // no character-set conversion
   EXPECT_EQ(xmlEncode(""), "");
 }
 
-TEST(XmlDecode, TableOfCases) {
+TEST(UtilXmlDecode, TableOfCases) {
   struct Case {
     std::string_view in;
     std::string_view out;
@@ -55,7 +55,7 @@ TEST(XmlDecode, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(xmlDecode(c.in), c.out) << c.in;
 }
 
-TEST(HtmlEncode, TableOfCases) {
+TEST(UtilHtmlEncode, TableOfCases) {
   EXPECT_EQ(htmlEncode("\xE8"), "&egrave;");
   EXPECT_EQ(htmlEncode("a&b"), "a&amp;b");
   EXPECT_EQ(htmlEncode("'"), "&apos;");
@@ -66,7 +66,7 @@ TEST(HtmlEncode, TableOfCases) {
   EXPECT_EQ(htmlEncode("plain"), "plain");
 }
 
-TEST(HtmlEncode, NamesCoverEveryDefinedHighByte) {
+TEST(UtilHtmlEncode, NamesCoverEveryDefinedHighByte) {
   int named = 0;
   for (int b = 128; b < 256; ++b) {
     if (!htmlEntityName(static_cast<unsigned char>(b)).empty()) ++named;
@@ -76,7 +76,7 @@ TEST(HtmlEncode, NamesCoverEveryDefinedHighByte) {
     EXPECT_TRUE(htmlEntityName(static_cast<unsigned char>(b)).empty()) << b;
 }
 
-TEST(Entities, EveryByteRoundTrips) {
+TEST(UtilEntities, EveryByteRoundTrips) {
   for (int b = 0; b < 256; ++b) {
     std::string one = byteText(b);
     // HTML output decodes back to the same byte.

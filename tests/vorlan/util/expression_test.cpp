@@ -9,9 +9,9 @@
 namespace kob::util {
 namespace {
 
-class InExpressions : public ::testing::Test {
+class UtilInExpressions : public ::testing::Test {
  protected:
-  InExpressions() {
+  UtilInExpressions() {
     registerLanguageFunctions(rt_);
     registerUtilFunctions(rt_);
   }
@@ -19,7 +19,7 @@ class InExpressions : public ::testing::Test {
   Runtime rt_;
 };
 
-TEST_F(InExpressions, ChecksAndWords) {
+TEST_F(UtilInExpressions, ChecksAndWords) {
   EXPECT_TRUE(eval("CTRLCF(\"RSSMRA85T10A562S\") .and. !CTRLCF(\"rssmra85t10a562s\")").asLogical());
   EXPECT_TRUE(eval("CtrlPiva(\"00000000000\")").asLogical());
   EXPECT_TRUE(eval("ctrliban(\"IT71Y4344194614023672459169\")").asLogical());
@@ -29,7 +29,7 @@ TEST_F(InExpressions, ChecksAndWords) {
   EXPECT_EQ(eval("STREXPAND(\"ABC\", \"-\")").asText(), "A-B-C");
 }
 
-TEST_F(InExpressions, ExecReturnsTheFirstValueAfterTheOthersRan) {
+TEST_F(UtilInExpressions, ExecReturnsTheFirstValueAfterTheOthersRan) {
   PrivateScope scope(rt_);
   scope.declare("NTOT", Value::number(7));
   EXPECT_EQ(eval("EXEC(NTOT, NTOT := 0)").asNumber(), 7);

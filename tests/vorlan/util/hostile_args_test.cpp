@@ -12,7 +12,7 @@
 namespace kob::util {
 namespace {
 
-TEST(HostileArguments, EveryFunctionKeepsItsResultKind) {
+TEST(UtilHostileArguments, EveryFunctionKeepsItsResultKind) {
   const std::map<std::string, ValueType> kinds = {
       {"ARGP", ValueType::Text},         {"ALLDIGITS", ValueType::Logical},
       {"AMAXSTRLEN", ValueType::Number}, {"ATOTAL", ValueType::Number},

@@ -16,7 +16,7 @@ struct Case {
   bool valid;
 };
 
-TEST(FiscalCode, TableOfCases) {
+TEST(UtilFiscalCode, TableOfCases) {
   const Case cases[] = {
       {"RSSMRA85T10A562S", true},
       {"BNCGVN80A01H501J", true},
@@ -43,7 +43,7 @@ TEST(FiscalCode, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(isValidFiscalCode(c.text), c.valid) << c.text;
 }
 
-TEST(FiscalCode, StarCountsZeroInBothTables) {
+TEST(UtilFiscalCode, StarCountsZeroInBothTables) {
   // "*" has value 0; "0" has value 1 at odd places and 0 at even ones.
   std::string stars(15, '*');
   EXPECT_EQ(fiscalCodeCheckChar(stars), 'A');
@@ -54,7 +54,7 @@ TEST(FiscalCode, StarCountsZeroInBothTables) {
   EXPECT_EQ(fiscalCodeCheckChar(mixed), 'I');
 }
 
-TEST(FiscalCode, EveryAllowedCharacterInEveryPlace) {
+TEST(UtilFiscalCode, EveryAllowedCharacterInEveryPlace) {
   // Changing one character to another allowed one changes the check letter
   // unless both have the same value in that place's table.
   const std::string base = "RSSMRA85T10A562";
@@ -71,7 +71,7 @@ TEST(FiscalCode, EveryAllowedCharacterInEveryPlace) {
   }
 }
 
-TEST(VatNumber, TableOfCases) {
+TEST(UtilVatNumber, TableOfCases) {
   const Case cases[] = {
       {"01234567897", true},
       {"01111111116", true},
@@ -92,7 +92,7 @@ TEST(VatNumber, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(isValidVatNumber(c.text), c.valid) << c.text;
 }
 
-TEST(Iban, TableOfCases) {
+TEST(UtilIban, TableOfCases) {
   const Case cases[] = {
       {"IT60X0542811101000000123456", true},
       {"IT71Y4344194614023672459169", true},  // the remainder passes through 01 on the way
@@ -125,7 +125,7 @@ TEST(Iban, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(isValidItalianIban(c.text), c.valid) << c.text;
 }
 
-TEST(Iban, RemainderOfValidIbansOfSeveralCountriesIsOne) {
+TEST(UtilIban, RemainderOfValidIbansOfSeveralCountriesIsOne) {
   for (const char* iban : {"DE89370400440532013000", "GB82WEST12345698765432",
                            "FR1420041010050500013M02606", "ES9121000418450200051332",
                            "NL91ABNA0417164300", "BE68539007547034", "CH9300762011623852957",
@@ -164,14 +164,14 @@ std::array<char, 2> checkDigits(std::string_view bban, std::string_view country)
   return {static_cast<char>('0' + check / 10), static_cast<char>('0' + check % 10)};
 }
 
-TEST(Iban, CheckDigitsOfTheTestMatchKnownIbans) {
+TEST(UtilIban, CheckDigitsOfTheTestMatchKnownIbans) {
   auto c = checkDigits("X0542811101000000123456", "IT");
   EXPECT_EQ(std::string(c.data(), 2), "60");
   c = checkDigits("Y4344194614023672459169", "IT");
   EXPECT_EQ(std::string(c.data(), 2), "71");
 }
 
-TEST(Iban, GeneratedItalianIbansPassAndOneChangedDigitFails) {
+TEST(UtilIban, GeneratedItalianIbansPassAndOneChangedDigitFails) {
   std::minstd_rand rng(20261214);
   const char* const alnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   auto digit = [&] { return alnum[rng() % 10]; };

@@ -10,7 +10,7 @@
 namespace kob::util {
 namespace {
 
-class LineFileTest : public ::testing::TestWithParam<bool> {
+class UtilLineFileTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam()) {
@@ -57,7 +57,7 @@ std::vector<std::string> readAll(files::File& f, uint64_t& pos) {
   return lines;
 }
 
-TEST_P(LineFileTest, ReadsEveryUsualLineEnd) {
+TEST_P(UtilLineFileTest, ReadsEveryUsualLineEnd) {
   struct Case {
     std::string_view bytes;
     std::vector<std::string> lines;
@@ -82,7 +82,7 @@ TEST_P(LineFileTest, ReadsEveryUsualLineEnd) {
   }
 }
 
-TEST_P(LineFileTest, EndOfFileGivesEmptyText) {
+TEST_P(UtilLineFileTest, EndOfFileGivesEmptyText) {
   files::File f = make("one\r\n");
   uint64_t pos = 0;
   LineFile lf(f, pos);
@@ -93,7 +93,7 @@ TEST_P(LineFileTest, EndOfFileGivesEmptyText) {
   EXPECT_EQ(pos, 5u);
 }
 
-TEST_P(LineFileTest, LongLinesAndLineEndsAcrossReadChunks) {
+TEST_P(UtilLineFileTest, LongLinesAndLineEndsAcrossReadChunks) {
   for (size_t len : {510u, 511u, 512u, 513u, 1023u, 1024u, 5000u}) {
     std::string line(len, 'x');
     files::File f = make(line + "\r\n" + line + "\r" + "z");
@@ -102,7 +102,7 @@ TEST_P(LineFileTest, LongLinesAndLineEndsAcrossReadChunks) {
   }
 }
 
-TEST_P(LineFileTest, LoadLinesStopsAtTheMaximumOrTheEnd) {
+TEST_P(UtilLineFileTest, LoadLinesStopsAtTheMaximumOrTheEnd) {
   files::File f = make("uno\r\ndue\r\n");
   uint64_t pos = 0;
   LineFile lf(f, pos);
@@ -119,7 +119,7 @@ TEST_P(LineFileTest, LoadLinesStopsAtTheMaximumOrTheEnd) {
   EXPECT_EQ(lg.readLine(ec), "d");
 }
 
-TEST_P(LineFileTest, WriteLineEndsWithCrLf) {
+TEST_P(UtilLineFileTest, WriteLineEndsWithCrLf) {
   files::File f = make("");
   uint64_t pos = 0;
   LineFile lf(f, pos);
@@ -132,7 +132,7 @@ TEST_P(LineFileTest, WriteLineEndsWithCrLf) {
   EXPECT_EQ(pos, 15u);
 }
 
-TEST_P(LineFileTest, AdvanceGoesAfterTheNextCrLf) {
+TEST_P(UtilLineFileTest, AdvanceGoesAfterTheNextCrLf) {
   files::File f = make("ab\r\ncd\nef\r\ngh");
   std::error_code ec;
   uint64_t pos = 0;
@@ -143,7 +143,7 @@ TEST_P(LineFileTest, AdvanceGoesAfterTheNextCrLf) {
   EXPECT_EQ(lf.advance(ec), 13u);
 }
 
-TEST_P(LineFileTest, AdvanceLooksAtMost1024BytesAhead) {
+TEST_P(UtilLineFileTest, AdvanceLooksAtMost1024BytesAhead) {
   // CR LF ending exactly at the window's last byte is found; one byte later it is not.
   std::string fits(LineFile::kAdvanceWindow - 2, 'x');
   files::File f = make(fits + "\r\nnext\r\n");
@@ -156,7 +156,7 @@ TEST_P(LineFileTest, AdvanceLooksAtMost1024BytesAhead) {
   EXPECT_EQ(LineFile(g, gpos).advance(ec), longer.size() + 8);  // the end of the file
 }
 
-TEST_P(LineFileTest, RewindGoesToThePreviousLine) {
+TEST_P(UtilLineFileTest, RewindGoesToThePreviousLine) {
   files::File f = make("first\r\nsecond\r\nthird\r\n");
   std::error_code ec;
   uint64_t pos = 15;  // start of the third line
@@ -170,7 +170,7 @@ TEST_P(LineFileTest, RewindGoesToThePreviousLine) {
   EXPECT_EQ(lf.rewind(ec), 15u);
 }
 
-TEST_P(LineFileTest, RewindLooksAtMost2048BytesBack) {
+TEST_P(UtilLineFileTest, RewindLooksAtMost2048BytesBack) {
   std::error_code ec;
   // Previous line of 2044 bytes: the CR LF before it is still inside the window.
   std::string fits(LineFile::kRewindWindow - 4, 'x');
@@ -184,7 +184,7 @@ TEST_P(LineFileTest, RewindLooksAtMost2048BytesBack) {
   EXPECT_EQ(LineFile(g, gpos).rewind(ec), 0u);
 }
 
-TEST_P(LineFileTest, AdvanceAndRewindAreInverseOnCrLfFiles) {
+TEST_P(UtilLineFileTest, AdvanceAndRewindAreInverseOnCrLfFiles) {
   std::string bytes;
   std::vector<uint64_t> starts;
   for (int i = 0; i < 50; ++i) {
@@ -200,7 +200,7 @@ TEST_P(LineFileTest, AdvanceAndRewindAreInverseOnCrLfFiles) {
   for (size_t i = starts.size(); i-- > 0;) EXPECT_EQ(lf.rewind(ec), starts[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(DiskAndMemory, LineFileTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(DiskAndMemory, UtilLineFileTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Memory" : "Disk"; });
 
 }  // namespace

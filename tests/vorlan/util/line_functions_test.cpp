@@ -10,9 +10,9 @@
 namespace kob::util {
 namespace {
 
-class LineFunctions : public ::testing::Test {
+class UtilLineFunctions : public ::testing::Test {
  protected:
-  LineFunctions() {
+  UtilLineFunctions() {
     registerLineFunctions(rt_);
     files::registerFileFunctions(rt_);
   }
@@ -38,7 +38,7 @@ class LineFunctions : public ::testing::Test {
   Runtime rt_;
 };
 
-TEST_F(LineFunctions, ReadLinesUntilTheEnd) {
+TEST_F(UtilLineFunctions, ReadLinesUntilTheEnd) {
   int h = open("mem:a.txt", "uno\r\ndue\nlast");
   EXPECT_EQ(call("FREADLINE", {n(h)}).asText(), "uno");
   EXPECT_EQ(call("FREADLINE", {n(h)}).asText(), "due");
@@ -48,7 +48,7 @@ TEST_F(LineFunctions, ReadLinesUntilTheEnd) {
   EXPECT_EQ(rt_.service<files::HandleTable>().find(h)->position, 13u);
 }
 
-TEST_F(LineFunctions, LoadLinesLeavesTheRestOfTheArray) {
+TEST_F(UtilLineFunctions, LoadLinesLeavesTheRestOfTheArray) {
   int h = open("mem:b.txt", "uno\r\ndue\r\n");
   Value arr = Value::array({Value::text("x1"), Value::text("x2"), Value::text("x3"),
                             Value::text("x4"), Value::text("x5")});
@@ -68,7 +68,7 @@ TEST_F(LineFunctions, LoadLinesLeavesTheRestOfTheArray) {
   EXPECT_EQ(arr.asArray()->items[1].asText(), "due");
 }
 
-TEST_F(LineFunctions, WriteThenMoveByLines) {
+TEST_F(UtilLineFunctions, WriteThenMoveByLines) {
   int h = open("mem:w.txt", "");
   EXPECT_EQ(call("FWRITELINE", {n(h), Value::text("first")}).asNumber(), 7);
   EXPECT_EQ(call("FWRITELINE", {n(h), Value::text("second")}).asNumber(), 8);
@@ -83,7 +83,7 @@ TEST_F(LineFunctions, WriteThenMoveByLines) {
   EXPECT_EQ(call("FADVANCE", {n(h)}).asNumber(), 22);
 }
 
-TEST_F(LineFunctions, SharesThePositionWithTheFileFunctions) {
+TEST_F(UtilLineFunctions, SharesThePositionWithTheFileFunctions) {
   std::error_code ec;
   ASSERT_TRUE(rt_.service<files::FileSystem>().writeAll("mem:s.txt", "ab\r\ncd\r\nef", ec));
   Value h = call("FOPEN", {Value::text("mem:s.txt")});
@@ -94,7 +94,7 @@ TEST_F(LineFunctions, SharesThePositionWithTheFileFunctions) {
   EXPECT_TRUE(call("FCLOSE", {h}).asLogical());
 }
 
-TEST_F(LineFunctions, UnknownHandlesFail) {
+TEST_F(UtilLineFunctions, UnknownHandlesFail) {
   EXPECT_EQ(call("FREADLINE", {n(99)}).asText(), "");
   EXPECT_EQ(ferror(), 6);
   EXPECT_EQ(call("FLOADLINE", {n(99), Value::newArray(2)}).asNumber(), 0);
@@ -104,7 +104,7 @@ TEST_F(LineFunctions, UnknownHandlesFail) {
   EXPECT_EQ(ferror(), 6);
 }
 
-TEST_F(LineFunctions, WritingToAReadOnlyHandleSetsTheError) {
+TEST_F(UtilLineFunctions, WritingToAReadOnlyHandleSetsTheError) {
   std::error_code ec;
   auto& fs = rt_.service<files::FileSystem>();
   ASSERT_TRUE(fs.writeAll("mem:r.txt", "x", ec));

@@ -15,9 +15,9 @@
 namespace kob::util {
 namespace {
 
-class ByName : public ::testing::Test {
+class UtilByName : public ::testing::Test {
  protected:
-  ByName() { registerUtilFunctions(rt_); }
+  UtilByName() { registerUtilFunctions(rt_); }
 
   Value call(std::string_view name, std::vector<Value> args) {
     const FunctionRegistry::Entry* e = rt_.functions().find(name);
@@ -32,7 +32,7 @@ class ByName : public ::testing::Test {
   Runtime rt_;
 };
 
-TEST_F(ByName, EveryFunctionIsRegistered) {
+TEST_F(UtilByName, EveryFunctionIsRegistered) {
   for (const char* name :
        {"ARGP", "ALLDIGITS", "AMAXSTRLEN", "ATOTAL", "EXEC", "ALLTRIMLEN", "TRIMLEN", "ITOJ",
         "LASTDAY", "MAXTOKLEN", "ASCPOS", "CHRCOUNT", "CHRREM", "CHRSWAP", "STREXPAND", "HEX2RGB",
@@ -41,7 +41,7 @@ TEST_F(ByName, EveryFunctionIsRegistered) {
     EXPECT_TRUE(rt_.functions().contains(name)) << name;
 }
 
-TEST_F(ByName, ArgpReadsTheArgumentsSetAtStart) {
+TEST_F(UtilByName, ArgpReadsTheArgumentsSetAtStart) {
   EXPECT_EQ(call("ARGP", {t("/A:")}).asText(), "");
   rt_.service<CommandLine>().setArguments({"/a:005", "/A:007", "/U:anna"});
   EXPECT_EQ(call("ARGP", {t("/A:")}).asText(), "007");
@@ -49,7 +49,7 @@ TEST_F(ByName, ArgpReadsTheArgumentsSetAtStart) {
   EXPECT_EQ(call("ARGP", {t("/T:")}).asText(), "");
 }
 
-TEST_F(ByName, TextArrayAndDateFunctions) {
+TEST_F(UtilByName, TextArrayAndDateFunctions) {
   EXPECT_TRUE(call("ALLDIGITS", {t("0012  ")}).asLogical());
   EXPECT_FALSE(call("ALLDIGITS", {t("0012  "), n(6)}).asLogical());
   EXPECT_FALSE(call("ALLDIGITS", {Value(), Value()}).isNil());
@@ -83,7 +83,7 @@ TEST_F(ByName, TextArrayAndDateFunctions) {
   EXPECT_EQ(rgb.asArray()->items[2].asNumber(), 0);
 }
 
-TEST_F(ByName, ChecksAndCoding) {
+TEST_F(UtilByName, ChecksAndCoding) {
   EXPECT_TRUE(call("CTRLCF", {t("RSSMRA85T10A562S")}).asLogical());
   EXPECT_FALSE(call("CTRLCF", {n(5)}).asLogical());
   EXPECT_TRUE(call("CTRLPIVA", {t("00000000000")}).asLogical());
@@ -105,7 +105,7 @@ TEST_F(ByName, ChecksAndCoding) {
   EXPECT_EQ(call("EUR2TEXT", {n(1234.5)}).asText(), "milleduecentotrentaquattro/50");
 }
 
-TEST_F(ByName, GetDirListsEachMaskInTurn) {
+TEST_F(UtilByName, GetDirListsEachMaskInTurn) {
   auto& fs = rt_.service<files::FileSystem>();
   std::error_code ec;
   for (const char* p : {"mem:d/b.txt", "mem:d/a.txt", "mem:d/c.dbf", "mem:d/.hidden.txt",
@@ -127,7 +127,7 @@ TEST_F(ByName, GetDirListsEachMaskInTurn) {
   EXPECT_EQ(names(call("GETDIR", {t("MEM:D\\*.DBF"), t("")})), (V{"c.dbf"}));
 }
 
-TEST_F(ByName, GetDirOnDisk) {
+TEST_F(UtilByName, GetDirOnDisk) {
   std::mt19937_64 rng(std::random_device{}());
   auto dir = std::filesystem::temp_directory_path() / ("kob_util_getdir_" + std::to_string(rng()));
   std::filesystem::create_directories(dir / "Company1");
@@ -151,7 +151,7 @@ TEST_F(ByName, GetDirOnDisk) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(ByName, TokVPrintWritesOnePiecePerRow) {
+TEST_F(UtilByName, TokVPrintWritesOnePiecePerRow) {
   struct Written {
     int row, col;
     std::string text;
@@ -172,9 +172,13 @@ TEST_F(ByName, TokVPrintWritesOnePiecePerRow) {
   call("TOKVPRINT", {n(0), n(0), t("a;bb"), t(";"), t("N/W")});
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1].text, "bb");
+  written.clear();
+  call("TOKVPRINT", {n(1e300), n(-1e300), t("a;b"), t(";"), t("N/W"), n(1e300)});
+  ASSERT_EQ(written.size(), 2u);  // far off the screen, but no overflow
+  EXPECT_LT(written[0].row, written[1].row);
 }
 
-TEST(TokenRows, SplitAndCentre) {
+TEST(UtilTokenRows, SplitAndCentre) {
   using V = std::vector<std::string>;
   EXPECT_EQ(tokenRows("a|b", "|", std::nullopt), (V{"a", "b"}));
   EXPECT_EQ(tokenRows("abc", "", std::nullopt), (V{"abc"}));

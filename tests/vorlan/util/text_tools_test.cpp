@@ -9,7 +9,7 @@
 namespace kob::util {
 namespace {
 
-TEST(AllDigits, TableOfCases) {
+TEST(UtilAllDigits, TableOfCases) {
   struct Case {
     std::string_view text;
     std::optional<size_t> length;
@@ -31,7 +31,7 @@ TEST(AllDigits, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(allDigits(c.text, c.length), c.expected) << c.text;
 }
 
-TEST(TextLengths, TrimAndTokens) {
+TEST(UtilTextLengths, TrimAndTokens) {
   EXPECT_EQ(allTrimLength("  ab c  "), 4u);
   EXPECT_EQ(allTrimLength("    "), 0u);
   EXPECT_EQ(trimLength("  ab c  "), 6u);
@@ -43,7 +43,7 @@ TEST(TextLengths, TrimAndTokens) {
   EXPECT_EQ(maxTokenLength("|abc", '|'), 3u);
 }
 
-TEST(Characters, PositionsCountsRemovalsSwaps) {
+TEST(UtilCharacters, PositionsCountsRemovalsSwaps) {
   EXPECT_EQ(asciiAt("AbC"), 'C');
   EXPECT_EQ(asciiAt("AbC", 2), 'b');
   EXPECT_EQ(asciiAt("AbC", 4), 0);
@@ -60,7 +60,7 @@ TEST(Characters, PositionsCountsRemovalsSwaps) {
   EXPECT_EQ(charSwap("abc", 'z', "y"), "abc");
 }
 
-TEST(StrExpand, SpacesOutCodes) {
+TEST(UtilStrExpand, SpacesOutCodes) {
   EXPECT_EQ(strExpand("ABC", "-"), "A-B-C");
   EXPECT_EQ(strExpand("ABC"), "A B C");
   EXPECT_EQ(strExpand("A", "-"), "A");
@@ -69,7 +69,7 @@ TEST(StrExpand, SpacesOutCodes) {
   EXPECT_EQ(strExpand("12", ""), "12");
 }
 
-TEST(HexToRgb, BlueGreenRedOrder) {
+TEST(UtilHexToRgb, BlueGreenRedOrder) {
   struct Case {
     std::string_view hex;
     std::array<double, 3> rgb;
@@ -89,7 +89,7 @@ TEST(HexToRgb, BlueGreenRedOrder) {
   }
 }
 
-TEST(Arrays, LongestTextAndTotal) {
+TEST(UtilArrays, LongestTextAndTotal) {
   std::vector<Value> items = {Value::text("abc"), Value::number(12.5, 0, 1), Value::text("abcde"),
                               Value::logical(true), Value::number(2.25, 0, 2), Value()};
   EXPECT_EQ(arrayMaxTextLength(items), 5u);
@@ -100,7 +100,7 @@ TEST(Arrays, LongestTextAndTotal) {
   EXPECT_DOUBLE_EQ(arrayTotal({}).asNumber(), 0.0);
 }
 
-TEST(Dates, FromPartsAndLastDay) {
+TEST(UtilDates, FromPartsAndLastDay) {
   EXPECT_TRUE(dateFromParts(2023, 2, 29).empty());
   EXPECT_EQ(dateFromParts(2024, 2, 29), Date::fromYmd(2024, 2, 29));
   EXPECT_TRUE(dateFromParts(2024, 13, 1).empty());
@@ -116,7 +116,7 @@ TEST(Dates, FromPartsAndLastDay) {
   EXPECT_TRUE(lastDayOfMonth(Date()).empty());
 }
 
-TEST(CommandLine, LastMatchingSwitchWins) {
+TEST(UtilCommandLine, LastMatchingSwitchWins) {
   CommandLine cl;
   const char* argv[] = {"/A:999", "/a:005", "/U:mario", "/A:007", "/x"};
   cl.setArguments(5, argv);  // argv[0] is the program and is not scanned

@@ -9,7 +9,7 @@
 namespace kob::util {
 namespace {
 
-TEST(Base36, TableOfCases) {
+TEST(UtilBase36, TableOfCases) {
   EXPECT_EQ(toBase(36), "10");
   EXPECT_EQ(toBase(35), "Z");
   EXPECT_EQ(toBase(0), "0");
@@ -33,7 +33,7 @@ TEST(Base36, TableOfCases) {
   EXPECT_EQ(fromBase("2", 2), 2);   // a digit beyond the base keeps its value
 }
 
-TEST(Base36, RoundTrips) {
+TEST(UtilBase36, RoundTrips) {
   for (int base : {2, 8, 10, 16, 36}) {
     for (double v = 0; v < 5e12; v = v * 3 + 1) {
       EXPECT_EQ(fromBase(toBase(v, base), base), v) << v << " base " << base;
@@ -44,7 +44,7 @@ TEST(Base36, RoundTrips) {
   for (int v = 0; v < 50000; v += 7) EXPECT_EQ(fromBase(toBase(v, 36, 4)), v);
 }
 
-TEST(Words, ThreeDigitGroups) {
+TEST(UtilWords, ThreeDigitGroups) {
   struct Case {
     std::string_view group;
     std::string_view words;
@@ -60,7 +60,7 @@ TEST(Words, ThreeDigitGroups) {
   for (const Case& c : cases) EXPECT_EQ(threeDigitWords(c.group), c.words) << c.group;
 }
 
-TEST(Words, Numbers) {
+TEST(UtilWords, Numbers) {
   struct Case {
     double value;
     std::string_view words;
@@ -88,7 +88,7 @@ TEST(Words, Numbers) {
   for (const Case& c : cases) EXPECT_EQ(numberWords(c.value), c.words) << c.value;
 }
 
-TEST(Words, Euros) {
+TEST(UtilWords, Euros) {
   struct Case {
     double amount;
     std::string_view words;
