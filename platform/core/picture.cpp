@@ -19,11 +19,16 @@ char toUpper(char c) {
   unsigned char u = u8(c);
   if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
   switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;
+    case 0x9A:
+      return static_cast<char>(0x8A);  // š
+    case 0x9C:
+      return static_cast<char>(0x8C);  // œ
+    case 0x9E:
+      return static_cast<char>(0x8E);  // ž
+    case 0xFF:
+      return static_cast<char>(0x9F);  // ÿ
+    default:
+      return c;
   }
 }
 
@@ -31,11 +36,16 @@ char toLower(char c) {
   unsigned char u = u8(c);
   if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
   switch (u) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return c;
+    case 0x8A:
+      return static_cast<char>(0x9A);
+    case 0x8C:
+      return static_cast<char>(0x9C);
+    case 0x8E:
+      return static_cast<char>(0x9E);
+    case 0x9F:
+      return static_cast<char>(0xFF);
+    default:
+      return c;
   }
 }
 
@@ -64,24 +74,47 @@ Picture Picture::parse(std::string_view text) {
   size_t i = 1;
   for (; i < text.size() && text[i] != ' '; ++i) {
     switch (toUpper(text[i])) {
-      case '!': p.fn_.upper = true; break;
-      case 'K': p.fn_.clearOnFirstKey = true; break;
-      case 'Z': p.fn_.blankWhenZero = true; break;
-      case 'E': p.fn_.european = true; break;
-      case 'B': p.fn_.leftJustify = true; break;
-      case 'R': p.fn_.insertLiterals = true; break;
-      case 'C': p.fn_.credit = true; break;
-      case 'X': p.fn_.debit = true; break;
-      case '(': p.fn_.parentheses = true; break;
-      case 'D': p.fn_.dateFormat = true; break;
-      case 'A': p.fn_.lettersOnly = true; break;
+      case '!':
+        p.fn_.upper = true;
+        break;
+      case 'K':
+        p.fn_.clearOnFirstKey = true;
+        break;
+      case 'Z':
+        p.fn_.blankWhenZero = true;
+        break;
+      case 'E':
+        p.fn_.european = true;
+        break;
+      case 'B':
+        p.fn_.leftJustify = true;
+        break;
+      case 'R':
+        p.fn_.insertLiterals = true;
+        break;
+      case 'C':
+        p.fn_.credit = true;
+        break;
+      case 'X':
+        p.fn_.debit = true;
+        break;
+      case '(':
+        p.fn_.parentheses = true;
+        break;
+      case 'D':
+        p.fn_.dateFormat = true;
+        break;
+      case 'A':
+        p.fn_.lettersOnly = true;
+        break;
       case 'S': {
         int n = 0;
         while (i + 1 < text.size() && isDigit(text[i + 1])) n = std::min(n * 10 + (text[++i] - '0'), 9999);
         p.fn_.scrollWidth = n;
         break;
       }
-      default: break;  // unknown function letters are ignored
+      default:
+        break;  // unknown function letters are ignored
     }
   }
   if (i < text.size()) p.mask_ = std::string(text.substr(i + 1));
@@ -94,21 +127,33 @@ Picture::Slot Picture::slot(size_t pos, ValueType type) const {
   if (c == '9' || c == '#') return Slot::Digit;
   if (type == ValueType::Number) {
     switch (c) {
-      case '$': return Slot::Dollar;
-      case '*': return Slot::Star;
-      case ',': return Slot::Comma;
-      case '.': return static_cast<int>(pos) == pointPosition() ? Slot::Point : Slot::Literal;
-      default: return Slot::Literal;
+      case '$':
+        return Slot::Dollar;
+      case '*':
+        return Slot::Star;
+      case ',':
+        return Slot::Comma;
+      case '.':
+        return static_cast<int>(pos) == pointPosition() ? Slot::Point : Slot::Literal;
+      default:
+        return Slot::Literal;
     }
   }
   switch (toUpper(c)) {
-    case 'A': return Slot::Letter;
-    case 'N': return Slot::AlphaNum;
-    case 'X': return Slot::Any;
-    case '!': return Slot::Upper;
-    case 'L': return Slot::Logical;
-    case 'Y': return Slot::YesNo;
-    default: return Slot::Literal;
+    case 'A':
+      return Slot::Letter;
+    case 'N':
+      return Slot::AlphaNum;
+    case 'X':
+      return Slot::Any;
+    case '!':
+      return Slot::Upper;
+    case 'L':
+      return Slot::Logical;
+    case 'Y':
+      return Slot::YesNo;
+    default:
+      return Slot::Literal;
   }
 }
 
@@ -123,9 +168,14 @@ bool numberChar(char c) { return isDigit(c) || c == '-' || c == '+' || c == ' ' 
 
 std::optional<char> logicalChar(char c, bool yesNo) {
   switch (toUpper(c)) {
-    case 'T': case 'Y': return yesNo ? 'Y' : 'T';
-    case 'F': case 'N': return yesNo ? 'N' : 'F';
-    default: return std::nullopt;
+    case 'T':
+    case 'Y':
+      return yesNo ? 'Y' : 'T';
+    case 'F':
+    case 'N':
+      return yesNo ? 'N' : 'F';
+    default:
+      return std::nullopt;
   }
 }
 
@@ -149,15 +199,21 @@ std::optional<char> Picture::accept(size_t pos, char c, ValueType type) const {
       if (type == ValueType::Number && (c == '-' || c == '+' || c == ' ')) return c;
       if (hash && (c == '-' || c == '+' || c == ' ')) return c;
       return std::nullopt;
-    case Slot::Letter: return isLetter(c) ? cased(c) : std::nullopt;
-    case Slot::AlphaNum: return isLetter(c) || isDigit(c) ? cased(c) : std::nullopt;
+    case Slot::Letter:
+      return isLetter(c) ? cased(c) : std::nullopt;
+    case Slot::AlphaNum:
+      return isLetter(c) || isDigit(c) ? cased(c) : std::nullopt;
     case Slot::Any:
       if (fn_.lettersOnly && !isLetter(c)) return std::nullopt;
       return cased(c);
-    case Slot::Upper: return toUpper(c);
-    case Slot::Logical: return logicalChar(c, false);
-    case Slot::YesNo: return logicalChar(c, true);
-    default: return std::nullopt;
+    case Slot::Upper:
+      return toUpper(c);
+    case Slot::Logical:
+      return logicalChar(c, false);
+    case Slot::YesNo:
+      return logicalChar(c, true);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -200,10 +256,14 @@ std::string Picture::format(const Value& v, const Settings& settings) const {
       int w = v.width() > 0 ? v.width() : 10 + (d > 0 ? d + 1 : 0);
       return formatNumber(v.asNumber(), w, d);
     }
-    case ValueType::Text: return formatText(v.asText(), ValueType::Text);
-    case ValueType::Date: return formatDate(v.asDate(), settings);
-    case ValueType::Logical: return formatLogical(v.asLogical());
-    default: return {};
+    case ValueType::Text:
+      return formatText(v.asText(), ValueType::Text);
+    case ValueType::Date:
+      return formatDate(v.asDate(), settings);
+    case ValueType::Logical:
+      return formatLogical(v.asLogical());
+    default:
+      return {};
   }
 }
 
@@ -211,8 +271,10 @@ std::string Picture::format(const Value& v, const Settings& settings) const {
 std::string Picture::numberSigns(std::string out, bool negative) const {
   if (negative && fn_.parentheses) {
     size_t first = out.find_first_not_of(' ');
-    if (first != std::string::npos && first > 0) out[first - 1] = '(';
-    else out.insert(out.begin(), '(');
+    if (first != std::string::npos && first > 0)
+      out[first - 1] = '(';
+    else
+      out.insert(out.begin(), '(');
     out += ')';
   }
   if (negative && fn_.debit) out += " DB";
@@ -259,9 +321,7 @@ std::string Picture::formatNumberMask(double v) const {
 // Fills the digit positions before the point from the right, thousands
 // separators only between digits, the minus sign just before the first digit.
 bool Picture::placeInteger(std::string& out, std::string_view digits, bool sign) const {
-  const char filler = mask_.find('*') != std::string::npos   ? '*'
-                      : mask_.find('$') != std::string::npos ? '$'
-                                                             : ' ';
+  const char filler = mask_.find('*') != std::string::npos ? '*' : mask_.find('$') != std::string::npos ? '$' : ' ';
   size_t left = digits.size();
   bool signPlaced = !sign;
   const size_t end = pointPosition() < 0 ? mask_.size() : static_cast<size_t>(pointPosition());
@@ -269,10 +329,14 @@ bool Picture::placeInteger(std::string& out, std::string_view digits, bool sign)
     Slot s = slot(pos, ValueType::Number);
     bool digitSlot = s == Slot::Digit || s == Slot::Dollar || s == Slot::Star;
     if (!digitSlot && s != Slot::Comma) continue;  // literals stay
-    if (left > 0 && digitSlot) out[pos] = digits[--left];
-    else if (left > 0) out[pos] = ',';
-    else if (!signPlaced) out[pos] = '-', signPlaced = true;
-    else out[pos] = s == Slot::Star ? '*' : s == Slot::Dollar ? '$' : s == Slot::Comma ? filler : ' ';
+    if (left > 0 && digitSlot)
+      out[pos] = digits[--left];
+    else if (left > 0)
+      out[pos] = ',';
+    else if (!signPlaced)
+      out[pos] = '-', signPlaced = true;
+    else
+      out[pos] = s == Slot::Star ? '*' : s == Slot::Dollar ? '$' : s == Slot::Comma ? filler : ' ';
   }
   return left == 0 && signPlaced;
 }
@@ -338,9 +402,12 @@ std::string Picture::formatLogical(bool b) const {
   bool placed = false;
   for (size_t pos = 0; pos < mask_.size(); ++pos) {
     Slot s = slot(pos, ValueType::Logical);
-    if (s == Slot::Literal) out += mask_[pos];
-    else if (placed) out += ' ';
-    else out += s == Slot::YesNo ? (b ? 'Y' : 'N') : (b ? 'T' : 'F'), placed = true;
+    if (s == Slot::Literal)
+      out += mask_[pos];
+    else if (placed)
+      out += ' ';
+    else
+      out += s == Slot::YesNo ? (b ? 'Y' : 'N') : (b ? 'T' : 'F'), placed = true;
   }
   return out;
 }

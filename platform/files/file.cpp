@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <utility>
-#include <algorithm>
 
 #include "platform/files/filesystem.h"
 #include "platform/files/mem_store.h"
@@ -96,8 +96,7 @@ size_t File::writeAt(uint64_t offset, const void* buf, size_t n, std::error_code
   if (offset > kMaxOffset || n > kMaxOffset - offset) return ec = err(EFBIG), 0;
   size_t done = 0;
   while (done < n) {
-    ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done,
-                         static_cast<off_t>(offset + done));
+    ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done, static_cast<off_t>(offset + done));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return ec = err(errno), done;
     if (r == 0) return ec = err(ENOSPC), done;

@@ -2,8 +2,8 @@
 #include "platform/files/file_functions.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,8 +26,10 @@ HandleTable& handles(Runtime& rt) { return rt.service<HandleTable>(); }
 
 // Records the outcome of a file operation in FERROR().
 void note(Runtime& rt, const std::error_code& ec) {
-  if (ec) handles(rt).setError(ec);
-  else handles(rt).clearError();
+  if (ec)
+    handles(rt).setError(ec);
+  else
+    handles(rt).clearError();
 }
 
 // The open handle named by argument `i`, or null (FERROR 6) when it is not one.
@@ -84,8 +86,8 @@ Value fRead(Runtime& rt, Args& a) {
   auto* h = handleArg(rt, a, 0);
   if (!h) return Value::integer(0);
   std::string buf = a[1].textCopy();
-  size_t want = static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(toInteger(a[2].asNumber()),
-                                                                            static_cast<int64_t>(buf.size()))));
+  size_t want = static_cast<size_t>(
+      std::max<int64_t>(0, std::min<int64_t>(toInteger(a[2].asNumber()), static_cast<int64_t>(buf.size()))));
   std::error_code ec;
   size_t got = h->file.readAt(h->position, buf.data(), want, ec);
   h->position += got;
@@ -110,8 +112,7 @@ Value fReadStr(Runtime& rt, Args& a) {
 }
 
 Value fWrite(Runtime& rt, Args& a) {
-  if (!a[0].isNumber() || !a[1].isText() || (a.has(2) && !a[2].isNumber()))
-    return argumentError(rt, "FWRITE", a, 2026);
+  if (!a[0].isNumber() || !a[1].isText() || (a.has(2) && !a[2].isNumber())) return argumentError(rt, "FWRITE", a, 2026);
   auto* h = handleArg(rt, a, 0);
   if (!h) return Value::integer(0);
   std::string_view text = a[1].asText();
@@ -131,7 +132,7 @@ Value fSeek(Runtime& rt, Args& a) {
   if (!h) return Value::integer(0);
   int origin = a.has(2) ? toInt(a[2].asNumber()) : 0;
   std::error_code ec;
-  int64_t base = origin == 1 ? static_cast<int64_t>(h->position)
+  int64_t base = origin == 1   ? static_cast<int64_t>(h->position)
                  : origin == 2 ? static_cast<int64_t>(h->file.size(ec))
                                : 0;
   int64_t offset = toInteger(a[1].asNumber());
@@ -188,10 +189,9 @@ Value entryRow(const DirEntry& e) {
   localtime_r(&t, &tm);
   char hms[16];
   std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return Value::array(std::vector<Value>{
-      Value::text(e.name), Value::integer(static_cast<int64_t>(e.size)),
-      Value::date(Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)), Value::text(hms),
-      Value::text(e.isDir ? "D" : "A")});
+  return Value::array(std::vector<Value>{Value::text(e.name), Value::integer(static_cast<int64_t>(e.size)),
+                                         Value::date(Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)),
+                                         Value::text(hms), Value::text(e.isDir ? "D" : "A")});
 }
 
 Value directory(Runtime& rt, Args& a) {

@@ -90,8 +90,7 @@ bool FileSystem::isMemoryPath(std::string_view path) {
 bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
   if (mask.empty() || mask == "*" || mask == "*.*") return true;
   // As on the old systems, a final ".*" also matches a name with no extension.
-  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
-      name.find('.') == std::string_view::npos)
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
     mask.remove_suffix(2);
   // Iterative wildcard match with one back-track point for the last "*".
   size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
@@ -175,8 +174,8 @@ std::vector<DirEntry> FileSystem::list(std::string_view folder, std::string_view
     if (name == "." || name == ".." || !matchMask(name, mask)) continue;
     struct stat st {};
     if (::stat((real + "/" + name).c_str(), &st) != 0) continue;
-    out.push_back(DirEntry{name, static_cast<uint64_t>(st.st_size), S_ISDIR(st.st_mode),
-                           static_cast<int64_t>(st.st_mtime)});
+    out.push_back(
+        DirEntry{name, static_cast<uint64_t>(st.st_size), S_ISDIR(st.st_mode), static_cast<int64_t>(st.st_mtime)});
   }
   ::closedir(dir);
   return out;

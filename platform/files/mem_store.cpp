@@ -37,8 +37,10 @@ std::string MemStore::normalise(std::string_view path) {
     part.clear();
   };
   for (char c : path) {
-    if (c == '/' || c == '\\') flush();
-    else part += c;
+    if (c == '/' || c == '\\')
+      flush();
+    else
+      part += c;
   }
   flush();
   std::string out;
@@ -69,7 +71,8 @@ std::string MemStore::existingCaseLocked(const std::string& name) const {
       continue;
     }
     auto it = files_.lower_bound(k + "/");
-    if (it != files_.end() && it->first.compare(0, k.size() + 1, k + "/") == 0) out.replace(0, slash, it->second.name, 0, slash);
+    if (it != files_.end() && it->first.compare(0, k.size() + 1, k + "/") == 0)
+      out.replace(0, slash, it->second.name, 0, slash);
   }
   return out;
 }

@@ -99,10 +99,10 @@ Value aScan(Runtime& rt, Args& a) {
   auto [from, to] = range(a, 2, items(array).size());
   for (size_t i = from; i < to && i < items(array).size(); ++i) {
     Value item = items(array)[i];
-    bool hit = a[1].isBlock()
-                   ? a[1].asBlock()->call(rt, std::vector<Value>{item, Value::integer(static_cast<int64_t>(i) + 1)})
-                         .asLogical()
-                   : scanEqual(rt, item, a[1]);
+    bool hit = a[1].isBlock() ? a[1].asBlock()
+                                    ->call(rt, std::vector<Value>{item, Value::integer(static_cast<int64_t>(i) + 1)})
+                                    .asLogical()
+                              : scanEqual(rt, item, a[1]);
     if (hit) return Value::integer(static_cast<int64_t>(i) + 1);
   }
   return Value::integer(0);
@@ -125,11 +125,16 @@ Value aEval(Runtime& rt, Args& a) {
 bool defaultLess(const Value& x, const Value& y) {
   if (x.type() != y.type()) return x.type() < y.type();
   switch (x.type()) {
-    case ValueType::Number: return x.asNumber() < y.asNumber();
-    case ValueType::Date: return x.asDate() < y.asDate();
-    case ValueType::Text: return collation::compare(x.asText(), y.asText()) < 0;
-    case ValueType::Logical: return !x.asLogical() && y.asLogical();
-    default: return false;
+    case ValueType::Number:
+      return x.asNumber() < y.asNumber();
+    case ValueType::Date:
+      return x.asDate() < y.asDate();
+    case ValueType::Text:
+      return collation::compare(x.asText(), y.asText()) < 0;
+    case ValueType::Logical:
+      return !x.asLogical() && y.asLogical();
+    default:
+      return false;
   }
 }
 

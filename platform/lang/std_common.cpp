@@ -35,15 +35,12 @@ int64_t toInteger(double v) {
   return static_cast<int64_t>(std::trunc(std::clamp(v, -kLimit, kLimit)));
 }
 
-int toInt(double v) {
-  return static_cast<int>(std::clamp<int64_t>(toInteger(v), INT32_MIN, INT32_MAX));
-}
+int toInt(double v) { return static_cast<int>(std::clamp<int64_t>(toInteger(v), INT32_MIN, INT32_MAX)); }
 
-std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width,
-                       std::optional<int> decimals) {
+std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals) {
   constexpr int kMaxWidth = 65535;
-  int dec = decimals ? std::clamp(*decimals, 0, kMaxWidth)
-            : width  ? 0
+  int dec = decimals              ? std::clamp(*decimals, 0, kMaxWidth)
+            : width               ? 0
             : rt.settings().fixed ? rt.settings().decimals
                                   : n.decimals();
   int w;

@@ -12,7 +12,7 @@ namespace kob::stdlib {
 
 namespace {
 
-constexpr const char* kDayNames[] = {"Domenica", "Luned\xec", "Marted\xec", "Mercoled\xec",
+constexpr const char* kDayNames[] = {"Domenica",   "Luned\xec",  "Marted\xec", "Mercoled\xec",
                                      "Gioved\xec", "Venerd\xec", "Sabato"};
 constexpr const char* kMonthNames[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
                                        "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};

@@ -34,8 +34,10 @@ std::vector<std::string> wrapLines(std::string_view text, size_t width, size_t t
       c = ' ';
     }
     if (cutting) continue;
-    if (c == '\t') cur.append(tab - cur.size() % tab, ' ');
-    else cur += c;
+    if (c == '\t')
+      cur.append(tab - cur.size() % tab, ' ');
+    else
+      cur += c;
     while (cur.size() > width) {
       if (!wrap) {
         cur.resize(width);

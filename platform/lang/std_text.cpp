@@ -51,8 +51,10 @@ Value subStr(Runtime& rt, Args& a) {
   std::string_view s = a[0].asText();
   const int64_t size = static_cast<int64_t>(s.size());
   int64_t start = num(a, 1);
-  if (start < 0) start = std::max<int64_t>(size + start, 0);
-  else if (start > 0) start -= 1;
+  if (start < 0)
+    start = std::max<int64_t>(size + start, 0);
+  else if (start > 0)
+    start -= 1;
   if (start >= size) return Value::text("");
   int64_t count = a.has(2) ? std::clamp<int64_t>(num(a, 2), 0, size - start) : size - start;
   return Value::text(s.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
@@ -113,11 +115,16 @@ Value allTrim(Runtime& rt, Args& a) {
 // dates as DToC(), logicals as T/F.
 std::optional<std::string> padSubject(Runtime& rt, const Value& v) {
   switch (v.type()) {
-    case ValueType::Text: return v.textCopy();
-    case ValueType::Number: return std::string(trimLeft(numberText(rt, v, std::nullopt, std::nullopt)));
-    case ValueType::Date: return v.asDate().format(rt.settings().dateFormat);
-    case ValueType::Logical: return std::string(v.asLogical() ? "T" : "F");
-    default: return std::nullopt;
+    case ValueType::Text:
+      return v.textCopy();
+    case ValueType::Number:
+      return std::string(trimLeft(numberText(rt, v, std::nullopt, std::nullopt)));
+    case ValueType::Date:
+      return v.asDate().format(rt.settings().dateFormat);
+    case ValueType::Logical:
+      return std::string(v.asLogical() ? "T" : "F");
+    default:
+      return std::nullopt;
   }
 }
 
@@ -226,11 +233,16 @@ Value descend(Runtime& rt, Args& a) {
       for (char& c : out) c = static_cast<char>((256 - static_cast<unsigned char>(c)) & 0xFF);
       return Value::text(out);
     }
-    case ValueType::Number: return Value::number(-v.asNumber(), v.width(), v.decimals());
-    case ValueType::Date: return Value::integer(5231808 - v.asDate().julian());
-    case ValueType::Logical: return Value::logical(!v.asLogical());
-    case ValueType::Nil: return Value();
-    default: return argumentError(rt, "DESCEND", a, 1129);
+    case ValueType::Number:
+      return Value::number(-v.asNumber(), v.width(), v.decimals());
+    case ValueType::Date:
+      return Value::integer(5231808 - v.asDate().julian());
+    case ValueType::Logical:
+      return Value::logical(!v.asLogical());
+    case ValueType::Nil:
+      return Value();
+    default:
+      return argumentError(rt, "DESCEND", a, 1129);
   }
 }
 

@@ -28,8 +28,7 @@ Value argumentError(Runtime& rt, std::string_view function, const Args& args, in
 // The text of Str(n [, width [, decimals]]): missing width and decimals come
 // from the number (SET FIXED: decimals from SET DECIMALS; no width: 10 digits
 // for the integer part); too wide for the width gives asterisks.
-std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width,
-                       std::optional<int> decimals);
+std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals);
 
 // A number argument as an integer: truncated toward zero, NaN as 0, clamped to
 // the range of the result type (so a huge count never overflows).

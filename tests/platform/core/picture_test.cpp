@@ -44,10 +44,10 @@ TEST(PictureParse, FunctionsAndTemplate) {
 TEST(PictureParse, SlotsDependOnTheValueType) {
   Picture p = Picture::parse("9A,N.X!LY$*-");
   using S = Picture::Slot;
-  const S text[] = {S::Digit, S::Letter, S::Literal, S::AlphaNum, S::Literal, S::Any,
-                    S::Upper, S::Logical, S::YesNo, S::Literal, S::Literal, S::Literal};
-  const S num[] = {S::Digit, S::Literal, S::Comma, S::Literal, S::Point, S::Literal,
-                   S::Literal, S::Literal, S::Literal, S::Dollar, S::Star, S::Literal};
+  const S text[] = {S::Digit, S::Letter,  S::Literal, S::AlphaNum, S::Literal, S::Any,
+                    S::Upper, S::Logical, S::YesNo,   S::Literal,  S::Literal, S::Literal};
+  const S num[] = {S::Digit,   S::Literal, S::Comma,   S::Literal, S::Point, S::Literal,
+                   S::Literal, S::Literal, S::Literal, S::Dollar,  S::Star,  S::Literal};
   for (size_t i = 0; i < p.size(); ++i) {
     EXPECT_EQ(p.slot(i, ValueType::Text), text[i]) << i;
     EXPECT_EQ(p.slot(i, ValueType::Number), num[i]) << i;
@@ -66,18 +66,30 @@ TEST(PictureAccept, TableOfCases) {
     ValueType type;
     int expected;  // -1: refused
   } cases[] = {
-      {"999", 0, '5', ValueType::Text, '5'},      {"999", 0, 'a', ValueType::Text, -1},
-      {"999", 0, '-', ValueType::Text, -1},       {"999", 0, '-', ValueType::Number, '-'},
-      {"###", 1, ' ', ValueType::Text, ' '},      {"AAA", 0, 'x', ValueType::Text, 'x'},
-      {"AAA", 0, '1', ValueType::Text, -1},       {"AAA", 0, '\xe0', ValueType::Text, '\xe0'},
-      {"@! AAA", 0, '\xe0', ValueType::Text, '\xc0'}, {"NN", 1, '7', ValueType::Text, '7'},
-      {"NN", 1, '/', ValueType::Text, -1},        {"!!", 0, 'q', ValueType::Text, 'Q'},
-      {"XX", 0, '/', ValueType::Text, '/'},       {"@! XX", 0, 'q', ValueType::Text, 'Q'},
-      {"L", 0, 'y', ValueType::Logical, 'T'},     {"Y", 0, 'f', ValueType::Logical, 'N'},
-      {"Y", 0, 'q', ValueType::Logical, -1},      {"9/9", 1, '1', ValueType::Text, -1},
-      {"@!", 5, 'z', ValueType::Text, 'Z'},       {"@A", 0, '3', ValueType::Text, -1},
-      {"", 0, '.', ValueType::Number, '.'},       {"", 0, 'x', ValueType::Number, -1},
-      {"99,999", 2, '1', ValueType::Number, -1},  {"$$9", 0, '4', ValueType::Number, '4'},
+      {"999", 0, '5', ValueType::Text, '5'},
+      {"999", 0, 'a', ValueType::Text, -1},
+      {"999", 0, '-', ValueType::Text, -1},
+      {"999", 0, '-', ValueType::Number, '-'},
+      {"###", 1, ' ', ValueType::Text, ' '},
+      {"AAA", 0, 'x', ValueType::Text, 'x'},
+      {"AAA", 0, '1', ValueType::Text, -1},
+      {"AAA", 0, '\xe0', ValueType::Text, '\xe0'},
+      {"@! AAA", 0, '\xe0', ValueType::Text, '\xc0'},
+      {"NN", 1, '7', ValueType::Text, '7'},
+      {"NN", 1, '/', ValueType::Text, -1},
+      {"!!", 0, 'q', ValueType::Text, 'Q'},
+      {"XX", 0, '/', ValueType::Text, '/'},
+      {"@! XX", 0, 'q', ValueType::Text, 'Q'},
+      {"L", 0, 'y', ValueType::Logical, 'T'},
+      {"Y", 0, 'f', ValueType::Logical, 'N'},
+      {"Y", 0, 'q', ValueType::Logical, -1},
+      {"9/9", 1, '1', ValueType::Text, -1},
+      {"@!", 5, 'z', ValueType::Text, 'Z'},
+      {"@A", 0, '3', ValueType::Text, -1},
+      {"", 0, '.', ValueType::Number, '.'},
+      {"", 0, 'x', ValueType::Number, -1},
+      {"99,999", 2, '1', ValueType::Number, -1},
+      {"$$9", 0, '4', ValueType::Number, '4'},
   };
   for (const auto& c : cases) {
     auto got = Picture::parse(c.picture).accept(c.pos, c.typed, c.type);

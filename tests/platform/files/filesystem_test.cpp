@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace kob::files {
@@ -283,13 +283,21 @@ TEST(FileSystemMask, Wildcards) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"_tmp_1.dbf", "_tmp_*.*", true}, {"_TMP_.X", "_tmp_*.*", true}, {"_tmp", "_tmp_*.*", false}, {"_tmp_x", "_tmp_*.*", true},
-      {"abc", "*.*", true},             {"abc", "a?c", true},           {"abcd", "a?c", false},
-      {"a.b.c", "*.c", true},           {"x.dbf", "*.DBF", true},       {"x.dbfx", "*.dbf", false},
-      {"", "*", true},                  {"aXbXc", "a*b*c", true},       {"aXbX", "a*b*c", false},
+      {"_tmp_1.dbf", "_tmp_*.*", true},
+      {"_TMP_.X", "_tmp_*.*", true},
+      {"_tmp", "_tmp_*.*", false},
+      {"_tmp_x", "_tmp_*.*", true},
+      {"abc", "*.*", true},
+      {"abc", "a?c", true},
+      {"abcd", "a?c", false},
+      {"a.b.c", "*.c", true},
+      {"x.dbf", "*.DBF", true},
+      {"x.dbfx", "*.dbf", false},
+      {"", "*", true},
+      {"aXbXc", "a*b*c", true},
+      {"aXbX", "a*b*c", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FileSystem::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+  for (const auto& c : cases) EXPECT_EQ(FileSystem::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
 }
 
 }  // namespace

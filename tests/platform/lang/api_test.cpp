@@ -103,7 +103,7 @@ TEST_F(Api, ManyArgumentsAndEmptyArguments) {
   EXPECT_EQ(show(evaluate(rt, "Add2(Add2(1, 2), Add2(3, 4))")), "10");
   PrivateScope s(rt);
   s.declare("v", Value::integer(0));
-  EXPECT_EQ(show(evaluate(rt, "NArgs(1,2,3,4,5,6,7,SetRef(@v, 'long'))")), "8");
+  EXPECT_EQ(show(evaluate(rt, "SetRef(@v, 'long', 3, 4, 5, 6, 7, 8)")), ".T.");
   EXPECT_EQ(show(evaluate(rt, "v")), "\"long\"");
 }
 

@@ -141,19 +141,24 @@ TEST_F(StdArray, SortDefaultAndWithBlock) {
   Value a = numbers({3, 1, 2, 5, 4});
   call("ASORT", {a});
   EXPECT_EQ(toDoubles(a), (std::vector<double>{1, 2, 3, 4, 5}));
-  call("ASORT", {a, Value(), Value(), block([](std::span<const Value> xy) {
-                   return Value::logical(xy[0].asNumber() > xy[1].asNumber());
-                 })});
+  call("ASORT", {a, Value(), Value(),
+                 block([](std::span<const Value> xy) { return Value::logical(xy[0].asNumber() > xy[1].asNumber()); })});
   EXPECT_EQ(toDoubles(a), (std::vector<double>{5, 4, 3, 2, 1}));
   Value part = numbers({9, 8, 7, 6, 5});
   call("ASORT", {part, N(2), N(3)});
   EXPECT_EQ(toDoubles(part), (std::vector<double>{9, 6, 7, 8, 5}));
   // Texts in the Italian collation: accented letters beside their base letter.
-  Value words = Value::array({T("zeta"), T("\xe8" "ra"), T("era"), T("fine"), T("Zeta")});
+  Value words = Value::array({T("zeta"),
+                              T("\xe8"
+                                "ra"),
+                              T("era"), T("fine"), T("Zeta")});
   call("ASORT", {words});
   std::vector<std::string> got;
   for (const auto& w : words.asArray()->items) got.push_back(w.textCopy());
-  EXPECT_EQ(got, (std::vector<std::string>{"Zeta", "era", "\xe8" "ra", "fine", "zeta"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"Zeta", "era",
+                                           "\xe8"
+                                           "ra",
+                                           "fine", "zeta"}));
   // Rows sorted by a column, stable for equal keys.
   Value rows = Value::array({Value::array({N(2), T("a")}), Value::array({N(1), T("b")}), Value::array({N(2), T("c")})});
   call("ASORT", {rows, Value(), Value(), block([](std::span<const Value> xy) {

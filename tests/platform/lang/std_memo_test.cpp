@@ -22,9 +22,9 @@ class StdMemo : public ::testing::Test {
     int n = static_cast<int>(
         call("MLCOUNT", {Value::text(text), Value::integer(width), Value(), Value::logical(wrap)}).asNumber());
     for (int i = 1; i <= n; ++i)
-      out.push_back(call("MEMOLINE", {Value::text(text), Value::integer(width), Value::integer(i), Value(),
-                                      Value::logical(wrap)})
-                        .textCopy());
+      out.push_back(
+          call("MEMOLINE", {Value::text(text), Value::integer(width), Value::integer(i), Value(), Value::logical(wrap)})
+              .textCopy());
     return out;
   }
   Runtime rt_;
@@ -46,9 +46,7 @@ TEST_F(StdMemo, LineBreaks) {
   EXPECT_EQ(lines("a\tb", 8), (Lines{"a   b   "}));
 }
 
-TEST_F(StdMemo, WithoutWrapLongLinesAreCut) {
-  EXPECT_EQ(lines("abcdefgh\r\nxy", 4, false), (Lines{"abcd", "xy  "}));
-}
+TEST_F(StdMemo, WithoutWrapLongLinesAreCut) { EXPECT_EQ(lines("abcdefgh\r\nxy", 4, false), (Lines{"abcd", "xy  "})); }
 
 TEST_F(StdMemo, DefaultsAndOutOfRange) {
   std::string longText(100, 'x');

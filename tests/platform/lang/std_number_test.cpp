@@ -34,9 +34,8 @@ TEST_F(StdNumber, RoundHalfAwayOnTheDecimalForm) {
     int decimals;
     double expected;
   } cases[] = {
-      {5.75 * 0.22, 2, 1.27}, {1.005, 2, 1.01},  {-2.5, 0, -3},     {2.5, 0, 3},
-      {-1.005, 2, -1.01},     {0.125, 2, 0.13},  {1234.5, -1, 1230}, {1235, -1, 1240},
-      {2.675, 2, 2.68},       {0.0049, 2, 0},    {1e20, 2, 1e20},   {-0.004, 2, 0},
+      {5.75 * 0.22, 2, 1.27}, {1.005, 2, 1.01}, {-2.5, 0, -3},    {2.5, 0, 3},    {-1.005, 2, -1.01}, {0.125, 2, 0.13},
+      {1234.5, -1, 1230},     {1235, -1, 1240}, {2.675, 2, 2.68}, {0.0049, 2, 0}, {1e20, 2, 1e20},    {-0.004, 2, 0},
   };
   for (const auto& c : cases) {
     Value r = call("ROUND", {N(c.value), N(c.decimals)});
@@ -55,14 +54,10 @@ TEST_F(StdNumber, StrWidthAndDecimals) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {N(1.005), {N(6), N(2)}, "  1.01"},
-      {N(5.75 * 0.22), {N(8), N(2)}, "    1.27"},
-      {N(42), {}, "        42"},
-      {N(3.7), {N(5)}, "    4"},
-      {N(-2.5), {N(4)}, "  -3"},
-      {N(12345), {N(3)}, "***"},
-      {N(1.5, 6, 2), {}, "  1.50"},
-      {N(-0.001), {N(6), N(2)}, "  0.00"},
+      {N(1.005), {N(6), N(2)}, "  1.01"}, {N(5.75 * 0.22), {N(8), N(2)}, "    1.27"},
+      {N(42), {}, "        42"},          {N(3.7), {N(5)}, "    4"},
+      {N(-2.5), {N(4)}, "  -3"},          {N(12345), {N(3)}, "***"},
+      {N(1.5, 6, 2), {}, "  1.50"},       {N(-0.001), {N(6), N(2)}, "  0.00"},
       {N(7), {N(3), N(0)}, "  7"},
   };
   for (const auto& c : cases) {
@@ -166,9 +161,15 @@ TEST_F(StdNumber, Empty) {
     bool empty;
   };
   const std::vector<Case> cases = {
-      {Value(), true},           {N(0), true},         {N(0.01), false},
-      {T(" \t\r\n"), true},      {T(" a"), false},     {Value::logical(false), true},
-      {Value::date(Date()), true}, {Value::newArray(0), true}, {Value::newArray(1), false},
+      {Value(), true},
+      {N(0), true},
+      {N(0.01), false},
+      {T(" \t\r\n"), true},
+      {T(" a"), false},
+      {Value::logical(false), true},
+      {Value::date(Date()), true},
+      {Value::newArray(0), true},
+      {Value::newArray(1), false},
   };
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(call("EMPTY", {cases[i].v}).asLogical(), cases[i].empty) << i;
 }

@@ -55,12 +55,19 @@ TEST_F(StdText, SubStrLeftRight) {
 }
 
 TEST_F(StdText, BinarySafe) {
-  std::string withNul("a\0b\x1a" "c", 5);
+  std::string withNul(
+      "a\0b\x1a"
+      "c",
+      5);
   EXPECT_EQ(call("LEN", {T(withNul)}).asNumber(), 5);
   EXPECT_EQ(text("SUBSTR", {T(withNul), N(2), N(3)}), std::string("\0b\x1a", 3));
   EXPECT_EQ(call("AT", {T(std::string("\0", 1)), T(withNul)}).asNumber(), 2);
-  EXPECT_EQ(text("UPPER", {T(withNul)}), std::string("A\0B\x1a" "C", 5));
-  EXPECT_EQ(text("STRTRAN", {T(withNul), T(std::string("\0", 1)), T("-")}), "a-b\x1a" "c");
+  EXPECT_EQ(text("UPPER", {T(withNul)}), std::string("A\0B\x1a"
+                                                     "C",
+                                                     5));
+  EXPECT_EQ(text("STRTRAN", {T(withNul), T(std::string("\0", 1)), T("-")}),
+            "a-b\x1a"
+            "c");
   EXPECT_EQ(text("REPLICATE", {T(std::string("\0", 1)), N(3)}), std::string(3, '\0'));
   EXPECT_EQ(call("ASC", {T(std::string("\0", 1))}).asNumber(), 0);
   EXPECT_EQ(text("CHR", {N(0)}), std::string("\0", 1));
@@ -158,10 +165,17 @@ TEST_F(StdText, WrongArgumentsRaiseTheArgumentError) {
     std::vector<Value> args;
   };
   const std::vector<Case> cases = {
-      {"LEN", {N(3)}},          {"LEFT", {N(1), N(1)}},   {"SUBSTR", {T("a"), T("1")}},
-      {"UPPER", {Value()}},     {"PADR", {Value(), N(2)}}, {"STRTRAN", {T("a"), N(1)}},
-      {"CHR", {T("a")}},        {"SPACE", {T("3")}},      {"AT", {T("a"), N(1)}},
-      {"STUFF", {T("a"), N(1), N(1), N(1)}}, {"ALLTRIM", {Value::date(Date())}},
+      {"LEN", {N(3)}},
+      {"LEFT", {N(1), N(1)}},
+      {"SUBSTR", {T("a"), T("1")}},
+      {"UPPER", {Value()}},
+      {"PADR", {Value(), N(2)}},
+      {"STRTRAN", {T("a"), N(1)}},
+      {"CHR", {T("a")}},
+      {"SPACE", {T("3")}},
+      {"AT", {T("a"), N(1)}},
+      {"STUFF", {T("a"), N(1), N(1), N(1)}},
+      {"ALLTRIM", {Value::date(Date())}},
   };
   for (const auto& c : cases) {
     seen.clear();
@@ -178,9 +192,7 @@ TEST_F(StdText, WrongArgumentsRaiseTheArgumentError) {
   }
 }
 
-TEST_F(StdText, ErrorWithoutHandlerUnwinds) {
-  EXPECT_THROW(call("LEFT", {N(1), N(1)}), ErrorUnwind);
-}
+TEST_F(StdText, ErrorWithoutHandlerUnwinds) { EXPECT_THROW(call("LEFT", {N(1), N(1)}), ErrorUnwind); }
 
 TEST_F(StdText, HugeCountsRaiseStringOverflow) {
   int code = 0;

@@ -46,7 +46,9 @@ struct RunResult {
 };
 
 // Runs a program with an argument vector (no shell), the environment
-// without TMUX, and collects its standard output.
+// without TMUX, and collects its standard output. The output goes through a
+// temporary file, not a pipe: a tmux server started by the command keeps
+// the descriptor open long after the command has ended.
 RunResult run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -55,30 +57,32 @@ RunResult run(const std::vector<std::string>& args) {
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "TMUX=", 5) != 0) envp.push_back(*e);
   envp.push_back(nullptr);
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
+  char name[] = "/tmp/kob_widgets_tmux_XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0) return {};
+  ::unlink(name);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
   RunResult result;
-  if (rc != 0) {
-    ::close(fds[0]);
-    return result;
+  if (rc == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    char buf[4096];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = ::pread(fd, buf, sizeof buf, at)) > 0) {
+      result.out.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
   }
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ::close(fd);
   return result;
 }
 

@@ -1,0 +1,53 @@
+// VrlApp: the application object, one per process, reached by expressions
+// through THISAPP (`ThisApp():cTmpPath`). It holds the program name and
+// folders, the network mode, the logged-in user, the console font and the 30
+// colour slots (one attribute byte each, background x 16 + foreground).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/value.h"
+
+namespace kob::app {
+
+class VrlApp : public Object {
+ public:
+  static constexpr int kColourSlots = 30;
+
+  VrlApp();
+  std::string_view className() const override { return "VRLAPP"; }
+
+  // The default attribute bytes of the colour slots, slot 1 first.
+  static std::string defaultColours();
+
+  // The attribute of slot 1..30 before the call (0 for a slot out of range);
+  // a given attribute is stored in the slot.
+  int setColor(int slot, std::optional<int> attribute = std::nullopt);
+
+  std::string cName;
+  int nHandle = -1;
+  bool lLan = true;
+  std::string cUser;
+  bool lHelp = true;
+  std::string cMsKeys;
+  std::string cExePath;
+  std::string cDatPath;
+  std::string cTmpPath;
+  std::string cOutPath;
+  std::string cLogPath;
+  Value oMainMenu;
+  std::string cFont = "Consolas";
+  std::string cBrowser;
+  Value aCfg;
+  std::string cColors;
+
+  // Not seen by expressions: the executable's full path and the exit code
+  // MAIN returns.
+  std::string exeFullPath;
+  int errorLevel = 0;
+};
+
+}  // namespace kob::app
