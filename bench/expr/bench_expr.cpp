@@ -185,18 +185,33 @@ class Collector : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// Time of a benchmark: the median of its repetitions when there are some.
+double timeOf(const std::map<std::string, double>& times, const std::string& name) {
+  auto it = times.find(name + "_median");
+  if (it == times.end()) it = times.find(name);
+  return it == times.end() ? 0 : it->second;
+}
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Five repetitions by default, compared by their medians: the machine that
+  // runs this is shared and single runs scatter.
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=5", only = "--benchmark_report_aggregates_only=true";
+  if (argc == 1) {
+    args.push_back(reps.data());
+    args.push_back(only.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   for (const char* name : {"key2", "key4", "condition", "call"}) {
-    auto c = collector.times.find(std::string("BM_compiled_") + name);
-    auto r = collector.times.find(std::string("BM_reference_") + name);
-    if (c != collector.times.end() && r != collector.times.end() && r->second > 0)
-      std::printf("ratio: %s %.2f\n", name, c->second / r->second);
+    double c = timeOf(collector.times, std::string("BM_compiled_") + name);
+    double r = timeOf(collector.times, std::string("BM_reference_") + name);
+    if (c > 0 && r > 0) std::printf("ratio: %s %.2f\n", name, c / r);
   }
-  auto hit = collector.times.find("BM_cache_hit");
-  if (hit != collector.times.end()) std::printf("figure: cache_hit_ns %.1f\n", hit->second);
+  double hit = timeOf(collector.times, "BM_cache_hit");
+  if (hit > 0) std::printf("figure: cache_hit_ns %.1f\n", hit);
   return 0;
 }

@@ -139,7 +139,7 @@ Picture::Slot Picture::slot(size_t pos, ValueType type) const {
         return Slot::Literal;
     }
   }
-  switch (toUpper(c)) {
+  switch (c) {  // template letters are upper case; a lower-case letter is a literal
     case 'A':
       return Slot::Letter;
     case 'N':
@@ -267,8 +267,10 @@ std::string Picture::format(const Value& v, const Settings& settings) const {
   }
 }
 
-// Parentheses, CR and DB around a formatted number, then left justification.
-std::string Picture::numberSigns(std::string out, bool negative) const {
+// Parentheses, CR and DB around a formatted number of the given sign (-1, 0,
+// 1), then left justification.
+std::string Picture::numberSigns(std::string out, int sign) const {
+  const bool negative = sign < 0;
   if (negative && fn_.parentheses) {
     size_t first = out.find_first_not_of(' ');
     if (first != std::string::npos && first > 0)
@@ -278,7 +280,7 @@ std::string Picture::numberSigns(std::string out, bool negative) const {
     out += ')';
   }
   if (negative && fn_.debit) out += " DB";
-  if (!negative && fn_.credit && out.find_first_not_of(' ') != std::string::npos) out += " CR";
+  if (sign > 0 && fn_.credit) out += " CR";
   if (fn_.leftJustify) {
     size_t first = out.find_first_not_of(' ');
     if (first != std::string::npos && first > 0) out = out.substr(first) + std::string(first, ' ');
@@ -294,7 +296,7 @@ std::string Picture::formatNumber(double v, int width, int decimals) const {
   std::string out = formatFixed(signless ? -r : r, width, decimals);
   if (fn_.european) std::replace(out.begin(), out.end(), '.', ',');
   if (out.find('*') != std::string::npos) return out;
-  return numberSigns(out, negative && r != 0);
+  return numberSigns(out, (r > 0) - (r < 0));
 }
 
 std::string Picture::formatNumberMask(double v) const {
@@ -315,7 +317,7 @@ std::string Picture::formatNumberMask(double v) const {
   if (!placeInteger(out, intPart, sign)) return overflow;
   placeDecimals(out, decPart);
   if (fn_.european) swapMarks(out);
-  return numberSigns(out, negative);
+  return numberSigns(out, (r > 0) - (r < 0));
 }
 
 // Fills the digit positions before the point from the right, thousands

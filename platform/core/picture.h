@@ -15,7 +15,7 @@
 //   character, upper-cased; L logical T/F; Y logical Y/N; for numbers also $ and
 //   * (digit positions whose leading blanks show as "$" or "*"), "," (thousands
 //   separator, shown only between digits) and "." (decimal point). Every other
-//   character is a literal.
+//   character (a lower-case letter too) is a literal.
 //
 // Letters are those of Windows-1252 (à, È, Š, ...); see kob::charclass.
 #pragma once
@@ -24,7 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/settings.h"
 #include "platform/core/value.h"
@@ -116,7 +115,7 @@ class Picture {
   std::string formatText(std::string_view text, ValueType type) const;
   std::string formatDate(Date d, const Settings& settings) const;
   std::string formatLogical(bool b) const;
-  std::string numberSigns(std::string out, bool negative) const;
+  std::string numberSigns(std::string out, int sign) const;
 
   Functions fn_;
   std::string mask_;

@@ -85,7 +85,7 @@ class CdxFile {
 
   const std::string& path() const;
   int tagCount() const;
-  const TagInfo& tag(int i) const;           // 0-based, in creation order
+  const TagInfo& tag(int i) const;           // 0-based, in creation order; empty when out of range
   int findTag(std::string_view name) const;  // -1 when missing, case-insensitive
   // An empty tag; replaces one of the same name. Returns its number, -1 on error.
   // A key length above kMaxKeyLength makes an in-memory tag (see above).

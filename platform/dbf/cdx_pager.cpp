@@ -116,15 +116,17 @@ CdxPager::Head CdxPager::head(uint32_t page) {
 uint32_t CdxPager::allocate() {
   uint8_t buf[4];
   read(kFreeHeadOffset, buf, 4);
-  freeHead_ = le32(buf);
-  if (freeHead_ == 0 || freeHead_ == kCdxNone) return allocateAtEnd(1);
-  uint32_t page = freeHead_;
-  checkPage(page);
+  uint32_t page = le32(buf);
+  if (page == 0 || page == kCdxNone) return allocateAtEnd(1);
+  if (page % kCdxPageSize != 0 || page < 2 * kCdxPageSize || uint64_t{page} + kCdxPageSize > size_) {
+    put32(buf, 0);  // a damaged list is dropped: its pages stay unused
+    write(kFreeHeadOffset, buf, 4);
+    return allocateAtEnd(1);
+  }
   read(page, buf, 4);
   uint32_t next = le32(buf);
   if (next == page) next = 0;  // a self-loop would hand the page out twice
-  freeHead_ = next;
-  put32(buf, freeHead_);
+  put32(buf, next);
   write(kFreeHeadOffset, buf, 4);
   forget(page);
   return page;
@@ -143,11 +145,10 @@ uint32_t CdxPager::allocateAtEnd(size_t pages) {
 void CdxPager::release(uint32_t page) {
   uint8_t buf[4];
   read(kFreeHeadOffset, buf, 4);
-  freeHead_ = le32(buf);
+  uint32_t head = le32(buf);
   std::array<uint8_t, kCdxPageSize> pageBuf{};
-  put32(pageBuf.data(), freeHead_ == kCdxNone ? 0 : freeHead_);
+  put32(pageBuf.data(), head == kCdxNone ? 0 : head);
   write(page, pageBuf.data(), pageBuf.size());
-  freeHead_ = page;
   put32(buf, page);
   write(kFreeHeadOffset, buf, 4);
   forget(page);

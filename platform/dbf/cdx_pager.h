@@ -58,7 +58,6 @@ class CdxPager {
   uint32_t allocate();  // a free page, or a new one at the end
   uint32_t allocateAtEnd(size_t pages);  // `pages` contiguous new pages
   void release(uint32_t page);
-  void setFreeHead(uint32_t head) { freeHead_ = head; }
 
   void dropCache();
   void setCacheLimit(size_t pages);
@@ -79,7 +78,6 @@ class CdxPager {
   files::File file_;
   bool readOnly_;
   uint64_t size_ = 0;
-  uint32_t freeHead_ = 0;
   size_t limit_ = 1024;
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;

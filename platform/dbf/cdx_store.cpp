@@ -179,7 +179,10 @@ std::string CdxStore::dirKey(std::string_view name) {
 
 // ---- tags ----
 
-const TagInfo& CdxStore::info(int tag) const { return tags_.at(static_cast<size_t>(tag)).info; }
+const TagInfo& CdxStore::info(int tag) const {
+  static const TagInfo none;
+  return tag >= 0 && tag < tagCount() ? tags_[static_cast<size_t>(tag)].info : none;
+}
 
 CdxStore::Tag& CdxStore::at(int tag) {
   if (tag < 0 || tag >= tagCount())

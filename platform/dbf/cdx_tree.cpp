@@ -29,6 +29,7 @@ void CdxTree::setRoot(uint32_t page) {
 }
 
 void CdxTree::createEmpty() {
+  changed();
   CdxNode n;
   n.attr = CdxNode::kRootBit | CdxNode::kLeafBit;
   n.keyLength = keyLength_;
@@ -127,41 +128,40 @@ void CdxTree::read(CdxPos p, std::string& key, uint32_t& recno) {
 
 // ---- counting ----
 
-uint64_t CdxTree::count() {
-  uint64_t total = 0, steps = 0;
+const CdxTree::LeafCounts& CdxTree::leafCounts() {
+  if (counts_.valid) return counts_;
+  LeafCounts c;
+  uint64_t steps = 0;
   for (uint32_t page = edgeLeaf(false); page != kCdxNone && page != 0;) {
-    if (++steps > pager_.pageLimit()) corrupt("ciclo nella catena delle foglie");
+    if (++steps > pager_.pageLimit() || c.slot.count(page)) corrupt("ciclo nella catena delle foglie");
     CdxPager::Head h = pager_.head(page);
     if (!(h.attr & CdxNode::kLeafBit)) corrupt("catena delle foglie non valida");
-    total += h.count;
+    c.slot[page] = c.pages.size();
+    c.pages.push_back(page);
+    c.before.push_back(c.total);
+    c.total += h.count;
     page = h.right;
   }
-  return total;
+  c.valid = true;
+  counts_ = std::move(c);
+  return counts_;
 }
 
+uint64_t CdxTree::count() { return leafCounts().total; }
+
 uint64_t CdxTree::number(CdxPos p) {
-  uint64_t before = 0, steps = 0;
-  for (uint32_t page = edgeLeaf(false); page != kCdxNone && page != 0;) {
-    if (++steps > pager_.pageLimit()) corrupt("ciclo nella catena delle foglie");
-    if (page == p.page) return before + p.slot + 1;
-    CdxPager::Head h = pager_.head(page);
-    before += h.count;
-    page = h.right;
-  }
-  corrupt("foglia non raggiungibile");
+  const LeafCounts& c = leafCounts();
+  auto it = c.slot.find(p.page);
+  if (it == c.slot.end()) corrupt("foglia non raggiungibile");
+  return c.before[it->second] + p.slot + 1;
 }
 
 CdxPos CdxTree::atNumber(uint64_t n) {
-  if (n == 0) return CdxPos{};
-  uint64_t before = 0, steps = 0;
-  for (uint32_t page = edgeLeaf(false); page != kCdxNone && page != 0;) {
-    if (++steps > pager_.pageLimit()) corrupt("ciclo nella catena delle foglie");
-    CdxPager::Head h = pager_.head(page);
-    if (n <= before + h.count) return CdxPos{page, static_cast<size_t>(n - before - 1)};
-    before += h.count;
-    page = h.right;
-  }
-  return CdxPos{};
+  const LeafCounts& c = leafCounts();
+  if (n == 0 || n > c.total) return CdxPos{};
+  // The last leaf with fewer keys before it than n (empty leaves share their neighbour's start).
+  size_t i = static_cast<size_t>(std::upper_bound(c.before.begin(), c.before.end(), n - 1) - c.before.begin()) - 1;
+  return CdxPos{c.pages[i], static_cast<size_t>(n - 1 - c.before[i])};
 }
 
 // ---- insertion ----
@@ -188,6 +188,7 @@ uint32_t CdxTree::descend(std::string_view key, uint32_t recno, Path& path) {
 }
 
 bool CdxTree::insert(std::string_view key, uint32_t recno) {
+  changed();
   Path path;
   uint32_t leafPage = descend(key, recno, path);
   CdxNode leaf = *load(leafPage);
@@ -263,6 +264,7 @@ void CdxTree::splitRoot(uint32_t page, const CdxNode& left, uint32_t leftPage, c
 // ---- deletion ----
 
 bool CdxTree::erase(std::string_view key, uint32_t recno) {
+  changed();
   Path path;
   uint32_t leafPage = descend(key, recno, path);
   CdxNode leaf = *load(leafPage);
@@ -319,6 +321,7 @@ void CdxTree::remove(Path& path, size_t level, uint32_t page, CdxNode node) {
 // ---- whole-tree operations ----
 
 void CdxTree::build(const CdxFeed& next, bool unique) {
+  changed();
   destroy();
   CdxBulkBuilder builder(pager_, keyLength_, pad_);
   try {
@@ -340,6 +343,7 @@ void CdxTree::collectPages(uint32_t page, int depth, std::vector<uint32_t>& page
 }
 
 void CdxTree::destroy() {
+  changed();
   std::vector<uint32_t> pages;
   collectPages(root_, 0, pages);
   std::sort(pages.begin(), pages.end());

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -70,6 +71,18 @@ class CdxTree : public CdxTagIndex {
                     std::vector<std::pair<std::string, uint32_t>>& entries,
                     std::unordered_set<uint32_t>& seen);
 
+  // Key counts of the leaves in chain order, for key numbers; rebuilt after a change.
+  struct LeafCounts {
+    bool valid = false;
+    std::vector<uint32_t> pages;
+    std::vector<uint64_t> before;  // keys in the leaves to the left
+    std::unordered_map<uint32_t, size_t> slot;
+    uint64_t total = 0;
+  };
+  const LeafCounts& leafCounts();
+  void changed() { counts_.valid = false; }
+
+  LeafCounts counts_;
   CdxPager& pager_;
   uint32_t header_;
   uint32_t root_;

@@ -368,6 +368,11 @@ bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) 
 bool Table::updateOrders(Ref<ErrorObject>& err) {
   const size_t n = orders_.size();
   if (n == 0) return true;
+  for (const auto& o : orders_)
+    if (!o.key) {
+      err = tableError(eg::kCorruption, sub::kIndexOpen, 0, o.file->path(), "Index expressions not bound");
+      return false;
+    }
   std::vector<std::string> oldKeys(n), newKeys(n);
   std::vector<char> hadOld(n, 0), hasNew(n, 0);
   if (inOrders_) {

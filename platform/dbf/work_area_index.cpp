@@ -182,10 +182,37 @@ bool WorkArea::destroyOrder(std::string_view tag) {
 bool WorkArea::reindex(const std::function<void(uint32_t, uint32_t)>& progress) {
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
-  for (auto& o : table_->orders())
-    if (!buildOrder(o, {}, false, progress)) return false;
   cursor_.reset();
   cursorOrder_ = -1;
+  // The structural file is made afresh from the tag definitions, so that a file
+  // damaged by a writer that stopped half way does not get in the way.
+  std::vector<TagInfo> tags;
+  std::vector<TableOrder> temporary;
+  for (auto& o : table_->orders()) {
+    if (o.structural) tags.push_back(o.info());
+    else temporary.push_back(o);
+  }
+  int order = order_;
+  if (!tags.empty()) {
+    table_->orders().clear();
+    table_->dropStructuralIndex();
+    std::error_code ec;
+    table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
+    for (const TagInfo& t : tags) {
+      IndexSpec s;
+      s.tag = t.name;
+      s.key = t.keyExpr;
+      s.forCond = t.forExpr;
+      s.unique = t.unique;
+      s.descending = t.descending;
+      s.progress = progress;
+      if (!createIndex(s)) return false;
+    }
+    for (auto& o : temporary) table_->orders().push_back(o);
+  }
+  for (auto& o : table_->orders())
+    if (!o.structural && !buildOrder(o, {}, false, progress)) return false;
+  setOrder(order);
   return true;
 }
 

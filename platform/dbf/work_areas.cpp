@@ -19,6 +19,11 @@ std::string baseAlias(std::string_view path) {
 WorkAreas::WorkAreas(Runtime& rt) : rt_(rt) { rt_.setFieldAccess(this); }
 
 WorkAreas::~WorkAreas() {
+  try {
+    closeAll();
+  } catch (const ErrorUnwind&) {
+    // a key expression failed on the way out: the records themselves are written
+  }
   if (rt_.fieldAccess() == this) rt_.setFieldAccess(nullptr);
   areas_.clear();
 }
@@ -121,12 +126,16 @@ void WorkAreas::close(int n) {
   if (it == areas_.end()) return;
   for (auto& [k, wa] : areas_)
     if (k != n) wa->removeRelationsTo(n);
+  // Pending writes go out while the area is still reachable by the key expressions.
+  it->second->commit();
+  std::unique_ptr<WorkArea> gone = std::move(it->second);
   areas_.erase(it);
   ++epoch_;
+  gone.reset();
 }
 
 void WorkAreas::closeAll() {
-  areas_.clear();
+  while (!areas_.empty()) close(areas_.begin()->first);
   ++epoch_;
 }
 

@@ -24,6 +24,9 @@ using stdlib::toInteger;
 FileSystem& fs(Runtime& rt) { return rt.service<FileSystem>(); }
 HandleTable& handles(Runtime& rt) { return rt.service<HandleTable>(); }
 
+// Argument `i` as a file name under the SET rules.
+std::string nameArg(Runtime& rt, const Args& a, int i) { return conventionalName(rt.settings(), a[i].asText()); }
+
 // Records the outcome of a file operation in FERROR().
 void note(Runtime& rt, const std::error_code& ec) {
   if (ec)
@@ -59,7 +62,7 @@ Value fOpen(Runtime& rt, Args& a) {
   int mode = a.has(1) ? toInt(a[1].asNumber()) & 3 : 0;
   unsigned flags = mode == 1 ? kWrite : mode == 2 ? kReadWrite : kRead;
   std::error_code ec;
-  File f = fs(rt).open(a[0].asText(), flags, ec);
+  File f = fs(rt).open(nameArg(rt, a, 0), flags, ec);
   note(rt, ec);
   if (!f.isOpen()) return Value::integer(-1);
   return Value::integer(handles(rt).add(std::move(f)));
@@ -68,7 +71,7 @@ Value fOpen(Runtime& rt, Args& a) {
 Value fCreate(Runtime& rt, Args& a) {
   if (!a[0].isText()) return argumentError(rt, "FCREATE", a, 2022);
   std::error_code ec;
-  File f = fs(rt).open(a[0].asText(), kReadWrite | kCreate | kTruncate, ec);
+  File f = fs(rt).open(nameArg(rt, a, 0), kReadWrite | kCreate | kTruncate, ec);
   note(rt, ec);
   if (!f.isOpen()) return Value::integer(-1);
   return Value::integer(handles(rt).add(std::move(f)));
@@ -151,7 +154,7 @@ Value fError(Runtime& rt, Args&) { return Value::integer(handles(rt).lastError()
 
 Value fileExists(Runtime& rt, Args& a) {
   if (!a[0].isText()) return argumentError(rt, "FILE", a, 2028);
-  std::string_view path = a[0].asText();
+  std::string path = nameArg(rt, a, 0);
   if (path.find_first_of("*?") == std::string_view::npos) return Value::logical(fs(rt).exists(path));
   auto [folder, mask] = splitPath(path);
   for (const auto& e : fs(rt).list(folderOf(folder), mask))
@@ -162,14 +165,14 @@ Value fileExists(Runtime& rt, Args& a) {
 Value fErase(Runtime& rt, Args& a) {
   if (!a[0].isText()) return argumentError(rt, "FERASE", a, 2029);
   std::error_code ec;
-  bool ok = fs(rt).erase(a[0].asText(), ec);
+  bool ok = fs(rt).erase(nameArg(rt, a, 0), ec);
   note(rt, ec);
   return Value::integer(ok ? 0 : -1);
 }
 
 Value fRename(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isText()) return argumentError(rt, "FRENAME", a, 2030);
-  std::string_view from = a[0].asText(), to = a[1].asText();
+  std::string from = nameArg(rt, a, 0), to = nameArg(rt, a, 1);
   bool sameFile = from.size() == to.size() && fs(rt).exists(from) &&
                   std::equal(from.begin(), from.end(), to.begin(),
                              [](char x, char y) { return charclass::toUpper(x) == charclass::toUpper(y); });
@@ -199,7 +202,7 @@ Value directory(Runtime& rt, Args& a) {
   if (a.has(1) && !a[1].isText()) return argumentError(rt, "DIRECTORY", a, 2031);
   std::string attrs = stdlib::upper(a[1].asText());
   bool folders = attrs.find('D') != std::string::npos, hidden = attrs.find('H') != std::string::npos;
-  std::string path = a.has(0) ? a[0].textCopy() : "*";
+  std::string path = a.has(0) ? nameArg(rt, a, 0) : "*";
   auto [folder, mask] = splitPath(path);
   if (mask.empty()) mask = "*";
   std::vector<Value> rows;
@@ -213,7 +216,7 @@ Value directory(Runtime& rt, Args& a) {
 Value memoRead(Runtime& rt, Args& a) {
   if (!a[0].isText()) return argumentError(rt, "MEMOREAD", a, 2032);
   std::error_code ec;
-  auto data = fs(rt).readAll(a[0].asText(), ec);
+  auto data = fs(rt).readAll(nameArg(rt, a, 0), ec);
   note(rt, ec);
   return Value::text(data ? *data : std::string());
 }
@@ -221,12 +224,30 @@ Value memoRead(Runtime& rt, Args& a) {
 Value memoWrit(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isText()) return argumentError(rt, "MEMOWRIT", a, 2033);
   std::error_code ec;
-  bool ok = fs(rt).writeAll(a[0].asText(), a[1].asText(), ec);
+  bool ok = fs(rt).writeAll(nameArg(rt, a, 0), a[1].asText(), ec);
   note(rt, ec);
   return Value::logical(ok);
 }
 
 }  // namespace
+
+std::string conventionalName(const Settings& settings, std::string_view name) {
+  std::string out(name);
+  if (settings.dirSeparator == "/") std::replace(out.begin(), out.end(), '\\', '/');
+  if (!settings.trimFileName) return out;
+  auto trim = [](std::string_view s) {
+    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    return b == std::string_view::npos ? std::string() : std::string(s.substr(b, e - b + 1));
+  };
+  out = trim(out);
+  size_t base = out.find_last_of('/');
+  base = base == std::string::npos ? (FileSystem::isMemoryPath(out) ? 4 : 0) : base + 1;
+  std::string file = out.substr(base);
+  size_t dot = file.rfind('.');
+  if (dot != std::string::npos) file = trim(file.substr(0, dot)) + "." + trim(file.substr(dot + 1));
+  else file = trim(file);
+  return out.substr(0, base) + file;
+}
 
 void registerFileFunctions(Runtime& rt) {
   auto& f = rt.functions();

@@ -1,7 +1,8 @@
 // The low-level file functions of expressions, on numbered handles
 // (HandleTable) over the FileSystem of the Runtime; "mem:" paths work in all of
-// them. Failures set FERROR() and return the failure value (-1, .F., "");
-// arguments of the wrong type raise BASE "Argument error".
+// them, and every file name goes through conventionalName() first. Failures
+// set FERROR() and return the failure value (-1, .F., ""); arguments of the
+// wrong type raise BASE "Argument error".
 //   FOPEN(name [, mode 0 read | 1 write | 2 read-write, sharing bits ignored]) -> handle | -1
 //   FCREATE(name [, attribute]) -> handle | -1 (created or emptied, read-write)
 //   FCLOSE(handle) -> .T./.F.
@@ -18,9 +19,18 @@
 //   MEMOWRIT(name, text) -> .T./.F. (the text exactly, nothing added)
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "platform/core/settings.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::files {
+
+// A file name as the file functions use it: with SET DIRSEPARATOR "/", every
+// backslash becomes "/"; with SET TRIMFILENAME, blanks around the whole name and
+// around its base name and extension go ("tab001  .dbf" -> "tab001.dbf").
+std::string conventionalName(const Settings& settings, std::string_view name);
 
 void registerFileFunctions(Runtime& rt);
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -164,7 +165,15 @@ int FileSystem::eraseMatching(std::string_view folder, std::string_view mask) {
 }
 
 std::vector<DirEntry> FileSystem::list(std::string_view folder, std::string_view mask) const {
-  if (isMemoryPath(folder)) return mem_->list(memPart(folder), mask);
+  std::vector<DirEntry> out = isMemoryPath(folder) ? mem_->list(memPart(folder), mask) : listDisk(folder, mask);
+  std::stable_sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                        [](char x, char y) { return upper(x) < upper(y); });
+  });
+  return out;
+}
+
+std::vector<DirEntry> FileSystem::listDisk(std::string_view folder, std::string_view mask) {
   std::vector<DirEntry> out;
   std::string real = folder.empty() ? std::string(".") : resolve(folder);
   DIR* dir = ::opendir(real.c_str());

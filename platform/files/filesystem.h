@@ -87,6 +87,7 @@ class FileSystem {
   // Erases the files of `folder` whose names match `mask` ("_tmp_*.*", "*" and "?" wildcards,
   // case-insensitive); returns how many.
   int eraseMatching(std::string_view folder, std::string_view mask);
+  // Entries in name order, ignoring case.
   std::vector<DirEntry> list(std::string_view folder, std::string_view mask = "*") const;
   bool makeDirs(std::string_view path, std::error_code& ec);  // with all missing parents
   std::optional<std::string> readAll(std::string_view path, std::error_code& ec);
@@ -98,6 +99,8 @@ class FileSystem {
   static bool matchMask(std::string_view name, std::string_view mask);
 
  private:
+  static std::vector<DirEntry> listDisk(std::string_view folder, std::string_view mask);
+
   std::unique_ptr<MemStore> mem_;
 };
 

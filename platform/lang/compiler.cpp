@@ -39,17 +39,24 @@ class ExpressionCache {
 // Makes the evaluation site point at an expression while in scope.
 class Site {
  public:
-  Site(Runtime& rt, const std::string* text) : site_(rt.evalSite()), saved_(site_) {
+  // The two fields are saved one by one: copying the pair at once reads
+  // back, as one wide load, what narrower stores have just written.
+  Site(Runtime& rt, const std::string* text)
+      : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
     site_.text = text;
     site_.position = -1;
   }
-  ~Site() { site_ = saved_; }
+  ~Site() {
+    site_.text = savedText_;
+    site_.position = savedPosition_;
+  }
   Site(const Site&) = delete;
   Site& operator=(const Site&) = delete;
 
  private:
   Runtime::EvalSite& site_;
-  Runtime::EvalSite saved_;
+  const std::string* savedText_;
+  int savedPosition_;
 };
 
 // A block made from an expression text: evaluates it, ignoring arguments.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/error.h"
+#include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
@@ -43,17 +44,24 @@ class NestingGuard {
 // Makes the evaluation site point at `text` while in scope.
 class SiteGuard {
  public:
-  SiteGuard(Runtime& rt, const std::string* text) : site_(rt.evalSite()), saved_(site_) {
+  // The two fields are saved one by one: copying the pair at once reads
+  // back, as one wide load, what narrower stores have just written.
+  SiteGuard(Runtime& rt, const std::string* text)
+      : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
     site_.text = text;
     site_.position = -1;
   }
-  ~SiteGuard() { site_ = saved_; }
+  ~SiteGuard() {
+    site_.text = savedText_;
+    site_.position = savedPosition_;
+  }
   SiteGuard(const SiteGuard&) = delete;
   SiteGuard& operator=(const SiteGuard&) = delete;
 
  private:
   Runtime::EvalSite& site_;
-  Runtime::EvalSite saved_;
+  const std::string* savedText_;
+  int savedPosition_;
 };
 
 Ref<ErrorObject> noVariable(std::string_view name) {
@@ -404,24 +412,45 @@ const Value* plainLiteral(const Node* n) {
   return lit && !ownsHeap(lit->value()) ? &lit->value() : nullptr;
 }
 
+// The arguments of a call of N arguments as compiled: the nodes (null for an
+// empty argument), the plain literals among them, which are by reference.
+template <size_t N>
+struct CallShape {
+  static constexpr size_t kSize = N ? N : 1;
+  Node* node[kSize] = {};
+  const Value* plain[kSize] = {};
+  bool byRef[kSize] = {};
+  bool anyRef = false;
+
+  explicit CallShape(const std::vector<NodePtr>& args, const std::vector<bool>& refs) {
+    for (size_t i = 0; i < N; ++i) {
+      node[i] = args[i].get();
+      plain[i] = plainLiteral(node[i]);
+      byRef[i] = refs[i];
+      anyRef = anyRef || refs[i];
+    }
+  }
+};
+
 // Arguments built in place for a call of N arguments (no default values made
 // only to be overwritten; plain literals copied as bytes), destroyed when the
 // call ends or unwinds.
 template <size_t N>
 class ArgFrame {
  public:
-  ArgFrame(Ctx& c, const std::vector<NodePtr>& nodes, const Value* const* plain, const std::vector<bool>& byRef,
-           bool anyRef) {
+  ArgFrame(Ctx& c, const CallShape<N>& shape) {
     for (size_t i = 0; i < N; ++i) {
-      refs_[i] = nullptr;
-      Value* s = anyRef && byRef[i] && nodes[i] ? nodes[i]->slot(c) : nullptr;
-      if (s) {
-        refs_[i] = s;
-        new (at(i)) Value(*s);
-      } else if (plain[i]) {
-        std::memcpy(static_cast<void*>(new (at(i)) Value()), plain[i], sizeof(Value));
-      } else if (nodes[i]) {
-        new (at(i)) Value(nodes[i]->eval(c));
+      if (shape.anyRef) refs_[i] = nullptr;
+      if (shape.plain[i]) {
+        std::memcpy(static_cast<void*>(new (at(i)) Value()), shape.plain[i], sizeof(Value));
+      } else if (Node* n = shape.node[i]) {
+        Value* s = shape.byRef[i] ? n->slot(c) : nullptr;
+        if (s) {
+          refs_[i] = s;
+          new (at(i)) Value(*s);
+        } else {
+          new (at(i)) Value(n->eval(c));
+        }
       } else {
         new (at(i)) Value();
       }
@@ -446,37 +475,39 @@ class ArgFrame {
 template <size_t N>
 class CallN final : public Node {
  public:
-  CallN(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef)
-      : Node(pos), fn_(fn), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {
-    for (size_t i = 0; i < N; ++i) plain_[i] = plainLiteral(args_[i].get());
-  }
+  CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+        std::vector<bool> byRef)
+      : Node(pos), fn_(fn), trace_(trace), shape_(args, byRef), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
-    ArgFrame<N> frame(c, args_, plain_, byRef_, anyRef_);
-    Args args = frame.args(anyRef_);
+    ArgFrame<N> frame(c, shape_);
+    Args args = frame.args(shape_.anyRef);
     c.rt.evalSite().position = pos_;
+    CallFrame shown(*trace_, fn_->name, &args);
     return fn_->fn(c.rt, args);
   }
 
  private:
   const FunctionRegistry::Entry* fn_;
-  std::vector<NodePtr> args_;
-  std::vector<bool> byRef_;
-  bool anyRef_;
-  const Value* plain_[N ? N : 1] = {};
+  CallTrace* trace_;
+  CallShape<N> shape_;
+  std::vector<NodePtr> args_;  // owns the nodes of shape_
 };
 
 class Call final : public Node {
  public:
-  Call(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef)
-      : Node(pos), fn_(fn), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {}
+  Call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+       std::vector<bool> byRef)
+      : Node(pos), fn_(fn), trace_(trace), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {}
   Value eval(Ctx& c) override {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
+    CallFrame shown(*trace_, fn_->name, &buf.args());
     return fn_->fn(c.rt, buf.args());
   }
 
  private:
   const FunctionRegistry::Entry* fn_;
+  CallTrace* trace_;
   std::vector<NodePtr> args_;
   std::vector<bool> byRef_;
   bool anyRef_;
@@ -1077,15 +1108,16 @@ NodePtr dynamicAliasField(int pos, NodePtr alias, std::string name) {
   int d = maxDepth({alias.get()});
   return finish(std::make_unique<DynamicAliasField>(pos, std::move(alias), std::move(name)), d);
 }
-NodePtr call(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef) {
+NodePtr call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+             std::vector<bool> byRef) {
   int d = maxDepth(args);
   switch (args.size()) {
-    case 0: return finish(std::make_unique<CallN<0>>(pos, fn, std::move(args), std::move(byRef)), d);
-    case 1: return finish(std::make_unique<CallN<1>>(pos, fn, std::move(args), std::move(byRef)), d);
-    case 2: return finish(std::make_unique<CallN<2>>(pos, fn, std::move(args), std::move(byRef)), d);
-    case 3: return finish(std::make_unique<CallN<3>>(pos, fn, std::move(args), std::move(byRef)), d);
-    case 4: return finish(std::make_unique<CallN<4>>(pos, fn, std::move(args), std::move(byRef)), d);
-    default: return finish(std::make_unique<Call>(pos, fn, std::move(args), std::move(byRef)), d);
+    case 0: return finish(std::make_unique<CallN<0>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 1: return finish(std::make_unique<CallN<1>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 2: return finish(std::make_unique<CallN<2>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 3: return finish(std::make_unique<CallN<3>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 4: return finish(std::make_unique<CallN<4>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    default: return finish(std::make_unique<Call>(pos, fn, trace, std::move(args), std::move(byRef)), d);
   }
 }
 NodePtr send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs,

@@ -17,6 +17,7 @@ namespace kob {
 class Expression;
 class VariableName;
 class ClassTable;
+class CallTrace;
 }  // namespace kob
 
 namespace kob::expr {
@@ -97,7 +98,9 @@ NodePtr memvar(int pos, VariableName* name);
 NodePtr field(int pos, std::string alias, std::string name);  // alias "" = current area
 NodePtr aliasExpr(int pos, std::string alias, NodePtr body);
 NodePtr dynamicAliasField(int pos, NodePtr alias, std::string name);
-NodePtr call(int pos, const FunctionRegistry::Entry* fn, std::vector<NodePtr> args, std::vector<bool> byRef);
+// A call by name; while it runs it shows in `trace` with its arguments.
+NodePtr call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+             std::vector<bool> byRef);
 NodePtr send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs,
              std::vector<NodePtr> args, std::vector<bool> byRef);
 NodePtr index(int pos, NodePtr array, NodePtr idx);

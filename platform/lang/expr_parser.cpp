@@ -4,6 +4,7 @@
 #include "platform/lang/expr_parser.h"
 
 #include "platform/core/error.h"
+#include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
 #include "platform/lang/variables.h"
 
@@ -363,7 +364,7 @@ NodePtr Parser::parseCall(const Token& name) {
     e->position = name.pos;
     rt_.fail(e);
   }
-  return checked(call(name.pos, fn, std::move(args), std::move(byRef)));
+  return checked(call(name.pos, fn, &rt_.service<CallTrace>(), std::move(args), std::move(byRef)));
 }
 
 NodePtr Parser::parseBraces() {

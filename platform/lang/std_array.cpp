@@ -4,6 +4,7 @@
 // may do anything, including changing the array: AScan and AEval re-check the
 // bounds at every step, ASort sorts a copy and writes it back at the end.
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/codepage.h"
@@ -174,15 +175,24 @@ Value aSort(Runtime& rt, Args& a) {
   return array;
 }
 
-Value cloneOf(const Value& v, int depth) {
-  if (!v.isArray() || depth > 256) return v;
-  Items copy;
-  copy.reserve(items(v).size());
-  for (const auto& item : items(v)) copy.push_back(cloneOf(item, depth + 1));
-  return Value::array(std::move(copy));
+// A deep copy; an array met twice (shared or containing itself) is copied
+// once, so the copy has the same shape and cycles end.
+Value cloneOf(const Value& v, std::unordered_map<const ArrayData*, Value>& done) {
+  if (!v.isArray()) return v;
+  if (auto it = done.find(v.asArray()); it != done.end()) return it->second;
+  Value copy = Value::newArray(0);
+  done.emplace(v.asArray(), copy);
+  const Items& source = items(v);
+  Items& target = items(copy);
+  target.reserve(source.size());
+  for (const auto& item : source) target.push_back(cloneOf(item, done));
+  return copy;
 }
 
-Value aClone(Runtime&, Args& a) { return a[0].isArray() ? cloneOf(a[0], 0) : Value(); }
+Value aClone(Runtime&, Args& a) {
+  std::unordered_map<const ArrayData*, Value> done;
+  return a[0].isArray() ? cloneOf(a[0], done) : Value();
+}
 
 Value aFill(Runtime& rt, Args& a) {
   if (!a[0].isArray() || !optNumber(a, 2) || !optNumber(a, 3)) return argumentError(rt, "AFILL", a, 2016);

@@ -1,5 +1,5 @@
 // Memo line functions: MLCount and MemoLine, which word-wrap a memo text into
-// lines of a given length. A hard line break (CR LF, or a lone LF) ends a line;
+// lines of a given length, and MemoTran, which replaces its line breaks. A hard line break (CR LF, or a lone LF) ends a line;
 // a soft one (141 LF) counts as a blank; tabs reach the next tab stop. With
 // wrapping, a line too long breaks after its last blank, or at the length when
 // a word does not fit; without, a line too long is cut.
@@ -96,11 +96,31 @@ Value memoLine(Runtime& rt, Args& a) {
   return Value::text(line);
 }
 
+// MemoTran(text [, for hard breaks ";" [, for soft breaks " "]]).
+Value memoTran(Runtime& rt, Args& a) {
+  if (!a[0].isText() || (a.has(1) && !a[1].isText()) || (a.has(2) && !a[2].isText()))
+    return argumentError(rt, "MEMOTRAN", a, 1136);
+  std::string_view text = a[0].asText();
+  std::string_view hard = a.has(1) ? a[1].asText() : ";", soft = a.has(2) ? a[2].asText() : " ";
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool pairLf = i + 1 < text.size() && text[i + 1] == '\n';
+    if ((text[i] == '\r' || text[i] == '\x8d') && pairLf) {
+      out += text[i] == '\r' ? hard : soft;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return Value::text(out);
+}
+
 }  // namespace
 
 void registerMemoFunctions(Runtime& rt) {
   rt.functions().add("MLCOUNT", mlCount);
   rt.functions().add("MEMOLINE", memoLine);
+  rt.functions().add("MEMOTRAN", memoTran);
 }
 
 }  // namespace kob::stdlib

@@ -44,7 +44,7 @@ void registerNumberFunctions(Runtime& rt);
 void registerDateFunctions(Runtime& rt);
 void registerArrayFunctions(Runtime& rt);
 void registerConversionFunctions(Runtime& rt);  // Str, Val, StrZero, Transform, Empty
-void registerMemoFunctions(Runtime& rt);        // MLCount, MemoLine
+void registerMemoFunctions(Runtime& rt);        // MLCount, MemoLine, MemoTran
 
 }  // namespace stdlib
 }  // namespace kob

@@ -112,46 +112,40 @@ void FieldEditor::typeChar(Console& con, unsigned char c) {
   if (b.typedOut() && bellOn(*rt_)) con.beep();
 }
 
-bool FieldEditor::applyKey(Console& con, const KeyEvent& ev) {
-  if (!buffer_) return false;
-  EditBuffer& b = *buffer_;
-  const int code = ev.code;
-  if (ev.ctrl() && !ev.isMouse() && (code == key::ctrlLetter('X') || code == key::ctrlLetter('C'))) {
-    if (!password_) {
-      rt_->service<Clipboard>().text = trimmed(b.text());
-      if (code == key::ctrlLetter('X')) b.clear();
-    }
-    return true;
+bool FieldEditor::applyClipboardKey(Console& con, const KeyEvent& ev) {
+  if (!isClipboardKey(ev)) return false;
+  std::string& clip = rt_->service<Clipboard>().text;
+  if (ev.code == key::ctrlLetter('V')) {
+    con.queue().pushText(clip);
+  } else if (!password_) {
+    clip = trimmed(buffer_->text());
+    if (ev.code == key::ctrlLetter('X')) buffer_->clear();
   }
-  if (ev.ctrl() && code == key::ctrlLetter('V')) {
-    con.queue().pushText(rt_->service<Clipboard>().text);
-    return true;
-  }
-  switch (code) {
+  return true;
+}
+
+bool FieldEditor::applyLeaveKey(const KeyEvent& ev) {
+  switch (ev.code) {
     case key::kUp:
-    case key::kShiftTab:
-      exit_ = ExitState::Up;
-      return true;
+    case key::kShiftTab: exit_ = ExitState::Up; return true;
     case key::kDown:
-    case key::kTab:
-      exit_ = ExitState::Down;
-      return true;
-    case key::kEnter:
-      exit_ = ExitState::Enter;
-      return true;
+    case key::kTab: exit_ = ExitState::Down; return true;
+    case key::kEnter: exit_ = ExitState::Enter; return true;
+    case key::kCtrlHome: exit_ = ExitState::Top; return true;
+    case key::kCtrlEnd: exit_ = ExitState::Bottom; return true;
     case key::kEsc:
       undo();
       exit_ = ExitState::Escape;
       return true;
-    case key::kCtrlHome:
-      exit_ = ExitState::Top;
-      return true;
-    case key::kCtrlEnd:
-      exit_ = ExitState::Bottom;
-      return true;
+    default: return false;
+  }
+}
+
+bool FieldEditor::applyEditKey(Console& con, const KeyEvent& ev) {
+  EditBuffer& b = *buffer_;
+  switch (ev.code) {
     case key::kPgUp:
-    case key::kPgDn:
-      return true;
+    case key::kPgDn: return true;
     case key::kHome: b.home(); return true;
     case key::kEnd: b.end(); return true;
     case key::kLeft: b.left(); return true;
@@ -162,26 +156,19 @@ bool FieldEditor::applyKey(Console& con, const KeyEvent& ev) {
     case key::kDel: b.deleteChar(); return true;
     case key::kCtrlBackspace: b.deleteWordLeft(); return true;
     case key::kIns: con.setInsertMode(!con.insertMode()); return true;
-    default:
-      break;
+    case key::ctrlLetter('U'): b.reset(original_); return true;
+    case key::ctrlLetter('T'): b.deleteWordRight(); return true;
+    case key::ctrlLetter('Y'): b.deleteToEnd(); return true;
+    default: break;
   }
-  if (code == key::ctrlLetter('U')) {
-    b.reset(original_);
-    return true;
-  }
-  if (code == key::ctrlLetter('T')) {
-    b.deleteWordRight();
-    return true;
-  }
-  if (code == key::ctrlLetter('Y')) {
-    b.deleteToEnd();
-    return true;
-  }
-  if (code >= 32 && code <= 255 && code != 127 && !ev.ctrl() && !ev.alt()) {
-    typeChar(con, static_cast<unsigned char>(code));
-    return true;
-  }
-  return false;
+  if (ev.code < 32 || ev.code > 255 || ev.code == 127 || ev.ctrl() || ev.alt()) return false;
+  typeChar(con, static_cast<unsigned char>(ev.code));
+  return true;
+}
+
+bool FieldEditor::applyKey(Console& con, const KeyEvent& ev) {
+  if (!buffer_ || ev.isMouse()) return false;
+  return applyClipboardKey(con, ev) || applyLeaveKey(ev) || applyEditKey(con, ev);
 }
 
 }  // namespace kob::widgets

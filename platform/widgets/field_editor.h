@@ -109,6 +109,9 @@ class FieldEditor : public Object {
  private:
   int scrollStart() const;
   void typeChar(Console& con, unsigned char c);
+  bool applyClipboardKey(Console& con, const KeyEvent& ev);
+  bool applyLeaveKey(const KeyEvent& ev);
+  bool applyEditKey(Console& con, const KeyEvent& ev);
 
   Runtime* rt_;
   int row_;

@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/lang/runtime.h"
+#include "platform/widgets/clipboard.h"
 
 namespace kob::widgets {
 
@@ -35,6 +36,7 @@ int FormReader::settle(int pos, bool initial) {
     return 1;
   }
   if (initial) return std::clamp(pos, 1, n);
+  if (killed_) return 0;
   lastExit_ = field(pos).exitState();
   switch (lastExit_) {
     case ExitState::Escape:
@@ -113,7 +115,7 @@ void FormReader::reader(FieldEditor& f) {
   Screen& screen = con_->screen();
   f.setFocus();
   f.display(screen);
-  while (f.exitState() == ExitState::Stay) {
+  while (f.exitState() == ExitState::Stay && !killed_) {
     screen.setCursorShape(con_->insertMode() ? CursorShape::kBlock : CursorShape::kUnderline);
     screen.refresh();
     const KeyEvent ev = con_->waitEvent();
@@ -144,7 +146,7 @@ bool FormReader::postValidate(FieldEditor& f) {
 }
 
 void FormReader::applyKey(FieldEditor& f, const KeyEvent& ev) {
-  if (!ev.isMouse() && con_->hotKeys().contains(ev.code)) {
+  if (!ev.isMouse() && !isClipboardKey(ev) && con_->hotKeys().contains(ev.code)) {
     con_->runHotKey(ev.code);
     return;
   }

@@ -1,7 +1,8 @@
 // FormReader: the modal input loop over a list of field editors.
 //
 // read() enters the fields in order and returns when a field is left with
-// Escape or Write (or the reader is killed). Each round: settle() picks the
+// Escape or Write, or when kill() is called (from a hot key, say): the field
+// being edited is then left at once, without assigning its buffer. Each round: settle() picks the
 // next position from the last field's exit state; preValidate() asks the
 // field's entry condition; reader() runs the key loop in the field;
 // postValidate() runs when the field is left and may keep the cursor there.
@@ -17,7 +18,7 @@
 // read() ends instead of cycling for ever.
 //
 // Keys in a field (applyKey): a key bound in the console's hot-key table runs
-// its binding; a left click on the active field moves the cursor there, on
+// its binding (Ctrl+X, Ctrl+C and Ctrl+V never do: they are the clipboard's); a left click on the active field moves the cursor there, on
 // another field jumps to it (MouseHit); a right click on the active field
 // queues F1, on another field jumps to it and queues F1, elsewhere means Esc;
 // everything else goes to the field editor.

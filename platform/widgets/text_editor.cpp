@@ -109,7 +109,7 @@ bool TextEditor::editKey(const KeyEvent& ev) {
 
 std::optional<TextEditor::Outcome> TextEditor::applyKey(const KeyEvent& ev) {
   const int code = ev.code;
-  if (!ev.isMouse() && con_->hotKeys().contains(code)) {
+  if (!ev.isMouse() && !isClipboardKey(ev) && con_->hotKeys().contains(code)) {
     Value result;
     con_->runHotKey(code, &result);
     if (result.asLogical()) return Outcome::Saved;

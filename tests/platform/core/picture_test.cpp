@@ -56,6 +56,7 @@ TEST(PictureParse, SlotsDependOnTheValueType) {
   EXPECT_FALSE(p.editable(4, ValueType::Number));
   EXPECT_TRUE(p.editable(9, ValueType::Number));
   EXPECT_EQ(p.slot(99, ValueType::Text), S::Any);
+  EXPECT_EQ(Picture::parse("x").slot(0, ValueType::Text), S::Literal);  // template letters are upper case
 }
 
 TEST(PictureAccept, TableOfCases) {
@@ -132,6 +133,9 @@ TEST(PictureFormat, ItalianAmounts) {
       {-5, "@( 999", " (5)"},
       {-5, "@X 999", "  5 DB"},
       {5, "@C 999", "  5 CR"},
+      {0, "@C 999", "  0"},
+      {-5, "@C 999", " -5"},
+      {5, "@X 999", "  5"},
       {12.5, "@E 999", " 13"},
       {1234567.0, "@ZE 9,999,999,999,999", "        1.234.567"},
       {3.14159, "@ZE 9,999,999,999.999999", "            3,141590"},

@@ -4,12 +4,14 @@
 #include "platform/dbf/cdx_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "platform/core/codepage.h"
 
@@ -248,6 +250,77 @@ TEST_P(CdxFileTest, LayoutReadsBackByteByByte) {
   EXPECT_EQ(le16(root + 12), 512 - 24 - 3 * bytesPer - (7 + 5 + 2));  // free bytes
 }
 
+// A reader written from the published layout alone: descend the first children of
+// interior nodes (big-endian pointers), then follow the leaf chain decoding every key.
+std::vector<Entry> independentWalk(const std::string& bytes, uint32_t header, size_t keyLength) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  auto le16 = [&](size_t o) { return static_cast<uint32_t>(b[o] | (b[o + 1] << 8)); };
+  auto le32 = [&](size_t o) { return le16(o) | (le16(o + 2) << 16); };
+  auto be32 = [&](size_t o) {
+    return (uint32_t{b[o]} << 24) | (uint32_t{b[o + 1]} << 16) | (uint32_t{b[o + 2]} << 8) | b[o + 3];
+  };
+  uint32_t page = le32(header);
+  while (!(le16(page) & 2)) page = be32(page + 12 + keyLength + 4);
+  std::vector<Entry> out;
+  for (int guard = 0; page != 0xFFFFFFFFu && guard < 100000; ++guard, page = le32(page + 8)) {
+    unsigned recBits = b[page + 20], dupBits = b[page + 21], per = b[page + 23];
+    std::string prev;
+    size_t pos = 512;
+    for (uint32_t e = 0; e < le16(page + 2); ++e) {
+      uint64_t info = 0;
+      for (unsigned i = 0; i < per; ++i) info |= uint64_t{b[page + 24 + e * per + i]} << (8 * i);
+      size_t dup = (info >> recBits) & b[page + 18];
+      size_t trail = (info >> (recBits + dupBits)) & b[page + 19];
+      size_t len = keyLength - dup - trail;
+      pos -= len;
+      std::string key = prev.substr(0, dup) + bytes.substr(page + pos, len) + std::string(trail, ' ');
+      out.emplace_back(key, static_cast<uint32_t>(info & le32(page + 14)));
+      prev = key;
+    }
+  }
+  return out;
+}
+
+TEST_P(CdxFileTest, LayoutMultiLevelTreeReadsIndependently) {
+  std::vector<Entry> want;
+  {
+    auto f = create();
+    TagInfo t;
+    t.name = "CODICE";
+    t.keyLength = 9;
+    ASSERT_EQ(f->addTag(t), 0);
+    ASSERT_EQ(f->addTag([] { TagInfo u; u.name = "ALTRO"; u.keyLength = 9; return u; }()), 1);
+    for (uint32_t r = 1; r <= 3000; ++r) {
+      char k[16];
+      std::snprintf(k, sizeof k, "%05u", r * 7 % 2001);  // duplicates, shared prefixes, padding
+      std::string key(k);
+      key.resize(9, ' ');
+      ASSERT_TRUE(f->insertKey(0, key, r));
+      ASSERT_TRUE(f->insertKey(1, key, r));
+      want.emplace_back(key, r);
+      if (r % 5 == 0) {
+        ASSERT_TRUE(f->deleteKey(1, want[r / 2].first, want[r / 2].second));
+      }
+    }
+  }
+  std::sort(want.begin(), want.end());
+  std::error_code ec;
+  auto bytes = fs_.readAll(path_, ec);
+  ASSERT_TRUE(bytes);
+  // The first tag's header is the record number of the first directory entry in header order.
+  auto f = reopen();
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes->data());
+  uint32_t dirRoot = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  std::vector<Entry> dir = independentWalk(*bytes, 0, 10);
+  ASSERT_EQ(dir.size(), 2u);
+  EXPECT_EQ(dir[0].first, "ALTRO     ");
+  EXPECT_EQ(dir[1].first, "CODICE    ");
+  EXPECT_NE(dirRoot, 0u);
+  std::vector<Entry> got = independentWalk(*bytes, dir[1].second, 9);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(independentWalk(*bytes, dir[0].second, 9).size(), f->keyCount(1));
+}
+
 TEST_P(CdxFileTest, TwoOpenFilesSeeEachOthersChanges) {
   auto a = create();
   TagInfo t;
@@ -404,6 +477,56 @@ TEST_P(CdxFileTest, LargeBulkBuildIsConsistent) {
   EXPECT_EQ(c.keyNumber(), 12345u * 3 + 3);
   ASSERT_TRUE(c.gotoKeyNumber(59999));
   EXPECT_EQ(c.recno(), 59999u);
+}
+
+// A second process writes under the index lock while this one holds the file open.
+TEST(CdxFileProcesses, ChildWritesParentRefreshes) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_cdxp_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::string path = tmpl + "/mov01.cdx";
+  files::FileSystem fs;
+  Ref<ErrorObject> err;
+  auto parent = CdxFile::create(fs, path, err);
+  ASSERT_TRUE(parent);
+  TagInfo t;
+  t.name = "K";
+  t.keyLength = 6;
+  ASSERT_EQ(parent->addTag(t), 0);
+  ASSERT_TRUE(parent->insertKey(0, "000000", 1));
+  EXPECT_EQ(parent->keyCount(0), 1u);
+  int locked[2], go[2];
+  ASSERT_EQ(::pipe(locked), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    files::FileSystem childFs;
+    Ref<ErrorObject> childErr;
+    auto child = CdxFile::open(childFs, path, false, childErr);
+    char byte = 0;
+    bool ok = child && child->lockForWrite(true);
+    if (::write(locked[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(3);
+    for (uint32_t r = 2; ok && r <= 1500; ++r) ok = child->insertKey(0, std::to_string(100000 + r), r);
+    if (child) child->unlock();
+    ::_exit(ok ? 0 : 2);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+  EXPECT_FALSE(parent->lockForWrite(false));  // the child holds it
+  ASSERT_EQ(::write(go[1], &byte, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  parent->refresh();
+  EXPECT_EQ(parent->keyCount(0), 1500u);
+  auto c = parent->cursor(0);
+  ASSERT_TRUE(c.last());
+  EXPECT_EQ(std::string(c.key()), "101500");
+  ASSERT_TRUE(parent->lockForWrite(false));
+  parent->unlock();
+  for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
+  parent.reset();
+  std::filesystem::remove_all(tmpl);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, CdxFileTest, ::testing::Values(false, true),

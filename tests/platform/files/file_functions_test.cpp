@@ -155,6 +155,32 @@ TEST_P(FileFunctions, WrongArgumentsRaise) {
 INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileFunctions, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Memory" : "Disk"; });
 
+TEST(ConventionalName, TrimAndSeparator) {
+  Settings s;
+  s.trimFileName = true;
+  s.dirSeparator = "/";
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"tab001  .dbf", "tab001.dbf"},          {"  a\\b\\c.txt ", "a/b/c.txt"},
+      {"mem: x .cdx", "mem:x.cdx"},            {"/tmp/dir one/ f .txt", "/tmp/dir one/f.txt"},
+      {"noext  ", "noext"},                    {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(conventionalName(s, c.name), c.expected) << c.name;
+  s.trimFileName = false;
+  EXPECT_EQ(conventionalName(s, "a b .txt"), "a b .txt");
+  s.dirSeparator = "\\";
+  EXPECT_EQ(conventionalName(s, "a\\b"), "a\\b");
+}
+
+TEST_P(FileFunctions, NamesFollowTrimFileName) {
+  rt_.settings().trimFileName = true;
+  ASSERT_TRUE(call("MEMOWRIT", {T(at("cod   .txt")), T("z")}).asLogical());
+  EXPECT_TRUE(call("FILE", {T(at("cod.txt"))}).asLogical());
+  EXPECT_EQ(call("MEMOREAD", {T(at("cod .txt"))}).textCopy(), "z");
+}
+
 TEST(HandleTable, NumbersAreReused) {
   HandleTable t;
   FileSystem fs;

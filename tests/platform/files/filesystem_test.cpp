@@ -145,6 +145,10 @@ TEST_P(FileSystemTest, ListWithMaskAndFolders) {
   EXPECT_EQ(names("*.dbf"), (std::vector<std::string>{"a.dbf", "b.DBF"}));
   EXPECT_EQ(names("?.*"), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt", "sub"}));
+  fs_.writeAll(at("B2.dbf"), "1", ec);
+  std::vector<std::string> inOrder;
+  for (const auto& e : fs_.list(root_)) inOrder.push_back(e.name);  // name order, ignoring case
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"a.dbf", "b.DBF", "B2.dbf", "c.fpt", "sub"}));
   auto sub = fs_.list(at("sub"));
   std::sort(sub.begin(), sub.end(), [](auto& x, auto& y) { return x.name < y.name; });
   ASSERT_EQ(sub.size(), 2u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lang_fixture.h"
+#include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
 #include "platform/lang/recover.h"
 #include "platform/lang/variables.h"
@@ -105,6 +106,26 @@ TEST_F(Api, ManyArgumentsAndEmptyArguments) {
   s.declare("v", Value::integer(0));
   EXPECT_EQ(show(evaluate(rt, "SetRef(@v, 'long', 3, 4, 5, 6, 7, 8)")), ".T.");
   EXPECT_EQ(show(evaluate(rt, "v")), "\"long\"");
+}
+
+}  // namespace
+}  // namespace kob
+
+namespace kob {
+namespace {
+
+TEST(CallTraceOfExpressions, ACallByNameShowsWhileItRuns) {
+  Runtime rt;
+  registerLanguageFunctions(rt);
+  rt.functions().add("PEEK", [](Runtime& r, Args&) {
+    std::string s;
+    for (const CallFrame* f : r.service<CallTrace>().frames())
+      s += std::string(f->function()) + "/" + std::to_string(f->args()->size()) + " ";
+    return Value::text(s);
+  });
+  EXPECT_EQ(evaluate(rt, "Peek(1, 2)").textCopy(), "PEEK/2 ");
+  EXPECT_EQ(evaluate(rt, "Eval({|| Peek()})").textCopy(), "EVAL/1 PEEK/0 ");
+  EXPECT_EQ(rt.service<CallTrace>().depth(), 0u);
 }
 
 }  // namespace

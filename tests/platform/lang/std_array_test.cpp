@@ -197,6 +197,18 @@ TEST_F(StdArray, CloneAndCopy) {
   EXPECT_EQ(toDoubles(src), (std::vector<double>{1, 1, 2, 3}));
 }
 
+TEST_F(StdArray, CloneOfACyclicArrayEnds) {
+  Value a = Value::newArray(0);
+  a.asArray()->items = {a, a, N(1)};
+  Value c = call("ACLONE", {a});
+  ASSERT_TRUE(c.isArray());
+  EXPECT_FALSE(c.sameAs(a));
+  EXPECT_TRUE(c.asArray()->items[0].sameAs(c));  // the copy refers to itself, as the original
+  EXPECT_EQ(c.asArray()->items[2].asNumber(), 1);
+  a.asArray()->items.clear();  // break the cycles so that both arrays are freed
+  c.asArray()->items.clear();
+}
+
 TEST_F(StdArray, EvalPassesElementAndIndex) {
   Value a = numbers({10, 20, 30});
   double sum = 0;

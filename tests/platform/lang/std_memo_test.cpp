@@ -56,5 +56,11 @@ TEST_F(StdMemo, DefaultsAndOutOfRange) {
   EXPECT_EQ(call("MEMOLINE", {Value::text("abc"), Value::integer(5)}).textCopy(), "abc  ");
 }
 
+TEST_F(StdMemo, MemoTranReplacesBreaks) {
+  EXPECT_EQ(call("MEMOTRAN", {Value::text("a\r\nb\x8d\nc")}).textCopy(), "a;b c");
+  EXPECT_EQ(call("MEMOTRAN", {Value::text("a\r\nb\r"), Value::text(" | ")}).textCopy(), "a | b\r");
+  EXPECT_EQ(call("MEMOTRAN", {Value::text("a\r\nb"), Value::text("")}).textCopy(), "ab");
+}
+
 }  // namespace
 }  // namespace kob

@@ -1,6 +1,7 @@
 // Table browser over a 1,000-row array: page keys, first and last row, a
 // mouse click, colours per row and cell, header and footer, bound keys.
 #include "platform/widgets/browser.h"
+#include "platform/widgets/browse_blocks.h"
 
 #include <cstdio>
 #include <memory>
@@ -88,12 +89,14 @@ TEST_F(BrowserTest, ModalLoopWithScriptedKeysAndBoundKeys) {
     return 0;
   });
   int after = 0;
-  script.keys({key::kPgDn, key::kPgDn, key::kF10, key::kDown, key::kEnter});
+  script.keys({key::kPgDn, key::kPgDn, key::kF10, key::kDown});
+  script.mouse(key::kLeftDown, 13, 8);  // the tenth data row
+  script.key(key::kEnter);
   const KeyEvent end = browser.run([&] { ++after; });
   EXPECT_EQ(end.code, key::kEnter);
   EXPECT_EQ(seen, 41);
-  EXPECT_EQ(*index, 2);
-  EXPECT_EQ(after, 4) << "after-key runs after every event that does not end the loop";
+  EXPECT_EQ(*index, 10);
+  EXPECT_EQ(after, 5) << "after-key runs after every event that does not end the loop";
 }
 
 TEST_F(BrowserTest, DoubleClickQueuesEnterWhenBound) {
@@ -141,6 +144,75 @@ TEST_F(BrowserTest, HeaderFooterAndFewRows) {
   *index = 0;
   small.stabilize();
   EXPECT_EQ(row(3), "");
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+// A native block that runs a C++ function with its arguments.
+class FnBlock : public BlockData {
+ public:
+  explicit FnBlock(std::function<Value(std::span<const Value>)> fn) : fn_(std::move(fn)) {}
+  Value call(Runtime&, std::span<const Value> args) override { return fn_(args); }
+
+ private:
+  std::function<Value(std::span<const Value>)> fn_;
+};
+
+Value block(std::function<Value(std::span<const Value>)> fn) { return Value::block(makeRef<FnBlock>(std::move(fn))); }
+
+TEST_F(BrowserTest, SkipTopAndBottomBlocksOverAFilteredOrder) {
+  // Only the multiples of 7 below 100, as a filtered table order would be.
+  int rec = 7;
+  auto skip = block([&](std::span<const Value> a) {
+    const int n = static_cast<int>(a[0].asNumber());
+    int moved = 0;
+    while (moved < n && rec + 7 < 100) rec += 7, ++moved;
+    while (moved > n && rec - 7 >= 7) rec -= 7, --moved;
+    return Value::integer(moved);
+  });
+  auto top = block([&](std::span<const Value>) { rec = 7; return Value(); });
+  auto bottom = block([&](std::span<const Value>) { rec = 98; return Value(); });
+  TableBrowser b{rt, 0, 0, 5, 20};
+  b.setSource(BrowseSource::ofBlocks(rt, skip, top, bottom));
+  b.addColumn({"", "", [&] { return Value::integer(rec); }, "999", 0, {}});
+  b.stabilize();
+  EXPECT_EQ(row(5), " 42");
+  b.applyKey(KeyEvent{key::kEnd});
+  b.stabilize();
+  EXPECT_EQ(rec, 98);
+  EXPECT_EQ(row(0), " 63");
+  b.applyKey(KeyEvent{key::kPgUp});
+  b.stabilize();
+  EXPECT_EQ(rec, 56);
+  EXPECT_EQ(b.rowPos(), 6);
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(BrowserTest, ColumnAndColoursAsBlocks) {
+  TableBrowser b{rt, 0, 0, 4, 20};
+  b.setSource(BrowseSource::overIndex(index, [] { return 10; }));
+  b.setColors({0x07, 0x70, 0x1E, 0x4F});
+  b.addColumn(columnOfBlock(rt, "N.", block([this](std::span<const Value>) { return Value::integer(*index * 10); }), "999"));
+  b.column(1).colors = cellColorsOfBlock(rt, block([](std::span<const Value> a) {
+    return a[0].asNumber() == 30 ? Value::array({Value::integer(4), Value::integer(2)}) : Value::integer(1);
+  }));
+  b.setRowColors(rowColorsOfBlock(rt, block([](std::span<const Value>) { return Value(); })));
+  b.stabilize();
+  EXPECT_EQ(row(0), "N.");
+  EXPECT_EQ(row(2), " 10");
+  EXPECT_EQ(row(4), " 30");
+  EXPECT_EQ(con.screen().attrAt(2, 1), 0x70);
+  EXPECT_EQ(con.screen().attrAt(3, 1), 0x07);
+  EXPECT_EQ(con.screen().attrAt(4, 1), 0x4F);
 }
 
 }  // namespace

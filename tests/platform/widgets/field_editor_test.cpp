@@ -89,6 +89,8 @@ TEST_F(FieldMaskTable, DisplayWithoutFocus) {
       {"@ZE 999,999,999.99", Value::number(1234.5, 14, 2), "      1.234,50"},
       {"999,999", Value::number(1234, 7, 0), "  1,234"},
       {"@S5", Value::text("abcdefghij"), "abcde"},
+      {"@B 9999", Value::number(12, 4, 0), "12  "},
+      {"@! XXX", Value::text("abc"), "ABC"},
       {"", Value::date(Date::fromYmd(2024, 12, 31)), "31/12/2024"},
   };
   for (const Case& c : cases) {

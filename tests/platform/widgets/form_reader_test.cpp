@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/widgets/clipboard.h"
 #include "tests/platform/widgets/widget_fixture.h"
 
 namespace kob::widgets {
@@ -160,6 +161,114 @@ TEST_F(FormReaderTest, FieldsAreDrawnWithTheirColours) {
   script.keys({key::kEsc});
   form.read();
   EXPECT_EQ(row(2).substr(10), "aaa");
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(FormReaderTest, KillFromAHotKeyEndsAtOnceWithoutAssigning) {
+  con.hotKeys().bind(key::kF5, [this](Runtime&, int) {
+    form.kill();
+    return Value();
+  });
+  type("zz");
+  script.key(key::kF5);
+  form.read();
+  EXPECT_TRUE(form.killed());
+  EXPECT_EQ(vars[0].asText(), "aaa");
+  EXPECT_TRUE(left.empty());
+}
+
+TEST_F(FormReaderTest, AcceleratorAndFailedCheckJumps) {
+  const struct {
+    ExitState state;
+    int target;
+  } cases[] = {{ExitState::Shortcut, 3}, {ExitState::JumpFailed, 2}, {ExitState::MouseHit, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    tried.clear();
+    con.hotKeys().bind(key::kF6, [this, c](Runtime&, int) {
+      form.setNextField(c.target);
+      form.current()->setExitState(c.state);
+      return Value();
+    });
+    script.keys({key::kF6, key::kEsc});
+    form.read();
+    EXPECT_EQ(tried, (std::vector<int>{1, c.target}));
+    EXPECT_EQ(form.position(), c.target);
+  }
+}
+
+// A block as the expression compiler would make one: no argument reads the
+// variable, one argument writes it.
+class VarBlock : public BlockData {
+ public:
+  explicit VarBlock(Value* var) : var_(var) {}
+  Value call(Runtime&, std::span<const Value> args) override {
+    if (!args.empty()) *var_ = args[0];
+    return *var_;
+  }
+
+ private:
+  Value* var_;
+};
+
+TEST_F(FormReaderTest, GetSetBlockAsValueAccessor) {
+  Value target = Value::text("12345");
+  auto f = makeRef<FieldEditor>(rt, 10, 0, ValueAccessor::ofBlock(rt, Value::block(makeRef<VarBlock>(&target))), "@R 99-999");
+  FormReader single(rt);
+  single.add(f);
+  EXPECT_EQ(f->shownText(), "12-345");
+  type("67\r");
+  script.key(key::kEsc);
+  EXPECT_TRUE(single.read());
+  EXPECT_EQ(target.asText(), "67345");
+  EXPECT_EQ(row(10), "67-345");
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(FormReaderTest, CtrlXCutsEvenWhenDownIsAHotKey) {
+  int downs = 0;
+  con.hotKeys().bind(key::kDown, [&](Runtime&, int) {
+    ++downs;
+    return Value();
+  });
+  script.key(key::ctrlLetter('X'), key::kCtrl);
+  script.key(key::kDown);
+  script.key(key::kEsc);
+  form.read();
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(rt.service<Clipboard>().text, "aaa");
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(FormReaderTest, InvalidDateKeepsTheCursorInTheField) {
+  Value when = Value::date(Date::fromYmd(2024, 1, 15));
+  FormReader single(rt);
+  single.add(makeRef<FieldEditor>(rt, 8, 0, ValueAccessor::ofVariable(when), ""));
+  type("31022024");  // 31/02/2024 does not exist; the last digit fills the field
+  script.key(key::kEnter);
+  EXPECT_THROW(single.read(), InputExhausted);
+  EXPECT_EQ(when.asDate(), Date::fromYmd(2024, 1, 15)) << "nothing assigned";
+  EXPECT_EQ(script.beeps(), 2);
+  type("\x01" "29");  // Home, then 29/02/2024
+  script.key(key::kEnter);
+  script.key(key::kEsc);
+  single.read(1);
+  EXPECT_EQ(when.asDate(), Date::fromYmd(2024, 2, 29));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/widgets/menu_runner.h"
 
 #include "platform/console/console.h"
+#include "platform/console/glyphs.h"
 #include "tests/platform/widgets/widget_fixture.h"
 
 namespace kob::widgets {
@@ -71,6 +72,12 @@ TEST_F(MenuTest, MouseOnDisabledOrSeparatorChoosesNothing) {
   script.mouse(key::kLeftDown, 5, 4);  // "Controlli", disabled
   EXPECT_THROW(runner.run(), InputExhausted);
   EXPECT_TRUE(ran.empty());
+  // The pop-up (rows 1..6, columns 0..14) has a shadow and a separator line.
+  EXPECT_EQ(con.screen().attrAt(7, 5), 0x08);
+  EXPECT_EQ(con.screen().attrAt(3, 15), 0x08);
+  EXPECT_EQ(con.screen().glyphAt(3, 0), glyph::kTeeLeft);
+  EXPECT_EQ(con.screen().glyphAt(3, 14), glyph::kTeeRight);
+  EXPECT_EQ(row(2).substr(0, 14), "\u2502 Prima Nota");
 }
 
 TEST_F(MenuTest, DownSkipsSeparatorsAndDisabledAndWraps) {
@@ -132,6 +139,22 @@ TEST_F(MenuTest, PopUpOnItsOwn) {
   MenuRunner again(rt, popup, 4, 10);
   script.mouse(key::kLeftDown, 30, 100);
   EXPECT_EQ(again.run(), nullptr) << "a click outside leaves a pop-up run on its own";
+}
+
+}  // namespace
+}  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(MenuTest, HotKeyOfADisabledItemDoesNothing) {
+  MenuRunner runner(rt, bar);
+  type("mc");  // Movimenti, then "Controlli" which is disabled
+  EXPECT_THROW(runner.run(), InputExhausted);
+  EXPECT_TRUE(ran.empty());
+  // The selection stayed on the first item.
+  EXPECT_EQ(con.screen().attrAt(2, 3), MenuRunner::Colors{}.selected);
+  EXPECT_EQ(con.screen().attrAt(5, 3), MenuRunner::Colors{}.disabled);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// The log block of a fatal error and its files.
+#include "app/error_log.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "app/error_text.h"
+#include "app/named_calls.h"
+#include "platform/files/filesystem.h"
+
+namespace kob::app {
+namespace {
+
+std::string stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+// The first hardware address of a network interface other than loopback.
+std::string hardwareAddress() {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("/sys/class/net", ec)) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  for (const auto& dir : names) {
+    std::ifstream in(dir + "/address");
+    std::string mac;
+    if (in >> mac && mac != "00:00:00:00:00:00") return mac;
+  }
+  return {};
+}
+
+bool appendOnce(const std::string& path, const std::string& data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ssize_t n = ::write(fd, data.data(), data.size());
+  ::close(fd);
+  return n == static_cast<ssize_t>(data.size());
+}
+
+}  // namespace
+
+HostInfo HostInfo::current(Runtime& rt) {
+  HostInfo h;
+  if (const char* d = std::getenv("USERDOMAIN")) h.workstation = d;
+  if (const passwd* pw = getpwuid(geteuid())) h.account = pw->pw_name;
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) h.network = host;
+  auto mac = callIfRegistered(rt, "GETMACADDRESS");
+  h.id = mac && mac->isText() ? mac->textCopy() : hardwareAddress();
+  utsname u{};
+  if (uname(&u) == 0) h.os = std::string(u.sysname) + " " + u.release;
+  h.os += sizeof(void*) == 8 ? " (64bit)" : " (32bit)";
+  return h;
+}
+
+std::string ErrorLog::block(Runtime& rt, const std::string& exePath, const std::string& version,
+                            const HostInfo& host, const std::string& message, int skip) {
+  const std::string rule(80, '=');
+  std::string out = rule + "\n* " + stamp() + "\n" + rule + "\n";
+  out += "Program     : " + exePath + "\n";
+  out += "Version     : " + version + "\n";
+  out += "Workstation : " + host.workstation + "\n";
+  out += "Account     : " + host.account + "\n";
+  out += "Network     : " + host.network + "\n";
+  out += "ID          : " + host.id + "\n";
+  out += "OS Version  : " + host.os + "\n";
+  std::string msg = message;
+  std::replace(msg.begin(), msg.end(), '\xA7', '\n');
+  out += msg;
+  out += traceText(rt, skip);
+  return out;
+}
+
+std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::string& name,
+                            const std::string& block) {
+  auto& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  fs.makeDirs(folder, ec);
+  std::string all = folder + name + "_err.log";
+  std::string last = folder + name + "_lasterr.log";
+  if (files::FileSystem::isMemoryPath(folder)) {
+    auto old = fs.readAll(all, ec);
+    fs.writeAll(all, (old ? *old : std::string()) + block, ec);
+  } else {
+    appendOnce(all, block);
+  }
+  return fs.writeAll(last, block, ec) ? last : std::string();
+}
+
+}  // namespace kob::app

@@ -1,0 +1,90 @@
+// A runtime with the message functions registered and a headless console
+// that keeps a copy of the screen each time the program waits for input, so
+// that a test can look at a box while it is open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/glyphs.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/message_functions.h"
+
+namespace kob::forms::test {
+
+class SnapshotBackend : public HeadlessBackend {
+ public:
+  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
+    snapshots.push_back(screen);
+    return HeadlessBackend::pump(queue, timeoutMs, screen);
+  }
+  std::vector<Screen> snapshots;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  FormsTest() : con(rt.service<Console>()) {
+    registerMessageFunctions(rt);
+    auto b = std::make_unique<SnapshotBackend>();
+    backend = b.get();
+    con.setBackend(std::move(b));
+  }
+
+  Screen& screen() { return con.screen(); }
+  // The screen as it stood when the program first waited for input.
+  const Screen& firstWait() {
+    EXPECT_FALSE(backend->snapshots.empty());
+    return backend->snapshots.front();
+  }
+  // Calls a registered function by name.
+  Value call(const char* name, std::vector<Value> args) {
+    const FunctionRegistry::Entry* e = rt.functions().find(name);
+    EXPECT_NE(e, nullptr) << name;
+    Args a(args);
+    return e ? e->fn(rt, a) : Value();
+  }
+  // Fills the screen with a pattern so that restoring it can be checked.
+  void paintBackground() {
+    for (int r = 0; r < screen().rows(); ++r)
+      screen().write(r, 0, std::string(static_cast<size_t>(screen().cols()), static_cast<char>('a' + r % 26)),
+                     static_cast<uint8_t>(0x17 + r % 3));
+  }
+  std::vector<Cell> cells() const { return con.screen().cells(); }
+
+  static Value num(double n) { return Value::number(n); }
+  static Value txt(const char* s) { return Value::text(s); }
+
+  Runtime rt;
+  Console& con;
+  SnapshotBackend* backend = nullptr;
+};
+
+// The glyphs of a row from `col`, `len` cells, as UTF-8.
+inline std::string rowSlice(const Screen& s, int row, int col, int len) {
+  return s.dumpRect(row, col, row, col + len - 1);
+}
+
+}  // namespace kob::forms::test
+
+namespace kob::forms::test {
+
+// Where a UTF-8 text first appears on the screen: row and column, or -1, -1.
+inline std::pair<int, int> findText(const Screen& s, const std::string& utf8) {
+  for (int r = 0; r < s.rows(); ++r) {
+    const std::string line = s.rowText(r);
+    const size_t at = line.find(utf8);
+    if (at == std::string::npos) continue;
+    int col = 0;
+    for (size_t i = 0; i < at; ++i)
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
+    return {r, col};
+  }
+  return {-1, -1};
+}
+
+}  // namespace kob::forms::test
