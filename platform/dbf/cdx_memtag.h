@@ -23,6 +23,7 @@ class CdxMemTag : public CdxTagIndex {
   bool erase(std::string_view key, uint32_t recno) override;
   void build(const CdxFeed& next, bool unique) override;
   void destroy() override { entries_.clear(); }
+  void discard() override { entries_.clear(); }
   uint64_t count() override { return entries_.size(); }
   uint64_t number(CdxPos p) override { return p.slot + 1; }
   CdxPos atNumber(uint64_t n) override;

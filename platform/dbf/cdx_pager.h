@@ -27,6 +27,8 @@ struct CdxFault {
 
 class CdxPager {
  public:
+  static constexpr size_t kDefaultLimit = 1024;  // pages
+
   CdxPager(files::File file, bool readOnly);
 
   files::File& file() { return file_; }
@@ -78,7 +80,7 @@ class CdxPager {
   files::File file_;
   bool readOnly_;
   uint64_t size_ = 0;
-  size_t limit_ = 1024;
+  size_t limit_ = kDefaultLimit;
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;
 };

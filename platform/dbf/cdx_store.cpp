@@ -13,6 +13,8 @@ namespace kob::dbf {
 
 namespace {
 
+static_assert(CdxPager::kDefaultLimit == CdxFile::kDefaultCacheLimit);
+
 constexpr uint16_t kDirKeyLength = 10;
 constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
 
@@ -223,49 +225,55 @@ int CdxStore::addTag(const TagInfo& given) {
     if (info.keyType != 'C' && info.keyType != 'N' && info.keyType != 'D' && info.keyType != 'L')
       info.keyType = 'C';
     int old = find(info.name);
-    if (info.keyLength > CdxFile::kMaxKeyLength) {
-      if (old >= 0 && !removeTag(info.name)) return -1;
-      Tag t;
-      t.info = info;
-      t.index = std::make_unique<CdxMemTag>();
-      t.generation = ++generations_;
-      tags_.push_back(std::move(t));
-      return tagCount() - 1;
-    }
+    bool keepPlace = old >= 0 && info.keyLength <= CdxFile::kMaxKeyLength &&
+                     tags_[static_cast<size_t>(old)].header != 0;
+    if (old >= 0 && !keepPlace && !removeTag(info.name)) return -1;
+    if (info.keyLength > CdxFile::kMaxKeyLength) return addMemoryTag(info);
     requireWritable();
-    if (old >= 0 && tags_[static_cast<size_t>(old)].header == 0) {
-      if (!removeTag(info.name)) return -1;
-      old = -1;
-    }
-    if (old >= 0) {
-      Tag& t = tags_[static_cast<size_t>(old)];
-      t.index->destroy();
-      writeTagHeader(t.header, info);
-      auto tree = std::make_unique<CdxTree>(pager_, t.header, kCdxNone, info.keyLength, padFor(info.keyType));
-      tree->createEmpty();
-      t.index = std::move(tree);
-      t.info = info;
-      commit(old);
-      return old;
-    }
-    uint32_t header = pager_.allocateAtEnd(2);
-    writeTagHeader(header, info);
-    auto tree = std::make_unique<CdxTree>(pager_, header, kCdxNone, info.keyLength, padFor(info.keyType));
-    tree->createEmpty();
-    dir_->insert(dirKey(info.name), header);
-    Tag t;
-    t.info = info;
-    t.header = header;
-    t.index = std::move(tree);
-    auto pos = std::find_if(tags_.begin(), tags_.end(), [](const Tag& x) { return x.header == 0; });
-    int index = static_cast<int>(pos - tags_.begin());
-    tags_.insert(pos, std::move(t));
-    commit(index);
-    return index;
+    return keepPlace ? replacePageTag(old, info) : addPageTag(info);
   } catch (const CdxFault& f) {
     fail(f, "addTag");
     return -1;
   }
+}
+
+int CdxStore::addMemoryTag(const TagInfo& info) {
+  Tag t;
+  t.info = info;
+  t.index = std::make_unique<CdxMemTag>();
+  t.generation = ++generations_;
+  tags_.push_back(std::move(t));
+  return tagCount() - 1;
+}
+
+// An existing tag of the same name keeps its header page, hence its place.
+int CdxStore::replacePageTag(int old, const TagInfo& info) {
+  Tag& t = tags_[static_cast<size_t>(old)];
+  t.index->discard();
+  writeTagHeader(t.header, info);
+  auto tree = std::make_unique<CdxTree>(pager_, t.header, kCdxNone, info.keyLength, padFor(info.keyType));
+  tree->createEmpty();
+  t.index = std::move(tree);
+  t.info = info;
+  commit(old);
+  return old;
+}
+
+int CdxStore::addPageTag(const TagInfo& info) {
+  uint32_t header = pager_.allocateAtEnd(2);
+  writeTagHeader(header, info);
+  auto tree = std::make_unique<CdxTree>(pager_, header, kCdxNone, info.keyLength, padFor(info.keyType));
+  tree->createEmpty();
+  dir_->insert(dirKey(info.name), header);
+  Tag t;
+  t.info = info;
+  t.header = header;
+  t.index = std::move(tree);
+  auto pos = std::find_if(tags_.begin(), tags_.end(), [](const Tag& x) { return x.header == 0; });
+  int index = static_cast<int>(pos - tags_.begin());
+  tags_.insert(pos, std::move(t));
+  commit(index);
+  return index;
 }
 
 bool CdxStore::removeTag(std::string_view name) {
@@ -275,7 +283,7 @@ bool CdxStore::removeTag(std::string_view name) {
     Tag& t = tags_[static_cast<size_t>(i)];
     if (t.header != 0) {
       requireWritable();
-      t.index->destroy();
+      t.index->discard();
       dir_->erase(dirKey(t.info.name), t.header);
       pager_.release(t.header);
       pager_.release(t.header + static_cast<uint32_t>(kCdxPageSize));

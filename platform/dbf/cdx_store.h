@@ -78,6 +78,9 @@ class CdxStore {
     uint64_t count = 0;
     uint64_t countGeneration = 0;  // count is valid while equal to generation
   };
+  int addMemoryTag(const TagInfo& info);
+  int replacePageTag(int old, const TagInfo& info);
+  int addPageTag(const TagInfo& info);
   void initialise();
   void loadHeader();
   void loadTags();

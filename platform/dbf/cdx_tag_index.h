@@ -41,6 +41,8 @@ class CdxTagIndex {
   // Replaces the content with sorted entries; unique keeps the first of each key.
   virtual void build(const CdxFeed& next, bool unique) = 0;
   virtual void destroy() = 0;  // releases all storage
+  // As destroy, but a damaged structure is abandoned (its pages stay unused) instead of failing.
+  virtual void discard() = 0;
   virtual uint64_t count() = 0;
   virtual uint64_t number(CdxPos p) = 0;   // 1-based
   virtual CdxPos atNumber(uint64_t n) = 0;  // 1-based; end when out of range

@@ -321,8 +321,7 @@ void CdxTree::remove(Path& path, size_t level, uint32_t page, CdxNode node) {
 // ---- whole-tree operations ----
 
 void CdxTree::build(const CdxFeed& next, bool unique) {
-  changed();
-  destroy();
+  discard();
   CdxBulkBuilder builder(pager_, keyLength_, pad_);
   try {
     setRoot(builder.run(next, unique));
@@ -350,6 +349,15 @@ void CdxTree::destroy() {
   if (std::adjacent_find(pages.begin(), pages.end()) != pages.end()) corrupt("pagine condivise nell'albero");
   for (uint32_t p : pages) pager_.release(p);
   root_ = kCdxNone;
+}
+
+void CdxTree::discard() {
+  try {
+    destroy();
+  } catch (const CdxFault&) {
+    changed();
+    root_ = kCdxNone;
+  }
 }
 
 // ---- structural check ----

@@ -42,6 +42,7 @@ class CdxTree : public CdxTagIndex {
   bool erase(std::string_view key, uint32_t recno) override;
   void build(const CdxFeed& next, bool unique) override;
   void destroy() override;
+  void discard() override;
   uint64_t count() override;
   uint64_t number(CdxPos p) override;
   CdxPos atNumber(uint64_t n) override;

@@ -233,14 +233,21 @@ Value fOrdCreate(Runtime& rt, Args& a) {
   return Value();
 }
 Value fOrdDestroy(Runtime& rt, Args& a) { WorkArea* w = cur(rt); return logical(w && w->destroyOrder(a[0].asText())); }
-Value fOrdListClear(Runtime& rt, Args&) { if (WorkArea* w = cur(rt)) w->destroyOrders(); return Value(); }
+Value fOrdListAdd(Runtime& rt, Args& a) {
+  WorkArea* w = cur(rt);
+  if (!w) return noTable(rt, "ORDLISTADD");
+  w->addIndexFile(a[0].asText());
+  return Value();
+}
+Value fOrdListClear(Runtime& rt, Args&) { if (WorkArea* w = cur(rt)) w->closeIndexFiles(); return Value(); }
 
 // ---- filters and relations ----
 Value fSetFilter(Runtime& rt, Args& a) {
   WorkArea* w = cur(rt);
   if (!w) return noTable(rt, "DBSETFILTER");
-  if (a[1].isText()) w->setFilter(a[1].asText());
-  else if (a[0].isBlock() && !a[0].asBlock()->source().empty()) w->setFilter(a[0].asBlock()->source());
+  if (a[1].isText() && !a[1].asText().empty()) w->setFilter(a[1].asText());
+  else if (a[0].isBlock()) w->setFilter(a[0].asBlock()->source(), evaluatorOf(rt, *w, a[0], Value()));
+  else w->setFilter("");
   return Value();
 }
 Value fClearFilter(Runtime& rt, Args&) { if (WorkArea* w = cur(rt)) w->setFilter(""); return Value(); }
@@ -285,6 +292,7 @@ constexpr Entry kFunctions[] = {
     {"ORDSETFOCUS", fOrdSetFocus}, {"DBSETORDER", fSetOrder}, {"INDEXORD", fIndexOrd}, {"ORDNAME", fOrdName},
     {"ORDKEY", fOrdKey}, {"ORDFOR", fOrdFor}, {"ORDCOUNT", fOrdCount}, {"ORDSCOPE", fOrdScope},
     {"ORDCREATE", fOrdCreate}, {"ORDDESTROY", fOrdDestroy}, {"ORDLISTCLEAR", fOrdListClear},
+    {"ORDLISTADD", fOrdListAdd}, {"DBSETINDEX", fOrdListAdd},
     {"DBSETFILTER", fSetFilter}, {"DBCLEARFILTER", fClearFilter}, {"DBFILTER", fFilter},
     {"DBSETRELATION", fSetRelation}, {"DBCLEARRELATION", fClearRelation}, {"DBRELATION", fRelation},
     {"DBRSELECT", fRSelect},

@@ -94,13 +94,13 @@ void WorkArea::setScope(const Value& top, const Value& bottom) {
   scopeBottom_ = bottom;
 }
 
-bool WorkArea::setFilter(std::string_view text) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) {
+bool WorkArea::setFilter(std::string_view text, Evaluator ready) {
+  if (!ready && text.find_first_not_of(' ') == std::string_view::npos) {
     filter_ = nullptr;
     filterText_.clear();
     return true;
   }
-  filter_ = compile(text);
+  filter_ = ready ? std::move(ready) : compile(text);
   filterText_ = std::string(text);
   return true;
 }

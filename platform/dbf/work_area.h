@@ -78,10 +78,16 @@ class WorkArea {
   const TableOrder* controlling() const;
   std::string orderKeyText(int n) const;
   std::string orderForText(int n) const;
+  // Opens an index file and adds its tags as orders (the table's own index
+  // file again: nothing to do). A missing file raises the index-open error
+  // (21/1003, OS code 2).
+  bool addIndexFile(std::string_view file);
   // Builds an index and makes it the controlling order.
   bool createIndex(const IndexSpec& spec);
   // Removes every order (the structural index file is erased), or one tag.
   bool destroyOrders();
+  // Closes the index files other than the table's own (their orders go away).
+  void closeIndexFiles();
   bool destroyOrder(std::string_view tag);
   // Rebuilds every order from the records (exclusive use).
   bool reindex(const std::function<void(uint32_t, uint32_t)>& progress = {});
@@ -93,8 +99,9 @@ class WorkArea {
   uint64_t keyNo();
   bool gotoKeyNo(uint64_t n);
 
-  // Filter (empty text clears it).
-  bool setFilter(std::string_view text);
+  // Filter (empty text and no evaluator clear it). `ready` (a block) is used
+  // as given; otherwise the text is compiled.
+  bool setFilter(std::string_view text, Evaluator ready = {});
   const std::string& filterText() const { return filterText_; }
   // Scopes of the controlling order: a nil value clears that side.
   void setScope(const Value& top, const Value& bottom);

@@ -146,6 +146,35 @@ bool WorkArea::createIndex(const IndexSpec& spec) {
   return true;
 }
 
+bool WorkArea::addIndexFile(std::string_view name) {
+  std::string path = withIndexExtension(owner_.resolvePath(name));
+  Ref<ErrorObject> err;
+  if (path == Table::indexPath(table_->path())) {
+    if (table_->structuralIndex()) return true;
+    if (!table_->fileSystem().exists(path))
+      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Open error", "ORDLISTADD"));
+    if (!table_->ensureStructuralIndex(err)) return check(err);
+    auto& orders = table_->orders();
+    auto at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
+    std::vector<TableOrder> tags;
+    for (int i = 0; i < table_->structuralIndex()->tagCount(); ++i)
+      tags.push_back({table_->structuralIndex(), i, true, {}, {}});
+    orders.insert(at, tags.begin(), tags.end());
+  } else {
+    for (auto& o : table_->orders())
+      if (o.file->path() == path) return true;
+    if (!table_->fileSystem().exists(path))
+      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Open error", "ORDLISTADD"));
+    std::shared_ptr<CdxFile> file = CdxFile::open(table_->fileSystem(), path, table_->readOnly(), err);
+    if (!file) return check(err);
+    for (int i = 0; i < file->tagCount(); ++i) table_->orders().push_back({file, i, false, {}, {}});
+  }
+  cursor_.reset();
+  cursorOrder_ = -1;
+  bindOrders();
+  return true;
+}
+
 bool WorkArea::destroyOrders() {
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
@@ -160,6 +189,18 @@ bool WorkArea::destroyOrders() {
     table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
   }
   return true;
+}
+
+void WorkArea::closeIndexFiles() {
+  Ref<ErrorObject> err;
+  table_->flush(err);
+  check(err);
+  const TableOrder* o = controlling();
+  bool wasTemporary = o && !o->structural;
+  std::erase_if(table_->orders(), [](const TableOrder& x) { return !x.structural; });
+  cursor_.reset();
+  cursorOrder_ = -1;
+  if (wasTemporary || order_ > orderCount()) order_ = 0;
 }
 
 bool WorkArea::destroyOrder(std::string_view tag) {

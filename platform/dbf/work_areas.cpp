@@ -16,7 +16,11 @@ std::string baseAlias(std::string_view path) {
 
 }  // namespace
 
-WorkAreas::WorkAreas(Runtime& rt) : rt_(rt) { rt_.setFieldAccess(this); }
+WorkAreas::WorkAreas(Runtime& rt) : rt_(rt) {
+  // The file system is made first so that it outlives the open tables.
+  rt_.service<files::FileSystem>();
+  rt_.setFieldAccess(this);
+}
 
 WorkAreas::~WorkAreas() {
   try {

@@ -28,13 +28,13 @@ File::File() = default;
 
 File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-File::File(std::shared_ptr<MemFile> mem, std::string path, bool writable)
-    : mem_(std::move(mem)), memWritable_(writable), path_(std::move(path)) {}
+File::File(std::shared_ptr<MemFile> mem, std::string path, unsigned flags)
+    : mem_(std::move(mem)), memFlags_(flags & kReadWrite), path_(std::move(path)) {}
 
 File::File(File&& o) noexcept
     : fd_(std::exchange(o.fd_, -1)),
       mem_(std::move(o.mem_)),
-      memWritable_(std::exchange(o.memWritable_, false)),
+      memFlags_(std::exchange(o.memFlags_, 0u)),
       path_(std::move(o.path_)) {}
 
 File& File::operator=(File&& o) noexcept {
@@ -42,7 +42,7 @@ File& File::operator=(File&& o) noexcept {
     close();
     fd_ = std::exchange(o.fd_, -1);
     mem_ = std::move(o.mem_);
-    memWritable_ = std::exchange(o.memWritable_, false);
+    memFlags_ = std::exchange(o.memFlags_, 0u);
     path_ = std::move(o.path_);
   }
   return *this;
@@ -58,11 +58,12 @@ void File::close() {
   if (fd_ >= 0) ::close(fd_);  // releases this description's locks
   fd_ = -1;
   mem_.reset();
-  memWritable_ = false;
+  memFlags_ = 0;
 }
 
 size_t File::readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec) {
   if (mem_) {
+    if (!(memFlags_ & kRead)) return ec = err(EBADF), 0;
     std::lock_guard lock(mem_->mutex);
     if (offset >= mem_->data.size()) return 0;
     size_t got = std::min<uint64_t>(n, mem_->data.size() - offset);
@@ -84,7 +85,7 @@ size_t File::readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec) {
 
 size_t File::writeAt(uint64_t offset, const void* buf, size_t n, std::error_code& ec) {
   if (mem_) {
-    if (!memWritable_) return ec = err(EBADF), 0;
+    if (!(memFlags_ & kWrite)) return ec = err(EBADF), 0;
     if (offset > MemStore::kMaxSize || n > MemStore::kMaxSize - offset) return ec = err(EFBIG), 0;
     std::lock_guard lock(mem_->mutex);
     if (mem_->data.size() < offset + n) mem_->data.resize(offset + n, '\0');
@@ -118,7 +119,7 @@ uint64_t File::size(std::error_code& ec) const {
 
 bool File::truncate(uint64_t size, std::error_code& ec) {
   if (mem_) {
-    if (!memWritable_) return ec = err(EBADF), false;
+    if (!(memFlags_ & kWrite)) return ec = err(EBADF), false;
     if (size > MemStore::kMaxSize) return ec = err(EFBIG), false;
     std::lock_guard lock(mem_->mutex);
     mem_->data.resize(size, '\0');

@@ -118,7 +118,7 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   if (isMemoryPath(path)) {
     auto mem = mem_->open(memPart(path), flags, ec);
     if (!mem) return File();
-    return File(std::move(mem), std::string(path), (flags & kWrite) != 0);
+    return File(std::move(mem), std::string(path), flags);
   }
   int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
   if (flags & kCreate) mode |= O_CREAT;

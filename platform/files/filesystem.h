@@ -53,11 +53,11 @@ class File {
  private:
   friend class FileSystem;
   File(int fd, std::string path);
-  File(std::shared_ptr<MemFile> mem, std::string path, bool writable);
+  File(std::shared_ptr<MemFile> mem, std::string path, unsigned flags);
 
   int fd_ = -1;
   std::shared_ptr<MemFile> mem_;
-  bool memWritable_ = false;
+  unsigned memFlags_ = 0;  // kRead / kWrite of a "mem:" file
   std::string path_;
 };
 

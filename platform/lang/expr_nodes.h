@@ -3,6 +3,8 @@
 //
 // A node evaluates itself against a context (the Runtime and the frame of the
 // block running, if any). Assignable nodes also write and update in place.
+// The nodes live in expr_nodes.cpp (base, literals, lists), expr_names.cpp,
+// expr_calls.cpp, expr_operators.cpp and expr_blocks.cpp.
 #pragma once
 
 #include <memory>

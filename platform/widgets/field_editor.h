@@ -14,6 +14,8 @@
 //   setting exitState(); keys it does not know are left to the caller (it
 //   returns false).
 // - The entry condition and exit step default to "allowed".
+// - A form framework may replace setValue(), display() and hit() (hidden
+//   fields, memo boxes, captions); the form reader calls them virtually.
 #pragma once
 
 #include <functional>
@@ -79,7 +81,7 @@ class FieldEditor : public Object {
 
   // Value and buffer.
   Value value() const { return access_.get(); }
-  void setValue(const Value& v);  // through the accessor; refreshes the buffer
+  virtual void setValue(const Value& v);  // through the accessor; refreshes the buffer
   ValueAccessor& accessor() { return access_; }
   bool hasFocus() const { return buffer_ != nullptr; }
   void setFocus();
@@ -97,8 +99,8 @@ class FieldEditor : public Object {
   int displayWidth() const;
   // The text shown now (masked, scrolled), exactly displayWidth() long.
   std::string shownText() const;
-  void display(Screen& screen) const;
-  bool hit(int row, int col) const { return row == row_ && col >= col_ && col < col_ + displayWidth(); }
+  virtual void display(Screen& screen) const;
+  virtual bool hit(int row, int col) const { return row == row_ && col >= col_ && col < col_ + displayWidth(); }
   // A click on screen column `col` of the field moves the cursor there
   // (skipping literals).
   void clickAt(int col);

@@ -83,7 +83,6 @@ class FormReader {
   Console* con_;
   std::vector<Ref<FieldEditor>> fields_;
   int pos_ = 0;
-  int lastPos_ = 0;
   int next_ = 0;
   bool movingDown_ = true;
   bool updated_ = false;

@@ -90,6 +90,17 @@ int Menu::findHotKey(char letter, int from) const {
   return -1;
 }
 
+MenuItem* Menu::findShortcut(int code) {
+  if (code == 0) return nullptr;
+  for (MenuItem& it : items_) {
+    if (!it.selectable()) continue;
+    if (it.shortcut == code && !it.opensMenu()) return &it;
+    if (it.opensMenu())
+      if (MenuItem* found = it.submenu->findShortcut(code)) return found;
+  }
+  return nullptr;
+}
+
 int Menu::captionWidth() const {
   int w = 0;
   for (const MenuItem& it : items_)

@@ -43,6 +43,7 @@ class MenuItem {
 
   std::function<void()> action;
   int id = 0;
+  int shortcut = 0;  // a key code that chooses the item from anywhere in the menu (0: none)
   std::string message;
   bool disabled = false;
   bool ticked = false;
@@ -80,8 +81,11 @@ class Menu {
   // (case ignored), searching round the whole menu; -1 when none has it.
   int findHotKey(char letter, int from) const;
 
-  // Width of the widest caption (pop-ups add a blank and a tick column each
-  // side).
+  // The first selectable item of the tree (this menu and its pop-ups) whose
+  // shortcut is `code`, or nullptr.
+  MenuItem* findShortcut(int code);
+
+  // Width of the widest caption (separators not counted).
   int captionWidth() const;
 
  private:

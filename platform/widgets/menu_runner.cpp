@@ -177,6 +177,10 @@ bool MenuRunner::applyLetter(int code) {
 
 bool MenuRunner::applyKey(const KeyEvent& ev) {
   const int code = ev.code;
+  if (MenuItem* it = root_->findShortcut(code)) {
+    chosen_ = it;
+    return false;
+  }
   if (code == key::kEsc) {
     if (open_.empty() || (!isBar() && open_.size() == 1)) return true;
     closeInnermost();

@@ -10,7 +10,8 @@
 // separators and disabled items, wrapping round when wrap is on; Enter or
 // Right open a further pop-up; Left and Esc close the innermost pop-up; a
 // letter chooses the item of the innermost menu with that hot key, Alt+letter
-// the bar item with it. Enter, a hot key or a click on an item with an action
+// the bar item with it; an item's shortcut key chooses it from anywhere (a
+// disabled item, or one inside a disabled sub-menu, never). Enter, a hot key or a click on an item with an action
 // chooses it. Mouse: a left click on a bar item or a pop-up item selects it
 // and opens or chooses it; a click elsewhere closes the pop-ups. The message
 // of the selected item is shown on the message row when one is set.

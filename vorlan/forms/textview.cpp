@@ -41,15 +41,52 @@ class ScreenLease {
   CursorShape shape_;
 };
 
+// The start of the line after the one that starts at `pos` (any line end:
+// CR LF, LF or CR, as lines are read); `pos` itself at the end of the file.
+uint64_t nextLine(files::File& file, uint64_t pos) {
+  std::error_code ec;
+  uint64_t p = pos;
+  util::LineFile(file, p).readLine(ec);
+  return ec ? pos : p;
+}
+
+// Where the line before `end` (exclusive) starts: the byte after the last
+// CR or LF before it, or 0.
+uint64_t lineStartBefore(files::File& file, uint64_t end) {
+  constexpr uint64_t kChunk = 4096;
+  char buf[kChunk];
+  while (end > 0) {
+    const uint64_t from = end > kChunk ? end - kChunk : 0;
+    std::error_code ec;
+    const size_t got = file.readAt(from, buf, static_cast<size_t>(end - from), ec);
+    if (ec || got != end - from) return 0;
+    for (size_t i = got; i > 0; --i)
+      if (buf[i - 1] == '\n' || buf[i - 1] == '\r') return from + i;
+    end = from;
+  }
+  return 0;
+}
+
+// The start of the line before the one that starts at `pos`.
+uint64_t previousLine(files::File& file, uint64_t pos) {
+  if (pos == 0) return 0;
+  char last[2] = {0, 0};
+  std::error_code ec;
+  const uint64_t from = pos >= 2 ? pos - 2 : 0;
+  file.readAt(from, last + (pos >= 2 ? 0 : 1), static_cast<size_t>(pos - from), ec);
+  uint64_t end = pos;  // drop the line end of the previous line
+  if (last[1] == '\n') end -= (last[0] == '\r' && pos >= 2) ? 2 : 1;
+  else if (last[1] == '\r') end -= 1;
+  return lineStartBefore(file, end);
+}
+
 }  // namespace
 
 TextViewer::TextViewer(Runtime& rt, files::File& file) : rt_(rt), file_(file) {}
 
 uint64_t TextViewer::back(uint64_t from, int lines) {
-  std::error_code ec;
   uint64_t pos = from;
-  util::LineFile lf(file_, pos);
-  for (int i = 0; i < lines && pos > 0 && !ec; ++i) lf.rewind(ec);
+  for (int i = 0; i < lines && pos > 0; ++i) pos = previousLine(file_, pos);
   return pos;
 }
 
@@ -63,11 +100,7 @@ bool TextViewer::moveVertically(int code) {
       return true;
     case key::kDown:
     case key::kWheelBackward:
-      if (!endShown_) {
-        uint64_t pos = top_;
-        util::LineFile(file_, pos).advance(ec);
-        top_ = pos;
-      }
+      if (!endShown_) top_ = nextLine(file_, top_);
       return true;
     case key::kPgUp:
       if (top_ > 0) top_ = back(top_, rows);

@@ -11,6 +11,7 @@
 //                          columns, to column 1, to where the longest line
 //                          shown ends at the right edge
 //   Esc, right click       leave
+// Lines end with CR LF, LF or CR, moving as well as reading.
 // While it runs, palette entry 7 is light grey (224, 224, 224) and the cursor
 // is hidden; palette, cursor and screen are put back when it ends.
 #pragma once

@@ -139,6 +139,10 @@ TEST(PictureFormat, ItalianAmounts) {
       {12.5, "@E 999", " 13"},
       {1234567.0, "@ZE 9,999,999,999,999", "        1.234.567"},
       {3.14159, "@ZE 9,999,999,999.999999", "            3,141590"},
+      {123456, "@Z 9999999 9 9", "   1234 5 6"},  // cents spaced out
+      {0, "@Z 9999999 9 9", "           "},
+      {1234.5, "@E  9,999,999.99", "     1.234,50"},
+      {-1234.5, "@E 99,999,999,999.99  ", "        -1.234,50  "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fmt(Value::number(c.value, 10, 2), c.picture), c.expected) << c.value << " " << c.picture;

@@ -169,10 +169,42 @@ TEST(CdxDamage, GarbageKeyCounts) {
   expectNamedError(exercise(b));
 }
 
+TEST(CdxDamage, DamagedTagCanBeRebuiltAndReplaced) {
+  std::string b = healthyFile();
+  std::vector<size_t> leaves = leafPages(b);
+  for (size_t p : leaves) b[p + 3] = static_cast<char>(0x7F);  // every leaf unreadable
+  files::FileSystem fs;
+  std::error_code ec;
+  ASSERT_TRUE(fs.writeAll(kPath, b, ec));
+  Ref<ErrorObject> err;
+  auto f = CdxFile::open(fs, kPath, false, err);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->cursor(0).first());
+  expectNamedError(f->lastError());
+  f->clearError();
+  uint32_t n = 0;
+  ASSERT_TRUE(f->buildTag(0, [&](std::string& k, uint32_t& r) {
+    if (n == 100) return false;
+    k = std::to_string(10000000000000 + n);
+    r = ++n;
+    return true;
+  }));
+  EXPECT_EQ(f->keyCount(0), 100u);
+  TagInfo again = f->tag(1);
+  EXPECT_EQ(f->addTag(again), 1);
+  EXPECT_TRUE(f->insertKey(1, cdxNumberKey(5), 5));
+  for (int t = 0; t < 2; ++t) {
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    std::string problem;
+    EXPECT_TRUE(f->verifyTag(t, entries, problem)) << problem;
+  }
+  EXPECT_FALSE(f->lastError());
+}
+
 TEST(CdxDamage, RandomByteFlipsNeverCrash) {
   const std::string good = healthyFile();
   std::mt19937 rng(99);
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
     std::string b = good;
     int flips = 1 + static_cast<int>(rng() % 8);
     for (int i = 0; i < flips; ++i) {

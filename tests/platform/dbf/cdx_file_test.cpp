@@ -510,6 +510,8 @@ TEST(CdxFileProcesses, ChildWritesParentRefreshes) {
     if (child) child->unlock();
     ::_exit(ok ? 0 : 2);
   }
+  ::close(locked[1]);  // a child that dies early ends the read below
+  ::close(go[0]);
   char byte = 0;
   ASSERT_EQ(::read(locked[0], &byte, 1), 1);
   EXPECT_FALSE(parent->lockForWrite(false));  // the child holds it
@@ -524,7 +526,8 @@ TEST(CdxFileProcesses, ChildWritesParentRefreshes) {
   EXPECT_EQ(std::string(c.key()), "101500");
   ASSERT_TRUE(parent->lockForWrite(false));
   parent->unlock();
-  for (int fd : {locked[0], locked[1], go[0], go[1]}) ::close(fd);
+  ::close(locked[0]);
+  ::close(go[1]);
   parent.reset();
   std::filesystem::remove_all(tmpl);
 }

@@ -130,8 +130,9 @@ TEST_F(MultiProcessTest, FourWritersLoseNothing) {
     appends += a;
     increments += n;
   }
-  EXPECT_GT(appends, 0);
-  EXPECT_GT(increments, 0);
+  std::printf("4 processes: %ld appends, %ld increments\n", appends, increments);
+  EXPECT_GE(appends, 20);
+  EXPECT_GE(increments, 20);
   WorkArea* wa = areas().use(path, "", true, false);
   ASSERT_TRUE(wa);
   EXPECT_EQ(wa->table().recCount(), 20u + static_cast<uint32_t>(appends));

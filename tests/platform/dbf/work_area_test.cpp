@@ -375,6 +375,38 @@ TEST_F(WorkAreaTest, TableFunctionsInExpressions) {
   EXPECT_TRUE(eval("EOF()").asLogical());
 }
 
+TEST_F(WorkAreaTest, FiltersScopesAndOrdersThroughFunctions) {
+  WorkArea* wa = makePeople("fn", people);
+  eval("DBSETFILTER({|| age > 45})");
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Verdi", "Neri"}));
+  eval("DBSETFILTER({|| age < 35}, 'age < 35')");
+  EXPECT_EQ(eval("DBFILTER()").asText(), "age < 35");
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"bianchi", "Àlfa"}));
+  eval("DBCLEARFILTER()");
+  EXPECT_EQ(names(wa).size(), 6u);
+  IndexSpec s;
+  s.key = "city";
+  s.tag = "CITY";
+  ASSERT_TRUE(wa->createIndex(s));
+  IndexSpec n;
+  n.key = "name";
+  n.tag = "NAME";
+  ASSERT_TRUE(wa->createIndex(n));
+  EXPECT_EQ(eval("ORDSETFOCUS('CITY')").asText(), "NAME");
+  EXPECT_DOUBLE_EQ(eval("INDEXORD()").asNumber(), 1);
+  eval("ORDSCOPE(0, 'Roma')");
+  eval("ORDSCOPE(1, 'Roma')");
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Rossi", "Verdi"}));
+  EXPECT_DOUBLE_EQ(eval("ORDKEYCOUNT()").asNumber(), 2);
+  eval("ORDSCOPE(0, NIL)");
+  eval("ORDSCOPE(1, NIL)");
+  EXPECT_DOUBLE_EQ(eval("ORDKEYCOUNT()").asNumber(), 6);
+  EXPECT_EQ(eval("ORDKEY(2)").asText(), "name");
+  EXPECT_EQ(eval("ORDNAME(2)").asText(), "NAME");
+  EXPECT_TRUE(eval("DBSEEK('Milano')").asLogical());
+  EXPECT_DOUBLE_EQ(eval("ORDKEYNO()").asNumber(), 1);
+}
+
 TEST_F(WorkAreaTest, UseErrorsAreRaised) {
   auto e = testing::caught([&] { areas().use(tmp.file("nothing"), "", false, false); });
   ASSERT_TRUE(e);
@@ -390,6 +422,53 @@ TEST_F(WorkAreaTest, UseErrorsAreRaised) {
   auto e3 = testing::caught([&] { areas().current()->put(2, Value::number(12345)); });
   ASSERT_TRUE(e3);
   EXPECT_EQ(e3->subCode, sub::kDataWidth);
+}
+
+TEST_F(WorkAreaTest, DamagedIndexFileIsAnErrorNamingIt) {
+  WorkArea* wa = makePeople("dmg", people);
+  IndexSpec s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  areas().closeAll();
+  std::string cdx = Table::indexPath(tmp.file("dmg.dbf"));
+  std::error_code ec;
+  for (std::string bytes : {std::string(100, '\xFF'), std::string(1024, '\0'), std::string()}) {
+    ASSERT_TRUE(fs().writeAll(cdx, bytes, ec));
+    auto e = testing::caught([&] { areas().use(tmp.file("dmg"), "", false, false); });
+    ASSERT_TRUE(e) << bytes.size();
+    EXPECT_EQ(e->fileName, cdx);
+    EXPECT_EQ(e->subsystem, "DBFCDX");
+    EXPECT_EQ(areas().current(), nullptr);
+  }
+}
+
+TEST_F(WorkAreaTest, IndexFilesOpenedByName) {
+  WorkArea* wa = makePeople("ix", people);
+  IndexSpec own;
+  own.key = "name";
+  ASSERT_TRUE(wa->createIndex(own));
+  IndexSpec other;
+  other.file = tmp.file("byage");
+  other.key = "age";
+  ASSERT_TRUE(wa->createIndex(other));
+  EXPECT_EQ(wa->orderCount(), 2);
+  eval("ORDLISTCLEAR()");
+  EXPECT_EQ(wa->orderCount(), 1);
+  areas().closeAll();
+  rt.settings().autOpen = false;
+  wa = areas().use(tmp.file("ix"), "", false, false);
+  EXPECT_EQ(wa->orderCount(), 0);
+  eval("ORDLISTADD('ix')");
+  EXPECT_EQ(wa->orderCount(), 1);
+  eval("ORDLISTADD('" + tmp.file("byage") + "')");
+  ASSERT_EQ(wa->orderCount(), 2);
+  wa->setOrder(2);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "bianchi", "abate", "Rossi", "Verdi", "Neri"}));
+  auto e = testing::caught([&] { eval("ORDLISTADD('" + tmp.file("nothere") + "')"); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->genCode, eg::kOpen);
+  EXPECT_EQ(e->subCode, sub::kIndexOpen);
+  EXPECT_EQ(e->osCode, 2);
 }
 
 TEST_F(WorkAreaTest, ZapPackAndReindex) {

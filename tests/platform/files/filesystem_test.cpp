@@ -56,6 +56,30 @@ TEST_P(FileSystemTest, CreateWriteReadBack) {
   EXPECT_EQ(std::string(buf + 10, 6), data);
   EXPECT_EQ(f.readAt(100, buf, 4, ec), 0u);
   EXPECT_FALSE(ec);
+  EXPECT_TRUE(f.sync(ec));
+  File empty = fs_.open(at("empty.dat"), kWrite | kCreate, ec);
+  ASSERT_TRUE(empty.isOpen());
+  auto none = fs_.readAll(at("empty.dat"), ec);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(*none, "");
+  EXPECT_EQ(empty.readAt(0, buf, 4, ec), 0u);  // opened for writing only
+  EXPECT_EQ(ec, std::errc::bad_file_descriptor);
+}
+
+TEST_P(FileSystemTest, ClosedFileRefusesEverything) {
+  std::error_code ec;
+  File f = fs_.open(at("c.dat"), kReadWrite | kCreate, ec);
+  f.close();
+  EXPECT_FALSE(f.isOpen());
+  char b = 0;
+  EXPECT_EQ(f.writeAt(0, &b, 1, ec), 0u);
+  EXPECT_EQ(ec, std::errc::bad_file_descriptor);
+  ec.clear();
+  EXPECT_FALSE(f.lock(0, 1, true, false, ec));
+  EXPECT_EQ(ec, std::errc::bad_file_descriptor);
+  File never;
+  EXPECT_FALSE(never.isOpen());
+  EXPECT_EQ(never.readAt(0, &b, 1, ec), 0u);
 }
 
 TEST_P(FileSystemTest, MissingFileIsEnoent) {

@@ -264,6 +264,25 @@ TEST_F(Expr, DeepNestingIsAnErrorNotACrash) {
   EXPECT_EQ(err->genCode, eg::kLimit);
 }
 
+TEST_F(Expr, LogicalOperatorsAndIifEvaluateOnlyWhatTheyNeed) {
+  struct Row {
+    const char* text;
+    const char* value;
+    int calls;  // how many times COUNTER() ran
+  };
+  std::vector<Row> rows{
+      {".f. .and. Counter()", ".F.", 0},          {".t. .and. Counter()", ".T.", 1},
+      {".t. .or. Counter()", ".T.", 0},           {".f. .or. Counter()", ".T.", 1},
+      {"iif(.t., 1, Counter())", "1", 0},         {"iif(.f., Counter(), 2)", "2", 0},
+      {"!(.f. .and. Counter()) .or. Counter()", ".T.", 0},
+  };
+  for (const auto& r : rows) {
+    rt.service<Variables>().setPublic("CALLS", Value::integer(0));
+    EXPECT_EQ(run(r.text), r.value) << r.text;
+    EXPECT_EQ(run("calls"), std::to_string(r.calls)) << r.text;
+  }
+}
+
 TEST_F(Expr, CacheReturnsTheSameCompiledExpression) {
   Ref<Expression> a = compile(rt, "1+2");
   Ref<Expression> b = compile(rt, "1+2");

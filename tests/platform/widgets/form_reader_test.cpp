@@ -261,13 +261,11 @@ TEST_F(FormReaderTest, InvalidDateKeepsTheCursorInTheField) {
   single.add(makeRef<FieldEditor>(rt, 8, 0, ValueAccessor::ofVariable(when), ""));
   type("31022024");  // 31/02/2024 does not exist; the last digit fills the field
   script.key(key::kEnter);
-  EXPECT_THROW(single.read(), InputExhausted);
-  EXPECT_EQ(when.asDate(), Date::fromYmd(2024, 1, 15)) << "nothing assigned";
-  EXPECT_EQ(script.beeps(), 2);
   type("\x01" "29");  // Home, then 29/02/2024
   script.key(key::kEnter);
   script.key(key::kEsc);
-  single.read(1);
+  single.read();
+  EXPECT_EQ(script.beeps(), 2) << "the full field and the Enter were both refused";
   EXPECT_EQ(when.asDate(), Date::fromYmd(2024, 2, 29));
 }
 

@@ -159,3 +159,20 @@ TEST_F(MenuTest, HotKeyOfADisabledItemDoesNothing) {
 
 }  // namespace
 }  // namespace kob::widgets
+
+namespace kob::widgets {
+namespace {
+
+TEST_F(MenuTest, ShortcutKeyChoosesFromAnywhere) {
+  bar->item(0).submenu->item(2).submenu->item(1).shortcut = key::kF9;  // Mastrini > Multiplo
+  bar->item(0).submenu->item(3).shortcut = key::kF8;                   // Controlli, disabled
+  MenuRunner runner(rt, bar);
+  script.keys({key::kRight, key::kDown, key::kF8, key::kF9});
+  MenuItem* chosen = runner.run();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->caption(), "Multiplo");
+  EXPECT_EQ(ran, (std::vector<std::string>{"PRG1221"}));
+}
+
+}  // namespace
+}  // namespace kob::widgets

@@ -173,7 +173,10 @@ const TableCase kTables[] = {
      "CAUSO C 2 0; DATAO D 8 0; NDOCO C 6 0; CAUSX C 2 0; DATAX D 8 0; NDOCX C 6 0; DDOCUM D 8 0; CDOCUM C 2 0; "
      "NDOCUM C 6 0; DSCADE D 8 0; NUMFAT C 14 0; CODPAG C 3 0; EMIRIB C 1 0; USER C 3 0; NET_FLG C 1 0",
      {"mag1|dtos(data)+caus+ndoc+riga||d",
-      R"(mag2|contip+codice+iif(Empty(datab),DToS(data)+caus+ndoc,DToS(datab)+causb+ndocb)|!Empty(contip).and.cdoc$"AVCSPIOQ".and.!riga$"BDHP"|d)",
+      "mag2|"
+        "contip+codice+iif(Empty(datab),DToS(data)+caus+ndoc,DToS(datab)+causb+ndocb)|"
+        R"(!Empty(contip).and.cdoc$"AVCSPIOQ".and.!riga$"BDHP"|)"
+        "d",
       R"(mag3|caus+ndoc+dtos(data)|riga=="A"|d)",
       R"(mag4|Str(Month(data),2)+caus+ndoc|riga=="A"|d)",
       "mag5|causb+ndocb+riga||d",
@@ -181,7 +184,10 @@ const TableCase kTables[] = {
       R"(mag7|codice+numfat+ndocum+cdoc+Str(Year(ddocum)%100,2)|riga=="A".and.cdoc$"ACQ"|d)",
       R"(mag8|clifor+if(Empty(datab),DToS(data),DToS(datab))|riga$"IJ".and.contip=="M".and.cdoc$"AVCSPIOQ"|d)",
       R"(mag9|nmagaz+codice|contip=="M".and.cdoc$"AVCSPIOQ"|d)",
-      R"(maga|codice+codlot+iif(Empty(datab),DToS(data)+caus+ndoc,DToS(datab)+causb+ndocb)|contip=="M".and.cdoc$"AVCSPI"|d)"}},
+      "maga|"
+        "codice+codlot+iif(Empty(datab),DToS(data)+caus+ndoc,DToS(datab)+causb+ndocb)|"
+        R"(contip=="M".and.cdoc$"AVCSPI"|)"
+        "d"}},
     {"mov", R"(="mov"+codaz)",
      "DATA D 8 0; CAUS C 2 0; CDOC C 1 0; NDOC C 6 0; RIGA C 1 0; CONTIP C 1 0; CODICE C 6 0; SCONTO C 6 0; "
      "DARE N 12 2; AVERE N 12 2; ALIQUO C 5 0; IVA N 9 2; DESCR C 40 0; DDOCUM D 8 0; CDOCUM C 2 0; "
@@ -192,8 +198,14 @@ const TableCase kTables[] = {
       R"(mov3|caus+ndoc+dtos(data)|riga=="A"|d)",
       R"(mov4|Str(Month(data),2)+caus+ndoc|riga=="A"|d)",
       R"(mov5|cdocum+ndocum+DToS(ddocum)+contip+codice|cdoc$"PR".and.!Empty(ddocum).and.!riga$"BDH"|d)",
-      R"(mov6|SubStr(cparte,2)+Left(cparte,1)+coddel+if(cdoc=="F",if(caus=="BP","A","B"),"G")+DToS(data)+caus+ndoc|!Empty(cparte).and.if(contip!="G",riga$"LP".or.(cdoc=='P'.and.!caus$'BA,AP'),!riga$"BDH")|d)",
-      R"(mov7|codice+numfat+ndocum+Str(Year(ddocum)%100,2)|(riga=="L".and.contip=="F").or.(riga=="A".and.cdoc=="A")|d)",
+      "mov6|"
+        R"(SubStr(cparte,2)+Left(cparte,1)+coddel+if(cdoc=="F",if(caus=="BP","A","B"),"G")+DToS(data)+caus+ndoc|)"
+        R"(!Empty(cparte).and.if(contip!="G",riga$"LP".or.(cdoc=='P'.and.!caus$'BA,AP'),!riga$"BDH")|)"
+        "d",
+      "mov7|"
+        "codice+numfat+ndocum+Str(Year(ddocum)%100,2)|"
+        R"((riga=="L".and.contip=="F").or.(riga=="A".and.cdoc=="A")|)"
+        "d",
       R"(mov8|Left(sconto,3)+coddel|riga!="B".and.!empty(coddel)|d)"}},
     {"mrd", R"(="mrd"+codaz)",
      "CONTIP C 1 0; CODICE C 6 0; CLIFOR C 6 0; ADARE N 13 2; QADARE N 12 2; AAVERE N 13 2; QDARE N 12 2; "
@@ -611,71 +623,76 @@ TEST(TableKeyScan, FindsNamesOutsideQuotesAndDottedWords) {
   }
 }
 
-// Alterations of a table source, each of one item: a field's name, type,
-// length or decimals, a field left out, an index's file, key, condition, tag
-// name or flags, an index left out, the file name, the driver, the exclusive
-// flag. Each comes with a label for messages.
-std::vector<std::pair<std::string, std::string>> alterations(const std::string& text) {
-  std::vector<std::string> lines = split(text, "\n");
-  std::vector<std::pair<std::string, std::string>> out;
-  auto with = [&](size_t at, const std::vector<std::string>& replacement, const std::string& label) {
-    std::vector<std::string> copy(lines.begin(), lines.begin() + static_cast<long>(at));
-    copy.insert(copy.end(), replacement.begin(), replacement.end());
-    size_t skip = at + 1;
-    if (replacement.empty() && lines[at].rfind("index ", 0) == 0) skip = at + 5;
-    copy.insert(copy.end(), lines.begin() + static_cast<long>(skip), lines.end());
-    std::string joinedText;
-    for (const std::string& l : copy) joinedText += l + "\n";
-    out.emplace_back(label + " (line " + std::to_string(at + 1) + ")", joinedText);
-  };
-  auto requote = [](const std::string& line, const std::string& value) {
-    return line.substr(0, line.find('"')) + "\"" + value + "\"";
-  };
-  auto quoted = [](const std::string& line) {
-    size_t first = line.find('"');
-    return line.substr(first + 1, line.rfind('"') - first - 1);
-  };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    std::istringstream words(l);
-    std::string word;
-    words >> word;
-    if (word == "field") {
-      std::string name, type;
-      int length = 0, decimals = 0;
-      words >> name >> type >> length >> decimals;
-      auto field = [&](const std::string& n, const std::string& t, int len, int dec) {
-        return "field " + n + " " + t + " " + std::to_string(len) + " " + std::to_string(dec);
-      };
-      std::string renamed = name;
-      renamed.back() = renamed.back() == 'X' ? 'Y' : 'X';
-      with(i, {field(renamed, type, length, decimals)}, "name");
-      with(i, {field(name, type == "C" ? "N" : "C", length, decimals)}, "type");
-      with(i, {field(name, type, length + 1, decimals)}, "length");
-      with(i, {field(name, type, length, decimals + 1)}, "decimals");
-      with(i, {}, "field left out");
-    } else if (word == "index") {
-      with(i, {requote(l, quoted(l) + "x")}, "index file");
-      with(i, {}, "index left out");
-    } else if (word == "key") {
-      with(i, {requote(l, quoted(l) + "+tipo")}, "key");
-    } else if (word == "for") {
-      std::string cond = quoted(l);
-      with(i, {requote(l, cond.empty() ? "!Empty(tipo)" : cond.substr(0, cond.size() - 1))}, "condition");
-    } else if (word == "tag") {
-      with(i, {requote(l, "T1")}, "tag name");
-    } else if (word == "flags") {
-      with(i, {requote(l, quoted(l) == "u" ? "d" : "u")}, "flags");
-    } else if (word == "file") {
-      with(i, {requote(l, quoted(l) + "x")}, "file name");
-    } else if (word == "driver") {
-      with(i, {requote(l, "x")}, "driver");
-    } else if (word == "exclusive") {
-      with(i, {"exclusive 1"}, "exclusive");
-    }
+// The altered copies of a table source, each with one item changed: a
+// field's name, type, length or decimals, a field left out, an index's file,
+// key, condition, tag name or flags, an index left out, the file name, the
+// driver, the exclusive flag. Each copy has a label for messages.
+class Alterations {
+ public:
+  explicit Alterations(const std::string& text) : lines_(split(text, "\n")) {
+    for (size_t i = 0; i < lines_.size(); ++i) alter(i);
   }
-  return out;
-}
+  const std::vector<std::pair<std::string, std::string>>& all() const { return out_; }
+
+ private:
+  void alter(size_t at) {
+    const std::string& l = lines_[at];
+    std::istringstream words(l);
+    std::string first;
+    words >> first;
+    const std::string q = quoted(l);
+    if (first == "field") return alterField(at, words);
+    if (first == "index") {
+      replace(at, 1, {requote(l, q + "x")}, "index file");
+      return replace(at, 5, {}, "index left out");
+    }
+    if (first == "key") return replace(at, 1, {requote(l, q + "+tipo")}, "key");
+    if (first == "for") return replace(at, 1, {requote(l, q.empty() ? "!Empty(tipo)" : q.substr(1))}, "condition");
+    if (first == "tag") return replace(at, 1, {requote(l, "T1")}, "tag name");
+    if (first == "flags") return replace(at, 1, {requote(l, q == "u" ? "d" : "u")}, "flags");
+    if (first == "file") return replace(at, 1, {requote(l, q + "x")}, "file name");
+    if (first == "driver") return replace(at, 1, {requote(l, "x")}, "driver");
+    if (first == "exclusive") return replace(at, 1, {"exclusive 1"}, "exclusive");
+  }
+
+  void alterField(size_t at, std::istringstream& words) {
+    std::string name, type;
+    int length = 0, decimals = 0;
+    words >> name >> type >> length >> decimals;
+    auto field = [](const std::string& n, const std::string& t, int len, int dec) {
+      return "field " + n + " " + t + " " + std::to_string(len) + " " + std::to_string(dec);
+    };
+    std::string renamed = name;
+    renamed.back() = renamed.back() == 'X' ? 'Y' : 'X';
+    replace(at, 1, {field(renamed, type, length, decimals)}, "name");
+    replace(at, 1, {field(name, type == "C" ? "N" : "C", length, decimals)}, "type");
+    replace(at, 1, {field(name, type, length + 1, decimals)}, "length");
+    replace(at, 1, {field(name, type, length, decimals + 1)}, "decimals");
+    replace(at, 1, {}, "field left out");
+  }
+
+  // A copy with `count` lines from `at` replaced by `with`.
+  void replace(size_t at, size_t count, const std::vector<std::string>& with, const std::string& label) {
+    std::string text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (i == at)
+        for (const std::string& w : with) text += w + "\n";
+      if (i < at || i >= at + count) text += lines_[i] + "\n";
+    }
+    out_.emplace_back(label + " (line " + std::to_string(at + 1) + ")", text);
+  }
+
+  static std::string quoted(const std::string& line) {
+    const size_t first = line.find('"');
+    return first == std::string::npos ? "" : line.substr(first + 1, line.rfind('"') - first - 1);
+  }
+  static std::string requote(const std::string& line, const std::string& value) {
+    return line.substr(0, line.find('"')) + "\"" + value + "\"";
+  }
+
+  std::vector<std::string> lines_;
+  std::vector<std::pair<std::string, std::string>> out_;
+};
 
 // Reads a compiled definition back through the resource readers.
 Definition readBack(Runtime& rt, const std::string& bytes) {
@@ -697,14 +714,16 @@ std::string readSource(const std::string& path) {
 
 TEST(TableSourceAlterations, AreEachNoticedByTheComparison) {
   Runtime rt;
-  int noticed = 0;
+  size_t noticed = 0, made = 0;
   for (const TableCase& c : kTables) {
     SCOPED_TRACE(c.alias);
+    made += 5 * split(c.fields, "; ").size() + 6 * c.tags.size() + 3;  // per field, per index, head
     const std::string path = std::string(kTableSources) + c.alias + ".tab";
     const std::string text = readSource(path);
     ASSERT_FALSE(text.empty()) << path;
     EXPECT_TRUE(differences(c, readBack(rt, TableSource::compile(text, path).bytes())).empty());
-    for (const auto& [label, altered] : alterations(text)) {
+    const Alterations alterations(text);
+    for (const auto& [label, altered] : alterations.all()) {
       std::vector<std::string> diff;
       try {
         diff = differences(c, readBack(rt, TableSource::compile(altered, path).bytes()));
@@ -716,7 +735,7 @@ TEST(TableSourceAlterations, AreEachNoticedByTheComparison) {
       noticed += !diff.empty();
     }
   }
-  EXPECT_GT(noticed, 48 * 5);
+  EXPECT_EQ(noticed, made);
 }
 
 }  // namespace

@@ -69,10 +69,6 @@ inline std::string rowSlice(const Screen& s, int row, int col, int len) {
   return s.dumpRect(row, col, row, col + len - 1);
 }
 
-}  // namespace kob::forms::test
-
-namespace kob::forms::test {
-
 // Where a UTF-8 text first appears on the screen: row and column, or -1, -1.
 inline std::pair<int, int> findText(const Screen& s, const std::string& utf8) {
   for (int r = 0; r < s.rows(); ++r) {

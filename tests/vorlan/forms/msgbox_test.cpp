@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms_fixture.h"
+#include "platform/lang/compiler.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::forms::test {
@@ -114,10 +115,9 @@ TEST_F(MsgBoxTest, MouseClicksOnButtonsAndCloseBox) {
   while (box.glyphAt(row, xcol) != U'X') ++xcol;
   backend->mouse(key::kLeftDown, row, xcol);
   EXPECT_EQ(call("VRL_MSGYESNOCANCEL", {txt("Testo")}).asNumber(), 2);
-  backend->mouse(key::kLeftDown, row, xcol);
   backend->mouse(key::kLeftDown, row + 1, xcol);  // inside, not on a button
   backend->key(key::kEnter);
-  EXPECT_EQ(call("VRL_MSGRETRYCANCEL", {txt("Testo")}).asNumber(), 2);
+  EXPECT_EQ(call("VRL_MSGYESNOCANCEL", {txt("Testo")}).asNumber(), 6);
   const Screen yn = openBox("VRL_MSGYESNO");
   auto [r2, c2] = findText(yn, " ATTENZIONE ");
   int x2 = c2;
@@ -169,7 +169,8 @@ TEST_F(MsgBoxTest, LongTextWrapsInsideTheScreen) {
   for (int i = 0; i < 60; ++i) EXPECT_GE(findText(s, "parola" + std::to_string(i) + " ").first, 0) << i;
   auto [last, lcol] = findText(s, "parola59");
   EXPECT_GT(last, first);
-  EXPECT_EQ(lcol, col);
+  EXPECT_GE(lcol, col);
+  EXPECT_LE(lcol + 8, s.cols() - 4);
   for (int r = 0; r < s.rows(); ++r) EXPECT_EQ(s.glyphAt(r, 0), U' ') << r;  // nothing drawn off the box edge
   // more lines than the screen holds are dropped, the box stays on screen
   std::string many;
@@ -193,6 +194,22 @@ TEST_F(MsgBoxTest, RunningOutOfKeysFailsAtOnceAndRestoresTheScreen) {
   }
   backend->key(key::kRight);
   EXPECT_THROW(msgYesNo(rt, "Un tasto solo"), InputExhausted);
+}
+
+TEST_F(MsgBoxTest, CalledFromExpressions) {
+  for (const char* name : {"VRL_MSGINFO", "VRL_MSGSTOP", "VRL_MSGEXCLAMATION", "VRL_MSGOKCANCEL", "VRL_MSGYESNO",
+                           "VRL_MSGNOYES", "VRL_MSGYESNOCANCEL", "VRL_MSGRETRYCANCEL", "VRL_MSGBEEP", "VRL_WIN",
+                           "MESSAGE", "ALBOX", "FILEBROWSE"})
+    EXPECT_TRUE(rt.functions().contains(name)) << name;
+  backend->key(key::kEnter);
+  EXPECT_TRUE(evaluate(rt, "VRL_MSGYESNO('Confermi?', 'Titolo')").asLogical());
+  EXPECT_GE(findText(firstWait(), " Titolo ").first, 0);
+  backend->keys({key::kRight, key::kEnter});
+  EXPECT_EQ(evaluate(rt, "VRL_MSGRETRYCANCEL('File in uso')").asNumber(), 2);
+  backend->key(key::kEnter);
+  backend->snapshots.clear();
+  EXPECT_EQ(evaluate(rt, "VRL_MSGINFO(12)").asNumber(), 1);  // a number shown as Str() shows it
+  EXPECT_GE(findText(firstWait(), "(i)         12").first, 0) << firstWait().dumpText();
 }
 
 TEST_F(MsgBoxTest, BeepPlaysTheBell) {

@@ -2,6 +2,8 @@
 // footer, hit codes, closing, and the class as expressions see it.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "forms_fixture.h"
 #include "platform/lang/compiler.h"
 #include "vorlan/forms/window.h"
@@ -13,21 +15,31 @@ using P = glyph::FramePieces;
 
 class WindowTest : public FormsTest {};
 
+WindowSpec spec(int top, int left, int cols, int rows, int style = 1, std::string header = "",
+                std::string footer = "", uint8_t colour = 0x07) {
+  return WindowSpec{top, left, cols, rows, style, std::move(header), std::move(footer), colour, false};
+}
+
+// headRows footRows style boxTop boxLeft boxBottom boxRight top bottom left right rows cols
+WindowGeometry geo(std::array<int, 13> v) {
+  return WindowGeometry{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], 0x07};
+}
+
 TEST_F(WindowTest, GeometryFromClientAreaHeaderAndFooter) {
   struct Case {
     WindowSpec spec;
-    WindowGeometry want;  // headRows footRows style boxTop boxLeft boxBottom boxRight top bottom left right rows cols
+    WindowGeometry want;
   };
   const Case cases[] = {
-      {{5, 10, 30, 4}, {1, 1, 1, 4, 9, 9, 40, 5, 8, 10, 39, 4, 30}},
+      {spec(5, 10, 30, 4), geo({1, 1, 1, 4, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
       // one "|" in the header: top border, two lines, separator
-      {{5, 10, 30, 4, 2, "Titolo|Sotto"}, {4, 1, 2, 1, 9, 9, 40, 5, 8, 10, 39, 4, 30}},
-      {{10, 20, 30, 5, 1, "H1|H2", "F1"}, {4, 3, 1, 6, 19, 17, 50, 10, 14, 20, 49, 5, 30}},
+      {spec(5, 10, 30, 4, 2, "Titolo|Sotto"), geo({4, 1, 2, 1, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
+      {spec(10, 20, 30, 5, 1, "H1|H2", "F1"), geo({4, 3, 1, 6, 19, 17, 50, 10, 14, 20, 49, 5, 30})},
       // a header wider than the client area widens the window
-      {{5, 10, 30, 4, 1, std::string(40, 'x')}, {3, 1, 1, 2, 9, 9, 50, 5, 8, 10, 49, 4, 40}},
+      {spec(5, 10, 30, 4, 1, std::string(40, 'x')), geo({3, 1, 1, 2, 9, 9, 50, 5, 8, 10, 49, 4, 40})},
       // clipped at the top-left corner and at the right and bottom edges
-      {{1, 0, 10, 2, 1, "T"}, {3, 1, 1, 0, 0, 5, 11, 3, 4, 1, 10, 2, 10}},
-      {{30, 120, 30, 10}, {1, 1, 1, 29, 119, 34, 127, 30, 33, 120, 126, 4, 7}},
+      {spec(1, 0, 10, 2, 1, "T"), geo({3, 1, 1, 0, 0, 5, 11, 3, 4, 1, 10, 2, 10})},
+      {spec(30, 120, 30, 10), geo({1, 1, 1, 29, 119, 34, 127, 30, 33, 120, 126, 4, 7})},
   };
   for (const Case& c : cases) {
     Window w;
@@ -57,7 +69,7 @@ TEST_F(WindowTest, DrawsFrameOfEachStyleWithShadowAndCloseBoxes) {
     paintBackground();
     const std::vector<Cell> before = cells();
     Window w;
-    w.init(rt, {5, 10, 30, 4, style, "", "", 0x1E});
+    w.init(rt, spec(5, 10, 30, 4, style, "", "", 0x1E));
     const P p = glyph::frameStyle(style);
     const Screen& s = screen();
     SCOPED_TRACE(style);
@@ -91,7 +103,7 @@ TEST_F(WindowTest, DrawsFrameOfEachStyleWithShadowAndCloseBoxes) {
 
 TEST_F(WindowTest, HeaderAndFooterWithSeparators) {
   Window w;
-  w.init(rt, {10, 20, 30, 5, 2, "Intestazione|Seconda", "Piede", 0x30});
+  w.init(rt, spec(10, 20, 30, 5, 2, "Intestazione|Seconda", "Piede", 0x30));
   const Screen& s = screen();
   const P p = glyph::frameStyle(2);
   EXPECT_EQ(rowSlice(s, 7, 20, 12), "Intestazione");
@@ -109,7 +121,7 @@ TEST_F(WindowTest, HeaderAndFooterWithSeparators) {
 
 TEST_F(WindowTest, HitCodes) {
   Window w;
-  w.init(rt, {10, 20, 30, 5, 1, "H1|H2", "F1"});
+  w.init(rt, spec(10, 20, 30, 5, 1, "H1|H2", "F1"));
   struct Case {
     int row, col, code;
   };
@@ -121,7 +133,7 @@ TEST_F(WindowTest, HitCodes) {
   };
   for (const Case& c : cases) EXPECT_EQ(w.hitTest(c.row, c.col), c.code) << c.row << "," << c.col;
   Window plain;
-  plain.init(rt, {25, 20, 10, 3});
+  plain.init(rt, spec(25, 20, 10, 3));
   EXPECT_EQ(plain.hitTest(24, 25), -2);
   EXPECT_EQ(plain.hitTest(25, 25), -5121);
   EXPECT_EQ(plain.hitTest(27, 25), -5121);
@@ -130,7 +142,7 @@ TEST_F(WindowTest, HitCodes) {
 
 TEST_F(WindowTest, DrawBorderAndSingleClose) {
   Window w;
-  w.init(rt, {5, 10, 20, 4, 1, "", "", 0x1F});
+  w.init(rt, spec(5, 10, 20, 4, 1, "", "", 0x1F));
   screen().write(6, 12, "dentro", 0x4F);
   w.drawBorder(rt, true);
   EXPECT_EQ(rowSlice(screen(), 6, 12, 6), "dentro");

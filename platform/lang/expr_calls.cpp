@@ -1,0 +1,297 @@
+// Evaluation nodes for calls by name (with by-reference arguments), sends to
+// objects and array subscripts.
+#include "platform/lang/expr_kit.h"
+#include <new>
+#include <optional>
+
+#include "platform/lang/call_trace.h"
+#include "platform/lang/classes.h"
+
+namespace kob::expr {
+
+namespace {
+
+// Evaluated arguments of a call: values and, for @var arguments, the slots
+// they write back to.
+class ArgBuffer {
+ public:
+  ArgBuffer(Ctx& c, const std::vector<NodePtr>& nodes, const std::vector<bool>& byRef, bool anyRef) {
+    size_t n = nodes.size();
+    if (n > kInline) {
+      heapValues_.resize(n);
+      heapRefs_.assign(n, nullptr);
+    }
+    values_ = n > kInline ? heapValues_.data() : inlineValues_;
+    refs_ = n > kInline ? heapRefs_.data() : inlineRefs_;
+    for (size_t i = 0; i < n; ++i) {
+      refs_[i] = nullptr;
+      if (!nodes[i]) continue;
+      if (anyRef && byRef[i]) {
+        if (Value* s = nodes[i]->slot(c)) {
+          refs_[i] = s;
+          values_[i] = *s;
+          continue;
+        }
+      }
+      values_[i] = nodes[i]->eval(c);
+    }
+    args_.emplace(values_, anyRef ? refs_ : nullptr, static_cast<int>(n));
+  }
+  Args& args() { return *args_; }
+
+ private:
+  static constexpr size_t kInline = 6;
+  Value inlineValues_[kInline];
+  Value* inlineRefs_[kInline];
+  std::vector<Value> heapValues_;
+  std::vector<Value*> heapRefs_;
+  Value* values_;
+  Value** refs_;
+  std::optional<Args> args_;
+};
+
+bool anyOf(const std::vector<bool>& v) {
+  for (bool b : v)
+    if (b) return true;
+  return false;
+}
+
+// The arguments of a call of N arguments as compiled: the nodes (null for an
+// empty argument), the plain literals among them, which are by reference.
+template <size_t N>
+struct CallShape {
+  static constexpr size_t kSize = N ? N : 1;
+  Node* node[kSize] = {};
+  const Value* plain[kSize] = {};
+  bool byRef[kSize] = {};
+  bool anyRef = false;
+
+  explicit CallShape(const std::vector<NodePtr>& args, const std::vector<bool>& refs) {
+    for (size_t i = 0; i < N; ++i) {
+      node[i] = args[i].get();
+      plain[i] = plainLiteral(node[i]);
+      byRef[i] = refs[i];
+      anyRef = anyRef || refs[i];
+    }
+  }
+};
+
+// Arguments built in place for a call of N arguments (no default values made
+// only to be overwritten; plain literals copied as bytes), destroyed when the
+// call ends or unwinds.
+template <size_t N>
+class ArgFrame {
+ public:
+  ArgFrame(Ctx& c, const CallShape<N>& shape) {
+    for (size_t i = 0; i < N; ++i) {
+      if (shape.anyRef) refs_[i] = nullptr;
+      if (shape.plain[i]) {
+        std::memcpy(static_cast<void*>(new (at(i)) Value()), shape.plain[i], sizeof(Value));
+      } else if (Node* n = shape.node[i]) {
+        Value* s = shape.byRef[i] ? n->slot(c) : nullptr;
+        if (s) {
+          refs_[i] = s;
+          new (at(i)) Value(*s);
+        } else {
+          new (at(i)) Value(n->eval(c));
+        }
+      } else {
+        new (at(i)) Value();
+      }
+      built_ = i + 1;
+    }
+  }
+  ~ArgFrame() {
+    for (size_t i = 0; i < built_; ++i)
+      if (ownsHeap(*at(i))) at(i)->~Value();
+  }
+  ArgFrame(const ArgFrame&) = delete;
+  ArgFrame& operator=(const ArgFrame&) = delete;
+  Args args(bool anyRef) { return Args(at(0), anyRef ? refs_ : nullptr, static_cast<int>(N)); }
+
+ private:
+  Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
+  alignas(Value) unsigned char raw_[(N ? N : 1) * sizeof(Value)];
+  Value* refs_[N ? N : 1];
+  size_t built_ = 0;
+};
+
+template <size_t N>
+class CallN final : public Node {
+ public:
+  CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+        std::vector<bool> byRef)
+      : Node(pos), fn_(fn), trace_(trace), shape_(args, byRef), args_(std::move(args)) {}
+  Value eval(Ctx& c) override {
+    ArgFrame<N> frame(c, shape_);
+    Args args = frame.args(shape_.anyRef);
+    c.rt.evalSite().position = pos_;
+    CallFrame shown(*trace_, fn_->name, &args);
+    return fn_->fn(c.rt, args);
+  }
+
+ private:
+  const FunctionRegistry::Entry* fn_;
+  CallTrace* trace_;
+  CallShape<N> shape_;
+  std::vector<NodePtr> args_;  // owns the nodes of shape_
+};
+
+class Call final : public Node {
+ public:
+  Call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+       std::vector<bool> byRef)
+      : Node(pos), fn_(fn), trace_(trace), args_(std::move(args)), byRef_(std::move(byRef)), anyRef_(anyOf(byRef_)) {}
+  Value eval(Ctx& c) override {
+    ArgBuffer buf(c, args_, byRef_, anyRef_);
+    c.rt.evalSite().position = pos_;
+    CallFrame shown(*trace_, fn_->name, &buf.args());
+    return fn_->fn(c.rt, buf.args());
+  }
+
+ private:
+  const FunctionRegistry::Entry* fn_;
+  CallTrace* trace_;
+  std::vector<NodePtr> args_;
+  std::vector<bool> byRef_;
+  bool anyRef_;
+};
+
+class Send final : public Node {
+ public:
+  Send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs, std::vector<NodePtr> args,
+       std::vector<bool> byRef)
+      : Node(pos),
+        object_(std::move(object)),
+        name_(std::move(name)),
+        classes_(classes),
+        withArgs_(withArgs),
+        args_(std::move(args)),
+        byRef_(std::move(byRef)),
+        anyRef_(anyOf(byRef_)) {}
+  Value eval(Ctx& c) override {
+    Value o = object_->eval(c);
+    return invoke(c, o);
+  }
+  bool assignable() const override { return !withArgs_; }
+  void assign(Ctx& c, const Value& v) override {
+    Value o = object_->eval(c);
+    write(c, o, v);
+  }
+  Value update(Ctx& c, const Updater& f) override {
+    Value o = object_->eval(c);
+    Value nv = f(c, invoke(c, o));
+    write(c, o, nv);
+    return nv;
+  }
+
+ private:
+  Value invoke(Ctx& c, const Value& o) {
+    ArgBuffer buf(c, args_, byRef_, anyRef_);
+    c.rt.evalSite().position = pos_;
+    if (Object* obj = o.asObject()) return classes_->call(c.rt, *obj, name_, buf.args());
+    auto e = makeError(eg::kNoMethod, 1004, "BASE", "No exported method", name_);
+    e->args.push_back(o);
+    e->canSubstitute = true;
+    return c.rt.raise(e);
+  }
+  void write(Ctx& c, const Value& o, const Value& v) {
+    c.rt.evalSite().position = pos_;
+    if (Object* obj = o.asObject()) {
+      classes_->assign(c.rt, *obj, name_, v);
+      return;
+    }
+    auto e = makeError(eg::kNoVarMethod, 1005, "BASE", "No exported variable", name_);
+    e->args = {o, v};
+    c.rt.raise(e);
+  }
+  NodePtr object_;
+  std::string name_;
+  ClassTable* classes_;
+  bool withArgs_;
+  std::vector<NodePtr> args_;
+  std::vector<bool> byRef_;
+  bool anyRef_;
+};
+
+class Index final : public Node {
+ public:
+  Index(int pos, NodePtr array, NodePtr idx) : Node(pos), array_(std::move(array)), idx_(std::move(idx)) {}
+  Value eval(Ctx& c) override {
+    Value a = array_->eval(c);
+    Value i = idx_->eval(c);
+    Value* el = element(c, a, i, false);
+    return el ? *el : substitute_;
+  }
+  bool assignable() const override { return true; }
+  void assign(Ctx& c, const Value& v) override {
+    Value a = array_->eval(c);
+    Value i = idx_->eval(c);
+    if (Value* el = element(c, a, i, true)) *el = v;
+  }
+  Value update(Ctx& c, const Updater& f) override {
+    Value a = array_->eval(c);
+    Value i = idx_->eval(c);
+    Value* el = element(c, a, i, true);
+    if (!el) return substitute_;
+    Value nv = f(c, *el);
+    // The updater may have resized the array: find the element again.
+    if (Value* again = element(c, a, i, true)) *again = nv;
+    return nv;
+  }
+
+ private:
+  // The element, or null after an error whose handler gave a substitute
+  // (kept in substitute_).
+  Value* element(Ctx& c, const Value& a, const Value& i, bool forWrite) {
+    ArrayData* arr = a.asArray();
+    if (!arr || !i.isNumber()) {
+      substitute_ = argumentError(c, forWrite ? 1069 : 1068, a, i);
+      return nullptr;
+    }
+    double n = i.asNumber();
+    if (!(n >= 1 && n <= static_cast<double>(arr->items.size()))) {
+      c.rt.evalSite().position = pos_;
+      auto e = makeError(eg::kBound, forWrite ? 1133 : 1132, "BASE", "Bound error", "array access");
+      e->args = {a, i};
+      e->canSubstitute = !forWrite;
+      substitute_ = c.rt.raise(e);
+      return nullptr;
+    }
+    return &arr->items[static_cast<size_t>(n) - 1];
+  }
+  Value argumentError(Ctx& c, int sub, const Value& a, const Value& i) {
+    c.rt.evalSite().position = pos_;
+    return kob::argumentError(c.rt, sub, "array access", a, &i);
+  }
+  NodePtr array_, idx_;
+  Value substitute_;
+};
+
+}  // namespace
+
+NodePtr call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
+             std::vector<bool> byRef) {
+  int d = maxDepth(args);
+  switch (args.size()) {
+    case 0: return finish(std::make_unique<CallN<0>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 1: return finish(std::make_unique<CallN<1>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 2: return finish(std::make_unique<CallN<2>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 3: return finish(std::make_unique<CallN<3>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    case 4: return finish(std::make_unique<CallN<4>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+    default: return finish(std::make_unique<Call>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+  }
+}
+NodePtr send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs,
+             std::vector<NodePtr> args, std::vector<bool> byRef) {
+  int d = maxDepth(args, object->depth());
+  return finish(std::make_unique<Send>(pos, std::move(object), std::move(name), classes, withArgs, std::move(args),
+                                       std::move(byRef)),
+                d);
+}
+NodePtr index(int pos, NodePtr array, NodePtr idx) {
+  int d = maxDepth({array.get(), idx.get()});
+  return finish(std::make_unique<Index>(pos, std::move(array), std::move(idx)), d);
+}
+
+}  // namespace kob::expr

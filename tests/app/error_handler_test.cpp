@@ -1,0 +1,185 @@
+// The central error handler: the recoverable table errors, the hand-back
+// mode, the fatal path and its files, and the texts of the log.
+#include <gtest/gtest.h>
+
+#include "app/error_text.h"
+#include "app/framework_error.h"
+#include "app/value_text.h"
+#include "app_fixture.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/call_trace.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/recover.h"
+#include "platform/lang/variables.h"
+
+namespace kob::app {
+namespace {
+
+using testing::AppRuntime;
+using testing::readFile;
+using testing::TempDir;
+
+Ref<ErrorObject> tableError(int gen, int os, bool canDefault) {
+  Ref<ErrorObject> e = makeError(gen, 1001, "DBFCDX", "Open error", "DBUSEAREA");
+  e->osCode = os;
+  e->canDefault = canDefault;
+  return e;
+}
+
+TEST(DefError, SharingViolationAndAppendLockFailQuietly) {
+  TempDir dir;
+  AppRuntime app(dir.str() + "/kob", {});
+  Runtime& rt = app.rt();
+  for (auto e : {tableError(21, 32, true), tableError(40, 0, true)}) {
+    rt.service<dbf::WorkAreas>().setNetErr(false);
+    Value v = rt.raise(e);
+    EXPECT_TRUE(v.isLogical());
+    EXPECT_FALSE(v.asLogical());
+    EXPECT_TRUE(rt.service<dbf::WorkAreas>().netErr());
+  }
+  EXPECT_FALSE(testing::fs::exists(dir.path() / "log"));
+}
+
+TEST(DefError, OtherErrorsAreFatalBeforeTheApplicationExists) {
+  for (auto e : {tableError(21, 5, true), tableError(21, 32, false), tableError(40, 0, false)}) {
+    TempDir dir;
+    AppRuntime app(dir.str() + "/kob", {});
+    EXPECT_EQ(app.run([&](Runtime& rt) {
+      rt.raise(e);
+      return 0;
+    }), 1);
+    std::string log = readFile(dir.path() / "log" / "kob_err.log");
+    EXPECT_NE(log.find("Utente : (NOT LOGGED IN)"), std::string::npos) << log;
+    EXPECT_EQ(log, readFile(dir.path() / "log" / "kob_lasterr.log"));
+    EXPECT_TRUE(testing::fs::exists(dir.path() / "log" / "kob_err.png"));
+  }
+}
+
+TEST(DefError, HandBackUnwindsToTheCaller) {
+  TempDir dir;
+  AppRuntime app(dir.str() + "/kob", {});
+  Runtime& rt = app.rt();
+  Runtime::HandlerScope handBack(rt, [](Runtime& r, ErrorObject& e) {
+    return r.service<ErrorSystem>().handle(e, true);
+  });
+  Ref<ErrorObject> caught;
+  try {
+    rt.raise(tableError(21, 5, false));
+  } catch (const ErrorUnwind& u) {
+    caught = u.error();
+  }
+  ASSERT_TRUE(caught);
+  EXPECT_EQ(caught->osCode, 5);
+  Ref<ErrorObject> err;
+  PrivateScope scope(rt);
+  scope.declare("oErr", Value::object(makeError(21, 1, "DBFCDX", "x")));
+  EXPECT_FALSE(recover(rt, [&] { return evaluate(rt, "DEFERROR(oErr, .T.)"); }, &err));
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->genCode, 21);
+  EXPECT_FALSE(testing::fs::exists(dir.path() / "log"));
+}
+
+TEST(DefError, FrameworkErrorByNameIsFatalWithItsLines) {
+  TempDir dir;
+  AppRuntime app(dir.str() + "/kob", {});
+  EXPECT_EQ(app.run([&](Runtime& rt) {
+    evaluate(rt, "VRLSYSERR(1011, 'Object vabc not found', 'FLocate()', '/opt/kob/kob.hlp', 0)");
+    return 0;
+  }), 1);
+  std::string log = readFile(dir.path() / "log" / "kob_lasterr.log");
+  EXPECT_NE(log.find("\n\nVorlan/      1011\nObject vabc not found\nFile: /opt/kob/kob.hlp\n"
+                     "Istruzione: FLocate()\nUtente : (NOT LOGGED IN)\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(ErrMsg, LinesOfAnError) {
+  auto e = makeError(1, 1102, "BASE", "Argument error", "SUBSTR");
+  e->fileName = "clienti.dbf";
+  e->osCode = 2;
+  e->args = {Value::number(123), Value::text("x")};
+  EXPECT_EQ(errorMessageText(*e),
+            "\xA7" "BASE/      1102\xA7" "Argument error\xA7" "File: clienti.dbf\xA7Istruzione: SUBSTR\xA7"
+            "Errore Dos:          2\xA7Parametro 1: 123\xA7Parametro 2: \"x\"");
+  auto bare = makeError(0, 7, "Vorlan", "");
+  EXPECT_EQ(errorMessageText(*bare), "\xA7Vorlan/         7");
+}
+
+TEST(ValueText, LiteralsCutTo60) {
+  struct Case {
+    Value v;
+    std::string text;
+  };
+  std::string hundred(100, 'a');
+  for (const Case& c : {Case{Value::text(hundred), "\"" + std::string(59, 'a') + " ..."},
+                        Case{Value::text("l'anno \"x\""), "[l'anno \"x\"]"}, Case{Value::text("ab"), "\"ab\""},
+                        Case{Value::number(12.5), "12.5"}, Case{Value::logical(true), ".T."}, Case{Value(), "NIL"},
+                        Case{Value::date(Date::fromYmd(2024, 1, 31)), "STOD(\"20240131\")"},
+                        Case{Value::date(Date()), "STOD(\"\")"},
+                        Case{Value::array({Value::number(1), Value::text("a")}), "{1,\"a\"}"},
+                        Case{Value::object(makeError(1, 1, "BASE", "x")), "ERROR"}})
+    EXPECT_EQ(valueShortText(c.v), c.text);
+}
+
+TEST(ValueText, SecretNamesAreHidden) {
+  for (const char* name : {"cPassword", "PWD", "cPin", "APIKEY", "cSecret", "token", "cChiaveFirma", "MPASSW"})
+    EXPECT_EQ(loggedValueText(name, Value::text("x")), "***") << name;
+  for (const char* name : {"cCliente", "CODAZ", "nImporto"})
+    EXPECT_EQ(loggedValueText(name, Value::text("x")), "\"x\"") << name;
+}
+
+TEST(TraceText, FramesLocalsVariablesAndSettings) {
+  Runtime rt;
+  Value longText = Value::text(std::string(100, 'z'));
+  Value pin = Value::text("12345");
+  Value arg = Value::number(3);
+  Args args(std::span<Value>(&arg, 1));
+  CallFrame outer(rt, "PRG511", nullptr, "prg511", 12);
+  CallFrame inner(rt, "CALCOLA", &args);
+  inner.local("cNota", &longText);
+  inner.local("cPin", &pin);
+  PrivateScope scope(rt);
+  scope.declare("cCliente", Value::text("ROSSI"));
+  scope.declare("cPassword", Value::text("segreta"));
+  rt.settings().others["SMTPPASSWORD"] = Value::text("segreta");
+  std::string t = traceText(rt, 0);
+  std::string dash(80, '-');
+  EXPECT_EQ(t.find("\n" + dash + "\nCALCOLA(3)\n  Local1:(C) \"" + std::string(59, 'z') + " ...\n  Local2:(C) ***\n" +
+                   dash + "\nprg511[12]: PRG511()\n"),
+            0u)
+      << t;
+  EXPECT_NE(t.find(" private vars\n(C) CPASSWORD := ***\n(C) CCLIENTE := \"ROSSI\"\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("SMTPPASSWORD    := ***\n"), std::string::npos);
+  EXPECT_EQ(t.find("segreta"), std::string::npos);
+  EXPECT_EQ(traceText(rt, 1).find("CALCOLA"), std::string::npos);
+  std::string sets = settingsText(rt);
+  EXPECT_EQ(sets.find("EXACT           := .F.\nFIXED           := .F.\nDECIMALS        := 2\n"), 0u) << sets;
+  EXPECT_LT(sets.find("AUTOSHARE"), sets.find("LANGUAGE"));
+  EXPECT_LT(sets.find("TRIMFILENAME"), sets.find("CODEPAGE"));
+}
+
+TEST(TraceText, OpenTablesWithRelations) {
+  TempDir dir;
+  Runtime rt;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  std::string a = dir.str() + "/clienti.dbf";
+  std::string b = dir.str() + "/movim.dbf";
+  ASSERT_TRUE(areas.create(a, {{"CODICE", 'C', 6, 0}}));
+  ASSERT_TRUE(areas.create(b, {{"CODICE", 'C', 6, 0}}));
+  ASSERT_TRUE(areas.use(b, "mov", false, false));
+  ASSERT_TRUE(areas.use(a, "cli", true, false));
+  ASSERT_TRUE(areas.current()->setFilter("CODICE > 'A'"));
+  ASSERT_TRUE(areas.current()->addRelation(1, "CODICE"));
+  std::string t = workAreasText(rt);
+  EXPECT_NE(t.find("Workarea.......: 1   " + b + "\n   Alias.......: MOV\n   RDD driver..: DBFCDX\n"
+                   "   Recno.......: 1/0\n   Index count.: 0   Order.......: \n\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("Workarea.......: 2   " + a + "\n   Alias.......: CLI  ( SELECTED )  ( EXCLUSIVE )\n"),
+            std::string::npos)
+      << t;
+  EXPECT_NE(t.find("   Filter......: CODICE > 'A'\n   Relation....: MOV       ->CODICE\n"), std::string::npos) << t;
+}
+
+}  // namespace
+}  // namespace kob::app

@@ -1,0 +1,98 @@
+// The program as a whole process: a fatal error inside an expression called
+// by name, a renamed executable, and a first start on an empty data folder.
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "process_runner.h"
+
+namespace kob::app {
+namespace {
+
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const std::string kKob = KOB_BINARY_DIR "/app/kob";
+const std::string kProbe = KOB_BINARY_DIR "/tests/app/probe/kob_probe";
+
+std::vector<std::string> folderSwitches(const TempDir& dir) {
+  return {"/D:" + dir.str() + "/dati", "/O:" + dir.str() + "/out", "/L:" + dir.str() + "/log"};
+}
+
+TEST(Process, FatalErrorInAnExpressionCalledByName) {
+  TempDir dir;
+  std::vector<std::string> argv = {kProbe, "/U:007"};
+  for (auto& s : folderSwitches(dir)) argv.push_back(s);
+  auto r = runProcess(argv, {"KOB_PROBE_EXPR=Upper(Substr(123, 1))"}, dir.str() + "/output.txt");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1) << readFile(dir.path() / "output.txt");
+  fs::path log = dir.path() / "log";
+  std::string block = readFile(log / "kob_probe_lasterr.log");
+  EXPECT_EQ(block, readFile(log / "kob_probe_err.log"));
+  std::string rule(80, '='), dash(80, '-');
+  EXPECT_EQ(block.find(rule + "\n* "), 0u);
+  EXPECT_NE(block.find("\nProgram     : " + fs::canonical(kProbe).string() + "\nVersion     : 1.6.029\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("\n\nBASE/      1110\nArgument error\nIstruzione: SUBSTR\n"
+                       "Espressione: Upper(Substr(123, 1)) (posizione 7)\nParametro 1: 123\nParametro 2: 1\n"
+                       "Utente : 007\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(dash + "\nSUBSTR(123,1)\n" + dash + "\nPROBE_EVAL(\"Upper(Substr(123, 1))\")\n" + dash +
+                       "\nPRG511()\n" + dash + "\nmain[1]: MAIN()\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(" private vars\n(C) CPASSWORD := ***\n(C) CCLIENTE := \"ROSSI SPA\"\n"), std::string::npos);
+  EXPECT_EQ(block.find("segreta-123"), std::string::npos);
+  EXPECT_NE(block.find(" workareas\nWorkarea.......: 1   " + dir.str() + "/dati/clienti.dbf\n"
+                       "   Alias.......: CLIENTI  ( SELECTED )\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(" sets\nEXACT           := .T.\n"), std::string::npos);
+  std::string png = readFile(log / "kob_probe_err.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(Process, RenamedExecutableEndsWith1011) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "bin");
+  fs::path renamed = dir.path() / "bin" / "contab";
+  fs::copy_file(kKob, renamed);
+  auto r = runProcess({renamed.string()}, {}, dir.str() + "/output.txt");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 1);
+  std::string block = readFile(dir.path() / "bin" / "log" / "contab_err.log");
+  EXPECT_NE(block.find("\nVorlan/      1011\nMismatching app resource file\nFile: mem:contab.hlp\n"
+                       "Istruzione: FOpen()\nUtente : \n"),
+            std::string::npos)
+      << block;
+  EXPECT_TRUE(fs::exists(dir.path() / "bin" / "log" / "contab_err.png"));
+}
+
+TEST(Process, NewUserOnAnEmptyDataFolderStartsCleanly) {
+  TempDir dir;
+  std::vector<std::string> argv = {kKob};
+  for (auto& s : folderSwitches(dir)) argv.push_back(s);
+  auto r = runProcess(argv, {}, dir.str() + "/output.txt");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "output.txt");
+  EXPECT_FALSE(fs::exists(dir.path() / "log" / "kob_err.log"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "html"));
+  EXPECT_EQ(readFile(dir.path() / "log" / "_err.log"), "");
+  int dataEntries = 0;
+  for (const auto& e : fs::directory_iterator(dir.path() / "dati")) dataEntries += e.is_directory() ? 1 : 100;
+  EXPECT_EQ(dataEntries, 1);  // the folder of the year, nothing else
+}
+
+TEST(Process, VersionSwitchPrintsTheVersion) {
+  TempDir dir;
+  auto r = runProcess({kKob, "--version"}, {}, dir.str() + "/output.txt");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readFile(dir.path() / "output.txt"), "KOB 2.359\n");
+}
+
+}  // namespace
+}  // namespace kob::app

@@ -1,0 +1,194 @@
+// Start-up: MAIN's company and year, the switches, the folders, the
+// application object seen from expressions, the framework errors of
+// start-up.
+#include <gtest/gtest.h>
+
+#include "app/app_init.h"
+#include "app/app_registry.h"
+#include "app/main_program.h"
+#include "app_fixture.h"
+#include "platform/console/console.h"
+#include "platform/core/date.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/variables.h"
+
+namespace kob::app {
+namespace {
+
+using testing::AppRuntime;
+using testing::readFile;
+using testing::TempDir;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> folders(std::vector<std::string> extra = {}) {
+    std::vector<std::string> a = {"/D:" + dir_.str() + "/dati", "/O:" + dir_.str() + "/out",
+                                  "/L:" + dir_.str() + "/log"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+  std::string exe(const std::string& name = "kob") { return dir_.str() + "/bin/" + name; }
+  std::string publicText(Runtime& rt, const char* name) { return rt.service<Variables>().find(name)->textCopy(); }
+
+  TempDir dir_;
+};
+
+TEST_F(StartupTest, YearAndCompanyFromTheSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string codaz;
+    std::string codan;
+  };
+  std::string thisYear = Date::today().dtos().substr(0, 4);
+  for (const Case& c : {Case{{"/E:1999"}, "001", "2002"}, Case{{}, "001", thisYear},
+                        Case{{"/A:007", "/e:2023"}, "007", "2023"}, Case{{"/E:2002"}, "001", "2002"},
+                        Case{{"/E:2001", "/A:"}, "001", "2002"}}) {
+    AppRuntime app(exe(), folders(c.args));
+    EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+    EXPECT_EQ(publicText(app.rt(), "CODAZ"), c.codaz);
+    EXPECT_EQ(publicText(app.rt(), "CODAN"), c.codan);
+    EXPECT_TRUE(testing::fs::is_directory(dir_.path() / "dati" / c.codan)) << c.codan;
+  }
+}
+
+TEST_F(StartupTest, LastUserSwitchWins) {
+  AppRuntime app(exe(), folders({"/U:001", "/u:002"}));
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  EXPECT_EQ(evaluate(app.rt(), "ThisApp():cUser").asText(), "002");
+}
+
+TEST_F(StartupTest, ApplicationObjectFromExpressions) {
+  AppRuntime app(exe(), folders());
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  Runtime& rt = app.rt();
+  EXPECT_EQ(evaluate(rt, "ThisApp():cTmpPath").asText(), "mem:");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cName").asText(), "kob");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cExePath").asText(), dir_.str() + "/bin/");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cDatPath").asText(), dir_.str() + "/dati/");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cOutPath").asText(), dir_.str() + "/out/");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cLogPath").asText(), dir_.str() + "/log/");
+  EXPECT_TRUE(evaluate(rt, "ThisApp():lLan").asLogical());
+  EXPECT_GE(evaluate(rt, "ThisApp():nHandle").asNumber(), 1);
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(1)").asNumber(), 0x17);
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(7)").asNumber(), 0x17);
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(8)").asNumber(), 0x4F);
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(8, 31)").asNumber(), 0x4F);
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(8, NIL, .T.)").asText(), "W+/B");
+  EXPECT_EQ(evaluate(rt, "ThisApp():SetColor(8)").asNumber(), 31);
+  EXPECT_EQ(rt.settings().decimals, 2);
+  EXPECT_TRUE(rt.settings().exact);
+  EXPECT_EQ(rt.settings().epoch, Date::today().year() - 99);
+  EXPECT_EQ(rt.settings().defaultPath, dir_.str() + "/dati/");
+  EXPECT_TRUE(testing::fs::is_directory(dir_.path() / "out" / "html"));
+  EXPECT_EQ(rt.service<Console>().screen().attrAt(5, 5), 0x17);
+}
+
+TEST_F(StartupTest, LauncherSwitchChangesTheBackground) {
+  AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda"}));
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
+  EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(7)").asNumber(), 0x57);
+}
+
+TEST_F(StartupTest, FailedArchiveTestEndsWithTen) {
+  AppRuntime app(exe(), folders({"/R:ALTRO"}));
+  app.rt().functions().add("TESTVER", [](Runtime&, Args&) { return Value::logical(true); });
+  EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 10);
+}
+
+TEST_F(StartupTest, TemporaryFilesAreCleaned) {
+  testing::fs::create_directories(dir_.path() / "out");
+  testing::fs::create_directories(dir_.path() / "tmp");
+  for (const char* f : {"out/_tmp_a.txt", "out/_TMP_b", "out/keep.txt", "tmp/_tmp_x.pdf", "tmp/tenere.pdf"})
+    std::ofstream(dir_.path() / f) << "x";
+  AppRuntime app(exe(), folders({"/T:" + dir_.str() + "\\tmp"}));
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  EXPECT_EQ(evaluate(app.rt(), "ThisApp():cTmpPath").asText(), dir_.str() + "/tmp/");
+  EXPECT_FALSE(testing::fs::exists(dir_.path() / "out/_tmp_a.txt"));
+  EXPECT_FALSE(testing::fs::exists(dir_.path() / "out/_TMP_b"));
+  EXPECT_FALSE(testing::fs::exists(dir_.path() / "tmp/_tmp_x.pdf"));
+  EXPECT_TRUE(testing::fs::exists(dir_.path() / "out/keep.txt"));
+  EXPECT_TRUE(testing::fs::exists(dir_.path() / "tmp/tenere.pdf"));
+}
+
+TEST_F(StartupTest, LaterStepsRunByNameInOrder) {
+  AppRuntime app(exe(), folders());
+  app.rt().functions().add("DISPLOGO", [](Runtime& rt, Args&) {
+    rt.service<Variables>().setPublic("PASSI", Value::text("L"));
+    return Value();
+  });
+  app.rt().functions().add("PRG511", [](Runtime& rt, Args&) {
+    Value* p = rt.service<Variables>().find("PASSI");
+    *p = Value::text(std::string(p->asText()) + "S" + std::string(rt.service<Variables>().find("CODAZ")->asText()));
+    return Value();
+  });
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  EXPECT_EQ(publicText(app.rt(), "PASSI"), "LS001");
+}
+
+TEST_F(StartupTest, AcceptedUpdateEndsAtOnce) {
+  AppRuntime app(exe(), folders());
+  app.rt().functions().add("TESTFORUPDATE", [](Runtime&, Args& a) { return Value::logical(a[0].asText() == "KOB"); });
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  EXPECT_EQ(app.rt().settings().decimals, 0);  // the steps after the update test did not run
+  EXPECT_FALSE(app.rt().service<Variables>().find("CODAZ")->isText());
+}
+
+TEST_F(StartupTest, SecondApplicationObjectIsAFatal1999) {
+  AppRuntime app(exe(), folders({"/U:042"}));
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  VrlApp* first = app.rt().service<AppRegistry>().app();
+  int code = app.run([&](Runtime& rt) {
+    evaluate(rt, "ThisApp(ThisApp())");
+    return 0;
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(app.rt().service<AppRegistry>().app(), first);
+  std::string log = readFile(dir_.path() / "log" / "kob_lasterr.log");
+  EXPECT_NE(log.find("Vorlan/      1999\nApp object redefine error\nIstruzione: ThisApp()"), std::string::npos) << log;
+  EXPECT_NE(log.find("Utente : 042"), std::string::npos);
+}
+
+TEST_F(StartupTest, RenamedExecutableFailsWith1011) {
+  AppRuntime app(exe("kobnuovo"), folders());
+  EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 1);
+  std::string log = readFile(dir_.path() / "log" / "kobnuovo_err.log");
+  EXPECT_NE(log.find("Vorlan/      1011\nMismatching app resource file\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Istruzione: FOpen()"), std::string::npos);
+}
+
+TEST_F(StartupTest, NewerFrameworkRequiredIs1099) {
+  AppRuntime app(exe(), folders());
+  int code = app.run([&](Runtime& rt) {
+    AppInit::create(rt, app.start(), {"KOB", "2.360", true, "DBFCDX"});
+    return 0;
+  });
+  EXPECT_EQ(code, 1);
+  std::string log = readFile(dir_.path() / "log" / "kob_err.log");
+  EXPECT_NE(log.find("Mismatching Vorlan library version\nIstruzione: vrlApp()"), std::string::npos) << log;
+}
+
+TEST_F(StartupTest, SeekResourceFindsRecordsAndReportsMisses) {
+  AppRuntime app(exe(), folders());
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  Runtime& rt = app.rt();
+  PrivateScope scope(rt);
+  scope.declare("lFound", Value::logical(true));
+  evaluate(rt, "ThisApp():SeekResource('vnonc', @lFound)");
+  EXPECT_FALSE(rt.service<Variables>().find("lFound")->asLogical());
+  evaluate(rt, "ThisApp():SeekResource('vEF24', @lFound)");
+  EXPECT_TRUE(rt.service<Variables>().find("lFound")->asLogical());
+  int code = app.run([&](Runtime& r) {
+    evaluate(r, "ThisApp():SeekResource('snonc')");
+    return 0;
+  });
+  EXPECT_EQ(code, 1);
+  std::string log = readFile(dir_.path() / "log" / "kob_lasterr.log");
+  EXPECT_NE(log.find("Object snonc not found\nFile: " + dir_.str() + "/bin/kob.hlp\nIstruzione: FLocate()"),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
+}  // namespace kob::app
