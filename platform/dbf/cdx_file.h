@@ -94,7 +94,8 @@ class CdxFile {
   bool isMemoryTag(int tag) const;
   // Fills a tag (emptied first) from keys already sorted (key bytes, record number), much
   // faster than inserts; `next` returns false at the end. A unique tag keeps the first entry
-  // of each key. Keys out of order give an error (the tag is left empty).
+  // of each key. Keys out of order give an error (the tag is left empty). CdxKeySorter
+  // (cdx_sorter.h) sorts keys cheaply for it. A damaged tag is rebuilt this way too.
   bool buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next);
   // Keys shorter than the key length are padded (0x20 for 'C', 0 otherwise), longer are cut.
   // false: unique tag already has the key (not inserted), or an error (see lastError()).
@@ -117,7 +118,8 @@ class CdxFile {
   void clearError();
 
   // Cursor over one tag, in key order (descending tags in reverse). A cursor survives
-  // changes to the tag: it finds its place again from its current (key, recno).
+  // changes to the tag: it finds its place again from its current (key, recno). It must not
+  // outlive its CdxFile; after removeTag the numbers of later tags shift, so take new cursors.
   class Cursor {
    public:
     Cursor() = default;

@@ -456,7 +456,8 @@ TEST_F(WorkAreaTest, IndexFilesOpenedByName) {
   EXPECT_EQ(wa->orderCount(), 1);
   areas().closeAll();
   rt.settings().autOpen = false;
-  wa = areas().use(tmp.file("ix"), "", false, false);
+  rt.settings().defaultPath = tmp.path();  // bare names are taken from the default folder
+  wa = areas().use("ix", "", false, false);
   EXPECT_EQ(wa->orderCount(), 0);
   eval("ORDLISTADD('ix')");
   EXPECT_EQ(wa->orderCount(), 1);

@@ -101,9 +101,9 @@ TEST_F(TextViewTest, EveryLineEndMovesByOneLine) {
     std::string text;
   };
   const Case cases[] = {
-      {"lf", "a\nbb\n" + longLine + "\nccc\nd\ne\nf\n"},
-      {"cr", "a\rbb\r" + longLine + "\rccc\rd\re\rf"},
-      {"mixed", "a\r\nbb\n" + longLine + "\r\nccc\rd\r\ne\nf\r\n"},
+      {"lf", "a\nbb\n" + longLine + "\nccc\nd\ne\nf\ng\nh\n"},
+      {"cr", "a\rbb\r" + longLine + "\rccc\rd\re\rf\rg\rh"},  // no line end at the end
+      {"mixed", "a\r\nbb\n" + longLine + "\r\nccc\rd\r\ne\nf\r\ng\rh\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,15 +111,15 @@ TEST_F(TextViewTest, EveryLineEndMovesByOneLine) {
     TextViewer v(rt, f);
     v.apply(k(key::kPgDn));
     EXPECT_EQ(screen().rowText(1), "bb");
-    const char* firsts[] = {"bb", nullptr, "ccc", "d", "e"};
+    const char* firsts[] = {"bb", nullptr, "ccc", "d", "d"};  // d..h fill the screen
     for (const char* first : firsts) {
       v.apply(k(key::kDown));
       if (first) EXPECT_EQ(screen().rowText(0), first);
       else EXPECT_EQ(screen().rowText(0), std::string(20, 'x'));
     }
     EXPECT_TRUE(v.endOnScreen());
-    EXPECT_EQ(screen().rowText(2), "f");
-    const char* backs[] = {"d", "ccc", nullptr, "bb", "a", "a"};
+    EXPECT_EQ(screen().rowText(4), "h");
+    const char* backs[] = {"ccc", nullptr, "bb", "a", "a"};
     for (const char* first : backs) {
       v.apply(k(key::kUp));
       if (first) EXPECT_EQ(screen().rowText(0), first);
@@ -127,8 +127,9 @@ TEST_F(TextViewTest, EveryLineEndMovesByOneLine) {
     }
     EXPECT_EQ(v.topOffset(), 0u);
     v.apply(k(key::kCtrlPgDn));
-    EXPECT_EQ(screen().rowText(0), "ccc");
-    EXPECT_EQ(screen().rowText(3), "f");
+    EXPECT_EQ(screen().rowText(0), "e");
+    EXPECT_EQ(screen().rowText(3), "h");
+    EXPECT_EQ(screen().rowText(4), "");
   }
 }
 

@@ -119,6 +119,24 @@ TEST_F(WindowTest, HeaderAndFooterWithSeparators) {
   EXPECT_EQ(s.glyphAt(17, 19), p[P::kBottomLeft]);
 }
 
+TEST_F(WindowTest, DegenerateSizesStayOnTheScreen) {
+  paintBackground();
+  const std::vector<Cell> before = cells();
+  const WindowSpec specs[] = {spec(0, 0, -5, -5), spec(0, 0, 0, 0, 7), spec(40, 140, 10, 10),
+                              spec(-3, -3, 2, 1, 0, "|||", "|")};
+  for (const WindowSpec& sp : specs) {
+    Window w;
+    w.init(rt, sp);
+    const WindowGeometry& g = w.geometry();
+    EXPECT_GE(g.boxTop, 0);
+    EXPECT_GE(g.boxLeft, 0);
+    EXPECT_LE(g.boxBottom, screen().maxRow());
+    EXPECT_LE(g.boxRight, screen().maxCol());
+    w.close(rt);
+    EXPECT_EQ(cells(), before);
+  }
+}
+
 TEST_F(WindowTest, HitCodes) {
   Window w;
   w.init(rt, spec(10, 20, 30, 5, 1, "H1|H2", "F1"));
