@@ -4,7 +4,8 @@
 //   rescomp --name KOB --version 1.6.029 --out kob.hlp [--cpp embedded.cpp] <resources>
 //
 // Sources are UTF-8; the container holds Windows-1252. One file per record:
-// forms/<name>.rec (key "v" + name), tables/<alias>.tab ("f" + alias),
+// forms/<name>.frm (key "v" + name, form syntax of form_source.h) or
+// forms/<name>.rec (generic syntax), tables/<alias>.tab ("f" + alias),
 // layouts/<name>.rec ("s" + name), lookups/<NAME>.lkp (lookup tables, embedded
 // apart). A fault stops the build with "file:line: message" and writes nothing.
 //

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tools/rescomp/container_writer.h"
+#include "tools/rescomp/form_source.h"
 #include "tools/rescomp/generic_source.h"
 #include "tools/rescomp/lookup_source.h"
 #include "tools/rescomp/source_error.h"
@@ -23,10 +24,11 @@ struct Kind {
   const char* folder;
   const char* prefix;  // "" for lookups
   const char* extension;
+  const char* other = "";  // a second extension the folder accepts
 };
 
 constexpr Kind kKinds[] = {
-    {"forms", "v", ".rec"}, {"tables", "f", ".tab"}, {"layouts", "s", ".rec"}, {"lookups", "", ".lkp"}};
+    {"forms", "v", ".rec", ".frm"}, {"tables", "f", ".tab"}, {"layouts", "s", ".rec"}, {"lookups", "", ".lkp"}};
 
 std::vector<fs::path> sourcesOf(const fs::path& folder, const Kind& kind) {
   std::vector<fs::path> out;
@@ -35,7 +37,8 @@ std::vector<fs::path> sourcesOf(const fs::path& folder, const Kind& kind) {
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     std::string name = e.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    if (!e.is_regular_file() || e.path().extension() != kind.extension)
+    bool known = e.path().extension() == kind.extension || (*kind.other && e.path().extension() == kind.other);
+    if (!e.is_regular_file() || !known)
       throw SourceError(e.path().string(), 0, std::string("atteso un file ") + kind.extension);
     out.push_back(e.path());
   }
@@ -103,6 +106,8 @@ CompiledResources ResourceTree::compile(const fs::path& root, std::string_view p
         result.lookups.emplace_back(name, LookupSource::compile(text, file));
       } else if (std::string_view(kind.folder) == "tables") {
         writer.add(kind.prefix + name, TableSource::compile(text, file), file);
+      } else if (p.extension() == ".frm") {
+        writer.add(kind.prefix + name, FormSource::compile(text, file), file);
       } else {
         writer.add(kind.prefix + name, GenericSource::compile(text, file), file);
       }

@@ -1,5 +1,6 @@
 // ResourceTree: compiles the folder of resource sources.
 //
+//   forms/<name>.frm     form, key "v" + name        (form syntax, form_source.h)
 //   forms/<name>.rec     form, key "v" + name        (generic syntax)
 //   tables/<alias>.tab   table definition, "f" + alias (table syntax)
 //   layouts/<name>.rec   report layout, "s" + name   (generic syntax)
