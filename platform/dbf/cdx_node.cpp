@@ -66,7 +66,7 @@ CdxLeafBits CdxLeafBits::forNode(uint16_t keyLength, uint32_t maxRecno) {
   CdxLeafBits b;
   b.dupBits = b.trailBits = bitsFor(keyLength);
   unsigned need = bitsFor(maxRecno) + b.dupBits + b.trailBits;
-  b.bytes = (need + 7) / 8;
+  b.bytes = std::max(3u, (need + 7) / 8);  // readers commonly expect at least 3
   b.recBits = std::min(32u, b.bytes * 8 - b.dupBits - b.trailBits);
   return b;
 }

@@ -143,12 +143,11 @@ std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize,
     return std::nullopt;
   }
   layout.headerLength_ = hlen;  // a header may hold padding after the terminator
-  uint64_t count = le32(b, 4);
   if (fileSize < hlen) {
     problem = "file shorter than its header";
     return std::nullopt;
   }
-  (void)count;  // the count is checked against the size by the table on every read
+  // The record count is checked against the file size by the table on every read.
   return layout;
 }
 

@@ -453,6 +453,12 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   bool ok = true;
   if (shared()) ok = readHeaderCount(err);
   uint32_t n = count_ + 1;
+  // The new record is ours before anybody can see it in the count.
+  if (ok && !fileLocked_ && !osLock(kLockBase + n, 1, true)) {
+    osUnlock(kLockBase, 1);
+    lockRefused = true;
+    return false;
+  }
   std::string rec = layout_.blankRecord();
   if (ok && shared()) {
     diskCount_ = count_;
@@ -471,8 +477,9 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   }
   if (ok) {
     count_ = n;
-    if (!fileLocked_ && osLock(kLockBase + n, 1, true)) locked_.insert(n);
-    if (fileLocked_ || !needsLock()) locked_.insert(n);
+    locked_.insert(n);
+  } else if (!fileLocked_) {
+    osUnlock(kLockBase + n, 1);
   }
   osUnlock(kLockBase, 1);
   if (!ok) return false;

@@ -28,7 +28,7 @@ constexpr int kNoField = 1030;
 constexpr int kNoOrder = 1050;
 constexpr int kExpression = 1060;
 constexpr int kNoTable = 1070;
-constexpr int kDupAlias = 1011 + 100;
+constexpr int kDupAlias = 1111;
 }  // namespace sub
 
 // OS codes the framework tests.

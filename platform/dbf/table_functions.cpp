@@ -1,7 +1,6 @@
 // The table functions of expressions: record pointer, fields, orders, seeks,
 // filters, relations, scopes, locks, appends and opens, each working on the
 // current work area.
-#include "platform/core/codepage.h"
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"

@@ -178,8 +178,7 @@ bool WorkArea::fromCursor(bool forward) {
 bool WorkArea::goTop() {
   eof_ = bof_ = found_ = false;
   bool ok;
-  if (const TableOrder* o = controlling()) {
-    (void)o;
+  if (controlling()) {
     CdxFile::Cursor& c = cursor();
     std::string top, bottom;
     scopeKeys(top, bottom);

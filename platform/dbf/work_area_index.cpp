@@ -41,6 +41,31 @@ class PositionGuard {
   uint32_t recno_;
 };
 
+// What differs between the entries a tag holds and those its records call for
+// ("" when they agree). A unique tag holds one record for each key (any of them,
+// since the first one may have changed its key since); a tag built with WHILE
+// holds part of them.
+std::string compareEntries(const TableOrder& o, std::vector<Entry> stored, std::vector<Entry> expected) {
+  std::sort(stored.begin(), stored.end());
+  std::sort(expected.begin(), expected.end());
+  if (o.partial || o.info().unique) {
+    if (!std::includes(expected.begin(), expected.end(), stored.begin(), stored.end()))
+      return "entries without their records";
+    if (!o.info().unique) return {};
+    auto sameKey = [](const Entry& a, const Entry& b) { return a.first == b.first; };
+    auto keysOf = [&](std::vector<Entry> v) {
+      v.erase(std::unique(v.begin(), v.end(), sameKey), v.end());
+      return v.size();
+    };
+    if (keysOf(stored) != stored.size()) return "a key twice in a unique tag";
+    if (keysOf(expected) != stored.size()) return "keys missing from a unique tag";
+    return {};
+  }
+  if (stored.size() != expected.size())
+    return std::to_string(stored.size()) + " keys, " + std::to_string(expected.size()) + " records";
+  return stored == expected ? std::string() : "keys differ from the records";
+}
+
 }  // namespace
 
 bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
@@ -285,20 +310,8 @@ std::vector<std::string> WorkArea::verify() {
       err = nullptr;
       continue;
     }
-    std::sort(expected.begin(), expected.end());
-    if (o.info().unique)
-      expected.erase(std::unique(expected.begin(), expected.end(),
-                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }),
-                     expected.end());
-    std::sort(stored.begin(), stored.end());
-    if (o.partial) {
-      if (!std::includes(expected.begin(), expected.end(), stored.begin(), stored.end()))
-        problems.push_back(o.name() + ": keys differ from the records");
-    } else if (stored.size() != expected.size())
-      problems.push_back(o.name() + ": " + std::to_string(stored.size()) + " keys, " +
-                         std::to_string(expected.size()) + " records");
-    else if (stored != expected)
-      problems.push_back(o.name() + ": keys differ from the records");
+    std::string problem2 = compareEntries(o, std::move(stored), std::move(expected));
+    if (!problem2.empty()) problems.push_back(o.name() + ": " + problem2);
   }
   return problems;
 }

@@ -59,8 +59,7 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
     return nullptr;
   }
   close(n);
-  if (WorkArea* other = find(name)) {
-    (void)other;
+  if (find(name)) {
     fail(tableError(eg::kArg, sub::kDupAlias, 0, file, "Alias already in use: " + name, "DBUSEAREA"));
     return nullptr;
   }

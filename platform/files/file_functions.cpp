@@ -244,8 +244,10 @@ std::string conventionalName(const Settings& settings, std::string_view name) {
   base = base == std::string::npos ? (FileSystem::isMemoryPath(out) ? 4 : 0) : base + 1;
   std::string file = out.substr(base);
   size_t dot = file.rfind('.');
-  if (dot != std::string::npos) file = trim(file.substr(0, dot)) + "." + trim(file.substr(dot + 1));
-  else file = trim(file);
+  if (dot != std::string::npos)
+    file = trim(file.substr(0, dot)) + "." + trim(file.substr(dot + 1));
+  else
+    file = trim(file);
   return out.substr(0, base) + file;
 }
 

@@ -1,8 +1,7 @@
 // Memo line functions: MLCount and MemoLine, which word-wrap a memo text into
-// lines of a given length, and MemoTran, which replaces its line breaks. A hard line break (CR LF, or a lone LF) ends a line;
-// a soft one (141 LF) counts as a blank; tabs reach the next tab stop. With
-// wrapping, a line too long breaks after its last blank, or at the length when
-// a word does not fit; without, a line too long is cut.
+// lines of a given length, and MemoTran, which replaces its line breaks. A hard line break (CR LF, or a lone LF) ends a
+// line; a soft one (141 LF) counts as a blank; tabs reach the next tab stop. With wrapping, a line too long breaks
+// after its last blank, or at the length when a word does not fit; without, a line too long is cut.
 #include <algorithm>
 #include <vector>
 

@@ -61,7 +61,7 @@ TEST(AppRegistry, UndefinedAppRaises1998UnlessAllowed) {
   EXPECT_EQ(err->description, "App object undefined error");
 }
 
-TEST(PathNormalize, SeparatorsAndFinalSlash) {
+TEST(AppPathNormalize, SeparatorsAndFinalSlash) {
   struct Case {
     const char* in;
     const char* out;

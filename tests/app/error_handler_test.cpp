@@ -26,7 +26,7 @@ Ref<ErrorObject> tableError(int gen, int os, bool canDefault) {
   return e;
 }
 
-TEST(DefError, SharingViolationAndAppendLockFailQuietly) {
+TEST(AppDefError, SharingViolationAndAppendLockFailQuietly) {
   TempDir dir;
   AppRuntime app(dir.str() + "/kob", {});
   Runtime& rt = app.rt();
@@ -40,7 +40,7 @@ TEST(DefError, SharingViolationAndAppendLockFailQuietly) {
   EXPECT_FALSE(testing::fs::exists(dir.path() / "log"));
 }
 
-TEST(DefError, OtherErrorsAreFatalBeforeTheApplicationExists) {
+TEST(AppDefError, OtherErrorsAreFatalBeforeTheApplicationExists) {
   for (auto e : {tableError(21, 5, true), tableError(21, 32, false), tableError(40, 0, false)}) {
     TempDir dir;
     AppRuntime app(dir.str() + "/kob", {});
@@ -55,7 +55,7 @@ TEST(DefError, OtherErrorsAreFatalBeforeTheApplicationExists) {
   }
 }
 
-TEST(DefError, HandBackUnwindsToTheCaller) {
+TEST(AppDefError, HandBackUnwindsToTheCaller) {
   TempDir dir;
   AppRuntime app(dir.str() + "/kob", {});
   Runtime& rt = app.rt();
@@ -79,7 +79,7 @@ TEST(DefError, HandBackUnwindsToTheCaller) {
   EXPECT_FALSE(testing::fs::exists(dir.path() / "log"));
 }
 
-TEST(DefError, FrameworkErrorByNameIsFatalWithItsLines) {
+TEST(AppDefError, FrameworkErrorByNameIsFatalWithItsLines) {
   TempDir dir;
   AppRuntime app(dir.str() + "/kob", {});
   EXPECT_EQ(app.run([&](Runtime& rt) {
@@ -93,7 +93,7 @@ TEST(DefError, FrameworkErrorByNameIsFatalWithItsLines) {
       << log;
 }
 
-TEST(ErrMsg, LinesOfAnError) {
+TEST(AppErrMsg, LinesOfAnError) {
   auto e = makeError(1, 1102, "BASE", "Argument error", "SUBSTR");
   e->fileName = "clienti.dbf";
   e->osCode = 2;
@@ -105,7 +105,7 @@ TEST(ErrMsg, LinesOfAnError) {
   EXPECT_EQ(errorMessageText(*bare), "\xA7Vorlan/         7");
 }
 
-TEST(ValueText, LiteralsCutTo60) {
+TEST(AppValueText, LiteralsCutTo60) {
   struct Case {
     Value v;
     std::string text;
@@ -121,14 +121,14 @@ TEST(ValueText, LiteralsCutTo60) {
     EXPECT_EQ(valueShortText(c.v), c.text);
 }
 
-TEST(ValueText, SecretNamesAreHidden) {
+TEST(AppValueText, SecretNamesAreHidden) {
   for (const char* name : {"cPassword", "PWD", "cPin", "APIKEY", "cSecret", "token", "cChiaveFirma", "MPASSW"})
     EXPECT_EQ(loggedValueText(name, Value::text("x")), "***") << name;
   for (const char* name : {"cCliente", "CODAZ", "nImporto"})
     EXPECT_EQ(loggedValueText(name, Value::text("x")), "\"x\"") << name;
 }
 
-TEST(TraceText, FramesLocalsVariablesAndSettings) {
+TEST(AppTraceText, FramesLocalsVariablesAndSettings) {
   Runtime rt;
   Value longText = Value::text(std::string(100, 'z'));
   Value pin = Value::text("12345");
@@ -158,7 +158,7 @@ TEST(TraceText, FramesLocalsVariablesAndSettings) {
   EXPECT_LT(sets.find("TRIMFILENAME"), sets.find("CODEPAGE"));
 }
 
-TEST(TraceText, OpenTablesWithRelations) {
+TEST(AppTraceText, OpenTablesWithRelations) {
   TempDir dir;
   Runtime rt;
   auto& areas = rt.service<dbf::WorkAreas>();

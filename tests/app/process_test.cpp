@@ -1,8 +1,10 @@
 // The program as a whole process: a fatal error inside an expression called
 // by name, a renamed executable, and a first start on an empty data folder.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "app_fixture.h"
+#include "platform/core/date.h"
 #include "process_runner.h"
 
 namespace kob::app {
@@ -20,7 +22,7 @@ std::vector<std::string> folderSwitches(const TempDir& dir) {
   return {"/D:" + dir.str() + "/dati", "/O:" + dir.str() + "/out", "/L:" + dir.str() + "/log"};
 }
 
-TEST(Process, FatalErrorInAnExpressionCalledByName) {
+TEST(AppProcess, FatalErrorInAnExpressionCalledByName) {
   TempDir dir;
   std::vector<std::string> argv = {kProbe, "/U:007"};
   for (auto& s : folderSwitches(dir)) argv.push_back(s);
@@ -51,12 +53,26 @@ TEST(Process, FatalErrorInAnExpressionCalledByName) {
             std::string::npos)
       << block;
   EXPECT_NE(block.find(" sets\nEXACT           := .T.\n"), std::string::npos);
+  // The screenshot shows the screen at the error: 128 columns of 8-pixel
+  // cells, the window the selection drew in cyan on the blue background.
   std::string png = readFile(log / "kob_probe_err.png");
-  ASSERT_GT(png.size(), 8u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&img, png.data(), png.size()));
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+  EXPECT_EQ(img.width, 128u * 8);
+  EXPECT_EQ(img.height % 16, 0u);
+  auto rgb = [&](unsigned x, unsigned y) {
+    size_t i = (static_cast<size_t>(y) * img.width + x) * 3;
+    return std::vector<int>{px[i], px[i + 1], px[i + 2]};
+  };
+  EXPECT_EQ(rgb(11 * 8 + 1, 3 * 16 + 1), (std::vector<int>{0, 170, 170}));
+  EXPECT_EQ(rgb(100 * 8, 20 * 16), (std::vector<int>{0, 0, 170}));
 }
 
-TEST(Process, RenamedExecutableEndsWith1011) {
+TEST(AppProcess, RenamedExecutableEndsWith1011) {
   TempDir dir;
   fs::create_directories(dir.path() / "bin");
   fs::path renamed = dir.path() / "bin" / "contab";
@@ -72,7 +88,7 @@ TEST(Process, RenamedExecutableEndsWith1011) {
   EXPECT_TRUE(fs::exists(dir.path() / "bin" / "log" / "contab_err.png"));
 }
 
-TEST(Process, NewUserOnAnEmptyDataFolderStartsCleanly) {
+TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
   TempDir dir;
   std::vector<std::string> argv = {kKob};
   for (auto& s : folderSwitches(dir)) argv.push_back(s);
@@ -87,7 +103,21 @@ TEST(Process, NewUserOnAnEmptyDataFolderStartsCleanly) {
   EXPECT_EQ(dataEntries, 1);  // the folder of the year, nothing else
 }
 
-TEST(Process, VersionSwitchPrintsTheVersion) {
+TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "bin");
+  fs::copy_file(kKob, dir.path() / "bin" / "kob");
+  auto r = runProcess({(dir.path() / "bin" / "kob").string()}, {}, dir.str() + "/output.txt");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "output.txt");
+  fs::path bin = dir.path() / "bin";
+  EXPECT_TRUE(fs::is_directory(bin / "tmp" / "html"));
+  EXPECT_TRUE(fs::is_directory(bin / "log"));
+  EXPECT_FALSE(fs::exists(bin / "log" / "kob_err.log"));
+  EXPECT_TRUE(fs::is_directory(bin / Date::today().dtos().substr(0, 4)));
+}
+
+TEST(AppProcess, VersionSwitchPrintsTheVersion) {
   TempDir dir;
   auto r = runProcess({kKob, "--version"}, {}, dir.str() + "/output.txt");
   EXPECT_EQ(r.exitCode, 0);

@@ -20,7 +20,7 @@ using testing::AppRuntime;
 using testing::readFile;
 using testing::TempDir;
 
-class StartupTest : public ::testing::Test {
+class AppStartupTest : public ::testing::Test {
  protected:
   std::vector<std::string> folders(std::vector<std::string> extra = {}) {
     std::vector<std::string> a = {"/D:" + dir_.str() + "/dati", "/O:" + dir_.str() + "/out",
@@ -34,7 +34,7 @@ class StartupTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(StartupTest, YearAndCompanyFromTheSwitches) {
+TEST_F(AppStartupTest, YearAndCompanyFromTheSwitches) {
   struct Case {
     std::vector<std::string> args;
     std::string codaz;
@@ -52,13 +52,13 @@ TEST_F(StartupTest, YearAndCompanyFromTheSwitches) {
   }
 }
 
-TEST_F(StartupTest, LastUserSwitchWins) {
+TEST_F(AppStartupTest, LastUserSwitchWins) {
   AppRuntime app(exe(), folders({"/U:001", "/u:002"}));
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():cUser").asText(), "002");
 }
 
-TEST_F(StartupTest, ApplicationObjectFromExpressions) {
+TEST_F(AppStartupTest, ApplicationObjectFromExpressions) {
   AppRuntime app(exe(), folders());
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   Runtime& rt = app.rt();
@@ -84,20 +84,20 @@ TEST_F(StartupTest, ApplicationObjectFromExpressions) {
   EXPECT_EQ(rt.service<Console>().screen().attrAt(5, 5), 0x17);
 }
 
-TEST_F(StartupTest, LauncherSwitchChangesTheBackground) {
+TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
   AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda"}));
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(7)").asNumber(), 0x57);
 }
 
-TEST_F(StartupTest, FailedArchiveTestEndsWithTen) {
+TEST_F(AppStartupTest, FailedArchiveTestEndsWithTen) {
   AppRuntime app(exe(), folders({"/R:ALTRO"}));
   app.rt().functions().add("TESTVER", [](Runtime&, Args&) { return Value::logical(true); });
   EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 10);
 }
 
-TEST_F(StartupTest, TemporaryFilesAreCleaned) {
+TEST_F(AppStartupTest, TemporaryFilesAreCleaned) {
   testing::fs::create_directories(dir_.path() / "out");
   testing::fs::create_directories(dir_.path() / "tmp");
   for (const char* f : {"out/_tmp_a.txt", "out/_TMP_b", "out/keep.txt", "tmp/_tmp_x.pdf", "tmp/tenere.pdf"})
@@ -112,7 +112,7 @@ TEST_F(StartupTest, TemporaryFilesAreCleaned) {
   EXPECT_TRUE(testing::fs::exists(dir_.path() / "tmp/tenere.pdf"));
 }
 
-TEST_F(StartupTest, LaterStepsRunByNameInOrder) {
+TEST_F(AppStartupTest, LaterStepsRunByNameInOrder) {
   AppRuntime app(exe(), folders());
   app.rt().functions().add("DISPLOGO", [](Runtime& rt, Args&) {
     rt.service<Variables>().setPublic("PASSI", Value::text("L"));
@@ -127,7 +127,7 @@ TEST_F(StartupTest, LaterStepsRunByNameInOrder) {
   EXPECT_EQ(publicText(app.rt(), "PASSI"), "LS001");
 }
 
-TEST_F(StartupTest, AcceptedUpdateEndsAtOnce) {
+TEST_F(AppStartupTest, AcceptedUpdateEndsAtOnce) {
   AppRuntime app(exe(), folders());
   app.rt().functions().add("TESTFORUPDATE", [](Runtime&, Args& a) { return Value::logical(a[0].asText() == "KOB"); });
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
@@ -135,7 +135,7 @@ TEST_F(StartupTest, AcceptedUpdateEndsAtOnce) {
   EXPECT_FALSE(app.rt().service<Variables>().find("CODAZ")->isText());
 }
 
-TEST_F(StartupTest, SecondApplicationObjectIsAFatal1999) {
+TEST_F(AppStartupTest, SecondApplicationObjectIsAFatal1999) {
   AppRuntime app(exe(), folders({"/U:042"}));
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   VrlApp* first = app.rt().service<AppRegistry>().app();
@@ -150,7 +150,7 @@ TEST_F(StartupTest, SecondApplicationObjectIsAFatal1999) {
   EXPECT_NE(log.find("Utente : 042"), std::string::npos);
 }
 
-TEST_F(StartupTest, RenamedExecutableFailsWith1011) {
+TEST_F(AppStartupTest, RenamedExecutableFailsWith1011) {
   AppRuntime app(exe("kobnuovo"), folders());
   EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 1);
   std::string log = readFile(dir_.path() / "log" / "kobnuovo_err.log");
@@ -158,7 +158,7 @@ TEST_F(StartupTest, RenamedExecutableFailsWith1011) {
   EXPECT_NE(log.find("Istruzione: FOpen()"), std::string::npos);
 }
 
-TEST_F(StartupTest, NewerFrameworkRequiredIs1099) {
+TEST_F(AppStartupTest, NewerFrameworkRequiredIs1099) {
   AppRuntime app(exe(), folders());
   int code = app.run([&](Runtime& rt) {
     AppInit::create(rt, app.start(), {"KOB", "2.360", true, "DBFCDX"});
@@ -169,7 +169,7 @@ TEST_F(StartupTest, NewerFrameworkRequiredIs1099) {
   EXPECT_NE(log.find("Mismatching Vorlan library version\nIstruzione: vrlApp()"), std::string::npos) << log;
 }
 
-TEST_F(StartupTest, SeekResourceFindsRecordsAndReportsMisses) {
+TEST_F(AppStartupTest, SeekResourceFindsRecordsAndReportsMisses) {
   AppRuntime app(exe(), folders());
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   Runtime& rt = app.rt();

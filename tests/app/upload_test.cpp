@@ -92,7 +92,7 @@ Value recordStop(Runtime& rt, Args& a) {
   return Value();
 }
 
-class UploadTest : public ::testing::Test {
+class AppUploadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     serverDir_ = new TempDir;
@@ -132,11 +132,11 @@ class UploadTest : public ::testing::Test {
   static bool started_;
 };
 
-TempDir* UploadTest::serverDir_ = nullptr;
-TestServer* UploadTest::server_ = nullptr;
-bool UploadTest::started_ = false;
+TempDir* AppUploadTest::serverDir_ = nullptr;
+TestServer* AppUploadTest::server_ = nullptr;
+bool AppUploadTest::started_ = false;
 
-TEST_F(UploadTest, SentWithTheCaFile) {
+TEST_F(AppUploadTest, SentWithTheCaFile) {
   testing::AppRuntime app(dir_.str() + "/kob", switches());
   EXPECT_EQ(crash(app, server_->url(), server_->cert(), true), 1);
   EXPECT_EQ(publicText(app, "ASKED"),
@@ -154,7 +154,7 @@ TEST_F(UploadTest, SentWithTheCaFile) {
   EXPECT_EQ(publicText(app, "STOPPED").find("Errore #"), std::string::npos);
 }
 
-TEST_F(UploadTest, RefusedWithoutTheCaFile) {
+TEST_F(AppUploadTest, RefusedWithoutTheCaFile) {
   testing::AppRuntime app(dir_.str() + "/kob", switches());
   EXPECT_EQ(crash(app, server_->url(), "", true), 1);
   const auto& sent = app.rt().service<ErrorSystem>().lastUpload();
@@ -165,7 +165,7 @@ TEST_F(UploadTest, RefusedWithoutTheCaFile) {
       << publicText(app, "STOPPED");
 }
 
-TEST_F(UploadTest, RefusalKeepsTheFilesAndSendsNothing) {
+TEST_F(AppUploadTest, RefusalKeepsTheFilesAndSendsNothing) {
   testing::AppRuntime app(dir_.str() + "/kob", switches());
   EXPECT_EQ(crash(app, server_->url(), server_->cert(), false), 1);
   EXPECT_FALSE(app.rt().service<ErrorSystem>().lastUpload().has_value());
@@ -174,7 +174,7 @@ TEST_F(UploadTest, RefusalKeepsTheFilesAndSendsNothing) {
     EXPECT_TRUE(fs::exists(dir_.path() / "log" / f)) << f;
 }
 
-TEST_F(UploadTest, NoAddressNoOffer) {
+TEST_F(AppUploadTest, NoAddressNoOffer) {
   testing::AppRuntime app(dir_.str() + "/kob", switches());
   EXPECT_EQ(crash(app, "", server_->cert(), true), 1);
   EXPECT_EQ(publicText(app, "ASKED"), "");

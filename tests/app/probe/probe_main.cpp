@@ -3,7 +3,8 @@
 // private variables (one of them a password) and evaluates the expression
 // given in the environment variable KOB_PROBE_EXPR through a function called
 // by name (PROBE_EVAL), so that an error raised there reaches the central
-// error handler as it would in the program.
+// error handler as it would in the program. It draws a framed window first,
+// so that the screenshot has something to show.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/program.h"
 #include "app/resources/embedded_resources.h"
+#include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/compiler.h"
@@ -23,6 +25,9 @@ using namespace kob;
 Value probeEval(Runtime& rt, Args& a) { return evaluate(rt, a[0].asText()); }
 
 Value probeSelection(Runtime& rt, Args&) {
+  Screen& screen = rt.service<Console>().screen();
+  screen.drawBox(2, 10, 6, 60, 2, 0x30);
+  screen.write(4, 12, "Selezione azienda: \xC8 pi\xF9 comodo", 0x3F);
   auto& areas = rt.service<dbf::WorkAreas>();
   std::string table = rt.settings().defaultPath + "clienti.dbf";
   areas.create(table, {{"CODICE", 'C', 6, 0}, {"RAGSOC", 'C', 30, 0}});

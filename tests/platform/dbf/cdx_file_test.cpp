@@ -159,6 +159,31 @@ TEST_P(CdxFileTest, RemoveAndReplaceTags) {
   EXPECT_EQ(f->keyCount(1), 100u);
 }
 
+TEST_P(CdxFileTest, ManyTagsKeepCreationOrder) {
+  std::vector<std::string> names;
+  {
+    auto f = create();
+    for (int i = 0; i < 90; ++i) {
+      TagInfo t;
+      t.name = "T" + std::to_string((i * 37) % 90);  // not in name order
+      t.keyExpr = "CAMPO" + std::to_string(i);
+      t.keyLength = static_cast<uint16_t>(1 + i % 20);
+      ASSERT_EQ(f->addTag(t), i);
+      ASSERT_TRUE(f->insertKey(i, std::string(t.keyLength, 'A'), static_cast<uint32_t>(i + 1)));
+      names.push_back(t.name);
+    }
+    ASSERT_TRUE(f->removeTag(names[10]));
+    names.erase(names.begin() + 10);
+  }
+  auto f = reopen();
+  ASSERT_EQ(f->tagCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < f->tagCount(); ++i) {
+    EXPECT_EQ(f->tag(i).name, names[static_cast<size_t>(i)]);
+    EXPECT_EQ(f->findTag(names[static_cast<size_t>(i)]), i);
+    EXPECT_EQ(f->keyCount(i), 1u);
+  }
+}
+
 TEST_P(CdxFileTest, InvalidTagsAreRefused) {
   auto f = create();
   TagInfo t;

@@ -472,6 +472,25 @@ TEST_F(WorkAreaTest, IndexFilesOpenedByName) {
   EXPECT_EQ(e->osCode, 2);
 }
 
+TEST_F(WorkAreaTest, UniqueTagHoldsOneRecordPerKey) {
+  WorkArea* wa = makePeople("u", people);
+  IndexSpec s;
+  s.key = "city";
+  s.unique = true;
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"bianchi", "Àlfa", "Rossi", "abate"}));
+  EXPECT_EQ(wa->keyCount(), 4u);
+  EXPECT_TRUE(wa->verify().empty());
+  ASSERT_TRUE(wa->append(true));
+  wa->put(1, Value::text("Roma"));  // a key already there: no second entry
+  wa->put(1, Value::text("Bari"));
+  wa->commit();
+  EXPECT_EQ(wa->keyCount(), 5u);
+  EXPECT_TRUE(wa->seek(Value::text("Bari"), false, false));
+  EXPECT_EQ(wa->recno(), 7u);
+  EXPECT_TRUE(wa->verify().empty());
+}
+
 TEST_F(WorkAreaTest, ZapPackAndReindex) {
   WorkArea* wa = makePeople("z", people);
   IndexSpec s;

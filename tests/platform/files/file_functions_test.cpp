@@ -163,9 +163,9 @@ TEST(ConventionalName, TrimAndSeparator) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"tab001  .dbf", "tab001.dbf"},          {"  a\\b\\c.txt ", "a/b/c.txt"},
-      {"mem: x .cdx", "mem:x.cdx"},            {"/tmp/dir one/ f .txt", "/tmp/dir one/f.txt"},
-      {"noext  ", "noext"},                    {"", ""},
+      {"tab001  .dbf", "tab001.dbf"}, {"  a\\b\\c.txt ", "a/b/c.txt"},
+      {"mem: x .cdx", "mem:x.cdx"},   {"/tmp/dir one/ f .txt", "/tmp/dir one/f.txt"},
+      {"noext  ", "noext"},           {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(conventionalName(s, c.name), c.expected) << c.name;
   s.trimFileName = false;

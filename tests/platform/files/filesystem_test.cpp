@@ -2,6 +2,7 @@
 #include "platform/files/filesystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -255,6 +256,30 @@ TEST_P(FileSystemTest, WaitingLockIsGrantedOnRelease) {
 
 INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileSystemTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Memory" : "Disk"; });
+
+TEST(FileSystemDisk, LocksConflictWithAnotherProcess) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_fork_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::string path = tmpl + "/t.dbf";
+  FileSystem fs;
+  std::error_code ec;
+  File mine = fs.open(path, kReadWrite | kCreate, ec);
+  ASSERT_TRUE(mine.lock(1000, 1, true, false, ec));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {  // the other workstation: refused on 1000, granted on 1001
+    FileSystem other;
+    std::error_code cec;
+    File f = other.open(path, kReadWrite, cec);
+    bool refused = !f.lock(1000, 1, true, false, cec) && cec == std::errc::resource_unavailable_try_again;
+    bool granted = f.lock(1001, 1, true, false, cec);
+    ::_exit(refused && granted ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::filesystem::remove_all(tmpl);
+}
 
 TEST(FileSystemMemory, PrefixIgnoresCaseAndEraseKeepsOpenFiles) {
   FileSystem fs;

@@ -1,0 +1,77 @@
+// Opening, creating and rebuilding the tags of a dictionary table.
+#include "vorlan/data/table_indexes.h"
+
+#include <optional>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
+#include "vorlan/data/user_prompts.h"
+
+namespace kob::data {
+namespace {
+
+constexpr int kMaxBuilds = 3;  // attempts to reach the definition's tag count
+
+bool createAll(Runtime& rt, const TableDefinition& def) {
+  for (size_t i = 0; i < def.indexes.size(); ++i)
+    if (!createIndexEntry(rt, def.indexes[i], static_cast<int>(i) + 1)) return false;
+  return true;
+}
+
+bool indexMissing(const ErrorObject& e) {
+  return e.subsystem == dbf::kSubsystem && e.subCode == dbf::sub::kIndexOpen && e.genCode == eg::kOpen &&
+         (e.osCode == dbf::oscode::kNotFound || e.osCode == 0);
+}
+
+// Opens the structural index file. False with `err` set when that failed.
+bool openStructural(Runtime& rt, dbf::WorkArea& wa, Ref<ErrorObject>& err) {
+  if (wa.table().structuralIndex()) return true;
+  Runtime::HandlerScope scope(rt, [&err](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    if (!err) err = Ref<ErrorObject>(&e);
+    return Value::logical(false);
+  });
+  return wa.addIndexFile(dbf::Table::indexPath(wa.table().path())) && !err;
+}
+
+}  // namespace
+
+bool createIndexEntry(Runtime& rt, const IndexEntry& entry, int ordinal) {
+  dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().current();
+  if (!wa) return false;
+  dbf::IndexSpec spec;
+  spec.tag = entry.tag.empty() ? wa->alias() + std::to_string(ordinal) : upperName(entry.tag);
+  spec.key = entry.key;
+  spec.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";
+  spec.unique = entry.unique();
+  ProgressWindow progress(rt, "\xA7Rigenerazione indice\xA7" + spec.tag + "\xA7in corso...\xA7\xA7    % completata\xA7");
+  spec.progress = [&progress](uint32_t done, uint32_t total) { progress.update(done, total); };
+  return wa->createIndex(spec);
+}
+
+bool openIndexes(Runtime& rt, const TableDefinition& def, bool rebuild) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* wa = areas.current();
+  if (!wa) return false;
+  const int count = static_cast<int>(def.indexes.size());
+  if (rebuild) {
+    bool ok = wa->destroyOrders() && createAll(rt, def);
+    areas.close(wa->number());
+    return ok;
+  }
+  Ref<ErrorObject> err;
+  if (!openStructural(rt, *wa, err)) {
+    if (!err || !indexMissing(*err)) {
+      if (err) rt.raise(err);
+      return false;
+    }
+    if (!createAll(rt, def)) return false;
+  }
+  for (int i = 0; i < kMaxBuilds && wa->orderCount() != count; ++i)
+    if (!wa->destroyOrders() || !createAll(rt, def)) return false;
+  if (wa->orderCount() != count) return false;
+  wa->setOrder(count > 0 ? 1 : 0);
+  return true;
+}
+
+}  // namespace kob::data

@@ -1,0 +1,215 @@
+// Opening tables by dictionary name, with the recovery of the open.
+#include "vorlan/data/table_open.h"
+
+#include <optional>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "vorlan/data/last_definition.h"
+#include "vorlan/data/table_indexes.h"
+#include "vorlan/data/table_pack.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/data/user_prompts.h"
+
+namespace kob::data {
+namespace {
+
+constexpr int kMaxRounds = 50;  // attempts of one NETUSE, questions included
+
+enum class Fault { Missing, Damaged, MemoMissing, Locked, Other };
+
+Fault classify(Runtime& rt, const ErrorObject& e, const std::string& file) {
+  if (e.subsystem != dbf::kSubsystem) return Fault::Other;
+  bool tableLike = e.subCode == dbf::sub::kTableOpen || e.subCode == dbf::sub::kDataWidth;
+  bool openLike = e.genCode == eg::kOpen || e.genCode == eg::kDataType;
+  if (tableLike && openLike && (e.osCode == dbf::oscode::kNotFound || e.osCode == 0)) {
+    bool exists = rt.service<files::FileSystem>().exists(dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file)));
+    return exists ? Fault::Damaged : Fault::Missing;
+  }
+  if (e.subCode == dbf::sub::kMemoOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kNotFound)
+    return Fault::MemoMissing;
+  if (e.subCode == dbf::sub::kTableOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kSharing)
+    return Fault::Locked;
+  return Fault::Other;
+}
+
+// One open attempt; the error, when there is one, is caught and returned.
+Ref<ErrorObject> tryUse(Runtime& rt, const UseRequest& req, bool exclusive) {
+  Ref<ErrorObject> caught;
+  Runtime::HandlerScope scope(rt, [&caught](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    if (!caught) caught = Ref<ErrorObject>(&e);
+    return Value::logical(false);
+  });
+  dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().use(req.file, req.alias, exclusive, false);
+  if (wa && !caught) return {};
+  if (!caught) caught = makeError(eg::kOpen, dbf::sub::kTableOpen, dbf::kSubsystem, "Open error", "NETUSE");
+  return caught;
+}
+
+void eraseTableFiles(Runtime& rt, const std::string& file) {
+  auto& fs = rt.service<files::FileSystem>();
+  std::string table = dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file));
+  std::error_code ec;
+  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)}) fs.erase(f, ec);
+}
+
+bool giveUp(Runtime& rt) {
+  rt.service<dbf::WorkAreas>().setNetErr(true);
+  return false;
+}
+
+bool needsIndexes(dbf::WorkArea& wa, const TableDefinition& def, bool rebuild) {
+  return rebuild || static_cast<int>(def.indexes.size()) != wa.orderCount();
+}
+
+}  // namespace
+
+bool createTable(Runtime& rt, std::string_view file, const TableDefinition& def) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  // An index file left from an earlier table would not match the new one.
+  std::error_code ec;
+  rt.service<files::FileSystem>().erase(dbf::Table::indexPath(dbf::Table::tablePath(areas.resolvePath(file))), ec);
+  return areas.create(file, def.fields);
+}
+
+bool netUse(Runtime& rt, const UseRequest& req) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  bool shared = !req.exclusive && areas.network() && !rt.settings().exclusive;
+  bool created = false, regenerated = false;
+  std::string alias = req.alias.empty() ? req.file : req.alias;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    Ref<ErrorObject> err = tryUse(rt, req, !shared);
+    if (!err) {
+      areas.setNetErr(false);
+      return true;
+    }
+    switch (classify(rt, *err, req.file)) {
+      case Fault::Missing:
+        if (created || !req.definition) return giveUp(rt);
+        created = true;
+        if (!createTable(rt, req.file, *req.definition)) return giveUp(rt);
+        break;
+      case Fault::Damaged:
+        tellStop(rt, "Archivio " + alias + " danneggiato\xA7" + err->fileName);
+        return giveUp(rt);
+      case Fault::MemoMissing:
+        if (regenerated || !req.definition ||
+            !askNoYes(rt, "Archivio " + alias + " disallineato.\nConfermi la rigenerazione?\n"
+                          "(EVENTUALI DATI PREESISTENTI ANDRANNO PERDUTI!!!!)"))
+          return giveUp(rt);
+        regenerated = true;
+        eraseTableFiles(rt, req.file);
+        if (!createTable(rt, req.file, *req.definition)) return giveUp(rt);
+        break;
+      case Fault::Locked:
+        if (askRetryCancel(rt, "Archivio " + alias + " bloccato da un altro utente.") != kRetry)
+          return giveUp(rt);
+        break;
+      case Fault::Other: {
+        Value v = rt.raise(err);
+        return v.isLogical() && v.asLogical();
+      }
+    }
+  }
+  return giveUp(rt);
+}
+
+bool dbOpen(Runtime& rt, const OpenRequest& req) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  auto& temps = rt.service<TempTables>();
+  temps.sweep();
+  std::optional<TableDefinition> def = readTableDefinition(rt, req.name);
+  if (!def) return false;
+  rt.service<LastDefinition>().definition = def;
+  UseRequest use;
+  use.alias = req.alias.empty() ? req.name : req.alias;
+  use.file = filePath(rt, req.file.empty() ? def->file : req.file);
+  use.driver = def->driver.empty() ? kDefaultDriver : def->driver;
+  use.exclusive = def->exclusive > 0 || req.exclusive;
+  use.definition = &*def;
+  areas.select(0);
+  if (req.rebuild && req.pack && !packTable(rt, use.file, use.alias, use.driver)) return false;
+  if (!netUse(rt, use)) return false;
+  if (temps.isTemporary(use.file)) temps.opened(use.file, areas.currentNumber(), use.alias);
+  dbf::WorkArea* wa = areas.current();
+  if (!wa || !needsIndexes(*wa, *def, req.rebuild)) return wa != nullptr;
+  if (wa->table().exclusive() || !areas.network()) return openIndexes(rt, *def, req.rebuild);
+  // Shared: build under an exclusive open, then open again as asked.
+  areas.close(areas.currentNumber());
+  UseRequest excl = use;
+  excl.exclusive = true;
+  if (!netUse(rt, excl)) return false;
+  bool built = openIndexes(rt, *def, req.rebuild);
+  if (req.rebuild) return built;
+  areas.close(areas.currentNumber());
+  if (!built || !netUse(rt, use)) return false;
+  if (dbf::WorkArea* again = areas.current()) again->setOrder(again->orderCount() > 0 ? 1 : 0);
+  return true;
+}
+
+bool getArea(Runtime& rt, std::string_view name, bool reopen, bool exclusive) {
+  return getAreaAlias(rt, name, name, "", "", exclusive, reopen);
+}
+
+bool getAreaAlias(Runtime& rt, std::string_view name, std::string_view alias, std::string_view folder,
+                  std::string_view file, bool exclusive, bool reopen) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  std::string a = alias.empty() ? std::string(name) : std::string(alias);
+  if (dbf::WorkArea* wa = areas.find(a)) {
+    if (!reopen) {
+      areas.select(wa->number());
+      return true;
+    }
+    areas.close(wa->number());
+  }
+  OpenRequest req;
+  req.name = std::string(name);
+  req.alias = a;
+  req.exclusive = exclusive;
+  if (folder.empty()) {
+    req.file = std::string(file);
+    return dbOpen(rt, req);
+  }
+  std::string saved = rt.settings().defaultPath;
+  rt.settings().defaultPath = std::string(folder);
+  struct Restore {
+    Runtime& rt;
+    std::string old;
+    ~Restore() { rt.settings().defaultPath = old; }
+  } restore{rt, saved};
+  std::optional<TableDefinition> def = file.empty() ? readTableDefinition(rt, name) : std::nullopt;
+  req.file = filePath(rt, file.empty() ? (def ? def->file : std::string(name)) : std::string(file));
+  return dbOpen(rt, req);
+}
+
+bool netAprFile(Runtime& rt, std::string_view list) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find('\xA7', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view item = list.substr(start, end - start);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    bool exclusive = !item.empty() && item.front() == '*';
+    if (exclusive) item.remove_prefix(1);
+    if (!item.empty() && !getArea(rt, item, exclusive, exclusive)) {
+      rt.service<dbf::WorkAreas>().closeAll();
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool rebuildTable(Runtime& rt, std::string_view name, bool pack) {
+  OpenRequest req;
+  req.name = std::string(name);
+  req.exclusive = true;
+  req.rebuild = true;
+  req.pack = pack;
+  return dbOpen(rt, req);
+}
+
+}  // namespace kob::data

@@ -1,0 +1,103 @@
+// Table file names and the upkeep of temporary tables.
+#include "vorlan/data/table_paths.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/variables.h"
+#include "vorlan/util/base36.h"
+
+namespace kob::data {
+namespace {
+
+std::string appMember(Runtime& rt, std::string_view member) {
+  if (!rt.functions().contains("THISAPP")) return {};
+  Value v = evaluate(rt, "ThisApp():" + std::string(member));
+  return v.isText() ? v.asText() : std::string();
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+double secondsSinceMidnight() {
+  auto now = std::chrono::system_clock::now();
+  auto days = std::chrono::floor<std::chrono::days>(now);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - days).count();
+  return static_cast<double>(ms / 10 * 10) / 1000.0;
+}
+
+}  // namespace
+
+std::string filePath(Runtime& rt, std::string_view name) {
+  std::string n(name);
+  std::replace(n.begin(), n.end(), '\\', '/');
+  if (n.find('/') != std::string::npos || files::FileSystem::isMemoryPath(n)) return n;
+  std::string folder = rt.settings().defaultPath;
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  if (folder.empty()) return n;
+  if (lower(folder) == "mem:" || folder.back() == '/') return folder + n;
+  return folder + "/" + n;
+}
+
+std::string tempName(Runtime& rt, std::string_view prefix, bool output) {
+  std::string folder = appMember(rt, output ? "cOutPath" : "cTmpPath");
+  if (folder.empty()) folder = "mem:";
+  std::string user = appMember(rt, "cUser");
+  std::string digits = lower(util::toBase(static_cast<double>(static_cast<int64_t>(secondsSinceMidnight() * 1000))));
+  return rt.service<TempTables>().reserve(folder + std::string(prefix) + user + digits);
+}
+
+TempTables::~TempTables() {
+  for (const std::string& n : names_) {
+    if (files::FileSystem::isMemoryPath(n)) continue;
+    std::error_code ec;
+    for (const char* ext : {".dbf", ".fpt", ".cdx"}) std::filesystem::remove(n + ext, ec);
+  }
+}
+
+std::string TempTables::reserve(const std::string& base) {
+  auto& fs = rt_.service<files::FileSystem>();
+  auto taken = [&](const std::string& n) {
+    return std::find(names_.begin(), names_.end(), n) != names_.end() || fs.exists(dbf::Table::tablePath(n));
+  };
+  std::string name = base;
+  for (int i = 1; taken(name); ++i) name = base + "_" + std::to_string(i);
+  names_.push_back(name);
+  return name;
+}
+
+bool TempTables::isTemporary(std::string_view path) const {
+  return std::find(names_.begin(), names_.end(), path) != names_.end();
+}
+
+void TempTables::opened(std::string_view path, int area, std::string_view alias) {
+  open_.push_back({std::string(path), area, upperName(alias)});
+}
+
+void TempTables::sweep() {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  std::vector<Open> still;
+  for (Open& o : open_) {
+    dbf::WorkArea* wa = areas.area(o.area);
+    if (wa && wa->alias() == o.alias && wa->table().path() == dbf::Table::tablePath(o.path)) still.push_back(o);
+    else erase(o.path);
+  }
+  open_ = std::move(still);
+}
+
+void TempTables::erase(const std::string& path) {
+  auto& fs = rt_.service<files::FileSystem>();
+  std::string table = dbf::Table::tablePath(path);
+  std::error_code ec;
+  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)}) fs.erase(f, ec);
+}
+
+}  // namespace kob::data

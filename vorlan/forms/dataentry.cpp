@@ -1,0 +1,52 @@
+// DATAENTRY: the protocol variables around one run of a form.
+#include "vorlan/forms/dataentry.h"
+
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/form_engine_catalog.h"
+
+namespace kob::forms {
+
+namespace {
+
+// Closes the form also when an error unwinds through the run.
+class FormCloser {
+ public:
+  explicit FormCloser(FormEngine& form) : form_(form) {}
+  ~FormCloser() {
+    if (!form_.closed()) form_.close();
+  }
+  FormCloser(const FormCloser&) = delete;
+  FormCloser& operator=(const FormCloser&) = delete;
+
+ private:
+  FormEngine& form_;
+};
+
+}  // namespace
+
+Ref<ErrorObject> getNameError(std::string operation, const Value& name) {
+  Ref<ErrorObject> e = makeError(0, 1100, "Vorlan", "Get name not found", std::move(operation));
+  e->severity = es::kError;
+  e->args = {name};
+  return e;
+}
+
+bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top, const Value& left) {
+  PrivateScope scope(rt);
+  Value& getList = scope.declare("GETLIST", Value::array(std::vector<Value>{}));
+  Value& init = scope.declare("_INIT", Value::logical(true));
+  scope.declare("_VAR");
+  scope.declare("_EXITKEY", Value::integer(0));
+  Ref<FormEngine> form = makeRef<FormEngine>(rt);
+  FormCloser closer(*form);
+  form->formRead(spec, top, left, getList.asArray());
+  scope.declare(spec.name, Value::newArray(static_cast<size_t>(form->size())));
+  form->show(2, true);
+  init = Value::logical(false);
+  form->read();
+  return form->close();
+}
+
+}  // namespace kob::forms

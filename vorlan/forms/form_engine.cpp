@@ -1,0 +1,501 @@
+// FormEngine: reading, showing, the entry and exit steps and the key
+// handling of a running data-entry form.
+#include "vorlan/forms/form_engine.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/console/console.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+#include "platform/widgets/clipboard.h"
+#include "platform/widgets/text_editor.h"
+#include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/form_engine_keys.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::forms {
+
+namespace {
+
+using widgets::ExitState;
+using widgets::FieldEditor;
+
+constexpr char kTextSeparator = '\xA7';
+constexpr uint8_t kYellow = 0x0E;
+
+int signedNumber(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int n = 0;
+  std::from_chars(s.data(), s.data() + s.size(), n);
+  return n;
+}
+
+// A text value made exactly `len` long (padded with blanks or cut).
+Value sizedText(const Value& v, int len) {
+  if (!v.isText()) return v;
+  std::string s = v.textCopy();
+  s.resize(static_cast<size_t>(std::max(0, len)), ' ');
+  return Value::text(s);
+}
+
+}  // namespace
+
+FormEngine::FormEngine(Runtime& rt) : FormReader(rt) {}
+
+Value FormEngine::eval(std::string_view text) { return evaluate(runtime(), text); }
+
+void FormEngine::setVar(std::string_view name, const Value& v) { runtime().service<Variables>().assign(name, v); }
+
+Value FormEngine::var(std::string_view name) {
+  const Value* p = runtime().service<Variables>().find(name);
+  return p ? *p : Value();
+}
+
+std::string FormEngine::macro(const std::string& text) {
+  if (text.empty() || text.front() != '=') return text;
+  const Value v = eval(std::string_view(text).substr(1));
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+// ---- reading ---------------------------------------------------------------
+
+void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& left, ArrayData* getList) {
+  ColourSlots& slots = runtime().service<ColourSlots>();
+  savedStandard_ = slots.standard();
+  savedCursor_ = console().screen().cursorShape();
+  savedKeys_ = console().hotKeys().saveAll();
+  console().hotKeys().clear();
+  CurrentForm& cur = runtime().service<CurrentForm>();
+  saved_ = cur.form;
+  savedGet_ = saved_ ? saved_->activePos() : 0;
+  cur.form = Ref<FormEngine>(this);
+  current_ = true;
+  name_ = spec.name;
+  readPlace(spec, top, left);
+  readColours(macro(spec.colours));
+  slots.setStandard(standard_);
+  formKeys_ = macro(spec.formKeys);
+  bindFormKeys();
+  formKeySet_ = console().hotKeys().saveAll();
+  int item = 0;
+  for (const FormItemSpec& it : spec.items) {
+    if (it.isField) addField(++item, it.field, getList);
+    else labels_.push_back({top_ + it.label.row, left_ + it.label.col, it.label.text});
+  }
+}
+
+void FormEngine::readPlace(const FormSpec& spec, const Value& top, const Value& left) {
+  const Screen& s = console().screen();
+  top_ = top.isNumber() ? static_cast<int>(top.asNumber()) : spec.top;
+  left_ = left.isNumber() ? static_cast<int>(left.asNumber()) : spec.left;
+  help_ = macro(spec.pageHelp);
+  const std::string size = macro(spec.sizeAndTexts);
+  const std::string_view sv(size);
+  const int w = signedNumber(sv.substr(0, 2));
+  const int h = signedNumber(sv.substr(std::min<size_t>(2, sv.size()), 2));
+  cols_ = w < 0 ? s.maxCol() + w : w;
+  rows_ = h < 0 ? s.maxRow() - top_ + h : h;
+  const std::string texts = size.size() > 4 ? size.substr(4) : std::string();
+  const size_t sep = texts.find(kTextSeparator);
+  header_ = texts.substr(0, sep);
+  footer_ = sep == std::string::npos ? std::string() : texts.substr(sep + 1);
+}
+
+void FormEngine::readColours(std::string_view colours) {
+  const ColourSlots& slots = runtime().service<ColourSlots>();
+  uint8_t* targets[3] = {&standard_, &unselected_, &enhanced_};
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = colours.find(',');
+    const int attr = signedNumber(colours.substr(0, comma));
+    *targets[i] = attr > 0 && attr < 256 ? static_cast<uint8_t>(attr) : slots.slot(17 + i);
+    colours = comma == std::string_view::npos ? std::string_view() : colours.substr(comma + 1);
+  }
+}
+
+void FormEngine::bindFormKeys() {
+  for (const FormKeyEntry& e : parseFormKeys(formKeys_))
+    console().hotKeys().bind(e.code, [this](Runtime&, int k) { return hotKey('U', k, formKeys_); });
+}
+
+void FormEngine::addField(int item, const FormFieldSpec& spec, ArrayData* getList) {
+  const std::string& pic = spec.texts.picture;
+  const PictureParts parts = splitPicture(!pic.empty() && pic.front() == '=' ? macro(pic) : pic);
+  Runtime* rt = &runtime();
+  const std::string array = name_;
+  const size_t index = static_cast<size_t>(item - 1);
+  auto element = [rt, array, index]() -> Value* {
+    Value* a = rt->service<Variables>().find(array);
+    ArrayData* data = a ? a->asArray() : nullptr;
+    return data && index < data->items.size() ? &data->items[index] : nullptr;
+  };
+  widgets::ValueAccessor access(
+      [element]() {
+        const Value* v = element();
+        return v ? *v : Value();
+      },
+      [element](const Value& v) {
+        if (Value* slot = element()) *slot = v;
+      });
+  const int row = parts.hidden ? console().screen().rows() : top_ + spec.row;
+  auto g = makeRef<VrlGet>(runtime(), item, row, left_ + spec.col, std::move(access), spec.texts, parts);
+  if (spec.texts.keys.empty()) g->setColors(unselected_, enhanced_);
+  else g->setColors((unselected_ & 0xF0) | kYellow, static_cast<uint8_t>((kYellow << 4) | (enhanced_ & 0x0F)));
+  add(g);
+  if (getList) getList->items.push_back(Value::object(g));
+}
+
+// ---- showing -----------------------------------------------------------------
+
+void FormEngine::show(int frameMode, bool load) {
+  frameMode_ = frameMode;
+  Screen& screen = console().screen();
+  Screen::Batch batch(screen);
+  if (frameMode > 0) {
+    win_ = makeRef<Window>();
+    win_->init(runtime(), WindowSpec{.top = top_,
+                                     .left = left_,
+                                     .cols = cols_,
+                                     .rows = rows_,
+                                     .style = 1,
+                                     .header = header_,
+                                     .footer = footer_,
+                                     .colour = standard_,
+                                     .borderOnly = frameMode == 1});
+  }
+  for (const Label& l : labels_) screen.write(l.row, l.col, l.text, standard_);
+  if (!load) return;
+  setVar("_VAR", Value());
+  for (int i = 1; i <= size(); ++i) {
+    activePos_ = i;
+    loadField(get(i));
+  }
+  for (int i = 1; i <= size(); ++i) {
+    if (get(i).hidden() || get(i).texts().decode.empty()) continue;
+    activePos_ = i;
+    runDecode(get(i));
+  }
+}
+
+void FormEngine::loadField(VrlGet& f) {
+  const FieldTexts& t = f.texts();
+  if (!t.source.empty()) f.setValue(eval(t.source));
+  if (!t.defaultExpr.empty() && (f.value().isEmpty() || frameMode_ == 0)) f.setValue(eval(t.defaultExpr));
+  const bool when = t.when.empty() || eval(t.when).asLogical();
+  if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
+  if (f.hidden()) return;
+  if (when) f.display(console().screen());
+  else f.displayIn(console().screen(), standard_);
+}
+
+void FormEngine::runDecode(VrlGet& f) {
+  if (f.texts().decode.empty()) return;
+  setVar("_VAR", f.value());
+  eval(f.texts().decode);
+}
+
+void FormEngine::refresh() {
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    if (f.hidden()) continue;
+    activePos_ = i;
+    f.display(console().screen());
+    runDecode(f);
+  }
+}
+
+void FormEngine::reload() {
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    if (f.hidden() || f.texts().source.empty()) continue;
+    activePos_ = i;
+    f.setValue(eval(f.texts().source));
+    f.display(console().screen());
+    runDecode(f);
+  }
+}
+
+int FormEngine::getPos(std::string_view name) const {
+  const std::string wanted = upperName(name);
+  for (int i = 1; i <= size(); ++i)
+    if (upperName(get(i).texts().source) == wanted) return i;
+  return 0;
+}
+
+// ---- closing -----------------------------------------------------------------
+
+bool FormEngine::close() {
+  const bool confirmed = !(killed() || lastExitState() == ExitState::Escape);
+  if (closed_) return confirmed;
+  closed_ = true;
+  console().hotKeys().restore(savedKeys_);
+  if (win_ && frameMode_ == 2) win_->close(runtime());
+  runtime().service<ColourSlots>().setStandard(savedStandard_);
+  console().screen().setCursorShape(savedCursor_);
+  if (current_) {
+    Ref<FormEngine> previous = saved_;
+    saved_ = nullptr;
+    if (previous) previous->setActive(savedGet_);
+    runtime().service<CurrentForm>().form = previous;  // may release this form's last other owner
+  }
+  return confirmed;
+}
+
+// ---- validation ----------------------------------------------------------------
+
+bool FormEngine::validateGet(VrlGet& f) {
+  Screen& screen = console().screen();
+  if (!f.texts().valid.empty() && !eval(f.texts().valid).asLogical()) {
+    if (!f.password()) {
+      f.displayIn(screen, runtime().service<ColourSlots>().slot(8));
+      msgStop(runtime(), "Valore errato o non ammesso", "ERRORE");
+      f.display(screen);
+    }
+    return false;
+  }
+  Value v = var("_VAR");
+  if (f.inputLen() > 0) {
+    if (!f.hidden()) screen.write(f.row(), f.col(), std::string(static_cast<size_t>(f.displayWidth()), ' '), standard_);
+    v = sizedText(v, f.inputLen());
+  }
+  f.setValue(v);
+  if (!f.hidden()) {
+    f.display(screen);
+    runDecode(f);
+  }
+  return true;
+}
+
+bool FormEngine::validateAllGets() {
+  const int keep = activePos_;
+  setVar("_EXITKEY", Value::integer(exitKey_));
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    if (f.hidden()) continue;
+    activePos_ = i;
+    setVar("_VAR", f.value());
+    if (!validateGet(f)) {
+      setNextField(i);
+      if (FieldEditor* c = current()) c->setExitState(ExitState::JumpFailed);
+      activePos_ = keep;
+      return false;
+    }
+  }
+  activePos_ = keep;
+  return true;
+}
+
+// ---- the loop's steps ------------------------------------------------------------
+
+int FormEngine::settle(int pos, bool initial) {
+  if (initial || pos == 0 || killed()) return FormReader::settle(pos, initial);
+  const ExitState e = field(pos).exitState();
+  if (size() == 1 && e == ExitState::Enter) return pos;
+  const int next = FormReader::settle(pos, initial);
+  if (next > 0 && (e == ExitState::Down || e == ExitState::Enter) && next <= pos) wrapped(true);
+  if (next > 0 && e == ExitState::Up && next >= pos) wrapped(false);
+  return next;
+}
+
+bool FormEngine::refused(FieldEditor& f) {
+  f.setExitState(ExitState::When);
+  if (++refusals_ < size()) return false;
+  // No field can be entered: wait for a key rather than cycle.
+  refusals_ = 0;
+  waiting_ = true;
+  f.setExitState(ExitState::Stay);
+  return true;
+}
+
+bool FormEngine::preValidate(FieldEditor& fe) {
+  VrlGet& f = static_cast<VrlGet&>(fe);
+  activePos_ = position();
+  setVar("_VAR", f.value());
+  if (killed()) {
+    f.setExitState(ExitState::Escape);
+    return false;
+  }
+  if (f.hidden()) return refused(f);
+  if (!f.texts().when.empty() && !eval(f.texts().when).asLogical()) {
+    if (!f.hidden()) f.displayIn(console().screen(), standard_);
+    return refused(f);
+  }
+  if (killed()) {
+    f.setExitState(ExitState::Escape);
+    return false;
+  }
+  refusals_ = 0;
+  hotKeyMode_ = ' ';
+  exitKey_ = 0;
+  f.setExitState(ExitState::Stay);
+  prepToEdit(f);
+  return true;
+}
+
+void FormEngine::bindFieldKeys(VrlGet& f) {
+  for (const FormKeyEntry& e : parseFormKeys(f.activeKeys())) {
+    const std::string list = f.activeKeys();
+    console().hotKeys().bind(e.code, [this, list](Runtime&, int k) { return hotKey('C', k, list); });
+  }
+}
+
+void FormEngine::prepToEdit(VrlGet& f) {
+  const std::string& keys = f.texts().keys;
+  f.setActiveKeys(!keys.empty() && keys.front() == '=' ? macro(keys) : keys);
+  if (!f.activeKeys().empty()) bindFieldKeys(f);
+  f.beginNumericEdit(console().screen());
+  runDecode(f);
+}
+
+void FormEngine::reader(FieldEditor& fe) {
+  if (waiting_) {
+    waitForKey(fe);
+    return;
+  }
+  VrlGet& f = static_cast<VrlGet&>(fe);
+  if (f.isMemo()) memoReader(f);
+  else FormReader::reader(f);
+}
+
+void FormEngine::waitForKey(FieldEditor& f) {
+  waiting_ = false;
+  const KeyEvent ev = console().waitEvent();
+  if (!ev.isMouse() && ev.code == key::kEsc) {
+    f.setExitState(ExitState::Escape);
+    return;
+  }
+  hotKeyMode_ = ' ';
+  if (!ev.isMouse() && console().runHotKey(ev.code) && hotKeyMode_ == 'U') {
+    hotKeyMode_ = ' ';
+    setVar("_EXITKEY", Value::integer(exitKey_));
+    if (eval(keyFun_).asLogical()) {
+      f.setExitState(ExitState::Write);
+      return;
+    }
+  }
+  hotKeyMode_ = ' ';
+  f.setExitState(ExitState::Down);
+}
+
+bool FormEngine::postValidate(FieldEditor& fe) {
+  VrlGet& f = static_cast<VrlGet&>(fe);
+  if (f.exitState() == ExitState::Escape) return true;
+  if (f.buffer() && f.buffer()->badDate()) {
+    console().beep();
+    return false;
+  }
+  if (f.changed()) {
+    f.assign();
+    f.updateBuffer();
+    setUpdated(true);
+  }
+  const bool ok = postInput(f);
+  return ok || f.exitState() == ExitState::JumpFailed;
+}
+
+bool FormEngine::postInput(VrlGet& f) {
+  setVar("_VAR", f.value());
+  setVar("_EXITKEY", Value::integer(exitKey_));
+  const bool ownKeys = !f.activeKeys().empty();
+  if (ownKeys) console().hotKeys().restore(formKeySet_);
+  bool ok = false;
+  if (hotKeyMode_ == 'U') {
+    ok = validateGet(f);
+    if (ok) {
+      ok = eval(keyFun_).asLogical();
+      if (ok) f.setExitState(ExitState::Write);
+    }
+  } else if (hotKeyMode_ == 'C') {
+    const bool result = eval(keyFun_).asLogical();
+    f.setValue(var("_VAR"));
+    ok = result && validateGet(f);
+  } else {
+    ok = validateGet(f);
+  }
+  activePos_ = f.item();
+  if (ok) {
+    f.endNumericEdit();
+  } else if (ownKeys) {
+    bindFieldKeys(f);
+  }
+  hotKeyMode_ = ' ';
+  return ok;
+}
+
+Value FormEngine::hotKey(char mode, int code, const std::string& list) {
+  hotKeyMode_ = mode;
+  exitKey_ = code;
+  keyFun_ = formKeyExpression(list, code).value_or(std::string());
+  if (FieldEditor* c = current()) c->setExitState(ExitState::Enter);
+  return Value::logical(true);
+}
+
+void FormEngine::applyKey(FieldEditor& f, const KeyEvent& ev) {
+  if (!ev.isMouse() && ev.ctrl() && ev.code == key::ctrlLetter('V')) {
+    pasteFiltered();
+    return;
+  }
+  FormReader::applyKey(f, ev);
+}
+
+void FormEngine::pasteFiltered() {
+  std::string text;
+  for (unsigned char c : runtime().service<widgets::Clipboard>().text)
+    if (c >= 32 && c != 127) text += static_cast<char>(c);
+  console().queue().pushText(text);
+}
+
+// ---- memo fields -------------------------------------------------------------------
+
+void FormEngine::memoReader(VrlGet& f) {
+  using Outcome = widgets::TextEditor::Outcome;
+  Screen& screen = console().screen();
+  const int pos = f.item();
+  for (;;) {
+    const Value v = f.value();
+    widgets::TextEditor ed(runtime(), f.row(), f.col(), f.row() + f.memoRows() - 1, f.col() + f.memoCols() - 1,
+                           v.isText() ? v.asText() : std::string_view(), f.memoCols(), true);
+    ed.setColor(enhanced_);
+    int jump = 0;
+    ed.setOutsideClick([this, pos, &jump](const KeyEvent& ev) -> std::optional<Outcome> {
+      const int target = fieldAt(ev.row, ev.col);
+      if (target <= 0 || target == pos) return std::nullopt;
+      jump = target;
+      return Outcome::Outside;
+    });
+    f.setExitState(ExitState::Stay);
+    ed.display();
+    console().setInsertMode(true);
+    Outcome outcome;
+    try {
+      outcome = ed.edit();
+    } catch (...) {
+      console().setInsertMode(false);
+      throw;
+    }
+    console().setInsertMode(false);
+    if (outcome == Outcome::Escaped) {
+      f.setExitState(ExitState::Escape);
+      break;
+    }
+    if (ed.changed()) {
+      f.setValue(Value::text(ed.text()));
+      setUpdated(true);
+    }
+    if (outcome == Outcome::Outside) {
+      setNextField(jump);
+      f.setExitState(ExitState::MouseHit);
+      break;
+    }
+    if (outcome == Outcome::Next) f.setExitState(ExitState::Down);
+    if (outcome == Outcome::Previous) f.setExitState(ExitState::Up);
+    if (outcome == Outcome::Saved && f.exitState() == ExitState::Stay) f.setExitState(ExitState::Enter);
+    if (postInput(f) || f.exitState() == ExitState::JumpFailed) break;
+  }
+  f.display(screen);
+  screen.setCursorShape(CursorShape::kHidden);
+}
+
+}  // namespace kob::forms

@@ -1,0 +1,22 @@
+// The pick lists by name, for forms, menus and key lists:
+//   ZOOMARRAY(items, top, left, rows, header, footer, key function, keys,
+//             after-key, frame style, colours, colour function) -> index
+//   FLAGARRAY({labels, flags}, top, left, rows, header, footer, key function,
+//             keys, after-key, frame style, colours) -> confirmed
+// items: an array of texts or a text separated by "§"; top, left and rows
+// missing (nil) let the list place itself, a negative left centres it;
+// colours: an array of attribute numbers or a text of attribute bytes.
+#pragma once
+
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/picklist_options.h"
+
+namespace kob::forms {
+
+// The options of a list from the arguments after the items (the first at
+// `first`); `withColourFunction` for the lists that take one.
+PickOptions pickOptionsFrom(const Args& a, int first, bool withColourFunction);
+
+void registerPickListFunctions(Runtime& rt);
+
+}  // namespace kob::forms

@@ -1,0 +1,81 @@
+// PickSession: the shared set-up, bindings and key loop of the pick lists.
+#include "vorlan/forms/picklist_session.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/form_keys.h"
+
+namespace kob::forms {
+
+PickSession::PickSession(Runtime& rt, const KeyBar& bar)
+    : rt_(rt),
+      cursor_(rt.service<Console>().screen().cursorShape()),
+      hotKeys_(rt.service<Console>().hotKeys().saveAll()),
+      clickMap_(rt.service<KeyClickMap>()) {
+  Console& con = rt.service<Console>();
+  con.screen().setCursorShape(CursorShape::kHidden);
+  con.hotKeys().clear();
+  rt.service<KeyClickMap>().set(bar.clickMap());
+}
+
+PickSession::~PickSession() {
+  Console& con = rt_.service<Console>();
+  con.hotKeys().restore(std::move(hotKeys_));
+  con.screen().setCursorShape(cursor_);
+}
+
+int PickSession::loopResult(const Value& v) {
+  return v.isNumber() ? static_cast<int>(std::lround(v.asNumber())) : 0;
+}
+
+namespace {
+
+Value evaluateAction(Runtime& rt, const Value& action) {
+  if (BlockData* b = action.asBlock()) return b->call(rt, {});
+  if (action.isText() && !action.asText().empty()) return evaluate(rt, action.asText());
+  return Value();
+}
+
+}  // namespace
+
+void PickSession::bindKeys(Runtime& rt, widgets::TableBrowser& b, const PickOptions& opts) {
+  const KeyList keys = KeyList::resolve(rt, opts.keys);
+  Runtime* r = &rt;
+  for (const KeyEntry& e : keys.entries()) {
+    if (e.code == 0) continue;
+    std::string fn = opts.keyFunction;
+    std::string action = e.action;
+    b.setKey(e.code, [r, fn, action](widgets::TableBrowser& br, const KeyEvent& ev) {
+      if (fn.empty()) return loopResult(evaluateAction(*r, Value::text(action)));
+      const FunctionRegistry::Entry* entry = r->functions().find(fn);
+      if (!entry) return 0;
+      std::vector<Value> args{Value::object(Ref<Object>(&br)), Value::integer(ev.code)};
+      Args a(args);
+      return loopResult(entry->fn(*r, a));
+    });
+  }
+}
+
+void PickSession::bindLeftClick(Runtime& rt, widgets::TableBrowser& b, const PickFrame& frame) {
+  Runtime* r = &rt;
+  const PickFrame* f = &frame;
+  b.setKey(key::kLeftDown, [r, f](widgets::TableBrowser& br, const KeyEvent& ev) {
+    if (const int k = f->clickKey(ev.row, ev.col)) {
+      r->service<Console>().queue().push(k);
+      return 0;
+    }
+    br.moveToCell(ev.row, ev.col);
+    return 0;
+  });
+}
+
+KeyEvent PickSession::loop(Runtime& rt, widgets::TableBrowser& b, const Value& afterKey) {
+  if (afterKey.isNil()) return b.run();
+  return b.run([&rt, &afterKey] { evaluateAction(rt, afterKey); });
+}
+
+}  // namespace kob::forms
