@@ -31,8 +31,9 @@ class ErrorSystem {
   ErrorSystem(const ErrorSystem&) = delete;
   ErrorSystem& operator=(const ErrorSystem&) = delete;
 
-  // ERRORSYS: installs the handler at the bottom of the runtime's handler
-  // stack (once; later calls do nothing).
+  // ERRORSYS: installs the handler on the runtime's handler stack, where it
+  // stays for the life of the service (once; later calls do nothing). The
+  // program installs it before anything else, so it is the outermost.
   void install();
   bool installed() const { return scope_.has_value(); }
 

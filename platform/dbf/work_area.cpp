@@ -115,6 +115,13 @@ bool WorkArea::toPhantom() {
 }
 
 void WorkArea::afterMove() {
+  // A cycle of relations (A to B to A) stops at the area that started it.
+  if (relating_ || relations_.empty()) return;
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+  } busy(relating_);
   for (const auto& r : relations_) {
     WorkArea* child = owner_.area(r.child);
     if (!child) continue;
@@ -437,6 +444,7 @@ bool WorkArea::gotoKeyNo(uint64_t n) {
 // ---- relations ----
 
 bool WorkArea::addRelation(int childArea, std::string_view keyText, Evaluator key) {
+  if (childArea == number_) return false;
   relations_.push_back({childArea, std::string(keyText), key ? std::move(key) : compile(keyText)});
   return true;
 }

@@ -110,6 +110,7 @@ class WorkArea {
 
   // Relations: after each movement the child seeks the value of `keyText`
   // (in its controlling order; without one it goes to that record number).
+  // An area cannot be its own child; a cycle of relations stops where it began.
   // `key` may be given ready (a block); else the text is compiled.
   bool addRelation(int childArea, std::string_view keyText, Evaluator key = {});
   void clearRelations() { relations_.clear(); }
@@ -171,6 +172,7 @@ class WorkArea {
   Value scopeTop_;
   Value scopeBottom_;
   std::vector<Relation> relations_;
+  bool relating_ = false;
 };
 
 }  // namespace kob::dbf

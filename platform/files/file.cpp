@@ -87,6 +87,7 @@ size_t File::writeAt(uint64_t offset, const void* buf, size_t n, std::error_code
   if (mem_) {
     if (!(memFlags_ & kWrite)) return ec = err(EBADF), 0;
     if (offset > MemStore::kMaxSize || n > MemStore::kMaxSize - offset) return ec = err(EFBIG), 0;
+    if (n == 0) return 0;  // like pwrite: writing nothing never extends the file
     std::lock_guard lock(mem_->mutex);
     if (mem_->data.size() < offset + n) mem_->data.resize(offset + n, '\0');
     std::memcpy(mem_->data.data() + offset, buf, n);

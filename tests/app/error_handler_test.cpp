@@ -2,6 +2,7 @@
 // mode, the fatal path and its files, and the texts of the log.
 #include <gtest/gtest.h>
 
+#include "app/app_init.h"
 #include "app/error_text.h"
 #include "app/framework_error.h"
 #include "app/value_text.h"
@@ -179,6 +180,54 @@ TEST(AppTraceText, OpenTablesWithRelations) {
             std::string::npos)
       << t;
   EXPECT_NE(t.find("   Filter......: CODICE > 'A'\n   Relation....: MOV       ->CODICE\n"), std::string::npos) << t;
+}
+
+Value countLogout(Runtime& rt, Args&) {
+  Value& v = rt.service<Variables>().declarePublic("LOGOUTS");
+  v = Value::number(v.asNumber() + 1);
+  return Value();
+}
+
+TEST(AppDefError, LogoutOnlyOnceTheApplicationExists) {
+  TempDir dir;
+  AppRuntime early(dir.str() + "/bin/kob", {"/L:" + dir.str() + "/log"});
+  early.rt().functions().add("LOGOUT", countLogout);
+  EXPECT_EQ(early.run([](Runtime& rt) {
+    rt.raise(makeError(5, 1340, "BASE", "Zero divisor"));
+    return 0;
+  }), 1);
+  EXPECT_EQ(early.rt().service<Variables>().find("LOGOUTS"), nullptr);
+  EXPECT_TRUE(testing::fs::exists(dir.path() / "bin" / "log" / "kob_err.log"));  // before the object: beside the program
+
+  AppRuntime late(dir.str() + "/bin/kob", {"/D:" + dir.str() + "/d", "/L:" + dir.str() + "/log"});
+  late.rt().functions().add("LOGOUT", countLogout);
+  EXPECT_EQ(late.run([&](Runtime& rt) {
+    AppInit::create(rt, late.start(), {});
+    rt.raise(makeError(5, 1340, "BASE", "Zero divisor"));
+    return 0;
+  }), 1);
+  EXPECT_EQ(late.rt().service<Variables>().find("LOGOUTS")->asNumber(), 1);
+  EXPECT_TRUE(testing::fs::exists(dir.path() / "log" / "kob_err.log"));  // the object's log folder
+}
+
+TEST(AppDefError, LogTextsFromExpressions) {
+  Runtime rt;
+  Program::registerAll(rt);
+  PrivateScope scope(rt);
+  scope.declare("cNome", Value::text("BIANCHI"));
+  scope.declare("oErr", Value::object(makeError(1, 1003, "BASE", "Variable does not exist", "X")));
+  EXPECT_EQ(evaluate(rt, "VRL_CSTR(Replicate('a', 70))").asText(), "\"" + std::string(59, 'a') + " ...");
+  EXPECT_EQ(evaluate(rt, "VRL_CSTR({1, .F.})").asText(), "{1,.F.}");
+  EXPECT_EQ(evaluate(rt, "VRL_PATHNORMALIZE('C:\\dati')").asText(), "C:/dati/");
+  EXPECT_EQ(evaluate(rt, "ERRMSG(oErr)").asText(),
+            "\xA7" "BASE/      1003\xA7Variable does not exist\xA7Istruzione: X");
+  EXPECT_EQ(evaluate(rt, "GETDYNVARS('PRIVATE')").asText(),
+            "\n(O) OERR := ERROR\n(C) CNOME := \"BIANCHI\"");
+  EXPECT_EQ(evaluate(rt, "LISTSETS()").asText(), settingsText(rt));
+  EXPECT_EQ(evaluate(rt, "GETRELATIONS()").asText(), "");
+  std::string trace = evaluate(rt, "TRACENOW(0)").textCopy();
+  EXPECT_EQ(trace.find("\n" + std::string(80, '-') + "\nTRACENOW(0)"), 0u) << trace;
+  EXPECT_EQ(evaluate(rt, "TRACENOW(1)").asText().find("TRACENOW"), std::string::npos);
 }
 
 }  // namespace

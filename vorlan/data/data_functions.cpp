@@ -60,7 +60,7 @@ Value fnIndexCreate(Runtime& rt, Args& a) {
   if (ArrayData* arr = a[1].asArray()) {
     std::string* parts[] = {&e.file, &e.key, &e.condition, &e.tag, &e.flags};
     for (size_t i = 0; i < 5 && i < arr->items.size(); ++i)
-      if (arr->items[i].isText()) *parts[i] = arr->items[i].asText();
+      if (arr->items[i].isText()) *parts[i] = arr->items[i].textCopy();
   }
   return yes(createIndexEntry(rt, e, integer(a, 2, 1)));
 }
@@ -80,7 +80,7 @@ Value fnDbGetSetRelations(Runtime& rt, Args& a) {
   if (arr)
     for (const Value& p : arr->items)
       if (ArrayData* pr = p.asArray(); pr && pr->items.size() >= 2)
-        pairs.emplace_back(static_cast<int>(pr->items[0].asNumber()), pr->items[1].asText());
+        pairs.emplace_back(static_cast<int>(pr->items[0].asNumber()), pr->items[1].textCopy());
   std::vector<Value> out;
   for (const auto& [child, key] : dbGetSetRelations(rt, arr ? &pairs : nullptr))
     out.push_back(Value::array(std::vector<Value>{Value::integer(child), Value::text(key)}));

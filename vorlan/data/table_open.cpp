@@ -22,17 +22,17 @@ enum class Fault { Missing, Damaged, MemoMissing, Locked, Other };
 
 Fault classify(Runtime& rt, const ErrorObject& e, const std::string& file) {
   if (e.subsystem != dbf::kSubsystem) return Fault::Other;
-  bool tableLike = e.subCode == dbf::sub::kTableOpen || e.subCode == dbf::sub::kDataWidth;
-  bool openLike = e.genCode == eg::kOpen || e.genCode == eg::kDataType;
-  if (tableLike && openLike && (e.osCode == dbf::oscode::kNotFound || e.osCode == 0)) {
-    bool exists = rt.service<files::FileSystem>().exists(dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file)));
-    return exists ? Fault::Damaged : Fault::Missing;
-  }
-  if (e.subCode == dbf::sub::kMemoOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kNotFound)
-    return Fault::MemoMissing;
-  if (e.subCode == dbf::sub::kTableOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kSharing)
+  const int sub = e.subCode;
+  if (sub == dbf::sub::kTableOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kSharing)
     return Fault::Locked;
-  return Fault::Other;
+  if (sub == dbf::sub::kMemoOpen && e.genCode == eg::kOpen && e.osCode == dbf::oscode::kNotFound)
+    return Fault::MemoMissing;
+  bool tableLike = sub == dbf::sub::kTableOpen || sub == dbf::sub::kDataWidth || sub == dbf::sub::kDataType ||
+                   sub == dbf::sub::kCorrupt;
+  if (!tableLike || (e.osCode != dbf::oscode::kNotFound && e.osCode != 0)) return Fault::Other;
+  // Only a file that is really not there is created; any other is left alone.
+  std::string path = dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file));
+  return rt.service<files::FileSystem>().exists(path) ? Fault::Damaged : Fault::Missing;
 }
 
 // One open attempt; the error, when there is one, is caught and returned.

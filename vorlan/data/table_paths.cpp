@@ -18,7 +18,7 @@ namespace {
 std::string appMember(Runtime& rt, std::string_view member) {
   if (!rt.functions().contains("THISAPP")) return {};
   Value v = evaluate(rt, "ThisApp():" + std::string(member));
-  return v.isText() ? v.asText() : std::string();
+  return v.isText() ? v.textCopy() : std::string();
 }
 
 std::string lower(std::string s) {

@@ -72,11 +72,6 @@ PickLayout PickLayout::compute(int maxRow, int maxCol, const std::vector<std::st
   const int extra = (l.headLines ? l.headLines + 1 : 0) + (l.footLines ? l.footLines + 1 : 0);
 
   l.dataRows = (opts.rows && *opts.rows > 0 && *opts.rows < count) ? *opts.rows : count;
-  l.bar = barText(barSpec.base, count, l.dataRows, barSpec.keys, barSpec.defaultKeys);
-  const int barLength = KeyBar::build(KeyList::parse(l.bar)).length();
-  l.width = std::max({widest(items) + extraWidth, widest(head), widest(foot), barLength});
-  l.width = std::clamp(l.width, 1, maxCol + 1 - 2 * edge);
-
   std::optional<int> top = opts.top;
   std::optional<int> left = (opts.left && *opts.left >= 0) ? opts.left : std::nullopt;
   int total = l.dataRows + extra;
@@ -96,6 +91,11 @@ PickLayout PickLayout::compute(int maxRow, int maxCol, const std::vector<std::st
     l.dataRows = total - extra;
     l.rect.top = std::max(0, std::min(l.rect.top, maxRow - total - (framed ? 2 : 0) + (framed ? 0 : 1)));
   }
+
+  l.bar = barText(barSpec.base, count, l.dataRows, barSpec.keys, barSpec.defaultKeys);
+  const int barLength = KeyBar::build(KeyList::parse(l.bar)).length();
+  l.width = std::max({widest(items) + extraWidth, widest(head), widest(foot), barLength});
+  l.width = std::clamp(l.width, 1, maxCol + 1 - 2 * edge);
   if (!left) left = (maxCol - l.width) / 2;
   l.rect.left = std::max(0, std::min(*left, maxCol - l.width - (framed ? 1 : -1)));
   l.rect.right = l.rect.left + l.width + (framed ? 1 : -1);

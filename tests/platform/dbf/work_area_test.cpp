@@ -305,6 +305,12 @@ TEST_F(WorkAreaTest, RelationsMoveTheChildren) {
   EXPECT_EQ(eval("cities->region").asText(), "          ");
   wa->goTop();
   EXPECT_EQ(eval("cities->region").asText(), "Lazio     ");
+  // A cycle of relations ends; an area is not its own child.
+  EXPECT_FALSE(wa->addRelation(wa->number(), "city"));
+  ASSERT_TRUE(cities->addRelation(wa->number(), "1"));
+  wa->goTo(3);
+  EXPECT_EQ(cities->get(1).asText(), "Lazio     ");
+  EXPECT_EQ(wa->recno(), 3u);
 }
 
 TEST_F(WorkAreaTest, TemporaryIndexWithForAndWhileInMemory) {
@@ -422,6 +428,10 @@ TEST_F(WorkAreaTest, UseErrorsAreRaised) {
   auto e3 = testing::caught([&] { areas().current()->put(2, Value::number(12345)); });
   ASSERT_TRUE(e3);
   EXPECT_EQ(e3->subCode, sub::kDataWidth);
+  ASSERT_TRUE(areas().create(tmp.file("y"), {{"A", 'C', 1, 0}}));
+  auto e4 = testing::caught([&] { areas().use(tmp.file("y"), "x", false, false, areas().freeArea()); });
+  ASSERT_TRUE(e4);
+  EXPECT_EQ(e4->subCode, sub::kDupAlias);
 }
 
 TEST_F(WorkAreaTest, DamagedIndexFileIsAnErrorNamingIt) {

@@ -67,6 +67,17 @@ TEST_P(FileSystemTest, CreateWriteReadBack) {
   EXPECT_EQ(ec, std::errc::bad_file_descriptor);
 }
 
+TEST_P(FileSystemTest, WritingNothingNeverExtendsTheFile) {
+  std::error_code ec;
+  File f = fs_.open(at("zero.dat"), kReadWrite | kCreate, ec);
+  ASSERT_TRUE(f.isOpen()) << ec.message();
+  EXPECT_EQ(f.writeAt(100, nullptr, 0, ec), 0u);
+  EXPECT_FALSE(ec);
+  EXPECT_EQ(f.size(ec), 0u);
+  EXPECT_TRUE(fs_.writeAll(at("blank.dat"), std::string_view{}, ec)) << ec.message();
+  EXPECT_EQ(fs_.readAll(at("blank.dat"), ec).value_or("x"), "");
+}
+
 TEST_P(FileSystemTest, ClosedFileRefusesEverything) {
   std::error_code ec;
   File f = fs_.open(at("c.dat"), kReadWrite | kCreate, ec);

@@ -49,7 +49,7 @@ inline std::string tablesContainer() {
 inline Value commonDataPath(Runtime& rt, Args& a) {
   std::string folder = rt.settings().defaultPath;
   if (!folder.empty() && folder.back() != '/' && folder != "mem:") folder += "/";
-  return Value::text(folder + (a[0].isText() ? a[0].asText() : std::string()));
+  return Value::text(folder + (a[0].isText() ? a[0].textCopy() : std::string()));
 }
 
 class SnapshotBackend : public HeadlessBackend {
@@ -76,6 +76,11 @@ inline SnapshotBackend* prepareRuntime(Runtime& rt, const std::string& dir) {
   rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
   rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
   rt.settings().defaultPath = dir;
+  // The program's start-up settings of the engine.
+  rt.settings().deleted = true;
+  rt.settings().exact = true;
+  rt.settings().autOrder = 1;
+  rt.settings().memoBlockSize = 1024;
   return backend;
 }
 

@@ -62,7 +62,7 @@ TEST_F(LockTest, HeldRecordWaitsAndAsks) {
       {20000, 5, {key::kEsc}, false, 5000, true},           // asked after 5 s, Cancel
       {20000, 5, {'r', key::kEsc}, false, 10000, true},     // Retry waits 5 s more
       {60000, 0, {}, true, 60000, false},                    // 0: waits for ever, never asks
-      {20000, 5, {'r', 'r', 'r', 'r'}, true, 20000, true},  // Retry until freed
+      {20000, 5, {'r', 'r', 'r'}, true, 20000, true},  // Retry until freed at 20 s
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(other->lockRecord(1, false));
@@ -97,8 +97,13 @@ TEST_F(LockTest, MessagesOfTheTableLockAndNoQuestion) {
 }
 
 TEST_F(LockTest, NetworkOffEverythingSucceedsAtOnce) {
-  ASSERT_TRUE(other->lockFile());
+  areas().closeAll();
   areas().setNetwork(false);
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7" "ana")}));
+  ana = areas().current();
+  other = areas().use(file("ana001"), "ALTRO", false, false);
+  ASSERT_TRUE(other->lockFile());
+  areas().select(ana->number());
   for (const char* fn : {"RECLOCK", "FILEWAIT", "SEMSIGNAL", "RSIGNAL", "FSIGNAL"}) EXPECT_TRUE(ok(fn)) << fn;
   EXPECT_TRUE(ok("SEMRECWAIT", {txt("ana")}));
   EXPECT_TRUE(ok("APPBLNK"));
@@ -199,7 +204,9 @@ TEST_F(LockTest, CopyRecByPosition) {
     ana->goTo(1);
     call("COPYREC", {txt("ana"), c.key, yes(c.append)});
     EXPECT_EQ(copy->table().recCount(), c.records);
-    if (c.records) EXPECT_EQ(copy->get(1).asText(), c.code);
+    if (c.records) {
+      EXPECT_EQ(copy->get(1).asText(), c.code);
+    }
   }
 }
 

@@ -25,7 +25,7 @@ struct MessageLog {
 
 Value loggedMessage(Runtime& rt, Args& a) {
   auto& log = rt.service<MessageLog>();
-  log.texts.push_back(a[0].isText() ? a[0].asText() : std::string());
+  log.texts.push_back(a[0].isText() ? a[0].textCopy() : std::string());
   return log.original(rt, a);
 }
 
@@ -137,7 +137,9 @@ TEST_F(OpenTest, NetAprFileFailureClosesEveryTable) {
     EXPECT_TRUE(areas().openAreas().empty()) << c.what;
     EXPECT_TRUE(areas().netErr());
     EXPECT_TRUE(sawText(c.text)) << c.what;
-    if (!damaged.empty()) EXPECT_EQ(readBytes("ana001.dbf"), damaged) << "the damaged file is left as it is";
+    if (!damaged.empty()) {
+      EXPECT_EQ(readBytes("ana001.dbf"), damaged) << "the damaged file is left as it is";
+    }
     std::filesystem::remove(file("ana001.dbf"));
     std::filesystem::remove(file("ana001.cdx"));
   }
@@ -225,12 +227,19 @@ TEST_F(OpenTest, DbGetValueRestoresThePointer) {
                         {"C000001", 0, "Rossi" + std::string(35, ' ')},
                         {"X", 0, std::string(40, ' ')}};
   for (const Case& c : cases) {
-    if (c.from) wa->goTo(c.from);
-    else wa->goBottom(), wa->skip(1);
+    if (c.from) {
+      wa->goTo(c.from);
+    } else {
+      wa->goBottom();
+      wa->skip(1);
+    }
     Value v = call("DBGETVALUE", {txt(c.key), txt("ragsoc")});
     EXPECT_EQ(v.asText(), c.expect) << c.key;
-    if (c.from) EXPECT_EQ(wa->recno(), c.from);
-    else EXPECT_TRUE(wa->eof());
+    if (c.from) {
+      EXPECT_EQ(wa->recno(), c.from);
+    } else {
+      EXPECT_TRUE(wa->eof());
+    }
   }
   EXPECT_EQ(call("DBGETVALUE", {txt("C000001"), txt("tipo"), num(2)}).asText(), " ") << "order 2 is type + name";
   EXPECT_EQ(wa->order(), 1);
@@ -272,8 +281,8 @@ TEST_F(OpenTest, FilePathsAndTemporaryNames) {
     EXPECT_EQ(call("VRL_FILEPATH", {txt(c.name)}).asText(), c.expect);
   }
   rt.settings().defaultPath = dir;
-  std::string a = call("VRL_FNAMETEMP", {txt("cor")}).asText();
-  std::string b = call("VRL_FNAMETEMP", {txt("cor")}).asText();
+  std::string a = call("VRL_FNAMETEMP", {txt("cor")}).textCopy();
+  std::string b = call("VRL_FNAMETEMP", {txt("cor")}).textCopy();
   EXPECT_EQ(a.rfind("mem:cor", 0), 0u) << a;
   EXPECT_NE(a, b) << "temporary names are never handed out twice";
   EXPECT_EQ(b.rfind(a, 0), 0u) << "the second gets a counter";

@@ -4,6 +4,7 @@
 // told; two counters add to a shared number under the ANA semaphore.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +51,11 @@ class Worker {
     env.push_back(r.data());
     env.push_back(d.data());
     env.push_back(nullptr);
-    started_ = posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, env.data()) == 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~Worker() {
     if (started_ && !ended_) {

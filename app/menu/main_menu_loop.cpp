@@ -1,0 +1,62 @@
+// The main menu loop.
+#include "app/menu/main_menu_loop.h"
+
+#include <memory>
+
+#include "app/menu/main_menu.h"
+#include "app/menu/menu_objects.h"
+#include "app/menu/named_call.h"
+#include "platform/console/colortext.h"
+#include "platform/console/console.h"
+#include "vorlan/forms/colour_slots.h"
+
+namespace kob::menu {
+namespace {
+
+constexpr int kEndLoop = -1;
+constexpr int kRebuild = -2;
+
+uint8_t loopColour(Runtime& rt, const std::optional<std::string>& text) {
+  if (text)
+    if (auto c = parseColourText(*text)) return *c;
+  return rt.service<forms::ColourSlots>().slot(7);
+}
+
+// A modal runner over a freshly built tree; null when CREATEMAINMENU gave none.
+std::unique_ptr<widgets::MenuRunner> rebuild(Runtime& rt, uint8_t colour) {
+  auto bar = MenuObject::of(callByName(rt, "CREATEMAINMENU").value_or(Value()));
+  if (!bar) return nullptr;
+  auto runner = std::make_unique<widgets::MenuRunner>(rt, bar);
+  runner->setColors(rt.service<MainMenu>().colours());
+  runner->setWrap(rt.settings().wrap);
+  runner->setMessageRow(rt.service<Console>().screen().maxRow() - 1, colour);
+  callByName(rt, "SETMENUITEMS");
+  return runner;
+}
+
+int errorLevel(Runtime& rt) {
+  auto level = callByName(rt, "ERRORLEVEL");
+  return level ? static_cast<int>(level->asNumber()) : 0;
+}
+
+}  // namespace
+
+int runMainMenuLoop(Runtime& rt, std::optional<std::string> colourText) {
+  if (!rt.functions().contains("CREATEMAINMENU")) return errorLevel(rt);
+  const uint8_t colour = loopColour(rt, colourText);
+  rt.service<forms::ColourSlots>().setStandard(colour);
+  std::unique_ptr<widgets::MenuRunner> runner;
+  int id = kRebuild;
+  while (id != kEndLoop) {
+    if (id == kRebuild && !(runner = rebuild(rt, colour))) break;
+    id = 0;
+    while (id != kEndLoop && id != kRebuild) {
+      widgets::MenuItem* chosen = runner->run(1);
+      if (chosen) id = chosen->id;
+    }
+  }
+  callByName(rt, "LOGOUT");
+  return errorLevel(rt);
+}
+
+}  // namespace kob::menu

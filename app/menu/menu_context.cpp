@@ -1,0 +1,32 @@
+// The menu context read from the rights, the public variables and the switches.
+#include "app/menu/menu_context.h"
+
+#include "app/menu/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/util/command_line.h"
+
+namespace kob::menu {
+
+namespace {
+
+constexpr int kRightFullMenu = 16;
+
+std::string trimmedRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+MenuContext MenuContext::current(Runtime& rt) {
+  MenuContext c;
+  auto right = callByName(rt, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
+  c.fullRights = !right || right->asLogical();
+  Variables& vars = rt.service<Variables>();
+  if (const Value* maga = vars.find("MAGA")) c.warehouse = maga->asLogical();
+  if (const Value* codaz = vars.find("CODAZ")) c.company = trimmedRight(codaz->textCopy());
+  c.launcher = rt.service<util::CommandLine>().switchValue("/R:") == "DJQ";
+  return c;
+}
+
+}  // namespace kob::menu

@@ -1,0 +1,25 @@
+// MenuContext: what decides the shape of the main menu when it is built: the
+// user's right 16 (full or reduced tree), the company's warehouse flag
+// `MAGA`, the company code `CODAZ` and whether the maker's launcher started
+// the program (switch "/R:" with the value "DJQ").
+#pragma once
+
+#include <string>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::menu {
+
+struct MenuContext {
+  bool fullRights = true;
+  bool warehouse = false;
+  std::string company;
+  bool launcher = false;
+
+  // Reads the context now: right 16 through `OKUTE` without message (granted
+  // when `OKUTE` is not registered), `MAGA` and `CODAZ` from the public
+  // variables, "/R:" from the command line.
+  static MenuContext current(Runtime& rt);
+};
+
+}  // namespace kob::menu
