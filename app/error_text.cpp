@@ -83,7 +83,7 @@ std::string frameText(const CallFrame& f) {
   if (const Args* a = f.args()) {
     for (int i = 0; i < a->size(); ++i) {
       if (i) out += ",";
-      out += valueShortText((*a)[i]);
+      out += loggedValueText(f.function(), (*a)[i]);  // a function about secrets shows none of its arguments
     }
   }
   out += ")";
@@ -130,7 +130,7 @@ std::string errorMessageText(const ErrorObject& e) {
   }
   if (e.osCode != 0) out += kSep + "Errore Dos: " + rightAligned(e.osCode, 10);
   for (size_t i = 0; i < e.args.size(); ++i)
-    out += kSep + "Parametro " + std::to_string(i + 1) + ": " + valueShortText(e.args[i]);
+    out += kSep + "Parametro " + std::to_string(i + 1) + ": " + loggedValueText(e.operation, e.args[i]);
   return out;
 }
 

@@ -1,7 +1,9 @@
 // The texts of the error log: ERRMSG (an error's lines joined by "§"),
 // TRACENOW (calls in progress, variables, open tables, settings) and its
 // sections GETDYNVARS, GETRELATIONS and LISTSETS. Lines end with "\n".
-// Values go through valueShortText; values of secret names are "***".
+// Values go through valueShortText; values of secret names are "***", and so
+// are the arguments of a function (or failed operation) whose name speaks of
+// a secret (CHECKPASSWORD, SETPIN...).
 #pragma once
 
 #include <string>

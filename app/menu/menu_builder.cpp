@@ -16,10 +16,14 @@ bool callsFunction(const MenuEntry& e) { return e.kind == K::Call || e.kind == K
 
 std::vector<Value> argumentsOf(const MenuEntry& e) {
   switch (e.arg) {
-    case MenuEntry::Arg::Text: return {Value::text(e.argText)};
-    case MenuEntry::Arg::True: return {Value::logical(true)};
-    case MenuEntry::Arg::False: return {Value::logical(false)};
-    case MenuEntry::Arg::None: break;
+    case MenuEntry::Arg::Text:
+      return {Value::text(e.argText)};
+    case MenuEntry::Arg::True:
+      return {Value::logical(true)};
+    case MenuEntry::Arg::False:
+      return {Value::logical(false)};
+    case MenuEntry::Arg::None:
+      break;
   }
   return {};
 }
@@ -38,10 +42,14 @@ std::string joinPath(const std::vector<std::string>& path, const std::string& la
 
 bool MainMenuBuilder::shown(const MenuEntry& e) const {
   switch (e.only) {
-    case MenuEntry::Only::Always: return true;
-    case MenuEntry::Only::Warehouse: return ctx_.warehouse;
-    case MenuEntry::Only::NoWarehouse: return !ctx_.warehouse;
-    case MenuEntry::Only::WarehouseOr777: return ctx_.warehouse || ctx_.company == "777";
+    case MenuEntry::Only::Always:
+      return true;
+    case MenuEntry::Only::Warehouse:
+      return ctx_.warehouse;
+    case MenuEntry::Only::NoWarehouse:
+      return !ctx_.warehouse;
+    case MenuEntry::Only::WarehouseOr777:
+      return ctx_.warehouse || ctx_.company == "777";
   }
   return true;
 }
@@ -58,12 +66,13 @@ std::function<void()> MainMenuBuilder::actionOf(const MenuEntry& e) {
     case K::Call:
       return [rt, target, args = argumentsOf(e)] { callByName(*rt, target, args); };
     case K::Colours:
-      return [rt, target] {
-        callByName(*rt, target, {Value::text(rt->service<forms::ColourSlots>().bytes())});
-      };
-    case K::Web: return [rt, target] { openOutside(*rt, target); };
-    case K::Document: return [rt, target] { openOutside(*rt, rt->settings().defaultPath + target); };
-    default: return [] {};
+      return [rt, target] { callByName(*rt, target, {Value::text(rt->service<forms::ColourSlots>().bytes())}); };
+    case K::Web:
+      return [rt, target] { openOutside(*rt, target); };
+    case K::Document:
+      return [rt, target] { openOutside(*rt, rt->settings().defaultPath + target); };
+    default:
+      return [] {};
   }
 }
 

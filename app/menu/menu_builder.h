@@ -8,6 +8,7 @@
 // listed with its path, so that callers can see which are unavailable.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

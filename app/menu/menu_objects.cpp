@@ -21,8 +21,8 @@ MenuItemObject* MenuItemObject::of(const Value& v) {
 
 void registerMenuClasses(Runtime& rt) {
   ClassTable& table = rt.service<ClassTable>();
-  table.define("VRLMENU").memberOf<MenuObject>(
-      "nItems", [](Runtime&, MenuObject& m) { return Value::number(m.menu->size()); });
+  table.define("VRLMENU").memberOf<MenuObject>("nItems",
+                                               [](Runtime&, MenuObject& m) { return Value::number(m.menu->size()); });
   ClassInfo& item = table.define("VRLMENUITEM");
   item.memberOf<MenuItemObject>("cCaption",
                                 [](Runtime&, MenuItemObject& i) { return Value::text(i.item().caption()); });

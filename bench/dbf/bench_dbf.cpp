@@ -143,7 +143,7 @@ class Context {
     areas.create(path, kFields);
     wa_ = areas.use(path, "mov", true, false);
     for (const Tag& t : kTags) {
-      IndexSpec s;
+      IndexRequest s;
       s.key = t.key;
       s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
       wa_->createIndex(s);
@@ -161,7 +161,7 @@ class Context {
     wa_->destroyOrders();
     auto start = Clock::now();
     for (const Tag& t : kTags) {
-      IndexSpec s;
+      IndexRequest s;
       s.key = t.key;
       s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
       wa_->createIndex(s);

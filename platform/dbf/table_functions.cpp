@@ -223,7 +223,7 @@ Value fOrdScope(Runtime& rt, Args& a) {
 Value fOrdCreate(Runtime& rt, Args& a) {
   WorkArea* w = cur(rt);
   if (!w) return noTable(rt, "ORDCREATE");
-  IndexSpec s;
+  IndexRequest s;
   s.file = std::string(a[0].asText());
   s.tag = std::string(a[1].asText());
   s.key = std::string(a[2].asText());

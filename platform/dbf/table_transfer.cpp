@@ -67,10 +67,10 @@ std::vector<FieldDef> TableTransfer::chosenFields(WorkArea& src, const std::vect
 }
 
 template <class F>
-long TableTransfer::walk(WorkArea& src, const TransferSpec& spec, F&& each) {
+long TableTransfer::walk(WorkArea& src, const TransferOptions& request, F&& each) {
   WorkAreas::Selection sel(areas_, src.number());
-  Evaluator forCond = spec.forCond.empty() ? Evaluator() : src.compile(spec.forCond);
-  Evaluator whileCond = spec.whileCond.empty() ? Evaluator() : src.compile(spec.whileCond);
+  Evaluator forCond = request.forCond.empty() ? Evaluator() : src.compile(request.forCond);
+  Evaluator whileCond = request.whileCond.empty() ? Evaluator() : src.compile(request.whileCond);
   if (!whileCond) src.goTop();
   long n = 0;
   for (; !src.eof(); src.skip(1)) {
@@ -87,30 +87,30 @@ bool TableTransfer::copyStructure(WorkArea& src, std::string_view path, const st
   return !chosen.empty() && areas_.create(path, std::move(chosen));
 }
 
-long TableTransfer::copyTo(WorkArea& src, std::string_view path, const TransferSpec& spec) {
-  if (!copyStructure(src, path, spec.fields)) return -1;
+long TableTransfer::copyTo(WorkArea& src, std::string_view path, const TransferOptions& request) {
+  if (!copyStructure(src, path, request.fields)) return -1;
   TemporaryArea dst(areas_, path, true);
   if (!dst.get()) return -1;
   auto map = fieldMap(src, *dst.get());
-  long n = walk(src, spec, [&] {
+  long n = walk(src, request, [&] {
     if (dst.get()->append(true)) copyRecord(src, *dst.get(), map);
   });
   dst.get()->commit();
   return n;
 }
 
-long TableTransfer::appendFrom(WorkArea& dst, std::string_view path, const TransferSpec& spec) {
+long TableTransfer::appendFrom(WorkArea& dst, std::string_view path, const TransferOptions& request) {
   TemporaryArea src(areas_, path, false);
   if (!src.get()) return -1;
   auto map = fieldMap(*src.get(), dst);
-  if (!spec.fields.empty())
+  if (!request.fields.empty())
     for (size_t i = 0; i < map.size(); ++i) {
       const std::string& name = dst.table().layout().fields()[i].name;
       bool wanted = false;
-      for (const auto& f : spec.fields) wanted = wanted || upperName(f) == name;
+      for (const auto& f : request.fields) wanted = wanted || upperName(f) == name;
       if (!wanted) map[i] = -1;
     }
-  long n = walk(*src.get(), spec, [&] {
+  long n = walk(*src.get(), request, [&] {
     if (dst.append(true)) copyRecord(*src.get(), dst, map);
   });
   dst.commit();
@@ -118,8 +118,8 @@ long TableTransfer::appendFrom(WorkArea& dst, std::string_view path, const Trans
 }
 
 long TableTransfer::total(WorkArea& src, std::string_view path, std::string_view keyText,
-                          const std::vector<std::string>& sumFields, const TransferSpec& spec) {
-  if (!copyStructure(src, path, spec.fields)) return -1;
+                          const std::vector<std::string>& sumFields, const TransferOptions& request) {
+  if (!copyStructure(src, path, request.fields)) return -1;
   TemporaryArea dst(areas_, path, true);
   if (!dst.get()) return -1;
   WorkArea& out = *dst.get();
@@ -139,7 +139,7 @@ long TableTransfer::total(WorkArea& src, std::string_view path, std::string_view
     open = false;
   };
   long groups = 0;
-  walk(src, spec, [&] {
+  walk(src, request, [&] {
     Value k = key();
     if (!open || !k.sameAs(groupKey)) {
       close();

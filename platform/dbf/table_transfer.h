@@ -15,7 +15,7 @@
 
 namespace kob::dbf {
 
-struct TransferSpec {
+struct TransferOptions {
   std::vector<std::string> fields;  // empty: all fields
   std::string forCond;
   std::string whileCond;
@@ -27,13 +27,13 @@ class TableTransfer {
 
   // Creates `path` with the chosen fields of `src` and copies its records.
   // Returns the records copied (-1 on a handled error).
-  long copyTo(WorkArea& src, std::string_view path, const TransferSpec& spec);
+  long copyTo(WorkArea& src, std::string_view path, const TransferOptions& request);
   // Appends the records of table `path` into `dst`, fields by name.
-  long appendFrom(WorkArea& dst, std::string_view path, const TransferSpec& spec);
+  long appendFrom(WorkArea& dst, std::string_view path, const TransferOptions& request);
   // One record per run of equal `keyText` values of `src` in its controlling
   // order: the run's first record with the `sumFields` (numeric) summed.
   long total(WorkArea& src, std::string_view path, std::string_view keyText,
-             const std::vector<std::string>& sumFields, const TransferSpec& spec);
+             const std::vector<std::string>& sumFields, const TransferOptions& request);
   // A new empty table with the chosen fields of `src`.
   bool copyStructure(WorkArea& src, std::string_view path, const std::vector<std::string>& fields);
   // A table listing the fields of `src` (FIELD_NAME C10, FIELD_TYPE C1,
@@ -45,7 +45,7 @@ class TableTransfer {
  private:
   std::vector<FieldDef> chosenFields(WorkArea& src, const std::vector<std::string>& names);
   template <class F>
-  long walk(WorkArea& src, const TransferSpec& spec, F&& each);
+  long walk(WorkArea& src, const TransferOptions& request, F&& each);
 
   WorkAreas& areas_;
 };

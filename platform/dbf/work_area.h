@@ -28,7 +28,7 @@ class WorkAreas;
 // An index to build: key, FOR and WHILE expression texts; an empty file
 // puts the tag into the table's own index file, else into a file of its own
 // ("mem:" allowed).
-struct IndexSpec {
+struct IndexRequest {
   std::string file;
   std::string tag;
   std::string key;
@@ -83,7 +83,7 @@ class WorkArea {
   // (21/1003, OS code 2).
   bool addIndexFile(std::string_view file);
   // Builds an index and makes it the controlling order.
-  bool createIndex(const IndexSpec& spec);
+  bool createIndex(const IndexRequest& request);
   // Removes every order (the structural index file is erased), or one tag.
   bool destroyOrders();
   // Closes the index files other than the table's own (their orders go away).

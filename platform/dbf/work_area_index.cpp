@@ -98,6 +98,8 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   if (err) return check(err);
   std::sort(entries.begin(), entries.end());
   size_t i = 0;
+  bool shared = table_->shared();
+  if (shared) o.file->lockForWrite(true);
   bool ok = o.file->buildTag(o.tag, [&](std::string& key, uint32_t& recno) {
     if (i == entries.size()) return false;
     key = std::move(entries[i].first);
@@ -105,6 +107,7 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
     ++i;
     return true;
   });
+  if (shared) o.file->unlock();
   if (!ok) {
     Ref<ErrorObject> e = o.file->lastError();
     o.file->clearError();
@@ -113,28 +116,28 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   return true;
 }
 
-bool WorkArea::createIndex(const IndexSpec& spec) {
+bool WorkArea::createIndex(const IndexRequest& request) {
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
-  Evaluator key = compile(spec.key);
-  Evaluator cond = spec.forCond.empty() ? Evaluator() : compile(spec.forCond);
-  Evaluator whileCond = spec.whileCond.empty() ? Evaluator() : compile(spec.whileCond);
+  Evaluator key = compile(request.key);
+  Evaluator cond = request.forCond.empty() ? Evaluator() : compile(request.forCond);
+  Evaluator whileCond = request.whileCond.empty() ? Evaluator() : compile(request.whileCond);
   TagInfo info;
-  info.keyExpr = spec.key;
-  info.forExpr = spec.forCond;
-  info.unique = spec.unique;
-  info.descending = spec.descending;
+  info.keyExpr = request.key;
+  info.forExpr = request.forCond;
+  info.unique = request.unique;
+  info.descending = request.descending;
   Value sample = key();
   if (!keyShape(sample, info.keyType, info.keyLength))
     return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Invalid index key type", "INDEX"));
   std::shared_ptr<CdxFile> file;
-  bool structural = spec.file.empty();
+  bool structural = request.file.empty();
   if (structural) {
     if (!table_->ensureStructuralIndex(err)) return check(err);
     file = table_->structuralIndex();
-    info.name = upperName(spec.tag.empty() ? alias_ + std::to_string(orderCount() + 1) : spec.tag);
+    info.name = upperName(request.tag.empty() ? alias_ + std::to_string(orderCount() + 1) : request.tag);
   } else {
-    std::string path = withIndexExtension(owner_.resolvePath(spec.file));
+    std::string path = withIndexExtension(owner_.resolvePath(request.file));
     for (auto& o : table_->orders())
       if (!o.structural && o.file->path() == path) file = o.file;
     if (!file) {
@@ -142,10 +145,12 @@ bool WorkArea::createIndex(const IndexSpec& spec) {
       if (!made) return check(err);
       file = std::move(made);
     }
-    info.name = upperName(spec.tag.empty() ? baseTagName(path) : spec.tag);
+    info.name = upperName(request.tag.empty() ? baseTagName(path) : request.tag);
   }
   if (info.name.size() > 10) info.name.resize(10);
   auto& orders = table_->orders();
+  bool shared = table_->shared();
+  if (shared) file->lockForWrite(true);
   if (file->findTag(info.name) >= 0) {
     std::erase_if(orders, [&](const TableOrder& o) { return o.file == file && o.name() == info.name; });
     file->removeTag(info.name);
@@ -153,19 +158,20 @@ bool WorkArea::createIndex(const IndexSpec& spec) {
       if (o.file == file) o.tag = file->findTag(o.name());
   }
   int tag = file->addTag(info);
+  if (shared) file->unlock();
   if (tag < 0) {
     Ref<ErrorObject> e = file->lastError();
     file->clearError();
     return check(e ? e : tableError(eg::kCreate, sub::kIndexOpen, 0, file->path(), "Index create error", "INDEX"));
   }
-  TableOrder order{file, tag, structural, key, cond, !spec.whileCond.empty()};
+  TableOrder order{file, tag, structural, key, cond, !request.whileCond.empty()};
   auto at = orders.end();
   if (structural) at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
   int number = static_cast<int>(at - orders.begin()) + 1;
   orders.insert(at, order);
   cursor_.reset();
   cursorOrder_ = -1;
-  if (!buildOrder(orders[number - 1], whileCond, !spec.whileCond.empty(), spec.progress)) return false;
+  if (!buildOrder(orders[number - 1], whileCond, !request.whileCond.empty(), request.progress)) return false;
   setOrder(number);
   goTop();
   return true;
@@ -265,7 +271,7 @@ bool WorkArea::reindex(const std::function<void(uint32_t, uint32_t)>& progress) 
     std::error_code ec;
     table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
     for (const TagInfo& t : tags) {
-      IndexSpec s;
+      IndexRequest s;
       s.tag = t.name;
       s.key = t.keyExpr;
       s.forCond = t.forExpr;

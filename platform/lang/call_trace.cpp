@@ -5,18 +5,10 @@
 
 namespace kob {
 
-CallFrame::CallFrame(CallTrace& trace, std::string_view function, const Args* args, std::string_view module,
-                     int line)
-    : trace_(trace), function_(function), args_(args), module_(module), line_(line) {
-  trace_.frames_.push_back(this);
-}
-
-CallFrame::~CallFrame() {
+// A frame ends out of order only when frames are not strictly nested (a frame
+// kept alive by an object that outlives its caller).
+void CallFrame::unlinkOutOfOrder() {
   auto& f = trace_.frames_;
-  if (!f.empty() && f.back() == this) {
-    f.pop_back();
-    return;
-  }
   auto it = std::find(f.begin(), f.end(), this);
   if (it != f.end()) f.erase(it);
 }

@@ -44,11 +44,18 @@ class CallFrame {
 
   // A call by name (`module` empty) or an entry function of a source module.
   CallFrame(CallTrace& trace, std::string_view function, const Args* args, std::string_view module = {},
-            int line = 0);
+            int line = 0)
+      : trace_(trace), function_(function), args_(args), module_(module), line_(line) {
+    trace_.frames_.push_back(this);
+  }
   CallFrame(Runtime& rt, std::string_view function, const Args* args, std::string_view module = {},
             int line = 0)
       : CallFrame(rt.service<CallTrace>(), function, args, module, line) {}
-  ~CallFrame();
+  ~CallFrame() {
+    auto& f = trace_.frames_;
+    if (!f.empty() && f.back() == this) f.pop_back();
+    else unlinkOutOfOrder();
+  }
   CallFrame(const CallFrame&) = delete;
   CallFrame& operator=(const CallFrame&) = delete;
 
@@ -63,6 +70,8 @@ class CallFrame {
   const std::vector<Local>& locals() const { return locals_; }
 
  private:
+  void unlinkOutOfOrder();
+
   CallTrace& trace_;
   std::string_view function_;
   const Args* args_;

@@ -24,7 +24,10 @@ Value* Variables::find(std::string_view name) {
 
 Value& Variables::declarePublic(std::string_view name) {
   VariableName* n = intern(name);
-  if (!n->public_) n->public_ = std::make_unique<Value>(Value::logical(false));
+  if (!n->public_) {
+    n->public_ = std::make_unique<Value>(Value::logical(false));
+    n->publicSerial_ = ++nextSerial_;
+  }
   return *n->public_;
 }
 
@@ -65,6 +68,18 @@ std::vector<Variables::Visible> Variables::visiblePrivates() const {
   std::vector<Visible> out;
   out.reserve(found.size());
   for (const Entry& e : found) out.push_back({e.name->name(), *e.name->visible()});
+  return out;
+}
+
+std::vector<Variables::Visible> Variables::visiblePublics() const {
+  std::vector<const VariableName*> found;
+  for (const auto& [key, name] : names_)
+    if (name->public_) found.push_back(name.get());
+  std::sort(found.begin(), found.end(),
+            [](const VariableName* a, const VariableName* b) { return a->publicSerial_ > b->publicSerial_; });
+  std::vector<Visible> out;
+  out.reserve(found.size());
+  for (const VariableName* n : found) out.push_back({n->name(), *n->public_});
   return out;
 }
 

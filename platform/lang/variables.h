@@ -48,6 +48,7 @@ class VariableName {
   std::string name_;
   std::vector<Value*> privates_;  // innermost last
   std::unique_ptr<Value> public_;
+  uint64_t publicSerial_ = 0;  // when the public was created
 };
 
 class Variables {
@@ -86,6 +87,8 @@ class Variables {
 
   // The visible privates, most recent first (for the error log).
   std::vector<Visible> visiblePrivates() const;
+  // Every public, most recently created first (for the error log).
+  std::vector<Visible> visiblePublics() const;
   // Count of open private scopes.
   size_t scopeDepth() const { return scopes_.size(); }
 

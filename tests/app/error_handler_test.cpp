@@ -102,6 +102,10 @@ TEST(AppErrMsg, LinesOfAnError) {
   EXPECT_EQ(errorMessageText(*e),
             "\xA7" "BASE/      1102\xA7" "Argument error\xA7" "File: clienti.dbf\xA7Istruzione: SUBSTR\xA7"
             "Errore Dos:          2\xA7Parametro 1: 123\xA7Parametro 2: \"x\"");
+  auto secret = makeError(1, 1102, "BASE", "Argument error", "VERIFYPASSWORD");
+  secret->args = {Value::text("segreta")};
+  EXPECT_EQ(errorMessageText(*secret), "\xA7" "BASE/      1102\xA7" "Argument error\xA7Istruzione: VERIFYPASSWORD\xA7"
+                                       "Parametro 1: ***");
   auto bare = makeError(0, 7, "Vorlan", "");
   EXPECT_EQ(errorMessageText(*bare), "\xA7Vorlan/         7");
 }
@@ -136,6 +140,9 @@ TEST(AppTraceText, FramesLocalsVariablesAndSettings) {
   Value arg = Value::number(3);
   Args args(std::span<Value>(&arg, 1));
   CallFrame outer(rt, "PRG511", nullptr, "prg511", 12);
+  Value secretArg = Value::text("segreta");
+  Args secretArgs(std::span<Value>(&secretArg, 1));
+  CallFrame login(rt, "CHECKPASSWORD", &secretArgs);
   CallFrame inner(rt, "CALCOLA", &args);
   inner.local("cNota", &longText);
   inner.local("cPin", &pin);
@@ -146,7 +153,7 @@ TEST(AppTraceText, FramesLocalsVariablesAndSettings) {
   std::string t = traceText(rt, 0);
   std::string dash(80, '-');
   EXPECT_EQ(t.find("\n" + dash + "\nCALCOLA(3)\n  Local1:(C) \"" + std::string(59, 'z') + " ...\n  Local2:(C) ***\n" +
-                   dash + "\nprg511[12]: PRG511()\n"),
+                   dash + "\nCHECKPASSWORD(***)\n" + dash + "\nprg511[12]: PRG511()\n"),
             0u)
       << t;
   EXPECT_NE(t.find(" private vars\n(C) CPASSWORD := ***\n(C) CCLIENTE := \"ROSSI\"\n"), std::string::npos) << t;

@@ -91,6 +91,33 @@ TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(7)").asNumber(), 0x57);
 }
 
+Value recordDataPath(Runtime& rt, Args& a) {
+  rt.service<Variables>().setPublic("DATAPATH", Value::text(std::string(a[0].asText()) + "|" + std::string(a[1].asText())));
+  rt.settings().defaultPath = "/dati/2023/ditta.042/";
+  return Value();
+}
+Value companyFolder(Runtime&, Args& a) { return Value::text("ROSSI" + std::string(a[1].asText()) + "  "); }
+Value warehouseOn(Runtime&, Args&) { return Value::logical(true); }
+
+TEST_F(AppStartupTest, StartedByAnotherProgramOpensTheCompanyDirectly) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string dataPath;
+  };
+  for (const Case& c : {Case{{"/R:ALTRO", "/A:042", "/E:2023", "/N:ditta"}, "2023|ditta.042"},
+                        Case{{"/R:ALTRO", "/A:042", "/E:2023"}, "2023|ROSSI042.042"}}) {
+    AppRuntime app(exe(), folders(c.args));
+    app.rt().functions().add("SETDATAPATH", recordDataPath);
+    app.rt().functions().add("AZFILENAME", companyFolder);
+    app.rt().functions().add("SETTAFLAGMAGA", warehouseOn);
+    app.rt().functions().add("PRG511", warehouseOn);  // must not run
+    ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+    EXPECT_EQ(publicText(app.rt(), "DATAPATH"), c.dataPath);
+    EXPECT_TRUE(app.rt().service<Variables>().find("MAGA")->asLogical());
+    EXPECT_EQ(app.rt().service<Console>().headless()->title(), "Kobix - /dati/2023/ditta.042/");
+  }
+}
+
 TEST_F(AppStartupTest, FailedArchiveTestEndsWithTen) {
   AppRuntime app(exe(), folders({"/R:ALTRO"}));
   app.rt().functions().add("TESTVER", [](Runtime&, Args&) { return Value::logical(true); });
@@ -188,6 +215,29 @@ TEST_F(AppStartupTest, SeekResourceFindsRecordsAndReportsMisses) {
   EXPECT_NE(log.find("Object snonc not found\nFile: " + dir_.str() + "/bin/kob.hlp\nIstruzione: FLocate()"),
             std::string::npos)
       << log;
+}
+
+}  // namespace
+}  // namespace kob::app
+
+namespace kob::app {
+namespace {
+
+Value waitForKey(Runtime& rt, Args&) {
+  rt.service<Console>().inkey(-1);
+  return Value();
+}
+
+TEST(AppProgram, WaitingForAKeyWithoutATerminalEndsTheRun) {
+  testing::TempDir dir;
+  StartInfo start;
+  start.exePath = dir.str() + "/kob";
+  start.resources = testing::fixtureContainer();
+  start.useTerminal = false;  // the headless console: a wait for a key finds no input
+  std::vector<std::string> args = {"/D:" + dir.str() + "/d", "/L:" + dir.str() + "/l", "/O:" + dir.str() + "/o"};
+  EXPECT_EQ(Program::run(start, args, {}, [](Runtime& rt) { rt.functions().add("PRG511", waitForKey); }), 2);
+  EXPECT_EQ(Program::run(start, args), 0);
+  EXPECT_EQ(Program::run(start, args, [](Runtime&) { return 7; }), 7);
 }
 
 }  // namespace

@@ -42,9 +42,11 @@ Value fnDbOpen(Runtime& rt, Args& a) {
   return yes(dbOpen(rt, r));
 }
 Value fnNetUse(Runtime& rt, Args& a) {
+  // A missing table is created only from its own definition.
   const auto& last = rt.service<LastDefinition>().definition;
-  UseRequest r{text(a, 0), text(a, 1, text(a, 0)), flag(a, 2, false), text(a, 3, kDefaultDriver),
-               last ? &*last : nullptr};
+  std::string file = text(a, 0);
+  bool own = last && filePath(rt, last->file) == filePath(rt, file);
+  UseRequest r{file, text(a, 1, file), flag(a, 2, false), text(a, 3, kDefaultDriver), own ? &*last : nullptr};
   return yes(netUse(rt, r));
 }
 Value fnDbfCreate(Runtime& rt, Args& a) {

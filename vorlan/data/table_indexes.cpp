@@ -39,7 +39,7 @@ bool openStructural(Runtime& rt, dbf::WorkArea& wa, Ref<ErrorObject>& err) {
 bool createIndexEntry(Runtime& rt, const IndexEntry& entry, int ordinal) {
   dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().current();
   if (!wa) return false;
-  dbf::IndexSpec spec;
+  dbf::IndexRequest spec;
   spec.tag = entry.tag.empty() ? wa->alias() + std::to_string(ordinal) : upperName(entry.tag);
   spec.key = entry.key;
   spec.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";

@@ -42,8 +42,10 @@ Ref<ErrorObject> tryUse(Runtime& rt, const UseRequest& req, bool exclusive) {
     if (!caught) caught = Ref<ErrorObject>(&e);
     return Value::logical(false);
   });
-  dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().use(req.file, req.alias, exclusive, false);
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* wa = areas.use(req.file, req.alias, exclusive, false);
   if (wa && !caught) return {};
+  if (wa) areas.close(wa->number());  // opened, then failed: not left half open
   if (!caught) caught = makeError(eg::kOpen, dbf::sub::kTableOpen, dbf::kSubsystem, "Open error", "NETUSE");
   return caught;
 }

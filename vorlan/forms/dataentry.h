@@ -28,7 +28,7 @@ bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top = Value(), co
 Ref<ErrorObject> getNameError(std::string operation, const Value& name);
 
 // DATAENTRY, THISFORM, GETVAL, GETPOS, GETBYNAME, FORCEREPL, ALL_VALID,
-// SAVEGETS, _LGET, BLANKGET, VRL_DISPOUTAT, KEY2DESCR and the classes
+// SAVEGETS, _LGET, BLANKGET, VRL_DISPOUTAT, KEY2DESCR, TABENTRY and the classes
 // VRL_GETLIST and VRL_GET.
 void registerFormEngine(Runtime& rt);
 

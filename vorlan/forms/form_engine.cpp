@@ -13,6 +13,9 @@
 #include "platform/widgets/text_editor.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/form_engine_keys.h"
+#include "vorlan/forms/keybar.h"
+#include "vorlan/forms/keylabel.h"
+#include "vorlan/forms/keymenu.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::forms {
@@ -67,6 +70,7 @@ void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& l
   savedStandard_ = slots.standard();
   savedCursor_ = console().screen().cursorShape();
   savedKeys_ = console().hotKeys().saveAll();
+  savedButtons_ = runtime().service<KeyClickMap>().map();
   console().hotKeys().clear();
   CurrentForm& cur = runtime().service<CurrentForm>();
   saved_ = cur.form;
@@ -118,6 +122,46 @@ void FormEngine::readColours(std::string_view colours) {
 void FormEngine::bindFormKeys() {
   for (const FormKeyEntry& e : parseFormKeys(formKeys_))
     console().hotKeys().bind(e.code, [this](Runtime&, int k) { return hotKey('U', k, formKeys_); });
+  console().hotKeys().bind(key::kShiftF1, [this](Runtime&, int) {
+    formMenu();
+    return Value::logical(false);
+  });
+}
+
+void FormEngine::formMenu() {
+  KeyMenu::Request req;
+  req.keys = KeyList::parse(formKeys_);
+  req.pageHelp = help_;
+  req.borderRow = win_ ? win_->geometry().boxTop : top_ - 1;
+  req.left = left_;
+  req.cols = cols_;
+  KeyMenu::run(runtime(), req);
+}
+
+void FormEngine::contextMenu(VrlGet& f) {
+  Screen& screen = console().screen();
+  const int row = screen.cursorRow(), col = screen.cursorCol();
+  std::vector<int> codes;
+  KeyMenuPick pick;
+  const KeyList keys = KeyList::parse(f.activeKeys());
+  for (const KeyEntry& e : keys.entries()) {
+    codes.push_back(e.code);
+    pick.items.push_back(KeyMenu::entryText(e.code, e.label.empty() ? keyDescrDefault(e.code) : e.label));
+  }
+  codes.push_back(key::kF1);
+  pick.items.push_back("   F1    Questo help di campo");
+  int widest = 0;
+  for (const std::string& s : pick.items) widest = std::max(widest, static_cast<int>(s.size()));
+  const int height = static_cast<int>(pick.items.size()) + 2;
+  pick.top = f.row() + 1 + height > screen.maxRow() ? std::max(0, f.row() - height + 1) : f.row() + 1;
+  pick.left = std::max(0, std::min(f.col(), screen.maxCol() - widest - 1));
+  pick.header = "Tasti attivi";
+  const ColourSlots& slots = runtime().service<ColourSlots>();
+  pick.colours = {slots.slot(22), slots.slot(23), slots.slot(22), slots.slot(22)};
+  const int chosen = KeyMenu::zoomArray(runtime(), pick);
+  if (chosen > 0 && chosen <= static_cast<int>(codes.size()) && codes[static_cast<size_t>(chosen - 1)] != key::kF1)
+    console().queue().push(codes[static_cast<size_t>(chosen - 1)]);
+  screen.setCursor(row, col);
 }
 
 void FormEngine::addField(int item, const FormFieldSpec& spec, ArrayData* getList) {
@@ -165,8 +209,13 @@ void FormEngine::show(int frameMode, bool load) {
                                      .colour = standard_,
                                      .borderOnly = frameMode == 1});
   }
+  if (frameMode > 0) drawKeyBar();
   for (const Label& l : labels_) screen.write(l.row, l.col, l.text, standard_);
-  if (!load) return;
+  if (load) loadAll(frameMode == 0);
+}
+
+void FormEngine::loadAll(bool defaultsAlways) {
+  defaultsAlways_ = defaultsAlways;
   setVar("_VAR", Value());
   for (int i = 1; i <= size(); ++i) {
     activePos_ = i;
@@ -179,10 +228,21 @@ void FormEngine::show(int frameMode, bool load) {
   }
 }
 
+void FormEngine::drawKeyBar() {
+  if (formKeys_.empty()) return;
+  const KeyBar bar = KeyBar::build(KeyList::parse(formKeys_));
+  butLine_ = top_ + rows_;
+  if (!footer_.empty()) butLine_ += static_cast<int>(std::count(footer_.begin(), footer_.end(), '|')) + 1 + 2;
+  butLeft_ = KeyBar::rightAligned(left_, cols_, bar.length());
+  bar.draw(console().screen(), butLine_, butLeft_, runtime().service<ColourSlots>().slot(21), cols_);
+  buttons_ = bar.clickMap();
+  runtime().service<KeyClickMap>().set(buttons_);
+}
+
 void FormEngine::loadField(VrlGet& f) {
   const FieldTexts& t = f.texts();
   if (!t.source.empty()) f.setValue(eval(t.source));
-  if (!t.defaultExpr.empty() && (f.value().isEmpty() || frameMode_ == 0)) f.setValue(eval(t.defaultExpr));
+  if (!t.defaultExpr.empty() && (f.value().isEmpty() || defaultsAlways_)) f.setValue(eval(t.defaultExpr));
   const bool when = t.when.empty() || eval(t.when).asLogical();
   if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
   if (f.hidden()) return;
@@ -231,6 +291,7 @@ bool FormEngine::close() {
   if (closed_) return confirmed;
   closed_ = true;
   console().hotKeys().restore(savedKeys_);
+  runtime().service<KeyClickMap>().set(savedButtons_);
   if (win_ && frameMode_ == 2) win_->close(runtime());
   runtime().service<ColourSlots>().setStandard(savedStandard_);
   console().screen().setCursorShape(savedCursor_);
@@ -292,7 +353,7 @@ bool FormEngine::validateAllGets() {
 int FormEngine::settle(int pos, bool initial) {
   if (initial || pos == 0 || killed()) return FormReader::settle(pos, initial);
   const ExitState e = field(pos).exitState();
-  if (size() == 1 && e == ExitState::Enter) return pos;
+  if (size() == 1 && e == ExitState::Enter && stayOnSingleEnter()) return pos;
   const int next = FormReader::settle(pos, initial);
   if (next > 0 && (e == ExitState::Down || e == ExitState::Enter) && next <= pos) wrapped(true);
   if (next > 0 && e == ExitState::Up && next >= pos) wrapped(false);
@@ -339,6 +400,11 @@ void FormEngine::bindFieldKeys(VrlGet& f) {
     const std::string list = f.activeKeys();
     console().hotKeys().bind(e.code, [this, list](Runtime&, int k) { return hotKey('C', k, list); });
   }
+  VrlGet* field = &f;
+  console().hotKeys().bind(key::kF1, [this, field](Runtime&, int) {
+    contextMenu(*field);
+    return Value::logical(false);
+  });
 }
 
 void FormEngine::prepToEdit(VrlGet& f) {
@@ -437,7 +503,21 @@ void FormEngine::applyKey(FieldEditor& f, const KeyEvent& ev) {
     pasteFiltered();
     return;
   }
+  if (const int code = frameClickKey(ev); code != 0) {
+    if (code == key::kEsc || console().hotKeys().contains(code)) console().queue().push(code);
+    return;
+  }
   FormReader::applyKey(f, ev);
+}
+
+int FormEngine::frameClickKey(const KeyEvent& ev) const {
+  if (ev.code != key::kLeftDown && ev.code != key::kLeftDouble) return 0;
+  if (win_ && ev.row == win_->geometry().boxTop) {
+    if (ev.col == win_->geometry().boxRight - 1) return key::kEsc;
+    if (ev.col == win_->geometry().boxRight - 3) return key::kShiftF1;
+    return 0;
+  }
+  return buttons_.empty() ? 0 : KeyBar::clicked(ev, butLine_, butLeft_, buttons_);
 }
 
 void FormEngine::pasteFiltered() {
@@ -460,6 +540,11 @@ void FormEngine::memoReader(VrlGet& f) {
     ed.setColor(enhanced_);
     int jump = 0;
     ed.setOutsideClick([this, pos, &jump](const KeyEvent& ev) -> std::optional<Outcome> {
+      if (const int code = frameClickKey(ev); code != 0) {
+        if (code == key::kEsc) return Outcome::Escaped;
+        if (console().hotKeys().contains(code)) console().queue().push(code);
+        return std::nullopt;
+      }
       const int target = fieldAt(ev.row, ev.col);
       if (target <= 0 || target == pos) return std::nullopt;
       jump = target;

@@ -96,22 +96,35 @@ class FormEngine : public Object, public widgets::FormReader {
  protected:
   // A move wrapped round an edge of the form (down: past the last field).
   virtual void wrapped(bool /*down*/) {}
+  // Whether Enter on a form of one field stays on it (a grid moves on).
+  virtual bool stayOnSingleEnter() const { return true; }
   // The exit step of every field: whether it may be left.
   bool postInput(VrlGet& f);
+  // Loads every field from its source (defaults replace empty values, or
+  // every value), draws it and runs the decodes.
+  void loadAll(bool defaultsAlways);
 
  private:
   void readPlace(const FormSpec& spec, const Value& top, const Value& left);
   void readColours(std::string_view colours);
   void bindFormKeys();
   void addField(int item, const FormFieldSpec& spec, ArrayData* getList);
+  void drawKeyBar();
   void loadField(VrlGet& f);
   void prepToEdit(VrlGet& f);
   void bindFieldKeys(VrlGet& f);
+  // Shift+F1: the menu of the form's keys; F1 in a field with keys: the
+  // menu of the field's keys. The chosen key is queued.
+  void formMenu();
+  void contextMenu(VrlGet& f);
   void runDecode(VrlGet& f);
   bool refused(widgets::FieldEditor& f);
   void waitForKey(widgets::FieldEditor& f);
   void memoReader(VrlGet& f);
   void pasteFiltered();
+  // The key a left click on the frame means: Esc on its "X", Shift+F1 on
+  // its "?", the key under it on the key bar; 0 elsewhere.
+  int frameClickKey(const KeyEvent& ev) const;
   std::string macro(const std::string& text);
   void setVar(std::string_view name, const Value& v);
   Value var(std::string_view name);
@@ -124,6 +137,7 @@ class FormEngine : public Object, public widgets::FormReader {
   Ref<FormEngine> saved_;  // SavedForm
   uint8_t savedStandard_ = 0x07;
   HotKeys::Set savedKeys_;
+  std::string savedButtons_;  // the key-bar click map before the form
   CursorShape savedCursor_ = CursorShape::kHidden;
   int savedGet_ = 0;
   std::vector<Label> labels_;
@@ -134,6 +148,8 @@ class FormEngine : public Object, public widgets::FormReader {
   int frameMode_ = 2;
   std::string header_, footer_, help_;
   int exitKey_ = 0;
+  int butLine_ = 0, butLeft_ = 0;
+  std::string buttons_;  // this form's key-bar click map
   Ref<Window> win_;
   int top_ = 0, left_ = 0, rows_ = 0, cols_ = 0;
   std::string name_;
@@ -142,6 +158,7 @@ class FormEngine : public Object, public widgets::FormReader {
   int refusals_ = 0;
   bool waiting_ = false;
   bool closed_ = false;
+  bool defaultsAlways_ = false;
   bool current_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_engine_classes.h"
+#include "vorlan/forms/grid.h"
 
 namespace kob::forms {
 
@@ -182,6 +183,7 @@ void registerFormEngine(Runtime& rt) {
   r.add("VRL_DISPOUTAT", dispOutAtFn);
   r.add("KEY2DESCR", key2DescrFn);
   registerFormClasses(rt);
+  registerGridForm(rt);
 }
 
 }  // namespace kob::forms

@@ -40,7 +40,10 @@ class KeyList {
   static std::string resolveText(Runtime& rt, std::string_view text);
   static KeyList resolve(Runtime& rt, std::string_view text) { return parse(resolveText(rt, text)); }
 
-  const std::vector<KeyEntry>& entries() const { return entries_; }
+  const std::vector<KeyEntry>& entries() const& { return entries_; }
+  // On a temporary list the entries are moved out, so that
+  // `for (auto& e : KeyList::parse(t).entries())` is safe.
+  std::vector<KeyEntry> entries() && { return std::move(entries_); }
   bool empty() const { return entries_.empty(); }
   // The first entry with this code, or nullptr.
   const KeyEntry* find(int code) const;

@@ -173,9 +173,13 @@ FormRecord FormRecord::decode(std::string_view bytes, size_t& pos) {
   return decodeFrom(src);
 }
 
-FormRecord FormRecord::read(Runtime& rt, files::File& file, uint64_t& pos) {
+FormRecord FormRecord::decode(files::File& file, uint64_t& pos) {
   FileSource src{file, pos};
-  FormRecord r = decodeFrom(src);
+  return decodeFrom(src);
+}
+
+FormRecord FormRecord::read(Runtime& rt, files::File& file, uint64_t& pos) {
+  FormRecord r = decode(file, pos);
   r.resolveMacros(rt);
   return r;
 }

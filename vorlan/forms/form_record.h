@@ -96,6 +96,8 @@ class FormRecord {
 
   // Reads a record from `bytes` at `pos`, which ends just after it.
   static FormRecord decode(std::string_view bytes, size_t& pos);
+  // The same from an open file at `pos`, which ends just after the record.
+  static FormRecord decode(files::File& file, uint64_t& pos);
   // Reads a record from `file` at `pos` (which ends just after it) and
   // evaluates its macro strings; errors of the expressions are raised
   // through rt.

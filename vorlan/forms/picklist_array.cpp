@@ -61,6 +61,7 @@ int ArrayPickList::run() {
   }
   Screen& screen = rt_.service<Console>().screen();
   const std::string keys = KeyList::resolveText(rt_, opts_.keys);
+  opts_.keys = keys;  // evaluated once
   const PickLayout l = PickLayout::compute(screen.maxRow(), screen.maxCol(), items_, 0, opts_,
                                            {"5\xA7" "24", keys, "13"});
   const KeyBar bar = KeyBar::build(KeyList::parse(l.bar));

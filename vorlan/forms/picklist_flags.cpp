@@ -39,6 +39,7 @@ bool FlagPickList::run() {
   if (labels_.empty()) return false;
   Screen& screen = rt_.service<Console>().screen();
   const std::string keys = KeyList::resolveText(rt_, opts_.keys);
+  opts_.keys = keys;  // evaluated once
   const PickLayout l = PickLayout::compute(
       screen.maxRow(), screen.maxCol(), labels_, 3, opts_,
       {"-4#Deseleziona tutto\xA7-5#Seleziona tutto\xA7" "5\xA7" "24", keys, "13#Seleziona/Deseleziona\xA7-9"});

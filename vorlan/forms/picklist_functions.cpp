@@ -5,6 +5,7 @@
 
 #include "vorlan/forms/picklist_array.h"
 #include "vorlan/forms/picklist_flags.h"
+#include "vorlan/forms/picklist_table.h"
 
 namespace kob::forms {
 
@@ -41,6 +42,42 @@ Value fnFlagArray(Runtime& rt, Args& a) {
   return Value::logical(list.run());
 }
 
+// ZOOM and its two forms: top, left, rows, table, order, line, start, then
+// `bounds` key arguments (none, the end key, or the prefix), then header,
+// footer, filter, key function, keys, after-key, frame style, colours,
+// colour function.
+Value zoomTable(Runtime& rt, Args& a, int bounds, bool prefix) {
+  TablePickSpec spec;
+  spec.table = a[3];
+  spec.order = a[4];
+  spec.line = a[5];
+  spec.start = a[6];
+  if (bounds && prefix) spec.scopeTop = spec.scopeBottom = a[7];
+  if (bounds && !prefix) {
+    spec.scopeTop = a[6];
+    spec.scopeBottom = a[7];
+  }
+  const int h = 7 + bounds;
+  PickOptions o;
+  o.top = intArg(a, 0);
+  o.left = intArg(a, 1);
+  o.rows = intArg(a, 2);
+  o.header = textArg(a, h);
+  o.footer = textArg(a, h + 1);
+  spec.filter = textArg(a, h + 2);
+  o.keyFunction = textArg(a, h + 3);
+  o.keys = textArg(a, h + 4);
+  o.afterKey = a[h + 5];
+  o.style = intArg(a, h + 6).value_or(1);
+  o.colours = coloursArg(a[h + 7]);
+  o.colourFunction = a[h + 8];
+  return Value::logical(TablePickList(rt, std::move(spec), std::move(o)).run());
+}
+
+Value fnZoom(Runtime& rt, Args& a) { return zoomTable(rt, a, 0, false); }
+Value fnZoomRange(Runtime& rt, Args& a) { return zoomTable(rt, a, 1, false); }
+Value fnZoomWhile(Runtime& rt, Args& a) { return zoomTable(rt, a, 1, true); }
+
 }  // namespace
 
 PickOptions pickOptionsFrom(const Args& a, int first, bool withColourFunction) {
@@ -62,6 +99,9 @@ PickOptions pickOptionsFrom(const Args& a, int first, bool withColourFunction) {
 void registerPickListFunctions(Runtime& rt) {
   rt.functions().add("ZOOMARRAY", fnZoomArray);
   rt.functions().add("FLAGARRAY", fnFlagArray);
+  rt.functions().add("ZOOM", fnZoom);
+  rt.functions().add("ZOOMRANGE", fnZoomRange);
+  rt.functions().add("ZOOMWHILE", fnZoomWhile);
 }
 
 }  // namespace kob::forms

@@ -3,6 +3,11 @@
 //             after-key, frame style, colours, colour function) -> index
 //   FLAGARRAY({labels, flags}, top, left, rows, header, footer, key function,
 //             keys, after-key, frame style, colours) -> confirmed
+//   ZOOM(top, left, rows, table, order, line, start, header, footer, filter,
+//        key function, keys, after-key, frame style, colours, colour function)
+//   ZOOMRANGE(top, left, rows, table, order, line, start, end, header, ...)
+//   ZOOMWHILE(top, left, rows, table, order, line, start, prefix, header, ...)
+//        -> a row was chosen (the table stays on it)
 // items: an array of texts or a text separated by "§"; top, left and rows
 // missing (nil) let the list place itself, a negative left centres it;
 // colours: an array of attribute numbers or a text of attribute bytes.

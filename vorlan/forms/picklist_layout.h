@@ -34,7 +34,7 @@ struct PickLayout {
   // The items are measured with `extraWidth` added (the mark column of the
   // multiple choice). The bar is `barBase`, the scroll keys when there are
   // more items than rows, then `keys` (the caller's, resolved) or, when
-  // empty, `defaultKeys`; `barLength` gives a bar text's shown length.
+  // empty, `defaultKeys`.
   struct Bar {
     std::string base;
     std::string keys;

@@ -17,10 +17,9 @@ constexpr int kTooltipSlot = 24;
 
 int intArg(const Args& a, int i) { return static_cast<int>(a[i].asNumber()); }
 
-Value fnTooltip(Runtime& rt, Args& a) {
+Value fnTooltip(Runtime&, Args& a) {
   auto t = makeRef<Tooltip>();
   if (a.size() > 0) t->init(a[0].textCopy(), intArg(a, 1), intArg(a, 2));
-  (void)rt;
   return Value::object(t);
 }
 

@@ -55,11 +55,13 @@ struct TreeCount {
 inline void countInto(const widgets::Menu& m, TreeCount& c) {
   for (int i = 0; i < m.size(); ++i) {
     const widgets::MenuItem& it = m.item(i);
-    if (it.isSeparator()) ++c.separators;
+    if (it.isSeparator())
+      ++c.separators;
     else if (it.opensMenu()) {
       ++c.submenus;
       countInto(*it.submenu, c);
-    } else ++c.actions;
+    } else
+      ++c.actions;
   }
 }
 
@@ -101,8 +103,9 @@ class MenuTest : public ::testing::Test {
     rt.service<Variables>().setPublic("CODAZ", Value::text(codaz));
     rt.service<Variables>().setPublic("MAGA", Value::logical(warehouse));
   }
-  void startedByLauncher(const std::string& name) {
-    rt.service<util::CommandLine>().setArguments({"/R:" + name});
+  void startedByLauncher(const std::string& name) { rt.service<util::CommandLine>().setArguments({"/R:" + name}); }
+  void type(std::string_view keys) {
+    for (char c : keys) script.key(static_cast<unsigned char>(c));
   }
   void registerRights() { rt.functions().add("OKUTE", fakeOkute); }
 

@@ -1,5 +1,6 @@
 // The main menu tree: its size for each kind of company and user, the
 // warehouse conditions, the launcher's disabled items and the hot keys.
+#include "app/menu/menu_entries.h"
 #include "tests/app/menu/menu_fixture.h"
 
 namespace kob::menu::testing {
@@ -19,11 +20,11 @@ class MenuTreeTest : public MenuTest {};
 TEST_F(MenuTreeTest, SizeOfTheTree) {
   registerRights();
   const SizeCase cases[] = {
-      {"001", true, true, 221, 3, 75},   // full rights, warehouse active
-      {"001", false, true, 183, 3, 59},  // full rights, no warehouse
-      {"777", false, true, 186, 3, 60},  // no warehouse, but "Gestione Ri.Ba."
-      {"001", true, false, 15, 0, 6},    // reduced tree
-      {"001", false, false, 15, 0, 6},
+      {"001", true, true, 206, 3, 71},   // full rights, warehouse active
+      {"001", false, true, 167, 3, 56},  // full rights, no warehouse
+      {"777", false, true, 170, 3, 57},  // no warehouse, but "Gestione Ri.Ba."
+      {"001", true, false, 16, 0, 5},    // reduced tree
+      {"001", false, false, 16, 0, 5},
   };
   for (const SizeCase& c : cases) {
     setCompany(c.company, c.warehouse);
@@ -36,21 +37,45 @@ TEST_F(MenuTreeTest, SizeOfTheTree) {
   }
 }
 
+// The description as a whole, every branch of both trees counted once (the
+// common tail with the full tree): 221 action items, 3 separators and 75
+// sub-menus. No single user sees them all: "Totale vendite" and "Totale
+// acquisti" are sub-menus with the warehouse and items without it.
+TEST_F(MenuTreeTest, TheDescriptionHoldsEveryBranch) {
+  TreeCount n;
+  auto add = [&n](std::span<const MenuEntry> entries) {
+    for (const MenuEntry& e : entries) {
+      if (e.kind == MenuEntry::Kind::Open && std::string_view(e.caption) == "? ") return;
+      if (e.kind == MenuEntry::Kind::Open)
+        ++n.submenus;
+      else if (e.kind == MenuEntry::Kind::Separator)
+        ++n.separators;
+      else if (e.kind != MenuEntry::Kind::Close)
+        ++n.actions;
+    }
+  };
+  add(fullMenuEntries());
+  add(reducedMenuEntries());
+  TreeCount tail = countTree(*findItem(build(), {"? "})->submenu);
+  EXPECT_EQ(n.actions + tail.actions + 1, 221) << "with the \"? \" items and \"Esci\"";
+  EXPECT_EQ(n.separators, 3);
+  EXPECT_EQ(n.submenus + 1, 75);
+}
+
 TEST_F(MenuTreeTest, WithoutOkuteEveryRightIsGranted) {
   setCompany("001", true);
   TreeCount n = countTree(build());
-  EXPECT_EQ(n.actions, 221);
-  EXPECT_EQ(barCaptions(*rt.service<MainMenu>().bar()),
-            (Path{"Movimenti", "Situazione", "Stampe", "Archivi", "Ammortamenti", "Servizio", "Documenti", "? ",
-                  "Esci"}));
+  EXPECT_EQ(n.actions, 206);
+  EXPECT_EQ(barCaptions(*rt.service<MainMenu>().bar()), (Path{"Movimenti", "Situazione", "Stampe", "Archivi",
+                                                              "Ammortamenti", "Servizio", "Documenti", "? ", "Esci"}));
 }
 
 TEST_F(MenuTreeTest, RightSixteenMissingHidesTheBookkeepingMenus) {
   registerRights();
   rt.service<CallLog>().rights = {1, 2, 15};
   widgets::Menu& bar = build();
-  EXPECT_EQ(barCaptions(bar), (Path{"Gestione fatture", "Fatturazione elettronica", "Gestione utenti",
-                                    "Copia azienda", "? ", "Esci"}));
+  EXPECT_EQ(barCaptions(bar),
+            (Path{"Gestione fatture", "Fatturazione elettronica", "Gestione utenti", "Copia azienda", "? ", "Esci"}));
   EXPECT_TRUE(calls().empty()) << "the right is asked without a message";
   EXPECT_EQ(findItem(bar, {"Movimenti"}), nullptr);
   EXPECT_NE(findItem(bar, {"Fatturazione elettronica", "Fatture di vendita", "Validazione fattura"}), nullptr);
@@ -130,8 +155,8 @@ TEST_F(MenuTreeTest, HotKeysIdsAndSeparators) {
     EXPECT_EQ(findItem(bar, p)->id, -2) << p.back();
   EXPECT_EQ(findItem(bar, {"Movimenti", "Prima Nota"})->id, 0);
   widgets::Menu& service = *findItem(bar, {"Servizio"})->submenu;
-  EXPECT_TRUE(service.item(5).isSeparator()) << "after \"Utilit\xE0\"";
-  EXPECT_EQ(service.item(4).caption(), "Utilit\xE0");
+  EXPECT_TRUE(service.item(6).isSeparator()) << "after \"Utilit\xE0\"";
+  EXPECT_EQ(service.item(5).caption(), "Utilit\xE0");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(CdxNode, LeafCompressionPacksSimilarKeys) {
   n.attr = CdxNode::kLeafBit;
   n.keyLength = 10;
   for (int i = 0; i < 100; ++i) {
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "CLIENTE%03d", i);
     n.insert(n.count(), buf, static_cast<uint32_t>(i + 1));
   }

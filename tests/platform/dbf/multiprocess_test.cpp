@@ -105,7 +105,7 @@ class MultiProcessTest : public testing::DbfTest {
       wa->put(1, Value::number(0));
     }
     for (auto [key, cond] : {std::pair{"name", ""}, {"counter", "counter > 2"}, {"owner", ""}}) {
-      IndexSpec s;
+      IndexRequest s;
       s.key = key;
       s.forCond = cond;
       EXPECT_TRUE(wa->createIndex(s));

@@ -55,10 +55,10 @@ TEST_F(TransferTest, CopyToWithFieldsAndFor) {
   WorkArea* src = sales();
   rt.settings().deleted = true;
   TableTransfer t(areas());
-  TransferSpec spec;
-  spec.fields = {"qty", "code"};
-  spec.forCond = "qty > 1";
-  EXPECT_EQ(t.copyTo(*src, tmp.file("out"), spec), 4);
+  TransferOptions request;
+  request.fields = {"qty", "code"};
+  request.forCond = "qty > 1";
+  EXPECT_EQ(t.copyTo(*src, tmp.file("out"), request), 4);
   EXPECT_EQ(rowsOf("out"), (std::vector<std::string>{"2,A   ", "3,B   ", "5,A   ", "6,B   "}));
 }
 
@@ -66,9 +66,9 @@ TEST_F(TransferTest, CopyToWithWhileStartsAtTheCurrentRecord) {
   WorkArea* src = sales();
   src->goTo(2);
   TableTransfer t(areas());
-  TransferSpec spec;
-  spec.whileCond = "qty < 5";
-  EXPECT_EQ(t.copyTo(*src, tmp.file("w"), spec), 3);
+  TransferOptions request;
+  request.whileCond = "qty < 5";
+  EXPECT_EQ(t.copyTo(*src, tmp.file("w"), request), 3);
   EXPECT_EQ(rowsOf("w"), (std::vector<std::string>{"A   ,2,2.25,memo A", "B   ,3,3,memo B", "C   ,4,4,memo C"}));
 }
 
@@ -78,9 +78,9 @@ TEST_F(TransferTest, AppendFromByName) {
   ASSERT_TRUE(areas().create(tmp.file("dst"), {{"PRICE", 'N', 8, 2}, {"CODE", 'C', 2, 0}, {"OTHER", 'L', 1, 0}}));
   WorkArea* dst = areas().use(tmp.file("dst"), "", true, false);
   TableTransfer t(areas());
-  TransferSpec spec;
-  spec.forCond = "code = 'A'";
-  EXPECT_EQ(t.appendFrom(*dst, tmp.file("sales"), spec), 2);
+  TransferOptions request;
+  request.forCond = "code = 'A'";
+  EXPECT_EQ(t.appendFrom(*dst, tmp.file("sales"), request), 2);
   areas().close(dst->number());
   EXPECT_EQ(rowsOf("dst"), (std::vector<std::string>{"2.25,A ,", "5.5,A ,"}));
 }
@@ -88,7 +88,7 @@ TEST_F(TransferTest, AppendFromByName) {
 TEST_F(TransferTest, TotalOnAKey) {
   WorkArea* src = sales();
   rt.settings().deleted = true;
-  IndexSpec s;
+  IndexRequest s;
   s.key = "code";
   ASSERT_TRUE(src->createIndex(s));
   TableTransfer t(areas());

@@ -22,7 +22,7 @@ TEST_F(TwoOpensTest, EachSeesTheOthersWork) {
   ASSERT_TRUE(areas().create(path, {{"CODE", 'C', 6, 0}, {"N", 'N', 6, 0}, {"NOTE", 'M', 10, 0}}));
   {
     WorkArea* wa = areas().use(path, "", true, false);
-    IndexSpec s;
+    IndexRequest s;
     s.key = "code";
     ASSERT_TRUE(wa->createIndex(s));
     areas().closeAll();
@@ -73,7 +73,7 @@ TEST_F(TwoOpensTest, ClosingWritesPendingKeys) {
   std::string path = tmp.file("pending.dbf");
   ASSERT_TRUE(areas().create(path, {{"CODE", 'C', 6, 0}}));
   WorkArea* wa = areas().use(path, "", true, false);
-  IndexSpec s;
+  IndexRequest s;
   s.key = "code";
   ASSERT_TRUE(wa->createIndex(s));
   ASSERT_TRUE(wa->append(true));

@@ -94,6 +94,22 @@ TEST_F(Scope, VisiblePrivatesAreListedMostRecentFirst) {
   EXPECT_EQ(list[2].name, "B");
 }
 
+TEST_F(Scope, PublicsAreListedMostRecentFirstAndPrivatesDoNotHideThem) {
+  vars.setPublic("CODAZ", Value::text("001"));
+  vars.setPublic("codan", Value::text("2026"));
+  vars.setPublic("CODAZ", Value::text("002"));  // an existing public keeps its place
+  PrivateScope s(rt);
+  s.declare("CODAN", Value::text("hidden"));
+  auto list = vars.visiblePublics();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "CODAN");
+  EXPECT_EQ(show(list[0].value), "\"2026\"");
+  EXPECT_EQ(list[1].name, "CODAZ");
+  EXPECT_EQ(show(list[1].value), "\"002\"");
+  vars.releasePublic("CODAZ");
+  EXPECT_EQ(vars.visiblePublics().size(), 1u);
+}
+
 TEST_F(Scope, ByReferenceArgumentsWriteBack) {
   PrivateScope s(rt);
   s.declare("x", Value::integer(1));

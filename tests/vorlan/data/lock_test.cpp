@@ -101,9 +101,7 @@ TEST_F(LockTest, NetworkOffEverythingSucceedsAtOnce) {
   areas().setNetwork(false);
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7" "ana")}));
   ana = areas().current();
-  other = areas().use(file("ana001"), "ALTRO", false, false);
-  ASSERT_TRUE(other->lockFile());
-  areas().select(ana->number());
+  EXPECT_TRUE(ana->table().exclusive()) << "without network mode tables open exclusively";
   for (const char* fn : {"RECLOCK", "FILEWAIT", "SEMSIGNAL", "RSIGNAL", "FSIGNAL"}) EXPECT_TRUE(ok(fn)) << fn;
   EXPECT_TRUE(ok("SEMRECWAIT", {txt("ana")}));
   EXPECT_TRUE(ok("APPBLNK"));

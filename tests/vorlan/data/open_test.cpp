@@ -341,3 +341,33 @@ TEST_F(OpenTest, InterruptedPackIsRecoveredBeforeAnything) {
 
 }  // namespace
 }  // namespace kob::data::test
+
+namespace kob::data::test {
+namespace {
+
+TEST_F(OpenTest, PackKeepsTheMemosOfLiveRecords) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("all")}));
+  dbf::WorkArea* wa = areas().current();
+  const std::string memos[] = {"primo allegato", std::string("binario\0\x1A\xFF", 11), "terzo"};
+  for (const std::string& m : memos) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(wa->fieldPos("ITEM") - 1, Value::text(m));
+    wa->put(wa->fieldPos("DESCR") - 1, Value::text(m.substr(0, 5)));
+    wa->commit();
+  }
+  wa->goTo(1);
+  wa->setDeleted(true);
+  wa->commit();
+  areas().closeAll();
+  ASSERT_TRUE(ok("REBUILD", {txt("all"), yes(true)}));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("all")}));
+  wa = areas().current();
+  ASSERT_EQ(wa->table().recCount(), 2u);
+  for (uint32_t n = 1; n <= 2; ++n) {
+    wa->goTo(n);
+    EXPECT_EQ(wa->get(wa->fieldPos("ITEM") - 1).asText(), memos[n]);
+  }
+}
+
+}  // namespace
+}  // namespace kob::data::test

@@ -19,15 +19,17 @@ class EngineFields : public EngineTest {
 
 TEST_F(EngineFields, LGetAcceptsLongSearchTextAndCutsBackAfterValid) {
   pub("mCode", txt("AB1234"));
-  pub("mLen", num(0));
+  pub("mLens", Value::array(std::vector<Value>{}));
   FormSpec f = form("lg", "-9|SAVEGETS()");
-  f.field(0, 0, field("mCode", "@!", "_LGET(16)", "(mLen := Len(_VAR), .T.)"));
+  f.field(0, 0, field("mCode", "@!", "_LGET(16)", "(AAdd(mLens, Len(_VAR)), .T.)"));
   f.field(1, 0, field("aDummy[1]", "999"));
   pub("aDummy", Value::array(std::vector<Value>{num(0)}));
+  // Sixteen characters fill the field, which ends by itself.
   backend->text("abcdefghijklmnop");
-  backend->keys({key::kEnter, key::kF10});
+  backend->keys({key::kF10});
   EXPECT_TRUE(run(f));
-  EXPECT_EQ(var("mLen").asNumber(), 16);
+  ASSERT_FALSE(var("mLens").asArray()->items.empty());
+  EXPECT_EQ(var("mLens").asArray()->items[0].asNumber(), 16);
   EXPECT_EQ(text("mCode"), "ABCDEF");
   // Shown as six characters before entry.
   EXPECT_EQ(screen().textCp1252(5, 10, 6), "      ");
@@ -89,7 +91,7 @@ TEST_F(EngineFields, PasteIntoAFieldDropsControlCharacters) {
 
 TEST_F(EngineFields, ForceReplBeyondTheFieldCountRaises1100) {
   pub("mA", txt("abc"));
-  FormSpec f = form("fr", "-5|ForceRepl(2, 'x')§-6|ForceRepl('mA', 'zzz', .T.)");
+  FormSpec f = form("fr", "-5|ForceRepl(2, 'x')\xA7-6|(ForceRepl('mA', 'zzz', .T.), .F.)");
   f.field(0, 0, field("mA", "XXX"));
   backend->keys({key::kF6, key::kF7, key::kEsc});
   run(f);
@@ -136,7 +138,7 @@ TEST_F(EngineFields, NestedFormsOfTheSameNameSeeTheirOwnArray) {
   pub("mSeen", Value());
   FormSpec f = form("nest",
                     "-4|(mDepth := mDepth + 1, iif(mDepth == 1, DataEntry('nest'), .F.), .F.)"
-                    "§-5|(mSeen := {nest[1], ThisForm():cFormName, mDepth}, .F.)");
+                    "\xA7-5|(mSeen := {nest[1], ThisForm():cFormName, mDepth}, .F.)");
   f.field(0, 0, field("mA", "XXX"));
   rt.service<FormCatalog>().add(f);
   // Outer: F5 opens the inner form; inner: type "in", F6 records, Esc.
@@ -157,7 +159,7 @@ TEST_F(EngineFields, NestedFormsOfTheSameNameSeeTheirOwnArray) {
 TEST_F(EngineFields, InnerFormSeesItsOwnValues) {
   pub("mA", txt("out"));
   pub("mInner", Value());
-  FormSpec f = form("nest", "-4|(DataEntry('nest'), .F.)§-5|(mInner := nest[1], .F.)");
+  FormSpec f = form("nest", "-4|(DataEntry('nest'), .F.)\xA7-5|(mInner := nest[1], .F.)");
   f.field(0, 0, field("mA", "XXX"));
   rt.service<FormCatalog>().add(f);
   backend->key(key::kF5);

@@ -67,3 +67,33 @@ TEST_F(EngineMemo, CtrlXEmptiesTheWholeText) {
 
 }  // namespace
 }  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+TEST_F(EngineMemo, ClickOnAnotherFieldSavesAndJumps) {
+  // Type in the memo, click on the name field (row 9), then F10.
+  backend->text("x");
+  backend->mouse(key::kLeftDown, 9, 11);
+  backend->key(key::kF10);
+  EXPECT_TRUE(run(memoForm()));
+  EXPECT_EQ(text("mNote").substr(0, 5), "xaaaa");
+  EXPECT_EQ(backend->snapshots.back().cursorRow(), 9);
+}
+
+TEST_F(EngineMemo, ClickOnTheCloseBoxEndsTheFormAsEscaped) {
+  // The frame's top border is row 4; its right border at column 10 + 40.
+  backend->text("x");
+  backend->mouse(key::kLeftDown, 4, 49);
+  EXPECT_FALSE(run(memoForm()));
+  EXPECT_EQ(text("mNote"), "aaaa bbbb cccc dddd");
+}
+
+TEST_F(EngineMemo, ClickOnTheCloseBoxOfAPlainFieldIsEsc) {
+  backend->key(key::kDown);
+  backend->mouse(key::kLeftDown, 4, 49);
+  EXPECT_FALSE(run(memoForm()));
+}
+
+}  // namespace
+}  // namespace kob::forms::test

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine_fixture.h"
+#include "vorlan/forms/keybar.h"
 
 namespace kob::forms::test {
 namespace {
@@ -68,10 +69,9 @@ TEST_F(EngineSave, F10WithAnInvalidFieldShowsTheMessageAndWritesNothing) {
 
 TEST_F(EngineSave, F10WithAllValidWritesEverySource) {
   // Name, kind, then the amount is fixed to 9 and F10 saves.
+  // Each field ends by itself when typed full.
   backend->text("Verdi");
-  backend->key(key::kEnter);
   backend->text("f");
-  backend->keys({key::kEnter});
   backend->text("  9");
   backend->key(key::kF10);
   EXPECT_TRUE(run(saving()));
@@ -125,19 +125,19 @@ Value lookupCode(Runtime& rt, Args&) {
 
 TEST_F(EngineSave, FieldKeyLookupSetsVarAndStaysUntilTheTypedEnter) {
   rt.functions().add("TESTLOOKUP", lookupCode);
-  pub("mCode", txt("   "));
+  pub("mCode", txt("     "));
   pub("mValid", Value::array(std::vector<Value>{}));
   FormSpec f = form("lk", "-9|SAVEGETS()");
-  f.field(0, 0, field("mCode", "!!!", "", "(AAdd(mValid, _VAR), .T.)", "-1|TestLookup()"));
+  f.field(0, 0, field("mCode", "!!!!!", "", "(AAdd(mValid, _VAR), .T.)", "-1|TestLookup()"));
   f.field(1, 0, field("mName", "XXXXX"));
   backend->keys({key::kF2, key::kF10});
   EXPECT_TRUE(run(f));
-  EXPECT_EQ(text("mCode"), "K01");
+  EXPECT_EQ(text("mCode"), "K01  ");
   // While F2 ran, the field stayed on row 5 and showed the code; the typed
   // Enter then validated it once and moved on.
   const ArrayData* a = var("mValid").asArray();
   ASSERT_GE(a->items.size(), 1u);
-  EXPECT_EQ(a->items[0].asText(), "K01");
+  EXPECT_EQ(a->items[0].asText(), "K01  ");
   EXPECT_EQ(backend->snapshots.back().cursorRow(), 6);
 }
 
@@ -161,6 +161,69 @@ TEST_F(EngineSave, KeyFieldsGetYellowColours) {
   const ColourSlots& slots = rt.service<ColourSlots>();
   EXPECT_EQ(s.attrAt(5, 10), static_cast<uint8_t>((slots.slot(18) & 0xF0) | 0x0E));
   EXPECT_EQ(firstWait().attrAt(5, 10), static_cast<uint8_t>(0xE0 | (slots.slot(19) & 0x0F)));
+}
+
+}  // namespace
+}  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+TEST_F(EngineTest, KeyBarOnTheBottomBorderAndClickable) {
+  pub("mA", txt("abc"));
+  FormSpec f = form("bar", "-5|.F.\xA7-9|.T.");
+  f.field(0, 0, field("mA", "XXX"));
+  // The bar sits right-aligned on row top + rows (5 + 8); a click on its
+  // last cell presses F10.
+  backend->mouse(key::kLeftDown, 13, 49);
+  EXPECT_TRUE(run(f));
+  const std::string bar = firstWait().textCp1252(13, 10, 40);
+  EXPECT_NE(bar.find("F10"), std::string::npos) << bar;
+  EXPECT_EQ(bar.substr(bar.size() - 3), "F10");
+  EXPECT_EQ(firstWait().attrAt(13, 49), rt.service<ColourSlots>().slot(21));
+  EXPECT_EQ(rt.service<KeyClickMap>().map(), "");
+}
+
+}  // namespace
+}  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+Value fakeZoomArray(Runtime& rt, Args& a) {
+  // Records the items and header, and picks the first entry.
+  rt.service<Variables>().setPublic("mZoomItems", a[0]);
+  rt.service<Variables>().setPublic("mZoomHeader", a[4]);
+  return Value::integer(1);
+}
+
+TEST_F(EngineTest, F1InAFieldWithKeysOffersItsKeysAndQueuesTheChoice) {
+  rt.functions().add("ZOOMARRAY", fakeZoomArray);
+  pub("mHit", Value::logical(false));
+  pub("mA", txt("abc"));
+  FormSpec f = form("ctx");
+  f.field(0, 0, field("mA", "XXX", "", "", "-1#Cerca cliente|(mHit := .T., .F.)"));
+  backend->keys({key::kF1, key::kEsc});
+  run(f);
+  EXPECT_TRUE(var("mHit").asLogical());
+  EXPECT_EQ(text("mZoomHeader"), "Tasti attivi");
+  const ArrayData* items = var("mZoomItems").asArray();
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->items.size(), 2u);
+  EXPECT_NE(items->items[0].asText().find("Cerca cliente"), std::string_view::npos);
+  EXPECT_EQ(items->items[1].asText(), "   F1    Questo help di campo");
+}
+
+TEST_F(EngineTest, ShiftF1OpensTheFormKeyMenu) {
+  rt.functions().add("ZOOMARRAY", fakeZoomArray);
+  pub("mHit", Value::logical(false));
+  pub("mA", txt("abc"));
+  FormSpec f = form("menu", "-5#Salda|(mHit := .T., .F.)");
+  f.field(0, 0, field("mA", "XXX"));
+  backend->keys({key::kShiftF1, key::kEsc});
+  run(f);
+  EXPECT_TRUE(var("mHit").asLogical());
+  EXPECT_NE(var("mZoomItems").asArray()->items[0].asText().find("Salda"), std::string_view::npos);
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST(KeyList, ParsesEntries) {
   EXPECT_EQ(k.entries()[3].action, "");
   EXPECT_EQ(k.entries()[4].code, 0);
   EXPECT_TRUE(KeyList::parse("").empty());
+  int codes = 0;
+  for (const KeyEntry& e : KeyList::parse("-1|a()\xA7-2|b()").entries()) codes += e.code;  // a temporary list
+  EXPECT_EQ(codes, -3);
   EXPECT_EQ(KeyList::parse("5\xA7").entries().size(), 2u);  // a trailing empty entry
 }
 

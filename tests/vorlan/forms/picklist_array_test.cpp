@@ -5,6 +5,7 @@
 
 #include "picklist_fixture.h"
 #include "platform/console/keys.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/keybar.h"
 #include "vorlan/forms/picklist_layout.h"
 
@@ -94,7 +95,7 @@ TEST_F(ZoomArrayTest, OpenedWithF2StartsOnTheFieldPrefixBelowTheField) {
   backend->key(kEnter);
   const Value items = texts({"AB01 - altro", "MA01 - manuale", "MP01 - contanti", "MP02 - assegno"});
   EXPECT_EQ(zoom(items).asNumber(), 3);
-  const Screen& s = firstWait();
+  const Screen& s = backend->snapshots.back();  // the list, before Enter
   EXPECT_EQ(s.glyphAt(7, 30), glyph::frameStyle(1)[glyph::FramePieces::kTopLeft]);
 }
 

@@ -1,0 +1,27 @@
+// Access to the application object's folder members.
+#include "company/app_folders.h"
+
+#include "platform/lang/classes.h"
+
+namespace kob::company {
+
+Value AppFolders::app() const {
+  const FunctionRegistry::Entry* e = rt_.functions().find("THISAPP");
+  if (!e || !e->fn) return Value();
+  Args none(nullptr, nullptr, 0);
+  return e->fn(rt_, none);
+}
+
+std::string AppFolders::get(std::string_view member) const {
+  Value a = app();
+  if (!a.asObject()) return {};
+  Value v = rt_.service<ClassTable>().send(rt_, *a.asObject(), member);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+void AppFolders::set(std::string_view member, std::string_view value) const {
+  Value a = app();
+  if (a.asObject()) rt_.service<ClassTable>().assign(rt_, *a.asObject(), member, Value::text(value));
+}
+
+}  // namespace kob::company

@@ -1,0 +1,54 @@
+// The company name from its folder.
+#include "company/company_name.h"
+
+#include "app/program_exit.h"
+#include "company/company_folders.h"
+#include "company/data_paths.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::company {
+namespace {
+
+[[noreturn]] void pilotMissing(Runtime& rt) {
+  forms::msgStop(rt, "Azienda pilota non presente nell'anno corrente\n\xC8 necessario ripetere l'installazione");
+  if (forms::msgYesNo(rt, "Vuoi eseguire ora l'installazione?")) {
+    if (const FunctionRegistry::Entry* e = rt.functions().find("TESTFORUPDATE"); e && e->fn) {
+      Value args[] = {Value::text("KOB"), Value::logical(true)};
+      Args a(args);
+      e->fn(rt, a);
+    }
+  } else {
+    rt.service<dbf::WorkAreas>().closeAll();
+  }
+  throw app::ProgramExit(1);
+}
+
+std::string padded(std::string s, bool pad) {
+  if (pad && s.size() < 8) s.append(8 - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string CompanyName::fromCode(Runtime& rt, std::string_view year, std::string_view code, bool pad,
+                                  bool report) {
+  auto found = CompanyFolders::withCode(rt.service<files::FileSystem>(), DataPaths(rt).yearFolder(year), code);
+  if (found.size() == 1) return padded(found.front().name, pad);
+  if (code == kPilotCode) pilotMissing(rt);
+  if (!report) return padded("", pad);
+  forms::msgStop(rt, "Azienda non trovata o duplicata", "ERRORE");
+  return padded(kNotFound, pad);
+}
+
+std::string CompanyName::current(Runtime& rt) {
+  std::string folder = rt.settings().defaultPath;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  size_t slash = folder.find_last_of("/:");
+  if (slash != std::string::npos) folder.erase(0, slash + 1);
+  Value* codan = rt.service<Variables>().find("CODAN");
+  return folder + " " + (codan && codan->isText() ? codan->textCopy() : std::string());
+}
+
+}  // namespace kob::company
