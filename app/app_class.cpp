@@ -3,6 +3,7 @@
 
 #include "app/app_functions.h"
 #include "app/app_object.h"
+#include "app/menu/main_menu_loop.h"
 #include "app/resources/resource_file.h"
 #include "platform/console/colortext.h"
 #include "platform/lang/classes.h"
@@ -31,13 +32,22 @@ void valueMember(ClassInfo& c, const char* name, ValueMember m) {
       name, [m](Runtime&, VrlApp& a) { return a.*m; }, [m](Runtime&, VrlApp& a, const Value& v) { a.*m = v; });
 }
 
-Value setColorMethod(Runtime&, VrlApp& app, Args& a) {
+Value setColorMethod(Runtime& rt, VrlApp& app, Args& a) {
   std::optional<int> attr;
   if (a[1].isNumber()) attr = static_cast<int>(a[1].asNumber());
   int slot = a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 0;
   int old = app.setColor(slot, attr);
+  app.publishColours(rt);
   if (a[2].asLogical()) return Value::text(colourText(static_cast<uint8_t>(old)));
   return Value::number(old);
+}
+
+// The main menu loop: runs until "Esci" and keeps the error level it ends with.
+Value menuModalMethod(Runtime& rt, VrlApp& app, Args& a) {
+  std::optional<std::string> colour;
+  if (a[0].isText()) colour = a[0].textCopy();
+  app.errorLevel = menu::runMainMenuLoop(rt, colour);
+  return Value::number(app.errorLevel);
 }
 
 Value seekResourceMethod(Runtime& rt, VrlApp&, Args& a) {
@@ -71,6 +81,7 @@ void registerAppClass(Runtime& rt) {
   textMember(c, "cColors", &VrlApp::cColors);
   c.methodOf<VrlApp>("SetColor", setColorMethod);
   c.methodOf<VrlApp>("SeekResource", seekResourceMethod);
+  c.methodOf<VrlApp>("MenuModal", menuModalMethod);
 }
 
 }  // namespace kob::app

@@ -1,16 +1,19 @@
 // The application object: defaults and the colour slots.
 #include "app/app_object.h"
 
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/colour_slots.h"
+
 namespace kob::app {
 
 VrlApp::VrlApp() : cColors(defaultColours()) {}
 
 std::string VrlApp::defaultColours() {
-  static constexpr unsigned char kDefaults[kColourSlots] = {
-      0x16, 0x70, 0x0F, 0x78, 0x70, 0x74, 0x13, 0x4F, 0x9F, 0xE0, 0xF1, 0x1F, 0xF4, 0x4F, 0xF1,
-      0xF1, 0x30, 0x3F, 0xF0, 0xF0, 0x70, 0xE0, 0x0E, 0xB0, 0xA0, 0x0A, 0xA1, 0x1A, 0xA0, 0xA0};
-  return std::string(reinterpret_cast<const char*>(kDefaults), kColourSlots);
+  const auto defaults = forms::ColourSlots::defaults();
+  return std::string(defaults.begin(), defaults.end());
 }
+
+void VrlApp::publishColours(Runtime& rt) const { rt.service<forms::ColourSlots>().setBytes(cColors); }
 
 int VrlApp::setColor(int slot, std::optional<int> attribute) {
   if (slot < 1 || slot > static_cast<int>(cColors.size())) return 0;

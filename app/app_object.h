@@ -11,6 +11,10 @@
 
 #include "platform/core/value.h"
 
+namespace kob {
+class Runtime;
+}
+
 namespace kob::app {
 
 class VrlApp : public Object {
@@ -26,6 +30,8 @@ class VrlApp : public Object {
   // The attribute of slot 1..30 before the call (0 for a slot out of range);
   // a given attribute is stored in the slot.
   int setColor(int slot, std::optional<int> attribute = std::nullopt);
+  // Hands the colour slots to the screens that draw with them.
+  void publishColours(Runtime& rt) const;
 
   std::string cName;
   int nHandle = -1;

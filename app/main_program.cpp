@@ -69,6 +69,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   const int base = AppInit::switchValue(rt, "/R:") == "DJQ" ? 0x57 : 0x17;
   app->setColor(1, base);
   app->setColor(7, base);
+  app->publishColours(rt);
   AppConsole::clear(rt, static_cast<uint8_t>(base));
 
   callIfRegistered(rt, "DISPLOGO");

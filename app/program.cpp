@@ -6,6 +6,7 @@
 #include "app/app_functions.h"
 #include "app/error_system.h"
 #include "app/main_program.h"
+#include "app/menu/menu_functions.h"
 #include "app/program_exit.h"
 #include "app/resources/resource_functions.h"
 #include "platform/console/console.h"
@@ -15,6 +16,8 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "vorlan/util/command_line.h"
+#include "vorlan/data/data_functions.h"
+#include "vorlan/forms/message_functions.h"
 #include "vorlan/util/register.h"
 
 namespace kob::app {
@@ -29,6 +32,9 @@ void Program::registerAll(Runtime& rt) {
   registerConsoleFunctions(rt);
   util::registerUtilFunctions(rt);
   res::registerResourceFunctions(rt);
+  forms::registerMessageFunctions(rt);
+  data::registerDataFunctions(rt);
+  menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);
 }
 

@@ -24,6 +24,15 @@ std::vector<CompanyFolder> CompanyFolders::withCode(const files::FileSystem& fs,
   return out;
 }
 
+std::string CompanyFolders::folderName(std::string_view name, std::string_view code) {
+  std::string c = normalizeCode(code);
+  if (name.empty() || name.find_first_of(" ./\\") != std::string_view::npos || c.empty()) return {};
+  std::string n(name);
+  for (char& ch : n)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return n + "." + c;
+}
+
 std::string CompanyFolders::normalizeCode(std::string_view code) {
   while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
   while (!code.empty() && code.back() == ' ') code.remove_suffix(1);

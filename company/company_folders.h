@@ -25,6 +25,11 @@ class CompanyFolders {
   // Those whose code is `code`.
   static std::vector<CompanyFolder> withCode(const files::FileSystem& fs, std::string_view yearFolder,
                                              std::string_view code);
+  // The name a new company folder is given: the name in lower case, "." and
+  // the code ("ROSSI", "1" -> "rossi.001"), so that folders made on a
+  // case-sensitive disk are all spelled one way. "" when the name is empty,
+  // has blanks or a "." or "/", or the code is not valid.
+  static std::string folderName(std::string_view name, std::string_view code);
   // "1", 1 and " 001" give "001"; a code that is not a number from 1 to 999
   // gives "".
   static std::string normalizeCode(std::string_view code);

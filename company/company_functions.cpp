@@ -3,6 +3,7 @@
 
 #include "company/company_checks.h"
 #include "company/company_folders.h"
+#include "company/company_lookups.h"
 #include "company/company_name.h"
 #include "company/data_paths.h"
 #include "company/user_start.h"
@@ -42,6 +43,18 @@ Value fnCtrlAzie(Runtime& rt, Args& a) {
 
 Value fnCtrlDesAz(Runtime& rt, Args&) { return Value::logical(CompanyChecks::validateName(rt)); }
 
+Value fnLkpAzie(Runtime& rt, Args& a) {
+  return Value::logical(CompanyLookups::companyOfForm(rt, flag(a, 0, true), flag(a, 1, false)));
+}
+
+Value fnLkpAzieD(Runtime& rt, Args& a) {
+  return Value::logical(CompanyLookups::companyOfRoot(rt, flag(a, 0, true), text(a, 1), text(a, 2)));
+}
+
+Value fnLkpCronoAz(Runtime& rt, Args&) { return Value::logical(CompanyLookups::rootFromHistory(rt)); }
+
+Value fnLkpFolder(Runtime& rt, Args&) { return Value::logical(CompanyLookups::rootFromDialog(rt)); }
+
 }  // namespace
 
 void registerCompanyPathFunctions(Runtime& rt) {
@@ -55,6 +68,10 @@ void registerCompanyPathFunctions(Runtime& rt) {
   f.add("INITAZIE", fnInitAzie);
   f.add("CTRLAZIE", fnCtrlAzie);
   f.add("CTRLDESAZ", fnCtrlDesAz);
+  f.add("LKPAZIE", fnLkpAzie);
+  f.add("LKPAZIED", fnLkpAzieD);
+  f.add("LKPCRONOAZ", fnLkpCronoAz);
+  f.add("LKPFOLDER", fnLkpFolder);
 }
 
 }  // namespace kob::company

@@ -2,7 +2,8 @@
 // BUILDDATAPATH(year, folder), SETDATAPATH(year, folder) -> previous default
 // folder, COMMONDATAPATH([file]), AZFILENAME(year, code [, pad] [, report]),
 // AZIENDA(), PRGVERSION(), INITAZIE(program, write), CTRLAZIE(year,
-// must exist, root) and CTRLDESAZ().
+// must exist, root), CTRLDESAZ(), and the look-ups LKPAZIE(by code [, current
+// year]), LKPAZIED(by code, root, year), LKPCRONOAZ() and LKPFOLDER().
 #pragma once
 
 namespace kob {

@@ -55,10 +55,8 @@ std::string DataPaths::common(std::string_view file) const { return root() + "sp
 std::string DataPaths::set(std::string_view year, std::string_view folder) const {
   std::string path = build(year, folder);
   files::FileSystem& fs = rt_.service<files::FileSystem>();
-  if (!fs.exists(path)) {
-    std::string real = spelledOnDisk(fs, yearFolder(year), folder);
-    if (!real.empty()) path = build(year, real);
-  }
+  std::string real = spelledOnDisk(fs, yearFolder(year), folder);
+  if (!real.empty()) path = build(year, real);
   std::string previous = rt_.settings().defaultPath;
   rt_.settings().defaultPath = path;
   return previous;

@@ -11,12 +11,27 @@ namespace {
 
 constexpr const char* kNation = "IT";
 
-bool putRow(dbf::Table& t, const MunicipalityRow& r, Ref<ErrorObject>& err) {
-  const std::string* texts[] = {&r.code, &r.name, &r.province, &r.cadastral, &r.region, nullptr, &r.postcode, nullptr};
-  for (int i = 0; i < 8; ++i) {
-    Value v = Value::text(texts[i] ? std::string_view(*texts[i]) : std::string_view(i == 5 ? kNation : ""));
-    if (!t.put(i, v, err)) return false;
+// The row's texts in field order.
+std::vector<std::string_view> textsOf(const MunicipalityRow& r) {
+  return {r.code, r.name, r.province, r.cadastral, r.region, kNation, r.postcode, ""};
+}
+
+// A text longer than its field would be cut: the row is refused instead.
+bool fits(const MunicipalityRow& r, const std::vector<dbf::FieldDef>& fields, Ref<ErrorObject>& err) {
+  std::vector<std::string_view> texts = textsOf(r);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (texts[i].size() <= static_cast<size_t>(fields[i].length)) continue;
+    err = makeError(eg::kDataWidth, 0, "KOB", "Archivio comuni: " + fields[i].name + " troppo lungo (" +
+                                                  std::string(texts[i]) + ")", "COM");
+    return false;
   }
+  return true;
+}
+
+bool putRow(dbf::Table& t, const MunicipalityRow& r, Ref<ErrorObject>& err) {
+  std::vector<std::string_view> texts = textsOf(r);
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (!t.put(static_cast<int>(i), Value::text(texts[i]), err)) return false;
   return t.flush(err);
 }
 
@@ -29,6 +44,8 @@ std::vector<dbf::FieldDef> MunicipalityTable::fields() {
 
 bool MunicipalityTable::write(files::FileSystem& fs, std::string_view path, const std::vector<MunicipalityRow>& rows,
                               Ref<ErrorObject>& err) {
+  for (const MunicipalityRow& r : rows)
+    if (!fits(r, fields(), err)) return false;
   if (!dbf::Table::create(fs, path, fields(), 64, err)) return false;
   dbf::TableOptions opt;
   opt.exclusive = true;
@@ -42,17 +59,29 @@ bool MunicipalityTable::write(files::FileSystem& fs, std::string_view path, cons
   return t->commit(err);
 }
 
+bool MunicipalityTable::hasRecords(files::FileSystem& fs, const std::string& path) {
+  if (!fs.exists(path)) return false;
+  dbf::TableOptions opt;
+  opt.readOnly = true;
+  opt.autoOpenIndex = false;
+  Ref<ErrorObject> err;
+  std::unique_ptr<dbf::Table> t = dbf::Table::open(fs, path, opt, err);
+  return !t || t->recCount() > 0;  // a table that cannot be read is not ours to replace
+}
+
 bool MunicipalityTable::ensure(Runtime& rt) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::string path = dbf::Table::tablePath(DataPaths(rt).common("com"));
-  if (fs.exists(path)) return true;
+  if (hasRecords(fs, path)) return true;
   std::string problem;
   std::vector<MunicipalityRow> rows = MunicipalitySource::parse(shippedMunicipalities(), problem);
   Ref<ErrorObject> err;
   if (rows.empty()) err = makeError(eg::kCreate, 0, "KOB", "Archivio comuni: " + problem, "COM");
   std::error_code ec;
-  std::string folder = DataPaths(rt).common();
-  if (!err && !folder.empty()) fs.makeDirs(folder, ec);
+  if (!err) {
+    fs.makeDirs(DataPaths(rt).common(), ec);
+    fs.erase(dbf::Table::indexPath(path), ec);  // the index of an empty table would not match the new records
+  }
   if (!err && write(fs, path, rows, err)) return true;
   if (err) {
     err->fileName = path;

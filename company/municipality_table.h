@@ -6,6 +6,7 @@
 // builds them from the data dictionary on the first open.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,15 @@ class MunicipalityTable {
                     Ref<ErrorObject>& err);
 
   // Creates COMMONDATAPATH("com") from the shipped source when the table is
-  // missing there; true when the table exists afterwards. Errors go to the
-  // runtime's handler.
+  // missing there or has no records (an empty table made from the data
+  // dictionary by an earlier open; its index file is removed with it); true
+  // when the table has its records afterwards. Errors go to the runtime's
+  // handler.
   static bool ensure(Runtime& rt);
+
+ private:
+  // True when the table exists with records, or exists and cannot be read.
+  static bool hasRecords(files::FileSystem& fs, const std::string& path);
 };
 
 }  // namespace kob::company

@@ -30,7 +30,8 @@ class StartFile {
   static constexpr int kFirstYear = 2002;
 
   static StartState parse(std::string_view text);
-  // Lines 1-3 from root, code and year, then history from its second entry.
+  // Lines 1-3 from root, code and year, then the history from its second
+  // entry on: `history` is expected as mergeHistory() gives it, the root first.
   static std::string format(const StartState& state);
 
   // `current` put at the head of `history`, every later entry equal to an

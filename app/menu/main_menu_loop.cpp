@@ -49,11 +49,9 @@ int runMainMenuLoop(Runtime& rt, std::optional<std::string> colourText) {
   int id = kRebuild;
   while (id != kEndLoop) {
     if (id == kRebuild && !(runner = rebuild(rt, colour))) break;
-    id = 0;
-    while (id != kEndLoop && id != kRebuild) {
-      widgets::MenuItem* chosen = runner->run(1);
-      if (chosen) id = chosen->id;
-    }
+    // Esc on the bar, or an item without id, runs the menu again.
+    widgets::MenuItem* chosen = runner->run(1);
+    id = chosen && (chosen->id == kEndLoop || chosen->id == kRebuild) ? chosen->id : 0;
   }
   callByName(rt, "LOGOUT");
   return errorLevel(rt);

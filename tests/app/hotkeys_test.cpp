@@ -58,9 +58,13 @@ TEST_F(AppHotKeysTest, CloseBoxTellsToLeaveFromTheMenu) {
   EXPECT_EQ(app_->rt().service<Variables>().find("INFO")->asText(), "Utilizzare 'Esci' dal menu principale");
 }
 
-TEST_F(AppHotKeysTest, CloseBoxWithoutMessageBoxesDrawsThePlainBox) {
-  ASSERT_TRUE(console().runHotKey(key::kClose));
-  EXPECT_NE(console().screen().dumpText().find("Utilizzare 'Esci' dal menu principale"), std::string::npos);
+TEST_F(AppHotKeysTest, CloseBoxShowsTheMessageBoxAndWaits) {
+  try {
+    console().runHotKey(key::kClose);
+    FAIL() << "the message box did not wait for a key";
+  } catch (const InputExhausted& e) {
+    EXPECT_NE(e.screenDump().find("Utilizzare 'Esci' dal menu principale"), std::string::npos) << e.screenDump();
+  }
 }
 
 TEST_F(AppHotKeysTest, AltF1PrintsAndCtrlF1SavesAScreenshot) {

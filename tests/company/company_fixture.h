@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -29,7 +31,7 @@ class FakeApp : public Object {
 };
 
 struct FakeAppHolder {
-  Ref<FakeApp> app = make<FakeApp>();
+  Ref<FakeApp> app = makeRef<FakeApp>();
 };
 
 inline Value fnThisApp(Runtime& rt, Args&) { return Value::object(rt.service<FakeAppHolder>().app); }

@@ -24,6 +24,23 @@ TEST(CompanyFolders, NormalizeCode) {
   for (const Case& c : cases) EXPECT_EQ(CompanyFolders::normalizeCode(c.in), c.out) << c.in;
 }
 
+TEST(CompanyFolders, NewFolderNamesAreLowerCase) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* out;
+  } cases[] = {{"ROSSI", "1", "rossi.001"}, {"Pilota", "999", "pilota.999"}, {"AB12", "042", "ab12.042"},
+               {"", "001", ""},             {"RO SSI", "001", ""},          {"A.B", "001", ""},
+               {"../X", "001", ""},         {"ROSSI", "0", ""}};
+  for (const Case& c : cases) EXPECT_EQ(CompanyFolders::folderName(c.name, c.code), c.out) << c.name;
+}
+
+TEST_F(CompanyTest, AziendaNamesTheFolderAsTheDiskSpellsIt) {
+  makeFolder("2024/ROSSI.001");
+  call("SETDATAPATH", {Value::text("2024"), Value::text("rossi.001")});
+  EXPECT_EQ(call("AZIENDA").asText(), "ROSSI.001 2024");
+}
+
 TEST_F(CompanyTest, FolderNamesSplitAtTheFirstDot) {
   for (const char* f : {"2024/ROSSI.001", "2024/pilota.999", "2024/.hidden.002", "2024/senzapunto",
                         "2024/a.b.003"})

@@ -142,7 +142,11 @@ TEST_F(CompanyTest, EnsureBuildsTheTableInTheCommonFolder) {
 }
 
 TEST_F(CompanyTest, AnIndependentReaderReadsTheTable) {
-  if (std::system("python3 -c 'import dbfread' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-dbfread missing";
+  std::string python;
+  for (const char* p : {"/usr/bin/python3", "python3"})
+    if (python.empty() && std::system((std::string(p) + " -c 'import dbfread' >/dev/null 2>&1").c_str()) == 0)
+      python = p;
+  if (python.empty()) GTEST_SKIP() << "python3-dbfread missing";
   ASSERT_TRUE(MunicipalityTable::ensure(rt));
   std::string out = (dir_ / "dbfread.txt").string();
   std::string script = "import dbfread,sys\n"
@@ -152,12 +156,26 @@ TEST_F(CompanyTest, AnIndependentReaderReadsTheTable) {
                        "open(sys.argv[2],'w').write('%d %s %s %s' % (len(rows), r['COMUNE'], r['PROVINCIA'], r['CAP']))\n";
   std::string scriptPath = (dir_ / "read.py").string();
   std::ofstream(scriptPath) << script;
-  std::string cmd = "python3 '" + scriptPath + "' '" + root() + "spool/com.dbf' '" + out + "'";
+  std::string cmd = python + " '" + scriptPath + "' '" + root() + "spool/com.dbf' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream in(out);
   std::stringstream s;
   s << in.rdbuf();
   EXPECT_EQ(s.str(), std::to_string(kMunicipalities + kRegions) + " ROMA RM 00100");
+}
+
+TEST_F(CompanyTest, EnsureFillsAnEmptyTableAndDropsItsIndex) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::filesystem::create_directories(dir_ / "dati/spool");
+  std::string path = root() + "spool/com.dbf";
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(dbf::Table::create(fs, path, MunicipalityTable::fields(), 64, err));
+  std::ofstream(root() + "spool/com.cdx") << "stale";
+  ASSERT_TRUE(MunicipalityTable::ensure(rt));
+  uint32_t count = 0;
+  readByCadastral(fs, path, count);
+  EXPECT_EQ(count, kMunicipalities + kRegions);
+  EXPECT_FALSE(std::filesystem::exists(root() + "spool/com.cdx"));
 }
 
 TEST_F(CompanyTest, AValueTooWideIsAnError) {

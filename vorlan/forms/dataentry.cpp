@@ -45,7 +45,10 @@ bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top, const Value&
   scope.declare(spec.name, Value::newArray(static_cast<size_t>(form->size())));
   form->show(2, true);
   init = Value::logical(false);
-  form->read();
+  if (form->size() > 0)
+    form->read();
+  else
+    form->runKeysOnly();
   return form->close();
 }
 

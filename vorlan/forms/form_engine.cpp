@@ -10,12 +10,12 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "platform/widgets/clipboard.h"
-#include "platform/widgets/text_editor.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/form_engine_keys.h"
 #include "vorlan/forms/keybar.h"
 #include "vorlan/forms/keylabel.h"
 #include "vorlan/forms/keymenu.h"
+#include "vorlan/forms/memo_field.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::forms {
@@ -86,8 +86,10 @@ void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& l
   formKeySet_ = console().hotKeys().saveAll();
   int item = 0;
   for (const FormItemSpec& it : spec.items) {
-    if (it.isField) addField(++item, it.field, getList);
-    else labels_.push_back({top_ + it.label.row, left_ + it.label.col, it.label.text});
+    if (it.isField)
+      addField(++item, it.field, getList);
+    else
+      labels_.push_back({top_ + it.label.row, left_ + it.label.col, it.label.text});
   }
 }
 
@@ -126,6 +128,17 @@ void FormEngine::bindFormKeys() {
     formMenu();
     return Value::logical(false);
   });
+  // Ctrl+F1 a screenshot of the application window, Alt+F1 a print of the
+  // screen, through the application's functions when they are registered.
+  for (auto [code, name] : {std::pair{key::kCtrlF1, "VRL_SCREENSHOT"}, std::pair{key::kAltF1, "HARDCOPY"}}) {
+    console().hotKeys().bind(code, [name](Runtime& rt, int) {
+      if (const FunctionRegistry::Entry* e = rt.functions().find(name)) {
+        Args none(std::span<Value>{});
+        e->fn(rt, none);
+      }
+      return Value::logical(false);
+    });
+  }
 }
 
 void FormEngine::formMenu() {
@@ -185,8 +198,10 @@ void FormEngine::addField(int item, const FormFieldSpec& spec, ArrayData* getLis
       });
   const int row = parts.hidden ? console().screen().rows() : top_ + spec.row;
   auto g = makeRef<VrlGet>(runtime(), item, row, left_ + spec.col, std::move(access), spec.texts, parts);
-  if (spec.texts.keys.empty()) g->setColors(unselected_, enhanced_);
-  else g->setColors((unselected_ & 0xF0) | kYellow, static_cast<uint8_t>((kYellow << 4) | (enhanced_ & 0x0F)));
+  if (spec.texts.keys.empty())
+    g->setColors(unselected_, enhanced_);
+  else
+    g->setColors((unselected_ & 0xF0) | kYellow, static_cast<uint8_t>((kYellow << 4) | (enhanced_ & 0x0F)));
   add(g);
   if (getList) getList->items.push_back(Value::object(g));
 }
@@ -246,8 +261,10 @@ void FormEngine::loadField(VrlGet& f) {
   const bool when = t.when.empty() || eval(t.when).asLogical();
   if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
   if (f.hidden()) return;
-  if (when) f.display(console().screen());
-  else f.displayIn(console().screen(), standard_);
+  if (when)
+    f.display(console().screen());
+  else
+    f.displayIn(console().screen(), standard_);
 }
 
 void FormEngine::runDecode(VrlGet& f) {
@@ -286,10 +303,27 @@ int FormEngine::getPos(std::string_view name) const {
 
 // ---- closing -----------------------------------------------------------------
 
+void FormEngine::runKeysOnly() {
+  for (;;) {
+    const KeyEvent ev = console().waitEvent();
+    const int code = ev.isMouse() ? frameClickKey(ev) : ev.code;
+    if (code == key::kEsc || killed()) {
+      escapedKeysOnly_ = true;
+      return;
+    }
+    hotKeyMode_ = ' ';
+    if (code == 0 || !console().runHotKey(code) || hotKeyMode_ != 'U') continue;
+    hotKeyMode_ = ' ';
+    setVar("_EXITKEY", Value::integer(exitKey_));
+    if (eval(keyFun_).asLogical()) return;
+  }
+}
+
 bool FormEngine::close() {
-  const bool confirmed = !(killed() || lastExitState() == ExitState::Escape);
+  const bool confirmed = !(killed() || escapedKeysOnly_ || lastExitState() == ExitState::Escape);
   if (closed_) return confirmed;
   closed_ = true;
+  tooltip_.erase(runtime());
   console().hotKeys().restore(savedKeys_);
   runtime().service<KeyClickMap>().set(savedButtons_);
   if (win_ && frameMode_ == 2) win_->close(runtime());
@@ -421,8 +455,10 @@ void FormEngine::reader(FieldEditor& fe) {
     return;
   }
   VrlGet& f = static_cast<VrlGet&>(fe);
-  if (f.isMemo()) memoReader(f);
-  else FormReader::reader(f);
+  if (f.isMemo())
+    memoReader(f);
+  else
+    FormReader::reader(f);
 }
 
 void FormEngine::waitForKey(FieldEditor& f) {
@@ -450,6 +486,7 @@ bool FormEngine::postValidate(FieldEditor& fe) {
   if (f.exitState() == ExitState::Escape) return true;
   if (f.buffer() && f.buffer()->badDate()) {
     console().beep();
+    hotKeyMode_ = ' ';
     return false;
   }
   if (f.changed()) {
@@ -503,11 +540,34 @@ void FormEngine::applyKey(FieldEditor& f, const KeyEvent& ev) {
     pasteFiltered();
     return;
   }
+  if (ev.code == key::kMouseMove) {
+    toolTip(ev);
+    return;
+  }
+  tooltip_.erase(runtime());
   if (const int code = frameClickKey(ev); code != 0) {
     if (code == key::kEsc || console().hotKeys().contains(code)) console().queue().push(code);
     return;
   }
   FormReader::applyKey(f, ev);
+}
+
+void FormEngine::toolTip(const KeyEvent& ev) {
+  if (!runtime().service<FormHelp>().on) return;
+  if (!buttons_.empty() && ev.row == butLine_) {
+    const int code = KeyBar::whatKey(buttons_, ev.col - butLeft_);
+    if (code == 0)
+      tooltip_.erase(runtime());
+    else
+      tooltip_.showKey(runtime(), code, butLine_ - 1, ev.col, KeyList::parse(formKeys_).describe(code));
+    return;
+  }
+  for (int i = 1; i <= size(); ++i) {
+    if (get(i).hitTest(ev.row, ev.col) == 0) continue;
+    tooltip_.showField(runtime(), i, ev.row + 1, get(i).col(), get(i).texts().help);
+    return;
+  }
+  tooltip_.erase(runtime());
 }
 
 int FormEngine::frameClickKey(const KeyEvent& ev) const {
@@ -529,58 +589,50 @@ void FormEngine::pasteFiltered() {
 
 // ---- memo fields -------------------------------------------------------------------
 
-void FormEngine::memoReader(VrlGet& f) {
+std::optional<widgets::TextEditor::Outcome> FormEngine::memoClick(const KeyEvent& ev, int pos, int& jump) {
   using Outcome = widgets::TextEditor::Outcome;
-  Screen& screen = console().screen();
-  const int pos = f.item();
-  for (;;) {
-    const Value v = f.value();
-    widgets::TextEditor ed(runtime(), f.row(), f.col(), f.row() + f.memoRows() - 1, f.col() + f.memoCols() - 1,
-                           v.isText() ? v.asText() : std::string_view(), f.memoCols(), true);
-    ed.setColor(enhanced_);
-    int jump = 0;
-    ed.setOutsideClick([this, pos, &jump](const KeyEvent& ev) -> std::optional<Outcome> {
-      if (const int code = frameClickKey(ev); code != 0) {
-        if (code == key::kEsc) return Outcome::Escaped;
-        if (console().hotKeys().contains(code)) console().queue().push(code);
-        return std::nullopt;
-      }
-      const int target = fieldAt(ev.row, ev.col);
-      if (target <= 0 || target == pos) return std::nullopt;
-      jump = target;
-      return Outcome::Outside;
-    });
-    f.setExitState(ExitState::Stay);
-    ed.display();
-    console().setInsertMode(true);
-    Outcome outcome;
-    try {
-      outcome = ed.edit();
-    } catch (...) {
-      console().setInsertMode(false);
-      throw;
-    }
-    console().setInsertMode(false);
-    if (outcome == Outcome::Escaped) {
-      f.setExitState(ExitState::Escape);
-      break;
-    }
-    if (ed.changed()) {
-      f.setValue(Value::text(ed.text()));
-      setUpdated(true);
-    }
-    if (outcome == Outcome::Outside) {
-      setNextField(jump);
-      f.setExitState(ExitState::MouseHit);
-      break;
-    }
-    if (outcome == Outcome::Next) f.setExitState(ExitState::Down);
-    if (outcome == Outcome::Previous) f.setExitState(ExitState::Up);
-    if (outcome == Outcome::Saved && f.exitState() == ExitState::Stay) f.setExitState(ExitState::Enter);
-    if (postInput(f) || f.exitState() == ExitState::JumpFailed) break;
+  if (const int code = frameClickKey(ev); code != 0) {
+    if (code == key::kEsc) return Outcome::Escaped;
+    if (console().hotKeys().contains(code)) console().queue().push(code);
+    return std::nullopt;
   }
-  f.display(screen);
-  screen.setCursorShape(CursorShape::kHidden);
+  const int target = fieldAt(ev.row, ev.col);
+  if (target <= 0 || target == pos) return std::nullopt;
+  jump = target;
+  return Outcome::Outside;
+}
+
+bool FormEngine::editMemo(VrlGet& f) {
+  using Outcome = MemoField::Outcome;
+  int jump = 0;
+  MemoField memo(runtime(), f, enhanced_,
+                 [this, &f, &jump](const KeyEvent& ev) { return memoClick(ev, f.item(), jump); });
+  f.setExitState(ExitState::Stay);
+  const Outcome outcome = memo.edit();
+  if (outcome == Outcome::Escaped) {
+    f.setExitState(ExitState::Escape);
+    return true;
+  }
+  if (memo.changed()) {
+    f.setValue(Value::text(memo.text()));
+    setUpdated(true);
+  }
+  if (outcome == Outcome::Outside) {
+    setNextField(jump);
+    f.setExitState(ExitState::MouseHit);
+    return true;
+  }
+  if (outcome == Outcome::Next) f.setExitState(ExitState::Down);
+  if (outcome == Outcome::Previous) f.setExitState(ExitState::Up);
+  if (outcome == Outcome::Saved && f.exitState() == ExitState::Stay) f.setExitState(ExitState::Enter);
+  return postInput(f) || f.exitState() == ExitState::JumpFailed;
+}
+
+void FormEngine::memoReader(VrlGet& f) {
+  while (!editMemo(f)) {
+  }
+  f.display(console().screen());
+  console().screen().setCursorShape(CursorShape::kHidden);
 }
 
 }  // namespace kob::forms

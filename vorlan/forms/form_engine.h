@@ -19,13 +19,16 @@
 //   dropped.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/console/hotkeys.h"
 #include "platform/console/screen.h"
 #include "platform/widgets/form_reader.h"
+#include "platform/widgets/text_editor.h"
 #include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_tooltip.h"
 #include "vorlan/forms/vrl_get.h"
 #include "vorlan/forms/window.h"
 
@@ -43,6 +46,9 @@ class FormEngine : public Object, public widgets::FormReader {
   // Draws frame (mode > 0), labels and fields; with load, fills every field
   // from its source and default.
   void show(int frameMode, bool load = true);
+  // The input of a form without fields: keys until Esc or a form key whose
+  // expression yields true.
+  void runKeysOnly();
   // Restores what formRead() changed; true unless the form ended with Esc.
   bool close();
   bool closed() const { return closed_; }
@@ -121,10 +127,15 @@ class FormEngine : public Object, public widgets::FormReader {
   bool refused(widgets::FieldEditor& f);
   void waitForKey(widgets::FieldEditor& f);
   void memoReader(VrlGet& f);
+  // One run of the memo editor; true when the field is left.
+  bool editMemo(VrlGet& f);
+  std::optional<widgets::TextEditor::Outcome> memoClick(const KeyEvent& ev, int pos, int& jump);
   void pasteFiltered();
   // The key a left click on the frame means: Esc on its "X", Shift+F1 on
   // its "?", the key under it on the key bar; 0 elsewhere.
   int frameClickKey(const KeyEvent& ev) const;
+  // A mouse move with help on: the tooltip of the field or key under it.
+  void toolTip(const KeyEvent& ev);
   std::string macro(const std::string& text);
   void setVar(std::string_view name, const Value& v);
   Value var(std::string_view name);
@@ -150,6 +161,7 @@ class FormEngine : public Object, public widgets::FormReader {
   int exitKey_ = 0;
   int butLine_ = 0, butLeft_ = 0;
   std::string buttons_;  // this form's key-bar click map
+  FormTooltip tooltip_;
   Ref<Window> win_;
   int top_ = 0, left_ = 0, rows_ = 0, cols_ = 0;
   std::string name_;
@@ -159,6 +171,7 @@ class FormEngine : public Object, public widgets::FormReader {
   bool waiting_ = false;
   bool closed_ = false;
   bool defaultsAlways_ = false;
+  bool escapedKeysOnly_ = false;
   bool current_ = false;
 };
 

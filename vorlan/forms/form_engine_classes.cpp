@@ -31,14 +31,16 @@ void defineForm(ClassTable& t) {
       .memberOf<FormEngine>("nPos", [](Runtime&, FormEngine& f) { return num(f.activePos()); })
       .methodOf<FormEngine>("ValidateAllGets",
                             [](Runtime&, FormEngine& f, Args&) { return Value::logical(f.validateAllGets()); })
-      .methodOf<FormEngine>("Refresh", [](Runtime&, FormEngine& f, Args&) {
-        f.refresh();
-        return Value();
-      })
-      .methodOf<FormEngine>("Reload", [](Runtime&, FormEngine& f, Args&) {
-        f.reload();
-        return Value();
-      })
+      .methodOf<FormEngine>("Refresh",
+                            [](Runtime&, FormEngine& f, Args&) {
+                              f.refresh();
+                              return Value();
+                            })
+      .methodOf<FormEngine>("Reload",
+                            [](Runtime&, FormEngine& f, Args&) {
+                              f.reload();
+                              return Value();
+                            })
       .methodOf<FormEngine>("GetPos", [](Runtime&, FormEngine& f, Args& a) { return num(f.getPos(a[0].asText())); })
       .methodOf<FormEngine>("ExitState", [](Runtime&, FormEngine& f, Args& a) {
         widgets::FieldEditor* cur = f.current();
@@ -68,10 +70,11 @@ void defineGet(ClassTable& t) {
       .memberOf<VrlGet>("row", [](Runtime&, VrlGet& g) { return num(g.row()); })
       .memberOf<VrlGet>("col", [](Runtime&, VrlGet& g) { return num(g.col()); })
       .methodOf<VrlGet>("varGet", [](Runtime&, VrlGet& g, Args&) { return g.value(); })
-      .methodOf<VrlGet>("varPut", [](Runtime&, VrlGet& g, Args& a) {
-        g.setValue(a[0]);
-        return a[0];
-      })
+      .methodOf<VrlGet>("varPut",
+                        [](Runtime&, VrlGet& g, Args& a) {
+                          g.setValue(a[0]);
+                          return a[0];
+                        })
       .methodOf<VrlGet>("hitTest", [](Runtime&, VrlGet& g, Args& a) {
         return num(g.hitTest(static_cast<int>(a[0].asNumber()), static_cast<int>(a[1].asNumber())));
       });

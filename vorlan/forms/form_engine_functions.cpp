@@ -145,8 +145,8 @@ void dispOutAt(Runtime& rt, const Value& text, const Value& row, const Value& co
   int c = f ? f->col() + (f->inputLen() > 0 ? f->inputLen() : f->displayWidth()) + 1 : 0;
   if (row.isNumber()) r = static_cast<int>(row.asNumber());
   if (col.isNumber()) c = static_cast<int>(col.asNumber());
-  const uint8_t attr = colour.isNumber() ? static_cast<uint8_t>(colour.asNumber())
-                                         : (form ? form->standardColour() : uint8_t{0x07});
+  const uint8_t attr =
+      colour.isNumber() ? static_cast<uint8_t>(colour.asNumber()) : (form ? form->standardColour() : uint8_t{0x07});
   rt.service<Console>().screen().write(r, c, text.isText() ? text.asText() : std::string_view(), attr);
 }
 

@@ -33,8 +33,10 @@ GridForm::GridForm(Runtime& rt) : FormEngine(rt) {}
 void GridForm::wrapped(bool down) { console().queue().push(down ? key::kDown : key::kUp); }
 
 void GridForm::callPrepare(bool start, int key) {
-  if (start) callByName(runtime(), prepare_, {Value::logical(true)});
-  else callByName(runtime(), prepare_, {Value::logical(false), Value::integer(key)});
+  if (start)
+    callByName(runtime(), prepare_, {Value::logical(true)});
+  else
+    callByName(runtime(), prepare_, {Value::logical(false), Value::integer(key)});
 }
 
 void GridForm::placeFields(int screenRow) {
@@ -114,18 +116,27 @@ bool GridForm::activate(const std::string& prepare, bool append) {
 
 GridForm::Step GridForm::act(int key, bool confirmed) {
   switch (key) {
-    case key::kEsc: return onEsc();
-    case -12: return onEmpty();
-    case key::kF3: return onDelete();
+    case key::kEsc:
+      return onEsc();
+    case -12:
+      return onEmpty();
+    case key::kF3:
+      return onDelete();
     case key::kF5:
       if (append_) onInsert();
       return Step::Go;
-    case key::kDown: onDown(); return Step::Go;
-    case key::kUp: onUp(); return Step::Go;
+    case key::kDown:
+      onDown();
+      return Step::Go;
+    case key::kUp:
+      onUp();
+      return Step::Go;
     case key::kCtrlPgUp:
       if (curRec_ > 1) refreshGrid();
       return Step::Go;
-    case key::kF12: refreshGrid(); return Step::Go;
+    case key::kF12:
+      refreshGrid();
+      return Step::Go;
     case key::kPgUp:
       if (floor_ > 1) {
         floor_ = std::max(1, floor_ - toscroll_);

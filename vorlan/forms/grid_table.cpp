@@ -51,7 +51,8 @@ class WorkAreaTable : public GridTable {
     return out;
   }
   void put(const std::vector<Value>& values) {
-    for (size_t f = 0; f < values.size(); ++f) call("FIELDPUT", {Value::integer(static_cast<int64_t>(f + 1)), values[f]});
+    for (size_t f = 0; f < values.size(); ++f)
+      call("FIELDPUT", {Value::integer(static_cast<int64_t>(f + 1)), values[f]});
   }
   Value call(const char* name, std::vector<Value> args) {
     const FunctionRegistry::Entry* e = rt_.functions().find(name);

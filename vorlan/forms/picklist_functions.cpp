@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "platform/console/console.h"
+#include "platform/widgets/browser.h"
 #include "vorlan/forms/picklist_array.h"
 #include "vorlan/forms/picklist_flags.h"
+#include "vorlan/forms/picklist_session.h"
 #include "vorlan/forms/picklist_table.h"
 
 namespace kob::forms {
@@ -74,6 +77,34 @@ Value zoomTable(Runtime& rt, Args& a, int bounds, bool prefix) {
   return Value::logical(TablePickList(rt, std::move(spec), std::move(o)).run());
 }
 
+widgets::TableBrowser* browserArg(const Value& v) {
+  Object* o = v.isObject() ? v.asObject() : nullptr;
+  return dynamic_cast<widgets::TableBrowser*>(o);
+}
+
+// BRWLOOP(browser, after-key, bar row, bar left, bar right, key text): the
+// list loop on a caller's browser, left clicks going to VRL_TBMOUSE; returns
+// the code of the event that ended it.
+Value fnBrwLoop(Runtime& rt, Args& a) {
+  widgets::TableBrowser* b = browserArg(a[0]);
+  if (!b) return Value::integer(0);
+  const int row = intArg(a, 2).value_or(-1), left = intArg(a, 3).value_or(0), right = intArg(a, 4).value_or(-1);
+  Runtime* r = &rt;
+  b->setKey(key::kLeftDown, [r, row, left, right](widgets::TableBrowser& br, const KeyEvent& ev) {
+    return PickSession::mouse(*r, br, ev, row, left, right);
+  });
+  return Value::integer(PickSession::loop(rt, *b, a[1]).code);
+}
+
+// VRL_TBMOUSE(browser, bar row, bar left, bar right) on the last event.
+Value fnTbMouse(Runtime& rt, Args& a) {
+  widgets::TableBrowser* b = browserArg(a[0]);
+  if (!b) return Value::integer(0);
+  const KeyEvent ev = rt.service<Console>().lastEvent();
+  return Value::integer(PickSession::mouse(rt, *b, ev, intArg(a, 1).value_or(-1), intArg(a, 2).value_or(0),
+                                           intArg(a, 3).value_or(-1)));
+}
+
 Value fnZoom(Runtime& rt, Args& a) { return zoomTable(rt, a, 0, false); }
 Value fnZoomRange(Runtime& rt, Args& a) { return zoomTable(rt, a, 1, false); }
 Value fnZoomWhile(Runtime& rt, Args& a) { return zoomTable(rt, a, 1, true); }
@@ -99,6 +130,8 @@ PickOptions pickOptionsFrom(const Args& a, int first, bool withColourFunction) {
 void registerPickListFunctions(Runtime& rt) {
   rt.functions().add("ZOOMARRAY", fnZoomArray);
   rt.functions().add("FLAGARRAY", fnFlagArray);
+  rt.functions().add("BRWLOOP", fnBrwLoop);
+  rt.functions().add("VRL_TBMOUSE", fnTbMouse);
   rt.functions().add("ZOOM", fnZoom);
   rt.functions().add("ZOOMRANGE", fnZoomRange);
   rt.functions().add("ZOOMWHILE", fnZoomWhile);

@@ -8,6 +8,10 @@
 //   ZOOMRANGE(top, left, rows, table, order, line, start, end, header, ...)
 //   ZOOMWHILE(top, left, rows, table, order, line, start, prefix, header, ...)
 //        -> a row was chosen (the table stays on it)
+//   BRWLOOP(browser, after-key, bar row, bar left, bar right, key text)
+//   VRL_TBMOUSE(browser, bar row, bar left, bar right)
+//        -> the loop and the left-click handler of the lists, for browsers
+//           that modules build themselves
 // items: an array of texts or a text separated by "§"; top, left and rows
 // missing (nil) let the list place itself, a negative left centres it;
 // colours: an array of attribute numbers or a text of attribute bytes.

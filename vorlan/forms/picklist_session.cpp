@@ -2,6 +2,7 @@
 #include "vorlan/forms/picklist_session.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -71,6 +72,22 @@ void PickSession::bindLeftClick(Runtime& rt, widgets::TableBrowser& b, const Pic
     br.moveToCell(ev.row, ev.col);
     return 0;
   });
+}
+
+int PickSession::mouse(Runtime& rt, widgets::TableBrowser& b, const KeyEvent& ev, int barRow, int barLeft,
+                       int barRight) {
+  KeyQueue& q = rt.service<Console>().queue();
+  if (ev.row == barRow && ev.col >= barLeft && ev.col <= barRight) {
+    if (const int k = KeyBar::whatKey(rt.service<KeyClickMap>().map(), ev.col - barLeft)) {
+      q.push(k);
+      return 0;
+    }
+  }
+  const int frameRight = std::as_const(b).right() + 1;
+  if (ev.row == b.top() - 1 && ev.col == frameRight - 1) q.push(key::kEsc);
+  if (ev.row == b.top() - 1 && ev.col == frameRight - 3) q.push(key::kF1);
+  b.moveToCell(ev.row, ev.col);
+  return 0;
 }
 
 KeyEvent PickSession::loop(Runtime& rt, widgets::TableBrowser& b, const Value& afterKey) {

@@ -32,6 +32,13 @@ class PickSession {
   // A left click: on the bar or on "?" / "X" it queues that key and the
   // loop goes on; elsewhere the browser moves to the clicked cell.
   static void bindLeftClick(Runtime& rt, widgets::TableBrowser& b, const PickFrame& frame);
+  // VRL_TBMOUSE for a browser with a frame around it and a key bar on
+  // `barRow` from `barLeft` to `barRight`: a left click on the bar queues
+  // the key under it (through the click map in front), a click on the
+  // frame's "X" or "?" queues Esc or F1; otherwise the browser moves to the
+  // clicked cell. Returns 0 (the loop goes on).
+  static int mouse(Runtime& rt, widgets::TableBrowser& b, const KeyEvent& ev, int barRow, int barLeft,
+                   int barRight);
   // The key loop: runs until an event ends it, evaluating `afterKey` after
   // every other event. Returns the event that ended it.
   static KeyEvent loop(Runtime& rt, widgets::TableBrowser& b, const Value& afterKey);

@@ -187,3 +187,30 @@ TEST_F(EngineFields, DispOutAtWritesBesideTheField) {
 
 }  // namespace
 }  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+TEST_F(EngineTest, ThisFormAndGetByNameReachTheFormObjects) {
+  EXPECT_TRUE(eval("ThisForm()").isNil());
+  pub("mA", txt("abc"));
+  pub("mOut", Value());
+  FormSpec f = form("obj",
+                    "-5|(mOut := {ThisForm():cFormName, GetByName('ma'):nItem, "
+                    "GetByName('MA'):varGet(), ThisForm():GetPos('mb')}, .F.)");
+  f.field(0, 0, field("mB", "XXX"));
+  f.field(1, 0, field("mA", "XXX"));
+  pub("mB", txt("x"));
+  backend->keys({key::kF6, key::kEsc});
+  run(f);
+  const ArrayData* a = var("mOut").asArray();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->items[0].asText(), "obj");
+  EXPECT_EQ(a->items[1].asNumber(), 2);
+  EXPECT_EQ(a->items[2].asText(), "abc");
+  EXPECT_EQ(a->items[3].asNumber(), 1);
+  EXPECT_TRUE(eval("ThisForm()").isNil());
+}
+
+}  // namespace
+}  // namespace kob::forms::test

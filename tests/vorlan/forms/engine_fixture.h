@@ -24,8 +24,8 @@ class EngineTest : public FormsTest {
   }
 
   // A field with a source, picture, WHEN, VALID and keys.
-  static FieldTexts field(std::string source, std::string picture = {}, std::string when = {},
-                          std::string valid = {}, std::string keys = {}) {
+  static FieldTexts field(std::string source, std::string picture = {}, std::string when = {}, std::string valid = {},
+                          std::string keys = {}) {
     FieldTexts t;
     t.source = std::move(source);
     t.picture = std::move(picture);
@@ -62,6 +62,9 @@ class EngineTest : public FormsTest {
   }
 
   bool run(const FormSpec& f) { return dataEntry(rt, f); }
+  // The first column of the key bar of form(): "F5" + bar + "F10" ends at
+  // the frame's right inner column 49.
+  static int firstBarColumn() { return 50 - 6; }
 };
 
 }  // namespace kob::forms::test

@@ -137,3 +137,51 @@ TEST_F(EngineLoop, WhenSeesInitTrueWhileShown) {
 
 }  // namespace
 }  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+TEST_F(EngineTest, FormWithoutFieldsShowsLabelsAndWaitsForItsKeys) {
+  pub("mCount", num(0));
+  FormSpec f = form("vuota", "-4|(mCount := mCount + 1, .F.)\xA7-9|.T.");
+  f.label(1, 2, "Solo testo");
+  backend->keys({key::kF5, 'a', key::kF5, key::kF10});
+  EXPECT_TRUE(run(f));
+  EXPECT_EQ(var("mCount").asNumber(), 2);
+  EXPECT_EQ(firstWait().textCp1252(6, 12, 10), "Solo testo");
+  backend->keys({key::kEsc});
+  EXPECT_FALSE(run(f));
+}
+
+}  // namespace
+}  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+TEST_F(EngineTest, TooltipsFollowTheMouseWhenHelpIsOn) {
+  rt.service<FormHelp>().on = true;
+  pub("mA", txt("abc"));
+  pub("mB", txt("xyz"));
+  FormSpec f = form("tip", "-4#Salda partita|.F.\xA7-9|.T.");
+  f.field(0, 0, field("mA", "XXX"));
+  f.field(1, 0, field("mB", "XXX"));
+  f.items.back().field.texts.help = "Codice del cliente";
+  // Over field 2 (row 6), then over the bar's first key (row 13), then
+  // nowhere.
+  backend->mouse(key::kMouseMove, 6, 11);
+  backend->mouse(key::kMouseMove, 13, firstBarColumn());
+  backend->mouse(key::kMouseMove, 10, 30);
+  backend->key(key::kEsc);
+  run(f);
+  const auto& shots = backend->snapshots;
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_EQ(shots[1].textCp1252(7, 10, 18), "Codice del cliente");
+  EXPECT_EQ(shots[1].attrAt(7, 10), rt.service<ColourSlots>().slot(24));
+  EXPECT_EQ(shots[2].textCp1252(7, 10, 18), std::string(18, ' '));
+  EXPECT_NE(shots[2].textCp1252(12, 0, 128).find("Salda partita"), std::string::npos);
+  EXPECT_EQ(shots[3].textCp1252(12, 0, 128).find("Salda partita"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kob::forms::test

@@ -82,16 +82,17 @@ TEST_F(EngineMemo, ClickOnAnotherFieldSavesAndJumps) {
 }
 
 TEST_F(EngineMemo, ClickOnTheCloseBoxEndsTheFormAsEscaped) {
-  // The frame's top border is row 4; its right border at column 10 + 40.
+  // The header takes rows 2-4: the top border is row 2, the "X" at column
+  // 49 (the right border is column 50).
   backend->text("x");
-  backend->mouse(key::kLeftDown, 4, 49);
+  backend->mouse(key::kLeftDown, 2, 49);
   EXPECT_FALSE(run(memoForm()));
   EXPECT_EQ(text("mNote"), "aaaa bbbb cccc dddd");
 }
 
 TEST_F(EngineMemo, ClickOnTheCloseBoxOfAPlainFieldIsEsc) {
   backend->key(key::kDown);
-  backend->mouse(key::kLeftDown, 4, 49);
+  backend->mouse(key::kLeftDown, 2, 49);
   EXPECT_FALSE(run(memoForm()));
 }
 

@@ -28,8 +28,8 @@ std::string recordBytes() {
     b += 'G';
     b += '\x00';
     b += static_cast<char>(col);
-    b += str(src) + str("") + str("") + str(std::string_view(src) == "mTDoc" ? "!" : "999") + str("") +
-         str(valid) + str("") + str("aiuto");
+    b += str(src) + str("") + str("") + str(std::string_view(src) == "mTDoc" ? "!" : "999") + str("") + str(valid) +
+         str("") + str("aiuto");
   }
   return b;
 }

@@ -228,3 +228,28 @@ TEST_F(EngineTest, ShiftF1OpensTheFormKeyMenu) {
 
 }  // namespace
 }  // namespace kob::forms::test
+
+namespace kob::forms::test {
+namespace {
+
+Value countShots(Runtime& rt, Args&) {
+  Value* n = rt.service<Variables>().find("mShots");
+  *n = Value::integer(static_cast<int64_t>(n->asNumber()) + 1);
+  return Value::logical(true);
+}
+
+TEST_F(EngineTest, CtrlF1TakesAScreenshotWithoutLeavingTheField) {
+  rt.functions().add("VRL_SCREENSHOT", countShots);
+  pub("mShots", num(0));
+  pub("mA", txt("abc"));
+  FormSpec f = form("shot");
+  f.field(0, 0, field("mA", "XXX"));
+  f.field(1, 0, field("mA", "XXX"));
+  backend->keys({key::kCtrlF1, key::kAltF1, key::kEsc});
+  EXPECT_FALSE(run(f));
+  EXPECT_EQ(var("mShots").asNumber(), 1);
+  for (const Screen& s : backend->snapshots) EXPECT_EQ(s.cursorRow(), 5);
+}
+
+}  // namespace
+}  // namespace kob::forms::test

@@ -83,7 +83,13 @@ class GridKeys : public EngineTest {
     f.top = 5;
     f.left = 10;
     f.sizeAndTexts = "30" + std::string(rows < 10 ? "0" : "") + std::to_string(rows) + "Righe";
-    f.formKeys = std::string("5|SaveGets()\xA7" "24|SaveGets()\xA7" "18|.T.\xA7" "3|.T.\xA7" "31|.T.\xA7" "30|.T.\xA7") +
+    f.formKeys = std::string(
+                     "5|SaveGets()\xA7"
+                     "24|SaveGets()\xA7"
+                     "18|.T.\xA7"
+                     "3|.T.\xA7"
+                     "31|.T.\xA7"
+                     "30|.T.\xA7") +
                  "-4|.T.\xA7-2|.T.\xA7-12|.T.\xA7-9|SaveGets()" + extraKeys;
     f.field(0, 2, field("tmov->descr", "XXXXXX"));
     rt.service<FormCatalog>().add(f);
@@ -157,8 +163,7 @@ TEST_F(GridKeys, F5InsertsABlankRecordBeforeTheCurrentOne) {
   define(10);
   backend->keys({key::kDown, key::kF5, key::kEsc, key::kEsc});
   tabEntry();
-  EXPECT_EQ(table.rows,
-            (std::vector<std::string>{"rec1  ", "      ", "rec2  ", "rec3  ", "rec4  ", "rec5  "}));
+  EXPECT_EQ(table.rows, (std::vector<std::string>{"rec1  ", "      ", "rec2  ", "rec3  ", "rec4  ", "rec5  "}));
   EXPECT_EQ(backend->snapshots.back().textCp1252(7, 12, 6), "rec2  ");
 }
 
@@ -220,11 +225,11 @@ TEST_F(GridKeys, PagingMovesTheFloor) {
   const auto& shots = backend->snapshots;
   ASSERT_EQ(shots.size(), 6u);
   EXPECT_EQ(shots[0].textCp1252(5, 12, 6), "rec1  ");
-  EXPECT_EQ(shots[1].textCp1252(5, 12, 6), "rec6  ");   // PgDn
-  EXPECT_EQ(shots[2].textCp1252(5, 12, 6), "rec11 ");   // Ctrl+PgDn: last page
-  EXPECT_EQ(shots[2].cursorRow(), 9);                   // on record 15
-  EXPECT_EQ(shots[3].textCp1252(5, 12, 6), "rec6  ");   // PgUp
-  EXPECT_EQ(shots[4].textCp1252(5, 12, 6), "rec1  ");   // Ctrl+PgUp
+  EXPECT_EQ(shots[1].textCp1252(5, 12, 6), "rec6  ");  // PgDn
+  EXPECT_EQ(shots[2].textCp1252(5, 12, 6), "rec11 ");  // Ctrl+PgDn: last page
+  EXPECT_EQ(shots[2].cursorRow(), 9);                  // on record 15
+  EXPECT_EQ(shots[3].textCp1252(5, 12, 6), "rec6  ");  // PgUp
+  EXPECT_EQ(shots[4].textCp1252(5, 12, 6), "rec1  ");  // Ctrl+PgUp
   EXPECT_EQ(shots[4].cursorRow(), 5);
 }
 

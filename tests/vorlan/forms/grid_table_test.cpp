@@ -1,10 +1,11 @@
 // The grid's table over the current work area, through the table
 // functions by name (here a small in-memory stand-in registered under the
 // same names).
+#include "vorlan/forms/grid_table.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/lang/runtime.h"
-#include "vorlan/forms/grid_table.h"
 
 namespace kob::forms::test {
 namespace {
@@ -63,8 +64,8 @@ class GridTableTest : public ::testing::Test {
  protected:
   GridTableTest() {
     const std::pair<const char*, NativeFunction> fns[] = {
-        {"RECCOUNT", recCount}, {"INDEXORD", indexOrd}, {"FCOUNT", fCount},     {"DBGOTO", dbGoto},
-        {"DBAPPEND", dbAppend}, {"DBDELETE", dbDelete}, {"__DBPACK", dbPack},   {"__DBZAP", dbZap},
+        {"RECCOUNT", recCount}, {"INDEXORD", indexOrd}, {"FCOUNT", fCount},   {"DBGOTO", dbGoto},
+        {"DBAPPEND", dbAppend}, {"DBDELETE", dbDelete}, {"__DBPACK", dbPack}, {"__DBZAP", dbZap},
         {"FIELDGET", fieldGet}, {"FIELDPUT", fieldPut}};
     for (auto [name, fn] : fns) rt.functions().add(name, fn);
     for (int i = 1; i <= 5; ++i) {

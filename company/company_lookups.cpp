@@ -1,0 +1,113 @@
+// The look-ups of the company and year forms.
+#include "company/company_lookups.h"
+
+#include <algorithm>
+
+#include "company/data_paths.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
+
+namespace kob::company {
+namespace {
+
+constexpr size_t kRootWidth = 40;
+
+std::string pad(std::string s, size_t n) {
+  if (s.size() < n) s.append(n - s.size(), ' ');
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string variableText(Runtime& rt, std::string_view name) {
+  Value* v = rt.service<Variables>().find(name);
+  return v ? DataPaths::argText(*v) : std::string();
+}
+
+// Writes the active field (offset 0) or a neighbour of it.
+void setField(Runtime& rt, int offset, const std::string& text) {
+  if (offset == 0) rt.service<Variables>().assign("_VAR", Value::text(text));
+  forms::FormEngine* f = rt.service<forms::CurrentForm>().form.get();
+  if (!f || !f->active()) return;
+  int pos = f->activePos() + offset;
+  if (pos >= 1 && pos <= f->size()) f->get(pos).setValue(Value::text(text));
+}
+
+int pick(Runtime& rt, std::vector<std::string> items, std::string header) {
+  forms::PickOptions opts;
+  opts.header = std::move(header);
+  opts.anchor = forms::activeAnchor(rt);
+  return forms::ArrayPickList(rt, std::move(items), std::move(opts)).run();
+}
+
+}  // namespace
+
+std::vector<std::string> CompanyLookups::rows(std::vector<CompanyFolder>& folders, bool byCode) {
+  auto row = [byCode](const CompanyFolder& f) {
+    return byCode ? pad(f.code, 5) + pad(lower(f.name), 8) : pad(lower(f.name), 10) + pad(f.code, 3);
+  };
+  std::sort(folders.begin(), folders.end(),
+            [&](const CompanyFolder& a, const CompanyFolder& b) { return row(a) < row(b); });
+  std::vector<std::string> out;
+  for (const CompanyFolder& f : folders) out.push_back(row(f));
+  return out;
+}
+
+bool CompanyLookups::pickCompany(Runtime& rt, std::string_view yearFolder, bool byCode, std::string_view noneMessage) {
+  std::vector<CompanyFolder> folders = CompanyFolders::all(rt.service<files::FileSystem>(), yearFolder);
+  if (folders.empty()) {
+    forms::msgStop(rt, noneMessage, "ERRORE");
+    return false;
+  }
+  std::vector<std::string> items = rows(folders, byCode);
+  int chosen = pick(rt, items, byCode ? "Selezione azienda|Cod   Azienda" : "Selezione azienda|Azienda  Cod");
+  if (chosen < 1) return false;
+  const CompanyFolder& f = folders[static_cast<size_t>(chosen - 1)];
+  std::string name = pad(f.name, 8);
+  setField(rt, 0, byCode ? f.code : name);
+  setField(rt, byCode ? 1 : -1, byCode ? name : f.code);
+  rt.service<Console>().queue().push(key::kEnter);
+  return false;
+}
+
+bool CompanyLookups::companyOfForm(Runtime& rt, bool byCode, bool currentYear) {
+  DataPaths paths(rt);
+  std::string folder = currentYear ? paths.yearFolder(variableText(rt, "CODAN"))
+                                   : DataPaths::normalize(variableText(rt, "DATI")) + variableText(rt, "ANNO");
+  return pickCompany(rt, folder, byCode, "Esercizio non attivo");
+}
+
+bool CompanyLookups::companyOfRoot(Runtime& rt, bool byCode, std::string_view root, std::string_view year) {
+  std::string folder = DataPaths::normalize(root) + std::string(year) + "/";
+  return pickCompany(rt, folder, byCode, "\xA7" "Esercizio non attivo\xA7");
+}
+
+bool CompanyLookups::rootFromHistory(Runtime& rt) {
+  Value* history = rt.service<Variables>().find("APATHS");
+  std::vector<std::string> items = history ? forms::ArrayPickList::itemsOf(*history) : std::vector<std::string>{};
+  int chosen = pick(rt, items, "Cronologia percorso dei dati");
+  if (chosen < 1) return false;
+  setField(rt, 0, pad(items[static_cast<size_t>(chosen - 1)], kRootWidth));
+  rt.service<Console>().queue().push(key::kEnter);
+  return false;
+}
+
+bool CompanyLookups::rootFromDialog(Runtime& rt) {
+  const FunctionRegistry::Entry* e = rt.functions().find("SHBROWSEFORFOLDER");
+  if (!e || !e->fn) return false;
+  Args none(nullptr, nullptr, 0);
+  Value chosen = e->fn(rt, none);
+  std::string folder = DataPaths::argText(chosen);
+  if (!folder.empty()) setField(rt, 0, pad(folder, kRootWidth));
+  return false;
+}
+
+}  // namespace kob::company
