@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   kob::app::StartInfo start;
   start.exePath = exe.string();
   start.resources = kob::res::embeddedContainer();
+  start.lookups = kob::res::embeddedLookup;
   start.changeWorkingFolder = true;
   start.redirectErrorOutput = true;
   start.useTerminal = true;

@@ -16,8 +16,19 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "vorlan/util/command_line.h"
+#include "app/resources/lookup_table.h"
+#include "app/resources/resource_file.h"
+#include "company/company_functions.h"
+#include "platform/files/handles.h"
 #include "vorlan/data/data_functions.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/form_engine_record.h"
+#include "vorlan/forms/form_keys.h"
+#include "vorlan/forms/form_record.h"
+#include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/message_functions.h"
+#include "vorlan/forms/picklist_functions.h"
 #include "vorlan/util/register.h"
 
 namespace kob::app {
@@ -33,15 +44,37 @@ void Program::registerAll(Runtime& rt) {
   util::registerUtilFunctions(rt);
   res::registerResourceFunctions(rt);
   forms::registerMessageFunctions(rt);
+  forms::registerKeyFunctions(rt);
+  forms::registerPickListFunctions(rt);
+  forms::registerFormEngine(rt);
   data::registerDataFunctions(rt);
+  company::registerCompanyPathFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);
+}
+
+// Forms and lookup tables come from the embedded resources: a form is the
+// record "v" + its name in the open resource file.
+void Program::installResourceLoaders(Runtime& rt, const StartInfo& start) {
+  if (start.lookups)
+    rt.service<forms::LookupTables>().setLoader(
+        [lookups = start.lookups](std::string_view name) { return res::LookupTable::decode(lookups(name)); });
+  rt.service<forms::FormCatalog>().setLoader(
+      [](Runtime& r, std::string_view name) -> std::optional<forms::FormSpec> {
+        auto& resources = r.service<res::ResourceFile>();
+        bool found = false;
+        resources.seek(r, "v" + std::string(name), &found);
+        files::HandleTable::Handle* h = r.service<files::HandleTable>().find(resources.handle());
+        if (!found || !h) return std::nullopt;
+        return forms::formSpecOf(forms::FormRecord::decode(h->file, h->position), std::string(name));
+      });
 }
 
 int Program::run(const StartInfo& start, const std::vector<std::string>& args,
                  const std::function<int(Runtime&)>& body, const std::function<void(Runtime&)>& prepare) {
   Runtime rt;
   registerAll(rt);
+  installResourceLoaders(rt, start);
   rt.service<util::CommandLine>().setArguments(args);
   rt.service<ErrorSystem>().setExecutable(start.exePath);
   rt.service<ErrorSystem>().install();

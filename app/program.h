@@ -18,6 +18,9 @@ class Program {
  public:
   // Registers the functions of every part of the program built so far.
   static void registerAll(Runtime& rt);
+  // Makes the form and lookup-table readers take their records from the
+  // embedded resources.
+  static void installResourceLoaders(Runtime& rt, const StartInfo& start);
 
   // Runs `body` (MAIN when empty) on a prepared runtime and returns the exit
   // code. `prepare` runs after the registration and before the body (tests

@@ -16,6 +16,8 @@
 #include "app/error_system.h"
 #include "app/program.h"
 #include "app/program_exit.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
 #include "tools/rescomp/resource_tree.h"
 #include "vorlan/util/command_line.h"
 
@@ -71,7 +73,9 @@ class AppRuntime {
   Runtime& rt() { return rt_; }
   const StartInfo& start() const { return start_; }
   // The body's result, or the code of the ProgramExit that ended it.
+  // MAIN ends in the main menu: the script chooses "Esci" there.
   int run(const std::function<int(Runtime&)>& body) {
+    if (HeadlessBackend* h = rt_.service<Console>().headless()) h->text("e");
     try {
       return body(rt_);
     } catch (const ProgramExit& e) {

@@ -94,13 +94,16 @@ TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
   for (auto& s : folderSwitches(dir)) argv.push_back(s);
   auto r = runProcess(argv, {}, dir.str() + "/output.txt");
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "output.txt");
+  // Without a terminal the run goes as far as the main menu's first wait for a key.
+  EXPECT_EQ(r.exitCode, 2) << readFile(dir.path() / "output.txt");
+  EXPECT_NE(readFile(dir.path() / "output.txt").find("nessun terminale"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path() / "log" / "kob_err.log"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "html"));
   EXPECT_EQ(readFile(dir.path() / "log" / "_err.log"), "");
-  int dataEntries = 0;
-  for (const auto& e : fs::directory_iterator(dir.path() / "dati")) dataEntries += e.is_directory() ? 1 : 100;
-  EXPECT_EQ(dataEntries, 1);  // the folder of the year, nothing else
+  int folders = 0;
+  for (const auto& e : fs::directory_iterator(dir.path() / "dati")) folders += e.is_directory() ? 1 : 0;
+  EXPECT_EQ(folders, 1);  // the folder of the year
+  EXPECT_TRUE(fs::is_directory(dir.path() / "dati" / Date::today().dtos().substr(0, 4)));
 }
 
 TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
@@ -109,7 +112,9 @@ TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
   fs::copy_file(kKob, dir.path() / "bin" / "kob");
   auto r = runProcess({(dir.path() / "bin" / "kob").string()}, {}, dir.str() + "/output.txt");
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "output.txt");
+  // Without a terminal the run goes as far as the main menu's first wait for a key.
+  EXPECT_EQ(r.exitCode, 2) << readFile(dir.path() / "output.txt");
+  EXPECT_NE(readFile(dir.path() / "output.txt").find("nessun terminale"), std::string::npos);
   fs::path bin = dir.path() / "bin";
   EXPECT_TRUE(fs::is_directory(bin / "tmp" / "html"));
   EXPECT_TRUE(fs::is_directory(bin / "log"));

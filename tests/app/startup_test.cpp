@@ -84,7 +84,13 @@ TEST_F(AppStartupTest, ApplicationObjectFromExpressions) {
   EXPECT_EQ(rt.service<Console>().screen().attrAt(5, 5), 0x17);
 }
 
+// The company folder a launcher names: "azienda.001" in this year's folder.
+void makeLaunchedCompany(const testing::fs::path& root) {
+  testing::fs::create_directories(root / "dati" / std::to_string(Date::today().year()) / "azienda.001");
+}
+
 TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
+  makeLaunchedCompany(dir_.path());
   AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda"}));
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
@@ -93,7 +99,8 @@ TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
 
 Value recordDataPath(Runtime& rt, Args& a) {
   rt.service<Variables>().setPublic("DATAPATH", Value::text(std::string(a[0].asText()) + "|" + std::string(a[1].asText())));
-  rt.settings().defaultPath = "/dati/2023/ditta.042/";
+  rt.settings().defaultPath += "2023/ditta.042/";  // under the data root the switches gave
+  testing::fs::create_directories(rt.settings().defaultPath);
   return Value();
 }
 Value companyFolder(Runtime&, Args& a) { return Value::text("ROSSI" + std::string(a[1].asText()) + "  "); }
@@ -111,15 +118,17 @@ TEST_F(AppStartupTest, StartedByAnotherProgramOpensTheCompanyDirectly) {
     app.rt().functions().add("AZFILENAME", companyFolder);
     app.rt().functions().add("SETTAFLAGMAGA", warehouseOn);
     app.rt().functions().add("PRG511", warehouseOn);  // must not run
-    ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+    const int code = app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); });
+    ASSERT_EQ(code, 0) << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
     EXPECT_EQ(publicText(app.rt(), "DATAPATH"), c.dataPath);
     EXPECT_TRUE(app.rt().service<Variables>().find("MAGA")->asLogical());
-    EXPECT_EQ(app.rt().service<Console>().headless()->title(), "Kobix - /dati/2023/ditta.042/");
+    EXPECT_EQ(app.rt().service<Console>().headless()->title(), "Kobix - " + dir_.str() + "/dati/2023/ditta.042/");
   }
 }
 
 TEST_F(AppStartupTest, FailedArchiveTestEndsWithTen) {
-  AppRuntime app(exe(), folders({"/R:ALTRO"}));
+  makeLaunchedCompany(dir_.path());
+  AppRuntime app(exe(), folders({"/R:ALTRO", "/N:azienda"}));
   app.rt().functions().add("TESTVER", [](Runtime&, Args&) { return Value::logical(true); });
   EXPECT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 10);
 }
@@ -236,7 +245,7 @@ TEST(AppProgram, WaitingForAKeyWithoutATerminalEndsTheRun) {
   start.useTerminal = false;  // the headless console: a wait for a key finds no input
   std::vector<std::string> args = {"/D:" + dir.str() + "/d", "/L:" + dir.str() + "/l", "/O:" + dir.str() + "/o"};
   EXPECT_EQ(Program::run(start, args, {}, [](Runtime& rt) { rt.functions().add("PRG511", waitForKey); }), 2);
-  EXPECT_EQ(Program::run(start, args), 0);
+  EXPECT_EQ(Program::run(start, args), 2);  // the main menu waits for a key
   EXPECT_EQ(Program::run(start, args, [](Runtime&) { return 7; }), 7);
 }
 
