@@ -1,6 +1,5 @@
 // The diagnostics upload of the fatal path, against the local HTTPS test
-// server of the HTTP client's tests (its script is taken from there) with a
-// throwaway certificate: accepted through the CA file setting, refused
+// server (tests/support) with a throwaway certificate: accepted through the CA file setting, refused
 // without it; the offer is not made without an address, and a refusal
 // still leaves the log files and the screenshot.
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "app_fixture.h"
 #include "platform/lang/variables.h"
 #include "process_runner.h"
+#include "tests/support/https_test_server.h"
 
 namespace kob::app {
 namespace {
@@ -19,65 +19,11 @@ using testing::readFile;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-// The server script of tests/platform/net, as its test embeds it.
-std::string serverScript() {
-  std::string src = readFile(KOB_SOURCE_DIR "/tests/platform/net/http_client_test.cpp");
-  size_t a = src.find("R\"PY(");
-  size_t b = src.find(")PY\"", a);
-  return a == std::string::npos || b == std::string::npos ? std::string() : src.substr(a + 5, b - a - 5);
-}
-
-class TestServer {
+// The local HTTPS server, answering the diagnostics address.
+class TestServer : public kob::testing::HttpsServer {
  public:
-  bool start(const fs::path& dir) {
-    std::string script = serverScript();
-    if (script.empty()) return false;
-    std::ofstream(dir / "server.py") << script;
-    cert_ = (dir / "cert.pem").string();
-    auto r = testing::runProcess({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", (dir / "key.pem").string(),
-                                  "-out", cert_, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                  "subjectAltName=IP:127.0.0.1"},
-                                 {}, (dir / "openssl.txt").string(), 30);
-    if (r.exitCode != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    std::vector<std::string> args = {"/usr/bin/python3", (dir / "server.py").string(), cert_,
-                                     (dir / "key.pem").string()};
-    std::vector<char*> argv;
-    for (auto& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
-      char buf[64];
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    port_ = std::atoi(line.c_str());
-    return port_ > 0;
-  }
-  ~TestServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/diagnostica"; }
-  const std::string& cert() const { return cert_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  std::string cert_;
+  bool start(const fs::path&) { return HttpsServer::start(); }
+  std::string url() const { return HttpsServer::url("/diagnostica"); }
 };
 
 // Stand-ins for the message boxes: the answer comes from the public ANSWER;

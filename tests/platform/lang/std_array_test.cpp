@@ -8,6 +8,7 @@
 
 #include "platform/core/error.h"
 #include "platform/lang/stdlib.h"
+#include "std_fixture.h"
 
 namespace kob {
 namespace {
@@ -38,18 +39,7 @@ std::vector<double> toDoubles(const Value& a) {
   return out;
 }
 
-class StdArray : public ::testing::Test {
- protected:
-  StdArray() { registerStandardLibrary(rt_); }
-  Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
-  }
-  Runtime rt_;
-};
+class StdArray : public testing::StdLibTest {};
 
 TEST_F(StdArray, ArrayAndLen) {
   Value a = call("ARRAY", {N(3), N(2)});

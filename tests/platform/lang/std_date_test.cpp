@@ -7,22 +7,12 @@
 
 #include "platform/core/error.h"
 #include "platform/lang/stdlib.h"
+#include "std_fixture.h"
 
 namespace kob {
 namespace {
 
-class StdDate : public ::testing::Test {
- protected:
-  StdDate() { registerStandardLibrary(rt_); }
-  Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
-  }
-  Runtime rt_;
-};
+class StdDate : public testing::StdLibTest {};
 
 Value D(int y, int m, int d) { return Value::date(Date::fromYmd(y, m, d)); }
 

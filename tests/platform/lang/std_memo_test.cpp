@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "platform/lang/stdlib.h"
+#include "std_fixture.h"
 
 namespace kob {
 namespace {
 
-class StdMemo : public ::testing::Test {
+class StdMemo : public testing::StdLibTest {
  protected:
-  StdMemo() { registerStandardLibrary(rt_); }
-  Value call(std::string_view name, std::vector<Value> args) {
-    Args a(args);
-    return rt_.functions().find(name)->fn(rt_, a);
-  }
   std::vector<std::string> lines(std::string_view text, int width, bool wrap = true) {
     std::vector<std::string> out;
     int n = static_cast<int>(
@@ -27,7 +23,6 @@ class StdMemo : public ::testing::Test {
               .textCopy());
     return out;
   }
-  Runtime rt_;
 };
 
 using Lines = std::vector<std::string>;

@@ -8,22 +8,12 @@
 
 #include "platform/core/error.h"
 #include "platform/lang/stdlib.h"
+#include "std_fixture.h"
 
 namespace kob {
 namespace {
 
-class StdNumber : public ::testing::Test {
- protected:
-  StdNumber() { registerStandardLibrary(rt_); }
-  Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
-  }
-  Runtime rt_;
-};
+class StdNumber : public testing::StdLibTest {};
 
 Value T(std::string_view s) { return Value::text(s); }
 Value N(double n, int w = 0, int d = 0) { return Value::number(n, w, d); }

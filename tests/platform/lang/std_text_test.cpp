@@ -6,22 +6,14 @@
 
 #include "platform/core/error.h"
 #include "platform/lang/stdlib.h"
+#include "std_fixture.h"
 
 namespace kob {
 namespace {
 
-class StdText : public ::testing::Test {
+class StdText : public testing::StdLibTest {
  protected:
-  StdText() { registerStandardLibrary(rt_); }
-  Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
-  }
   std::string text(std::string_view name, std::vector<Value> args) { return call(name, std::move(args)).textCopy(); }
-  Runtime rt_;
 };
 
 Value T(std::string_view s) { return Value::text(s); }

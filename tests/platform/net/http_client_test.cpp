@@ -17,137 +17,14 @@
 
 #include "platform/files/filesystem.h"
 #include "platform/net/http_client.h"
-
-extern char** environ;
+#include "tests/support/https_test_server.h"
 
 namespace kob::net {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* kServer = R"PY(
-import email, email.policy, http.server, ssl, sys, time
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def reply(self, code, body):
-        self.send_response(code)
-        self.send_header("Content-Type", "text/plain")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_GET(self):
-        if self.path == "/slow":
-            time.sleep(5)
-            self.reply(200, b"late")
-        elif self.path == "/missing":
-            self.reply(404, b"not here")
-        else:
-            self.reply(200, ("GET " + self.path).encode())
-
-    def do_POST(self):
-        data = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        ctype = self.headers.get("Content-Type", "")
-        out = ["POST " + self.path, "type " + ctype.split(";")[0]]
-        if ctype.startswith("multipart/form-data"):
-            msg = email.message_from_bytes(b"Content-Type: " + ctype.encode() + b"\r\n\r\n" + data,
-                                           policy=email.policy.HTTP)
-            for part in msg.iter_parts():
-                name = part.get_param("name", header="content-disposition")
-                out.append("field %s file=%s [%s]" % (name, part.get_filename() or "",
-                                                      part.get_payload(decode=True).decode("latin-1")))
-        else:
-            out.append("body [" + data.decode("latin-1") + "]")
-        self.reply(200, "\n".join(out).encode("latin-1"))
-
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[1], sys.argv[2])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-)PY";
-
-// Starts a program from an argument vector; returns its pid (or -1).
-pid_t spawn(const std::vector<std::string>& args, int stdoutFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Waits at most `seconds` for the child; kills it when it overruns.
-int waitBounded(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
-class HttpsServer {
- public:
-  bool start() {
-    dir_ = fs::temp_directory_path() / ("kob_net_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "server.py") << kServer;
-    cert_ = (dir_ / "cert.pem").string();
-    pid_t openssl = spawn({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                           "-nodes", "-keyout", (dir_ / "key.pem").string(), "-out", cert_, "-days", "1",
-                           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-                          -1);
-    if (openssl < 0 || waitBounded(openssl, 30) != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = spawn({"python3", (dir_ / "server.py").string(), cert_, (dir_ / "key.pem").string()}, fds[1]);
-    close(fds[1]);
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
-      char buf[64];
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    port_ = std::atoi(line.c_str());
-    return port_ > 0;
-  }
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitBounded(pid_, 10);
-      pid_ = -1;
-    }
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
-  const std::string& cert() const { return cert_; }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-  std::string cert_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
+using HttpsServer = kob::testing::HttpsServer;
 
 class HttpClientTest : public ::testing::Test {
  protected:
