@@ -19,6 +19,8 @@ function(kob_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest's headers are the heaviest part of every test file: parse them once.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <functional>)
   target_compile_definitions(${name} PRIVATE
     KOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KOB_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
