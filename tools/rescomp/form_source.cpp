@@ -296,16 +296,8 @@ class FormCompiler {
 
 RecordImage FormSource::compile(std::string_view text, const std::string& file) {
   FormCompiler compiler(file);
-  int lineNo = 0;
-  for (size_t start = 0; start <= text.size();) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) nl = text.size();
-    if (nl == text.size() && start == nl) break;
-    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
-    compiler.line(line);
-    start = nl + 1;
-  }
-  return compiler.finish(lineNo);
+  const int lines = forEachSourceLine(text, file, [&](SourceLine& line) { compiler.line(line); });
+  return compiler.finish(lines);
 }
 
 }  // namespace kob::rescomp

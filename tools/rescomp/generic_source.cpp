@@ -197,13 +197,7 @@ class GenericCompiler {
 
 RecordImage GenericSource::compile(std::string_view text, const std::string& file) {
   GenericCompiler compiler(file);
-  int lineNo = 0;
-  for (size_t start = 0; start <= text.size();) {
-    size_t nl = std::min(text.find('\n', start), text.size());
-    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
-    compiler.line(line);
-    start = nl + 1;
-  }
+  forEachSourceLine(text, file, [&](SourceLine& line) { compiler.line(line); });
   return compiler.finish();
 }
 

@@ -46,15 +46,11 @@ void putEntry(std::string& body, SourceLine& line) {
 std::string LookupSource::compile(std::string_view text, const std::string& file) {
   std::string body;
   int count = 0;
-  int lineNo = 0;
-  for (size_t start = 0; start <= text.size();) {
-    size_t nl = std::min(text.find('\n', start), text.size());
-    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
-    start = nl + 1;
-    if (line.isEmpty()) continue;
+  forEachSourceLine(text, file, [&](SourceLine& line) {
+    if (line.isEmpty()) return;
     if (++count > 255) line.fail("più di 255 voci");
     putEntry(body, line);
-  }
+  });
   return std::string{0x0E, static_cast<char>(count)} + body;
 }
 

@@ -50,6 +50,22 @@ class SourceLine {
   size_t pos_ = 0;
 };
 
+// Calls `each` with every line of a source text as a SourceLine numbered from
+// 1, and returns how many there were; a final line break ends the last line
+// (it does not begin an empty one).
+template <class Each>
+int forEachSourceLine(std::string_view text, const std::string& file, Each&& each) {
+  int lineNo = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) nl = text.size();
+    SourceLine line(file, ++lineNo, text.substr(start, nl - start));
+    each(line);
+    start = nl + 1;
+  }
+  return lineNo;
+}
+
 // UTF-8 to Windows-1252; returns false (and the 0-based byte position in `bad`)
 // when the text is not valid UTF-8 or holds a character the code page lacks.
 bool utf8ToCp1252(std::string_view utf8, std::string& out, size_t& bad);
