@@ -196,9 +196,13 @@ class CompareText final : public Node {
   std::string text_;
 };
 
-class And final : public Node {
+// .AND. (kOr false) and .OR. (kOr true), short-circuit: the right side runs
+// only when the left one does not decide. A side that is not logical raises
+// the argument error, whose handler may substitute a logical value.
+template <bool kOr>
+class Logical final : public Node {
  public:
-  And(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
+  Logical(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
     Value other;
     int t = truth(c, other);
@@ -207,7 +211,7 @@ class And final : public Node {
   int truth(Ctx& c, Value& other) override {
     int t = a_->truth(c, other);
     if (t < 0) return substitute(c, other);
-    if (!t) return 0;
+    if (kOr ? t != 0 : t == 0) return kOr ? 1 : 0;
     t = b_->truth(c, other);
     return t < 0 ? substitute(c, other) : t;
   }
@@ -215,31 +219,7 @@ class And final : public Node {
  private:
   int substitute(Ctx& c, Value& other) {
     c.rt.evalSite().position = pos_;
-    return truthOf(argumentError(c.rt, 1078, ".AND.", other, nullptr), other);
-  }
-  NodePtr a_, b_;
-};
-
-class Or final : public Node {
- public:
-  Or(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
-  Value eval(Ctx& c) override {
-    Value other;
-    int t = truth(c, other);
-    return t < 0 ? other : Value::logical(t);
-  }
-  int truth(Ctx& c, Value& other) override {
-    int t = a_->truth(c, other);
-    if (t < 0) return substitute(c, other);
-    if (t) return 1;
-    t = b_->truth(c, other);
-    return t < 0 ? substitute(c, other) : t;
-  }
-
- private:
-  int substitute(Ctx& c, Value& other) {
-    c.rt.evalSite().position = pos_;
-    return truthOf(argumentError(c.rt, 1079, ".OR.", other, nullptr), other);
+    return truthOf(argumentError(c.rt, kOr ? 1079 : 1078, kOr ? ".OR." : ".AND.", other, nullptr), other);
   }
   NodePtr a_, b_;
 };
@@ -360,11 +340,11 @@ NodePtr binary(int pos, BinaryOp op, NodePtr a, NodePtr b) {
 
 NodePtr logicalAnd(int pos, NodePtr a, NodePtr b) {
   int d = maxDepth({a.get(), b.get()});
-  return finish(std::make_unique<And>(pos, std::move(a), std::move(b)), d);
+  return finish(std::make_unique<Logical<false>>(pos, std::move(a), std::move(b)), d);
 }
 NodePtr logicalOr(int pos, NodePtr a, NodePtr b) {
   int d = maxDepth({a.get(), b.get()});
-  return finish(std::make_unique<Or>(pos, std::move(a), std::move(b)), d);
+  return finish(std::make_unique<Logical<true>>(pos, std::move(a), std::move(b)), d);
 }
 NodePtr conditional(int pos, NodePtr cond, NodePtr a, NodePtr b) {
   int d = maxDepth({cond.get(), a.get(), b.get()});
