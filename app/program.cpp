@@ -21,6 +21,7 @@
 #include "company/company_functions.h"
 #include "platform/files/handles.h"
 #include "vorlan/data/data_functions.h"
+#include "vorlan/data/master_record.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_engine_record.h"
@@ -48,6 +49,7 @@ void Program::registerAll(Runtime& rt) {
   forms::registerPickListFunctions(rt);
   forms::registerFormEngine(rt);
   data::registerDataFunctions(rt);
+  data::registerMasterRecordFunctions(rt);
   company::registerCompanyPathFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);

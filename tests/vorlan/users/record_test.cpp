@@ -1,0 +1,94 @@
+// The packed user record and the password seal.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include "users_fixture.h"
+#include "vorlan/users/user_record.h"
+
+namespace kob::users::test {
+namespace {
+
+std::string hmac8(const std::string& key, const std::string& data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), out, &len);
+  return std::string(reinterpret_cast<const char*>(out), 8);
+}
+
+TEST(UserRecord, RightsWordPositionsAndBits) {
+  struct Case {
+    int right;
+    unsigned char low, high;
+  };
+  const Case cases[] = {{1, 0x00, 0x80}, {2, 0x00, 0x40}, {8, 0x00, 0x01}, {9, 0x80, 0x00}, {16, 0x01, 0x00}};
+  for (const Case& c : cases) {
+    UserRecord r;
+    r.name = "ROSSI";
+    r.setRight(c.right, true);
+    const std::string d = r.descr();
+    ASSERT_EQ(d.size(), 30u);
+    EXPECT_EQ(d.substr(0, 20), "ROSSI               ");
+    EXPECT_EQ(static_cast<unsigned char>(d[20]), c.low) << c.right;
+    EXPECT_EQ(static_cast<unsigned char>(d[21]), c.high) << c.right;
+    EXPECT_EQ(d.substr(22), "        ");
+    UserRecord back = UserRecord::parse(d, "");
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(back.holds(k), k == c.right) << c.right << " " << k;
+    EXPECT_FALSE(back.hasPassword());
+  }
+}
+
+TEST(UserRecord, FillerFlags) {
+  UserRecord r = UserRecord::parse("X", "N" + std::string(32, ' ') + "N");
+  EXPECT_TRUE(r.disabled());
+  EXPECT_FALSE(r.helpShown());
+  EXPECT_EQ(r.filler.size(), 35u);
+  r = UserRecord::parse("X", "*");
+  EXPECT_TRUE(r.loggedIn());
+  EXPECT_TRUE(r.helpShown());
+}
+
+TEST_F(UsersTest, SealIsTheFirstBytesOfTheKeyedDigest) {
+  struct Case {
+    const char* key;  // nullptr: the default key
+    const char* code;
+    const char* typed;
+    const char* padded;
+  };
+  const Case cases[] = {{nullptr, "001", "segreto", "SEGRETO "},
+                        {"chiave-di-prova", "002", "SEGRETO", "SEGRETO "},
+                        {"chiave-di-prova", "003", "SEGRETO", "SEGRETO "},
+                        {nullptr, "004", "abcdefghij", "ABCDEFGH"}};
+  for (const Case& c : cases) {
+    if (c.key) rt.settings().others["PWDKEY"] = Value::text(c.key);
+    else rt.settings().others.erase("PWDKEY");
+    const std::string expected = hmac8(c.key ? c.key : kDefaultPasswordKey, std::string(c.code) + c.padded);
+    EXPECT_EQ(sealPassword(rt, c.code, c.typed), expected) << c.code;
+    addUser(c.code, "U" + std::string(c.code), 0, ' ', c.typed);
+    EXPECT_EQ(field(c.code, "DESCR").substr(22, 8), expected) << c.code;
+  }
+  EXPECT_NE(sealPassword(rt, "001", "SEGRETO"), sealPassword(rt, "002", "SEGRETO"));
+  EXPECT_EQ(sealPassword(rt, "001", "   "), "        ");
+}
+
+TEST_F(UsersTest, BuiltinUsersAreRestored) {
+  addUser("000", "ROSSI", 0);
+  addUser("999", "ADMIN", 0xFFFF, ' ', "CAMBIATA");
+  addUser("005", "ADMIN", 0xFFFF);
+  UserTable t = users();
+  ensureBuiltins(rt, t);
+  EXPECT_EQ(field("000", "DESCR").substr(0, 20), "SUPERVISOR          ");
+  const std::string admin = field("999", "DESCR");
+  EXPECT_EQ(admin.substr(0, 20), "ADMIN               ");
+  EXPECT_EQ(admin.substr(20, 2), "\xFF\xFF");
+  EXPECT_EQ(admin.substr(22), hmac8(kDefaultPasswordKey, "999KOBADMIN"));
+  EXPECT_FALSE(t.seekCode("005"));
+  rt.settings().others["ADMINPWD"] = Value::text("ALTRAPWD");
+  ensureBuiltins(rt, t);
+  EXPECT_EQ(field("999", "DESCR").substr(22), hmac8(kDefaultPasswordKey, "999ALTRAPWD"));
+  EXPECT_EQ(t.nextCode(), "001");
+}
+
+}  // namespace
+}  // namespace kob::users::test

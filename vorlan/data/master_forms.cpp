@@ -1,0 +1,107 @@
+// VAR_ANAG, INS_ANAG, GEST_ANAG and ARC_ANAG: the code form and the detail
+// form of a master maintenance screen.
+#include "vorlan/data/master_forms.h"
+
+#include "platform/console/keys.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/variables.h"
+
+namespace kob::data {
+namespace {
+
+// Calls a registered function by name; nil when it is missing.
+Value callByName(Runtime& rt, const char* name, std::span<Value> args) {
+  const FunctionRegistry::Entry* e = rt.functions().find(name);
+  if (!e) return Value();
+  Args a{args};
+  return e->fn(rt, a);
+}
+
+bool isTrue(const Value& v) { return v.isLogical() && v.asLogical(); }
+
+Value dataEntry(Runtime& rt, const std::string& form) {
+  Value args[1] = {Value::text(form)};
+  return callByName(rt, "DATAENTRY", args);
+}
+
+bool leftWithF4(Runtime& rt) {
+  Value* k = rt.service<Variables>().find("_EXITKEY");
+  return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kF4;
+}
+
+bool codeFormValid(Runtime& rt) { return isTrue(callByName(rt, "ALL_VALID", {})); }
+
+bool seekKey(dbf::WorkArea& area, const Value& key, int order) {
+  if (order > 0) area.setOrder(order);
+  return area.seek(key, false, false) && area.found();
+}
+
+std::string textArg(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
+
+Value fnVarAnag(Runtime& rt, Args& a) { return editMasterRecord(rt, a[0], textArg(a[1])); }
+Value fnInsAnag(Runtime& rt, Args& a) { return insertMasterRecord(rt, a[0], textArg(a[1])); }
+
+Value fnGestAnag(Runtime& rt, Args& a) {
+  MasterLookup l;
+  l.key = a[0];
+  l.form = textArg(a[1]);
+  l.order = a[2].isNumber() ? static_cast<int>(a[2].asNumber()) : 0;
+  l.forced = a.has(3) ? isTrue(a[3]) : leftWithF4(rt);
+  return Value::logical(lookupMasterRecord(rt, l));
+}
+
+Value fnArcAnag(Runtime& rt, Args& a) {
+  runMasterMaintenance(rt, textArg(a[0]));
+  return Value();
+}
+
+}  // namespace
+
+Value editMasterRecord(Runtime& rt, const Value& key, const std::string& form) {
+  dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current();
+  if (!area) return Value::logical(false);
+  const int counter = area->fieldPos("NET_FLG") - 1;
+  PrivateScope scope(rt);
+  scope.declare("COD", key);
+  scope.declare("ESISTE", Value::logical(true));
+  scope.declare("ACCESSNUM", counter >= 0 ? area->get(counter) : Value::text(" "));
+  scope.declare("EDIREC", Value::number(area->recno()));
+  return dataEntry(rt, form);
+}
+
+Value insertMasterRecord(Runtime& rt, const Value& key, const std::string& form) {
+  dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current();
+  if (!area) return Value::logical(false);
+  PrivateScope scope(rt);
+  scope.declare("COD", key);
+  scope.declare("ESISTE", Value::logical(false));
+  area->goTo(area->table().recCount() + 1);
+  return dataEntry(rt, form);
+}
+
+bool lookupMasterRecord(Runtime& rt, const MasterLookup& l) {
+  if (!l.forced && !codeFormValid(rt)) return false;
+  dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current();
+  if (!area) return false;
+  if (seekKey(*area, l.key, l.order))
+    editMasterRecord(rt, l.key, l.form);
+  else
+    insertMasterRecord(rt, l.key, l.form);
+  return false;
+}
+
+void runMasterMaintenance(Runtime& rt, const std::string& codeForm) {
+  while (isTrue(dataEntry(rt, codeForm))) {
+  }
+  rt.service<dbf::WorkAreas>().closeAll();
+}
+
+void registerMasterFormFunctions(Runtime& rt) {
+  FunctionRegistry& r = rt.functions();
+  r.add("VAR_ANAG", fnVarAnag);
+  r.add("INS_ANAG", fnInsAnag);
+  r.add("GEST_ANAG", fnGestAnag);
+  r.add("ARC_ANAG", fnArcAnag);
+}
+
+}  // namespace kob::data

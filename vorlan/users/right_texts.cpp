@@ -1,0 +1,68 @@
+// Reading and writing the "?" records of the rights texts.
+#include "vorlan/users/right_texts.h"
+
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::users {
+namespace {
+
+std::string code(int right) {
+  std::string c = std::to_string(right);
+  return std::string(3 - c.size(), '0') + c;
+}
+
+// Positions `tabe` on the record of `right`, appending it when missing.
+bool reach(dbf::WorkArea& a, int right) {
+  a.setOrder(1);
+  a.seek(Value::text("?" + code(right)), false, false);
+  if (a.found()) return true;
+  if (!a.append(false)) return false;
+  a.put(a.fieldPos("TIPO") - 1, Value::text("?"));
+  a.put(a.fieldPos("CODICE") - 1, Value::text(code(right)));
+  a.commit();
+  a.unlock(a.recno());
+  return true;
+}
+
+}  // namespace
+
+bool loadRightTexts(Runtime& rt, RightTexts& texts) {
+  if (!okUte(rt, 0, true)) return false;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7*tabe")) return false;
+  dbf::WorkArea* a = areas.find("tabe");
+  if (!a) return false;
+  dbf::WorkAreas::Selection sel(areas, a->number());
+  for (int k = 2; k <= 16; ++k) {
+    if (!reach(*a, k)) {
+      areas.closeAll();
+      return false;
+    }
+    Value v = a->get(a->fieldPos("DESCR") - 1);
+    texts[static_cast<size_t>(k - 2)] = v.isText() ? v.textCopy() : std::string();
+  }
+  return true;
+}
+
+bool saveRightTexts(Runtime& rt, const RightTexts& texts) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* a = areas.find("tabe");
+  bool ok = a != nullptr;
+  if (a) {
+    dbf::WorkAreas::Selection sel(areas, a->number());
+    for (int k = 2; k <= 16 && ok; ++k) {
+      ok = reach(*a, k) && a->lockRecord(a->recno(), false);
+      if (!ok) break;
+      a->put(a->fieldPos("DESCR") - 1, Value::text(texts[static_cast<size_t>(k - 2)]));
+      a->commit();
+      a->unlock(a->recno());
+    }
+  }
+  areas.closeAll();
+  return ok;
+}
+
+}  // namespace kob::users

@@ -1,0 +1,23 @@
+// The texts the supervisor gives to rights 2 to 16: records of `tabe` with
+// TIPO "?", CODICE "002".."016" and the text in DESCR (30 characters).
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kob {
+class Runtime;
+}
+
+namespace kob::users {
+
+using RightTexts = std::array<std::string, 15>;  // right k at k-2
+
+// Opens `tabe` exclusively with `semnet`, creates the missing records and
+// reads the texts; false (every table closed) when the tables cannot be had
+// or the current user is not the supervisor (then the rights message shows).
+bool loadRightTexts(Runtime& rt, RightTexts& texts);
+// Writes the texts back into the open `tabe` and closes every table.
+bool saveRightTexts(Runtime& rt, const RightTexts& texts);
+
+}  // namespace kob::users

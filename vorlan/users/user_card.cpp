@@ -1,0 +1,55 @@
+// Saving the user card.
+#include "vorlan/users/user_card.h"
+
+#include "platform/lang/runtime.h"
+#include "vorlan/users/password_seal.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::users {
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+UserCard UserCard::of(const std::string& code, const UserRecord& r) {
+  UserCard c;
+  c.code = code;
+  c.name = r.trimmedName();
+  for (int k = 1; k <= 16; ++k) c.rights[static_cast<size_t>(k - 1)] = r.holds(k) ? 'S' : 'N';
+  c.status = r.status();
+  c.help = r.filler[33];
+  return c;
+}
+
+bool supervising(Runtime& rt) {
+  const std::string& me = rt.service<UserState>().code();
+  return me == kSupervisorCode || me == kAdminCode || okUte(rt, 1, false);
+}
+
+bool mayOpenCard(Runtime& rt, const std::string& code) {
+  const std::string& me = rt.service<UserState>().code();
+  if (me == kSupervisorCode || code == me) return true;
+  return supervising(rt) && code != kAdminCode;
+}
+
+bool saveCard(Runtime& rt, UserTable& users, const UserCard& card) {
+  const bool exists = users.seekCode(card.code);
+  UserRecord r = exists ? users.current() : UserRecord{};
+  r.name = upper(card.name).substr(0, 20);
+  r.rights = 0;
+  for (int k = 1; k <= 16; ++k) r.setRight(k, card.rights[static_cast<size_t>(k - 1)] == 'S');
+  if (paddedPassword(card.newPassword) != std::string(8, ' ')) r.seal = sealPassword(rt, card.code, card.newPassword);
+  r.filler[0] = card.status;
+  r.filler[33] = card.help;
+  const bool saved = exists ? users.rewrite(r) : users.append(card.code, r);
+  if (saved && card.code == rt.service<UserState>().code()) rt.service<UserState>().setHelp(rt, card.help != 'N');
+  return saved;
+}
+
+}  // namespace kob::users

@@ -1,0 +1,264 @@
+// The login flow, the login and logout stamps and the rights test.
+#include "vorlan/users/user_login.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/users/password_seal.h"
+#include "vorlan/users/user_state.h"
+#include "vorlan/util/command_line.h"
+
+namespace kob::users {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string textSetting(Runtime& rt, const char* name) {
+  auto it = rt.settings().others.find(name);
+  return it != rt.settings().others.end() && it->second.isText() ? it->second.textCopy() : std::string();
+}
+
+bool flagSetting(Runtime& rt, const char* name) {
+  auto it = rt.settings().others.find(name);
+  return it != rt.settings().others.end() && it->second.isLogical() && it->second.asLogical();
+}
+
+// "/R:" given: no question about a user already in and no logout stamp.
+bool remoteRun(Runtime& rt) { return !rt.service<util::CommandLine>().switchValue("/R:").empty(); }
+
+std::string clockText() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+std::string stamp() { return Date::today().dtos() + clockText(); }
+
+// "Utente: " and the name, right-aligned in the last 28 columns of the last row.
+void showUser(Runtime& rt, const UserRecord& r) {
+  constexpr size_t kWidth = 28;
+  std::string text = ("Utente: " + r.trimmedName()).substr(0, kWidth);
+  text.insert(0, kWidth - text.size(), ' ');
+  Screen& s = rt.service<Console>().screen();
+  s.write(s.rows() - 1, s.cols() - static_cast<int>(kWidth), text, rt.service<forms::ColourSlots>().slot(1));
+}
+
+void closeEverything(Runtime& rt) { rt.service<dbf::WorkAreas>().closeAll(); }
+
+// Deletes every "ADMIN" record that is not "$999" with the configured password.
+void removeFalseAdmins(Runtime& rt, UserTable& users) {
+  const std::string seal = sealPassword(rt, kAdminCode, adminPassword(rt));
+  dbf::WorkArea& a = users.area();
+  std::vector<uint32_t> doomed;
+  {
+    dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), a.number());
+    a.setOrder(1);
+    a.seek(Value::text("$"), true, false);
+    for (; !a.eof() && users.text("TIPO") == "$"; a.skip(1)) {
+      UserRecord r = users.current();
+      if (r.trimmedName() == "ADMIN" && (users.currentCode() != kAdminCode || r.seal != seal)) doomed.push_back(a.recno());
+    }
+  }
+  for (uint32_t n : doomed) {
+    a.goTo(n);
+    users.removeCurrent();
+  }
+}
+
+UserRecord named(std::string_view name, uint16_t rights, char status) {
+  UserRecord r;
+  r.name = std::string(name.substr(0, 20));
+  r.rights = rights;
+  r.filler[0] = status;
+  return r;
+}
+
+}  // namespace
+
+std::string adminPassword(Runtime& rt) {
+  std::string p = textSetting(rt, "ADMINPWD");
+  return p.empty() ? kDefaultAdminPassword : p;
+}
+
+std::string builtinUserName(Runtime& rt) { return upper(trimmed(textSetting(rt, "BUILTINUSER"))); }
+
+std::string serviceCode(Runtime& rt, const Date& day) {
+  if (!flagSetting(rt, "SERVICECODE")) return {};
+  const std::string key = passwordKey(rt);
+  const std::string data = "SERVICE" + day.dtos();
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+       data.size(), out, &len);
+  const uint32_t n = (uint32_t{out[0]} << 24) | (uint32_t{out[1]} << 16) | (uint32_t{out[2]} << 8) | out[3];
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%07u", n % 10000000u);
+  return buf;
+}
+
+bool okUte(Runtime& rt, int right, bool message) {
+  const std::string& code = rt.service<UserState>().code();
+  if (code == kSupervisorCode) return true;
+  bool yes = false;
+  if (right > 0 && !code.empty()) {
+    if (auto users = UserTable::open(rt)) {
+      auto r = users->find(code);
+      yes = r && (r->holds(right) || r->holds(1));
+    }
+  }
+  if (!yes && message) forms::msgInfo(rt, kNoRightMessage);
+  return yes;
+}
+
+void ensureBuiltins(Runtime& rt, UserTable& users) {
+  if (users.seekCode(kSupervisorCode) && users.current().trimmedName() != "SUPERVISOR") users.removeCurrent();
+  removeFalseAdmins(rt, users);
+  if (!users.seekCode(kSupervisorCode)) users.append(kSupervisorCode, named("SUPERVISOR", 0, ' '));
+  if (!users.seekCode(kAdminCode)) {
+    UserRecord admin = named("ADMIN", 0xFFFF, ' ');
+    admin.seal = sealPassword(rt, kAdminCode, adminPassword(rt));
+    users.append(kAdminCode, admin);
+  }
+}
+
+LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password) {
+  const std::string service = serviceCode(rt, Date::today());
+  if (!service.empty() && trimmed(password) == service) return {true, kSupervisorCode, {}};
+  const std::string wanted = upper(trimmed(name));
+  if (auto code = users.seekName(wanted)) {
+    UserRecord r = users.current();
+    if (r.disabled())
+      return {false, {}, "Utente disabilitato o non autorizzato. Accedere come amministratore per abilitare l'accesso."};
+    if (!r.hasPassword()) {
+      if (wanted == upper(trimmed(rt.service<UserState>().account()))) return {true, *code, {}};
+      return {false, {}, "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"};
+    }
+    if (sealPassword(rt, *code, password) == r.seal) return {true, *code, {}};
+    return {false, {}, "Password utente errata."};
+  }
+  if (!forms::msgNoYes(rt, "Creare nuovo utente?", "Username non riconosciuto"))
+    return {false, {}, "L'utente non \xE8 stato creato. Accedere con un account autorizzato."};
+  const std::string next = users.nextCode();
+  if (next.empty()) return {false, {}, "Accesso non riuscito."};
+  const bool builtin = !wanted.empty() && wanted == builtinUserName(rt);
+  UserRecord r = named(wanted, builtin ? 0xFFFF : 0, builtin ? ' ' : 'N');
+  r.seal = sealPassword(rt, next, password);
+  if (!users.append(next, r)) return {false, {}, "Accesso non riuscito."};
+  if (builtin) return {true, next, {}};
+  return {false, {}, "Utente senza autorizzazioni. Accedere come amministratore per attribuire i diritti"};
+}
+
+bool login(Runtime& rt, UserTable& users) {
+  UserState& state = rt.service<UserState>();
+  UserRecord r = users.current();
+  state.setCode(rt, users.currentCode());
+  if (r.status() != ' ' && !remoteRun(rt)) {
+    const int answer = forms::msgOkCancel(
+        rt, "L'utente sta gi\xE0 utilizzando il programma\nsu un altro posto di lavoro.\nAccedi comunque?");
+    if (answer != forms::kResultOk) {
+      closeEverything(rt);
+      state.requestQuit();
+      return false;
+    }
+  }
+  r.filler = "*" + stamp() + r.filler.substr(17);
+  if (!users.rewrite(r)) return false;
+  state.setHelp(rt, r.helpShown());
+  showUser(rt, r);
+  return true;
+}
+
+void logout(Runtime& rt) {
+  const std::string code = rt.service<UserState>().code();
+  if (!remoteRun(rt) && !code.empty()) {
+    if (auto users = UserTable::open(rt); users && users->seekCode(code)) {
+      UserRecord r = users->current();
+      r.filler = " " + r.filler.substr(1, 16) + stamp() + r.filler.substr(33);
+      users->rewrite(r);
+    }
+  }
+  closeEverything(rt);
+}
+
+namespace {
+
+// Shows the form until a name and password are accepted; nullopt on Esc
+// (after `confirmExit` asked and was answered Yes, when given).
+std::optional<std::string> askUntilAccepted(Runtime& rt, UserTable& users, const LoginPrompt& prompt,
+                                            const std::string& account, bool confirmExit) {
+  for (;;) {
+    std::optional<Credentials> c = prompt(rt, account);
+    if (!c) {
+      if (!confirmExit ||
+          forms::msgNoYes(rt, "Confermi l'uscita dal programma?", "ATTENZIONE: nessun utente attivo"))
+        return std::nullopt;
+      continue;
+    }
+    LoginCheck check = checkLogin(rt, users, c->name, c->password);
+    if (check.ok) return check.code;
+    forms::msgStop(rt, check.message, "ERRORE DI AUTENTICAZIONE");
+  }
+}
+
+// A user for the system account that does not exist yet, when the answer is Yes.
+void offerAccountUser(Runtime& rt, UserTable& users, const std::string& account) {
+  const std::string shown = rt.service<UserState>().account();
+  if (account.empty() || !forms::msgNoYes(rt, "Utente " + shown + " non trovato\nInserire nuovo utente?")) return;
+  const std::string next = users.nextCode();
+  if (next.empty()) return;
+  const bool builtin = account == builtinUserName(rt);
+  users.append(next, named(account, builtin ? 0xFFFF : 0, builtin ? ' ' : 'N'));
+  if (!builtin) forms::msgInfo(rt, "Occorre abilitare l'utente appena inserito\nutilizzando un accesso amministrativo");
+}
+
+}  // namespace
+
+bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
+  auto users = UserTable::open(rt);
+  if (!users) return false;
+  ensureBuiltins(rt, *users);
+  UserState& state = rt.service<UserState>();
+  const std::string account = upper(trimmed(state.account())).substr(0, 20);
+  if (!users->seekName(account)) offerAccountUser(rt, *users, account);
+  std::optional<std::string> chosen;
+  if (auto code = users->seekName(account); code && !account.empty() && !users->current().disabled()) {
+    if (users->current().hasPassword() || ask) chosen = askUntilAccepted(rt, *users, prompt, account, true);
+    else chosen = code;
+  } else {
+    chosen = askUntilAccepted(rt, *users, prompt, account, false);
+  }
+  if (!chosen) {
+    state.requestQuit();
+    closeEverything(rt);
+    return false;
+  }
+  users->seekCode(*chosen);
+  login(rt, *users);
+  closeEverything(rt);
+  return !state.quitRequested();
+}
+
+}  // namespace kob::users

@@ -1,0 +1,65 @@
+// Login, logout and the rights test of the current user, over the user
+// records of `tabe`.
+//
+// Settings (rt.settings().others, upper-case names):
+//   PWDKEY       key of the password seal (default kDefaultPasswordKey)
+//   ADMINPWD     the administrator's password (default kDefaultAdminPassword)
+//   SERVICECODE  true: the service code of the day logs in as supervisor (default off)
+//   BUILTINUSER  name of the built-in user that gets every right (default none)
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/date.h"
+#include "vorlan/users/user_table.h"
+
+namespace kob::users {
+
+inline constexpr const char* kDefaultAdminPassword = "KOBADMIN";
+inline constexpr const char* kSupervisorCode = "000";
+inline constexpr const char* kAdminCode = "999";
+inline constexpr const char* kNoRightMessage = "Funzione non prevista per l'utente attivo";
+
+std::string adminPassword(Runtime& rt);
+std::string builtinUserName(Runtime& rt);  // empty: none
+// The 7-digit service code of `day`; empty when the setting does not allow it.
+std::string serviceCode(Runtime& rt, const Date& day);
+
+// Whether the current user holds `right` (0: only the supervisor; right 1
+// passes every right from 1 to 16). False with `message` shows kNoRightMessage.
+bool okUte(Runtime& rt, int right, bool message = true);
+
+// Makes sure "$000" is the supervisor and "$999" the administrator with
+// every right and the configured password; removes false "ADMIN" records.
+void ensureBuiltins(Runtime& rt, UserTable& users);
+
+// The check of a typed name and password: the code accepted, or the reason.
+struct LoginCheck {
+  bool ok = false;
+  std::string code;
+  std::string message;  // the reason of a refusal, shown titled "ERRORE DI AUTENTICAZIONE"
+};
+LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password);
+
+// Marks the user where `tabe` stands logged in and makes it current. False
+// when the record could not be locked (the user is still current) or when
+// the user chose not to go on (the quit request of UserState is set).
+bool login(Runtime& rt, UserTable& users);
+// Marks the current user logged out and closes every table.
+void logout(Runtime& rt);
+
+// Asks the name and password; nullopt when the user leaves with Esc.
+struct Credentials {
+  std::string name;
+  std::string password;
+};
+using LoginPrompt = std::function<std::optional<Credentials>(Runtime&, const std::string& defaultName)>;
+
+// The login at company selection. False when `tabe` cannot be opened or
+// nobody logged in (then UserState's quit request is set).
+bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt);
+
+}  // namespace kob::users

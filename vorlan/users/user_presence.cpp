@@ -1,0 +1,50 @@
+// The test of other users at work before an operation on the whole company.
+#include "vorlan/users/user_presence.h"
+
+#include <string>
+
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/users/user_state.h"
+#include "vorlan/users/user_table.h"
+
+namespace kob::users {
+namespace {
+
+// The names, each followed by a blank, of the users marked in other than `me`.
+std::string othersLoggedIn(UserTable& users, const std::string& me) {
+  std::string names;
+  dbf::WorkArea& a = users.area();
+  a.setOrder(1);
+  a.seek(Value::text("$"), true, false);
+  for (; !a.eof() && users.text("TIPO") == "$"; a.skip(1)) {
+    UserRecord r = users.current();
+    if (r.loggedIn() && users.currentCode() != me) names += r.trimmedName() + " ";
+  }
+  return names;
+}
+
+}  // namespace
+
+bool iAmAlone(Runtime& rt) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "*semnet\xA7*tabe")) {
+    forms::msgStop(rt, "Test utente non riuscito", "ERRORE in apertura utenti");
+    areas.closeAll();
+    return false;
+  }
+  std::string names;
+  if (auto users = UserTable::opened(rt)) {
+    dbf::WorkAreas::Selection sel(areas, users->area().number());
+    names = othersLoggedIn(*users, rt.service<UserState>().code());
+  }
+  areas.closeAll();
+  if (names.empty()) return true;
+  forms::msgStop(rt, "Impossibile eseguire l'operazione richiesta poich\xE9\n" + names +
+                         "\nrisultano attivi.\nRitentare dopo essersi assicurati\nche abbiano abbandonato il programma.");
+  return false;
+}
+
+}  // namespace kob::users
