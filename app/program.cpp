@@ -30,6 +30,7 @@
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/message_functions.h"
 #include "vorlan/forms/picklist_functions.h"
+#include "vorlan/users/user_functions.h"
 #include "vorlan/util/register.h"
 
 namespace kob::app {
@@ -51,6 +52,7 @@ void Program::registerAll(Runtime& rt) {
   data::registerDataFunctions(rt);
   data::registerMasterRecordFunctions(rt);
   company::registerCompanyPathFunctions(rt);
+  users::registerUserFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);
 }
