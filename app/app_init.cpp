@@ -16,6 +16,7 @@
 #include "app/path_normalize.h"
 #include "app/program_version.h"
 #include "app/resources/resource_file.h"
+#include "app/site_settings.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
@@ -84,6 +85,7 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   if (!rt.service<AppRegistry>().registerApp(app)) return nullptr;
   app->cUser = switchValue(rt, "/U:");
   setProgramPaths(rt, *app, start);
+  SiteSettings::load(rt, app->cExePath + app->cName + ".cfg");
 
   app->lLan = args.network;
   rt.settings().exclusive = !app->lLan;
