@@ -1,4 +1,5 @@
 // Saving the user card.
+#include "vorlan/users/user_text.h"
 #include "vorlan/users/user_card.h"
 
 #include "platform/lang/runtime.h"
@@ -7,15 +8,6 @@
 #include "vorlan/users/user_state.h"
 
 namespace kob::users {
-namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
 
 UserCard UserCard::of(const std::string& code, const UserRecord& r) {
   UserCard c;

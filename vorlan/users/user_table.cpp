@@ -1,4 +1,5 @@
 // Reading and writing the "$" records of `tabe`.
+#include "vorlan/users/user_text.h"
 #include "vorlan/users/user_table.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 namespace kob::users {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace
 
