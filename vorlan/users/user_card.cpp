@@ -1,11 +1,11 @@
 // Saving the user card.
-#include "vorlan/users/user_text.h"
 #include "vorlan/users/user_card.h"
 
 #include "platform/lang/runtime.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
+#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 

@@ -1,5 +1,4 @@
 // The login flow, the login and logout stamps and the rights test.
-#include "vorlan/users/user_text.h"
 #include "vorlan/users/user_login.h"
 
 #include <openssl/evp.h>
@@ -16,6 +15,7 @@
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_state.h"
+#include "vorlan/users/user_text.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::users {

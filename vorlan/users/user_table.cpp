@@ -1,5 +1,4 @@
 // Reading and writing the "$" records of `tabe`.
-#include "vorlan/users/user_text.h"
 #include "vorlan/users/user_table.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 namespace {
