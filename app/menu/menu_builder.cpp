@@ -82,10 +82,10 @@ void MainMenuBuilder::addEntry(const Value& stack, const MenuEntry& e, const std
     MenuStack::addItem(stack, {e.caption});
     return;
   }
-  MenuStack::ItemSpec spec{e.caption, actionOf(e)};
-  spec.id = e.id;
-  spec.disabled = disabled(e);
-  MenuStack::addItem(stack, std::move(spec));
+  MenuStack::ItemSpec desc{e.caption, actionOf(e)};
+  desc.id = e.id;
+  desc.disabled = disabled(e);
+  MenuStack::addItem(stack, std::move(desc));
   if (!callsFunction(e)) return;
   auto menu = MenuStack::current(stack);
   const int index = menu->size() - 1;

@@ -17,13 +17,13 @@ std::function<void()> blockAction(Runtime& rt, const Value& block) {
 Value fnSubMenu(Runtime&, Args& a) { return MenuStack::subMenu(a[0], a[1].asText()); }
 
 Value fnAddMenuItem(Runtime& rt, Args& a) {
-  MenuStack::ItemSpec spec{a[1].textCopy(), blockAction(rt, a[2])};
-  spec.shortcut = static_cast<int>(a[3].asNumber());
-  spec.id = static_cast<int>(a[4].asNumber());
-  spec.disabled = a[5].asLogical();
-  spec.ticked = a[6].asLogical();
-  spec.message = a[7].textCopy();
-  return MenuStack::addItem(a[0], std::move(spec));
+  MenuStack::ItemSpec desc{a[1].textCopy(), blockAction(rt, a[2])};
+  desc.shortcut = static_cast<int>(a[3].asNumber());
+  desc.id = static_cast<int>(a[4].asNumber());
+  desc.disabled = a[5].asLogical();
+  desc.ticked = a[6].asLogical();
+  desc.message = a[7].textCopy();
+  return MenuStack::addItem(a[0], std::move(desc));
 }
 
 Value fnEndMenu(Runtime&, Args& a) { return MenuStack::endMenu(a[0]); }

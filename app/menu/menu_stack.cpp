@@ -25,14 +25,14 @@ Value MenuStack::subMenu(const Value& stack, std::string_view caption) {
   return v;
 }
 
-Value MenuStack::addItem(const Value& stack, ItemSpec spec) {
+Value MenuStack::addItem(const Value& stack, ItemSpec desc) {
   auto menu = current(stack);
   if (!menu) return Value();
-  widgets::MenuItem item(spec.caption, std::move(spec.action), spec.id);
-  item.shortcut = spec.shortcut;
-  item.disabled = spec.disabled;
-  item.ticked = spec.ticked;
-  item.message = std::move(spec.message);
+  widgets::MenuItem item(desc.caption, std::move(desc.action), desc.id);
+  item.shortcut = desc.shortcut;
+  item.disabled = desc.disabled;
+  item.ticked = desc.ticked;
+  item.message = std::move(desc.message);
   menu->add(std::move(item));
   return Value::object(makeRef<MenuItemObject>(menu, menu->size() - 1));
 }

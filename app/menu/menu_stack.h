@@ -38,7 +38,7 @@ class MenuStack {
   // pop-up the menu being filled and returns it (nil for a bad stack).
   static Value subMenu(const Value& stack, std::string_view caption);
   // Adds an item to the menu being filled and returns it (nil for a bad stack).
-  static Value addItem(const Value& stack, ItemSpec spec);
+  static Value addItem(const Value& stack, ItemSpec desc);
   // Back to the enclosing menu, which is returned; the outermost menu never
   // leaves the stack.
   static Value endMenu(const Value& stack);

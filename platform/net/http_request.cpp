@@ -10,11 +10,11 @@ std::string unquoted(std::string s) {
   return s;
 }
 
-bool parseField(const std::string& spec, HttpRequest::FormField& out) {
-  size_t eq = spec.find('=');
+bool parseField(const std::string& desc, HttpRequest::FormField& out) {
+  size_t eq = desc.find('=');
   if (eq == std::string::npos || eq == 0) return false;
-  out.name = spec.substr(0, eq);
-  std::string value = unquoted(spec.substr(eq + 1));
+  out.name = desc.substr(0, eq);
+  std::string value = unquoted(desc.substr(eq + 1));
   out.isFile = !value.empty() && value[0] == '@';
   out.value = out.isFile ? unquoted(value.substr(1)) : value;
   return true;

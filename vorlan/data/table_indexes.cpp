@@ -39,14 +39,14 @@ bool openStructural(Runtime& rt, dbf::WorkArea& wa, Ref<ErrorObject>& err) {
 bool createIndexEntry(Runtime& rt, const IndexEntry& entry, int ordinal) {
   dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().current();
   if (!wa) return false;
-  dbf::IndexRequest spec;
-  spec.tag = entry.tag.empty() ? wa->alias() + std::to_string(ordinal) : upperName(entry.tag);
-  spec.key = entry.key;
-  spec.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";
-  spec.unique = entry.unique();
-  ProgressWindow progress(rt, "\xA7Rigenerazione indice\xA7" + spec.tag + "\xA7in corso...\xA7\xA7    % completata\xA7");
-  spec.progress = [&progress](uint32_t done, uint32_t total) { progress.update(done, total); };
-  return wa->createIndex(spec);
+  dbf::IndexRequest desc;
+  desc.tag = entry.tag.empty() ? wa->alias() + std::to_string(ordinal) : upperName(entry.tag);
+  desc.key = entry.key;
+  desc.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";
+  desc.unique = entry.unique();
+  ProgressWindow progress(rt, "\xA7Rigenerazione indice\xA7" + desc.tag + "\xA7in corso...\xA7\xA7    % completata\xA7");
+  desc.progress = [&progress](uint32_t done, uint32_t total) { progress.update(done, total); };
+  return wa->createIndex(desc);
 }
 
 bool openIndexes(Runtime& rt, const TableDefinition& def, bool rebuild) {

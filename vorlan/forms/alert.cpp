@@ -39,7 +39,7 @@ std::vector<std::string> alertButtons(int count) {
   return {"   Ok   "};
 }
 
-Alert::Alert(Runtime& rt, AlertSpec spec) : rt_(rt), spec_(std::move(spec)) {
+Alert::Alert(Runtime& rt, AlertSpec desc) : rt_(rt), spec_(std::move(desc)) {
   if (spec_.captions.empty()) spec_.captions = alertButtons(1);
   const int n = static_cast<int>(spec_.captions.size());
   selected_ = spec_.selected >= 1 && spec_.selected <= n ? spec_.selected - 1 : 0;

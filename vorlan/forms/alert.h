@@ -36,7 +36,7 @@ std::vector<std::string> alertButtons(int count);
 
 class Alert {
  public:
-  Alert(Runtime& rt, AlertSpec spec);
+  Alert(Runtime& rt, AlertSpec desc);
   int run();
 
  private:

@@ -33,7 +33,7 @@ Ref<ErrorObject> getNameError(std::string operation, const Value& name) {
   return e;
 }
 
-bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top, const Value& left) {
+bool dataEntry(Runtime& rt, const FormSpec& desc, const Value& top, const Value& left) {
   PrivateScope scope(rt);
   Value& getList = scope.declare("GETLIST", Value::array(std::vector<Value>{}));
   Value& init = scope.declare("_INIT", Value::logical(true));
@@ -41,8 +41,8 @@ bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top, const Value&
   scope.declare("_EXITKEY", Value::integer(0));
   Ref<FormEngine> form = makeRef<FormEngine>(rt);
   FormCloser closer(*form);
-  form->formRead(spec, top, left, getList.asArray());
-  scope.declare(spec.name, Value::newArray(static_cast<size_t>(form->size())));
+  form->formRead(desc, top, left, getList.asArray());
+  scope.declare(desc.name, Value::newArray(static_cast<size_t>(form->size())));
   form->show(2, true);
   init = Value::logical(false);
   if (form->size() > 0)

@@ -12,7 +12,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/value.h"
-#include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_form.h"
 
 namespace kob {
 class Runtime;
@@ -22,7 +22,7 @@ namespace kob::forms {
 
 // Runs the form; numeric top and left replace the form's own. Always in a
 // window of its own, removed at the end. Returns true unless escaped.
-bool dataEntry(Runtime& rt, const FormSpec& spec, const Value& top = Value(), const Value& left = Value());
+bool dataEntry(Runtime& rt, const FormSpec& desc, const Value& top = Value(), const Value& left = Value());
 
 // Framework error 1100 "Get name not found" (subsystem "Vorlan").
 Ref<ErrorObject> getNameError(std::string operation, const Value& name);

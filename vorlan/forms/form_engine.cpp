@@ -65,7 +65,7 @@ std::string FormEngine::macro(const std::string& text) {
 
 // ---- reading ---------------------------------------------------------------
 
-void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& left, ArrayData* getList) {
+void FormEngine::formRead(const FormSpec& desc, const Value& top, const Value& left, ArrayData* getList) {
   ColourSlots& slots = runtime().service<ColourSlots>();
   savedStandard_ = slots.standard();
   savedCursor_ = console().screen().cursorShape();
@@ -77,15 +77,15 @@ void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& l
   savedGet_ = saved_ ? saved_->activePos() : 0;
   cur.form = Ref<FormEngine>(this);
   current_ = true;
-  name_ = spec.name;
-  readPlace(spec, top, left);
-  readColours(macro(spec.colours));
+  name_ = desc.name;
+  readPlace(desc, top, left);
+  readColours(macro(desc.colours));
   slots.setStandard(standard_);
-  formKeys_ = macro(spec.formKeys);
+  formKeys_ = macro(desc.formKeys);
   bindFormKeys();
   formKeySet_ = console().hotKeys().saveAll();
   int item = 0;
-  for (const FormItemSpec& it : spec.items) {
+  for (const FormItemSpec& it : desc.items) {
     if (it.isField)
       addField(++item, it.field, getList);
     else
@@ -93,12 +93,12 @@ void FormEngine::formRead(const FormSpec& spec, const Value& top, const Value& l
   }
 }
 
-void FormEngine::readPlace(const FormSpec& spec, const Value& top, const Value& left) {
+void FormEngine::readPlace(const FormSpec& desc, const Value& top, const Value& left) {
   const Screen& s = console().screen();
-  top_ = top.isNumber() ? static_cast<int>(top.asNumber()) : spec.top;
-  left_ = left.isNumber() ? static_cast<int>(left.asNumber()) : spec.left;
-  help_ = macro(spec.pageHelp);
-  const std::string size = macro(spec.sizeAndTexts);
+  top_ = top.isNumber() ? static_cast<int>(top.asNumber()) : desc.top;
+  left_ = left.isNumber() ? static_cast<int>(left.asNumber()) : desc.left;
+  help_ = macro(desc.pageHelp);
+  const std::string size = macro(desc.sizeAndTexts);
   const std::string_view sv(size);
   const int w = signedNumber(sv.substr(0, 2));
   const int h = signedNumber(sv.substr(std::min<size_t>(2, sv.size()), 2));
@@ -177,8 +177,8 @@ void FormEngine::contextMenu(VrlGet& f) {
   screen.setCursor(row, col);
 }
 
-void FormEngine::addField(int item, const FormFieldSpec& spec, ArrayData* getList) {
-  const std::string& pic = spec.texts.picture;
+void FormEngine::addField(int item, const FormFieldSpec& desc, ArrayData* getList) {
+  const std::string& pic = desc.texts.picture;
   const PictureParts parts = splitPicture(!pic.empty() && pic.front() == '=' ? macro(pic) : pic);
   Runtime* rt = &runtime();
   const std::string array = name_;
@@ -196,9 +196,9 @@ void FormEngine::addField(int item, const FormFieldSpec& spec, ArrayData* getLis
       [element](const Value& v) {
         if (Value* slot = element()) *slot = v;
       });
-  const int row = parts.hidden ? console().screen().rows() : top_ + spec.row;
-  auto g = makeRef<VrlGet>(runtime(), item, row, left_ + spec.col, std::move(access), spec.texts, parts);
-  if (spec.texts.keys.empty())
+  const int row = parts.hidden ? console().screen().rows() : top_ + desc.row;
+  auto g = makeRef<VrlGet>(runtime(), item, row, left_ + desc.col, std::move(access), desc.texts, parts);
+  if (desc.texts.keys.empty())
     g->setColors(unselected_, enhanced_);
   else
     g->setColors((unselected_ & 0xF0) | kYellow, static_cast<uint8_t>((kYellow << 4) | (enhanced_ & 0x0F)));

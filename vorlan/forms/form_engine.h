@@ -27,7 +27,7 @@
 #include "platform/console/screen.h"
 #include "platform/widgets/form_reader.h"
 #include "platform/widgets/text_editor.h"
-#include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_form.h"
 #include "vorlan/forms/form_engine_tooltip.h"
 #include "vorlan/forms/vrl_get.h"
 #include "vorlan/forms/window.h"
@@ -42,7 +42,7 @@ class FormEngine : public Object, public widgets::FormReader {
   // Reads the form: makes it current, computes its place (numeric top and
   // left replace the form's), binds the form keys and builds the fields,
   // appending each to `getList` when given.
-  void formRead(const FormSpec& spec, const Value& top, const Value& left, ArrayData* getList);
+  void formRead(const FormSpec& desc, const Value& top, const Value& left, ArrayData* getList);
   // Draws frame (mode > 0), labels and fields; with load, fills every field
   // from its source and default.
   void show(int frameMode, bool load = true);
@@ -111,10 +111,10 @@ class FormEngine : public Object, public widgets::FormReader {
   void loadAll(bool defaultsAlways);
 
  private:
-  void readPlace(const FormSpec& spec, const Value& top, const Value& left);
+  void readPlace(const FormSpec& desc, const Value& top, const Value& left);
   void readColours(std::string_view colours);
   void bindFormKeys();
-  void addField(int item, const FormFieldSpec& spec, ArrayData* getList);
+  void addField(int item, const FormFieldSpec& desc, ArrayData* getList);
   void drawKeyBar();
   void loadField(VrlGet& f);
   void prepToEdit(VrlGet& f);

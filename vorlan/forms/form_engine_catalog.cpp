@@ -5,9 +5,9 @@
 
 namespace kob::forms {
 
-void FormCatalog::add(FormSpec spec) {
-  std::string key = upperName(spec.name);
-  forms_[key] = std::move(spec);
+void FormCatalog::add(FormSpec desc) {
+  std::string key = upperName(desc.name);
+  forms_[key] = std::move(desc);
 }
 
 std::optional<FormSpec> FormCatalog::find(Runtime& rt, std::string_view name) const {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_form.h"
 
 namespace kob {
 class Runtime;
@@ -21,7 +21,7 @@ class FormCatalog {
  public:
   using Loader = std::function<std::optional<FormSpec>(Runtime&, std::string_view name)>;
 
-  void add(FormSpec spec);
+  void add(FormSpec desc);
   void setLoader(Loader loader) { loader_ = std::move(loader); }
   // The form of that name (case ignored), or nothing.
   std::optional<FormSpec> find(Runtime& rt, std::string_view name) const;

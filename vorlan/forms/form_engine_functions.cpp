@@ -34,12 +34,12 @@ int positionOf(FormEngine* form, const Value& which) {
 
 Value dataEntryFn(Runtime& rt, Args& a) {
   const std::string name = a[0].textCopy();
-  std::optional<FormSpec> spec = rt.service<FormCatalog>().find(rt, name);
-  if (!spec) {
+  std::optional<FormSpec> desc = rt.service<FormCatalog>().find(rt, name);
+  if (!desc) {
     Ref<ErrorObject> e = makeError(0, 1011, "Vorlan", "Object v" + name + " not found", "FLocate()");
     return rt.raise(e);
   }
-  return Value::logical(dataEntry(rt, *spec, a[1], a[2]));
+  return Value::logical(dataEntry(rt, *desc, a[1], a[2]));
 }
 
 Value thisFormFn(Runtime& rt, Args& a) {

@@ -4,22 +4,22 @@
 namespace kob::forms {
 
 FormSpec formSpecOf(const FormRecord& record, std::string name) {
-  FormSpec spec;
-  spec.name = std::move(name);
-  spec.top = record.top;
-  spec.left = record.left;
-  spec.pageHelp = record.pageHelp;
-  spec.sizeAndTexts = record.size;
-  spec.colours = record.colours;
-  spec.formKeys = record.keys;
+  FormSpec desc;
+  desc.name = std::move(name);
+  desc.top = record.top;
+  desc.left = record.left;
+  desc.pageHelp = record.pageHelp;
+  desc.sizeAndTexts = record.size;
+  desc.colours = record.colours;
+  desc.formKeys = record.keys;
   for (const FormItem& it : record.items) {
     if (it.isField())
-      spec.field(it.row, it.col,
+      desc.field(it.row, it.col,
                  FieldTexts{it.source, it.defaultValue, it.when, it.picture, it.decode, it.valid, it.keys, it.help});
     else if (it.letter == 'S')
-      spec.label(it.row, it.col, it.text);
+      desc.label(it.row, it.col, it.text);
   }
-  return spec;
+  return desc;
 }
 
 }  // namespace kob::forms

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_form.h"
 #include "vorlan/forms/form_record.h"
 
 namespace kob::forms {

@@ -252,8 +252,8 @@ namespace {
 
 Value tabEntryFn(Runtime& rt, Args& a) {
   const std::string name = a[0].textCopy();
-  std::optional<FormSpec> spec = rt.service<FormCatalog>().find(rt, name);
-  if (!spec) return rt.raise(makeError(0, 1011, "Vorlan", "Object v" + name + " not found", "FLocate()"));
+  std::optional<FormSpec> desc = rt.service<FormCatalog>().find(rt, name);
+  if (!desc) return rt.raise(makeError(0, 1011, "Vorlan", "Object v" + name + " not found", "FLocate()"));
   PrivateScope scope(rt);
   Value& getList = scope.declare("GETLIST", Value::array(std::vector<Value>{}));
   Value& init = scope.declare("_INIT", Value::logical(true));
@@ -266,8 +266,8 @@ Value tabEntryFn(Runtime& rt, Args& a) {
       if (!g.closed()) g.close();
     }
   } closer{*grid};
-  grid->formRead(*spec, Value(), Value(), getList.asArray());
-  scope.declare(spec->name, Value::newArray(static_cast<size_t>(grid->size())));
+  grid->formRead(*desc, Value(), Value(), getList.asArray());
+  scope.declare(desc->name, Value::newArray(static_cast<size_t>(grid->size())));
   init = Value::logical(false);
   return Value::logical(grid->activate(a[1].textCopy(), !a[2].isLogical() || a[2].asLogical()));
 }

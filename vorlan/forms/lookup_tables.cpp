@@ -34,25 +34,25 @@ std::string LookupTables::description(const std::vector<std::string>& items, std
   return {};
 }
 
-std::optional<std::string> pickLookup(Runtime& rt, const LookupPick& spec, PickOptions opts) {
-  std::optional<std::vector<std::string>> items = rt.service<LookupTables>().items(spec.table);
+std::optional<std::string> pickLookup(Runtime& rt, const LookupPick& desc, PickOptions opts) {
+  std::optional<std::vector<std::string>> items = rt.service<LookupTables>().items(desc.table);
   if (!items) {
-    msgStop(rt, "Tabella di decodifica " + spec.table + " non disponibile", "");
+    msgStop(rt, "Tabella di decodifica " + desc.table + " non disponibile", "");
     return std::nullopt;
   }
-  opts.header = spec.header;
-  opts.footer = spec.footer;
+  opts.header = desc.header;
+  opts.footer = desc.footer;
   if (!opts.anchor) opts.anchor = activeAnchor(rt);
   const std::vector<std::string> shown = *items;
   const int chosen = ArrayPickList(rt, std::move(*items), std::move(opts)).run();
   if (chosen <= 0) return std::nullopt;
   const std::string& item = shown[static_cast<size_t>(chosen - 1)];
   if (item.empty()) return std::nullopt;
-  return item.substr(0, std::min(item.size(), static_cast<size_t>(std::max(spec.codeWidth, 1))));
+  return item.substr(0, std::min(item.size(), static_cast<size_t>(std::max(desc.codeWidth, 1))));
 }
 
-bool lookupIntoField(Runtime& rt, const LookupPick& spec, bool typeCode) {
-  const std::optional<std::string> code = pickLookup(rt, spec);
+bool lookupIntoField(Runtime& rt, const LookupPick& desc, bool typeCode) {
+  const std::optional<std::string> code = pickLookup(rt, desc);
   if (!code) return false;
   rt.service<Variables>().assign("_VAR", Value::text(*code));
   KeyQueue& q = rt.service<Console>().queue();

@@ -59,12 +59,12 @@ struct LookupPick {
 // when F2 opened it) and returns the code of the chosen item (its first
 // `codeWidth` characters); nothing when cancelled, when the chosen item is
 // empty, or when the table cannot be loaded (an information box says so).
-std::optional<std::string> pickLookup(Runtime& rt, const LookupPick& spec, PickOptions opts = {});
+std::optional<std::string> pickLookup(Runtime& rt, const LookupPick& desc, PickOptions opts = {});
 
 // The look-up as a field's F2 function does it: on a choice sets the
 // variable _VAR to the code and queues the code's characters (when
 // `typeCode`) and Enter into the keyboard, so that the field takes the
 // code and its check confirms it. Returns false, as a look-up must.
-bool lookupIntoField(Runtime& rt, const LookupPick& spec, bool typeCode = true);
+bool lookupIntoField(Runtime& rt, const LookupPick& desc, bool typeCode = true);
 
 }  // namespace kob::forms

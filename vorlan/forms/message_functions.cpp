@@ -59,12 +59,12 @@ std::vector<std::string> alertCaptions(const Value& v) {
 }
 
 Value fnAlBox(Runtime& rt, Args& a) {
-  AlertSpec spec;
-  spec.text = messageText(rt, a[0]);
-  spec.captions = alertCaptions(a[1]);
-  spec.selected = a[2].isNumber() ? static_cast<int>(std::floor(a[2].asNumber())) : 1;
-  spec.colour = colourArg(a[3], rt.service<ColourSlots>().slot(10));
-  return Value::integer(Alert(rt, std::move(spec)).run());
+  AlertSpec desc;
+  desc.text = messageText(rt, a[0]);
+  desc.captions = alertCaptions(a[1]);
+  desc.selected = a[2].isNumber() ? static_cast<int>(std::floor(a[2].asNumber())) : 1;
+  desc.colour = colourArg(a[3], rt.service<ColourSlots>().slot(10));
+  return Value::integer(Alert(rt, std::move(desc)).run());
 }
 
 Value fnFileBrowse(Runtime& rt, Args& a) { return Value::logical(fileBrowse(rt, a[0].asText())); }

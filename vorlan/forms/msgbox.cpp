@@ -61,7 +61,7 @@ class RestoreGuard {
 
 }  // namespace
 
-MessageBox::MessageBox(Runtime& rt, MessageBoxSpec spec) : rt_(rt), spec_(std::move(spec)) {
+MessageBox::MessageBox(Runtime& rt, MessageBoxSpec desc) : rt_(rt), spec_(std::move(desc)) {
   if (spec_.title.empty()) spec_.title = std::string(kDefaultTitle);
   for (const Caption& c : captionsOf(spec_.buttons)) buttons_.push_back({c.text, c.result});
   focus_ = std::clamp(spec_.focus, 0, static_cast<int>(buttons_.size()) - 1);
@@ -179,8 +179,8 @@ int MessageBox::run() {
 namespace {
 
 int show(Runtime& rt, std::string_view text, std::string_view title, BoxButtons b, BoxIcon icon, int focus = 0) {
-  MessageBoxSpec spec{std::string(text), std::string(title), b, icon, focus};
-  return MessageBox(rt, std::move(spec)).run();
+  MessageBoxSpec desc{std::string(text), std::string(title), b, icon, focus};
+  return MessageBox(rt, std::move(desc)).run();
 }
 
 }  // namespace

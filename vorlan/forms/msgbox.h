@@ -55,7 +55,7 @@ struct MessageBoxSpec {
 
 class MessageBox {
  public:
-  MessageBox(Runtime& rt, MessageBoxSpec spec);
+  MessageBox(Runtime& rt, MessageBoxSpec desc);
   // Shows the box, runs its keys and returns the result of the button
   // chosen. Errors of the input (a headless script that runs out) pass
   // through after the screen is put back.

@@ -50,15 +50,15 @@ Value fnFlagArray(Runtime& rt, Args& a) {
 // footer, filter, key function, keys, after-key, frame style, colours,
 // colour function.
 Value zoomTable(Runtime& rt, Args& a, int bounds, bool prefix) {
-  TablePickSpec spec;
-  spec.table = a[3];
-  spec.order = a[4];
-  spec.line = a[5];
-  spec.start = a[6];
-  if (bounds && prefix) spec.scopeTop = spec.scopeBottom = a[7];
+  TablePickSpec desc;
+  desc.table = a[3];
+  desc.order = a[4];
+  desc.line = a[5];
+  desc.start = a[6];
+  if (bounds && prefix) desc.scopeTop = desc.scopeBottom = a[7];
   if (bounds && !prefix) {
-    spec.scopeTop = a[6];
-    spec.scopeBottom = a[7];
+    desc.scopeTop = a[6];
+    desc.scopeBottom = a[7];
   }
   const int h = 7 + bounds;
   PickOptions o;
@@ -67,14 +67,14 @@ Value zoomTable(Runtime& rt, Args& a, int bounds, bool prefix) {
   o.rows = intArg(a, 2);
   o.header = textArg(a, h);
   o.footer = textArg(a, h + 1);
-  spec.filter = textArg(a, h + 2);
+  desc.filter = textArg(a, h + 2);
   o.keyFunction = textArg(a, h + 3);
   o.keys = textArg(a, h + 4);
   o.afterKey = a[h + 5];
   o.style = intArg(a, h + 6).value_or(1);
   o.colours = coloursArg(a[h + 7]);
   o.colourFunction = a[h + 8];
-  return Value::logical(TablePickList(rt, std::move(spec), std::move(o)).run());
+  return Value::logical(TablePickList(rt, std::move(desc), std::move(o)).run());
 }
 
 widgets::TableBrowser* browserArg(const Value& v) {

@@ -71,8 +71,8 @@ class AreaState {
 
 }  // namespace
 
-TablePickList::TablePickList(Runtime& rt, TablePickSpec spec, PickOptions opts)
-    : rt_(rt), spec_(std::move(spec)), opts_(std::move(opts)) {}
+TablePickList::TablePickList(Runtime& rt, TablePickSpec desc, PickOptions opts)
+    : rt_(rt), spec_(std::move(desc)), opts_(std::move(opts)) {}
 
 bool TablePickList::position() {
   if (callNamed(rt_, "INDEXORD").asNumber() > 0) {

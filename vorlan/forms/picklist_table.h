@@ -38,7 +38,7 @@ struct TablePickSpec {
 
 class TablePickList {
  public:
-  TablePickList(Runtime& rt, TablePickSpec spec, PickOptions opts);
+  TablePickList(Runtime& rt, TablePickSpec desc, PickOptions opts);
   bool run();
 
  private:

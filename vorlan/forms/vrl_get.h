@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/widgets/field_editor.h"
-#include "vorlan/forms/form_engine_spec.h"
+#include "vorlan/forms/form_engine_form.h"
 
 namespace kob::forms {
 

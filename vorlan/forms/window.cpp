@@ -21,21 +21,21 @@ int bandRows(const std::string& text) {
 
 }  // namespace
 
-void Window::computeGeometry(const Screen& screen, const WindowSpec& spec) {
-  header_ = spec.header;
-  footer_ = spec.footer;
-  int width = spec.cols;
+void Window::computeGeometry(const Screen& screen, const WindowSpec& desc) {
+  header_ = desc.header;
+  footer_ = desc.footer;
+  int width = desc.cols;
   if (!header_.empty()) width = std::max(width, longestLine(splitAt(header_, '|')));
   if (!footer_.empty()) width = std::max(width, longestLine(splitAt(footer_, '|')));
   WindowGeometry& g = geo_;
-  g.style = spec.style;
-  g.colour = spec.colour;
+  g.style = desc.style;
+  g.colour = desc.colour;
   g.headRows = bandRows(header_);
   g.footRows = bandRows(footer_);
-  g.boxTop = std::max(spec.top - g.headRows, 0);
-  g.boxLeft = std::max(spec.left - 1, 0);
+  g.boxTop = std::max(desc.top - g.headRows, 0);
+  g.boxLeft = std::max(desc.left - 1, 0);
   g.boxRight = std::min(g.boxLeft + width + 1, screen.maxCol());
-  g.boxBottom = std::min(g.boxTop + spec.rows + g.headRows + g.footRows - 1, screen.maxRow());
+  g.boxBottom = std::min(g.boxTop + desc.rows + g.headRows + g.footRows - 1, screen.maxRow());
   g.top = g.boxTop + g.headRows;
   g.left = g.boxLeft + 1;
   g.bottom = g.boxBottom - g.footRows;
@@ -44,13 +44,13 @@ void Window::computeGeometry(const Screen& screen, const WindowSpec& spec) {
   g.cols = g.right - g.left + 1;
 }
 
-void Window::init(Runtime& rt, const WindowSpec& spec) {
+void Window::init(Runtime& rt, const WindowSpec& desc) {
   Screen& screen = rt.service<Console>().screen();
-  computeGeometry(screen, spec);
+  computeGeometry(screen, desc);
   const WindowGeometry& g = geo_;
   saved_ = screen.save(g.boxTop, g.boxLeft, g.boxBottom + 1, g.boxRight + 2);
   Screen::Batch batch(screen);
-  screen.drawBox(g.boxTop, g.boxLeft, g.boxBottom, g.boxRight, g.style, g.colour, spec.borderOnly);
+  screen.drawBox(g.boxTop, g.boxLeft, g.boxBottom, g.boxRight, g.style, g.colour, desc.borderOnly);
   screen.shadow(g.boxTop, g.boxLeft, g.boxBottom, g.boxRight, 0x08);
   drawTexts(screen);
   const uint8_t boxes = rt.service<ColourSlots>().slot(21);

@@ -61,11 +61,11 @@ class Window : public Object {
  public:
   std::string_view className() const override { return "VRL_WIN"; }
 
-  // Computes the geometry for `spec` on the console's screen, saves the
+  // Computes the geometry for `desc` on the console's screen, saves the
   // screen under the frame and its shadow, and draws the window. An open
   // window initialised again saves the screen as it then stands (itself
   // included): close it first to get back what was under it.
-  void init(Runtime& rt, const WindowSpec& spec);
+  void init(Runtime& rt, const WindowSpec& desc);
   // The part of the window at a cell (see hit::).
   int hitTest(int row, int col) const;
   // Draws the frame again, filling the inside with blanks unless borderOnly.
@@ -84,7 +84,7 @@ class Window : public Object {
   bool isOpen() const { return !saved_.empty(); }
 
  private:
-  void computeGeometry(const Screen& screen, const WindowSpec& spec);
+  void computeGeometry(const Screen& screen, const WindowSpec& desc);
   void drawTexts(Screen& screen) const;
   void drawSeparator(Screen& screen, int row) const;
 

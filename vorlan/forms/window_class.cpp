@@ -79,17 +79,17 @@ void defineMethods(ClassInfo& c) {
 }  // namespace
 
 WindowSpec windowSpecFromArgs(Runtime& rt, const Args& a) {
-  WindowSpec spec;
-  spec.top = intArg(a, 0, 0);
-  spec.left = intArg(a, 1, 0);
-  spec.cols = intArg(a, 2, 0);
-  spec.rows = intArg(a, 3, 0);
-  spec.style = intArg(a, 4, 1);
-  spec.header = a[5].isText() ? a[5].textCopy() : "";
-  spec.footer = a[6].isText() ? a[6].textCopy() : "";
-  spec.colour = colourArg(a[7], rt.service<ColourSlots>().standard());
-  spec.borderOnly = a[8].asLogical();
-  return spec;
+  WindowSpec desc;
+  desc.top = intArg(a, 0, 0);
+  desc.left = intArg(a, 1, 0);
+  desc.cols = intArg(a, 2, 0);
+  desc.rows = intArg(a, 3, 0);
+  desc.style = intArg(a, 4, 1);
+  desc.header = a[5].isText() ? a[5].textCopy() : "";
+  desc.footer = a[6].isText() ? a[6].textCopy() : "";
+  desc.colour = colourArg(a[7], rt.service<ColourSlots>().standard());
+  desc.borderOnly = a[8].asLogical();
+  return desc;
 }
 
 void registerWindowClass(Runtime& rt) {

@@ -26,7 +26,7 @@ class WindowClass : public Object {
   std::string_view className() const override { return "VRL_WINCLASS"; }
 };
 
-// The window spec from New / Init arguments.
+// The window description from the New / Init arguments.
 WindowSpec windowSpecFromArgs(Runtime& rt, const Args& args);
 
 // Defines the classes in the runtime's class table and registers VRL_WIN.

@@ -284,8 +284,12 @@ TEST_F(OpenTest, FilePathsAndTemporaryNames) {
   std::string a = call("VRL_FNAMETEMP", {txt("cor")}).textCopy();
   std::string b = call("VRL_FNAMETEMP", {txt("cor")}).textCopy();
   EXPECT_EQ(a.rfind("mem:cor", 0), 0u) << a;
+  EXPECT_EQ(b.rfind("mem:cor", 0), 0u) << b;
   EXPECT_NE(a, b) << "temporary names are never handed out twice";
-  EXPECT_EQ(b.rfind(a, 0), 0u) << "the second gets a counter";
+  // Within the same hundredth of a second the second name is the first with a counter.
+  if (a.size() < b.size()) {
+    EXPECT_EQ(b.rfind(a, 0), 0u) << "the second gets a counter";
+  }
 }
 
 TEST_F(OpenTest, TemporaryTablesAreFreshAndGoWhenClosed) {

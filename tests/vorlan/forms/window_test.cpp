@@ -15,7 +15,7 @@ using P = glyph::FramePieces;
 
 class WindowTest : public FormsTest {};
 
-WindowSpec spec(int top, int left, int cols, int rows, int style = 1, std::string header = "",
+WindowSpec desc(int top, int left, int cols, int rows, int style = 1, std::string header = "",
                 std::string footer = "", uint8_t colour = 0x07) {
   return WindowSpec{top, left, cols, rows, style, std::move(header), std::move(footer), colour, false};
 }
@@ -27,26 +27,26 @@ WindowGeometry geo(std::array<int, 13> v) {
 
 TEST_F(WindowTest, GeometryFromClientAreaHeaderAndFooter) {
   struct Case {
-    WindowSpec spec;
+    WindowSpec desc;
     WindowGeometry want;
   };
   const Case cases[] = {
-      {spec(5, 10, 30, 4), geo({1, 1, 1, 4, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
+      {desc(5, 10, 30, 4), geo({1, 1, 1, 4, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
       // one "|" in the header: top border, two lines, separator
-      {spec(5, 10, 30, 4, 2, "Titolo|Sotto"), geo({4, 1, 2, 1, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
-      {spec(10, 20, 30, 5, 1, "H1|H2", "F1"), geo({4, 3, 1, 6, 19, 17, 50, 10, 14, 20, 49, 5, 30})},
+      {desc(5, 10, 30, 4, 2, "Titolo|Sotto"), geo({4, 1, 2, 1, 9, 9, 40, 5, 8, 10, 39, 4, 30})},
+      {desc(10, 20, 30, 5, 1, "H1|H2", "F1"), geo({4, 3, 1, 6, 19, 17, 50, 10, 14, 20, 49, 5, 30})},
       // a header wider than the client area widens the window
-      {spec(5, 10, 30, 4, 1, std::string(40, 'x')), geo({3, 1, 1, 2, 9, 9, 50, 5, 8, 10, 49, 4, 40})},
+      {desc(5, 10, 30, 4, 1, std::string(40, 'x')), geo({3, 1, 1, 2, 9, 9, 50, 5, 8, 10, 49, 4, 40})},
       // clipped at the top-left corner and at the right and bottom edges
-      {spec(1, 0, 10, 2, 1, "T"), geo({3, 1, 1, 0, 0, 5, 11, 3, 4, 1, 10, 2, 10})},
-      {spec(30, 120, 30, 10), geo({1, 1, 1, 29, 119, 34, 127, 30, 33, 120, 126, 4, 7})},
+      {desc(1, 0, 10, 2, 1, "T"), geo({3, 1, 1, 0, 0, 5, 11, 3, 4, 1, 10, 2, 10})},
+      {desc(30, 120, 30, 10), geo({1, 1, 1, 29, 119, 34, 127, 30, 33, 120, 126, 4, 7})},
   };
   for (const Case& c : cases) {
     Window w;
-    w.init(rt, c.spec);
+    w.init(rt, c.desc);
     const WindowGeometry& g = w.geometry();
     const WindowGeometry& e = c.want;
-    SCOPED_TRACE(c.spec.header + " top " + std::to_string(c.spec.top));
+    SCOPED_TRACE(c.desc.header + " top " + std::to_string(c.desc.top));
     EXPECT_EQ(g.headRows, e.headRows);
     EXPECT_EQ(g.footRows, e.footRows);
     EXPECT_EQ(g.style, e.style);
@@ -69,7 +69,7 @@ TEST_F(WindowTest, DrawsFrameOfEachStyleWithShadowAndCloseBoxes) {
     paintBackground();
     const std::vector<Cell> before = cells();
     Window w;
-    w.init(rt, spec(5, 10, 30, 4, style, "", "", 0x1E));
+    w.init(rt, desc(5, 10, 30, 4, style, "", "", 0x1E));
     const P p = glyph::frameStyle(style);
     const Screen& s = screen();
     SCOPED_TRACE(style);
@@ -103,7 +103,7 @@ TEST_F(WindowTest, DrawsFrameOfEachStyleWithShadowAndCloseBoxes) {
 
 TEST_F(WindowTest, HeaderAndFooterWithSeparators) {
   Window w;
-  w.init(rt, spec(10, 20, 30, 5, 2, "Intestazione|Seconda", "Piede", 0x30));
+  w.init(rt, desc(10, 20, 30, 5, 2, "Intestazione|Seconda", "Piede", 0x30));
   const Screen& s = screen();
   const P p = glyph::frameStyle(2);
   EXPECT_EQ(rowSlice(s, 7, 20, 12), "Intestazione");
@@ -122,8 +122,8 @@ TEST_F(WindowTest, HeaderAndFooterWithSeparators) {
 TEST_F(WindowTest, DegenerateSizesStayOnTheScreen) {
   paintBackground();
   const std::vector<Cell> before = cells();
-  const WindowSpec specs[] = {spec(0, 0, -5, -5), spec(0, 0, 0, 0, 7), spec(40, 140, 10, 10),
-                              spec(-3, -3, 2, 1, 0, "|||", "|")};
+  const WindowSpec specs[] = {desc(0, 0, -5, -5), desc(0, 0, 0, 0, 7), desc(40, 140, 10, 10),
+                              desc(-3, -3, 2, 1, 0, "|||", "|")};
   for (const WindowSpec& sp : specs) {
     Window w;
     w.init(rt, sp);
@@ -139,7 +139,7 @@ TEST_F(WindowTest, DegenerateSizesStayOnTheScreen) {
 
 TEST_F(WindowTest, HitCodes) {
   Window w;
-  w.init(rt, spec(10, 20, 30, 5, 1, "H1|H2", "F1"));
+  w.init(rt, desc(10, 20, 30, 5, 1, "H1|H2", "F1"));
   struct Case {
     int row, col, code;
   };
@@ -151,7 +151,7 @@ TEST_F(WindowTest, HitCodes) {
   };
   for (const Case& c : cases) EXPECT_EQ(w.hitTest(c.row, c.col), c.code) << c.row << "," << c.col;
   Window plain;
-  plain.init(rt, spec(25, 20, 10, 3));
+  plain.init(rt, desc(25, 20, 10, 3));
   EXPECT_EQ(plain.hitTest(24, 25), -2);
   EXPECT_EQ(plain.hitTest(25, 25), -5121);
   EXPECT_EQ(plain.hitTest(27, 25), -5121);
@@ -160,7 +160,7 @@ TEST_F(WindowTest, HitCodes) {
 
 TEST_F(WindowTest, DrawBorderAndSingleClose) {
   Window w;
-  w.init(rt, spec(5, 10, 20, 4, 1, "", "", 0x1F));
+  w.init(rt, desc(5, 10, 20, 4, 1, "", "", 0x1F));
   screen().write(6, 12, "dentro", 0x4F);
   w.drawBorder(rt, true);
   EXPECT_EQ(rowSlice(screen(), 6, 12, 6), "dentro");
