@@ -69,23 +69,20 @@ void CdxFile::Cursor::where(CdxPos& lowerBound, bool& exact) {
   }
 }
 
-bool CdxFile::Cursor::first() {
+// A descending tag is stored ascending: its first key is the stored last.
+bool CdxFile::Cursor::toEnd(bool front) {
   return guarded([&] {
     CdxTagIndex* ix = store_->index(tag_);
-    bool ok = settle(store_->descending(tag_) ? ix->last() : ix->first());
+    const bool storedFirst = front != store_->descending(tag_);
+    bool ok = settle(storedFirst ? ix->first() : ix->last());
     bof_ = !ok;
     return ok;
   });
 }
 
-bool CdxFile::Cursor::last() {
-  return guarded([&] {
-    CdxTagIndex* ix = store_->index(tag_);
-    bool ok = settle(store_->descending(tag_) ? ix->first() : ix->last());
-    bof_ = !ok;
-    return ok;
-  });
-}
+bool CdxFile::Cursor::first() { return toEnd(true); }
+
+bool CdxFile::Cursor::last() { return toEnd(false); }
 
 bool CdxFile::Cursor::next() {
   if (eof_) return false;

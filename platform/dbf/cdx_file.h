@@ -145,6 +145,7 @@ class CdxFile {
     Cursor(CdxStore* store, int tag) : store_(store), tag_(tag) {}
     bool guarded(const std::function<bool()>& f);
     bool settle(const CdxPos& p);  // positions on p (eof when p is the end)
+    bool toEnd(bool front);        // the first (front) or last key in the tag's order
     void where(CdxPos& lowerBound, bool& exact);  // the current place, found again after changes
     CdxStore* store_ = nullptr;
     int tag_ = -1;
