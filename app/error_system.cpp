@@ -11,7 +11,7 @@
 #include "app/error_text.h"
 #include "app/message_box.h"
 #include "app/named_calls.h"
-#include "app/program_exit.h"
+#include "platform/lang/program_exit.h"
 #include "app/program_version.h"
 #include "app/screenshot.h"
 #include "platform/console/console.h"

@@ -7,7 +7,7 @@
 #include "app/error_system.h"
 #include "app/main_program.h"
 #include "app/menu/menu_functions.h"
-#include "app/program_exit.h"
+#include "platform/lang/program_exit.h"
 #include "app/resources/resource_functions.h"
 #include "platform/console/console.h"
 #include "platform/console/console_functions.h"

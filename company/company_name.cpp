@@ -1,7 +1,7 @@
 // The company name from its folder.
 #include "company/company_name.h"
 
-#include "app/program_exit.h"
+#include "platform/lang/program_exit.h"
 #include "company/company_folders.h"
 #include "company/data_paths.h"
 #include "platform/dbf/work_areas.h"
@@ -22,7 +22,7 @@ namespace {
   } else {
     rt.service<dbf::WorkAreas>().closeAll();
   }
-  throw app::ProgramExit(1);
+  throw ProgramExit(1);
 }
 
 std::string padded(std::string s, bool pad) {

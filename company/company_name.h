@@ -16,7 +16,7 @@ class CompanyName {
 
   // The name of the single folder root + year + "/" + name + "." + code.
   // When there is none or more than one: for code "999" the program offers
-  // the reinstallation and ends (app::ProgramExit); otherwise, with report,
+  // the reinstallation and ends (ProgramExit); otherwise, with report,
   // "Azienda non trovata o duplicata" is shown and the result is
   // "ERRORE!!"; without report the result is "". With pad the result is
   // padded with blanks to 8 characters.

@@ -15,7 +15,7 @@
 
 #include "app/error_system.h"
 #include "app/program.h"
-#include "app/program_exit.h"
+#include "platform/lang/program_exit.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "tools/rescomp/resource_tree.h"

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/program_exit.h"
+#include "platform/lang/program_exit.h"
 #include "company/company_folders.h"
 #include "company_fixture.h"
 #include "platform/console/keys.h"
@@ -100,7 +100,7 @@ TEST_F(CompanyTest, AMissingPilotCompanyEndsTheProgram) {
   makeFolder("2024/rossi.001");
   backend->key(key::kEnter);  // the message
   backend->text("N");          // no reinstallation
-  EXPECT_THROW(call("AZFILENAME", {Value::text("2024"), Value::text("999")}), app::ProgramExit);
+  EXPECT_THROW(call("AZFILENAME", {Value::text("2024"), Value::text("999")}), ProgramExit);
   EXPECT_TRUE(backend->showed("Azienda pilota non presente nell'anno corrente"));
   EXPECT_TRUE(backend->showed("Vuoi eseguire ora l'installazione?"));
 }
@@ -114,7 +114,7 @@ TEST_F(CompanyTest, AMissingPilotCompanyOffersTheForcedUpdate) {
   rt.functions().add("TESTFORUPDATE", fnFakeUpdate);
   backend->key(key::kEnter);
   backend->text("S");  // "Sì"
-  EXPECT_THROW(call("AZFILENAME", {Value::text("2024"), Value::text("999")}), app::ProgramExit);
+  EXPECT_THROW(call("AZFILENAME", {Value::text("2024"), Value::text("999")}), ProgramExit);
   EXPECT_EQ(variable("UPDATE_ASKED"), "KOB!");
 }
 
