@@ -2,22 +2,30 @@
 #include "app/main_program.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/app_console.h"
 #include "app/app_init.h"
 #include "app/named_calls.h"
 #include "app/program_version.h"
+#include "company/data_paths.h"
+#include "company/municipality_table.h"
 #include "platform/console/console.h"
 #include "platform/core/date.h"
+#include "platform/dbf/table.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
+#include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/users/user_state.h"
 
 namespace kob::app {
 namespace {
 
 constexpr int kArchiveTestFailed = 10;
+constexpr const char* kMunicipalitiesWait = "Attendere prego....\xA7\xA7Preparazione archivio comuni in corso";
 
 std::string trimmed(std::string s) {
   s.erase(std::find_if(s.rbegin(), s.rend(), [](unsigned char c) { return c != ' '; }).base(), s.end());
@@ -32,20 +40,46 @@ void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
     fs.eraseMatching(common->asText(), "_tmp_*.*");
 }
 
-// The direct opening of one company folder when another program started us;
-// false when the archive version test failed.
-bool openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::string& codan) {
+// Whether the municipalities table of the common folder still has to be
+// written (missing, or without records).
+bool municipalitiesMissing(Runtime& rt) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  const std::string path = dbf::Table::tablePath(company::DataPaths(rt).common("com"));
+  if (!fs.exists(path)) return true;
+  dbf::TableOptions opt;
+  opt.readOnly = true;
+  opt.autoOpenIndex = false;
+  Ref<ErrorObject> err;
+  std::unique_ptr<dbf::Table> t = dbf::Table::open(fs, path, opt, err);
+  return t && t->recCount() == 0;
+}
+
+// The municipalities table every company's forms look up, written from the
+// list built into the program on the first start over a data root; a wait
+// notice stays on screen while it is written.
+void ensureMunicipalities(Runtime& rt) {
+  if (!municipalitiesMissing(rt)) return;
+  Ref<forms::Window> wait = forms::showMessage(rt, kMunicipalitiesWait);
+  company::MunicipalityTable::ensure(rt);
+  if (wait) wait->close(rt);
+}
+
+// The direct opening of one company folder when another program started us:
+// company, year and folder from the switches, no selection form, no login
+// (the user is the one "/U:" named). A failed archive version test ends the
+// run with exit code 10.
+void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::string& codan) {
   std::string folder = AppInit::switchValue(rt, "/N:");
   if (folder.empty())
     if (auto f = callIfRegistered(rt, "AZFILENAME", {Value::text(codan), Value::text(codaz)}); f && f->isText())
       folder = f->textCopy();
   callIfRegistered(rt, "SETDATAPATH", {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
   if (auto failed = callIfRegistered(rt, "TESTVER", {Value::text(kDefaultProgramVersion), Value::text("100")});
-      failed && failed->asLogical())
-    return false;
+      failed && failed->isLogical() && failed->asLogical())
+    throw ProgramExit(kArchiveTestFailed);
   rt.service<Console>().setTitle("Kobix - " + rt.settings().defaultPath);
-  if (auto maga = callIfRegistered(rt, "SETTAFLAGMAGA")) rt.service<Variables>().setPublic("MAGA", *maga);
-  return true;
+  if (auto maga = callIfRegistered(rt, "SETTAFLAGMAGA"))
+    rt.service<Variables>().setPublic("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));
 }
 
 void runMenu(Runtime& rt, VrlApp& app) {
@@ -57,42 +91,54 @@ void runMenu(Runtime& rt, VrlApp& app) {
   }
 }
 
-int runSteps(Runtime& rt, const StartInfo& start) {
-  Variables& vars = rt.service<Variables>();
-  vars.declarePublic("CODAZ");
-  vars.declarePublic("CODAN");
-  vars.declarePublic("MAGA");
-  Ref<VrlApp> app = AppInit::create(rt, start, {kTitle, kFrameworkVersion, true, kDriver});
-  if (!app) return 1;
-  app->cUser = AppInit::switchValue(rt, "/U:");
-  const bool external = !AppInit::switchValue(rt, "/R:").empty();
+void setColours(Runtime& rt, VrlApp& app) {
   const int base = AppInit::switchValue(rt, "/R:") == "DJQ" ? 0x57 : 0x17;
-  app->setColor(1, base);
-  app->setColor(7, base);
-  app->publishColours(rt);
+  app.setColor(1, base);
+  app.setColor(7, base);
+  app.publishColours(rt);
   AppConsole::clear(rt, static_cast<uint8_t>(base));
+}
 
-  callIfRegistered(rt, "DISPLOGO");
-  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)}); updated && updated->asLogical())
-    return app->errorLevel;
-  rt.settings().decimals = 2;
+// CODAZ from "/A:" (default "001"), CODAN from "/E:" (default this year,
+// never before "2002").
+void setCompanyAndYear(Runtime& rt) {
   std::string codaz = AppInit::switchValue(rt, "/A:");
   if (codaz.empty()) codaz = "001";
   std::string codan = AppInit::switchValue(rt, "/E:");
   if (codan.empty()) codan = Date::today().dtos().substr(0, 4);
   if (codan < "2002") codan = "2002";
-  vars.setPublic("CODAZ", Value::text(codaz));
-  vars.setPublic("CODAN", Value::text(codan));
-  std::error_code ec;
-  rt.service<files::FileSystem>().makeDirs(app->cDatPath + codan, ec);
-  cleanTemporaryFiles(rt, *app);
+  rt.service<Variables>().setPublic("CODAZ", Value::text(codaz));
+  rt.service<Variables>().setPublic("CODAN", Value::text(codan));
+}
 
-  if (!external) {
-    callIfRegistered(rt, "PRG511");
-  } else if (!openCompanyDirectly(rt, codaz, codan)) {
-    app->errorLevel = kArchiveTestFailed;
+std::string publicText(Runtime& rt, const char* name) {
+  const Value* v = rt.service<Variables>().find(name);
+  return v && v->isText() ? v->textCopy() : std::string();
+}
+
+int runSteps(Runtime& rt, const StartInfo& start) {
+  Variables& vars = rt.service<Variables>();
+  for (const char* name : {"CODAZ", "CODAN", "MAGA"}) vars.declarePublic(name);
+  Ref<VrlApp> app = AppInit::create(rt, start, {kTitle, kFrameworkVersion, true, kDriver});
+  if (!app) return 1;
+  rt.service<users::UserState>().setCode(rt, AppInit::switchValue(rt, "/U:"));
+  app->cUser = AppInit::switchValue(rt, "/U:");
+  setColours(rt, *app);
+
+  callIfRegistered(rt, "DISPLOGO");
+  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)}); updated && updated->asLogical())
     return app->errorLevel;
-  }
+  rt.settings().decimals = 2;
+  setCompanyAndYear(rt);
+  std::error_code ec;
+  rt.service<files::FileSystem>().makeDirs(app->cDatPath + publicText(rt, "CODAN"), ec);
+  cleanTemporaryFiles(rt, *app);
+  ensureMunicipalities(rt);
+
+  if (AppInit::switchValue(rt, "/R:").empty())
+    callIfRegistered(rt, "PRG511");
+  else
+    openCompanyDirectly(rt, publicText(rt, "CODAZ"), publicText(rt, "CODAN"));
   runMenu(rt, *app);
   return app->errorLevel;
 }

@@ -19,6 +19,8 @@
 #include "app/resources/lookup_table.h"
 #include "app/resources/resource_file.h"
 #include "company/company_functions.h"
+#include "company/selection_functions.h"
+#include "company/settings_functions.h"
 #include "platform/files/handles.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/master_record.h"
@@ -52,6 +54,8 @@ void Program::registerAll(Runtime& rt) {
   data::registerDataFunctions(rt);
   data::registerMasterRecordFunctions(rt);
   company::registerCompanyPathFunctions(rt);
+  company::registerCompanySettingsFunctions(rt);
+  company::registerCompanySelectionFunctions(rt);
   users::registerUserFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);

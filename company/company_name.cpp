@@ -4,6 +4,7 @@
 #include "platform/lang/program_exit.h"
 #include "company/company_folders.h"
 #include "company/data_paths.h"
+#include "company/pilot_company.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
@@ -36,7 +37,12 @@ std::string CompanyName::fromCode(Runtime& rt, std::string_view year, std::strin
                                   bool report) {
   auto found = CompanyFolders::withCode(rt.service<files::FileSystem>(), DataPaths(rt).yearFolder(year), code);
   if (found.size() == 1) return padded(found.front().name, pad);
-  if (code == kPilotCode) pilotMissing(rt);
+  if (code == kPilotCode) {
+    // A year without its pilot gets the shipped one, as a reinstallation would.
+    std::string problem;
+    if (found.empty() && PilotCompany::create(rt, year, problem)) return padded(PilotCompany::kName, pad);
+    pilotMissing(rt);
+  }
   if (!report) return padded("", pad);
   forms::msgStop(rt, "Azienda non trovata o duplicata", "ERRORE");
   return padded(kNotFound, pad);

@@ -58,6 +58,11 @@ inline const std::string& fixtureContainer() {
   return bytes;
 }
 
+// The company selection of these tests: start-up goes on to the main menu
+// in the folders the switches gave (the selection has its own tests, and the
+// road test runs it for real).
+inline Value noCompanySelection(Runtime&, Args&) { return Value(); }
+
 // A runtime with every function registered, the arguments and the central
 // error handler installed, for a program whose executable is `exePath`.
 class AppRuntime {
@@ -66,6 +71,7 @@ class AppRuntime {
     start_.exePath = std::move(exePath);
     start_.resources = fixtureContainer();
     Program::registerAll(rt_);
+    rt_.functions().add("PRG511", noCompanySelection);
     rt_.service<util::CommandLine>().setArguments(std::move(args));
     rt_.service<ErrorSystem>().setExecutable(start_.exePath);
     rt_.service<ErrorSystem>().install();

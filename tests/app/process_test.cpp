@@ -102,8 +102,9 @@ TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
   EXPECT_EQ(readFile(dir.path() / "log" / "_err.log"), "");
   int folders = 0;
   for (const auto& e : fs::directory_iterator(dir.path() / "dati")) folders += e.is_directory() ? 1 : 0;
-  EXPECT_EQ(folders, 1);  // the folder of the year
+  EXPECT_EQ(folders, 2);  // the folder of the year and the common folder
   EXPECT_TRUE(fs::is_directory(dir.path() / "dati" / Date::today().dtos().substr(0, 4)));
+  EXPECT_TRUE(fs::exists(dir.path() / "dati" / "spool" / "com.dbf")) << "the municipalities, written at the first start";
 }
 
 TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {

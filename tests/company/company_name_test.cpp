@@ -96,13 +96,16 @@ TEST_F(CompanyTest, AzFileNameOfAMissingCompany) {
             "        ");
 }
 
-TEST_F(CompanyTest, AMissingPilotCompanyEndsTheProgram) {
+// This runtime has no table dictionary, so the shipped pilot cannot be
+// written (tests/company/pilot shows it written where it can).
+TEST_F(CompanyTest, AMissingPilotCompanyEndsTheProgramWhenItCannotBeCreated) {
   makeFolder("2024/rossi.001");
   backend->key(key::kEnter);  // the message
   backend->text("N");          // no reinstallation
   EXPECT_THROW(call("AZFILENAME", {Value::text("2024"), Value::text("999")}), ProgramExit);
   EXPECT_TRUE(backend->showed("Azienda pilota non presente nell'anno corrente"));
   EXPECT_TRUE(backend->showed("Vuoi eseguire ora l'installazione?"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "dati/2024/pilota.999"));  // nothing half made
 }
 
 Value fnFakeUpdate(Runtime& rt, Args& a) {

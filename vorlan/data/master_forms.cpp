@@ -29,7 +29,30 @@ bool leftWithF4(Runtime& rt) {
   return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kF4;
 }
 
-bool codeFormValid(Runtime& rt) { return isTrue(callByName(rt, "ALL_VALID", {})); }
+// Set while GEST_ANAG checks every field of its code form. The check runs
+// the code field's own validation again, which is that same GEST_ANAG: the
+// nested call lets the field pass and leaves the decision to the outer one.
+struct CodeFormCheck {
+  bool running = false;
+};
+
+class CodeFormCheckScope {
+ public:
+  explicit CodeFormCheckScope(CodeFormCheck& c) : check_(c) { check_.running = true; }
+  ~CodeFormCheckScope() { check_.running = false; }
+  CodeFormCheckScope(const CodeFormCheckScope&) = delete;
+  CodeFormCheckScope& operator=(const CodeFormCheckScope&) = delete;
+
+ private:
+  CodeFormCheck& check_;
+};
+
+bool codeFormValid(Runtime& rt) {
+  CodeFormCheckScope scope(rt.service<CodeFormCheck>());
+  return isTrue(callByName(rt, "ALL_VALID", {}));
+}
+
+bool insideCodeFormCheck(Runtime& rt) { return rt.service<CodeFormCheck>().running; }
 
 bool seekKey(dbf::WorkArea& area, const Value& key, int order) {
   if (order > 0) area.setOrder(order);
@@ -80,6 +103,7 @@ Value insertMasterRecord(Runtime& rt, const Value& key, const std::string& form)
 }
 
 bool lookupMasterRecord(Runtime& rt, const MasterLookup& l) {
+  if (!l.forced && insideCodeFormCheck(rt)) return true;
   if (!l.forced && !codeFormValid(rt)) return false;
   dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current();
   if (!area) return false;

@@ -23,7 +23,9 @@ struct MasterLookup {
   bool forced = false;
 };
 // GEST_ANAG: unless forced, the code form must be valid; then the detail
-// form of the key, found or new. Always false (the cursor stays on the code).
+// form of the key, found or new. False (the cursor stays on the code); true,
+// doing nothing, when called again by the code form's check of its fields
+// (the code field's own validation while an unforced call checks them).
 bool lookupMasterRecord(Runtime& rt, const MasterLookup& lookup);
 
 // ARC_ANAG: the code form until it ends with Esc; then every table closed.

@@ -3,7 +3,10 @@
 
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::users {
@@ -61,8 +64,40 @@ bool saveRightTexts(Runtime& rt, const RightTexts& texts) {
       a->unlock(a->recno());
     }
   }
-  areas.closeAll();
   return ok;
+}
+
+bool sysAbil(Runtime& rt) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  RightTexts texts;
+  if (!loadRightTexts(rt, texts)) {
+    areas.closeAll();
+    return false;
+  }
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "sysabil");
+  bool confirmed = false;
+  if (form) {
+    PrivateScope scope(rt);
+    std::vector<Value> values;
+    for (const std::string& t : texts) values.push_back(Value::text(t));
+    scope.declare("AABIL", Value::array(std::move(values)));
+    confirmed = forms::dataEntry(rt, *form);
+  }
+  areas.closeAll();
+  if (!form) rt.raise(makeError(0, 1011, "Vorlan", "Object vsysabil not found", "FLocate()"));
+  return confirmed;
+}
+
+bool saveAbil(Runtime& rt) {
+  const Value* form = rt.service<Variables>().find("SYSABIL");
+  const ArrayData* items = form ? form->asArray() : nullptr;
+  if (!items || items->items.size() < std::tuple_size_v<RightTexts>) return false;
+  RightTexts texts;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Value& v = items->items[i];
+    texts[i] = v.isText() ? v.textCopy() : std::string();
+  }
+  return saveRightTexts(rt, texts);
 }
 
 }  // namespace kob::users

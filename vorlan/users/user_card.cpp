@@ -30,15 +30,19 @@ bool mayOpenCard(Runtime& rt, const std::string& code) {
   return supervising(rt) && code != kAdminCode;
 }
 
-bool saveCard(Runtime& rt, UserTable& users, const UserCard& card) {
-  const bool exists = users.seekCode(card.code);
-  UserRecord r = exists ? users.current() : UserRecord{};
+UserRecord cardRecord(Runtime& rt, const UserCard& card, UserRecord r) {
   r.name = upper(card.name).substr(0, 20);
   r.rights = 0;
   for (int k = 1; k <= 16; ++k) r.setRight(k, card.rights[static_cast<size_t>(k - 1)] == 'S');
   if (paddedPassword(card.newPassword) != std::string(8, ' ')) r.seal = sealPassword(rt, card.code, card.newPassword);
   r.filler[0] = card.status;
   r.filler[33] = card.help;
+  return r;
+}
+
+bool saveCard(Runtime& rt, UserTable& users, const UserCard& card) {
+  const bool exists = users.seekCode(card.code);
+  const UserRecord r = cardRecord(rt, card, exists ? users.current() : UserRecord{});
   const bool saved = exists ? users.rewrite(r) : users.append(card.code, r);
   if (saved && card.code == rt.service<UserState>().code()) rt.service<UserState>().setHelp(rt, card.help != 'N');
   return saved;

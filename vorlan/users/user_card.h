@@ -28,6 +28,11 @@ bool supervising(Runtime& rt);
 // Whether the current user may open the card of `code`.
 bool mayOpenCard(Runtime& rt, const std::string& code);
 
+// The record the card makes of the stored one: name, rights word, the seal
+// of a new password (a blank one keeps the stored seal), status and help
+// flag; the stamps of FILLER stay.
+UserRecord cardRecord(Runtime& rt, const UserCard& card, UserRecord stored);
+
 // Writes the card into its record (appended when new); false when the
 // record could not be locked or appended. The current user's own card
 // changes the help flag of the run at once.

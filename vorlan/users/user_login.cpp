@@ -14,6 +14,7 @@
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/password_seal.h"
+#include "vorlan/users/user_interface.h"
 #include "vorlan/users/user_state.h"
 #include "vorlan/users/user_text.h"
 #include "vorlan/util/command_line.h"
@@ -177,6 +178,7 @@ bool login(Runtime& rt, UserTable& users) {
   if (!users.rewrite(r)) return false;
   state.setHelp(rt, r.helpShown());
   showUser(rt, r);
+  applyInterfaceRecord(rt, users, users.currentCode());
   return true;
 }
 
@@ -206,6 +208,7 @@ std::optional<std::string> askUntilAccepted(Runtime& rt, UserTable& users, const
         return std::nullopt;
       continue;
     }
+    if (!c->code.empty()) return c->code;
     LoginCheck check = checkLogin(rt, users, c->name, c->password);
     if (check.ok) return check.code;
     forms::msgStop(rt, check.message, "ERRORE DI AUTENTICAZIONE");
@@ -226,10 +229,12 @@ void offerAccountUser(Runtime& rt, UserTable& users, const std::string& account)
 }  // namespace
 
 bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
+  UserState& state = rt.service<UserState>();
+  state.clearQuit();
+  state.setCode(rt, "");  // nobody until this login succeeds
   auto users = UserTable::open(rt);
   if (!users) return false;
   ensureBuiltins(rt, *users);
-  UserState& state = rt.service<UserState>();
   const std::string account = upper(trimmed(state.account())).substr(0, 20);
   if (!users->seekName(account)) offerAccountUser(rt, *users, account);
   std::optional<std::string> chosen;

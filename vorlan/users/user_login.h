@@ -44,22 +44,27 @@ struct LoginCheck {
 };
 LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password);
 
-// Marks the user where `tabe` stands logged in and makes it current. False
-// when the record could not be locked (the user is still current) or when
-// the user chose not to go on (the quit request of UserState is set).
+// Marks the user where `tabe` stands logged in, makes it current and applies
+// the user's interface record (colours and font). False when the record
+// could not be locked (the user is still current) or when the user chose not
+// to go on (the quit request of UserState is set).
 bool login(Runtime& rt, UserTable& users);
 // Marks the current user logged out and closes every table.
 void logout(Runtime& rt);
 
-// Asks the name and password; nullopt when the user leaves with Esc.
+// Asks the name and password; nullopt when the user leaves with Esc. A
+// prompt that checks the pair itself gives the accepted user's code too.
 struct Credentials {
   std::string name;
   std::string password;
+  std::string code;  // empty: not checked yet
 };
 using LoginPrompt = std::function<std::optional<Credentials>(Runtime&, const std::string& defaultName)>;
 
-// The login at company selection. False when `tabe` cannot be opened or
-// nobody logged in (then UserState's quit request is set).
+// The login at company selection. The current user is nobody until the
+// login succeeds, so a failed login never goes on as the user before. False
+// when `tabe` cannot be opened or nobody logged in (then UserState's quit
+// request is set; the registered GETUSER and CHANGEUSER then end the run).
 bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt);
 
 }  // namespace kob::users

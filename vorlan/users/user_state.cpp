@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "platform/lang/classes.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/users/app_members.h"
 
 namespace kob::users {
 namespace {
@@ -18,26 +18,18 @@ std::string systemAccount() {
   return u ? u : "";
 }
 
-void mirror(Runtime& rt, const char* member, const Value& v) {
-  const FunctionRegistry::Entry* e = rt.functions().find("THISAPP");
-  if (!e || !e->fn) return;
-  Args none(nullptr, nullptr, 0);
-  Value app = e->fn(rt, none);
-  if (app.asObject()) rt.service<ClassTable>().assign(rt, *app.asObject(), member, v);
-}
-
 }  // namespace
 
 UserState::UserState() : account_(systemAccount()) {}
 
 void UserState::setCode(Runtime& rt, const std::string& code) {
   code_ = code;
-  mirror(rt, "cUser", Value::text(code));
+  setAppMember(rt, "cUser", Value::text(code));
 }
 
 void UserState::setHelp(Runtime& rt, bool on) {
   help_ = on;
-  mirror(rt, "lHelp", Value::logical(on));
+  setAppMember(rt, "lHelp", Value::logical(on));
 }
 
 }  // namespace kob::users

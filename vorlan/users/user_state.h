@@ -27,6 +27,8 @@ class UserState {
   // Set when the user chose to leave the program at login; the caller ends the run.
   bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }
+  // A new login begins: the request of an earlier one no longer holds.
+  void clearQuit() { quit_ = false; }
 
  private:
   std::string code_;

@@ -1,8 +1,13 @@
-// The login form on the headless console, through GETUSER and CHANGEUSER.
+// The login form "getute" on the headless console, through GETUSER and CHANGEUSER.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/console/keys.h"
+#include "platform/lang/program_exit.h"
+#include "platform/lang/variables.h"
 #include "users_fixture.h"
+#include "vorlan/users/login_attempt.h"
 
 namespace kob::users::test {
 namespace {
@@ -17,13 +22,23 @@ class FormTest : public UsersTest {
   }
 };
 
+// Runs a registered function that must end the run with exit code 0.
+void expectProgramExit(const std::function<void()>& f) {
+  try {
+    f();
+    ADD_FAILURE() << "the run goes on";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code(), 0);
+  }
+}
+
 TEST_F(FormTest, PasswordTypedMaskedAndChecked) {
   state().setAccount("rossi");
   backend->key(key::kEnter);  // to the password
   backend->text("altra");
   backend->key(key::kF10);
-  backend->key(key::kEnter);  // the message of the refusal
-  backend->key(key::kEnter);
+  backend->key(key::kEnter);  // the message of the refusal; the cursor stays
+  backend->keys({key::kHome, key::ctrlLetter('Y')});
   backend->text("segreto");
   backend->key(key::kF10);
   EXPECT_TRUE(ok("GETUSER"));
@@ -55,9 +70,142 @@ TEST_F(FormTest, EscapeWithoutAUserEnds) {
   state().setAccount("nessuno");
   backend->key('n');          // no new user for the account
   backend->key(key::kEsc);    // the form
-  EXPECT_FALSE(ok("GETUSER"));
+  expectProgramExit([&] { call("GETUSER"); });
   EXPECT_TRUE(state().quitRequested());
   EXPECT_TRUE(areas().openAreas().empty());
+}
+
+TEST_F(FormTest, IsAUserChecksTheFormsPairAndPlacesTheTable) {
+  struct Case {
+    const char* name;
+    const char* password;
+    bool ok;
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"rossi", "segreto", true, "002", ""},
+      {"ROSSI", "altra", false, "", "Password utente errata."},
+      {"", "segreto", false, "", "Valore errato o non ammesso"},
+      {"mario", "", true, "001", ""},
+  };
+  PrivateScope scope(rt);
+  Value& form = scope.declare("GETUTE", Value::newArray(2));
+  Value& var = scope.declare("_VAR");
+  UserTable t = users();
+  for (const Case& c : cases) {
+    backend->snapshots.clear();
+    form.asArray()->items[0] = txt(c.name);
+    var = txt(c.password);
+    if (!c.ok) backend->key(key::kEnter);
+    EXPECT_EQ(ok("ISAUSER"), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(t.currentCode(), c.code) << c.name;
+      EXPECT_EQ(waits(), 0) << c.name;
+    } else {
+      EXPECT_TRUE(sawText(c.message)) << c.name;
+    }
+  }
+  // The accepted pair checked again in the same form (F10 after the
+  // field's own check) stays accepted without a second look-up.
+  state().setAccount("altro");
+  backend->snapshots.clear();
+  EXPECT_TRUE(ok("ISAUSER"));
+  EXPECT_EQ(waits(), 0);
+  rt.service<LoginAttempt>().clear();
+  backend->key(key::kEnter);
+  EXPECT_FALSE(ok("ISAUSER"));
+  EXPECT_TRUE(sawText("Utenza senza password e collegata all'utente Windows."));
+}
+
+TEST_F(FormTest, LeavingAtLoginEndsTheRun) {
+  // Esc on the form, then Yes to the question: the account has a password.
+  state().setAccount("rossi");
+  backend->key(key::kEsc);
+  backend->text("s");
+  expectProgramExit([&] { call("GETUSER"); });
+  EXPECT_TRUE(sawText("Confermi l'uscita dal programma?"));
+  EXPECT_EQ(state().code(), "");
+  // A user change left the same way: nobody goes on working.
+  state().setAccount("mario");
+  EXPECT_TRUE(ok("GETUSER"));
+  EXPECT_EQ(state().code(), "001");
+  backend->key(key::kEsc);
+  backend->text("s");
+  expectProgramExit([&] { call("CHANGEUSER"); });
+  EXPECT_EQ(state().code(), "");
+  EXPECT_TRUE(areas().openAreas().empty());
+  EXPECT_EQ(field("001", "FILLER")[0], ' ');
+}
+
+TEST_F(FormTest, RefusingTheSecondWorkstationEndsTheRun) {
+  {
+    UserTable t = users();
+    ASSERT_TRUE(t.seekCode("002"));
+    UserRecord r = t.current();
+    r.filler[0] = '*';
+    ASSERT_TRUE(t.rewrite(r));
+  }
+  backend->key(key::kEsc);  // "Accedi comunque?"
+  expectProgramExit([&] { call("LOGIN"); });
+  EXPECT_TRUE(sawText("Accedi comunque?"));
+  EXPECT_TRUE(areas().openAreas().empty());
+  // Confirmed: the login goes on.
+  UserTable t = users();
+  ASSERT_TRUE(t.seekCode("002"));
+  backend->key(key::kEnter);
+  EXPECT_TRUE(ok("LOGIN"));
+  EXPECT_EQ(state().code(), "002");
+}
+
+TEST_F(FormTest, UsersTableHeldElsewhereLogsNobodyIn) {
+  EXPECT_TRUE(ok("GETUSER"));
+  EXPECT_EQ(state().code(), "001");
+  areas().closeAll();
+  ASSERT_NE(areas().use(file("tab001"), "ALTRO", true, false), nullptr);
+  backend->key(key::kEsc);    // the table held by another user
+  EXPECT_FALSE(ok("GETUSER", {yes(true)}));
+  EXPECT_TRUE(sawText("bloccato da un altro utente"));
+  EXPECT_FALSE(state().quitRequested());
+  EXPECT_EQ(state().code(), "");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
+TEST_F(FormTest, BuiltinUserCreatedFromTheForm) {
+  // The name is new: the form's check creates the user and accepts it; F10
+  // checks the same pair again and keeps it.
+  rt.settings().others["BUILTINUSER"] = Value::text("TECNICOX");
+  state().setAccount("nessuno");
+  backend->text("n");  // no user for the account
+  backend->keys({key::kHome, key::ctrlLetter('Y')});
+  backend->text("tecnicox");
+  backend->key(key::kEnter);
+  backend->key(key::kEnter);  // blank password
+  backend->text("s");         // "Creare nuovo utente?"
+  backend->key(key::kF10);
+  EXPECT_TRUE(ok("GETUSER"));
+  EXPECT_EQ(state().code(), "003");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  UserTable t = users();
+  EXPECT_EQ(t.seekName("TECNICOX"), std::optional<std::string>("003"));
+  EXPECT_EQ(t.current().rights, 0xFFFF);
+  EXPECT_EQ(t.nextCode(), "004");  // one user created
+}
+
+TEST_F(FormTest, ServiceCodeAndBlankNameThroughTheForm) {
+  rt.settings().others["SERVICECODE"] = Value::logical(true);
+  state().setAccount("rossi");
+  backend->keys({key::kHome, key::ctrlLetter('Y')});
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // a name is needed
+  backend->text("rossi");
+  backend->key(key::kEnter);
+  backend->text(serviceCode(rt, Date::today()));
+  backend->key(key::kF10);
+  EXPECT_TRUE(ok("GETUSER"));
+  EXPECT_TRUE(sawText("Valore errato o non ammesso"));
+  EXPECT_EQ(state().code(), "000");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 }  // namespace

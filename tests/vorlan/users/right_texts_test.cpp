@@ -20,7 +20,8 @@ TEST_F(UsersTest, RightTextsOnlyForTheSupervisor) {
   texts[0] = "Tabelle";
   texts[14] = "Menu esteso";
   ASSERT_TRUE(saveRightTexts(rt, texts));
-  EXPECT_TRUE(areas().openAreas().empty());
+  EXPECT_NE(areas().find("tabe"), nullptr);  // the screen closes the tables, not the save
+  areas().closeAll();
   RightTexts back;
   ASSERT_TRUE(loadRightTexts(rt, back));
   EXPECT_EQ(back[0], "Tabelle" + std::string(23, ' '));

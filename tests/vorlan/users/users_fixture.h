@@ -1,8 +1,20 @@
-// A company folder with the table layer ready and the user functions
-// registered; helpers to put users in `tabe` and read their raw fields.
+// A company folder with the table layer ready, the form engine, the pick
+// lists, the master driver and the user functions registered, and the
+// user forms of resources/forms in the form catalog; helpers to put users
+// in `tabe` and read their raw fields.
 #pragma once
 
+#include <fstream>
+#include <sstream>
+
 #include "tests/vorlan/data/data_fixture.h"
+#include "tools/rescomp/form_source.h"
+#include "vorlan/data/master_record.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/form_engine_record.h"
+#include "vorlan/forms/form_keys.h"
+#include "vorlan/forms/picklist_functions.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_functions.h"
 #include "vorlan/users/user_login.h"
@@ -10,10 +22,28 @@
 
 namespace kob::users::test {
 
+// The form `name` of resources/forms, compiled and read back.
+inline forms::FormSpec resourceForm(const std::string& name) {
+  const std::string path = KOB_SOURCE_DIR "/resources/forms/" + name + ".frm";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string bytes = rescomp::FormSource::compile(text.str(), path).bytes();
+  size_t pos = 0;
+  return forms::formSpecOf(forms::FormRecord::decode(bytes, pos), name);
+}
+
 class UsersTest : public data::test::DataTest {
  protected:
   UsersTest() {
+    registerLanguageFunctions(rt);
+    forms::registerFormEngine(rt);
+    forms::registerKeyFunctions(rt);
+    forms::registerPickListFunctions(rt);
+    data::registerMasterRecordFunctions(rt);
     registerUserFunctions(rt);
+    for (const char* name : {"getute", "codute", "anagute", "sysabil"})
+      rt.service<forms::FormCatalog>().add(resourceForm(name));
     state().setAccount("mario");
   }
   UserState& state() { return rt.service<UserState>(); }

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_functions.h"
-#include "platform/console/console_functions.h"
+#include "app/program.h"
 #include "platform/lang/compiler.h"
-#include "platform/lang/stdlib.h"
 #include "tools/rescomp/resource_tree.h"
-#include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/form_record.h"
-#include "vorlan/forms/message_functions.h"
-#include "vorlan/forms/picklist_functions.h"
-#include "vorlan/forms/window_class.h"
-#include "vorlan/util/register.h"
 
 namespace kob::rescomp {
 namespace {
@@ -36,18 +29,7 @@ const char* const kExpectedLater[] = {
 };
 
 // What the program registers at start that forms may call.
-void registerProgramFunctions(Runtime& rt) {
-  registerStandardLibrary(rt);
-  registerLanguageFunctions(rt);
-  registerConsoleFunctions(rt);
-  util::registerUtilFunctions(rt);
-  forms::registerMessageFunctions(rt);
-  forms::registerWindowClass(rt);
-  forms::registerKeyFunctions(rt);
-  forms::registerPickListFunctions(rt);
-  forms::registerFormEngine(rt);
-  res::registerResourceFunctions(rt);
-}
+void registerProgramFunctions(Runtime& rt) { app::Program::registerAll(rt); }
 
 Value placeholder(Runtime&, Args&) { return Value(); }
 

@@ -1,0 +1,81 @@
+// Reading of the pilot company's source texts.
+#include "company/pilot_source.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/codepage.h"
+
+namespace kob::company {
+namespace {
+
+std::vector<std::string> splitColumns(std::string_view line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t semi = line.find(';', start);
+    out.emplace_back(line.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+    if (semi == std::string_view::npos) return out;
+    start = semi + 1;
+  }
+}
+
+std::string_view nextLine(std::string_view text, size_t& pos) {
+  size_t end = text.find('\n', pos);
+  std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+  pos = end == std::string_view::npos ? text.size() : end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The header's field names, or a problem.
+std::vector<std::string> headerFields(std::string_view line, std::string& problem) {
+  std::vector<std::string> names;
+  for (std::string& n : splitColumns(line)) {
+    n = upper(n);
+    if (n.empty() || std::find(names.begin(), names.end(), n) != names.end()) {
+      problem = "riga 1: nome di campo vuoto o ripetuto";
+      return {};
+    }
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string PilotRows::value(size_t row, std::string_view field) const {
+  auto it = std::find(fields.begin(), fields.end(), upper(std::string(field)));
+  if (it == fields.end() || row >= rows.size()) return {};
+  return rows[row][static_cast<size_t>(it - fields.begin())];
+}
+
+PilotRows PilotSource::parse(std::string_view text, std::string& problem) {
+  problem.clear();
+  size_t pos = 0;
+  PilotRows out;
+  out.fields = headerFields(nextLine(text, pos), problem);
+  if (out.fields.empty()) {
+    if (problem.empty()) problem = "riga 1: intestazione mancante";
+    return {};
+  }
+  for (int lineNo = 2; pos < text.size(); ++lineNo) {
+    std::string_view line = nextLine(text, pos);
+    if (line.empty()) continue;
+    std::vector<std::string> c = splitColumns(cp1252::fromUtf8(line));
+    if (c.size() != out.fields.size()) {
+      problem = "riga " + std::to_string(lineNo) + ": " + std::to_string(c.size()) + " colonne invece di " +
+                std::to_string(out.fields.size());
+      return {};
+    }
+    out.rows.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace kob::company

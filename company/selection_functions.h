@@ -1,0 +1,16 @@
+// Registers by name the functions of the company and year selection:
+// PRG511() the menu item "Cambio azienda" (at start too), CAMBIAAZ(program,
+// title, version, version code) the selection sequence, LOGGAUTENTE(flag)
+// the logged-in mark of the current user, and EDITDATI(), the key F4 of form
+// "cambio" that unlocks its data-root field.
+#pragma once
+
+namespace kob {
+class Runtime;
+}
+
+namespace kob::company {
+
+void registerCompanySelectionFunctions(Runtime& rt);
+
+}  // namespace kob::company

@@ -1,0 +1,130 @@
+// The company and year selection sequence.
+#include "company/selection_sequence.h"
+
+#include "company/app_folders.h"
+#include "company/company_name.h"
+#include "company/data_paths.h"
+#include "company/selection_named_call.h"
+#include "company/selection_reminder.h"
+#include "company/user_start.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/program_exit.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::company {
+namespace {
+
+constexpr const char* kForm = "cambio";
+constexpr size_t kRootWidth = 40;
+
+std::string padded(std::string s, size_t n) {
+  if (s.size() < n) s.append(n - s.size(), ' ');
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string variableText(Runtime& rt, std::string_view name) {
+  Value* v = rt.service<Variables>().find(name);
+  return v ? DataPaths::argText(*v) : std::string();
+}
+
+// The running program's file name without folder and extension, lower case.
+std::string programName(Runtime& rt, const std::string& fallback) {
+  std::string name = AppFolders(rt).get("cName");
+  if (size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+  if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  return name.empty() ? fallback : lower(name);
+}
+
+bool runForm(Runtime& rt) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, kForm);
+  if (!form) {
+    rt.raise(makeError(0, 1011, "Vorlan", std::string("Object v") + kForm + " not found", "FLocate()"));
+    return false;
+  }
+  return forms::dataEntry(rt, *form);
+}
+
+}  // namespace
+
+std::string CompanySelection::chosenRoot(std::string_view typed) { return lower(DataPaths::normalize(typed)); }
+
+bool CompanySelection::unlockDataRoot(Runtime& rt) {
+  rt.service<Variables>().assign("EDITFOLDER", Value::logical(true));
+  rt.service<Console>().queue().push(key::kCtrlHome);
+  return false;
+}
+
+void CompanySelection::presetForm() {
+  Variables& vars = rt_.service<Variables>();
+  const std::string codaz = variableText(rt_, "CODAZ"), codan = variableText(rt_, "CODAN");
+  vars.assign("AZIE", Value::text(codaz));
+  vars.assign("ANNO", Value::text(codan));
+  vars.assign("DESAZ", Value::text(CompanyName::fromCode(rt_, codan, codaz)));
+  vars.assign("DATI", Value::text(padded(DataPaths(rt_).root(), kRootWidth)));
+}
+
+void CompanySelection::chooseCompany() {
+  do {
+    if (!runForm(rt_)) throw ProgramExit(0);
+  } while (variableText(rt_, "DESAZ").empty());
+}
+
+void CompanySelection::switchCompany() {
+  if (!rt_.service<users::UserState>().code().empty()) users::logout(rt_);
+  Variables& vars = rt_.service<Variables>();
+  const std::string codaz = variableText(rt_, "AZIE"), codan = variableText(rt_, "ANNO");
+  vars.assign("CODAZ", Value::text(codaz));
+  vars.assign("CODAN", Value::text(codan));
+  DataPaths paths(rt_);
+  paths.setRoot(chosenRoot(variableText(rt_, "DATI")));
+  paths.set(codan, variableText(rt_, "DESAZ") + "." + codaz);
+  rt_.service<Console>().setTitle(args_.title + " - " + rt_.settings().defaultPath);
+}
+
+void CompanySelection::testArchive() {
+  const bool failed = NamedCall::logical(
+      rt_, "TESTVER", {Value::text(args_.version), Value::text(args_.versionCode)}, false);
+  if (failed) throw ProgramExit(kArchiveTestFailed);
+}
+
+void CompanySelection::login() {
+  users::UserState& state = rt_.service<users::UserState>();
+  state.setCode(rt_, users::kSupervisorCode);
+  const bool in = NamedCall::logical(rt_, "GETUSER", {Value::logical(false)}, false);
+  if (!in || state.quitRequested()) throw ProgramExit(0);
+}
+
+void CompanySelection::setWarehouseFlag(Runtime& rt) {
+  if (std::optional<Value> maga = NamedCall::run(rt, "SETTAFLAGMAGA"))
+    rt.service<Variables>().assign("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));
+}
+
+void CompanySelection::run() {
+  PrivateScope scope(rt_);
+  for (const char* name : {"AZIE", "ANNO", "DESAZ", "DATI"}) scope.declare(name, Value::text(""));
+  scope.declare("EDITFOLDER", Value::logical(false));
+  scope.declare("APATHS", Value::array(std::vector<Value>{}));
+  UserStart::run(rt_, args_.program, false);
+  presetForm();
+  chooseCompany();
+  switchCompany();
+  testArchive();
+  login();
+  UserStart::run(rt_, args_.program, true);
+  setWarehouseFlag(rt_);
+  BackupReminder::run(rt_, programName(rt_, args_.program));
+}
+
+}  // namespace kob::company

@@ -1,0 +1,127 @@
+// The field checks of the company settings forms.
+#include "company/settings_checks.h"
+
+#include <vector>
+
+#include "company/settings_fields.h"
+#include "platform/dbf/work_areas.h"
+#include "vorlan/forms/lookup_tables.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/util/identifiers.h"
+
+namespace kob::company {
+namespace {
+
+constexpr int kLegalFormWidth = 2;
+constexpr size_t kLegalFormText = 48;
+constexpr size_t kIbanWidth = 27;
+
+std::vector<std::string> legalForms(Runtime& rt) {
+  return rt.service<forms::LookupTables>().items("TAB_FG").value_or(std::vector<std::string>{});
+}
+
+// Positions the open table `alias` on `key` in order `order`; the work area
+// or nullptr when the table is not open or the key is missing.
+dbf::WorkArea* seekIn(Runtime& rt, std::string_view alias, int order, const std::string& key) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* a = areas.find(alias);
+  if (!a) return nullptr;
+  dbf::WorkAreas::Selection sel(areas, a->number());
+  a->setOrder(order);
+  a->seek(Value::text(key), false, false);
+  return a->found() ? a : nullptr;
+}
+
+std::string fieldText(dbf::WorkArea& a, const char* name) {
+  Value v = a.get(a.fieldPos(name) - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+std::string textOf(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
+
+}  // namespace
+
+bool SettingsChecks::legalForm(Runtime& rt) {
+  const std::string code = trimmedText(FormFields::varText(rt));
+  if (code.empty()) return true;
+  return !forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth).empty();
+}
+
+void SettingsChecks::showLegalForm(Runtime& rt) {
+  const std::string code = trimmedText(FormFields::varText(rt));
+  std::string text = code.empty() ? "" : forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth);
+  FormFields::showBeside(rt, paddedText(text, kLegalFormText));
+}
+
+bool SettingsChecks::defaultIban(Runtime& rt) {
+  if (FormFields::initializing(rt)) return true;
+  const std::string iban = trimmedText(FormFields::varText(rt));
+  if (!util::isValidItalianIban(iban)) return true;
+  if (seekIn(rt, "tabe", 1, "N001")) return true;
+  if (seekIn(rt, "tabe", 2, "N" + paddedText(iban, 30))) return true;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* a = areas.find("tabe");
+  if (!a) return true;
+  dbf::WorkAreas::Selection sel(areas, a->number());
+  if (!a->append(false)) return true;
+  a->put(a->fieldPos("TIPO") - 1, Value::text("N"));
+  a->put(a->fieldPos("CODICE") - 1, Value::text("001"));
+  a->put(a->fieldPos("DESCR") - 1, Value::text(paddedText(iban, kIbanWidth)));
+  a->commit();
+  a->unlock(a->recno());
+  return true;
+}
+
+bool SettingsChecks::forceOpenItems(Runtime& rt, bool onOpenItems) {
+  const std::string value = FormFields::varText(rt).substr(0, 1);
+  if (onOpenItems) {
+    if (value == "N" && textOf(FormFields::get(rt, "ivasos")).substr(0, 1) == "S") {
+      forms::msgStop(rt, kOpenItemsRefused);
+      FormFields::setVar(rt, Value::text("S"));
+    }
+    return true;
+  }
+  if (value == "S" && textOf(FormFields::get(rt, "gpart")).substr(0, 1) == "N") {
+    forms::msgExclamation(rt, kOpenItemsForced);
+    FormFields::set(rt, "gpart", Value::text("S"));
+  }
+  return true;
+}
+
+bool SettingsChecks::warehouse(Runtime& rt) {
+  const std::string value = trimmedText(FormFields::varText(rt));
+  if (value == "S") return true;
+  if (!value.empty() && value != "N") return false;
+  FormFields::set(rt, "nummaga", Value::text("  "));
+  FormFields::set(rt, "geslot", Value::text("N"));
+  return true;
+}
+
+bool SettingsChecks::municipality(Runtime& rt) {
+  std::string code = trimmedText(FormFields::varText(rt));
+  if (code.empty()) return true;
+  if (allDigits(code) && code.size() < 6) {
+    code = std::string(6 - code.size(), '0') + code;
+    FormFields::setVar(rt, Value::text(code));
+  }
+  return seekIn(rt, "com", 1, code) != nullptr;
+}
+
+std::string SettingsChecks::municipalityText(Runtime& rt, std::string_view code, bool full) {
+  const std::string key = trimmedText(code);
+  dbf::WorkArea* a = key.empty() ? nullptr : seekIn(rt, "com", 1, key);
+  if (!a) return std::string(full ? 50 : 40, ' ');
+  std::string name = trimmedText(fieldText(*a, "COMUNE"));
+  std::string prov = fieldText(*a, "PROVINCIA");
+  if (!full) return paddedText(name + " (" + prov + ")", 40);
+  return paddedText(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
+}
+
+bool SettingsChecks::account(Runtime& rt) {
+  const std::string code = trimmedText(FormFields::varText(rt));
+  return !code.empty() && seekIn(rt, "pdc", 1, code) != nullptr;
+}
+
+}  // namespace kob::company

@@ -1,0 +1,73 @@
+// Access to the running form for the settings' field functions.
+#include "company/settings_fields.h"
+
+#include "platform/console/console.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/form_engine.h"
+
+namespace kob::company {
+namespace {
+
+forms::FormEngine* currentForm(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
+
+}  // namespace
+
+std::string trimmedText(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+std::string paddedText(std::string_view s, size_t width) {
+  std::string out(s.substr(0, std::min(s.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+Value FormFields::var(Runtime& rt) {
+  const Value* v = rt.service<Variables>().find("_VAR");
+  return v ? *v : Value();
+}
+
+std::string FormFields::varText(Runtime& rt) {
+  Value v = var(rt);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+void FormFields::setVar(Runtime& rt, const Value& v) { rt.service<Variables>().assign("_VAR", v); }
+
+bool FormFields::initializing(Runtime& rt) {
+  const Value* v = rt.service<Variables>().find("_INIT");
+  return v && v->asLogical();
+}
+
+Value FormFields::get(Runtime& rt, std::string_view name) {
+  forms::FormEngine* f = currentForm(rt);
+  const int pos = f ? f->getPos(name) : 0;
+  return pos > 0 ? f->get(pos).value() : Value();
+}
+
+bool FormFields::set(Runtime& rt, std::string_view name, const Value& v) {
+  forms::FormEngine* f = currentForm(rt);
+  const int pos = f ? f->getPos(name) : 0;
+  if (pos == 0) return false;
+  forms::VrlGet& g = f->get(pos);
+  g.setValue(v);
+  if (!g.hidden()) {
+    Screen& screen = rt.service<Console>().screen();
+    const int row = screen.cursorRow(), col = screen.cursorCol();
+    g.display(screen);
+    screen.setCursor(row, col);
+  }
+  return true;
+}
+
+void FormFields::showBeside(Runtime& rt, const std::string& text) {
+  const FunctionRegistry::Entry* e = rt.functions().find("VRL_DISPOUTAT");
+  if (!e || !e->fn) return;
+  Value args[1] = {Value::text(text)};
+  Args a{std::span<Value>(args)};
+  e->fn(rt, a);
+}
+
+}  // namespace kob::company

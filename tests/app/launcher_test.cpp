@@ -1,0 +1,114 @@
+// MAIN started by another program ("/R:"), on a data root prepared with the
+// demo data: the company folder comes from the switches, with no company
+// selection form and no login; a failed archive version test ends the run
+// with exit code 10 before the main menu.
+#include <gtest/gtest.h>
+
+#include "app/main_program.h"
+#include "app_fixture.h"
+#include "platform/console/console.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/variables.h"
+#include "process_runner.h"
+#include "tools/rescomp/resource_tree.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::app {
+namespace {
+
+using testing::AppRuntime;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+
+// The program's own resources (its table definitions above all).
+const std::string& programResources() {
+  static const std::string bytes =
+      rescomp::ResourceTree::compile(KOB_SOURCE_DIR "/resources", "KOB", "1.6.029").container;
+  return bytes;
+}
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
+    auto r = runProcess({kDemoData, root(), "2002"}, {}, dir_.str() + "/demodata.txt", 300);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+  }
+  std::string root() const { return dir_.str() + "/dati"; }
+  std::vector<std::string> args(std::vector<std::string> extra) const {
+    std::vector<std::string> a = {"/D:" + root(), "/O:" + dir_.str() + "/out", "/L:" + dir_.str() + "/log"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+  std::string exe() const { return dir_.str() + "/bin/kob"; }
+  // MAIN over the program's resources; the exit code.
+  static int runMain(AppRuntime& app) {
+    StartInfo start = app.start();
+    start.resources = programResources();
+    return app.run([&](Runtime& rt) { return MainProgram::run(rt, start); });
+  }
+  static std::string publicText(Runtime& rt, const char* name) {
+    const Value* v = rt.service<Variables>().find(name);
+    return v ? v->textCopy() : std::string("(none)");
+  }
+
+  TempDir dir_;
+};
+
+// Stand-ins of the archive version test and of the warehouse flag: each
+// call is noted in a public variable (the arguments, joined by "|").
+Value versionTestPassed(Runtime& rt, Args& a) {
+  Variables& vars = rt.service<Variables>();
+  const Value* before = vars.find("TESTVER_CALLS");
+  std::string calls = before && before->isText() ? before->textCopy() : std::string();
+  for (int i = 0; i < a.size(); ++i) calls += a[i].textCopy() + "|";
+  vars.setPublic("TESTVER_CALLS", Value::text(calls + ";"));
+  return Value::logical(false);
+}
+Value versionTestFailed(Runtime&, Args&) { return Value::logical(true); }
+Value warehouseNoted(Runtime& rt, Args&) {
+  rt.service<Variables>().setPublic("MAGA_ASKED", Value::logical(true));
+  return Value::logical(true);
+}
+
+TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionOrLogin) {
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:1999", "/N:demo", "/U:999"}));
+  app.rt().functions().add("TESTVER", versionTestPassed);
+  // The headless script holds one key, "e" for "Esci": a selection or login
+  // form would take it and then find no more input.
+  const int code = runMain(app);
+  ASSERT_EQ(code, 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
+  Runtime& rt = app.rt();
+  EXPECT_EQ(rt.settings().defaultPath, root() + "/2002/demo.001");
+  EXPECT_EQ(publicText(rt, "CODAZ"), "001");
+  EXPECT_EQ(publicText(rt, "CODAN"), "2002");
+  EXPECT_TRUE(rt.service<Variables>().find("MAGA")->isLogical());
+  EXPECT_EQ(rt.service<Console>().headless()->title(), "Kobix - " + root() + "/2002/demo.001");
+  EXPECT_EQ(publicText(rt, "TESTVER_CALLS"), "1.6.029|100|;");
+  EXPECT_EQ(rt.service<users::UserState>().code(), "999");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cUser").asText(), "999");
+}
+
+TEST_F(LauncherTest, CompanyFolderFoundByCodeWhenNotNamed) {
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002"}));
+  app.rt().functions().add("TESTVER", versionTestPassed);
+  ASSERT_EQ(runMain(app), 0);
+  EXPECT_EQ(app.rt().settings().defaultPath, root() + "/2002/demo.001");
+}
+
+TEST_F(LauncherTest, FailedArchiveVersionTestEndsWithTen) {
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:1999", "/N:demo"}));
+  app.rt().functions().add("TESTVER", versionTestFailed);
+  app.rt().functions().add("SETTAFLAGMAGA", warehouseNoted);
+  EXPECT_EQ(runMain(app), 10);
+  EXPECT_EQ(app.rt().service<Variables>().find("MAGA_ASKED"), nullptr) << "the run ends before the warehouse flag";
+  EXPECT_EQ(app.rt().settings().defaultPath, root() + "/2002/demo.001");
+}
+
+}  // namespace
+}  // namespace kob::app

@@ -1,0 +1,132 @@
+// The main road, end to end, in a real terminal: a data root prepared with
+// the demo data, the program started on it under tmux (128 x 40) as a user
+// who has never used it, the company selection (year and demo company 001),
+// the login as the administrator, the backup reminder when it shows, the
+// main menu, "Esci", and the process's exit code. The program is copied into
+// the test's folder, since its per-user start file lives beside it. Skipped
+// only when tmux is missing. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+
+#include "app_fixture.h"
+#include "platform/core/date.h"
+#include "process_runner.h"
+#include "tmux_session.h"
+
+namespace kob::app {
+namespace {
+
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using testing::TmuxSession;
+namespace fs = std::filesystem;
+
+const std::string kKob = KOB_BINARY_DIR "/app/kob";
+const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmux_ = testing::findInPath("tmux");
+    if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(fs::exists(kKob)) << kKob;
+    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
+    year_ = std::to_string(Date::today().year());
+    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    fs::create_directories(dir_.path() / "bin");
+    fs::create_directories(dir_.path() / "home");
+    fs::copy_file(kKob, program());
+    // The wrapper keeps the program's exit code.
+    std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
+  }
+
+  std::string root() const { return dir_.str() + "/dati"; }
+  std::string program() const { return dir_.str() + "/bin/kob"; }
+  std::string wrapper() const { return dir_.str() + "/run.sh"; }
+  fs::path exitFile() const { return dir_.path() / "exit.txt"; }
+
+  // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.
+  int exitCode(int seconds) const {
+    for (int i = 0; i < seconds * 10; ++i) {
+      std::string text = readFile(exitFile());
+      if (!text.empty() && text.back() == '\n') return std::stoi(text);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+  std::string tmux_;
+  std::string year_;
+  TempDir dir_;
+};
+
+TEST_F(RoadTest, FromTheCompanySelectionToEsci) {
+  TmuxSession session(tmux_, "kobroad" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
+                            {"HOME=" + dir_.str() + "/home"}));
+  std::string screen;
+
+  // The company selection: the year (the cursor starts there, the data root
+  // being locked), the demo company's code, F10.
+  ASSERT_TRUE(session.waitFor("Codice azienda :", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("Cartella dati  :"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(root() + "/"), std::string::npos) << "the data root given with /D:\n" << screen;
+  session.type(year_);
+  session.keys({"Enter"});
+  session.type("001");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});
+
+  // A system account the program does not know yet: it is added (disabled)
+  // and the administrator logs in.
+  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("S");
+    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
+  }
+  session.keys({"C-y"});
+  session.type("ADMIN");
+  session.keys({"Enter"});
+  session.type("KOBADMIN");
+  session.keys({"F10"});
+
+  // The backup reminder of a company with entries, answered No.
+  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("N");
+    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
+  }
+
+  // The administrator's full menu on the top row, the user at the bottom.
+  const auto menuShown = [](const std::string& s) {
+    const std::string top = s.substr(0, s.find('\n'));
+    for (const char* title : {"Movimenti", "Situazione", "Stampe", "Archivi", "Servizio", "Esci"})
+      if (top.find(title) == std::string::npos) return false;
+    return s.find("Utente: ADMIN") != std::string::npos;
+  };
+  ASSERT_TRUE(session.waitUntil(menuShown, kScreenWait, &screen)) << screen;
+  // The data root is kept in lower case once chosen.
+  EXPECT_EQ(lower(session.title()), lower("Kobix - " + root() + "/" + year_ + "/demo.001"));
+
+  session.type("e");  // "Esci"
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+}
+
+}  // namespace
+}  // namespace kob::app

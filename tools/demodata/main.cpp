@@ -1,0 +1,98 @@
+// kob_demodata <data-root> [year]: prepares a data root for a first run or a
+// demonstration (company/pilot_demo.h): the pilot company of the year (the
+// current year when none is given), the demo company "demo.001" and the
+// municipalities of the common folder "spool/". Companies that exist are left
+// as they are. Prints one line per step; exit code 0 when everything is in
+// place, 1 on a failure, 2 on wrong arguments.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/resources/embedded_resources.h"
+#include "app/resources/resource_file.h"
+#include "company/company_functions.h"
+#include "company/data_paths.h"
+#include "company/pilot_demo.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/core/codepage.h"
+#include "platform/core/date.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/classes.h"
+#include "platform/lang/stdlib.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/data_functions.h"
+
+namespace {
+
+using namespace kob;
+
+// The one member of the application object the company folders read.
+class DemoApp : public Object {
+ public:
+  std::string_view className() const override { return "KOBDEMODATA"; }
+  std::string cDatPath;
+};
+
+struct DemoAppHolder {
+  Ref<DemoApp> app = makeRef<DemoApp>();
+};
+
+Value fnThisApp(Runtime& rt, Args&) { return Value::object(rt.service<DemoAppHolder>().app); }
+
+void defineApp(Runtime& rt, const std::string& root) {
+  ClassInfo& c = rt.service<ClassTable>().define("KOBDEMODATA");
+  c.memberOf<DemoApp>(
+      "cDatPath", [](Runtime&, DemoApp& a) { return Value::text(a.cDatPath); },
+      [](Runtime&, DemoApp& a, const Value& v) { a.cDatPath = v.textCopy(); });
+  rt.functions().add("THISAPP", fnThisApp);
+  rt.service<DemoAppHolder>().app->cDatPath = company::DataPaths::normalize(root);
+}
+
+// The runtime as the program sets it up for its tables; a question asked on
+// the way fails at once (headless console without keys).
+bool prepareRuntime(Runtime& rt, const std::string& root) {
+  registerStandardLibrary(rt);
+  dbf::registerTableFunctions(rt);
+  data::registerDataFunctions(rt);
+  company::registerCompanyPathFunctions(rt);
+  defineApp(rt, root);
+  rt.service<Console>().setBackend(std::make_unique<HeadlessBackend>());
+  rt.settings().deleted = true;
+  rt.settings().exact = true;
+  rt.settings().autOrder = 1;
+  rt.settings().memoBlockSize = 1024;
+  return rt.service<res::ResourceFile>().start(rt, res::embeddedContainer(), "KOB", "", "1.6.029");
+}
+
+bool validYear(const std::string& y) {
+  return y.size() == 4 && y.find_first_not_of("0123456789") == std::string::npos && y >= "2002";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3 || std::string(argv[1]).empty() || (argc == 3 && !validYear(argv[2]))) {
+    std::fprintf(stderr, "uso: kob_demodata <cartella dati> [anno, dal 2002]\n");
+    return 2;
+  }
+  const std::string year = argc == 3 ? argv[2] : std::to_string(Date::today().year());
+  std::vector<std::string> report;
+  bool ok = false;
+  try {
+    Runtime rt;
+    if (!prepareRuntime(rt, argv[1])) {
+      std::fprintf(stderr, "risorse del programma non leggibili\n");
+      return 1;
+    }
+    rt.service<Variables>().setPublic("CODAN", Value::text(year));
+    ok = company::PilotDemo::prepare(rt, year, report);
+    rt.service<dbf::WorkAreas>().closeAll();
+  } catch (const std::exception& e) {
+    report.push_back(std::string("errore: ") + e.what());
+  }
+  for (const std::string& l : report) std::printf("%s\n", cp1252::toUtf8(l).c_str());
+  return ok ? 0 : 1;
+}

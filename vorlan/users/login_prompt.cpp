@@ -1,0 +1,76 @@
+// The login form over the form engine and its password check.
+#include "vorlan/users/login_prompt.h"
+
+#include "platform/core/error.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/users/login_attempt.h"
+#include "vorlan/users/password_seal.h"
+#include "vorlan/users/user_table.h"
+#include "vorlan/users/user_text.h"
+
+namespace kob::users {
+namespace {
+
+constexpr const char* kFormName = "getute";
+
+std::string textOf(const Value* v) { return v && v->isText() ? v->textCopy() : std::string(); }
+
+// The name typed in the running form.
+std::string typedName(Runtime& rt) {
+  const Value* form = rt.service<Variables>().find(kFormName);
+  const ArrayData* items = form ? form->asArray() : nullptr;
+  return items && !items->items.empty() ? textOf(&items->items[0]) : std::string();
+}
+
+std::string padded(const std::string& s, size_t n) {
+  std::string out = s.substr(0, n);
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace
+
+bool isAUser(Runtime& rt) {
+  auto users = UserTable::opened(rt);
+  if (!users) return false;
+  const std::string name = upper(trimmed(typedName(rt)));
+  if (name.empty()) {  // the name's own check comes first
+    forms::msgStop(rt, "Valore errato o non ammesso", "ERRORE");
+    return false;
+  }
+  const std::string password = paddedPassword(textOf(rt.service<Variables>().find("_VAR")));
+  LoginAttempt& attempt = rt.service<LoginAttempt>();
+  if (auto code = attempt.sameAs(name, password)) return users->seekCode(*code);
+  LoginCheck check = checkLogin(rt, *users, name, password);
+  if (!check.ok) {
+    forms::msgStop(rt, check.message, "ERRORE DI AUTENTICAZIONE");
+    return false;
+  }
+  users->seekCode(check.code);
+  attempt.accept({name, password, check.code});
+  return true;
+}
+
+std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultName) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, kFormName);
+  if (!form) {
+    rt.raise(makeError(0, 1011, "Vorlan", std::string("Object v") + kFormName + " not found", "FLocate()"));
+    return std::nullopt;
+  }
+  LoginAttempt& attempt = rt.service<LoginAttempt>();
+  attempt.clear();
+  PrivateScope scope(rt);
+  scope.declare("CUTENOME", Value::text(padded(upper(defaultName), 20)));
+  scope.declare("CUTEPWD", Value::text(std::string(8, ' ')));
+  const bool confirmed = forms::dataEntry(rt, *form);
+  const std::optional<AcceptedLogin> accepted = attempt.accepted();
+  attempt.clear();
+  if (!confirmed || !accepted) return std::nullopt;
+  return Credentials{accepted->name, accepted->password, accepted->code};
+}
+
+}  // namespace kob::users
