@@ -15,8 +15,10 @@ class CompanyName {
   static constexpr const char* kPilotCode = "999";
 
   // The name of the single folder root + year + "/" + name + "." + code.
-  // When there is none or more than one: for code "999" the program offers
-  // the reinstallation and ends (ProgramExit); otherwise, with report,
+  // For code "999" without any such folder the pilot company is created from
+  // the shipped sources and the result is "pilota"; when that fails, or the
+  // pilot is duplicated, the program offers the reinstallation and ends
+  // (ProgramExit). For other codes without a single folder, with report,
   // "Azienda non trovata o duplicata" is shown and the result is
   // "ERRORE!!"; without report the result is "". With pad the result is
   // padded with blanks to 8 characters.

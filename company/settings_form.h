@@ -6,9 +6,11 @@
 // the warehouse flag MAGA and closes every table.
 //
 // Secrets (intermediary password A058 DESCR 15-30, key IV A058 FILLER,
-// key A059) are never put into a variable or on a screen: their variables
-// start blank and a blank one keeps the stored value; the logical privates
-// lsfpwdaz, lsfkeyivaz and lsfkeyaz tell the form whether one is stored.
+// key A059): the stored values are never loaded into a variable or a form.
+// Their variables (sfpwdaz, sfkeyivaz, sfkeyaz: names the error log masks)
+// start blank and receive only what the user types, hidden, in "servfat";
+// a blank one keeps the stored value. The logical privates lsfpwdaz,
+// lsfkeyivaz and lsfkeyaz tell the form whether one is stored.
 // The private AZUTENTE holds the current user code.
 #pragma once
 

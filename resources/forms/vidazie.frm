@@ -321,7 +321,7 @@ label 19 60 "Numero magazzini                  :"
 field 19 96
   source  "nummaga"
   when    "GetVal("gesmag") == "S""
-  picture "99"
+  picture "@K 99"
   valid   "Empty(_VAR) .or. (Val(_VAR) >= 1 .and. (_VAR := StrZero(Val(_VAR), 2), .t.))"
   help    "Numero dei magazzini (01..99)"
 end

@@ -2,7 +2,8 @@
 // the demo data, the program started on it under tmux (128 x 40) as a user
 // who has never used it, the company selection (year and demo company 001),
 // the login as the administrator, the backup reminder when it shows, the
-// main menu, "Esci", and the process's exit code. The program is copied into
+// main menu, "Esci", and the process's exit code; and Esc at the company
+// selection, which ends the run before any login. The program is copied into
 // the test's folder, since its per-user start file lives beside it. Skipped
 // only when tmux is missing. Every wait is bounded.
 #include <gtest/gtest.h>
@@ -77,20 +78,19 @@ TEST_F(RoadTest, FromTheCompanySelectionToEsci) {
                             {"HOME=" + dir_.str() + "/home"}));
   std::string screen;
 
-  // The company selection: the year (the cursor starts there, the data root
-  // being locked), the demo company's code, F10.
-  ASSERT_TRUE(session.waitFor("Codice azienda :", kScreenWait, &screen)) << screen;
-  EXPECT_NE(screen.find("Cartella dati  :"), std::string::npos) << screen;
-  EXPECT_NE(screen.find(root() + "/"), std::string::npos) << "the data root given with /D:\n" << screen;
+  // The company selection opens on company 001 of this year, whose name it
+  // shows. Typed: the year (the cursor starts there, the data root being
+  // locked), the demo company's code, F10.
+  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("Cartella dati  : " + root() + "/"), std::string::npos) << screen;
   session.type(year_);
   session.keys({"Enter"});
   session.type("001");
-  session.keys({"Enter"});
-  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
-  session.keys({"F10"});
+  session.keys({"Enter", "F10"});
 
   // A system account the program does not know yet: it is added (disabled)
-  // and the administrator logs in.
+  // and the administrator logs in. Where the system gives no account name
+  // the login form comes at once.
   int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
   ASSERT_GE(seen, 0) << screen;
   if (seen == 0) {
@@ -121,11 +121,25 @@ TEST_F(RoadTest, FromTheCompanySelectionToEsci) {
     return s.find("Utente: ADMIN") != std::string::npos;
   };
   ASSERT_TRUE(session.waitUntil(menuShown, kScreenWait, &screen)) << screen;
-  // The data root is kept in lower case once chosen.
+  // The title names the chosen company folder (the selection may have
+  // lower-cased the data root).
   EXPECT_EQ(lower(session.title()), lower("Kobix - " + root() + "/" + year_ + "/demo.001"));
 
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+}
+
+TEST_F(RoadTest, EscAtTheCompanySelectionEndsTheRun) {
+  TmuxSession session(tmux_, "kobroadesc" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
+                            {"HOME=" + dir_.str() + "/home"}));
+  const fs::path codeTable = dir_.path() / "dati" / year_ / "demo.001" / "tab001.dbf";
+  const std::string before = readFile(codeTable);
+  std::string screen;
+  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+  session.keys({"Escape"});
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+  EXPECT_EQ(readFile(codeTable), before) << "nobody logged in: the users' records are as they were";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading and writing the "?" records of the rights texts.
 #include "vorlan/users/right_texts.h"
 
+#include "platform/core/error.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"

@@ -151,6 +151,17 @@ TEST_F(SettingsFormTest, ClearingTheWarehouseClearsWarehousesAndLots) {
   EXPECT_FALSE(rt.service<Variables>().find("MAGA")->asLogical());
 }
 
+TEST_F(SettingsFormTest, TheNumberOfWarehousesGetsItsLeadingZero) {
+  presetRequired();
+  putRecord("A997", "S", "");
+  putRecord("A998", "03", "S");
+  // Up from the first field: gbckp, colsta, giosca, dipend, formdoc, geslot, nummaga.
+  ASSERT_TRUE(runWithKeys("PRG512", {kUp, kUp, kUp, kUp, kUp, kUp, kUp, '5', kEnter, kF10}));
+  EXPECT_EQ(at("A998", true, 1, 2), "05");
+  EXPECT_EQ(at("A998", false, 1, 1), "S");
+  EXPECT_TRUE(rt.service<Variables>().find("MAGA")->asLogical());
+}
+
 TEST_F(SettingsFormTest, TheWarehouseFieldIsOnlyForUser999) {
   presetRequired();
   putRecord("A997", "S", "");

@@ -34,12 +34,8 @@ class CardScreenTest : public UsersTest {
     EXPECT_TRUE(areas().openAreas().empty());
     EXPECT_EQ(backend->scriptLeft(), 0u);
   }
-  // After the card: the code form's refusal box (the cursor stays on the
-  // code), then Esc out of the code form.
-  void leaveCodeForm() {
-    backend->key(key::kEnter);
-    backend->key(key::kEsc);
-  }
+  // After the card the cursor is back on the code: Esc leaves the code form.
+  void leaveCodeForm() { backend->key(key::kEsc); }
 };
 
 TEST_F(CardScreenTest, SupervisorCreatesAUser) {
@@ -96,15 +92,16 @@ TEST_F(CardScreenTest, WhoOpensWhichCard) {
       {"002", "1", false}, {"002", "999", false}, {"002", "", false}, {"001", "999", false},
       {"001", "2", true},  {"000", "999", true},  {"999", "2", true},
   };
+  rt.settings().confirm = true;  // as the program runs: a full code waits for Enter
   for (const Case& c : cases) {
     backend->snapshots.clear();
     backend->text(c.typed);
-    if (std::string(c.typed).size() < 3) backend->key(key::kEnter);  // a full field ends by itself
-    if (c.opens) backend->key(key::kEsc);  // the card
+    backend->key(key::kEnter);
+    backend->key(c.opens ? key::kEsc : key::kEnter);  // the card, or the refusal box
     leaveCodeForm();
     runCard(c.me);
     EXPECT_EQ(sawText("Username  :"), c.opens) << c.me << " " << c.typed;
-    EXPECT_EQ(sawText("Valore errato o non ammesso"), true) << c.me << " " << c.typed;
+    EXPECT_EQ(sawText("Valore errato o non ammesso"), !c.opens) << c.me << " " << c.typed;
   }
 }
 
