@@ -1,7 +1,7 @@
 // Reading of the municipalities source text.
 #include "company/municipality_source.h"
 
-
+#include "company/csv_text.h"
 #include "platform/core/codepage.h"
 
 namespace kob::company {
@@ -9,25 +9,6 @@ namespace {
 
 constexpr std::string_view kHeader = "codice;comune;provincia;catasto;codreg;cap";
 constexpr size_t kColumns = 6;
-
-std::vector<std::string> splitColumns(std::string_view line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t semi = line.find(';', start);
-    out.emplace_back(line.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
-    if (semi == std::string_view::npos) return out;
-    start = semi + 1;
-  }
-}
-
-std::string_view nextLine(std::string_view text, size_t& pos) {
-  size_t end = text.find('\n', pos);
-  std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-  pos = end == std::string_view::npos ? text.size() : end + 1;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
 
 }  // namespace
 

@@ -98,7 +98,7 @@ TEST(PilotSource, VersionMonthsAndRights) {
   EXPECT_EQ(trimmed(codes["#100"].descr), "1.6.029");
   EXPECT_EQ(at(codes["G000"].descr, 1, 12), std::string(12, 'N'));
   for (int k = 2; k <= 16; ++k) {
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "?%03d", k);
     EXPECT_EQ(codes.count(key), 1u) << key;
   }
@@ -234,7 +234,7 @@ TEST(PilotSource, AutomaticAccountsNameAccountsOfTheChart) {
   auto chart = test::shippedChart();
   auto codes = test::shippedCodes();
   for (int k = 1; k <= 35; ++k) {
-    char key[8];
+    char key[16];
     std::snprintf(key, sizeof key, "U%03d", k);
     ASSERT_EQ(codes.count(key), 1u) << key;
     const CodeRecord& r = codes[key];
