@@ -1,5 +1,33 @@
 # Helpers that keep each folder's CMakeLists.txt to a few lines.
 
+# Unity build: the sources of a library or test program are compiled in
+# batches of KOB_UNITY_BATCH files, one translation unit each, so that the
+# headers and the inline and template code they share are compiled once per
+# batch instead of once per file. Every file of a folder then shares one
+# anonymous namespace with the others: local helpers need names unique in the
+# folder. The folders listed in KOB_SEPARATE_FOLDERS (and those below them)
+# still compile one file at a time.
+option(KOB_UNITY "Compile the sources of each folder in batches" ON)
+set(KOB_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+set(KOB_SEPARATE_FOLDERS
+  platform/dbf platform/lang company vorlan/users app tools
+  tests/company tests/vorlan/users tests/app tests/tools)
+
+# kob_unity(<target>): a unity build for <target> unless its folder is listed
+# in KOB_SEPARATE_FOLDERS.
+function(kob_unity target)
+  if(NOT KOB_UNITY)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(separate IN LISTS KOB_SEPARATE_FOLDERS)
+    if(folder STREQUAL separate OR folder MATCHES "^${separate}/")
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KOB_UNITY_BATCH})
+endfunction()
+
 # kob_library(<name> DEPS <libs...>): a static library from every .cpp of the
 # current folder.
 function(kob_library name)
@@ -7,6 +35,7 @@ function(kob_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  kob_unity(${name})
 endfunction()
 
 # kob_test(<name> DEPS <libs...> [TIMEOUT s]): one GoogleTest program from every
@@ -25,6 +54,7 @@ function(kob_test name)
     KOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KOB_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
     KOB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  kob_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

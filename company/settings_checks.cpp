@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "company/settings_fields.h"
+#include "company/settings_records.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/msgbox.h"
@@ -44,23 +45,23 @@ std::string textOf(const Value& v) { return v.isText() ? v.textCopy() : std::str
 }  // namespace
 
 bool SettingsChecks::legalForm(Runtime& rt) {
-  const std::string code = trimmedText(FormFields::varText(rt));
+  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
   if (code.empty()) return true;
   return !forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth).empty();
 }
 
 void SettingsChecks::showLegalForm(Runtime& rt) {
-  const std::string code = trimmedText(FormFields::varText(rt));
+  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
   std::string text = code.empty() ? "" : forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth);
-  FormFields::showBeside(rt, paddedText(text, kLegalFormText));
+  SettingsFields::showBeside(rt, SettingsLayout::padded(text, kLegalFormText));
 }
 
 bool SettingsChecks::defaultIban(Runtime& rt) {
-  if (FormFields::initializing(rt)) return true;
-  const std::string iban = trimmedText(FormFields::varText(rt));
+  if (SettingsFields::initializing(rt)) return true;
+  const std::string iban = SettingsLayout::trimmed(SettingsFields::varText(rt));
   if (!util::isValidItalianIban(iban)) return true;
   if (seekIn(rt, "tabe", 1, "N001")) return true;
-  if (seekIn(rt, "tabe", 2, "N" + paddedText(iban, 30))) return true;
+  if (seekIn(rt, "tabe", 2, "N" + SettingsLayout::padded(iban, 30))) return true;
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkArea* a = areas.find("tabe");
   if (!a) return true;
@@ -68,59 +69,59 @@ bool SettingsChecks::defaultIban(Runtime& rt) {
   if (!a->append(false)) return true;
   a->put(a->fieldPos("TIPO") - 1, Value::text("N"));
   a->put(a->fieldPos("CODICE") - 1, Value::text("001"));
-  a->put(a->fieldPos("DESCR") - 1, Value::text(paddedText(iban, kIbanWidth)));
+  a->put(a->fieldPos("DESCR") - 1, Value::text(SettingsLayout::padded(iban, kIbanWidth)));
   a->commit();
   a->unlock(a->recno());
   return true;
 }
 
 bool SettingsChecks::forceOpenItems(Runtime& rt, bool onOpenItems) {
-  const std::string value = FormFields::varText(rt).substr(0, 1);
+  const std::string value = SettingsFields::varText(rt).substr(0, 1);
   if (onOpenItems) {
-    if (value == "N" && textOf(FormFields::get(rt, "ivasos")).substr(0, 1) == "S") {
+    if (value == "N" && textOf(SettingsFields::get(rt, "ivasos")).substr(0, 1) == "S") {
       forms::msgStop(rt, kOpenItemsRefused);
-      FormFields::setVar(rt, Value::text("S"));
+      SettingsFields::setVar(rt, Value::text("S"));
     }
     return true;
   }
-  if (value == "S" && textOf(FormFields::get(rt, "gpart")).substr(0, 1) == "N") {
+  if (value == "S" && textOf(SettingsFields::get(rt, "gpart")).substr(0, 1) == "N") {
     forms::msgExclamation(rt, kOpenItemsForced);
-    FormFields::set(rt, "gpart", Value::text("S"));
+    SettingsFields::set(rt, "gpart", Value::text("S"));
   }
   return true;
 }
 
 bool SettingsChecks::warehouse(Runtime& rt) {
-  const std::string value = trimmedText(FormFields::varText(rt));
+  const std::string value = SettingsLayout::trimmed(SettingsFields::varText(rt));
   if (value == "S") return true;
   if (!value.empty() && value != "N") return false;
-  FormFields::set(rt, "nummaga", Value::text("  "));
-  FormFields::set(rt, "geslot", Value::text("N"));
+  SettingsFields::set(rt, "nummaga", Value::text("  "));
+  SettingsFields::set(rt, "geslot", Value::text("N"));
   return true;
 }
 
 bool SettingsChecks::municipality(Runtime& rt) {
-  std::string code = trimmedText(FormFields::varText(rt));
+  std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
   if (code.empty()) return true;
   if (allDigits(code) && code.size() < 6) {
     code = std::string(6 - code.size(), '0') + code;
-    FormFields::setVar(rt, Value::text(code));
+    SettingsFields::setVar(rt, Value::text(code));
   }
   return seekIn(rt, "com", 1, code) != nullptr;
 }
 
 std::string SettingsChecks::municipalityText(Runtime& rt, std::string_view code, bool full) {
-  const std::string key = trimmedText(code);
+  const std::string key = SettingsLayout::trimmed(code);
   dbf::WorkArea* a = key.empty() ? nullptr : seekIn(rt, "com", 1, key);
   if (!a) return std::string(full ? 50 : 40, ' ');
-  std::string name = trimmedText(fieldText(*a, "COMUNE"));
+  std::string name = SettingsLayout::trimmed(fieldText(*a, "COMUNE"));
   std::string prov = fieldText(*a, "PROVINCIA");
-  if (!full) return paddedText(name + " (" + prov + ")", 40);
-  return paddedText(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
+  if (!full) return SettingsLayout::padded(name + " (" + prov + ")", 40);
+  return SettingsLayout::padded(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
 }
 
 bool SettingsChecks::account(Runtime& rt) {
-  const std::string code = trimmedText(FormFields::varText(rt));
+  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
   return !code.empty() && seekIn(rt, "pdc", 1, code) != nullptr;
 }
 

@@ -12,42 +12,30 @@ forms::FormEngine* currentForm(Runtime& rt) { return rt.service<forms::CurrentFo
 
 }  // namespace
 
-std::string trimmedText(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
-std::string paddedText(std::string_view s, size_t width) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
-Value FormFields::var(Runtime& rt) {
+Value SettingsFields::var(Runtime& rt) {
   const Value* v = rt.service<Variables>().find("_VAR");
   return v ? *v : Value();
 }
 
-std::string FormFields::varText(Runtime& rt) {
+std::string SettingsFields::varText(Runtime& rt) {
   Value v = var(rt);
   return v.isText() ? v.textCopy() : std::string();
 }
 
-void FormFields::setVar(Runtime& rt, const Value& v) { rt.service<Variables>().assign("_VAR", v); }
+void SettingsFields::setVar(Runtime& rt, const Value& v) { rt.service<Variables>().assign("_VAR", v); }
 
-bool FormFields::initializing(Runtime& rt) {
+bool SettingsFields::initializing(Runtime& rt) {
   const Value* v = rt.service<Variables>().find("_INIT");
   return v && v->asLogical();
 }
 
-Value FormFields::get(Runtime& rt, std::string_view name) {
+Value SettingsFields::get(Runtime& rt, std::string_view name) {
   forms::FormEngine* f = currentForm(rt);
   const int pos = f ? f->getPos(name) : 0;
   return pos > 0 ? f->get(pos).value() : Value();
 }
 
-bool FormFields::set(Runtime& rt, std::string_view name, const Value& v) {
+bool SettingsFields::set(Runtime& rt, std::string_view name, const Value& v) {
   forms::FormEngine* f = currentForm(rt);
   const int pos = f ? f->getPos(name) : 0;
   if (pos == 0) return false;
@@ -62,7 +50,7 @@ bool FormFields::set(Runtime& rt, std::string_view name, const Value& v) {
   return true;
 }
 
-void FormFields::showBeside(Runtime& rt, const std::string& text) {
+void SettingsFields::showBeside(Runtime& rt, const std::string& text) {
   const FunctionRegistry::Entry* e = rt.functions().find("VRL_DISPOUTAT");
   if (!e || !e->fn) return;
   Value args[1] = {Value::text(text)};

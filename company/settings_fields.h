@@ -1,4 +1,4 @@
-// FormFields: what the field functions of the settings forms need of the
+// SettingsFields: what the field functions of the settings forms need of the
 // running form: the value under examination (`_VAR`), whether the form is
 // still being filled (`_INIT`), the fields of the current form by source
 // name, and text written beside the active field (VRL_DISPOUTAT).
@@ -12,7 +12,7 @@
 
 namespace kob::company {
 
-class FormFields {
+class SettingsFields {
  public:
   static Value var(Runtime& rt);
   // `_VAR` as text ("" when it is not a text).
@@ -29,9 +29,5 @@ class FormFields {
   // Writes `text` beside the active field in the form's colour.
   static void showBeside(Runtime& rt, const std::string& text);
 };
-
-// Text helpers of the settings.
-std::string trimmedText(std::string_view s);
-std::string paddedText(std::string_view s, size_t width);
 
 }  // namespace kob::company

@@ -2,6 +2,7 @@
 #include "company/settings_lookups.h"
 
 #include "company/settings_fields.h"
+#include "company/settings_records.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"
@@ -24,45 +25,49 @@ bool pickFromTable(Runtime& rt, const char* table, const char* footer, int width
 
 // Puts a chosen code into the field as the look-ups do.
 bool putChoice(Runtime& rt, const std::string& code) {
-  FormFields::setVar(rt, Value::text(code));
+  SettingsFields::setVar(rt, Value::text(code));
   KeyQueue& q = rt.service<Console>().queue();
   q.pushText(code);
   q.push(key::kEnter);
   return false;
 }
 
-// A list over an open table limited to the keys beginning with `prefix`
-// (all keys when empty); the text of `field` of the chosen record, or "".
-std::string pickRecord(Runtime& rt, const char* alias, int order, const std::string& prefix, const std::string& start,
-                       const char* line, const char* header, const char* footer, const char* field) {
-  auto& areas = rt.service<dbf::WorkAreas>();
-  dbf::WorkArea* a = areas.find(alias);
+// A list over one open table, limited to the keys beginning with `prefix`
+// (all keys when empty), starting at prefix + start.
+struct RecordPick {
+  const char* alias;
+  int order;
+  std::string prefix;
+  std::string start;
+  const char* line;  // expression of a row
+  const char* header;
+  const char* footer;
+  const char* field;  // the field whose text is chosen
+};
+
+// The text of the chosen record's field; "" when nothing was chosen.
+std::string pickRecord(Runtime& rt, const RecordPick& p) {
+  dbf::WorkArea* a = rt.service<dbf::WorkAreas>().find(p.alias);
   if (!a) return {};
   forms::TablePickSpec spec;
-  spec.table = Value::text(alias);
-  spec.order = Value::integer(order);
-  spec.line = Value::text(line);
-  spec.start = Value::text(prefix + start);
-  if (!prefix.empty()) {
-    spec.scopeTop = Value::text(prefix);
-    spec.scopeBottom = Value::text(prefix);
+  spec.table = Value::text(p.alias);
+  spec.order = Value::integer(p.order);
+  spec.line = Value::text(p.line);
+  spec.start = Value::text(p.prefix + p.start);
+  if (!p.prefix.empty()) {
+    spec.scopeTop = Value::text(p.prefix);
+    spec.scopeBottom = Value::text(p.prefix);
   }
   forms::PickOptions opts;
-  opts.header = header;
-  opts.footer = footer;
+  opts.header = p.header;
+  opts.footer = p.footer;
   opts.anchor = forms::activeAnchor(rt);
   if (!forms::TablePickList(rt, spec, opts).run()) return {};
-  Value v = a->get(a->fieldPos(field) - 1);
+  Value v = a->get(a->fieldPos(p.field) - 1);
   return v.isText() ? v.textCopy() : std::string();
 }
 
 bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
-std::string upperText(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace
 
@@ -79,26 +84,26 @@ bool SettingsLookups::pensionFund(Runtime& rt) {
 }
 
 bool SettingsLookups::bankAccount(Runtime& rt, bool code) {
-  const std::string typed = trimmedText(FormFields::varText(rt));
+  const std::string typed = SettingsLayout::trimmed(SettingsFields::varText(rt));
   const bool byCode = typed.size() == 3 && allDigits(typed);
-  const std::string chosen = pickRecord(rt, "tabe", byCode ? 1 : 2, "N", byCode ? typed : "", "codice+\" - \"+descr",
-                                        "Cod - Descrizione", "Selezione codici IBAN", code ? "CODICE" : "DESCR");
+  const std::string chosen = pickRecord(rt, {"tabe", byCode ? 1 : 2, "N", byCode ? typed : "", "codice+\" - \"+descr",
+                                             "Cod - Descrizione", "Selezione codici IBAN", code ? "CODICE" : "DESCR"});
   if (chosen.empty()) return false;
-  return putChoice(rt, code ? chosen : paddedText(chosen, 27));
+  return putChoice(rt, code ? chosen : SettingsLayout::padded(chosen, 27));
 }
 
 bool SettingsLookups::municipality(Runtime& rt) {
-  const std::string typed = upperText(trimmedText(FormFields::varText(rt)));
+  const std::string typed = upperName(SettingsLayout::trimmed(SettingsFields::varText(rt)));
   const bool byCode = allDigits(typed);
   const std::string chosen =
-      pickRecord(rt, "com", byCode ? 1 : 2, "", byCode ? "" : typed, "comune+\" \"+provincia+\" \"+codice",
-                 "Comune                              Pr Codice", "Selezione comuni", "CODICE");
+      pickRecord(rt, {"com", byCode ? 1 : 2, "", byCode ? "" : typed, "comune+\" \"+provincia+\" \"+codice",
+                      "Comune                              Pr Codice", "Selezione comuni", "CODICE"});
   return chosen.empty() ? false : putChoice(rt, chosen);
 }
 
 bool SettingsLookups::account(Runtime& rt) {
   const std::string chosen =
-      pickRecord(rt, "pdc", 2, "", "", "codice+\" \"+denomi", "Codice Descrizione", "Selezione conti", "CODICE");
+      pickRecord(rt, {"pdc", 2, "", "", "codice+\" \"+denomi", "Codice Descrizione", "Selezione conti", "CODICE"});
   return chosen.empty() ? false : putChoice(rt, chosen);
 }
 

@@ -98,24 +98,24 @@ std::vector<SettingField> makeFields() {
 std::string& partOf(RecordTexts& r, SettingPart p) { return p == P::Descr ? r.descr : r.filler; }
 const std::string& partOf(const RecordTexts& r, SettingPart p) { return p == P::Descr ? r.descr : r.filler; }
 
-std::string padded(std::string_view s, size_t width) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 std::string lowered(std::string s) {
   for (char& c : s) c = charclass::toLower(c);
   return s;
 }
 
 }  // namespace
+
+std::string SettingsLayout::padded(std::string_view s, size_t width) {
+  std::string out(s.substr(0, std::min(s.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string SettingsLayout::trimmed(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
 
 const std::vector<SettingField>& SettingsLayout::fields() {
   static const std::vector<SettingField> table = makeFields();

@@ -105,11 +105,11 @@ std::optional<MovementCounts> MovementStats::count(Runtime& rt) {
 
 std::string MovementStats::report(Runtime& rt, const MovementCounts& c) {
   std::string out = "STATISTICHE MOVIMENTI AZIENDA\xA7\xA7";
-  out += "N. Fatture di acquisto " + counted(rt, c.purchases) + "\xA7";
-  out += "N. Fatture di vendita  " + counted(rt, c.sales) + "\xA7";
-  out += "N. Documenti di PN     " + counted(rt, c.others) + "\xA7";
-  out += "N. Movimenti Contabili " + counted(rt, c.rows);
-  if (c.warehouseRows > 0) out += "\xA7N. Movimenti Magazzino " + counted(rt, c.warehouseRows);
+  out += "N. Fatture di acquisto" + counted(rt, c.purchases) + "\xA7";
+  out += "N. Fatture di vendita " + counted(rt, c.sales) + "\xA7";
+  out += "N. Documenti di PN    " + counted(rt, c.others) + "\xA7";
+  out += "N. Movimenti Contabili" + counted(rt, c.rows);
+  if (c.warehouseRows > 0) out += "\xA7N. Movimenti Magazzino" + counted(rt, c.warehouseRows);
   return out;
 }
 

@@ -31,13 +31,13 @@ void splitJulian(int32_t jd, int& y, int& m, int& d) {
 
 // Order of the day, month and year fields in a DATEFORMAT picture, and the
 // number of year letters.
-struct Picture {
+struct DatePicture {
   int order[3] = {0, 1, 2};  // 0 day, 1 month, 2 year
   int yearDigits = 4;
 };
 
-Picture readPicture(std::string_view format) {
-  Picture p;
+DatePicture readPicture(std::string_view format) {
+  DatePicture p;
   int n = 0;
   char last = 0;
   int yearLetters = 0;
@@ -76,7 +76,7 @@ Date Date::fromDtos(std::string_view s) {
 }
 
 Date Date::parse(std::string_view text, std::string_view format, int epoch) {
-  const Picture pic = readPicture(format);
+  const DatePicture pic = readPicture(format);
   int values[3] = {0, 0, 0};
   int digits[3] = {0, 0, 0};
   int field = 0;

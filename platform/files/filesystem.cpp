@@ -19,7 +19,7 @@ namespace kob::files {
 
 namespace {
 
-std::error_code err(int e) { return std::error_code(e, std::generic_category()); }
+std::error_code systemError(int e) { return std::error_code(e, std::generic_category()); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -114,7 +114,7 @@ bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
 
 File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec) {
   if (!(flags & kReadWrite)) flags |= kRead;
-  if ((flags & kTruncate) && !(flags & kWrite)) return ec = err(EINVAL), File();
+  if ((flags & kTruncate) && !(flags & kWrite)) return ec = systemError(EINVAL), File();
   if (isMemoryPath(path)) {
     auto mem = mem_->open(memPart(path), flags, ec);
     if (!mem) return File();
@@ -125,11 +125,11 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   if (flags & kTruncate) mode |= O_TRUNC;
   std::string real = resolve(path);
   int fd = ::open(real.c_str(), mode | O_CLOEXEC, 0666);
-  if (fd < 0) return ec = err(errno), File();
+  if (fd < 0) return ec = systemError(errno), File();
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return ec = err(EISDIR), File();
+    return ec = systemError(EISDIR), File();
   }
   return File(fd, real);
 }
@@ -141,15 +141,15 @@ bool FileSystem::exists(std::string_view path) const {
 
 bool FileSystem::erase(std::string_view path, std::error_code& ec) {
   if (isMemoryPath(path)) return mem_->erase(memPart(path), ec);
-  if (::unlink(resolve(path).c_str()) != 0) return ec = err(errno), false;
+  if (::unlink(resolve(path).c_str()) != 0) return ec = systemError(errno), false;
   return true;
 }
 
 bool FileSystem::rename(std::string_view from, std::string_view to, std::error_code& ec) {
   bool memFrom = isMemoryPath(from), memTo = isMemoryPath(to);
-  if (memFrom != memTo) return ec = err(EXDEV), false;
+  if (memFrom != memTo) return ec = systemError(EXDEV), false;
   if (memFrom) return mem_->rename(memPart(from), memPart(to), ec);
-  if (::rename(resolve(from).c_str(), resolve(to).c_str()) != 0) return ec = err(errno), false;
+  if (::rename(resolve(from).c_str(), resolve(to).c_str()) != 0) return ec = systemError(errno), false;
   return true;
 }
 
@@ -195,8 +195,8 @@ bool FileSystem::makeDirs(std::string_view path, std::error_code& ec) {
   std::string real = resolve(path);
   std::error_code fsEc;
   std::filesystem::create_directories(real, fsEc);
-  if (fsEc) return ec = err(fsEc.value()), false;
-  if (!std::filesystem::is_directory(real, fsEc)) return ec = err(EEXIST), false;
+  if (fsEc) return ec = systemError(fsEc.value()), false;
+  if (!std::filesystem::is_directory(real, fsEc)) return ec = systemError(EEXIST), false;
   return true;
 }
 

@@ -9,7 +9,7 @@ namespace kob::files {
 
 namespace {
 
-std::error_code err(int e) { return std::error_code(e, std::generic_category()); }
+std::error_code storeError(int e) { return std::error_code(e, std::generic_category()); }
 
 std::string upperAscii(std::string_view s) {
   std::string out(s);
@@ -96,11 +96,11 @@ std::shared_ptr<MemFile> MemStore::open(std::string_view path, unsigned flags, s
     return it->second.file;
   }
   if (folderLocked(k)) {
-    ec = err(EISDIR);
+    ec = storeError(EISDIR);
     return nullptr;
   }
   if (!(flags & kCreate) || parentIsFileLocked(k)) {
-    ec = err(flags & kCreate ? ENOTDIR : ENOENT);
+    ec = storeError(flags & kCreate ? ENOTDIR : ENOENT);
     return nullptr;
   }
   auto file = std::make_shared<MemFile>();
@@ -123,7 +123,7 @@ bool MemStore::erase(std::string_view path, std::error_code& ec) {
   std::string k = key(normalise(path));
   std::lock_guard lock(mutex_);
   if (files_.erase(k)) return true;
-  ec = err(folderLocked(k) ? EISDIR : ENOENT);
+  ec = storeError(folderLocked(k) ? EISDIR : ENOENT);
   return false;
 }
 
@@ -134,7 +134,7 @@ bool MemStore::rename(std::string_view from, std::string_view to, std::error_cod
   std::lock_guard lock(mutex_);
   auto it = files_.find(kf);
   if (it == files_.end()) {
-    ec = err(folderLocked(kf) ? EISDIR : ENOENT);
+    ec = storeError(folderLocked(kf) ? EISDIR : ENOENT);
     return false;
   }
   if (kf == kt) {  // a change of case only
@@ -142,11 +142,11 @@ bool MemStore::rename(std::string_view from, std::string_view to, std::error_cod
     return true;
   }
   if (kt.empty() || (!files_.count(kt) && folderLocked(kt))) {
-    ec = err(EISDIR);
+    ec = storeError(EISDIR);
     return false;
   }
   if (parentIsFileLocked(kt)) {
-    ec = err(ENOTDIR);
+    ec = storeError(ENOTDIR);
     return false;
   }
   auto file = it->second.file;
@@ -160,7 +160,7 @@ bool MemStore::makeDirs(std::string_view path, std::error_code& ec) {
   std::string k = key(name);
   std::lock_guard lock(mutex_);
   if (files_.count(k) || parentIsFileLocked(k)) {
-    ec = err(files_.count(k) ? EEXIST : ENOTDIR);
+    ec = storeError(files_.count(k) ? EEXIST : ENOTDIR);
     return false;
   }
   name = existingCaseLocked(name);

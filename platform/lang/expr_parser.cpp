@@ -12,7 +12,7 @@ namespace kob::expr {
 
 namespace {
 
-constexpr int kMaxNesting = 120;   // parser recursion
+constexpr int kMaxParseDepth = 120;   // parser recursion
 constexpr int kMaxTreeDepth = 400;  // depth of the node tree
 
 BinaryOp relationOf(std::string_view op, bool& found) {
@@ -45,7 +45,7 @@ bool compoundOf(std::string_view op, BinaryOp& out) {
 class Parser::Nesting {
  public:
   explicit Nesting(Parser& p) : p_(p) {
-    if (++p_.nesting_ > kMaxNesting) p_.fail(p_.peek().pos, "espressione troppo complessa");
+    if (++p_.nesting_ > kMaxParseDepth) p_.fail(p_.peek().pos, "espressione troppo complessa");
   }
   ~Nesting() { --p_.nesting_; }
   Nesting(const Nesting&) = delete;

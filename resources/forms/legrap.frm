@@ -40,7 +40,7 @@ end
 label 4 1 "Comune di residenza  :"
 field 4 24
   source  "legcomres"
-  picture "999999"
+  picture "@K! XXXXXX"
   decode  "Vrl_DispOutAt(AzDesCom(_VAR, .f.))"
   valid   "AzCtrlCom()"
   keys
@@ -84,7 +84,7 @@ end
 label 11 1 "Comune di nascita    :"
 field 11 24
   source  "legcomnas"
-  picture "999999"
+  picture "@K! XXXXXX"
   decode  "Vrl_DispOutAt(AzDesCom(_VAR, .f.))"
   valid   "AzCtrlCom()"
   keys

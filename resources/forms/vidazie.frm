@@ -27,13 +27,13 @@ end
 label 1 1 "Comune              :"
 field 1 23
   source  "sede2"
-  picture "999999"
+  picture "@K! XXXXXX"
   decode  "Vrl_DispOutAt(AzDesCom(_VAR, .t.))"
   valid   "AzCtrlCom()"
   keys
     "-1#Elenco comuni|AzLkpCom()"
   end
-  help    "Codice del comune della sede"
+  help    "Codice del comune della sede (F2: ricerca per nome)"
 end
 
 label 2 1 "CAP Città Provincia :"
@@ -264,7 +264,7 @@ label 17 1 "Tipo Cassa professionale     :"
 field 17 32
   source  "tipocassa"
   picture "@! XXXX"
-  valid   "Empty(_VAR) .or. (Left(_VAR, 2) == "TC" .and. Val(SubStr(_VAR, 3, 2)) >= 1 .and. Val(SubStr(_VAR, 3, 2)) <= 22)"
+  valid   "iif(Empty(_VAR), ForceRepl("perccassa", 0, .t.) .and. ForceRepl("contocassa", Space(6), .t.), Left(_VAR, 2) == "TC" .and. Val(SubStr(_VAR, 3, 2)) >= 1 .and. Val(SubStr(_VAR, 3, 2)) <= 22)"
   keys
     "-1#Elenco casse|LkpTipoCassa()"
   end

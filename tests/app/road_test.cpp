@@ -47,7 +47,10 @@ class RoadTest : public ::testing::Test {
     ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
     fs::create_directories(dir_.path() / "bin");
     fs::create_directories(dir_.path() / "home");
-    fs::copy_file(kKob, program());
+    // A hard link where the disk allows it: the program is large.
+    std::error_code ec;
+    fs::create_hard_link(kKob, program(), ec);
+    if (ec) fs::copy_file(kKob, program());
     // The wrapper keeps the program's exit code.
     std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
   }

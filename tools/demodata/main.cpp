@@ -74,7 +74,7 @@ bool validYear(const std::string& y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || std::string(argv[1]).empty() || (argc == 3 && !validYear(argv[2]))) {
+  if (argc < 2 || argc > 3 || std::string(argv[1]).empty() || argv[1][0] == '-' || (argc == 3 && !validYear(argv[2]))) {
     std::fprintf(stderr, "uso: kob_demodata <cartella dati> [anno, dal 2002]\n");
     return 2;
   }

@@ -24,7 +24,7 @@ Value dataEntry(Runtime& rt, const std::string& form) {
   return callByName(rt, "DATAENTRY", args);
 }
 
-bool leftWithF4(Runtime& rt) {
+bool endedWithF4(Runtime& rt) {
   Value* k = rt.service<Variables>().find("_EXITKEY");
   return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kF4;
 }
@@ -69,7 +69,7 @@ Value fnGestAnag(Runtime& rt, Args& a) {
   l.key = a[0];
   l.form = textArg(a[1]);
   l.order = a[2].isNumber() ? static_cast<int>(a[2].asNumber()) : 0;
-  l.forced = a.has(3) ? isTrue(a[3]) : leftWithF4(rt);
+  l.forced = a.has(3) ? isTrue(a[3]) : endedWithF4(rt);
   return Value::logical(lookupMasterRecord(rt, l));
 }
 

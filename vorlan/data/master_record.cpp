@@ -119,7 +119,7 @@ void finishWrite(Runtime& rt) {
   releaseSemaphore(rt);
 }
 
-Value yes(bool b) { return Value::logical(b); }
+Value logical(bool b) { return Value::logical(b); }
 
 // ALL_VALID of the open form.
 bool allValid(Runtime& rt) {
@@ -138,7 +138,7 @@ bool beginSave(Runtime& rt, const Value& key, int order) {
 }
 
 Value fnMemoAnag(Runtime& rt, Args& a) {
-  if (!allValid(rt)) return yes(false);
+  if (!allValid(rt)) return logical(false);
   std::string expr = a[0].isText() && !a[0].asText().empty() ? a[0].textCopy() : std::string("SAVEGETS(.T.)");
   int order = a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
   Value key = a.has(2) ? a[2] : variable(rt, "COD");
@@ -146,11 +146,11 @@ Value fnMemoAnag(Runtime& rt, Args& a) {
 }
 
 Value fnAddRec(Runtime& rt, Args& a) {
-  return yes(addRecord(rt, a[0], a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0));
+  return logical(addRecord(rt, a[0], a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0));
 }
-Value fnUpdRec(Runtime& rt, Args& a) { return yes(updateRecord(rt, a[0]) == UpdateOutcome::Updated); }
+Value fnUpdRec(Runtime& rt, Args& a) { return logical(updateRecord(rt, a[0]) == UpdateOutcome::Updated); }
 Value fnDeleAnag(Runtime& rt, Args& a) {
-  return yes(deleteMasterRecord(rt, a[0].isText() ? a[0].asText() : std::string_view()));
+  return logical(deleteMasterRecord(rt, a[0].isText() ? a[0].asText() : std::string_view()));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ int leadingCode(std::string_view s) {
   return static_cast<int>(negative ? -v : v);
 }
 
-KeyEntry parseEntry(std::string_view text) {
+KeyEntry parseKeyEntry(std::string_view text) {
   KeyEntry e;
   size_t bar = text.find('|');
   std::string_view head = text.substr(0, bar);
@@ -64,7 +64,7 @@ KeyList KeyList::parse(std::string_view text) {
   size_t start = 0;
   while (true) {
     size_t end = text.find(kSeparator, start);
-    list.entries_.push_back(parseEntry(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    list.entries_.push_back(parseKeyEntry(text.substr(start, end == std::string_view::npos ? end : end - start)));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -10,7 +10,7 @@ namespace kob::forms {
 namespace {
 
 constexpr char kSep = '\xA7';  // "§"
-constexpr uint8_t kYellow = 14;
+constexpr uint8_t kKeyFieldYellow = 14;
 
 // The primitive readers over a source of bytes with take(n): fewer bytes at
 // the end give 0 for numbers and shorter texts.
@@ -164,9 +164,9 @@ FormColours FormColours::parse(std::string_view text, const ColourSlots& slots) 
   return {pick(values[0], 17), pick(values[1], 18), pick(values[2], 19)};
 }
 
-uint8_t FormColours::keyFieldUnselected() const { return static_cast<uint8_t>((unselected & 0xF0) | kYellow); }
+uint8_t FormColours::keyFieldUnselected() const { return static_cast<uint8_t>((unselected & 0xF0) | kKeyFieldYellow); }
 
-uint8_t FormColours::keyFieldEnhanced() const { return static_cast<uint8_t>((kYellow << 4) | (enhanced & 0x0F)); }
+uint8_t FormColours::keyFieldEnhanced() const { return static_cast<uint8_t>((kKeyFieldYellow << 4) | (enhanced & 0x0F)); }
 
 FormRecord FormRecord::decode(std::string_view bytes, size_t& pos) {
   BytesSource src{bytes, pos};

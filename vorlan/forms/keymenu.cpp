@@ -15,7 +15,7 @@ namespace {
 constexpr int kLabelWidth = 8;
 
 // PadC(): the extra blank goes to the right.
-std::string centred(std::string_view s, int width) {
+std::string padCentred(std::string_view s, int width) {
   int len = static_cast<int>(s.size());
   if (len >= width) return std::string(s.substr(0, static_cast<size_t>(width)));
   int before = (width - len) / 2;
@@ -43,7 +43,7 @@ class CursorKeeper {
 }  // namespace
 
 std::string KeyMenu::entryText(int code, std::string_view description) {
-  return centred(keyLabel(code), kLabelWidth) + " " + std::string(description) + " ";
+  return padCentred(keyLabel(code), kLabelWidth) + " " + std::string(description) + " ";
 }
 
 std::vector<KeyMenuEntry> KeyMenu::formEntries(const KeyList& keys, bool hasPageHelp) {

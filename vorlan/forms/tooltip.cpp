@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kTooltipSlot = 24;
 
-int intArg(const Args& a, int i) { return static_cast<int>(a[i].asNumber()); }
+int argInt(const Args& a, int i) { return static_cast<int>(a[i].asNumber()); }
 
 Value fnTooltip(Runtime&, Args& a) {
   auto t = makeRef<Tooltip>();
-  if (a.size() > 0) t->init(a[0].textCopy(), intArg(a, 1), intArg(a, 2));
+  if (a.size() > 0) t->init(a[0].textCopy(), argInt(a, 1), argInt(a, 2));
   return Value::object(t);
 }
 
@@ -38,11 +38,11 @@ void defineClass(Runtime& rt) {
       [](Runtime&, Tooltip& t, const Value& v) { t.cKeys = v.textCopy(); });
   c.memberOf<Tooltip>("cScreen", [](Runtime&, Tooltip& t) { return Value::text(t.screenText()); });
   c.methodOf<Tooltip>("Init", [](Runtime&, Tooltip& t, Args& a) {
-    t.init(a[0].textCopy(), intArg(a, 1), intArg(a, 2));
+    t.init(a[0].textCopy(), argInt(a, 1), argInt(a, 2));
     return Value();
   });
   c.methodOf<Tooltip>("Show", [](Runtime& rt, Tooltip& t, Args& a) {
-    t.show(rt, a.has(0) ? intArg(a, 0) : rt.service<Console>().mouseCol());
+    t.show(rt, a.has(0) ? argInt(a, 0) : rt.service<Console>().mouseCol());
     return Value();
   });
   c.methodOf<Tooltip>("Clear", [](Runtime& rt, Tooltip& t, Args&) {

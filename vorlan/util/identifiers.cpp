@@ -29,7 +29,7 @@ std::string_view trimBlanks(std::string_view s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char toUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The Italian layout after the first four characters are moved to the end:
 // 'A' a letter, '9' a digit, ' ' either.
@@ -93,7 +93,7 @@ bool isValidItalianIban(std::string_view iban) {
   std::string_view trimmed = trimBlanks(iban);
   if (trimmed.size() != kItalianMask.size()) return false;
   std::array<char, kItalianMask.size()> upper;
-  for (size_t i = 0; i < upper.size(); ++i) upper[i] = upperAscii(trimmed[i]);
+  for (size_t i = 0; i < upper.size(); ++i) upper[i] = toUpperAscii(trimmed[i]);
   for (size_t k = 0; k < upper.size(); ++k)
     if (!fitsMask(upper[(k + 4) % upper.size()], kItalianMask[k])) return false;
   return ibanRemainder(std::string_view(upper.data(), upper.size())) == 1;

@@ -7,7 +7,7 @@ namespace kob::util {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -32,7 +32,7 @@ size_t trimLength(std::string_view text) {
 bool allDigits(std::string_view text, std::optional<size_t> length) {
   size_t n = length ? *length : allTrimLength(text);
   if (n > text.size()) return false;
-  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), isDigit);
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), isAsciiDigit);
 }
 
 size_t maxTokenLength(std::string_view text, char separator) {

@@ -46,7 +46,7 @@ TEST_F(SettingsFormTest, OpeningACompanyWithoutSettingsCreatesTheRecordsBlank) {
   for (const std::string& code : SettingsLayout::initialRecords()) {
     auto r = record(code);
     ASSERT_TRUE(r.has_value()) << code;
-    EXPECT_EQ(trimmedText(r->descr + r->filler), "") << code;
+    EXPECT_EQ(SettingsLayout::trimmed(r->descr + r->filler), "") << code;
   }
   EXPECT_FALSE(record("U030").has_value());  // nothing saved after Esc
   EXPECT_TRUE(saw("Ragione sociale (Cognome):"));
@@ -112,8 +112,29 @@ TEST_F(SettingsFormTest, EveryValueIsReadBackAtItsPositionAfterASave) {
   for (const Row& r : rows) {
     auto back = record(r.record);
     ASSERT_TRUE(back.has_value()) << r.record;
-    EXPECT_EQ(trimmedText(back->descr), trimmedText(r.descr)) << r.record;
-    EXPECT_EQ(trimmedText(back->filler), trimmedText(r.filler)) << r.record;
+    EXPECT_EQ(SettingsLayout::trimmed(back->descr), SettingsLayout::trimmed(r.descr)) << r.record;
+    EXPECT_EQ(SettingsLayout::trimmed(back->filler), SettingsLayout::trimmed(r.filler)) << r.record;
+  }
+  struct ByPosition {
+    const char* field;
+    const char* record;
+    bool descr;
+    int pos;
+    const char* value;
+  };
+  for (const ByPosition& b :
+       {ByPosition{"capsoc", "A003", true, 1, "   1000000"}, ByPosition{"numrea", "A003", true, 12, "1234567"},
+        ByPosition{"codpr770", "A003", false, 10, "B"}, ByPosition{"legcarica", "A053", true, 25, "03"},
+        ByPosition{"legdnasc", "A057", true, 1, "01/02/1970"}, ByPosition{"sfusraz", "A058", true, 7, "UTENTE1 "},
+        ByPosition{"codsia", "A101", false, 28, "A1B2C"}, ByPosition{"perdfc", "A102", false, 5, "T"},
+        ByPosition{"perccassa", "A103", false, 1, " 4.00"}, ByPosition{"pagiva", "A900", false, 1, "  34"},
+        ByPosition{"dipend", "A905", true, 1, " 12.50"}, ByPosition{"formdoc", "A999", false, 1, "abcd"}}) {
+    const SettingField* f = SettingsLayout::find(b.field);
+    ASSERT_NE(f, nullptr) << b.field;
+    EXPECT_EQ(std::string(f->first.record), b.record) << b.field;
+    EXPECT_EQ(f->first.part == SettingPart::Descr, b.descr) << b.field;
+    EXPECT_EQ(f->first.pos, b.pos) << b.field;
+    EXPECT_EQ(at(b.record, b.descr, b.pos, static_cast<int>(std::string(b.value).size())), b.value) << b.field;
   }
   EXPECT_TRUE(saw("ROMA (RM) H501"));
   EXPECT_TRUE(rt.service<Variables>().find("MAGA")->asLogical());
@@ -160,6 +181,21 @@ TEST_F(SettingsFormTest, TheNumberOfWarehousesGetsItsLeadingZero) {
   EXPECT_EQ(at("A998", true, 1, 2), "05");
   EXPECT_EQ(at("A998", false, 1, 1), "S");
   EXPECT_TRUE(rt.service<Variables>().find("MAGA")->asLogical());
+}
+
+TEST_F(SettingsFormTest, ClearingThePensionFundClearsItsPercentageAndAccount) {
+  presetRequired();
+  addTableRow("pdc", {{"CODICE", "610020"}, {"DENOMI", "CONTRIBUTI CASSA"}});
+  putRecord("A103", "TC04", " 4.00");
+  putRecord("U030", "G", "610020");
+  // Up from the first field: gbckp, colsta, giosca, dipend, perdfc, xbrlinst,
+  // contocassa, perccassa, tipocassa; four blanks fill the fund type.
+  ASSERT_TRUE(runWithKeys("PRG512", join({std::vector<int>(9, kUp), typed("    "), {kF10}})));
+  EXPECT_TRUE(result.asLogical());
+  EXPECT_EQ(at("A103", true, 1, 4), "    ");
+  EXPECT_EQ(at("A103", false, 1, 5), " 0.00");
+  EXPECT_EQ(at("U030", true, 1, 1), "G");
+  EXPECT_EQ(at("U030", false, 1, 6), "      ");
 }
 
 TEST_F(SettingsFormTest, TheWarehouseFieldIsOnlyForUser999) {
@@ -255,7 +291,7 @@ TEST_F(SettingsFormTest, ChannelSecretsAreTypedHiddenAndStoredInTheirPlaces) {
   ASSERT_TRUE(runWithKeys("PRG512", keys));
   EXPECT_TRUE(result.asLogical());
   EXPECT_EQ(at("A058", true, 1, 14), "000777UTENTE7 ");
-  EXPECT_EQ(at("A058", true, 15, 16), paddedText(kSecretPassword, 16));
+  EXPECT_EQ(at("A058", true, 15, 16), SettingsLayout::padded(kSecretPassword, 16));
   EXPECT_EQ(at("A058", false, 1, 32), kSecretIv);
   EXPECT_EQ(at("A059", true, 1, 30) + at("A059", false, 1, 34), kSecretKey);
   for (const std::string& secret : {std::string(kSecretPassword), kSecretKey, kSecretIv})

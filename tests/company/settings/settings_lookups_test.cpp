@@ -79,6 +79,18 @@ TEST_F(SettingsLookupTest, TheBankAccountListPutsTheChosenIban) {
   EXPECT_EQ(at("A101", false, 1, 27), "DE89370400440532013000     ");  // first by description
 }
 
+TEST_F(SettingsLookupTest, TheBankAccountListByCodePutsTheCode) {
+  putRecord("N001", "IT60X0542811101000000123456", "");
+  putRecord("N002", "DE89370400440532013000", "");
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe")}));
+  PrivateScope scope(rt);
+  scope.declare("_VAR", txt("002"));  // three digits: in code order, from 002
+  ASSERT_TRUE(runWithKeys("LKPIBAN", {kEnter}, {yes(true)}));
+  EXPECT_FALSE(result.asLogical());
+  EXPECT_EQ(rt.service<Variables>().find("_VAR")->textCopy(), "002");
+  EXPECT_TRUE(sawText("002 - DE89370400440532013000"));
+}
+
 TEST_F(SettingsLookupTest, TheMunicipalityListPutsTheCodeAndShowsTheMunicipality) {
   addMunicipality("058091", "ROMA", "RM", "H501");
   addMunicipality("015146", "MILANO", "MI", "F205");
@@ -152,20 +164,22 @@ struct CheckCase {
   bool accepted;
 };
 
-class FieldCheckTest : public SettingsTest, public ::testing::WithParamInterface<CheckCase> {};
-
-TEST_P(FieldCheckTest, ChecksTheValueUnderExamination) {
-  PrivateScope scope(rt);
-  scope.declare("_VAR", txt(GetParam().value));
-  EXPECT_EQ(call(GetParam().function).asLogical(), GetParam().accepted) << GetParam().value;
+TEST_F(SettingsTest, FieldChecksTestTheValueUnderExamination) {
+  const std::vector<CheckCase> cases = {CheckCase{"CTRLTABFG", "SR", true},
+                                        CheckCase{"CTRLTABFG", "AA", true},
+                                        CheckCase{"CTRLTABFG", "  ", true},
+                                        CheckCase{"CTRLTABFG", "ZZ", false},
+                                        CheckCase{"CTRLFLAGMAGA", "S", true},
+                                        CheckCase{"CTRLFLAGMAGA", "N", true},
+                                        CheckCase{"CTRLFLAGMAGA", " ", true},
+                                        CheckCase{"CTRLFLAGMAGA", "X", false},
+                                        CheckCase{"IBANDEFAULT", "DE89370400440532013000", true}};
+  for (const CheckCase& c : cases) {
+    PrivateScope scope(rt);
+    scope.declare("_VAR", txt(c.value));
+    EXPECT_EQ(call(c.function).asLogical(), c.accepted) << c.function << " " << c.value;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Settings, FieldCheckTest,
-                         ::testing::Values(CheckCase{"CTRLTABFG", "SR", true}, CheckCase{"CTRLTABFG", "AA", true},
-                                           CheckCase{"CTRLTABFG", "  ", true}, CheckCase{"CTRLTABFG", "ZZ", false},
-                                           CheckCase{"CTRLFLAGMAGA", "S", true}, CheckCase{"CTRLFLAGMAGA", "N", true},
-                                           CheckCase{"CTRLFLAGMAGA", " ", true}, CheckCase{"CTRLFLAGMAGA", "X", false},
-                                           CheckCase{"IBANDEFAULT", "DE89370400440532013000", true}));
 
 }  // namespace
 }  // namespace kob::company::test

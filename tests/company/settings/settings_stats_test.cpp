@@ -61,7 +61,7 @@ TEST_P(StatsTest, CountsDocumentsRowsAndWarehouseRows) {
   backend->key(kob::key::kEnter);
   EXPECT_FALSE(call("STATMOV").asLogical());
   EXPECT_TRUE(sawText("STATISTICHE MOVIMENTI AZIENDA"));
-  EXPECT_TRUE(sawText("N. Movimenti Contabili " +
+  EXPECT_TRUE(sawText("N. Movimenti Contabili" +
                       Picture::parse("@E 99,999,999").format(Value::number(double(c.expected.rows)), rt.settings())));
   EXPECT_EQ(sawText("N. Movimenti Magazzino"), c.expected.warehouseRows > 0);
 }

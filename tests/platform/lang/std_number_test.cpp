@@ -10,7 +10,7 @@
 #include "platform/lang/stdlib.h"
 #include "std_fixture.h"
 
-namespace kob {
+namespace kob::number_test {
 namespace {
 
 class StdNumber : public testing::StdLibTest {};
@@ -165,4 +165,4 @@ TEST_F(StdNumber, Empty) {
 }
 
 }  // namespace
-}  // namespace kob
+}  // namespace kob::number_test

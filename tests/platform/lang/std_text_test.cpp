@@ -8,7 +8,7 @@
 #include "platform/lang/stdlib.h"
 #include "std_fixture.h"
 
-namespace kob {
+namespace kob::text_test {
 namespace {
 
 class StdText : public testing::StdLibTest {
@@ -200,4 +200,4 @@ TEST_F(StdText, HugeCountsRaiseStringOverflow) {
 }
 
 }  // namespace
-}  // namespace kob
+}  // namespace kob::text_test

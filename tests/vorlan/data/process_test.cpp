@@ -27,10 +27,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kBound = 60s;  // no wait of these tests lasts longer
+constexpr auto kWaitBound = 60s;  // no wait of these tests lasts longer
 
-bool waitForFile(const std::string& path) {
-  auto until = std::chrono::steady_clock::now() + kBound;
+bool waitForMarker(const std::string& path) {
+  auto until = std::chrono::steady_clock::now() + kWaitBound;
   while (!std::filesystem::exists(path)) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(10ms);
@@ -66,7 +66,7 @@ class Worker {
   bool started() const { return started_; }
   // The exit status; -1 when it did not end within the bound (then killed).
   int join() {
-    auto until = std::chrono::steady_clock::now() + kBound;
+    auto until = std::chrono::steady_clock::now() + kWaitBound;
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > until) return -1;
@@ -112,7 +112,7 @@ TEST(DataWorker, Run) {
       ASSERT_TRUE(call("NETAPRFILE", {Value::text("*tabe")}));
     }
     std::ofstream(d + "/ready").put('1');
-    ASSERT_TRUE(waitForFile(d + "/release"));
+    ASSERT_TRUE(waitForMarker(d + "/release"));
     return;
   }
   ASSERT_EQ(r, "counter");
@@ -136,7 +136,7 @@ TEST_F(ProcessTest, HeldRecordAsksAfterFiveSeconds) {
   areas().current()->unlock(0);
   Worker w("holdrec", dir);
   ASSERT_TRUE(w.started());
-  ASSERT_TRUE(waitForFile(file("ready")));
+  ASSERT_TRUE(waitForMarker(file("ready")));
   areas().current()->goTo(1);
   backend->key(key::kEsc);
   EXPECT_FALSE(ok("RECWAIT", {yes(false)}));
@@ -152,7 +152,7 @@ TEST_F(ProcessTest, TableHeldExclusivelyIsReported) {
   areas().closeAll();
   Worker w("holdtabe", dir);
   ASSERT_TRUE(w.started());
-  ASSERT_TRUE(waitForFile(file("ready")));
+  ASSERT_TRUE(waitForMarker(file("ready")));
   backend->key('r');  // Retry once, then Cancel
   backend->key(key::kEsc);
   EXPECT_FALSE(ok("NETAPRFILE", {txt("semnet\xA7tabe")}));

@@ -10,14 +10,14 @@
 namespace kob::forms::test {
 namespace {
 
-struct FakeArea {
+struct GridArea {
   std::vector<std::vector<Value>> recs;  // two fields: text, number
   std::vector<bool> deleted;
   int cur = 0;  // 1-based, 0 none
   int order = 0;
 };
 
-FakeArea& area(Runtime& rt) { return rt.service<FakeArea>(); }
+GridArea& area(Runtime& rt) { return rt.service<GridArea>(); }
 int arg(Args& a, int i) { return static_cast<int>(a[i].asNumber()); }
 
 Value recCount(Runtime& rt, Args&) { return Value::integer(static_cast<int64_t>(area(rt).recs.size())); }
@@ -28,7 +28,7 @@ Value dbGoto(Runtime& rt, Args& a) {
   return Value();
 }
 Value dbAppend(Runtime& rt, Args&) {
-  FakeArea& t = area(rt);
+  GridArea& t = area(rt);
   t.recs.push_back({Value::text("    "), Value::number(0, 5, 0)});
   t.deleted.push_back(false);
   t.cur = static_cast<int>(t.recs.size());
@@ -39,7 +39,7 @@ Value dbDelete(Runtime& rt, Args&) {
   return Value();
 }
 Value dbPack(Runtime& rt, Args&) {
-  FakeArea& t = area(rt);
+  GridArea& t = area(rt);
   std::vector<std::vector<Value>> kept;
   for (size_t i = 0; i < t.recs.size(); ++i)
     if (!t.deleted[i]) kept.push_back(t.recs[i]);

@@ -15,7 +15,7 @@
 namespace kob::forms {
 namespace {
 
-const char* kKeys = "-8#Allega file|GetPdf()\xA7-9|RicMov()\xA7-29#Duplica documento|RicMov()\xA7-5|x()";
+const char* kTipKeys = "-8#Allega file|GetPdf()\xA7-9|RicMov()\xA7-29#Duplica documento|RicMov()\xA7-5|x()";
 
 class TooltipTest : public ::testing::Test {
  protected:
@@ -25,8 +25,8 @@ class TooltipTest : public ::testing::Test {
     for (int r = 0; r < screen.rows(); ++r)
       screen.write(r, 0, std::string(static_cast<size_t>(screen.cols()), static_cast<char>('a' + r % 26)), 0x17);
     // The bar "F9|F10|^F10|F6" at row 20 from column 50.
-    rt.service<KeyClickMap>().set(KeyBar::build(KeyList::parse(kKeys)).clickMap());
-    tip.init(kKeys, 20, 50);
+    rt.service<KeyClickMap>().set(KeyBar::build(KeyList::parse(kTipKeys)).clickMap());
+    tip.init(kTipKeys, 20, 50);
   }
   std::string row19() const { return screen.rowText(19); }
   std::string plain19() const { return std::string(128, 't'); }
@@ -78,8 +78,8 @@ TEST_F(TooltipTest, ClearRestoresTheScreen) {
 }
 
 TEST_F(TooltipTest, MovedLeftToFitTheScreen) {
-  rt.service<KeyClickMap>().set(KeyBar::build(KeyList::parse(kKeys)).clickMap());
-  tip.init(kKeys, 20, 117);  // "^F10" at 124..127
+  rt.service<KeyClickMap>().set(KeyBar::build(KeyList::parse(kTipKeys)).clickMap());
+  tip.init(kTipKeys, 20, 117);  // "^F10" at 124..127
   tip.show(rt, 126);
   EXPECT_EQ(tip.nItem, -29);
   EXPECT_EQ(screen.dumpRect(19, 111, 19, 127), "Duplica documento");
@@ -98,7 +98,7 @@ TEST_F(TooltipTest, BoxOffTheScreenOrEmptyDrawsNothing) {
 }
 
 TEST_F(TooltipTest, ThroughExpressions) {
-  evaluate(rt, std::string("oTip := Vrl_Tooltip(\"") + kKeys + "\", 20, 50)");
+  evaluate(rt, std::string("oTip := Vrl_Tooltip(\"") + kTipKeys + "\", 20, 50)");
   evaluate(rt, "oTip:Show(58)");
   EXPECT_EQ(evaluate(rt, "oTip:nItem").asNumber(), -29);
   EXPECT_EQ(evaluate(rt, "oTip:nRow").asNumber(), 20);

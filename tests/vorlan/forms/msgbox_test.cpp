@@ -23,7 +23,7 @@ class MsgBoxTest : public FormsTest {
   }
 };
 
-KeyEvent k(int code) { return KeyEvent{code}; }
+KeyEvent boxKey(int code) { return KeyEvent{code}; }
 
 TEST_F(MsgBoxTest, ResultsOfEveryBoxForKeys) {
   struct Case {
@@ -33,35 +33,35 @@ TEST_F(MsgBoxTest, ResultsOfEveryBoxForKeys) {
   };
   const Value yes = Value::logical(true), no = Value::logical(false);
   const Case cases[] = {
-      {"VRL_MSGINFO", {k(key::kEnter)}, num(1)},
-      {"VRL_MSGINFO", {k(key::kEsc)}, num(1)},
-      {"VRL_MSGSTOP", {k(key::kEnter)}, num(1)},
-      {"VRL_MSGSTOP", {k(key::kClose)}, num(1)},
-      {"VRL_MSGEXCLAMATION", {k(key::kRight), k(key::kEnter)}, num(1)},
-      {"VRL_MSGOKCANCEL", {k(key::kEnter)}, num(1)},
-      {"VRL_MSGOKCANCEL", {k(key::kRight), k(key::kEnter)}, num(2)},
-      {"VRL_MSGOKCANCEL", {k(key::kTab), k(key::kTab), k(key::kEnter)}, num(1)},
-      {"VRL_MSGOKCANCEL", {k(key::kEsc)}, num(2)},
-      {"VRL_MSGOKCANCEL", {k('a')}, num(2)},
-      {"VRL_MSGYESNO", {k(key::kEnter)}, yes},
-      {"VRL_MSGYESNO", {k(key::kRight), k(key::kEnter)}, no},
-      {"VRL_MSGYESNO", {k(key::kLeft), k(key::kEnter)}, no},
-      {"VRL_MSGYESNO", {k('n')}, no},
-      {"VRL_MSGYESNO", {k('S')}, yes},
-      {"VRL_MSGYESNO", {k(key::kEsc), k(key::kClose), k(key::kEnter)}, yes},  // cannot be closed
-      {"VRL_MSGNOYES", {k(key::kEnter)}, no},
-      {"VRL_MSGNOYES", {k(key::kShiftTab), k(key::kEnter)}, yes},
-      {"VRL_MSGNOYES", {k('s')}, yes},
-      {"VRL_MSGYESNOCANCEL", {k(key::kEnter)}, num(6)},
-      {"VRL_MSGYESNOCANCEL", {k(key::kRight), k(key::kEnter)}, num(7)},
-      {"VRL_MSGYESNOCANCEL", {k(key::kRight), k(key::kRight), k(key::kEnter)}, num(2)},
-      {"VRL_MSGYESNOCANCEL", {k(key::kShiftTab), k(key::kEnter)}, num(2)},
-      {"VRL_MSGYESNOCANCEL", {k(key::kEsc)}, num(2)},
-      {"VRL_MSGYESNOCANCEL", {k(key::kClose)}, num(2)},
-      {"VRL_MSGRETRYCANCEL", {k(key::kEnter)}, num(4)},
-      {"VRL_MSGRETRYCANCEL", {k(key::kRight), k(key::kEnter)}, num(2)},
-      {"VRL_MSGRETRYCANCEL", {k('r')}, num(4)},
-      {"VRL_MSGRETRYCANCEL", {k(key::kEsc)}, num(2)},
+      {"VRL_MSGINFO", {boxKey(key::kEnter)}, num(1)},
+      {"VRL_MSGINFO", {boxKey(key::kEsc)}, num(1)},
+      {"VRL_MSGSTOP", {boxKey(key::kEnter)}, num(1)},
+      {"VRL_MSGSTOP", {boxKey(key::kClose)}, num(1)},
+      {"VRL_MSGEXCLAMATION", {boxKey(key::kRight), boxKey(key::kEnter)}, num(1)},
+      {"VRL_MSGOKCANCEL", {boxKey(key::kEnter)}, num(1)},
+      {"VRL_MSGOKCANCEL", {boxKey(key::kRight), boxKey(key::kEnter)}, num(2)},
+      {"VRL_MSGOKCANCEL", {boxKey(key::kTab), boxKey(key::kTab), boxKey(key::kEnter)}, num(1)},
+      {"VRL_MSGOKCANCEL", {boxKey(key::kEsc)}, num(2)},
+      {"VRL_MSGOKCANCEL", {boxKey('a')}, num(2)},
+      {"VRL_MSGYESNO", {boxKey(key::kEnter)}, yes},
+      {"VRL_MSGYESNO", {boxKey(key::kRight), boxKey(key::kEnter)}, no},
+      {"VRL_MSGYESNO", {boxKey(key::kLeft), boxKey(key::kEnter)}, no},
+      {"VRL_MSGYESNO", {boxKey('n')}, no},
+      {"VRL_MSGYESNO", {boxKey('S')}, yes},
+      {"VRL_MSGYESNO", {boxKey(key::kEsc), boxKey(key::kClose), boxKey(key::kEnter)}, yes},  // cannot be closed
+      {"VRL_MSGNOYES", {boxKey(key::kEnter)}, no},
+      {"VRL_MSGNOYES", {boxKey(key::kShiftTab), boxKey(key::kEnter)}, yes},
+      {"VRL_MSGNOYES", {boxKey('s')}, yes},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kEnter)}, num(6)},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kRight), boxKey(key::kEnter)}, num(7)},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kRight), boxKey(key::kRight), boxKey(key::kEnter)}, num(2)},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kShiftTab), boxKey(key::kEnter)}, num(2)},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kEsc)}, num(2)},
+      {"VRL_MSGYESNOCANCEL", {boxKey(key::kClose)}, num(2)},
+      {"VRL_MSGRETRYCANCEL", {boxKey(key::kEnter)}, num(4)},
+      {"VRL_MSGRETRYCANCEL", {boxKey(key::kRight), boxKey(key::kEnter)}, num(2)},
+      {"VRL_MSGRETRYCANCEL", {boxKey('r')}, num(4)},
+      {"VRL_MSGRETRYCANCEL", {boxKey(key::kEsc)}, num(2)},
   };
   paintBackground();
   const std::vector<Cell> before = cells();

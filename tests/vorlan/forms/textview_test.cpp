@@ -49,7 +49,7 @@ class TextViewTest : public FormsTest {
   fs::path dir_;
 };
 
-KeyEvent k(int code) { return KeyEvent{code}; }
+KeyEvent viewKey(int code) { return KeyEvent{code}; }
 
 TEST_F(TextViewTest, PagesByLinesAndStopsAtBothEnds) {
   files::File f = open(numbered(12));
@@ -84,13 +84,13 @@ TEST_F(TextViewTest, PagesByLinesAndStopsAtBothEnds) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(&s - steps));
-    EXPECT_TRUE(v.apply(k(s.key)));
+    EXPECT_TRUE(v.apply(viewKey(s.key)));
     EXPECT_EQ(v.topOffset(), s.top);
     EXPECT_EQ(v.endOnScreen(), s.end);
     EXPECT_EQ(screen().rowText(0), s.firstRow);
   }
   EXPECT_EQ(screen().rowText(4), "riga 12");
-  EXPECT_FALSE(v.apply(k(key::kEsc)));
+  EXPECT_FALSE(v.apply(viewKey(key::kEsc)));
   EXPECT_FALSE(v.apply(KeyEvent{key::kRightDown, 0, 2, 2}));
 }
 
@@ -109,11 +109,11 @@ TEST_F(TextViewTest, EveryLineEndMovesByOneLine) {
     SCOPED_TRACE(c.name);
     files::File f = open(write(std::string(c.name) + ".txt", c.text));
     TextViewer v(rt, f);
-    v.apply(k(key::kPgDn));
+    v.apply(viewKey(key::kPgDn));
     EXPECT_EQ(screen().rowText(1), "bb");
     const char* firsts[] = {"bb", nullptr, "ccc", "d", "d"};  // d..h fill the screen
     for (const char* first : firsts) {
-      v.apply(k(key::kDown));
+      v.apply(viewKey(key::kDown));
       if (first) EXPECT_EQ(screen().rowText(0), first);
       else EXPECT_EQ(screen().rowText(0), std::string(20, 'x'));
     }
@@ -121,12 +121,12 @@ TEST_F(TextViewTest, EveryLineEndMovesByOneLine) {
     EXPECT_EQ(screen().rowText(4), "h");
     const char* backs[] = {"ccc", nullptr, "bb", "a", "a"};
     for (const char* first : backs) {
-      v.apply(k(key::kUp));
+      v.apply(viewKey(key::kUp));
       if (first) EXPECT_EQ(screen().rowText(0), first);
       else EXPECT_EQ(screen().rowText(0), std::string(20, 'x'));
     }
     EXPECT_EQ(v.topOffset(), 0u);
-    v.apply(k(key::kCtrlPgDn));
+    v.apply(viewKey(key::kCtrlPgDn));
     EXPECT_EQ(screen().rowText(0), "e");
     EXPECT_EQ(screen().rowText(3), "h");
     EXPECT_EQ(screen().rowText(4), "");
@@ -138,7 +138,7 @@ TEST_F(TextViewTest, ScrollsSidewaysWithinTheLongestLine) {
   for (int i = 0; i < 5; ++i) longLine += "0123456789";
   files::File f = open(write("larga.txt", "corta\r\n" + longLine + "\r\nfine\r\n"));
   TextViewer v(rt, f);
-  v.apply(k(key::kPgDn));
+  v.apply(viewKey(key::kPgDn));
   struct Step {
     int key;
     int col;
@@ -149,20 +149,20 @@ TEST_F(TextViewTest, ScrollsSidewaysWithinTheLongestLine) {
                         {key::kCtrlRight, 31}, {key::kHome, 1},     {key::kCtrlRight, 6},  {key::kLeft, 5}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(&s - steps));
-    v.apply(k(s.key));
+    v.apply(viewKey(s.key));
     EXPECT_EQ(v.firstColumn(), s.col);
   }
   EXPECT_EQ(screen().rowText(1), "45678901234567890123");
   EXPECT_EQ(screen().rowText(0), "a");
-  v.apply(k(key::kEnd));
+  v.apply(viewKey(key::kEnd));
   EXPECT_EQ(screen().rowText(1), "01234567890123456789");
   EXPECT_EQ(screen().rowText(2), "");
   // a page whose lines all fit does not move sideways
   files::File g = open(write("stretta.txt", "abc\r\ndef\r\n"));
   TextViewer narrow(rt, g);
-  narrow.apply(k(key::kPgDn));
+  narrow.apply(viewKey(key::kPgDn));
   for (int key : {key::kRight, key::kCtrlRight, key::kEnd}) {
-    narrow.apply(k(key));
+    narrow.apply(viewKey(key));
     EXPECT_EQ(narrow.firstColumn(), 1);
   }
 }
@@ -170,17 +170,17 @@ TEST_F(TextViewTest, ScrollsSidewaysWithinTheLongestLine) {
 TEST_F(TextViewTest, StripesToggleWithSpace) {
   files::File f = open(numbered(3));
   TextViewer v(rt, f);
-  v.apply(k(key::kPgDn));
+  v.apply(viewKey(key::kPgDn));
   auto attrs = [&] {
     std::vector<int> a;
     for (int r = 0; r < 5; ++r) a.push_back(screen().attrAt(r, 10));
     return a;
   };
   EXPECT_EQ(attrs(), (std::vector<int>{0xF0, 0x70, 0xF0, 0x70, 0xF0}));
-  v.apply(k(key::kSpace));
+  v.apply(viewKey(key::kSpace));
   EXPECT_FALSE(v.striped());
   EXPECT_EQ(attrs(), (std::vector<int>{0x70, 0x70, 0x70, 0x70, 0x70}));
-  v.apply(k(key::kSpace));
+  v.apply(viewKey(key::kSpace));
   EXPECT_EQ(attrs(), (std::vector<int>{0xF0, 0x70, 0xF0, 0x70, 0xF0}));
   EXPECT_EQ(screen().rowText(3), "");  // rows past the end are blank
 }
