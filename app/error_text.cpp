@@ -9,6 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/form_engine.h"
 
 namespace kob::app {
 namespace {
@@ -134,14 +135,35 @@ std::string errorMessageText(const ErrorObject& e) {
   return out;
 }
 
+namespace {
+
+// The names whose values hold what a password field is typing: the value
+// array of every open form with such a field (named after the form) and the
+// edit variable _VAR.
+std::set<std::string> formSecretNames(Runtime& rt) {
+  std::set<std::string> names;
+  auto* current = rt.findService<forms::CurrentForm>();
+  for (const forms::FormEngine* f = current ? current->form.get() : nullptr; f; f = f->savedForm())
+    for (int pos = 1; pos <= f->size(); ++pos)
+      if (f->get(pos).password()) {
+        names.insert(upperName(f->formName()));
+        names.insert("_VAR");
+        break;
+      }
+  return names;
+}
+
+}  // namespace
+
 std::string dynamicVarsText(Runtime& rt, VarScope scope) {
   Variables& vars = rt.service<Variables>();
+  const std::set<std::string> secrets = formSecretNames(rt);
   std::vector<Variables::Visible> list =
       scope == VarScope::kPrivate ? vars.visiblePrivates() : publicsOf(vars);
   std::string out;
   for (const Variables::Visible& v : list)
     out += "\n(" + std::string(1, typeLetter(v.value.type())) + ") " + v.name + " := " +
-           loggedValueText(v.name, v.value);
+           (secrets.count(upperName(v.name)) ? "***" : loggedValueText(v.name, v.value));
   return out;
 }
 

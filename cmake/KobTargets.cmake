@@ -10,7 +10,7 @@
 option(KOB_UNITY "Compile the sources of each folder in batches" ON)
 set(KOB_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
-  platform/dbf platform/lang company vorlan/users app tools
+  company vorlan/users app tools
   tests/company tests/vorlan/users tests/app tests/tools)
 
 # kob_unity(<target>): a unity build for <target> unless its folder is listed
@@ -38,8 +38,34 @@ function(kob_library name)
   kob_unity(${name})
 endfunction()
 
+# The test programs' shared definitions and their one precompiled header:
+# GoogleTest's headers are the heaviest part of every test file, parsed once
+# for the whole build by kob_test_pch and reused by every test program (a
+# test program adding compile definitions or options of its own keeps them
+# out of these headers).
+function(kob_test_common target)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    KOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KOB_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+    KOB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+function(kob_test_pch)
+  if(TARGET kob_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/kob_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The test programs' precompiled header.\n")
+  add_library(kob_test_pch OBJECT ${source})
+  kob_test_common(kob_test_pch)
+  target_precompile_headers(kob_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <functional>)
+endfunction()
+
 # kob_test(<name> DEPS <libs...> [TIMEOUT s]): one GoogleTest program from every
-# .cpp of the current folder, its cases discovered into CTest.
+# .cpp of the current folder, its cases discovered into CTest. Each case runs
+# in a process of its own: the program is linked position-dependent, which
+# spares every start the relocation of its data.
 function(kob_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -47,13 +73,11 @@ function(kob_test name)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # GoogleTest's headers are the heaviest part of every test file: parse them once.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <functional>)
-  target_compile_definitions(${name} PRIVATE
-    KOB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    KOB_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
-    KOB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  kob_test_common(${name})
+  kob_test_pch()
+  target_precompile_headers(${name} REUSE_FROM kob_test_pch)
+  target_link_options(${name} PRIVATE -no-pie)
   kob_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})

@@ -13,13 +13,13 @@ namespace {
 
 constexpr size_t kBatchPages = 256;
 
-size_t trailingPad(std::string_view k, uint8_t pad) {
+size_t countTrailingPad(std::string_view k, uint8_t pad) {
   size_t n = 0;
   while (n < k.size() && static_cast<uint8_t>(k[k.size() - 1 - n]) == pad) ++n;
   return n;
 }
 
-size_t commonPrefix(std::string_view a, std::string_view b) {
+size_t sharedPrefixLength(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size()), i = 0;
   while (i < n && a[i] == b[i]) ++i;
   return i;
@@ -60,9 +60,9 @@ uint32_t CdxBulkBuilder::run(const CdxFeed& next, bool unique) {
 }
 
 void CdxBulkBuilder::addToLeaf(const std::string& key, uint32_t recno) {
-  size_t trail = trailingPad(key, pad_);
+  size_t trail = countTrailingPad(key, pad_);
   size_t n = leaf_.count();
-  size_t dup = n ? std::min(commonPrefix(leaf_.lastKey(), key), keyLength_ - trail) : 0;
+  size_t dup = n ? std::min(sharedPrefixLength(leaf_.lastKey(), key), keyLength_ - trail) : 0;
   size_t data = keyLength_ - dup - trail;
   uint32_t maxRecno = std::max(maxRecno_, recno);
   size_t bytes = CdxLeafBits::forNode(keyLength_, maxRecno).bytes;

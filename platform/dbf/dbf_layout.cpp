@@ -36,7 +36,7 @@ bool validName(std::string_view n) {
   return true;
 }
 
-std::string upper(std::string_view s) {
+std::string upperField(std::string_view s) {
   std::string r(s);
   for (auto& c : r)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -57,8 +57,8 @@ std::string DbfLayout::validate(std::vector<FieldDef>& fields) {
   uint32_t offset = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     auto& f = fields[i];
-    f.name = upper(f.name);
-    f.type = static_cast<char>(upper(std::string(1, f.type))[0]);
+    f.name = upperField(f.name);
+    f.type = static_cast<char>(upperField(std::string(1, f.type))[0]);
     if (!validName(f.name)) return "bad field name " + f.name;
     for (size_t j = 0; j < i; ++j)
       if (fields[j].name == f.name) return "duplicate field " + f.name;
@@ -116,7 +116,7 @@ std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize,
     FieldDef f;
     size_t nameLen = 0;
     while (nameLen < 11 && d[nameLen] != '\0') ++nameLen;
-    f.name = upper(trimBlanks(d.substr(0, nameLen)));
+    f.name = upperField(trimBlanks(d.substr(0, nameLen)));
     f.type = d[11];
     f.length = static_cast<uint8_t>(d[16]);
     f.decimals = static_cast<uint8_t>(d[17]);
@@ -185,7 +185,7 @@ std::string DbfLayout::recCountBytes(uint32_t count, Date d) {
 }
 
 int DbfLayout::fieldIndex(std::string_view name) const {
-  std::string n = upper(name);
+  std::string n = upperField(name);
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].name == n) return static_cast<int>(i);
   return -1;

@@ -8,7 +8,7 @@
 namespace kob::dbf {
 namespace {
 
-using Entry = std::pair<std::string, uint32_t>;
+using KeyedRecord = std::pair<std::string, uint32_t>;
 
 std::string baseTagName(std::string_view path) {
   size_t slash = path.find_last_of("/:");
@@ -45,15 +45,15 @@ class PositionGuard {
 // ("" when they agree). A unique tag holds one record for each key (any of them,
 // since the first one may have changed its key since); a tag built with WHILE
 // holds part of them.
-std::string compareEntries(const TableOrder& o, std::vector<Entry> stored, std::vector<Entry> expected) {
+std::string compareEntries(const TableOrder& o, std::vector<KeyedRecord> stored, std::vector<KeyedRecord> expected) {
   std::sort(stored.begin(), stored.end());
   std::sort(expected.begin(), expected.end());
   if (o.partial || o.info().unique) {
     if (!std::includes(expected.begin(), expected.end(), stored.begin(), stored.end()))
       return "entries without their records";
     if (!o.info().unique) return {};
-    auto sameKey = [](const Entry& a, const Entry& b) { return a.first == b.first; };
-    auto keysOf = [&](std::vector<Entry> v) {
+    auto sameKey = [](const KeyedRecord& a, const KeyedRecord& b) { return a.first == b.first; };
+    auto keysOf = [&](std::vector<KeyedRecord> v) {
       v.erase(std::unique(v.begin(), v.end(), sameKey), v.end());
       return v.size();
     };
@@ -70,7 +70,7 @@ std::string compareEntries(const TableOrder& o, std::vector<Entry> stored, std::
 
 bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
                           const std::function<void(uint32_t, uint32_t)>& progress) {
-  std::vector<Entry> entries;
+  std::vector<KeyedRecord> entries;
   Ref<ErrorObject> err;
   uint32_t total = table_->recCount();
   uint32_t step = std::max<uint32_t>(1, total / 10000);
@@ -299,7 +299,7 @@ std::vector<std::string> WorkArea::verify() {
   uint32_t total = table_->recCount();
   for (auto& o : table_->orders()) {
     if (table_->shared()) o.file->refresh();
-    std::vector<Entry> stored, expected;
+    std::vector<KeyedRecord> stored, expected;
     std::string problem;
     if (!o.file->verifyTag(o.tag, stored, problem)) {
       problems.push_back(o.name() + ": " + problem);

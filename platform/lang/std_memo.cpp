@@ -71,12 +71,12 @@ WrapArgs wrapArgs(const Args& a, int widthArg, int tabArg, int wrapArg) {
   return w;
 }
 
-bool optNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
+bool absentOrNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
 bool optLogical(const Args& a, int i) { return !a.has(i) || a[i].isLogical(); }
 
 // MLCount(text [, width [, tab size [, wrap]]]).
 Value mlCount(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !optNumber(a, 1) || !optNumber(a, 2) || !optLogical(a, 3))
+  if (!a[0].isText() || !absentOrNumber(a, 1) || !absentOrNumber(a, 2) || !optLogical(a, 3))
     return argumentError(rt, "MLCOUNT", a, 1134);
   WrapArgs w = wrapArgs(a, 1, 2, 3);
   return Value::integer(static_cast<int64_t>(wrapLines(a[0].asText(), w.width, w.tab, w.wrap).size()));
@@ -84,7 +84,7 @@ Value mlCount(Runtime& rt, Args& a) {
 
 // MemoLine(text [, width [, line number [, tab size [, wrap]]]]): the line padded to the width.
 Value memoLine(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !optNumber(a, 1) || !optNumber(a, 2) || !optNumber(a, 3) || !optLogical(a, 4))
+  if (!a[0].isText() || !absentOrNumber(a, 1) || !absentOrNumber(a, 2) || !absentOrNumber(a, 3) || !optLogical(a, 4))
     return argumentError(rt, "MEMOLINE", a, 1135);
   WrapArgs w = wrapArgs(a, 1, 3, 4);
   int64_t n = a.has(2) ? toInteger(a[2].asNumber()) : 1;

@@ -21,8 +21,8 @@ Value overflow(Runtime& rt, std::string_view function, const Args& a) {
   return rt.raise(e);
 }
 
-int64_t num(const Args& a, int i) { return toInteger(a[i].asNumber()); }
-bool optNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
+int64_t integerArg(const Args& a, int i) { return toInteger(a[i].asNumber()); }
+bool numberOrMissing(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
 Value integer(size_t n) { return Value::integer(static_cast<int64_t>(n)); }
 
 Value len(Runtime& rt, Args& a) {
@@ -34,29 +34,29 @@ Value len(Runtime& rt, Args& a) {
 Value left(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isNumber()) return argumentError(rt, "LEFT", a, 1124);
   std::string_view s = a[0].asText();
-  int64_t n = std::clamp<int64_t>(num(a, 1), 0, static_cast<int64_t>(s.size()));
+  int64_t n = std::clamp<int64_t>(integerArg(a, 1), 0, static_cast<int64_t>(s.size()));
   return Value::text(s.substr(0, static_cast<size_t>(n)));
 }
 
 Value right(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isNumber()) return argumentError(rt, "RIGHT", a, 1124);
   std::string_view s = a[0].asText();
-  int64_t n = std::clamp<int64_t>(num(a, 1), 0, static_cast<int64_t>(s.size()));
+  int64_t n = std::clamp<int64_t>(integerArg(a, 1), 0, static_cast<int64_t>(s.size()));
   return Value::text(s.substr(s.size() - static_cast<size_t>(n)));
 }
 
 // SubStr(text, start [, count]): a negative start counts from the end; 0 is 1.
 Value subStr(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !a[1].isNumber() || !optNumber(a, 2)) return argumentError(rt, "SUBSTR", a, 1110);
+  if (!a[0].isText() || !a[1].isNumber() || !numberOrMissing(a, 2)) return argumentError(rt, "SUBSTR", a, 1110);
   std::string_view s = a[0].asText();
   const int64_t size = static_cast<int64_t>(s.size());
-  int64_t start = num(a, 1);
+  int64_t start = integerArg(a, 1);
   if (start < 0)
     start = std::max<int64_t>(size + start, 0);
   else if (start > 0)
     start -= 1;
   if (start >= size) return Value::text("");
-  int64_t count = a.has(2) ? std::clamp<int64_t>(num(a, 2), 0, size - start) : size - start;
+  int64_t count = a.has(2) ? std::clamp<int64_t>(integerArg(a, 2), 0, size - start) : size - start;
   return Value::text(s.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
 }
 
@@ -133,7 +133,7 @@ enum class Pad { Right, Left, Centre };
 Value pad(Runtime& rt, Args& a, Pad how, std::string_view name) {
   auto subject = padSubject(rt, a[0]);
   if (!subject || !a[1].isNumber() || (a.has(2) && !a[2].isText())) return argumentError(rt, name, a, 1120);
-  int64_t n = num(a, 1);
+  int64_t n = integerArg(a, 1);
   if (n > kMaxText) return overflow(rt, name, a);
   if (n <= 0) return Value::text("");
   const size_t width = static_cast<size_t>(n);
@@ -150,7 +150,7 @@ Value padC(Runtime& rt, Args& a) { return pad(rt, a, Pad::Centre, "PADC"); }
 
 Value space(Runtime& rt, Args& a) {
   if (!a[0].isNumber()) return argumentError(rt, "SPACE", a, 1105);
-  int64_t n = num(a, 0);
+  int64_t n = integerArg(a, 0);
   if (n > kMaxText) return overflow(rt, "SPACE", a);
   return Value::text(std::string(static_cast<size_t>(std::max<int64_t>(n, 0)), ' '));
 }
@@ -158,7 +158,7 @@ Value space(Runtime& rt, Args& a) {
 Value replicate(Runtime& rt, Args& a) {
   if (!a[0].isText() || !a[1].isNumber()) return argumentError(rt, "REPLICATE", a, 1106);
   std::string_view s = a[0].asText();
-  int64_t n = std::max<int64_t>(num(a, 1), 0);
+  int64_t n = std::max<int64_t>(integerArg(a, 1), 0);
   if (s.empty()) return Value::text("");
   if (n > kMaxText / static_cast<int64_t>(s.size())) return overflow(rt, "REPLICATE", a);
   std::string out;
@@ -169,12 +169,12 @@ Value replicate(Runtime& rt, Args& a) {
 
 // StrTran(text, search [, replacement [, first occurrence [, count]]]).
 Value strTran(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !a[1].isText() || (a.has(2) && !a[2].isText()) || !optNumber(a, 3) || !optNumber(a, 4))
+  if (!a[0].isText() || !a[1].isText() || (a.has(2) && !a[2].isText()) || !numberOrMissing(a, 3) || !numberOrMissing(a, 4))
     return argumentError(rt, "STRTRAN", a, 1126);
   std::string_view s = a[0].asText(), search = a[1].asText(), with = a[2].asText();
   if (search.empty()) return a[0];
-  const int64_t first = a.has(3) ? std::max<int64_t>(num(a, 3), 1) : 1;
-  const int64_t count = a.has(4) ? num(a, 4) : INT64_MAX;
+  const int64_t first = a.has(3) ? std::max<int64_t>(integerArg(a, 3), 1) : 1;
+  const int64_t count = a.has(4) ? integerArg(a, 4) : INT64_MAX;
   std::string out;
   int64_t seen = 0, done = 0;
   size_t pos = 0;
@@ -198,15 +198,15 @@ Value stuff(Runtime& rt, Args& a) {
     return argumentError(rt, "STUFF", a, 1127);
   std::string s = a[0].textCopy();
   const int64_t size = static_cast<int64_t>(s.size());
-  int64_t start = std::clamp<int64_t>(num(a, 1), 1, size + 1) - 1;
-  int64_t del = std::clamp<int64_t>(num(a, 2), 0, size - start);
+  int64_t start = std::clamp<int64_t>(integerArg(a, 1), 1, size + 1) - 1;
+  int64_t del = std::clamp<int64_t>(integerArg(a, 2), 0, size - start);
   s.replace(static_cast<size_t>(start), static_cast<size_t>(del), a[3].asText());
   return Value::text(s);
 }
 
 Value chr(Runtime& rt, Args& a) {
   if (!a[0].isNumber()) return argumentError(rt, "CHR", a, 1104);
-  int64_t n = ((num(a, 0) % 256) + 256) % 256;
+  int64_t n = ((integerArg(a, 0) % 256) + 256) % 256;
   return Value::text(std::string(1, static_cast<char>(n)));
 }
 

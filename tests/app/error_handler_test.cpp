@@ -12,6 +12,11 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/recover.h"
 #include "platform/lang/variables.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/lang/stdlib.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/message_functions.h"
 
 namespace kob::app {
 namespace {
@@ -164,6 +169,46 @@ TEST(AppTraceText, FramesLocalsVariablesAndSettings) {
   EXPECT_EQ(sets.find("EXACT           := .F.\nFIXED           := .F.\nDECIMALS        := 2\n"), 0u) << sets;
   EXPECT_LT(sets.find("AUTOSHARE"), sets.find("LANGUAGE"));
   EXPECT_LT(sets.find("TRIMFILENAME"), sets.find("CODEPAGE"));
+}
+
+// What a password field is typing stays out of the log: the form's value
+// array and _VAR are written as "***" while such a form is open.
+TEST(AppTraceText, PasswordFieldValuesAreHidden) {
+  Runtime rt;
+  registerStandardLibrary(rt);
+  registerLanguageFunctions(rt);
+  forms::registerMessageFunctions(rt);
+  forms::registerFormEngine(rt);
+  auto backend = std::make_unique<HeadlessBackend>();
+  backend->text("rossi");
+  backend->key(key::kEnter);
+  backend->text("segreta");
+  backend->key(key::kEnter);
+  backend->key(key::kEsc);
+  rt.service<Console>().setBackend(std::move(backend));
+  static std::string logged;
+  rt.functions().add("LOGNOW", [](Runtime& r, Args&) {
+    logged = dynamicVarsText(r, VarScope::kPrivate);
+    return Value::logical(true);
+  });
+  PrivateScope scope(rt);
+  scope.declare("cUtente", Value::text(std::string(8, ' ')));
+  scope.declare("cSegno", Value::text(std::string(8, ' ')));
+  forms::FormSpec f;
+  f.name = "accesso";
+  f.sizeAndTexts = "4004Accesso";
+  forms::FieldTexts user, word;
+  user.source = "cUtente";
+  user.picture = "@!";
+  word.source = "cSegno";
+  word.picture = "p@!";
+  word.valid = "LogNow()";
+  f.field(0, 1, user).field(1, 1, word);
+  forms::dataEntry(rt, f);
+  EXPECT_EQ(logged.find("SEGRETA"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("ACCESSO := ***"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("_VAR := ***"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("(C) CUTENTE := \"        \""), std::string::npos) << logged;  // other names as they are
 }
 
 TEST(AppTraceText, OpenTablesWithRelations) {
