@@ -19,6 +19,8 @@
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message.h"
+#include "vorlan/users/login_prompt.h"
+#include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::app {
@@ -65,9 +67,10 @@ void ensureMunicipalities(Runtime& rt) {
 }
 
 // The direct opening of one company folder when another program started us:
-// company, year and folder from the switches, no selection form, no login
-// (the user is the one "/U:" named). A failed archive version test ends the
-// run with exit code 10.
+// company, year and folder from the switches, no selection form; the user
+// "/U:" names is taken without a login only when it has no password. A
+// failed archive version test ends the run with exit code 10, a login left
+// with Esc with 0.
 void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::string& codan) {
   std::string folder = AppInit::switchValue(rt, "/N:");
   if (folder.empty())
@@ -77,6 +80,7 @@ void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::strin
   if (auto failed = callIfRegistered(rt, "TESTVER", {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())
     throw ProgramExit(kArchiveTestFailed);
+  if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt)) throw ProgramExit(0);
   rt.service<Console>().setTitle("Kobix - " + rt.settings().defaultPath);
   if (auto maga = callIfRegistered(rt, "SETTAFLAGMAGA"))
     rt.service<Variables>().setPublic("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));

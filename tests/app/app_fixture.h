@@ -58,6 +58,13 @@ inline const std::string& fixtureContainer() {
   return bytes;
 }
 
+// The program's own resources (its table definitions and forms above all).
+inline const std::string& programContainer() {
+  static const std::string bytes =
+      rescomp::ResourceTree::compile(KOB_SOURCE_DIR "/resources", "KOB", "1.6.029").container;
+  return bytes;
+}
+
 // The company selection of these tests: start-up goes on to the main menu
 // in the folders the switches gave (the selection has its own tests, and the
 // road test runs it for real).
@@ -78,6 +85,12 @@ class AppRuntime {
   }
   Runtime& rt() { return rt_; }
   const StartInfo& start() const { return start_; }
+  // Runs over the program's own resources instead of the small fixture
+  // ones, with the forms loaded from them as the program loads them.
+  void useProgramResources() {
+    start_.resources = programContainer();
+    Program::installResourceLoaders(rt_, start_);
+  }
   // The body's result, or the code of the ProgramExit that ended it.
   // MAIN ends in the main menu: the script chooses "Esci" there.
   int run(const std::function<int(Runtime&)>& body) {

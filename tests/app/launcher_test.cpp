@@ -1,16 +1,17 @@
 // MAIN started by another program ("/R:"), on a data root prepared with the
 // demo data: the company folder comes from the switches, with no company
-// selection form and no login; a failed archive version test ends the run
-// with exit code 10 before the main menu.
+// selection form; a user without a password is taken without a login, a user
+// with one still logs in; a failed archive version test ends the run with
+// exit code 10 before the main menu.
 #include <gtest/gtest.h>
 
 #include "app/main_program.h"
 #include "app_fixture.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
 #include "process_runner.h"
-#include "tools/rescomp/resource_tree.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::app {
@@ -23,13 +24,6 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
-
-// The program's own resources (its table definitions above all).
-const std::string& programResources() {
-  static const std::string bytes =
-      rescomp::ResourceTree::compile(KOB_SOURCE_DIR "/resources", "KOB", "1.6.029").container;
-  return bytes;
-}
 
 class LauncherTest : public ::testing::Test {
  protected:
@@ -48,9 +42,8 @@ class LauncherTest : public ::testing::Test {
   std::string exe() const { return dir_.str() + "/bin/kob"; }
   // MAIN over the program's resources; the exit code.
   static int runMain(AppRuntime& app) {
-    StartInfo start = app.start();
-    start.resources = programResources();
-    return app.run([&](Runtime& rt) { return MainProgram::run(rt, start); });
+    app.useProgramResources();
+    return app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); });
   }
   static std::string publicText(Runtime& rt, const char* name) {
     const Value* v = rt.service<Variables>().find(name);
@@ -77,7 +70,7 @@ Value warehouseNoted(Runtime& rt, Args&) {
 }
 
 TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionOrLogin) {
-  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:1999", "/N:demo", "/U:999"}));
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:1999", "/N:demo", "/U:000"}));
   app.rt().functions().add("TESTVER", versionTestPassed);
   // The headless script holds one key, "e" for "Esci": a selection or login
   // form would take it and then find no more input.
@@ -90,12 +83,26 @@ TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionOrLogin) {
   EXPECT_TRUE(rt.service<Variables>().find("MAGA")->isLogical());
   EXPECT_EQ(rt.service<Console>().headless()->title(), "Kobix - " + root() + "/2002/demo.001");
   EXPECT_EQ(publicText(rt, "TESTVER_CALLS"), "1.6.029|100|;");
-  EXPECT_EQ(rt.service<users::UserState>().code(), "999");
-  EXPECT_EQ(evaluate(rt, "ThisApp():cUser").asText(), "999");
+  EXPECT_EQ(rt.service<users::UserState>().code(), "000");
+  EXPECT_EQ(evaluate(rt, "ThisApp():cUser").asText(), "000");
+}
+
+TEST_F(LauncherTest, AUserWithAPasswordStillLogsIn) {
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002", "/N:demo", "/U:999"}));
+  app.rt().functions().add("TESTVER", versionTestPassed);
+  HeadlessBackend* keys = app.rt().service<Console>().headless();
+  ASSERT_NE(keys, nullptr);
+  keys->key(key::kEnter);  // the name proposed is the administrator's
+  keys->text("KOBADMIN");
+  keys->key(key::kF10);
+  const int code = runMain(app);
+  ASSERT_EQ(code, 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
+  EXPECT_EQ(app.rt().service<users::UserState>().code(), "999");
+  EXPECT_EQ(keys->scriptLeft(), 0u);
 }
 
 TEST_F(LauncherTest, CompanyFolderFoundByCodeWhenNotNamed) {
-  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002"}));
+  AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002", "/U:000"}));
   app.rt().functions().add("TESTVER", versionTestPassed);
   ASSERT_EQ(runMain(app), 0);
   EXPECT_EQ(app.rt().settings().defaultPath, root() + "/2002/demo.001");

@@ -91,8 +91,9 @@ void makeLaunchedCompany(const testing::fs::path& root) {
 
 TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
   makeLaunchedCompany(dir_.path());
-  AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda"}));
-  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+  AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda", "/U:000"}));
+  app.useProgramResources();  // the launcher's user is checked in the company's code table
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0) << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(7)").asNumber(), 0x57);
 }
@@ -111,9 +112,10 @@ TEST_F(AppStartupTest, StartedByAnotherProgramOpensTheCompanyDirectly) {
     std::vector<std::string> args;
     std::string dataPath;
   };
-  for (const Case& c : {Case{{"/R:ALTRO", "/A:042", "/E:2023", "/N:ditta"}, "2023|ditta.042"},
-                        Case{{"/R:ALTRO", "/A:042", "/E:2023"}, "2023|ROSSI042.042"}}) {
+  for (const Case& c : {Case{{"/R:ALTRO", "/A:042", "/E:2023", "/N:ditta", "/U:000"}, "2023|ditta.042"},
+                        Case{{"/R:ALTRO", "/A:042", "/E:2023", "/U:000"}, "2023|ROSSI042.042"}}) {
     AppRuntime app(exe(), folders(c.args));
+    app.useProgramResources();  // the launcher's user is checked in the company's code table
     app.rt().functions().add("SETDATAPATH", recordDataPath);
     app.rt().functions().add("AZFILENAME", companyFolder);
     app.rt().functions().add("SETTAFLAGMAGA", warehouseOn);

@@ -226,6 +226,21 @@ void offerAccountUser(Runtime& rt, UserTable& users, const std::string& account)
   if (!builtin) forms::msgInfo(rt, "Occorre abilitare l'utente appena inserito\nutilizzando un accesso amministrativo");
 }
 
+// The end of a login: the chosen user logged in, or nobody and the quit
+// request when none was chosen; every table closed.
+bool finishLogin(Runtime& rt, UserTable& users, const std::optional<std::string>& chosen) {
+  UserState& state = rt.service<UserState>();
+  if (!chosen) {
+    state.requestQuit();
+    closeEverything(rt);
+    return false;
+  }
+  users.seekCode(*chosen);
+  login(rt, users);
+  closeEverything(rt);
+  return !state.quitRequested();
+}
+
 }  // namespace
 
 bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
@@ -244,15 +259,24 @@ bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
   } else {
     chosen = askUntilAccepted(rt, *users, prompt, account, false);
   }
-  if (!chosen) {
-    state.requestQuit();
+  return finishLogin(rt, *users, chosen);
+}
+
+bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt) {
+  UserState& state = rt.service<UserState>();
+  state.clearQuit();
+  state.setCode(rt, "");  // nobody until the user is settled
+  auto users = UserTable::open(rt);
+  if (!users) return false;
+  ensureBuiltins(rt, *users);
+  std::optional<UserRecord> r = code.empty() ? std::nullopt : users->find(code);
+  if (r && !r->disabled() && !r->hasPassword()) {
     closeEverything(rt);
-    return false;
+    state.setCode(rt, std::string(code));
+    return true;
   }
-  users->seekCode(*chosen);
-  login(rt, *users);
-  closeEverything(rt);
-  return !state.quitRequested();
+  const std::string name = r ? trimmed(r->name) : upper(trimmed(state.account())).substr(0, 20);
+  return finishLogin(rt, *users, askUntilAccepted(rt, *users, prompt, name, true));
 }
 
 }  // namespace kob::users

@@ -67,4 +67,11 @@ using LoginPrompt = std::function<std::optional<Credentials>(Runtime&, const std
 // request is set; the registered GETUSER and CHANGEUSER then end the run).
 bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt);
 
+// The user of a run started by another program ("/R:"), which has no
+// company selection: the code it names is taken as it is when that user
+// exists, is enabled and has no password; in every other case the login
+// form asks until a user is accepted (that user's name proposed), so a
+// password is never skipped. False as getUser.
+bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt);
+
 }  // namespace kob::users
