@@ -24,6 +24,16 @@ struct ProcessResult {
   bool timedOut = false;
 };
 
+// Places the program at `to` (a hard link where the disk allows it: the
+// program is large), so that what it writes beside itself stays in a
+// temporary folder.
+inline void placeProgram(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::create_directories(to.parent_path());
+  std::error_code ec;
+  std::filesystem::create_hard_link(from, to, ec);
+  if (ec) std::filesystem::copy_file(from, to);
+}
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                 const std::string& outputFile, int timeoutSeconds = 60) {
   std::vector<std::string> envStrings;

@@ -10,6 +10,7 @@
 namespace kob::app {
 namespace {
 
+using testing::placeProgram;
 using testing::readFile;
 using testing::runProcess;
 using testing::TempDir;
@@ -90,7 +91,8 @@ TEST(AppProcess, RenamedExecutableEndsWith1011) {
 
 TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
   TempDir dir;
-  std::vector<std::string> argv = {kKob};
+  placeProgram(kKob, dir.path() / "bin" / "kob");  // its start files stay here
+  std::vector<std::string> argv = {(dir.path() / "bin" / "kob").string()};
   for (auto& s : folderSwitches(dir)) argv.push_back(s);
   auto r = runProcess(argv, {}, dir.str() + "/output.txt");
   ASSERT_FALSE(r.timedOut);
@@ -109,8 +111,7 @@ TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
 
 TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
   TempDir dir;
-  fs::create_directories(dir.path() / "bin");
-  fs::copy_file(kKob, dir.path() / "bin" / "kob");
+  placeProgram(kKob, dir.path() / "bin" / "kob");
   auto r = runProcess({(dir.path() / "bin" / "kob").string()}, {}, dir.str() + "/output.txt");
   ASSERT_FALSE(r.timedOut);
   // Without a terminal the run goes as far as the main menu's first wait for a key.

@@ -45,12 +45,8 @@ class RoadTest : public ::testing::Test {
     auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
-    fs::create_directories(dir_.path() / "bin");
     fs::create_directories(dir_.path() / "home");
-    // A hard link where the disk allows it: the program is large.
-    std::error_code ec;
-    fs::create_hard_link(kKob, program(), ec);
-    if (ec) fs::copy_file(kKob, program());
+    testing::placeProgram(kKob, program());
     // The wrapper keeps the program's exit code.
     std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
   }

@@ -93,7 +93,8 @@ TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
   makeLaunchedCompany(dir_.path());
   AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda", "/U:000"}));
   app.useProgramResources();  // the launcher's user is checked in the company's code table
-  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0) << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
+  ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0)
+      << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(7)").asNumber(), 0x57);
 }
