@@ -2,9 +2,9 @@
 #include "app/app_hotkeys.h"
 
 #include "app/message_box.h"
-#include "app/named_calls.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::app {
 

@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "app/error_text.h"
-#include "app/named_calls.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::app {
 namespace {

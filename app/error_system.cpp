@@ -10,13 +10,13 @@
 #include "app/error_log.h"
 #include "app/error_text.h"
 #include "app/message_box.h"
-#include "app/named_calls.h"
-#include "platform/lang/program_exit.h"
 #include "app/program_version.h"
 #include "app/screenshot.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/program_exit.h"
 
 namespace kob::app {
 namespace {

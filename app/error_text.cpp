@@ -6,6 +6,7 @@
 
 #include "app/value_text.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/variables.h"
@@ -23,10 +24,6 @@ std::string rightAligned(long long n, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-std::string padded(std::string s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
 
 // The publics, when the variables layer can list them.
 template <class V>
@@ -173,7 +170,7 @@ std::string relationsText(Runtime& rt, dbf::WorkArea& area) {
   for (const dbf::WorkArea::Relation& r : area.relations()) {
     dbf::WorkArea* child = rt.service<dbf::WorkAreas>().area(r.child);
     out += first ? "   Relation....: " : std::string(17, ' ');
-    out += padded(child ? upperName(child->alias()) : std::to_string(r.child), 10) + "->" + r.text + "\n";
+    out += padAtLeast(child ? upperName(child->alias()) : std::to_string(r.child), 10) + "->" + r.text + "\n";
     first = false;
   }
   return out;
@@ -185,10 +182,10 @@ std::string settingsText(const Runtime& rt) {
   std::set<std::string> listed;
   for (const char* name : kSettingNames) {
     listed.insert(name);
-    out += padded(name, 15) + " := " + loggedValueText(name, settingValue(s, name)) + "\n";
+    out += padAtLeast(name, 15) + " := " + loggedValueText(name, settingValue(s, name)) + "\n";
   }
   for (const auto& [name, value] : s.others)
-    if (!listed.count(name)) out += padded(name, 15) + " := " + loggedValueText(name, value) + "\n";
+    if (!listed.count(name)) out += padAtLeast(name, 15) + " := " + loggedValueText(name, value) + "\n";
   return out;
 }
 

@@ -6,16 +6,17 @@
 
 #include "app/app_console.h"
 #include "app/app_init.h"
-#include "app/named_calls.h"
 #include "app/program_version.h"
 #include "company/data_paths.h"
 #include "company/municipality_table.h"
 #include "platform/console/console.h"
 #include "platform/core/date.h"
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr int kArchiveTestFailed = 10;
 constexpr const char* kMunicipalitiesWait = "Attendere prego....\xA7\xA7Preparazione archivio comuni in corso";
 
-std::string trimmed(std::string s) {
-  s.erase(std::find_if(s.rbegin(), s.rend(), [](unsigned char c) { return c != ' '; }).base(), s.end());
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), [](unsigned char c) { return c != ' '; }));
-  return s;
-}
 
 void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();

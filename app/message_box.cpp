@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/named_calls.h"
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::app {
 namespace {

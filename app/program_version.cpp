@@ -1,7 +1,7 @@
 // The program version.
 #include "app/program_version.h"
 
-#include "app/named_calls.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::app {
 

@@ -6,9 +6,11 @@
 # batch instead of once per file. Every file of a folder then shares one
 # anonymous namespace with the others: local helpers need names unique in the
 # folder. The folders listed in KOB_SEPARATE_FOLDERS (and those below them)
-# still compile one file at a time.
+# still compile one file at a time, until their local names are unique.
+# KOB_UNITY_BATCH=0 puts every file of a folder in one batch: the check that
+# a folder's files can share one.
 option(KOB_UNITY "Compile the sources of each folder in batches" ON)
-set(KOB_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+set(KOB_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
   company vorlan/users app tools
   tests/company tests/vorlan/users tests/app tests/tools)
@@ -40,9 +42,9 @@ endfunction()
 
 # The test programs' shared definitions and their one precompiled header:
 # GoogleTest's headers are the heaviest part of every test file, parsed once
-# for the whole build by kob_test_pch and reused by every test program (a
-# test program adding compile definitions or options of its own keeps them
-# out of these headers).
+# for the whole build by kob_test_pch and reused by every test program. The
+# header is only valid with the same compile options: definitions a test
+# program adds of its own must not be used by these headers.
 function(kob_test_common target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE

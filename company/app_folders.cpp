@@ -2,14 +2,12 @@
 #include "company/app_folders.h"
 
 #include "platform/lang/classes.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::company {
 
 Value AppFolders::app() const {
-  const FunctionRegistry::Entry* e = rt_.functions().find("THISAPP");
-  if (!e || !e->fn) return Value();
-  Args none(nullptr, nullptr, 0);
-  return e->fn(rt_, none);
+  return callIfRegistered(rt_, "THISAPP").value_or(Value());
 }
 
 std::string AppFolders::get(std::string_view member) const {

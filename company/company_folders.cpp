@@ -1,5 +1,6 @@
 // Listing of the company folders of a year.
 #include "company/company_folders.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,10 +28,7 @@ std::vector<CompanyFolder> CompanyFolders::withCode(const files::FileSystem& fs,
 std::string CompanyFolders::folderName(std::string_view name, std::string_view code) {
   std::string c = normalizeCode(code);
   if (name.empty() || name.find_first_of(" ./\\") != std::string_view::npos || c.empty()) return {};
-  std::string n(name);
-  for (char& ch : n)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return n + "." + c;
+  return lowerAscii(name) + "." + c;
 }
 
 std::string CompanyFolders::normalizeCode(std::string_view code) {

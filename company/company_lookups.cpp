@@ -6,6 +6,8 @@
 #include "company/data_paths.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
@@ -15,17 +17,6 @@ namespace kob::company {
 namespace {
 
 constexpr size_t kRootWidth = 40;
-
-std::string pad(std::string s, size_t n) {
-  if (s.size() < n) s.append(n - s.size(), ' ');
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::string variableText(Runtime& rt, std::string_view name) {
   Value* v = rt.service<Variables>().find(name);
@@ -52,7 +43,8 @@ int pick(Runtime& rt, std::vector<std::string> items, std::string header) {
 
 std::vector<std::string> CompanyLookups::rows(std::vector<CompanyFolder>& folders, bool byCode) {
   auto row = [byCode](const CompanyFolder& f) {
-    return byCode ? pad(f.code, 5) + pad(lower(f.name), 8) : pad(lower(f.name), 10) + pad(f.code, 3);
+    return byCode ? padAtLeast(f.code, 5) + padAtLeast(lowerAscii(f.name), 8)
+                  : padAtLeast(lowerAscii(f.name), 10) + padAtLeast(f.code, 3);
   };
   std::sort(folders.begin(), folders.end(),
             [&](const CompanyFolder& a, const CompanyFolder& b) { return row(a) < row(b); });
@@ -71,7 +63,7 @@ bool CompanyLookups::pickCompany(Runtime& rt, std::string_view yearFolder, bool 
   int chosen = pick(rt, items, byCode ? "Selezione azienda|Cod   Azienda" : "Selezione azienda|Azienda  Cod");
   if (chosen < 1) return false;
   const CompanyFolder& f = folders[static_cast<size_t>(chosen - 1)];
-  std::string name = pad(f.name, 8);
+  std::string name = padAtLeast(f.name, 8);
   setField(rt, 0, byCode ? f.code : name);
   setField(rt, byCode ? 1 : -1, byCode ? name : f.code);
   rt.service<Console>().queue().push(key::kEnter);
@@ -95,18 +87,16 @@ bool CompanyLookups::rootFromHistory(Runtime& rt) {
   std::vector<std::string> items = history ? forms::ArrayPickList::itemsOf(*history) : std::vector<std::string>{};
   int chosen = pick(rt, items, "Cronologia percorso dei dati");
   if (chosen < 1) return false;
-  setField(rt, 0, pad(items[static_cast<size_t>(chosen - 1)], kRootWidth));
+  setField(rt, 0, padAtLeast(items[static_cast<size_t>(chosen - 1)], kRootWidth));
   rt.service<Console>().queue().push(key::kEnter);
   return false;
 }
 
 bool CompanyLookups::rootFromDialog(Runtime& rt) {
-  const FunctionRegistry::Entry* e = rt.functions().find("SHBROWSEFORFOLDER");
-  if (!e || !e->fn) return false;
-  Args none(nullptr, nullptr, 0);
-  Value chosen = e->fn(rt, none);
-  std::string folder = DataPaths::argText(chosen);
-  if (!folder.empty()) setField(rt, 0, pad(folder, kRootWidth));
+  std::optional<Value> chosen = callIfRegistered(rt, "SHBROWSEFORFOLDER");
+  if (!chosen) return false;
+  std::string folder = DataPaths::argText(*chosen);
+  if (!folder.empty()) setField(rt, 0, padAtLeast(folder, kRootWidth));
   return false;
 }
 

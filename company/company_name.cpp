@@ -1,11 +1,13 @@
 // The company name from its folder.
 #include "company/company_name.h"
 
-#include "platform/lang/program_exit.h"
 #include "company/company_folders.h"
 #include "company/data_paths.h"
 #include "company/pilot_company.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -15,21 +17,14 @@ namespace {
 [[noreturn]] void pilotMissing(Runtime& rt) {
   forms::msgStop(rt, "Azienda pilota non presente nell'anno corrente\n\xC8 necessario ripetere l'installazione");
   if (forms::msgYesNo(rt, "Vuoi eseguire ora l'installazione?")) {
-    if (const FunctionRegistry::Entry* e = rt.functions().find("TESTFORUPDATE"); e && e->fn) {
-      Value args[] = {Value::text("KOB"), Value::logical(true)};
-      Args a(args);
-      e->fn(rt, a);
-    }
+    callIfRegistered(rt, "TESTFORUPDATE", {Value::text("KOB"), Value::logical(true)});
   } else {
     rt.service<dbf::WorkAreas>().closeAll();
   }
   throw ProgramExit(1);
 }
 
-std::string padded(std::string s, bool pad) {
-  if (pad && s.size() < 8) s.append(8 - s.size(), ' ');
-  return s;
-}
+std::string padded(std::string s, bool pad) { return pad ? padAtLeast(s, 8) : s; }
 
 }  // namespace
 

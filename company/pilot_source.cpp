@@ -2,24 +2,19 @@
 #include "company/pilot_source.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "company/csv_text.h"
 #include "platform/core/codepage.h"
+#include "platform/core/text.h"
 
 namespace kob::company {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The header's field names, or a problem.
 std::vector<std::string> headerFields(std::string_view line, std::string& problem) {
   std::vector<std::string> names;
   for (std::string& n : splitColumns(line)) {
-    n = upper(n);
+    n = upperAscii(n);
     if (n.empty() || std::find(names.begin(), names.end(), n) != names.end()) {
       problem = "riga 1: nome di campo vuoto o ripetuto";
       return {};
@@ -32,7 +27,7 @@ std::vector<std::string> headerFields(std::string_view line, std::string& proble
 }  // namespace
 
 std::string PilotRows::value(size_t row, std::string_view field) const {
-  auto it = std::find(fields.begin(), fields.end(), upper(std::string(field)));
+  auto it = std::find(fields.begin(), fields.end(), upperAscii(std::string(field)));
   if (it == fields.end() || row >= rows.size()) return {};
   return rows[row][static_cast<size_t>(it - fields.begin())];
 }

@@ -3,8 +3,8 @@
 
 #include <charconv>
 
-#include "company/selection_named_call.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
@@ -154,7 +154,7 @@ void BackupReminder::run(Runtime& rt, std::string_view prefix) {
   const bool wanted = remind(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
   if (!wanted) return;
-  if (NamedCall::logical(rt, "ZIPAZ", {Value::text(prefix)}, false)) recordBackup(rt, warehouse);
+  if (callLogicalIfRegistered(rt, "ZIPAZ", {Value::text(prefix)}, false)) recordBackup(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
 }
 

@@ -4,12 +4,13 @@
 #include "company/app_folders.h"
 #include "company/company_name.h"
 #include "company/data_paths.h"
-#include "company/selection_named_call.h"
 #include "company/selection_reminder.h"
 #include "company/user_start.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr const char* kForm = "cambio";
 constexpr size_t kRootWidth = 40;
 
-std::string padded(std::string s, size_t n) {
-  if (s.size() < n) s.append(n - s.size(), ' ');
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string variableText(Runtime& rt, std::string_view name) {
   Value* v = rt.service<Variables>().find(name);
   return v ? DataPaths::argText(*v) : std::string();
@@ -44,7 +34,7 @@ std::string programName(Runtime& rt, const std::string& fallback) {
   std::string name = AppFolders(rt).get("cName");
   if (size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
   if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  return name.empty() ? fallback : lower(name);
+  return name.empty() ? fallback : lowerAscii(name);
 }
 
 bool runForm(Runtime& rt) {
@@ -58,7 +48,7 @@ bool runForm(Runtime& rt) {
 
 }  // namespace
 
-std::string CompanySelection::chosenRoot(std::string_view typed) { return lower(DataPaths::normalize(typed)); }
+std::string CompanySelection::chosenRoot(std::string_view typed) { return lowerAscii(DataPaths::normalize(typed)); }
 
 bool CompanySelection::unlockDataRoot(Runtime& rt) {
   rt.service<Variables>().assign("EDITFOLDER", Value::logical(true));
@@ -72,7 +62,7 @@ void CompanySelection::presetForm() {
   vars.assign("AZIE", Value::text(codaz));
   vars.assign("ANNO", Value::text(codan));
   vars.assign("DESAZ", Value::text(CompanyName::fromCode(rt_, codan, codaz)));
-  vars.assign("DATI", Value::text(padded(DataPaths(rt_).root(), kRootWidth)));
+  vars.assign("DATI", Value::text(padAtLeast(DataPaths(rt_).root(), kRootWidth)));
 }
 
 void CompanySelection::chooseCompany() {
@@ -94,7 +84,7 @@ void CompanySelection::switchCompany() {
 }
 
 void CompanySelection::testArchive() {
-  const bool failed = NamedCall::logical(
+  const bool failed = callLogicalIfRegistered(
       rt_, "TESTVER", {Value::text(args_.version), Value::text(args_.versionCode)}, false);
   if (failed) throw ProgramExit(kArchiveTestFailed);
 }
@@ -102,12 +92,12 @@ void CompanySelection::testArchive() {
 void CompanySelection::login() {
   users::UserState& state = rt_.service<users::UserState>();
   state.setCode(rt_, users::kSupervisorCode);
-  const bool in = NamedCall::logical(rt_, "GETUSER", {Value::logical(false)}, false);
+  const bool in = callLogicalIfRegistered(rt_, "GETUSER", {Value::logical(false)}, false);
   if (!in || state.quitRequested()) throw ProgramExit(0);
 }
 
 void CompanySelection::setWarehouseFlag(Runtime& rt) {
-  if (std::optional<Value> maga = NamedCall::run(rt, "SETTAFLAGMAGA"))
+  if (std::optional<Value> maga = callIfRegistered(rt, "SETTAFLAGMAGA"))
     rt.service<Variables>().assign("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));
 }
 

@@ -5,6 +5,7 @@
 
 #include "company/settings_fields.h"
 #include "company/settings_records.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/msgbox.h"
@@ -45,23 +46,23 @@ std::string textOf(const Value& v) { return v.isText() ? v.textCopy() : std::str
 }  // namespace
 
 bool SettingsChecks::legalForm(Runtime& rt) {
-  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string code = trimmed(SettingsFields::varText(rt));
   if (code.empty()) return true;
   return !forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth).empty();
 }
 
 void SettingsChecks::showLegalForm(Runtime& rt) {
-  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string code = trimmed(SettingsFields::varText(rt));
   std::string text = code.empty() ? "" : forms::LookupTables::description(legalForms(rt), code, kLegalFormWidth);
-  SettingsFields::showBeside(rt, SettingsLayout::padded(text, kLegalFormText));
+  SettingsFields::showBeside(rt, padRight(text, kLegalFormText));
 }
 
 bool SettingsChecks::defaultIban(Runtime& rt) {
   if (SettingsFields::initializing(rt)) return true;
-  const std::string iban = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string iban = trimmed(SettingsFields::varText(rt));
   if (!util::isValidItalianIban(iban)) return true;
   if (seekIn(rt, "tabe", 1, "N001")) return true;
-  if (seekIn(rt, "tabe", 2, "N" + SettingsLayout::padded(iban, 30))) return true;
+  if (seekIn(rt, "tabe", 2, "N" + padRight(iban, 30))) return true;
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkArea* a = areas.find("tabe");
   if (!a) return true;
@@ -69,7 +70,7 @@ bool SettingsChecks::defaultIban(Runtime& rt) {
   if (!a->append(false)) return true;
   a->put(a->fieldPos("TIPO") - 1, Value::text("N"));
   a->put(a->fieldPos("CODICE") - 1, Value::text("001"));
-  a->put(a->fieldPos("DESCR") - 1, Value::text(SettingsLayout::padded(iban, kIbanWidth)));
+  a->put(a->fieldPos("DESCR") - 1, Value::text(padRight(iban, kIbanWidth)));
   a->commit();
   a->unlock(a->recno());
   return true;
@@ -92,7 +93,7 @@ bool SettingsChecks::forceOpenItems(Runtime& rt, bool onOpenItems) {
 }
 
 bool SettingsChecks::warehouse(Runtime& rt) {
-  const std::string value = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string value = trimmed(SettingsFields::varText(rt));
   if (value == "S") return true;
   if (!value.empty() && value != "N") return false;
   SettingsFields::set(rt, "nummaga", Value::text("  "));
@@ -101,7 +102,7 @@ bool SettingsChecks::warehouse(Runtime& rt) {
 }
 
 bool SettingsChecks::municipality(Runtime& rt) {
-  std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  std::string code = trimmed(SettingsFields::varText(rt));
   if (code.empty()) return true;
   if (allDigits(code) && code.size() < 6) {
     code = std::string(6 - code.size(), '0') + code;
@@ -111,17 +112,17 @@ bool SettingsChecks::municipality(Runtime& rt) {
 }
 
 std::string SettingsChecks::municipalityText(Runtime& rt, std::string_view code, bool full) {
-  const std::string key = SettingsLayout::trimmed(code);
+  const std::string key = trimmed(code);
   dbf::WorkArea* a = key.empty() ? nullptr : seekIn(rt, "com", 1, key);
   if (!a) return std::string(full ? 50 : 40, ' ');
-  std::string name = SettingsLayout::trimmed(fieldText(*a, "COMUNE"));
+  std::string name = trimmed(fieldText(*a, "COMUNE"));
   std::string prov = fieldText(*a, "PROVINCIA");
-  if (!full) return SettingsLayout::padded(name + " (" + prov + ")", 40);
-  return SettingsLayout::padded(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
+  if (!full) return padRight(name + " (" + prov + ")", 40);
+  return padRight(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
 }
 
 bool SettingsChecks::account(Runtime& rt) {
-  const std::string code = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string code = trimmed(SettingsFields::varText(rt));
   return !code.empty() && seekIn(rt, "pdc", 1, code) != nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "company/settings_fields.h"
 
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
 
@@ -51,11 +52,7 @@ bool SettingsFields::set(Runtime& rt, std::string_view name, const Value& v) {
 }
 
 void SettingsFields::showBeside(Runtime& rt, const std::string& text) {
-  const FunctionRegistry::Entry* e = rt.functions().find("VRL_DISPOUTAT");
-  if (!e || !e->fn) return;
-  Value args[1] = {Value::text(text)};
-  Args a{std::span<Value>(args)};
-  e->fn(rt, a);
+  callIfRegistered(rt, "VRL_DISPOUTAT", {Value::text(text)});
 }
 
 }  // namespace kob::company

@@ -3,11 +3,11 @@
 #include "company/settings_form.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "company/settings_records.h"
 #include "company/settings_table.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
@@ -31,11 +31,7 @@ struct CloseAll {
   ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
 };
 
-std::string lowerName(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string lowerName(std::string_view s) { return lowerAscii(s); }
 
 bool blank(const Value& v) { return !v.isText() || v.asText().find_first_not_of(' ') == std::string_view::npos; }
 

@@ -4,6 +4,7 @@
 #include "company/settings_fields.h"
 #include "company/settings_records.h"
 #include "platform/console/console.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/dataentry.h"
@@ -84,16 +85,16 @@ bool SettingsLookups::pensionFund(Runtime& rt) {
 }
 
 bool SettingsLookups::bankAccount(Runtime& rt, bool code) {
-  const std::string typed = SettingsLayout::trimmed(SettingsFields::varText(rt));
+  const std::string typed = trimmed(SettingsFields::varText(rt));
   const bool byCode = typed.size() == 3 && allDigits(typed);
   const std::string chosen = pickRecord(rt, {"tabe", byCode ? 1 : 2, "N", byCode ? typed : "", "codice+\" - \"+descr",
                                              "Cod - Descrizione", "Selezione codici IBAN", code ? "CODICE" : "DESCR"});
   if (chosen.empty()) return false;
-  return putChoice(rt, code ? chosen : SettingsLayout::padded(chosen, 27));
+  return putChoice(rt, code ? chosen : padRight(chosen, 27));
 }
 
 bool SettingsLookups::municipality(Runtime& rt) {
-  const std::string typed = upperName(SettingsLayout::trimmed(SettingsFields::varText(rt)));
+  const std::string typed = upperName(trimmed(SettingsFields::varText(rt)));
   const bool byCode = allDigits(typed);
   const std::string chosen =
       pickRecord(rt, {"com", byCode ? 1 : 2, "", byCode ? "" : typed, "comune+\" \"+provincia+\" \"+codice",

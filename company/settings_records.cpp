@@ -7,6 +7,7 @@
 #include "platform/core/date.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 
 namespace kob::company {
 namespace {
@@ -105,18 +106,6 @@ std::string lowered(std::string s) {
 
 }  // namespace
 
-std::string SettingsLayout::padded(std::string_view s, size_t width) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string SettingsLayout::trimmed(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 const std::vector<SettingField>& SettingsLayout::fields() {
   static const std::vector<SettingField> table = makeFields();
   return table;
@@ -155,7 +144,8 @@ void SettingsLayout::put(RecordTexts& r, const SettingSlice& s, std::string_view
   std::string& t = partOf(r, s.part);
   const size_t full = s.part == P::Descr ? kDescrWidth : kFillerWidth;
   if (t.size() < full) t.resize(full, ' ');
-  t.replace(static_cast<size_t>(s.pos - 1), static_cast<size_t>(s.width), padded(value, static_cast<size_t>(s.width)));
+  const auto width = static_cast<size_t>(s.width);
+  t.replace(static_cast<size_t>(s.pos - 1), width, padRight(value, width));
 }
 
 std::string SettingsLayout::storedText(const SettingField& f, const RecordMap& recs) {
@@ -187,14 +177,14 @@ std::string SettingsLayout::storedOf(const SettingField& f, const Value& v) {
     case K::Number:
       return formatFixed(v.asNumber(), f.first.width, f.decimals);
     case K::Date:
-      return padded(v.isDate() && !v.asDate().empty() ? v.asDate().format("dd/mm/yyyy") : std::string(), w);
+      return padRight(v.isDate() && !v.asDate().empty() ? v.asDate().format("dd/mm/yyyy") : std::string(), w);
     case K::Text:
       break;
   }
   std::string s = *f.name && v.isText() ? v.textCopy() : std::string();
   if (trimmed(s).empty()) s = f.whenEmpty;
   if (f.lower) s = lowered(s);
-  return padded(s, w);
+  return padRight(s, w);
 }
 
 void SettingsLayout::write(const SettingField& f, const Value& v, RecordMap& recs) {

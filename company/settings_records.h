@@ -77,10 +77,6 @@ class SettingsLayout {
   // Writes the value into its record(s) of `recs`.
   static void write(const SettingField& f, const Value& v, RecordMap& recs);
   static int width(const SettingField& f) { return f.first.width + (f.rest ? f.rest->width : 0); }
-
-  // Text helpers of the stored values.
-  static std::string trimmed(std::string_view s);
-  static std::string padded(std::string_view s, size_t width);
 };
 
 }  // namespace kob::company

@@ -6,15 +6,11 @@
 
 #include "company/company_folders.h"
 #include "company/data_paths.h"
+#include "platform/core/text.h"
 
 namespace kob::company {
 namespace {
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> out;
@@ -57,9 +53,9 @@ std::string StartFile::format(const StartState& state) {
 
 std::vector<std::string> StartFile::mergeHistory(std::string_view current, const std::vector<std::string>& history) {
   std::vector<std::string> out{std::string(current)};
-  std::vector<std::string> seen{lower(DataPaths::normalize(current))};
+  std::vector<std::string> seen{lowerAscii(DataPaths::normalize(current))};
   for (const std::string& h : history) {
-    std::string key = lower(DataPaths::normalize(h));
+    std::string key = lowerAscii(DataPaths::normalize(h));
     if (key.empty() || std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
     seen.push_back(key);
     out.push_back(key);

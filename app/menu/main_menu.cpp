@@ -1,8 +1,8 @@
 // The main menu tree: building it and adjusting it to the company's settings.
 #include "app/menu/main_menu.h"
 
-#include "app/menu/named_call.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
 
 namespace kob::menu {
@@ -46,16 +46,16 @@ bool MainMenu::cashBasisVat() {
 }
 
 void MainMenu::setItems() {
-  auto right = callByName(rt_, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
+  auto right = callIfRegistered(rt_, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
   if (right && !right->asLogical()) return;
-  auto opened = callByName(rt_, "NETAPRFILE", {Value::text("semnet\xA7tabe")});
+  auto opened = callIfRegistered(rt_, "NETAPRFILE", {Value::text("semnet\xA7tabe")});
   if (!opened || !opened->asLogical()) return;
   if (exists())
     if (widgets::MenuItem* item = cashBasisItem(*built_.bar)) {
       const bool entryThere = rt_.functions().contains("PRG32_SOSP");
       item->disabled = !(cashBasisVat() && entryThere);
     }
-  callByName(rt_, "DBCLOSEALL");
+  callIfRegistered(rt_, "DBCLOSEALL");
 }
 
 }  // namespace kob::menu

@@ -5,9 +5,9 @@
 
 #include "app/menu/main_menu.h"
 #include "app/menu/menu_objects.h"
-#include "app/menu/named_call.h"
 #include "platform/console/colortext.h"
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
 
 namespace kob::menu {
@@ -24,18 +24,18 @@ uint8_t loopColour(Runtime& rt, const std::optional<std::string>& text) {
 
 // A modal runner over a freshly built tree; null when CREATEMAINMENU gave none.
 std::unique_ptr<widgets::MenuRunner> rebuild(Runtime& rt, uint8_t colour) {
-  auto bar = MenuObject::of(callByName(rt, "CREATEMAINMENU").value_or(Value()));
+  auto bar = MenuObject::of(callIfRegistered(rt, "CREATEMAINMENU").value_or(Value()));
   if (!bar) return nullptr;
   auto runner = std::make_unique<widgets::MenuRunner>(rt, bar);
   runner->setColors(rt.service<MainMenu>().colours());
   runner->setWrap(rt.settings().wrap);
   runner->setMessageRow(rt.service<Console>().screen().maxRow() - 1, colour);
-  callByName(rt, "SETMENUITEMS");
+  callIfRegistered(rt, "SETMENUITEMS");
   return runner;
 }
 
 int errorLevel(Runtime& rt) {
-  auto level = callByName(rt, "ERRORLEVEL");
+  auto level = callIfRegistered(rt, "ERRORLEVEL");
   return level ? static_cast<int>(level->asNumber()) : 0;
 }
 
@@ -53,7 +53,7 @@ int runMainMenuLoop(Runtime& rt, std::optional<std::string> colourText) {
     widgets::MenuItem* chosen = runner->run(1);
     id = chosen && (chosen->id == kEndLoop || chosen->id == kRebuild) ? chosen->id : 0;
   }
-  callByName(rt, "LOGOUT");
+  callIfRegistered(rt, "LOGOUT");
   return errorLevel(rt);
 }
 

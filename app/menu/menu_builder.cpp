@@ -3,7 +3,7 @@
 
 #include "app/menu/external_opener.h"
 #include "app/menu/menu_stack.h"
-#include "app/menu/named_call.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -64,9 +64,9 @@ std::function<void()> MainMenuBuilder::actionOf(const MenuEntry& e) {
   std::string target = e.target;
   switch (e.kind) {
     case K::Call:
-      return [rt, target, args = argumentsOf(e)] { callByName(*rt, target, args); };
+      return [rt, target, args = argumentsOf(e)] { callIfRegistered(*rt, target, args); };
     case K::Colours:
-      return [rt, target] { callByName(*rt, target, {Value::text(rt->service<forms::ColourSlots>().bytes())}); };
+      return [rt, target] { callIfRegistered(*rt, target, {Value::text(rt->service<forms::ColourSlots>().bytes())}); };
     case K::Web:
       return [rt, target] { openOutside(*rt, target); };
     case K::Document:

@@ -1,7 +1,7 @@
 // The menu context read from the rights, the public variables and the switches.
 #include "app/menu/menu_context.h"
 
-#include "app/menu/named_call.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/util/command_line.h"
 
@@ -20,7 +20,7 @@ std::string trimmedRight(std::string s) {
 
 MenuContext MenuContext::current(Runtime& rt) {
   MenuContext c;
-  auto right = callByName(rt, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
+  auto right = callIfRegistered(rt, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
   c.fullRights = !right || right->asLogical();
   Variables& vars = rt.service<Variables>();
   if (const Value* maga = vars.find("MAGA")) c.warehouse = maga->asLogical();

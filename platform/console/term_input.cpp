@@ -32,6 +32,21 @@ KeyEvent nav(const NavKey& k, uint8_t mods) {
 
 KeyEvent fkey(int n, uint8_t mods) { return KeyEvent{key::functionKey(n, mods), mods}; }
 
+// The arrows, Home, End and F1-F4 that CSI and SS3 sequences end with the
+// same letter; false for any other final byte.
+bool cursorOrF1toF4(char final, uint8_t mods, std::vector<KeyEvent>& out) {
+  switch (final) {
+    case 'A': out.push_back(nav(kUp, mods)); return true;
+    case 'B': out.push_back(nav(kDown, mods)); return true;
+    case 'C': out.push_back(nav(kRight, mods)); return true;
+    case 'D': out.push_back(nav(kLeft, mods)); return true;
+    case 'H': out.push_back(nav(kHome, mods)); return true;
+    case 'F': out.push_back(nav(kEnd, mods)); return true;
+    case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(final - 'P' + 1, mods)); return true;
+    default: return false;
+  }
+}
+
 // The modifier bits of an xterm modifier parameter (1 + bits: 1 Shift,
 // 2 Alt, 4 Ctrl, 8 Meta).
 uint8_t xtermMods(int param) {
@@ -244,17 +259,8 @@ TermInput::Result TermInput::parseCsi(size_t, size_t& pos, std::vector<KeyEvent>
   }
   uint8_t mods = xtermMods(p[1]);
   if (alt) mods |= key::kAlt;
+  if (cursorOrF1toF4(final, mods, out)) return Result::kDone;
   switch (final) {
-    case 'A': out.push_back(nav(kUp, mods)); break;
-    case 'B': out.push_back(nav(kDown, mods)); break;
-    case 'C': out.push_back(nav(kRight, mods)); break;
-    case 'D': out.push_back(nav(kLeft, mods)); break;
-    case 'H': out.push_back(nav(kHome, mods)); break;
-    case 'F': out.push_back(nav(kEnd, mods)); break;
-    case 'P': out.push_back(fkey(1, mods)); break;
-    case 'Q': out.push_back(fkey(2, mods)); break;
-    case 'R': out.push_back(fkey(3, mods)); break;
-    case 'S': out.push_back(fkey(4, mods)); break;
     case 'Z': out.push_back(KeyEvent{key::kShiftTab, static_cast<uint8_t>(mods | key::kShift)}); break;
     case 'u': {  // Esc [ code ; mod u
       KeyEvent ev;
@@ -293,17 +299,7 @@ TermInput::Result TermInput::parseSs3(size_t, size_t& pos, std::vector<KeyEvent>
   char f = buf_[pos++];
   uint8_t mods = xtermMods(modParam);
   if (alt) mods |= key::kAlt;
-  switch (f) {
-    case 'A': out.push_back(nav(kUp, mods)); break;
-    case 'B': out.push_back(nav(kDown, mods)); break;
-    case 'C': out.push_back(nav(kRight, mods)); break;
-    case 'D': out.push_back(nav(kLeft, mods)); break;
-    case 'H': out.push_back(nav(kHome, mods)); break;
-    case 'F': out.push_back(nav(kEnd, mods)); break;
-    case 'P': case 'Q': case 'R': case 'S': out.push_back(fkey(f - 'P' + 1, mods)); break;
-    case 'M': out.push_back(KeyEvent{key::kEnter, mods}); break;
-    default: break;
-  }
+  if (!cursorOrF1toF4(f, mods, out) && f == 'M') out.push_back(KeyEvent{key::kEnter, mods});
   return Result::kDone;
 }
 

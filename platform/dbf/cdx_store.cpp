@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
+#include "platform/core/text.h"
 #include "platform/dbf/cdx_memtag.h"
 #include "platform/dbf/table_error.h"
 
@@ -31,11 +31,7 @@ void storeLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string upperTagName(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string upperTagName(std::string_view s) { return upperAscii(s); }
 
 std::string cString(const uint8_t* p, size_t max) {
   size_t n = 0;

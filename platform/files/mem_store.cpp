@@ -5,18 +5,14 @@
 #include <ctime>
 #include <set>
 
+#include "platform/core/text.h"
+
 namespace kob::files {
 
 namespace {
 
 std::error_code storeError(int e) { return std::error_code(e, std::generic_category()); }
 
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 std::string_view lastPart(std::string_view path) {
   auto slash = path.rfind('/');

@@ -9,17 +9,12 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 
 namespace kob {
 
 namespace {
-
-std::string_view trimRight(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
 
 // A day count for date arithmetic, kept inside the years a date can have.
 int32_t dayCount(double n) {

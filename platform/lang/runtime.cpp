@@ -2,15 +2,12 @@
 #include "platform/lang/runtime.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/core/text.h"
 
 namespace kob {
 
-std::string upperName(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string upperName(std::string_view name) { return upperAscii(name); }
 
 void FunctionRegistry::add(std::string_view name, NativeFunction fn) {
   std::string key = upperName(name);

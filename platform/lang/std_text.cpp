@@ -6,6 +6,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 #include "platform/lang/stdlib.h"
 
 namespace kob::stdlib {
@@ -84,11 +85,6 @@ Value upperFn(Runtime& rt, Args& a) {
 Value lowerFn(Runtime& rt, Args& a) {
   if (!a[0].isText()) return argumentError(rt, "LOWER", a, 1103);
   return Value::text(lower(a[0].asText()));
-}
-
-std::string_view trimRight(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
 std::string_view trimLeft(std::string_view s) {

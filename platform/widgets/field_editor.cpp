@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/console/console.h"
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 #include "platform/widgets/clipboard.h"
 
@@ -14,13 +15,6 @@ namespace {
 bool bellOn(Runtime& rt) {
   auto it = rt.settings().others.find("BELL");
   return it != rt.settings().others.end() && it->second.asLogical();
-}
-
-std::string trimmed(std::string_view s) {
-  auto b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 // only when tmux is missing. Every wait is bounded.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 
 #include "app_fixture.h"
 #include "platform/core/date.h"
+#include "platform/core/text.h"
 #include "process_runner.h"
-#include "tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace kob::app {
 namespace {
@@ -22,22 +22,17 @@ namespace {
 using testing::readFile;
 using testing::runProcess;
 using testing::TempDir;
-using testing::TmuxSession;
+using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
 const std::string kKob = KOB_BINARY_DIR "/app/kob";
 const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 class RoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tmux_ = testing::findInPath("tmux");
+    tmux_ = kob::testing::findInPath("tmux");
     if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(fs::exists(kKob)) << kKob;
     ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
@@ -122,7 +117,7 @@ TEST_F(RoadTest, FromTheCompanySelectionToEsci) {
   ASSERT_TRUE(session.waitUntil(menuShown, kScreenWait, &screen)) << screen;
   // The title names the chosen company folder (the selection may have
   // lower-cased the data root).
-  EXPECT_EQ(lower(session.title()), lower("Kobix - " + root() + "/" + year_ + "/demo.001"));
+  EXPECT_EQ(lowerAscii(session.title()), lowerAscii("Kobix - " + root() + "/" + year_ + "/demo.001"));
 
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();

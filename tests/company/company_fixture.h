@@ -16,11 +16,12 @@
 
 #include "company/company_functions.h"
 #include "platform/console/console.h"
-#include "platform/console/headless.h"
-#include "platform/lang/classes.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "tests/support/call_registered.h"
+#include "tests/support/fake_app.h"
+#include "tests/support/recording_backend.h"
 
 namespace kob::company::test {
 
@@ -30,39 +31,12 @@ class FakeApp : public Object {
   std::string cDatPath, cExePath, cUser;
 };
 
-struct FakeAppHolder {
-  Ref<FakeApp> app = makeRef<FakeApp>();
-};
-
-inline Value fnThisApp(Runtime& rt, Args&) { return Value::object(rt.service<FakeAppHolder>().app); }
-
 inline void defineFakeApp(Runtime& rt) {
-  ClassInfo& c = rt.service<ClassTable>().define("FAKEAPP");
-  auto text = [&c](const char* name, std::string FakeApp::*m) {
-    c.memberOf<FakeApp>(
-        name, [m](Runtime&, FakeApp& a) { return Value::text(a.*m); },
-        [m](Runtime&, FakeApp& a, const Value& v) { a.*m = v.textCopy(); });
-  };
-  text("cDatPath", &FakeApp::cDatPath);
-  text("cExePath", &FakeApp::cExePath);
-  text("cUser", &FakeApp::cUser);
-  rt.functions().add("THISAPP", fnThisApp);
+  kob::testing::installFakeApp<FakeApp>(
+      rt, {{"cDatPath", &FakeApp::cDatPath}, {"cExePath", &FakeApp::cExePath}, {"cUser", &FakeApp::cUser}});
 }
 
-// Keeps the text of the screen at every wait for input.
-class RecordingBackend : public HeadlessBackend {
- public:
-  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
-    screens.push_back(screen.dumpText());
-    return HeadlessBackend::pump(queue, timeoutMs, screen);
-  }
-  bool showed(const std::string& utf8) const {
-    for (const std::string& s : screens)
-      if (s.find(utf8) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> screens;
-};
+using kob::testing::RecordingBackend;
 
 class CompanyTest : public ::testing::Test {
  protected:
@@ -89,14 +63,11 @@ class CompanyTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  FakeApp& app() { return *rt.service<FakeAppHolder>().app; }
+  FakeApp& app() { return kob::testing::fakeApp<FakeApp>(rt); }
   std::string root() const { return (dir_ / "dati").string() + "/"; }
   void makeFolder(const std::string& relative) { std::filesystem::create_directories(dir_ / "dati" / relative); }
   Value call(const char* name, std::vector<Value> args = {}) {
-    const FunctionRegistry::Entry* e = rt.functions().find(name);
-    EXPECT_TRUE(e && e->fn) << name;
-    Args a(args);
-    return e->fn(rt, a);
+    return kob::testing::callRegistered(rt, name, std::move(args));
   }
   std::string variable(const char* name) {
     Value* v = rt.service<Variables>().find(name);

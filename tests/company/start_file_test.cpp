@@ -8,6 +8,7 @@
 
 #include "company/user_start.h"
 #include "company_fixture.h"
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 
 namespace kob::company {
@@ -148,8 +149,7 @@ TEST_F(UserStartTest, WritingKeepsEachEarlierRootOnce) {
   call("INITAZIE", {Value::text("kob"), Value::logical(false)});
   app().cDatPath = "/PRIMA";
   call("INITAZIE", {Value::text("kob"), Value::logical(true)});
-  std::string lowerRoot = root();
-  for (char& c : lowerRoot) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowerRoot = lowerAscii(root());
   EXPECT_EQ(readText(startFile()), "/PRIMA/\r\n001\r\n2024\r\n/seconda/\r\n" + lowerRoot + "\r\n");
 }
 

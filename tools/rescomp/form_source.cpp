@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "tools/rescomp/source_error.h"
 #include "tools/rescomp/source_line.h"
 
@@ -33,12 +34,6 @@ bool isSignedNumber(std::string_view s) {
   return isDigits(s);
 }
 
-std::string trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
 
 // One entry of a key list: code, optional "#" label, "|" and an expression.
 void checkKeyEntry(const SourceLine& line, std::string_view entry) {
@@ -49,7 +44,7 @@ void checkKeyEntry(const SourceLine& line, std::string_view entry) {
   std::string_view code = head.substr(0, head.find('#'));
   if (!isSignedNumber(code)) line.fail("codice di tasto non valido: \"" + std::string(code) + "\"");
   if (action.find('|') != std::string_view::npos) line.fail("un'azione di tasto non può contenere \"|\"");
-  if (trim(action).empty()) line.fail("voce di tasto senza azione: \"" + std::string(entry) + "\"");
+  if (trimmed(action).empty()) line.fail("voce di tasto senza azione: \"" + std::string(entry) + "\"");
 }
 
 // A whole key list on one line: "=" expression, or entries joined by "§".
@@ -79,7 +74,7 @@ void checkColours(const SourceLine& line, std::string_view text) {
   size_t start = 0;
   while (true) {
     size_t end = text.find(',', start);
-    std::string entry = trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    std::string entry = trimmed(text.substr(start, end == std::string_view::npos ? end : end - start));
     int v = 0;
     auto [p, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), v);
     if (!entry.empty() && (ec != std::errc() || p != entry.data() + entry.size() || v < 0 || v > 255))

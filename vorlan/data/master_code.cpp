@@ -3,39 +3,19 @@
 #include "vorlan/data/master_code.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 
 namespace kob::data {
 namespace {
 
 constexpr int kDescriptionOrder = 2;
-
-std::string rtrim(std::string s) {
-  s.erase(std::find_if(s.rbegin(), s.rend(), [](char c) { return c != ' '; }).base(), s.end());
-  return s;
-}
-
-std::string trim(const std::string& s) {
-  std::string r = rtrim(s);
-  r.erase(0, r.find_first_not_of(' ') == std::string::npos ? r.size() : r.find_first_not_of(' '));
-  return r;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string padTo(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 bool allDigits(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -57,14 +37,11 @@ bool keyBegins(Runtime& rt, dbf::WorkArea& area, const std::string& text) {
 
 // ZOOMWHILE over the records whose key begins with `text`.
 bool choose(Runtime& rt, dbf::WorkArea& area, const std::string& text, int order, const CodePickList& pick) {
-  const FunctionRegistry::Entry* e = rt.functions().find("ZOOMWHILE");
-  if (!e) return false;
-  Value args[11] = {Value(),          Value(),          Value::number(10), Value::text(area.alias()),
-                    Value::number(order), pick.line,    Value::text(text), Value::text(text),
-                    pick.header,      pick.footer,      Value::text(pick.condition)};
-  Args a{std::span<Value>(args)};
-  Value r = e->fn(rt, a);
-  return r.isLogical() && r.asLogical();
+  return callLogicalIfRegistered(rt, "ZOOMWHILE",
+                                 {Value(), Value(), Value::number(10), Value::text(area.alias()),
+                                  Value::number(order), pick.line, Value::text(text), Value::text(text),
+                                  pick.header, pick.footer, Value::text(pick.condition)},
+                                 false);
 }
 
 bool searchIn(Runtime& rt, dbf::WorkArea& area, const std::string& text, int order, const CodePickList& pick) {
@@ -79,23 +56,23 @@ bool searchIn(Runtime& rt, dbf::WorkArea& area, const std::string& text, int ord
 // Step of the search by description: true when a record was found and `var`
 // now holds its code.
 bool searchByDescription(Runtime& rt, const CodeCheck& c, size_t width, std::string& var) {
-  std::string typed = trim(var);
+  std::string typed = trimmed(var);
   if (c.pick.line.isNil() || typed.empty() || allDigits(typed)) return false;
-  if (c.type == "C" && rtrim(var).size() <= width) return false;
-  if (!findByKeyStart(rt, c.prefix + upper(rtrim(var)), kDescriptionOrder, c.pick)) return false;
-  var = padTo(textOf(evaluate(rt, c.codeField)), var.size());
+  if (c.type == "C" && trimRight(var).size() <= width) return false;
+  if (!findByKeyStart(rt, c.prefix + upperAscii(trimRight(var)), kDescriptionOrder, c.pick)) return false;
+  var = padRight(textOf(evaluate(rt, c.codeField)), var.size());
   return true;
 }
 
 // Numeric codes: leading zeros ("N") or blanks ("n") to the width. Returns
 // whether a code is present.
 bool normalise(const std::string& type, size_t width, std::string& var) {
-  if (type != "N" && type != "n") return !trim(var).empty();
-  if (trim(var).empty()) return false;
+  if (type != "N" && type != "n") return !trimmed(var).empty();
+  if (trimmed(var).empty()) return false;
   double n = parseNumber(var);
   std::string digits = formatFixed(n, static_cast<int>(width), 0);
   if (type == "N") std::replace(digits.begin(), digits.end(), ' ', '0');
-  var = padTo(digits, std::max(var.size(), width));
+  var = padRight(digits, std::max(var.size(), width));
   return n > 0;
 }
 
@@ -144,7 +121,7 @@ bool findByKeyStart(Runtime& rt, const std::string& text, int order, const CodeP
   area->setOrder(order);
   bool result = false;
   try {
-    result = searchIn(rt, *area, rtrim(text), order, pick);
+    result = searchIn(rt, *area, std::string(trimRight(text)), order, pick);
   } catch (...) {
     area->setOrder(saved);
     throw;

@@ -4,24 +4,17 @@
 
 #include "platform/console/keys.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 
 namespace kob::data {
 namespace {
 
-// Calls a registered function by name; nil when it is missing.
-Value callByName(Runtime& rt, const char* name, std::span<Value> args) {
-  const FunctionRegistry::Entry* e = rt.functions().find(name);
-  if (!e) return Value();
-  Args a{args};
-  return e->fn(rt, a);
-}
-
 bool isTrue(const Value& v) { return v.isLogical() && v.asLogical(); }
 
+// DATAENTRY on the form; nil when the form engine is missing.
 Value dataEntry(Runtime& rt, const std::string& form) {
-  Value args[1] = {Value::text(form)};
-  return callByName(rt, "DATAENTRY", args);
+  return callIfRegistered(rt, "DATAENTRY", {Value::text(form)}).value_or(Value());
 }
 
 bool endedWithF4(Runtime& rt) {
@@ -49,7 +42,7 @@ class CodeFormCheckScope {
 
 bool codeFormValid(Runtime& rt) {
   CodeFormCheckScope scope(rt.service<CodeFormCheck>());
-  return isTrue(callByName(rt, "ALL_VALID", {}));
+  return callLogicalIfRegistered(rt, "ALL_VALID", {}, false);
 }
 
 bool insideCodeFormCheck(Runtime& rt) { return rt.service<CodeFormCheck>().running; }

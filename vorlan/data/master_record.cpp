@@ -4,24 +4,20 @@
 
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/master_code.h"
 #include "vorlan/data/master_forms.h"
 #include "vorlan/data/semaphores.h"
+#include "vorlan/forms/form_engine.h"
 
 namespace kob::data {
 namespace {
 
 // Calls a registered message box with its text and title; its logical result.
 bool messageBox(Runtime& rt, const char* fn, const std::string& text, const char* title) {
-  const FunctionRegistry::Entry* e = rt.functions().find(fn);
-  if (!e) return false;
-  Value args[2] = {Value::text(text), Value::text(title)};
-  Args a{std::span<Value>(args)};
-  Value r = e->fn(rt, a);
-  return r.isLogical() && r.asLogical();
+  return callLogicalIfRegistered(rt, fn, {Value::text(text), Value::text(title)}, false);
 }
 
 Value variable(Runtime& rt, std::string_view name) {
@@ -123,11 +119,7 @@ Value logical(bool b) { return Value::logical(b); }
 
 // ALL_VALID of the open form.
 bool allValid(Runtime& rt) {
-  const FunctionRegistry::Entry* e = rt.functions().find("ALL_VALID");
-  if (!e) return false;
-  Args none{std::span<Value>()};
-  Value r = e->fn(rt, none);
-  return r.isLogical() && r.asLogical();
+  return callLogicalIfRegistered(rt, "ALL_VALID", {}, false);
 }
 
 // Takes the record for a save: update of EDIREC or insertion of `key`.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
@@ -21,11 +22,6 @@ std::string appMember(Runtime& rt, std::string_view member) {
   return v.isText() ? v.textCopy() : std::string();
 }
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 double secondsSinceMidnight() {
   auto now = std::chrono::system_clock::now();
@@ -43,7 +39,7 @@ std::string filePath(Runtime& rt, std::string_view name) {
   std::string folder = rt.settings().defaultPath;
   std::replace(folder.begin(), folder.end(), '\\', '/');
   if (folder.empty()) return n;
-  if (lower(folder) == "mem:" || folder.back() == '/') return folder + n;
+  if (lowerAscii(folder) == "mem:" || folder.back() == '/') return folder + n;
   return folder + "/" + n;
 }
 
@@ -51,7 +47,8 @@ std::string tempName(Runtime& rt, std::string_view prefix, bool output) {
   std::string folder = appMember(rt, output ? "cOutPath" : "cTmpPath");
   if (folder.empty()) folder = "mem:";
   std::string user = appMember(rt, "cUser");
-  std::string digits = lower(util::toBase(static_cast<double>(static_cast<int64_t>(secondsSinceMidnight() * 1000))));
+  const double millis = static_cast<double>(static_cast<int64_t>(secondsSinceMidnight() * 1000));
+  std::string digits = lowerAscii(util::toBase(millis));
   return rt.service<TempTables>().reserve(folder + std::string(prefix) + user + digits);
 }
 

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::data {
 namespace {
-
-std::optional<Value> callNamed(Runtime& rt, std::string_view name, std::vector<Value> args) {
-  const FunctionRegistry::Entry* e = rt.functions().find(name);
-  if (!e || !e->fn) return std::nullopt;
-  Args a(args);
-  return e->fn(rt, a);
-}
 
 // The cell where the percentage goes: the start of the centred line
 // "    % completata" (found in the window; else where it is laid out).
@@ -37,19 +31,21 @@ std::pair<int, int> percentPlace(const Screen& screen, const forms::WindowGeomet
 }  // namespace
 
 int askRetryCancel(Runtime& rt, std::string_view text) {
-  std::optional<Value> v = callNamed(rt, "VRL_MSGRETRYCANCEL", {Value::text(std::string(text))});
+  std::optional<Value> v = callIfRegistered(rt, "VRL_MSGRETRYCANCEL", {Value::text(std::string(text))});
   return v && v->isNumber() && static_cast<int>(v->asNumber()) == kRetry ? kRetry : kCancel;
 }
 
 bool askNoYes(Runtime& rt, std::string_view text) {
-  std::optional<Value> v = callNamed(rt, "VRL_MSGNOYES", {Value::text(std::string(text))});
+  std::optional<Value> v = callIfRegistered(rt, "VRL_MSGNOYES", {Value::text(std::string(text))});
   return v && v->isLogical() && v->asLogical();
 }
 
-void tellStop(Runtime& rt, std::string_view text) { callNamed(rt, "VRL_MSGSTOP", {Value::text(std::string(text))}); }
+void tellStop(Runtime& rt, std::string_view text) {
+  callIfRegistered(rt, "VRL_MSGSTOP", {Value::text(std::string(text))});
+}
 
 ProgressWindow::ProgressWindow(Runtime& rt, std::string text) : rt_(rt) {
-  std::optional<Value> v = callNamed(rt, "MESSAGE", {Value::text(std::move(text))});
+  std::optional<Value> v = callIfRegistered(rt, "MESSAGE", {Value::text(std::move(text))});
   if (v) window_ = *v;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "platform/widgets/clipboard.h"
@@ -132,10 +133,7 @@ void FormEngine::bindFormKeys() {
   // screen, through the application's functions when they are registered.
   for (auto [code, name] : {std::pair{key::kCtrlF1, "VRL_SCREENSHOT"}, std::pair{key::kAltF1, "HARDCOPY"}}) {
     console().hotKeys().bind(code, [name](Runtime& rt, int) {
-      if (const FunctionRegistry::Entry* e = rt.functions().find(name)) {
-        Args none(std::span<Value>{});
-        e->fn(rt, none);
-      }
+      callIfRegistered(rt, name);
       return Value::logical(false);
     });
   }

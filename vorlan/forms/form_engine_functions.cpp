@@ -5,6 +5,7 @@
 
 #include "platform/console/console.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine.h"
@@ -156,12 +157,7 @@ Value dispOutAtFn(Runtime& rt, Args& a) {
 }
 
 Value key2DescrFn(Runtime& rt, Args& a) {
-  Value text = Value::text("");
-  if (const FunctionRegistry::Entry* get = rt.functions().find("DBGETVALUE")) {
-    Value args[2] = {a[0], a[1]};
-    Args inner{std::span<Value>(args)};
-    text = get->fn(rt, inner);
-  }
+  const Value text = callIfRegistered(rt, "DBGETVALUE", {a[0], a[1]}).value_or(Value::text(""));
   dispOutAt(rt, text, a[2], a[3], a[4]);
   return Value();
 }

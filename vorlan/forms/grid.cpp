@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine_catalog.h"
@@ -17,13 +18,9 @@ using widgets::ExitState;
 
 constexpr std::string_view kWarningTitle = "ATTENZIONE!!!";
 
-Value callByName(Runtime& rt, std::string_view name, std::vector<Value> args) {
-  std::string fn(name);
-  if (const size_t paren = fn.find('('); paren != std::string::npos) fn.resize(paren);
-  const FunctionRegistry::Entry* e = rt.functions().find(fn);
-  if (!e) return Value();
-  Args a{std::span<Value>(args)};
-  return e->fn(rt, a);
+// The function a form names, with or without its "()"; a missing one is skipped.
+void callGridFunction(Runtime& rt, std::string_view name, std::vector<Value> args) {
+  callIfRegistered(rt, name.substr(0, name.find('(')), std::move(args));
 }
 
 }  // namespace
@@ -34,9 +31,9 @@ void GridForm::wrapped(bool down) { console().queue().push(down ? key::kDown : k
 
 void GridForm::callPrepare(bool start, int key) {
   if (start)
-    callByName(runtime(), prepare_, {Value::logical(true)});
+    callGridFunction(runtime(), prepare_, {Value::logical(true)});
   else
-    callByName(runtime(), prepare_, {Value::logical(false), Value::integer(key)});
+    callGridFunction(runtime(), prepare_, {Value::logical(false), Value::integer(key)});
 }
 
 void GridForm::placeFields(int screenRow) {
@@ -110,7 +107,7 @@ bool GridForm::activate(const std::string& prepare, bool append) {
     curRec_ = floor_ + highlight_ - 1;
     ceiling_ = floor_ + maxRow_ - 1;
   }
-  callByName(runtime(), "POPAREA", {});
+  callGridFunction(runtime(), "POPAREA", {});
   return close();
 }
 

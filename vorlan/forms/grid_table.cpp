@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::forms {
@@ -55,10 +56,7 @@ class WorkAreaTable : public GridTable {
       call("FIELDPUT", {Value::integer(static_cast<int64_t>(f + 1)), values[f]});
   }
   Value call(const char* name, std::vector<Value> args) {
-    const FunctionRegistry::Entry* e = rt_.functions().find(name);
-    if (!e) return Value();
-    Args a{std::span<Value>(args)};
-    return e->fn(rt_, a);
+    return callIfRegistered(rt_, name, std::move(args)).value_or(Value());
   }
   int num(const char* name) { return static_cast<int>(call(name, {}).asNumber()); }
 

@@ -75,21 +75,10 @@ int ArrayPickList::run() {
   const int count = static_cast<int>(items_.size());
   b->setSource(widgets::BrowseSource::overIndex(index, [count] { return count; }));
   const std::vector<std::string>* items = &items_;
-  const int width = l.width;
-  widgets::BrowseColumn col;
-  col.width = width;
-  col.value = [items, index, width] {
-    std::string s = *index > 0 ? (*items)[static_cast<size_t>(*index - 1)] : std::string();
-    s.resize(static_cast<size_t>(width), ' ');
-    return Value::text(s);
-  };
-  b->addColumn(std::move(col));
-  b->setColors(colours);
-  b->setHeader(opts_.header);
-  b->setFooter(opts_.footer);
-  const char32_t line = glyph::frameStyle(opts_.style ? opts_.style : 1)[glyph::FramePieces::kTop];
-  b->setHeadSep(line);
-  b->setFootSep(line);
+  PickSession::dressList(
+      *b, l.width,
+      [items, index] { return *index > 0 ? (*items)[static_cast<size_t>(*index - 1)] : std::string(); }, colours,
+      opts_, opts_.style ? opts_.style : 1);
   if (!opts_.colourFunction.isNil()) b->setRowColors(widgets::rowColorsOfBlock(rt_, opts_.colourFunction));
 
   int chosen = 0;

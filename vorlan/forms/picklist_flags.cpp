@@ -55,22 +55,13 @@ bool FlagPickList::run() {
   const int count = static_cast<int>(labels_.size());
   b->setSource(widgets::BrowseSource::overIndex(index, [count] { return count; }));
   const std::vector<std::string>* labels = &labels_;
-  const int width = l.width;
-  widgets::BrowseColumn col;
-  col.width = width;
-  col.value = [labels, marks, index, width] {
-    const auto i = static_cast<size_t>(std::max(*index, 1) - 1);
-    std::string s = std::string(1, (*marks)[i] ? kMark : ' ') + " " + (*labels)[i];
-    s.resize(static_cast<size_t>(width), ' ');
-    return Value::text(s);
-  };
-  b->addColumn(std::move(col));
-  b->setColors(colours);
-  b->setHeader(opts_.header);
-  b->setFooter(opts_.footer);
-  const char32_t line = glyph::frameStyle(opts_.style)[glyph::FramePieces::kTop];
-  b->setHeadSep(line);
-  b->setFootSep(line);
+  PickSession::dressList(
+      *b, l.width,
+      [labels, marks, index] {
+        const auto i = static_cast<size_t>(std::max(*index, 1) - 1);
+        return std::string(1, (*marks)[i] ? kMark : ' ') + " " + (*labels)[i];
+      },
+      colours, opts_, opts_.style);
 
   auto toggle = [marks, index](TableBrowser&, const KeyEvent&) {
     if (*index > 0) (*marks)[static_cast<size_t>(*index - 1)] = !(*marks)[static_cast<size_t>(*index - 1)];

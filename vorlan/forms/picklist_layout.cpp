@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/codepage.h"
+#include "platform/core/text.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/keybar.h"
 
@@ -17,17 +18,6 @@ int widest(const std::vector<std::string>& v) {
   return static_cast<int>(w);
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 }  // namespace
 
@@ -52,10 +42,10 @@ std::string PickLayout::barText(const std::string& base, int count, int dataRows
 }
 
 int PickLayout::startIndex(const std::vector<std::string>& items, std::string_view text) {
-  const std::string want = upper(trimmed(text));
+  const std::string want = upperAscii(trimmedView(text));
   if (want.empty()) return 1;
   for (size_t i = 0; i < items.size(); ++i)
-    if (upper(items[i]).starts_with(want)) return static_cast<int>(i) + 1;
+    if (upperAscii(items[i]).starts_with(want)) return static_cast<int>(i) + 1;
   return 1;
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/console/glyphs.h"
+#include "platform/core/text.h"
 #include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/form_keys.h"
 
@@ -43,6 +46,20 @@ Value evaluateAction(Runtime& rt, const Value& action) {
 
 }  // namespace
 
+void PickSession::dressList(widgets::TableBrowser& b, int width, std::function<std::string()> text,
+                            const std::vector<uint8_t>& colours, const PickOptions& opts, int style) {
+  widgets::BrowseColumn col;
+  col.width = width;
+  col.value = [text = std::move(text), width] { return Value::text(padRight(text(), static_cast<size_t>(width))); };
+  b.addColumn(std::move(col));
+  b.setColors(colours);
+  b.setHeader(opts.header);
+  b.setFooter(opts.footer);
+  const char32_t line = glyph::frameStyle(style)[glyph::FramePieces::kTop];
+  b.setHeadSep(line);
+  b.setFootSep(line);
+}
+
 void PickSession::bindKeys(Runtime& rt, widgets::TableBrowser& b, const PickOptions& opts) {
   const KeyList keys = KeyList::resolve(rt, opts.keys);
   Runtime* r = &rt;
@@ -52,11 +69,9 @@ void PickSession::bindKeys(Runtime& rt, widgets::TableBrowser& b, const PickOpti
     std::string action = e.action;
     b.setKey(e.code, [r, fn, action](widgets::TableBrowser& br, const KeyEvent& ev) {
       if (fn.empty()) return loopResult(evaluateAction(*r, Value::text(action)));
-      const FunctionRegistry::Entry* entry = r->functions().find(fn);
-      if (!entry) return 0;
-      std::vector<Value> args{Value::object(Ref<Object>(&br)), Value::integer(ev.code)};
-      Args a(args);
-      return loopResult(entry->fn(*r, a));
+      std::optional<Value> result =
+          callIfRegistered(*r, fn, {Value::object(Ref<Object>(&br)), Value::integer(ev.code)});
+      return result ? loopResult(*result) : 0;
     });
   }
 }

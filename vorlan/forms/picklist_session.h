@@ -4,11 +4,17 @@
 // hot keys and the click map of the screen below, whatever way the list
 // ends (an error of a key function included).
 //
-// The static helpers bind the parts shared by all lists on a browser: the
-// caller's listed keys (each runs the key function with the browser and the
+// The static helpers set up the parts shared by all lists on a browser: the
+// list's one column with its colours, header and footer, the caller's
+// listed keys (each runs the key function with the browser and the
 // key code; its result goes back to the loop, -1 ending it), the left-click
 // handler, and the loop itself with its after-key expression.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/console/hotkeys.h"
 #include "platform/console/screen.h"
@@ -26,6 +32,11 @@ class PickSession {
   PickSession(const PickSession&) = delete;
   PickSession& operator=(const PickSession&) = delete;
 
+  // The list's one column, `text()` cut or blank-padded to `width`; the
+  // colours, the options' header and footer, and the separator lines under
+  // the header and over the footer in the top piece of frame style `style`.
+  static void dressList(widgets::TableBrowser& b, int width, std::function<std::string()> text,
+                        const std::vector<uint8_t>& colours, const PickOptions& opts, int style);
   // Binds each key of the caller's list to the key function (or, without
   // one, to the entry's own expression after "|").
   static void bindKeys(Runtime& rt, widgets::TableBrowser& b, const PickOptions& opts);

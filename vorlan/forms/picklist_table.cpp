@@ -158,20 +158,7 @@ bool TablePickList::run() {
   src.goTop = [this] { callNamed(rt_, "DBGOTOP"); };
   src.goBottom = [this] { callNamed(rt_, "DBGOBOTTOM"); };
   b->setSource(std::move(src));
-  widgets::BrowseColumn col;
-  col.width = width;
-  col.value = [this, width] {
-    std::string s = lineText();
-    s.resize(static_cast<size_t>(width), ' ');
-    return Value::text(s);
-  };
-  b->addColumn(std::move(col));
-  b->setColors(colours);
-  b->setHeader(opts_.header);
-  b->setFooter(opts_.footer);
-  const char32_t line = glyph::frameStyle(framed ? opts_.style : 1)[glyph::FramePieces::kTop];
-  b->setHeadSep(line);
-  b->setFootSep(line);
+  PickSession::dressList(*b, width, [this] { return lineText(); }, colours, opts_, framed ? opts_.style : 1);
   if (!opts_.colourFunction.isNil()) b->setRowColors(widgets::rowColorsOfBlock(rt_, opts_.colourFunction));
   b->setKey(key::kLeftDouble, [this](TableBrowser& br, const KeyEvent& ev) {
     if (br.moveToCell(ev.row, ev.col)) rt_.service<Console>().queue().push(key::kEnter);

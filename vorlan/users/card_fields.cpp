@@ -2,6 +2,7 @@
 #include "vorlan/users/card_fields.h"
 
 #include "platform/console/console.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
@@ -11,7 +12,6 @@
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 #include "vorlan/users/user_table.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 namespace {

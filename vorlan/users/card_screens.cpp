@@ -3,6 +3,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
@@ -14,7 +15,6 @@
 #include "vorlan/users/user_card.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 namespace {

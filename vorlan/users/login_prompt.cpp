@@ -2,6 +2,7 @@
 #include "vorlan/users/login_prompt.h"
 
 #include "platform/core/error.h"
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
@@ -10,7 +11,6 @@
 #include "vorlan/users/login_attempt.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_table.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 namespace {
@@ -26,18 +26,13 @@ std::string typedName(Runtime& rt) {
   return items && !items->items.empty() ? textOf(&items->items[0]) : std::string();
 }
 
-std::string padded(const std::string& s, size_t n) {
-  std::string out = s.substr(0, n);
-  out.resize(n, ' ');
-  return out;
-}
 
 }  // namespace
 
 bool isAUser(Runtime& rt) {
   auto users = UserTable::opened(rt);
   if (!users) return false;
-  const std::string name = upper(trimmed(typedName(rt)));
+  const std::string name = upperAscii(trimmed(typedName(rt)));
   if (name.empty()) {  // the name's own check comes first
     forms::msgStop(rt, "Valore errato o non ammesso", "ERRORE");
     return false;
@@ -64,7 +59,7 @@ std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultNam
   LoginAttempt& attempt = rt.service<LoginAttempt>();
   attempt.clear();
   PrivateScope scope(rt);
-  scope.declare("CUTENOME", Value::text(padded(upper(defaultName), 20)));
+  scope.declare("CUTENOME", Value::text(padRight(upperAscii(defaultName), 20)));
   scope.declare("CUTEPWD", Value::text(std::string(8, ' ')));
   const bool confirmed = forms::dataEntry(rt, *form);
   const std::optional<AcceptedLogin> accepted = attempt.accepted();

@@ -4,8 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include <cctype>
-
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::users {
@@ -20,10 +19,7 @@ std::string passwordKey(Runtime& rt) {
 }
 
 std::string paddedPassword(std::string_view typed) {
-  std::string p(typed.substr(0, 8));
-  for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  p.resize(8, ' ');
-  return p;
+  return upperAscii(padRight(typed, 8));
 }
 
 std::string sealPassword(Runtime& rt, std::string_view code, std::string_view typed) {

@@ -1,11 +1,11 @@
 // Saving the user card.
 #include "vorlan/users/user_card.h"
 
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 
@@ -31,7 +31,7 @@ bool mayOpenCard(Runtime& rt, const std::string& code) {
 }
 
 UserRecord cardRecord(Runtime& rt, const UserCard& card, UserRecord r) {
-  r.name = upper(card.name).substr(0, 20);
+  r.name = upperAscii(card.name).substr(0, 20);
   r.rights = 0;
   for (int k = 1; k <= 16; ++k) r.setRight(k, card.rights[static_cast<size_t>(k - 1)] == 'S');
   if (paddedPassword(card.newPassword) != std::string(8, ' ')) r.seal = sealPassword(rt, card.code, card.newPassword);

@@ -1,12 +1,12 @@
 // Loading the user's colours and font at login.
 #include "vorlan/users/user_interface.h"
 
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/users/app_members.h"
 #include "vorlan/users/user_table.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
@@ -16,7 +17,6 @@
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_interface.h"
 #include "vorlan/users/user_state.h"
-#include "vorlan/users/user_text.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::users {
@@ -93,7 +93,7 @@ std::string adminPassword(Runtime& rt) {
   return p.empty() ? kDefaultAdminPassword : p;
 }
 
-std::string builtinUserName(Runtime& rt) { return upper(trimmed(textSetting(rt, "BUILTINUSER"))); }
+std::string builtinUserName(Runtime& rt) { return upperAscii(trimmed(textSetting(rt, "BUILTINUSER"))); }
 
 std::string serviceCode(Runtime& rt, const Date& day) {
   if (!flagSetting(rt, "SERVICECODE")) return {};
@@ -137,13 +137,13 @@ void ensureBuiltins(Runtime& rt, UserTable& users) {
 LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password) {
   const std::string service = serviceCode(rt, Date::today());
   if (!service.empty() && trimmed(password) == service) return {true, kSupervisorCode, {}};
-  const std::string wanted = upper(trimmed(name));
+  const std::string wanted = upperAscii(trimmed(name));
   if (auto code = users.seekName(wanted)) {
     UserRecord r = users.current();
     if (r.disabled())
       return {false, {}, "Utente disabilitato o non autorizzato. Accedere come amministratore per abilitare l'accesso."};
     if (!r.hasPassword()) {
-      if (wanted == upper(trimmed(rt.service<UserState>().account()))) return {true, *code, {}};
+      if (wanted == upperAscii(trimmed(rt.service<UserState>().account()))) return {true, *code, {}};
       return {false, {}, "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"};
     }
     if (sealPassword(rt, *code, password) == r.seal) return {true, *code, {}};
@@ -250,7 +250,7 @@ bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
   auto users = UserTable::open(rt);
   if (!users) return false;
   ensureBuiltins(rt, *users);
-  const std::string account = upper(trimmed(state.account())).substr(0, 20);
+  const std::string account = upperAscii(trimmed(state.account())).substr(0, 20);
   if (!users->seekName(account)) offerAccountUser(rt, *users, account);
   std::optional<std::string> chosen;
   if (auto code = users->seekName(account); code && !account.empty() && !users->current().disabled()) {
@@ -275,7 +275,7 @@ bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt)
     state.setCode(rt, std::string(code));
     return true;
   }
-  const std::string name = r ? trimmed(r->name) : upper(trimmed(state.account())).substr(0, 20);
+  const std::string name = r ? trimmed(r->name) : upperAscii(trimmed(state.account())).substr(0, 20);
   return finishLogin(rt, *users, askUntilAccepted(rt, *users, prompt, name, true));
 }
 

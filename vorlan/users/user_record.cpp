@@ -1,32 +1,25 @@
 // Packing and unpacking of the user record's fixed positions.
 #include "vorlan/users/user_record.h"
 
+#include "platform/core/text.h"
+
 namespace kob::users {
-namespace {
-
-std::string padded(std::string_view s, size_t n) {
-  std::string out(s.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
-
-}  // namespace
 
 UserRecord UserRecord::parse(std::string_view descr, std::string_view filler) {
-  const std::string d = padded(descr, 30);
+  const std::string d = padRight(descr, 30);
   UserRecord r;
   r.name = d.substr(0, 20);
   r.rights = static_cast<uint16_t>(static_cast<unsigned char>(d[20]) | (static_cast<unsigned char>(d[21]) << 8));
   r.seal = d.substr(22, 8);
-  r.filler = padded(filler, 35);
+  r.filler = padRight(filler, 35);
   return r;
 }
 
 std::string UserRecord::descr() const {
-  std::string d = padded(name, 20);
+  std::string d = padRight(name, 20);
   d += static_cast<char>(rights & 0xFF);
   d += static_cast<char>(rights >> 8);
-  d += padded(seal, 8);
+  d += padRight(seal, 8);
   return d;
 }
 

@@ -3,16 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/users/user_text.h"
 
 namespace kob::users {
-namespace {
-
-
-}  // namespace
 
 UserTable::UserTable(Runtime& rt, dbf::WorkArea& area) : rt_(&rt), area_(&area) {}
 
@@ -48,7 +44,7 @@ bool UserTable::seekCode(std::string_view code) {
 
 std::optional<std::string> UserTable::seekName(std::string_view name) {
   dbf::WorkAreas::Selection sel(rt_->service<dbf::WorkAreas>(), area_->number());
-  const std::string wanted = upper(trimmed(name));
+  const std::string wanted = upperAscii(trimmed(name));
   area_->setOrder(1);
   area_->seek(Value::text("$"), true, false);
   for (; !area_->eof() && text("TIPO") == "$"; area_->skip(1))

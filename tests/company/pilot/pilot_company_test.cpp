@@ -12,6 +12,7 @@
 #include "pilot_fixture.h"
 #include "platform/console/keys.h"
 #include "platform/core/codepage.h"
+#include "platform/core/text.h"
 #include "platform/lang/program_exit.h"
 
 namespace kob::company {
@@ -87,7 +88,7 @@ TEST_F(PilotTest, CreateIsRefusedWhereAPilotExists) {
 TEST_F(PilotTest, AFailedCreationLeavesNoFolder) {
   Runtime bare;  // no table dictionary: the tables cannot be made
   test::defineFakeApp(bare);
-  bare.service<test::FakeAppHolder>().app->cDatPath = root();
+  kob::testing::fakeApp<test::FakeApp>(bare).cDatPath = root();
   std::string problem;
   EXPECT_FALSE(PilotCompany::create(bare, "2024", problem));
   EXPECT_FALSE(problem.empty());
@@ -124,7 +125,7 @@ TEST_F(PilotTest, CopyMakesANewCompanyWithItsOwnFileNames) {
             (std::vector<std::string>{"pdc012.cdx", "pdc012.dbf", "tab012.cdx", "tab012.dbf"}));
   EXPECT_EQ(readFile(folder("2024/rossi.012/pdc012.dbf")), readFile(folder("2024/pilota.999/pdc999.dbf")));
   ASSERT_TRUE(openCompany("2024", "rossi.012", "012"));
-  EXPECT_EQ(codeRecord("A000").first, test::padRight("ROSSI MARIO S.R.L.", 30));
+  EXPECT_EQ(codeRecord("A000").first, padAtLeast("ROSSI MARIO S.R.L.", 30));
   EXPECT_EQ(codeRecord("U001").second.substr(0, 6), "160201");
   for (const char* alias : {"tabe", "pdc"})
     EXPECT_EQ(rt.service<dbf::WorkAreas>().find(alias)->verify(), std::vector<std::string>{}) << alias;

@@ -8,24 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "company/pilot_source.h"
+#include "platform/core/text.h"
 #include "tests/company/company_fixture.h"
+#include "tests/support/run_program.h"
 #include "tests/vorlan/data/data_fixture.h"
-
-extern char** environ;
 
 namespace kob::company::test {
 
@@ -34,19 +26,15 @@ namespace kob::company::test {
 struct CodeRecord {
   std::string descr, filler;
 };
-inline std::string padRight(std::string s, size_t n) {
-  if (s.size() < n) s.append(n - s.size(), ' ');
-  return s;
-}
 inline std::map<std::string, CodeRecord> shippedCodes() {
   std::string problem;
   PilotRows rows = PilotSource::parse(shippedPilotCodes(), problem);
   EXPECT_EQ(problem, "");
   std::map<std::string, CodeRecord> out;
   for (size_t i = 0; i < rows.rows.size(); ++i) {
-    std::string key = rows.value(i, "TIPO") + padRight(rows.value(i, "CODICE"), 3);
+    std::string key = rows.value(i, "TIPO") + padAtLeast(rows.value(i, "CODICE"), 3);
     EXPECT_EQ(out.count(key), 0u) << "repeated " << key;
-    out[key] = {padRight(rows.value(i, "DESCR"), 30), padRight(rows.value(i, "FILLER"), 35)};
+    out[key] = {padAtLeast(rows.value(i, "DESCR"), 30), padAtLeast(rows.value(i, "FILLER"), 35)};
   }
   return out;
 }
@@ -66,47 +54,7 @@ inline std::map<std::string, Account> shippedChart() {
   return out;
 }
 
-// Runs a program with a time bound; its standard output, and its exit code
-// (-1 when it could not start, was killed or ran out of time).
-inline std::string runProgram(const std::vector<std::string>& args, int& exitCode, int seconds = 60) {
-  exitCode = -1;
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  std::string out;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  bool timedOut = false;
-  while (rc == 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  close(fds[0]);
-  if (rc != 0) return out;
-  if (timedOut) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!timedOut && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-  return out;
-}
+using kob::testing::runProgram;
 
 class PilotTest : public CompanyTest {
  protected:

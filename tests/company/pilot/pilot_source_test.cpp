@@ -9,6 +9,7 @@
 #include <set>
 
 #include "pilot_fixture.h"
+#include "platform/core/text.h"
 
 namespace kob::company {
 namespace {
@@ -18,11 +19,6 @@ using test::CodeRecord;
 
 // 1-based positions, as the readers take them.
 std::string at(const std::string& s, size_t from, size_t to) { return s.substr(from - 1, to - from + 1); }
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
-}
 
 // The codes of a lookup table of resources/lookups (the text before " - ").
 std::set<std::string> lookupCodes(const std::string& name) {
@@ -223,7 +219,7 @@ TEST(PilotSource, CashAccountIsTheFirstNamedCassa) {
   auto codes = test::shippedCodes();
   std::string first;
   for (const auto& [code, a] : chart)  // in code order
-    if (code.size() == 6 && test::padRight(a.name, 40).find("CASSA ") != std::string::npos) {
+    if (code.size() == 6 && padAtLeast(a.name, 40).find("CASSA ") != std::string::npos) {
       first = code;
       break;
     }

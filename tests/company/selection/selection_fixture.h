@@ -11,30 +11,28 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "company/company_functions.h"
 #include "company/selection_functions.h"
 #include "platform/console/console.h"
-#include "platform/console/headless.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/lang/classes.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
+#include "tests/support/call_registered.h"
+#include "tests/support/fake_app.h"
+#include "tests/support/recording_backend.h"
+#include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "tools/rescomp/form_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/form_engine_record.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/message_functions.h"
 #include "vorlan/forms/picklist_functions.h"
@@ -53,53 +51,17 @@ class SelectionApp : public Object {
   bool lHelp = true;
 };
 
-struct SelectionAppHolder {
-  Ref<SelectionApp> app = makeRef<SelectionApp>();
-};
-
-inline Value fnThisApp(Runtime& rt, Args&) { return Value::object(rt.service<SelectionAppHolder>().app); }
-
 inline void defineApp(Runtime& rt) {
-  ClassInfo& c = rt.service<ClassTable>().define("SELECTIONAPP");
-  auto text = [&c](const char* name, std::string SelectionApp::*m) {
-    c.memberOf<SelectionApp>(
-        name, [m](Runtime&, SelectionApp& a) { return Value::text(a.*m); },
-        [m](Runtime&, SelectionApp& a, const Value& v) { a.*m = v.textCopy(); });
-  };
-  text("cDatPath", &SelectionApp::cDatPath);
-  text("cExePath", &SelectionApp::cExePath);
-  text("cUser", &SelectionApp::cUser);
-  text("cName", &SelectionApp::cName);
-  c.memberOf<SelectionApp>(
-      "lHelp", [](Runtime&, SelectionApp& a) { return Value::logical(a.lHelp); },
-      [](Runtime&, SelectionApp& a, const Value& v) { a.lHelp = v.asLogical(); });
-  rt.functions().add("THISAPP", fnThisApp);
+  kob::testing::installFakeApp<SelectionApp>(rt,
+                                             {{"cDatPath", &SelectionApp::cDatPath},
+                                              {"cExePath", &SelectionApp::cExePath},
+                                              {"cUser", &SelectionApp::cUser},
+                                              {"cName", &SelectionApp::cName}},
+                                             {{"lHelp", &SelectionApp::lHelp}});
 }
 
-class ScreenBackend : public HeadlessBackend {
- public:
-  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
-    screens.push_back(screen.dumpText());
-    return HeadlessBackend::pump(queue, timeoutMs, screen);
-  }
-  bool showed(const std::string& utf8) const {
-    for (const std::string& s : screens)
-      if (s.find(utf8) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> screens;
-};
-
-// The form `name` of resources/forms, compiled and read back.
-inline forms::FormSpec resourceForm(const std::string& name) {
-  const std::string path = KOB_SOURCE_DIR "/resources/forms/" + name + ".frm";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string bytes = rescomp::FormSource::compile(text.str(), path).bytes();
-  size_t pos = 0;
-  return forms::formSpecOf(forms::FormRecord::decode(bytes, pos), name);
-}
+using ScreenBackend = kob::testing::RecordingBackend;
+using kob::testing::resourceForm;
 
 class SelectionTest : public ::testing::Test {
  protected:
@@ -161,7 +123,7 @@ class SelectionTest : public ::testing::Test {
     defineApp(rt);
   }
 
-  SelectionApp& app() { return *rt.service<SelectionAppHolder>().app; }
+  SelectionApp& app() { return kob::testing::fakeApp<SelectionApp>(rt); }
 
   // Runs `work` with the company folder current and CODAZ = `code`; every
   // table is closed afterwards and both are put back.
@@ -243,10 +205,7 @@ class SelectionTest : public ::testing::Test {
     return v && v->isText() ? v->textCopy() : std::string();
   }
   Value call(const char* name, std::vector<Value> args = {}) {
-    const FunctionRegistry::Entry* e = rt.functions().find(name);
-    EXPECT_TRUE(e && e->fn) << name;
-    Args a(args);
-    return e->fn(rt, a);
+    return kob::testing::callRegistered(rt, name, std::move(args));
   }
   // Runs a function expected to end the program and returns the exit code
   // (-1 when it returned instead).

@@ -5,22 +5,17 @@
 // and to run a function by name with scripted keys.
 #pragma once
 
-#include <fstream>
-#include <sstream>
-
 #include "app/resources/lookup_table.h"
 #include "company/settings_functions.h"
 #include "company/settings_table.h"
 #include "platform/console/console_functions.h"
 #include "platform/console/keys.h"
+#include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "tools/rescomp/form_source.h"
 #include "tools/rescomp/lookup_source.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/form_engine_record.h"
 #include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/form_record.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/picklist_functions.h"
 #include "vorlan/users/user_functions.h"
@@ -30,20 +25,8 @@
 
 namespace kob::company::test {
 
-inline std::string sourceText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The form `name` of resources/forms, compiled and read back.
-inline forms::FormSpec resourceForm(const std::string& name) {
-  const std::string path = KOB_SOURCE_DIR "/resources/forms/" + name + ".frm";
-  const std::string bytes = rescomp::FormSource::compile(sourceText(path), path).bytes();
-  size_t pos = 0;
-  return forms::formSpecOf(forms::FormRecord::decode(bytes, pos), name);
-}
+using kob::testing::resourceForm;
+using kob::testing::sourceText;
 
 inline std::optional<Value> resourceLookup(std::string_view name) {
   const std::string path = KOB_SOURCE_DIR "/resources/lookups/" + std::string(name) + ".lkp";

@@ -6,6 +6,7 @@
 
 #include "company/settings_checks.h"
 #include "company/settings_fields.h"
+#include "platform/core/text.h"
 #include "settings_fixture.h"
 
 namespace kob::company::test {
@@ -46,7 +47,7 @@ TEST_F(SettingsFormTest, OpeningACompanyWithoutSettingsCreatesTheRecordsBlank) {
   for (const std::string& code : SettingsLayout::initialRecords()) {
     auto r = record(code);
     ASSERT_TRUE(r.has_value()) << code;
-    EXPECT_EQ(SettingsLayout::trimmed(r->descr + r->filler), "") << code;
+    EXPECT_EQ(trimmed(r->descr + r->filler), "") << code;
   }
   EXPECT_FALSE(record("U030").has_value());  // nothing saved after Esc
   EXPECT_TRUE(saw("Ragione sociale (Cognome):"));
@@ -112,8 +113,8 @@ TEST_F(SettingsFormTest, EveryValueIsReadBackAtItsPositionAfterASave) {
   for (const Row& r : rows) {
     auto back = record(r.record);
     ASSERT_TRUE(back.has_value()) << r.record;
-    EXPECT_EQ(SettingsLayout::trimmed(back->descr), SettingsLayout::trimmed(r.descr)) << r.record;
-    EXPECT_EQ(SettingsLayout::trimmed(back->filler), SettingsLayout::trimmed(r.filler)) << r.record;
+    EXPECT_EQ(trimmed(back->descr), trimmed(r.descr)) << r.record;
+    EXPECT_EQ(trimmed(back->filler), trimmed(r.filler)) << r.record;
   }
   struct ByPosition {
     const char* field;
@@ -291,7 +292,7 @@ TEST_F(SettingsFormTest, ChannelSecretsAreTypedHiddenAndStoredInTheirPlaces) {
   ASSERT_TRUE(runWithKeys("PRG512", keys));
   EXPECT_TRUE(result.asLogical());
   EXPECT_EQ(at("A058", true, 1, 14), "000777UTENTE7 ");
-  EXPECT_EQ(at("A058", true, 15, 16), SettingsLayout::padded(kSecretPassword, 16));
+  EXPECT_EQ(at("A058", true, 15, 16), padRight(kSecretPassword, 16));
   EXPECT_EQ(at("A058", false, 1, 32), kSecretIv);
   EXPECT_EQ(at("A059", true, 1, 30) + at("A059", false, 1, 34), kSecretKey);
   for (const std::string& secret : {std::string(kSecretPassword), kSecretKey, kSecretIv})

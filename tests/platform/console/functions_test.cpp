@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/console/console_functions.h"
 #include "platform/lang/runtime.h"
+#include "tests/support/call_registered.h"
 
 namespace kob {
 namespace {
@@ -31,10 +32,7 @@ TEST(ColourText, BothWays) {
 }
 
 Value call(Runtime& rt, const char* name, std::vector<Value> args) {
-  const FunctionRegistry::Entry* e = rt.functions().find(name);
-  EXPECT_NE(e, nullptr) << name;
-  Args a(args);
-  return e ? e->fn(rt, a) : Value();
+  return kob::testing::callRegistered(rt, name, std::move(args));
 }
 
 Value num(double n) { return Value::number(n); }

@@ -68,6 +68,8 @@ TEST(TermInput, Sequences) {
        {K(-42, kShift), K(-43, kShift), K(-44, kCtrl), K(-45, kCtrl), K(-46, kAlt), K(-47, kAlt)}},
       {"ctrl+shift+F2: ctrl wins", "\x1b[1;6Q", {K(-21, kCtrl | kShift)}},
       {"old SS3 modifier form", "\x1bO5P", {K(-20, kCtrl)}},
+      {"keypad enter SS3; an unknown SS3 final gives nothing", "\x1bOM\x1bOx", {K(kEnter)}},
+      {"CSI F2-F4 without modifiers", "\x1b[Q\x1b[R\x1b[S", {K(-1), K(-2), K(-3)}},
       {"esc-prefixed alt sequence", "\x1b\x1b[A", {K(kAltUp, kAlt)}},
       {"linux console F1 F5", "\x1b[[A\x1b[[E", {K(28), K(-4)}},
       {"modifyOtherKeys ctrl+x", "\x1b[27;5;120~", {K(24, kCtrl)}},

@@ -1,49 +1,20 @@
 // An independent reader (Python's dbfread) reads every field type and binary
 // memos written by the engine and agrees with us on every value.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <random>
 
 #include "dbf_fixture.h"
 #include "platform/core/number.h"
-
-extern char** environ;
+#include "tests/support/run_program.h"
 
 namespace kob::dbf {
 namespace {
 
-// Runs argv, returns its standard output (exit status in `status`).
-std::string runCapture(const std::vector<std::string>& args, int& status) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  status = -1;
-  if (rc == 0) waitpid(pid, &status, 0);
-  return out;
-}
+using kob::testing::runProgram;
 
 bool pythonHasDbfread() {
   int status = 0;
-  runCapture({"/usr/bin/python3", "-c", "import dbfread"}, status);
+  runProgram({"/usr/bin/python3", "-c", "import dbfread"}, status);
   return status == 0;
 }
 
@@ -137,7 +108,7 @@ TEST_F(IndependentReaderTest, DbfreadAgreesOnEveryValue) {
   wa->commit();
   expected += "records 40\n";
   int status = 0;
-  std::string got = runCapture({"/usr/bin/python3", "-c", kReader, wa->table().path()}, status);
+  std::string got = runProgram({"/usr/bin/python3", "-c", kReader, wa->table().path()}, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(got, expected);
 }

@@ -13,6 +13,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/files/handles.h"
 #include "platform/lang/stdlib.h"
+#include "tests/support/call_registered.h"
 
 namespace kob::files {
 namespace {
@@ -37,11 +38,7 @@ class FileFunctions : public ::testing::TestWithParam<bool> {
     if (!GetParam()) std::filesystem::remove_all(root_);
   }
   Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
+    return kob::testing::callRegistered(rt_, name, std::move(args));
   }
   std::string at(std::string_view name) const { return root_ + "/" + std::string(name); }
   double ferror() { return call("FERROR", {}).asNumber(); }

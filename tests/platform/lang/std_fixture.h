@@ -9,6 +9,7 @@
 
 #include "platform/lang/runtime.h"
 #include "platform/lang/stdlib.h"
+#include "tests/support/call_registered.h"
 
 namespace kob::testing {
 
@@ -16,11 +17,7 @@ class StdLibTest : public ::testing::Test {
  protected:
   StdLibTest() { registerStandardLibrary(rt_); }
   Value call(std::string_view name, std::vector<Value> args) {
-    const auto* entry = rt_.functions().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    if (!entry) return Value();
-    Args a(args);
-    return entry->fn(rt_, a);
+    return kob::testing::callRegistered(rt_, name, std::move(args));
   }
   Runtime rt_;
 };

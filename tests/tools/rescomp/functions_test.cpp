@@ -12,6 +12,7 @@
 #include "platform/files/handles.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
+#include "tests/support/call_registered.h"
 #include "tools/rescomp/resource_tree.h"
 
 namespace kob::res {
@@ -29,10 +30,7 @@ class ResourceFunctionsTest : public ::testing::Test {
     ASSERT_GT(handle_, 0);
   }
   Value call(const char* name, std::vector<Value> args) {
-    const FunctionRegistry::Entry* e = rt_.functions().find(name);
-    EXPECT_NE(e, nullptr) << name;
-    Args a(args);
-    return e ? e->fn(rt_, a) : Value();
+    return kob::testing::callRegistered(rt_, name, std::move(args));
   }
   Value h() const { return Value::integer(handle_); }
 

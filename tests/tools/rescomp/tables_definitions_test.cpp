@@ -20,6 +20,7 @@
 
 #include "app/resources/resource_file.h"
 #include "app/resources/resource_reader.h"
+#include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
@@ -343,12 +344,6 @@ std::vector<std::string> split(std::string_view text, std::string_view sep) {
   }
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // A definition record as the resource readers give it back.
 struct Definition {
   std::string file;
@@ -454,7 +449,7 @@ Names namesIn(std::string_view text) {
       while (j < text.size() && isWord(text[j])) ++j;
       size_t k = text.find_first_not_of(' ', j);
       const bool call = k != std::string_view::npos && text[k] == '(';
-      (call ? names.functions : names.others).push_back(upper(text.substr(i, j - i)));
+      (call ? names.functions : names.others).push_back(upperAscii(text.substr(i, j - i)));
       i = j;
     } else {
       ++i;

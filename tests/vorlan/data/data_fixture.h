@@ -21,6 +21,8 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
+#include "tests/support/call_registered.h"
+#include "tests/support/snapshot_backend.h"
 #include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
@@ -52,14 +54,7 @@ inline Value commonDataPath(Runtime& rt, Args& a) {
   return Value::text(folder + (a[0].isText() ? a[0].textCopy() : std::string()));
 }
 
-class SnapshotBackend : public HeadlessBackend {
- public:
-  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
-    snapshots.push_back(screen);
-    return HeadlessBackend::pump(queue, timeoutMs, screen);
-  }
-  std::vector<Screen> snapshots;
-};
+using kob::testing::SnapshotBackend;
 
 // Sets up a runtime over the company folder `dir`.
 inline SnapshotBackend* prepareRuntime(Runtime& rt, const std::string& dir) {
@@ -98,10 +93,7 @@ class DataTest : public ::testing::Test {
   }
 
   Value call(const char* name, std::vector<Value> args = {}) {
-    const FunctionRegistry::Entry* e = rt.functions().find(name);
-    EXPECT_NE(e, nullptr) << name;
-    Args a(args);
-    return e ? e->fn(rt, a) : Value();
+    return kob::testing::callRegistered(rt, name, std::move(args));
   }
   bool ok(const char* name, std::vector<Value> args = {}) {
     Value v = call(name, std::move(args));

@@ -24,6 +24,7 @@
 
 #include "data_fixture.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/lang/compiler.h"
 #include "vorlan/data/master_record.h"
 #include "vorlan/data/semaphores.h"
@@ -417,11 +418,6 @@ const std::string kChangedTitle = "ATTENZIONE: dati modificati";
 const std::string kChanged =
     "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati";
 
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 TEST_F(MasterProcessTest, SaveAfterAnotherWorkstationsIsRefusedThenMadeOnTheStoredValues) {
   addCustomer("000001", "ROSSI MARIO", "ROMA", ' ');
   Workstation b(dir, "000001|VERDI LUCA|Richiamare");
@@ -444,18 +440,18 @@ TEST_F(MasterProcessTest, SaveAfterAnotherWorkstationsIsRefusedThenMadeOnTheStor
   finish(b);
 
   EXPECT_TRUE(boxShown(backend->snapshots, kChangedTitle, kChanged));
-  EXPECT_TRUE(screenShows(afterRefusal, padded("VERDI LUCA", 30))) << afterRefusal.dumpText();
-  EXPECT_TRUE(screenShows(afterRefusal, padded("ROMA", 20))) << "the unsaved city is gone";
+  EXPECT_TRUE(screenShows(afterRefusal, padRight("VERDI LUCA", 30))) << afterRefusal.dumpText();
+  EXPECT_TRUE(screenShows(afterRefusal, padRight("ROMA", 20))) << "the unsaved city is gone";
   EXPECT_TRUE(screenShows(afterRefusal, "Richiamare")) << "the other workstation's note";
   EXPECT_FALSE(screenShows(afterRefusal, "MILANO"));
   EXPECT_FALSE(screenShows(afterRefusal, "dati modificati")) << "the box is closed";
   EXPECT_EQ(seenAfterRefusal, "!") << "compared next: the counter after the other save";
 
-  EXPECT_EQ(stored(1, "RAGSOC"), padded("VERDI LUCA", 30));
-  EXPECT_EQ(stored(1, "CITTA"), padded("TORINO", 20));
+  EXPECT_EQ(stored(1, "RAGSOC"), padRight("VERDI LUCA", 30));
+  EXPECT_EQ(stored(1, "CITTA"), padRight("TORINO", 20));
   EXPECT_EQ(stored(1, "NET_FLG"), "\"") << "blank, then two saves";
   EXPECT_EQ(storedNote(1), "Richiamare");
-  EXPECT_EQ(storedField(file("semnet.dbf"), 1, "NOMEFL"), padded("CLI", 10)) << "saved under the semaphore";
+  EXPECT_EQ(storedField(file("semnet.dbf"), 1, "NOMEFL"), padRight("CLI", 10)) << "saved under the semaphore";
 }
 
 TEST_F(MasterProcessTest, CodeInsertedByAnotherWorkstationIsReported) {
@@ -483,7 +479,7 @@ TEST_F(MasterProcessTest, CodeInsertedByAnotherWorkstationIsReported) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->table().recCount(), 2u) << "nothing appended by the refused insertion";
   EXPECT_EQ(stored(2, "CODICE"), "000009");
-  EXPECT_EQ(stored(2, "RAGSOC"), padded("BLU SRL", 30));
+  EXPECT_EQ(stored(2, "RAGSOC"), padRight("BLU SRL", 30));
   EXPECT_EQ(stored(2, "NET_FLG"), " ") << "a new record starts blank";
 }
 
@@ -511,7 +507,7 @@ TEST_F(MasterProcessTest, CounterAt255BecomesZeroAtTheOtherSave) {
   EXPECT_TRUE(boxShown(backend->snapshots, kChangedTitle, kChanged)) << "0 is not the 255 read at the start";
   EXPECT_EQ(seenAfterRefusal, std::string(1, '\0'));
   EXPECT_EQ(stored(2, "NET_FLG"), "\x01");
-  EXPECT_EQ(stored(2, "RAGSOC"), padded("NERI PAOLO", 30));
+  EXPECT_EQ(stored(2, "RAGSOC"), padRight("NERI PAOLO", 30));
 }
 
 // One workstation: the code form's check of its other fields, which runs

@@ -12,19 +12,14 @@
 #include "platform/console/console.h"
 #include "platform/console/glyphs.h"
 #include "platform/lang/runtime.h"
+#include "tests/support/call_registered.h"
+#include "tests/support/snapshot_backend.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/message_functions.h"
 
 namespace kob::forms::test {
 
-class SnapshotBackend : public HeadlessBackend {
- public:
-  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
-    snapshots.push_back(screen);
-    return HeadlessBackend::pump(queue, timeoutMs, screen);
-  }
-  std::vector<Screen> snapshots;
-};
+using kob::testing::SnapshotBackend;
 
 class FormsTest : public ::testing::Test {
  protected:
@@ -43,10 +38,7 @@ class FormsTest : public ::testing::Test {
   }
   // Calls a registered function by name.
   Value call(const char* name, std::vector<Value> args) {
-    const FunctionRegistry::Entry* e = rt.functions().find(name);
-    EXPECT_NE(e, nullptr) << name;
-    Args a(args);
-    return e ? e->fn(rt, a) : Value();
+    return kob::testing::callRegistered(rt, name, std::move(args));
   }
   // Fills the screen with a pattern so that restoring it can be checked.
   void paintBackground() {

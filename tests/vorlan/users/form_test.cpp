@@ -76,14 +76,7 @@ TEST_F(FormTest, EscapeWithoutAUserEnds) {
 }
 
 TEST_F(FormTest, IsAUserChecksTheFormsPairAndPlacesTheTable) {
-  struct Case {
-    const char* name;
-    const char* password;
-    bool ok;
-    const char* code;
-    const char* message;
-  };
-  const Case cases[] = {
+  const CredentialCase cases[] = {
       {"rossi", "segreto", true, "002", ""},
       {"ROSSI", "altra", false, "", "Password utente errata."},
       {"", "segreto", false, "", "Valore errato o non ammesso"},
@@ -93,7 +86,7 @@ TEST_F(FormTest, IsAUserChecksTheFormsPairAndPlacesTheTable) {
   Value& form = scope.declare("GETUTE", Value::newArray(2));
   Value& var = scope.declare("_VAR");
   UserTable t = users();
-  for (const Case& c : cases) {
+  for (const CredentialCase& c : cases) {
     backend->snapshots.clear();
     form.asArray()->items[0] = txt(c.name);
     var = txt(c.password);

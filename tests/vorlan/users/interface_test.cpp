@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/lang/classes.h"
+#include "tests/support/fake_app.h"
 #include "users_fixture.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/users/user_interface.h"
@@ -17,31 +18,14 @@ class FakeApp : public Object {
   bool lHelp = true;
 };
 
-struct FakeAppHolder {
-  Ref<FakeApp> app = makeRef<FakeApp>();
-};
-
-Value thisApp(Runtime& rt, Args&) { return Value::object(rt.service<FakeAppHolder>().app); }
-
-void textMember(ClassInfo& c, const char* name, std::string FakeApp::*m) {
-  c.memberOf<FakeApp>(
-      name, [m](Runtime&, FakeApp& a) { return Value::text(a.*m); },
-      [m](Runtime&, FakeApp& a, const Value& v) { a.*m = v.textCopy(); });
-}
-
 class InterfaceTest : public UsersTest {
  protected:
   InterfaceTest() {
-    ClassInfo& c = rt.service<ClassTable>().define("FAKEAPP");
-    textMember(c, "cColors", &FakeApp::cColors);
-    textMember(c, "cFont", &FakeApp::cFont);
-    textMember(c, "cUser", &FakeApp::cUser);
-    c.memberOf<FakeApp>(
-        "lHelp", [](Runtime&, FakeApp& a) { return Value::logical(a.lHelp); },
-        [](Runtime&, FakeApp& a, const Value& v) { a.lHelp = v.asLogical(); });
-    rt.functions().add("THISAPP", thisApp);
+    kob::testing::installFakeApp<FakeApp>(
+        rt, {{"cColors", &FakeApp::cColors}, {"cFont", &FakeApp::cFont}, {"cUser", &FakeApp::cUser}},
+        {{"lHelp", &FakeApp::lHelp}});
   }
-  FakeApp& app() { return *rt.service<FakeAppHolder>().app; }
+  FakeApp& app() { return kob::testing::fakeApp<FakeApp>(rt); }
   void addInterface(const std::string& code, const std::string& descr, const std::string& filler) {
     UserTable t = users();
     dbf::WorkArea& a = t.area();
@@ -82,7 +66,7 @@ TEST_F(InterfaceTest, LoginAppliesColoursAndFont) {
   for (const Case& c : cases) {
     const std::string code = "00" + std::to_string(++n);
     rt.service<forms::ColourSlots>().setBytes(defaults);
-    rt.service<FakeAppHolder>().app = makeRef<FakeApp>();
+    rt.service<kob::testing::FakeAppHolder<FakeApp>>().app = makeRef<FakeApp>();
     addUser(code, std::string("UTENTE") + code, 0);
     addInterface(c.record ? code : "099", c.descr, c.filler);
     UserTable t = users();

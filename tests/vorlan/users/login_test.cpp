@@ -38,14 +38,7 @@ class LoginTest : public UsersTest {
 };
 
 TEST_F(LoginTest, TypedCredentials) {
-  struct Case {
-    const char* name;
-    const char* password;
-    bool ok;
-    const char* code;
-    const char* message;
-  };
-  const Case cases[] = {
+  const CredentialCase cases[] = {
       {"rossi", "segreto", true, "002", ""},
       {"ROSSI", "SEGRETO ", true, "002", ""},
       {"ROSSI", "sbagliata", false, "", "Password utente errata."},
@@ -61,7 +54,7 @@ TEST_F(LoginTest, TypedCredentials) {
       {"ADMIN", "segreto", false, "", "Password utente errata."},
   };
   UserTable t = users();
-  for (const Case& c : cases) {
+  for (const CredentialCase& c : cases) {
     LoginCheck r = checkLogin(rt, t, c.name, c.password);
     EXPECT_EQ(r.ok, c.ok) << c.name << "/" << c.password;
     EXPECT_EQ(r.code, c.code) << c.name;

@@ -4,15 +4,11 @@
 // in `tabe` and read their raw fields.
 #pragma once
 
-#include <fstream>
-#include <sstream>
-
+#include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "tools/rescomp/form_source.h"
 #include "vorlan/data/master_record.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/form_engine_record.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/picklist_functions.h"
 #include "vorlan/users/password_seal.h"
@@ -22,16 +18,17 @@
 
 namespace kob::users::test {
 
-// The form `name` of resources/forms, compiled and read back.
-inline forms::FormSpec resourceForm(const std::string& name) {
-  const std::string path = KOB_SOURCE_DIR "/resources/forms/" + name + ".frm";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string bytes = rescomp::FormSource::compile(text.str(), path).bytes();
-  size_t pos = 0;
-  return forms::formSpecOf(forms::FormRecord::decode(bytes, pos), name);
-}
+using kob::testing::resourceForm;
+
+// A name and password typed at login and what the check gives: accepted with
+// the user's code, or refused with the message shown.
+struct CredentialCase {
+  const char* name;
+  const char* password;
+  bool ok;
+  const char* code;
+  const char* message;
+};
 
 class UsersTest : public data::test::DataTest {
  protected:

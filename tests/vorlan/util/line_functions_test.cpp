@@ -6,6 +6,7 @@
 #include "platform/files/file_functions.h"
 #include "platform/files/handles.h"
 #include "platform/lang/runtime.h"
+#include "tests/support/call_registered.h"
 
 namespace kob::util {
 namespace {
@@ -26,11 +27,7 @@ class UtilLineFunctions : public ::testing::Test {
     return rt_.service<files::HandleTable>().add(std::move(f));
   }
   Value call(std::string_view name, std::vector<Value> args) {
-    const FunctionRegistry::Entry* e = rt_.functions().find(name);
-    EXPECT_NE(e, nullptr) << name;
-    if (!e) return Value();
-    Args a(args);
-    return e->fn(rt_, a);
+    return kob::testing::callRegistered(rt_, name, std::move(args));
   }
   int ferror() { return rt_.service<files::HandleTable>().lastError(); }
   static Value n(double v) { return Value::number(v); }

@@ -9,6 +9,7 @@
 
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
+#include "tests/support/call_registered.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/util/token_print.h"
 
@@ -20,11 +21,7 @@ class UtilByName : public ::testing::Test {
   UtilByName() { registerUtilFunctions(rt_); }
 
   Value call(std::string_view name, std::vector<Value> args) {
-    const FunctionRegistry::Entry* e = rt_.functions().find(name);
-    EXPECT_NE(e, nullptr) << name;
-    if (!e) return Value();
-    Args a(args);
-    return e->fn(rt_, a);
+    return kob::testing::callRegistered(rt_, name, std::move(args));
   }
   static Value t(std::string_view s) { return Value::text(s); }
   static Value n(double v) { return Value::number(v); }

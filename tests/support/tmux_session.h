@@ -1,6 +1,7 @@
 // TmuxSession: a program of the build run in a real terminal under tmux, on
-// a private server socket, for the tests that drive the whole program with
-// keys (send-keys) and read its screen back (capture-pane). Every tmux
+// a private server socket, for the tests that drive a program with keys
+// (send-keys) and read its screen back (capture-pane), as plain text or with
+// its colour escapes. Every tmux
 // command runs from an argument vector (no shell) with a bounded wait; the
 // server and whatever still runs in it are ended when the session object
 // goes. The output of a command goes through a temporary file, not a pipe:
@@ -23,7 +24,7 @@
 
 extern char** environ;
 
-namespace kob::app::testing {
+namespace kob::testing {
 
 // The full path of a program found in PATH; empty when it is not there.
 inline std::string findInPath(const std::string& name) {
@@ -67,6 +68,8 @@ class TmuxSession {
 
   // The screen as plain text, one line a row.
   std::string screen() const { return tmux({"capture-pane", "-p"}).out; }
+  // The screen with the escape sequences of its colours and attributes.
+  std::string colouredScreen() const { return tmux({"capture-pane", "-p", "-e"}).out; }
 
   // The window title the program set (an escape sequence tmux keeps as the pane's title).
   std::string title() const {
@@ -118,6 +121,16 @@ class TmuxSession {
   }
   bool waitFor(const std::string& text, int seconds, std::string* last = nullptr) const {
     return waitForAny({text}, seconds, last) == 0;
+  }
+
+  // Polls until the session has ended (the program quit), for at most `seconds`.
+  bool waitGone(int seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+      if (tmux({"has-session"}).status != 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return tmux({"has-session"}).status != 0;
   }
 
  private:
@@ -183,4 +196,4 @@ class TmuxSession {
   std::string socket_;
 };
 
-}  // namespace kob::app::testing
+}  // namespace kob::testing

@@ -1,0 +1,33 @@
+// Small helpers on byte texts (Windows-1252 or plain ASCII) used all over the
+// program: trimming blanks, padding to a width, and ASCII case changes.
+//
+// A blank is the space character only. The case changes touch only the ASCII
+// letters A-Z and a-z; accented letters stay as they are (the language's
+// Upper() and Lower() know the code page: see platform/lang/stdlib.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kob {
+
+// The text without leading and trailing blanks.
+std::string_view trimmedView(std::string_view s);
+std::string trimmed(std::string_view s);
+
+// The text without trailing blanks.
+std::string_view trimRight(std::string_view s);
+
+// The text cut or blank-padded on the right to exactly `width` bytes.
+std::string padRight(std::string_view s, size_t width);
+
+// The text blank-padded on the right to at least `width` bytes; a longer
+// text is left whole.
+std::string padAtLeast(std::string_view s, size_t width);
+
+// ASCII case changes.
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+
+}  // namespace kob

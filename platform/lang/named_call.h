@@ -1,0 +1,25 @@
+// Calling a registered function by name from C++: the steps that other parts
+// of the program provide (start-up, error handler, menu, company selection,
+// forms). A function that is not registered is skipped and the caller
+// decides what its absence means. Each call shows in the call trace, as a
+// call by name from an expression does.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/value.h"
+#include "platform/lang/runtime.h"
+
+namespace kob {
+
+// The function's result; nothing when no function of that name is registered
+// (names ignore case).
+std::optional<Value> callIfRegistered(Runtime& rt, std::string_view name, std::vector<Value> args = {});
+
+// The result as a logical: `absent` when the function is not registered,
+// false when it gives anything but a logical.
+bool callLogicalIfRegistered(Runtime& rt, std::string_view name, std::vector<Value> args, bool absent);
+
+}  // namespace kob

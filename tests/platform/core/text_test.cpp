@@ -1,0 +1,65 @@
+// Trimming, padding and ASCII case changes: blanks are spaces only, padding
+// cuts or not as each helper says, accented letters keep their case.
+#include "platform/core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kob {
+namespace {
+
+TEST(Text, Trimming) {
+  struct Case {
+    std::string in, both, right;
+  };
+  const std::vector<Case> cases = {
+      {"", "", ""},
+      {"   ", "", ""},
+      {"abc", "abc", "abc"},
+      {"  a b  ", "a b", "  a b"},
+      {"\tx \n", "\tx \n", "\tx \n"},
+      {std::string("a\0 ", 3), std::string("a\0", 2), std::string("a\0", 2)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trimmed(c.in), c.both) << '"' << c.in << '"';
+    EXPECT_EQ(trimmedView(c.in), c.both) << '"' << c.in << '"';
+    EXPECT_EQ(trimRight(c.in), c.right) << '"' << c.in << '"';
+  }
+}
+
+TEST(Text, Padding) {
+  struct Case {
+    std::string in;
+    size_t width;
+    std::string exact, atLeast;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, "", ""},          {"", 3, "   ", "   "},         {"ab", 4, "ab  ", "ab  "},
+      {"abcd", 4, "abcd", "abcd"}, {"abcdef", 4, "abcd", "abcdef"}, {" a", 1, " ", " a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(padRight(c.in, c.width), c.exact) << c.in << '/' << c.width;
+    EXPECT_EQ(padAtLeast(c.in, c.width), c.atLeast) << c.in << '/' << c.width;
+  }
+}
+
+TEST(Text, AsciiCaseLeavesOtherBytesAlone) {
+  // "perché È" in Windows-1252: the accented letters keep their case.
+  const std::string mixed = "Perch\xE9 \xC8 z@[`{09";
+  EXPECT_EQ(upperAscii(mixed), "PERCH\xE9 \xC8 Z@[`{09");
+  EXPECT_EQ(lowerAscii(mixed), "perch\xE9 \xC8 z@[`{09");
+  EXPECT_EQ(upperAscii(""), "");
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::string up = upperAscii(all), low = lowerAscii(all);
+  for (int b = 0; b < 256; ++b) {
+    const bool lowerLetter = b >= 'a' && b <= 'z', upperLetter = b >= 'A' && b <= 'Z';
+    EXPECT_EQ(static_cast<unsigned char>(up[static_cast<size_t>(b)]), lowerLetter ? b - 32 : b) << b;
+    EXPECT_EQ(static_cast<unsigned char>(low[static_cast<size_t>(b)]), upperLetter ? b + 32 : b) << b;
+  }
+}
+
+}  // namespace
+}  // namespace kob
