@@ -50,20 +50,20 @@ struct RecordPick {
 std::string pickRecord(Runtime& rt, const RecordPick& p) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().find(p.alias);
   if (!a) return {};
-  forms::TablePickSpec spec;
-  spec.table = Value::text(p.alias);
-  spec.order = Value::integer(p.order);
-  spec.line = Value::text(p.line);
-  spec.start = Value::text(p.prefix + p.start);
+  forms::TablePickSpec pick;
+  pick.table = Value::text(p.alias);
+  pick.order = Value::integer(p.order);
+  pick.line = Value::text(p.line);
+  pick.start = Value::text(p.prefix + p.start);
   if (!p.prefix.empty()) {
-    spec.scopeTop = Value::text(p.prefix);
-    spec.scopeBottom = Value::text(p.prefix);
+    pick.scopeTop = Value::text(p.prefix);
+    pick.scopeBottom = Value::text(p.prefix);
   }
   forms::PickOptions opts;
   opts.header = p.header;
   opts.footer = p.footer;
   opts.anchor = forms::activeAnchor(rt);
-  if (!forms::TablePickList(rt, spec, opts).run()) return {};
+  if (!forms::TablePickList(rt, pick, opts).run()) return {};
   Value v = a->get(a->fieldPos(p.field) - 1);
   return v.isText() ? v.textCopy() : std::string();
 }
