@@ -4,29 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dbf/byte_order.h"
+
 namespace kob::dbf {
 
 namespace {
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint32_t be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putBe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
 
 unsigned bitsFor(uint64_t v) {
   unsigned n = 1;
@@ -116,10 +99,10 @@ bool CdxNode::fits(uint8_t pad) const {
 
 void CdxNode::encode(uint8_t pad, uint8_t* page) const {
   std::memset(page, 0, kCdxPageSize);
-  put16(page, attr);
-  put16(page + 2, static_cast<uint16_t>(count()));
-  put32(page + 4, left);
-  put32(page + 8, right);
+  putLe16(page, attr);
+  putLe16(page + 2, static_cast<uint16_t>(count()));
+  putLe32(page + 4, left);
+  putLe32(page + 8, right);
   if (!leaf()) {
     uint8_t* p = page + 12;
     for (size_t i = 0; i < count(); ++i, p += keyLength + 8) {
@@ -142,8 +125,8 @@ void CdxNode::encode(uint8_t pad, uint8_t* page) const {
                  (uint64_t{trail} << (bits.recBits + bits.dupBits));
     for (unsigned b = 0; b < bits.bytes; ++b) page[24 + i * bits.bytes + b] = static_cast<uint8_t>(v >> (8 * b));
   }
-  put16(page + 12, static_cast<uint16_t>(pos - 24 - count() * bits.bytes));
-  put32(page + 14, static_cast<uint32_t>(mask(bits.recBits)));
+  putLe16(page + 12, static_cast<uint16_t>(pos - 24 - count() * bits.bytes));
+  putLe32(page + 14, static_cast<uint32_t>(mask(bits.recBits)));
   page[18] = static_cast<uint8_t>(mask(bits.dupBits));
   page[19] = static_cast<uint8_t>(mask(bits.trailBits));
   page[20] = static_cast<uint8_t>(bits.recBits);

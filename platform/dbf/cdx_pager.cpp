@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/error.h"
+#include "platform/dbf/byte_order.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -15,14 +16,6 @@ namespace {
 
 constexpr uint64_t kFreeHeadOffset = 4;
 
-uint32_t readLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void writeLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -108,25 +101,25 @@ CdxPager::Head CdxPager::head(uint32_t page) {
   read(page, buf, sizeof buf);
   h.attr = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
   h.count = static_cast<uint16_t>(buf[2] | (buf[3] << 8));
-  h.left = readLe32(buf + 4);
-  h.right = readLe32(buf + 8);
+  h.left = le32(buf + 4);
+  h.right = le32(buf + 8);
   return h;
 }
 
 uint32_t CdxPager::allocate() {
   uint8_t buf[4];
   read(kFreeHeadOffset, buf, 4);
-  uint32_t page = readLe32(buf);
+  uint32_t page = le32(buf);
   if (page == 0 || page == kCdxNone) return allocateAtEnd(1);
   if (page % kCdxPageSize != 0 || page < 2 * kCdxPageSize || uint64_t{page} + kCdxPageSize > size_) {
-    writeLe32(buf, 0);  // a damaged list is dropped: its pages stay unused
+    putLe32(buf, 0);  // a damaged list is dropped: its pages stay unused
     write(kFreeHeadOffset, buf, 4);
     return allocateAtEnd(1);
   }
   read(page, buf, 4);
-  uint32_t next = readLe32(buf);
+  uint32_t next = le32(buf);
   if (next == page) next = 0;  // a self-loop would hand the page out twice
-  writeLe32(buf, next);
+  putLe32(buf, next);
   write(kFreeHeadOffset, buf, 4);
   forget(page);
   return page;
@@ -145,11 +138,11 @@ uint32_t CdxPager::allocateAtEnd(size_t pages) {
 void CdxPager::release(uint32_t page) {
   uint8_t buf[4];
   read(kFreeHeadOffset, buf, 4);
-  uint32_t head = readLe32(buf);
+  uint32_t head = le32(buf);
   std::array<uint8_t, kCdxPageSize> pageBuf{};
-  writeLe32(pageBuf.data(), head == kCdxNone ? 0 : head);
+  putLe32(pageBuf.data(), head == kCdxNone ? 0 : head);
   write(page, pageBuf.data(), pageBuf.size());
-  writeLe32(buf, page);
+  putLe32(buf, page);
   write(kFreeHeadOffset, buf, 4);
   forget(page);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/text.h"
+#include "platform/dbf/byte_order.h"
 #include "platform/dbf/cdx_memtag.h"
 #include "platform/dbf/table_error.h"
 
@@ -18,18 +19,6 @@ static_assert(CdxPager::kDefaultLimit == CdxFile::kDefaultCacheLimit);
 constexpr uint16_t kDirKeyLength = 10;
 constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
 
-uint16_t loadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t loadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void storeLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void storeLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 std::string upperTagName(std::string_view s) { return upperAscii(s); }
 
@@ -85,8 +74,8 @@ void CdxStore::fail(const CdxFault& f, const char* operation) {
 
 void CdxStore::initialise() {
   std::array<uint8_t, kHeaderSize> h{};
-  storeLe32(h.data(), 2 * kCdxPageSize);
-  storeLe16(h.data() + 12, kDirKeyLength);
+  putLe32(h.data(), 2 * kCdxPageSize);
+  putLe16(h.data() + 12, kDirKeyLength);
   h[14] = kOptCompact | kOptCompound;
   h[15] = 1;
   pager_.write(0, h.data(), h.size());
@@ -103,9 +92,9 @@ void CdxStore::loadHeader() {
   if (pager_.size() < kHeaderSize) corrupt("intestazione troncata");
   std::array<uint8_t, 16> h{};
   pager_.read(0, h.data(), h.size());
-  if (loadLe16(h.data() + 12) != kDirKeyLength) corrupt("intestazione non valida");
-  counter_ = loadLe32(h.data() + 8);
-  dir_ = std::make_unique<CdxTree>(pager_, 0, loadLe32(h.data()), kDirKeyLength, 0x20);
+  if (le16(h.data() + 12) != kDirKeyLength) corrupt("intestazione non valida");
+  counter_ = le32(h.data() + 8);
+  dir_ = std::make_unique<CdxTree>(pager_, 0, le32(h.data()), kDirKeyLength, 0x20);
   loadTags();
 }
 
@@ -135,17 +124,17 @@ CdxStore::Tag CdxStore::readTag(std::string name, uint32_t header) {
   Tag t;
   t.header = header;
   t.info.name = name;
-  t.info.keyLength = loadLe16(h.data() + 12);
+  t.info.keyLength = le16(h.data() + 12);
   if (t.info.keyLength == 0 || t.info.keyLength > CdxFile::kMaxKeyLength)
     corrupt("lunghezza di chiave non valida nel tag " + name);
   t.info.unique = (h[14] & kOptUnique) != 0;
   char type = static_cast<char>(h[500]);
   t.info.keyType = (type == 'C' || type == 'N' || type == 'D' || type == 'L') ? type : 'C';
-  t.info.descending = loadLe16(h.data() + 502) == 1;
-  size_t keyPool = std::min<size_t>(loadLe16(h.data() + 510), 512);
+  t.info.descending = le16(h.data() + 502) == 1;
+  size_t keyPool = std::min<size_t>(le16(h.data() + 510), 512);
   t.info.keyExpr = cString(h.data() + 512, keyPool);
   if (h[14] & kOptFor) t.info.forExpr = cString(h.data() + 512 + keyPool, 512 - keyPool);
-  t.index = std::make_unique<CdxTree>(pager_, header, loadLe32(h.data()), t.info.keyLength,
+  t.index = std::make_unique<CdxTree>(pager_, header, le32(h.data()), t.info.keyLength,
                                       padFor(t.info.keyType));
   return t;
 }
@@ -155,15 +144,15 @@ void CdxStore::writeTagHeader(uint32_t header, const TagInfo& info) {
   if (keyPool + forPool > 512)
     throw CdxFault{eg::kLimit, sub::kCreate, 0, "Espressione dell'indice troppo lunga"};
   std::array<uint8_t, kHeaderSize> h{};
-  storeLe32(h.data(), kCdxNone);
-  storeLe16(h.data() + 12, info.keyLength);
+  putLe32(h.data(), kCdxNone);
+  putLe16(h.data() + 12, info.keyLength);
   h[14] = static_cast<uint8_t>(kOptCompact | kOptCompound | (info.unique ? kOptUnique : 0) |
                                (info.forExpr.empty() ? 0 : kOptFor));
   h[15] = 1;
   h[500] = static_cast<uint8_t>(info.keyType);
-  storeLe16(h.data() + 502, info.descending ? 1 : 0);
-  storeLe16(h.data() + 506, static_cast<uint16_t>(forPool));
-  storeLe16(h.data() + 510, static_cast<uint16_t>(keyPool));
+  putLe16(h.data() + 502, info.descending ? 1 : 0);
+  putLe16(h.data() + 506, static_cast<uint16_t>(forPool));
+  putLe16(h.data() + 510, static_cast<uint16_t>(keyPool));
   std::memcpy(h.data() + 512, info.keyExpr.data(), info.keyExpr.size());
   std::memcpy(h.data() + 512 + keyPool, info.forExpr.data(), info.forExpr.size());
   pager_.write(header, h.data(), h.size());
@@ -208,7 +197,7 @@ void CdxStore::commit(int tag) {
   if (tag >= 0 && tag < tagCount()) tags_[static_cast<size_t>(tag)].generation = ++generations_;
   if (pager_.readOnly()) return;
   uint8_t buf[4];
-  storeLe32(buf, ++counter_);
+  putLe32(buf, ++counter_);
   pager_.write(8, buf, 4);
 }
 
@@ -419,7 +408,7 @@ void CdxStore::refresh() {
   try {
     uint8_t buf[12];
     pager_.read(0, buf, sizeof buf);
-    if (loadLe32(buf + 8) == counter_) return;
+    if (le32(buf + 8) == counter_) return;
     reload();
   } catch (const CdxFault& f) {
     fail(f, "refresh");

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/dbf/byte_order.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -11,16 +12,6 @@ namespace {
 // Allocation lock, far from any data: writers of one memo file queue here.
 constexpr uint64_t kAllocLockOffset = 0x7F00000000000000ull;
 
-uint32_t readBe32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-void writeBe32(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ bool MemoFile::create(files::FileSystem& fs, std::string_view path, int blockSiz
   uint32_t first = static_cast<uint32_t>((kHeaderSize + bs - 1) / bs);
   std::string h(std::max<size_t>(kHeaderSize, first * bs), '\0');
   auto* p = reinterpret_cast<unsigned char*>(h.data());
-  writeBe32(p, first);
+  putBe32(p, first);
   p[6] = static_cast<unsigned char>(bs >> 8);
   p[7] = static_cast<unsigned char>(bs & 0xFF);
   if (f.writeAt(0, h.data(), h.size(), ec) != h.size()) {
@@ -85,7 +76,7 @@ bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
     err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo block out of range");
     return false;
   }
-  uint32_t len = readBe32(h + 4);
+  uint32_t len = be32(h + 4);
   if (at + 8 + len > size) {
     err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo length past the end");
     return false;
@@ -107,13 +98,13 @@ bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err)
   unsigned char h[4];
   bool ok = file_.readAt(0, h, 4, ec) == 4;
   if (ok) {
-    first = readBe32(h);
+    first = be32(h);
     uint64_t size = file_.size(ec);
     uint64_t minFirst = (kHeaderSize + blockSize_ - 1) / blockSize_;
     // A header behind the end of the file (a writer that died) is pushed forward.
     uint64_t endBlock = (size + blockSize_ - 1) / blockSize_;
     if (first < minFirst || first < endBlock) first = static_cast<uint32_t>(std::max(minFirst, endBlock));
-    writeBe32(h, first + blocks);
+    putBe32(h, first + blocks);
     ok = file_.writeAt(0, h, 4, ec) == 4;
   }
   std::error_code ec2;
@@ -136,15 +127,15 @@ bool MemoFile::write(std::string_view data, uint32_t oldBlock, uint32_t& block, 
     unsigned char h[8];
     uint64_t at = static_cast<uint64_t>(oldBlock) * blockSize_;
     if (at >= kHeaderSize && file_.readAt(at, h, 8, ec) == 8) {
-      uint32_t had = static_cast<uint32_t>((8ull + readBe32(h + 4) + blockSize_ - 1) / blockSize_);
+      uint32_t had = static_cast<uint32_t>((8ull + be32(h + 4) + blockSize_ - 1) / blockSize_);
       if (had >= need) block = oldBlock;
     }
   }
   if (!block && !allocate(need, block, err)) return false;
   std::string buf(static_cast<size_t>(need) * blockSize_, '\0');
   auto* p = reinterpret_cast<unsigned char*>(buf.data());
-  writeBe32(p, kTypeText);
-  writeBe32(p + 4, static_cast<uint32_t>(data.size()));
+  putBe32(p, kTypeText);
+  putBe32(p + 4, static_cast<uint32_t>(data.size()));
   std::copy(data.begin(), data.end(), buf.begin() + 8);
   uint64_t at = static_cast<uint64_t>(block) * blockSize_;
   if (file_.writeAt(at, buf.data(), buf.size(), ec) != buf.size()) {
