@@ -37,6 +37,8 @@ int64_t toInteger(double v) {
 
 int toInt(double v) { return static_cast<int>(std::clamp<int64_t>(toInteger(v), INT32_MIN, INT32_MAX)); }
 
+bool absentOrNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
+
 std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals) {
   constexpr int kMaxWidth = 65535;
   int dec = decimals              ? std::clamp(*decimals, 0, kMaxWidth)

@@ -9,20 +9,19 @@ namespace kob::stdlib {
 
 namespace {
 
-bool numberOrAbsent(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
 std::optional<int> optInt(const Args& a, int i) {
   return a.has(i) ? std::optional<int>(toInt(a[i].asNumber())) : std::nullopt;
 }
 
 // Str(number [, width [, decimals]]).
 Value str(Runtime& rt, Args& a) {
-  if (!a[0].isNumber() || !numberOrAbsent(a, 1) || !numberOrAbsent(a, 2)) return argumentError(rt, "STR", a, 1099);
+  if (!a[0].isNumber() || !absentOrNumber(a, 1) || !absentOrNumber(a, 2)) return argumentError(rt, "STR", a, 1099);
   return Value::text(numberText(rt, a[0], optInt(a, 1), optInt(a, 2)));
 }
 
 // StrZero: Str with leading zeros; a minus sign goes first ("-005").
 Value strZero(Runtime& rt, Args& a) {
-  if (!a[0].isNumber() || !numberOrAbsent(a, 1) || !numberOrAbsent(a, 2)) return argumentError(rt, "STRZERO", a, 1099);
+  if (!a[0].isNumber() || !absentOrNumber(a, 1) || !absentOrNumber(a, 2)) return argumentError(rt, "STRZERO", a, 1099);
   std::string s = numberText(rt, a[0], optInt(a, 1), optInt(a, 2));
   if (s.find('*') != std::string::npos) return Value::text(s);
   bool negative = s.find('-') != std::string::npos;

@@ -71,7 +71,6 @@ WrapArgs wrapArgs(const Args& a, int widthArg, int tabArg, int wrapArg) {
   return w;
 }
 
-bool absentOrNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
 bool optLogical(const Args& a, int i) { return !a.has(i) || a[i].isLogical(); }
 
 // MLCount(text [, width [, tab size [, wrap]]]).

@@ -23,7 +23,6 @@ Value overflow(Runtime& rt, std::string_view function, const Args& a) {
 }
 
 int64_t integerArg(const Args& a, int i) { return toInteger(a[i].asNumber()); }
-bool numberOrMissing(const Args& a, int i) { return !a.has(i) || a[i].isNumber(); }
 Value integer(size_t n) { return Value::integer(static_cast<int64_t>(n)); }
 
 Value len(Runtime& rt, Args& a) {
@@ -48,7 +47,7 @@ Value right(Runtime& rt, Args& a) {
 
 // SubStr(text, start [, count]): a negative start counts from the end; 0 is 1.
 Value subStr(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !a[1].isNumber() || !numberOrMissing(a, 2)) return argumentError(rt, "SUBSTR", a, 1110);
+  if (!a[0].isText() || !a[1].isNumber() || !absentOrNumber(a, 2)) return argumentError(rt, "SUBSTR", a, 1110);
   std::string_view s = a[0].asText();
   const int64_t size = static_cast<int64_t>(s.size());
   int64_t start = integerArg(a, 1);
@@ -165,7 +164,7 @@ Value replicate(Runtime& rt, Args& a) {
 
 // StrTran(text, search [, replacement [, first occurrence [, count]]]).
 Value strTran(Runtime& rt, Args& a) {
-  if (!a[0].isText() || !a[1].isText() || (a.has(2) && !a[2].isText()) || !numberOrMissing(a, 3) || !numberOrMissing(a, 4))
+  if (!a[0].isText() || !a[1].isText() || (a.has(2) && !a[2].isText()) || !absentOrNumber(a, 3) || !absentOrNumber(a, 4))
     return argumentError(rt, "STRTRAN", a, 1126);
   std::string_view s = a[0].asText(), search = a[1].asText(), with = a[2].asText();
   if (search.empty()) return a[0];

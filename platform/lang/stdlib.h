@@ -35,6 +35,10 @@ std::string numberText(const Runtime& rt, const Value& n, std::optional<int> wid
 int64_t toInteger(double v);
 int toInt(double v);
 
+// Whether the optional argument i is absent or a number (the check of an
+// optional numeric argument).
+bool absentOrNumber(const Args& a, int i);
+
 // Windows-1252 case mapping of a whole text.
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
