@@ -12,7 +12,6 @@
 option(KOB_UNITY "Compile the sources of each folder in batches" ON)
 set(KOB_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
-  company vorlan/users app tools
   tests/company tests/vorlan/users tests/app tests/tools)
 
 # kob_unity(<target>): a unity build for <target> unless its folder is listed

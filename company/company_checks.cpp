@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "company/company_folders.h"
+#include "company/form_field.h"
 #include "company/data_paths.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
@@ -23,14 +24,6 @@ Value fieldValue(Runtime& rt) {
   if (forms::FormEngine* f = currentForm(rt); f && f->active()) return f->active()->value();
   Value* v = rt.service<Variables>().find("_VAR");
   return v ? *v : Value();
-}
-
-void setField(Runtime& rt, int offset, const std::string& text) {
-  forms::FormEngine* f = currentForm(rt);
-  if (offset == 0) rt.service<Variables>().assign("_VAR", Value::text(text));
-  if (!f || !f->active()) return;
-  int pos = f->activePos() + offset;
-  if (pos >= 1 && pos <= f->size()) f->get(pos).setValue(Value::text(text));
 }
 
 }  // namespace
@@ -63,8 +56,8 @@ bool CompanyChecks::validateCode(Runtime& rt, std::string_view year, bool mustEx
   std::string typed = DataPaths::argText(v);
   CodeCheck c = code(rt.service<files::FileSystem>(), root, year, typed, mustExist);
   if (c.code.empty()) return false;
-  setField(rt, 0, c.code);
-  if (!c.name.empty()) setField(rt, 1, c.name);
+  setFormField(rt, 0, c.code);
+  if (!c.name.empty()) setFormField(rt, 1, c.name);
   if (!c.accepted) forms::msgStop(rt, kNoCompany);
   return c.accepted;
 }
@@ -72,7 +65,7 @@ bool CompanyChecks::validateCode(Runtime& rt, std::string_view year, bool mustEx
 bool CompanyChecks::validateName(Runtime& rt) {
   std::string n = name(fieldValue(rt).asText());
   if (n.empty()) return false;
-  setField(rt, 0, n);
+  setFormField(rt, 0, n);
   return true;
 }
 

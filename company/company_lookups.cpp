@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "company/data_paths.h"
+#include "company/form_field.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
@@ -18,20 +19,7 @@ namespace {
 
 constexpr size_t kRootWidth = 40;
 
-std::string variableText(Runtime& rt, std::string_view name) {
-  Value* v = rt.service<Variables>().find(name);
-  return v ? DataPaths::argText(*v) : std::string();
-}
-
 // Writes the active field (offset 0) or a neighbour of it.
-void setField(Runtime& rt, int offset, const std::string& text) {
-  if (offset == 0) rt.service<Variables>().assign("_VAR", Value::text(text));
-  forms::FormEngine* f = rt.service<forms::CurrentForm>().form.get();
-  if (!f || !f->active()) return;
-  int pos = f->activePos() + offset;
-  if (pos >= 1 && pos <= f->size()) f->get(pos).setValue(Value::text(text));
-}
-
 int pick(Runtime& rt, std::vector<std::string> items, std::string header) {
   forms::PickOptions opts;
   opts.header = std::move(header);
@@ -64,16 +52,16 @@ bool CompanyLookups::pickCompany(Runtime& rt, std::string_view yearFolder, bool 
   if (chosen < 1) return false;
   const CompanyFolder& f = folders[static_cast<size_t>(chosen - 1)];
   std::string name = padAtLeast(f.name, 8);
-  setField(rt, 0, byCode ? f.code : name);
-  setField(rt, byCode ? 1 : -1, byCode ? name : f.code);
+  setFormField(rt, 0, byCode ? f.code : name);
+  setFormField(rt, byCode ? 1 : -1, byCode ? name : f.code);
   rt.service<Console>().queue().push(key::kEnter);
   return false;
 }
 
 bool CompanyLookups::companyOfForm(Runtime& rt, bool byCode, bool currentYear) {
   DataPaths paths(rt);
-  std::string folder = currentYear ? paths.yearFolder(variableText(rt, "CODAN"))
-                                   : DataPaths::normalize(variableText(rt, "DATI")) + variableText(rt, "ANNO");
+  std::string folder = currentYear ? paths.yearFolder(DataPaths::variableText(rt, "CODAN"))
+                                   : DataPaths::normalize(DataPaths::variableText(rt, "DATI")) + DataPaths::variableText(rt, "ANNO");
   return pickCompany(rt, folder, byCode, "Esercizio non attivo");
 }
 
@@ -87,7 +75,7 @@ bool CompanyLookups::rootFromHistory(Runtime& rt) {
   std::vector<std::string> items = history ? forms::ArrayPickList::itemsOf(*history) : std::vector<std::string>{};
   int chosen = pick(rt, items, "Cronologia percorso dei dati");
   if (chosen < 1) return false;
-  setField(rt, 0, padAtLeast(items[static_cast<size_t>(chosen - 1)], kRootWidth));
+  setFormField(rt, 0, padAtLeast(items[static_cast<size_t>(chosen - 1)], kRootWidth));
   rt.service<Console>().queue().push(key::kEnter);
   return false;
 }
@@ -96,7 +84,7 @@ bool CompanyLookups::rootFromDialog(Runtime& rt) {
   std::optional<Value> chosen = callIfRegistered(rt, "SHBROWSEFORFOLDER");
   if (!chosen) return false;
   std::string folder = DataPaths::argText(*chosen);
-  if (!folder.empty()) setField(rt, 0, padAtLeast(folder, kRootWidth));
+  if (!folder.empty()) setFormField(rt, 0, padAtLeast(folder, kRootWidth));
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "company/app_folders.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/variables.h"
 
 namespace kob::company {
 namespace {
@@ -38,6 +39,11 @@ std::string DataPaths::normalize(std::string_view path) {
 std::string DataPaths::argText(const Value& v) {
   if (v.isNumber()) return std::to_string(static_cast<long long>(std::llround(v.asNumber())));
   return v.isText() ? std::string(trim(v.asText())) : std::string();
+}
+
+std::string DataPaths::variableText(Runtime& rt, std::string_view name) {
+  Value* v = rt.service<Variables>().find(name);
+  return v ? argText(*v) : std::string();
 }
 
 std::string DataPaths::root() const { return normalize(AppFolders(rt_).get("cDatPath")); }

@@ -25,6 +25,8 @@ class DataPaths {
   static std::string normalize(std::string_view path);
   // A year or code argument as text: numbers without decimals, texts trimmed.
   static std::string argText(const Value& v);
+  // The named variable's value as argText gives it; "" when there is none.
+  static std::string variableText(Runtime& rt, std::string_view name);
 
   std::string root() const;
   void setRoot(std::string_view root) const;  // stored normalised

@@ -32,13 +32,6 @@ std::string rightAligned(long long n) {
   return s.size() < kCountWidth ? std::string(kCountWidth - s.size(), ' ') + s : s;
 }
 
-std::string fieldText(dbf::WorkArea& area, const char* name) {
-  const int pos = area.fieldPos(name);
-  if (pos == 0) return {};
-  Value v = area.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 // Positions the code table on setting "A" + code; false when missing.
 bool seekSetting(Runtime& rt, dbf::WorkArea& tabe, const char* code) {
   dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), tabe.number());
@@ -114,7 +107,7 @@ bool BackupReminder::reminderOn(Runtime& rt) {
   dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find("tabe");
   if (!tabe) return false;
   if (!seekSetting(rt, *tabe, "901")) appendSetting(rt, *tabe, "901", kNoBackup);
-  const bool off = seekSetting(rt, *tabe, "900") && reminderOff(fieldText(*tabe, "DESCR"));
+  const bool off = seekSetting(rt, *tabe, "900") && reminderOff(tabe->text("DESCR"));
   rt.service<dbf::WorkAreas>().closeAll();
   return !off;
 }
@@ -124,7 +117,7 @@ bool BackupReminder::remind(Runtime& rt, bool warehouse) {
   dbf::WorkArea* tabe = openTables(rt, warehouse);
   if (!tabe) return false;
   LastBackup last;
-  if (seekSetting(rt, *tabe, "901")) last = LastBackup::parse(fieldText(*tabe, "DESCR"), fieldText(*tabe, "FILLER"));
+  if (seekSetting(rt, *tabe, "901")) last = LastBackup::parse(tabe->text("DESCR"), tabe->text("FILLER"));
   std::optional<std::string> ask = question(last, countsNow(rt, warehouse), Date::today());
   rt.service<dbf::WorkAreas>().closeAll();
   return ask && forms::msgNoYes(rt, *ask);

@@ -24,11 +24,6 @@ namespace {
 constexpr const char* kForm = "cambio";
 constexpr size_t kRootWidth = 40;
 
-std::string variableText(Runtime& rt, std::string_view name) {
-  Value* v = rt.service<Variables>().find(name);
-  return v ? DataPaths::argText(*v) : std::string();
-}
-
 // The running program's file name without folder and extension, lower case.
 std::string programName(Runtime& rt, const std::string& fallback) {
   std::string name = AppFolders(rt).get("cName");
@@ -58,7 +53,7 @@ bool CompanySelection::unlockDataRoot(Runtime& rt) {
 
 void CompanySelection::presetForm() {
   Variables& vars = rt_.service<Variables>();
-  const std::string codaz = variableText(rt_, "CODAZ"), codan = variableText(rt_, "CODAN");
+  const std::string codaz = DataPaths::variableText(rt_, "CODAZ"), codan = DataPaths::variableText(rt_, "CODAN");
   vars.assign("AZIE", Value::text(codaz));
   vars.assign("ANNO", Value::text(codan));
   vars.assign("DESAZ", Value::text(CompanyName::fromCode(rt_, codan, codaz)));
@@ -68,18 +63,18 @@ void CompanySelection::presetForm() {
 void CompanySelection::chooseCompany() {
   do {
     if (!runForm(rt_)) throw ProgramExit(0);
-  } while (variableText(rt_, "DESAZ").empty());
+  } while (DataPaths::variableText(rt_, "DESAZ").empty());
 }
 
 void CompanySelection::switchCompany() {
   if (!rt_.service<users::UserState>().code().empty()) users::logout(rt_);
   Variables& vars = rt_.service<Variables>();
-  const std::string codaz = variableText(rt_, "AZIE"), codan = variableText(rt_, "ANNO");
+  const std::string codaz = DataPaths::variableText(rt_, "AZIE"), codan = DataPaths::variableText(rt_, "ANNO");
   vars.assign("CODAZ", Value::text(codaz));
   vars.assign("CODAN", Value::text(codan));
   DataPaths paths(rt_);
-  paths.setRoot(chosenRoot(variableText(rt_, "DATI")));
-  paths.set(codan, variableText(rt_, "DESAZ") + "." + codaz);
+  paths.setRoot(chosenRoot(DataPaths::variableText(rt_, "DATI")));
+  paths.set(codan, DataPaths::variableText(rt_, "DESAZ") + "." + codaz);
   rt_.service<Console>().setTitle(args_.title + " - " + rt_.settings().defaultPath);
 }
 

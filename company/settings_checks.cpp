@@ -34,12 +34,6 @@ dbf::WorkArea* seekIn(Runtime& rt, std::string_view alias, int order, const std:
   return a->found() ? a : nullptr;
 }
 
-std::string fieldText(dbf::WorkArea& a, const char* name) {
-  Value v = a.get(a.fieldPos(name) - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
-bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 std::string textOf(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
 
@@ -104,7 +98,7 @@ bool SettingsChecks::warehouse(Runtime& rt) {
 bool SettingsChecks::municipality(Runtime& rt) {
   std::string code = trimmed(SettingsFields::varText(rt));
   if (code.empty()) return true;
-  if (allDigits(code) && code.size() < 6) {
+  if (digitsOnly(code) && code.size() < 6) {
     code = std::string(6 - code.size(), '0') + code;
     SettingsFields::setVar(rt, Value::text(code));
   }
@@ -115,10 +109,10 @@ std::string SettingsChecks::municipalityText(Runtime& rt, std::string_view code,
   const std::string key = trimmed(code);
   dbf::WorkArea* a = key.empty() ? nullptr : seekIn(rt, "com", 1, key);
   if (!a) return std::string(full ? 50 : 40, ' ');
-  std::string name = trimmed(fieldText(*a, "COMUNE"));
-  std::string prov = fieldText(*a, "PROVINCIA");
+  std::string name = trimmed(a->text("COMUNE"));
+  std::string prov = a->text("PROVINCIA");
   if (!full) return padRight(name + " (" + prov + ")", 40);
-  return padRight(name + " (" + prov + ") " + fieldText(*a, "CATASTO"), 50);
+  return padRight(name + " (" + prov + ") " + a->text("CATASTO"), 50);
 }
 
 bool SettingsChecks::account(Runtime& rt) {

@@ -68,8 +68,6 @@ std::string pickRecord(Runtime& rt, const RecordPick& p) {
   return v.isText() ? v.textCopy() : std::string();
 }
 
-bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
-
 }  // namespace
 
 bool SettingsLookups::legalForm(Runtime& rt) { return pickFromTable(rt, "TAB_FG", "Codici forme giuridiche", 2); }
@@ -86,7 +84,7 @@ bool SettingsLookups::pensionFund(Runtime& rt) {
 
 bool SettingsLookups::bankAccount(Runtime& rt, bool code) {
   const std::string typed = trimmed(SettingsFields::varText(rt));
-  const bool byCode = typed.size() == 3 && allDigits(typed);
+  const bool byCode = typed.size() == 3 && digitsOnly(typed);
   const std::string chosen = pickRecord(rt, {"tabe", byCode ? 1 : 2, "N", byCode ? typed : "", "codice+\" - \"+descr",
                                              "Cod - Descrizione", "Selezione codici IBAN", code ? "CODICE" : "DESCR"});
   if (chosen.empty()) return false;
@@ -95,7 +93,7 @@ bool SettingsLookups::bankAccount(Runtime& rt, bool code) {
 
 bool SettingsLookups::municipality(Runtime& rt) {
   const std::string typed = upperName(trimmed(SettingsFields::varText(rt)));
-  const bool byCode = allDigits(typed);
+  const bool byCode = digitsOnly(typed);
   const std::string chosen =
       pickRecord(rt, {"com", byCode ? 1 : 2, "", byCode ? "" : typed, "comune+\" \"+provincia+\" \"+codice",
                       "Comune                              Pr Codice", "Selezione comuni", "CODICE"});

@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kUserNameLength = 20;
 
-std::string variableText(Runtime& rt, std::string_view name) {
+std::string textVariable(Runtime& rt, std::string_view name) {
   Value* v = rt.service<Variables>().find(name);
   return v && v->isText() ? v->textCopy() : std::string();
 }
@@ -55,7 +55,7 @@ std::vector<std::string> historyEntries(Runtime& rt) {
 }  // namespace
 
 std::optional<std::string> UserStart::userDescription(Runtime& rt, std::string_view user) {
-  std::string codan = variableText(rt, "CODAN"), codaz = variableText(rt, "CODAZ");
+  std::string codan = textVariable(rt, "CODAN"), codaz = textVariable(rt, "CODAZ");
   std::string name = CompanyName::fromCode(rt, codan, codaz, false);
   DataPaths(rt).set(codan, name + "." + codaz);
   std::string file = dbf::Table::tablePath(rt.settings().defaultPath + "/tab" + codaz);
@@ -86,8 +86,8 @@ std::string UserStart::userName(Runtime& rt) {
 bool UserStart::writeFile(Runtime& rt, const std::string& path) {
   StartState s;
   s.root = DataPaths(rt).root();
-  s.code = variableText(rt, "CODAZ");
-  s.year = variableText(rt, "CODAN");
+  s.code = textVariable(rt, "CODAZ");
+  s.year = textVariable(rt, "CODAN");
   s.history = StartFile::mergeHistory(s.root, historyEntries(rt));
   fillHistory(rt, s.history);
   std::error_code ec;

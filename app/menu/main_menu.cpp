@@ -1,14 +1,13 @@
 // The main menu tree: building it and adjusting it to the company's settings.
 #include "app/menu/main_menu.h"
 
+#include "app/menu/menu_context.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
 
 namespace kob::menu {
 namespace {
-
-constexpr int kRightFullMenu = 16;
 
 // "Stampe" > "Registro IVA" > "Per cassa": the second item of the second item
 // of the third top-bar menu.

@@ -1,22 +1,12 @@
 // The menu context read from the rights, the public variables and the switches.
 #include "app/menu/menu_context.h"
 
+#include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::menu {
-
-namespace {
-
-constexpr int kRightFullMenu = 16;
-
-std::string trimmedRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 MenuContext MenuContext::current(Runtime& rt) {
   MenuContext c;
@@ -24,7 +14,7 @@ MenuContext MenuContext::current(Runtime& rt) {
   c.fullRights = !right || right->asLogical();
   Variables& vars = rt.service<Variables>();
   if (const Value* maga = vars.find("MAGA")) c.warehouse = maga->asLogical();
-  if (const Value* codaz = vars.find("CODAZ")) c.company = trimmedRight(codaz->textCopy());
+  if (const Value* codaz = vars.find("CODAZ")) c.company = trimRight(codaz->textCopy());
   c.launcher = rt.service<util::CommandLine>().switchValue("/R:") == "DJQ";
   return c;
 }

@@ -10,6 +10,9 @@
 
 namespace kob::menu {
 
+// The right that gives the full menu instead of the reduced one.
+inline constexpr int kRightFullMenu = 16;
+
 struct MenuContext {
   bool fullRights = true;
   bool warehouse = false;

@@ -42,4 +42,8 @@ std::string lowerAscii(std::string_view s) {
   return out;
 }
 
+bool digitsOnly(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace kob

@@ -30,4 +30,7 @@ std::string padAtLeast(std::string_view s, size_t width);
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
 
+// Whether the text is not empty and made of the digits "0".."9" only.
+bool digitsOnly(std::string_view s);
+
 }  // namespace kob

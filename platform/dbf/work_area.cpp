@@ -35,6 +35,13 @@ Value WorkArea::get(int field) {
   return v;
 }
 
+std::string WorkArea::text(std::string_view name) {
+  const int pos = fieldPos(name);
+  if (pos == 0) return {};
+  Value v = get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
 void WorkArea::put(int field, const Value& v) {
   Ref<ErrorObject> err;
   if (!table_->put(field, v, err)) check(err);

@@ -57,6 +57,9 @@ class WorkArea {
   int fieldPos(std::string_view name) const { return table_->layout().fieldIndex(name) + 1; }  // 0: none
   Value get(int field);
   void put(int field, const Value& v);
+  // The named field's value when it is text; "" when the field is missing or
+  // holds no text.
+  std::string text(std::string_view name);
 
   // Movement. Each returns false only when an error was raised and handled.
   bool goTop();
