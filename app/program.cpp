@@ -21,6 +21,7 @@
 #include "company/company_functions.h"
 #include "company/selection_functions.h"
 #include "company/settings_functions.h"
+#include "books/masterdata/masterdata_functions.h"
 #include "platform/files/handles.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/master_record.h"
@@ -56,6 +57,7 @@ void Program::registerAll(Runtime& rt) {
   company::registerCompanyPathFunctions(rt);
   company::registerCompanySettingsFunctions(rt);
   company::registerCompanySelectionFunctions(rt);
+  masterdata::registerMasterDataFunctions(rt);
   users::registerUserFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // placeholders in this test only; remove a name when its function lands.
 const char* const kExpectedLater[] = {
     "CTRLCAUSPN", "CTRLTIPCAUSPN", "DELCAUS",    "DISPCAUPN", "FORZADATPN", "GETPDF", "LKPCAUS",
-    "LKPDOCPN",   "LKPTAB",        "NXMOVPN",    "PSTNDOC",   "PSTTDOC",    "RICMOV",
+    "LKPDOCPN",   "NXMOVPN",    "PSTNDOC",   "PSTTDOC",    "RICMOV",
 };
 
 // What the program registers at start that forms may call.
