@@ -6,13 +6,13 @@
 top      2
 left     2
 pagehelp ""
-size     -4 20
+size     -4 21
 header   "Conti automatici"
 colours  ""
 keys     "-9|MemCaut()"
 
-label 0 1 "001 Cassa pagam. automatici :"
-field 0 31
+label 1 1 "001 Cassa pagam. automatici :"
+field 1 31
   default "KOB_GetCaut(1)"
   picture "999999"
   valid   "KOB_CtrlCaut(1)"
@@ -21,8 +21,8 @@ field 0 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 1 1 "002 Magazzino               :"
-field 1 31
+label 2 1 "002 Magazzino               :"
+field 2 31
   default "KOB_GetCaut(2)"
   picture "999999"
   valid   "KOB_CtrlCaut(2)"
@@ -31,8 +31,8 @@ field 1 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 2 1 "003 Iva ns/credito          :"
-field 2 31
+label 3 1 "003 Iva ns/credito          :"
+field 3 31
   default "KOB_GetCaut(3)"
   picture "999999"
   valid   "KOB_CtrlCaut(3)"
@@ -41,8 +41,8 @@ field 2 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 3 1 "004 Magazzino c/acquisti    :"
-field 3 31
+label 4 1 "004 Magazzino c/acquisti    :"
+field 4 31
   default "KOB_GetCaut(4)"
   picture "999999"
   valid   "KOB_CtrlCaut(4)"
@@ -51,8 +51,8 @@ field 3 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 4 1 "005 Iva ns/debito           :"
-field 4 31
+label 5 1 "005 Iva ns/debito           :"
+field 5 31
   default "KOB_GetCaut(5)"
   picture "999999"
   valid   "KOB_CtrlCaut(5)"
@@ -61,8 +61,8 @@ field 4 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 5 1 "006 Magazzino c/vendite     :"
-field 5 31
+label 6 1 "006 Magazzino c/vendite     :"
+field 6 31
   default "KOB_GetCaut(6)"
   picture "999999"
   valid   "KOB_CtrlCaut(6)"
@@ -71,8 +71,8 @@ field 5 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 6 1 "007 Erario c/ritenute       :"
-field 6 31
+label 7 1 "007 Erario c/ritenute       :"
+field 7 31
   default "KOB_GetCaut(7)"
   picture "999999"
   valid   "KOB_CtrlCaut(7)"
@@ -81,8 +81,8 @@ field 6 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 7 1 "008 Erario c/reversali      :"
-field 7 31
+label 8 1 "008 Erario c/reversali      :"
+field 8 31
   default "KOB_GetCaut(8)"
   picture "999999"
   valid   "KOB_CtrlCaut(8)"
@@ -91,8 +91,8 @@ field 7 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 8 1 "009 Ritenute INPS L. 335/95 :"
-field 8 31
+label 9 1 "009 Ritenute INPS L. 335/95 :"
+field 9 31
   default "KOB_GetCaut(9)"
   picture "999999"
   valid   "KOB_CtrlCaut(9)"
@@ -101,8 +101,8 @@ field 8 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 9 1 "010 Rit. INPS c/reversali   :"
-field 9 31
+label 10 1 "010 Rit. INPS c/reversali   :"
+field 10 31
   default "KOB_GetCaut(10)"
   picture "999999"
   valid   "KOB_CtrlCaut(10)"
@@ -111,8 +111,8 @@ field 9 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 10 1 "011 Debiti vs/fornitori     :"
-field 10 31
+label 11 1 "011 Debiti vs/fornitori     :"
+field 11 31
   default "KOB_GetCaut(11)"
   picture "999999"
   valid   "KOB_CtrlCaut(11)"
@@ -121,8 +121,8 @@ field 10 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 11 1 "012 Bilancio di apertura    :"
-field 11 31
+label 12 1 "012 Bilancio di apertura    :"
+field 12 31
   default "KOB_GetCaut(12)"
   picture "999999"
   valid   "KOB_CtrlCaut(12)"
@@ -131,8 +131,8 @@ field 11 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 12 1 "013 Crediti vs/clienti      :"
-field 12 31
+label 13 1 "013 Crediti vs/clienti      :"
+field 13 31
   default "KOB_GetCaut(13)"
   picture "999999"
   valid   "KOB_CtrlCaut(13)"
@@ -141,8 +141,8 @@ field 12 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 13 1 "014 Bilancio di chiusura    :"
-field 13 31
+label 14 1 "014 Bilancio di chiusura    :"
+field 14 31
   default "KOB_GetCaut(14)"
   picture "999999"
   valid   "KOB_CtrlCaut(14)"
@@ -151,8 +151,8 @@ field 13 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 14 1 "015 Clienti per corrispett. :"
-field 14 31
+label 15 1 "015 Clienti per corrispett. :"
+field 15 31
   default "KOB_GetCaut(15)"
   picture "999999"
   valid   "KOB_CtrlCaut(15)"
@@ -161,8 +161,8 @@ field 14 31
   end
   help    "Codice del cliente (F2 = elenco)"
 end
-label 15 1 "016 C/Economico             :"
-field 15 31
+label 16 1 "016 C/Economico             :"
+field 16 31
   default "KOB_GetCaut(16)"
   picture "999999"
   valid   "KOB_CtrlCaut(16)"
@@ -171,8 +171,8 @@ field 15 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 16 1 "017 Fatture da ricevere     :"
-field 16 31
+label 17 1 "017 Fatture da ricevere     :"
+field 17 31
   default "KOB_GetCaut(17)"
   picture "999999"
   valid   "KOB_CtrlCaut(17)"
@@ -181,8 +181,8 @@ field 16 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 17 1 "018 Bilancio di previsione  :"
-field 17 31
+label 18 1 "018 Bilancio di previsione  :"
+field 18 31
   default "KOB_GetCaut(18)"
   picture "999999"
   valid   "KOB_CtrlCaut(18)"
@@ -191,8 +191,8 @@ field 17 31
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 0 63 "019 Fatture da emettere     :"
-field 0 93
+label 1 63 "019 Fatture da emettere     :"
+field 1 93
   default "KOB_GetCaut(19)"
   picture "999999"
   valid   "KOB_CtrlCaut(19)"
@@ -201,8 +201,8 @@ field 0 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 1 63 "020 Bilancio impegni        :"
-field 1 93
+label 2 63 "020 Bilancio impegni        :"
+field 2 93
   default "KOB_GetCaut(20)"
   picture "999999"
   valid   "KOB_CtrlCaut(20)"
@@ -211,8 +211,8 @@ field 1 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 2 63 "021 Cassa per recup. autom. :"
-field 2 93
+label 3 63 "021 Cassa per recup. autom. :"
+field 3 93
   default "KOB_GetCaut(21)"
   picture "999999"
   valid   "KOB_CtrlCaut(21)"
@@ -221,8 +221,8 @@ field 2 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 3 63 "022 Ritenute subite         :"
-field 3 93
+label 4 63 "022 Ritenute subite         :"
+field 4 93
   default "KOB_GetCaut(22)"
   picture "999999"
   valid   "KOB_CtrlCaut(22)"
@@ -231,8 +231,8 @@ field 3 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 4 63 "023 Cliente x recup. autom. :"
-field 4 93
+label 5 63 "023 Cliente x recup. autom. :"
+field 5 93
   default "KOB_GetCaut(23)"
   picture "999999"
   valid   "KOB_CtrlCaut(23)"
@@ -241,8 +241,8 @@ field 4 93
   end
   help    "Codice del cliente (F2 = elenco)"
 end
-label 5 63 "024 Riserva arrotondamenti  :"
-field 5 93
+label 6 63 "024 Riserva arrotondamenti  :"
+field 6 93
   default "KOB_GetCaut(24)"
   picture "999999"
   valid   "KOB_CtrlCaut(24)"
@@ -251,8 +251,8 @@ field 5 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 6 63 "025 Iva indetraibile        :"
-field 6 93
+label 7 63 "025 Iva indetraibile        :"
+field 7 93
   default "KOB_GetCaut(25)"
   picture "999999"
   valid   "KOB_CtrlCaut(25)"
@@ -261,8 +261,8 @@ field 6 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 7 63 "026 Beni strumentali        :"
-field 7 93
+label 8 63 "026 Beni strumentali        :"
+field 8 93
   default "KOB_GetCaut(26)"
   picture "999999"
   valid   "KOB_CtrlCaut(26)"
@@ -271,8 +271,8 @@ field 7 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 8 63 "027 Perdita di esercizio    :"
-field 8 93
+label 9 63 "027 Perdita di esercizio    :"
+field 9 93
   default "KOB_GetCaut(27)"
   picture "999999"
   valid   "KOB_CtrlCaut(27)"
@@ -281,8 +281,8 @@ field 8 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 9 63 "028 Utile di esercizio      :"
-field 9 93
+label 10 63 "028 Utile di esercizio      :"
+field 10 93
   default "KOB_GetCaut(28)"
   picture "999999"
   valid   "KOB_CtrlCaut(28)"
@@ -291,8 +291,8 @@ field 9 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 10 63 "029 Risultato di esercizio  :"
-field 10 93
+label 11 63 "029 Risultato di esercizio  :"
+field 11 93
   default "KOB_GetCaut(29)"
   picture "999999"
   valid   "KOB_CtrlCaut(29)"
@@ -301,8 +301,8 @@ field 10 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 11 63 "030 Cassa professionale     :"
-field 11 93
+label 12 63 "030 Cassa professionale     :"
+field 12 93
   default "KOB_GetCaut(30)"
   picture "999999"
   valid   "KOB_CtrlCaut(30)"
@@ -311,8 +311,8 @@ field 11 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 12 63 "031 Bollo virtuale          :"
-field 12 93
+label 13 63 "031 Bollo virtuale          :"
+field 13 93
   default "KOB_GetCaut(31)"
   picture "999999"
   valid   "KOB_CtrlCaut(31)"
@@ -321,8 +321,8 @@ field 12 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 13 63 "032 Ricavi sospesi          :"
-field 13 93
+label 14 63 "032 Ricavi sospesi          :"
+field 14 93
   default "KOB_GetCaut(32)"
   picture "999999"
   valid   "KOB_CtrlCaut(32)"
@@ -331,8 +331,8 @@ field 13 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 14 63 "033 Effetti attivi          :"
-field 14 93
+label 15 63 "033 Effetti attivi          :"
+field 15 93
   default "KOB_GetCaut(33)"
   picture "999999"
   valid   "KOB_CtrlCaut(33)"
@@ -341,8 +341,8 @@ field 14 93
   end
   help    "Conto del piano dei conti (F2 = elenco)"
 end
-label 15 63 "034 Cliente reverse charge  :"
-field 15 93
+label 16 63 "034 Cliente reverse charge  :"
+field 16 93
   default "KOB_GetCaut(34)"
   picture "999999"
   valid   "KOB_CtrlCaut(34)"
@@ -351,8 +351,8 @@ field 15 93
   end
   help    "Codice del cliente (F2 = elenco)"
 end
-label 16 63 "035 Ricavi reverse charge   :"
-field 16 93
+label 17 63 "035 Ricavi reverse charge   :"
+field 17 93
   default "KOB_GetCaut(35)"
   picture "999999"
   valid   "KOB_CtrlCaut(35)"
