@@ -25,6 +25,7 @@
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/lookup_tables.h"
+#include "vorlan/forms/picklist_array.h"
 #include "vorlan/forms/picklist_functions.h"
 #include "vorlan/users/user_functions.h"
 #include "vorlan/users/user_state.h"
