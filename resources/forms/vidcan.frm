@@ -11,19 +11,19 @@ keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaContiAna()")§-2|De
 
 label 0 1 "Codice              :"
 field 0 23
-  default "SubStr(Cod,2,3)"
+  source  "SubStr(Cod,2,3)"
   when    ".f."
 end
 label 1 1 "Descrizione         :"
 field 1 23
-  default "tabe->descr"
+  source  "tabe->descr"
   when    "TabEdit()"
   valid   "!Empty(_VAR)"
   help    "Descrizione del codice analitico"
 end
 label 2 1 "Protocollo          :"
 field 2 23
-  default "SubStr(tabe->filler,1,1)"
+  source  "SubStr(tabe->filler,1,1)"
   when    "TabEdit()"
   picture "!"
   valid   "_VAR $ ' SN'"
@@ -31,7 +31,7 @@ field 2 23
 end
 label 3 1 "Ultimo protocollo   :"
 field 3 23
-  default "Val(SubStr(tabe->filler,2,4))"
+  source  "Val(SubStr(tabe->filler,2,4))"
   when    "TabEdit() .and. GetVal(3) != 'N'"
   picture "9999"
   valid   "_VAR >= 0"

@@ -12,19 +12,19 @@ keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaCaus()")§-2|Dele_A
 
 label 0 1 "Tipo documento      :"
 field 0 23
-  default "SubStr(Cod,2,2)"
+  source  "SubStr(Cod,2,2)"
   when    ".f."
 end
 label 1 1 "Descrizione         :"
 field 1 23
-  default "tabe->descr"
+  source  "tabe->descr"
   when    "TabEdit()"
   valid   "!Empty(_VAR)"
   help    "Descrizione del tipo di documento"
 end
 label 2 1 "Classe documento    :"
 field 2 23
-  default "SubStr(tabe->filler,1,1)"
+  source  "SubStr(tabe->filler,1,1)"
   when    "TabEdit()"
   picture "!"
   valid   "!Empty(_VAR) .and. _VAR $ 'AVCSPIZOQ'"
@@ -32,7 +32,7 @@ field 2 23
 end
 label 3 1 "Registro IVA        :"
 field 3 23
-  default "SubStr(tabe->filler,2,1)"
+  source  "SubStr(tabe->filler,2,1)"
   when    "TabEdit() .and. GetVal(3) $ 'AV'"
   picture "9"
   valid   "!GetVal(3) $ 'AV' .or. _VAR == ' ' .or. IsDigit(_VAR)"
@@ -40,7 +40,7 @@ field 3 23
 end
 label 4 1 "Magazzino           :"
 field 4 23
-  default "SubStr(tabe->filler,3,2)"
+  source  "SubStr(tabe->filler,3,2)"
   when    "TabEdit() .and. !GetVal(3) $ 'PZ'"
   picture "XX"
   valid   "GetVal(3) $ 'PZ' .or. KOB_CtrlMagCau()"
@@ -48,7 +48,7 @@ field 4 23
 end
 label 5 1 "Numero unico giorno :"
 field 5 23
-  default "SubStr(tabe->filler,5,1)"
+  source  "SubStr(tabe->filler,5,1)"
   when    "TabEdit() .and. GetVal(3) == 'P'"
   picture "!"
   valid   "GetVal(3) != 'P' .or. _VAR $ ' SN'"
@@ -56,7 +56,7 @@ field 5 23
 end
 label 6 1 "Numerazione         :"
 field 6 23
-  default "If(Empty(SubStr(tabe->filler,10,1)), 'A', SubStr(tabe->filler,10,1))"
+  source  "If(Empty(SubStr(tabe->filler,10,1)), 'A', SubStr(tabe->filler,10,1))"
   when    "TabEdit()"
   picture "!"
   valid   "_VAR == 'A' .or. (_VAR == 'M' .and. GetVal(3) == 'P' .and. GetVal(6) != 'S')"
@@ -64,7 +64,7 @@ field 6 23
 end
 label 7 1 "Tipo magazzino      :"
 field 7 23
-  default "SubStr(tabe->filler,11,1)"
+  source  "SubStr(tabe->filler,11,1)"
   when    "TabEdit() .and. !GetVal(3) $ 'PZ'"
   picture "!"
   valid   "GetVal(3) $ 'PZ' .or. _VAR $ ' GDLPR'"
@@ -75,7 +75,7 @@ field 7 23
 end
 label 8 1 "Segno               :"
 field 8 23
-  default "SubStr(tabe->filler,12,1)"
+  source  "SubStr(tabe->filler,12,1)"
   when    "TabEdit() .and. !GetVal(3) $ 'PZ'"
   picture "X"
   valid   "GetVal(3) $ 'PZ' .or. _VAR $ ' -'"
@@ -83,7 +83,7 @@ field 8 23
 end
 label 9 1 "Tipo autofattura    :"
 field 9 23
-  default "SubStr(tabe->filler,13,1)"
+  source  "SubStr(tabe->filler,13,1)"
   when    "TabEdit() .and. GetVal(3) == 'A'"
   picture "!"
   valid   "GetVal(3) != 'A' .or. _VAR $ ' SNFIEPR'"

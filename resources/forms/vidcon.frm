@@ -15,39 +15,39 @@ keys     "=If(Esiste, '-9|Memo_Anag("KOB_SalvaPdc(6)")§-2|Dele_Anag("KOB_NoRefC
 
 label 0 1 "Conto         :"
 field 0 17
-  default "Cod"
+  source  "Cod"
   when    ".f."
 end
 label 1 1 "Gruppo        :"
 field 1 17
-  default "Left(KOB_NomePdc(Left(Cod,2)),40)"
+  source  "Left(KOB_NomePdc(Left(Cod,2)),40)"
   when    ".f."
 end
 label 2 1 "Mastro        :"
 field 2 17
-  default "Left(KOB_NomePdc(Left(Cod,4)),40)"
+  source  "Left(KOB_NomePdc(Left(Cod,4)),40)"
   when    ".f."
 end
 label 4 1 "Denominazione :"
 field 4 17
-  default "pdc->denomi"
+  source  "pdc->denomi"
   valid   "!Empty(_VAR)"
   help    "Denominazione del conto"
 end
 field 5 17
-  default "pdc->denom2"
+  source  "pdc->denom2"
   help    "Seconda riga della denominazione"
 end
 label 6 1 "Sottoconto    :"
 field 6 17
-  default "If(Empty(pdc->sconto), 'N', pdc->sconto)"
+  source  "If(Empty(pdc->sconto), 'N', pdc->sconto)"
   picture "!"
   valid   "!Empty(_VAR) .and. _VAR $ 'SNCFGDT123456789'"
   help    "N nessuno, G C F conto, cliente o fornitore, T codice analitico, 1-9 raggruppamento, S D"
 end
 label 7 1 "Cod. standard :"
 field 7 17
-  default "pdc->codfin"
+  source  "pdc->codfin"
   picture "XXXXXX"
   valid   "KOB_CtrlPcs()"
   keys
@@ -58,7 +58,7 @@ field 7 17
 end
 label 8 1 "Aliquota Iva  :"
 field 8 17
-  default "pdc->aliquo"
+  source  "pdc->aliquo"
   picture "@! XXXXX"
   valid   "Empty(_VAR) .or. Val(_VAR) == 0 .and. Trim(_VAR) == '0' .or. PstPiva()"
   keys
@@ -68,21 +68,21 @@ field 8 17
 end
 label 9 1 "C/Ec. IRAP    :"
 field 9 17
-  default "pdc->birap"
+  source  "pdc->birap"
   picture "!"
   valid   "_VAR $ ' SN'"
   help    "S = conto rilevante ai fini IRAP"
 end
 label 9 30 "Cash-flow :"
 field 9 42
-  default "pdc->cflow"
+  source  "pdc->cflow"
   picture "!"
   valid   "_VAR $ ' SN'"
   help    "S = conto del rendiconto finanziario"
 end
 label 10 1 "Conto pilota  :"
 field 10 17
-  default "Left(pdc->riclas,6)"
+  source  "Left(pdc->riclas,6)"
   picture "XXXXXX"
   valid   "KOB_CtrlGenya()"
   keys
@@ -93,11 +93,11 @@ field 10 17
 end
 label 12 1 "Tipo          :"
 field 12 17
-  default "PdcTipo(If(Empty(pdc->tipo), DbGetValue(Left(Cod,2)+Space(4), 'pdc->tipo'), pdc->tipo))"
+  source  "PdcTipo(If(Empty(pdc->tipo), DbGetValue(Left(Cod,2)+Space(4), 'pdc->tipo'), pdc->tipo))"
   when    ".f."
 end
 label 13 1 "Cod.rend.fin. :"
 field 13 17
-  default "PdcRefin(If(Empty(pdc->refina), DbGetValue(Left(Cod,2)+Space(4), 'pdc->refina'), pdc->refina))"
+  source  "PdcRefin(If(Empty(pdc->refina), DbGetValue(Left(Cod,2)+Space(4), 'pdc->refina'), pdc->refina))"
   when    ".f."
 end

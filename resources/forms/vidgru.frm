@@ -13,18 +13,18 @@ keys     "=If(Esiste, '-9|Memo_Anag("KOB_SalvaPdc(2)")§-2|Dele_Anag("NoFigli()"
 
 label 0 1 "Gruppo        :"
 field 0 17
-  default "Left(Cod,2)"
+  source  "Left(Cod,2)"
   when    ".f."
 end
 label 1 1 "Denominazione :"
 field 1 17
-  default "pdc->denomi"
+  source  "pdc->denomi"
   valid   "!Empty(_VAR)"
   help    "Denominazione del gruppo"
 end
 label 2 1 "Tipo          :"
 field 2 17
-  default "pdc->tipo"
+  source  "pdc->tipo"
   picture "9"
   decode  "DispTipo()"
   valid   "_VAR $ '12345' .and. !Empty(_VAR)"
@@ -35,7 +35,7 @@ field 2 17
 end
 label 3 1 "Cod.rend.fin. :"
 field 3 17
-  default "pdc->refina"
+  source  "pdc->refina"
   picture "@! XX"
   decode  "DispRefin()"
   valid   "!Empty(PdcRefin(_VAR))"

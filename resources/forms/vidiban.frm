@@ -12,12 +12,12 @@ keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SaveIban()")§-2|Dele_An
 
 label 0 1 "Codice              :"
 field 0 23
-  default "SubStr(Cod,2,3)"
+  source  "SubStr(Cod,2,3)"
   when    ".f."
 end
 label 1 1 "Codice IBAN         :"
 field 1 23
-  default "Left(tabe->descr,27)"
+  source  "Left(tabe->descr,27)"
   when    "TabEdit()"
   picture "@! NNNNNNNNNNNNNNNNNNNNNNNNNNN"
   decode  "KOB_DispAbi()"
@@ -26,7 +26,7 @@ field 1 23
 end
 label 6 1 "Tipo doc. estratti  :"
 field 6 23
-  default "SubStr(tabe->filler,1,2)"
+  source  "SubStr(tabe->filler,1,2)"
   when    "TabEdit()"
   picture "@! XX"
   valid   "KOB_CtrlCauP()"
@@ -37,7 +37,7 @@ field 6 23
 end
 label 7 1 "Conto contabile     :"
 field 7 23
-  default "SubStr(tabe->filler,3,6)"
+  source  "SubStr(tabe->filler,3,6)"
   when    "TabEdit()"
   picture "999999"
   valid   "KOB_CtrlConto()"
@@ -48,7 +48,7 @@ field 7 23
 end
 label 8 1 "BIC                 :"
 field 8 23
-  default "If(Empty(SubStr(tabe->filler,9,11)), PreBic(GetVal(2)), SubStr(tabe->filler,9,11))"
+  source  "If(Empty(SubStr(tabe->filler,9,11)), PreBic(GetVal(2)), SubStr(tabe->filler,9,11))"
   when    "TabEdit()"
   picture "@! XXXXXXXXXXX"
   valid   "CtrlBic(GetVal(2))"

@@ -4,6 +4,8 @@
 # non-taxable treatments: name required, rate 0. F10 saves (SALVALIQ); on
 # an existing code F3 deletes unless the year's journal uses it. Shown
 # read-only (TABEDIT false) to a user without the right to change codes.
+# Each field is loaded from its source, so that a save refused because the
+# record changed elsewhere shows the stored values.
 top      6
 left     20
 pagehelp ""
@@ -13,19 +15,19 @@ keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaLiq()")§-2|Dele_An
 
 label 0 1 "Codice IVA          :"
 field 0 23
-  default "SubStr(Cod,2,3)"
+  source  "SubStr(Cod,2,3)"
   when    ".f."
 end
 label 1 1 "Descrizione         :"
 field 1 23
-  default "tabe->descr"
+  source  "tabe->descr"
   when    "TabEdit()"
   valid   "Val(SubStr(Cod,2,3)) < 50 .or. !Empty(_VAR)"
   help    "Descrizione del codice IVA (obbligatoria per i codici da 50 in su)"
 end
 label 2 1 "Aliquota %          :"
 field 2 23
-  default "Val(SubStr(tabe->filler,1,5))"
+  source  "Val(SubStr(tabe->filler,1,5))"
   when    "TabEdit() .and. Val(SubStr(Cod,2,3)) < 50"
   picture "99.99"
   valid   "Val(SubStr(Cod,2,3)) >= 50 .or. _VAR > 0"
@@ -33,7 +35,7 @@ field 2 23
 end
 label 3 1 "Sospensione         :"
 field 3 23
-  default "SubStr(tabe->filler,6,1)"
+  source  "SubStr(tabe->filler,6,1)"
   when    "TabEdit()"
   picture "!"
   valid   "_VAR $ ' SN'"
@@ -41,7 +43,7 @@ field 3 23
 end
 label 4 1 "Natura (fatt. el.)  :"
 field 4 23
-  default "SubStr(tabe->filler,7,5)"
+  source  "SubStr(tabe->filler,7,5)"
   when    "TabEdit()"
   picture "@! XXXXX"
   valid   "CtrlTabNatura()"
@@ -52,7 +54,7 @@ field 4 23
 end
 label 5 1 "Regime fiscale      :"
 field 5 23
-  default "SubStr(tabe->filler,12,4)"
+  source  "SubStr(tabe->filler,12,4)"
   when    "TabEdit()"
   picture "@! XXXX"
   valid   "CtrlTabRegFisc()"

@@ -13,27 +13,27 @@ keys     "=If(Esiste, '-9|Memo_Anag("KOB_SalvaPdc(4)")§-2|Dele_Anag("NoFigli()"
 
 label 0 1 "Mastro        :"
 field 0 17
-  default "Left(Cod,4)"
+  source  "Left(Cod,4)"
   when    ".f."
 end
 label 1 1 "Gruppo        :"
 field 1 17
-  default "Left(KOB_NomePdc(Left(Cod,2)),40)"
+  source  "Left(KOB_NomePdc(Left(Cod,2)),40)"
   when    ".f."
 end
 label 2 1 "Denominazione :"
 field 2 17
-  default "pdc->denomi"
+  source  "pdc->denomi"
   valid   "!Empty(_VAR)"
   help    "Denominazione del mastro"
 end
 label 3 1 "Tipo          :"
 field 3 17
-  default "PdcTipo(If(Empty(pdc->tipo), DbGetValue(Left(Cod,2)+Space(4), 'pdc->tipo'), pdc->tipo))"
+  source  "PdcTipo(If(Empty(pdc->tipo), DbGetValue(Left(Cod,2)+Space(4), 'pdc->tipo'), pdc->tipo))"
   when    ".f."
 end
 label 4 1 "Cod.rend.fin. :"
 field 4 17
-  default "PdcRefin(If(Empty(pdc->refina), DbGetValue(Left(Cod,2)+Space(4), 'pdc->refina'), pdc->refina))"
+  source  "PdcRefin(If(Empty(pdc->refina), DbGetValue(Left(Cod,2)+Space(4), 'pdc->refina'), pdc->refina))"
   when    ".f."
 end

@@ -12,19 +12,19 @@ keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaPag()")§-2|Dele_An
 
 label 0 1 "Codice              :"
 field 0 23
-  default "SubStr(Cod,2,3)"
+  source  "SubStr(Cod,2,3)"
   when    ".f."
 end
 label 1 1 "Descrizione         :"
 field 1 23
-  default "tabe->descr"
+  source  "tabe->descr"
   when    "TabEdit()"
   valid   "!Empty(_VAR)"
   help    "Descrizione della modalità di pagamento"
 end
 label 2 1 "Decorrenza          :"
 field 2 23
-  default "SubStr(tabe->filler,1,1)"
+  source  "SubStr(tabe->filler,1,1)"
   when    "TabEdit()"
   picture "9"
   valid   "_VAR $ ' 12'"
@@ -32,7 +32,7 @@ field 2 23
 end
 label 3 1 "Giorni              :"
 field 3 23
-  default "Val(SubStr(tabe->filler,2,3))"
+  source  "Val(SubStr(tabe->filler,2,3))"
   when    "TabEdit()"
   picture "999"
   valid   "_VAR >= 0 .and. _VAR < 366 .and. (_VAR == 0 .or. GetVal(3) $ '12')"
@@ -40,7 +40,7 @@ field 3 23
 end
 label 4 1 "Numero rate         :"
 field 4 23
-  default "SubStr(tabe->filler,5,1)"
+  source  "SubStr(tabe->filler,5,1)"
   when    "TabEdit() .and. GetVal(4) > 0"
   picture "9"
   valid   "If(GetVal(4) > 0, _VAR $ '123456789' .and. !Empty(_VAR), _VAR $ ' 0')"
@@ -48,7 +48,7 @@ field 4 23
 end
 label 5 1 "Ri.Ba.              :"
 field 5 23
-  default "SubStr(tabe->filler,6,1)"
+  source  "SubStr(tabe->filler,6,1)"
   when    "TabEdit()"
   picture "!"
   valid   "_VAR $ ' SN'"
@@ -56,7 +56,7 @@ field 5 23
 end
 label 6 1 "Conto bancario      :"
 field 6 23
-  default "SubStr(tabe->filler,7,3)"
+  source  "SubStr(tabe->filler,7,3)"
   when    "TabEdit() .and. GetVal(6) == 'S'"
   picture "999"
   valid   "GetVal(6) != 'S' .or. KOB_CtrlBanca()"
@@ -67,7 +67,7 @@ field 6 23
 end
 label 7 1 "Modalità fatt. el.  :"
 field 7 23
-  default "SubStr(tabe->filler,10,4)"
+  source  "SubStr(tabe->filler,10,4)"
   when    "TabEdit()"
   picture "@! XXXX"
   valid   "KOB_CtrlModPag()"
