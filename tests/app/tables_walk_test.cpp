@@ -1,0 +1,166 @@
+// A walk through the code lists and the chart of accounts in a real
+// terminal: the demo data root, the program under tmux (128 x 40), the
+// company 001 of this year, the administrator's login; then "Archivi" >
+// "Tabelle" > "Codici IVA": a code added, the screen left, opened again and
+// the code is there; the same with a group of "Archivi" > "Piano dei conti".
+// Skipped only when tmux is missing. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app_fixture.h"
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+#include "process_runner.h"
+#include "tests/support/tmux_session.h"
+
+namespace kob::app {
+namespace {
+
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using kob::testing::TmuxSession;
+namespace fs = std::filesystem;
+
+const std::string kKob = KOB_BINARY_DIR "/app/kob";
+const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
+
+class TablesWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmux_ = kob::testing::findInPath("tmux");
+    if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(fs::exists(kKob)) << kKob;
+    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
+    year_ = std::to_string(Date::today().year());
+    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    fs::create_directories(dir_.path() / "home");
+    testing::placeProgram(kKob, program());
+    // The wrapper keeps the program's exit code.
+    std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
+  }
+
+  std::string root() const { return dir_.str() + "/dati"; }
+  std::string program() const { return dir_.str() + "/bin/kob"; }
+  std::string wrapper() const { return dir_.str() + "/run.sh"; }
+  fs::path exitFile() const { return dir_.path() / "exit.txt"; }
+
+  // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.
+  int exitCode(int seconds) const {
+    for (int i = 0; i < seconds * 10; ++i) {
+      std::string text = readFile(exitFile());
+      if (!text.empty() && text.back() == '\n') return std::stoi(text);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+  std::string tmux_;
+  std::string year_;
+  TempDir dir_;
+};
+
+TEST_F(TablesWalkTest, AVatCodeAndAGroupStayAfterTheScreenIsLeft) {
+  TmuxSession session(tmux_, "kobtables" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
+                            {"HOME=" + dir_.str() + "/home"}));
+  std::string screen;
+  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+  session.type(year_);
+  session.keys({"Enter"});
+  session.type("001");
+  session.keys({"Enter", "F10"});
+  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("S");
+    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
+  }
+  session.keys({"C-y"});
+  session.type("ADMIN");
+  session.keys({"Enter"});
+  session.type("KOBADMIN");
+  session.keys({"F10"});
+  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("N");
+    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
+  }
+  ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
+
+  // "Archivi" > "Tabelle" > "Codici IVA" (the first item): code 7 added.
+  session.type("at");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Codice IVA :", kScreenWait, &screen)) << screen;
+  session.type("7");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Natura (fatt. el.)", kScreenWait, &screen)) << screen;
+  session.type("IVA PROVA SETTE");
+  session.keys({"Enter"});
+  session.type("7");
+  session.keys({"Enter", "F10"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Natura (fatt. el.)") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Codice IVA :") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  // Opened again, the code is there.
+  session.type("at");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Codice IVA :", kScreenWait, &screen)) << screen;
+  session.type("7");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("IVA PROVA SETTE", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find(" 7.00"), std::string::npos) << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("IVA PROVA SETTE") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.keys({"Escape"});
+
+  // "Archivi" > "Piano dei conti" > "Gruppi": group 77 added, then found.
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Codice IVA :") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.type("ap");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Gruppo :", kScreenWait, &screen)) << screen;
+  session.type("77");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Denominazione :", kScreenWait, &screen)) << screen;
+  session.type("GRUPPO DI PROVA");
+  session.keys({"Enter"});
+  session.type("5");
+  session.keys({"Enter"});
+  session.type("NC");
+  session.keys({"Enter", "F10"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Denominazione :") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.type("77");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("GRUPPO DI PROVA", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("Conti supplementari"), std::string::npos) << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("GRUPPO DI PROVA") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Gruppo :") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.type("e");  // "Esci"
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+}
+
+}  // namespace
+}  // namespace kob::app
