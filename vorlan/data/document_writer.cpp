@@ -302,6 +302,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
     cause = e.error();
   }
   if (!written) {
+    if (!cause) cause = makeError(eg::kWrite, kWrite, "VORLAN", "Errore di scrittura", "DOCUMENTO");
     std::string after = settleAfterFailure(doc, targets, out);
     locks.release();
     failWrite(doc, out, cause, where);
