@@ -84,10 +84,15 @@ function(kob_test name)
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# kob_fuzz(<name> SOURCE <file> DEPS <libs...>): a libFuzzer program fuzz_<name>.
+# kob_fuzz(<name> SOURCE <file> DEPS <libs...>): a libFuzzer program fuzz_<name>,
+# also built by the target `fuzzers` (every fuzz program and nothing else).
 function(kob_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
   add_executable(fuzz_${name} ${ARG_SOURCE})
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers fuzz_${name})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -1,13 +1,18 @@
 // The table engine against SQLite on the same data in the same run: rows
 // shaped like the journal table `mov` (24 fields) with its 8 tags and their
-// conditions. (a) appends with every tag maintained, (b) building the 8 tags
+// conditions, the same 8 partial indexes on the SQLite side. (a) appends with
+// every tag maintained (one transaction for SQLite), (b) building the 8 tags
 // from scratch versus CREATE INDEX, (c) 100,000 random exact seeks versus an
-// indexed SELECT, (d) a full scan in tag order versus SELECT ... ORDER BY.
-// Page caches: 16384 index pages of 512 bytes (8 MiB) for us, cache_size of
-// 8 MiB for SQLite; both read their files through the OS. No fsync on either
-// side. Ends with one line per case: "ratio: <name> <ours / SQLite>".
+// indexed SELECT, (d) a full scan in tag order versus SELECT ... ORDER BY,
+// (e) the shared multi-user path: per row lock, append with every tag,
+// unlock, on a table opened shared, versus one transaction per row.
+// SQLite is set up as a careful user would: cache_size of 8 MiB, the same as
+// our 16384 index pages of 512 bytes, journal off, no fsync (nor do we); both
+// read their files through the OS. Ends with one line per case:
+// "ratio: <name> <ours / SQLite>".
 //
-// KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs).
+// KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs); the shared
+// path writes a tenth of them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -196,15 +201,53 @@ class Context {
     benchmark::DoNotOptimize(n);
   }
 
+  void oursSharedAppend() {
+    WorkAreas& areas = rt_.service<WorkAreas>();
+    std::string path = folder_ + "/movs.dbf";
+    areas.create(path, kFields);
+    WorkArea* wa = areas.use(path, "movs", false, false);
+    for (const Tag& t : kTags) {
+      IndexRequest s;
+      s.key = t.key;
+      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
+      wa->createIndex(s);
+    }
+    for (auto& o : wa->table().orders()) o.file->setCacheLimit(16384);
+    std::swap(wa, wa_);
+    auto start = Clock::now();
+    for (size_t i = 0; i < sharedRows(); ++i) {
+      wa_->append(false);
+      put(rows_[i]);
+      wa_->unlock(0);
+    }
+    ours["shared_append"] = seconds(start);
+    std::swap(wa, wa_);
+    areas.close(wa->number());
+  }
+
   // ---- SQLite ----
+  void theirSharedAppend() {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder_ + "/movs.sqlite").c_str(), &db);
+    configure(db);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                       nullptr);
+    auto start = Clock::now();
+    for (size_t i = 0; i < sharedRows(); ++i) {
+      exec(db, "BEGIN IMMEDIATE");
+      bind(ins, rows_[i]);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+      exec(db, "COMMIT");
+    }
+    theirs["shared_append"] = seconds(start);
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
+  }
   void theirAppend() {
     sqlite3_open((folder_ + "/mov.sqlite").c_str(), &db_);
-    exec("PRAGMA cache_size=-8192; PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
-    exec("CREATE TABLE mov(data TEXT, caus TEXT, cdoc TEXT, ndoc TEXT, riga TEXT, contip TEXT, codice TEXT, "
-         "sconto TEXT, dare REAL, avere REAL, aliquo TEXT, iva REAL, descr TEXT, ddocum TEXT, cdocum TEXT, "
-         "ndocum TEXT, dscade TEXT, numfat TEXT, coddel TEXT, cparte TEXT, codcdr TEXT, user TEXT, pdf INTEGER, "
-         "net_flg TEXT)");
-    for (const char* sql : kSqlIndexes) exec(sql);
+    configure(db_);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db_, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
                        nullptr);
@@ -300,9 +343,20 @@ class Context {
     sqlite3_bind_double(s, 12, r.iva);
     sqlite3_bind_int(s, 23, r.pdf);
   }
-  void exec(const std::string& sql) {
+  size_t sharedRows() const { return std::max<size_t>(1, rows_.size() / 10); }
+  // The settings, the table and its 8 indexes.
+  void configure(sqlite3* db) {
+    exec(db, "PRAGMA cache_size=-8192; PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
+    exec(db, "CREATE TABLE mov(data TEXT, caus TEXT, cdoc TEXT, ndoc TEXT, riga TEXT, contip TEXT, codice TEXT, "
+             "sconto TEXT, dare REAL, avere REAL, aliquo TEXT, iva REAL, descr TEXT, ddocum TEXT, cdocum TEXT, "
+             "ndocum TEXT, dscade TEXT, numfat TEXT, coddel TEXT, cparte TEXT, codcdr TEXT, user TEXT, pdf INTEGER, "
+             "net_flg TEXT)");
+    for (const char* sql : kSqlIndexes) exec(db, sql);
+  }
+  void exec(const std::string& sql) { exec(db_, sql); }
+  static void exec(sqlite3* db, const std::string& sql) {
     char* msg = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
       std::fprintf(stderr, "sqlite: %s: %s\n", msg ? msg : "?", sql.c_str());
       sqlite3_free(msg);
     }
@@ -335,10 +389,12 @@ int main(int argc, char** argv) {
   once("sqlite/select_100k", c, &Context::theirSeek);
   once("dbf/scan_tag_order", c, &Context::oursScan);
   once("sqlite/select_order_by", c, &Context::theirScan);
+  once("dbf/shared_lock_append_unlock", c, &Context::oursSharedAppend);
+  once("sqlite/transaction_per_row", c, &Context::theirSharedAppend);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"append", "build", "seek", "scan"})
+  for (const char* name : {"append", "build", "seek", "scan", "shared_append"})
     std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
   return 0;
 }

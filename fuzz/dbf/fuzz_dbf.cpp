@@ -1,10 +1,13 @@
-// Fuzz target over the readers of table files: the DBF header and records,
-// FPT memo blocks, and compound index pages. The first byte picks the reader;
-// the rest is the file. Nothing may crash, hang or leak on any input.
+// Fuzz target over the table files: the readers of the DBF header and
+// records, FPT memo blocks and compound index pages (the rest of the input is
+// the file), and a table with memos and tags driven through a work area
+// (work_area_fuzz.h). The first byte picks which. Nothing may crash, hang or
+// leak on any input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fuzz/dbf/work_area_fuzz.h"
 #include "platform/dbf/cdx_file.h"
 #include "platform/dbf/memo_file.h"
 #include "platform/dbf/table.h"
@@ -50,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   files::FileSystem fs;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: readTable(fs, rest); break;
     case 1: readMemo(fs, rest); break;
-    default: cdxFuzzOpen(data + 1, size - 1); break;
+    case 2: cdxFuzzOpen(data + 1, size - 1); break;
+    default: kob::fuzz::driveWorkArea(data + 1, size - 1); break;
   }
   return 0;
 }

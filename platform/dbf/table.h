@@ -89,6 +89,12 @@ class Table {
   bool append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err);
   // Writes the pending changes of the current record and upkeeps every order.
   bool flush(Ref<ErrorObject>& err);
+  // Drops the pending changes of the current record: it is again as last read
+  // or written (a memo block already written stays unused in the memo file).
+  void discardChanges() {
+    buf_ = orig_;
+    dirty_ = false;
+  }
   // Writes everything held back (buffers, header) to the files.
   bool commit(Ref<ErrorObject>& err);
   // Raw record bytes of the current record (deletion flag first).

@@ -131,8 +131,9 @@ void FormEngine::bindFormKeys() {
   });
   // Ctrl+F1 a screenshot of the application window, Alt+F1 a print of the
   // screen, through the application's functions when they are registered.
-  for (auto [code, name] : {std::pair{key::kCtrlF1, "VRL_SCREENSHOT"}, std::pair{key::kAltF1, "HARDCOPY"}}) {
-    console().hotKeys().bind(code, [name](Runtime& rt, int) {
+  for (const auto& binding : {std::pair{key::kCtrlF1, "VRL_SCREENSHOT"}, std::pair{key::kAltF1, "HARDCOPY"}}) {
+    const char* name = binding.second;
+    console().hotKeys().bind(binding.first, [name](Runtime& rt, int) {
       callIfRegistered(rt, name);
       return Value::logical(false);
     });

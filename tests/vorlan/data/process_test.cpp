@@ -4,12 +4,6 @@
 // told; two counters add to a shared number under the ANA semaphore.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,70 +11,14 @@
 #include <thread>
 
 #include "data_fixture.h"
+#include "data_worker.h"
 #include "platform/console/keys.h"
 #include "vorlan/data/lock_pause.h"
-
-extern char** environ;
 
 namespace kob::data::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto kWaitBound = 60s;  // no wait of these tests lasts longer
-
-bool waitForMarker(const std::string& path) {
-  auto until = std::chrono::steady_clock::now() + kWaitBound;
-  while (!std::filesystem::exists(path)) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-// A worker process in `role` over `dir`.
-class Worker {
- public:
-  Worker(const std::string& role, const std::string& dir) {
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DataWorker.Run";
-    std::string r = "KOB_DATA_WORKER=" + role, d = "KOB_DATA_DIR=" + dir;
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(r.data());
-    env.push_back(d.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Worker() {
-    if (started_ && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool started() const { return started_; }
-  // The exit status; -1 when it did not end within the bound (then killed).
-  int join() {
-    auto until = std::chrono::steady_clock::now() + kWaitBound;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > until) return -1;
-      std::this_thread::sleep_for(10ms);
-    }
-    ended_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-  bool started_ = false;
-  bool ended_ = false;
-};
 
 int readCounter(const std::string& path) {
   std::ifstream in(path);

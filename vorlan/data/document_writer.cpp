@@ -1,0 +1,320 @@
+// The all-or-nothing writer: validation, locks, checks, writes, commit.
+#include "vorlan/data/document_writer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/text.h"
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
+#include "vorlan/data/document_locks.h"
+
+namespace kob::data {
+
+struct DocumentWriter::Target {
+  dbf::WorkArea* area = nullptr;
+  FieldValues values;       // what the change writes (an update's once computed)
+  std::vector<int> fields;  // field index of each value
+};
+
+namespace {
+
+constexpr size_t kListedChanges = 20;  // changes named one by one in a report
+
+const char* actionWord(RowAction a) {
+  switch (a) {
+    case RowAction::Append: return "aggiunto";
+    case RowAction::Replace: return "modificato";
+    case RowAction::Delete: return "cancellato";
+  }
+  return "";
+}
+
+std::string recordText(uint32_t recno, const std::string& alias) {
+  return "il record n. " + std::to_string(recno) + " dell'archivio " + alias;
+}
+
+// Whether `v` can be stored in field `f` (type and width), without touching the table.
+std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias) {
+  const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(f)];
+  std::string where = " per il campo " + def.name + " dell'archivio " + alias;
+  if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where;
+  std::string scratch = layout.blankRecord();
+  switch (layout.encode(scratch, f, v)) {
+    case dbf::PutResult::Ok: return {};
+    case dbf::PutResult::WrongType: return "valore di tipo errato" + where;
+    case dbf::PutResult::TooWide: return "valore troppo grande" + where;
+  }
+  return {};
+}
+
+std::string causeText(const ErrorObject& e) {
+  std::string what;
+  switch (e.genCode) {
+    case eg::kWrite:
+    case eg::kCreate: what = "errore di scrittura"; break;
+    case eg::kRead: what = "errore di lettura"; break;
+    case eg::kCorruption: what = "archivio o indice danneggiato"; break;
+    case eg::kLock:
+    case eg::kAppendLock:
+    case eg::kUnlocked: what = "blocco non ottenuto"; break;
+    case eg::kDataType:
+    case eg::kDataWidth: what = "valore non ammesso"; break;
+    default: what = "errore " + std::to_string(e.genCode) + "/" + std::to_string(e.subCode); break;
+  }
+  if (e.osCode) what += ", codice di sistema " + std::to_string(e.osCode);
+  return what;
+}
+
+std::string writtenText(const Document& doc, const WriteOutcome& out) {
+  if (out.written == 0) return "Nessuna modifica scritta.";
+  std::string s = "Modifiche scritte: " + std::to_string(out.written) + " su " + std::to_string(doc.size()) + " (";
+  for (size_t i = 0; i < out.written && i < kListedChanges; ++i) {
+    const RowChange& c = doc.rows()[i];
+    s += (i ? ", " : "") + upperAscii(c.alias) + " " + std::to_string(out.recnos[i]) + " " + actionWord(c.action);
+  }
+  if (out.written > kListedChanges) s += " e altre " + std::to_string(out.written - kListedChanges);
+  return s + ").";
+}
+
+// The record pointer of each work area of a document, put back at the end.
+class AreaPositions {
+ public:
+  void remember(dbf::WorkArea* area) {
+    if (!saved_.count(area)) saved_[area] = area->eof() ? 0 : area->recno();
+  }
+  void restore() {
+    for (auto& [area, recno] : saved_) area->goTo(recno);
+    saved_.clear();
+  }
+
+ private:
+  std::map<dbf::WorkArea*, uint32_t> saved_;
+};
+
+}  // namespace
+
+std::string DocumentWriter::resolveFields(Target& t, FieldValues values, const std::string& alias) const {
+  const dbf::DbfLayout& layout = t.area->table().layout();
+  t.fields.clear();
+  for (const auto& [name, value] : values) {
+    int f = layout.fieldIndex(name);
+    if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
+    std::string problem = valueProblem(layout, f, value, alias);
+    if (!problem.empty()) return problem;
+    t.fields.push_back(f);
+  }
+  t.values = std::move(values);
+  return {};
+}
+
+std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets) const {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  targets.clear();
+  for (const RowChange& c : doc.rows()) {
+    Target t;
+    t.area = areas.find(c.alias);
+    std::string alias = upperAscii(c.alias);
+    if (!t.area) return "l'archivio " + alias + " non è aperto";
+    dbf::Table& table = t.area->table();
+    if (table.readOnly()) return "l'archivio " + alias + " è aperto in sola lettura";
+    if (c.action != RowAction::Append && (c.recno == 0 || c.recno > table.recCount()))
+      return recordText(c.recno, alias) + " non esiste";
+    if (!c.update) {
+      std::string problem = resolveFields(t, c.fields, alias);
+      if (!problem.empty()) return problem;
+    }
+    targets.push_back(std::move(t));
+  }
+  return {};
+}
+
+std::string DocumentWriter::validate(const Document& doc) const {
+  std::vector<Target> targets;
+  return resolve(doc, targets);
+}
+
+std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& targets, WriteStage& stage) {
+  stage = WriteStage::Rejected;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    const RowChange& c = doc.rows()[i];
+    if (c.action == RowAction::Append) continue;
+    dbf::WorkArea& area = *targets[i].area;
+    std::string alias = upperAscii(c.alias);
+    area.goTo(c.recno);
+    if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " è stato cancellato da un altro utente";
+    if (c.update) {
+      std::string problem = resolveFields(targets[i], c.update(area), alias);
+      if (!problem.empty()) {
+        stage = WriteStage::Invalid;
+        return problem;
+      }
+    }
+  }
+  for (const Check& check : checks_) {
+    std::string problem = check(rt_);
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
+bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                               Ref<ErrorObject>& cause, std::string& where) {
+  for (size_t i = 0; i < doc.size(); ++i) {
+    const RowChange& c = doc.rows()[i];
+    dbf::Table& table = targets[i].area->table();
+    where = upperAscii(c.alias);
+    if (c.action == RowAction::Append) {
+      bool refused = false;
+      if (!table.append(false, refused, cause)) {
+        if (!cause)
+          cause = dbf::tableError(eg::kAppendLock, dbf::sub::kAppendLock, 0, table.path(),
+                                  "Impossibile aggiungere record all'archivio " + where, "APPEND");
+        return false;
+      }
+    } else if (!table.go(c.recno, cause)) {
+      return false;
+    }
+    out.recnos[i] = table.recno();
+    const Target& t = targets[i];
+    for (size_t f = 0; f < t.fields.size(); ++f)
+      if (!table.put(t.fields[f], t.values[f].second, cause)) return false;
+    if (c.action == RowAction::Delete && !table.setDeleted(true, cause)) return false;
+    if (!table.flush(cause)) return false;
+    out.written = i + 1;
+  }
+  return true;
+}
+
+bool DocumentWriter::commitTables(const std::vector<Target>& targets, Ref<ErrorObject>& cause,
+                                  std::string& where) {
+  std::vector<dbf::WorkArea*> done;
+  for (const Target& t : targets) {
+    if (std::find(done.begin(), done.end(), t.area) != done.end()) continue;
+    done.push_back(t.area);
+    where = upperAscii(t.area->alias());
+    if (!t.area->table().commit(cause)) return false;
+  }
+  return true;
+}
+
+// After a failed write: the row being written loses its unwritten changes (a
+// new row left blank is deleted, so that no empty row shows) and every table
+// is committed as far as it was written. Returns what went wrong on the way.
+std::string DocumentWriter::settleAfterFailure(const Document& doc, const std::vector<Target>& targets,
+                                               WriteOutcome& out) {
+  std::string note;
+  Ref<ErrorObject> err;
+  if (out.written < doc.size() && out.recnos[out.written] != 0) {
+    const RowChange& c = doc.rows()[out.written];
+    dbf::Table& table = targets[out.written].area->table();
+    table.discardChanges();
+    if (c.action == RowAction::Append) {
+      if (table.setDeleted(true, err) && table.flush(err))
+        note = "La riga aggiunta vuota (" + recordText(out.recnos[out.written], upperAscii(c.alias)) +
+               ") è stata cancellata.";
+      else
+        note = "Resta vuoto " + recordText(out.recnos[out.written], upperAscii(c.alias)) + ": " +
+               causeText(*err) + ".";
+    }
+  }
+  std::string where;
+  err = nullptr;
+  try {
+    if (!commitTables(targets, err, where))
+      note += std::string(note.empty() ? "" : "\n") + "Salvataggio non riuscito anche nell'archivio " + where +
+              ": " + causeText(*err) + ".";
+  } catch (const ErrorUnwind& e) {
+    note += std::string(note.empty() ? "" : "\n") + "Salvataggio non riuscito: " + causeText(*e.error()) + ".";
+  }
+  return note;
+}
+
+WriteOutcome& DocumentWriter::failWrite(const Document& doc, WriteOutcome& out, const Ref<ErrorObject>& cause,
+                                        const std::string& where) {
+  out.stage = WriteStage::Writing;
+  out.message = "Registrazione interrotta nell'archivio " + where + ": " + causeText(*cause) + ".\n" +
+                writtenText(doc, out);
+  out.error = makeError(eg::kWrite, kWrite, "VORLAN", out.message, "DOCUMENTO");
+  out.error->fileName = cause->fileName;
+  out.error->osCode = cause->osCode;
+  out.error->args.push_back(Value::text(cause->summary()));
+  return out;
+}
+
+// A document stopped before its first write; a fault of the caller is raised.
+WriteOutcome& DocumentWriter::refuse(WriteOutcome& out, WriteStage stage, const std::string& problem) {
+  out.stage = stage;
+  out.message = "Documento non registrato: " + problem + ".";
+  if (stage == WriteStage::Invalid) {
+    out.error = makeError(eg::kArg, kInvalid, "VORLAN", out.message, "DOCUMENTO");
+    rt_.raise(out.error);
+  }
+  return out;
+}
+
+WriteOutcome DocumentWriter::write(const Document& doc) {
+  WriteOutcome out;
+  out.recnos.assign(doc.size(), 0);
+  std::vector<Target> targets;
+  std::string problem = resolve(doc, targets);
+  if (!problem.empty()) return refuse(out, WriteStage::Invalid, problem);
+  if (doc.empty()) return out;
+
+  AreaPositions positions;
+  std::map<dbf::WorkArea*, DocumentLockNeed> needs;
+  for (size_t i = 0; i < doc.size(); ++i) {
+    dbf::WorkArea* area = targets[i].area;
+    positions.remember(area);
+    DocumentLockNeed& need = needs[area];
+    need.area = area;
+    need.whole = need.whole || options_.lockWholeTables || doc.rows()[i].action == RowAction::Append;
+    if (doc.rows()[i].action != RowAction::Append) need.records.insert(doc.rows()[i].recno);
+  }
+  DocumentLockOptions lockOptions{options_.lockSeconds,
+                                  options_.askOnLock ? std::nullopt : std::optional<std::string>("")};
+  DocumentLocks locks(rt_, lockOptions);
+  std::vector<DocumentLockNeed> list;
+  for (auto& [area, need] : needs) list.push_back(need);
+  std::string refused;
+  if (!locks.take(std::move(list), refused)) {
+    positions.restore();
+    out.stage = WriteStage::LockRefused;
+    out.message = "Documento non registrato: " + refused;
+    return out;
+  }
+  WriteStage stage = WriteStage::Done;
+  problem = recheck(doc, targets, stage);
+  if (!problem.empty()) {
+    locks.release();
+    positions.restore();
+    return refuse(out, stage, problem);
+  }
+
+  Ref<ErrorObject> cause;
+  std::string where;
+  bool written = false;
+  try {
+    written = writeRows(doc, targets, out, cause, where) && commitTables(targets, cause, where);
+  } catch (const ErrorUnwind& e) {
+    // A key or condition expression failed and its handler unwound: the
+    // document stops here like on any other failure of the writes.
+    cause = e.error();
+  }
+  if (!written) {
+    if (!cause) cause = makeError(eg::kWrite, kWrite, "VORLAN", "Errore di scrittura", "DOCUMENTO");
+    std::string after = settleAfterFailure(doc, targets, out);
+    locks.release();
+    failWrite(doc, out, cause, where);
+    if (!after.empty()) out.message += "\n" + after;
+    out.error->description = out.message;
+    rt_.raise(out.error);
+    positions.restore();
+    return out;
+  }
+  locks.release();
+  positions.restore();
+  return out;
+}
+
+}  // namespace kob::data
