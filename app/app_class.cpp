@@ -4,9 +4,9 @@
 #include "app/app_functions.h"
 #include "app/app_object.h"
 #include "app/menu/main_menu_loop.h"
-#include "app/resources/resource_file.h"
 #include "platform/console/colortext.h"
 #include "platform/lang/classes.h"
+#include "vorlan/resources/resource_file.h"
 
 namespace kob::app {
 namespace {

@@ -6,11 +6,11 @@
 #include "app/app_registry.h"
 #include "app/error_system.h"
 #include "app/error_text.h"
-#include "app/framework_error.h"
-#include "app/path_normalize.h"
 #include "app/screenshot.h"
 #include "app/value_text.h"
 #include "platform/dbf/work_areas.h"
+#include "vorlan/util/framework_error.h"
+#include "vorlan/util/path_normalize.h"
 
 namespace kob::app {
 namespace {
@@ -44,7 +44,7 @@ Value fnDefError(Runtime& rt, Args& a) {
 }
 
 Value fnVrlSysErr(Runtime& rt, Args& a) {
-  Ref<ErrorObject> e = frameworkError(static_cast<int>(a[0].asNumber()), a[1].textCopy(), a[2].textCopy(),
+  Ref<ErrorObject> e = util::frameworkError(static_cast<int>(a[0].asNumber()), a[1].textCopy(), a[2].textCopy(),
                                       a[3].textCopy(), static_cast<int>(a[4].asNumber()));
   auto result = rt.service<ErrorSystem>().handle(*e, false);
   return result ? *result : Value::logical(false);
@@ -74,7 +74,7 @@ Value fnListSets(Runtime& rt, Args&) { return Value::text(settingsText(rt)); }
 
 Value fnCStr(Runtime&, Args& a) { return Value::text(valueShortText(a[0])); }
 
-Value fnPathNormalize(Runtime&, Args& a) { return Value::text(pathNormalize(a[0].asText())); }
+Value fnPathNormalize(Runtime&, Args& a) { return Value::text(util::pathNormalize(a[0].asText())); }
 
 std::string screenshotName(Runtime& rt) {
   VrlApp* app = rt.service<AppRegistry>().app(false);

@@ -11,16 +11,16 @@
 #include "app/app_registry.h"
 #include "app/app_settings.h"
 #include "app/error_system.h"
-#include "app/framework_error.h"
-#include "app/path_normalize.h"
 #include "app/program_version.h"
-#include "app/resources/resource_file.h"
 #include "app/site_settings.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/resources/resource_file.h"
 #include "vorlan/util/command_line.h"
+#include "vorlan/util/framework_error.h"
+#include "vorlan/util/path_normalize.h"
 
 namespace kob::app {
 namespace {
@@ -47,7 +47,7 @@ void setProgramPaths(Runtime& rt, VrlApp& app, const StartInfo& start) {
   std::filesystem::path exe(start.exePath);
   app.exeFullPath = start.exePath;
   app.cName = exe.stem().string();
-  app.cExePath = pathNormalize(exe.parent_path().string());
+  app.cExePath = util::pathNormalize(exe.parent_path().string());
   if (start.changeWorkingFolder && ::chdir(app.cExePath.c_str()) != 0) {
     // the folders below are absolute; a failed change leaves the working folder as it was
   }
@@ -63,20 +63,20 @@ std::string AppInit::switchValue(Runtime& rt, std::string_view name) {
 void AppInit::setFolders(Runtime& rt, VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();
   std::string d = switchValue(rt, "/D:");
-  app.cDatPath = makeFolder(rt, pathNormalize(d.empty() ? app.cExePath : d));
+  app.cDatPath = makeFolder(rt, util::pathNormalize(d.empty() ? app.cExePath : d));
   rt.settings().defaultPath = app.cDatPath;
 
   std::string t = switchValue(rt, "/T:");
-  app.cTmpPath = makeFolder(rt, t.empty() ? std::string("mem:") : pathNormalize(t));
+  app.cTmpPath = makeFolder(rt, t.empty() ? std::string("mem:") : util::pathNormalize(t));
   fs.eraseMatching(app.cTmpPath, kTmpMask);
 
   std::string o = switchValue(rt, "/O:");
-  app.cOutPath = makeFolder(rt, pathNormalize(o.empty() ? app.cExePath + "tmp" : o));
+  app.cOutPath = makeFolder(rt, util::pathNormalize(o.empty() ? app.cExePath + "tmp" : o));
   makeFolder(rt, app.cOutPath + "html/");
   fs.eraseMatching(app.cOutPath, kTmpMask);
 
   std::string l = switchValue(rt, "/L:");
-  app.cLogPath = makeFolder(rt, pathNormalize(l.empty() ? app.cExePath + "log" : l));
+  app.cLogPath = makeFolder(rt, util::pathNormalize(l.empty() ? app.cExePath + "log" : l));
 }
 
 Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs& args) {
@@ -103,7 +103,7 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   AppSettings::applyDriver(rt, args.driver);
 
   if (!args.requiredVersion.empty() && args.requiredVersion > kFrameworkVersion)
-    rt.raise(frameworkError(kVersionMismatch, "Mismatching Vorlan library version", "vrlApp()"));
+    rt.raise(util::frameworkError(kVersionMismatch, "Mismatching Vorlan library version", "vrlApp()"));
 
   auto& res = rt.service<res::ResourceFile>();
   res.start(rt, start.resources, app->cName, app->cExePath, programVersion(rt));

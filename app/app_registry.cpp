@@ -1,13 +1,13 @@
 // THISAPP's registration of the application object.
 #include "app/app_registry.h"
 
-#include "app/framework_error.h"
+#include "vorlan/util/framework_error.h"
 
 namespace kob::app {
 
 bool AppRegistry::registerApp(Ref<VrlApp> app) {
   if (app_) {
-    rt_.raise(frameworkError(kAppRedefined, "App object redefine error", "ThisApp()"));
+    rt_.raise(util::frameworkError(kAppRedefined, "App object redefine error", "ThisApp()"));
     return false;
   }
   app_ = std::move(app);
@@ -15,7 +15,7 @@ bool AppRegistry::registerApp(Ref<VrlApp> app) {
 }
 
 VrlApp* AppRegistry::app(bool mustExist) {
-  if (!app_ && mustExist) rt_.raise(frameworkError(kAppUndefined, "App object undefined error", "ThisApp()"));
+  if (!app_ && mustExist) rt_.raise(util::frameworkError(kAppUndefined, "App object undefined error", "ThisApp()"));
   return app_.get();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/resources/embedded_resources.h"
+#include "vorlan/resources/embedded_resources.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

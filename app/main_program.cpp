@@ -7,8 +7,7 @@
 #include "app/app_console.h"
 #include "app/app_init.h"
 #include "app/program_version.h"
-#include "company/data_paths.h"
-#include "company/municipality_table.h"
+#include "books/common/municipality_start.h"
 #include "platform/console/console.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
@@ -28,7 +27,6 @@ namespace kob::app {
 namespace {
 
 constexpr int kArchiveTestFailed = 10;
-constexpr const char* kMunicipalitiesWait = "Attendere prego....\xA7\xA7Preparazione archivio comuni in corso";
 
 
 void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
@@ -36,30 +34,6 @@ void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
   fs.eraseMatching(app.cTmpPath, "_tmp_*.*");
   if (auto common = callIfRegistered(rt, "COMMONDATAPATH"); common && common->isText() && !common->asText().empty())
     fs.eraseMatching(common->asText(), "_tmp_*.*");
-}
-
-// Whether the municipalities table of the common folder still has to be
-// written (missing, or without records).
-bool municipalitiesMissing(Runtime& rt) {
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  const std::string path = dbf::Table::tablePath(company::DataPaths(rt).common("com"));
-  if (!fs.exists(path)) return true;
-  dbf::TableOptions opt;
-  opt.readOnly = true;
-  opt.autoOpenIndex = false;
-  Ref<ErrorObject> err;
-  std::unique_ptr<dbf::Table> t = dbf::Table::open(fs, path, opt, err);
-  return t && t->recCount() == 0;
-}
-
-// The municipalities table every company's forms look up, written from the
-// list built into the program on the first start over a data root; a wait
-// notice stays on screen while it is written.
-void ensureMunicipalities(Runtime& rt) {
-  if (!municipalitiesMissing(rt)) return;
-  Ref<forms::Window> wait = forms::showMessage(rt, kMunicipalitiesWait);
-  company::MunicipalityTable::ensure(rt);
-  if (wait) wait->close(rt);
 }
 
 // The direct opening of one company folder when another program started us:
@@ -133,7 +107,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   std::error_code ec;
   rt.service<files::FileSystem>().makeDirs(app->cDatPath + publicText(rt, "CODAN"), ec);
   cleanTemporaryFiles(rt, *app);
-  ensureMunicipalities(rt);
+  common::ensureMunicipalities(rt);
 
   if (AppInit::switchValue(rt, "/R:").empty())
     callIfRegistered(rt, "PRG511");

@@ -7,24 +7,16 @@
 #include "app/error_system.h"
 #include "app/main_program.h"
 #include "app/menu/menu_functions.h"
-#include "platform/lang/program_exit.h"
-#include "app/resources/resource_functions.h"
+#include "app/modules.h"
 #include "platform/console/console.h"
 #include "platform/console/console_functions.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/file_functions.h"
-#include "platform/lang/compiler.h"
-#include "platform/lang/stdlib.h"
-#include "vorlan/util/command_line.h"
-#include "app/resources/lookup_table.h"
-#include "app/resources/resource_file.h"
-#include "company/company_functions.h"
-#include "company/selection_functions.h"
-#include "company/settings_functions.h"
-#include "books/masterdata/masterdata_functions.h"
 #include "platform/files/handles.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/program_exit.h"
+#include "platform/lang/stdlib.h"
 #include "vorlan/data/data_functions.h"
-#include "vorlan/data/master_record.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_engine_record.h"
@@ -33,7 +25,12 @@
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/message_functions.h"
 #include "vorlan/forms/picklist_functions.h"
+#include "vorlan/master/master_record.h"
+#include "vorlan/resources/lookup_table.h"
+#include "vorlan/resources/resource_file.h"
+#include "vorlan/resources/resource_functions.h"
 #include "vorlan/users/user_functions.h"
+#include "vorlan/util/command_line.h"
 #include "vorlan/util/register.h"
 
 namespace kob::app {
@@ -53,11 +50,8 @@ void Program::registerAll(Runtime& rt) {
   forms::registerPickListFunctions(rt);
   forms::registerFormEngine(rt);
   data::registerDataFunctions(rt);
-  data::registerMasterRecordFunctions(rt);
-  company::registerCompanyPathFunctions(rt);
-  company::registerCompanySettingsFunctions(rt);
-  company::registerCompanySelectionFunctions(rt);
-  masterdata::registerMasterDataFunctions(rt);
+  master::registerMasterRecordFunctions(rt);
+  registerModules(rt);
   users::registerUserFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);

@@ -12,7 +12,7 @@
 option(KOB_UNITY "Compile the sources of each folder in batches" ON)
 set(KOB_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
-  tests/company tests/vorlan/users tests/app tests/tools)
+  tests/books tests/vorlan/users tests/app tests/tools)
 
 # kob_unity(<target>): a unity build for <target> unless its folder is listed
 # in KOB_SEPARATE_FOLDERS.
@@ -104,4 +104,30 @@ function(kob_bench name)
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# kob_module(<name> DEPS <libs...>): the library of a bookkeeping module of
+# books/ (every .cpp of its folder), linked into the program by app/.
+function(kob_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  kob_library(${name} DEPS ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KOB_MODULE_LIBRARIES ${name})
+endfunction()
+
+# kob_embed_text(<target> INPUT <file> FUNCTION <name> NAMESPACE <ns> HEADER <header>):
+# a text file of resources/ shipped inside <target> as one text constant,
+# returned by <ns>::<name>() declared in <header> (tools/comuni/embed_csv.cmake).
+function(kob_embed_text target)
+  cmake_parse_arguments(ARG "" "INPUT;FUNCTION;NAMESPACE;HEADER" "" ${ARGN})
+  get_filename_component(stem ${ARG_INPUT} NAME_WE)
+  get_filename_component(folder ${ARG_INPUT} DIRECTORY)
+  get_filename_component(folder ${folder} NAME)
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/${folder}_${stem}_data.cpp)
+  add_custom_command(OUTPUT ${cpp}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${ARG_INPUT} -DOUTPUT=${cpp} -DFUNCTION=${ARG_FUNCTION}
+            -DNAMESPACE=${ARG_NAMESPACE} -DHEADER=${ARG_HEADER}
+            -P ${CMAKE_SOURCE_DIR}/tools/comuni/embed_csv.cmake
+    DEPENDS ${ARG_INPUT} ${CMAKE_SOURCE_DIR}/tools/comuni/embed_csv.cmake
+    COMMENT "Embedding ${folder}/${stem}")
+  target_sources(${target} PRIVATE ${cpp})
 endfunction()

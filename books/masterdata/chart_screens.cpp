@@ -10,7 +10,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/data/master_forms.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_login.h"
@@ -27,7 +27,7 @@ bool runChartScreen(Runtime& rt, const char* tables, const char* codeForm) {
     areas.select(pdc->number());
     pdc->setOrder(1);
   }
-  data::runMasterMaintenance(rt, codeForm);
+  master::runMasterMaintenance(rt, codeForm);
   return true;
 }
 
@@ -125,7 +125,7 @@ bool anaConti(Runtime& rt) {
   dbf::WorkArea* pdc = areas.find("pdc");
   areas.select(pdc->number());
   pdc->setOrder(1);
-  data::runMasterMaintenance(rt, "codcon");
+  master::runMasterMaintenance(rt, "codcon");
   return true;
 }
 

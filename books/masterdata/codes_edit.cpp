@@ -13,7 +13,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/data/master_forms.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_login.h"
@@ -155,9 +155,9 @@ bool tgstTab(Runtime& rt, const std::string& kind, const std::string& form, int 
   {
     ReadOnlyScope readOnly(rt, !editable);
     if (exists)
-      data::editMasterRecord(rt, key, form);
+      master::editMasterRecord(rt, key, form);
     else if (editable)
-      data::insertMasterRecord(rt, key, form);
+      master::insertMasterRecord(rt, key, form);
     else
       forms::msgInfo(rt, "Codice " + trimmed(*code) + " non presente in tabella.");
   }

@@ -4,7 +4,7 @@
 #include "books/masterdata/table_right.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/data/master_forms.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/users/user_login.h"
 
@@ -18,7 +18,7 @@ bool runCodeList(Runtime& rt, const char* codeForm) {
     areas.select(tabe->number());
     tabe->setOrder(1);
   }
-  data::runMasterMaintenance(rt, codeForm);
+  master::runMasterMaintenance(rt, codeForm);
   return true;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/base36.h"
 #include "vorlan/util/amount_words.h"
-#include "vorlan/util/base36.h"
 #include "vorlan/util/email_check.h"
 #include "vorlan/util/identifiers.h"
 
@@ -31,6 +31,8 @@ std::string upperTrimmed(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kob::util;
+  using kob::toBase;
+  using kob::fromBase;
   static const EmailCheck email;  // compiled once for the whole run
   std::string_view text(reinterpret_cast<const char*>(data), size);
 

@@ -3,8 +3,8 @@
 
 #include "app/app_object.h"
 #include "app/app_registry.h"
-#include "app/path_normalize.h"
 #include "platform/lang/recover.h"
+#include "vorlan/util/path_normalize.h"
 
 namespace kob::app {
 namespace {
@@ -68,7 +68,7 @@ TEST(AppPathNormalize, SeparatorsAndFinalSlash) {
   };
   for (Case c : {Case{"C:\\dati\\x", "C:/dati/x/"}, Case{"/opt/kob", "/opt/kob/"}, Case{"/opt/kob/", "/opt/kob/"},
                  Case{"mem:", "mem:"}, Case{"MEM:", "MEM:"}, Case{"mem:tmp", "mem:tmp/"}, Case{"", ""}})
-    EXPECT_EQ(pathNormalize(c.in), c.out) << c.in;
+    EXPECT_EQ(util::pathNormalize(c.in), c.out) << c.in;
 }
 
 }  // namespace

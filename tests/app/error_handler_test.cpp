@@ -4,19 +4,19 @@
 
 #include "app/app_init.h"
 #include "app/error_text.h"
-#include "app/framework_error.h"
 #include "app/value_text.h"
 #include "app_fixture.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/recover.h"
-#include "platform/lang/variables.h"
-#include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "platform/lang/stdlib.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/message_functions.h"
+#include "vorlan/util/framework_error.h"
 
 namespace kob::app {
 namespace {

@@ -6,11 +6,11 @@
 #include <poll.h>
 
 #include "app/main_program.h"
-#include "app/framework_error.h"
 #include "app_fixture.h"
 #include "platform/lang/variables.h"
 #include "process_runner.h"
 #include "tests/support/https_test_server.h"
+#include "vorlan/util/framework_error.h"
 
 namespace kob::app {
 namespace {
@@ -63,7 +63,7 @@ class AppUploadTest : public ::testing::Test {
     rt.settings().others["DIAGURL"] = Value::text(url);
     rt.settings().others["DIAGCAFILE"] = Value::text(ca);
     return app.run([&](Runtime& r) {
-      r.raise(frameworkError(1100, "Get name not found", "GetPos()"));
+      r.raise(util::frameworkError(1100, "Get name not found", "GetPos()"));
       return 0;
     });
   }

@@ -1,5 +1,5 @@
 // kob_demodata <data-root> [year]: prepares a data root for a first run or a
-// demonstration (company/pilot_demo.h): the pilot company of the year (the
+// demonstration (books/company/pilot_demo.h): the pilot company of the year (the
 // current year when none is given), the demo company "demo.001" and the
 // municipalities of the common folder "spool/". Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/embedded_resources.h"
-#include "app/resources/resource_file.h"
-#include "company/company_functions.h"
-#include "company/data_paths.h"
-#include "company/pilot_demo.h"
+#include "books/common/data_paths.h"
+#include "books/company/company_functions.h"
+#include "books/company/pilot_demo.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/core/codepage.h"
@@ -24,6 +22,8 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/data_functions.h"
+#include "vorlan/resources/embedded_resources.h"
+#include "vorlan/resources/resource_file.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void defineApp(Runtime& rt, const std::string& root) {
       "cDatPath", [](Runtime&, DemoApp& a) { return Value::text(a.cDatPath); },
       [](Runtime&, DemoApp& a, const Value& v) { a.cDatPath = v.textCopy(); });
   rt.functions().add("THISAPP", fnThisApp);
-  rt.service<DemoAppHolder>().app->cDatPath = company::DataPaths::normalize(root);
+  rt.service<DemoAppHolder>().app->cDatPath = common::DataPaths::normalize(root);
 }
 
 // The runtime as the program sets it up for its tables; a question asked on

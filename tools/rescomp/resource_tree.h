@@ -32,7 +32,7 @@ class ResourceTree {
                                    std::string_view version);
 
   // C++ source defining kob::res::embeddedContainer() and embeddedLookup()
-  // (declared in app/resources/embedded_resources.h) over these bytes.
+  // (declared in vorlan/resources/embedded_resources.h) over these bytes.
   static std::string toCpp(const CompiledResources& compiled);
 };
 

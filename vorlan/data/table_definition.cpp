@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 
 namespace kob::data {
 namespace {

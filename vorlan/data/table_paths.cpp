@@ -5,13 +5,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/base36.h"
 #include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
-#include "vorlan/util/base36.h"
 
 namespace kob::data {
 namespace {
@@ -48,7 +48,7 @@ std::string tempName(Runtime& rt, std::string_view prefix, bool output) {
   if (folder.empty()) folder = "mem:";
   std::string user = appMember(rt, "cUser");
   const double millis = static_cast<double>(static_cast<int64_t>(secondsSinceMidnight() * 1000));
-  std::string digits = lowerAscii(util::toBase(millis));
+  std::string digits = lowerAscii(toBase(millis));
   return rt.service<TempTables>().reserve(folder + std::string(prefix) + user + digits);
 }
 

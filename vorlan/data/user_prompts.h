@@ -1,15 +1,18 @@
 // UserPrompts: the questions and progress windows of the table layer, shown
 // through the message functions registered by name (VRL_MSGRETRYCANCEL,
-// VRL_MSGNOYES, VRL_MSGSTOP, MESSAGE). Where a function is not registered
-// the question gets its safe answer (Cancel, No) and no window is shown.
+// VRL_MSGNOYES, VRL_MSGSTOP) and the progress view of progress_display.h.
+// Where a function is not registered the question gets its safe answer
+// (Cancel, No); without a progress view nothing is shown.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/progress_display.h"
 
 namespace kob::data {
 
@@ -24,9 +27,8 @@ bool askNoYes(Runtime& rt, std::string_view text);
 // Stop box (an error the user must read).
 void tellStop(Runtime& rt, std::string_view text);
 
-// A MESSAGE window with a percentage written in front of its "% completata"
-// line: row top + 7, column left + cols / 2 - 8, colour slot 10. Refreshed
-// at most about 10,000 times however large the job. Closed on destruction.
+// The progress of one job in the installed progress view, refreshed at most
+// about 10,000 times however large the job. Taken away on destruction.
 class ProgressWindow {
  public:
   ProgressWindow(Runtime& rt, std::string text);
@@ -37,8 +39,7 @@ class ProgressWindow {
   void update(uint32_t done, uint32_t total);
 
  private:
-  Runtime& rt_;
-  Value window_;
+  std::unique_ptr<ProgressView> view_;
 };
 
 }  // namespace kob::data

@@ -10,6 +10,7 @@
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/message_text.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/progress_view.h"
 #include "vorlan/forms/textview.h"
 #include "vorlan/forms/window_class.h"
 
@@ -86,6 +87,7 @@ void registerMessageFunctions(Runtime& rt) {
   f.add("ALBOX", fnAlBox);
   f.add("FILEBROWSE", fnFileBrowse);
   registerWindowClass(rt);
+  installProgressView(rt);
 }
 
 }  // namespace kob::forms

@@ -3,7 +3,8 @@
 // VRL_MSGYESNO, VRL_MSGNOYES, VRL_MSGYESNOCANCEL, VRL_MSGRETRYCANCEL (text,
 // title = "ATTENZIONE"), VRL_MSGBEEP (sound number), the window class
 // VRL_WIN, MESSAGE (text, wait, colour, top, left), ALBOX (text, buttons,
-// preselected button, colour) and FILEBROWSE (file name).
+// preselected button, colour) and FILEBROWSE (file name); and installs the
+// table layer's progress view (progress_view.h).
 #pragma once
 
 namespace kob {

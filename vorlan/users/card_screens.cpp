@@ -7,10 +7,10 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/master_code.h"
-#include "vorlan/data/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/picklist_table.h"
+#include "vorlan/master/master_code.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/users/card_fields.h"
 #include "vorlan/users/user_card.h"
 #include "vorlan/users/user_login.h"
@@ -39,18 +39,18 @@ bool anagUser(Runtime& rt) {
   PrivateScope scope(rt);
   scope.declare("SUPVIS", Value::logical(supervising(rt)));
   scope.declare("TASTIUTE", Value::text(supervisorCardKeys(rt)));
-  data::runMasterMaintenance(rt, "codute");
+  master::runMasterMaintenance(rt, "codute");
   areas.closeAll();
   return true;
 }
 
 bool uteAut(Runtime& rt) {
-  data::CodeCheck check;
+  master::CodeCheck check;
   check.type = "N";
   check.accept = true;
   check.codeField = "tabe->codice";
   check.prefix = "$";
-  if (!data::checkCode(rt, check)) return false;
+  if (!master::checkCode(rt, check)) return false;
   const std::string code = trimmed(varText(rt, "_VAR"));
   if (code.size() != 3) return false;
   const std::string& me = rt.service<UserState>().code();

@@ -3,11 +3,11 @@
 
 #include <optional>
 
+#include "platform/core/base36.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/util/amount_words.h"
 #include "vorlan/util/arg_read.h"
-#include "vorlan/util/base36.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/util/date_tools.h"
 #include "vorlan/util/email_check.h"

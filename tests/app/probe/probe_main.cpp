@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/resources/embedded_resources.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
+#include "vorlan/resources/embedded_resources.h"
 
 namespace {
 

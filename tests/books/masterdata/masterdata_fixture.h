@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/lookup_table.h"
+#include "vorlan/resources/lookup_table.h"
 #include "books/masterdata/masterdata_functions.h"
-#include "company/settings_functions.h"
+#include "books/company/settings_functions.h"
 #include "platform/console/console_functions.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "tools/rescomp/lookup_source.h"
-#include "vorlan/data/master_record.h"
+#include "vorlan/master/master_record.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_keys.h"
@@ -54,7 +54,7 @@ inline void prepareMasterData(Runtime& rt) {
   forms::registerKeyFunctions(rt);
   forms::registerPickListFunctions(rt);
   forms::registerFormEngine(rt);
-  data::registerMasterRecordFunctions(rt);
+  master::registerMasterRecordFunctions(rt);
   users::registerUserFunctions(rt);
   company::registerCompanySettingsFunctions(rt);
   registerMasterDataFunctions(rt);

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/resources/lookup_table.h"
-#include "app/resources/resource_file.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
 #include "tools/rescomp/resource_tree.h"
+#include "vorlan/resources/lookup_table.h"
+#include "vorlan/resources/resource_file.h"
 
 namespace kob::res {
 namespace {

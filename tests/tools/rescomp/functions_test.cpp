@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_file.h"
-#include "app/resources/resource_functions.h"
 #include "platform/files/file_functions.h"
 #include "platform/files/filesystem.h"
 #include "platform/files/handles.h"
@@ -14,6 +12,8 @@
 #include "platform/lang/variables.h"
 #include "tests/support/call_registered.h"
 #include "tools/rescomp/resource_tree.h"
+#include "vorlan/resources/resource_file.h"
+#include "vorlan/resources/resource_functions.h"
 
 namespace kob::res {
 namespace {

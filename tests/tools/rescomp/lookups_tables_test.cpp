@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/lookup_table.h"
 #include "platform/core/codepage.h"
 #include "tools/rescomp/lookup_source.h"
+#include "vorlan/resources/lookup_table.h"
 
 namespace kob::rescomp {
 namespace {

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/resources/resource_file.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/recover.h"
 #include "platform/lang/stdlib.h"
 #include "tools/rescomp/resource_tree.h"
+#include "vorlan/resources/resource_file.h"
 
 extern char** environ;
 

@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/resources/resource_file.h"
-#include "app/resources/resource_reader.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
@@ -28,6 +26,8 @@
 #include "tools/rescomp/resource_tree.h"
 #include "tools/rescomp/source_error.h"
 #include "tools/rescomp/table_source.h"
+#include "vorlan/resources/resource_file.h"
+#include "vorlan/resources/resource_reader.h"
 
 namespace kob::rescomp {
 namespace {

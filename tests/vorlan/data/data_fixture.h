@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_file.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
@@ -27,6 +26,7 @@
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/forms/message_functions.h"
+#include "vorlan/resources/resource_file.h"
 
 namespace kob::data::test {
 

@@ -6,11 +6,11 @@
 
 #include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "vorlan/data/master_record.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/form_keys.h"
 #include "vorlan/forms/picklist_functions.h"
+#include "vorlan/master/master_record.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_functions.h"
 #include "vorlan/users/user_login.h"
@@ -37,7 +37,7 @@ class UsersTest : public data::test::DataTest {
     forms::registerFormEngine(rt);
     forms::registerKeyFunctions(rt);
     forms::registerPickListFunctions(rt);
-    data::registerMasterRecordFunctions(rt);
+    master::registerMasterRecordFunctions(rt);
     registerUserFunctions(rt);
     for (const char* name : {"getute", "codute", "anagute", "sysabil"})
       rt.service<forms::FormCatalog>().add(resourceForm(name));

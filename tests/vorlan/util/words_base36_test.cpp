@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "platform/core/base36.h"
 #include "vorlan/util/amount_words.h"
-#include "vorlan/util/base36.h"
 
 namespace kob::util {
 namespace {

@@ -1,0 +1,9 @@
+// The bookkeeping modules of books/ the program registers, one line each:
+// X(namespace, register function), the function being
+// `void kob::<namespace>::<function>(Runtime&)` of the module's
+// <module>_module.h. The build finds the module folders by themselves.
+#pragma once
+
+#define KOB_MODULES(X) \
+  X(company, registerCompany) \
+  X(masterdata, registerMasterDataFunctions)

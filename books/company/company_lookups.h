@@ -1,0 +1,35 @@
+// CompanyLookups: the F2 look-ups of the company and year forms.
+//   LKPAZIE(by code [, current year])  company folders of the year folder
+//       named by the form's DATI and ANNO (with the flag: data root + CODAN)
+//   LKPAZIED(by code, root, year)      company folders of root/year/
+//   LKPCRONOAZ()                       the history of data roots APATHS
+//   LKPFOLDER()                        the folder dialog SHBROWSEFORFOLDER
+// A chosen company writes code and name into the active field and its
+// neighbour (the name after the code, the code before the name); a chosen
+// root replaces the active field, padded to 40. An Enter keystroke is then
+// queued. Each returns false, so the cursor stays in the field.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "books/common/company_folders.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::company {
+
+class CompanyLookups {
+ public:
+  // The rows of the company list, sorted: by code "001  rossi   ", by name
+  // "rossi     001"; `folders` is put in the same order.
+  static std::vector<std::string> rows(std::vector<common::CompanyFolder>& folders, bool byCode);
+
+  static bool pickCompany(Runtime& rt, std::string_view yearFolder, bool byCode, std::string_view noneMessage);
+  static bool companyOfForm(Runtime& rt, bool byCode, bool currentYear);
+  static bool companyOfRoot(Runtime& rt, bool byCode, std::string_view root, std::string_view year);
+  static bool rootFromHistory(Runtime& rt);
+  static bool rootFromDialog(Runtime& rt);
+};
+
+}  // namespace kob::company

@@ -1,0 +1,143 @@
+// PRG512: loading the settings into the form's variables, running the form
+// and writing the records back; SETTAFLAGMAGA.
+#include "books/company/settings_form.h"
+
+#include <algorithm>
+#include <set>
+
+#include "books/company/settings_records.h"
+#include "books/company/settings_table.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::company {
+namespace {
+
+constexpr int kSettingsRight = 6;
+constexpr const char* kTables =
+    "semnet\xA7pdc\xA7"
+    "com\xA7tabe";
+
+struct CloseAll {
+  Runtime& rt;
+  ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
+};
+
+std::string lowerName(std::string_view s) { return lowerAscii(s); }
+
+bool blank(const Value& v) { return !v.isText() || v.asText().find_first_not_of(' ') == std::string_view::npos; }
+
+// The form's variables: one private per setting (secrets blank, with a flag
+// telling whether one is stored) and the current user code.
+void declareVariables(Runtime& rt, PrivateScope& scope, const RecordMap& recs) {
+  for (const SettingField& f : SettingsLayout::fields()) {
+    if (!*f.name) continue;
+    if (f.secret) {
+      const std::string stored = SettingsLayout::storedText(f, recs);
+      scope.declare(f.name, Value::text(std::string(static_cast<size_t>(SettingsLayout::width(f)), ' ')));
+      scope.declare(std::string("l") + f.name, Value::logical(stored.find_first_not_of(' ') != std::string::npos));
+    } else {
+      scope.declare(f.name, SettingsLayout::read(f, recs));
+    }
+  }
+  scope.declare("AZUTENTE", Value::text(rt.service<users::UserState>().code()));
+}
+
+// The value of a field's variable; nothing for a secret left blank.
+std::optional<Value> newValue(Runtime& rt, const SettingField& f) {
+  if (!*f.name) return Value::text("");
+  Value* v = rt.service<Variables>().find(f.name);
+  Value value = v ? *v : Value();
+  if (f.secret && blank(value)) return std::nullopt;
+  return value;
+}
+
+void setWarehouse(Runtime& rt, bool on) {
+  Variables& vars = rt.service<Variables>();
+  if (Value* v = vars.find("MAGA"))
+    *v = Value::logical(on);
+  else
+    vars.setPublic("MAGA", Value::logical(on));
+}
+
+}  // namespace
+
+bool CompanySettingsForm::runForm(Runtime& rt, std::string_view name) {
+  std::optional<forms::FormSpec> desc = rt.service<forms::FormCatalog>().find(rt, name);
+  if (!desc) {
+    rt.raise(makeError(0, 1011, "Vorlan", "Object v" + std::string(name) + " not found", "FLocate()"));
+    return false;
+  }
+  return forms::dataEntry(rt, *desc);
+}
+
+bool CompanySettingsForm::runSubForm(Runtime& rt, std::string_view name) {
+  Ref<forms::FormEngine> outer = rt.service<forms::CurrentForm>().form;
+  std::optional<forms::FormSpec> desc = rt.service<forms::FormCatalog>().find(rt, name);
+  std::set<std::string> sources;
+  if (desc)
+    for (const forms::FormItemSpec& item : desc->items)
+      if (item.isField && !item.field.texts.source.empty()) sources.insert(lowerName(item.field.texts.source));
+  if (!runForm(rt, name) || !outer) return false;
+  for (int i = 1; i <= outer->size(); ++i) {
+    forms::VrlGet& g = outer->get(i);
+    if (sources.count(lowerName(g.texts().source))) g.setValue(evaluate(rt, g.texts().source));
+  }
+  return false;
+}
+
+bool CompanySettingsForm::run(Runtime& rt) {
+  if (!users::okUte(rt, kSettingsRight)) return false;
+  if (!data::netAprFile(rt, kTables)) return false;
+  CloseAll closing{rt};
+  std::optional<SettingsTable> table = SettingsTable::opened(rt);
+  if (!table) return false;
+  for (const std::string& r : SettingsLayout::initialRecords())
+    if (!table->read(r)) table->create(r);
+  PrivateScope scope(rt);
+  declareVariables(rt, scope, table->readAll(SettingsLayout::writtenRecords()));
+  if (!runForm(rt, "vidazie")) return false;
+  save(rt);
+  return true;
+}
+
+void CompanySettingsForm::save(Runtime& rt) {
+  std::optional<SettingsTable> table = SettingsTable::opened(rt);
+  if (!table) return;
+  for (const std::string& record : SettingsLayout::writtenRecords()) {
+    if (!table->lock(record)) continue;
+    RecordMap recs;
+    recs[record] = table->read(record).value_or(RecordTexts{});
+    for (const SettingField& f : SettingsLayout::fields()) {
+      if (record != f.first.record) continue;
+      if (std::optional<Value> v = newValue(rt, f)) SettingsLayout::write(f, *v, recs);
+    }
+    table->write(recs[record]);
+  }
+  table->release();
+  const Value* maga = rt.service<Variables>().find("gesmag");
+  setWarehouse(rt, maga && maga->isText() && maga->asText().substr(0, 1) == "S");
+}
+
+bool CompanySettingsForm::warehouseFlag(Runtime& rt) {
+  // A code table the engine cannot open gives "no warehouse".
+  Runtime::HandlerScope unreadable(rt, [](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    if (e.subsystem == "DBFCDX") return Value::logical(false);
+    return std::nullopt;
+  });
+  if (!data::netAprFile(rt, "tabe")) return false;
+  CloseAll closing{rt};
+  std::optional<SettingsTable> table = SettingsTable::opened(rt);
+  std::optional<RecordTexts> r = table ? table->read("A997") : std::nullopt;
+  return r && !r->descr.empty() && r->descr[0] == 'S';
+}
+
+}  // namespace kob::company

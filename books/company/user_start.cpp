@@ -1,0 +1,126 @@
+// The per-user start file of the logged-in user.
+#include "books/company/user_start.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "books/common/app_folders.h"
+#include "books/common/data_paths.h"
+#include "books/common/start_file.h"
+#include "books/company/company_name.h"
+#include "platform/dbf/table.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::company {
+namespace {
+
+constexpr size_t kUserNameLength = 20;
+
+std::string textVariable(Runtime& rt, std::string_view name) {
+  Value* v = rt.service<Variables>().find(name);
+  return v && v->isText() ? v->textCopy() : std::string();
+}
+
+std::string trimmed(std::string_view s) { return common::DataPaths::argText(Value::text(s)); }
+
+std::string systemAccount() {
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
+  const char* u = getenv("USER");
+  return u ? u : "";
+}
+
+Value& historyArray(Runtime& rt) {
+  Variables& vars = rt.service<Variables>();
+  Value* v = vars.find("APATHS");
+  if (v && v->isArray()) return *v;
+  return vars.assign("APATHS", Value::array(std::vector<Value>{}));
+}
+
+void fillHistory(Runtime& rt, const std::vector<std::string>& entries) {
+  ArrayData& a = *historyArray(rt).asArray();
+  a.items.clear();
+  for (const std::string& e : entries) a.items.push_back(Value::text(e));
+}
+
+std::vector<std::string> historyEntries(Runtime& rt) {
+  std::vector<std::string> out;
+  for (const Value& v : historyArray(rt).asArray()->items)
+    if (v.isText()) out.push_back(v.textCopy());
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> UserStart::userDescription(Runtime& rt, std::string_view user) {
+  std::string codan = textVariable(rt, "CODAN"), codaz = textVariable(rt, "CODAZ");
+  std::string name = CompanyName::fromCode(rt, codan, codaz, false);
+  common::DataPaths(rt).set(codan, name + "." + codaz);
+  std::string file = dbf::Table::tablePath(rt.settings().defaultPath + "/tab" + codaz);
+  dbf::TableOptions opt;
+  opt.readOnly = true;
+  opt.autoOpenIndex = false;
+  Ref<ErrorObject> err;
+  std::unique_ptr<dbf::Table> t = dbf::Table::open(rt.service<files::FileSystem>(), file, opt, err);
+  if (!t) return std::nullopt;
+  int tipo = t->layout().fieldIndex("TIPO"), codice = t->layout().fieldIndex("CODICE");
+  int descr = t->layout().fieldIndex("DESCR");
+  if (tipo < 0 || codice < 0 || descr < 0) return std::nullopt;
+  for (uint32_t n = 1, count = t->recCount(); n <= count; ++n) {
+    if (!t->go(n, err)) return std::nullopt;
+    if (t->deleted() || trimmed(t->get(tipo, err).asText()) != "$") continue;
+    if (trimmed(t->get(codice, err).asText()) != trimmed(user)) continue;
+    return trimmed(t->get(descr, err).textCopy().substr(0, kUserNameLength));
+  }
+  return std::nullopt;
+}
+
+std::string UserStart::userName(Runtime& rt) {
+  std::string user = trimmed(common::AppFolders(rt).get("cUser"));
+  if (user.empty()) return systemAccount();
+  return userDescription(rt, user).value_or(std::string());
+}
+
+bool UserStart::writeFile(Runtime& rt, const std::string& path) {
+  common::StartState s;
+  s.root = common::DataPaths(rt).root();
+  s.code = textVariable(rt, "CODAZ");
+  s.year = textVariable(rt, "CODAN");
+  s.history = common::StartFile::mergeHistory(s.root, historyEntries(rt));
+  fillHistory(rt, s.history);
+  std::error_code ec;
+  return rt.service<files::FileSystem>().writeAll(path, common::StartFile::format(s), ec);
+}
+
+void UserStart::readFile(Runtime& rt, std::string_view text) {
+  common::StartState s = common::StartFile::parse(text);
+  if (s.root.empty()) return;
+  common::DataPaths(rt).setRoot(s.root);
+  Variables& vars = rt.service<Variables>();
+  if (!s.code.empty()) vars.assign("CODAZ", Value::text(s.code));
+  if (!s.year.empty()) vars.assign("CODAN", Value::text(s.year));
+  std::vector<std::string> entries{common::DataPaths(rt).root()};
+  entries.insert(entries.end(), s.history.begin(), s.history.end());
+  fillHistory(rt, entries);
+}
+
+bool UserStart::run(Runtime& rt, std::string_view program, bool write) {
+  std::string user = userName(rt);
+  if (user.empty()) return false;
+  std::string path = common::StartFile::path(common::AppFolders(rt).get("cExePath"), program, user);
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  std::optional<std::string> text;
+  if (!write && fs.exists(path)) text = fs.readAll(path, ec);
+  bool ok = text ? true : writeFile(rt, path);
+  if (!ok) {
+    forms::msgStop(rt, "Impossibile generare file INI", "ERRORE");
+    return false;
+  }
+  if (text) readFile(rt, *text);
+  return true;
+}
+
+}  // namespace kob::company

@@ -1,0 +1,14 @@
+// The framework's own errors: subsystem "Vorlan", severity 2, the subcode
+// telling what failed (1099 version, 1998/1999 application object, ...).
+#pragma once
+
+#include <string>
+
+#include "platform/core/error.h"
+
+namespace kob::util {
+
+Ref<ErrorObject> frameworkError(int subCode, std::string description, std::string operation = {},
+                                std::string fileName = {}, int osCode = 0);
+
+}  // namespace kob::util
