@@ -26,6 +26,7 @@
 #include "vorlan/forms/message_functions.h"
 #include "vorlan/forms/picklist_functions.h"
 #include "vorlan/master/master_record.h"
+#include "vorlan/report/report_functions.h"
 #include "vorlan/resources/lookup_table.h"
 #include "vorlan/resources/resource_file.h"
 #include "vorlan/resources/resource_functions.h"
@@ -51,6 +52,7 @@ void Program::registerAll(Runtime& rt) {
   forms::registerFormEngine(rt);
   data::registerDataFunctions(rt);
   master::registerMasterRecordFunctions(rt);
+  report::registerReportFunctions(rt);
   registerModules(rt);
   users::registerUserFunctions(rt);
   menu::registerMenuFunctions(rt);

@@ -39,6 +39,20 @@ Value val(Runtime& rt, Args& a) {
   return Value::number(v, std::max(width, decimals > 0 ? decimals + 2 : 1), decimals);
 }
 
+}  // namespace
+
+std::string transformText(const Runtime& rt, const Value& v, const Picture& picture) {
+  if (v.isNumber() && !picture.hasMask()) {
+    std::string plain = numberText(rt, v, std::nullopt, std::nullopt);
+    size_t dot = plain.find('.');
+    int decimals = dot == std::string::npos ? 0 : static_cast<int>(plain.size() - dot - 1);
+    return picture.format(v.withFormat(static_cast<int>(plain.size()), decimals), rt.settings());
+  }
+  return picture.format(v, rt.settings());
+}
+
+namespace {
+
 // Transform(value, picture). A number shown without a template takes Str()'s
 // width and decimals (SET FIXED included).
 Value transform(Runtime& rt, Args& a) {
@@ -47,13 +61,7 @@ Value transform(Runtime& rt, Args& a) {
   const Value& v = a[0];
   if (!(v.isText() || v.isNumber() || v.isDate() || v.isLogical() || v.isNil()))
     return argumentError(rt, "TRANSFORM", a, 1122);
-  if (v.isNumber() && !picture.hasMask()) {
-    std::string plain = numberText(rt, v, std::nullopt, std::nullopt);
-    size_t dot = plain.find('.');
-    int decimals = dot == std::string::npos ? 0 : static_cast<int>(plain.size() - dot - 1);
-    return Value::text(picture.format(v.withFormat(static_cast<int>(plain.size()), decimals), rt.settings()));
-  }
-  return Value::text(picture.format(v, rt.settings()));
+  return Value::text(transformText(rt, v, picture));
 }
 
 Value empty(Runtime&, Args& a) { return Value::logical(a[0].isEmpty()); }

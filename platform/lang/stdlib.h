@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/picture.h"
 #include "platform/lang/runtime.h"
 
 namespace kob {
@@ -29,6 +30,9 @@ Value argumentError(Runtime& rt, std::string_view function, const Args& args, in
 // from the number (SET FIXED: decimals from SET DECIMALS; no width: 10 digits
 // for the integer part); too wide for the width gives asterisks.
 std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals);
+// Transform()'s text of a value through a picture: a number shown without a
+// template takes Str()'s width and decimals; values of other kinds give "".
+std::string transformText(const Runtime& rt, const Value& v, const Picture& picture);
 
 // A number argument as an integer: truncated toward zero, NaN as 0, clamped to
 // the range of the result type (so a huge count never overflows).

@@ -6,7 +6,8 @@
 // Sources are UTF-8; the container holds Windows-1252. One file per record:
 // forms/<name>.frm (key "v" + name, form syntax of form_source.h) or
 // forms/<name>.rec (generic syntax), tables/<alias>.tab ("f" + alias),
-// layouts/<name>.rec ("s" + name), lookups/<NAME>.lkp (lookup tables, embedded
+// layouts/<name>.lay ("s" + name, layout syntax of layout_source.h; or .rec in
+// the generic syntax), lookups/<NAME>.lkp (lookup tables, embedded
 // apart). A fault stops the build with "file:line: message" and writes nothing.
 //
 // Generic syntax (.rec): one item per line, "<type> <name> <value>". Blank

@@ -9,6 +9,7 @@
 #include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/form_source.h"
 #include "tools/rescomp/generic_source.h"
+#include "tools/rescomp/layout_source.h"
 #include "tools/rescomp/lookup_source.h"
 #include "tools/rescomp/source_error.h"
 #include "tools/rescomp/source_line.h"
@@ -28,7 +29,7 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"forms", "v", ".rec", ".frm"}, {"tables", "f", ".tab"}, {"layouts", "s", ".rec"}, {"lookups", "", ".lkp"}};
+    {"forms", "v", ".rec", ".frm"}, {"tables", "f", ".tab"}, {"layouts", "s", ".lay", ".rec"}, {"lookups", "", ".lkp"}};
 
 std::vector<fs::path> sourcesOf(const fs::path& folder, const Kind& kind) {
   std::vector<fs::path> out;
@@ -106,6 +107,8 @@ CompiledResources ResourceTree::compile(const fs::path& root, std::string_view p
         result.lookups.emplace_back(name, LookupSource::compile(text, file));
       } else if (std::string_view(kind.folder) == "tables") {
         writer.add(kind.prefix + name, TableSource::compile(text, file), file);
+      } else if (p.extension() == ".lay") {
+        writer.add(kind.prefix + name, LayoutSource::compile(text, file), file);
       } else if (p.extension() == ".frm") {
         writer.add(kind.prefix + name, FormSource::compile(text, file), file);
       } else {

@@ -3,6 +3,7 @@
 //   forms/<name>.frm     form, key "v" + name        (form syntax, form_source.h)
 //   forms/<name>.rec     form, key "v" + name        (generic syntax)
 //   tables/<alias>.tab   table definition, "f" + alias (table syntax)
+//   layouts/<name>.lay   report layout, "s" + name   (layout syntax, layout_source.h)
 //   layouts/<name>.rec   report layout, "s" + name   (generic syntax)
 //   lookups/<NAME>.lkp   lookup table NAME, kept apart from the container
 //

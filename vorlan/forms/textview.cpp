@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/console/console.h"
+#include "platform/core/codepage.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/msgbox.h"
@@ -142,12 +143,23 @@ int TextViewer::longestShown() const {
   return static_cast<int>(n);
 }
 
+// A line written in UTF-8 (as the program writes its text reports) is shown
+// in the code page; any other line is shown byte for byte.
+std::string TextViewer::shownText(const std::string& line) {
+  bool plain = true;
+  for (char c : line) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) return line;
+  std::string decoded = cp1252::fromUtf8(line);
+  return cp1252::toUtf8(decoded) == line ? decoded : line;
+}
+
 void TextViewer::load() {
   std::error_code ec;
   uint64_t pos = top_;
   util::LineFile lf(file_, pos);
   lines_.clear();
   lf.loadLines(lines_, static_cast<size_t>(rt_.service<Console>().screen().rows()), ec);
+  for (std::string& line : lines_) line = shownText(line);
   pageEnd_ = pos;
   endShown_ = ec || lf.atEnd(ec);
 }

@@ -11,7 +11,8 @@
 //                          columns, to column 1, to where the longest line
 //                          shown ends at the right edge
 //   Esc, right click       leave
-// Lines end with CR LF, LF or CR, moving as well as reading.
+// Lines end with CR LF, LF or CR, moving as well as reading. A line in UTF-8
+// (the program's text reports) is shown decoded; others byte for byte.
 // While it runs, palette entry 7 is light grey (224, 224, 224) and the cursor
 // is hidden; palette, cursor and screen are put back when it ends.
 #pragma once
@@ -51,6 +52,7 @@ class TextViewer {
   // Sets the first column for a sideways key; false when the key is not one.
   bool moveSideways(int code);
   void load();
+  static std::string shownText(const std::string& line);
   void paint() const;
   int longestShown() const;
   uint64_t back(uint64_t from, int lines);

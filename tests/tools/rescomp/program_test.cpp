@@ -20,6 +20,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/recover.h"
 #include "platform/lang/stdlib.h"
+#include "tests/tools/rescomp/layout_start.h"
 #include "tools/rescomp/resource_tree.h"
 #include "vorlan/resources/resource_file.h"
 
@@ -162,7 +163,13 @@ TEST(ProgramResources, TableDefinitionsReadBackWhole) {
     r.seek(directory + i * 12);
     std::string key = r.readString(8);
     const uint64_t start = r.readLong();
-    const uint64_t end = i + 1 < count ? (r.seek(directory + (i + 1) * 12 + 8), r.readLong()) : directory;
+    uint64_t end = directory;
+    if (i + 1 < count) {
+      r.seek(directory + (i + 1) * 12);
+      const std::string nextKey = r.readString(8);
+      end = r.readLong();
+      if (nextKey[0] == 's') end = layoutStart(r, end);
+    }
     if (key[0] != 'f') continue;
     SCOPED_TRACE(key);
     ++tables;

@@ -23,6 +23,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/stdlib.h"
+#include "tests/tools/rescomp/layout_start.h"
 #include "tools/rescomp/resource_tree.h"
 #include "tools/rescomp/source_error.h"
 #include "tools/rescomp/table_source.h"
@@ -483,7 +484,7 @@ class BuiltTables : public ::testing::Test {
       entries.emplace_back(key, r.readLong());
     }
     std::set<uint64_t> starts;
-    for (const auto& e : entries) starts.insert(e.second);
+    for (const auto& e : entries) starts.insert(e.first[0] == 's' ? layoutStart(r, e.second) : e.second);
     for (const auto& [key, start] : entries) {
       keys_.push_back(key);
       if (key[0] != 'f') continue;

@@ -1,0 +1,29 @@
+// Desktop: opens a document or an address with the program the desktop
+// associates with it (xdg-open), as a replaceable service of the Runtime, so
+// that a test records what would be opened instead.
+//
+//   if (!rt.service<os::Desktop>().open(path, why)) ... tell the user why
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kob::os {
+
+class Desktop {
+ public:
+  using Opener = std::function<bool(const std::string& target, std::string& error)>;
+
+  Desktop();
+  // True when the opener ran; false with the reason in Italian.
+  bool open(const std::string& target, std::string& error) { return opener_(target, error); }
+  void setOpener(Opener o) { opener_ = std::move(o); }
+
+  // xdg-open with the target as its one argument, waited for.
+  static bool openWithDesktop(const std::string& target, std::string& error);
+
+ private:
+  Opener opener_;
+};
+
+}  // namespace kob::os
