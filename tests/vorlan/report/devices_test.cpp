@@ -180,6 +180,31 @@ TEST_F(DeviceTest, EscapePrinterOnAFilePath) {
   EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(DeviceTest, AKeptOpenPrinterJobIsResetOnce) {
+  const std::string printer = (dir / "catena.prn").string();
+  EXPECT_EQ(print(printer, "", true), kDone);
+  EXPECT_EQ(print(printer, "", true), kDone);
+  EXPECT_EQ(closing(printer), kDone);
+  const std::string bytes = readFile(printer);
+  EXPECT_EQ(countOf(bytes, "\x1B@"), 1);
+  EXPECT_EQ(countOf(bytes, "\x1B" "C\x42"), 2);  // pitch and page length at each report
+  EXPECT_EQ(countOf(bytes, "Totale generale"), 2);
+  // The second report starts at the top of a new page; the end feeds the last.
+  EXPECT_EQ(countOf(bytes, "\f"), 2);
+  EXPECT_EQ(bytes.back(), '\f');
+}
+
+TEST_F(DeviceTest, AnInterruptedHtmlReportEndsWithTheInterruptionCell) {
+  rt.service<Console>().queue().push(key::kEsc);
+  EXPECT_EQ(print("html", (dir / "stop").string()), kCancelled);
+  const std::string page = readFile(dir / "stop.html");
+  EXPECT_NE(page.find("<td>------------------------------ STAMPA INTERROTTA -------------------------------</td>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(countOf(page, "<td>"), 2);  // the report header and the interruption
+  EXPECT_EQ(htmlProblems(dir / "stop.html"), "");
+}
+
 TEST_F(DeviceTest, EscapePrinterWithoutPrintersIsNotReady) {
   backend->key(key::kEnter);
   EXPECT_EQ(print("lpt", ""), kNoDevice);
