@@ -162,6 +162,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Bench b;
   bench = &b;
+  // A report that fails would measure nothing: check both devices first.
+  if (b.print("nul") != 0 || b.print("txt") != 0) {
+    std::fprintf(stderr, "bench_report: la stampa di prova non è riuscita\n");
+    return 1;
+  }
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
