@@ -123,13 +123,7 @@ int Report::output() {
     else repForm(4);
   }
   if (retVal_ == kCancelled && type_ != DeviceType::Null) printInterruption();
-  if (dbfActive_) {
-    dbf::WorkArea* wa = rt_.service<dbf::WorkAreas>().current();
-    if (wa) {
-      const uint32_t count = wa->table().recCount();
-      wa->goTo(curRec_ > count ? count + 1 : curRec_);
-    }
-  }
+  goToRecord(curRec_);  // the caller finds the table on the first record not printed
   return retVal_;
 }
 

@@ -127,7 +127,7 @@ class Report : public Object {
   void printItem(const CompiledSection& s, size_t i);
   void printDirective(const CompiledItem& item, double x, double y);
   bool pollBreak();
-  // Step 2 of output for one record; false when the loop ends.
+  // One pass of the output loop over the current record; false when it ends.
   bool printRecord();
   bool printGroupHeaders();
   bool printConditionals(int slot);
