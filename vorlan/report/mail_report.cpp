@@ -1,17 +1,21 @@
 // EMAILREPORT: the "mailto" form, then the user's mail client through
-// xdg-email with an argument vector; and GETTEMPLATE, the key of its
-// "modello" field.
+// xdg-email with an argument vector; and the choice of a template file, the
+// key of its "modello" field (GETTEMPLATE).
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "platform/os/process.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::report {
@@ -56,6 +60,30 @@ bool messageTexts(Runtime& rt, const std::string& templ, std::string& subject, s
 }
 
 }  // namespace
+
+void chooseTemplate(Runtime& rt) {
+  std::string folder = rt.settings().defaultPath;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::vector<std::string> names;
+  for (const char* mask : {"*.txt", "*.htm", "*.html"})
+    for (const files::DirEntry& e : fs.list(folder, mask))
+      if (!e.isDir) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (names.empty()) {
+    forms::msgInfo(rt, "Nessun file di testo o HTML nella cartella " + folder, "Scegli il file da allegare");
+    return;
+  }
+  forms::PickOptions opts;
+  opts.header = "Scegli il file da allegare";
+  const int chosen = forms::ArrayPickList(rt, names, opts).run();
+  if (chosen < 1) return;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const Value path = Value::text(padRight(folder + names[static_cast<size_t>(chosen) - 1], 255));
+  callIfRegistered(rt, "FORCEREPL", {Value(), path, Value::logical(true)});
+  // The form takes a field key's result from _VAR when the key returns.
+  if (Value* var = rt.service<Variables>().find("_VAR")) *var = path;
+}
 
 void emailReport(Runtime& rt, const std::string& file) {
   PrivateScope scope(rt);

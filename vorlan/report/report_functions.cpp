@@ -2,7 +2,6 @@
 #include "vorlan/report/report_functions.h"
 
 #include "platform/core/text.h"
-#include "vorlan/forms/msgbox.h"
 #include "vorlan/report/report_class.h"
 #include "vorlan/report/report_values.h"
 #include "vorlan/report/skippers.h"
@@ -33,10 +32,8 @@ Value fnEmailReport(Runtime& rt, Args& a) {
   return Value();
 }
 
-// The key of the "modello" field: the desktop's file dialog is not part of
-// the program yet, so the path is typed in the field.
 Value fnGetTemplate(Runtime& rt, Args&) {
-  forms::msgInfo(rt, "La scelta del file da allegare non è ancora disponibile:\nscrivere il percorso del modello nel campo.");
+  chooseTemplate(rt);
   return Value::logical(false);
 }
 

@@ -32,6 +32,10 @@ struct PrintRequest {
 int dataPrint(Runtime& rt, const PrintRequest& request);
 std::optional<std::string> outputDevice(Runtime& rt, const std::string& choices);
 void emailReport(Runtime& rt, const std::string& file);
+// The key of the "modello" field: a list titled "Scegli il file da allegare"
+// of the text and HTML files (*.txt, *.htm, *.html) of the current data
+// folder; the chosen path, padded to 255, goes into the active field.
+void chooseTemplate(Runtime& rt);
 
 void registerReportFunctions(Runtime& rt);
 

@@ -75,6 +75,19 @@ TEST_F(MailTest, WithoutTemplateSubjectAndBodyAreTheDefaults) {
                                                    "Messaggio", "--attach", "/tmp/r.pdf", "anna@example.it"}));
 }
 
+TEST_F(MailTest, TheTemplateKeyListsTheTextFilesOfTheDataFolder) {
+  std::ofstream(dir / "saluti.txt") << "Cordiali saluti";
+  std::ofstream(dir / "avviso.htm") << "<p>Avviso</p>";
+  std::ofstream(dir / "dati.dbf") << "x";
+  backend->text("anna@example.it");
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kF2, key::kDown, key::kEnter, key::kF10});
+  emailReport(rt, "/tmp/r.pdf");
+  EXPECT_TRUE(backend->showed("Scegli il file da allegare"));
+  EXPECT_FALSE(backend->showed("dati.dbf"));
+  EXPECT_EQ(arguments(), (std::vector<std::string>{"--subject", "saluti", "--body", "Cordiali saluti", "--attach",
+                                                   "/tmp/r.pdf", "anna@example.it"}));
+}
+
 TEST_F(MailTest, LeavingTheFormSendsNothing) {
   backend->key(key::kEsc);
   emailReport(rt, "/tmp/r.pdf");
