@@ -55,7 +55,7 @@ class DeviceTest : public ReportTest {
 
   int print(const std::string& device, const std::string& file, bool keepOpen = false,
             const std::string& layout = "provarp") {
-    table->goTop();
+    if (table) table->goTop();
     PrintRequest r;
     r.layout = layout;
     r.device = Value::text(device);
@@ -119,6 +119,22 @@ TEST_F(DeviceTest, ATextChainEndsWithTheClosingCall) {
   const std::string text = readFile(dir / "unico.txt");
   EXPECT_EQ(countOf(text, "Totale generale"), 2);
   EXPECT_EQ(opened, std::vector<std::string>{file + ".txt"});
+}
+
+TEST_F(DeviceTest, TheChartCongruenceListPrintsItsLines) {
+  useLayouts({{"cpdcpcs", readFile(fs::path(KOB_SOURCE_DIR) / "resources/layouts/cpdcpcs.lay")}});
+  rt.service<dbf::WorkAreas>().closeAll();
+  table = nullptr;  // the list is printed from an array, with no table open
+  rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
+  rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
+  PrivateScope scope(rt);
+  scope.declare("aRighe", Value::array({Value::text("01     ATTIVIT\xC0"), Value::text("0101   CASSA D Denaro")}));
+  scope.declare("nRiga", Value::number(1));
+  EXPECT_EQ(print("txt", (dir / "cpd").string(), false, "cpdcpcs"), kDone);
+  const std::string text = readFile(dir / "cpd.txt");
+  EXPECT_EQ(text.rfind("CONGRUENZA PIANO DEI CONTI AZIENDA 001 - Esercizio 2026\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n01     ATTIVIT\xC3\x80\r\n0101   CASSA D Denaro\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pagina 1"), std::string::npos) << text;
 }
 
 TEST_F(DeviceTest, AClosingCallWithoutARunningReportIsRefused) {
