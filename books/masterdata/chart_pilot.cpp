@@ -12,7 +12,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::masterdata {
@@ -64,12 +64,18 @@ bool prg414(Runtime& rt) {
     return false;
   }
   const std::vector<std::string> lines = comparePilotChart(*areas.find("pdc"), *areas.find("pcs"));
-  const Value* year = rt.service<Variables>().find("CODAN");
-  forms::PickOptions opts;
-  opts.header = "CONGRUENZA PIANO DEI CONTI AZIENDA " + trimmed(textOf(callIfRegistered(rt, "AZIENDA"))) +
-                " - Esercizio " + (year && year->isText() ? year->textCopy() : std::string());
-  opts.rows = 16;
-  forms::ArrayPickList(rt, lines, opts).run();
+  // The layout prints the lines of aRighe from nRiga on.
+  std::vector<Value> values;
+  for (const std::string& l : lines) values.push_back(Value::text(l));
+  PrivateScope scope(rt);
+  scope.declare("aRighe", Value::array(std::move(values)));
+  scope.declare("nRiga", Value::number(1));
+  if (!lines.empty()) {
+    report::PrintRequest request;
+    request.layout = "cpdcpcs";
+    request.device = Value::text("*");
+    report::dataPrint(rt, request);
+  }
   areas.closeAll();
   return true;
 }

@@ -4,8 +4,8 @@
 // name, followed by " D " and the pilot's name when the pilot has the code
 // with another name, " T" when no pilot record has exactly this name, or
 // else " C " and the pilot's code when the pilot's record of this name has
-// another code of the same level. The lines are shown in a list; their
-// printed form comes with the report layouts.
+// another code of the same level. The lines are printed with layout
+// "cpdcpcs" on the device the user chooses.
 #pragma once
 
 #include <string>

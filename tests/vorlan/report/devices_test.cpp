@@ -125,14 +125,14 @@ TEST_F(DeviceTest, TheChartCongruenceListPrintsItsLines) {
   useLayouts({{"cpdcpcs", readFile(fs::path(KOB_SOURCE_DIR) / "resources/layouts/cpdcpcs.lay")}});
   rt.service<dbf::WorkAreas>().closeAll();
   table = nullptr;  // the list is printed from an array, with no table open
-  rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
+  rt.functions().add("AZIENDA", [](Runtime&, Args&) { return Value::text("ROSSI.001 2026  "); });
   rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
   PrivateScope scope(rt);
   scope.declare("aRighe", Value::array({Value::text("01     ATTIVIT\xC0"), Value::text("0101   CASSA D Denaro")}));
   scope.declare("nRiga", Value::number(1));
   EXPECT_EQ(print("txt", (dir / "cpd").string(), false, "cpdcpcs"), kDone);
   const std::string text = readFile(dir / "cpd.txt");
-  EXPECT_EQ(text.rfind("CONGRUENZA PIANO DEI CONTI AZIENDA 001 - Esercizio 2026\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("CONGRUENZA PIANO DEI CONTI AZIENDA ROSSI.001 2026 - Esercizio 2026\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("\r\n01     ATTIVIT\xC3\x80\r\n0101   CASSA D Denaro\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Pagina 1"), std::string::npos) << text;
 }
