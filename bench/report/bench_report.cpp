@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/dbf/work_area.h"

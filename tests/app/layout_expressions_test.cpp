@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 #include "platform/lang/compiler.h"
 #include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/layout_source.h"

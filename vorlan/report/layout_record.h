@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resources/resource_reader.h"
+#include "vorlan/resources/resource_reader.h"
 
 namespace kob::report {
 

@@ -1,7 +1,7 @@
 // Report: reading the layout, the walk over the records and the page change.
 #include "vorlan/report/report.h"
 
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/report/device_factory.h"

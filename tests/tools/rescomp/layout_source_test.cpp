@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 #include "platform/files/filesystem.h"
 #include "platform/files/handles.h"
 #include "tools/rescomp/container_writer.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/resources/resource_reader.h"
+#include "vorlan/resources/resource_reader.h"
 
 namespace kob::rescomp {
 

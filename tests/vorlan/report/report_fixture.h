@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/resources/resource_file.h"
+#include "vorlan/resources/resource_file.h"
 #include "platform/console/console.h"
 #include "platform/console/console_functions.h"
 #include "platform/dbf/work_area.h"
