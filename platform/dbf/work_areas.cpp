@@ -1,6 +1,7 @@
 // The work areas of a Runtime and the field hook of expressions.
 #include "platform/dbf/work_areas.h"
 
+#include "platform/core/text.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -155,12 +156,13 @@ bool WorkAreas::closeAll() {
   return ok;
 }
 
+// Names on disk are found ignoring case (see FileSystem), so are definitions.
 void WorkAreas::defineIndex(std::string_view indexPath, std::vector<TagDefinition> tags) {
-  indexDefinitions_[std::string(indexPath)] = std::move(tags);
+  indexDefinitions_[upperAscii(indexPath)] = std::move(tags);
 }
 
 const std::vector<TagDefinition>* WorkAreas::indexDefinition(std::string_view indexPath) const {
-  auto it = indexDefinitions_.find(std::string(indexPath));
+  auto it = indexDefinitions_.find(upperAscii(indexPath));
   return it == indexDefinitions_.end() ? nullptr : &it->second;
 }
 
