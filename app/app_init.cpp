@@ -30,7 +30,9 @@ constexpr const char* kTmpMask = "_tmp_*.*";
 
 std::string makeFolder(Runtime& rt, std::string path) {
   std::error_code ec;
-  rt.service<files::FileSystem>().makeDirs(path, ec);  // a failure shows at the first file operation
+  if (!rt.service<files::FileSystem>().makeDirs(path, ec)) {
+    // a failure shows, with its own message, at the first file operation there
+  }
   return path;
 }
 

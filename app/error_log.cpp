@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -42,12 +43,16 @@ std::string hardwareAddress() {
   return {};
 }
 
+// A link or anything but a regular file is refused: the log never writes
+// through a name someone else placed there.
 bool appendOnce(const std::string& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) return false;
-  ssize_t n = ::write(fd, data.data(), data.size());
-  ::close(fd);
-  return n == static_cast<ssize_t>(data.size());
+  struct stat st {};
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ssize_t n = regular ? ::write(fd, data.data(), data.size()) : -1;
+  bool closed = ::close(fd) == 0;
+  return closed && n == static_cast<ssize_t>(data.size());
 }
 
 }  // namespace
@@ -88,16 +93,18 @@ std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::s
                             const std::string& block) {
   auto& fs = rt.service<files::FileSystem>();
   std::error_code ec;
-  fs.makeDirs(folder, ec);
+  if (!fs.makeDirs(folder, ec)) return std::string();
   std::string all = folder + name + "_err.log";
   std::string last = folder + name + "_lasterr.log";
+  bool kept;
   if (files::FileSystem::isMemoryPath(folder)) {
     auto old = fs.readAll(all, ec);
-    fs.writeAll(all, (old ? *old : std::string()) + block, ec);
+    kept = fs.writeAll(all, (old ? *old : std::string()) + block, ec);
   } else {
-    appendOnce(all, block);
+    kept = appendOnce(all, block);
   }
-  return fs.writeAll(last, block, ec) ? last : std::string();
+  // An empty name tells the caller the log could not be written.
+  return fs.writeAll(last, block, ec) && kept ? last : std::string();
 }
 
 }  // namespace kob::app

@@ -82,7 +82,9 @@ void ErrorSystem::fatal(ErrorObject& e) {
   const std::string folder = logFolder();
   const std::string name = programName();
   std::error_code ec;
-  rt_.service<files::FileSystem>().makeDirs(folder, ec);
+  if (!rt_.service<files::FileSystem>().makeDirs(folder, ec)) {
+    // the writes below fail and say so
+  }
   const std::string png = folder + name + "_err.png";
   bool shot = false;
   guarded([&] { shot = Screenshot::save(rt_, png); });

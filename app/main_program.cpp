@@ -105,7 +105,9 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   rt.settings().decimals = 2;
   setCompanyAndYear(rt);
   std::error_code ec;
-  rt.service<files::FileSystem>().makeDirs(app->cDatPath + publicText(rt, "CODAN"), ec);
+  if (!rt.service<files::FileSystem>().makeDirs(app->cDatPath + publicText(rt, "CODAN"), ec)) {
+    // the first open of a table of the year says what is wrong
+  }
   cleanTemporaryFiles(rt, *app);
   common::ensureMunicipalities(rt);
 

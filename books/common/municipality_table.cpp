@@ -5,6 +5,7 @@
 
 #include "books/common/data_paths.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/table_error.h"
 
 namespace kob::common {
 namespace {
@@ -79,8 +80,9 @@ bool MunicipalityTable::ensure(Runtime& rt) {
   if (rows.empty()) err = makeError(eg::kCreate, 0, "KOB", "Archivio comuni: " + problem, "COM");
   std::error_code ec;
   if (!err) {
-    fs.makeDirs(DataPaths(rt).common(), ec);
-    fs.erase(dbf::Table::indexPath(path), ec);  // the index of an empty table would not match the new records
+    // The index of an empty table would not match the new records.
+    if (!fs.makeDirs(DataPaths(rt).common(), ec) || !fs.eraseIfPresent(dbf::Table::indexPath(path), ec))
+      err = dbf::tableError(eg::kCreate, dbf::sub::kCreate, ec.value(), path, "Impossibile preparare l'archivio dei comuni", "COM");
   }
   if (!err && write(fs, path, rows, err)) return true;
   if (err) {

@@ -71,7 +71,11 @@ bool CdxFile::deleteKey(int tag, std::string_view key, uint32_t recno) {
 
 uint64_t CdxFile::keyCount(int tag) { return store_->count(tag); }
 bool CdxFile::lockForWrite(bool wait) { return store_->lock(wait); }
-void CdxFile::unlock() { store_->unlock(); }
+bool CdxFile::unlock() { return store_->unlock(); }
+bool CdxFile::beginUpdate() { return store_->setMarker(1, "beginUpdate"); }
+bool CdxFile::endUpdate() { return store_->setMarker(0, "endUpdate"); }
+bool CdxFile::markDamaged() { return store_->setMarker(2, "markDamaged"); }
+CdxHealth CdxFile::probe() { return store_->probe(); }
 void CdxFile::refresh() { store_->refresh(); }
 void CdxFile::setCacheLimit(size_t pages) { store_->setCacheLimit(pages); }
 uint32_t CdxFile::changeCounter() const { return store_->counter(); }
@@ -93,7 +97,7 @@ bool cdxFuzzOpen(const uint8_t* data, size_t size) {
   files::File file = fs.open("mem:fuzz.cdx", files::kReadWrite | files::kCreate, ec);
   if (!file.isOpen()) return false;
   if (size > 0 && file.writeAt(0, data, size, ec) != size) return false;
-  file.close();
+  if (!file.close(ec)) return false;
   Ref<ErrorObject> err;
   auto cdx = CdxFile::open(fs, "mem:fuzz.cdx", false, err);
   if (!cdx) return false;
@@ -111,8 +115,8 @@ bool cdxFuzzOpen(const uint8_t* data, size_t size) {
     c.gotoKeyNumber(cdx->keyCount(t) / 2 + 1);
     c.keyNumber();
     std::string key(cdx->tag(t).keyLength, 'M');
-    cdx->insertKey(t, key, 7);
-    cdx->deleteKey(t, key, 7);
+    // A unique tag that has the key already refuses it: only a stored error is a finding.
+    if (cdx->insertKey(t, key, 7) && !cdx->deleteKey(t, key, 7)) ok = false;
   }
   return ok && !cdx->lastError();
 }

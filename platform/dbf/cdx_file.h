@@ -58,6 +58,10 @@ struct TagInfo {
   bool descending = false;
 };
 
+// What a look at the state marker of an index file found: Busy when a writer
+// holds the file's write lock (the marker then says nothing).
+enum class CdxHealth { Sound, Interrupted, Damaged, Busy };
+
 class CdxStore;  // the page store and trees (private to the implementation)
 struct CdxPos;
 
@@ -74,10 +78,10 @@ class CdxFile {
   // Opens an existing file. On failure returns null and sets err: eg::kOpen, subcode 1003,
   // osCode = errno for a file that cannot be opened (2 when missing), osCode 0 when the
   // header or tag directory is damaged (the index should then be recreated).
-  static std::unique_ptr<CdxFile> open(files::FileSystem& fs, std::string_view path, bool readOnly,
+  [[nodiscard]] static std::unique_ptr<CdxFile> open(files::FileSystem& fs, std::string_view path, bool readOnly,
                                        Ref<ErrorObject>& err);
   // Creates (or empties) a file with no tags.
-  static std::unique_ptr<CdxFile> create(files::FileSystem& fs, std::string_view path,
+  [[nodiscard]] static std::unique_ptr<CdxFile> create(files::FileSystem& fs, std::string_view path,
                                          Ref<ErrorObject>& err);
   ~CdxFile();
   CdxFile(const CdxFile&) = delete;
@@ -89,28 +93,38 @@ class CdxFile {
   int findTag(std::string_view name) const;  // -1 when missing, case-insensitive
   // An empty tag; replaces one of the same name. Returns its number, -1 on error.
   // A key length above kMaxKeyLength makes an in-memory tag (see above).
-  int addTag(const TagInfo& info);
-  bool removeTag(std::string_view name);
+  [[nodiscard]] int addTag(const TagInfo& info);
+  [[nodiscard]] bool removeTag(std::string_view name);
   bool isMemoryTag(int tag) const;
   // Fills a tag (emptied first) from keys already sorted (key bytes, record number), much
   // faster than inserts; `next` returns false at the end. A unique tag keeps the first entry
   // of each key. Keys out of order give an error (the tag is left empty). CdxKeySorter
   // (cdx_sorter.h) sorts keys cheaply for it. A damaged tag is rebuilt this way too.
-  bool buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next);
+  [[nodiscard]] bool buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next);
   // Keys shorter than the key length are padded (0x20 for 'C', 0 otherwise), longer are cut.
   // false: unique tag already has the key (not inserted), or an error (see lastError()).
   // Inserting a (key, recno) pair already present does nothing and returns true.
-  bool insertKey(int tag, std::string_view key, uint32_t recno);
-  bool deleteKey(int tag, std::string_view key, uint32_t recno);  // false: not found or error
+  [[nodiscard]] bool insertKey(int tag, std::string_view key, uint32_t recno);
+  [[nodiscard]] bool deleteKey(int tag, std::string_view key, uint32_t recno);  // false: not found or error
   uint64_t keyCount(int tag);
 
   // Multi-process: writers bracket changes with lockForWrite/unlock (a byte-range lock on the
   // index file); readers call refresh() before a search: a change counter in the header tells
   // whether cached pages are stale. The page cache is bounded (setCacheLimit in pages) and
-  // shared by all tags of the file. lockForWrite refreshes once granted.
-  bool lockForWrite(bool wait);
-  void unlock();
+  // shared by all tags of the file. lockForWrite refreshes once granted, and refuses (corruption
+  // error, subcode kIndexStale, lock released) when the state marker says an earlier update did
+  // not end: the file must then be rebuilt from its definitions.
+  [[nodiscard]] bool lockForWrite(bool wait);
+  [[nodiscard]] bool unlock();
   void refresh();
+  // Crash consistency: beginUpdate marks the file as being updated before a record or key
+  // changes, endUpdate marks it sound when both are done; markDamaged records that damage was
+  // found, so that the next process to open the table rebuilds the index. probe() looks at the
+  // marker when no writer holds the write lock.
+  [[nodiscard]] bool beginUpdate();
+  [[nodiscard]] bool endUpdate();
+  [[nodiscard]] bool markDamaged();
+  [[nodiscard]] CdxHealth probe();
   void setCacheLimit(size_t pages);
   uint32_t changeCounter() const;  // as last read or written
 
@@ -163,7 +177,7 @@ class CdxFile {
 
   // Walks the tag and checks page structure and order; returns the (key, recno) pairs in order,
   // or an error text.
-  bool verifyTag(int tag, std::vector<std::pair<std::string, uint32_t>>& entries,
+  [[nodiscard]] bool verifyTag(int tag, std::vector<std::pair<std::string, uint32_t>>& entries,
                  std::string& problem);
 
  private:

@@ -394,14 +394,60 @@ bool CdxStore::lock(bool wait) {
   }
   locked_ = true;
   refresh();
+  uint8_t marker = 0;
+  try {
+    pager_.read(kMarkerOffset, &marker, 1);
+  } catch (const CdxFault& f) {
+    fail(f, "lock");
+  }
+  if (!error_ && marker != 0)
+    fail(CdxFault{eg::kCorruption, sub::kIndexStale, 0,
+                  "Indice non allineato con l'archivio: un aggiornamento si \xE8 interrotto"},
+         "lock");
+  if (error_) {
+    std::error_code ignored;  // the failure already reported is the one that matters
+    if (pager_.file().unlock(kLockOffset, 1, ignored)) locked_ = false;
+    return false;
+  }
   return true;
 }
 
-void CdxStore::unlock() {
-  if (!locked_) return;
+bool CdxStore::unlock() {
+  if (!locked_) return true;
   std::error_code ec;
-  pager_.file().unlock(kLockOffset, 1, ec);
+  if (!pager_.file().unlock(kLockOffset, 1, ec)) {
+    fail(CdxFault{eg::kLock, sub::kWrite, ec.value(), "Sblocco dell'indice non riuscito"}, "unlock");
+    return false;
+  }
   locked_ = false;
+  return true;
+}
+
+CdxHealth CdxStore::probe() {
+  std::error_code ec;
+  // Our own write lock would be turned into a shared one by a second request.
+  if (!locked_ && !pager_.file().lock(kLockOffset, 1, false, false, ec)) return CdxHealth::Busy;
+  uint8_t marker = 0;
+  CdxHealth health = CdxHealth::Sound;
+  try {
+    pager_.read(kMarkerOffset, &marker, 1);
+    if (marker == 1) health = CdxHealth::Interrupted;
+    else if (marker != 0) health = CdxHealth::Damaged;
+  } catch (const CdxFault&) {
+    health = CdxHealth::Damaged;
+  }
+  if (!locked_ && !pager_.file().unlock(kLockOffset, 1, ec)) return CdxHealth::Busy;
+  return health;
+}
+
+bool CdxStore::setMarker(uint8_t state, const char* operation) {
+  try {
+    pager_.write(kMarkerOffset, &state, 1);
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, operation);
+    return false;
+  }
 }
 
 void CdxStore::refresh() {

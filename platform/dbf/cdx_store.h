@@ -8,6 +8,11 @@
 // for other readers), 502 order (1 descending), 506 FOR pool length, 510 key pool
 // length, 512 key expression then FOR expression, each NUL-ended.
 // Writers lock byte kLockOffset of the file exclusively.
+// Offset 16 of the file header (reserved for other readers) holds the state
+// marker: 0 sound, 1 an update is in progress, 2 found damaged. A writer sets 1
+// before it changes a record or a key and puts 0 back when both are done; a
+// marker other than 0 seen by a process that holds (or could take) the write
+// lock means the file may be out of step with its table.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +33,7 @@ class CdxStore {
  public:
   static constexpr uint64_t kLockOffset = 0x7FFFFFFEull;
   static constexpr size_t kHeaderSize = 1024;
+  static constexpr uint64_t kMarkerOffset = 16;
 
   // Opens (create: creates or empties) the file; null with err set on failure.
   static std::unique_ptr<CdxStore> open(files::FileSystem& fs, std::string_view path, bool readOnly,
@@ -47,7 +53,9 @@ class CdxStore {
   bool verify(int tag, std::vector<std::pair<std::string, uint32_t>>& entries, std::string& problem);
 
   bool lock(bool wait);
-  void unlock();
+  bool unlock();
+  CdxHealth probe();
+  bool setMarker(uint8_t state, const char* operation);
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();

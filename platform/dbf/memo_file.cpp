@@ -11,21 +11,25 @@ namespace {
 
 // Allocation lock, far from any data: writers of one memo file queue here.
 constexpr uint64_t kAllocLockOffset = 0x7F00000000000000ull;
+// How far past the end of the file the next free block may point: a writer
+// that died between advancing it and writing its blocks leaves a gap as
+// large as one memo; a counter far beyond is damage.
+constexpr uint64_t kMaxGapBytes = 64ull << 20;
 
 
 }  // namespace
 
 Ref<ErrorObject> MemoFile::ioError(int sub, const std::error_code& ec) const {
   return tableError(sub == sub::kWrite ? eg::kWrite : eg::kRead, sub, ec.value(), path_,
-                    sub == sub::kWrite ? "Write error" : "Read error");
+                    sub == sub::kWrite ? "Errore di scrittura del file dei memo" : "Errore di lettura del file dei memo");
 }
 
 bool MemoFile::create(files::FileSystem& fs, std::string_view path, int blockSize, Ref<ErrorObject>& err) {
   if (blockSize < 32 || blockSize > 32768) blockSize = 1024;
   std::error_code ec;
-  auto f = fs.open(path, files::kReadWrite | files::kCreate | files::kTruncate, ec);
+  auto f = fs.open(path, files::kReadWrite | files::kCreate, ec);
   if (ec) {
-    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Create error");
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Impossibile creare il file dei memo");
     return false;
   }
   uint32_t bs = static_cast<uint32_t>(blockSize);
@@ -35,8 +39,8 @@ bool MemoFile::create(files::FileSystem& fs, std::string_view path, int blockSiz
   putBe32(p, first);
   p[6] = static_cast<unsigned char>(bs >> 8);
   p[7] = static_cast<unsigned char>(bs & 0xFF);
-  if (f.writeAt(0, h.data(), h.size(), ec) != h.size()) {
-    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Create error");
+  if (!f.truncate(0, ec) || f.writeAt(0, h.data(), h.size(), ec) != h.size() || !f.close(ec)) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Impossibile creare il file dei memo");
     return false;
   }
   return true;
@@ -48,18 +52,18 @@ std::unique_ptr<MemoFile> MemoFile::open(files::FileSystem& fs, std::string_view
   auto f = fs.open(path, readOnly ? files::kRead : files::kReadWrite, ec);
   if (ec) {
     int os = ec.value() == ENOENT ? 2 : ec.value();
-    err = tableError(eg::kOpen, sub::kMemoOpen, os, std::string(path), "Open error");
+    err = tableError(eg::kOpen, sub::kMemoOpen, os, std::string(path), "Impossibile aprire il file dei memo");
     return nullptr;
   }
   unsigned char h[8] = {};
   if (f.readAt(0, h, sizeof h, ec) != sizeof h) {
-    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "Corruption detected: memo header truncated");
+    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "File dei memo danneggiato: intestazione troncata");
     return nullptr;
   }
   uint32_t bs = static_cast<uint32_t>(h[6]) << 8 | h[7];
   if (bs == 0) bs = 512;  // some writers leave it zero for the classic size
   if (bs < 16) {
-    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "Corruption detected: bad memo block size");
+    err = tableError(eg::kCorruption, sub::kMemoOpen, 0, std::string(path), "File dei memo danneggiato: dimensione dei blocchi non valida");
     return nullptr;
   }
   return std::unique_ptr<MemoFile>(new MemoFile(std::move(f), std::string(path), bs));
@@ -73,12 +77,12 @@ bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
   uint64_t at = static_cast<uint64_t>(block) * blockSize_;
   unsigned char h[8];
   if (at < kHeaderSize || at + 8 > size || file_.readAt(at, h, 8, ec) != 8) {
-    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo block out of range");
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "File dei memo danneggiato: blocco fuori dal file");
     return false;
   }
   uint32_t len = be32(h + 4);
   if (at + 8 + len > size) {
-    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: memo length past the end");
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "File dei memo danneggiato: lunghezza oltre la fine del file");
     return false;
   }
   out.resize(len);
@@ -92,24 +96,37 @@ bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
 bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err) {
   std::error_code ec;
   if (!file_.lock(kAllocLockOffset, 1, true, true, ec)) {
-    err = ioError(sub::kWrite, ec);
+    err = tableError(eg::kLock, sub::kWrite, ec.value(), path_, "Blocco del file dei memo non riuscito");
     return false;
   }
   unsigned char h[4];
   bool ok = file_.readAt(0, h, 4, ec) == 4;
+  uint64_t size = ok ? file_.size(ec) : 0;
+  ok = ok && !ec;
   if (ok) {
-    first = be32(h);
-    uint64_t size = file_.size(ec);
+    uint64_t next = be32(h);
     uint64_t minFirst = (kHeaderSize + blockSize_ - 1) / blockSize_;
     // A header behind the end of the file (a writer that died) is pushed forward.
     uint64_t endBlock = (size + blockSize_ - 1) / blockSize_;
-    if (first < minFirst || first < endBlock) first = static_cast<uint32_t>(std::max(minFirst, endBlock));
-    putBe32(h, first + blocks);
-    ok = file_.writeAt(0, h, 4, ec) == 4;
+    if (next < minFirst || next < endBlock) next = std::max(minFirst, endBlock);
+    // Block numbers are 32 bits: a counter that would pass them, or that
+    // points far beyond the file, would wrap or leave the file full of holes.
+    if (next + blocks > 0xFFFFFFFFull || (next - endBlock) * blockSize_ > kMaxGapBytes) {
+      err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_,
+                       "File dei memo danneggiato: contatore dei blocchi liberi non valido");
+      ok = false;
+    } else {
+      first = static_cast<uint32_t>(next);
+      putBe32(h, static_cast<uint32_t>(next + blocks));
+      ok = file_.writeAt(0, h, 4, ec) == 4;
+    }
   }
-  std::error_code ec2;
-  file_.unlock(kAllocLockOffset, 1, ec2);
-  if (!ok) err = ioError(sub::kWrite, ec);
+  if (!ok && !err) err = ioError(ec && ec.value() != 0 && size == 0 ? sub::kRead : sub::kWrite, ec);
+  std::error_code unlockEc;
+  if (!file_.unlock(kAllocLockOffset, 1, unlockEc) && ok) {
+    err = tableError(eg::kLock, sub::kWrite, unlockEc.value(), path_, "Sblocco del file dei memo non riuscito");
+    ok = false;
+  }
   return ok;
 }
 
@@ -117,7 +134,7 @@ bool MemoFile::write(std::string_view data, uint32_t oldBlock, uint32_t& block, 
   block = 0;
   if (data.empty()) return true;
   if (data.size() > 0xFFFFFFF0u) {
-    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Memo too long");
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Memo troppo lungo");
     return false;
   }
   uint64_t total = 8 + data.size();

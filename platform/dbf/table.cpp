@@ -68,17 +68,20 @@ Table::Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout l
 }
 
 Table::~Table() {
+  if (closed_) return;
   Ref<ErrorObject> err;
   try {
-    commit(err);
+    if (!close(err)) {
+      // Nobody is left to tell: callers that care close the table first.
+    }
   } catch (const ErrorUnwind&) {
-    // a key expression failed while closing: the record itself was written
+    // a key expression failed while closing: callers that care close first
   }
-  unlockAll();
 }
 
 Ref<ErrorObject> Table::ioError(int gen, int sub, const std::error_code& ec) const {
-  return tableError(gen, sub, ec.value(), path_, gen == eg::kWrite ? "Write error" : "Read error");
+  return tableError(gen, sub, ec.value(), path_,
+                    gen == eg::kWrite ? "Errore di scrittura dell'archivio" : "Errore di lettura dell'archivio");
 }
 
 bool Table::create(files::FileSystem& fs, std::string_view path, std::vector<FieldDef> fields, int memoBlockSize,
@@ -86,25 +89,33 @@ bool Table::create(files::FileSystem& fs, std::string_view path, std::vector<Fie
   std::string p = tablePath(path);
   std::string why = DbfLayout::validate(fields);
   if (!why.empty()) {
-    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, p, "Data width error: " + why, "DBCREATE");
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, p, "Struttura dell'archivio non valida: " + why, "DBCREATE");
     return false;
   }
   DbfLayout layout(std::move(fields));
   std::error_code ec;
-  auto f = fs.open(p, files::kReadWrite | files::kCreate | files::kTruncate, ec);
-  if (ec) {
-    err = tableError(eg::kCreate, sub::kCreate, ec.value(), p, "Create error", "DBCREATE");
+  auto createError = [&](int os) {
+    err = tableError(eg::kCreate, sub::kCreate, os, p, "Impossibile creare l'archivio", "DBCREATE");
+    return false;
+  };
+  // The file is emptied only once nobody else has it open, and stays locked
+  // until the memo file and the index are in step with it.
+  auto f = fs.open(p, files::kReadWrite | files::kCreate, ec);
+  if (ec) return createError(ec.value());
+  if (!f.isMemory() && !f.lock(kOpenModeOffset, 1, true, false, ec)) {
+    if (ec != std::errc::resource_unavailable_try_again) return createError(ec.value());
+    err = tableError(eg::kCreate, sub::kCreate, oscode::kSharing, p,
+                     "Impossibile creare l'archivio: \xE8 aperto da un altro utente", "DBCREATE");
     return false;
   }
   std::string h = layout.headerBytes(0, Date::today());
   h.push_back('\x1A');
-  if (f.writeAt(0, h.data(), h.size(), ec) != h.size()) {
-    err = tableError(eg::kCreate, sub::kCreate, ec.value(), p, "Create error", "DBCREATE");
-    return false;
-  }
+  if (!f.truncate(0, ec) || f.writeAt(0, h.data(), h.size(), ec) != h.size())
+    return createError(ec ? ec.value() : EIO);
   if (layout.hasMemo() && !MemoFile::create(fs, memoPath(p), memoBlockSize, err)) return false;
-  std::string cdx = indexPath(p);
-  if (fs.exists(cdx)) fs.erase(cdx, ec);  // a stale index of an older table of the same name
+  // A stale index of an older table of the same name would not match.
+  if (!fs.eraseIfPresent(indexPath(p), ec)) return createError(ec.value());
+  if (!f.close(ec)) return createError(ec.value());
   return true;
 }
 
@@ -115,20 +126,27 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   auto f = fs.open(p, opt.readOnly ? files::kRead : files::kReadWrite, ec);
   if (ec) {
     int os = ec.value() == ENOENT ? oscode::kNotFound : ec.value();
-    err = tableError(eg::kOpen, sub::kTableOpen, os, p, "Open error", "DBUSEAREA");
+    err = tableError(eg::kOpen, sub::kTableOpen, os, p, "Impossibile aprire l'archivio", "DBUSEAREA");
     return nullptr;
   }
   if (!f.isMemory() && !f.lock(kOpenModeOffset, 1, opt.exclusive && !opt.readOnly, false, ec)) {
-    err = tableError(eg::kOpen, sub::kTableOpen, oscode::kSharing, p, "Open error: sharing violation", "DBUSEAREA");
+    bool refused = ec == std::errc::resource_unavailable_try_again;
+    err = tableError(eg::kOpen, sub::kTableOpen, refused ? oscode::kSharing : ec.value(), p,
+                     refused ? "Archivio in uso esclusivo da un altro utente" : "Impossibile aprire l'archivio",
+                     "DBUSEAREA");
     return nullptr;
   }
   uint64_t size = f.size(ec);
   std::string head(static_cast<size_t>(std::min<uint64_t>(size, 65535 + 32)), '\0');
-  head.resize(f.readAt(0, head.data(), head.size(), ec));
+  if (!ec) head.resize(f.readAt(0, head.data(), head.size(), ec));
+  if (ec) {
+    err = tableError(eg::kRead, sub::kRead, ec.value(), p, "Errore di lettura dell'archivio", "DBUSEAREA");
+    return nullptr;
+  }
   std::string problem;
   auto layout = DbfLayout::parse(head, size, problem);
   if (!layout) {
-    err = tableError(eg::kCorruption, sub::kTableOpen, 0, p, "Corruption detected: " + problem, "DBUSEAREA");
+    err = tableError(eg::kCorruption, sub::kTableOpen, 0, p, "Archivio danneggiato: " + problem, "DBUSEAREA");
     return nullptr;
   }
   std::unique_ptr<Table> t(new Table(fs, std::move(f), p, std::move(*layout), opt));
@@ -139,10 +157,32 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   if (!t->readHeaderCount(err)) return nullptr;
   t->diskCount_ = t->count_;
   if (opt.autoOpenIndex && fs.exists(indexPath(p))) {
-    auto cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, err);
-    if (!cdx) return nullptr;
-    t->structural_ = std::move(cdx);
-    for (int i = 0; i < t->structural_->tagCount(); ++i) t->orders_.push_back({t->structural_, i, true, {}, {}});
+    Ref<ErrorObject> indexErr;
+    auto cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, indexErr);
+    if (!cdx) {
+      // A file that cannot be read at all is damaged when it is there: the
+      // table opens without its orders and waits for the rebuild.
+      if (indexErr->osCode != 0) {
+        err = indexErr;
+        return nullptr;
+      }
+      t->setIndexState(IndexState::Damaged, indexErr);
+    } else {
+      t->structural_ = std::move(cdx);
+      CdxHealth health = t->structural_->probe();
+      if (health == CdxHealth::Interrupted || health == CdxHealth::Damaged) {
+        bool damaged = health == CdxHealth::Damaged;
+        t->indexState_ = damaged ? IndexState::Damaged : IndexState::Interrupted;
+        t->indexError_ = tableError(eg::kCorruption, sub::kIndexStale, 0, indexPath(p),
+                                    damaged ? "Indice danneggiato: va ricostruito"
+                                            : "Indice non allineato con l'archivio: un aggiornamento si \xE8 "
+                                              "interrotto",
+                                    "DBUSEAREA");
+      } else {
+        for (int i = 0; i < t->structural_->tagCount(); ++i)
+          t->orders_.push_back({t->structural_, i, true, {}, {}, false, {}});
+      }
+    }
   }
   if (!t->go(1, err)) return nullptr;
   return t;
@@ -152,7 +192,7 @@ bool Table::readHeaderCount(Ref<ErrorObject>& err) {
   char h[8];
   std::error_code ec;
   if (file_.readAt(0, h, 8, ec) != 8) {
-    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Corruption detected: header truncated");
+    err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Archivio danneggiato: intestazione troncata");
     return false;
   }
   uint32_t n = DbfLayout::recCountOf(std::string_view(h, 8));
@@ -291,13 +331,38 @@ bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
   return true;
 }
 
-bool Table::mayWrite(Ref<ErrorObject>& err) {
+// The end-of-file record is never written: a write there is a fault of the
+// caller (a search that found nothing, a table walked past its end).
+bool Table::endOfFileWrite(Ref<ErrorObject>& err) {
+  err = tableError(eg::kWrite, sub::kWrite, 0, path_,
+                   "Scrittura non eseguita: nessun record corrente (fine dell'archivio)");
+  return false;
+}
+
+bool Table::writable(Ref<ErrorObject>& err) {
   if (opt_.readOnly) {
-    err = tableError(eg::kReadOnly, sub::kReadOnly, 0, path_, "Table is read-only");
+    err = tableError(eg::kReadOnly, sub::kReadOnly, 0, path_, "Archivio aperto in sola lettura");
     return false;
   }
+  if (indexState_ != IndexState::Sound) {
+    err = tableError(eg::kCorruption, sub::kIndexStale, 0, path_,
+                     "Scrittura rifiutata: gli indici dell'archivio vanno ricostruiti (" +
+                         (indexError_ ? indexError_->description : std::string()) + ")");
+    return false;
+  }
+  for (const auto& o : orders_)
+    if (!o.bound()) {
+      err = tableError(eg::kCorruption, sub::kIndexOpen, 0, o.file->path(),
+                       "Scrittura rifiutata: l'indice " + o.name() + " non ha una definizione del programma");
+      return false;
+    }
+  return true;
+}
+
+bool Table::mayWrite(Ref<ErrorObject>& err) {
+  if (!writable(err)) return false;
   if (needsLock() && !fileLocked_ && !locked_.count(recno_)) {
-    err = tableError(eg::kUnlocked, sub::kUnlocked, 0, path_, "Lock required");
+    err = tableError(eg::kUnlocked, sub::kUnlocked, 0, path_, "Scrittura senza blocco del record");
     return false;
   }
   return true;
@@ -305,7 +370,7 @@ bool Table::mayWrite(Ref<ErrorObject>& err) {
 
 Value Table::get(int field, Ref<ErrorObject>& err) {
   if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
-    err = tableError(eg::kBound, sub::kNoField, 0, path_, "No such field");
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
     return Value();
   }
   if (layout_.fields()[field].type != 'M') return layout_.decode(buf_, field);
@@ -317,15 +382,15 @@ Value Table::get(int field, Ref<ErrorObject>& err) {
 
 bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
   if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
-    err = tableError(eg::kBound, sub::kNoField, 0, path_, "No such field");
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
     return false;
   }
-  if (phantom_) return true;  // the end-of-file record is never written
+  if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;
   const FieldDef& f = layout_.fields()[field];
   if (f.type == 'M') {
     if (!v.isText() && !v.isNil()) {
-      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Data type error: " + f.name);
+      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Tipo di dato errato: " + f.name);
       return false;
     }
     uint32_t block = 0;
@@ -337,17 +402,17 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
   switch (layout_.encode(buf_, field, v)) {
     case PutResult::Ok: dirty_ = true; return true;
     case PutResult::WrongType:
-      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Data type error: " + f.name);
+      err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Tipo di dato errato: " + f.name);
       return false;
     case PutResult::TooWide:
-      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Data width error: " + f.name);
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore troppo ampio per il campo " + f.name);
       return false;
   }
   return false;
 }
 
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
-  if (phantom_) return true;
+  if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;
   buf_[0] = on ? '*' : ' ';
   dirty_ = true;
@@ -359,114 +424,245 @@ bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) 
   if (o.condition && !o.condition().asLogical()) return false;
   const TagInfo& info = o.info();
   if (!encodeKey(o.key(), info.keyType, info.keyLength, key)) {
-    err = tableError(eg::kDataType, sub::kDataType, 0, o.file->path(), "Data type error in the key of " + info.name);
+    err = tableError(eg::kDataType, sub::kDataType, 0, o.file->path(), "Tipo di dato errato nella chiave di " + info.name);
     return false;
   }
   return true;
 }
 
-bool Table::updateOrders(Ref<ErrorObject>& err) {
+bool Table::keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err) {
+  out.clear();
   const size_t n = orders_.size();
   if (n == 0) return true;
-  for (const auto& o : orders_)
-    if (!o.key) {
-      err = tableError(eg::kCorruption, sub::kIndexOpen, 0, o.file->path(), "Index expressions not bound");
-      return false;
-    }
   std::vector<std::string> oldKeys(n), newKeys(n);
   std::vector<char> hadOld(n, 0), hasNew(n, 0);
   if (inOrders_) {
     BufferSwap swap(buf_, orig_);
-    for (size_t i = 0; i < n; ++i) hadOld[i] = keyOf(orders_[i], oldKeys[i], err);
+    for (size_t i = 0; i < n && !err; ++i) hadOld[i] = keyOf(orders_[i], oldKeys[i], err);
   }
-  for (size_t i = 0; i < n; ++i) hasNew[i] = keyOf(orders_[i], newKeys[i], err);
+  for (size_t i = 0; i < n && !err; ++i) hasNew[i] = keyOf(orders_[i], newKeys[i], err);
   if (err) return false;
-  std::vector<CdxFile*> lockedFiles;
-  bool ok = true;
-  for (size_t i = 0; i < n && ok; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (hadOld[i] == hasNew[i] && (!hadOld[i] || oldKeys[i] == newKeys[i])) continue;
-    TableOrder& o = orders_[i];
-    if (needsLock() && std::find(lockedFiles.begin(), lockedFiles.end(), o.file.get()) == lockedFiles.end()) {
-      o.file->lockForWrite(true);
-      lockedFiles.push_back(o.file.get());
+    out.push_back({&orders_[i], hadOld[i] != 0, std::move(oldKeys[i]), hasNew[i] != 0, std::move(newKeys[i])});
+  }
+  return true;
+}
+
+bool Table::applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& err) {
+  for (const KeyChange& c : changes) {
+    CdxFile& f = *c.order->file;
+    // A key that should be there and is not means the index is out of step
+    // (a unique tag may have kept another record's entry instead).
+    if (c.remove && !f.deleteKey(c.order->tag, c.oldKey, recno_) && (f.lastError() || !c.order->info().unique)) {
+      err = f.lastError() ? f.lastError()
+                          : tableError(eg::kCorruption, sub::kCorrupt, 0, f.path(),
+                                       "Indice danneggiato: chiave mancante nel tag " + c.order->name());
+      f.clearError();
+      return false;
     }
-    if (hadOld[i]) o.file->deleteKey(o.tag, oldKeys[i], recno_);
-    if (hasNew[i] && !o.file->insertKey(o.tag, newKeys[i], recno_) && o.file->lastError()) {
-      err = o.file->lastError();
-      o.file->clearError();
-      ok = false;
+    if (c.add && !f.insertKey(c.order->tag, c.newKey, recno_) && f.lastError()) {
+      err = f.lastError();
+      f.clearError();
+      return false;
     }
   }
-  for (CdxFile* f : lockedFiles) f->unlock();
-  return ok;
+  return true;
+}
+
+bool Table::beginIndexWork(CdxFile& f, Ref<ErrorObject>& err) { return beginUpdate({&f}, err); }
+
+bool Table::endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err) { return endUpdate({&f}, ok, err); }
+
+// Shared: each file's write lock, then its marker. Exclusive: the marker once,
+// until the commit. Nothing is written when this fails.
+bool Table::beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& err) {
+  size_t locked = 0;
+  auto takeError = [&](CdxFile& f) {
+    err = f.lastError() ? f.lastError()
+                        : tableError(eg::kLock, sub::kWrite, 0, f.path(), "Blocco dell'indice non riuscito");
+    f.clearError();
+  };
+  bool ok = true;
+  for (CdxFile* f : files) {
+    if (keepsMarker() && std::find(marked_.begin(), marked_.end(), f) != marked_.end()) continue;
+    if (needsLock() && !f->lockForWrite(true)) {
+      takeError(*f);
+      if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Interrupted, err);
+      ok = false;
+      break;
+    }
+    if (needsLock()) ++locked;
+    if (!f->beginUpdate()) {
+      takeError(*f);
+      ok = false;
+      break;
+    }
+    if (keepsMarker()) marked_.push_back(f);
+  }
+  if (ok) return true;
+  for (size_t i = 0; i < locked; ++i)
+    if (!files[i]->unlock()) files[i]->clearError();  // the first failure is the one reported
+  return false;
+}
+
+// Marks the files sound again when the change went through; a failed change
+// leaves them marked and the table refusing writes. Releases the locks.
+bool Table::endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err) {
+  if (!ok && indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
+  bool done = true;
+  for (CdxFile* f : files) {
+    if (ok && !keepsMarker() && !f->endUpdate()) done = false;
+    if (needsLock() && !f->unlock()) done = false;
+    if (!done && !err) err = f->lastError();
+    if (!done) f->clearError();
+  }
+  return done;
+}
+
+void Table::setIndexState(IndexState state, Ref<ErrorObject> why) {
+  indexState_ = state;
+  indexError_ = std::move(why);
+  std::vector<CdxFile*> files;
+  for (const auto& o : orders_)
+    if (std::find(files.begin(), files.end(), o.file.get()) == files.end()) files.push_back(o.file.get());
+  // Damage is marked in the file, so that the next process that opens the
+  // table rebuilds it (an interrupted update is marked already). A read-only
+  // file cannot carry the mark; the refusal of writes holds here anyway.
+  if (state == IndexState::Damaged)
+    for (CdxFile* f : files)
+      if (!f->markDamaged()) f->clearError();
+}
+
+bool Table::releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err) {
+  auto it = std::find(marked_.begin(), marked_.end(), f);
+  if (it == marked_.end()) return true;
+  marked_.erase(it);
+  if (indexState_ != IndexState::Sound || f->endUpdate()) return true;
+  err = f->lastError();
+  f->clearError();
+  return false;
+}
+
+void Table::clearIndexState() {
+  indexState_ = IndexState::Sound;
+  indexError_ = nullptr;
+  marked_.clear();
 }
 
 bool Table::flush(Ref<ErrorObject>& err) {
   if (!dirty_) return true;
-  if (!writeRecord(recno_, buf_, err)) return false;
+  std::vector<KeyChange> changes;
+  if (!writable(err) || !keyChanges(changes, err)) {
+    discardChanges();
+    return false;
+  }
+  std::vector<CdxFile*> files;
+  for (const KeyChange& c : changes)
+    if (!c.order->file->isMemoryTag(c.order->tag) &&
+        std::find(files.begin(), files.end(), c.order->file.get()) == files.end())
+      files.push_back(c.order->file.get());
+  if (!beginUpdate(files, err)) {
+    discardChanges();
+    return false;
+  }
+  bool ok = writeRecord(recno_, buf_, err) && applyKeys(changes, err);
+  if (!endUpdate(files, ok, err)) ok = false;
+  if (!ok) {
+    discardChanges();
+    return false;
+  }
   dirty_ = false;
   ++writeSerial_;
-  bool ok = updateOrders(err);
   orig_ = buf_;
   inOrders_ = true;
-  return ok;
+  return true;
 }
 
 bool Table::commit(Ref<ErrorObject>& err) {
   if (!flush(err)) return false;
   if (opt_.readOnly) return true;
-  return writeTail(err);
+  if (!writeTail(err)) return false;
+  if (indexState_ != IndexState::Sound) return true;
+  for (CdxFile* f : marked_)
+    if (!f->endUpdate()) {
+      err = f->lastError();
+      f->clearError();
+      return false;
+    }
+  marked_.clear();
+  return true;
 }
 
-bool Table::osLock(uint64_t off, uint64_t len, bool exclusive) {
+bool Table::close(Ref<ErrorObject>& err) {
+  if (closed_) return true;
+  bool ok = commit(err);
+  Ref<ErrorObject> more;
+  if (!releaseLocks(more) && ok) err = more, ok = false;
+  orders_.clear();
+  structural_.reset();
+  memo_.reset();
+  std::error_code ec;
+  if (!file_.close(ec) && ok) err = ioError(eg::kClose, sub::kWrite, ec), ok = false;
+  closed_ = true;
+  return ok;
+}
+
+bool Table::osLock(uint64_t off, uint64_t len, bool exclusive, Ref<ErrorObject>& err) {
   if (!needsLock()) return true;
   std::error_code ec;
-  return file_.lock(off, len, exclusive && !opt_.readOnly, false, ec);
+  if (file_.lock(off, len, exclusive && !opt_.readOnly, false, ec)) return true;
+  if (ec != std::errc::resource_unavailable_try_again)
+    err = tableError(eg::kLock, sub::kWrite, ec.value(), path_, "Blocco dell'archivio non riuscito");
+  return false;
 }
 
-void Table::osUnlock(uint64_t off, uint64_t len) {
-  if (!needsLock()) return;
+bool Table::osUnlock(uint64_t off, uint64_t len, Ref<ErrorObject>& err) {
+  if (!needsLock()) return true;
   std::error_code ec;
-  file_.unlock(off, len, ec);
+  if (file_.unlock(off, len, ec)) return true;
+  if (!err) err = tableError(eg::kLock, sub::kWrite, ec.value(), path_, "Sblocco dell'archivio non riuscito");
+  return false;
 }
 
 bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err) {
   lockRefused = false;
-  if (!flush(err)) return false;
-  if (opt_.readOnly) {
-    err = tableError(eg::kReadOnly, sub::kReadOnly, 0, path_, "Table is read-only");
-    return false;
-  }
+  if (!flush(err) || !writable(err)) return false;
   bool gotLock = false;
-  for (int i = 0; i < kAppendLockTries && !gotLock; ++i) {
-    gotLock = osLock(kLockBase, 1, true);
-    if (!gotLock) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < kAppendLockTries && !gotLock && !err; ++i) {
+    gotLock = osLock(kLockBase, 1, true, err);
+    if (!gotLock && !err) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  if (err) return false;
   if (!gotLock) {
     lockRefused = true;
     return false;
   }
+  bool ok = true;
   if (releaseOthers && !fileLocked_) {
-    for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+    for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
     locked_.clear();
   }
-  bool ok = true;
-  if (shared()) ok = readHeaderCount(err);
+  if (ok && shared()) ok = readHeaderCount(err);
   uint32_t n = count_ + 1;
   // The new record is ours before anybody can see it in the count.
-  if (ok && !fileLocked_ && !osLock(kLockBase + n, 1, true)) {
-    osUnlock(kLockBase, 1);
-    lockRefused = true;
+  if (ok && !fileLocked_ && !osLock(kLockBase + n, 1, true, err)) {
+    if (!err) lockRefused = true;
+    Ref<ErrorObject> more;
+    if (!osUnlock(kLockBase, 1, more) && !err) err = more;
     return false;
   }
   std::string rec = layout_.blankRecord();
   if (ok && shared()) {
+    // Written as deleted: a record without keys is in step with the indexes
+    // until its first flush gives it life and keys under the index lock.
     diskCount_ = count_;
     std::string bytes = rec + '\x1A';
+    bytes[0] = '*';
     std::error_code ec;
     uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
     ok = file_.writeAt(off, bytes.data(), bytes.size(), ec) == bytes.size();
-    if (!ok) err = ioError(eg::kWrite, sub::kWrite, ec);
+    if (!ok) err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
     if (ok) {
       diskCount_ = n;
       ok = writeHeaderCount(err);
@@ -479,9 +675,10 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
     count_ = n;
     locked_.insert(n);
   } else if (!fileLocked_) {
-    osUnlock(kLockBase + n, 1);
+    Ref<ErrorObject> more;
+    if (!osUnlock(kLockBase + n, 1, more) && !err) err = more;
   }
-  osUnlock(kLockBase, 1);
+  if (!osUnlock(kLockBase, 1, err)) ok = false;
   if (!ok) return false;
   recno_ = n;
   phantom_ = false;
@@ -494,9 +691,10 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
 
 bool Table::zap(Ref<ErrorObject>& err) {
   if (!opt_.exclusive || opt_.readOnly) {
-    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Exclusive use required", "ZAP");
+    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Serve l'uso esclusivo dell'archivio", "ZAP");
     return false;
   }
+  if (!writable(err)) return false;
   dirty_ = false;
   tail_.clear();
   std::error_code ec;
@@ -515,13 +713,21 @@ bool Table::zap(Ref<ErrorObject>& err) {
     memo_ = MemoFile::open(fs_, memoPath(path_), false, err);
     if (!memo_) return false;
   }
-  for (auto& o : orders_) o.file->buildTag(o.tag, [](std::string&, uint32_t&) { return false; });
+  for (auto& o : orders_) {
+    if (!beginIndexWork(*o.file, err)) return false;
+    bool built = o.file->buildTag(o.tag, [](std::string&, uint32_t&) { return false; });
+    if (!built) {
+      err = o.file->lastError();
+      o.file->clearError();
+    }
+    if (!endIndexWork(*o.file, built, err) || !built) return false;
+  }
   return go(0, err);
 }
 
 bool Table::pack(Ref<ErrorObject>& err) {
   if (!opt_.exclusive || opt_.readOnly) {
-    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Exclusive use required", "PACK");
+    err = tableError(eg::kShared, sub::kReadOnly, 0, path_, "Serve l'uso esclusivo dell'archivio", "PACK");
     return false;
   }
   if (!commit(err)) return false;
@@ -554,47 +760,56 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
     return true;
   }
   if (releaseOthers) {
+    bool ok = true;
     for (uint32_t r : locked_)
-      if (r != n) osUnlock(kLockBase + r, 1);
+      if (r != n) ok = osUnlock(kLockBase + r, 1, err) && ok;
     bool had = locked_.count(n) > 0;
     locked_.clear();
     if (had) locked_.insert(n);
+    if (!ok) return false;
   }
   if (locked_.count(n)) return true;
-  if (!osLock(kLockBase + n, 1, true)) return false;
+  if (!osLock(kLockBase + n, 1, true, err)) return false;
   locked_.insert(n);
   // The record may have changed while it was not ours: read it again.
   if (n == recno_ && !phantom_ && needsLock()) return go(n, err);
   return true;
 }
 
-bool Table::unlockRecord(uint32_t n) {
-  Ref<ErrorObject> err;
-  if (n == recno_) flush(err);
-  if (!locked_.erase(n)) return false;
-  if (!fileLocked_) osUnlock(kLockBase + n, 1);
-  return true;
+bool Table::unlockRecord(uint32_t n, Ref<ErrorObject>& err) {
+  bool ok = n != recno_ || flush(err);
+  if (!locked_.erase(n)) return ok;
+  if (!fileLocked_ && !osUnlock(kLockBase + n, 1, err)) ok = false;
+  return ok;
 }
 
 bool Table::lockFile(Ref<ErrorObject>& err) {
   if (fileLocked_) return true;
   if (!flush(err)) return false;
-  for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+  bool ok = true;
+  for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   locked_.clear();
-  if (!osLock(kLockBase + 1, kFileLockLength, true)) return false;
+  if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
   fileLocked_ = true;
   if (!phantom_ && needsLock()) return go(recno_, err);
   return true;
 }
 
-void Table::unlockAll() {
-  Ref<ErrorObject> err;
-  flush(err);
-  if (fileLocked_) osUnlock(kLockBase + 1, kFileLockLength);
+bool Table::releaseLocks(Ref<ErrorObject>& err) {
+  bool ok = true;
+  if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err);
   else
-    for (uint32_t r : locked_) osUnlock(kLockBase + r, 1);
+    for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   fileLocked_ = false;
   locked_.clear();
+  return ok;
+}
+
+bool Table::unlockAll(Ref<ErrorObject>& err) {
+  bool ok = flush(err);
+  Ref<ErrorObject> more;
+  if (!releaseLocks(more) && ok) err = more, ok = false;
+  return ok;
 }
 
 bool Table::isLocked(uint32_t n) const { return fileLocked_ || locked_.count(n) > 0; }
@@ -611,6 +826,7 @@ bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
 
 void Table::dropStructuralIndex() {
   std::erase_if(orders_, [](const TableOrder& o) { return o.structural; });
+  std::erase_if(marked_, [this](CdxFile* f) { return f == structural_.get(); });
   structural_.reset();
 }
 

@@ -14,8 +14,17 @@
 // and index changes go through the index file's write lock. An exclusive open
 // keeps appended records in a write-behind buffer written in large blocks.
 //
-// Errors come back as error objects (subsystem "DBFCDX") naming the file; the
-// table never exits or asserts.
+// Crash consistency: a record and its keys change under one index write lock,
+// taken before the record is written, with the index file's state marker set
+// for the time of the change (an exclusive open keeps it set from its first
+// write to its commit). A shared append writes its new record as deleted, so
+// that it needs no keys until its first flush makes it live. An index file
+// found marked by a writer that is gone or found damaged at open leaves its
+// orders out; damage found later, or an update that failed half way, makes
+// the table refuse every write until the index is rebuilt.
+//
+// Errors come back as error objects (subsystem "DBFCDX") naming the file, in
+// Italian; the table never exits or asserts and never drops one.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +49,9 @@ struct TableOptions {
   bool autoOpenIndex = true;  // open the structural index file when it exists
 };
 
+// The state of a table's indexes as far as writing goes.
+enum class IndexState { Sound, Interrupted, Damaged, Differs };
+
 class Table {
  public:
   static constexpr uint64_t kLockBase = 0x7F00000000000000ull;
@@ -52,12 +64,14 @@ class Table {
   static std::string memoPath(std::string_view tablePath);
   static std::string indexPath(std::string_view tablePath);
 
-  static std::unique_ptr<Table> open(files::FileSystem& fs, std::string_view path, const TableOptions& opt,
-                                     Ref<ErrorObject>& err);
+  [[nodiscard]] static std::unique_ptr<Table> open(files::FileSystem& fs, std::string_view path,
+                                                   const TableOptions& opt, Ref<ErrorObject>& err);
   // Creates the table (and its memo file when it has memo fields), replacing
-  // files of the same name. Field checks fail with the data-width error.
-  static bool create(files::FileSystem& fs, std::string_view path, std::vector<FieldDef> fields,
-                     int memoBlockSize, Ref<ErrorObject>& err);
+  // files of the same name, under the exclusive open-mode lock of the table
+  // file: a table another process has open is refused with the sharing error
+  // (OS code 32). Field checks fail with the data-width error.
+  [[nodiscard]] static bool create(files::FileSystem& fs, std::string_view path, std::vector<FieldDef> fields,
+                                   int memoBlockSize, Ref<ErrorObject>& err);
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
@@ -76,44 +90,53 @@ class Table {
   uint32_t recno() const { return recno_; }
   bool atPhantom() const { return phantom_; }
   // Writes pending changes, then reads record n (out of range: the end-of-file record).
-  bool go(uint32_t n, Ref<ErrorObject>& err);
+  [[nodiscard]] bool go(uint32_t n, Ref<ErrorObject>& err);
   // Reads the current record again from the file (pending changes written first).
-  bool reread(Ref<ErrorObject>& err) { return go(recno_, err); }
+  [[nodiscard]] bool reread(Ref<ErrorObject>& err) { return go(recno_, err); }
 
   Value get(int field, Ref<ErrorObject>& err);
-  bool put(int field, const Value& v, Ref<ErrorObject>& err);
+  [[nodiscard]] bool put(int field, const Value& v, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
-  bool setDeleted(bool on, Ref<ErrorObject>& err);
+  [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
   // Shared: under the append lock (refused: false with `lockRefused` set and no error).
-  bool append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err);
-  // Writes the pending changes of the current record and upkeeps every order.
-  bool flush(Ref<ErrorObject>& err);
+  [[nodiscard]] bool append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err);
+  // Writes the pending changes of the current record and upkeeps every order,
+  // record and keys under one index lock. A failure drops the pending change
+  // (it was not made) and, once anything was written, leaves the indexes
+  // marked for a rebuild.
+  [[nodiscard]] bool flush(Ref<ErrorObject>& err);
   // Drops the pending changes of the current record: it is again as last read
   // or written (a memo block already written stays unused in the memo file).
   void discardChanges() {
     buf_ = orig_;
     dirty_ = false;
   }
-  // Writes everything held back (buffers, header) to the files.
-  bool commit(Ref<ErrorObject>& err);
+  // Writes everything held back (buffers, header) to the files and, on an
+  // exclusive open, marks the index files sound again.
+  [[nodiscard]] bool commit(Ref<ErrorObject>& err);
+  // Commits, releases every lock and closes the files; the first failure is
+  // reported (the files are closed all the same).
+  [[nodiscard]] bool close(Ref<ErrorObject>& err);
   // Raw record bytes of the current record (deletion flag first).
   const std::string& recordBytes() const { return buf_; }
   // Drops every record; truncates the file. Exclusive only (else an error).
-  bool zap(Ref<ErrorObject>& err);
+  [[nodiscard]] bool zap(Ref<ErrorObject>& err);
   // Removes the deleted records, keeping the order of the others; the orders
   // must be rebuilt afterwards. Exclusive only.
-  bool pack(Ref<ErrorObject>& err);
+  [[nodiscard]] bool pack(Ref<ErrorObject>& err);
   // Counts the writes of records made through this object (cursors placed
   // before a write must find their place again).
   uint64_t writeSerial() const { return writeSerial_; }
   bool dirty() const { return dirty_; }
 
-  // Locks. A successful record lock re-reads the record when it is current.
-  bool lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err);
-  bool unlockRecord(uint32_t n);
-  bool lockFile(Ref<ErrorObject>& err);
-  void unlockAll();
+  // Locks. A successful record lock re-reads the record when it is current;
+  // a refused lock is false with no error. Releasing writes the pending
+  // changes first: a failed write is reported and the lock released anyway.
+  [[nodiscard]] bool lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err);
+  [[nodiscard]] bool unlockRecord(uint32_t n, Ref<ErrorObject>& err);
+  [[nodiscard]] bool lockFile(Ref<ErrorObject>& err);
+  [[nodiscard]] bool unlockAll(Ref<ErrorObject>& err);
   bool isLocked(uint32_t n) const;
   bool fileLocked() const { return fileLocked_; }
   std::vector<uint32_t> lockedRecords() const { return {locked_.begin(), locked_.end()}; }
@@ -123,11 +146,28 @@ class Table {
   std::vector<TableOrder>& orders() { return orders_; }
   const std::shared_ptr<CdxFile>& structuralIndex() const { return structural_; }
   // Opens or creates the structural index file.
-  bool ensureStructuralIndex(Ref<ErrorObject>& err);
+  [[nodiscard]] bool ensureStructuralIndex(Ref<ErrorObject>& err);
   void dropStructuralIndex();
   // The key bytes of an order for the current record; false when the record
   // has no entry (deleted, FOR false) or the key cannot be built (err set).
-  bool keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err);
+  [[nodiscard]] bool keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err);
+
+  // The indexes' state; anything but Sound refuses writes with `indexError()`.
+  IndexState indexState() const { return indexState_; }
+  const Ref<ErrorObject>& indexError() const { return indexError_; }
+  // Records that the orders cannot be trusted (damage found while reading,
+  // an update that failed half way): writes are refused from now on and
+  // damage is marked in the index file, so that the next open rebuilds it.
+  void setIndexState(IndexState state, Ref<ErrorObject> why);
+  // Before an index file other than the structural one is closed: its
+  // update mark of an exclusive open is cleared.
+  [[nodiscard]] bool releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err);
+  // The index files are gone (erased to be built again): writes are allowed.
+  void clearIndexState();
+  // Index work outside a record write (building a tag): the same lock and
+  // marker as a record write. `end` with ok false leaves the marker set.
+  [[nodiscard]] bool beginIndexWork(CdxFile& f, Ref<ErrorObject>& err);
+  [[nodiscard]] bool endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err);
 
  private:
   Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout layout, const TableOptions& opt);
@@ -137,11 +177,25 @@ class Table {
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
-  bool updateOrders(Ref<ErrorObject>& err);
+  struct KeyChange {
+    TableOrder* order;
+    bool remove;
+    std::string oldKey;
+    bool add;
+    std::string newKey;
+  };
+  bool keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err);
+  bool applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& err);
+  bool beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& err);
+  bool endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err);
   bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
+  bool keepsMarker() const { return opt_.exclusive; }
+  bool writable(Ref<ErrorObject>& err);
+  bool endOfFileWrite(Ref<ErrorObject>& err);
   bool mayWrite(Ref<ErrorObject>& err);
-  bool osLock(uint64_t off, uint64_t len, bool exclusive);
-  void osUnlock(uint64_t off, uint64_t len);
+  bool osLock(uint64_t off, uint64_t len, bool exclusive, Ref<ErrorObject>& err);
+  bool osUnlock(uint64_t off, uint64_t len, Ref<ErrorObject>& err);
+  bool releaseLocks(Ref<ErrorObject>& err);
   Ref<ErrorObject> ioError(int gen, int sub, const std::error_code& ec) const;
 
   files::FileSystem& fs_;
@@ -167,6 +221,10 @@ class Table {
   uint64_t writeSerial_ = 0;
   std::set<uint32_t> locked_;
   bool fileLocked_ = false;
+  IndexState indexState_ = IndexState::Sound;
+  Ref<ErrorObject> indexError_;
+  std::vector<CdxFile*> marked_;  // exclusive: files marked since the last commit
+  bool closed_ = false;
 };
 
 }  // namespace kob::dbf

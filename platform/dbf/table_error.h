@@ -19,6 +19,7 @@ constexpr int kCreate = 1004;
 constexpr int kRead = 1010;
 constexpr int kWrite = 1011;
 constexpr int kCorrupt = 1012;
+constexpr int kIndexStale = 1013;  // the index may be out of step with the table: rebuild it
 constexpr int kDataType = 1020;
 constexpr int kDataWidth = 1021;
 constexpr int kUnlocked = 1022;

@@ -12,7 +12,7 @@ WorkAreas& areas(Runtime& rt) { return rt.service<WorkAreas>(); }
 WorkArea* cur(Runtime& rt) { return areas(rt).current(); }
 
 Value noTable(Runtime& rt, const char* op) {
-  return rt.raise(tableError(eg::kNoTable, sub::kNoTable, 0, {}, "Workarea not in use", op));
+  return rt.raise(tableError(eg::kNoTable, sub::kNoTable, 0, {}, "Area di lavoro non in uso", op));
 }
 
 Value logical(bool b) { return Value::logical(b); }
@@ -85,7 +85,7 @@ Value fSelect(Runtime& rt, Args& a) {
 }
 Value fSelectArea(Runtime& rt, Args& a) {
   int n = areaArg(rt, a[0]);
-  if (a[0].isText() && n == 0) return rt.raise(tableError(eg::kNoAlias, sub::kNoTable, 0, {}, "Alias does not exist", "DBSELECTAREA"));
+  if (a[0].isText() && n == 0) return rt.raise(tableError(eg::kNoAlias, sub::kNoTable, 0, {}, "Alias inesistente", "DBSELECTAREA"));
   areas(rt).select(n);
   return Value();
 }
@@ -256,7 +256,7 @@ Value fSetRelation(Runtime& rt, Args& a) {
   if (!w) return noTable(rt, "DBSETRELATION");
   int child = areaArg(rt, a[0]);
   if (child == 0 || !areas(rt).area(child))
-    return rt.raise(tableError(eg::kNoAlias, sub::kNoTable, 0, {}, "Alias does not exist", "DBSETRELATION"));
+    return rt.raise(tableError(eg::kNoAlias, sub::kNoTable, 0, {}, "Alias inesistente", "DBSETRELATION"));
   w->addRelation(child, a[2].asText(), evaluatorOf(rt, *w, a[1], a[2]));
   return Value();
 }
@@ -301,6 +301,9 @@ constexpr Entry kFunctions[] = {
 
 void registerTableFunctions(Runtime& rt) {
   for (const auto& e : kFunctions) rt.functions().add(e.name, e.fn);
+  // What reads the current record without moving or changing anything.
+  rt.functions().markPure({"RECNO", "EOF", "BOF", "DELETED", "FIELDGET", "FIELDPOS", "FIELDNAME", "FIELD",
+                           "FCOUNT", "ALIAS"});
   rt.service<WorkAreas>();
 }
 

@@ -5,6 +5,11 @@
 
 namespace kob::dbf {
 
+bool sameTag(const TagInfo& stored, const TagDefinition& def) {
+  return stored.keyExpr == def.key && stored.forExpr == def.forCond && stored.unique == def.unique &&
+         stored.descending == def.descending;
+}
+
 bool encodeKey(const Value& v, char keyType, uint16_t keyLength, std::string& out) {
   switch (keyType) {
     case 'C': {

@@ -22,16 +22,33 @@ namespace kob::dbf {
 // A compiled expression evaluated on the current record of its table.
 using Evaluator = std::function<Value()>;
 
+// A tag as the program defines it: the key and FOR texts are the program's
+// own (a table definition, or what it gave when it made the index), never
+// texts read from an index file.
+struct TagDefinition {
+  std::string name;
+  std::string key;
+  std::string forCond;
+  bool unique = false;
+  bool descending = false;
+};
+
+// Whether the tag stored in a file is the one the definition describes (the
+// name aside: a table opened under another alias names its tags after it).
+bool sameTag(const TagInfo& stored, const TagDefinition& def);
+
 struct TableOrder {
   std::shared_ptr<CdxFile> file;
   int tag = -1;
   bool structural = false;  // lives in the table's own index file
-  Evaluator key;
+  Evaluator key;        // empty until bound to the program's definition
   Evaluator condition;  // empty: every record that is not deleted
   bool partial = false;  // built with a WHILE condition: holds only part of the records
+  TagDefinition definition;  // what key and condition were compiled from
 
   const TagInfo& info() const { return file->tag(tag); }
   const std::string& name() const { return info().name; }
+  bool bound() const { return static_cast<bool>(key); }
 };
 
 // The key bytes of `v` for a tag of the given type and length. A value of

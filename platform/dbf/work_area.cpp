@@ -58,12 +58,76 @@ Evaluator WorkArea::compile(std::string_view text) {
   };
 }
 
+Evaluator WorkArea::compileKey(std::string_view text) {
+  Runtime* rt = &runtime();
+  Ref<Expression> e = compileSideEffectFree(*rt, text);
+  WorkAreas* w = &owner_;
+  int n = number_;
+  return [w, n, rt, e]() {
+    WorkAreas::Selection s(*w, n);
+    return e->eval(*rt);
+  };
+}
+
 void WorkArea::bindOrders() {
-  for (auto& o : table_->orders()) {
-    if (o.key) continue;
-    o.key = compile(o.info().keyExpr);
-    if (!o.info().forExpr.empty()) o.condition = compile(o.info().forExpr);
+  auto& orders = table_->orders();
+  std::vector<std::shared_ptr<CdxFile>> files;
+  for (const auto& o : orders)
+    if (!o.bound() && std::find(files.begin(), files.end(), o.file) == files.end()) files.push_back(o.file);
+  for (const auto& f : files) {
+    const std::vector<TagDefinition>* defs = owner_.indexDefinition(f->path());
+    if (!defs) continue;  // never defined by the program: read, never kept up
+    bool same = static_cast<int>(defs->size()) == f->tagCount();
+    for (int i = 0; same && i < f->tagCount(); ++i) same = sameTag(f->tag(i), (*defs)[static_cast<size_t>(i)]);
+    if (!same) {
+      std::erase_if(orders, [&](const TableOrder& o) { return o.file == f; });
+      table_->setIndexState(IndexState::Differs,
+                            tableError(eg::kCorruption, sub::kIndexStale, 0, f->path(),
+                                       "Indice diverso dalla definizione dell'archivio " + alias_ + ": va ricostruito",
+                                       "DBUSEAREA"));
+      continue;
+    }
+    for (auto& o : orders) {
+      if (o.file != f || o.bound()) continue;
+      o.definition = (*defs)[static_cast<size_t>(o.tag)];
+      o.key = compileKey(o.definition.key);
+      if (!o.definition.forCond.empty()) o.condition = compileKey(o.definition.forCond);
+    }
   }
+}
+
+void WorkArea::recordDefinitions(const std::shared_ptr<CdxFile>& file) {
+  std::vector<TagDefinition> defs(static_cast<size_t>(file->tagCount()));
+  std::vector<char> seen(defs.size(), 0);
+  for (const auto& o : table_->orders())
+    if (o.file == file && o.bound() && o.tag >= 0 && o.tag < file->tagCount()) {
+      defs[static_cast<size_t>(o.tag)] = o.definition;
+      seen[static_cast<size_t>(o.tag)] = 1;
+    }
+  // A tag the program did not define keeps the file from being trusted again.
+  if (std::find(seen.begin(), seen.end(), 0) != seen.end()) defs.pop_back();
+  owner_.defineIndex(file->path(), std::move(defs));
+}
+
+bool WorkArea::orderFault() {
+  const TableOrder* o = controlling();
+  if (!o) return false;
+  Ref<ErrorObject> e = o->file->lastError();
+  if (e) {
+    o->file->clearError();
+    e = tableError(eg::kCorruption, sub::kCorrupt, 0, o->file->path(),
+                   "Indice dell'archivio " + alias_ + " danneggiato (" + e->description +
+                       "): va ricostruito, alla prossima apertura dell'archivio",
+                   e->operation);
+    table_->setIndexState(IndexState::Damaged, e);
+  } else if (table_->indexState() != IndexState::Sound) {
+    e = table_->indexError();
+  }
+  if (!e) return false;
+  Ref<ErrorObject> ignored;
+  if (table_->go(0, ignored)) eof_ = true;  // what the error says matters more than the move
+  check(e);
+  return true;
 }
 
 // ---- visibility and scopes ----
@@ -156,18 +220,23 @@ bool WorkArea::positionCursor() {
   if (!c.eof() && c.recno() == table_->recno() && cursorSerial_ == table_->writeSerial() && !table_->dirty())
     return true;
   Ref<ErrorObject> err;
-  table_->flush(err);
-  check(err);
+  if (!table_->flush(err)) check(err);
+  err = nullptr;
   cursorSerial_ = table_->writeSerial();
   const TableOrder* o = controlling();
   std::string key;
-  if (table_->keyOf(*o, key, err) && c.gotoKey(key, table_->recno())) return true;
-  check(err);
   if (table_->atPhantom()) {
     c.last();
     c.next();
     return false;
   }
+  if (!o->bound()) {  // no key to compute: the record's entry is looked for
+    for (bool more = c.first(); more; more = c.next())
+      if (c.recno() == table_->recno()) return true;
+    return false;
+  }
+  if (table_->keyOf(*o, key, err) && c.gotoKey(key, table_->recno())) return true;
+  if (err) return check(err) && false;
   Value k = o->key();
   if (encodeKey(k, o->info().keyType, o->info().keyLength, key)) c.seek(key, true);
   return false;
@@ -193,12 +262,14 @@ bool WorkArea::goTop() {
   eof_ = bof_ = found_ = false;
   bool ok;
   if (controlling()) {
+    if (orderFault()) return false;
     CdxFile::Cursor& c = cursor();
     std::string top, bottom;
     scopeKeys(top, bottom);
     if (!top.empty()) c.seek(top, true);
     else c.first();
     ok = fromCursor(true);
+    if (orderFault()) return false;
   } else {
     Ref<ErrorObject> err;
     if (!table_->go(1, err)) return check(err);
@@ -217,6 +288,7 @@ bool WorkArea::goBottom() {
   eof_ = bof_ = found_ = false;
   bool ok;
   if (controlling()) {
+    if (orderFault()) return false;
     CdxFile::Cursor& c = cursor();
     std::string top, bottom;
     scopeKeys(top, bottom);
@@ -229,6 +301,7 @@ bool WorkArea::goBottom() {
       c.last();
     }
     ok = fromCursor(false);
+    if (orderFault()) return false;
   } else {
     Ref<ErrorObject> err;
     uint32_t n = table_->recCount();
@@ -327,7 +400,9 @@ bool WorkArea::skip(int64_t n) {
     if (++n == 0) return true;
   }
   eof_ = false;
+  if (controlling() && orderFault()) return false;
   bool ok = controlling() ? moveInOrder(n) : moveNatural(n);
+  if (controlling() && orderFault()) return false;
   if (!bof_) afterMove();
   return ok;
 }
@@ -362,14 +437,15 @@ bool WorkArea::seek(const Value& key, bool soft, bool last) {
   const TableOrder* o = controlling();
   if (!o) {
     toPhantom();
-    return check(tableError(eg::kNoOrder, sub::kNoOrder, 0, table_->path(), "No controlling order", "DBSEEK"));
+    return check(tableError(eg::kNoOrder, sub::kNoOrder, 0, table_->path(), "Nessun ordine attivo per la ricerca", "DBSEEK"));
   }
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
+  if (orderFault()) return false;
   std::string k;
   if (!encodeSeekKey(key, o->info().keyType, k)) {
     toPhantom();
-    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Data type error in seek", "DBSEEK"));
+    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Tipo di dato errato nella chiave di ricerca", "DBSEEK"));
   }
   if (k.size() > o->info().keyLength) k.resize(o->info().keyLength);
   CdxFile::Cursor& c = cursor();
@@ -392,6 +468,7 @@ bool WorkArea::seek(const Value& key, bool soft, bool last) {
     }
     if (!ok) toPhantom();
   }
+  if (orderFault()) return found_ = false;
   cursorSerial_ = table_->writeSerial();
   afterMove();
   return found_;
@@ -401,21 +478,27 @@ uint64_t WorkArea::keyCount() {
   const TableOrder* o = controlling();
   if (!o) return table_->recCount();
   std::string top, bottom;
+  if (orderFault()) return 0;
+  uint64_t n = 0;
   if (!scopeKeys(top, bottom)) {
     if (table_->shared()) o->file->refresh();
-    return o->file->keyCount(o->tag);
+    n = o->file->keyCount(o->tag);
+  } else {
+    CdxFile::Cursor c = o->file->cursor(o->tag);
+    bool more = top.empty() ? c.first() : (c.seek(top, true), !c.eof());
+    for (; more && !c.eof() && inScope(c.key()); more = c.next()) ++n;
   }
-  CdxFile::Cursor c = o->file->cursor(o->tag);
-  uint64_t n = 0;
-  bool more = top.empty() ? c.first() : (c.seek(top, true), !c.eof());
-  for (; more && !c.eof() && inScope(c.key()); more = c.next()) ++n;
-  return n;
+  return orderFault() ? 0 : n;
 }
 
 uint64_t WorkArea::keyNo() {
   if (table_->atPhantom()) return 0;
   if (!controlling()) return table_->recno();
-  if (!positionCursor()) return 0;
+  if (orderFault()) return 0;
+  if (!positionCursor()) {
+    orderFault();
+    return 0;
+  }
   uint64_t n = cursor_->keyNumber();
   std::string top, bottom;
   if (scopeKeys(top, bottom) && !top.empty()) {
@@ -424,11 +507,12 @@ uint64_t WorkArea::keyNo() {
     c.seek(top, true);
     if (!c.eof()) n -= c.keyNumber() - 1;
   }
-  return n;
+  return orderFault() ? 0 : n;
 }
 
 bool WorkArea::gotoKeyNo(uint64_t n) {
   if (!controlling()) return goTo(static_cast<uint32_t>(n));
+  if (orderFault()) return false;
   CdxFile::Cursor& c = cursor();
   std::string top, bottom;
   if (scopeKeys(top, bottom) && !top.empty()) {
@@ -444,6 +528,7 @@ bool WorkArea::gotoKeyNo(uint64_t n) {
     if (!table_->go(c.recno(), err)) return check(err);
     cursorSerial_ = table_->writeSerial();
   }
+  if (orderFault()) return false;
   afterMove();
   return true;
 }
@@ -496,14 +581,15 @@ bool WorkArea::lockFile() {
   return ok;
 }
 
-void WorkArea::unlock(uint32_t recno) {
-  if (recno == 0) table_->unlockAll();
-  else table_->unlockRecord(recno);
+bool WorkArea::unlock(uint32_t recno) {
+  Ref<ErrorObject> err;
+  bool ok = recno == 0 ? table_->unlockAll(err) : table_->unlockRecord(recno, err);
+  return ok || check(err);
 }
 
-void WorkArea::commit() {
+bool WorkArea::commit() {
   Ref<ErrorObject> err;
-  if (!table_->commit(err)) check(err);
+  return table_->commit(err) || check(err);
 }
 
 bool WorkArea::zap() {
@@ -516,9 +602,8 @@ bool WorkArea::zap() {
 bool WorkArea::pack() {
   Ref<ErrorObject> err;
   if (!table_->pack(err)) return check(err);
-  reindex();
-  goTop();
-  return true;
+  if (!reindex()) return false;
+  return goTop();
 }
 
 }  // namespace kob::dbf

@@ -130,14 +130,18 @@ class WorkArea {
   void setDeleted(bool on);
   bool lockRecord(uint32_t recno, bool releaseOthers);
   bool lockFile();
-  void unlock(uint32_t recno);  // 0: every lock
-  void commit();
+  bool unlock(uint32_t recno);  // 0: every lock; false when writing the pending changes failed
+  bool commit();
   bool pack();
   bool zap();
 
   // Compiles an expression to evaluate with this area current.
   Evaluator compile(std::string_view text);
-  // Binds the key and FOR expressions of every order that has none.
+  // The same for a key or FOR condition: only side-effect-free texts.
+  Evaluator compileKey(std::string_view text);
+  // Binds the orders that have no expressions yet to the program's
+  // definitions of their index file (WorkAreas::indexDefinition); a file whose
+  // tags differ from them loses its orders and the table refuses writes.
   void bindOrders();
   // Checks every order against the records: keys recomputed, FOR conditions
   // applied, structure walked. Returns the problems found (empty: sound).
@@ -156,6 +160,11 @@ class WorkArea {
   bool fromCursor(bool forward);
   void afterMove();
   bool check(Ref<ErrorObject> err);
+  // Raises the error of a damaged or out-of-step controlling order (found by
+  // the last movement, or known before) and leaves the area at end of file;
+  // true when there was one.
+  bool orderFault();
+  void recordDefinitions(const std::shared_ptr<CdxFile>& file);
   bool buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
                   const std::function<void(uint32_t, uint32_t)>& progress);
 

@@ -31,7 +31,9 @@ class PositionGuard {
   explicit PositionGuard(Table& t) : t_(t), recno_(t.recno()) {}
   ~PositionGuard() {
     Ref<ErrorObject> err;
-    t_.go(recno_, err);
+    if (!t_.go(recno_, err)) {
+      // the error of the work this guards is the one reported
+    }
   }
   PositionGuard(const PositionGuard&) = delete;
   PositionGuard& operator=(const PositionGuard&) = delete;
@@ -98,8 +100,7 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   if (err) return check(err);
   std::sort(entries.begin(), entries.end());
   size_t i = 0;
-  bool shared = table_->shared();
-  if (shared) o.file->lockForWrite(true);
+  if (!table_->beginIndexWork(*o.file, err)) return check(err);
   bool ok = o.file->buildTag(o.tag, [&](std::string& key, uint32_t& recno) {
     if (i == entries.size()) return false;
     key = std::move(entries[i].first);
@@ -107,20 +108,20 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
     ++i;
     return true;
   });
-  if (shared) o.file->unlock();
   if (!ok) {
-    Ref<ErrorObject> e = o.file->lastError();
+    err = o.file->lastError();
     o.file->clearError();
-    return check(e ? e : tableError(eg::kWrite, sub::kWrite, 0, o.file->path(), "Index build failed"));
+    if (!err) err = tableError(eg::kWrite, sub::kWrite, 0, o.file->path(), "Costruzione dell'indice non riuscita");
   }
+  if (!table_->endIndexWork(*o.file, ok, err) || !ok) return check(err);
   return true;
 }
 
 bool WorkArea::createIndex(const IndexRequest& request) {
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
-  Evaluator key = compile(request.key);
-  Evaluator cond = request.forCond.empty() ? Evaluator() : compile(request.forCond);
+  Evaluator key = compileKey(request.key);
+  Evaluator cond = request.forCond.empty() ? Evaluator() : compileKey(request.forCond);
   Evaluator whileCond = request.whileCond.empty() ? Evaluator() : compile(request.whileCond);
   TagInfo info;
   info.keyExpr = request.key;
@@ -129,7 +130,7 @@ bool WorkArea::createIndex(const IndexRequest& request) {
   info.descending = request.descending;
   Value sample = key();
   if (!keyShape(sample, info.keyType, info.keyLength))
-    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Invalid index key type", "INDEX"));
+    return check(tableError(eg::kDataType, sub::kDataType, 0, table_->path(), "Tipo di chiave dell'indice non valido", "INDEX"));
   std::shared_ptr<CdxFile> file;
   bool structural = request.file.empty();
   if (structural) {
@@ -149,22 +150,23 @@ bool WorkArea::createIndex(const IndexRequest& request) {
   }
   if (info.name.size() > 10) info.name.resize(10);
   auto& orders = table_->orders();
-  bool shared = table_->shared();
-  if (shared) file->lockForWrite(true);
+  if (!table_->beginIndexWork(*file, err)) return check(err);
+  bool removed = true;
   if (file->findTag(info.name) >= 0) {
     std::erase_if(orders, [&](const TableOrder& o) { return o.file == file && o.name() == info.name; });
-    file->removeTag(info.name);
+    removed = file->removeTag(info.name);
     for (auto& o : orders)
       if (o.file == file) o.tag = file->findTag(o.name());
   }
-  int tag = file->addTag(info);
-  if (shared) file->unlock();
+  int tag = removed ? file->addTag(info) : -1;
   if (tag < 0) {
-    Ref<ErrorObject> e = file->lastError();
+    err = file->lastError();
     file->clearError();
-    return check(e ? e : tableError(eg::kCreate, sub::kIndexOpen, 0, file->path(), "Index create error", "INDEX"));
+    if (!err) err = tableError(eg::kCreate, sub::kIndexOpen, 0, file->path(), "Impossibile creare l'indice", "INDEX");
   }
-  TableOrder order{file, tag, structural, key, cond, !request.whileCond.empty()};
+  if (!table_->endIndexWork(*file, tag >= 0, err) || tag < 0) return check(err);
+  TagDefinition def{info.name, request.key, request.forCond, request.unique, request.descending};
+  TableOrder order{file, tag, structural, key, cond, !request.whileCond.empty(), def};
   auto at = orders.end();
   if (structural) at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
   int number = static_cast<int>(at - orders.begin()) + 1;
@@ -172,9 +174,9 @@ bool WorkArea::createIndex(const IndexRequest& request) {
   cursor_.reset();
   cursorOrder_ = -1;
   if (!buildOrder(orders[number - 1], whileCond, !request.whileCond.empty(), request.progress)) return false;
+  recordDefinitions(file);
   setOrder(number);
-  goTop();
-  return true;
+  return goTop();
 }
 
 bool WorkArea::addIndexFile(std::string_view name) {
@@ -183,22 +185,22 @@ bool WorkArea::addIndexFile(std::string_view name) {
   if (path == Table::indexPath(table_->path())) {
     if (table_->structuralIndex()) return true;
     if (!table_->fileSystem().exists(path))
-      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Open error", "ORDLISTADD"));
+      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Indice inesistente", "ORDLISTADD"));
     if (!table_->ensureStructuralIndex(err)) return check(err);
     auto& orders = table_->orders();
     auto at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
     std::vector<TableOrder> tags;
     for (int i = 0; i < table_->structuralIndex()->tagCount(); ++i)
-      tags.push_back({table_->structuralIndex(), i, true, {}, {}});
+      tags.push_back({table_->structuralIndex(), i, true, {}, {}, false, {}});
     orders.insert(at, tags.begin(), tags.end());
   } else {
     for (auto& o : table_->orders())
       if (o.file->path() == path) return true;
     if (!table_->fileSystem().exists(path))
-      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Open error", "ORDLISTADD"));
+      return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Indice inesistente", "ORDLISTADD"));
     std::shared_ptr<CdxFile> file = CdxFile::open(table_->fileSystem(), path, table_->readOnly(), err);
     if (!file) return check(err);
-    for (int i = 0; i < file->tagCount(); ++i) table_->orders().push_back({file, i, false, {}, {}});
+    for (int i = 0; i < file->tagCount(); ++i) table_->orders().push_back({file, i, false, {}, {}, false, {}});
   }
   cursor_.reset();
   cursorOrder_ = -1;
@@ -213,19 +215,23 @@ bool WorkArea::destroyOrders() {
   cursorOrder_ = -1;
   order_ = 0;
   table_->orders().clear();
-  bool had = table_->structuralIndex() != nullptr;
   table_->dropStructuralIndex();
-  if (had) {
-    std::error_code ec;
-    table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
-  }
+  std::string path = Table::indexPath(table_->path());
+  std::error_code ec;
+  if (!table_->fileSystem().eraseIfPresent(path, ec))
+    return check(tableError(eg::kWrite, sub::kWrite, ec.value(), path, "Impossibile cancellare l'indice", "ORDDESTROY"));
+  owner_.defineIndex(path, {});
+  table_->clearIndexState();
   return true;
 }
 
 void WorkArea::closeIndexFiles() {
   Ref<ErrorObject> err;
-  table_->flush(err);
-  check(err);
+  if (!table_->flush(err)) check(err);
+  for (auto& x : table_->orders()) {
+    Ref<ErrorObject> e;
+    if (!x.structural && !table_->releaseIndexFile(x.file.get(), e)) check(e);
+  }
   const TableOrder* o = controlling();
   bool wasTemporary = o && !o->structural;
   std::erase_if(table_->orders(), [](const TableOrder& x) { return !x.structural; });
@@ -240,14 +246,24 @@ bool WorkArea::destroyOrder(std::string_view tag) {
   auto& orders = table_->orders();
   std::shared_ptr<CdxFile> file = orders[n - 1].file;
   std::string name = orders[n - 1].name();
+  Ref<ErrorObject> err;
+  if (!table_->beginIndexWork(*file, err)) return check(err);
   orders.erase(orders.begin() + (n - 1));
-  file->removeTag(name);
+  bool removed = file->removeTag(name);
+  if (!removed) {
+    err = file->lastError();
+    file->clearError();
+  }
   for (auto& o : orders)
     if (o.file == file) o.tag = file->findTag(o.name());
   cursor_.reset();
   cursorOrder_ = -1;
   if (order_ == n) order_ = 0;
   else if (order_ > n) --order_;
+  if (!table_->endIndexWork(*file, removed, err) || !removed) return check(err);
+  recordDefinitions(file);
+  bool stillUsed = std::any_of(orders.begin(), orders.end(), [&](const TableOrder& o) { return o.file == file; });
+  if (!stillUsed && !table_->releaseIndexFile(file.get(), err)) return check(err);
   return true;
 }
 
@@ -258,23 +274,26 @@ bool WorkArea::reindex(const std::function<void(uint32_t, uint32_t)>& progress) 
   cursorOrder_ = -1;
   // The structural file is made afresh from the tag definitions, so that a file
   // damaged by a writer that stopped half way does not get in the way.
-  std::vector<TagInfo> tags;
+  // Only the program's definitions are built from: an order read from a file
+  // the program never defined cannot be rebuilt.
+  std::vector<TagDefinition> tags;
   std::vector<TableOrder> temporary;
   for (auto& o : table_->orders()) {
-    if (o.structural) tags.push_back(o.info());
+    if (!o.bound())
+      return check(tableError(eg::kCorruption, sub::kIndexOpen, 0, o.file->path(),
+                              "Impossibile ricostruire l'indice " + o.name() + ": manca la definizione del programma",
+                              "REINDEX"));
+    if (o.structural) tags.push_back(o.definition);
     else temporary.push_back(o);
   }
   int order = order_;
   if (!tags.empty()) {
-    table_->orders().clear();
-    table_->dropStructuralIndex();
-    std::error_code ec;
-    table_->fileSystem().erase(Table::indexPath(table_->path()), ec);
-    for (const TagInfo& t : tags) {
+    if (!destroyOrders()) return false;
+    for (const TagDefinition& t : tags) {
       IndexRequest s;
       s.tag = t.name;
-      s.key = t.keyExpr;
-      s.forCond = t.forExpr;
+      s.key = t.key;
+      s.forCond = t.forCond;
       s.unique = t.unique;
       s.descending = t.descending;
       s.progress = progress;

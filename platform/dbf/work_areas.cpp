@@ -1,6 +1,7 @@
 // The work areas of a Runtime and the field hook of expressions.
 #include "platform/dbf/work_areas.h"
 
+#include "platform/core/text.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -24,9 +25,11 @@ WorkAreas::WorkAreas(Runtime& rt) : rt_(rt) {
 
 WorkAreas::~WorkAreas() {
   try {
-    closeAll();
+    if (!closeAll()) {
+      // raised through the handler already
+    }
   } catch (const ErrorUnwind&) {
-    // a key expression failed on the way out: the records themselves are written
+    // raised on the way out, with nobody left to catch it
   }
   if (rt_.fieldAccess() == this) rt_.setFieldAccess(nullptr);
   areas_.clear();
@@ -55,12 +58,12 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
   std::string name = alias.empty() ? baseAlias(file) : upperName(alias);
   if (n <= 0) n = freeArea();
   if (n <= 0 || n > kMaxAreas) {
-    fail(tableError(eg::kLimit, sub::kNoTable, 0, file, "No free work area", "DBUSEAREA"));
+    fail(tableError(eg::kLimit, sub::kNoTable, 0, file, "Nessuna area di lavoro libera", "DBUSEAREA"));
     return nullptr;
   }
-  close(n);
+  if (!close(n)) return nullptr;
   if (find(name)) {
-    fail(tableError(eg::kArg, sub::kDupAlias, 0, file, "Alias already in use: " + name, "DBUSEAREA"));
+    fail(tableError(eg::kArg, sub::kDupAlias, 0, file, "Alias gi\xE0 in uso: " + name, "DBUSEAREA"));
     return nullptr;
   }
   TableOptions opt;
@@ -124,22 +127,43 @@ int WorkAreas::freeArea() const {
   return 0;
 }
 
-void WorkAreas::close(int n) {
+bool WorkAreas::close(int n) {
   auto it = areas_.find(n);
-  if (it == areas_.end()) return;
+  if (it == areas_.end()) return true;
   for (auto& [k, wa] : areas_)
     if (k != n) wa->removeRelationsTo(n);
   // Pending writes go out while the area is still reachable by the key expressions.
-  it->second->commit();
+  Ref<ErrorObject> err;
+  bool ok = true;
+  try {
+    ok = it->second->table().close(err);
+  } catch (...) {
+    areas_.erase(it);
+    ++epoch_;
+    throw;
+  }
   std::unique_ptr<WorkArea> gone = std::move(it->second);
   areas_.erase(it);
   ++epoch_;
   gone.reset();
+  return ok || fail(err);
 }
 
-void WorkAreas::closeAll() {
-  while (!areas_.empty()) close(areas_.begin()->first);
+bool WorkAreas::closeAll() {
+  bool ok = true;
+  while (!areas_.empty()) ok = close(areas_.begin()->first) && ok;
   ++epoch_;
+  return ok;
+}
+
+// Names on disk are found ignoring case (see FileSystem), so are definitions.
+void WorkAreas::defineIndex(std::string_view indexPath, std::vector<TagDefinition> tags) {
+  indexDefinitions_[upperAscii(indexPath)] = std::move(tags);
+}
+
+const std::vector<TagDefinition>* WorkAreas::indexDefinition(std::string_view indexPath) const {
+  auto it = indexDefinitions_.find(upperAscii(indexPath));
+  return it == indexDefinitions_.end() ? nullptr : &it->second;
 }
 
 std::vector<int> WorkAreas::openAreas() const {

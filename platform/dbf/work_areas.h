@@ -42,6 +42,16 @@ class WorkAreas final : public FieldAccess {
   // Creates a table file (and its memo file) from a field list.
   bool create(std::string_view path, std::vector<FieldDef> fields);
 
+  // The program's definitions of the tags of an index file (by its path, as
+  // Table::indexPath or the index functions resolve it), in the file's tag
+  // order. Only these texts are ever compiled as keys and conditions: a
+  // table's index file is used when its tags are exactly these, its orders
+  // stay out (and the table refuses writes) when they differ, and an index
+  // file the program never defined gives orders that can be read but not
+  // kept up, so the table refuses writes. Making an index records it here.
+  void defineIndex(std::string_view indexPath, std::vector<TagDefinition> tags);
+  const std::vector<TagDefinition>* indexDefinition(std::string_view indexPath) const;
+
   WorkArea* current() { return area(current_); }
   WorkArea* area(int n);
   WorkArea* find(std::string_view alias);
@@ -49,8 +59,10 @@ class WorkAreas final : public FieldAccess {
   // Selects area n (0: the lowest free one). Returns the number selected.
   int select(int n);
   int freeArea() const;
-  void close(int n);
-  void closeAll();
+  // Closes area n, writing what it holds back; false when that failed (the
+  // error is raised; the area is closed all the same).
+  bool close(int n);
+  bool closeAll();
   std::vector<int> openAreas() const;
 
   bool netErr() const { return netErr_; }
@@ -97,6 +109,7 @@ class WorkAreas final : public FieldAccess {
 
   Runtime& rt_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
+  std::map<std::string, std::vector<TagDefinition>> indexDefinitions_;
   int current_ = 1;
   uint64_t epoch_ = 1;
   bool netErr_ = false;

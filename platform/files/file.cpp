@@ -22,6 +22,21 @@ namespace {
 std::error_code err(int e) { return std::error_code(e, std::generic_category()); }
 constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
 
+// How much of a write of `take` bytes an injected fault lets through; the
+// errno to report (0: none).
+int faultedLength(const MemFile& f, size_t& take) {
+  const WriteFault& w = f.fault;
+  if (w.kind == WriteFault::None || f.bytesWritten + take <= w.afterBytes) return 0;
+  uint64_t room = w.afterBytes > f.bytesWritten ? w.afterBytes - f.bytesWritten : 0;
+  switch (w.kind) {
+    case WriteFault::FailWrite: take = 0; return EIO;
+    case WriteFault::DiskFull: take = static_cast<size_t>(std::min<uint64_t>(room, take)); return ENOSPC;
+    case WriteFault::ShortWrite: take /= 2; return 0;
+    case WriteFault::None: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 File::File() = default;
@@ -39,7 +54,7 @@ File::File(File&& o) noexcept
 
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {
-    close();
+    release();
     fd_ = std::exchange(o.fd_, -1);
     mem_ = std::move(o.mem_);
     memFlags_ = std::exchange(o.memFlags_, 0u);
@@ -48,14 +63,25 @@ File& File::operator=(File&& o) noexcept {
   return *this;
 }
 
-File::~File() { close(); }
+File::~File() { release(); }
 
 bool File::isOpen() const { return fd_ >= 0 || mem_ != nullptr; }
 bool File::isMemory() const { return mem_ != nullptr; }
 const std::string& File::path() const { return path_; }
 
-void File::close() {
-  if (fd_ >= 0) ::close(fd_);  // releases this description's locks
+bool File::close(std::error_code& ec) {
+  int r = fd_ >= 0 ? ::close(fd_) : 0;  // releases this description's locks
+  int e = errno;
+  fd_ = -1;
+  mem_.reset();
+  memFlags_ = 0;
+  // EINTR leaves the descriptor closed on Linux: nothing to try again.
+  if (r != 0 && e != EINTR) return ec = err(e), false;
+  return true;
+}
+
+void File::release() {
+  if (fd_ >= 0) ::close(fd_);  // a failure here has nobody to tell: callers that care use close()
   fd_ = -1;
   mem_.reset();
   memFlags_ = 0;
@@ -89,10 +115,16 @@ size_t File::writeAt(uint64_t offset, const void* buf, size_t n, std::error_code
     if (offset > MemStore::kMaxSize || n > MemStore::kMaxSize - offset) return ec = err(EFBIG), 0;
     if (n == 0) return 0;  // like pwrite: writing nothing never extends the file
     std::lock_guard lock(mem_->mutex);
-    if (mem_->data.size() < offset + n) mem_->data.resize(offset + n, '\0');
-    std::memcpy(mem_->data.data() + offset, buf, n);
-    mem_->mtime = std::time(nullptr);
-    return n;
+    size_t take = n;
+    int fault = faultedLength(*mem_, take);
+    if (take > 0) {
+      if (mem_->data.size() < offset + take) mem_->data.resize(offset + take, '\0');
+      std::memcpy(mem_->data.data() + offset, buf, take);
+      mem_->mtime = std::time(nullptr);
+      mem_->bytesWritten += take;
+    }
+    if (fault) ec = err(fault);
+    return take;
   }
   if (fd_ < 0) return ec = err(EBADF), 0;
   if (offset > kMaxOffset || n > kMaxOffset - offset) return ec = err(EFBIG), 0;

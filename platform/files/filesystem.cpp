@@ -124,12 +124,19 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   if (flags & kCreate) mode |= O_CREAT;
   if (flags & kTruncate) mode |= O_TRUNC;
   std::string real = resolve(path);
-  int fd = ::open(real.c_str(), mode | O_CLOEXEC, 0666);
+  // No link is followed; a pipe does not block the open; the descriptor
+  // itself tells what was opened.
+  int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) return ec = systemError(errno), File();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) refused = errno;
+  else if (S_ISDIR(st.st_mode)) refused = EISDIR;
+  else if (!S_ISREG(st.st_mode)) refused = EPERM;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  if (refused) {
     ::close(fd);
-    return ec = systemError(EISDIR), File();
+    return ec = systemError(refused), File();
   }
   return File(fd, real);
 }
@@ -142,6 +149,23 @@ bool FileSystem::exists(std::string_view path) const {
 bool FileSystem::erase(std::string_view path, std::error_code& ec) {
   if (isMemoryPath(path)) return mem_->erase(memPart(path), ec);
   if (::unlink(resolve(path).c_str()) != 0) return ec = systemError(errno), false;
+  return true;
+}
+
+bool FileSystem::eraseIfPresent(std::string_view path, std::error_code& ec) {
+  std::error_code local;
+  if (erase(path, local) || local == std::errc::no_such_file_or_directory) return true;
+  ec = local;
+  return false;
+}
+
+bool FileSystem::injectWriteFault(std::string_view path, WriteFault fault, std::error_code& ec) {
+  if (!isMemoryPath(path)) return ec = systemError(EINVAL), false;
+  auto mem = mem_->open(memPart(path), kReadWrite | kCreate, ec);
+  if (!mem) return false;
+  std::lock_guard lock(mem->mutex);
+  mem->fault = fault;
+  mem->bytesWritten = 0;
   return true;
 }
 
@@ -158,7 +182,7 @@ int FileSystem::eraseMatching(std::string_view folder, std::string_view mask) {
   std::string base(folder);
   if (!base.empty() && base.back() != '/' && base.back() != ':') base += '/';
   for (const auto& e : list(folder, mask)) {
-    std::error_code ec;
+    std::error_code ec;  // a file that cannot go is not counted
     if (!e.isDir && erase(base + e.name, ec)) ++count;
   }
   return count;
@@ -219,7 +243,9 @@ std::optional<std::string> FileSystem::readAll(std::string_view path, std::error
 bool FileSystem::writeAll(std::string_view path, std::string_view data, std::error_code& ec) {
   std::error_code local;
   File f = open(path, kWrite | kCreate | kTruncate, local);
-  if (f.isOpen()) f.writeAt(0, data.data(), data.size(), local);
+  if (f.isOpen() && f.writeAt(0, data.data(), data.size(), local) != data.size() && !local)
+    local = systemError(EIO);
+  if (f.isOpen() && !f.close(local)) ec = local;
   if (local) ec = local;
   return !local;
 }

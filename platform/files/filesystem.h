@@ -4,6 +4,10 @@
 // every open of the same name, names compared case-insensitively. On disk, a
 // name that does not exist as written is looked up ignoring case, part by part
 // ("CLIENTI.DBF" opens "clienti.dbf"); a new file takes the name as written.
+// Disk opens never follow a symbolic link in the last part of the name and
+// accept only regular files (ELOOP for a link, EPERM for a device, a pipe or
+// a socket, EISDIR for a folder), checked on the opened descriptor.
+// Every status is [[nodiscard]]: a caller says what it does with a failure.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +22,17 @@
 namespace kob::files {
 
 enum OpenFlags : unsigned { kRead = 1, kWrite = 2, kReadWrite = 3, kCreate = 4, kTruncate = 8 };
+
+// A fault a "mem:" file fails its writes with, for tests of the writers above:
+// every write fails once `afterBytes` bytes have been written (FailWrite, EIO);
+// the file takes bytes up to `afterBytes` in all and refuses the rest with
+// ENOSPC (DiskFull); or each write past `afterBytes` stores only half of its
+// bytes and reports the count without an error (ShortWrite).
+struct WriteFault {
+  enum Kind { None, FailWrite, DiskFull, ShortWrite };
+  Kind kind = None;
+  uint64_t afterBytes = 0;
+};
 
 struct MemFile;  // the bytes of one "mem:" file (private to the implementation)
 
@@ -35,23 +50,27 @@ class File {
   bool isMemory() const;  // a "mem:" file
   const std::string& path() const;
   // Positional I/O; return bytes done; on failure set ec (errno values) and return what was done.
-  size_t readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec);
-  size_t writeAt(uint64_t offset, const void* buf, size_t n, std::error_code& ec);
-  uint64_t size(std::error_code& ec) const;
-  bool truncate(uint64_t size, std::error_code& ec);
-  bool sync(std::error_code& ec);
+  [[nodiscard]] size_t readAt(uint64_t offset, void* buf, size_t n, std::error_code& ec);
+  [[nodiscard]] size_t writeAt(uint64_t offset, const void* buf, size_t n, std::error_code& ec);
+  [[nodiscard]] uint64_t size(std::error_code& ec) const;
+  [[nodiscard]] bool truncate(uint64_t size, std::error_code& ec);
+  [[nodiscard]] bool sync(std::error_code& ec);
   // Byte-range locks on Linux open-file-description locks (F_OFD_SETLK / F_OFD_SETLKW):
   // several held at once by one File, releasing one never drops another, and
   // two Files of the same process conflict like two processes. Always succeed on "mem:".
   // Offsets up to 2^63-1. `wait` blocks until granted. Returns false when refused (ec = EAGAIN) or on error.
   // On disk an exclusive lock needs a File opened for writing (else EBADF); a length
   // that runs past 2^63-1 locks to the end of the offset range.
-  bool lock(uint64_t offset, uint64_t length, bool exclusive, bool wait, std::error_code& ec);
-  bool unlock(uint64_t offset, uint64_t length, std::error_code& ec);
-  void close();
+  [[nodiscard]] bool lock(uint64_t offset, uint64_t length, bool exclusive, bool wait, std::error_code& ec);
+  [[nodiscard]] bool unlock(uint64_t offset, uint64_t length, std::error_code& ec);
+  // Closes the file; false with ec set when the system reports a failure
+  // (the descriptor is gone all the same). The destructor closes silently:
+  // callers that care close first.
+  [[nodiscard]] bool close(std::error_code& ec);
 
  private:
   friend class FileSystem;
+  void release();
   File(int fd, std::string path);
   File(std::shared_ptr<MemFile> mem, std::string path, unsigned flags);
 
@@ -79,19 +98,24 @@ class FileSystem {
   FileSystem(const FileSystem&) = delete;
   FileSystem& operator=(const FileSystem&) = delete;
 
-  File open(std::string_view path, unsigned flags, std::error_code& ec);
-  bool exists(std::string_view path) const;
-  bool erase(std::string_view path, std::error_code& ec);
+  [[nodiscard]] File open(std::string_view path, unsigned flags, std::error_code& ec);
+  [[nodiscard]] bool exists(std::string_view path) const;
+  [[nodiscard]] bool erase(std::string_view path, std::error_code& ec);
+  // Erases `path` when it is there: true when it is gone (or never was).
+  [[nodiscard]] bool eraseIfPresent(std::string_view path, std::error_code& ec);
   // Replaces an existing `to`, as POSIX rename does; EXDEV between "mem:" and disk.
-  bool rename(std::string_view from, std::string_view to, std::error_code& ec);
+  [[nodiscard]] bool rename(std::string_view from, std::string_view to, std::error_code& ec);
   // Erases the files of `folder` whose names match `mask` ("_tmp_*.*", "*" and "?" wildcards,
   // case-insensitive); returns how many.
   int eraseMatching(std::string_view folder, std::string_view mask);
   // Entries in name order, ignoring case.
   std::vector<DirEntry> list(std::string_view folder, std::string_view mask = "*") const;
-  bool makeDirs(std::string_view path, std::error_code& ec);  // with all missing parents
-  std::optional<std::string> readAll(std::string_view path, std::error_code& ec);
-  bool writeAll(std::string_view path, std::string_view data, std::error_code& ec);
+  [[nodiscard]] bool makeDirs(std::string_view path, std::error_code& ec);  // with all missing parents
+  [[nodiscard]] std::optional<std::string> readAll(std::string_view path, std::error_code& ec);
+  [[nodiscard]] bool writeAll(std::string_view path, std::string_view data, std::error_code& ec);
+  // Makes the writes of the "mem:" file `path` (created when missing) fail as
+  // `fault` says, from now on; WriteFault{} ends it. EINVAL for a disk path.
+  [[nodiscard]] bool injectWriteFault(std::string_view path, WriteFault fault, std::error_code& ec);
 
   // True when `path` names the in-memory file system ("mem:" prefix, any case).
   static bool isMemoryPath(std::string_view path);

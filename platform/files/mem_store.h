@@ -23,6 +23,8 @@ struct MemFile {
   std::mutex mutex;
   std::string data;
   int64_t mtime = 0;
+  WriteFault fault;         // injected by tests
+  uint64_t bytesWritten = 0;  // counted while a fault is set
 };
 
 class MemStore {
@@ -31,13 +33,13 @@ class MemStore {
   static constexpr uint64_t kMaxSize = uint64_t{1} << 32;
 
   // `path` without the "mem:" prefix. Creates with kCreate, empties with kTruncate.
-  std::shared_ptr<MemFile> open(std::string_view path, unsigned flags, std::error_code& ec);
+  [[nodiscard]] std::shared_ptr<MemFile> open(std::string_view path, unsigned flags, std::error_code& ec);
   bool isFile(std::string_view path) const;
   bool isFolder(std::string_view path) const;
-  bool erase(std::string_view path, std::error_code& ec);
-  bool rename(std::string_view from, std::string_view to, std::error_code& ec);
+  [[nodiscard]] bool erase(std::string_view path, std::error_code& ec);
+  [[nodiscard]] bool rename(std::string_view from, std::string_view to, std::error_code& ec);
   // Makes the folder and its parents; false (ENOTDIR or EEXIST) when a file is in the way.
-  bool makeDirs(std::string_view path, std::error_code& ec);
+  [[nodiscard]] bool makeDirs(std::string_view path, std::error_code& ec);
   std::vector<DirEntry> list(std::string_view folder, std::string_view mask) const;
 
   // "a\\b//./c" -> "a/b/c" (".." drops the previous part); the case is kept.

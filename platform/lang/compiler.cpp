@@ -70,8 +70,12 @@ class ExpressionBlock final : public BlockData {
   Ref<Expression> e_;
 };
 
-Ref<Expression> build(Runtime& rt, std::string_view text, bool* isBlock) {
-  expr::Parser parser(rt, text);
+// The cache of texts compiled side-effect free (kept apart: the same text
+// compiled freely elsewhere must not be taken for one that was checked).
+class CheckedExpressionCache : public ExpressionCache {};
+
+Ref<Expression> build(Runtime& rt, std::string_view text, bool* isBlock, bool sideEffectFree = false) {
+  expr::Parser parser(rt, text, sideEffectFree);
   expr::ParseResult r = parser.parse();
   auto e = makeRef<Expression>(std::string(text), r.root.release());
   for (auto& b : r.blocks) b->owner = e.get();
@@ -144,6 +148,14 @@ Ref<Expression> compile(Runtime& rt, std::string_view text) {
   return e;
 }
 
+Ref<Expression> compileSideEffectFree(Runtime& rt, std::string_view text) {
+  auto& cache = rt.service<CheckedExpressionCache>();
+  if (Expression* e = cache.find(text)) return Ref<Expression>(e);
+  Ref<Expression> e = build(rt, text, nullptr, true);
+  cache.add(e);
+  return e;
+}
+
 Value evaluate(Runtime& rt, std::string_view text) { return compile(rt, text)->eval(rt); }
 
 Ref<BlockData> compileBlock(Runtime& rt, std::string_view blockText) {
@@ -172,6 +184,7 @@ void registerLanguageFunctions(Runtime& rt) {
   rt.functions().add("VALTYPE", fnValType);
   rt.functions().add("IIF", fnIif);
   rt.functions().add("IF", fnIif);
+  rt.functions().markPure({"VALTYPE", "IIF", "IF"});
 }
 
 }  // namespace kob

@@ -58,6 +58,12 @@ class Expression : public RefCounted {
 
 // Compiles (or finds in the cache) an expression text.
 Ref<Expression> compile(Runtime& rt, std::string_view text);
+// Compiles a text that may only read: calls of functions flagged pure (and
+// IIF/IF), fields, variables, literals and operators; assignments, ++/--,
+// by-reference arguments, sends, macros and blocks are refused. For index
+// keys and conditions. A refusal raises BASE 1449 (eg::kSyntax) naming what
+// is not allowed.
+Ref<Expression> compileSideEffectFree(Runtime& rt, std::string_view text);
 // Compiles and evaluates.
 Value evaluate(Runtime& rt, std::string_view text);
 // Compiles a block text "{|a,b| ...}"; anything else is a syntax error.

@@ -55,7 +55,16 @@ class Parser::Nesting {
   Parser& p_;
 };
 
-Parser::Parser(Runtime& rt, std::string_view text) : rt_(rt), text_(text), tokens_(tokenize(text)) {}
+Parser::Parser(Runtime& rt, std::string_view text, bool sideEffectFree)
+    : rt_(rt), text_(text), sideEffectFree_(sideEffectFree), tokens_(tokenize(text)) {}
+
+void Parser::onlyReading(int pos, std::string_view what) {
+  if (!sideEffectFree_) return;
+  auto e = makeError(eg::kSyntax, 1449, "BASE", "Operazione non ammessa in un'espressione di indice", std::string(what));
+  e->expression = std::string(text_);
+  e->position = pos;
+  rt_.fail(e);
+}
 
 const Token& Parser::peek(size_t ahead) const {
   size_t i = std::min(at_ + ahead, tokens_.size() - 1);
@@ -102,6 +111,7 @@ NodePtr Parser::checked(NodePtr n) {
 ParseResult Parser::parse() {
   ParseResult r;
   if (hasTextMacro(text_)) {
+    onlyReading(0, "&");
     r.root = macroText(0, std::string(text_));
     return r;
   }
@@ -134,6 +144,7 @@ NodePtr Parser::parseExpr() {
   if (!plain && !compoundOf(t.op, op)) return left;
   int pos = t.pos;
   if (!left->assignable()) fail(pos, t.op);
+  onlyReading(pos, t.op);
   ++at_;
   NodePtr right = parseExpr();
   if (plain) return checked(assignment(pos, std::move(left), std::move(right)));
@@ -226,6 +237,7 @@ NodePtr Parser::parseUnary() {
     ++at_;
     NodePtr target = parseUnary();
     if (!target->assignable()) fail(pos, delta > 0 ? "++" : "--");
+    onlyReading(pos, delta > 0 ? "++" : "--");
     return checked(step(pos, std::move(target), delta, true));
   }
   return parsePostfix();
@@ -242,6 +254,7 @@ NodePtr Parser::parsePostfix() {
       } while (accept(","));
       expect("]");
     } else if (isOp(":") && peek(1).kind == Token::Ident) {
+      onlyReading(pos, ":");
       ++at_;
       std::string name = upperName(peek().text);
       ++at_;
@@ -252,6 +265,7 @@ NodePtr Parser::parsePostfix() {
       n = checked(send(pos, std::move(n), std::move(name), &rt_.service<ClassTable>(), withArgs, std::move(args),
                        std::move(byRef)));
     } else if ((isOp("++") || isOp("--")) && n->assignable()) {
+      onlyReading(pos, peek().op);
       int delta = isOp("++") ? 1 : -1;
       ++at_;
       n = checked(step(pos, std::move(n), delta, false));
@@ -333,6 +347,7 @@ void Parser::parseArgs(std::vector<NodePtr>& args, std::vector<bool>& byRef) {
       byRef.push_back(false);
     } else if (isOp("@")) {
       int pos = peek().pos;
+      onlyReading(pos, "@");
       ++at_;
       NodePtr target = parsePrimary();
       if (!target->assignable()) fail(pos, "@");
@@ -364,12 +379,14 @@ NodePtr Parser::parseCall(const Token& name) {
     e->position = name.pos;
     rt_.fail(e);
   }
+  if (!fn->pure) onlyReading(name.pos, upper);
   return checked(call(name.pos, fn, &rt_.service<CallTrace>(), std::move(args), std::move(byRef)));
 }
 
 NodePtr Parser::parseBraces() {
   int start = peek().pos;
   ++at_;  // {
+  if (isOp("|")) onlyReading(start, "{|");
   if (accept("|")) return parseBlock(start);
   std::vector<NodePtr> items;
   if (!accept("}")) {
@@ -413,6 +430,7 @@ NodePtr Parser::parseBlock(int start) {
 
 NodePtr Parser::parseMacro() {
   int pos = peek().pos;
+  onlyReading(pos, "&");
   ++at_;  // &
   if (peek().kind == Token::Ident) {
     std::string name = upperName(peek().text);

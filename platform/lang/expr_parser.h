@@ -22,7 +22,8 @@ struct ParseResult {
 
 class Parser {
  public:
-  Parser(Runtime& rt, std::string_view text);
+  // `sideEffectFree`: only reading is allowed (see compileSideEffectFree).
+  Parser(Runtime& rt, std::string_view text, bool sideEffectFree = false);
   ParseResult parse();
 
  private:
@@ -32,6 +33,8 @@ class Parser {
   void expect(std::string_view op);
   [[noreturn]] void fail(int pos, std::string_view what);
   [[noreturn]] void failHere();
+  // Refuses, in side-effect-free mode, what could change something.
+  void onlyReading(int pos, std::string_view what);
   NodePtr checked(NodePtr n);
 
   NodePtr parseList(std::string_view closer);
@@ -59,6 +62,7 @@ class Parser {
 
   Runtime& rt_;
   std::string_view text_;
+  bool sideEffectFree_ = false;
   std::vector<Token> tokens_;
   size_t at_ = 0;
   size_t firstBlockEnd_ = 0;  // token index after a block that opens the text

@@ -14,12 +14,18 @@ void FunctionRegistry::add(std::string_view name, NativeFunction fn) {
   auto found = map_.find(key);
   if (found != map_.end()) {
     found->second->fn = fn;
+    found->second->pure = false;
     return;
   }
   auto entry = std::make_unique<Entry>();
   entry->name = key;
   entry->fn = fn;
   map_[key] = std::move(entry);
+}
+
+void FunctionRegistry::markPure(std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (auto it = map_.find(upperName(n)); it != map_.end()) it->second->pure = true;
 }
 
 const FunctionRegistry::Entry* FunctionRegistry::find(std::string_view name) const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,11 +60,17 @@ class FunctionRegistry {
   struct Entry {
     std::string name;
     NativeFunction fn = nullptr;
+    // Side-effect free: reads its arguments (and the current record) and
+    // changes nothing, so index keys and conditions may call it.
+    bool pure = false;
   };
-  // Adds or replaces a function. An Entry, once created, stays at the same
-  // address for the life of the registry (replacing changes its fn), so the
-  // compiler may keep pointers to entries.
+  // Adds or replaces a function (replacing clears its pure flag). An Entry,
+  // once created, stays at the same address for the life of the registry
+  // (replacing changes its fn), so the compiler may keep pointers to entries.
   void add(std::string_view name, NativeFunction fn);
+  // Flags functions already added as side-effect free; names not added are
+  // left alone.
+  void markPure(std::initializer_list<std::string_view> names);
   const Entry* find(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name) != nullptr; }
   std::vector<std::string> names() const;

@@ -75,6 +75,8 @@ void registerConversionFunctions(Runtime& rt) {
   f.add("VAL", val);
   f.add("TRANSFORM", transform);
   f.add("EMPTY", empty);
+  // Side-effect free: allowed in index keys and conditions.
+  rt.functions().markPure({"STR", "STRZERO", "VAL", "TRANSFORM", "EMPTY"});
 }
 
 }  // namespace kob::stdlib

@@ -110,6 +110,8 @@ void registerDateFunctions(Runtime& rt) {
   f.add("CTOD", ctod);
   f.add("TIME", timeFn);
   f.add("SECONDS", seconds);
+  // Side-effect free: allowed in index keys and conditions.
+  rt.functions().markPure({"DAY", "MONTH", "YEAR", "DOW", "CDOW", "CMONTH", "DTOS", "STOD", "DTOC", "CTOD"});
 }
 
 }  // namespace kob::stdlib

@@ -101,6 +101,8 @@ void registerNumberFunctions(Runtime& rt) {
   f.add("MIN", minFn);
   f.add("MAX", maxFn);
   f.add("MOD", mod);
+  // Side-effect free: allowed in index keys and conditions.
+  rt.functions().markPure({"INT", "ROUND", "ABS", "MIN", "MAX", "MOD"});
 }
 
 }  // namespace kob::stdlib

@@ -281,6 +281,8 @@ void registerTextFunctions(Runtime& rt) {
   f.add("ISLOWER", firstIs<charclass::isLower>);
   f.add("DESCEND", descend);
   f.add("HARDCR", hardCr);
+  // Side-effect free: allowed in index keys and conditions.
+  rt.functions().markPure({"LEN", "LEFT", "RIGHT", "SUBSTR", "AT", "RAT", "UPPER", "LOWER", "TRIM", "RTRIM", "LTRIM", "ALLTRIM", "PADR", "PADL", "PADC", "SPACE", "REPLICATE", "STRTRAN", "STUFF", "CHR", "ASC", "ISDIGIT", "ISALPHA", "ISUPPER", "ISLOWER", "DESCEND"});
 }
 
 }  // namespace kob::stdlib

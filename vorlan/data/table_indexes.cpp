@@ -34,16 +34,33 @@ bool openStructural(Runtime& rt, dbf::WorkArea& wa, Ref<ErrorObject>& err) {
   return wa.addIndexFile(dbf::Table::indexPath(wa.table().path())) && !err;
 }
 
+dbf::TagDefinition tagDefinition(const IndexEntry& entry, std::string_view alias, int ordinal) {
+  dbf::TagDefinition t;
+  t.name = entry.tag.empty() ? upperName(alias) + std::to_string(ordinal) : upperName(entry.tag);
+  t.key = entry.key;
+  t.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";
+  t.unique = entry.unique();
+  return t;
+}
+
 }  // namespace
+
+std::vector<dbf::TagDefinition> tagDefinitions(const TableDefinition& def, std::string_view alias) {
+  std::vector<dbf::TagDefinition> tags;
+  for (size_t i = 0; i < def.indexes.size(); ++i)
+    tags.push_back(tagDefinition(def.indexes[i], alias, static_cast<int>(i) + 1));
+  return tags;
+}
 
 bool createIndexEntry(Runtime& rt, const IndexEntry& entry, int ordinal) {
   dbf::WorkArea* wa = rt.service<dbf::WorkAreas>().current();
   if (!wa) return false;
+  dbf::TagDefinition t = tagDefinition(entry, wa->alias(), ordinal);
   dbf::IndexRequest desc;
-  desc.tag = entry.tag.empty() ? wa->alias() + std::to_string(ordinal) : upperName(entry.tag);
-  desc.key = entry.key;
-  desc.forCond = entry.condition.empty() ? "!deleted()" : "!deleted() .and. (" + entry.condition + ")";
-  desc.unique = entry.unique();
+  desc.tag = t.name;
+  desc.key = t.key;
+  desc.forCond = t.forCond;
+  desc.unique = t.unique;
   ProgressWindow progress(rt, "\xA7Rigenerazione indice\xA7" + desc.tag + "\xA7in corso...\xA7\xA7    % completata\xA7");
   desc.progress = [&progress](uint32_t done, uint32_t total) { progress.update(done, total); };
   return wa->createIndex(desc);
@@ -56,9 +73,12 @@ bool openIndexes(Runtime& rt, const TableDefinition& def, bool rebuild) {
   const int count = static_cast<int>(def.indexes.size());
   if (rebuild) {
     bool ok = wa->destroyOrders() && createAll(rt, def);
-    areas.close(wa->number());
-    return ok;
+    return areas.close(wa->number()) && ok;
   }
+  // Indexes a writer left half updated, found damaged, or that differ from
+  // the definition are made again from the definition.
+  if (wa->table().indexState() != dbf::IndexState::Sound && (!wa->destroyOrders() || !createAll(rt, def)))
+    return false;
   Ref<ErrorObject> err;
   if (!openStructural(rt, *wa, err)) {
     if (!err || !indexMissing(*err)) {

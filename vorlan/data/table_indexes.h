@@ -8,6 +8,10 @@
 // unique.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/table_order.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_definition.h"
 
@@ -15,5 +19,8 @@ namespace kob::data {
 
 bool openIndexes(Runtime& rt, const TableDefinition& def, bool rebuild);
 bool createIndexEntry(Runtime& rt, const IndexEntry& entry, int ordinal);
+// The tags the definition gives a table opened under `alias`, as the engine
+// is told them before the table is opened (the only expressions it compiles).
+std::vector<dbf::TagDefinition> tagDefinitions(const TableDefinition& def, std::string_view alias);
 
 }  // namespace kob::data

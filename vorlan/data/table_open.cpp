@@ -45,16 +45,23 @@ Ref<ErrorObject> tryUse(Runtime& rt, const UseRequest& req, bool exclusive) {
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkArea* wa = areas.use(req.file, req.alias, exclusive, false);
   if (wa && !caught) return {};
-  if (wa) areas.close(wa->number());  // opened, then failed: not left half open
-  if (!caught) caught = makeError(eg::kOpen, dbf::sub::kTableOpen, dbf::kSubsystem, "Open error", "NETUSE");
+  // Opened, then failed: not left half open (a failure to close is caught too).
+  if (wa && !areas.close(wa->number()) && !caught)
+    caught = makeError(eg::kClose, dbf::sub::kWrite, dbf::kSubsystem, "Chiusura dell'archivio non riuscita", "NETUSE");
+  if (!caught) caught = makeError(eg::kOpen, dbf::sub::kTableOpen, dbf::kSubsystem, "Impossibile aprire l'archivio", "NETUSE");
   return caught;
 }
 
-void eraseTableFiles(Runtime& rt, const std::string& file) {
+bool eraseTableFiles(Runtime& rt, const std::string& file) {
   auto& fs = rt.service<files::FileSystem>();
   std::string table = dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file));
   std::error_code ec;
-  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)}) fs.erase(f, ec);
+  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)})
+    if (!fs.eraseIfPresent(f, ec)) {
+      rt.raise(dbf::tableError(eg::kWrite, dbf::sub::kWrite, ec.value(), f, "Impossibile cancellare il file", "NETUSE"));
+      return false;
+    }
+  return true;
 }
 
 bool giveUp(Runtime& rt) {
@@ -63,17 +70,25 @@ bool giveUp(Runtime& rt) {
 }
 
 bool needsIndexes(dbf::WorkArea& wa, const TableDefinition& def, bool rebuild) {
-  return rebuild || static_cast<int>(def.indexes.size()) != wa.orderCount();
+  return rebuild || static_cast<int>(def.indexes.size()) != wa.orderCount() ||
+         wa.table().indexState() != dbf::IndexState::Sound;
+}
+
+// Damage found in an index is said, and its rebuild asked for; an index that
+// a stopped writer left half updated, or that differs from the definition,
+// is rebuilt without asking.
+bool rebuildAgreed(Runtime& rt, dbf::WorkArea& wa, const std::string& alias) {
+  if (wa.table().indexState() != dbf::IndexState::Damaged) return true;
+  const Ref<ErrorObject>& why = wa.table().indexError();
+  return askNoYes(rt, "Indice dell'archivio " + alias + " danneggiato" + (why ? ": " + why->description : "") +
+                          ".\nConfermi la ricostruzione dell'indice?");
 }
 
 }  // namespace
 
 bool createTable(Runtime& rt, std::string_view file, const TableDefinition& def) {
-  auto& areas = rt.service<dbf::WorkAreas>();
-  // An index file left from an earlier table would not match the new one.
-  std::error_code ec;
-  rt.service<files::FileSystem>().erase(dbf::Table::indexPath(dbf::Table::tablePath(areas.resolvePath(file))), ec);
-  return areas.create(file, def.fields);
+  // The engine drops an index file left from an earlier table of the name.
+  return rt.service<dbf::WorkAreas>().create(file, def.fields);
 }
 
 bool netUse(Runtime& rt, const UseRequest& req) {
@@ -102,8 +117,7 @@ bool netUse(Runtime& rt, const UseRequest& req) {
                           "(EVENTUALI DATI PREESISTENTI ANDRANNO PERDUTI!!!!)"))
           return giveUp(rt);
         regenerated = true;
-        eraseTableFiles(rt, req.file);
-        if (!createTable(rt, req.file, *req.definition)) return giveUp(rt);
+        if (!eraseTableFiles(rt, req.file) || !createTable(rt, req.file, *req.definition)) return giveUp(rt);
         break;
       case Fault::Locked:
         if (askRetryCancel(rt, "Archivio " + alias + " bloccato da un altro utente.") != kRetry)
@@ -133,20 +147,42 @@ bool dbOpen(Runtime& rt, const OpenRequest& req) {
   use.definition = &*def;
   areas.select(0);
   if (req.rebuild && req.pack && !packTable(rt, use.file, use.alias, use.driver)) return false;
+  // The engine compiles the key and FOR expressions of these tags only.
+  areas.defineIndex(dbf::Table::indexPath(dbf::Table::tablePath(areas.resolvePath(use.file))),
+                    tagDefinitions(*def, use.alias));
   if (!netUse(rt, use)) return false;
   if (temps.isTemporary(use.file)) temps.opened(use.file, areas.currentNumber(), use.alias);
   dbf::WorkArea* wa = areas.current();
   if (!wa || !needsIndexes(*wa, *def, req.rebuild)) return wa != nullptr;
+  if (!req.rebuild && !rebuildAgreed(rt, *wa, use.alias)) {
+    areas.close(areas.currentNumber());
+    return giveUp(rt);
+  }
   if (wa->table().exclusive() || !areas.network()) return openIndexes(rt, *def, req.rebuild);
-  // Shared: build under an exclusive open, then open again as asked.
-  areas.close(areas.currentNumber());
+  // Shared: build under an exclusive open, then open again as asked. Others
+  // holding the table stop the work on it until it can be had alone.
+  bool mustRebuild = wa->table().indexState() != dbf::IndexState::Sound;
+  if (!areas.close(areas.currentNumber())) return giveUp(rt);
   UseRequest excl = use;
   excl.exclusive = true;
-  if (!netUse(rt, excl)) return false;
+  if (mustRebuild) {
+    Ref<ErrorObject> err = tryUse(rt, excl, true);
+    if (err && classify(rt, *err, excl.file) == Fault::Locked) {
+      tellStop(rt, "Gli indici dell'archivio " + use.alias + " vanno ricostruiti, ma l'archivio \xE8 in uso su altre "
+                   "postazioni.\nChiudere l'archivio sulle altre postazioni e riaprirlo: la ricostruzione "
+                   "avverr\xE0 all'apertura.");
+      return giveUp(rt);
+    }
+    if (err) {
+      rt.raise(err);
+      return giveUp(rt);
+    }
+  } else if (!netUse(rt, excl)) {
+    return false;
+  }
   bool built = openIndexes(rt, *def, req.rebuild);
   if (req.rebuild) return built;
-  areas.close(areas.currentNumber());
-  if (!built || !netUse(rt, use)) return false;
+  if (!areas.close(areas.currentNumber()) || !built || !netUse(rt, use)) return false;
   if (dbf::WorkArea* again = areas.current()) again->setOrder(again->orderCount() > 0 ? 1 : 0);
   return true;
 }
@@ -164,7 +200,7 @@ bool getAreaAlias(Runtime& rt, std::string_view name, std::string_view alias, st
       areas.select(wa->number());
       return true;
     }
-    areas.close(wa->number());
+    if (!areas.close(wa->number())) return false;
   }
   OpenRequest req;
   req.name = std::string(name);
@@ -197,7 +233,9 @@ bool netAprFile(Runtime& rt, std::string_view list) {
     bool exclusive = !item.empty() && item.front() == '*';
     if (exclusive) item.remove_prefix(1);
     if (!item.empty() && !getArea(rt, item, exclusive, exclusive)) {
-      rt.service<dbf::WorkAreas>().closeAll();
+      if (!rt.service<dbf::WorkAreas>().closeAll()) {
+        // the failure to close was raised; the open failed all the same
+      }
       return false;
     }
     start = end + 1;

@@ -85,16 +85,19 @@ void TempTables::sweep() {
   for (Open& o : open_) {
     dbf::WorkArea* wa = areas.area(o.area);
     if (wa && wa->alias() == o.alias && wa->table().path() == dbf::Table::tablePath(o.path)) still.push_back(o);
-    else erase(o.path);
+    else if (!erase(o.path)) still.push_back(o);  // tried again at the next sweep
   }
   open_ = std::move(still);
 }
 
-void TempTables::erase(const std::string& path) {
+bool TempTables::erase(const std::string& path) {
   auto& fs = rt_.service<files::FileSystem>();
   std::string table = dbf::Table::tablePath(path);
   std::error_code ec;
-  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)}) fs.erase(f, ec);
+  bool gone = true;
+  for (const std::string& f : {table, dbf::Table::memoPath(table), dbf::Table::indexPath(table)})
+    gone = fs.eraseIfPresent(f, ec) && gone;
+  return gone;
 }
 
 }  // namespace kob::data

@@ -43,7 +43,8 @@ class TempTables {
     int area;
     std::string alias;
   };
-  void erase(const std::string& path);
+  // Erases the files of a temporary table; false when one is still there.
+  bool erase(const std::string& path);
 
   Runtime& rt_;
   std::vector<std::string> names_;

@@ -74,7 +74,8 @@ uint64_t previousLine(files::File& file, uint64_t pos) {
   char last[2] = {0, 0};
   std::error_code ec;
   const uint64_t from = pos >= 2 ? pos - 2 : 0;
-  file.readAt(from, last + (pos >= 2 ? 0 : 1), static_cast<size_t>(pos - from), ec);
+  // Nothing read leaves `last` empty: the line then starts as if at `pos`.
+  if (file.readAt(from, last + (pos >= 2 ? 0 : 1), static_cast<size_t>(pos - from), ec) == 0) last[1] = 0;
   uint64_t end = pos;  // drop the line end of the previous line
   if (last[1] == '\n') end -= (last[0] == '\r' && pos >= 2) ? 2 : 1;
   else if (last[1] == '\r') end -= 1;

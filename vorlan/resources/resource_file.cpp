@@ -61,7 +61,7 @@ bool ResourceFile::start(Runtime& rt, std::string_view bytes, std::string_view e
                          std::string_view exeFolder, std::string_view version) {
   std::string memPath = "mem:" + std::string(exeName) + ".hlp";
   std::error_code ec;
-  rt.service<files::FileSystem>().writeAll(memPath, bytes, ec);
+  if (!rt.service<files::FileSystem>().writeAll(memPath, bytes, ec)) return false;
   return open(rt, memPath, exeName, version, std::string(exeFolder) + std::string(exeName) + ".hlp");
 }
 

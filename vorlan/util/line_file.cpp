@@ -34,7 +34,7 @@ std::string LineFile::readLine(std::error_code& ec) {
     if (chunk[end] == '\r') {
       char next = 0;
       if (end + 1 < got) next = chunk[end + 1];
-      else file_.readAt(pos_, &next, 1, ec);  // at the end of the file `next` stays 0
+      else if (file_.readAt(pos_, &next, 1, ec) == 0) next = 0;  // the end of the file (or `ec`)
       if (next == '\n') ++pos_;
     }
     return line;

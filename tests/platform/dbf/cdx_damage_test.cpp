@@ -39,13 +39,13 @@ std::string buildHealthyFile() {
   b.keyType = 'N';
   b.keyLength = 8;
   b.descending = true;
-  f->addTag(a);
-  f->addTag(b);
+  EXPECT_EQ(f->addTag(a), 0);
+  EXPECT_EQ(f->addTag(b), 1);
   for (uint32_t r = 1; r <= 2000; ++r) {
     char k[20];
     std::snprintf(k, sizeof k, "%06u%08u", r * 37 % 1000, r);
-    f->insertKey(0, k, r);
-    f->insertKey(1, cdxNumberKey(r % 777), r);
+    EXPECT_TRUE(f->insertKey(0, k, r));
+    EXPECT_TRUE(f->insertKey(1, cdxNumberKey(r % 777), r));
   }
   f.reset();
   std::error_code ec;
@@ -62,8 +62,10 @@ Ref<ErrorObject> exercise(const std::string& bytes) {
   files::FileSystem fs;
   std::error_code ec;
   files::File out = fs.open(kPath, files::kReadWrite | files::kCreate, ec);
-  if (!bytes.empty()) out.writeAt(0, bytes.data(), bytes.size(), ec);
-  out.close();
+  if (!bytes.empty()) {
+    EXPECT_EQ(out.writeAt(0, bytes.data(), bytes.size(), ec), bytes.size());
+  }
+  EXPECT_TRUE(out.close(ec));
   Ref<ErrorObject> err;
   auto f = CdxFile::open(fs, kPath, false, err);
   if (!f) return err;
@@ -81,7 +83,9 @@ Ref<ErrorObject> exercise(const std::string& bytes) {
     if (!f->verifyTag(t, entries, problem)) {
       EXPECT_FALSE(problem.empty());
     }
-    f->insertKey(t, std::string(f->tag(t).keyLength, '5'), 99999);
+    if (!f->insertKey(t, std::string(f->tag(t).keyLength, '5'), 99999)) {
+      // refused by a damaged file: the stored error below says why
+    }
   }
   return f->lastError();
 }

@@ -374,7 +374,7 @@ TEST_P(CdxFileTest, TwoOpenFilesSeeEachOthersChanges) {
     ASSERT_TRUE(a->deleteKey(0, k, r));
   }
   ASSERT_TRUE(a->insertKey(0, "1000", 9999));
-  a->unlock();
+  EXPECT_TRUE(a->unlock());
   EXPECT_GT(a->changeCounter(), counter);
 
   b->refresh();
@@ -393,7 +393,7 @@ TEST_P(CdxFileTest, TwoOpenFilesSeeEachOthersChanges) {
   ASSERT_TRUE(b->insertKey(0, "0001", 1));
   t.name = "NUOVO";
   ASSERT_EQ(b->addTag(t), 1);
-  b->unlock();
+  EXPECT_TRUE(b->unlock());
   a->refresh();
   EXPECT_EQ(a->keyCount(0), 1002u);
   EXPECT_EQ(a->tagCount(), 2);
@@ -532,7 +532,9 @@ TEST(CdxFileProcesses, ChildWritesParentRefreshes) {
     bool ok = child && child->lockForWrite(true);
     if (::write(locked[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(3);
     for (uint32_t r = 2; ok && r <= 1500; ++r) ok = child->insertKey(0, std::to_string(100000 + r), r);
-    if (child) child->unlock();
+    if (child) {
+      EXPECT_TRUE(child->unlock());
+    }
     ::_exit(ok ? 0 : 2);
   }
   ::close(locked[1]);  // a child that dies early ends the read below
@@ -550,7 +552,7 @@ TEST(CdxFileProcesses, ChildWritesParentRefreshes) {
   ASSERT_TRUE(c.last());
   EXPECT_EQ(std::string(c.key()), "101500");
   ASSERT_TRUE(parent->lockForWrite(false));
-  parent->unlock();
+  EXPECT_TRUE(parent->unlock());
   ::close(locked[0]);
   ::close(go[1]);
   parent.reset();

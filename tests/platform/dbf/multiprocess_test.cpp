@@ -104,8 +104,10 @@ class MultiProcessTest : public testing::DbfTest {
       wa->put(0, Value::text("seed" + std::to_string(i)));
       wa->put(1, Value::number(0));
     }
+    int n = 0;
     for (auto [key, cond] : {std::pair{"name", ""}, {"counter", "counter > 2"}, {"owner", ""}}) {
       IndexRequest s;
+      s.tag = "T" + std::to_string(++n);
       s.key = key;
       s.forCond = cond;
       EXPECT_TRUE(wa->createIndex(s));
@@ -184,8 +186,17 @@ TEST_F(MultiProcessTest, KilledWriterLeavesAReadableTable) {
     ASSERT_DOUBLE_EQ(wa->get(1).asNumber(), r - 20.0) << r;
     ASSERT_EQ(wa->get(0).asText(), ("R" + std::to_string(r - 20)).append(20 - std::to_string(r - 20).size() - 1, ' '));
   }
-  ASSERT_TRUE(wa->reindex());
-  EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+  // No rebuild is forced: the indexes are either in step with the records or
+  // known not to be (the killed writer's mark), and then no write goes in.
+  if (wa->table().indexState() == IndexState::Sound) {
+    EXPECT_EQ(wa->orderCount(), 3);
+    EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+  } else {
+    EXPECT_EQ(wa->orderCount(), 0);
+    auto e = testing::caught([&] { wa->append(true); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->subCode, sub::kIndexStale);
+  }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(Table, OpenErrors) {
   std::string path = tmp.file("memo.dbf");
   ASSERT_TRUE(Table::create(fs, path, allTypes(), 1024, err));
   std::error_code ec;
-  fs.erase(Table::memoPath(path), ec);
+  ASSERT_TRUE(fs.erase(Table::memoPath(path), ec));
   err = nullptr;
   EXPECT_FALSE(openTable(fs, path, false, err));
   ASSERT_TRUE(err);
@@ -166,8 +166,8 @@ TEST(Table, DamagedFilesNameTheFile) {
       {std::string(good.size(), '\xFF'), goodMemo}, {good, goodMemo.substr(0, 3)}};
   for (auto& [dbf, fpt] : damage) {
     std::error_code ec;
-    fs.writeAll(path, dbf, ec);
-    fs.writeAll(Table::memoPath(path), fpt, ec);
+    ASSERT_TRUE(fs.writeAll(path, dbf, ec));
+    ASSERT_TRUE(fs.writeAll(Table::memoPath(path), fpt, ec));
     err = nullptr;
     EXPECT_FALSE(openTable(fs, path, false, err));
     ASSERT_TRUE(err);
@@ -220,7 +220,7 @@ TEST(Table, RecordLocksBetweenTwoOpens) {
   EXPECT_FALSE(b->lockRecord(2, false, err));
   EXPECT_FALSE(b->lockFile(err));
   // Releasing one record keeps the others.
-  a->unlockRecord(2);
+  EXPECT_TRUE(a->unlockRecord(2, err));
   EXPECT_TRUE(b->lockRecord(2, false, err));
   EXPECT_FALSE(b->lockRecord(1, false, err));
   EXPECT_FALSE(b->lockRecord(3, false, err));
@@ -234,14 +234,14 @@ TEST(Table, RecordLocksBetweenTwoOpens) {
   ASSERT_TRUE(a->go(1, err));
   ASSERT_TRUE(a->put(0, Value::text("fromA"), err));
   ASSERT_TRUE(a->flush(err));
-  a->unlockAll();
+  EXPECT_TRUE(a->unlockAll(err));
   EXPECT_TRUE(b->lockRecord(1, false, err));
   EXPECT_EQ(b->get(0, err).asText(), "fromA     ");
   EXPECT_TRUE(b->lockRecord(3, false, err));
-  b->unlockAll();
+  EXPECT_TRUE(b->unlockAll(err));
   EXPECT_TRUE(a->lockFile(err));
   EXPECT_FALSE(b->lockRecord(2, false, err));
-  a->unlockAll();
+  EXPECT_TRUE(a->unlockAll(err));
   EXPECT_TRUE(b->lockRecord(2, false, err));
 }
 

@@ -27,6 +27,8 @@ TEST_F(TwoOpensTest, EachSeesTheOthersWork) {
     ASSERT_TRUE(wa->createIndex(s));
     areas().closeAll();
   }
+  // The other workstation's program defines the same index.
+  otherAreas().defineIndex(Table::indexPath(path), {{"BOTH1", "code", "", false, false}});
   WorkArea* a = areas().use(path, "", false, false);
   WorkArea* b = otherAreas().use(path, "", false, false);
   ASSERT_TRUE(a && b);

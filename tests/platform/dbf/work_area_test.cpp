@@ -434,6 +434,9 @@ TEST_F(WorkAreaTest, UseErrorsAreRaised) {
   EXPECT_EQ(e4->subCode, sub::kDupAlias);
 }
 
+// A damaged index file does not stop the table from being read: its orders
+// stay out, the error names the file, and every write is refused until the
+// index is rebuilt.
 TEST_F(WorkAreaTest, DamagedIndexFileIsAnErrorNamingIt) {
   WorkArea* wa = makePeople("dmg", people);
   IndexRequest s;
@@ -444,11 +447,19 @@ TEST_F(WorkAreaTest, DamagedIndexFileIsAnErrorNamingIt) {
   std::error_code ec;
   for (std::string bytes : {std::string(100, '\xFF'), std::string(1024, '\0'), std::string()}) {
     ASSERT_TRUE(fs().writeAll(cdx, bytes, ec));
-    auto e = testing::caught([&] { areas().use(tmp.file("dmg"), "", false, false); });
-    ASSERT_TRUE(e) << bytes.size();
-    EXPECT_EQ(e->fileName, cdx);
+    WorkArea* again = areas().use(tmp.file("dmg"), "", false, false);
+    ASSERT_TRUE(again) << bytes.size();
+    EXPECT_EQ(again->table().indexState(), IndexState::Damaged);
+    EXPECT_EQ(again->orderCount(), 0);
+    ASSERT_TRUE(again->table().indexError());
+    EXPECT_EQ(again->table().indexError()->fileName, cdx);
+    EXPECT_EQ(again->table().recCount(), people.size());
+    auto e = testing::caught([&] { again->append(true); });
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->subsystem, "DBFCDX");
-    EXPECT_EQ(areas().current(), nullptr);
+    EXPECT_EQ(e->subCode, sub::kIndexStale);
+    EXPECT_EQ(again->table().recCount(), people.size());
+    ASSERT_TRUE(areas().closeAll());
   }
 }
 

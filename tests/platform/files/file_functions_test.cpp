@@ -101,7 +101,7 @@ TEST_P(FileFunctions, OpenModesAndErrors) {
 TEST_P(FileFunctions, FileEraseRenameDirectory) {
   for (const char* n : {"_tmp_1.dbf", "_tmp_2.cdx", "keep.dbf"}) call("MEMOWRIT", {T(at(n)), T("12345")});
   std::error_code ec;
-  rt_.service<FileSystem>().makeDirs(at("sub"), ec);
+  ASSERT_TRUE(rt_.service<FileSystem>().makeDirs(at("sub"), ec));
   EXPECT_TRUE(call("FILE", {T(at("keep.dbf"))}).asLogical());
   EXPECT_TRUE(call("FILE", {T(at("*.cdx"))}).asLogical());
   EXPECT_FALSE(call("FILE", {T(at("*.fpt"))}).asLogical());
@@ -182,7 +182,7 @@ TEST(HandleTable, NumbersAreReused) {
   HandleTable t;
   FileSystem fs;
   std::error_code ec;
-  fs.writeAll("mem:x", "1", ec);
+  ASSERT_TRUE(fs.writeAll("mem:x", "1", ec));
   int a = t.add(fs.open("mem:x", kRead, ec));
   int b = t.add(fs.open("mem:x", kRead, ec));
   EXPECT_EQ(a, 1);

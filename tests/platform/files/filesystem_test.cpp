@@ -81,7 +81,7 @@ TEST_P(FileSystemTest, WritingNothingNeverExtendsTheFile) {
 TEST_P(FileSystemTest, ClosedFileRefusesEverything) {
   std::error_code ec;
   File f = fs_.open(at("c.dat"), kReadWrite | kCreate, ec);
-  f.close();
+  EXPECT_TRUE(f.close(ec));
   EXPECT_FALSE(f.isOpen());
   char b = 0;
   EXPECT_EQ(f.writeAt(0, &b, 1, ec), 0u);
@@ -128,7 +128,7 @@ TEST_P(FileSystemTest, TwoOpensShareTheBytes) {
   File a = fs_.open(at("s.dat"), kReadWrite | kCreate, ec);
   File b = fs_.open(at("S.DAT"), kRead, ec);
   ASSERT_TRUE(a.isOpen() && b.isOpen());
-  a.writeAt(0, "hello", 5, ec);
+  ASSERT_EQ(a.writeAt(0, "hello", 5, ec), 5u);
   char buf[5];
   EXPECT_EQ(b.readAt(0, buf, 5, ec), 5u);
   EXPECT_EQ(std::string(buf, 5), "hello");
@@ -139,7 +139,7 @@ TEST_P(FileSystemTest, TwoOpensShareTheBytes) {
 TEST_P(FileSystemTest, TruncateShrinksAndGrows) {
   std::error_code ec;
   File f = fs_.open(at("t.dat"), kReadWrite | kCreate, ec);
-  f.writeAt(0, "0123456789", 10, ec);
+  ASSERT_EQ(f.writeAt(0, "0123456789", 10, ec), 10u);
   ASSERT_TRUE(f.truncate(4, ec));
   EXPECT_EQ(f.size(ec), 4u);
   ASSERT_TRUE(f.truncate(6, ec));
@@ -153,8 +153,8 @@ TEST_P(FileSystemTest, TruncateShrinksAndGrows) {
 
 TEST_P(FileSystemTest, RenameReplacesAndMovesContent) {
   std::error_code ec;
-  fs_.writeAll(at("old.txt"), "one", ec);
-  fs_.writeAll(at("new.txt"), "two", ec);
+  ASSERT_TRUE(fs_.writeAll(at("old.txt"), "one", ec));
+  ASSERT_TRUE(fs_.writeAll(at("new.txt"), "two", ec));
   ASSERT_TRUE(fs_.rename(at("old.txt"), at("new.txt"), ec)) << ec.message();
   EXPECT_FALSE(fs_.exists(at("old.txt")));
   EXPECT_EQ(fs_.readAll(at("new.txt"), ec).value_or(""), "one");
@@ -174,14 +174,14 @@ TEST_P(FileSystemTest, EraseMatchingByMask) {
 TEST_P(FileSystemTest, ListWithMaskAndFolders) {
   std::error_code ec;
   ASSERT_TRUE(fs_.makeDirs(at("sub/deep"), ec));
-  fs_.writeAll(at("sub/inner.txt"), "12345", ec);
-  fs_.writeAll(at("a.dbf"), "1", ec);
-  fs_.writeAll(at("b.DBF"), "12", ec);
-  fs_.writeAll(at("c.fpt"), "123", ec);
+  ASSERT_TRUE(fs_.writeAll(at("sub/inner.txt"), "12345", ec));
+  ASSERT_TRUE(fs_.writeAll(at("a.dbf"), "1", ec));
+  ASSERT_TRUE(fs_.writeAll(at("b.DBF"), "12", ec));
+  ASSERT_TRUE(fs_.writeAll(at("c.fpt"), "123", ec));
   EXPECT_EQ(names("*.dbf"), (std::vector<std::string>{"a.dbf", "b.DBF"}));
   EXPECT_EQ(names("?.*"), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt"}));
   EXPECT_EQ(names(), (std::vector<std::string>{"a.dbf", "b.DBF", "c.fpt", "sub"}));
-  fs_.writeAll(at("B2.dbf"), "1", ec);
+  ASSERT_TRUE(fs_.writeAll(at("B2.dbf"), "1", ec));
   std::vector<std::string> inOrder;
   for (const auto& e : fs_.list(root_)) inOrder.push_back(e.name);  // name order, ignoring case
   EXPECT_EQ(inOrder, (std::vector<std::string>{"a.dbf", "b.DBF", "B2.dbf", "c.fpt", "sub"}));
@@ -220,7 +220,7 @@ TEST_P(FileSystemTest, LocksBetweenTwoFilesOfOneProcess) {
   EXPECT_FALSE(b.lock(base - 2, 1, true, false, ec));
   ec.clear();
   // Closing releases everything the file held.
-  a.close();
+  EXPECT_TRUE(a.close(ec));
   EXPECT_TRUE(b.lock(base - 2, 1, true, false, ec));
   EXPECT_TRUE(b.lock(0, 0, true, false, ec)) << "whole range once nobody else holds it";
 }
@@ -259,7 +259,9 @@ TEST_P(FileSystemTest, WaitingLockIsGrantedOnRelease) {
   ASSERT_TRUE(a.unlock(100, 1, ec));
   // The bound only guards against a hang (closing `a` frees the waiter in any case).
   bool ready = waiter.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-  if (!ready) a.close();
+  if (!ready) {
+    EXPECT_TRUE(a.close(ec));
+  }
   ASSERT_TRUE(ready);
   EXPECT_TRUE(waiter.get());
   EXPECT_EQ(a.lock(100, 1, false, false, ec), memory());
@@ -297,7 +299,7 @@ TEST(FileSystemMemory, PrefixIgnoresCaseAndEraseKeepsOpenFiles) {
   std::error_code ec;
   File f = fs.open("MEM:x/y.txt", kReadWrite | kCreate, ec);
   ASSERT_TRUE(f.isOpen());
-  f.writeAt(0, "abc", 3, ec);
+  ASSERT_EQ(f.writeAt(0, "abc", 3, ec), 3u);
   EXPECT_TRUE(fs.exists("mem:X\\Y.TXT"));
   EXPECT_TRUE(fs.exists("mem:x"));
   ASSERT_TRUE(fs.erase("mem:x/y.txt", ec));
@@ -326,7 +328,7 @@ TEST(FileSystemMemory, AFileIsNotAFolder) {
   EXPECT_FALSE(f.isOpen());
   EXPECT_EQ(ec, std::errc::is_a_directory);
   ec.clear();
-  fs.writeAll("mem:z", "1", ec);
+  ASSERT_TRUE(fs.writeAll("mem:z", "1", ec));
   EXPECT_FALSE(fs.rename("mem:z", "mem:a/z", ec));
   EXPECT_EQ(ec, std::errc::not_a_directory);
   EXPECT_TRUE(fs.rename("mem:z", "mem:d/e/z", ec));
@@ -336,7 +338,7 @@ TEST(FileSystemMemory, AFileIsNotAFolder) {
 TEST(FileSystemMemory, SeparateFileSystemsDoNotShare) {
   FileSystem one, two;
   std::error_code ec;
-  one.writeAll("mem:z.txt", "1", ec);
+  ASSERT_TRUE(one.writeAll("mem:z.txt", "1", ec));
   EXPECT_TRUE(one.exists("mem:z.txt"));
   EXPECT_FALSE(two.exists("mem:z.txt"));
 }

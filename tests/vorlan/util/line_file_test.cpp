@@ -38,7 +38,7 @@ class UtilLineFileTest : public ::testing::TestWithParam<bool> {
   std::string contents(files::File& f) {
     std::error_code ec;
     std::string out(f.size(ec), '\0');
-    f.readAt(0, out.data(), out.size(), ec);
+    EXPECT_EQ(f.readAt(0, out.data(), out.size(), ec), out.size());
     return out;
   }
 

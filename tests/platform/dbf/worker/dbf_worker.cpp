@@ -25,6 +25,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The tags the tests give their shared tables (the program's definitions).
+void defineTags(WorkAreas& areas, const char* table) {
+  areas.defineIndex(Table::indexPath(Table::tablePath(table)),
+                    {{"T1", "name", "", false, false}, {"T2", "counter", "counter > 2", false, false},
+                     {"T3", "owner", "", false, false}});
+}
+
 bool lockWithRetry(WorkArea& wa, uint32_t recno, Clock::time_point until) {
   while (!wa.lockRecord(recno, false)) {
     if (Clock::now() > until) return false;
@@ -38,6 +45,7 @@ int stress(const char* table, int ms, unsigned seed) {
   registerLanguageFunctions(rt);
   registerTableFunctions(rt);
   WorkAreas& areas = rt.service<WorkAreas>();
+  defineTags(areas, table);
   WorkArea* wa = areas.use(table, "", false, false);
   if (!wa) return 2;
   std::mt19937 rng(seed);
@@ -91,6 +99,8 @@ int sharedOpen(const char* table) {
 int appender(const char* table) {
   Runtime rt;
   registerLanguageFunctions(rt);
+  registerTableFunctions(rt);
+  defineTags(rt.service<WorkAreas>(), table);
   WorkArea* wa = rt.service<WorkAreas>().use(table, "", false, false);
   if (!wa) return 2;
   for (long n = 1;; ++n) {
