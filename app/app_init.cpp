@@ -37,7 +37,7 @@ std::string makeFolder(Runtime& rt, std::string path) {
 void redirectErrorOutput(const std::string& logFolder) {
   if (files::FileSystem::isMemoryPath(logFolder)) return;
   std::string path = logFolder + "_err.log";
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   ::dup2(fd, STDERR_FILENO);
   ::close(fd);

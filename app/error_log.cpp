@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "app/error_text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/net/url_text.h"
 
 namespace kob::app {
 namespace {
@@ -42,9 +44,12 @@ std::string hardwareAddress() {
   return {};
 }
 
-bool appendOnce(const std::string& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+// The log is written in one call, to a file readable by its owner only and
+// never through a symbolic link.
+bool writeOnce(const std::string& path, const std::string& data, int mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | mode, 0600);
   if (fd < 0) return false;
+  ::fchmod(fd, 0600);  // also a log an older run made readable by others
   ssize_t n = ::write(fd, data.data(), data.size());
   ::close(fd);
   return n == static_cast<ssize_t>(data.size());
@@ -81,7 +86,7 @@ std::string ErrorLog::block(Runtime& rt, const std::string& exePath, const std::
   std::replace(msg.begin(), msg.end(), '\xA7', '\n');
   out += msg;
   out += traceText(rt, skip);
-  return out;
+  return net::credentialsMasked(out);
 }
 
 std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::string& name,
@@ -94,10 +99,10 @@ std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::s
   if (files::FileSystem::isMemoryPath(folder)) {
     auto old = fs.readAll(all, ec);
     fs.writeAll(all, (old ? *old : std::string()) + block, ec);
-  } else {
-    appendOnce(all, block);
+    return fs.writeAll(last, block, ec) ? last : std::string();
   }
-  return fs.writeAll(last, block, ec) ? last : std::string();
+  writeOnce(all, block, O_APPEND);
+  return writeOnce(last, block, O_TRUNC) ? last : std::string();
 }
 
 }  // namespace kob::app
