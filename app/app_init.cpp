@@ -85,7 +85,9 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   if (!rt.service<AppRegistry>().registerApp(app)) return nullptr;
   app->cUser = switchValue(rt, "/U:");
   setProgramPaths(rt, *app, start);
-  SiteSettings::load(rt, app->cExePath + app->cName + ".cfg");
+  const std::string siteFile = app->cExePath + app->cName + ".cfg";
+  if (!files::FileSystem::isMemoryPath(siteFile)) SiteSettings::createDefault(siteFile);  // the first start
+  SiteSettings::load(rt, siteFile);
 
   app->lLan = args.network;
   rt.settings().exclusive = !app->lLan;
@@ -101,6 +103,8 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   app->publishColours(rt);
   AppConsole::clear(rt, static_cast<uint8_t>(app->cColors[0]));
   AppSettings::applyDriver(rt, args.driver);
+  if (SiteSettings::writableByOthers(siteFile))
+    callIfRegistered(rt, "VRL_MSGINFO", {Value::text(SiteSettings::writableWarning(siteFile)), Value::text("ATTENZIONE")});
 
   if (!args.requiredVersion.empty() && args.requiredVersion > kFrameworkVersion)
     rt.raise(frameworkError(kVersionMismatch, "Mismatching Vorlan library version", "vrlApp()"));
