@@ -1,13 +1,13 @@
 # primpwd: the first password of a user that must have one, typed twice.
 # The two texts live in the privates cPwdNuova and cPwdRipeti (8 characters
-# each), created by the caller, which compares them.
+# each), created by the caller, which compares them; F10 writes them back.
 top      10
 left     40
 pagehelp ""
 size     46 5
 colours  ""
 keys
-  "-9#Conferma|All_Valid()"
+  "-9#Conferma|SaveGets()"
 end
 
 label 0 1 "Primo accesso: impostare la password"

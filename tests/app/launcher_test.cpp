@@ -46,6 +46,16 @@ class LauncherTest : public ::testing::Test {
     app.useProgramResources();
     return app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); });
   }
+  // No selection form: the login form comes first, the supervisor's name
+  // proposed; without a password yet, the first password is asked twice;
+  // then the notice of the shipped settings.
+  static void firstSupervisorLogin(HeadlessBackend& keys) {
+    keys.keys({key::kEnter, key::kF10});
+    keys.text("PRIMA");
+    keys.key(key::kEnter);
+    keys.text("PRIMA");
+    keys.keys({key::kF10, key::kEnter});
+  }
   static std::string publicText(Runtime& rt, const char* name) {
     const Value* v = rt.service<Variables>().find(name);
     return v ? v->textCopy() : std::string("(none)");
@@ -75,15 +85,7 @@ TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionAndTheSupervisorSetsItsP
   app.rt().functions().add("TESTVER", versionTestPassed);
   HeadlessBackend* keys = app.rt().service<Console>().headless();
   ASSERT_NE(keys, nullptr);
-  // No selection form: the login form comes first, the supervisor's name
-  // proposed; without a password yet, the first password is asked twice.
-  keys->key(key::kEnter);
-  keys->key(key::kF10);
-  keys->text("PRIMA");
-  keys->key(key::kEnter);
-  keys->text("PRIMA");
-  keys->key(key::kF10);
-  keys->key(key::kEnter);  // the notice of the shipped settings
+  firstSupervisorLogin(*keys);
   const int code = runMain(app);
   ASSERT_EQ(code, 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
   Runtime& rt = app.rt();
@@ -130,6 +132,7 @@ TEST_F(LauncherTest, AUserWithAPasswordStillLogsIn) {
 TEST_F(LauncherTest, CompanyFolderFoundByCodeWhenNotNamed) {
   AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002", "/U:000"}));
   app.rt().functions().add("TESTVER", versionTestPassed);
+  firstSupervisorLogin(*app.rt().service<Console>().headless());
   ASSERT_EQ(runMain(app), 0);
   EXPECT_EQ(app.rt().settings().defaultPath, root() + "/2002/demo.001");
 }

@@ -151,9 +151,10 @@ TEST_F(SessionEndTest, EscInCompanyChangeLogsTheUserOut) {
   const std::string bar = screen.substr(0, screen.find('\n'));
   const size_t at = bar.find("Servizio");
   ASSERT_NE(at, std::string::npos) << bar;
-  int before = 0;
-  for (const char* title : {"Movimenti", "Situazione", "Stampe", "Archivi", "Documenti", "Cespiti", "Gestione"})
-    if (size_t p = bar.find(title); p != std::string::npos && p < at) ++before;
+  int before = 0;  // the titles left of "Servizio", two blanks apart
+  for (size_t p = bar.find_first_not_of(' '); p != std::string::npos && p < at;
+       p = bar.find_first_not_of(' ', bar.find("  ", p)))
+    ++before;
   for (int i = 0; i < before; ++i) session.keys({"Right"});
   session.keys({"Down", "Enter", "Enter"});
   std::string shown;

@@ -50,8 +50,7 @@ TEST_F(LoginTest, TypedCredentials) {
       {"MARIO", "", true, "001", ""},
       {"NERI", "", false, "",
        "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"},
-      {"SUPERVISOR", "", false, "",
-       "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"},
+      {"SUPERVISOR", "", true, "000", ""},  // accepted, then asked to set its first password
       {"ADMIN", "kobadmin", true, "999", ""},
       {"ADMIN", "segreto", false, "", "Password utente errata."},
   };
@@ -180,10 +179,13 @@ TEST_F(LoginTest, SecondWorkstationIsAsked) {
     UserRecord r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    LoginLock elsewhere(rt);  // the program of the other workstation still runs
+    elsewhere.hold(t.tablePath(), "002");
     backend->key(c.key);
     EXPECT_EQ(login(rt, t), c.result);
     EXPECT_TRUE(sawText("Accedi comunque?"));
     EXPECT_EQ(state().quitRequested(), c.quit);
+    logout(rt);
   }
 }
 
@@ -202,12 +204,14 @@ TEST_F(LoginTest, AutomaticLoginOfTheAccount) {
 }
 
 TEST_F(LoginTest, LeavingAtTheSecondWorkstationQuestionEndsTheRun) {
+  LoginLock elsewhere(rt);
   {
     UserTable t = users();
     ASSERT_TRUE(t.seekCode("001"));
     UserRecord r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    elsewhere.hold(t.tablePath(), "001");
   }
   backend->key(key::kEsc);
   EXPECT_FALSE(getUser(rt, false, scripted({})));
@@ -247,6 +251,7 @@ TEST_F(LoginTest, UnknownAccountIsOfferedDisabled) {
   state().setAccount("gialli");
   backend->key('s');
   backend->key(key::kEnter);
+  backend->key(key::kEnter);  // VERDI supervises: the notice of the shipped settings
   EXPECT_TRUE(getUser(rt, false, scripted({{"VERDI", "verdi"}})));
   EXPECT_TRUE(sawText("Occorre abilitare l'utente appena inserito"));
   EXPECT_EQ(state().code(), "004");

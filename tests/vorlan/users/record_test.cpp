@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include "users_fixture.h"
+#include "vorlan/users/admin_password.h"
 #include "vorlan/users/user_record.h"
 
 namespace kob::users::test {
@@ -92,11 +93,17 @@ TEST_F(UsersTest, BuiltinUsersAreRestored) {
   const std::string admin = field("999", "DESCR");
   EXPECT_EQ(admin.substr(0, 20), "ADMIN               ");
   EXPECT_EQ(admin.substr(20, 2), "\xFF\xFF");
-  EXPECT_EQ(admin.substr(22), hmac8(kDefaultPasswordKey, "999KOBADMIN"));
+  EXPECT_EQ(admin.substr(22), sealPassword(rt, "999", "KOBADMIN"));
   EXPECT_FALSE(t.seekCode("005"));
+  // A password in clear (an older settings file) and a seal, as the settings may hold them.
   rt.settings().others["ADMINPWD"] = Value::text("ALTRAPWD");
+  EXPECT_TRUE(adminPasswordInClear(rt));
   ensureBuiltins(rt, t);
-  EXPECT_EQ(field("999", "DESCR").substr(22), hmac8(kDefaultPasswordKey, "999ALTRAPWD"));
+  EXPECT_EQ(field("999", "DESCR").substr(22), sealPassword(rt, "999", "ALTRAPWD"));
+  rt.settings().others["ADMINPWD"] = Value::text(adminSettingValue(kDefaultPasswordKey, "TERZA"));
+  EXPECT_FALSE(adminPasswordInClear(rt));
+  ensureBuiltins(rt, t);
+  EXPECT_EQ(field("999", "DESCR").substr(22), sealPassword(rt, "999", "TERZA"));
   EXPECT_EQ(t.nextCode(), "001");
 }
 
