@@ -136,7 +136,9 @@ bool needsPassword(std::string_view code, const UserRecord& r) { return code == 
 
 LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password) {
   const std::string service = serviceCode(rt, Date::today());
-  if (!service.empty() && sameBytes(trimmed(password), service)) return {true, kSupervisorCode, {}};
+  const bool byService = !service.empty() && sameBytes(trimmed(password), service);
+  rt.service<UserState>().setServiceLogin(byService);
+  if (byService) return {true, kSupervisorCode, {}};
   const std::string wanted = upperAscii(trimmed(name));
   if (auto code = users.seekName(wanted)) {
     UserRecord r = users.current();
@@ -262,7 +264,7 @@ void offerAccountUser(Runtime& rt, UserTable& users, const std::string& account)
 bool settleFirstPassword(Runtime& rt, UserTable& users, const FirstPasswordPrompt& first) {
   const std::string code = users.currentCode();
   UserRecord r = users.current();
-  if (r.hasPassword() || !needsPassword(code, r)) return true;
+  if (r.hasPassword() || !needsPassword(code, r) || rt.service<UserState>().serviceLogin()) return true;
   if (!first) {
     forms::msgStop(rt, "L'utente " + r.trimmedName() + " deve avere una password.", "ERRORE DI AUTENTICAZIONE");
     return false;
