@@ -39,7 +39,7 @@ std::string makeFolder(Runtime& rt, std::string path) {
 void redirectErrorOutput(const std::string& logFolder) {
   if (files::FileSystem::isMemoryPath(logFolder)) return;
   std::string path = logFolder + "_err.log";
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   ::dup2(fd, STDERR_FILENO);
   ::close(fd);
@@ -87,7 +87,9 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   if (!rt.service<AppRegistry>().registerApp(app)) return nullptr;
   app->cUser = switchValue(rt, "/U:");
   setProgramPaths(rt, *app, start);
-  SiteSettings::load(rt, app->cExePath + app->cName + ".cfg");
+  const std::string siteFile = app->cExePath + app->cName + ".cfg";
+  if (!files::FileSystem::isMemoryPath(siteFile)) SiteSettings::createDefault(siteFile);  // the first start
+  SiteSettings::load(rt, siteFile);
 
   app->lLan = args.network;
   rt.settings().exclusive = !app->lLan;
@@ -103,6 +105,8 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
   app->publishColours(rt);
   AppConsole::clear(rt, static_cast<uint8_t>(app->cColors[0]));
   AppSettings::applyDriver(rt, args.driver);
+  if (SiteSettings::writableByOthers(siteFile))
+    callIfRegistered(rt, "VRL_MSGINFO", {Value::text(SiteSettings::writableWarning(siteFile)), Value::text("ATTENZIONE")});
 
   if (!args.requiredVersion.empty() && args.requiredVersion > kFrameworkVersion)
     rt.raise(util::frameworkError(kVersionMismatch, "Mismatching Vorlan library version", "vrlApp()"));

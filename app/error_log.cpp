@@ -16,6 +16,7 @@
 #include "app/error_text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/net/url_text.h"
 
 namespace kob::app {
 namespace {
@@ -44,12 +45,13 @@ std::string hardwareAddress() {
 }
 
 // A link or anything but a regular file is refused: the log never writes
-// through a name someone else placed there.
-bool appendOnce(const std::string& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+// through a name someone else placed there, and is readable by its owner only.
+bool writeOnce(const std::string& path, const std::string& data, int mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | mode, 0600);
   if (fd < 0) return false;
   struct stat st {};
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular) ::fchmod(fd, 0600);  // also a log an older run made readable by others
   ssize_t n = regular ? ::write(fd, data.data(), data.size()) : -1;
   bool closed = ::close(fd) == 0;
   return closed && n == static_cast<ssize_t>(data.size());
@@ -86,7 +88,7 @@ std::string ErrorLog::block(Runtime& rt, const std::string& exePath, const std::
   std::replace(msg.begin(), msg.end(), '\xA7', '\n');
   out += msg;
   out += traceText(rt, skip);
-  return out;
+  return net::credentialsMasked(out);
 }
 
 std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::string& name,
@@ -100,11 +102,11 @@ std::string ErrorLog::write(Runtime& rt, const std::string& folder, const std::s
   if (files::FileSystem::isMemoryPath(folder)) {
     auto old = fs.readAll(all, ec);
     kept = fs.writeAll(all, (old ? *old : std::string()) + block, ec);
-  } else {
-    kept = appendOnce(all, block);
+    // An empty name tells the caller the log could not be written.
+    return fs.writeAll(last, block, ec) && kept ? last : std::string();
   }
-  // An empty name tells the caller the log could not be written.
-  return fs.writeAll(last, block, ec) && kept ? last : std::string();
+  kept = writeOnce(all, block, O_APPEND);
+  return writeOnce(last, block, O_TRUNC) && kept ? last : std::string();
 }
 
 }  // namespace kob::app

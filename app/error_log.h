@@ -1,7 +1,9 @@
 // ErrorLog: the log block of a fatal error and the files it goes to, in the
 // log folder: <program>_err.log (every block, appended in one write),
-// <program>_lasterr.log (the last block alone). A file that cannot be written
-// is skipped.
+// <program>_lasterr.log (the last block alone), both created readable by
+// their owner only (0600) and never written through a symbolic link. The
+// user and password of any web address in the block are written as "***".
+// A file that cannot be written is skipped.
 //
 // Block: a rule of 80 "=", "* dd/mm/yyyy hh:mm:ss", a rule, Program,
 // Version, Workstation, Account, Network, ID and OS Version lines, the

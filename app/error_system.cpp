@@ -109,10 +109,14 @@ void ErrorSystem::fatal(ErrorObject& e) {
 bool ErrorSystem::offerUpload(const std::string& logFile, const std::string& imageFile) {
   DiagnosticsRequest req{settingText(rt_, "DIAGURL"), logFile, imageFile, settingText(rt_, "DIAGCAFILE")};
   if (req.url.empty() || logFile.empty()) return false;
-  const std::string question =
-      "Acconsenti all'invio dei dati\nrelativi all'errore al produttore del software?\n"
-      "N.B: nessun dato sensibile verr\xE0 trasmesso.";
-  if (!MessageBox::yesNo(rt_, question, "Invio file diagnostico", false)) return false;
+  if (!DiagnosticsUpload::acceptedAddress(req.url)) {
+    MessageBox::stop(rt_,
+                     "Invio dei dati diagnostici non eseguito:\nl'indirizzo DIAGURL deve iniziare con https://.",
+                     "Invio file diagnostico");
+    return false;
+  }
+  if (!MessageBox::yesNo(rt_, DiagnosticsUpload::question(!imageFile.empty()), "Invio file diagnostico", false))
+    return false;
   net::HttpResult r = DiagnosticsUpload::send(rt_, req);
   lastUpload_ = r;
   if (r.exitCode != 0) MessageBox::stop(rt_, DiagnosticsUpload::failureText(r), "ERRORE!!!");

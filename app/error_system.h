@@ -13,7 +13,8 @@
 // "log/" before it exists. A Runtime service: rt.service<ErrorSystem>().
 //
 // Settings read (rt.settings().others): "DIAGURL" the diagnostics address
-// (empty: no offer), "DIAGCAFILE" a CA file trusted for it.
+// (empty: no offer; not https://: no offer, and the user is told why),
+// "DIAGCAFILE" a CA file trusted for it.
 #pragma once
 
 #include <optional>

@@ -50,7 +50,7 @@ void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::strin
   if (auto failed = callIfRegistered(rt, "TESTVER", {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())
     throw ProgramExit(kArchiveTestFailed);
-  if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt)) throw ProgramExit(0);
+  if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt, users::firstPasswordForm)) throw ProgramExit(0);
   rt.service<Console>().setTitle("Kobix - " + rt.settings().defaultPath);
   if (auto maga = callIfRegistered(rt, "SETTAFLAGMAGA"))
     rt.service<Variables>().setPublic("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));

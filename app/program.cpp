@@ -10,6 +10,8 @@
 #include "app/modules.h"
 #include "platform/console/console.h"
 #include "platform/console/console_functions.h"
+#include "platform/console/headless.h"
+#include "platform/console/terminal.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/file_functions.h"
 #include "platform/files/handles.h"
@@ -30,13 +32,16 @@
 #include "vorlan/resources/lookup_table.h"
 #include "vorlan/resources/resource_file.h"
 #include "vorlan/resources/resource_functions.h"
+#include "vorlan/users/login_lock.h"
 #include "vorlan/users/user_functions.h"
+#include "vorlan/users/user_login.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/util/register.h"
 
 namespace kob::app {
 
 constexpr int kNoInput = 2;
+constexpr int kSignalExitBase = 128;  // as a shell reports a run ended by a signal
 
 void Program::registerAll(Runtime& rt) {
   registerStandardLibrary(rt);
@@ -76,15 +81,10 @@ void Program::installResourceLoaders(Runtime& rt, const StartInfo& start) {
       });
 }
 
-int Program::run(const StartInfo& start, const std::vector<std::string>& args,
-                 const std::function<int(Runtime&)>& body, const std::function<void(Runtime&)>& prepare) {
-  Runtime rt;
-  registerAll(rt);
-  installResourceLoaders(rt, start);
-  rt.service<util::CommandLine>().setArguments(args);
-  rt.service<ErrorSystem>().setExecutable(start.exePath);
-  rt.service<ErrorSystem>().install();
-  if (prepare) prepare(rt);
+namespace {
+
+// The body of the run and the exit code of each way it can end.
+int runBody(Runtime& rt, const StartInfo& start, const std::function<int(Runtime&)>& body) {
   try {
     return body ? body(rt) : MainProgram::run(rt, start);
   } catch (const ProgramExit& e) {
@@ -95,7 +95,36 @@ int Program::run(const StartInfo& start, const std::vector<std::string>& args,
   } catch (const InputExhausted&) {
     std::fprintf(stdout, "KOB: nessun terminale disponibile per l'input.\n");
     return kNoInput;
+  } catch (const TerminalEnd& e) {
+    return kSignalExitBase + e.signal();
   }
+}
+
+// Whatever ended the run, the user it logged in is logged out.
+void endSession(Runtime& rt) {
+  if (!rt.service<users::LoginLock>().held()) return;
+  try {
+    users::logout(rt);
+  } catch (const ErrorUnwind& e) {
+    std::fprintf(stdout, "KOB: uscita dell'utente non registrata: %s\n", e.what());
+  } catch (const ProgramExit&) {
+  }
+}
+
+}  // namespace
+
+int Program::run(const StartInfo& start, const std::vector<std::string>& args,
+                 const std::function<int(Runtime&)>& body, const std::function<void(Runtime&)>& prepare) {
+  Runtime rt;
+  registerAll(rt);
+  installResourceLoaders(rt, start);
+  rt.service<util::CommandLine>().setArguments(args);
+  rt.service<ErrorSystem>().setExecutable(start.exePath);
+  rt.service<ErrorSystem>().install();
+  if (prepare) prepare(rt);
+  const int code = runBody(rt, start, body);
+  endSession(rt);
+  return code;
 }
 
 }  // namespace kob::app

@@ -2,7 +2,9 @@
 // Runtime with every function of the program registered, the command-line
 // arguments, the central error handler, MAIN; the exit code comes back.
 // ProgramExit thrown anywhere ends the run with its code; a run without a
-// terminal that would wait for a key ends with code 2 instead of hanging.
+// terminal that would wait for a key ends with code 2 instead of hanging; a
+// run ended by SIGTERM or SIGHUP (the terminal closed) ends with 128 + the
+// signal's number. However the run ends, the user it logged in is logged out.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,10 @@
 // Drawing the screen into a PNG file.
 #include "app/screenshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/console/console.h"
 #include "platform/files/filesystem.h"
@@ -81,8 +84,16 @@ bool Screenshot::save(Runtime& rt, const std::string& path) {
   if (!font) return false;
   std::string png = encodePng(render(rt.service<Console>().screen(), *font));
   if (png.empty()) return false;
-  std::error_code ec;
-  return rt.service<files::FileSystem>().writeAll(path, png, ec);
+  if (files::FileSystem::isMemoryPath(path)) {
+    std::error_code ec;
+    return rt.service<files::FileSystem>().writeAll(path, png, ec);
+  }
+  // Readable by its owner only, never through a symbolic link.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::fchmod(fd, 0600);
+  const ssize_t n = ::write(fd, png.data(), png.size());
+  return ::close(fd) == 0 && n == static_cast<ssize_t>(png.size());
 }
 
 }  // namespace kob::app

@@ -25,8 +25,9 @@ class Screenshot {
   // The PNG file of an image.
   static std::string encodePng(const RgbImage& image);
   // Renders the console of `rt` with the default font and writes the PNG to
-  // `path` through the file system ("mem:" paths work). False when no font
-  // is found or the file cannot be written.
+  // `path` ("mem:" paths work; a file on disk is made readable by its owner
+  // only and never written through a symbolic link). False when no font is
+  // found or the file cannot be written.
   static bool save(Runtime& rt, const std::string& path);
 };
 

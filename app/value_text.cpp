@@ -5,6 +5,7 @@
 
 #include "platform/core/number.h"
 #include "platform/lang/runtime.h"
+#include "platform/net/url_text.h"
 
 namespace kob::app {
 namespace {
@@ -52,7 +53,7 @@ std::string valueShortText(const Value& v) {
 }
 
 bool isSecretName(std::string_view name) {
-  static constexpr std::array<std::string_view, 9> kWords = {"PASSW", "PWD",   "PSW",    "PIN",    "KEY",
+  static constexpr std::array<std::string_view, 9> kWords = {"PASS",   "PWD",   "PSW",    "PIN",    "KEY",
                                                              "SECRET", "TOKEN", "CHIAVE", "CREDENZ"};
   std::string upper = upperName(name);
   for (std::string_view w : kWords)
@@ -61,7 +62,9 @@ bool isSecretName(std::string_view name) {
 }
 
 std::string loggedValueText(std::string_view name, const Value& v) {
-  return isSecretName(name) ? "***" : valueShortText(v);
+  if (isSecretName(name)) return "***";
+  if (v.isText()) return valueShortText(Value::text(net::credentialsMasked(v.textCopy())));
+  return valueShortText(v);
 }
 
 }  // namespace kob::app

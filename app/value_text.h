@@ -15,11 +15,12 @@ namespace kob::app {
 // cut to 60 characters with " ..." added when longer.
 std::string valueShortText(const Value& v);
 
-// True when a name (any case) holds PASSW, PWD, PSW, PIN, KEY, SECRET,
+// True when a name (any case) holds PASS, PWD, PSW, PIN, KEY, SECRET,
 // TOKEN, CHIAVE or CREDENZ: its value must not be written anywhere.
 bool isSecretName(std::string_view name);
 
-// valueShortText, or "***" for a secret name.
+// valueShortText, or "***" for a secret name; the user and password of a
+// web address inside a text become "***".
 std::string loggedValueText(std::string_view name, const Value& v);
 
 }  // namespace kob::app

@@ -63,9 +63,17 @@ std::vector<std::string> StartFile::mergeHistory(std::string_view current, const
   return out;
 }
 
+std::string StartFile::safeUserPart(std::string_view user) {
+  std::string out;
+  for (char c : DataPaths::argText(Value::text(user))) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out.push_back(std::isalnum(u) || c == ' ' || c == '-' || c == '_' ? c : '_');
+  }
+  return out;
+}
+
 std::string StartFile::path(std::string_view programFolder, std::string_view program, std::string_view user) {
-  std::string u = DataPaths::argText(Value::text(user));
-  return DataPaths::normalize(programFolder) + std::string(program) + u + ".ini";
+  return DataPaths::normalize(programFolder) + std::string(program) + safeUserPart(user) + ".ini";
 }
 
 }  // namespace kob::common

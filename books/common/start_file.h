@@ -39,8 +39,12 @@ class StartFile {
   // lower case and normalised.
   static std::vector<std::string> mergeHistory(std::string_view current, const std::vector<std::string>& history);
 
-  // folder + program + user + ".ini"; the user name is trimmed.
+  // folder + program + user + ".ini"; the user name is trimmed and made a
+  // safe part of a base name (safeUserPart).
   static std::string path(std::string_view programFolder, std::string_view program, std::string_view user);
+  // The user name, trimmed, with every character other than an ASCII letter,
+  // digit, blank, "-" or "_" turned into "_": no folder separator, no "..".
+  static std::string safeUserPart(std::string_view user);
 
   // A 4-digit year from 2002 on ("" otherwise).
   static std::string validYear(std::string_view year);

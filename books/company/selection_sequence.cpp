@@ -15,6 +15,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/users/login_lock.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
@@ -61,12 +62,15 @@ void CompanySelection::presetForm() {
 
 void CompanySelection::chooseCompany() {
   do {
-    if (!runForm(rt_)) throw ProgramExit(0);
+    if (!runForm(rt_)) {  // Esc ends the run: the user at work is logged out first
+      if (rt_.service<users::LoginLock>().held()) users::logout(rt_);
+      throw ProgramExit(0);
+    }
   } while (common::DataPaths::variableText(rt_, "DESAZ").empty());
 }
 
 void CompanySelection::switchCompany() {
-  if (!rt_.service<users::UserState>().code().empty()) users::logout(rt_);
+  if (rt_.service<users::LoginLock>().held()) users::logout(rt_);  // the user this run logged in
   Variables& vars = rt_.service<Variables>();
   const std::string codaz = common::DataPaths::variableText(rt_, "AZIE"), codan = common::DataPaths::variableText(rt_, "ANNO");
   vars.assign("CODAZ", Value::text(codaz));

@@ -26,8 +26,10 @@ constexpr char kEnter[] =
 constexpr char kLeave[] =
     "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
-                                 SIGTERM, SIGHUP,  SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGQUIT};
+// Signals that ask for an orderly end at the next wait for input.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+constexpr int kEndCount = sizeof(kEndSignals) / sizeof(kEndSignals[0]);
 constexpr int kSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
 // A quiet time after a lone Esc that makes it the Esc key.
 constexpr int kEscWaitMs = 30;
@@ -43,7 +45,9 @@ struct TerminalGuard {
   termios saved{};
   int wakePipe[2] = {-1, -1};
   struct sigaction oldFatal[kSignalCount];
+  struct sigaction oldEnd[kEndCount];
   struct sigaction oldWinch;
+  volatile sig_atomic_t endSignal = 0;
   bool atexitDone = false;
 };
 TerminalGuard guard;
@@ -81,6 +85,14 @@ void onWinch(int) {
   errno = saved;
 }
 
+void onEndSignal(int sig) {
+  int saved = errno;
+  if (!guard.endSignal) guard.endSignal = sig;
+  char b = 2;
+  if (guard.wakePipe[1] >= 0) (void)!::write(guard.wakePipe[1], &b, 1);
+  errno = saved;
+}
+
 void onExit() { restoreTerminal(); }
 
 void installHandlers() {
@@ -89,6 +101,11 @@ void installHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_NODEFER;
   for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &sa, &guard.oldFatal[i]);
+  struct sigaction ea{};
+  ea.sa_handler = onEndSignal;
+  sigemptyset(&ea.sa_mask);
+  ea.sa_flags = SA_RESTART;
+  for (int i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &ea, &guard.oldEnd[i]);
   struct sigaction wa{};
   wa.sa_handler = onWinch;
   sigemptyset(&wa.sa_mask);
@@ -102,6 +119,7 @@ void installHandlers() {
 
 void removeHandlers() {
   for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &guard.oldFatal[i], nullptr);
+  for (int i = 0; i < kEndCount; ++i) sigaction(kEndSignals[i], &guard.oldEnd[i], nullptr);
   sigaction(SIGWINCH, &guard.oldWinch, nullptr);
 }
 
@@ -195,18 +213,19 @@ void TerminalBackend::checkResize(const Screen& screen) {
 bool TerminalBackend::pump(KeyQueue& queue, int timeoutMs, const Screen& screen) {
   const int64_t deadline = clock_.nowMs() + (timeoutMs > 0 ? timeoutMs : 0);
   for (;;) {
+    if (guard.endSignal) throw TerminalEnd(guard.endSignal);
     int wait = timeoutMs < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - clock_.nowMs()));
     if (input_.pending()) wait = wait < 0 ? kEscWaitMs : std::min(wait, kEscWaitMs);
     pollfd fds[2] = {{in_, POLLIN, 0}, {guard.wakePipe[0], POLLIN, 0}};
     int n = ::poll(fds, 2, wait);
     if (n < 0 && errno != EINTR) throw std::runtime_error("lettura dal terminale non riuscita");
+    if (guard.endSignal) throw TerminalEnd(guard.endSignal);
     if (n > 0 && (fds[1].revents & POLLIN)) checkResize(screen);
     std::vector<KeyEvent> events;
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[4096];
       ssize_t got = ::read(in_, buf, sizeof buf);
-      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
-        throw std::runtime_error("il terminale è stato chiuso");
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw TerminalEnd(SIGHUP);
       if (got > 0) events = input_.feed(std::string_view(buf, static_cast<size_t>(got)), clock_.nowMs());
     } else if (n == 0 && input_.pending()) {
       events = input_.flush(clock_.nowMs());

@@ -6,9 +6,15 @@
 // (atexit) and fatal signals (restored, then the signal is raised again).
 // A change of the terminal's size (SIGWINCH) repaints the screen, clipped to
 // what fits.
+//
+// SIGTERM and SIGHUP (the terminal closed) ask for an orderly end instead:
+// the next wait for input throws TerminalEnd, which unwinds to the process
+// entry so that the run is ended as after "Esci" (the user logged out); a
+// terminal whose input is gone throws it too.
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/console/backend.h"
@@ -16,6 +22,16 @@
 #include "platform/console/term_renderer.h"
 
 namespace kob {
+
+// The end of the run asked by a signal (its number) or by a terminal that closed (SIGHUP).
+class TerminalEnd : public std::runtime_error {
+ public:
+  explicit TerminalEnd(int signal) : std::runtime_error("fine richiesta dal sistema"), signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
 
 class TerminalBackend : public Backend {
  public:

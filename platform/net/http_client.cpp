@@ -21,9 +21,22 @@ struct MimeDeleter {
   void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 
+// The answer as it comes, up to its cap.
+struct Answer {
+  std::string bytes;
+  uint64_t cap = 0;
+  bool overflow = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* answer = static_cast<Answer*>(target);
+  const size_t n = size * count;
+  if (answer->bytes.size() + n > answer->cap) {
+    answer->overflow = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  answer->bytes.append(data, n);
+  return n;
 }
 
 std::string baseName(const std::string& path) {
@@ -50,7 +63,7 @@ struct Transfer {
   std::unique_ptr<curl_mime, MimeDeleter> mime;
   std::string bundle;
   std::string body;
-  std::string answer;
+  Answer answer;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
 };
 
@@ -59,7 +72,10 @@ void setCommonOptions(Transfer& t, const HttpRequest& req) {
   curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, req.httpsOnly ? "https" : "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, req.httpsOnly ? "https" : "http,https");
+  t.answer.cap = req.maxAnswerBytes;
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxAnswerBytes));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
@@ -133,13 +149,17 @@ void attachBody(Transfer& t, files::FileSystem& fs, const HttpRequest& req, Http
 // The answer to the request's file (when anything came or the request
 // succeeded) or to the result; a file that cannot be written fails with 23.
 CURLcode storeAnswer(Transfer& t, files::FileSystem& fs, const HttpRequest& req, CURLcode code, HttpResult& res) {
+  if (t.answer.overflow) {
+    std::snprintf(t.errorBuffer, sizeof t.errorBuffer, "Maximum file size exceeded");
+    return CURLE_FILESIZE_EXCEEDED;
+  }
   if (req.outputFile.empty()) {
-    res.output = std::move(t.answer);
+    res.output = std::move(t.answer.bytes);
     return code;
   }
-  if (code != CURLE_OK && t.answer.empty()) return code;
+  if (code != CURLE_OK && t.answer.bytes.empty()) return code;
   std::error_code ec;
-  if (!fs.writeAll(req.outputFile, t.answer, ec) && code == CURLE_OK) {
+  if (!fs.writeAll(req.outputFile, t.answer.bytes, ec) && code == CURLE_OK) {
     std::snprintf(t.errorBuffer, sizeof t.errorBuffer, "Failure writing output to destination");
     return CURLE_WRITE_ERROR;
   }

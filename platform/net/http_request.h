@@ -15,6 +15,7 @@
 // quotes loses them, as a shell would remove them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct HttpRequest {
   std::string caFile;                   // an extra trusted certificate (PEM); empty: the client's own
   long timeoutSeconds = 0;              // whole request; 0: no limit
   long connectTimeoutSeconds = 0;       // connection only; 0: the library's default
+  bool httpsOnly = false;               // refuse http:// (also when redirected)
+  // The largest answer taken; a longer one fails with 63 (the client's
+  // "maximum file size exceeded").
+  uint64_t maxAnswerBytes = kDefaultMaxAnswerBytes;
+  static constexpr uint64_t kDefaultMaxAnswerBytes = 64ull << 20;
 
   // Builds a request from command-line options (without the program name).
   // Unknown options or a missing value give nothing and set *error.

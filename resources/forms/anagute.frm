@@ -27,6 +27,7 @@ end
 label 2 1 "Password  :"
 field 2 13
   default "GetPwd()"
+  when    "PwdEdit()"
   picture "p@!"
   help    "Nuova password (vuota: resta quella registrata)"
 end

@@ -1,8 +1,9 @@
 // MAIN started by another program ("/R:"), on a data root prepared with the
 // demo data: the company folder comes from the switches, with no company
-// selection form; a user without a password is taken without a login, a user
-// with one still logs in; a failed archive version test ends the run with
-// exit code 10 before the main menu.
+// selection form; the supervisor "000" (who has no password yet) goes through
+// the login form and sets its password, a user with a password still logs
+// in; a failed archive version test ends the run with exit code 10 before
+// the main menu.
 #include <gtest/gtest.h>
 
 #include "app/main_program.h"
@@ -45,6 +46,16 @@ class LauncherTest : public ::testing::Test {
     app.useProgramResources();
     return app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); });
   }
+  // No selection form: the login form comes first, the supervisor's name
+  // proposed; without a password yet, the first password is asked twice;
+  // then the notice of the shipped settings.
+  static void firstSupervisorLogin(HeadlessBackend& keys) {
+    keys.keys({key::kEnter, key::kF10});
+    keys.text("PRIMA");
+    keys.key(key::kEnter);
+    keys.text("PRIMA");
+    keys.keys({key::kF10, key::kEnter});
+  }
   static std::string publicText(Runtime& rt, const char* name) {
     const Value* v = rt.service<Variables>().find(name);
     return v ? v->textCopy() : std::string("(none)");
@@ -69,11 +80,12 @@ Value warehouseNoted(Runtime& rt, Args&) {
   return Value::logical(true);
 }
 
-TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionOrLogin) {
+TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionAndTheSupervisorSetsItsPassword) {
   AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:1999", "/N:demo", "/U:000"}));
   app.rt().functions().add("TESTVER", versionTestPassed);
-  // The headless script holds one key, "e" for "Esci": a selection or login
-  // form would take it and then find no more input.
+  HeadlessBackend* keys = app.rt().service<Console>().headless();
+  ASSERT_NE(keys, nullptr);
+  firstSupervisorLogin(*keys);
   const int code = runMain(app);
   ASSERT_EQ(code, 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
   Runtime& rt = app.rt();
@@ -85,6 +97,21 @@ TEST_F(LauncherTest, OpensTheNamedFolderWithoutSelectionOrLogin) {
   EXPECT_EQ(publicText(rt, "TESTVER_CALLS"), "1.6.029|100|;");
   EXPECT_EQ(rt.service<users::UserState>().code(), "000");
   EXPECT_EQ(evaluate(rt, "ThisApp():cUser").asText(), "000");
+  EXPECT_EQ(keys->scriptLeft(), 0u);
+
+  // From then on "000" logs in with that password.
+  {
+    AppRuntime again(exe(), args({"/R:X", "/A:001", "/E:2002", "/N:demo", "/U:000"}));
+    again.rt().functions().add("TESTVER", versionTestPassed);
+    HeadlessBackend* k = again.rt().service<Console>().headless();
+    k->key(key::kEnter);
+    k->text("PRIMA");
+    k->key(key::kF10);
+    k->key(key::kEnter);  // the notice of the shipped settings
+    ASSERT_EQ(runMain(again), 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
+    EXPECT_EQ(again.rt().service<users::UserState>().code(), "000");
+    EXPECT_EQ(k->scriptLeft(), 0u);
+  }
 }
 
 TEST_F(LauncherTest, AUserWithAPasswordStillLogsIn) {
@@ -95,6 +122,7 @@ TEST_F(LauncherTest, AUserWithAPasswordStillLogsIn) {
   keys->key(key::kEnter);  // the name proposed is the administrator's
   keys->text("KOBADMIN");
   keys->key(key::kF10);
+  keys->key(key::kEnter);  // the notice of the shipped settings
   const int code = runMain(app);
   ASSERT_EQ(code, 0) << readFile(dir_.path() / "log" / "kob_lasterr.log");
   EXPECT_EQ(app.rt().service<users::UserState>().code(), "999");
@@ -104,6 +132,7 @@ TEST_F(LauncherTest, AUserWithAPasswordStillLogsIn) {
 TEST_F(LauncherTest, CompanyFolderFoundByCodeWhenNotNamed) {
   AppRuntime app(exe(), args({"/R:X", "/A:001", "/E:2002", "/U:000"}));
   app.rt().functions().add("TESTVER", versionTestPassed);
+  firstSupervisorLogin(*app.rt().service<Console>().headless());
   ASSERT_EQ(runMain(app), 0);
   EXPECT_EQ(app.rt().settings().defaultPath, root() + "/2002/demo.001");
 }

@@ -34,8 +34,24 @@ inline void placeProgram(const std::filesystem::path& from, const std::filesyste
   if (ec) std::filesystem::copy_file(from, to);
 }
 
+inline ProcessResult runProcessFrom(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                    const std::string& inputFile, const std::string& outputFile,
+                                    int timeoutSeconds);
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                 const std::string& outputFile, int timeoutSeconds = 60) {
+  return runProcessFrom(argv, env, "/dev/null", outputFile, timeoutSeconds);
+}
+
+// As runProcess, with standard input read from `inputFile`.
+inline ProcessResult runProcessWithInput(const std::vector<std::string>& argv, const std::string& inputFile,
+                                         const std::string& outputFile, int timeoutSeconds = 60) {
+  return runProcessFrom(argv, {}, inputFile, outputFile, timeoutSeconds);
+}
+
+inline ProcessResult runProcessFrom(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                    const std::string& inputFile, const std::string& outputFile,
+                                    int timeoutSeconds) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
   envStrings.insert(envStrings.end(), env.begin(), env.end());
@@ -48,7 +64,7 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;

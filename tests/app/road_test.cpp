@@ -99,6 +99,11 @@ TEST_F(RoadTest, FromTheCompanySelectionToEsci) {
   session.type("KOBADMIN");
   session.keys({"F10"});
 
+  // The administrator is told that the shipped password and key are still in use.
+  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("ancora quella di installazione"), std::string::npos) << screen;
+  session.keys({"Enter"});
+
   // The backup reminder of a company with entries, answered No.
   seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
   ASSERT_GE(seen, 0) << screen;

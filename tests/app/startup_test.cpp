@@ -8,6 +8,7 @@
 #include "app/main_program.h"
 #include "app_fixture.h"
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/core/date.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
@@ -93,6 +94,15 @@ TEST_F(AppStartupTest, LauncherSwitchChangesTheBackground) {
   makeLaunchedCompany(dir_.path());
   AppRuntime app(exe(), folders({"/R:DJQ", "/N:azienda", "/U:000"}));
   app.useProgramResources();  // the launcher's user is checked in the company's code table
+  // "000" has no password yet: the login form, then the first password, then
+  // the notice of the shipped settings.
+  HeadlessBackend* keys = app.rt().service<Console>().headless();
+  ASSERT_NE(keys, nullptr);
+  keys->keys({key::kEnter, key::kF10});
+  keys->text("PRIMA");
+  keys->key(key::kEnter);
+  keys->text("PRIMA");
+  keys->keys({key::kF10, key::kEnter});
   ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0)
       << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
   EXPECT_EQ(evaluate(app.rt(), "ThisApp():SetColor(1)").asNumber(), 0x57);
@@ -113,14 +123,27 @@ TEST_F(AppStartupTest, StartedByAnotherProgramOpensTheCompanyDirectly) {
     std::vector<std::string> args;
     std::string dataPath;
   };
-  for (const Case& c : {Case{{"/R:ALTRO", "/A:042", "/E:2023", "/N:ditta", "/U:000"}, "2023|ditta.042"},
-                        Case{{"/R:ALTRO", "/A:042", "/E:2023", "/U:000"}, "2023|ROSSI042.042"}}) {
+  const std::vector<Case> cases = {Case{{"/R:ALTRO", "/A:042", "/E:2023", "/N:ditta", "/U:000"}, "2023|ditta.042"},
+                                   Case{{"/R:ALTRO", "/A:042", "/E:2023", "/U:000"}, "2023|ROSSI042.042"}};
+  for (const Case& c : cases) {
     AppRuntime app(exe(), folders(c.args));
     app.useProgramResources();  // the launcher's user is checked in the company's code table
     app.rt().functions().add("SETDATAPATH", recordDataPath);
     app.rt().functions().add("AZFILENAME", companyFolder);
     app.rt().functions().add("SETTAFLAGMAGA", warehouseOn);
     app.rt().functions().add("PRG511", warehouseOn);  // must not run
+    // "000" logs in: the first time it sets its password, then it types it.
+    HeadlessBackend* keys = app.rt().service<Console>().headless();
+    keys->keys({key::kEnter});
+    if (&c != &*cases.begin()) keys->text("PRIMA");
+    keys->key(key::kF10);
+    if (&c == &*cases.begin()) {
+      keys->text("PRIMA");
+      keys->key(key::kEnter);
+      keys->text("PRIMA");
+      keys->key(key::kF10);
+    }
+    keys->key(key::kEnter);  // the notice of the shipped settings
     const int code = app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); });
     ASSERT_EQ(code, 0) << std::ifstream(dir_.path() / "log" / "kob_lasterr.log").rdbuf();
     EXPECT_EQ(publicText(app.rt(), "DATAPATH"), c.dataPath);

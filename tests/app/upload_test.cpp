@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <fstream>
+
+#include "app/diagnostics_upload.h"
 #include "app/main_program.h"
 #include "app_fixture.h"
 #include "platform/lang/variables.h"
@@ -85,9 +88,9 @@ bool AppUploadTest::started_ = false;
 TEST_F(AppUploadTest, SentWithTheCaFile) {
   testing::AppRuntime app(dir_.str() + "/kob", switches());
   EXPECT_EQ(crash(app, server_->url(), server_->cert(), true), 1);
-  EXPECT_EQ(publicText(app, "ASKED"),
-            "Acconsenti all'invio dei dati\nrelativi all'errore al produttore del software?\n"
-            "N.B: nessun dato sensibile verr\xE0 trasmesso.");
+  EXPECT_EQ(publicText(app, "ASKED"), DiagnosticsUpload::question(true));
+  EXPECT_NE(publicText(app, "ASKED").find("utente del sistema"), std::string::npos);
+  EXPECT_NE(publicText(app, "ASKED").find("immagine dello schermo"), std::string::npos);
   const auto& sent = app.rt().service<ErrorSystem>().lastUpload();
   ASSERT_TRUE(sent.has_value());
   EXPECT_EQ(sent->exitCode, 0) << sent->errorText;
@@ -118,6 +121,57 @@ TEST_F(AppUploadTest, RefusalKeepsTheFilesAndSendsNothing) {
   EXPECT_NE(publicText(app, "ASKED"), "");
   for (const char* f : {"kob_err.log", "kob_lasterr.log", "kob_err.png"})
     EXPECT_TRUE(fs::exists(dir_.path() / "log" / f)) << f;
+}
+
+// An address that is not https:// is never used: no question, nothing sent,
+// and the user is told why.
+TEST_F(AppUploadTest, PlainHttpIsRefused) {
+  testing::AppRuntime app(dir_.str() + "/kob", switches());
+  std::string plain = server_->url();
+  plain.replace(0, 5, "http");
+  EXPECT_EQ(crash(app, plain, server_->cert(), true), 1);
+  EXPECT_EQ(publicText(app, "ASKED"), "");
+  EXPECT_FALSE(app.rt().service<ErrorSystem>().lastUpload().has_value());
+  EXPECT_NE(publicText(app, "STOPPED").find("deve iniziare con https://"), std::string::npos);
+  net::HttpResult direct = DiagnosticsUpload::send(app.rt(), {plain, dir_.str() + "/log/kob_lasterr.log", "", ""});
+  EXPECT_EQ(direct.exitCode, DiagnosticsUpload::kUnsupportedProtocol);
+}
+
+// The user and password of the address are neither sent nor written in the
+// log; a variable named like a password ("PASS") is masked in what is sent.
+TEST_F(AppUploadTest, NoCredentialOfTheAddressAndNoPassValueIsSent) {
+  testing::AppRuntime app(dir_.str() + "/kob", switches());
+  std::string url = server_->url();
+  url.insert(8, "diaguser:segretissima@");
+  app.rt().service<Variables>().setPublic("CPASS", Value::text("valore-da-non-inviare"));
+  app.rt().service<Variables>().setPublic("NOTA", Value::text("vedi https://altro:nascosta@example.org/x"));
+  EXPECT_EQ(crash(app, url, server_->cert(), true), 1);
+  const auto& sent = app.rt().service<ErrorSystem>().lastUpload();
+  ASSERT_TRUE(sent.has_value());
+  ASSERT_EQ(sent->exitCode, 0) << sent->errorText;
+  ASSERT_NE(sent->output.find("field debug"), std::string::npos) << sent->output.substr(0, 300);
+  for (const char* secret : {"diaguser", "segretissima", "valore-da-non-inviare", "nascosta"})
+    EXPECT_EQ(sent->output.find(secret), std::string::npos) << secret;
+  EXPECT_NE(sent->output.find("(C) CPASS := ***"), std::string::npos);
+  EXPECT_EQ(sent->output.find("\nauth "), std::string::npos) << "no credentials in the request";
+  EXPECT_NE(sent->output.find("https://***@127.0.0.1"), std::string::npos);
+  const std::string log = readFile(dir_.path() / "log" / "kob_err.log");
+  for (const char* secret : {"diaguser", "segretissima", "valore-da-non-inviare", "nascosta"})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  for (const char* f : {"kob_err.log", "kob_lasterr.log", "kob_err.png"})
+    EXPECT_EQ(fs::status(dir_.path() / "log" / f).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << f;
+}
+
+// A link planted where the log goes is not followed.
+TEST_F(AppUploadTest, LogFilesAreNotWrittenThroughALink) {
+  testing::AppRuntime app(dir_.str() + "/kob", switches());
+  fs::create_directories(dir_.path() / "log");
+  std::ofstream(dir_.path() / "bersaglio") << "intatto";
+  fs::create_symlink(dir_.path() / "bersaglio", dir_.path() / "log" / "kob_lasterr.log");
+  EXPECT_EQ(crash(app, "", "", false), 1);
+  EXPECT_EQ(readFile(dir_.path() / "bersaglio"), "intatto");
 }
 
 TEST_F(AppUploadTest, NoAddressNoOffer) {

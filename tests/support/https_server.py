@@ -29,6 +29,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         ctype = self.headers.get("Content-Type", "")
         out = ["POST " + self.path, "type " + ctype.split(";")[0]]
+        if self.headers.get("Authorization"):
+            out.append("auth " + self.headers.get("Authorization"))
         if ctype.startswith("multipart/form-data"):
             msg = email.message_from_bytes(b"Content-Type: " + ctype.encode() + b"\r\n\r\n" + data,
                                            policy=email.policy.HTTP)

@@ -85,6 +85,17 @@ bool uRights(Runtime& rt, int right) {
   return allowed;
 }
 
+bool pwdEdit(Runtime& rt) {
+  if (text(rt.service<Variables>().find("COD")) != std::string("$") + kAdminCode) return true;
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  if (flag(rt, "_INIT") && form && form->active()) {
+    const forms::VrlGet& f = *form->active();
+    rt.service<Console>().screen().write(f.row(), f.col() + f.displayWidth() + 2, kAdminPasswordNote,
+                                         form->standardColour());
+  }
+  return false;
+}
+
 bool saveUte(Runtime& rt) {
   auto users = UserTable::opened(rt);
   if (!users) return false;

@@ -37,9 +37,16 @@ bool uRights(Runtime& rt, int right);
 // The label of `right` as URIGHTS writes it (30 characters at most).
 std::string rightLabel(Runtime& rt, int right);
 
+// PWDEDIT: whether the password field may be changed: not on the card of
+// the administrator "999", whose password is set in the installation's
+// settings; while the form is drawn that card says so beside the field.
+bool pwdEdit(Runtime& rt);
+inline constexpr const char* kAdminPasswordNote = "Si imposta in kob.cfg: kob --password-admin";
+
 // SAVEUTE: writes the card's values into the record where `tabe` stands,
 // taken by the master driver (no lock of its own): TIPO "$", CODICE from
-// COD, DESCR and FILLER as the card makes them. True, unless COD is not a
+// COD, DESCR and FILLER as the card makes them (the administrator's
+// password stays). True, unless COD is not a
 // user key or `tabe` is not open.
 bool saveUte(Runtime& rt);
 

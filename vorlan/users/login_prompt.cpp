@@ -16,6 +16,13 @@ namespace kob::users {
 namespace {
 
 constexpr const char* kFormName = "getute";
+constexpr const char* kFirstPasswordForm = "primpwd";
+
+std::optional<forms::FormSpec> formNamed(Runtime& rt, const char* name) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, name);
+  if (!form) rt.raise(makeError(0, 1011, "Vorlan", std::string("Object v") + name + " not found", "FLocate()"));
+  return form;
+}
 
 std::string textOf(const Value* v) { return v && v->isText() ? v->textCopy() : std::string(); }
 
@@ -51,11 +58,8 @@ bool isAUser(Runtime& rt) {
 }
 
 std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultName) {
-  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, kFormName);
-  if (!form) {
-    rt.raise(makeError(0, 1011, "Vorlan", std::string("Object v") + kFormName + " not found", "FLocate()"));
-    return std::nullopt;
-  }
+  std::optional<forms::FormSpec> form = formNamed(rt, kFormName);
+  if (!form) return std::nullopt;
   LoginAttempt& attempt = rt.service<LoginAttempt>();
   attempt.clear();
   PrivateScope scope(rt);
@@ -66,6 +70,22 @@ std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultNam
   attempt.clear();
   if (!confirmed || !accepted) return std::nullopt;
   return Credentials{accepted->name, accepted->password, accepted->code};
+}
+
+std::optional<std::string> firstPasswordForm(Runtime& rt, const std::string& userName) {
+  std::optional<forms::FormSpec> form = formNamed(rt, kFirstPasswordForm);
+  if (!form) return std::nullopt;
+  for (;;) {
+    PrivateScope scope(rt);
+    scope.declare("CPWDNUOVA", Value::text(std::string(kSealWidth, ' ')));
+    scope.declare("CPWDRIPETI", Value::text(std::string(kSealWidth, ' ')));
+    if (!forms::dataEntry(rt, *form)) return std::nullopt;
+    const std::string typed = paddedPassword(textOf(rt.service<Variables>().find("CPWDNUOVA")));
+    const std::string again = paddedPassword(textOf(rt.service<Variables>().find("CPWDRIPETI")));
+    if (typed != std::string(kSealWidth, ' ') && sameBytes(typed, again)) return typed;
+    forms::msgStop(rt, "Le due password non coincidono: ripetere l'impostazione per " + userName + ".",
+                   "ERRORE DI AUTENTICAZIONE");
+  }
 }
 
 }  // namespace kob::users

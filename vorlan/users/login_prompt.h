@@ -30,4 +30,10 @@ bool isAUser(Runtime& rt);
 // missing.
 std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultName);
 
+// The first password through the form "primpwd" ("Nuova password" and
+// "Ripetere password", masked): asked again until both are typed alike;
+// nullopt when left with Esc. Raises framework error 1011 when the form is
+// missing.
+std::optional<std::string> firstPasswordForm(Runtime& rt, const std::string& userName);
+
 }  // namespace kob::users

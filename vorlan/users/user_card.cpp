@@ -34,7 +34,8 @@ UserRecord cardRecord(Runtime& rt, const UserCard& card, UserRecord r) {
   r.name = upperAscii(card.name).substr(0, 20);
   r.rights = 0;
   for (int k = 1; k <= 16; ++k) r.setRight(k, card.rights[static_cast<size_t>(k - 1)] == 'S');
-  if (paddedPassword(card.newPassword) != std::string(8, ' ')) r.seal = sealPassword(rt, card.code, card.newPassword);
+  // The administrator's password is the installation's (admin_password.h).
+  if (card.code != kAdminCode && paddedPassword(card.newPassword) != std::string(8, ' ')) r.seal = sealPassword(rt, card.code, card.newPassword);
   r.filler[0] = card.status;
   r.filler[33] = card.help;
   return r;

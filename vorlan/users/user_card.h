@@ -29,8 +29,8 @@ bool supervising(Runtime& rt);
 bool mayOpenCard(Runtime& rt, const std::string& code);
 
 // The record the card makes of the stored one: name, rights word, the seal
-// of a new password (a blank one keeps the stored seal), status and help
-// flag; the stamps of FILLER stay.
+// of a new password (a blank one keeps the stored seal; the administrator's
+// is never changed here), status and help flag; the stamps of FILLER stay.
 UserRecord cardRecord(Runtime& rt, const UserCard& card, UserRecord stored);
 
 // Writes the card into its record (appended when new); false when the

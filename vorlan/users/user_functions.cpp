@@ -42,12 +42,12 @@ Value fnLogout(Runtime& rt, Args&) {
 
 Value fnGetUser(Runtime& rt, Args& a) {
   const bool ask = a.size() > 0 && a[0].isLogical() && a[0].asLogical();
-  return loginResult(rt, getUser(rt, ask, formPrompt));
+  return loginResult(rt, getUser(rt, ask, formPrompt, firstPasswordForm));
 }
 
 Value fnChangeUser(Runtime& rt, Args&) {
   logout(rt);
-  return loginResult(rt, getUser(rt, true, formPrompt));
+  return loginResult(rt, getUser(rt, true, formPrompt, firstPasswordForm));
 }
 
 Value fnIsAUser(Runtime& rt, Args&) { return Value::logical(isAUser(rt)); }
@@ -59,6 +59,7 @@ Value fnBitVal(Runtime& rt, Args& a) { return Value::text(bitVal(rt, intArg(a, 0
 Value fnURights(Runtime& rt, Args& a) { return Value::logical(uRights(rt, intArg(a, 0, 0))); }
 Value fnGetPwd(Runtime&, Args&) { return Value::text(std::string(8, ' ')); }
 Value fnSaveUte(Runtime& rt, Args&) { return Value::logical(saveUte(rt)); }
+Value fnPwdEdit(Runtime& rt, Args&) { return Value::logical(pwdEdit(rt)); }
 Value fnSysAbil(Runtime& rt, Args&) { return Value::logical(sysAbil(rt)); }
 Value fnSaveAbil(Runtime& rt, Args&) { return Value::logical(saveAbil(rt)); }
 
@@ -80,6 +81,7 @@ void registerUserFunctions(Runtime& rt) {
   r.add("URIGHTS", fnURights);
   r.add("GETPWD", fnGetPwd);
   r.add("SAVEUTE", fnSaveUte);
+  r.add("PWDEDIT", fnPwdEdit);
   r.add("SYSABIL", fnSysAbil);
   r.add("SAVEABIL", fnSaveAbil);
 }

@@ -14,6 +14,8 @@
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/users/admin_password.h"
+#include "vorlan/users/login_lock.h"
 #include "vorlan/users/password_seal.h"
 #include "vorlan/users/user_interface.h"
 #include "vorlan/users/user_state.h"
@@ -59,8 +61,7 @@ void showUser(Runtime& rt, const UserRecord& r) {
 void closeEverything(Runtime& rt) { rt.service<dbf::WorkAreas>().closeAll(); }
 
 // Deletes every "ADMIN" record that is not "$999" with the configured password.
-void removeFalseAdmins(Runtime& rt, UserTable& users) {
-  const std::string seal = sealPassword(rt, kAdminCode, adminPassword(rt));
+void removeFalseAdmins(Runtime& rt, UserTable& users, const std::string& seal) {
   dbf::WorkArea& a = users.area();
   std::vector<uint32_t> doomed;
   {
@@ -69,7 +70,8 @@ void removeFalseAdmins(Runtime& rt, UserTable& users) {
     a.seek(Value::text("$"), true, false);
     for (; !a.eof() && users.text("TIPO") == "$"; a.skip(1)) {
       UserRecord r = users.current();
-      if (r.trimmedName() == "ADMIN" && (users.currentCode() != kAdminCode || r.seal != seal)) doomed.push_back(a.recno());
+      if (r.trimmedName() == "ADMIN" && (users.currentCode() != kAdminCode || !sameBytes(r.seal, seal)))
+        doomed.push_back(a.recno());
     }
   }
   for (uint32_t n : doomed) {
@@ -87,11 +89,6 @@ UserRecord named(std::string_view name, uint16_t rights, char status) {
 }
 
 }  // namespace
-
-std::string adminPassword(Runtime& rt) {
-  std::string p = textSetting(rt, "ADMINPWD");
-  return p.empty() ? kDefaultAdminPassword : p;
-}
 
 std::string builtinUserName(Runtime& rt) { return upperAscii(trimmed(textSetting(rt, "BUILTINUSER"))); }
 
@@ -124,29 +121,48 @@ bool okUte(Runtime& rt, int right, bool message) {
 }
 
 void ensureBuiltins(Runtime& rt, UserTable& users) {
+  const std::string seal = adminSeal(rt);
   if (users.seekCode(kSupervisorCode) && users.current().trimmedName() != "SUPERVISOR") users.removeCurrent();
-  removeFalseAdmins(rt, users);
+  removeFalseAdmins(rt, users, seal);
   if (!users.seekCode(kSupervisorCode)) users.append(kSupervisorCode, named("SUPERVISOR", 0, ' '));
   if (!users.seekCode(kAdminCode)) {
     UserRecord admin = named("ADMIN", 0xFFFF, ' ');
-    admin.seal = sealPassword(rt, kAdminCode, adminPassword(rt));
+    admin.seal = seal;
     users.append(kAdminCode, admin);
   }
 }
 
+bool needsPassword(std::string_view code, const UserRecord& r) { return code == kSupervisorCode || r.holds(1); }
+
 LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std::string_view password) {
   const std::string service = serviceCode(rt, Date::today());
-  if (!service.empty() && trimmed(password) == service) return {true, kSupervisorCode, {}};
+  const bool byService = !service.empty() && sameBytes(trimmed(password), service);
+  rt.service<UserState>().setServiceLogin(byService);
+  if (byService) return {true, kSupervisorCode, {}};
   const std::string wanted = upperAscii(trimmed(name));
   if (auto code = users.seekName(wanted)) {
     UserRecord r = users.current();
     if (r.disabled())
       return {false, {}, "Utente disabilitato o non autorizzato. Accedere come amministratore per abilitare l'accesso."};
     if (!r.hasPassword()) {
+      // A user that must have a password sets it at this login (see getUser).
+      if (needsPassword(*code, r)) return {true, *code, {}};
       if (wanted == upperAscii(trimmed(rt.service<UserState>().account()))) return {true, *code, {}};
       return {false, {}, "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"};
     }
-    if (sealPassword(rt, *code, password) == r.seal) return {true, *code, {}};
+    switch (matchSeal(rt, *code, password, r.seal)) {
+      case SealMatch::kCurrent:
+        return {true, *code, {}};
+      case SealMatch::kLegacy: {  // accepted once: the current seal replaces it
+        const std::string seal = sealPassword(rt, *code, password);
+        users.update([&](UserRecord& fresh) {
+          if (sameBytes(fresh.seal, r.seal)) fresh.seal = seal;
+        });
+        return {true, *code, {}};
+      }
+      case SealMatch::kNone:
+        break;
+    }
     return {false, {}, "Password utente errata."};
   }
   if (!forms::msgNoYes(rt, "Creare nuovo utente?", "Username non riconosciuto"))
@@ -163,9 +179,14 @@ LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std:
 
 bool login(Runtime& rt, UserTable& users) {
   UserState& state = rt.service<UserState>();
+  LoginLock& lock = rt.service<LoginLock>();
+  const std::string code = users.currentCode();
   UserRecord r = users.current();
-  state.setCode(rt, users.currentCode());
-  if (r.status() != ' ' && !remoteRun(rt)) {
+  state.setCode(rt, code);
+  // A mark whose login lock nobody holds was left by a program that no
+  // longer runs: no question about it.
+  const bool elsewhere = r.status() != ' ' && lock.probe(users.tablePath(), code) != LoginPresence::kFree;
+  if (elsewhere && !remoteRun(rt)) {
     const int answer = forms::msgOkCancel(
         rt, "L'utente sta gi\xE0 utilizzando il programma\nsu un altro posto di lavoro.\nAccedi comunque?");
     if (answer != forms::kResultOk) {
@@ -174,23 +195,34 @@ bool login(Runtime& rt, UserTable& users) {
       return false;
     }
   }
-  r.filler = "*" + stamp() + r.filler.substr(17);
-  if (!users.rewrite(r)) return false;
+  lock.hold(users.tablePath(), code);
+  const std::string now = stamp();
+  const bool stamped = users.update([&](UserRecord& fresh) {
+    fresh.filler = "*" + now + fresh.filler.substr(17);
+    r = fresh;
+  });
+  if (!stamped) return false;
   state.setHelp(rt, r.helpShown());
   showUser(rt, r);
-  applyInterfaceRecord(rt, users, users.currentCode());
+  applyInterfaceRecord(rt, users, code);
+  if (needsPassword(code, r) || code == kAdminCode)
+    if (std::string warning = shippedDefaultsWarning(rt); !warning.empty())
+      forms::msgInfo(rt, warning, "ATTENZIONE: impostazioni di installazione");
   return true;
 }
 
 void logout(Runtime& rt) {
-  const std::string code = rt.service<UserState>().code();
-  if (!remoteRun(rt) && !code.empty()) {
+  LoginLock& lock = rt.service<LoginLock>();
+  const std::string code = lock.code();
+  if (lock.held() && !remoteRun(rt) && !code.empty()) {
     if (auto users = UserTable::open(rt); users && users->seekCode(code)) {
-      UserRecord r = users->current();
-      r.filler = " " + r.filler.substr(1, 16) + stamp() + r.filler.substr(33);
-      users->rewrite(r);
+      const std::string now = stamp();
+      users->update([&](UserRecord& fresh) {
+        fresh.filler = " " + fresh.filler.substr(1, 16) + now + fresh.filler.substr(33);
+      });
     }
   }
+  lock.release();
   closeEverything(rt);
 }
 
@@ -226,16 +258,46 @@ void offerAccountUser(Runtime& rt, UserTable& users, const std::string& account)
   if (!builtin) forms::msgInfo(rt, "Occorre abilitare l'utente appena inserito\nutilizzando un accesso amministrativo");
 }
 
+// The first password of the user where `tabe` stands, when it must have one
+// and has none: asked through `first` and sealed into the record read again
+// under its lock. False when it is not set (left, or no way to ask).
+bool settleFirstPassword(Runtime& rt, UserTable& users, const FirstPasswordPrompt& first) {
+  const std::string code = users.currentCode();
+  UserRecord r = users.current();
+  if (r.hasPassword() || !needsPassword(code, r) || rt.service<UserState>().serviceLogin()) return true;
+  if (!first) {
+    forms::msgStop(rt, "L'utente " + r.trimmedName() + " deve avere una password.", "ERRORE DI AUTENTICAZIONE");
+    return false;
+  }
+  std::optional<std::string> typed = first(rt, r.trimmedName());
+  if (!typed || paddedPassword(*typed) == std::string(kSealWidth, ' ')) return false;
+  const std::string seal = sealPassword(rt, code, *typed);
+  bool set = false;
+  const bool written = users.update([&](UserRecord& fresh) {
+    if (fresh.hasPassword()) return;  // set meanwhile elsewhere: that one stays
+    fresh.seal = seal;
+    set = true;
+  });
+  if (!written) {
+    forms::msgStop(rt, "Password non registrata: l'utente è bloccato da un altro posto di lavoro.",
+                   "ERRORE DI AUTENTICAZIONE");
+    return false;
+  }
+  if (!set) forms::msgStop(rt, "La password è stata impostata da un altro posto di lavoro: accedere con quella.",
+                           "ERRORE DI AUTENTICAZIONE");
+  return set;
+}
+
 // The end of a login: the chosen user logged in, or nobody and the quit
 // request when none was chosen; every table closed.
-bool finishLogin(Runtime& rt, UserTable& users, const std::optional<std::string>& chosen) {
+bool finishLogin(Runtime& rt, UserTable& users, const std::optional<std::string>& chosen,
+                 const FirstPasswordPrompt& first) {
   UserState& state = rt.service<UserState>();
-  if (!chosen) {
+  if (!chosen || !users.seekCode(*chosen) || !settleFirstPassword(rt, users, first)) {
     state.requestQuit();
     closeEverything(rt);
     return false;
   }
-  users.seekCode(*chosen);
   login(rt, users);
   closeEverything(rt);
   return !state.quitRequested();
@@ -243,7 +305,7 @@ bool finishLogin(Runtime& rt, UserTable& users, const std::optional<std::string>
 
 }  // namespace
 
-bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
+bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt, const FirstPasswordPrompt& first) {
   UserState& state = rt.service<UserState>();
   state.clearQuit();
   state.setCode(rt, "");  // nobody until this login succeeds
@@ -254,15 +316,17 @@ bool getUser(Runtime& rt, bool ask, const LoginPrompt& prompt) {
   if (!users->seekName(account)) offerAccountUser(rt, *users, account);
   std::optional<std::string> chosen;
   if (auto code = users->seekName(account); code && !account.empty() && !users->current().disabled()) {
-    if (users->current().hasPassword() || ask) chosen = askUntilAccepted(rt, *users, prompt, account, true);
+    const UserRecord r = users->current();
+    if (r.hasPassword() || ask || needsPassword(*code, r))
+      chosen = askUntilAccepted(rt, *users, prompt, account, true);
     else chosen = code;
   } else {
     chosen = askUntilAccepted(rt, *users, prompt, account, false);
   }
-  return finishLogin(rt, *users, chosen);
+  return finishLogin(rt, *users, chosen, first);
 }
 
-bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt) {
+bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt, const FirstPasswordPrompt& first) {
   UserState& state = rt.service<UserState>();
   state.clearQuit();
   state.setCode(rt, "");  // nobody until the user is settled
@@ -270,13 +334,13 @@ bool launcherUser(Runtime& rt, std::string_view code, const LoginPrompt& prompt)
   if (!users) return false;
   ensureBuiltins(rt, *users);
   std::optional<UserRecord> r = code.empty() ? std::nullopt : users->find(code);
-  if (r && !r->disabled() && !r->hasPassword()) {
+  if (r && !r->disabled() && !r->hasPassword() && !needsPassword(code, *r)) {
     closeEverything(rt);
     state.setCode(rt, std::string(code));
     return true;
   }
   const std::string name = r ? trimmed(r->name) : upperAscii(trimmed(state.account())).substr(0, 20);
-  return finishLogin(rt, *users, askUntilAccepted(rt, *users, prompt, name, true));
+  return finishLogin(rt, *users, askUntilAccepted(rt, *users, prompt, name, true), first);
 }
 
 }  // namespace kob::users

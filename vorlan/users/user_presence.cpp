@@ -7,21 +7,26 @@
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/users/login_lock.h"
 #include "vorlan/users/user_state.h"
 #include "vorlan/users/user_table.h"
 
 namespace kob::users {
 namespace {
 
-// The names, each followed by a blank, of the users marked in other than `me`.
-std::string othersLoggedIn(UserTable& users, const std::string& me) {
+// The names, each followed by a blank, of the users marked in other than
+// `me` whose program still runs (a mark without its login lock is stale).
+std::string othersLoggedIn(Runtime& rt, UserTable& users, const std::string& me) {
+  LoginLock& lock = rt.service<LoginLock>();
   std::string names;
   dbf::WorkArea& a = users.area();
   a.setOrder(1);
   a.seek(Value::text("$"), true, false);
   for (; !a.eof() && users.text("TIPO") == "$"; a.skip(1)) {
     UserRecord r = users.current();
-    if (r.loggedIn() && users.currentCode() != me) names += r.trimmedName() + " ";
+    const std::string code = users.currentCode();
+    if (r.loggedIn() && code != me && lock.probe(users.tablePath(), code) != LoginPresence::kFree)
+      names += r.trimmedName() + " ";
   }
   return names;
 }
@@ -38,7 +43,7 @@ bool iAmAlone(Runtime& rt) {
   std::string names;
   if (auto users = UserTable::opened(rt)) {
     dbf::WorkAreas::Selection sel(areas, users->area().number());
-    names = othersLoggedIn(*users, rt.service<UserState>().code());
+    names = othersLoggedIn(rt, *users, rt.service<UserState>().code());
   }
   areas.closeAll();
   if (names.empty()) return true;

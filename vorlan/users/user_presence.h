@@ -1,5 +1,6 @@
 // Whether the current user works alone on the company: `semnet` and `tabe`
-// open exclusively and no other user marked logged in. Every table is
+// open exclusively and no other user marked logged in whose program still
+// holds its login lock (login_lock.h). Every table is
 // closed afterwards; a refusal is shown to the user.
 #pragma once
 

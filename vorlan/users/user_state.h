@@ -30,11 +30,17 @@ class UserState {
   // A new login begins: the request of an earlier one no longer holds.
   void clearQuit() { quit_ = false; }
 
+  // Whether the last accepted check was the service code of the day (a
+  // maintenance entry: the supervisor's own first password is not asked).
+  bool serviceLogin() const { return serviceLogin_; }
+  void setServiceLogin(bool on) { serviceLogin_ = on; }
+
  private:
   std::string code_;
   bool help_ = true;
   std::string account_;
   bool quit_ = false;
+  bool serviceLogin_ = false;
 };
 
 }  // namespace kob::users

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/text.h"
+#include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
@@ -86,6 +87,22 @@ bool UserTable::rewrite(const UserRecord& rec) {
   area_->unlock(n);
   return true;
 }
+
+bool UserTable::update(const std::function<void(UserRecord&)>& change) {
+  dbf::WorkAreas::Selection sel(rt_->service<dbf::WorkAreas>(), area_->number());
+  const uint32_t n = area_->recno();
+  if (!area_->lockRecord(n, false)) return false;
+  area_->goTo(n);  // what is on disk now, under the lock
+  UserRecord r = current();
+  change(r);
+  area_->put(slot("DESCR"), Value::text(r.descr()));
+  area_->put(slot("FILLER"), Value::text(r.filler));
+  area_->commit();
+  area_->unlock(n);
+  return true;
+}
+
+std::string UserTable::tablePath() const { return area_->table().path(); }
 
 bool UserTable::removeCurrent() {
   dbf::WorkAreas::Selection sel(rt_->service<dbf::WorkAreas>(), area_->number());

@@ -3,6 +3,7 @@
 // area as it found it; reads also keep `tabe`'s record where it was.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ class UserTable {
   bool append(std::string_view code, const UserRecord& rec);
   // Rewrites the current record under a record lock; false when the lock was refused.
   bool rewrite(const UserRecord& rec);
+  // Locks the current record, reads it again (another workstation may have
+  // changed it), lets `change` alter what it owns and writes it back; false
+  // when the lock was refused.
+  bool update(const std::function<void(UserRecord&)>& change);
+  // The path of the code table's file.
+  std::string tablePath() const;
   bool removeCurrent();
   // The next free code below "900" after the highest one; empty when none is left.
   std::string nextCode();

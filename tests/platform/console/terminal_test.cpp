@@ -147,7 +147,7 @@ TEST(Terminal, RestoredOnExitAndOnFatalSignals) {
   };
   const Case cases[] = {
       {"exit", [] { std::exit(0); }, 0},
-      {"SIGTERM", [] { raise(SIGTERM); }, SIGTERM},
+      {"SIGQUIT", [] { raise(SIGQUIT); }, SIGQUIT},
       {"SIGSEGV", [] { raise(SIGSEGV); }, SIGSEGV},
       {"abort", [] { std::abort(); }, SIGABRT},
   };
@@ -167,6 +167,44 @@ TEST(Terminal, RestoredOnExitAndOnFatalSignals) {
     std::string out = pty.drain();
     EXPECT_NE(out.find(kLeaveTail), std::string::npos) << c.name;
     EXPECT_EQ(pty.lflag(), cooked) << c.name;
+  }
+}
+
+// SIGTERM and SIGHUP ask for an orderly end: the process goes on, the next
+// wait for input throws TerminalEnd, and the terminal is put back when the
+// back end goes.
+TEST(Terminal, EndSignalsEndTheNextWait) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const tcflag_t cooked = pty.lflag();
+    pid_t pid = fork();
+    if (pid == 0) {
+      int code = 97;
+      {
+        auto term = TerminalBackend::open(pty.slave, pty.slave);
+        if (!term) _exit(99);
+        raise(sig);
+        Screen screen(24, 80);
+        KeyQueue queue;
+        try {
+          term->pump(queue, 5000, screen);
+          code = 96;
+        } catch (const TerminalEnd& e) {
+          code = e.signal() == sig ? 0 : 95;
+        }
+      }
+      _exit(code);
+    }
+    int status = -1;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) != pid; ++i) usleep(10000);
+    if (!WIFEXITED(status)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sig << " " << status;
+    EXPECT_NE(pty.drain().find(kLeaveTail), std::string::npos) << sig;
+    EXPECT_EQ(pty.lflag(), cooked) << sig;
   }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "users_fixture.h"
+#include "platform/lang/variables.h"
+#include "vorlan/users/card_fields.h"
 #include "vorlan/users/user_card.h"
 
 namespace kob::users::test {
@@ -62,6 +64,34 @@ TEST_F(CardTest, WhoMayOpenWhichCard) {
     EXPECT_EQ(mayOpenCard(rt, c.card), c.allowed) << c.me << " " << c.card;
   }
   EXPECT_EQ(waits(), 0);
+}
+
+}  // namespace
+}  // namespace kob::users::test
+
+namespace kob::users::test {
+namespace {
+
+// The administrator's password is the installation's: the card neither
+// changes it nor lets it be typed, and says where it is set instead.
+TEST_F(CardTest, TheAdministratorsPasswordIsSetInTheSettingsFile) {
+  state().setCode(rt, "999");
+  UserTable t = users();
+  ASSERT_TRUE(t.seekCode("999"));
+  const std::string before = field("999", "DESCR").substr(22);
+  UserCard card = UserCard::of("999", t.current());
+  card.newPassword = "CAMBIATA";
+  ASSERT_TRUE(saveCard(rt, t, card));
+  EXPECT_EQ(field("999", "DESCR").substr(22), before);
+  ensureBuiltins(rt, t);  // nothing to restore: the record still holds the configured seal
+  EXPECT_EQ(field("999", "DESCR").substr(22), before);
+
+  PrivateScope scope(rt);
+  scope.declare("COD", Value::text("$999"));
+  EXPECT_FALSE(ok("PWDEDIT"));
+  scope.declare("COD", Value::text("$002"));
+  EXPECT_TRUE(ok("PWDEDIT"));
+  EXPECT_NE(std::string(kAdminPasswordNote).find("kob --password-admin"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/lang/variables.h"
 #include "users_fixture.h"
 #include "vorlan/users/login_attempt.h"
+#include "vorlan/users/login_lock.h"
 
 namespace kob::users::test {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(FormTest, ChangeUserShowsTheForm) {
   backend->key(key::kEnter);
   backend->text("kobadmin");
   backend->key(key::kF10);
+  backend->key(key::kEnter);  // the notice of the shipped settings
   EXPECT_TRUE(ok("CHANGEUSER"));
   EXPECT_EQ(state().code(), "999");
   EXPECT_EQ(field("001", "FILLER")[0], ' ');
@@ -132,12 +134,14 @@ TEST_F(FormTest, LeavingAtLoginEndsTheRun) {
 }
 
 TEST_F(FormTest, RefusingTheSecondWorkstationEndsTheRun) {
+  LoginLock elsewhere(rt);  // the program of the other workstation still runs
   {
     UserTable t = users();
     ASSERT_TRUE(t.seekCode("002"));
     UserRecord r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    elsewhere.hold(t.tablePath(), "002");
   }
   backend->key(key::kEsc);  // "Accedi comunque?"
   expectProgramExit([&] { call("LOGIN"); });
@@ -176,6 +180,12 @@ TEST_F(FormTest, BuiltinUserCreatedFromTheForm) {
   backend->key(key::kEnter);  // blank password
   backend->text("s");         // "Creare nuovo utente?"
   backend->key(key::kF10);
+  // It holds every right: its first login sets its password.
+  backend->text("tec1");
+  backend->key(key::kEnter);
+  backend->text("tec1");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // the notice of the shipped settings
   EXPECT_TRUE(ok("GETUSER"));
   EXPECT_EQ(state().code(), "003");
   EXPECT_EQ(backend->scriptLeft(), 0u);
@@ -183,6 +193,7 @@ TEST_F(FormTest, BuiltinUserCreatedFromTheForm) {
   EXPECT_EQ(t.seekName("TECNICOX"), std::optional<std::string>("003"));
   EXPECT_EQ(t.current().rights, 0xFFFF);
   EXPECT_EQ(t.nextCode(), "004");  // one user created
+  EXPECT_EQ(field("003", "DESCR").substr(22, 8), sealPassword(rt, "003", "TEC1"));
 }
 
 TEST_F(FormTest, ServiceCodeAndBlankNameThroughTheForm) {
@@ -195,6 +206,7 @@ TEST_F(FormTest, ServiceCodeAndBlankNameThroughTheForm) {
   backend->key(key::kEnter);
   backend->text(serviceCode(rt, Date::today()));
   backend->key(key::kF10);
+  backend->key(key::kEnter);  // the notice of the shipped settings; no password to set
   EXPECT_TRUE(ok("GETUSER"));
   EXPECT_TRUE(sawText("Valore errato o non ammesso"));
   EXPECT_EQ(state().code(), "000");
@@ -209,6 +221,7 @@ namespace {
 
 TEST_F(FormTest, AloneOnlyWithoutOthersLoggedIn) {
   state().setCode(rt, "001");
+  std::string path;
   EXPECT_TRUE(ok("IAMALONE"));
   EXPECT_TRUE(areas().openAreas().empty());
   EXPECT_EQ(waits(), 0);
@@ -222,8 +235,14 @@ TEST_F(FormTest, AloneOnlyWithoutOthersLoggedIn) {
     r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    path = t.tablePath();
     areas().closeAll();
   }
+  // A mark whose program no longer runs does not count.
+  EXPECT_TRUE(ok("IAMALONE"));
+  EXPECT_EQ(waits(), 0);
+  LoginLock elsewhere(rt);
+  elsewhere.hold(path, "002");
   backend->key(key::kEnter);
   EXPECT_FALSE(ok("IAMALONE"));
   EXPECT_TRUE(sawText("ROSSI"));

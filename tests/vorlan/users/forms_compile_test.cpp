@@ -34,7 +34,7 @@ class FormsCompileTest : public UsersTest {
 
 TEST_F(FormsCompileTest, EveryExpressionOfTheUserFormsCompiles) {
   rt.functions().add("COPYUTE", [](Runtime&, Args&) { return Value(); });
-  for (const char* name : {"getute", "codute", "anagute", "sysabil"}) {
+  for (const char* name : {"getute", "primpwd", "codute", "anagute", "sysabil"}) {
     const forms::FormSpec f = resourceForm(name);
     for (const std::string* t : {&f.pageHelp, &f.sizeAndTexts, &f.colours})
       if (!t->empty() && (*t)[0] == '=') {

@@ -4,7 +4,9 @@
 #include <deque>
 
 #include "platform/console/keys.h"
+#include "platform/dbf/work_areas.h"
 #include "users_fixture.h"
+#include "vorlan/users/login_lock.h"
 
 namespace kob::users::test {
 namespace {
@@ -48,8 +50,7 @@ TEST_F(LoginTest, TypedCredentials) {
       {"MARIO", "", true, "001", ""},
       {"NERI", "", false, "",
        "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"},
-      {"SUPERVISOR", "", false, "",
-       "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"},
+      {"SUPERVISOR", "", true, "000", ""},  // accepted, then asked to set its first password
       {"ADMIN", "kobadmin", true, "999", ""},
       {"ADMIN", "segreto", false, "", "Password utente errata."},
   };
@@ -178,10 +179,13 @@ TEST_F(LoginTest, SecondWorkstationIsAsked) {
     UserRecord r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    LoginLock elsewhere(rt);  // the program of the other workstation still runs
+    elsewhere.hold(t.tablePath(), "002");
     backend->key(c.key);
     EXPECT_EQ(login(rt, t), c.result);
     EXPECT_TRUE(sawText("Accedi comunque?"));
     EXPECT_EQ(state().quitRequested(), c.quit);
+    logout(rt);
   }
 }
 
@@ -200,12 +204,14 @@ TEST_F(LoginTest, AutomaticLoginOfTheAccount) {
 }
 
 TEST_F(LoginTest, LeavingAtTheSecondWorkstationQuestionEndsTheRun) {
+  LoginLock elsewhere(rt);
   {
     UserTable t = users();
     ASSERT_TRUE(t.seekCode("001"));
     UserRecord r = t.current();
     r.filler[0] = '*';
     ASSERT_TRUE(t.rewrite(r));
+    elsewhere.hold(t.tablePath(), "001");
   }
   backend->key(key::kEsc);
   EXPECT_FALSE(getUser(rt, false, scripted({})));
@@ -245,6 +251,7 @@ TEST_F(LoginTest, UnknownAccountIsOfferedDisabled) {
   state().setAccount("gialli");
   backend->key('s');
   backend->key(key::kEnter);
+  backend->key(key::kEnter);  // VERDI supervises: the notice of the shipped settings
   EXPECT_TRUE(getUser(rt, false, scripted({{"VERDI", "verdi"}})));
   EXPECT_TRUE(sawText("Occorre abilitare l'utente appena inserito"));
   EXPECT_EQ(state().code(), "004");
@@ -252,6 +259,164 @@ TEST_F(LoginTest, UnknownAccountIsOfferedDisabled) {
   ASSERT_EQ(t.seekName("GIALLI"), std::optional<std::string>("006"));
   EXPECT_TRUE(t.current().disabled());
   EXPECT_EQ(t.current().rights, 0);
+}
+
+}  // namespace
+}  // namespace kob::users::test
+
+namespace kob::users::test {
+namespace {
+
+// A first-password form that answers `typed` (nullopt: Esc) and counts its calls.
+struct FirstPassword {
+  std::optional<std::string> typed;
+  int asked = 0;
+  FirstPasswordPrompt prompt() {
+    return [this](Runtime&, const std::string&) {
+      ++asked;
+      return typed;
+    };
+  }
+};
+
+// The supervisor, an account named like it and any user holding right 1
+// never log in without a password: the form comes, and the first login sets
+// the password; an ordinary user without one still starts under "/R:".
+TEST_F(LoginTest, SupervisorsAlwaysGoThroughTheFormAndSetAPassword) {
+  struct Case {
+    const char* account;
+    const char* launcherCode;  // nullptr: company selection (getUser)
+    const char* code;          // the user that logs in
+    const char* typedName;
+    bool formShown;
+  };
+  const Case cases[] = {{"supervisor", nullptr, "000", "SUPERVISOR", true},
+                        {"mario", "000", "000", "SUPERVISOR", true},
+                        {"mario", "006", "006", "GRIGI", true},
+                        {"grigi", nullptr, "006", "GRIGI", true},
+                        {"mario", "005", "005", "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.code);
+    {
+      UserTable t = users();
+      if (!t.seekCode("006")) addUser("006", "GRIGI", kRight(1));  // supervision, no password yet
+      for (const char* code : {"000", "006"}) {
+        ASSERT_TRUE(t.seekCode(code));
+        UserRecord r = t.current();
+        r.seal = std::string(8, ' ');
+        r.filler[0] = ' ';
+        ASSERT_TRUE(t.rewrite(r));
+      }
+    }
+    state().setAccount(c.account);
+    shown = 0;
+    FirstPassword first{std::string("NUOVA1")};
+    backend->key(key::kEnter);  // the notice of the shipped settings, for a supervisor
+    std::deque<Credentials> typed = {{c.typedName, "", ""}};
+    const bool in = c.launcherCode ? launcherUser(rt, c.launcherCode, scripted(typed), first.prompt())
+                                   : getUser(rt, false, scripted(typed), first.prompt());
+    ASSERT_TRUE(in);
+    EXPECT_EQ(state().code(), c.code);
+    EXPECT_EQ(shown, c.formShown ? 1 : 0);
+    EXPECT_EQ(first.asked, c.formShown ? 1 : 0);
+    if (c.formShown) {
+      EXPECT_EQ(field(c.code, "DESCR").substr(22, 8), sealPassword(rt, c.code, "NUOVA1"));
+      EXPECT_TRUE(sawText("impostazioni di installazione"));
+    }
+    logout(rt);
+    backend->clearScript();
+  }
+}
+
+TEST_F(LoginTest, LeavingTheFirstPasswordLogsNobodyIn) {
+  state().setAccount("supervisor");
+  FirstPassword first{std::nullopt};
+  EXPECT_FALSE(getUser(rt, false, scripted({{"SUPERVISOR", "", ""}}), first.prompt()));
+  EXPECT_EQ(first.asked, 1);
+  EXPECT_TRUE(state().quitRequested());
+  EXPECT_EQ(state().code(), "");
+  EXPECT_EQ(field("000", "DESCR").substr(22, 8), std::string(8, ' '));
+  EXPECT_EQ(field("000", "FILLER")[0], ' ');
+}
+
+// A seal of the earlier form is accepted once and replaced by the current one.
+TEST_F(LoginTest, OldSealsAreUpgradedAtLogin) {
+  UserTable t = users();
+  ASSERT_TRUE(t.seekCode("002"));
+  UserRecord r = t.current();
+  r.seal = legacySeal(passwordKey(rt), "002", "segreto");
+  ASSERT_TRUE(t.rewrite(r));
+  EXPECT_FALSE(checkLogin(rt, t, "ROSSI", "sbagliata").ok);
+  EXPECT_EQ(field("002", "DESCR").substr(22, 8), r.seal);
+  LoginCheck check = checkLogin(rt, t, "ROSSI", "segreto");
+  EXPECT_TRUE(check.ok);
+  EXPECT_EQ(check.code, "002");
+  EXPECT_EQ(field("002", "DESCR").substr(22, 8), sealPassword(rt, "002", "segreto"));
+  EXPECT_TRUE(checkLogin(rt, t, "ROSSI", "segreto").ok);
+}
+
+// The login lock: held from login to logout; a mark without it is stale and
+// cleared without a question, a mark with it is still asked about.
+TEST_F(LoginTest, TheLoginLockTellsAStaleMarkFromAUserAtWork) {
+  UserTable t = users();
+  const std::string path = t.tablePath();
+  LoginLock elsewhere(rt);  // another workstation: its own open of the table
+  ASSERT_TRUE(t.seekCode("002"));
+  ASSERT_TRUE(login(rt, t));
+  EXPECT_EQ(elsewhere.probe(path, "002"), LoginPresence::kHeld);
+  EXPECT_EQ(elsewhere.probe(path, "004"), LoginPresence::kFree);
+  logout(rt);
+  EXPECT_EQ(elsewhere.probe(path, "002"), LoginPresence::kFree);
+
+  // A mark left by a program that no longer runs: no question (the headless
+  // script is empty, so a question would end the test).
+  t = users();
+  ASSERT_TRUE(t.seekCode("002"));
+  UserRecord r = t.current();
+  r.filler[0] = '*';
+  ASSERT_TRUE(t.rewrite(r));
+  ASSERT_TRUE(t.seekCode("002"));
+  ASSERT_TRUE(login(rt, t));
+  EXPECT_FALSE(sawText("Accedi comunque?"));
+  EXPECT_EQ(field("002", "FILLER")[0], '*');
+  logout(rt);
+
+  // The same user at work elsewhere: asked, and Esc leaves.
+  t = users();
+  ASSERT_TRUE(t.seekCode("002"));
+  r = t.current();
+  r.filler[0] = '*';
+  ASSERT_TRUE(t.rewrite(r));
+  elsewhere.hold(path, "002");
+  backend->key(key::kEsc);
+  ASSERT_TRUE(t.seekCode("002"));
+  EXPECT_FALSE(login(rt, t));
+  EXPECT_TRUE(sawText("Accedi comunque?"));
+  EXPECT_TRUE(state().quitRequested());
+  elsewhere.release();
+}
+
+// A workstation changes a user's password while another logs that user in
+// and out: the stamps never put the old password back.
+TEST_F(LoginTest, StampsKeepAPasswordChangedElsewhere) {
+  Runtime other;
+  data::test::prepareRuntime(other, dir);
+  UserTable t = users();
+  ASSERT_TRUE(t.seekCode("002"));
+  ASSERT_EQ(t.current().seal, sealPassword(rt, "002", "segreto"));  // read before the change
+  auto theirs = UserTable::open(other);
+  ASSERT_TRUE(theirs.has_value());
+  ASSERT_TRUE(theirs->seekCode("002"));
+  ASSERT_TRUE(theirs->update([&](UserRecord& r) { r.seal = sealPassword(other, "002", "nuova"); }));
+  ASSERT_TRUE(login(rt, t));
+  EXPECT_EQ(field("002", "DESCR").substr(22, 8), sealPassword(rt, "002", "nuova"));
+  ASSERT_TRUE(theirs->seekCode("002"));
+  ASSERT_TRUE(theirs->update([&](UserRecord& r) { r.setRight(5, true); }));
+  logout(rt);
+  EXPECT_EQ(field("002", "DESCR").substr(22, 8), sealPassword(rt, "002", "nuova"));
+  EXPECT_TRUE(UserRecord::parse(field("002", "DESCR"), "").holds(5));
+  EXPECT_EQ(field("002", "FILLER")[0], ' ');
+  other.service<dbf::WorkAreas>().closeAll();
 }
 
 }  // namespace

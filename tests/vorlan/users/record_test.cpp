@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include "users_fixture.h"
+#include "vorlan/users/admin_password.h"
 #include "vorlan/users/user_record.h"
 
 namespace kob::users::test {
@@ -49,27 +50,37 @@ TEST(UserRecord, FillerFlags) {
   EXPECT_TRUE(r.helpShown());
 }
 
-TEST_F(UsersTest, SealIsTheFirstBytesOfTheKeyedDigest) {
+// The seals of an independent implementation (Python's hashlib.pbkdf2_hmac
+// over the padded password, salt code + NUL + key, 100,000 rounds, 8 bytes).
+TEST_F(UsersTest, SealIsASlowKeyDerivation) {
   struct Case {
     const char* key;  // nullptr: the default key
     const char* code;
     const char* typed;
     const char* padded;
+    const char* seal;
   };
-  const Case cases[] = {{nullptr, "001", "segreto", "SEGRETO "},
-                        {"chiave-di-prova", "002", "SEGRETO", "SEGRETO "},
-                        {"chiave-di-prova", "003", "SEGRETO", "SEGRETO "},
-                        {nullptr, "004", "abcdefghij", "ABCDEFGH"}};
+  const Case cases[] = {{nullptr, "001", "segreto", "SEGRETO ", "\x27\x8E\x8C\xBD\x64\xC6\xA2\x36"},
+                        {"chiave-di-prova", "002", "SEGRETO", "SEGRETO ", "\xB1\x82\x2C\x62\x39\xF9\x5E\x40"},
+                        {"chiave-di-prova", "003", "SEGRETO", "SEGRETO ", "\x1E\xA3\xD9\xD1\xEE\xC2\x4A\x19"},
+                        {nullptr, "004", "abcdefghij", "ABCDEFGH", "\x8C\x2A\x5C\xA7\x8A\x52\xE6\x53"}};
   for (const Case& c : cases) {
     if (c.key) rt.settings().others["PWDKEY"] = Value::text(c.key);
     else rt.settings().others.erase("PWDKEY");
-    const std::string expected = hmac8(c.key ? c.key : kDefaultPasswordKey, std::string(c.code) + c.padded);
+    const std::string expected(c.seal, 8);
     EXPECT_EQ(sealPassword(rt, c.code, c.typed), expected) << c.code;
     addUser(c.code, "U" + std::string(c.code), 0, ' ', c.typed);
     EXPECT_EQ(field(c.code, "DESCR").substr(22, 8), expected) << c.code;
+    // The earlier form is still recognised, and told apart.
+    const std::string old = hmac8(c.key ? c.key : kDefaultPasswordKey, std::string(c.code) + c.padded);
+    EXPECT_EQ(legacySeal(passwordKey(rt), c.code, c.typed), old);
+    EXPECT_EQ(matchSeal(rt, c.code, c.typed, expected), SealMatch::kCurrent);
+    EXPECT_EQ(matchSeal(rt, c.code, c.typed, old), SealMatch::kLegacy);
+    EXPECT_EQ(matchSeal(rt, c.code, "ALTRA", expected), SealMatch::kNone);
   }
   EXPECT_NE(sealPassword(rt, "001", "SEGRETO"), sealPassword(rt, "002", "SEGRETO"));
   EXPECT_EQ(sealPassword(rt, "001", "   "), "        ");
+  EXPECT_EQ(matchSeal(rt, "001", "   ", "        "), SealMatch::kNone);
 }
 
 TEST_F(UsersTest, BuiltinUsersAreRestored) {
@@ -82,11 +93,17 @@ TEST_F(UsersTest, BuiltinUsersAreRestored) {
   const std::string admin = field("999", "DESCR");
   EXPECT_EQ(admin.substr(0, 20), "ADMIN               ");
   EXPECT_EQ(admin.substr(20, 2), "\xFF\xFF");
-  EXPECT_EQ(admin.substr(22), hmac8(kDefaultPasswordKey, "999KOBADMIN"));
+  EXPECT_EQ(admin.substr(22), sealPassword(rt, "999", "KOBADMIN"));
   EXPECT_FALSE(t.seekCode("005"));
+  // A password in clear (an older settings file) and a seal, as the settings may hold them.
   rt.settings().others["ADMINPWD"] = Value::text("ALTRAPWD");
+  EXPECT_TRUE(adminPasswordInClear(rt));
   ensureBuiltins(rt, t);
-  EXPECT_EQ(field("999", "DESCR").substr(22), hmac8(kDefaultPasswordKey, "999ALTRAPWD"));
+  EXPECT_EQ(field("999", "DESCR").substr(22), sealPassword(rt, "999", "ALTRAPWD"));
+  rt.settings().others["ADMINPWD"] = Value::text(adminSettingValue(kDefaultPasswordKey, "TERZA"));
+  EXPECT_FALSE(adminPasswordInClear(rt));
+  ensureBuiltins(rt, t);
+  EXPECT_EQ(field("999", "DESCR").substr(22), sealPassword(rt, "999", "TERZA"));
   EXPECT_EQ(t.nextCode(), "001");
 }
 

@@ -39,7 +39,7 @@ class UsersTest : public data::test::DataTest {
     forms::registerPickListFunctions(rt);
     master::registerMasterRecordFunctions(rt);
     registerUserFunctions(rt);
-    for (const char* name : {"getute", "codute", "anagute", "sysabil"})
+    for (const char* name : {"getute", "primpwd", "codute", "anagute", "sysabil"})
       rt.service<forms::FormCatalog>().add(resourceForm(name));
     state().setAccount("mario");
   }

@@ -1,0 +1,190 @@
+// Every end of the run logs the user out, in a real terminal (tmux) with
+// real processes over a data root prepared with the demo data: SIGTERM,
+// SIGHUP (the terminal closed) and Esc in "Cambio azienda" leave the
+// administrator logged out; a program killed outright leaves its mark, which
+// the next login clears without asking "Accedi comunque?", since nobody
+// holds that login's lock any more. The user record is read back with
+// python3-dbfread. Without tmux the tests are skipped, except in CI, where
+// they fail. Every wait is bounded.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app_fixture.h"
+#include "platform/core/date.h"
+#include "process_runner.h"
+#include "tests/support/run_program.h"
+#include "tests/support/tmux_session.h"
+
+namespace kob::app {
+namespace {
+
+using kob::testing::TmuxSession;
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const std::string kKob = KOB_BINARY_DIR "/app/kob";
+const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
+
+// Prints FILLER's first character of the user record "$<code>" of a code table.
+constexpr const char* kReadStatus =
+    "import sys, dbfread\n"
+    "for r in dbfread.DBF(sys.argv[1], encoding='cp1252', ignore_missing_memofile=True):\n"
+    "    if r['TIPO'].strip() == '$' and r['CODICE'].strip() == sys.argv[2]:\n"
+    "        print('[' + (r['FILLER'] or ' ')[:1] + ']')\n";
+
+class SessionEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* ci = std::getenv("CI");
+    tmux_ = kob::testing::findInPath("tmux");
+    if (tmux_.empty()) {
+      ASSERT_FALSE(ci && std::string(ci) == "true") << "tmux is required in CI";
+      GTEST_SKIP() << "tmux is not installed";
+    }
+    year_ = std::to_string(Date::today().year());
+    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    fs::create_directories(dir_.path() / "home");
+    testing::placeProgram(kKob, program());
+  }
+
+  std::string root() const { return dir_.str() + "/dati"; }
+  std::string program() const { return dir_.str() + "/bin/kob"; }
+  std::string codeTable() const { return root() + "/" + year_ + "/demo.001/tab001.dbf"; }
+
+  // The administrator's status in the code table: '*' logged in, ' ' out.
+  char adminStatus() const {
+    int code = -1;
+    std::string out = kob::testing::runProgram({"/usr/bin/python3", "-c", kReadStatus, codeTable(), "999"}, code, 60);
+    EXPECT_EQ(code, 0) << out;
+    return out.size() >= 3 && out[0] == '[' ? out[1] : '?';
+  }
+
+  // Starts the program in `session`, chooses the demo company and logs in as
+  // the administrator up to the main menu. `stale`: whether the question
+  // about a user at work elsewhere came.
+  void startAndLogin(TmuxSession& session, bool* asked = nullptr) {
+    ASSERT_TRUE(session.start({program(), "/D:" + root()}, 128, 40, {"HOME=" + dir_.str() + "/home"}));
+    std::string screen;
+    ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+    session.type(year_);
+    session.keys({"Enter"});
+    session.type("001");
+    session.keys({"Enter", "F10"});
+    int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
+    ASSERT_GE(seen, 0) << screen;
+    if (seen == 0) {
+      session.type("S");
+      ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
+      session.keys({"Enter"});
+      ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
+    }
+    session.keys({"C-y"});
+    session.type("ADMIN");
+    session.keys({"Enter"});
+    session.type("KOBADMIN");
+    session.keys({"F10"});
+    seen = session.waitForAny({"Accedi comunque?", "impostazioni di installazione"}, kScreenWait, &screen);
+    ASSERT_GE(seen, 0) << screen;
+    if (asked) *asked = seen == 0;
+    if (seen == 0) {
+      session.keys({"Enter"});
+      ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+    }
+    session.keys({"Enter"});
+    seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Utente: ADMIN"}, kScreenWait, &screen);
+    ASSERT_GE(seen, 0) << screen;
+    if (seen == 0) session.type("N");
+    ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
+    ASSERT_TRUE(session.waitFor("Esci", kScreenWait, &screen)) << screen;
+  }
+
+  pid_t programPid(TmuxSession& session) const {
+    std::string text = session.tmux({"display-message", "-p", "#{pane_pid}"}).out;
+    return static_cast<pid_t>(std::atoi(text.c_str()));
+  }
+
+  // Waits for the process to be gone; false when it outlives `seconds`.
+  static bool gone(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  std::string tmux_;
+  std::string year_;
+  TempDir dir_;
+};
+
+TEST_F(SessionEndTest, SigtermAndSighupLogTheUserOut) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGHUP");
+    TmuxSession session(tmux_, "kobend" + std::to_string(sig) + "_" + std::to_string(::getpid()));
+    startAndLogin(session);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(adminStatus(), '*');
+    const pid_t pid = programPid(session);
+    ASSERT_GT(pid, 0);
+    if (sig == SIGTERM) ::kill(pid, SIGTERM);
+    else session.tmux({"kill-server"});  // the terminal goes: SIGHUP
+    ASSERT_TRUE(gone(pid, kScreenWait));
+    EXPECT_EQ(adminStatus(), ' ');
+  }
+}
+
+TEST_F(SessionEndTest, EscInCompanyChangeLogsTheUserOut) {
+  TmuxSession session(tmux_, "kobendesc" + std::to_string(::getpid()));
+  startAndLogin(session);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(adminStatus(), '*');
+  const pid_t pid = programPid(session);
+  // "Servizio" on the bar, its pull-down, "Gestione azienda", "Cambio azienda".
+  const std::string screen = session.screen();
+  const std::string bar = screen.substr(0, screen.find('\n'));
+  const size_t at = bar.find("Servizio");
+  ASSERT_NE(at, std::string::npos) << bar;
+  int before = 0;  // the titles left of "Servizio", two blanks apart
+  for (size_t p = bar.find_first_not_of(' '); p != std::string::npos && p < at;
+       p = bar.find_first_not_of(' ', bar.find("  ", p)))
+    ++before;
+  for (int i = 0; i < before; ++i) session.keys({"Right"});
+  session.keys({"Down", "Enter", "Enter"});
+  std::string shown;
+  ASSERT_TRUE(session.waitFor("Nome azienda   :", kScreenWait, &shown)) << shown;
+  session.keys({"Escape"});
+  ASSERT_TRUE(gone(pid, kScreenWait)) << session.screen();
+  EXPECT_EQ(adminStatus(), ' ');
+}
+
+TEST_F(SessionEndTest, AKilledProgramsMarkIsClearedAtTheNextLogin) {
+  {
+    TmuxSession session(tmux_, "kobendkill" + std::to_string(::getpid()));
+    startAndLogin(session);
+    if (HasFatalFailure()) return;
+    const pid_t pid = programPid(session);
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(gone(pid, kScreenWait));
+    EXPECT_EQ(adminStatus(), '*') << "a killed program cannot log out";
+  }
+  TmuxSession session(tmux_, "kobendnext" + std::to_string(::getpid()));
+  bool asked = true;
+  startAndLogin(session, &asked);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(asked) << "nobody holds that login any more";
+  EXPECT_EQ(adminStatus(), '*');
+  const pid_t pid = programPid(session);
+  session.type("e");  // "Esci"
+  ASSERT_TRUE(gone(pid, kScreenWait));
+  EXPECT_EQ(adminStatus(), ' ');
+}
+
+}  // namespace
+}  // namespace kob::app
