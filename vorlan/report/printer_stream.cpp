@@ -116,7 +116,11 @@ bool PrinterStream::close() {
     return !failed_;
   }
   flushBuffer();
-  file_.close();
+  std::error_code ec;
+  if (!file_.close(ec) && !failed_) {
+    failed_ = true;
+    error_ = "Errore di chiusura del file " + path_ + ": " + ec.message();
+  }
   return !failed_;
 }
 

@@ -26,9 +26,13 @@ void LoginLock::hold(const std::string& tablePath, std::string_view code) {
 
 void LoginLock::release() {
   if (file_.isOpen()) {
+    // The lock goes with the descriptor: a failed unlock or close of a file
+    // opened only for reading loses nothing, and the mark is cleared by logout.
     std::error_code ec;
-    file_.unlock(offsetOf(code_), 1, ec);
-    file_.close();
+    bool unlocked = file_.unlock(offsetOf(code_), 1, ec);
+    bool closed = file_.close(ec);
+    (void)unlocked;
+    (void)closed;
   }
   held_ = false;
   code_.clear();
@@ -41,7 +45,7 @@ LoginPresence LoginLock::probe(const std::string& tablePath, std::string_view co
   if (ec || !f.isOpen()) return LoginPresence::kUnknown;
   const uint64_t at = offsetOf(code);
   if (f.lock(at, 1, true, false, ec)) {
-    f.unlock(at, 1, ec);
+    if (!f.unlock(at, 1, ec)) return LoginPresence::kUnknown;
     return LoginPresence::kFree;
   }
   return ec.value() == EAGAIN || ec.value() == EACCES ? LoginPresence::kHeld : LoginPresence::kUnknown;
