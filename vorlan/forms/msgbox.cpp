@@ -168,6 +168,7 @@ int MessageBox::run() {
   Screen& s = con.screen();
   RestoreGuard guard(s, s.save(top_, left_, bottom_ + 1, right_ + 2));
   s.setCursorShape(CursorShape::kHidden);
+  ++rt_.service<BoxCount>().shown;
   draw();
   for (;;) {
     KeyEvent ev = con.inkey(-1);

@@ -34,6 +34,13 @@ constexpr int kResultNo = 7;
 
 constexpr std::string_view kDefaultTitle = "ATTENZIONE";
 
+// How many modal boxes (message boxes and alerts) this run has shown: a
+// Runtime service, so that a caller can tell whether a step it ran has
+// already said something to the user.
+struct BoxCount {
+  int shown = 0;
+};
+
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class BoxIcon { Information, Stop, Exclamation, Question };
 

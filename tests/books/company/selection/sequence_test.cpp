@@ -58,11 +58,11 @@ TEST_F(SequenceTest, MissingCompanyCodeIsRefused) {
   backend->key(key::kEnter);  // the year as it is
   backend->text("5");
   backend->key(key::kEnter);
-  backend->key(key::kEnter);  // "Codice ditta inesistente..."
-  backend->key(key::kEnter);  // "Valore errato o non ammesso"
+  backend->key(key::kEnter);  // "Codice ditta inesistente...", the one box
   backend->key(key::kEsc);
   EXPECT_EQ(runSelection(), 0);
   EXPECT_TRUE(backend->showed("Codice ditta inesistente"));
+  EXPECT_FALSE(backend->showed("Valore errato o non ammesso")) << "one box per refusal";
   EXPECT_EQ(variable("CODAZ"), "001");
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
@@ -73,11 +73,45 @@ TEST_F(SequenceTest, CompanyCodeOfAnotherYearIsCheckedInThatYear) {
   backend->key(key::kEnter);
   backend->text("2");
   backend->key(key::kEnter);
-  backend->key(key::kEnter);
-  backend->key(key::kEnter);
+  backend->key(key::kEnter);  // closes the refusal
   backend->key(key::kEsc);
   EXPECT_EQ(runSelection(), 0);
   EXPECT_TRUE(backend->showed("Codice ditta inesistente"));
+}
+
+// The company code refused for the year or the data root typed before it:
+// going back to them does not run the code's check again (it runs at F10).
+TEST_F(SequenceTest, ARefusedCompanyCodeIsCorrectedByGoingBackToTheYear) {
+  backend->text("2025");
+  backend->key(key::kEnter);
+  backend->text("2");         // company 002 exists in 2024 only
+  backend->key(key::kEnter);  // refused
+  backend->key(key::kEnter);  // closes the box
+  backend->key(key::kUp);     // back to the year, unchecked
+  backend->text("2024");
+  backend->keys({key::kEnter, key::kEnter, key::kF10});
+  EXPECT_EQ(runSelection(), -1);
+  EXPECT_EQ(variable("CODAZ"), "002");
+  EXPECT_EQ(variable("CODAN"), "2024");
+  EXPECT_EQ(rt.settings().defaultPath, root + "2024/bianchi.002");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
+TEST_F(SequenceTest, ARefusedCompanyCodeIsCorrectedByGoingBackToTheDataRoot) {
+  backend->key(key::kF4);  // the data root opens
+  backend->key(key::ctrlLetter('Y'));
+  backend->text("/etc/passwd");
+  backend->keys({key::kEnter, key::kEnter});  // the root, the year
+  backend->text("1");
+  backend->key(key::kEnter);  // refused: no company there
+  backend->key(key::kEnter);  // closes the box
+  backend->keys({key::kUp, key::kUp, key::ctrlLetter('Y')});
+  backend->text(root);
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kF10});
+  EXPECT_EQ(runSelection(), -1);
+  EXPECT_EQ(variable("CODAZ"), "001");
+  EXPECT_EQ(rt.settings().defaultPath, root + "2024/rossi.001");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 TEST_F(SequenceTest, YearRule) {
