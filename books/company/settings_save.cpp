@@ -1,6 +1,7 @@
 // The variables of the company settings form and its all-or-nothing save.
 #include "books/company/settings_save.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "books/company/settings_table.h"

@@ -7,7 +7,8 @@
 // named with "/D:" after a run on the first, which the program shows and
 // works on although its start file remembers the first. The program is
 // copied into the test's folder, since its per-user start file lives beside
-// it. Skipped when tmux is missing, except under CI (CI=true), where that
+// it; a terminal narrower than the screen is told the width needed. Skipped
+// when tmux is missing, except under CI (CI=true), where that
 // fails. Every wait is bounded.
 #include <gtest/gtest.h>
 
@@ -161,6 +162,18 @@ TEST_F(RoadTest, ANamedDataRootWinsOverTheRememberedOne) {
   ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + second}, 128, 40,
                             {"HOME=" + dir_.str() + "/home"}));
   walkToEsci(session, second);
+}
+
+TEST_F(RoadTest, ANarrowTerminalIsToldTheWidthNeeded) {
+  TmuxSession session(tmux_, "kobroadnarrow" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 100, 40,
+                            {"HOME=" + dir_.str() + "/home"}));
+  std::string screen;
+  ASSERT_TRUE(session.waitFor("Il terminale \u00E8 largo 100 colonne", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Cartella dati  :", kScreenWait, &screen)) << screen;
+  session.keys({"Escape"});
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
 }
 
 TEST_F(RoadTest, EscAtTheCompanySelectionEndsTheRun) {

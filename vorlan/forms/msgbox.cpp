@@ -98,8 +98,10 @@ void MessageBox::draw() const {
   s.drawBox(top_, left_, bottom_, right_, 1, MessageBoxLook::kBody);
   s.shadow(top_, left_, bottom_, right_, 0x08);
   s.recolour(top_, left_, top_, right_, MessageBoxLook::kTitle);
-  s.write(top_, left_ + 2, " " + spec_.title.substr(0, static_cast<size_t>(std::max(right_ - left_ - 6, 0))) + " ",
-          MessageBoxLook::kTitle);
+  std::string title(1, ' ');
+  title.append(spec_.title, 0, static_cast<size_t>(std::max(right_ - left_ - 6, 0)));
+  title.push_back(' ');
+  s.write(top_, left_ + 2, title, MessageBoxLook::kTitle);
   s.write(top_, right_ - 2, "X", MessageBoxLook::kTitle);
   s.write(top_ + 2, left_ + 2, iconText(spec_.icon), MessageBoxLook::kBody);
   const int textCols = right_ - left_ - 3 - kIconWidth;

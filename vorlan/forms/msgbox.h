@@ -34,9 +34,10 @@ constexpr int kResultNo = 7;
 
 constexpr std::string_view kDefaultTitle = "ATTENZIONE";
 
-// How many modal boxes (message boxes and alerts) this run has shown: a
-// Runtime service, so that a caller can tell whether a step it ran has
-// already said something to the user.
+// How many modal boxes (message boxes and alerts) the current form's steps
+// have shown: a Runtime service, so that the form engine can tell whether a
+// field's check has already said why it refused. A form run from a step
+// (DATAENTRY) puts the count back when it ends: its boxes are its own.
 struct BoxCount {
   int shown = 0;
 };

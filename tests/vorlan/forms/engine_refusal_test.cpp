@@ -3,7 +3,6 @@
 // of a field that another field's check set, a typed character the code
 // page cannot hold.
 #include "engine_fixture.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::forms::test {
 namespace {
@@ -35,7 +34,18 @@ class EngineRefusal : public EngineTest {
         if (s.rowText(r).find(utf8) != std::string::npos) return true;
     return false;
   }
-  int boxes() { return rt.service<BoxCount>().shown; }
+  // The waits for a key with a stop box on screen: one for each box closed
+  // with one key.
+  int boxWaits() const {
+    int n = 0;
+    for (const Screen& s : backend->snapshots)
+      for (int r = 0; r < s.rows(); ++r)
+        if (s.rowText(r).find("(X) ") != std::string::npos) {
+          ++n;
+          break;
+        }
+    return n;
+  }
 };
 
 struct BackCase {
@@ -100,9 +110,8 @@ TEST_P(EngineOneBox, OneBoxPerRefusal) {
   f.field(0, 0, field("mA", "XX", "", c.valid));
   backend->text("12");
   backend->keys({key::kEnter, key::kEsc});  // Enter closes the one box
-  const int before = boxes();
   run(f);
-  EXPECT_EQ(boxes() - before, 1) << c.valid;
+  EXPECT_EQ(boxWaits(), 1) << c.valid;
   EXPECT_EQ(shown("Valore errato o non ammesso"), c.genericBox) << c.valid;
 }
 

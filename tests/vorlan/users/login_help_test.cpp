@@ -8,7 +8,6 @@
 #include "platform/lang/variables.h"
 #include "users_fixture.h"
 #include "vorlan/forms/form_engine_tooltip.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::users::test {
 namespace {
@@ -34,10 +33,16 @@ TEST_F(LoginHelpTest, ARefusedPasswordIsLeftUpwardsToCorrectTheName) {
   backend->keys({key::kUp, key::ctrlLetter('Y')});  // back to the name, unchecked
   backend->text("verdi");
   backend->keys({key::kEnter, key::kF10});
-  const int before = rt.service<forms::BoxCount>().shown;
   EXPECT_TRUE(ok("GETUSER"));
   EXPECT_EQ(state().code(), "003");
-  EXPECT_EQ(rt.service<forms::BoxCount>().shown - before, 1) << "one refusal, one box";
+  int boxWaits = 0;  // waits for a key with a stop box on screen
+  for (const Screen& s : backend->snapshots)
+    for (int r = 0; r < s.rows(); ++r)
+      if (s.rowText(r).find("(X) ") != std::string::npos) {
+        ++boxWaits;
+        break;
+      }
+  EXPECT_EQ(boxWaits, 1) << "one refusal, one box";
   EXPECT_TRUE(sawText("Password utente errata."));
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }

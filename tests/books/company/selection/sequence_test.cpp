@@ -1,6 +1,9 @@
 // The selection sequence through the form "cambio" on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "books/company/selection_sequence.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
@@ -264,6 +267,50 @@ TEST_F(SequenceTest, DataRootIsHeldInLowerCase) {
   EXPECT_TRUE(rt.service<files::FileSystem>().exists(held));
   EXPECT_EQ(CompanySelection::chosenRoot(dir + "/"), dir + "/");
 }
+
+}  // namespace
+}  // namespace kob::company::test
+
+namespace kob::company::test {
+namespace {
+
+// The start file remembers another root, company and year; whether the run
+// named a root decides which one the form shows and the run works on.
+struct NamedRootCase {
+  const char* name;
+  bool namedBySwitch;  // "/D:" on the command line
+  bool namedByEnv;     // KOB_DATA
+  bool remembered;     // the form shows the remembered root
+};
+
+class NamedRootTest : public SequenceTest, public ::testing::WithParamInterface<NamedRootCase> {
+ protected:
+  ~NamedRootTest() override { unsetenv("KOB_DATA"); }
+};
+
+TEST_P(NamedRootTest, TheNamedRootWinsOverTheRememberedOne) {
+  const NamedRootCase& c = GetParam();
+  const std::string other = dir + "/altro/";
+  makeCompany(other, "2025", "verdi", "007");
+  // Before the login the file is named after the system account.
+  std::ofstream(dir + "/prog/kob" + users::UserState().account() + ".ini", std::ios::binary)
+      << other << "\r\n007\r\n2025\r\n";
+  if (c.namedBySwitch) setArguments({"/D:" + root});
+  if (c.namedByEnv) setenv("KOB_DATA", root.c_str(), 1);
+  backend->key(key::kEsc);
+  EXPECT_EQ(runSelection(), 0);
+  const std::string shown = "Cartella dati  : " + (c.remembered ? other : root);
+  EXPECT_TRUE(backend->showed(shown)) << c.name;
+  EXPECT_EQ(app().cDatPath, c.remembered ? other : root) << c.name;
+  EXPECT_EQ(variable("CODAZ"), c.remembered ? "007" : "001") << c.name;
+  EXPECT_EQ(variable("CODAN"), c.remembered ? "2025" : "2024") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, NamedRootTest,
+                         ::testing::Values(NamedRootCase{"Remembered", false, false, true},
+                                           NamedRootCase{"Switch", true, false, false},
+                                           NamedRootCase{"Environment", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kob::company::test

@@ -92,7 +92,7 @@ TEST_F(SettingsProcessTest, TheSecondSaveIsRefusedAndShowsTheStoredValues) {
   EXPECT_TRUE(result.asLogical());
   EXPECT_TRUE(stepped->steps.empty()) << "every step ran";
 
-  EXPECT_TRUE(saw(kChanged)) << "the refusal is said";
+  EXPECT_TRUE(sawText(kChanged)) << "the refusal is said";
   EXPECT_TRUE(shows(afterRefusal, "POSTO UNO")) << afterRefusal.dumpText();
   EXPECT_FALSE(shows(afterRefusal, "POSTO DUE")) << "the unsaved change is gone";
   EXPECT_FALSE(shows(afterRefusal, "dati modificati")) << "the box is closed";
@@ -142,9 +142,8 @@ TEST_F(SettingsProcessTest, NothingIsWrittenWhileASettingIsLockedElsewhere) {
   ASSERT_TRUE(runWithKeys("PRG512", join({{kEnter, kEnter, kEnter, kEnter, ctrlLetter('Y')}, typed("VIA NUOVA"),
                                           {kF10, kEnter, kEsc}})));
   EXPECT_FALSE(result.asLogical());
-  EXPECT_TRUE(saw("ragione sociale \xC3\xA8 in uso su un altro posto di lavoro"));
-  other->unlock(0);
-  areas().closeAll();
+  EXPECT_TRUE(sawText("ragione sociale \xC3\xA8 in uso su un altro posto di lavoro"));
+  // The settings closed every table, the other workstation's too.
   EXPECT_EQ(at("A001", true, 1, 10), "VIA ROMA 1") << "all or nothing";
   EXPECT_EQ(at("A997", true, 1, 1), " ") << "not even the defaults";
 }
