@@ -117,7 +117,9 @@ void MessageBox::drawButtons() const {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
     const bool focused = static_cast<int>(i) == focus_;
-    std::string face = (focused ? "<" : "[") + centred(b.caption, kButtonWidth - 2) + (focused ? ">" : "]");
+    std::string face(1, focused ? '<' : '[');
+    face += centred(b.caption, kButtonWidth - 2);
+    face.push_back(focused ? '>' : ']');
     s.write(buttonRow_, b.col, face, focused ? MessageBoxLook::kFocus : MessageBoxLook::kButton);
   }
 }
