@@ -6,6 +6,7 @@
 
 #include "books/company/settings_table.h"
 #include "platform/core/text.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
@@ -106,6 +107,31 @@ void setWarehouse(Runtime& rt) {
     vars.setPublic("MAGA", Value::logical(on));
 }
 
+// The records as the form's values make them, over the records the form
+// read (what a save may write only while they still hold it), as one
+// document: existing records rewritten, missing ones appended.
+data::Document settingsDocument(Runtime& rt, SettingsTable& table, const std::vector<std::string>& records,
+                                RecordMap& next) {
+  data::Document doc;
+  for (const std::string& record : records) {
+    RecordMap recs{{record, shown(rt, record)}};
+    for (const SettingField& f : SettingsLayout::fields()) {
+      if (record != f.first.record) continue;
+      if (std::optional<Value> v = newValue(rt, f)) SettingsLayout::write(f, *v, recs);
+    }
+    const RecordTexts& texts = next[record] = recs[record];
+    data::FieldValues values = {{"DESCR", Value::text(texts.descr)}, {"FILLER", Value::text(texts.filler)}};
+    if (std::optional<uint32_t> recno = table.recordNumber(record)) {
+      doc.replace("tabe", *recno, std::move(values));
+    } else {
+      values.insert(values.begin(),
+                    {{"TIPO", Value::text(record.substr(0, 1))}, {"CODICE", Value::text(record.substr(1))}});
+      doc.append("tabe", std::move(values));
+    }
+  }
+  return doc;
+}
+
 }  // namespace
 
 void SettingsSave::declare(Runtime& rt, PrivateScope& scope, const RecordMap& stored) {
@@ -117,48 +143,47 @@ void SettingsSave::declare(Runtime& rt, PrivateScope& scope, const RecordMap& st
 bool SettingsSave::run(Runtime& rt) {
   std::optional<SettingsTable> table = SettingsTable::opened(rt);
   if (!table) return false;
+  struct Release {
+    SettingsTable& table;
+    ~Release() { table.release(); }
+  } release{*table};
   const std::vector<std::string> records = SettingsLayout::writtenRecords();
+  // The records that exist are locked first, so that the refusal can name
+  // the settings another workstation holds; the writer keeps these locks.
   std::vector<std::string> inUse;
-  RecordMap stored;
-  bool changed = false;
-  for (const std::string& record : records) {
-    // A missing record is appended only when everything is written.
-    if (table->read(record) && !table->lock(record)) {
-      inUse.push_back(record);
-      continue;
-    }
-    stored[record] = table->read(record).value_or(RecordTexts{});
-    if (!sameTexts(stored[record], shown(rt, record))) changed = true;
-  }
-  if (!inUse.empty() || changed) {
+  for (const std::string& record : records)
+    if (table->read(record) && !table->lock(record)) inUse.push_back(record);
+  if (!inUse.empty()) {
     table->release();
-    if (!inUse.empty()) {
-      tellInUse(rt, inUse);
-    } else {
-      master::tellChangedElsewhere(rt);
-      showStored(rt, stored);
-    }
+    tellInUse(rt, inUse);
     return false;
   }
-  for (const std::string& record : records) {
-    RecordTexts texts = stored[record];
-    RecordMap recs{{record, texts}};
-    for (const SettingField& f : SettingsLayout::fields()) {
-      if (record != f.first.record) continue;
-      if (std::optional<Value> v = newValue(rt, f)) SettingsLayout::write(f, *v, recs);
-    }
-    if (!table->lock(record)) {  // positions on the record (appending a missing one)
-      table->release();
-      tellInUse(rt, {record});
-      return false;
-    }
-    table->write(recs[record]);
-    stored[record] = recs[record];
+  RecordMap next;
+  const data::Document doc = settingsDocument(rt, *table, records, next);
+  bool changed = false;
+  data::DocumentWriter writer(rt, data::WriterOptions{.lockSeconds = 0.5, .askOnLock = false});
+  writer.addCheck([&](Runtime&) -> std::string {
+    for (const std::string& record : records)
+      if (!sameTexts(table->read(record).value_or(RecordTexts{}), shown(rt, record))) {
+        changed = true;
+        return "dati modificati da un altro utente";
+      }
+    return {};
+  });
+  const data::WriteOutcome out = writer.write(doc);
+  if (out.ok()) {
+    rt.service<ShownSettings>().records = next;
+    setWarehouse(rt);
+    return true;
   }
   table->release();
-  rt.service<ShownSettings>().records = stored;
-  setWarehouse(rt);
-  return true;
+  if (changed) {
+    master::tellChangedElsewhere(rt);
+    showStored(rt, table->readAll(records));
+  } else {
+    forms::msgStop(rt, "Le impostazioni non sono state salvate:\n" + out.message, "ATTENZIONE: dati in uso");
+  }
+  return false;
 }
 
 }  // namespace kob::company

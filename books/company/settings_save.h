@@ -1,8 +1,9 @@
 // SettingsSave: the private variables of the company settings form and the
 // form's save key (F10, AZSAVE). The form remembers the records as it read
-// them; a save writes them only when every record can be locked and still
-// holds what the form read, so that two workstations saving at once never
-// lose a change without a word:
+// them; a save writes them, through the all-or-nothing writer of the table
+// layer, only when every record can be locked and still holds what the form
+// read, so that two workstations saving at once never lose a change without
+// a word:
 // - a record locked by another workstation: nothing is written; the message
 //   names the settings in use; F10 may be pressed again;
 // - a record changed elsewhere since the form read it: nothing is written;
