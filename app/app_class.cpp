@@ -6,6 +6,7 @@
 #include "app/menu/main_menu_loop.h"
 #include "platform/console/colortext.h"
 #include "platform/lang/classes.h"
+#include "vorlan/forms/form_engine_tooltip.h"
 #include "vorlan/resources/resource_file.h"
 
 namespace kob::app {
@@ -68,7 +69,9 @@ void registerAppClass(Runtime& rt) {
   c.memberOf<VrlApp>("nHandle", [](Runtime&, VrlApp& a) { return Value::number(a.nHandle); });
   flagMember(c, "lLan", &VrlApp::lLan);
   textMember(c, "cUser", &VrlApp::cUser);
-  flagMember(c, "lHelp", &VrlApp::lHelp);
+  c.memberOf<VrlApp>(
+      "lHelp", [](Runtime& rt, VrlApp&) { return Value::logical(rt.service<forms::FormHelp>().on); },
+      [](Runtime& rt, VrlApp&, const Value& v) { rt.service<forms::FormHelp>().on = v.asLogical(); });
   textMember(c, "cMsKeys", &VrlApp::cMsKeys);
   textMember(c, "cExePath", &VrlApp::cExePath);
   textMember(c, "cDatPath", &VrlApp::cDatPath);

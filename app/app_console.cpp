@@ -5,6 +5,7 @@
 
 #include "platform/console/colortext.h"
 #include "platform/console/console.h"
+#include "vorlan/forms/msgbox.h"
 
 namespace kob::app {
 namespace {
@@ -32,6 +33,17 @@ void AppConsole::clear(Runtime& rt, uint8_t attr) {
   rt.settings().others["COLOR"] = Value::text(colourText(attr));
   s.clear(attr);
   s.setCursor(0, 0);
+}
+
+void AppConsole::checkWidth(Runtime& rt) {
+  const Console& con = rt.service<Console>();
+  const int cols = con.terminalCols();
+  if (cols <= 0 || cols >= Screen::kDefaultCols) return;
+  forms::msgStop(rt,
+                 "Il terminale \xE8 largo " + std::to_string(cols) + " colonne: il programma ne usa " +
+                     std::to_string(Screen::kDefaultCols) +
+                     ".\nAllargare la finestra (o rimpicciolire il carattere) per vedere le maschere per intero.",
+                 "ATTENZIONE: terminale troppo stretto");
 }
 
 }  // namespace kob::app

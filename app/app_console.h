@@ -19,6 +19,9 @@ class AppConsole {
   // Clears the screen in `attr` and puts the cursor at the top left; the
   // attribute becomes the screen colour (the COLOR setting).
   static void clear(Runtime& rt, uint8_t attr);
+  // On a terminal narrower than the screen, says in a box how wide it must
+  // be (the forms would be cut without a word otherwise).
+  static void checkWidth(Runtime& rt);
 };
 
 }  // namespace kob::app

@@ -11,6 +11,7 @@
 #include "platform/dbf/work_areas.h"
 #include "vorlan/util/framework_error.h"
 #include "vorlan/util/path_normalize.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::app {
 namespace {
@@ -88,9 +89,18 @@ std::string screenshotName(Runtime& rt) {
   return folder + name + "_screen_" + stamp + ".png";
 }
 
+// VRL_SCREENSHOT: to the file given, or (the key Ctrl+F1) to a new file of
+// the output folder, whose place is then told to the user.
 Value fnScreenshot(Runtime& rt, Args& a) {
-  std::string file = a[0].isText() && !a[0].asText().empty() ? a[0].textCopy() : screenshotName(rt);
-  return Value::logical(Screenshot::save(rt, file));
+  if (a[0].isText() && !a[0].asText().empty()) return Value::logical(Screenshot::save(rt, a[0].textCopy()));
+  const std::string file = screenshotName(rt);
+  const bool saved = Screenshot::save(rt, file);
+  if (saved)
+    callIfRegistered(rt, "VRL_MSGINFO", {Value::text("Schermata salvata nel file\n" + file), Value::text("Screenshot")});
+  else
+    callIfRegistered(rt, "VRL_MSGSTOP",
+                     {Value::text("Impossibile salvare la schermata nel file\n" + file), Value::text("Screenshot")});
+  return Value::logical(saved);
 }
 
 }  // namespace

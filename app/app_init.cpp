@@ -64,7 +64,7 @@ std::string AppInit::switchValue(Runtime& rt, std::string_view name) {
 
 void AppInit::setFolders(Runtime& rt, VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();
-  std::string d = switchValue(rt, "/D:");
+  std::string d = rt.service<util::CommandLine>().namedDataRoot();
   app.cDatPath = makeFolder(rt, util::pathNormalize(d.empty() ? app.cExePath : d));
   rt.settings().defaultPath = app.cDatPath;
 

@@ -37,7 +37,7 @@ class VrlApp : public Object {
   int nHandle = -1;
   bool lLan = true;
   std::string cUser;
-  bool lHelp = true;
+  // lHelp is the forms' help flag (forms::FormHelp), read and set through it.
   std::string cMsKeys;
   std::string cExePath;
   std::string cDatPath;

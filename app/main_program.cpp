@@ -98,6 +98,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   rt.service<users::UserState>().setCode(rt, AppInit::switchValue(rt, "/U:"));
   app->cUser = AppInit::switchValue(rt, "/U:");
   setColours(rt, *app);
+  AppConsole::checkWidth(rt);
 
   callIfRegistered(rt, "DISPLOGO");
   if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)}); updated && updated->asLogical())

@@ -74,7 +74,7 @@ void Program::installResourceLoaders(Runtime& rt, const StartInfo& start) {
       [](Runtime& r, std::string_view name) -> std::optional<forms::FormSpec> {
         auto& resources = r.service<res::ResourceFile>();
         bool found = false;
-        resources.seek(r, "v" + std::string(name), &found);
+        resources.seek(r, std::string("v").append(name), &found);
         files::HandleTable::Handle* h = r.service<files::HandleTable>().find(resources.handle());
         if (!found || !h) return std::nullopt;
         return forms::formSpecOf(forms::FormRecord::decode(h->file, h->position), std::string(name));

@@ -13,9 +13,17 @@ namespace {
 constexpr size_t kMaxText = 60;
 
 std::string quoted(std::string_view s) {
-  if (s.find('"') == std::string_view::npos) return "\"" + std::string(s) + "\"";
-  if (s.find('\'') == std::string_view::npos) return "'" + std::string(s) + "'";
-  return "[" + std::string(s) + "]";
+  // Built by appending: "x" + std::string(...) draws a false -Wrestrict
+  // from GCC at -O2.
+  auto enclosed = [s](char open, char close) {
+    std::string out(1, open);
+    out.append(s);
+    out.push_back(close);
+    return out;
+  };
+  if (s.find('"') == std::string_view::npos) return enclosed('"', '"');
+  if (s.find('\'') == std::string_view::npos) return enclosed('\'', '\'');
+  return enclosed('[', ']');
 }
 
 std::string literal(const Value& v, int depth) {
@@ -23,7 +31,11 @@ std::string literal(const Value& v, int depth) {
     case ValueType::Nil: return "NIL";
     case ValueType::Logical: return v.asLogical() ? ".T." : ".F.";
     case ValueType::Number: return shortestDecimal(v.asNumber());
-    case ValueType::Date: return "STOD(\"" + (v.asDate().empty() ? std::string() : v.asDate().dtos()) + "\")";
+    case ValueType::Date: {
+      std::string out = "STOD(\"";
+      if (!v.asDate().empty()) out += v.asDate().dtos();
+      return out += "\")";
+    }
     case ValueType::Text: return quoted(v.asText());
     case ValueType::Object: return std::string(v.asObject()->className());
     case ValueType::Block: {

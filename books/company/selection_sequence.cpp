@@ -38,6 +38,9 @@ bool runForm(Runtime& rt) {
     rt.raise(makeError(0, 1011, "Vorlan", std::string("Object v") + kForm + " not found", "FLocate()"));
     return false;
   }
+  // A refused company code can be left upwards to correct the year or the
+  // data root it depends on.
+  form->backUnchecked = true;
   return forms::dataEntry(rt, *form);
 }
 

@@ -2,12 +2,12 @@
 #include "books/company/settings_fields.h"
 
 #include "books/common/form_field.h"
-#include "platform/console/console.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
 
 namespace kob::company {
+
 Value SettingsFields::var(Runtime& rt) {
   const Value* v = rt.service<Variables>().find("_VAR");
   return v ? *v : Value();
@@ -35,14 +35,8 @@ bool SettingsFields::set(Runtime& rt, std::string_view name, const Value& v) {
   forms::FormEngine* f = common::currentForm(rt);
   const int pos = f ? f->getPos(name) : 0;
   if (pos == 0) return false;
-  forms::VrlGet& g = f->get(pos);
-  g.setValue(v);
-  if (!g.hidden()) {
-    Screen& screen = rt.service<Console>().screen();
-    const int row = screen.cursorRow(), col = screen.cursorCol();
-    g.display(screen);
-    screen.setCursor(row, col);
-  }
+  f->get(pos).setValue(v);
+  if (!f->get(pos).hidden()) f->redisplay(pos);
   return true;
 }
 

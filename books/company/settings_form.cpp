@@ -6,6 +6,7 @@
 #include <set>
 
 #include "books/company/settings_records.h"
+#include "books/company/settings_save.h"
 #include "books/company/settings_table.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -16,7 +17,6 @@
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/users/user_login.h"
-#include "vorlan/users/user_state.h"
 
 namespace kob::company {
 namespace {
@@ -32,41 +32,6 @@ struct CloseAll {
 };
 
 std::string lowerName(std::string_view s) { return lowerAscii(s); }
-
-bool blank(const Value& v) { return !v.isText() || v.asText().find_first_not_of(' ') == std::string_view::npos; }
-
-// The form's variables: one private per setting (secrets blank, with a flag
-// telling whether one is stored) and the current user code.
-void declareVariables(Runtime& rt, PrivateScope& scope, const RecordMap& recs) {
-  for (const SettingField& f : SettingsLayout::fields()) {
-    if (!*f.name) continue;
-    if (f.secret) {
-      const std::string stored = SettingsLayout::storedText(f, recs);
-      scope.declare(f.name, Value::text(std::string(static_cast<size_t>(SettingsLayout::width(f)), ' ')));
-      scope.declare(std::string("l") + f.name, Value::logical(stored.find_first_not_of(' ') != std::string::npos));
-    } else {
-      scope.declare(f.name, SettingsLayout::read(f, recs));
-    }
-  }
-  scope.declare("AZUTENTE", Value::text(rt.service<users::UserState>().code()));
-}
-
-// The value of a field's variable; nothing for a secret left blank.
-std::optional<Value> newValue(Runtime& rt, const SettingField& f) {
-  if (!*f.name) return Value::text("");
-  Value* v = rt.service<Variables>().find(f.name);
-  Value value = v ? *v : Value();
-  if (f.secret && blank(value)) return std::nullopt;
-  return value;
-}
-
-void setWarehouse(Runtime& rt, bool on) {
-  Variables& vars = rt.service<Variables>();
-  if (Value* v = vars.find("MAGA"))
-    *v = Value::logical(on);
-  else
-    vars.setPublic("MAGA", Value::logical(on));
-}
 
 }  // namespace
 
@@ -103,28 +68,10 @@ bool CompanySettingsForm::run(Runtime& rt) {
   for (const std::string& r : SettingsLayout::initialRecords())
     if (!table->read(r)) table->create(r);
   PrivateScope scope(rt);
-  declareVariables(rt, scope, table->readAll(SettingsLayout::writtenRecords()));
-  if (!runForm(rt, "vidazie")) return false;
-  save(rt);
-  return true;
-}
-
-void CompanySettingsForm::save(Runtime& rt) {
-  std::optional<SettingsTable> table = SettingsTable::opened(rt);
-  if (!table) return;
-  for (const std::string& record : SettingsLayout::writtenRecords()) {
-    if (!table->lock(record)) continue;
-    RecordMap recs;
-    recs[record] = table->read(record).value_or(RecordTexts{});
-    for (const SettingField& f : SettingsLayout::fields()) {
-      if (record != f.first.record) continue;
-      if (std::optional<Value> v = newValue(rt, f)) SettingsLayout::write(f, *v, recs);
-    }
-    table->write(recs[record]);
-  }
-  table->release();
-  const Value* maga = rt.service<Variables>().find("gesmag");
-  setWarehouse(rt, maga && maga->isText() && maga->asText().substr(0, 1) == "S");
+  SettingsSave::declare(rt, scope, table->readAll(SettingsLayout::writtenRecords()));
+  // F10 saves while the form is open (SettingsSave), so that a refused save
+  // leaves the user on the form.
+  return runForm(rt, "vidazie");
 }
 
 bool CompanySettingsForm::warehouseFlag(Runtime& rt) {

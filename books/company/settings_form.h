@@ -1,17 +1,8 @@
 // The company settings form (PRG512, menu "Anagrafica azienda"): requires
 // right 6; opens `semnet`, `pdc`, `com` and `tabe`; creates the missing
 // settings records; runs form "vidazie" over one private variable per
-// setting; on F10 writes every record back, each under its own lock (a
-// record that cannot be locked is skipped and keeps its old value), sets
-// the warehouse flag MAGA and closes every table.
-//
-// Secrets (intermediary password A058 DESCR 15-30, key IV A058 FILLER,
-// key A059): the stored values are never loaded into a variable or a form.
-// Their variables (sfpwdaz, sfkeyivaz, sfkeyaz: names the error log masks)
-// start blank and receive only what the user types, hidden, in "servfat";
-// a blank one keeps the stored value. The logical privates lsfpwdaz,
-// lsfkeyivaz and lsfkeyaz tell the form whether one is stored.
-// The private AZUTENTE holds the current user code.
+// setting (SettingsSave), whose F10 writes every record back or, when
+// another workstation holds or has changed one, nothing; closes every table.
 #pragma once
 
 #include <string_view>
@@ -38,9 +29,6 @@ class CompanySettingsForm {
   // `tabe` and closes every table; false when `tabe` cannot be opened (an
   // error of the table engine is not passed on).
   static bool warehouseFlag(Runtime& rt);
-
- private:
-  static void save(Runtime& rt);
 };
 
 }  // namespace kob::company

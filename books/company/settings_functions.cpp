@@ -4,6 +4,7 @@
 #include "books/company/settings_checks.h"
 #include "books/company/settings_form.h"
 #include "books/company/settings_lookups.h"
+#include "books/company/settings_save.h"
 #include "books/company/settings_stats.h"
 #include "platform/lang/runtime.h"
 
@@ -29,6 +30,7 @@ Value fnTabIban(Runtime& rt, Args&) { return yes(SettingsLookups::bankAccounts(r
 Value fnIbanDefault(Runtime& rt, Args&) { return yes(SettingsChecks::defaultIban(rt)); }
 Value fnForzaPartite(Runtime& rt, Args& a) { return yes(SettingsChecks::forceOpenItems(rt, a[0].asLogical())); }
 Value fnCtrlFlagMaga(Runtime& rt, Args&) { return yes(SettingsChecks::warehouse(rt)); }
+Value fnAzSave(Runtime& rt, Args&) { return yes(SettingsSave::run(rt)); }
 Value fnAzSubForm(Runtime& rt, Args& a) { return yes(CompanySettingsForm::runSubForm(rt, a[0].asText())); }
 Value fnAzCtrlCom(Runtime& rt, Args&) { return yes(SettingsChecks::municipality(rt)); }
 Value fnAzDesCom(Runtime& rt, Args& a) {
@@ -56,6 +58,7 @@ void registerCompanySettingsFunctions(Runtime& rt) {
   f.add("IBANDEFAULT", fnIbanDefault);
   f.add("FORZAPARTITE", fnForzaPartite);
   f.add("CTRLFLAGMAGA", fnCtrlFlagMaga);
+  f.add("AZSAVE", fnAzSave);
   f.add("AZSUBFORM", fnAzSubForm);
   f.add("AZCTRLCOM", fnAzCtrlCom);
   f.add("AZDESCOM", fnAzDesCom);

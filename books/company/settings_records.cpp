@@ -132,6 +132,37 @@ std::vector<std::string> SettingsLayout::writtenRecords() {
   return out;
 }
 
+std::string SettingsLayout::topic(std::string_view record) {
+  static const std::map<std::string, std::string, std::less<>> topics = {
+      {"A000", "ragione sociale"},
+      {"A001", "sede"},
+      {"A002", "partita IVA e codice fiscale"},
+      {"A003", "dati societari"},
+      {"A053", "legale rappresentante"},
+      {"A054", "legale rappresentante"},
+      {"A055", "legale rappresentante"},
+      {"A056", "legale rappresentante"},
+      {"A057", "legale rappresentante"},
+      {"A058", "canale SDI"},
+      {"A059", "canale SDI"},
+      {"A100", "larghezza stampe e persona fisica"},
+      {"A101", "IBAN, scadenze e bilancio XBRL"},
+      {"A102", "regime e adempimenti IVA"},
+      {"A103", "cassa professionale"},
+      {"A900", "pagine dei libri, backup e partite aperte"},
+      {"A902", "email"},
+      {"A903", "PEC"},
+      {"A904", "PEC SDI"},
+      {"A905", "media dipendenti"},
+      {"A997", "gestione magazzino"},
+      {"A998", "magazzini e lotti"},
+      {"A999", "responsabile e formato documenti"},
+      {"U030", "conto della cassa professionale"},
+  };
+  auto it = topics.find(record);
+  return it == topics.end() ? std::string(record) : it->second;
+}
+
 std::string SettingsLayout::take(const RecordTexts& r, const SettingSlice& s) {
   const std::string& t = partOf(r, s.part);
   const size_t from = static_cast<size_t>(s.pos - 1);

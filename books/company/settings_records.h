@@ -61,6 +61,9 @@ class SettingsLayout {
   // The records the settings form writes, in table order (U030 last).
   static std::vector<std::string> writtenRecords();
 
+  // What a record holds, in words for the user ("sede", "canale SDI").
+  static std::string topic(std::string_view record);
+
   // The characters of one slice ("" past the end; shorter texts count as
   // padded with blanks).
   static std::string take(const RecordTexts& r, const SettingSlice& s);

@@ -35,6 +35,12 @@ std::optional<RecordTexts> SettingsTable::read(std::string_view record) {
   return RecordTexts{text("DESCR"), text("FILLER")};
 }
 
+std::optional<uint32_t> SettingsTable::recordNumber(std::string_view record) {
+  dbf::WorkAreas::Selection sel(rt_->service<dbf::WorkAreas>(), area_->number());
+  if (!seek(record)) return std::nullopt;
+  return area_->recno();
+}
+
 RecordMap SettingsTable::readAll(const std::vector<std::string>& records) {
   RecordMap out;
   for (const std::string& r : records)

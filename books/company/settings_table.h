@@ -31,6 +31,8 @@ class SettingsTable {
 
   // DESCR and FILLER of the record; nothing when it does not exist.
   std::optional<RecordTexts> read(std::string_view record);
+  // The record number of the record; nothing when it does not exist.
+  std::optional<uint32_t> recordNumber(std::string_view record);
   // Every record of the list that exists.
   RecordMap readAll(const std::vector<std::string>& records);
   bool create(std::string_view record);

@@ -10,9 +10,11 @@
 #include "books/common/data_paths.h"
 #include "books/common/start_file.h"
 #include "books/company/company_name.h"
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/util/command_line.h"
 
 namespace kob::company {
 namespace {
@@ -50,6 +52,11 @@ std::vector<std::string> historyEntries(Runtime& rt) {
   for (const Value& v : historyArray(rt).asArray()->items)
     if (v.isText()) out.push_back(v.textCopy());
   return out;
+}
+
+// Two spellings of one data root (separators, final "/", letter case).
+bool sameRoot(std::string_view a, std::string_view b) {
+  return lowerAscii(common::DataPaths::normalize(a)) == lowerAscii(common::DataPaths::normalize(b));
 }
 
 }  // namespace
@@ -97,11 +104,20 @@ bool UserStart::writeFile(Runtime& rt, const std::string& path) {
 void UserStart::readFile(Runtime& rt, std::string_view text) {
   common::StartState s = common::StartFile::parse(text);
   if (s.root.empty()) return;
-  common::DataPaths(rt).setRoot(s.root);
-  Variables& vars = rt.service<Variables>();
-  if (!s.code.empty()) vars.assign("CODAZ", Value::text(s.code));
-  if (!s.year.empty()) vars.assign("CODAN", Value::text(s.year));
-  std::vector<std::string> entries{common::DataPaths(rt).root()};
+  common::DataPaths paths(rt);
+  std::vector<std::string> entries;
+  // A root named for this run (/D:, KOB_DATA) wins: the remembered one,
+  // with the company and year chosen in it, goes into the history only.
+  const bool named = !rt.service<util::CommandLine>().namedDataRoot().empty();
+  if (named && !sameRoot(s.root, paths.root())) {
+    entries = {paths.root(), s.root};
+  } else {
+    paths.setRoot(s.root);
+    Variables& vars = rt.service<Variables>();
+    if (!s.code.empty()) vars.assign("CODAZ", Value::text(s.code));
+    if (!s.year.empty()) vars.assign("CODAN", Value::text(s.year));
+    entries = {paths.root()};
+  }
   entries.insert(entries.end(), s.history.begin(), s.history.end());
   fillHistory(rt, entries);
 }

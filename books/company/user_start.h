@@ -12,7 +12,10 @@
 // private array APATHS (created when missing) with duplicates removed, and the
 // rest of APATHS after them. Reading sets the data root, CODAZ and CODAN from
 // lines 1-3 (each only when present and valid) and makes APATHS the data root
-// followed by the further lines. A file that can neither be read nor written
+// followed by the further lines; when a data root was named for this run
+// ("/D:" or KOB_DATA, see util::CommandLine) and the file remembers another,
+// the named root stays, with the company and year start-up gave, and the
+// remembered root follows it in APATHS. A file that can neither be read nor written
 // gives "Impossibile generare file INI".
 #pragma once
 

@@ -32,6 +32,7 @@ bool Console::useTerminal() {
   // has when it starts; later size changes only change what is visible.
   // (At most 255 rows: saved boxes keep their corners in one byte.)
   screen_.resize(std::clamp(term->terminalRows(), 1, 255), Screen::kDefaultCols);
+  terminalCols_ = term->terminalCols();
   setBackend(std::move(term));
   return true;
 }

@@ -46,6 +46,9 @@ class Console {
   // screen rows as the terminal has; false (and nothing changed) when they
   // are not a terminal.
   bool useTerminal();
+  // The terminal's width in columns when the terminal back end started; 0
+  // without a terminal.
+  int terminalCols() const { return terminalCols_; }
 
   // The next event allowed by the event mask: without waiting when
   // `timeoutMs` is 0, up to that many milliseconds when positive, without
@@ -81,6 +84,7 @@ class Console {
   void setTitle(std::string_view cp1252);
 
  private:
+  int terminalCols_ = 0;
   bool allowed(const KeyEvent& ev) const;
   std::optional<KeyEvent> takeAllowed();
   void record(const KeyEvent& ev);

@@ -147,6 +147,9 @@ constexpr int kWheelBackward = 1015;
 // Window events.
 constexpr int kResize = 1101;
 constexpr int kClose = 1102;
+// A typed character the program's code page cannot hold, nor a close letter
+// of it: KeyEvent::lost carries it, so that the screen can say so.
+constexpr int kLostChar = 1103;
 
 constexpr bool isMouse(int code) { return code >= 1001 && code <= 1016; }
 
@@ -179,6 +182,7 @@ struct KeyEvent {
   uint8_t mods = 0;
   int row = -1;
   int col = -1;
+  char32_t lost = 0;  // the character of kLostChar
 
   bool operator==(const KeyEvent&) const = default;
   bool isMouse() const { return key::isMouse(code); }

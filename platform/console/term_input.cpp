@@ -97,8 +97,12 @@ bool charEvent(char32_t cp, uint8_t mods, KeyEvent& ev) {
     ev = {static_cast<int>(cp), mods};
     return true;
   }
-  unsigned char b = cp1252::fromUnicode(cp, 0);
-  if (b == 0) return false;  // no such character in the program's code page
+  unsigned char b = cp1252::closestByte(cp);
+  if (b == 0) {  // no such character in the program's code page, nor a close one
+    ev = {key::kLostChar, mods};
+    ev.lost = cp;
+    return true;
+  }
   ev = {b, mods};
   return true;
 }

@@ -1,5 +1,6 @@
 // Turns the bytes a terminal sends into key and mouse events: UTF-8 text
-// (as Windows-1252 character codes), control keys, xterm sequences for
+// (as Windows-1252 character codes; a character the code page lacks becomes
+// its closest plain letter, or a kLostChar event naming it), control keys, xterm sequences for
 // cursor, editing and function keys with modifiers (CSI 1;<mod>X and
 // CSI <n>;<mod>~, SS3), Shift+Tab, Alt as an Esc prefix, and SGR (1006)
 // mouse reports with buttons, wheel, motion and modifiers; double clicks

@@ -18,13 +18,14 @@ namespace kob {
 namespace {
 
 constexpr char kEnter[] =
+    "\x1b[22;0t"    // the terminal's title saved, put back at the end
     "\x1b[?1049h"   // alternate screen
     "\x1b[?7l"      // no autowrap
     "\x1b[?25l"     // cursor hidden
     "\x1b[?1003h"   // mouse: buttons and all motion
     "\x1b[?1006h";  // SGR mouse reports
 constexpr char kLeave[] =
-    "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[0m\x1b[?1003l\x1b[?1006l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGQUIT};
 // Signals that ask for an orderly end at the next wait for input.

@@ -36,6 +36,22 @@ unsigned char fromUnicode(char32_t cp, unsigned char fallback) {
   return fallback;
 }
 
+unsigned char closestByte(char32_t cp) {
+  if (unsigned char b = fromUnicode(cp, 0)) return b;
+  // Latin Extended-A, U+0100 to U+017F: the letter each one is written on.
+  static constexpr std::string_view kExtendedA =
+      "AaAaAaCcCcCcCcDd" "DdEeEeEeEeEeGgGg" "GgGgHhHhIiIiIiIi" "IiIiJjKkkLlLlLlL"
+      "lLlNnNnNnnNnOoOo" "OoOoRrRrRrSsSsSs" "SsTtTtTtUuUuUuUu" "UuUuWwYyYZzZzZzs";
+  if (cp >= 0x100 && cp <= 0x17F) return static_cast<unsigned char>(kExtendedA[cp - 0x100]);
+  switch (cp) {  // Romanian comma below
+    case 0x218: return 'S';
+    case 0x219: return 's';
+    case 0x21A: return 'T';
+    case 0x21B: return 't';
+    default: return 0;
+  }
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

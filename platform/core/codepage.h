@@ -18,6 +18,11 @@ char32_t toUnicode(unsigned char byte);
 unsigned char fromUnicode(char32_t cp, unsigned char fallback = '?');
 bool hasByte(char32_t cp);
 
+// The byte of a code point, or of the plain letter closest to it when the
+// code page lacks it (Latin letters with marks the code page does not carry:
+// "Ł" gives "L", "ő" "o", "ș" "s"); 0 when there is neither.
+unsigned char closestByte(char32_t cp);
+
 std::string toUtf8(std::string_view cp1252);
 // Invalid UTF-8 sequences and code points outside the code page become `fallback`.
 std::string fromUtf8(std::string_view utf8, unsigned char fallback = '?');

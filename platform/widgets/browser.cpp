@@ -1,6 +1,8 @@
 // TableBrowser: layout, drawing, movement and the key loop.
 #include "platform/widgets/browser.h"
 
+#include "platform/console/glyphs.h"
+
 #include <algorithm>
 
 #include "platform/console/console.h"
@@ -132,7 +134,11 @@ void TableBrowser::drawRow(Screen& s, int screenRow, bool current, const std::ve
     const ColorPair pair = c.colors ? c.colors(v) : rowPair;
     const bool selected = current && sl.column == colPos_ - 1;
     const std::string text = Picture::parse(c.picture).format(v, rt_->settings());
-    s.write(screenRow, sl.col, fitText(text, sl.width), attr(selected ? pair.second : pair.first));
+    const int a = attr(selected ? pair.second : pair.first);
+    if (c.keyText)
+      s.writeGlyphs(screenRow, sl.col, glyph::fromKeyText(fitText(text, sl.width)), a);
+    else
+      s.write(screenRow, sl.col, fitText(text, sl.width), a);
     if (i + 1 < slots.size()) s.writeGlyphs(screenRow, sl.col + sl.width, colSep_, attr(rowPair.first));
   }
 }

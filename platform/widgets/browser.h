@@ -51,6 +51,9 @@ struct BrowseColumn {
   std::string picture;
   int width = 0;  // 0: the wider of the heading and the first value shown
   std::function<ColorPair(const Value&)> colors;
+  // The texts are key labels, whose box-set bytes (arrows, the Enter corner)
+  // are drawn as their glyphs (glyph::fromKeyText).
+  bool keyText = false;
 };
 
 class TableBrowser : public Object {

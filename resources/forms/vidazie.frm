@@ -8,7 +8,7 @@ pagehelp ""
 size     -2 23
 header   "Anagrafica azienda"
 colours  ""
-keys     "='-4#Dati legale rappresentante|AzSubForm("legrap")§-5#Statistica Movimenti|StatMov()' + iif(AzUtente == "000" .or. AzUtente == "999", '§-6#Dati canale SDI|AzSubForm("servfat")', "") + '§-9|SaveGets()'"
+keys     "='-4#Dati legale rappresentante|AzSubForm("legrap")§-5#Statistica Movimenti|StatMov()' + iif(AzUtente == "000" .or. AzUtente == "999", '§-6#Dati canale SDI|AzSubForm("servfat")', "") + '§-9|SaveGets() .and. AzSave()'"
 
 label 0 1 "Ragione sociale (Cognome):"
 field 0 28

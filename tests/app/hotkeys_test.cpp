@@ -71,15 +71,20 @@ TEST_F(AppHotKeysTest, AltF1PrintsAndCtrlF1SavesAScreenshot) {
   app_->rt().functions().add("HARDCOPY", countHardcopy);
   ASSERT_TRUE(console().runHotKey(key::kAltF1));
   EXPECT_EQ(app_->rt().service<Variables>().find("HARDCOPIES")->asNumber(), 1);
+  app_->rt().functions().add("VRL_MSGINFO", keepInfo);
   Value saved;
   ASSERT_TRUE(console().runHotKey(key::kCtrlF1, &saved));
   EXPECT_TRUE(saved.asLogical());
-  int shots = 0;
+  std::vector<std::string> shots;
   for (const auto& e : fs::directory_iterator(dir_.path() / "o")) {
     std::string name = e.path().filename().string();
-    if (name.rfind("kob_screen_", 0) == 0 && name.size() == 11 + 14 + 4 && e.path().extension() == ".png") ++shots;
+    if (name.rfind("kob_screen_", 0) == 0 && name.size() == 11 + 14 + 4 && e.path().extension() == ".png")
+      shots.push_back(name);
   }
-  EXPECT_EQ(shots, 1);
+  ASSERT_EQ(shots.size(), 1u);
+  const Value* told = app_->rt().service<Variables>().find("INFO");
+  ASSERT_NE(told, nullptr) << "the user is told where the picture went";
+  EXPECT_NE(told->asText().find(shots.front()), std::string_view::npos) << told->asText();
 }
 
 }  // namespace

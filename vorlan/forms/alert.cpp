@@ -137,6 +137,7 @@ int Alert::run() {
   Console& con = rt_.service<Console>();
   Screen& s = con.screen();
   playSound(rt_, "SystemExclamation");
+  ++rt_.service<BoxCount>().shown;
   Window w;
   {
     Screen::Batch batch(s);

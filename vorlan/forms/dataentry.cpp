@@ -5,6 +5,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/msgbox.h"
 
 namespace kob::forms {
 
@@ -34,6 +35,14 @@ Ref<ErrorObject> getNameError(std::string operation, const Value& name) {
 }
 
 bool dataEntry(Runtime& rt, const FormSpec& desc, const Value& top, const Value& left) {
+  // The boxes of this form are not the calling form's: a check of the
+  // caller that runs this form still gets its own refusal box.
+  const int boxesBefore = rt.service<BoxCount>().shown;
+  struct BoxesKept {
+    Runtime& rt;
+    int shown;
+    ~BoxesKept() { rt.service<BoxCount>().shown = shown; }
+  } keep{rt, boxesBefore};
   PrivateScope scope(rt);
   Value& getList = scope.declare("GETLIST", Value::array(std::vector<Value>{}));
   Value& init = scope.declare("_INIT", Value::logical(true));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/console/console.h"
 #include "platform/lang/compiler.h"
@@ -79,6 +80,7 @@ void FormEngine::formRead(const FormSpec& desc, const Value& top, const Value& l
   cur.form = Ref<FormEngine>(this);
   current_ = true;
   name_ = desc.name;
+  backUnchecked_ = desc.backUnchecked;
   readPlace(desc, top, left);
   readColours(macro(desc.colours));
   slots.setStandard(standard_);
@@ -293,6 +295,48 @@ void FormEngine::reload() {
   }
 }
 
+void FormEngine::reloadStored() {
+  Value* init = runtime().service<Variables>().find("_INIT");
+  const Value before = init ? *init : Value();
+  if (init) *init = Value::logical(true);
+  const int keep = activePos_;
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    if (f.hidden()) continue;
+    activePos_ = i;
+    const FieldTexts& t = f.texts();
+    if (!t.source.empty())
+      f.setValue(eval(t.source));
+    else if (!t.defaultExpr.empty())
+      f.setValue(eval(t.defaultExpr));
+    if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
+    f.display(console().screen());
+  }
+  for (int i = 1; i <= size(); ++i) {
+    if (get(i).hidden() || get(i).texts().decode.empty()) continue;
+    activePos_ = i;
+    runDecode(get(i));
+  }
+  activePos_ = keep;
+  if (Value* again = runtime().service<Variables>().find("_INIT")) *again = before;
+}
+
+void FormEngine::redisplay(int pos) {
+  VrlGet& f = get(pos);
+  Screen& screen = console().screen();
+  const int row = screen.cursorRow(), col = screen.cursorCol();
+  f.display(screen);
+  if (!f.hidden() && !f.texts().decode.empty()) {
+    const int keep = activePos_;
+    const Value var = this->var("_VAR");
+    activePos_ = pos;
+    runDecode(f);
+    activePos_ = keep;
+    setVar("_VAR", var);
+  }
+  screen.setCursor(row, col);
+}
+
 int FormEngine::getPos(std::string_view name) const {
   const std::string wanted = upperName(name);
   for (int i = 1; i <= size(); ++i)
@@ -341,8 +385,10 @@ bool FormEngine::close() {
 
 bool FormEngine::validateGet(VrlGet& f) {
   Screen& screen = console().screen();
+  const int boxesBefore = runtime().service<BoxCount>().shown;
   if (!f.texts().valid.empty() && !eval(f.texts().valid).asLogical()) {
-    if (!f.password()) {
+    // A check that said why it refused is the one box of the refusal.
+    if (!f.password() && runtime().service<BoxCount>().shown == boxesBefore) {
       f.displayIn(screen, runtime().service<ColourSlots>().slot(8));
       msgStop(runtime(), "Valore errato o non ammesso", "ERRORE");
       f.display(screen);
@@ -493,8 +539,31 @@ bool FormEngine::postValidate(FieldEditor& fe) {
     f.updateBuffer();
     setUpdated(true);
   }
+  if (backUnchecked_ && movingBack(f)) {
+    leaveUnchecked(f);
+    return true;
+  }
   const bool ok = postInput(f);
   return ok || f.exitState() == ExitState::JumpFailed;
+}
+
+bool FormEngine::movingBack(const VrlGet& f) const {
+  if (hotKeyMode_ != ' ') return false;
+  switch (f.exitState()) {
+    case ExitState::Up:
+    case ExitState::Top: return position() > 1;
+    case ExitState::MouseHit:
+    case ExitState::Shortcut: return nextField() > 0 && nextField() < position();
+    default: return false;
+  }
+}
+
+void FormEngine::leaveUnchecked(VrlGet& f) {
+  setVar("_VAR", f.value());
+  if (!f.activeKeys().empty()) console().hotKeys().restore(formKeySet_);
+  activePos_ = f.item();
+  f.endNumericEdit();
+  if (!f.hidden()) f.display(console().screen());
 }
 
 bool FormEngine::postInput(VrlGet& f) {
@@ -544,6 +613,10 @@ void FormEngine::applyKey(FieldEditor& f, const KeyEvent& ev) {
     return;
   }
   tooltip_.erase(runtime());
+  if (ev.code == key::kLostChar) {
+    tellLostChar(ev.lost);
+    return;
+  }
   if (const int code = frameClickKey(ev); code != 0) {
     if (code == key::kEsc || console().hotKeys().contains(code)) console().queue().push(code);
     return;
@@ -577,6 +650,15 @@ int FormEngine::frameClickKey(const KeyEvent& ev) const {
     return 0;
   }
   return buttons_.empty() ? 0 : KeyBar::clicked(ev, butLine_, butLeft_, buttons_);
+}
+
+void FormEngine::tellLostChar(char32_t cp) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+  msgStop(runtime(),
+          std::string("Il carattere ") + code +
+              " non esiste nell'alfabeto del programma\ne non ha una lettera simile: non \xE8 stato inserito.",
+          "ATTENZIONE");
 }
 
 void FormEngine::pasteFiltered() {

@@ -16,7 +16,12 @@
 // - When no field can be entered, the loop waits for a key (Esc ends the
 //   form, a form key runs) instead of cycling through the fields.
 // - Ctrl+V in a field types the clipboard with its control characters
-//   dropped.
+//   dropped; a typed character the code page cannot hold is told in a box.
+// - A field's check (VALID) that shows its own message box is the only box
+//   of that refusal: the engine's "Valore errato o non ammesso" is shown
+//   only when the check showed none.
+// - With FormSpec::backUnchecked, leaving a field towards an earlier one
+//   assigns what was typed without running its check.
 #pragma once
 
 #include <optional>
@@ -57,6 +62,14 @@ class FormEngine : public Object, public widgets::FormReader {
   bool validateGet(VrlGet& f);
   void refresh();
   void reload();
+  // Every visible field shown again as stored, `_INIT` true: from its
+  // source, or from its default when it has none; then the decodes. The
+  // master-record driver calls it after a save refused because the record
+  // changed elsewhere.
+  void reloadStored();
+  // Field `pos` drawn again with its decode run beside it (FORCEREPL with
+  // redisplay); the active field, `_VAR` and the cursor are kept.
+  void redisplay(int pos);
 
   // Position 1..n of the field whose source is `name` (case ignored), 0 when
   // absent.
@@ -117,6 +130,10 @@ class FormEngine : public Object, public widgets::FormReader {
   void addField(int item, const FormFieldSpec& desc, ArrayData* getList);
   void drawKeyBar();
   void loadField(VrlGet& f);
+  // Whether the field is being left towards an earlier field.
+  bool movingBack(const VrlGet& f) const;
+  // Leaves the field with what was typed, its check not run.
+  void leaveUnchecked(VrlGet& f);
   void prepToEdit(VrlGet& f);
   void bindFieldKeys(VrlGet& f);
   // Shift+F1: the menu of the form's keys; F1 in a field with keys: the
@@ -131,6 +148,8 @@ class FormEngine : public Object, public widgets::FormReader {
   bool editMemo(VrlGet& f);
   std::optional<widgets::TextEditor::Outcome> memoClick(const KeyEvent& ev, int pos, int& jump);
   void pasteFiltered();
+  // A typed character the code page cannot hold: said, not dropped silently.
+  void tellLostChar(char32_t cp);
   // The key a left click on the frame means: Esc on its "X", Shift+F1 on
   // its "?", the key under it on the key bar; 0 elsewhere.
   int frameClickKey(const KeyEvent& ev) const;
@@ -171,6 +190,7 @@ class FormEngine : public Object, public widgets::FormReader {
   bool waiting_ = false;
   bool closed_ = false;
   bool defaultsAlways_ = false;
+  bool backUnchecked_ = false;
   bool escapedKeysOnly_ = false;
   bool current_ = false;
 };

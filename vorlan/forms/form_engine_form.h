@@ -51,6 +51,12 @@ struct FormSpec {
   std::string colours;       // macro: "standard,unselected,enhanced"
   std::string formKeys;      // macro: the form key list
   std::vector<FormItemSpec> items;
+  // Moving back to an earlier field (Up, Shift+Tab, Ctrl+Home, a click)
+  // runs the current field's check unless this is set; the forms whose
+  // later fields depend on earlier ones (login, company and year) set it so
+  // that a refused value can be corrected where it comes from. The checks
+  // run again at the confirming key.
+  bool backUnchecked = false;
 
   // Builders for hand-made forms.
   FormSpec& label(int row, int col, std::string text) {

@@ -81,14 +81,9 @@ Value forceReplFn(Runtime& rt, Args& a) {
   FormEngine* form = currentForm(rt);
   const int pos = a[0].isNil() && form ? form->activePos() : positionOf(form, a[0]);
   if (pos <= 0 || pos > (form ? form->size() : 0)) return rt.raise(getNameError("ForceRepl()", a[0]));
-  VrlGet& f = form->get(pos);
-  f.setValue(a[1]);
-  if (a[2].asLogical()) {
-    Screen& screen = rt.service<Console>().screen();
-    const int row = screen.cursorRow(), col = screen.cursorCol();
-    f.display(screen);
-    screen.setCursor(row, col);
-  }
+  form->get(pos).setValue(a[1]);
+  // Redisplayed with its description, so that nothing stale stays beside it.
+  if (a[2].asLogical()) form->redisplay(pos);
   return Value::logical(true);
 }
 

@@ -5,7 +5,9 @@
 // when it goes.
 //
 // FormHelp is the Runtime service holding the application's help flag
-// (`lHelp`): tooltips follow the mouse only while it is on.
+// (`lHelp`, on from the start as the application object's member; the login
+// turns it off for a user whose help field is "N"): tooltips follow the
+// mouse only while it is on.
 #pragma once
 
 #include <optional>
@@ -20,7 +22,7 @@ class Runtime;
 namespace kob::forms {
 
 struct FormHelp {
-  bool on = false;
+  bool on = true;
 };
 
 class FormTooltip {

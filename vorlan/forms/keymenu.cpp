@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "platform/console/console.h"
-#include "platform/core/error.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/keylabel.h"
+#include "vorlan/forms/picklist_array.h"
 
 namespace kob::forms {
 
@@ -88,20 +88,14 @@ int KeyMenu::run(Runtime& rt, const Request& req) {
 }
 
 int KeyMenu::zoomArray(Runtime& rt, const KeyMenuPick& pick) {
-  const FunctionRegistry::Entry* fn = rt.functions().find("ZOOMARRAY");
-  if (!fn) {
-    rt.raise(makeError(eg::kNoFunc, 1001, "BASE", "Undefined function: ZOOMARRAY", "ZOOMARRAY"));
-    return 0;
-  }
-  std::vector<Value> items;
-  for (const std::string& s : pick.items) items.push_back(Value::text(s));
-  std::vector<Value> colours;
-  for (int c : pick.colours) colours.push_back(Value::integer(c));
-  std::vector<Value> args = {Value::array(std::move(items)), Value::integer(pick.top), Value::integer(pick.left),
-                             Value(), Value::text(pick.header), Value(), Value(), Value(), Value(),
-                             Value::integer(pick.frameStyle), Value::array(std::move(colours))};
-  Args a(args);
-  return static_cast<int>(fn->fn(rt, a).asNumber());
+  PickOptions opts;
+  opts.top = pick.top;
+  opts.left = pick.left;
+  opts.header = pick.header;
+  opts.style = pick.frameStyle;
+  for (int c : pick.colours) opts.colours.push_back(static_cast<uint8_t>(c));
+  opts.keyLabels = true;
+  return ArrayPickList(rt, pick.items, std::move(opts)).run();
 }
 
 }  // namespace kob::forms

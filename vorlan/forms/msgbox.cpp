@@ -98,8 +98,10 @@ void MessageBox::draw() const {
   s.drawBox(top_, left_, bottom_, right_, 1, MessageBoxLook::kBody);
   s.shadow(top_, left_, bottom_, right_, 0x08);
   s.recolour(top_, left_, top_, right_, MessageBoxLook::kTitle);
-  s.write(top_, left_ + 2, " " + spec_.title.substr(0, static_cast<size_t>(std::max(right_ - left_ - 6, 0))) + " ",
-          MessageBoxLook::kTitle);
+  std::string title(1, ' ');
+  title.append(spec_.title, 0, static_cast<size_t>(std::max(right_ - left_ - 6, 0)));
+  title.push_back(' ');
+  s.write(top_, left_ + 2, title, MessageBoxLook::kTitle);
   s.write(top_, right_ - 2, "X", MessageBoxLook::kTitle);
   s.write(top_ + 2, left_ + 2, iconText(spec_.icon), MessageBoxLook::kBody);
   const int textCols = right_ - left_ - 3 - kIconWidth;
@@ -115,7 +117,9 @@ void MessageBox::drawButtons() const {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
     const bool focused = static_cast<int>(i) == focus_;
-    std::string face = (focused ? "<" : "[") + centred(b.caption, kButtonWidth - 2) + (focused ? ">" : "]");
+    std::string face(1, focused ? '<' : '[');
+    face += centred(b.caption, kButtonWidth - 2);
+    face.push_back(focused ? '>' : ']');
     s.write(buttonRow_, b.col, face, focused ? MessageBoxLook::kFocus : MessageBoxLook::kButton);
   }
 }
@@ -168,6 +172,7 @@ int MessageBox::run() {
   Screen& s = con.screen();
   RestoreGuard guard(s, s.save(top_, left_, bottom_ + 1, right_ + 2));
   s.setCursorShape(CursorShape::kHidden);
+  ++rt_.service<BoxCount>().shown;
   draw();
   for (;;) {
     KeyEvent ev = con.inkey(-1);

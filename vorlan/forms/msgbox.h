@@ -34,6 +34,14 @@ constexpr int kResultNo = 7;
 
 constexpr std::string_view kDefaultTitle = "ATTENZIONE";
 
+// How many modal boxes (message boxes and alerts) the current form's steps
+// have shown: a Runtime service, so that the form engine can tell whether a
+// field's check has already said why it refused. A form run from a step
+// (DATAENTRY) puts the count back when it ends: its boxes are its own.
+struct BoxCount {
+  int shown = 0;
+};
+
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class BoxIcon { Information, Stop, Exclamation, Question };
 

@@ -35,6 +35,7 @@ struct PickOptions {
   std::vector<uint8_t> colours;  // browser colours; empty: the defaults
   Value colourFunction;          // block giving a row's colour pair; nil: none
   std::optional<PickAnchor> anchor;  // the field the list was opened from
+  bool keyLabels = false;            // items begin with key labels (glyph::fromKeyText)
 };
 
 // The Runtime service through which the form engine names the active field

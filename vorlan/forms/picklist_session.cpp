@@ -50,6 +50,7 @@ void PickSession::dressList(widgets::TableBrowser& b, int width, std::function<s
                             const std::vector<uint8_t>& colours, const PickOptions& opts, int style) {
   widgets::BrowseColumn col;
   col.width = width;
+  col.keyText = opts.keyLabels;
   col.value = [text = std::move(text), width] { return Value::text(padRight(text(), static_cast<size_t>(width))); };
   b.addColumn(std::move(col));
   b.setColors(colours);

@@ -2,6 +2,7 @@
 // the NET_FLG change counter, DELE_ANAG.
 #include "vorlan/master/master_record.h"
 
+#include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
@@ -54,7 +55,7 @@ bool lockOnce(Runtime& rt, dbf::WorkArea& area) {
 
 // The open form shows the stored values again.
 void redisplayForm(Runtime& rt) {
-  if (forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get()) form->reload();
+  if (forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get()) form->reloadStored();
 }
 
 // Releases the record lock and the semaphore unless dismissed; a save
@@ -76,6 +77,16 @@ class HeldGuard {
   bool held_ = true;
 };
 
+// The code of a key as the user typed it: a code-table key (record kind
+// TIPO then CODICE, such as "$005" for user 005) without its record kind.
+std::string shownCode(dbf::WorkArea& area, const std::string& key) {
+  const dbf::DbfLayout& layout = area.table().layout();
+  const int kind = layout.fieldIndex("TIPO");
+  if (kind < 0 || layout.fieldIndex("CODICE") < 0) return key;
+  const size_t width = static_cast<size_t>(layout.fields()[static_cast<size_t>(kind)].length);
+  return key.size() > width ? key.substr(width) : key;
+}
+
 bool duplicateKey(Runtime& rt, dbf::WorkArea& area, const Value& key, int order) {
   if (!key.isText()) return false;
   int saved = area.order();
@@ -84,7 +95,8 @@ bool duplicateKey(Runtime& rt, dbf::WorkArea& area, const Value& key, int order)
   area.setOrder(saved);
   if (!found) return false;
   messageBox(rt, "VRL_MSGSTOP",
-             "La registrazione non pu\xF2 aver luogo:\nCodice " + key.textCopy() + " gi\xE0 presente in archivio",
+             "La registrazione non pu\xF2 aver luogo:\nCodice " + shownCode(area, key.textCopy()) +
+                 " gi\xE0 presente in archivio",
              "ERRORE");
   return true;
 }
@@ -101,9 +113,7 @@ UpdateOutcome counterCheck(Runtime& rt, dbf::WorkArea& area, const Value& counte
   rt.service<Variables>().assign("ACCESSNUM", Value::text(std::string(1, stored)));
   releaseSemaphore(rt);
   data::recSignal(rt);
-  messageBox(rt, "VRL_MSGSTOP",
-             "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati",
-             "ATTENZIONE: dati modificati");
+  tellChangedElsewhere(rt);
   redisplayForm(rt);
   return UpdateOutcome::Changed;
 }
@@ -146,6 +156,12 @@ Value fnDeleAnag(Runtime& rt, Args& a) {
 }
 
 }  // namespace
+
+void tellChangedElsewhere(Runtime& rt) {
+  messageBox(rt, "VRL_MSGSTOP",
+             "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati",
+             "ATTENZIONE: dati modificati");
+}
 
 char nextCounter(char c) { return static_cast<char>((static_cast<unsigned char>(c) + 1) % 256); }
 

@@ -48,6 +48,11 @@ Value saveMasterRecord(Runtime& rt, std::string_view saveExpr, int order, const 
 // deleted; every failure path releases whatever was taken.
 bool deleteMasterRecord(Runtime& rt, std::string_view condition);
 
+// The refusal of a save whose record another workstation changed since the
+// form read it: "I dati sono stati modificati da un altro utente: ..." in a
+// stop box. Also used by screens that save several records at once.
+void tellChangedElsewhere(Runtime& rt);
+
 // Registers the whole driver by name: ADDREC, UPDREC, MEMO_ANAG, DELE_ANAG,
 // CTRLCOD, TOCOD, VAR_ANAG, INS_ANAG, GEST_ANAG and ARC_ANAG.
 void registerMasterRecordFunctions(Runtime& rt);

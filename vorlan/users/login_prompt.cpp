@@ -60,6 +60,8 @@ bool isAUser(Runtime& rt) {
 std::optional<Credentials> formPrompt(Runtime& rt, const std::string& defaultName) {
   std::optional<forms::FormSpec> form = formNamed(rt, kFormName);
   if (!form) return std::nullopt;
+  // A refused password can be left upwards to correct the name.
+  form->backUnchecked = true;
   LoginAttempt& attempt = rt.service<LoginAttempt>();
   attempt.clear();
   PrivateScope scope(rt);

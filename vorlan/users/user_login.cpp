@@ -148,7 +148,7 @@ LoginCheck checkLogin(Runtime& rt, UserTable& users, std::string_view name, std:
       // A user that must have a password sets it at this login (see getUser).
       if (needsPassword(*code, r)) return {true, *code, {}};
       if (wanted == upperAscii(trimmed(rt.service<UserState>().account()))) return {true, *code, {}};
-      return {false, {}, "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"};
+      return {false, {}, "Utenza senza password e collegata all'utente del sistema operativo. Accedere come amministratore per attribuire una password"};
     }
     switch (matchSeal(rt, *code, password, r.seal)) {
       case SealMatch::kCurrent:

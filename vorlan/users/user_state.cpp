@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/lang/runtime.h"
+#include "vorlan/forms/form_engine_tooltip.h"
 #include "vorlan/users/app_members.h"
 
 namespace kob::users {
@@ -29,6 +30,7 @@ void UserState::setCode(Runtime& rt, const std::string& code) {
 
 void UserState::setHelp(Runtime& rt, bool on) {
   help_ = on;
+  rt.service<forms::FormHelp>().on = on;
   setAppMember(rt, "lHelp", Value::logical(on));
 }
 

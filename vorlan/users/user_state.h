@@ -1,6 +1,7 @@
 // The logged-in user of this run (a Runtime service): the user code, empty
 // until the first login, and the help flag. Each change is mirrored into the
-// application object's members cUser and lHelp when that object exists.
+// application object's members cUser and lHelp when that object exists; the
+// help flag also switches the forms' tooltips (FormHelp).
 // The operating-system account name is read once and may be replaced (tests).
 #pragma once
 

@@ -1,6 +1,8 @@
 // The program's command-line arguments and the reading of "/X:" switches.
 #include "vorlan/util/command_line.h"
 
+#include <cstdlib>
+
 namespace kob::util {
 
 namespace {
@@ -25,6 +27,13 @@ std::string CommandLine::switchValue(std::string_view prefix) const {
   for (auto it = args_.rbegin(); it != args_.rend(); ++it)
     if (startsWithNoCase(*it, prefix)) return it->substr(prefix.size());
   return {};
+}
+
+std::string CommandLine::namedDataRoot() const {
+  std::string root = switchValue("/D:");
+  if (root.empty())
+    if (const char* env = std::getenv("KOB_DATA")) root = env;
+  return root;
 }
 
 }  // namespace kob::util

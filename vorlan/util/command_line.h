@@ -1,6 +1,7 @@
 // The program's command-line arguments and the reading of "/X:" switches.
 // Kept per Runtime (rt.service<CommandLine>()); the entry point hands the
-// arguments over once at start with setArguments.
+// arguments over once at start with setArguments. The environment variable
+// KOB_DATA is read as the data root when no "/D:" switch names one.
 #pragma once
 
 #include <span>
@@ -21,6 +22,12 @@ class CommandLine {
   // The rest of the last argument that begins with `prefix` (compared without
   // regard to case); "" when none does.
   std::string switchValue(std::string_view prefix) const;
+
+  // The data root named for this run: the "/D:" switch, else the environment
+  // variable KOB_DATA; "" when neither names one. A named root is the one the
+  // run works on: the root remembered in the per-user start file is the
+  // default only when none is named.
+  std::string namedDataRoot() const;
 
  private:
   std::vector<std::string> args_;

@@ -66,9 +66,9 @@ EntityTable buildDecodeTable() {
   for (int b = 128; b < 256; ++b) {
     std::string_view name = kHighNames[static_cast<size_t>(b - 128)];
     if (!name.empty()) t.emplace(std::string(name), static_cast<unsigned char>(b));
-    if (b >= 160) t.emplace("#" + std::to_string(b), static_cast<unsigned char>(b));
+    if (b >= 160) t.emplace(std::string("#").append(std::to_string(b)), static_cast<unsigned char>(b));
   }
-  for (const NumericEntity& e : kLowNumeric) t.emplace("#" + std::to_string(e.code), e.byte);
+  for (const NumericEntity& e : kLowNumeric) t.emplace(std::string("#").append(std::to_string(e.code)), e.byte);
   return t;
 }
 

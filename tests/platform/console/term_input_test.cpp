@@ -16,12 +16,17 @@ struct Case {
 
 KeyEvent K(int code, uint8_t mods = 0) { return KeyEvent{code, mods}; }
 KeyEvent M(int code, int row, int col, uint8_t mods = 0) { return KeyEvent{code, mods, row, col}; }
+KeyEvent Lost(char32_t c) {
+  KeyEvent e{kLostChar};
+  e.lost = c;
+  return e;
+}
 
 std::string describe(const std::vector<KeyEvent>& evs) {
   std::string s;
   for (const KeyEvent& e : evs)
     s += "{" + std::to_string(e.code) + "," + std::to_string(e.mods) + "," + std::to_string(e.row) + "," +
-         std::to_string(e.col) + "}";
+         std::to_string(e.col) + "," + std::to_string(static_cast<uint32_t>(e.lost)) + "}";
   return s;
 }
 
@@ -36,7 +41,8 @@ TEST(TermInput, Sequences) {
   const Case cases[] = {
       {"letters", "aZ", {K('a'), K('Z')}},
       {"utf8 accented letters to Windows-1252", "\xC3\xA8\xC3\x99\xE2\x82\xAC", {K(0xE8), K(0xD9), K(0x80)}},
-      {"character outside the code page dropped", "\xE4\xB8\x80x", {K('x')}},
+      {"letters the code page lacks become their plain letter", "\xC5\x81\xC5\x91\xC8\x99", {K('L'), K('o'), K('s')}},
+      {"a character with no close letter is told, not dropped", "\xE4\xB8\x80x", {Lost(U'\u4E00'), K('x')}},
       {"enter tab backspace", "\r\t\x7f", {K(kEnter), K(kTab), K(kBackspace)}},
       {"ctrl+backspace", "\x08", {K(kCtrlBackspace, kCtrl)}},
       {"ctrl+enter", "\n", {K(kCtrlEnter, kCtrl)}},

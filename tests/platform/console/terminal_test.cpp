@@ -17,7 +17,8 @@
 namespace kob {
 namespace {
 
-const std::string kLeaveTail = "\x1b[?1049l";
+// The alternate screen left, then the title the terminal had put back.
+const std::string kLeaveTail = "\x1b[?1049l\x1b[23;0t";
 
 // A pseudo-terminal pair; the test plays the user on the master side.
 struct Pty {
@@ -77,6 +78,7 @@ TEST(Terminal, RawModeKeysDrawingAndRestore) {
     EXPECT_EQ(pty.lflag() & (ICANON | ECHO | ISIG), 0u);
     std::string start = pty.drain();
     EXPECT_NE(start.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(start.find("\x1b[22;0t"), std::string::npos) << "the title is saved";
     EXPECT_NE(start.find("\x1b[?1006h"), std::string::npos);
 
     Screen s(30, 128);

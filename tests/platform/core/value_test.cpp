@@ -103,6 +103,18 @@ TEST(Codepage, EveryByteRoundTripsThroughUtf8) {
   EXPECT_EQ(cp1252::toUtf8("\x80\xD9"), "\u20AC\u00D9");
 }
 
+TEST(Codepage, ClosestByteKeepsWhatItCanAndTransliteratesTheRest) {
+  const std::pair<char32_t, unsigned char> cases[] = {
+      {U'a', 'a'},       {U'\u00E8', 0xE8}, {U'\u20AC', 0x80}, {U'\u0160', 0x8A},  // in the code page
+      {U'\u0141', 'L'},  {U'\u0142', 'l'},  {U'\u0151', 'o'},  {U'\u0150', 'O'},   // Polish, Hungarian
+      {U'\u010D', 'c'},  {U'\u0103', 'a'},  {U'\u0219', 's'},  {U'\u021B', 't'},   // Czech, Romanian
+      {U'\u017C', 'z'},  {U'\u0131', 'i'},  {U'\u011F', 'g'},  {U'\u0100', 'A'},   // ends of the block
+      {U'\u017F', 's'},  {U'\u0416', 0},    {U'\u4E00', 0},    {U'\u0180', 0},     // no close letter
+  };
+  for (auto [cp, want] : cases)
+    EXPECT_EQ(cp1252::closestByte(cp), want) << static_cast<uint32_t>(cp);
+}
+
 TEST(Collation, AccentedLettersSitBesideTheirBase) {
   EXPECT_LT(collation::compare("a", "\xE0"), 0);   // a < à
   EXPECT_LT(collation::compare("\xE0", "b"), 0);   // à < b

@@ -190,40 +190,36 @@ TEST_F(EngineTest, KeyBarOnTheBottomBorderAndClickable) {
 namespace kob::forms::test {
 namespace {
 
-Value fakeZoomArray(Runtime& rt, Args& a) {
-  // Records the items and header, and picks the first entry.
-  rt.service<Variables>().setPublic("mZoomItems", a[0]);
-  rt.service<Variables>().setPublic("mZoomHeader", a[4]);
-  return Value::integer(1);
+// Whether any screen seen while the program waited showed `utf8`.
+bool shown(const std::vector<Screen>& screens, const std::string& utf8) {
+  for (const Screen& s : screens)
+    for (int r = 0; r < s.rows(); ++r)
+      if (s.rowText(r).find(utf8) != std::string::npos) return true;
+  return false;
 }
 
 TEST_F(EngineTest, F1InAFieldWithKeysOffersItsKeysAndQueuesTheChoice) {
-  rt.functions().add("ZOOMARRAY", fakeZoomArray);
   pub("mHit", Value::logical(false));
   pub("mA", txt("abc"));
   FormSpec f = form("ctx");
   f.field(0, 0, field("mA", "XXX", "", "", "-1#Cerca cliente|(mHit := .T., .F.)"));
-  backend->keys({key::kF1, key::kEsc});
+  backend->keys({key::kF1, key::kEnter, key::kEsc});  // Enter chooses the first entry
   run(f);
   EXPECT_TRUE(var("mHit").asLogical());
-  EXPECT_EQ(text("mZoomHeader"), "Tasti attivi");
-  const ArrayData* items = var("mZoomItems").asArray();
-  ASSERT_NE(items, nullptr);
-  ASSERT_EQ(items->items.size(), 2u);
-  EXPECT_NE(items->items[0].asText().find("Cerca cliente"), std::string_view::npos);
-  EXPECT_EQ(items->items[1].asText(), "   F1    Questo help di campo");
+  EXPECT_TRUE(shown(backend->snapshots, "Tasti attivi"));
+  EXPECT_TRUE(shown(backend->snapshots, "Cerca cliente"));
+  EXPECT_TRUE(shown(backend->snapshots, "   F1    Questo help di campo"));
 }
 
 TEST_F(EngineTest, ShiftF1OpensTheFormKeyMenu) {
-  rt.functions().add("ZOOMARRAY", fakeZoomArray);
   pub("mHit", Value::logical(false));
   pub("mA", txt("abc"));
   FormSpec f = form("menu", "-5#Salda|(mHit := .T., .F.)");
   f.field(0, 0, field("mA", "XXX"));
-  backend->keys({key::kShiftF1, key::kEsc});
+  backend->keys({key::kShiftF1, key::kEnter, key::kEsc});
   run(f);
   EXPECT_TRUE(var("mHit").asLogical());
-  EXPECT_NE(var("mZoomItems").asArray()->items[0].asText().find("Salda"), std::string_view::npos);
+  EXPECT_TRUE(shown(backend->snapshots, "Salda"));
 }
 
 }  // namespace

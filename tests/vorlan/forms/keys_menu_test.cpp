@@ -1,12 +1,15 @@
 // The form's key menu: entries, placement, colours and what a choice does,
-// with the pick list replaced by a scripted one.
+// with the pick list replaced by a scripted one, and the real list once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/lang/stdlib.h"
+#include "tests/support/snapshot_backend.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/keymenu.h"
 
@@ -119,21 +122,25 @@ TEST_F(KeyMenuRun, PageHelpEntryOpensTheManualOnlyWhenThereIsOne) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(KeyMenuRun, DefaultListIsZoomArrayByName) {
+TEST_F(KeyMenuRun, DefaultListIsTheArrayListDrawingTheKeysGlyphs) {
+  auto b = std::make_unique<kob::testing::SnapshotBackend>();
+  kob::testing::SnapshotBackend* backend = b.get();
+  con.setBackend(std::move(b));
+  backend->keys({key::kDown, key::kEnter});  // the second entry
   KeyMenu::Request r = request(0);
   r.pick = nullptr;
-  EXPECT_THROW(KeyMenu::run(rt, r), ErrorUnwind);  // not registered here
-  rt.functions().add("ZOOMARRAY", [](Runtime& rt2, Args& a) -> Value {
-    // Checks the arguments it is given and chooses the second entry.
-    const ArrayData* items = a[0].asArray();
-    const ArrayData* colours = a[10].asArray();
-    bool ok = items && items->items.size() == 6 && a[1].asNumber() == 5 && a[4].asText() == "Tasti attivi" &&
-              a[9].asNumber() == 1 && colours && colours->items.size() == 4 &&
-              colours->items[0].asNumber() == rt2.service<ColourSlots>().slot(22);
-    return Value::integer(ok ? 2 : 0);
-  });
-  EXPECT_EQ(KeyMenu::run(rt, r), -9);
-  EXPECT_EQ(queued(), (std::vector<int>{-9}));
+  r.keys = KeyList::parse(std::string("13#Nuova riga|.T.\xA7") + kKeys);
+  EXPECT_EQ(KeyMenu::run(rt, r), -8);
+  EXPECT_EQ(queued(), (std::vector<int>{-8}));
+  ASSERT_FALSE(backend->snapshots.empty());
+  const Screen& list = backend->snapshots.front();
+  bool enterGlyphs = false, letter = false;
+  for (int row = 0; row < list.rows(); ++row) {
+    enterGlyphs = enterGlyphs || list.rowText(row).find("\u25C4\u2518    Nuova riga") != std::string::npos;
+    letter = letter || list.rowText(row).find("\u00D9") != std::string::npos;
+  }
+  EXPECT_TRUE(enterGlyphs) << "Enter is the left pointer and the corner of the box set";
+  EXPECT_FALSE(letter) << "the corner is not the letter that shares its byte";
 }
 
 }  // namespace

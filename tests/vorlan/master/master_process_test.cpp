@@ -7,24 +7,16 @@
 // once the program waits for a key with nothing left to type.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/lang/compiler.h"
+#include "tests/support/workstation.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "vorlan/data/semaphores.h"
 #include "vorlan/forms/dataentry.h"
@@ -32,16 +24,14 @@
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/master/master_record.h"
 
-extern char** environ;
-
 namespace kob::master::test {
 using namespace kob::data;
 using namespace kob::data::test;
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kBound = 60s;  // no wait of these tests lasts longer
+using kob::testing::SteppedBackend;
+using kob::testing::waitForFile;
+using kob::testing::Workstation;
 
 // The customers: code, name, city, a memo note and the change counter.
 constexpr const char* kCustomerTable = R"(file      "="cli"+codaz"
@@ -121,24 +111,6 @@ forms::FormSpec detailForm() {
   f.field(3, 12, fieldOf("cli->note", "m0230"));
   return f;
 }
-
-// A headless console that, when the program waits for a key without a time
-// limit and nothing is left to type, runs the next step (which may wait for
-// a meeting point and give more keys) with the screen as it stands.
-class SteppedBackend : public SnapshotBackend {
- public:
-  using Step = std::function<void(SteppedBackend&, const Screen&)>;
-  std::deque<Step> steps;
-
-  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
-    if (timeoutMs < 0 && scriptLeft() == 0 && !steps.empty()) {
-      Step step = std::move(steps.front());
-      steps.pop_front();
-      step(*this, screen);
-    }
-    return SnapshotBackend::pump(queue, timeoutMs, screen);
-  }
-};
 
 // A workstation's runtime over the company folder `dir` (network mode, as
 // the engine starts), with the two forms of the customers' maintenance.
@@ -256,83 +228,11 @@ std::string storedField(const std::string& path, uint32_t recno, const std::stri
   return {};
 }
 
-// A second workstation editing (or inserting) `code`: it waits for the
-// first to have its card open ("a-open"), types its edit and says when its
-// save is done ("b-saved").
-class Workstation {
- public:
-  Workstation(const std::string& dir, const std::string& edit) : log_(dir + "/worker.log") {
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=MasterWorker.Run";
-    std::string e = "KOB_MASTER_EDIT=" + edit, d = "KOB_MASTER_DIR=" + dir;
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    std::vector<char*> env;
-    for (char** p = environ; *p; ++p) env.push_back(*p);
-    env.push_back(e.data());
-    env.push_back(d.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    started_ = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, env.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Workstation() {
-    if (started_ && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Workstation(const Workstation&) = delete;
-  Workstation& operator=(const Workstation&) = delete;
-
-  bool started() const { return started_; }
-  // Whether it is still running (an ended one is reaped and its status kept).
-  bool running() {
-    if (!started_ || ended_) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
-    ended_ = true;
-    exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return false;
-  }
-  // Waits for a meeting-point file while this workstation runs, within the
-  // bound.
-  bool waitFor(const std::string& path) {
-    auto until = std::chrono::steady_clock::now() + kBound;
-    while (!std::filesystem::exists(path)) {
-      if (!running() && !std::filesystem::exists(path)) return false;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-  // The exit status; -1 when it did not end within the bound.
-  int join() {
-    auto until = std::chrono::steady_clock::now() + kBound;
-    while (running()) {
-      if (std::chrono::steady_clock::now() > until) return -1;
-      std::this_thread::sleep_for(5ms);
-    }
-    return exit_;
-  }
-  std::string log() const { return readFile(log_); }
-
- private:
-  std::string log_;
-  pid_t pid_ = 0;
-  bool started_ = false;
-  bool ended_ = false;
-  int exit_ = -1;
-};
-
-bool waitForFile(const std::string& path) {
-  auto until = std::chrono::steady_clock::now() + kBound;
-  while (!std::filesystem::exists(path)) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
+// A second workstation editing (or inserting) `code` ("code|name|note"):
+// it waits for the first to have its card open ("a-open"), types its edit
+// and says when its save is done ("b-saved").
+Workstation secondWorkstation(const std::string& dir, const std::string& edit) {
+  return Workstation("MasterWorker.Run", {"KOB_MASTER_EDIT=" + edit, "KOB_MASTER_DIR=" + dir}, dir + "/worker.log");
 }
 
 // The second workstation's side. Run only by the tests below; its edit is
@@ -422,7 +322,7 @@ const std::string kChanged =
 
 TEST_F(MasterProcessTest, SaveAfterAnotherWorkstationsIsRefusedThenMadeOnTheStoredValues) {
   addCustomer("000001", "ROSSI MARIO", "ROMA", ' ');
-  Workstation b(dir, "000001|VERDI LUCA|Richiamare");
+  Workstation b = secondWorkstation(dir, "000001|VERDI LUCA|Richiamare");
   ASSERT_TRUE(b.started());
   Screen afterRefusal;
   std::string seenAfterRefusal;
@@ -458,7 +358,7 @@ TEST_F(MasterProcessTest, SaveAfterAnotherWorkstationsIsRefusedThenMadeOnTheStor
 
 TEST_F(MasterProcessTest, CodeInsertedByAnotherWorkstationIsReported) {
   addCustomer("000001", "ROSSI MARIO", "ROMA", ' ');
-  Workstation b(dir, "000009|BLU SRL|");
+  Workstation b = secondWorkstation(dir, "000009|BLU SRL|");
   ASSERT_TRUE(b.started());
   std::string existed;
   backend->text("000009");
@@ -488,7 +388,7 @@ TEST_F(MasterProcessTest, CodeInsertedByAnotherWorkstationIsReported) {
 TEST_F(MasterProcessTest, CounterAt255BecomesZeroAtTheOtherSave) {
   addCustomer("000001", "ROSSI MARIO", "ROMA", ' ');
   addCustomer("000002", "BIANCHI ANNA", "PISA", '\xFF');
-  Workstation b(dir, "000002|NERI PAOLO|");
+  Workstation b = secondWorkstation(dir, "000002|NERI PAOLO|");
   ASSERT_TRUE(b.started());
   std::string seenAtOpen, storedAfterOther, seenAfterRefusal;
   backend->text("000002");

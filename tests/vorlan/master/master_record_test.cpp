@@ -168,7 +168,9 @@ TEST_F(MasterTest, InsertionChecksDuplicates) {
                                txt(c.key));
     EXPECT_EQ(r.asLogical(), c.saved) << c.key;
     EXPECT_EQ(ana->table().recCount(), before + (c.saved ? 1 : 0)) << c.key;
-    EXPECT_EQ(sawText(std::string("Codice ") + c.key + " già presente in archivio"), !c.saved) << c.key;
+    // The code as typed: the record kind of the code table's key left out.
+    EXPECT_EQ(sawText(std::string("Codice ") + (c.key + 1) + " già presente in archivio"), !c.saved) << c.key;
+    EXPECT_FALSE(sawText(std::string("Codice ") + c.key)) << c.key;
     EXPECT_TRUE(nothingHeld()) << c.key;
   }
 }

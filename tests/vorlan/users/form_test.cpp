@@ -110,7 +110,7 @@ TEST_F(FormTest, IsAUserChecksTheFormsPairAndPlacesTheTable) {
   rt.service<LoginAttempt>().clear();
   backend->key(key::kEnter);
   EXPECT_FALSE(ok("ISAUSER"));
-  EXPECT_TRUE(sawText("Utenza senza password e collegata all'utente Windows."));
+  EXPECT_TRUE(sawText("Utenza senza password e collegata all'utente del sistema operativo."));
 }
 
 TEST_F(FormTest, LeavingAtLoginEndsTheRun) {

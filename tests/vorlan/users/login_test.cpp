@@ -49,7 +49,7 @@ TEST_F(LoginTest, TypedCredentials) {
        "Utente disabilitato o non autorizzato. Accedere come amministratore per abilitare l'accesso."},
       {"MARIO", "", true, "001", ""},
       {"NERI", "", false, "",
-       "Utenza senza password e collegata all'utente Windows. Accedere come amministratore per attribuire una password"},
+       "Utenza senza password e collegata all'utente del sistema operativo. Accedere come amministratore per attribuire una password"},
       {"SUPERVISOR", "", true, "000", ""},  // accepted, then asked to set its first password
       {"ADMIN", "kobadmin", true, "999", ""},
       {"ADMIN", "segreto", false, "", "Password utente errata."},

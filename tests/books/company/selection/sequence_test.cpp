@@ -1,6 +1,9 @@
 // The selection sequence through the form "cambio" on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "books/company/selection_sequence.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
@@ -58,11 +61,11 @@ TEST_F(SequenceTest, MissingCompanyCodeIsRefused) {
   backend->key(key::kEnter);  // the year as it is
   backend->text("5");
   backend->key(key::kEnter);
-  backend->key(key::kEnter);  // "Codice ditta inesistente..."
-  backend->key(key::kEnter);  // "Valore errato o non ammesso"
+  backend->key(key::kEnter);  // "Codice ditta inesistente...", the one box
   backend->key(key::kEsc);
   EXPECT_EQ(runSelection(), 0);
   EXPECT_TRUE(backend->showed("Codice ditta inesistente"));
+  EXPECT_FALSE(backend->showed("Valore errato o non ammesso")) << "one box per refusal";
   EXPECT_EQ(variable("CODAZ"), "001");
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
@@ -73,11 +76,45 @@ TEST_F(SequenceTest, CompanyCodeOfAnotherYearIsCheckedInThatYear) {
   backend->key(key::kEnter);
   backend->text("2");
   backend->key(key::kEnter);
-  backend->key(key::kEnter);
-  backend->key(key::kEnter);
+  backend->key(key::kEnter);  // closes the refusal
   backend->key(key::kEsc);
   EXPECT_EQ(runSelection(), 0);
   EXPECT_TRUE(backend->showed("Codice ditta inesistente"));
+}
+
+// The company code refused for the year or the data root typed before it:
+// going back to them does not run the code's check again (it runs at F10).
+TEST_F(SequenceTest, ARefusedCompanyCodeIsCorrectedByGoingBackToTheYear) {
+  backend->text("2025");
+  backend->key(key::kEnter);
+  backend->text("2");         // company 002 exists in 2024 only
+  backend->key(key::kEnter);  // refused
+  backend->key(key::kEnter);  // closes the box
+  backend->key(key::kUp);     // back to the year, unchecked
+  backend->text("2024");
+  backend->keys({key::kEnter, key::kEnter, key::kF10});
+  EXPECT_EQ(runSelection(), -1);
+  EXPECT_EQ(variable("CODAZ"), "002");
+  EXPECT_EQ(variable("CODAN"), "2024");
+  EXPECT_EQ(rt.settings().defaultPath, root + "2024/bianchi.002");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
+TEST_F(SequenceTest, ARefusedCompanyCodeIsCorrectedByGoingBackToTheDataRoot) {
+  backend->key(key::kF4);  // the data root opens
+  backend->key(key::ctrlLetter('Y'));
+  backend->text("/etc/passwd");
+  backend->keys({key::kEnter, key::kEnter});  // the root, the year
+  backend->text("1");
+  backend->key(key::kEnter);  // refused: no company there
+  backend->key(key::kEnter);  // closes the box
+  backend->keys({key::kUp, key::kUp, key::ctrlLetter('Y')});
+  backend->text(root);
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kF10});
+  EXPECT_EQ(runSelection(), -1);
+  EXPECT_EQ(variable("CODAZ"), "001");
+  EXPECT_EQ(rt.settings().defaultPath, root + "2024/rossi.001");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 TEST_F(SequenceTest, YearRule) {
@@ -230,6 +267,50 @@ TEST_F(SequenceTest, DataRootIsHeldInLowerCase) {
   EXPECT_TRUE(rt.service<files::FileSystem>().exists(held));
   EXPECT_EQ(CompanySelection::chosenRoot(dir + "/"), dir + "/");
 }
+
+}  // namespace
+}  // namespace kob::company::test
+
+namespace kob::company::test {
+namespace {
+
+// The start file remembers another root, company and year; whether the run
+// named a root decides which one the form shows and the run works on.
+struct NamedRootCase {
+  const char* name;
+  bool namedBySwitch;  // "/D:" on the command line
+  bool namedByEnv;     // KOB_DATA
+  bool remembered;     // the form shows the remembered root
+};
+
+class NamedRootTest : public SequenceTest, public ::testing::WithParamInterface<NamedRootCase> {
+ protected:
+  ~NamedRootTest() override { unsetenv("KOB_DATA"); }
+};
+
+TEST_P(NamedRootTest, TheNamedRootWinsOverTheRememberedOne) {
+  const NamedRootCase& c = GetParam();
+  const std::string other = dir + "/altro/";
+  makeCompany(other, "2025", "verdi", "007");
+  // Before the login the file is named after the system account.
+  std::ofstream(dir + "/prog/kob" + users::UserState().account() + ".ini", std::ios::binary)
+      << other << "\r\n007\r\n2025\r\n";
+  if (c.namedBySwitch) setArguments({"/D:" + root});
+  if (c.namedByEnv) setenv("KOB_DATA", root.c_str(), 1);
+  backend->key(key::kEsc);
+  EXPECT_EQ(runSelection(), 0);
+  const std::string shown = "Cartella dati  : " + (c.remembered ? other : root);
+  EXPECT_TRUE(backend->showed(shown)) << c.name;
+  EXPECT_EQ(app().cDatPath, c.remembered ? other : root) << c.name;
+  EXPECT_EQ(variable("CODAZ"), c.remembered ? "007" : "001") << c.name;
+  EXPECT_EQ(variable("CODAN"), c.remembered ? "2025" : "2024") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, NamedRootTest,
+                         ::testing::Values(NamedRootCase{"Remembered", false, false, true},
+                                           NamedRootCase{"Switch", true, false, false},
+                                           NamedRootCase{"Environment", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kob::company::test

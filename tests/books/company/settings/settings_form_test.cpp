@@ -1,7 +1,8 @@
 // PRG512 on the headless screen: records created on open, defaults written
 // on save, every value kept at its position through a save, the warehouse
 // and open-items rules, the split e-mail, the secrets of the SDI channel,
-// the rights, the key F7 and the record locks of other workstations.
+// the rights, the key F7, and the description of the legal form that the
+// natural-person field sets.
 #include <gtest/gtest.h>
 
 #include "books/company/settings_checks.h"
@@ -349,21 +350,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, IbanDefaultTest,
                                            IbanCase{"004", "IT60X0542811101000000123456", 1},
                                            IbanCase{"004", "IT02L1234512345123456789012", 2}));
 
-TEST_F(SettingsFormTest, ARecordLockedElsewhereIsSkippedAndKeepsItsValue) {
+TEST_F(SettingsFormTest, ANaturalPersonShowsItsLegalFormAtOnce) {
   presetRequired();
-  dbf::WorkArea* other = areas().use(file("tab001.dbf"), "altrotab", false, false);
-  ASSERT_NE(other, nullptr);
-  other->setOrder(0);
-  other->goTop();  // A000
-  ASSERT_EQ(other->get(other->fieldPos("CODICE") - 1).asText(), "000");
-  ASSERT_TRUE(other->lockRecord(other->recno(), false));
-  ASSERT_TRUE(
-      runWithKeys("PRG512", join({typed("NUOVA SRL"), {kEnter, kEnter, kEnter, kEnter}, typed("VIA NUOVA"), {kF10}})));
-  EXPECT_TRUE(result.asLogical());
-  areas().closeAll();
-  EXPECT_EQ(at("A000", true, 1, 9), "ROSSI SPA");
-  EXPECT_EQ(at("A001", true, 1, 10), "VIA NUOVA1");  // typed over "VIA ROMA 1"
-  EXPECT_EQ(at("A997", true, 1, 1), "N");
+  putRecord("A003", "", "SR");
+  // ragsoc1, ragsoc2, sede2, azcap, sede1, azlocal, email, pec; then "S"
+  // fills the natural-person field, whose check sets the legal form to PF.
+  ASSERT_TRUE(runWithKeys("PRG512", join({std::vector<int>(8, kEnter), {'S', kEsc}})));
+  const auto& shots = backend->snapshots;
+  ASSERT_GE(shots.size(), 2u);
+  // The legal form's field at row 11, column 24; its description after it.
+  EXPECT_EQ(shots.front().textCp1252(11, 24, 2), "SR");
+  EXPECT_NE(shots.front().textCp1252(11, 27, 48).find("responsabilit"), std::string::npos);
+  const Screen& after = shots.back();  // waiting in the next field
+  EXPECT_EQ(after.textCp1252(11, 24, 2), "PF");
+  EXPECT_EQ(after.textCp1252(11, 27, 48), padRight("Persona fisica", 48)) << after.dumpText();
 }
 
 struct FlagCase {
