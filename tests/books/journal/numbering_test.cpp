@@ -15,7 +15,6 @@ class Numbering : public JournalTest {
 };
 
 TEST_F(Numbering, NextNumbers) {
-  // "P " annual; "PX" is annual too in the pilot: make "ZA" monthly here.
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, Date>> before;  // saved first
@@ -25,11 +24,11 @@ TEST_F(Numbering, NextNumbers) {
   };
   const std::vector<Case> cases = {
       {"first of the year", {}, "P ", day(1, 10), "000001"},
-      {"after two", {{"P ", day(1, 10)}, {"P ", day(2, 1)}}, "P ", day(3, 1), "000003"},
-      {"other types do not count", {{"Z ", day(1, 10)}}, "P ", day(1, 10), "000001"},
+      {"after two", {{"Z ", day(1, 10)}, {"Z ", day(2, 1)}}, "Z ", day(3, 1), "000003"},
+      {"other types do not count", {{"BC", day(1, 10)}}, "AP", day(1, 10), "000001"},
+      {"an earlier date still follows the last", {}, "Z ", day(1, 1), "000003"},
   };
   for (const Case& c : cases) {
-    area("mov").zap();
     for (const auto& [type, date] : c.before) saveNew(type, date, pair);
     select("mov");
     EXPECT_EQ(call("NEXTMOVPN", {txt(c.type), Value::date(c.date)}).textCopy(), c.expected) << c.what;
@@ -43,10 +42,12 @@ TEST_F(Numbering, MonthlySpanRestartsEveryMonth) {
   dbf::WorkArea& t = area("tabe");
   t.setOrder(1);
   ASSERT_TRUE(t.seek(txt("CZA "), false, false) && t.found());
+  ASSERT_TRUE(t.lockRecord(t.recno(), false));
   std::string filler = t.text("FILLER");
   filler[9] = 'M';
   t.put(t.fieldPos("FILLER") - 1, txt(filler));
   t.commit();
+  t.unlock(0);
   EXPECT_EQ(saveNew("ZA", day(1, 5), pair), "000001");
   EXPECT_EQ(saveNew("ZA", day(1, 6), pair), "000002");
   EXPECT_EQ(saveNew("ZA", day(2, 1), pair), "000001");
@@ -80,7 +81,9 @@ TEST_F(Numbering, DateOrderOfAnnualSalesNumbers) {
   for (const Case& c : cases) {
     auto conflict = journal::Numbering::dateOrderConflict(rt, "V ", c.number, c.date);
     EXPECT_EQ(conflict.has_value(), c.refused) << c.number << " " << c.date.dtos();
-    if (conflict) EXPECT_EQ(conflict->rfind("Esiste il documento V 0000", 0), 0u) << *conflict;
+    if (conflict) {
+      EXPECT_EQ(conflict->rfind("Esiste il documento V 0000", 0), 0u) << *conflict;
+    }
   }
   // Plain documents are never tested.
   EXPECT_FALSE(journal::Numbering::dateOrderConflict(rt, "P ", "000001", day(1, 1)));
