@@ -282,7 +282,10 @@ void MonthFreeze::run(Runtime& rt, bool december) {
   loadTotals(rt, tot);
   st.scope.declare("OLD", Value::text(st.old));
   Value& congVar = st.scope.declare("CONG", Value::array(cong));
+  double grand = 0;
+  for (const Value& v : tot) grand += v.asNumber();
   st.scope.declare("TOT", Value::array(tot));
+  st.scope.declare("NTOTGEL", Value::number(grand, 16, 2));
   const bool supervisor = currentUser(rt) == kSupervisor;
   std::string kept;
   if (december) {
