@@ -5,7 +5,7 @@ top      5
 left     10
 size     46 16
 keys
-  "-9#Conferma|.T."
+  "-9#Conferma|SaveGets()"
 end
 
 label 0 12 "Congelato          Quadratura"

@@ -5,6 +5,8 @@
 
 #include "journal_fixture.h"
 #include "books/journal/month_freeze.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/form_engine_catalog.h"
 
 namespace kob::journal::test {
 namespace {
@@ -31,6 +33,12 @@ class Freeze : public JournalTest {
   bool freeze(const char* month) {
     select("prg");
     return ok("CONGELA", {txt(month), yes(false)});
+  }
+  std::string MonthFreezeFlags() {
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    std::string f = MonthFreeze::flags(rt).value_or("");
+    areas().closeAll();
+    return f;
   }
   void setFlags(const std::string& flags) {
     dbf::WorkArea& t = area("tabe");
@@ -124,6 +132,25 @@ TEST_F(Freeze, EditorRefusesANewDocumentOfAFrozenMonth) {
   call("GSTPNOTA");
   EXPECT_TRUE(sawText("Mese congelato"));
   EXPECT_EQ(stored("P ", "000001", day(1, 15)).size(), 0u);
+}
+
+// The freezing screen: March typed "S" and confirmed with F10 is frozen, its
+// total shown next time; typed "N" again it is opened.
+TEST_F(Freeze, ScreenFreezesAndOpensAMonth) {
+  saveNew("P ", day(3, 1), {{"G", "100104", "D", 12.5}, {"G", "160201", "A", 12.5}});
+  areas().closeAll();
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("gelato"));
+  backend->keys({key::kEnter, key::kEnter});
+  backend->text("S");
+  backend->key(key::kF10);
+  call("PRG135");
+  EXPECT_EQ(MonthFreezeFlags(), "NNSNNNNNNNNN");
+  backend->keys({key::kEnter, key::kEnter});
+  backend->text("N");
+  backend->key(key::kF10);
+  call("PRG135");
+  EXPECT_EQ(MonthFreezeFlags(), "NNNNNNNNNNNN");
+  expectSoundBooks();
 }
 
 TEST_F(Freeze, ArrayToText) {
