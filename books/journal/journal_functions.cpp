@@ -3,7 +3,10 @@
 
 #include "books/journal/balance.h"
 #include "books/journal/document_removal.h"
+#include "books/journal/document_form.h"
 #include "books/journal/document_types.h"
+#include "books/journal/grid_columns.h"
+#include "books/journal/journal_templates.h"
 #include "books/journal/document_writer.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_grid.h"
@@ -124,6 +127,9 @@ void registerJournalFunctions(Runtime& rt) {
   f.add("GSTPNOTA", fnGstPnota);
   f.add("PREPDOCPN", fnPrepDocPn);
   f.add("TABCTRLPN", fnTabCtrlPn);
+  registerDocumentForm(rt);
+  registerJournalTemplates(rt);
+  registerGridColumns(rt);
 }
 
 }  // namespace kob::journal
