@@ -102,8 +102,12 @@ Value fnTCtTConto(Runtime& rt, Args&) {
     return accepted(false);
   }
   replaceTyped(rt, kKind, Value::text(kind));
+  // A changed kind blanks an account that is not one of the new kind.
   dbf::WorkArea* tmov = openArea(rt, "tmov");
-  if (tmov && rtrim(textField(*tmov, "CONTIP")) != kind) replaceTyped(rt, kCode, Value::text(std::string(6, ' ')));
+  const std::string code = typedTrim(rt, kCode);
+  if (tmov && rtrim(textField(*tmov, "CONTIP")) != kind && !code.empty() &&
+      (kind == "D" || !accountOf(rt, kind, code).found))
+    replaceTyped(rt, kCode, Value::text(std::string(6, ' ')));
   return accepted(true);
 }
 

@@ -3,8 +3,8 @@
 # protocol, side, amount and description; due date and counterpart hidden.
 # The totals line is drawn under the grid.
 top      5
-left     0
-size     -1 14
+left     1
+size     -3 14
 header   " T Conto  Descr. Conto              S/C.to  Prot. D/A       Importo   Descrizione"
 keys
   "5|LineUp()"
