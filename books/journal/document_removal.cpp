@@ -6,6 +6,7 @@
 #include "books/journal/edit_rows.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -22,33 +23,25 @@ bool DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
   if (!a) return false;
   const std::string key(keyText.substr(0, 16));
-  const int saved = a->order();
-  a->setOrder(Numbering::kByDate);
-  std::vector<uint32_t> rows;
-  for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1)) rows.push_back(a->recno());
-  bool locked = true;
-  for (uint32_t r : rows) {
-    a->goTo(r);
-    if (!(locked = data::recLock(rt))) break;
-  }
-  if (!locked) {
-    if (rt.service<dbf::WorkAreas>().network())
-      for (uint32_t r : rows) a->unlock(r);
+  data::Document doc;
+  {
+    const int saved = a->order();
+    a->setOrder(Numbering::kByDate);
+    for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1))
+      addRemoval(doc, a->alias(), a->recno());
     a->setOrder(saved);
-    forms::msgStop(rt, "Documento non cancellato: una sua riga \xE8 bloccata da un altro utente.", "ERRORE");
-    return false;
   }
-  for (uint32_t r : rows) {
-    a->goTo(r);
-    for (const char* f : {"CAUS", "CDOC", "NDOC", "RIGA"}) putField(*a, f, Value::text(""));
-    putField(*a, "DATA", Value::date(Date()));
-    a->setDeleted(true);
-  }
-  a->commit();
-  if (rt.service<dbf::WorkAreas>().network())
-    for (uint32_t r : rows) a->unlock(r);
-  a->setOrder(saved);
-  return true;
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok())
+    forms::msgStop(rt, "Documento non cancellato: " + writerReason(out.message), "ERRORE");
+  return out.ok();
+}
+
+void DocumentRemoval::addRemoval(data::Document& doc, std::string_view alias, uint32_t recno) {
+  doc.replace(alias, recno,
+              {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
+               {"NDOC", Value::text("")}, {"RIGA", Value::text("")}});
+  doc.erase(alias, recno);
 }
 
 bool DocumentRemoval::nextRecord(Runtime& rt) {
@@ -66,17 +59,11 @@ bool DocumentRemoval::nextRecord(Runtime& rt) {
 bool DocumentRemoval::deleteRemaining(Runtime& rt, const std::string& list) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
   if (!a) return false;
-  bool all = true;
-  for (uint32_t r : parseRecordList(list)) {
-    a->goTo(r);
-    if (!data::recLock(rt)) {
-      all = false;
-      continue;
-    }
-    a->setDeleted(true);
-  }
-  a->commit();
-  return all;
+  data::Document doc;
+  for (uint32_t r : parseRecordList(list)) doc.erase(a->alias(), r);
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok()) forms::msgStop(rt, "Righe non cancellate: " + writerReason(out.message), "ERRORE");
+  return out.ok();
 }
 
 }  // namespace kob::journal

@@ -1,12 +1,14 @@
-// The save of a plain journal document.
+// The save of a plain journal document through the all-or-nothing writer.
 #include "books/journal/document_writer.h"
 
 #include <optional>
 
+#include "books/journal/analytic_protocol.h"
+#include "books/journal/document_removal.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "platform/core/number.h"
-#include "platform/lang/variables.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/data/semaphores.h"
@@ -19,20 +21,18 @@ namespace {
 
 constexpr const char* kNotSaved = "Documento non memorizzato.";
 
-void refuse(Runtime& rt, const std::string& why) {
-  forms::msgStop(rt, why.empty() ? std::string(kNotSaved) : why + "\n\n" + kNotSaved, "ERRORE");
+void refuse(Runtime& rt, const std::string& why, const char* title = "ERRORE") {
+  forms::msgStop(rt, why.empty() ? std::string(kNotSaved) : why + "\n\n" + kNotSaved, title);
 }
 
-// Releases at the end whatever the save took: the record locks of `mov`, the
-// alias's semaphore and the lock of `semnet`.
+// Releases at the end what the save took around the writer: the named
+// semaphore of `mov` and the lock of `semnet`.
 class Holdings {
  public:
-  Holdings(Runtime& rt, dbf::WorkArea& mov, dbf::WorkArea& semnet) : rt_(rt), mov_(mov), semnet_(semnet) {}
+  Holdings(Runtime& rt, dbf::WorkArea& semnet) : rt_(rt), semnet_(semnet) {}
   ~Holdings() {
-    auto& areas = rt_.service<dbf::WorkAreas>();
-    if (areas.network()) mov_.unlock(0);
     if (semaphore_) rt_.service<data::Semaphores>().signal();
-    if (areas.network()) semnet_.unlock(0);
+    if (rt_.service<dbf::WorkAreas>().network()) semnet_.unlock(0);
   }
   Holdings(const Holdings&) = delete;
   Holdings& operator=(const Holdings&) = delete;
@@ -40,16 +40,9 @@ class Holdings {
 
  private:
   Runtime& rt_;
-  dbf::WorkArea& mov_;
   dbf::WorkArea& semnet_;
   bool semaphore_ = false;
 };
-
-// The head row of a new document of an annual type whose number is taken.
-std::optional<Date> takenNumber(Runtime& rt, const DocumentWrite& w) {
-  if (w.exists || !w.annual) return std::nullopt;
-  return Numbering::storedDate(rt, w.key.type, w.key.number);
-}
 
 // The records of the document's rows with letter `letter`, by order 1.
 std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key, char letter) {
@@ -67,168 +60,153 @@ std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key,
   return out;
 }
 
-void blankAndDelete(dbf::WorkArea& mov) {
-  for (const char* f : {"CAUS", "CDOC", "NDOC", "RIGA"}) putField(mov, f, Value::text(""));
-  putField(mov, "DATA", Value::date(Date()));
-  mov.setDeleted(true);
-}
+std::string counterText(const Value& v) { return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " "; }
 
 class Save {
  public:
   Save(Runtime& rt, const DocumentWrite& w, dbf::WorkArea& mov, dbf::WorkArea& semnet)
-      : rt_(rt), w_(w), mov_(mov), semnet_(semnet) {}
+      : rt_(rt), w_(w), rows_(w.rows), mov_(mov), semnet_(semnet) {}
 
   bool run(Value* counterAfter) {
     auto& areas = rt_.service<dbf::WorkAreas>();
     areas.select(semnet_.number());
     if (!data::fileWait(rt_)) return fail("Archivio dei semafori bloccato da un altro utente.");
-    Holdings holdings(rt_, mov_, semnet_);
+    Holdings holdings(rt_, semnet_);
     areas.select(mov_.number());
-    if (std::optional<Date> d = takenNumber(rt_, w_))
-      return fail("Il numero " + w_.key.number + " del tipo " + w_.key.type + " \xE8 gi\xE0 usato dal documento del " +
-                  d->format("dd/mm/yyyy") + ".");
-    if (!takeHead(counterAfter)) return fail("");
+    if (!rt_.service<data::Semaphores>().wait("MOV")) return fail("Semaforo dell'archivio dei movimenti non ottenuto.");
     holdings.holdSemaphore();
-    if (!takeRecords()) {
-      undo();
-      return fail("Righe del documento bloccate da un altro utente.");
+    data::Document doc = gather();
+    data::DocumentWriter writer(rt_);
+    writer.addCheck([this](Runtime&) { return underLocks(); });
+    const data::WriteOutcome out = writer.write(doc);
+    areas.select(mov_.number());
+    if (!out.ok()) {
+      if (counterAfter && w_.exists) *counterAfter = storedCounter();
+      if (!refusal_.empty()) return fail(refusal_, refusalTitle_);
+      return fail(writerReason(out.message));
     }
-    writeRows();
-    mov_.commit();
-    if (counterAfter) *counterAfter = field(mov_, "NET_FLG");
+    AnalyticProtocol::rememberLastCode(rt_, rows_);
+    if (counterAfter) {
+      mov_.goTo(out.recnos.front());
+      *counterAfter = field(mov_, "NET_FLG");
+    }
     return true;
   }
 
  private:
-  bool fail(const std::string& why) {
-    refuse(rt_, why);
+  bool fail(const std::string& why, const char* title = "ERRORE") {
+    refuse(rt_, why, title);
     return false;
   }
 
-  bool takeHead(Value* counterAfter) {
-    if (!w_.exists) {
-      if (!master::addRecord(rt_, Value::text(w_.key.text()), Numbering::kByDate)) return false;
-      head_ = mov_.recno();
-      appended_.push_back(head_);
-      return true;
-    }
-    rt_.service<Variables>().assign("EDIREC", Value::number(w_.head));
-    const master::UpdateOutcome out = master::updateRecord(rt_, w_.counter);
-    if (out != master::UpdateOutcome::Updated) {
-      mov_.goTo(w_.head);
-      if (counterAfter) *counterAfter = field(mov_, "NET_FLG");
-      return false;
-    }
-    head_ = w_.head;
-    return true;
+  Value storedCounter() {
+    mov_.goTo(w_.head);
+    return field(mov_, "NET_FLG");
   }
 
-  // Locks the records to rewrite and appends those to add, before any write.
-  bool takeRecords() {
-    for (uint32_t r : w_.records) {
-      mov_.goTo(r);
-      if (!data::recLock(rt_)) return false;
+  // Every change of the save, in the order they are written.
+  data::Document gather() {
+    data::Document doc;
+    const std::vector<uint32_t> b = withholdingRowsToRemove();
+    if (!b.empty()) {
+      rows_.front().refDate = Date();
+      rows_.front().refType.clear();
+      rows_.front().refNumber.clear();
     }
-    const size_t further = w_.rows.size() - 1;
-    for (size_t i = w_.records.size(); i < further; ++i) {
-      if (!data::appendBlank(rt_)) return false;
-      appended_.push_back(mov_.recno());
-      extra_.push_back(mov_.recno());
-    }
-    return true;
-  }
-
-  // A refused save: the blank records go, the head's counter comes back.
-  void undo() {
-    for (uint32_t r : appended_) {
-      mov_.goTo(r);
-      mov_.setDeleted(true);
-    }
+    data::FieldValues head = DocumentWriter::rowFields(w_.key, rows_.front(), 'A', w_.user);
     if (w_.exists) {
-      mov_.goTo(w_.head);
-      putField(mov_, "NET_FLG", w_.counter);
+      head.emplace_back("NET_FLG", Value::text(std::string(1, master::nextCounter(counterText(w_.counter)[0]))));
+      doc.replace("mov", w_.head, std::move(head));
+    } else {
+      doc.append("mov", std::move(head));
     }
-    mov_.commit();
-  }
-
-  void writeRows() {
-    std::vector<uint32_t> targets;
-    targets.push_back(head_);
-    for (size_t i = 1; i < w_.rows.size(); ++i)
-      targets.push_back(i - 1 < w_.records.size() ? w_.records[i - 1] : extra_[i - 1 - w_.records.size()]);
-    for (size_t i = 0; i < w_.rows.size(); ++i) {
-      mov_.goTo(targets[i]);
-      DocumentWriter::writeRow(mov_, w_.key, w_.rows[i], DocumentWriter::letterOf(w_.rows[i], i), w_.user);
+    for (size_t i = 1; i < rows_.size(); ++i) {
+      data::FieldValues f = DocumentWriter::rowFields(w_.key, rows_[i], DocumentWriter::letterOf(rows_[i], i), w_.user);
+      if (i - 1 < w_.records.size()) doc.replace("mov", w_.records[i - 1], std::move(f));
+      else doc.append("mov", std::move(f));
     }
-    for (size_t i = w_.rows.size() - 1; i < w_.records.size(); ++i) {
-      mov_.goTo(w_.records[i]);
-      mov_.setDeleted(true);
-    }
-    withholdingRow();
-    openingBalance();
+    for (size_t i = rows_.size() - 1; i < w_.records.size(); ++i) doc.erase("mov", w_.records[i]);
+    for (uint32_t rec : b) DocumentRemoval::addRemoval(doc, "mov", rec);
+    openingBalance(doc);
+    AnalyticProtocol::addUpdates(rt_, rows_, doc);
+    return doc;
   }
 
   // A payment without its withholding attached, or without party rows, loses
-  // its withholding row B; the head's reference to the invoice goes only when
-  // no other row of the payment still refers to that invoice.
-  void withholdingRow() {
+  // its withholding row B; the head's reference to the invoice goes with it
+  // only when no other row of the payment still refers to that invoice.
+  std::vector<uint32_t> withholdingRowsToRemove() {
     std::vector<uint32_t> b = rowsWithLetter(mov_, w_.key, 'B');
-    if (b.empty()) return;
+    if (b.empty()) return b;
     bool parties = false;
-    for (const EditRow& r : w_.rows) parties = parties || r.party();
-    if (parties && w_.withholdingAttached) return;
-    const EditRow& head = w_.rows.front();
-    bool stillReferred = false;
-    for (size_t i = 1; i < w_.rows.size(); ++i) {
-      const EditRow& r = w_.rows[i];
-      stillReferred = stillReferred || (r.refDate == head.refDate && r.refType == head.refType &&
-                                        r.refNumber == head.refNumber && !head.refDate.empty());
+    for (const EditRow& r : rows_) parties = parties || r.party();
+    if (parties && w_.withholdingAttached) return {};
+    const EditRow& head = rows_.front();
+    for (size_t i = 1; i < rows_.size(); ++i) {
+      const EditRow& r = rows_[i];
+      if (!head.refDate.empty() && r.refDate == head.refDate && r.refType == head.refType &&
+          r.refNumber == head.refNumber)
+        return {};
     }
-    if (stillReferred) return;
-    for (uint32_t rec : b) {
-      mov_.goTo(rec);
-      if (data::recLock(rt_)) blankAndDelete(mov_);
-    }
-    mov_.goTo(head_);
-    putField(mov_, "DDOCUM", Value::date(Date()));
-    putField(mov_, "CDOCUM", Value::text(""));
-    putField(mov_, "NDOCUM", Value::text(""));
+    return b;
   }
 
   // An opening balance "BA" of a company without open items: its L rows are
   // rebuilt, one per customer or supplier row.
-  void openingBalance() {
+  void openingBalance(data::Document& doc) {
     if (!w_.exists || w_.openItems || w_.key.type != "BA") return;
-    std::vector<uint32_t> l = rowsWithLetter(mov_, w_.key, 'L');
+    const std::vector<uint32_t> l = rowsWithLetter(mov_, w_.key, 'L');
     if (l.empty()) return;
-    if (!data::fileWait(rt_)) return;
-    for (uint32_t rec : l) {
-      mov_.goTo(rec);
-      blankAndDelete(mov_);
-    }
+    for (uint32_t rec : l) DocumentRemoval::addRemoval(doc, "mov", rec);
     const Date start = Date::fromYmd(w_.key.date.year(), 1, 1);
-    for (const EditRow& r : w_.rows) {
+    DocumentKey key = w_.key;
+    key.date = start;
+    key.cls = 'P';
+    for (const EditRow& r : rows_) {
       if (!r.party()) continue;
-      if (!data::appendBlank(rt_)) return;
       EditRow row = r;
       row.refDate = start;
       row.refType = "BA";
       row.refNumber = w_.key.number;
       row.descr = std::string("Bil.Apertura ") + (r.kind == "C" ? "Clienti" : "Fornitori") + " senza partite aperte";
-      DocumentKey key = w_.key;
-      key.date = start;
-      key.cls = 'P';
-      DocumentWriter::writeRow(mov_, key, row, 'L', w_.user);
+      doc.append("mov", DocumentWriter::rowFields(key, row, 'L', w_.user));
     }
+  }
+
+  // The checks that need the locks: the identity of a new document free,
+  // the head row of an existing one unchanged since it was read.
+  std::string underLocks() {
+    refusal_ = w_.exists ? changedHead() : takenIdentity();
+    return refusal_;
+  }
+
+  std::string takenIdentity() {
+    {
+      AreaVisit mov(rt_, "mov");
+      mov->setOrder(Numbering::kByDate);
+      if (mov->seek(Value::text(w_.key.text()), true, false) && mov->found()) return master::duplicateKeyText(w_.key.text());
+    }
+    if (!w_.annual) return {};
+    if (std::optional<Date> d = Numbering::storedDate(rt_, w_.key.type, w_.key.number))
+      return "Il numero " + w_.key.number + " del tipo " + w_.key.type + " \xE8 gi\xE0 usato dal documento del " +
+             d->format("dd/mm/yyyy") + ".";
+    return {};
+  }
+
+  std::string changedHead() {
+    mov_.goTo(w_.head);
+    if (counterText(field(mov_, "NET_FLG")) == counterText(w_.counter)) return {};
+    refusalTitle_ = master::kChangedTitle;
+    return master::changedRecordText();
   }
 
   Runtime& rt_;
   const DocumentWrite& w_;
+  std::vector<EditRow> rows_;  // the rows as written (the head's reference may be cleared)
   dbf::WorkArea& mov_;
   dbf::WorkArea& semnet_;
-  uint32_t head_ = 0;
-  std::vector<uint32_t> appended_;  // blank records this save added (head included)
-  std::vector<uint32_t> extra_;     // those for rows after the head
+  std::string refusal_;
+  const char* refusalTitle_ = "ERRORE";
 };
 
 }  // namespace
@@ -238,29 +216,36 @@ char DocumentWriter::letterOf(const EditRow& row, size_t index) {
   return row.description() ? 'D' : 'R';
 }
 
+data::FieldValues DocumentWriter::rowFields(const DocumentKey& key, const EditRow& r, char letter,
+                                            const std::string& user) {
+  const double amount = roundHalfAway(r.amount, 2);
+  const double protocol = parseNumber(r.protocol);
+  return {
+      {"DATA", Value::date(key.date)},
+      {"CAUS", Value::text(key.type)},
+      {"CDOC", Value::text(std::string(1, key.cls))},
+      {"NDOC", Value::text(key.number)},
+      {"RIGA", Value::text(std::string(1, letter))},
+      {"CONTIP", Value::text(r.kind)},
+      {"CODICE", Value::text(r.code)},
+      {"DARE", Value::number(r.side == "D" ? amount : 0, 12, 2)},
+      {"AVERE", Value::number(r.side == "A" ? amount : 0, 12, 2)},
+      {"DESCR", Value::text(r.descr)},
+      {"DDOCUM", Value::date(r.refDate)},
+      {"CDOCUM", Value::text(r.refType)},
+      {"NDOCUM", Value::text(r.refNumber)},
+      {"DSCADE", Value::date(r.dueDate)},
+      {"CODCDR", Value::text(r.vatStatus)},
+      {"CODDEL", Value::text(protocol > 0 ? zeroPadded(static_cast<long long>(protocol), 4) : "")},
+      {"SCONTO", Value::text(r.sub)},
+      {"CPARTE", Value::text(r.counterpart)},
+      {"USER", Value::text(user)},
+  };
+}
+
 void DocumentWriter::writeRow(dbf::WorkArea& m, const DocumentKey& key, const EditRow& r, char letter,
                               const std::string& user) {
-  const double amount = roundHalfAway(r.amount, 2);
-  putField(m, "DATA", Value::date(key.date));
-  putField(m, "CAUS", Value::text(key.type));
-  putField(m, "CDOC", Value::text(std::string(1, key.cls)));
-  putField(m, "NDOC", Value::text(key.number));
-  putField(m, "RIGA", Value::text(std::string(1, letter)));
-  putField(m, "CONTIP", Value::text(r.kind));
-  putField(m, "CODICE", Value::text(r.code));
-  putField(m, "DARE", Value::number(r.side == "D" ? amount : 0, 12, 2));
-  putField(m, "AVERE", Value::number(r.side == "A" ? amount : 0, 12, 2));
-  putField(m, "DESCR", Value::text(r.descr));
-  putField(m, "DDOCUM", Value::date(r.refDate));
-  putField(m, "CDOCUM", Value::text(r.refType));
-  putField(m, "NDOCUM", Value::text(r.refNumber));
-  putField(m, "DSCADE", Value::date(r.dueDate));
-  putField(m, "CODCDR", Value::text(r.vatStatus));
-  const double protocol = parseNumber(r.protocol);
-  putField(m, "CODDEL", Value::text(protocol > 0 ? zeroPadded(static_cast<long long>(protocol), 4) : ""));
-  putField(m, "SCONTO", Value::text(r.sub));
-  putField(m, "CPARTE", Value::text(r.counterpart));
-  putField(m, "USER", Value::text(user));
+  for (const auto& [name, value] : rowFields(key, r, letter, user)) putField(m, name, value);
 }
 
 bool DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {

@@ -1,24 +1,25 @@
-// DocumentWriter: writes one journal document into the open `mov` as one
-// unit of work. The narrow entry through which every save of a plain
-// document passes, so that it can move onto the shared all-or-nothing
-// writer of the table layer unchanged for its callers.
+// DocumentWriter: the save of one journal document into the open `mov`,
+// as one unit of work through the all-or-nothing writer of the table layer
+// (vorlan/data/document_writer.h).
 //
 // Order of work:
 //  1. the whole `semnet` table is locked (saves are serialised across
-//     workstations);
-//  2. a new document of an annual type is refused when its type + number
-//     exists in the year with any date; a new head row is appended under
-//     ADDREC (key date + type + number), an existing one taken under UPDREC
-//     with the change counter read when the document was opened;
-//  3. every further record to rewrite is locked and every record to add is
-//     appended (blank, locked) before any row is written: a lock or an
-//     append that fails ends the save with nothing written (the blank
-//     records are deleted again, the counter put back);
-//  4. the rows are written (head row "A", description rows "D", others
-//     "R"), the records left on the list are deleted, the withholding row
-//     and the opening-balance rows are brought in line;
-//  5. everything is flushed and every lock released.
-// Every refusal is told to the user, ending with "Documento non memorizzato.".
+//     workstations) and the named semaphore of `mov` taken;
+//  2. the changes are gathered: the head row (a new one appended, an
+//     existing one rewritten with its change counter advanced), the further
+//     rows on the stored records in list order, then appended, the records
+//     left on the list deleted, the withholding row B and the head's
+//     invoice reference cleared when no row refers to the invoice any more,
+//     the opening-balance L rows rebuilt, the analytic protocol counters of
+//     the code table raised;
+//  3. the writer locks every record it changes (the table whole when rows
+//     are added), then checks under the locks: a new document whose date +
+//     type + number exists, or of an annual type whose type + number exists
+//     with any date, is refused; an existing one is refused when its head
+//     row's counter is no longer the one read when it was opened;
+//  4. everything is written and flushed, every lock released.
+// A refusal writes nothing and is told to the user, ending with
+// "Documento non memorizzato.".
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "books/journal/edit_rows.h"
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document.h"
 
 namespace kob::journal {
 
@@ -49,6 +51,9 @@ class DocumentWriter {
   // The save; true when written. `counterAfter` receives the head row's
   // counter as stored at the end (also after a refused update).
   static bool write(Runtime& rt, const DocumentWrite& w, Value* counterAfter = nullptr);
+  // The fields TRAVSPN writes for one row.
+  static data::FieldValues rowFields(const DocumentKey& key, const EditRow& row, char letter,
+                                     const std::string& user);
   // TRAVSPN: the row into the current, locked record of `mov`.
   static void writeRow(dbf::WorkArea& mov, const DocumentKey& key, const EditRow& row, char letter,
                        const std::string& user);

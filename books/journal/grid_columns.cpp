@@ -6,6 +6,7 @@
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "books/journal/row_account.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
@@ -69,28 +70,6 @@ Value fnLater(Runtime& rt, Args& a) {
   if (std::optional<Value> v = callIfRegistered(rt, name, args)) return *v;
   forms::msgInfo(rt, "Funzione non ancora disponibile.", "ATTENZIONE");
   return accepted(false);
-}
-
-// The chart account or party of a row: its name and sub-account flag.
-struct RowAccount {
-  bool found = false;
-  std::string name, subFlag, chartType;
-};
-
-RowAccount accountOf(Runtime& rt, const std::string& kind, const std::string& code) {
-  RowAccount out;
-  if (code.empty()) return out;
-  const bool chart = kind == "G";
-  AreaVisit t(rt, chart ? "pdc" : "ana");
-  if (!t) return out;
-  t->setOrder(1);
-  const std::string key = chart ? padRight(code, 6) : kind + padRight(code, 6);
-  if (!(t->seek(Value::text(key), false, false) && t->found())) return out;
-  out.found = true;
-  out.name = rtrim(textField(*t, chart ? "DENOMI" : "RAGSOC"));
-  out.subFlag = textField(*t, "SCONTO");
-  out.chartType = chart ? textField(*t, "TIPO") : "";
-  return out;
 }
 
 Value fnTCtTConto(Runtime& rt, Args&) {

@@ -73,4 +73,9 @@ std::string zeroPadded(long long n, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
 }
 
+std::string writerReason(const std::string& message) {
+  constexpr std::string_view prefix = "Documento non registrato: ";
+  return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
+}
+
 }  // namespace kob::journal

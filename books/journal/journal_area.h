@@ -53,6 +53,9 @@ void setVariable(Runtime& rt, std::string_view name, Value v);
 // Text helpers of the journal's fixed-width fields.
 std::string padRight(std::string_view s, size_t width);
 std::string rtrim(std::string_view s);
+// The refusal of the all-or-nothing writer without its opening words
+// "Documento non registrato: " (the caller says what was not done).
+std::string writerReason(const std::string& message);
 // A number as `width` digits with leading zeros ("12" -> "000012").
 std::string zeroPadded(long long n, size_t width);
 

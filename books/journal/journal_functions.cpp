@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the journal's C++ functions.
 #include "books/journal/journal_functions.h"
 
+#include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_removal.h"
 #include "books/journal/document_form.h"
@@ -68,7 +69,14 @@ Value fnTravSpn(Runtime& rt, Args&) {
   const bool head = tmov->recno() == 1;
   EditRow row = currentEditRow(*tmov);
   DocumentWriter::writeRow(*mov, w.key, row, head ? 'A' : DocumentWriter::letterOf(row, 1), w.user);
-  return logical(true);
+  return logical(AnalyticProtocol::updateForRow(rt, row));
+}
+
+// AGGPROTANA: the analytic protocol counter after the current `mov` row.
+Value fnAggProtAna(Runtime& rt, Args&) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
+  if (!mov || mov->eof()) return logical(false);
+  return logical(AnalyticProtocol::updateForRow(rt, editRowOf(*mov)));
 }
 
 Value fnMemMovPn(Runtime& rt, Args&) { return logical(JournalSave::save(rt)); }
@@ -79,8 +87,7 @@ Value fnCongela(Runtime& rt, Args& a) {
   return logical(MonthFreeze::freezeMonth(rt, textArg(a, 0), !a[1].isLogical() || a[1].asLogical()));
 }
 Value fnDelGelato(Runtime& rt, Args& a) {
-  MonthFreeze::removeMonth(rt, textArg(a, 0));
-  return logical(true);
+  return logical(MonthFreeze::removeMonth(rt, textArg(a, 0)));
 }
 Value fnArrToStr(Runtime&, Args& a) {
   std::string out;
@@ -117,6 +124,7 @@ void registerJournalFunctions(Runtime& rt) {
   f.add("NEXRECPN", fnNexRecPn);
   f.add("DELREMAININGRECS", fnDelRemainingRecs);
   f.add("TRAVSPN", fnTravSpn);
+  f.add("AGGPROTANA", fnAggProtAna);
   f.add("MEMMOVPN", fnMemMovPn);
   f.add("DOCGELATO", fnDocGelato);
   f.add("CREAMESI", fnCreaMesi);

@@ -14,6 +14,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/alert.h"
@@ -91,16 +92,24 @@ std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const for
   return out;
 }
 
-void appendProgressive(dbf::WorkArea& prg, const Account& a, const std::string& month, const Sums& s) {
-  prg.append(false);
-  putField(prg, "CONTIP", Value::text(std::get<0>(a)));
-  putField(prg, "CODICE", Value::text(std::get<1>(a)));
-  putField(prg, "SCONTO", Value::text(std::get<2>(a)));
-  putField(prg, "MESE", Value::text(month));
-  putField(prg, "ADARE", Value::number(fromCents(s.openDebit), 13, 2));
-  putField(prg, "AAVERE", Value::number(fromCents(s.openCredit), 13, 2));
-  putField(prg, "DARE", Value::number(fromCents(s.debit), 13, 2));
-  putField(prg, "AVERE", Value::number(fromCents(s.credit), 13, 2));
+data::FieldValues progressive(const Account& a, const std::string& month, const Sums& s) {
+  return {{"CONTIP", Value::text(std::get<0>(a))},
+          {"CODICE", Value::text(std::get<1>(a))},
+          {"SCONTO", Value::text(std::get<2>(a))},
+          {"MESE", Value::text(month)},
+          {"ADARE", Value::number(fromCents(s.openDebit), 13, 2)},
+          {"AAVERE", Value::number(fromCents(s.openCredit), 13, 2)},
+          {"DARE", Value::number(fromCents(s.debit), 13, 2)},
+          {"AVERE", Value::number(fromCents(s.credit), 13, 2)}};
+}
+
+// The removal of the month's progressives from the current `prg`.
+void addMonthRemoval(dbf::WorkArea& prg, const std::string& mm, data::Document& doc) {
+  const int saved = prg.order();
+  prg.setOrder(2);
+  for (prg.seek(Value::text(mm), true, false); !prg.eof() && textField(prg, "MESE") == mm; prg.skip(1))
+    doc.erase(prg.alias(), prg.recno());
+  prg.setOrder(saved);
 }
 
 // The stored trial balance is stale once a month is frozen: emptied when its
@@ -160,17 +169,17 @@ bool MonthFreeze::frozen(Runtime& rt, int month) {
   return month < 1 || month > 12 || text[static_cast<size_t>(month - 1)] != 'N';
 }
 
-void MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
+bool MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
   dbf::WorkArea* p = rt.service<dbf::WorkAreas>().current();
-  if (!p) return;
-  const std::string mm(month);
-  p->setOrder(2);
-  for (p->seek(Value::text(mm), true, false); !p->eof() && textField(*p, "MESE") == mm;) {
-    p->setDeleted(true);
-    p->seek(Value::text(mm), true, false);
-  }
-  p->commit();
+  if (!p) return false;
+  data::Document doc;
+  addMonthRemoval(*p, std::string(month), doc);
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
   p->setOrder(1);
+  if (!out.ok())
+    forms::msgStop(rt, "Progressivi del mese " + std::string(month) + " non cancellati: " + writerReason(out.message),
+                   "ERRORE");
+  return out.ok();
 }
 
 bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
@@ -178,7 +187,6 @@ bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait
   if (!prg) return false;
   const std::string mm(monthText);
   const int month = std::stoi(mm);
-  removeMonth(rt, mm);
   Ref<forms::Window> window = wait ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ") : Ref<forms::Window>();
   Sums total;
   std::map<Account, Sums> sums = monthSums(rt, month, total, window.get());
@@ -193,26 +201,31 @@ bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait
     setCong(rt, month, "N");
     return false;
   }
+  // The month's old progressives go and the new ones come in one write:
+  // either the month is frozen anew or it stays as it was.
+  data::Document doc;
+  addMonthRemoval(*prg, mm, doc);
+  for (const auto& [account, s] : sums) doc.append(prg->alias(), progressive(account, mm, s));
+  Sums r;
+  r.debit = total.debit;
+  r.credit = total.credit;
+  doc.append(prg->alias(), progressive({"R", "000000", ""}, mm, r));
   std::string failure;
   {
     Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
       if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
       return Value::logical(false);
     });
-    for (const auto& [account, s] : sums) appendProgressive(*prg, account, mm, s);
-    Sums r;
-    r.debit = total.debit;
-    r.credit = total.credit;
-    appendProgressive(*prg, {"R", "000000", ""}, mm, r);
-    prg->commit();
+    const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+    if (!out.ok() && failure.empty()) failure = writerReason(out.message);
   }
+  prg->setOrder(1);
   if (!failure.empty()) {
     removeMonth(rt, mm);
     setCong(rt, month, "N");
     forms::msgStop(rt, "Congelamento del mese " + mm + " non riuscito:\n" + failure, "ERRORE");
     return false;
   }
-  prg->setOrder(1);
   emptyTrialBalance(rt);
   return true;
 }

@@ -32,9 +32,11 @@ class MonthFreeze {
   // DOCGELATO: whether a document of `month` is frozen: never for class
   // "F" (MCLASDOC); else its flag is not "N" (every month without "G000").
   static bool frozen(Runtime& rt, int month);
-  // DELGELATO on the current progressive table.
-  static void removeMonth(Runtime& rt, std::string_view month);
-  // CONGELA on the current `prg` (with `mov` open): true when frozen; false
+  // DELGELATO on the current progressive table: every row of the month
+  // deleted in one write, or none (the failure told); true when done.
+  static bool removeMonth(Runtime& rt, std::string_view month);
+  // CONGELA on the current `prg` (with `mov` open): the month's old rows
+  // removed and its new ones added in one write. True when frozen; false
   // (after the imbalance alert or the failure told) leaves no progressives
   // of the month and sets its element of CONG, when visible, to "N".
   static bool freezeMonth(Runtime& rt, std::string_view month, bool wait = true);

@@ -83,9 +83,7 @@ bool duplicateKey(Runtime& rt, dbf::WorkArea& area, const Value& key, int order)
   bool found = area.seek(key, true, false) && area.found();
   area.setOrder(saved);
   if (!found) return false;
-  messageBox(rt, "VRL_MSGSTOP",
-             "La registrazione non pu\xF2 aver luogo:\nCodice " + key.textCopy() + " gi\xE0 presente in archivio",
-             "ERRORE");
+  messageBox(rt, "VRL_MSGSTOP", duplicateKeyText(key.textCopy()), "ERRORE");
   return true;
 }
 
@@ -101,9 +99,7 @@ UpdateOutcome counterCheck(Runtime& rt, dbf::WorkArea& area, const Value& counte
   rt.service<Variables>().assign("ACCESSNUM", Value::text(std::string(1, stored)));
   releaseSemaphore(rt);
   data::recSignal(rt);
-  messageBox(rt, "VRL_MSGSTOP",
-             "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati",
-             "ATTENZIONE: dati modificati");
+  messageBox(rt, "VRL_MSGSTOP", changedRecordText(), kChangedTitle);
   redisplayForm(rt);
   return UpdateOutcome::Changed;
 }
@@ -146,6 +142,14 @@ Value fnDeleAnag(Runtime& rt, Args& a) {
 }
 
 }  // namespace
+
+std::string duplicateKeyText(const std::string& key) {
+  return "La registrazione non pu\xF2 aver luogo:\nCodice " + key + " gi\xE0 presente in archivio";
+}
+
+std::string changedRecordText() {
+  return "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati";
+}
 
 char nextCounter(char c) { return static_cast<char>((static_cast<unsigned char>(c) + 1) % 256); }
 
