@@ -12,6 +12,7 @@
 #include "books/common/book_check.h"
 #include "books/journal/document_writer.h"
 #include "books/journal/journal_functions.h"
+#include "books/journal/journal_grid.h"
 #include "books/journal/journal_save.h"
 #include "books/company/pilot_source.h"
 #include "platform/console/keys.h"
@@ -98,6 +99,19 @@ class JournalTest : public data::test::DataTest {
     v.setPublic("MSTRREC", txt(""));
   }
 
+  // Opens a stored document for editing as the editor does: its rows in
+  // `tmov`, MSTRREC, EDIREC and ACCESSNUM.
+  void reopen(const std::string& type, const std::string& number, Date date) {
+    newDocument(type, number, date);
+    rt.service<Variables>().setPublic("ESISTE", yes(true));
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    ASSERT_TRUE(m.seek(txt(date.dtos() + type + number + "A"), false, false) && m.found());
+    rt.service<Variables>().setPublic("EDIREC", num(m.recno()));
+    rt.service<Variables>().setPublic("ACCESSNUM", m.get(m.fieldPos("NET_FLG") - 1));
+    area("tmov").zap();
+    JournalGrid::loadDocument(rt);
+  }
   // Saves a new plain document with the next number of its type; its number.
   std::string saveNew(const std::string& type, Date date, const std::vector<Row>& rows) {
     select("mov");

@@ -15,19 +15,6 @@ class Save : public JournalTest {
  protected:
   void SetUp() override { openJournal(); }
 
-  // Opens a stored document for editing as the editor does: its rows in
-  // `tmov`, MSTRREC, EDIREC and ACCESSNUM.
-  void reopen(const std::string& type, const std::string& number, Date date) {
-    newDocument(type, number, date);
-    rt.service<Variables>().setPublic("ESISTE", yes(true));
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(1);
-    ASSERT_TRUE(m.seek(txt(date.dtos() + type + number + "A"), false, false) && m.found());
-    rt.service<Variables>().setPublic("EDIREC", num(m.recno()));
-    rt.service<Variables>().setPublic("ACCESSNUM", m.get(m.fieldPos("NET_FLG") - 1));
-    area("tmov").zap();
-    JournalGrid::loadDocument(rt);
-  }
   std::vector<uint32_t> records(const std::string& type, const std::string& number, Date date) {
     std::vector<uint32_t> out;
     dbf::WorkArea& m = area("mov");
