@@ -6,4 +6,5 @@
 
 #define KOB_MODULES(X) \
   X(company, registerCompany) \
-  X(masterdata, registerMasterDataFunctions)
+  X(masterdata, registerMasterDataFunctions) \
+  X(journal, registerJournalFunctions)

@@ -53,6 +53,9 @@ class FormReader {
   // Draws every field without focus.
   void display();
 
+  // The direction of the last move between fields (fields refused by
+  // their WHEN are passed over in it).
+  bool movingDown() const { return movingDown_; }
   int position() const { return pos_; }  // 1-based, 0 when not reading
   FieldEditor* current() const { return pos_ > 0 && pos_ <= size() ? &field(pos_) : nullptr; }
   bool updated() const { return updated_; }

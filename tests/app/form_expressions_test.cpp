@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 // Functions that forms name and that later work will register. They are
 // placeholders in this test only; remove a name when its function lands.
 const char* const kExpectedLater[] = {
-    "CTRLCAUSPN", "CTRLTIPCAUSPN", "DELCAUS",    "DISPCAUPN", "FORZADATPN", "GETPDF", "LKPCAUS",
-    "LKPDOCPN",   "NXMOVPN",    "PSTNDOC",   "PSTTDOC",    "RICMOV",
+    "GETPDF",
 };
 
 // What the program registers at start that forms may call.

@@ -1,7 +1,8 @@
 // kob_demodata <data-root> [year]: prepares a data root for a first run or a
 // demonstration (books/company/pilot_demo.h): the pilot company of the year (the
 // current year when none is given), the demo company "demo.001" and the
-// municipalities of the common folder "spool/". Companies that exist are left
+// municipalities of the common folder "spool/", and a month of journal
+// documents of the demo company (demo_journal.h). Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/lang/classes.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_journal.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
 #include "vorlan/resources/resource_file.h"
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     rt.service<Variables>().setPublic("CODAN", Value::text(year));
-    ok = company::PilotDemo::prepare(rt, year, report);
+    ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoJournal::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

@@ -434,8 +434,13 @@ int FormEngine::settle(int pos, bool initial) {
   const ExitState e = field(pos).exitState();
   if (size() == 1 && e == ExitState::Enter && stayOnSingleEnter()) return pos;
   const int next = FormReader::settle(pos, initial);
-  if (next > 0 && (e == ExitState::Down || e == ExitState::Enter) && next <= pos) wrapped(true);
-  if (next > 0 && e == ExitState::Up && next >= pos) wrapped(false);
+  // A move past the last field (or before the first) also when the fields
+  // at that edge were passed over because hidden or refused by their WHEN.
+  const bool skipped = e == ExitState::When;
+  const bool down = e == ExitState::Down || e == ExitState::Enter || (skipped && movingDown());
+  const bool up = e == ExitState::Up || (skipped && !movingDown());
+  if (next > 0 && down && next <= pos) wrapped(true);
+  if (next > 0 && up && next >= pos) wrapped(false);
   return next;
 }
 

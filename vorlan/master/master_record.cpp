@@ -94,10 +94,7 @@ bool duplicateKey(Runtime& rt, dbf::WorkArea& area, const Value& key, int order)
   bool found = area.seek(key, true, false) && area.found();
   area.setOrder(saved);
   if (!found) return false;
-  messageBox(rt, "VRL_MSGSTOP",
-             "La registrazione non pu\xF2 aver luogo:\nCodice " + shownCode(area, key.textCopy()) +
-                 " gi\xE0 presente in archivio",
-             "ERRORE");
+  messageBox(rt, "VRL_MSGSTOP", duplicateKeyText(shownCode(area, key.textCopy())), "ERRORE");
   return true;
 }
 
@@ -158,9 +155,15 @@ Value fnDeleAnag(Runtime& rt, Args& a) {
 }  // namespace
 
 void tellChangedElsewhere(Runtime& rt) {
-  messageBox(rt, "VRL_MSGSTOP",
-             "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati",
-             "ATTENZIONE: dati modificati");
+  messageBox(rt, "VRL_MSGSTOP", changedRecordText(), kChangedTitle);
+}
+
+std::string duplicateKeyText(const std::string& key) {
+  return "La registrazione non pu\xF2 aver luogo:\nCodice " + key + " gi\xE0 presente in archivio";
+}
+
+std::string changedRecordText() {
+  return "I dati sono stati modificati da un altro utente:\nreinserire le variazioni sui dati aggiornati";
 }
 
 char nextCounter(char c) { return static_cast<char>((static_cast<unsigned char>(c) + 1) % 256); }

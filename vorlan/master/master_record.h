@@ -25,6 +25,13 @@ enum class UpdateOutcome {
 // The counter after `c`: the next character code, 255 wrapping to 0.
 char nextCounter(char c);
 
+// The driver's refusals, for writers that check under their own locks:
+// a key already stored, and a record saved elsewhere since it was read
+// (title kChangedTitle).
+std::string duplicateKeyText(const std::string& key);
+std::string changedRecordText();
+inline constexpr const char* kChangedTitle = "ATTENZIONE: dati modificati";
+
 // ADDREC on the current table: true with a blank record appended and locked
 // and the alias's semaphore held; false (semaphore released) when the
 // semaphore is refused, the text key already exists in `order`, or the

@@ -129,6 +129,21 @@ TEST_F(GridKeys, DownOnTheLastRecordAppendsABlankOneAndUpKeepsIt) {
   EXPECT_EQ(firstWait().textCp1252(6, 12, 6), "rec2  ");
 }
 
+// Enter on the last field that can be entered moves to the next row also
+// when hidden fields follow it in the row.
+TEST_F(GridKeys, EnterBeforeHiddenFieldsMovesToTheNextRow) {
+  fill(3);
+  define(10);
+  FormSpec f = *rt.service<FormCatalog>().find(rt, "righe");
+  f.field(0, 20, field("tmov->descr", "hXXXXXX"));
+  rt.service<FormCatalog>().add(f);
+  backend->keys({key::kEnter, key::kEnter, key::kEsc, key::kEsc});
+  EXPECT_FALSE(tabEntry());
+  std::vector<int> rows;
+  for (const Screen& s : backend->snapshots) rows.push_back(s.cursorRow());
+  EXPECT_EQ(rows, (std::vector<int>{5, 6, 7, 7}));
+}
+
 TEST_F(GridKeys, WithoutAppendDownStopsAtTheLastRecord) {
   fill(2);
   define(10);

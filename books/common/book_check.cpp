@@ -1,0 +1,202 @@
+// The invariants of the books over the rows read by BookData.
+#include "books/common/book_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace kob::books {
+namespace {
+
+// Rows that no total of account rows takes in.
+bool outsideTotals(char letter) { return letter == 'B' || letter == 'L' || letter == 'H' || letter == 'P'; }
+
+std::string money(int64_t cents) {
+  char buf[40];
+  const int64_t a = cents < 0 ? -cents : cents;
+  std::snprintf(buf, sizeof buf, "%s%lld,%02lld", cents < 0 ? "-" : "", static_cast<long long>(a / 100),
+                static_cast<long long>(a % 100));
+  return buf;
+}
+
+std::string dateText(Date d) { return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"); }
+
+struct DocKey {
+  Date date;
+  std::string type, number;
+  auto operator<=>(const DocKey&) const = default;
+};
+
+std::string docName(const DocKey& k) { return "Doc. " + k.type + " " + k.number + " del " + dateText(k.date); }
+
+struct Document {
+  std::vector<const BookRow*> rows;
+};
+
+class Checker {
+ public:
+  Checker(const BookData& d, int year) : d_(d), year_(year) {}
+
+  std::vector<std::string> run() {
+    for (const BookRow& r : d_.rows) docs_[{r.date, r.type, r.number}].rows.push_back(&r);
+    for (const auto& [key, doc] : docs_) document(key, doc);
+    numbering();
+    freezing();
+    return std::move(out_);
+  }
+
+ private:
+  void add(const std::string& line) { out_.push_back(line); }
+
+  void document(const DocKey& key, const Document& doc) {
+    const std::string name = docName(key);
+    int heads = 0;
+    int64_t debit = 0, credit = 0;
+    std::set<std::string> classes;
+    for (const BookRow* r : doc.rows) {
+      if (r->letter == 'A') ++heads;
+      classes.insert(r->cls);
+      if (r->letter != 'B' && r->debit != 0 && r->credit != 0)
+        add(name + ": la riga " + std::to_string(r->recno) + " ha sia dare sia avere");
+      if (outsideTotals(r->letter)) continue;
+      debit += r->debit;
+      credit += r->credit;
+    }
+    if (heads == 0) add(name + ": righe senza riga di testata");
+    if (heads > 1) add(name + ": " + std::to_string(heads) + " righe di testata");
+    if (debit != credit)
+      add(name + ": non quadra (dare " + money(debit) + ", avere " + money(credit) + ", differenza " +
+          money(debit - credit) + ")");
+    if (classes.size() > 1) add(name + ": classe del documento diversa tra le righe");
+    if (!key.date.empty() && key.date.year() != year_) add(name + ": data fuori dall'esercizio " + std::to_string(year_));
+    if (key.date.empty()) add(name + ": data mancante");
+  }
+
+  // Unique numbers and, for annual types of classes A and V, numbers in date order.
+  void numbering() {
+    std::map<std::tuple<std::string, std::string, std::string>, std::set<Date>> dates;  // type, period, number
+    std::map<std::string, std::vector<std::pair<std::string, Date>>> ordered;            // type -> (number, date)
+    for (const auto& [key, doc] : docs_) {
+      auto t = d_.types.find(key.type);
+      const bool monthly = t != d_.types.end() && t->second.span == 'M';
+      const std::string period = monthly && !key.date.empty() ? std::to_string(key.date.month()) : "";
+      dates[{key.type, period, key.number}].insert(key.date);
+      const char cls = t != d_.types.end() ? t->second.cls : (doc.rows.front()->cls + " ")[0];
+      if (!monthly && (cls == 'A' || cls == 'V')) ordered[key.type].push_back({key.number, key.date});
+    }
+    for (const auto& [id, set] : dates) {
+      if (set.size() < 2) continue;
+      std::string when;
+      for (Date d : set) when += (when.empty() ? "" : ", ") + dateText(d);
+      add("Doc. " + std::get<0>(id) + " " + std::get<2>(id) + ": numero ripetuto con date " + when);
+    }
+    for (auto& [type, list] : ordered) {
+      std::sort(list.begin(), list.end());
+      for (size_t i = 1; i < list.size(); ++i)
+        if (list[i].first != list[i - 1].first && list[i].second < list[i - 1].second)
+          add(docName({list[i].second, type, list[i].first}) + ": data anteriore al documento n. " +
+              list[i - 1].first + " del " + dateText(list[i - 1].second));
+    }
+  }
+
+  struct Totals {
+    int64_t openDebit = 0, openCredit = 0, debit = 0, credit = 0;
+    bool operator==(const Totals&) const = default;
+  };
+  using AccountMonth = std::tuple<std::string, std::string, std::string, std::string>;  // kind, account, sub, month
+
+  static std::string month2(int m) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%02d", m);
+    return b;
+  }
+
+  // What the freeze writes for every month, from the rows.
+  std::map<AccountMonth, Totals> expectedProgressives() const {
+    std::map<AccountMonth, Totals> out;
+    std::map<std::string, Totals> month;
+    for (const BookRow& r : d_.rows) {
+      if (r.date.empty() || r.date.year() != year_) continue;
+      if (r.cls != "A" && r.cls != "V" && r.cls != "P") continue;
+      if (r.letter == 'B' || r.letter == 'D' || r.letter == 'H' || r.letter == 'L' || r.letter == 'P') continue;
+      const std::string m = month2(r.date.month());
+      Totals& t = out[{r.kind, r.account, r.sub, m}];
+      Totals& total = out[{"R", "000000", "", m}];
+      if (r.type == "BA" || r.type == "AP") {
+        t.openDebit += r.debit;
+        t.openCredit += r.credit;
+      }
+      if (r.type == "BC" || r.type == "WC" || r.type == "W " || r.type == "WA") continue;
+      t.debit += r.debit;
+      t.credit += r.credit;
+      total.debit += r.debit;
+      total.credit += r.credit;
+    }
+    return out;
+  }
+
+  void freezing() {
+    if (!d_.freezeFlags) {
+      add("Tabella codici: manca il record G000 dei mesi congelati");
+      return;
+    }
+    const std::string& flags = *d_.freezeFlags;
+    auto frozen = [&](int m) { return static_cast<size_t>(m) > flags.size() || flags[m - 1] != 'N'; };
+    std::map<AccountMonth, Totals> stored;
+    for (const BookProgressive& p : d_.progressives) {
+      Totals& t = stored[{p.kind, p.account, p.sub, p.month}];
+      t.openDebit += p.openDebit;
+      t.openCredit += p.openCredit;
+      t.debit += p.debit;
+      t.credit += p.credit;
+    }
+    std::map<AccountMonth, Totals> expected = expectedProgressives();
+    for (int m = 1; m <= 12; ++m) {
+      const std::string mm = month2(m);
+      const std::string where = "Progressivi del mese " + mm;
+      if (!frozen(m)) {
+        for (const auto& [k, t] : stored)
+          if (std::get<3>(k) == mm) {
+            add(where + ": presenti per un mese non congelato");
+            break;
+          }
+        continue;
+      }
+      expected[{"R", "000000", "", mm}];  // a month without rows balances at 0
+      if (!stored.count({"R", "000000", "", mm})) {
+        add(where + ": manca il totale del mese congelato");
+        continue;
+      }
+      for (const auto& [k, t] : expected) {
+        if (std::get<3>(k) != mm) continue;
+        auto s = stored.find(k);
+        if (s == stored.end() || !(s->second == t))
+          add(where + ", conto " + std::get<0>(k) + " " + std::get<1>(k) + ": diversi dalla somma delle righe");
+      }
+      for (const auto& [k, t] : stored)
+        if (std::get<3>(k) == mm && !expected.count(k))
+          add(where + ", conto " + std::get<0>(k) + " " + std::get<1>(k) + ": senza righe nel mese");
+    }
+  }
+
+  const BookData& d_;
+  int year_;
+  std::map<DocKey, Document> docs_;
+  std::vector<std::string> out_;
+};
+
+}  // namespace
+
+std::vector<std::string> BookCheck::check(const BookData& data, int year) { return Checker(data, year).run(); }
+
+BookReport BookCheck::run(files::FileSystem& fs, const std::string& folder, const std::string& code, int year) {
+  BookReport report;
+  BookData data;
+  if (!data.read(fs, folder, code, report.problem)) return report;
+  report.violations = check(data, year);
+  return report;
+}
+
+}  // namespace kob::books

@@ -1,0 +1,63 @@
+// BookData: what the checker of the books reads of one company and year,
+// read-only and without indexes: the live rows of the journal `mov`, the
+// document types and the month-freeze flags of the code table `tabe`, and the
+// monthly progressives `prg`. Files are named as the table dictionary names
+// them: "mov", "tab" and "prg" followed by the company code, in the company
+// and year folder. Amounts are kept in whole cents, rounded to the cent by
+// the platform's one rule, so sums are exact.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/files/filesystem.h"
+
+namespace kob::books {
+
+// One live journal row.
+struct BookRow {
+  uint32_t recno = 0;
+  Date date;
+  std::string type;    // CAUS, 2 characters
+  std::string cls;     // CDOC
+  std::string number;  // NDOC, 6 characters
+  char letter = ' ';   // RIGA
+  std::string kind;    // CONTIP
+  std::string account; // CODICE
+  std::string sub;     // SCONTO
+  int64_t debit = 0;   // cents
+  int64_t credit = 0;  // cents
+};
+
+// A document type of the code table: class and numbering span ("M" monthly).
+struct BookType {
+  char cls = ' ';
+  char span = ' ';
+};
+
+// One record of `prg`.
+struct BookProgressive {
+  std::string kind, account, sub, month;
+  int64_t openDebit = 0, openCredit = 0, debit = 0, credit = 0;
+};
+
+struct BookData {
+  std::vector<BookRow> rows;
+  std::map<std::string, BookType> types;  // key: the 2-character type
+  std::optional<std::string> freezeFlags; // DESCR of "G000"; nothing when missing
+  std::vector<BookProgressive> progressives;
+  bool hasProgressives = false;           // the `prg` file exists
+
+  // Reads the tables of `folder` for company `code`. False with `problem`
+  // (Italian) when a table that must exist (mov, tab) cannot be read.
+  bool read(files::FileSystem& fs, const std::string& folder, const std::string& code, std::string& problem);
+};
+
+// An amount of a numeric field in whole cents.
+int64_t toCents(double amount);
+
+}  // namespace kob::books

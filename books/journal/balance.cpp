@@ -1,0 +1,131 @@
+// Debit and credit totals and the VAT summary of an edit table.
+#include "books/journal/balance.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "books/journal/journal_area.h"
+#include "platform/core/number.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/vrl_get.h"
+
+namespace kob::journal {
+namespace {
+
+Value money(int64_t c) { return Value::number(fromCents(c), 12, 2); }
+
+// Walks the live records of the current table, the record put back after.
+template <class Visit>
+void eachRow(dbf::WorkArea& a, Visit visit) {
+  const uint32_t at = a.eof() ? 0 : a.recno();
+  for (a.goTop(); !a.eof(); a.skip(1)) visit(a);
+  if (at > 0) a.goTo(at);
+}
+
+// The value being typed in the running form's field of that source.
+std::optional<Value> typed(Runtime& rt, std::string_view source) {
+  forms::FormEngine* f = rt.service<forms::CurrentForm>().form.get();
+  if (!f) return std::nullopt;
+  const int pos = f->getPos(source);
+  if (pos <= 0) return std::nullopt;
+  forms::VrlGet& g = f->get(pos);
+  return g.buffer() ? g.buffer()->value() : g.value();
+}
+
+}  // namespace
+
+int64_t cents(double amount) { return std::llround(roundHalfAway(amount, 2) * 100.0); }
+double fromCents(int64_t c) { return static_cast<double>(c) / 100.0; }
+
+void VatSummary::add(double taxable, double vat, double rate) {
+  if (rate > 49) rate = 0;
+  Entry* e = nullptr;
+  for (Entry& x : entries_)
+    if (x.rate == rate) e = &x;
+  if (!e) {
+    entries_.push_back({rate, 0, 0});
+    e = &entries_.back();
+  }
+  e->taxable += cents(taxable);
+  e->vat += cents(vat);
+}
+
+int64_t VatSummary::taxableTotal() const {
+  int64_t t = 0;
+  for (const Entry& e : entries_) t += e.taxable;
+  return t;
+}
+
+int64_t VatSummary::rowVat() const {
+  int64_t t = 0;
+  for (const Entry& e : entries_) t += e.vat;
+  return t;
+}
+
+int64_t VatSummary::computedVat() const {
+  int64_t t = 0;
+  for (const Entry& e : entries_) t += cents(fromCents(e.taxable) * e.rate / 100.0);
+  return t;
+}
+
+bool VatSummary::withinTolerance() const { return std::llabs(rowVat() - computedVat()) <= 1; }
+
+Value VatSummary::toArray() const {
+  std::vector<Value> rows;
+  for (const Entry& e : entries_)
+    rows.push_back(Value::array({Value::number(e.rate), money(e.taxable), money(e.vat)}));
+  return Value::array(std::move(rows));
+}
+
+VatSummary VatSummary::fromArray(const Value& array) {
+  VatSummary s;
+  if (ArrayData* a = array.asArray())
+    for (const Value& row : a->items)
+      if (ArrayData* r = row.asArray(); r && r->items.size() >= 3)
+        s.entries_.push_back({r->items[0].asNumber(), cents(r->items[1].asNumber()), cents(r->items[2].asNumber())});
+  return s;
+}
+
+DebitCredit Balance::plain(Runtime& rt) {
+  DebitCredit t;
+  if (dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current())
+    eachRow(*a, [&](dbf::WorkArea& r) {
+      const std::string side = textField(r, "DA");
+      if (side == "D") t.debit += cents(numberField(r, "IMPORTO"));
+      else if (side == "A") t.credit += cents(numberField(r, "IMPORTO"));
+    });
+  setVariable(rt, "TOTDA", money(t.debit));
+  setVariable(rt, "TOTAV", money(t.credit));
+  return t;
+}
+
+bool Balance::vat(Runtime& rt, bool quiet) {
+  dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
+  if (!a) return false;
+  if (!rt.functions().contains("GETALIQIVA")) {
+    forms::msgStop(rt, "Aliquote IVA non disponibili: funzione GETALIQIVA non ancora presente.", "ERRORE");
+    return false;
+  }
+  const uint32_t current = a->eof() ? 0 : a->recno();
+  VatSummary s;
+  eachRow(*a, [&](dbf::WorkArea& r) {
+    Value taxable = field(r, "IMPORTO"), vat = field(r, "IVA"), code = field(r, "ALIQUO");
+    if (!quiet && r.recno() == current) {
+      taxable = typed(rt, "IMPORTO").value_or(taxable);
+      vat = typed(rt, "IVA").value_or(vat);
+      code = typed(rt, "ALIQUO").value_or(code);
+    }
+    const double rate = callIfRegistered(rt, "GETALIQIVA", {code}).value_or(Value()).asNumber();
+    s.add(taxable.asNumber(), vat.asNumber(), rate);
+  });
+  setVariable(rt, "AALIVA", s.toArray());
+  setVariable(rt, "TOTDA", money(s.taxableTotal()));
+  setVariable(rt, "TOTAV", money(s.rowVat()));
+  setVariable(rt, "TIVA", money(s.computedVat()));
+  if (!quiet) callIfRegistered(rt, "TDISTOTVE");
+  return true;
+}
+
+}  // namespace kob::journal

@@ -1,0 +1,356 @@
+// The document form "ricmov" and its dispatch to the editors.
+#include "books/journal/document_form.h"
+
+#include "books/journal/document_types.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/journal_grid.h"
+#include "books/journal/numbering.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
+
+namespace kob::journal {
+namespace {
+
+constexpr int kCtrlF10 = -29;
+constexpr const char* kValidClasses = "AVPCSIOQ";
+
+Value yes(bool b) { return Value::logical(b); }
+
+std::string typedText(Runtime& rt, std::string_view source) {
+  Value v = typedValue(rt, source);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+Date typedDate(Runtime& rt) {
+  Value v = typedValue(rt, "mData");
+  return v.isDate() ? v.asDate() : variable(rt, "MDATA").asDate();
+}
+
+bool warehouse(Runtime& rt) { return flagVariable(rt, "MAGA"); }
+
+// The class of a type, told when missing; ' ' then.
+char classOfType(Runtime& rt, const std::string& type) {
+  const char cls = DocumentTypes::classOf(rt, type);
+  setVariable(rt, "MCLASDOC", Value::text(std::string(1, cls)));
+  return cls;
+}
+
+bool usableClass(Runtime& rt, char cls) {
+  if (cls == ' ' || std::string_view(kValidClasses).find(cls) == std::string_view::npos) return false;
+  return !warehouseClass(cls) || warehouse(rt);
+}
+
+void selectTableOf(Runtime& rt, char cls) {
+  if (dbf::WorkArea* a = openArea(rt, Numbering::tableOf(cls))) rt.service<dbf::WorkAreas>().select(a->number());
+}
+
+// An existing number of an annual type imposes its stored date.
+void imposeStoredDate(Runtime& rt, const std::string& type, const std::string& number) {
+  std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
+  if (!info || !info->annual()) return;
+  if (std::optional<Date> d = Numbering::storedDate(rt, type, number)) replaceTyped(rt, "mData", Value::date(*d));
+}
+
+Value fnPstTDoc(Runtime& rt, Args&) {
+  const std::string type = padRight(typedText(rt, "mTDoc"), 2);
+  const char cls = classOfType(rt, type);
+  if (!usableClass(rt, cls)) {
+    if (cls != ' ') forms::msgStop(rt, "Tipo documento di classe invalida\no incompatibile con l'azienda", "ERRORE");
+    return yes(false);
+  }
+  selectTableOf(rt, cls);
+  if (type != padRight(textVariable(rt, "MTDOC"), 2) || rtrim(typedText(rt, "mNDoc")).empty()) {
+    setVariable(rt, "MTDOC", Value::text(type));
+    const std::string number = Numbering::next(rt, type, typedDate(rt));
+    replaceTyped(rt, "mNDoc", Value::text(number));
+    imposeStoredDate(rt, type, number);
+    if (warehouseClass(cls)) replaceTyped(rt, "mTipCausPn", Value::text("M"));
+  }
+  return yes(true);
+}
+
+Value fnPstNDoc(Runtime& rt, Args&) {
+  const std::string typed = trimmed(typedText(rt, "mNDoc"));
+  const double n = digitsOnly(typed) ? std::stod(typed) : 0;
+  if (n <= 0 || n > 999999) {
+    forms::msgStop(rt, "Numero documento non valido: da 1 a 999999.", "ERRORE");
+    return yes(false);
+  }
+  const std::string number = zeroPadded(static_cast<long long>(n), 6);
+  replaceTyped(rt, "mNDoc", Value::text(number));
+  imposeStoredDate(rt, padRight(typedText(rt, "mTDoc"), 2), number);
+  return yes(true);
+}
+
+Value fnForzaDatPn(Runtime& rt, Args&) {
+  const Date date = typedDate(rt);
+  const int year = DocumentTypes::currentYear(rt);
+  if (date.empty() || date.year() != year) {
+    forms::msgStop(rt, "La data deve cadere nell'esercizio " + std::to_string(year) + ".", "ERRORE");
+    return yes(false);
+  }
+  const std::string type = padRight(typedText(rt, "mTDoc"), 2);
+  const std::string number = padRight(typedText(rt, "mNDoc"), 6);
+  std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
+  if (info && info->annual()) {
+    if (std::optional<Date> stored = Numbering::storedDate(rt, type, number)) {
+      if (*stored != date) replaceTyped(rt, "mData", Value::date(*stored));
+      return yes(true);
+    }
+  }
+  if (std::optional<std::string> conflict = Numbering::dateOrderConflict(rt, type, number, date)) {
+    forms::msgStop(rt, *conflict, "ERRORE");
+    return yes(false);
+  }
+  return yes(true);
+}
+
+Value fnNxMovPn(Runtime& rt, Args&) {
+  const std::string type = padRight(typedText(rt, "mTDoc"), 2);
+  if (DocumentTypes::find(rt, type)) replaceTyped(rt, "mNDoc", Value::text(Numbering::next(rt, type, typedDate(rt))));
+  return yes(false);
+}
+
+// One line of the list of documents.
+struct Listed {
+  std::string text;
+  Date date;
+  std::string type, number;
+};
+
+std::string amountText(Runtime& rt, double v) {
+  return callIfRegistered(rt, "TRANSFORM", {Value::number(v, 12, 2), Value::text("@E 999,999,999.99")})
+      .value_or(Value::text(""))
+      .textCopy();
+}
+
+std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {
+  AreaVisit ana(rt, "ana");
+  if (!ana) return "";
+  ana->setOrder(1);
+  return ana->seek(Value::text(kind + code), false, false) && ana->found() ? textField(*ana, "RAGSOC") : "";
+}
+
+Listed listedRow(Runtime& rt, dbf::WorkArea& m, char cls, bool byDate) {
+  Listed l{"", field(m, "DATA").asDate(), textField(m, "CAUS"), textField(m, "NDOC")};
+  const std::string date = l.date.format("dd/mm/yyyy");
+  const double amount = numberField(m, "DARE") + numberField(m, "AVERE");
+  const std::string descr = padRight(textField(m, "DESCR"), 30);
+  const std::string account = textField(m, "CONTIP") + " " + textField(m, "CODICE");
+  if (byDate) l.text = date + " " + l.type + l.number + " " + account + " " + amountText(rt, amount) + " " + descr;
+  else if (cls == 'P' || cls == 'I') l.text = l.type + l.number + " " + date + " " + account + " " + amountText(rt, amount) + " " + descr;
+  else
+    l.text = l.type + l.number + " " + textField(m, "ALIQUO").substr(0, 1) + " " + date + " " + amountText(rt, amount) +
+             " " + textField(m, "CODICE") + " " + padRight(partyName(rt, textField(m, "CONTIP"), textField(m, "CODICE")), 25);
+  return l;
+}
+
+struct ListShape {
+  const char* header;
+  const char* title;
+};
+
+ListShape shapeOf(char cls, bool byDate) {
+  if (byDate) return {"Data mov.  N.Docum.  Conto         Importo Descrizione", "Movimenti in ordine di data"};
+  switch (cls) {
+    case 'P': case 'I': return {"N.Docum.  Data mov.  Conto         Importo Descrizione", "Documenti di prima nota"};
+    case 'V': return {"N.Docum.    Data mov.         Importo Cliente", "Documenti di vendita"};
+    case 'S': return {"N.Docum.    Data mov.         Importo Cliente", "Bolle di scarico"};
+    case 'O': return {"N.Docum.    Data mov.         Importo Cliente", "Ordini clienti"};
+    case 'A': return {"N.Docum.  R Data Mov.         Importo Fornitore", "Documenti di acquisto"};
+    case 'C': return {"N.Docum.  R Data Mov.         Importo Fornitore", "Bolle di carico"};
+    default: return {"N.Docum.  R Data Mov.         Importo Fornitore", "Ordini fornitori"};
+  }
+}
+
+Value fnLkpDocPn(Runtime& rt, Args&) {
+  const std::string type = padRight(typedText(rt, "mTDoc"), 2);
+  std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
+  const bool byDate = editing(rt, "mData") || !info || !usableClass(rt, info->cls);
+  const char cls = info ? info->cls : 'P';
+  AreaVisit m(rt, Numbering::tableOf(cls));
+  if (!m) return yes(false);
+  std::vector<Listed> rows;
+  if (byDate) {
+    m->setOrder(Numbering::kByDate);
+    const Date from = DocumentTypes::yearStart(rt);
+    for (m->seek(Value::text(from.dtos()), true, false); !m->eof(); m->skip(1))
+      if (textField(*m, "RIGA") == "A") rows.push_back(listedRow(rt, *m, cls, true));
+  } else {
+    m->setOrder(Numbering::kByNumber);
+    for (m->seek(Value::text(type), true, false); !m->eof() && textField(*m, "CAUS") == type; m->skip(1))
+      rows.push_back(listedRow(rt, *m, cls, false));
+  }
+  std::vector<std::string> items;
+  for (const Listed& l : rows) items.push_back(l.text);
+  const ListShape shape = shapeOf(cls, byDate);
+  forms::PickOptions opts;
+  opts.rows = 10;
+  opts.header = std::string(shape.title) + "|" + shape.header;
+  const int chosen = forms::ArrayPickList(rt, items, opts).run();
+  if (chosen <= 0) return yes(false);
+  const Listed& l = rows[static_cast<size_t>(chosen - 1)];
+  replaceTyped(rt, "mTDoc", Value::text(l.type));
+  replaceTyped(rt, "mNDoc", Value::text(l.number));
+  replaceTyped(rt, "mData", Value::date(l.date));
+  setVariable(rt, "MTDOC", Value::text(l.type));
+  classOfType(rt, l.type);
+  rt.service<Console>().queue().push(key::kF10);
+  return yes(false);
+}
+
+// Sends the document to the editor of its class.
+void dispatch(Runtime& rt, char cls) {
+  if (cls == 'P' || cls == 'I') {
+    JournalGrid::edit(rt);
+    return;
+  }
+  const bool invoice = cls == 'A' || cls == 'V';
+  const char* editor = invoice ? "GSTPNFATT" : "GSTMOVMAG";
+  if (!callIfRegistered(rt, editor))
+    forms::msgStop(rt,
+                   invoice ? "Registrazione delle fatture: funzione non ancora disponibile.\nIl documento non \xE8 stato modificato."
+                           : "Documenti di magazzino: funzione non ancora disponibile.\nIl documento non \xE8 stato modificato.",
+                   "ATTENZIONE");
+}
+
+Value fnRicMov(Runtime& rt, Args&) {
+  if (!callLogicalIfRegistered(rt, "SAVEGETS", {}, false)) return yes(false);
+  const std::string type = padRight(textVariable(rt, "MTDOC"), 2);
+  setVariable(rt, "MTDOC", Value::text(type));
+  std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
+  if (!info) return yes(false);
+  setVariable(rt, "MCLASDOC", Value::text(std::string(1, info->cls)));
+  setVariable(rt, "MDUPLICA", yes(variable(rt, "_EXITKEY").asNumber() == kCtrlF10));
+  if (flagVariable(rt, "MPAGATO")) {
+    setVariable(rt, "MPAGATO", yes(false));
+    if (info->cls == 'P') {
+      setVariable(rt, "MDUPLICA", yes(true));
+      setVariable(rt, "MNDOC", Value::text(Numbering::next(rt, type, variable(rt, "MDATA").asDate())));
+    } else {
+      setVariable(rt, "MEXCLIFOR", Value::text(std::string(6, ' ')));
+    }
+  }
+  setVariable(rt, "MMAGANUM", Value::text(info->warehouse));
+  dispatch(rt, info->cls);
+  return yes(true);
+}
+
+Date proposedDate(Runtime& rt) {
+  const Date today = Date::today();
+  const Date end = DocumentTypes::yearEnd(rt);
+  return end.empty() || today < end ? today : end;
+}
+
+void declareState(Runtime& rt, PrivateScope& s) {
+  const std::string first = "V ";
+  std::optional<TypeInfo> info = DocumentTypes::find(rt, first);
+  const bool maga = warehouse(rt);
+  s.declare("MTDOC", Value::text(first));
+  s.declare("MNDOC", Value::text(std::string(6, ' ')));
+  s.declare("MDATA", Value::date(proposedDate(rt)));
+  s.declare("MCLASDOC", Value::text(std::string(1, info ? info->cls : ' ')));
+  s.declare("MTIPCAUSPN", Value::text(" "));
+  s.declare("MCAUSPN", Value::text(std::string(4, ' ')));
+  s.declare("DADATA", Value::date(DocumentTypes::yearStart(rt)));
+  s.declare("ADATA", Value::date(DocumentTypes::yearEnd(rt)));
+  s.declare("MDUPLICA", yes(false));
+  s.declare("MTOTFT", Value::number(0, 12, 2));
+  s.declare("MEXCLIFOR", Value::text(std::string(6, ' ')));
+  s.declare("MPAGATO", yes(false));
+  s.declare("MCPARTE", Value::text(std::string(7, ' ')));
+  s.declare("MPDF", Value::text(""));
+  s.declare("MALLPATH", Value::text(rt.settings().defaultPath));
+  s.declare("ARITEN", Value::array(std::vector<Value>{}));
+  s.declare("LLOTTI", yes(false));
+  s.declare("DOCMAG", Value::text(maga ? "S" : "N"));
+  s.declare("LESISTEMAG", yes(false));
+  s.declare("MMAGANUM", Value::text("01"));
+  s.declare("MAGENTE", Value::text(""));
+  s.declare("LASTSCONTO", Value::text(""));
+}
+
+void resetPass(Runtime& rt) {
+  setVariable(rt, "MPDF", Value::text(""));
+  setVariable(rt, "ARITEN", Value::array(std::vector<Value>{}));
+  if (flagVariable(rt, "MPAGATO")) return;
+  setVariable(rt, "MNDOC", Value::text(std::string(6, ' ')));
+  setVariable(rt, "MDUPLICA", yes(false));
+  setVariable(rt, "MCPARTE", Value::text(std::string(7, ' ')));
+  setVariable(rt, "MTOTFT", Value::number(0, 12, 2));
+  setVariable(rt, "MEXCLIFOR", Value::text(std::string(6, ' ')));
+  setVariable(rt, "MAGENTE", Value::text(""));
+  setVariable(rt, "MMAGANUM", Value::text("01"));
+}
+
+Value fnPrg11(Runtime& rt, Args& a) {
+  const bool once = a[0].isLogical() && a[0].asLogical();
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (warehouse(rt) && !data::netAprFile(rt, "afa\xA7trs\xA7lot\xA7*tmag\xA7" "cam\xA7" "art\xA7mag")) return Value();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7" "cau\xA7gpd\xA7pdc\xA7" "fel\xA7" "ana\xA7*tmov\xA7mov")) return Value();
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "ricmov");
+  if (!form) {
+    forms::msgStop(rt, "Maschera dei documenti non disponibile.", "ERRORE");
+    if (!once) areas.closeAll();
+    return Value();
+  }
+  {
+    PrivateScope scope(rt);
+    declareState(rt, scope);
+    bool again = true;
+    while (again) {
+      resetPass(rt);
+      again = forms::dataEntry(rt, *form) && !once;
+    }
+  }
+  if (!once) areas.closeAll();
+  return Value();
+}
+
+// F7 of the grids: the user stored on the head row.
+Value fnDispUtePn(Runtime& rt, Args&) {
+  std::string user;
+  {
+    AreaVisit mov(rt, Numbering::tableOf(textVariable(rt, "MCLASDOC").empty() ? 'P' : textVariable(rt, "MCLASDOC")[0]));
+    if (!mov) return yes(false);
+    mov->setOrder(Numbering::kByDate);
+    const std::string key = textVariable(rt, "CHIAVE");
+    if (mov->seek(Value::text(key), false, false) && mov->found()) user = rtrim(textField(*mov, "USER"));
+  }
+  if (user.empty()) return yes(false);
+  std::string name;
+  {
+    AreaVisit tabe(rt, "tabe");
+    if (tabe) {
+      tabe->setOrder(1);
+      if (tabe->seek(Value::text("$" + user), false, false) && tabe->found()) name = rtrim(textField(*tabe, "DESCR"));
+    }
+  }
+  forms::msgInfo(rt, user + " " + name, "Ultimo utente");
+  return yes(false);
+}
+
+}  // namespace
+
+void registerDocumentForm(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PRG11", fnPrg11);
+  f.add("PSTTDOC", fnPstTDoc);
+  f.add("PSTNDOC", fnPstNDoc);
+  f.add("FORZADATPN", fnForzaDatPn);
+  f.add("NXMOVPN", fnNxMovPn);
+  f.add("LKPDOCPN", fnLkpDocPn);
+  f.add("RICMOV", fnRicMov);
+  f.add("DISPUTEPN", fnDispUtePn);
+}
+
+}  // namespace kob::journal

@@ -1,0 +1,69 @@
+// Removing a whole document and the record list of in-place rewrites.
+#include "books/journal/document_removal.h"
+
+#include <vector>
+
+#include "books/journal/edit_rows.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/numbering.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/lock_wait.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::journal {
+namespace {
+
+std::string rowKey(dbf::WorkArea& a) {
+  return field(a, "DATA").asDate().dtos() + textField(a, "CAUS") + textField(a, "NDOC");
+}
+
+}  // namespace
+
+bool DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
+  dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
+  if (!a) return false;
+  const std::string key(keyText.substr(0, 16));
+  data::Document doc;
+  {
+    const int saved = a->order();
+    a->setOrder(Numbering::kByDate);
+    for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1))
+      addRemoval(doc, a->alias(), a->recno());
+    a->setOrder(saved);
+  }
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok())
+    forms::msgStop(rt, "Documento non cancellato: " + writerReason(out.message), "ERRORE");
+  return out.ok();
+}
+
+void DocumentRemoval::addRemoval(data::Document& doc, std::string_view alias, uint32_t recno) {
+  doc.replace(alias, recno,
+              {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
+               {"NDOC", Value::text("")}, {"RIGA", Value::text("")}});
+  doc.erase(alias, recno);
+}
+
+bool DocumentRemoval::nextRecord(Runtime& rt) {
+  dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
+  if (!a) return false;
+  std::vector<uint32_t> list = parseRecordList(textVariable(rt, "MSTRREC"));
+  if (list.empty()) return data::appendBlank(rt);
+  const uint32_t r = list.front();
+  list.erase(list.begin());
+  setVariable(rt, "MSTRREC", Value::text(formatRecordList(list)));
+  a->goTo(r);
+  return data::recLock(rt);
+}
+
+bool DocumentRemoval::deleteRemaining(Runtime& rt, const std::string& list) {
+  dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
+  if (!a) return false;
+  data::Document doc;
+  for (uint32_t r : parseRecordList(list)) doc.erase(a->alias(), r);
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok()) forms::msgStop(rt, "Righe non cancellate: " + writerReason(out.message), "ERRORE");
+  return out.ok();
+}
+
+}  // namespace kob::journal

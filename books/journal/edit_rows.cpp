@@ -1,0 +1,97 @@
+// Edit rows, document keys and record lists.
+#include "books/journal/edit_rows.h"
+
+#include "books/journal/journal_area.h"
+#include "platform/core/number.h"
+
+namespace kob::journal {
+
+std::string DocumentKey::text() const { return date.dtos() + padRight(type, 2) + padRight(number, 6); }
+
+EditRow currentEditRow(dbf::WorkArea& t) {
+  EditRow r;
+  r.kind = rtrim(textField(t, "CONTIP"));
+  r.code = textField(t, "CODICE");
+  r.sub = textField(t, "SCONTO");
+  r.side = rtrim(textField(t, "DA"));
+  r.amount = numberField(t, "IMPORTO");
+  r.vatCode = textField(t, "ALIQUO");
+  r.vat = numberField(t, "IVA");
+  r.descr = textField(t, "DESCR");
+  r.refDate = field(t, "DDOCUM").asDate();
+  r.refType = textField(t, "CDOCUM");
+  r.refNumber = textField(t, "NDOCUM");
+  r.dueDate = field(t, "DSCADE").asDate();
+  r.counterpart = textField(t, "CPARTE");
+  r.vatStatus = textField(t, "CODCDR");
+  r.protocol = textField(t, "CODDEL");
+  return r;
+}
+
+std::vector<EditRow> readEditRows(dbf::WorkArea& t) {
+  std::vector<EditRow> rows;
+  const uint32_t at = t.eof() ? 0 : t.recno();
+  for (t.goTop(); !t.eof(); t.skip(1)) rows.push_back(currentEditRow(t));
+  if (at > 0) t.goTo(at);
+  return rows;
+}
+
+void appendEditRow(dbf::WorkArea& t, const EditRow& r) {
+  t.append(false);
+  putField(t, "CONTIP", Value::text(r.kind));
+  putField(t, "CODICE", Value::text(r.code));
+  putField(t, "SCONTO", Value::text(r.sub));
+  putField(t, "DA", Value::text(r.side));
+  putField(t, "IMPORTO", Value::number(r.amount, 12, 2));
+  putField(t, "ALIQUO", Value::text(r.vatCode));
+  putField(t, "IVA", Value::number(r.vat, 9, 2));
+  putField(t, "DESCR", Value::text(r.descr));
+  putField(t, "DDOCUM", Value::date(r.refDate));
+  putField(t, "CDOCUM", Value::text(r.refType));
+  putField(t, "NDOCUM", Value::text(r.refNumber));
+  putField(t, "DSCADE", Value::date(r.dueDate));
+  putField(t, "CPARTE", Value::text(r.counterpart));
+  putField(t, "CODCDR", Value::text(r.vatStatus));
+  putField(t, "CODDEL", Value::text(r.protocol));
+}
+
+EditRow editRowOf(dbf::WorkArea& m) {
+  EditRow r;
+  r.kind = rtrim(textField(m, "CONTIP"));
+  r.code = textField(m, "CODICE");
+  r.sub = textField(m, "SCONTO");
+  const double debit = numberField(m, "DARE"), credit = numberField(m, "AVERE");
+  r.side = r.description() ? "" : (debit != 0 ? "D" : "A");
+  r.amount = debit + credit;
+  r.vatCode = textField(m, "ALIQUO");
+  r.vat = numberField(m, "IVA");
+  r.descr = textField(m, "DESCR");
+  r.refDate = field(m, "DDOCUM").asDate();
+  r.refType = textField(m, "CDOCUM");
+  r.refNumber = textField(m, "NDOCUM");
+  r.dueDate = field(m, "DSCADE").asDate();
+  r.counterpart = textField(m, "CPARTE");
+  r.vatStatus = textField(m, "CODCDR");
+  r.protocol = textField(m, "CODDEL");
+  return r;
+}
+
+std::vector<uint32_t> parseRecordList(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t at = 0; at + 7 <= text.size(); at += 7) {
+    const double n = parseNumber(text.substr(at, 7));
+    if (n > 0) out.push_back(static_cast<uint32_t>(n));
+  }
+  return out;
+}
+
+std::string formatRecordList(const std::vector<uint32_t>& records) {
+  std::string out;
+  for (uint32_t r : records) {
+    std::string n = std::to_string(r);
+    out += std::string(n.size() < 7 ? 7 - n.size() : 0, ' ') + n;
+  }
+  return out;
+}
+
+}  // namespace kob::journal

@@ -1,0 +1,45 @@
+// The running form's fields by source name.
+#include "books/journal/form_fields.h"
+
+#include "books/journal/journal_area.h"
+#include "platform/console/console.h"
+#include "vorlan/forms/form_engine.h"
+
+namespace kob::journal {
+
+forms::VrlGet* formField(Runtime& rt, std::string_view source) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  if (!form) return nullptr;
+  const int pos = form->getPos(source);
+  return pos > 0 ? &form->get(pos) : nullptr;
+}
+
+Value typedValue(Runtime& rt, std::string_view source) {
+  forms::VrlGet* f = formField(rt, source);
+  return f ? f->value() : Value();
+}
+
+void replaceTyped(Runtime& rt, std::string_view source, const Value& v) {
+  forms::VrlGet* f = formField(rt, source);
+  if (!f) return;
+  f->setValue(v);
+  // The engine puts `_VAR` back into the active field after its VALID or key.
+  if (editing(rt, source)) setVariable(rt, "_VAR", v);
+  if (f->hidden()) return;
+  Screen& screen = rt.service<Console>().screen();
+  const int row = screen.cursorRow(), col = screen.cursorCol();
+  f->display(screen);
+  screen.setCursor(row, col);
+}
+
+bool editing(Runtime& rt, std::string_view source) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  return form && form->activePos() > 0 && form->activePos() == form->getPos(source);
+}
+
+bool flagVariable(Runtime& rt, std::string_view name) {
+  Value v = variable(rt, name);
+  return v.isLogical() && v.asLogical();
+}
+
+}  // namespace kob::journal

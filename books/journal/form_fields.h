@@ -1,0 +1,24 @@
+// The fields of the running form by source name, for the journal's field
+// functions: the value being typed (the field's own value, already taken
+// from the edit buffer when a VALID or a key runs) and its replacement,
+// shown at once. A name that is not a field of the form reads nil and is
+// not written.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/value.h"
+#include "platform/lang/runtime.h"
+#include "vorlan/forms/vrl_get.h"
+
+namespace kob::journal {
+
+forms::VrlGet* formField(Runtime& rt, std::string_view source);
+Value typedValue(Runtime& rt, std::string_view source);
+void replaceTyped(Runtime& rt, std::string_view source, const Value& v);
+// Whether a field of that source is the one being edited.
+bool editing(Runtime& rt, std::string_view source);
+// The text of a logical named variable (false when missing).
+bool flagVariable(Runtime& rt, std::string_view name);
+
+}  // namespace kob::journal

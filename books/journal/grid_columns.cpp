@@ -1,0 +1,411 @@
+// The journal grid's column functions.
+#include "books/journal/grid_columns.h"
+
+#include "books/journal/balance.h"
+#include "books/journal/edit_rows.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/numbering.h"
+#include "books/journal/row_account.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
+
+namespace kob::journal {
+namespace {
+
+constexpr const char* kKind = "tmov->CONTIP";
+constexpr const char* kCode = "tmov->CODICE";
+constexpr const char* kSub = "tmov->SCONTO";
+constexpr const char* kProtocol = "tmov->CODDEL";
+constexpr const char* kSide = "tmov->DA";
+constexpr const char* kAmount = "tmov->IMPORTO";
+constexpr const char* kDescr = "tmov->DESCR";
+constexpr const char* kCounterpart = "tmov->CPARTE";
+
+Value accepted(bool b) { return Value::logical(b); }
+
+std::string typed(Runtime& rt, const char* source) {
+  Value v = typedValue(rt, source);
+  return v.isText() ? v.textCopy() : std::string();
+}
+std::string typedTrim(Runtime& rt, const char* source) { return trimmed(typed(rt, source)); }
+double typedAmount(Runtime& rt) { return typedValue(rt, kAmount).asNumber(); }
+
+int exitKey(Runtime& rt) { return static_cast<int>(variable(rt, "_EXITKEY").asNumber()); }
+bool redrawing(Runtime& rt) { return flagVariable(rt, "_INIT"); }
+
+forms::FormEngine* form(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
+
+// The row being typed is empty (RIGEMPTY).
+bool rowEmpty(Runtime& rt) {
+  const std::string kind = typedTrim(rt, kKind);
+  if (kind == "D") return typedTrim(rt, kDescr).empty();
+  return kind.empty() || typedTrim(rt, kCode).empty();
+}
+
+bool navigationKey(int k) {
+  return k == key::kUp || k == key::kDown || k == 18 || k == 3 || k == key::kF10;
+}
+
+// Accepted at once: the grid is left with F3, or an empty row with a key
+// that moves or confirms.
+bool acceptedAsIs(Runtime& rt) {
+  const int k = exitKey(rt);
+  return k == key::kF3 || (rowEmpty(rt) && navigationKey(k));
+}
+
+Value fnLater(Runtime& rt, Args& a) {
+  const std::string name = a[0].isText() ? a[0].textCopy() : std::string();
+  std::vector<Value> args;
+  for (int i = 1; i < a.size(); ++i) args.push_back(a[i]);
+  if (std::optional<Value> v = callIfRegistered(rt, name, args)) return *v;
+  forms::msgInfo(rt, "Funzione non ancora disponibile.", "ATTENZIONE");
+  return accepted(false);
+}
+
+Value fnTCtTConto(Runtime& rt, Args&) {
+  if (acceptedAsIs(rt)) return accepted(true);
+  std::string kind = typedTrim(rt, kKind);
+  if (kind.empty()) kind = "G";
+  if (kind.size() != 1 || std::string_view("GCFD").find(kind[0]) == std::string_view::npos) {
+    forms::msgStop(rt, "Tipo conto: G = generale, C = cliente, F = fornitore, D = descrizione.", "ERRORE");
+    return accepted(false);
+  }
+  replaceTyped(rt, kKind, Value::text(kind));
+  // A changed kind blanks an account that is not one of the new kind.
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  const std::string code = typedTrim(rt, kCode);
+  if (tmov && rtrim(textField(*tmov, "CONTIP")) != kind && !code.empty() &&
+      (kind == "D" || !accountOf(rt, kind, code).found))
+    replaceTyped(rt, kCode, Value::text(std::string(6, ' ')));
+  return accepted(true);
+}
+
+Value fnTCtConto(Runtime& rt, Args& a) {
+  if (acceptedAsIs(rt)) return accepted(true);
+  const std::string kind = typedTrim(rt, kKind);
+  if (kind == "D") return accepted(true);
+  std::vector<Value> args;
+  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
+  if (std::optional<Value> v = callIfRegistered(rt, "TCTCONTO", args)) return v->isLogical() ? *v : accepted(false);
+  const std::string code = typedTrim(rt, kCode);
+  if (code.empty() || !accountOf(rt, kind, code).found) {
+    forms::msgStop(rt, code.empty() ? "Conto obbligatorio." : "Conto " + kind + " " + code + " inesistente.", "ERRORE");
+    return accepted(false);
+  }
+  return accepted(true);
+}
+
+Value fnTVConto(Runtime& rt, Args& a) {
+  std::vector<Value> args;
+  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
+  if (std::optional<Value> v = callIfRegistered(rt, "TVCONTO", args)) return *v;
+  forms::FormEngine* f = form(rt);
+  forms::VrlGet* code = formField(rt, kCode);
+  if (!f || !code) return accepted(true);
+  const std::string kind = typedTrim(rt, kKind);
+  const std::string name = kind == "D" ? std::string() : accountOf(rt, kind, typedTrim(rt, kCode)).name;
+  rt.service<Console>().screen().write(code->row(), code->col() + 7, padRight(name, 25), f->standardColour());
+  return accepted(true);
+}
+
+Value fnTBypSc(Runtime& rt, Args&) {
+  forms::VrlGet* sub = formField(rt, kSub);
+  forms::VrlGet* protocol = formField(rt, kProtocol);
+  const std::string kind = typedTrim(rt, kKind);
+  const std::string code = typedTrim(rt, kCode);
+  if (code.empty() || kind == "D") return accepted(false);
+  const RowAccount acc = accountOf(rt, kind, code);
+  const std::string flag = trimmed(acc.subFlag);
+  if (sub) sub->setPicture(flag == "T" ? "@ 999" : "XXXXXX");
+  const bool withProtocol = flag == "T" && kind == "G" && (acc.chartType == "3" || acc.chartType == "5");
+  if (protocol) {
+    if (!withProtocol) replaceTyped(rt, kProtocol, Value::text(std::string(7, ' ')));
+    protocol->setHidden(!withProtocol);
+  }
+  if (redrawing(rt)) return accepted(true);
+  if (flag.empty() || flag == "N" || flag == "D") {
+    replaceTyped(rt, kSub, Value::text(std::string(6, ' ')));
+    return accepted(false);
+  }
+  if (flag == "T" && typedTrim(rt, kSub).empty()) replaceTyped(rt, kSub, Value::text(padRight(textVariable(rt, "LASTSCONTO"), 6)));
+  if (digitsOnly(flag)) {
+    replaceTyped(rt, kSub, Value::text("GRUPP" + flag));
+    return accepted(false);
+  }
+  return accepted(true);
+}
+
+// OKSCONTO of the shared account fields when registered; else accepted.
+Value fnOkSConto(Runtime& rt, Args& a) {
+  std::vector<Value> args;
+  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
+  return callIfRegistered(rt, "OKSCONTO", args).value_or(accepted(true));
+}
+
+std::string protocolText(const std::string& typedProtocol) {
+  const std::string digits = trimmed(typedProtocol);
+  return digitsOnly(digits) ? zeroPadded(std::stoll(digits), 4) : std::string();
+}
+
+Value fnOkProtAna(Runtime& rt, Args&) {
+  if (acceptedAsIs(rt)) return accepted(true);
+  const std::string protocol = protocolText(typed(rt, kProtocol));
+  if (protocol.empty() || std::stoll(protocol) <= 0) {
+    forms::msgStop(rt, "Protocollo obbligatorio: un numero maggiore di zero.", "ERRORE");
+    return accepted(false);
+  }
+  AreaVisit mov(rt, "mov");
+  if (!mov) return accepted(true);
+  mov->setOrder(8);
+  const std::string key = padRight(typed(rt, kSub), 3) + protocol;
+  const std::string own = textVariable(rt, "CHIAVE").substr(0, 16);
+  for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
+    if (padRight(textField(*mov, "SCONTO"), 3) + textField(*mov, "CODDEL").substr(0, 4) != key) break;
+    const std::string doc = field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC");
+    if (doc == own) continue;
+    forms::msgStop(rt, "Protocollo esistente: Doc. " + textField(*mov, "CAUS") + textField(*mov, "NDOC"), "ERRORE");
+    return accepted(false);
+  }
+  return accepted(true);
+}
+
+Value fnLkpProtAna(Runtime& rt, Args&) {
+  const std::string code = padRight(typed(rt, kSub), 3);
+  const std::string from = protocolText(typed(rt, kProtocol));
+  std::vector<std::string> items, protocols;
+  {
+    AreaVisit mov(rt, "mov");
+    if (!mov) return accepted(false);
+    mov->setOrder(8);
+    for (mov->seek(Value::text(code + from), true, false); !mov->eof(); mov->skip(1)) {
+      if (padRight(textField(*mov, "SCONTO"), 3) != code) break;
+      protocols.push_back(textField(*mov, "CODDEL").substr(0, 4));
+      items.push_back(protocols.back() + " " + textField(*mov, "CAUS") + textField(*mov, "NDOC") + " " +
+                      field(*mov, "DATA").asDate().format("dd/mm/yyyy"));
+    }
+  }
+  forms::PickOptions opts;
+  opts.header = "Protocollo contabilit\xE0 analitica|Prot. Documento";
+  const int chosen = forms::ArrayPickList(rt, items, opts).run();
+  if (chosen > 0) replaceTyped(rt, kProtocol, Value::text(protocols[static_cast<size_t>(chosen - 1)]));
+  return accepted(false);
+}
+
+int64_t variableCents(Runtime& rt, const char* name) { return cents(variable(rt, name).asNumber()); }
+
+Value fnTDaSegno(Runtime& rt, Args&) {
+  if (typedTrim(rt, kKind) == "D") {
+    replaceTyped(rt, kSide, Value::text(" "));
+    replaceTyped(rt, kAmount, Value::number(0, 12, 2));
+    return accepted(false);
+  }
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  const bool first = tmov && tmov->recno() == 1;
+  if (!first && !redrawing(rt) && typedTrim(rt, kSide).empty()) {
+    const int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
+    if (debit != credit) {
+      replaceTyped(rt, kSide, Value::text(debit > credit ? "A" : "D"));
+      replaceTyped(rt, kAmount, Value::number(fromCents(debit > credit ? debit - credit : credit - debit), 12, 2));
+    }
+  }
+  return accepted(true);
+}
+
+Value fnCtrlSide(Runtime& rt, Args&) {
+  if (exitKey(rt) == key::kF3) return accepted(true);
+  const std::string side = typedTrim(rt, kSide);
+  if (typedTrim(rt, kKind) == "D") return accepted(side.empty());
+  if (acceptedAsIs(rt)) return accepted(true);
+  if (side == "D" || side == "A") return accepted(true);
+  forms::msgStop(rt, "Segno: D = dare, A = avere.", "ERRORE");
+  return accepted(false);
+}
+
+Value fnFlagPart(Runtime& rt, Args&) {
+  forms::FormEngine* f = form(rt);
+  forms::VrlGet* amount = formField(rt, kAmount);
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  if (f && amount && tmov) {
+    const bool refers = !field(*tmov, "DDOCUM").asDate().empty();
+    rt.service<Console>().screen().write(amount->row(), amount->col() - 2, refers ? "\xFB" : " ", f->standardColour());
+  }
+  return accepted(typedTrim(rt, kKind) != "D");
+}
+
+std::string money(Runtime& rt, int64_t c) {
+  return callIfRegistered(rt, "TRANSFORM", {Value::number(fromCents(c), 15, 2), Value::text("@E 999,999,999.99")})
+      .value_or(Value::text(""))
+      .textCopy();
+}
+
+Value fnTDisTotPn(Runtime& rt, Args&) {
+  forms::FormEngine* f = form(rt);
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  if (!f || !tmov || redrawing(rt)) return accepted(true);
+  int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
+  const std::string storedSide = rtrim(textField(*tmov, "DA"));
+  const int64_t stored = cents(numberField(*tmov, "IMPORTO"));
+  if (storedSide == "D") debit -= stored;
+  if (storedSide == "A") credit -= stored;
+  const std::string side = typedTrim(rt, kSide);
+  const int64_t now = cents(typedAmount(rt));
+  if (side == "D") debit += now;
+  if (side == "A") credit += now;
+  const std::string row = callIfRegistered(rt, "TRANSFORM", {Value::number(tmov->recno()), Value::text("@E 999")})
+                              .value_or(Value::text(""))
+                              .textCopy();
+  const std::string line = " Riga " + row + "      Dare   :" + money(rt, debit) + "      Avere  :" + money(rt, credit) +
+                           "      Bilanc.:" + money(rt, debit - credit);
+  rt.service<Console>().screen().write(f->top() + f->rows(), f->left() + 2, line, f->standardColour());
+  return accepted(true);
+}
+
+Value fnTDelRigPn(Runtime& rt, Args&) {
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  if (!tmov) return accepted(true);
+  const std::string side = rtrim(textField(*tmov, "DA"));
+  const double amount = numberField(*tmov, "IMPORTO");
+  const char* total = side == "D" ? "TOTDA" : side == "A" ? "TOTAV" : nullptr;
+  if (total) setVariable(rt, total, Value::number(fromCents(variableCents(rt, total) - cents(amount)), 12, 2));
+  return accepted(true);
+}
+
+// RIGAOK: the row's fields into `tmov` (every check passed), the totals
+// recomputed. The active field keeps its exit state: a row saved from a
+// field key does not confirm the grid.
+bool rowOk(Runtime& rt) {
+  forms::FormEngine* f = form(rt);
+  widgets::FieldEditor* current = f ? f->current() : nullptr;
+  const widgets::ExitState state = current ? current->exitState() : widgets::ExitState::Stay;
+  const bool saved = callLogicalIfRegistered(rt, "SAVEGETS", {}, false);
+  if (current) current->setExitState(state);
+  if (!saved) return false;
+  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) {
+    tmov->commit();
+    AreaVisit visit(rt, "tmov");
+    Balance::plain(rt);
+  }
+  return true;
+}
+
+Value fnRigaOk(Runtime& rt, Args&) { return accepted(rowOk(rt)); }
+Value fnRigEmpty(Runtime& rt, Args&) { return accepted(rowEmpty(rt)); }
+
+Value fnLineUp(Runtime& rt, Args&) {
+  const std::string kind = typedTrim(rt, kKind);
+  if (kind != "D" && typedTrim(rt, kCode).empty()) {
+    forms::FormEngine* f = form(rt);
+    for (const char* s : {kKind, kCode, kSub, kSide, kDescr}) replaceTyped(rt, s, Value::text(""));
+    replaceTyped(rt, kAmount, Value::number(0, 12, 2));
+    if (f) f->hotKey('U', key::kF3, "");
+    return accepted(true);
+  }
+  return accepted(rowEmpty(rt) || rowOk(rt));
+}
+
+Value fnLineDnP(Runtime& rt, Args&) { return accepted(!rowEmpty(rt) && rowOk(rt)); }
+Value fnPostDesP(Runtime& rt, Args&) { return accepted(!rowEmpty(rt) && rowOk(rt)); }
+Value fnStopLine(Runtime&, Args&) { return accepted(false); }
+
+Value fnTDoppia(Runtime& rt, Args&) {
+  forms::FormEngine* f = form(rt);
+  forms::VrlGet* active = f ? f->active() : nullptr;
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  if (!active || !tmov || tmov->recno() <= 1) return accepted(false);
+  std::string source = active->texts().source;
+  const size_t arrow = source.find("->");
+  if (arrow != std::string::npos) source = source.substr(arrow + 2);
+  const uint32_t here = tmov->recno();
+  tmov->goTo(here - 1);
+  const Value previous = field(*tmov, source);
+  tmov->goTo(here);
+  if (!previous.isNil()) replaceTyped(rt, active->texts().source.c_str(), previous);
+  return accepted(false);
+}
+
+Value fnGetCParte(Runtime& rt, Args&) {
+  const std::string kind = typedTrim(rt, kKind);
+  const std::string side = typedTrim(rt, kSide);
+  if (!((kind == "C" && side == "A") || (kind == "F" && side == "D"))) {
+    forms::msgInfo(rt, "Contropartita solo per i clienti in avere e i fornitori in dare.", "ATTENZIONE");
+    return accepted(false);
+  }
+  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, "getcprt");
+  if (!spec) {
+    forms::msgStop(rt, "Maschera della contropartita non disponibile.", "ERRORE");
+    return accepted(false);
+  }
+  const std::string stored = typed(rt, kCounterpart);
+  PrivateScope scope(rt);
+  Value& account = scope.declare("MCPARTE", Value::text(stored.size() > 1 ? padRight(stored.substr(1), 6) : std::string(6, ' ')));
+  if (!forms::dataEntry(rt, *spec)) return accepted(false);
+  const std::string code = trimmed(account.textCopy());
+  const Value value = Value::text(code.empty() ? std::string(7, ' ') : "G" + padRight(code, 6));
+  replaceTyped(rt, kCounterpart, value);
+  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) putField(*tmov, "CPARTE", value);
+  return accepted(false);
+}
+
+// The counterpart of form "getcprt": empty, or a cost or revenue account.
+Value fnCtrlCParte(Runtime& rt, Args&) {
+  Value v = typedValue(rt, "mCParte");
+  const std::string code = v.isText() ? trimmed(v.asText()) : std::string();
+  if (code.empty()) return accepted(true);
+  const RowAccount acc = accountOf(rt, "G", code);
+  if (acc.found && (acc.chartType == "3" || acc.chartType == "4")) return accepted(true);
+  forms::msgStop(rt, "La contropartita deve essere un conto di costo o di ricavo.", "ERRORE");
+  return accepted(false);
+}
+
+Value fnDispCParte(Runtime& rt, Args&) {
+  forms::FormEngine* f = form(rt);
+  forms::VrlGet* fld = formField(rt, "mCParte");
+  Value v = typedValue(rt, "mCParte");
+  if (f && fld)
+    rt.service<Console>().screen().write(fld->row() + 1, f->left() + 2,
+                                         padRight(accountOf(rt, "G", v.isText() ? trimmed(v.asText()) : "").name, 40),
+                                         f->standardColour());
+  return accepted(true);
+}
+
+}  // namespace
+
+void registerGridColumns(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("KOB_LATER", fnLater);
+  f.add("KOB_TCTCONTO", fnTCtConto);
+  f.add("KOB_TVCONTO", fnTVConto);
+  f.add("KOB_OKSCONTO", fnOkSConto);
+  f.add("KOB_CTRLSEGNO", fnCtrlSide);
+  f.add("KOB_CTRLCPARTE", fnCtrlCParte);
+  f.add("KOB_DISPCPARTE", fnDispCParte);
+  f.add("TCTTCONTO", fnTCtTConto);
+  f.add("SETHIDDENGETS", fnTCtTConto);
+  f.add("_TBYPSC", fnTBypSc);
+  f.add("OKPROTANA", fnOkProtAna);
+  f.add("LKPPROTANA", fnLkpProtAna);
+  f.add("_TDASEGNO", fnTDaSegno);
+  f.add("_FLAGPART", fnFlagPart);
+  f.add("TDISTOTPN", fnTDisTotPn);
+  f.add("TDELRIGPN", fnTDelRigPn);
+  f.add("LINEUP", fnLineUp);
+  f.add("LINEDNP", fnLineDnP);
+  f.add("POSTDESP", fnPostDesP);
+  f.add("RIGAOK", fnRigaOk);
+  f.add("RIGEMPTY", fnRigEmpty);
+  f.add("STOPLINE", fnStopLine);
+  f.add("TDOPPIA", fnTDoppia);
+  f.add("GETCPARTE", fnGetCParte);
+}
+
+}  // namespace kob::journal

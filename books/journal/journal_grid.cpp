@@ -1,0 +1,173 @@
+// The plain-document editor: loading, checking and saving the grid's rows.
+#include "books/journal/journal_grid.h"
+
+#include "books/journal/balance.h"
+#include "books/journal/document_types.h"
+#include "books/journal/edit_rows.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/journal_save.h"
+#include "books/journal/month_freeze.h"
+#include "books/journal/numbering.h"
+#include "platform/core/number.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/area_stack.h"
+#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::journal {
+namespace {
+
+constexpr char kGenerated = '\xA0';  // marker of documents tied to generated ones
+
+std::string documentKey(Runtime& rt) {
+  return variable(rt, "MDATA").asDate().dtos() + padRight(textVariable(rt, "MTDOC"), 2) +
+         padRight(textVariable(rt, "MNDOC"), 6);
+}
+
+
+bool logicalVariable(Runtime& rt, const char* name) {
+  Value v = variable(rt, name);
+  return v.isLogical() && v.asLogical();
+}
+
+// Rows without account kind, or without code (description rows: without
+// description) are dropped from the edit copy.
+void dropEmptyRows(dbf::WorkArea& t) {
+  for (t.goTop(); !t.eof(); t.skip(1)) {
+    const EditRow r = currentEditRow(t);
+    const bool empty = r.kind.empty() || (r.description() ? rtrim(r.descr).empty() : rtrim(r.code).empty());
+    if (empty) t.setDeleted(true);
+  }
+  t.pack();
+}
+
+}  // namespace
+
+void JournalGrid::loadDocument(Runtime& rt) {
+  std::vector<uint32_t> records;
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  AreaVisit mov(rt, "mov");
+  if (!tmov || !mov) return;
+  const std::string key = documentKey(rt);
+  mov->setOrder(Numbering::kByDate);
+  for (mov->seek(Value::text(key + "A"), true, false); !mov->eof(); mov->skip(1)) {
+    if (field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC") != key) break;
+    const std::string letter = textField(*mov, "RIGA");
+    if (letter.find_first_of("BHLP") != std::string::npos) continue;
+    records.push_back(mov->recno());
+    appendEditRow(*tmov, editRowOf(*mov));
+  }
+  tmov->commit();
+  setVariable(rt, "MSTRREC", Value::text(formatRecordList(records)));
+}
+
+bool JournalGrid::loadTemplate(Runtime& rt, char cls, const std::string& code) {
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  AreaVisit cau(rt, "cau");
+  if (!tmov || !cau) return false;
+  const std::string key = std::string(1, cls) + padRight(code, 4);
+  cau->setOrder(1);
+  bool any = false;
+  for (cau->seek(Value::text(key), true, false); !cau->eof(); cau->skip(1)) {
+    if (textField(*cau, "CDOC") + textField(*cau, "CODCAU") != key) break;
+    appendEditRow(*tmov, currentEditRow(*cau));
+    any = true;
+  }
+  tmov->commit();
+  return any;
+}
+
+bool JournalGrid::prepare(Runtime& rt, bool start) {
+  if (!start) {
+    if (dbf::WorkArea* tmov = openArea(rt, "tmov")) dropEmptyRows(*tmov);
+    AreaVisit mov(rt, "mov", false);
+    return JournalSave::save(rt);
+  }
+  rt.service<data::AreaStack>().push("tmov");
+  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  if (!tmov) return false;
+  const bool exists = logicalVariable(rt, "ESISTE");
+  if (!(logicalVariable(rt, "MDUPLICA") && !exists)) {
+    tmov->zap();
+    setVariable(rt, "MSTRREC", Value::text(""));
+    if (exists) loadDocument(rt);
+    else if (rtrim(textVariable(rt, "MTIPCAUSPN")) == "C" && !rtrim(textVariable(rt, "MCAUSPN")).empty())
+      loadTemplate(rt, (textVariable(rt, "MCLASDOC") + "P")[0], textVariable(rt, "MCAUSPN"));
+  }
+  rt.service<dbf::WorkAreas>().select(tmov->number());
+  tmov->goTop();
+  Balance::plain(rt);
+  return true;
+}
+
+bool JournalGrid::confirm(Runtime& rt) {
+  if (logicalVariable(rt, "MDOCGELATO")) {
+    if (padRight(textVariable(rt, "MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt))
+      forms::msgStop(rt, "Bilancio di apertura non modificabile\npoich\xE9 \xE8 attiva la gestione delle partite aperte");
+    else
+      forms::msgStop(rt, "Documento congelato");
+    return false;
+  }
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  if (form && form->activePos() > 1 && !callLogicalIfRegistered(rt, "SAVEGETS", {}, true)) return false;
+  AreaVisit tmov(rt, "tmov");
+  if (!tmov) return false;
+  for (tmov->goTop(); !tmov->eof(); tmov->skip(1)) {
+    const EditRow r = currentEditRow(*tmov);
+    if (r.kind.empty() || rtrim(r.code).empty()) putField(*tmov, "IMPORTO", Value::number(0, 12, 2));
+  }
+  tmov->commit();
+  const DebitCredit t = Balance::plain(rt);
+  if (t.balanced()) return true;
+  std::string difference = formatFixed(fromCents(t.debit - t.credit), 10, 2);
+  difference.erase(0, difference.find_first_not_of(' '));
+  forms::msgStop(rt, "Errore nel documento :" + difference);
+  return false;
+}
+
+void JournalGrid::edit(Runtime& rt) {
+  const bool warehouseRows = textVariable(rt, "MCLASDOC") == "I";
+  if (warehouseRows) {
+    forms::msgStop(rt, "Documenti con righe di articoli: funzione non ancora disponibile.", "ATTENZIONE");
+    return;
+  }
+  PrivateScope scope(rt);
+  const std::string key = documentKey(rt);
+  scope.declare("TOTDA", Value::number(0, 12, 2));
+  scope.declare("TOTAV", Value::number(0, 12, 2));
+  scope.declare("MSTRREC", Value::text(""));
+  scope.declare("CHIAVE", Value::text(key + "A"));
+  uint32_t head = 0;
+  Value counter = Value::text(" ");
+  std::string headDescr;
+  {
+    AreaVisit mov(rt, "mov");
+    if (!mov) return;
+    mov->setOrder(Numbering::kByDate);
+    if (mov->seek(Value::text(key + "A"), false, false) && mov->found()) {
+      head = mov->recno();
+      counter = field(*mov, "NET_FLG");
+      headDescr = textField(*mov, "DESCR");
+    }
+  }
+  const Date date = variable(rt, "MDATA").asDate();
+  const bool frozen = MonthFreeze::frozen(rt, date.empty() ? 0 : date.month()) ||
+                      (padRight(textVariable(rt, "MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt)) ||
+                      headDescr.find(kGenerated) != std::string::npos;
+  scope.declare("ESISTE", Value::logical(head > 0));
+  scope.declare("MDOCGELATO", Value::logical(frozen));
+  if (head == 0 && MonthFreeze::frozen(rt, date.empty() ? 0 : date.month())) {
+    forms::msgStop(rt, "Mese congelato");
+    return;
+  }
+  scope.declare("EDIREC", Value::number(head));
+  scope.declare("ACCESSNUM", counter);
+  if (!rt.functions().contains("TABENTRY")) {
+    forms::msgStop(rt, "Griglia delle righe non disponibile.", "ERRORE");
+    return;
+  }
+  callIfRegistered(rt, "TABENTRY", {Value::text("rigmov"), Value::text("PrepDocPn")});
+}
+
+}  // namespace kob::journal

@@ -1,0 +1,64 @@
+// The save of the document being edited from the editor's variables.
+#include "books/journal/journal_save.h"
+
+#include "books/journal/document_types.h"
+#include "books/journal/journal_area.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::journal {
+namespace {
+
+
+bool notEmptyArray(const Value& v) {
+  ArrayData* a = v.asArray();
+  return a && !a->items.empty();
+}
+
+}  // namespace
+
+std::string JournalSave::user(Runtime& rt) {
+  if (!rt.functions().contains("THISAPP")) return "";
+  Value v = evaluate(rt, "ThisApp():cUser");
+  return v.isText() ? padRight(v.asText(), 3) : std::string();
+}
+
+DocumentWrite JournalSave::request(Runtime& rt) {
+  DocumentWrite w;
+  w.key.date = variable(rt, "MDATA").asDate();
+  w.key.type = padRight(textVariable(rt, "MTDOC"), 2);
+  w.key.number = padRight(textVariable(rt, "MNDOC"), 6);
+  const std::string cls = textVariable(rt, "MCLASDOC");
+  w.key.cls = cls.empty() ? 'P' : cls[0];
+  Value exists = variable(rt, "ESISTE");
+  w.exists = exists.isLogical() && exists.asLogical();
+  w.head = static_cast<uint32_t>(variable(rt, "EDIREC").asNumber());
+  w.counter = variable(rt, "ACCESSNUM");
+  w.records = parseRecordList(textVariable(rt, "MSTRREC"));
+  if (w.exists && !w.records.empty() && w.records.front() == w.head) w.records.erase(w.records.begin());
+  std::optional<TypeInfo> type = DocumentTypes::find(rt, w.key.type);
+  w.annual = !type || type->annual();
+  w.withholdingAttached = notEmptyArray(variable(rt, "ARITEN"));
+  w.openItems = DocumentTypes::keepsOpenItems(rt);
+  w.user = user(rt);
+  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) w.rows = readEditRows(*tmov);
+  return w;
+}
+
+bool JournalSave::save(Runtime& rt) {
+  DocumentWrite w = request(rt);
+  if (w.rows.empty()) return true;
+  Value counter;
+  const bool ok = DocumentWriter::write(rt, w, &counter);
+  if (!counter.isNil()) setVariable(rt, "ACCESSNUM", counter);
+  if (!ok) return false;
+  setVariable(rt, "MSTRREC", Value::text(""));
+  const std::string pdf = rtrim(textVariable(rt, "MPDF"));
+  if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), Value::text(w.key.type),
+                                                        Value::text(w.key.number), Value::text(pdf)}))
+    forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
+  return true;
+}
+
+}  // namespace kob::journal

@@ -1,0 +1,337 @@
+// The month-freeze flags, the progressives of a frozen month and the
+// freezing screen.
+#include "books/journal/month_freeze.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "books/journal/balance.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/numbering.h"
+#include "platform/console/console.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/lock_wait.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/alert.h"
+#include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/window.h"
+
+namespace kob::journal {
+namespace {
+
+constexpr const char* kFlagsKey = "G000";
+constexpr int kFreezeRight = 8;
+constexpr const char* kSupervisor = "000";
+
+std::string month2(int m) { return zeroPadded(m, 2); }
+
+// An amount through a picture, as TRANSFORM writes it.
+std::string shown(Runtime& rt, int64_t amount, const char* pic) {
+  std::optional<Value> v = callIfRegistered(rt, "TRANSFORM", {Value::number(fromCents(amount), 14, 2), Value::text(pic)});
+  return v && v->isText() ? v->textCopy() : std::to_string(fromCents(amount));
+}
+
+bool seekFlags(dbf::WorkArea& tabe) {
+  tabe.setOrder(1);
+  return tabe.seek(Value::text(kFlagsKey), false, false) && tabe.found();
+}
+
+struct Sums {
+  int64_t openDebit = 0, openCredit = 0, debit = 0, credit = 0;
+};
+using Account = std::tuple<std::string, std::string, std::string>;  // kind, code, sub (padded)
+
+bool counted(dbf::WorkArea& m) {
+  const std::string cls = textField(m, "CDOC"), letter = textField(m, "RIGA");
+  return (cls == "A" || cls == "V" || cls == "P") && letter.find_first_of("BDHLP") == std::string::npos;
+}
+
+// The date being read, centred on the bottom row of the wait window.
+void showDate(Runtime& rt, const forms::Window& w, Date d) {
+  const forms::WindowGeometry& g = w.geometry();
+  const std::string text = d.format("dd/mm/yyyy");
+  rt.service<Console>().screen().write(g.bottom, g.left + (g.cols - static_cast<int>(text.size())) / 2, text,
+                                      rt.service<forms::ColourSlots>().slot(10));
+}
+
+// The month's sums per account, read from `mov` as the freeze counts them.
+std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const forms::Window* wait) {
+  std::map<Account, Sums> out;
+  AreaVisit mov(rt, "mov");
+  if (!mov) return out;
+  const int year = DocumentTypes::currentYear(rt);
+  mov->setOrder(Numbering::kByDate);
+  mov->seek(Value::text(Date::fromYmd(year, month, 1).dtos()), true, false);
+  for (; !mov->eof(); mov->skip(1)) {
+    const Date d = field(*mov, "DATA").asDate();
+    if (d.empty() || d.year() != year || d.month() != month) break;
+    if (!counted(*mov)) continue;
+    if (wait) showDate(rt, *wait, d);
+    Sums& s = out[{textField(*mov, "CONTIP"), textField(*mov, "CODICE"), textField(*mov, "SCONTO")}];
+    const std::string type = textField(*mov, "CAUS");
+    const int64_t debit = cents(numberField(*mov, "DARE")), credit = cents(numberField(*mov, "AVERE"));
+    if (type == "BA" || type == "AP") {
+      s.openDebit += debit;
+      s.openCredit += credit;
+    }
+    if (type == "BC" || type == "WC" || type == "W " || type == "WA") continue;
+    s.debit += debit;
+    s.credit += credit;
+    total.debit += debit;
+    total.credit += credit;
+  }
+  return out;
+}
+
+data::FieldValues progressive(const Account& a, const std::string& month, const Sums& s) {
+  return {{"CONTIP", Value::text(std::get<0>(a))},
+          {"CODICE", Value::text(std::get<1>(a))},
+          {"SCONTO", Value::text(std::get<2>(a))},
+          {"MESE", Value::text(month)},
+          {"ADARE", Value::number(fromCents(s.openDebit), 13, 2)},
+          {"AAVERE", Value::number(fromCents(s.openCredit), 13, 2)},
+          {"DARE", Value::number(fromCents(s.debit), 13, 2)},
+          {"AVERE", Value::number(fromCents(s.credit), 13, 2)}};
+}
+
+// The removal of the month's progressives from the current `prg`.
+void addMonthRemoval(dbf::WorkArea& prg, const std::string& mm, data::Document& doc) {
+  const int saved = prg.order();
+  prg.setOrder(2);
+  for (prg.seek(Value::text(mm), true, false); !prg.eof() && textField(prg, "MESE") == mm; prg.skip(1))
+    doc.erase(prg.alias(), prg.recno());
+  prg.setOrder(saved);
+}
+
+// The stored trial balance is stale once a month is frozen: emptied when its
+// table exists and can be had exclusively.
+void emptyTrialBalance(Runtime& rt) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (areas.find("prs")) return;  // someone of this run uses it
+  const int previous = areas.currentNumber();
+  if (!data::getArea(rt, "prs", false, true)) {
+    areas.select(previous);
+    return;
+  }
+  if (dbf::WorkArea* prs = areas.find("prs")) {
+    if (prs->table().recCount() > 0) prs->zap();
+    areas.close(prs->number());
+  }
+  areas.select(previous);
+}
+
+void setCong(Runtime& rt, int month, const char* flag) {
+  Value cong = variable(rt, "CONG");
+  if (ArrayData* a = cong.asArray(); a && static_cast<int>(a->items.size()) >= month)
+    a->items[static_cast<size_t>(month - 1)] = Value::text(flag);
+}
+
+std::string currentUser(Runtime& rt) {
+  if (!rt.functions().contains("THISAPP")) return "";
+  Value v = evaluate(rt, "ThisApp():cUser");
+  return v.isText() ? rtrim(v.asText()) : std::string();
+}
+
+}  // namespace
+
+bool MonthFreeze::ensureFlags(Runtime& rt) {
+  dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().current();
+  if (!tabe) return false;
+  if (seekFlags(*tabe)) return true;
+  if (!data::appendBlank(rt)) return false;
+  putField(*tabe, "TIPO", Value::text("G"));
+  putField(*tabe, "CODICE", Value::text("000"));
+  putField(*tabe, "DESCR", Value::text(kOpenFlags));
+  data::recStable(rt);
+  data::recSignal(rt);
+  return true;
+}
+
+std::optional<std::string> MonthFreeze::flags(Runtime& rt) {
+  AreaVisit tabe(rt, "tabe");
+  if (!tabe || !seekFlags(*tabe)) return std::nullopt;
+  return textField(*tabe, "DESCR").substr(0, 12);
+}
+
+bool MonthFreeze::frozen(Runtime& rt, int month) {
+  if (textVariable(rt, "MCLASDOC") == "F") return false;
+  std::optional<std::string> f = flags(rt);
+  const std::string text = f ? *f : std::string(12, ' ');
+  return month < 1 || month > 12 || text[static_cast<size_t>(month - 1)] != 'N';
+}
+
+bool MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
+  dbf::WorkArea* p = rt.service<dbf::WorkAreas>().current();
+  if (!p) return false;
+  data::Document doc;
+  addMonthRemoval(*p, std::string(month), doc);
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  p->setOrder(1);
+  if (!out.ok())
+    forms::msgStop(rt, "Progressivi del mese " + std::string(month) + " non cancellati: " + writerReason(out.message),
+                   "ERRORE");
+  return out.ok();
+}
+
+bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
+  dbf::WorkArea* prg = rt.service<dbf::WorkAreas>().current();
+  if (!prg) return false;
+  const std::string mm(monthText);
+  const int month = std::stoi(mm);
+  Ref<forms::Window> window = wait ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ") : Ref<forms::Window>();
+  Sums total;
+  std::map<Account, Sums> sums = monthSums(rt, month, total, window.get());
+  if (window) window->close(rt);
+  if (total.debit != total.credit) {
+    forms::Alert(rt, {"\xA7" "Congelamento impossibile:\xA7" "Dare      := " + shown(rt, total.debit, "@E 99,999,999,999.99") +
+                          "\xA7" "Avere     := " + shown(rt, total.credit, "@E 99,999,999,999.99") +
+                          "\xA7" "Sbilancio := " + shown(rt, total.debit - total.credit, "@E 99,999,999,999.99") + "\xA7",
+                      forms::alertButtons(1)})
+        .run();
+    removeMonth(rt, mm);
+    setCong(rt, month, "N");
+    return false;
+  }
+  // The month's old progressives go and the new ones come in one write:
+  // either the month is frozen anew or it stays as it was.
+  data::Document doc;
+  addMonthRemoval(*prg, mm, doc);
+  for (const auto& [account, s] : sums) doc.append(prg->alias(), progressive(account, mm, s));
+  Sums r;
+  r.debit = total.debit;
+  r.credit = total.credit;
+  doc.append(prg->alias(), progressive({"R", "000000", ""}, mm, r));
+  std::string failure;
+  {
+    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
+      return Value::logical(false);
+    });
+    const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+    if (!out.ok() && failure.empty()) failure = writerReason(out.message);
+  }
+  prg->setOrder(1);
+  if (!failure.empty()) {
+    removeMonth(rt, mm);
+    setCong(rt, month, "N");
+    forms::msgStop(rt, "Congelamento del mese " + mm + " non riuscito:\n" + failure, "ERRORE");
+    return false;
+  }
+  emptyTrialBalance(rt);
+  return true;
+}
+
+namespace {
+
+// The screen's state: OLD, CONG and TOT as privates of the run.
+struct FreezeState {
+  explicit FreezeState(Runtime& rt) : scope(rt) {}
+  PrivateScope scope;
+  std::string old;
+  Value cong, tot;
+};
+
+void loadTotals(Runtime& rt, std::vector<Value>& tot) {
+  AreaVisit prg(rt, "prg");
+  if (!prg) return;
+  prg->setOrder(1);
+  for (int m = 1; m <= 12; ++m) {
+    const bool found = prg->seek(Value::text("R000000      " + month2(m)), false, false) && prg->found();
+    tot.push_back(Value::number(found ? numberField(*prg, "DARE") : 0, 13, 2));
+  }
+}
+
+std::string congText(const Value& cong) {
+  std::string out;
+  if (ArrayData* a = cong.asArray())
+    for (const Value& v : a->items) out += v.isText() && !v.asText().empty() ? std::string(1, v.asText()[0]) : "N";
+  return out;
+}
+
+// Opens or freezes the months whose flag changed.
+void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervisor) {
+  AreaVisit prg(rt, "prg", false);
+  for (int m = 1; m <= 12; ++m) {
+    const std::string now = congText(cong);
+    const char was = old[static_cast<size_t>(m - 1)], is = now[static_cast<size_t>(m - 1)];
+    if (was == is) continue;
+    if (is == 'N') {
+      if (was != 's' || supervisor) MonthFreeze::removeMonth(rt, month2(m));
+    } else if (was == 'N') {
+      MonthFreeze::freezeMonth(rt, month2(m), true);
+    }
+  }
+}
+
+}  // namespace
+
+void MonthFreeze::run(Runtime& rt, bool december) {
+  if (!callLogicalIfRegistered(rt, "OKUTE", {Value::number(kFreezeRight)}, true)) return;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7*prg")) return;
+  struct CloseAll {
+    dbf::WorkAreas& a;
+    ~CloseAll() { a.closeAll(); }
+  } closeAll{areas};
+  AreaVisit tabe(rt, "tabe", false);
+  if (!ensureFlags(rt) || !data::recLock(rt)) {
+    forms::msgStop(rt, "Mesi congelati non modificabili: il record dei mesi \xE8 bloccato da un altro utente.", "ERRORE");
+    return;
+  }
+  const uint32_t flagRecord = tabe->recno();
+  FreezeState st(rt);
+  st.old = padRight(textField(*tabe, "DESCR").substr(0, 12), 12);
+  std::vector<Value> cong, tot;
+  for (char c : st.old) cong.push_back(Value::text(std::string(1, c)));
+  loadTotals(rt, tot);
+  st.scope.declare("OLD", Value::text(st.old));
+  Value& congVar = st.scope.declare("CONG", Value::array(cong));
+  double grand = 0;
+  for (const Value& v : tot) grand += v.asNumber();
+  st.scope.declare("TOT", Value::array(tot));
+  st.scope.declare("NTOTGEL", Value::number(grand, 16, 2));
+  const bool supervisor = currentUser(rt) == kSupervisor;
+  std::string kept;
+  if (december) {
+    AreaVisit prg(rt, "prg", false);
+    freezeMonth(rt, "12", true);
+  } else {
+    std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "gelato");
+    if (!form) {
+      forms::msgStop(rt, "Maschera dei mesi congelati non disponibile.", "ERRORE");
+      return;
+    }
+    if (!forms::dataEntry(rt, *form)) return;
+    ArrayData* a = congVar.asArray();
+    for (int m = 1; m <= 12 && a; ++m) {
+      Value& v = a->items[static_cast<size_t>(m - 1)];
+      const char was = st.old[static_cast<size_t>(m - 1)];
+      if (supervisor && v.isText() && v.asText() == "S") v = Value::text("s");
+      if (!supervisor && was == 's') {
+        v = Value::text("s");
+        kept += month2(m) + " ";
+      }
+    }
+    applyChanges(rt, st.old, congVar, supervisor);
+  }
+  areas.select(tabe->number());
+  tabe->goTo(flagRecord);
+  std::string descr = padRight(textField(*tabe, "DESCR"), 30);
+  descr.replace(0, 12, congText(congVar));
+  putField(*tabe, "DESCR", Value::text(descr));
+  data::recStable(rt);
+  data::recSignal(rt);
+  if (!kept.empty())
+    forms::msgStop(rt, "Impossibile scongelare i mesi:\n" + kept + "\n\nContattare il supervisore.", "ATTENZIONE");
+}
+
+}  // namespace kob::journal
