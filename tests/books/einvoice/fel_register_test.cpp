@@ -52,7 +52,7 @@ TEST_F(Register, StoredDocumentsReadBackAndPlainOnesAreCompressedOnFirstRead) {
   EXPECT_FALSE(ok("SIGNEDXML"));
   const uint32_t junk = add("A", "00003", "c.xml", "illeggibile");
   fel().goTo(junk);
-  backend->key(K_ENTER);
+  backend->key(kob::key::kEnter);
   EXPECT_EQ(call("FELXML").textCopy(), "");
   EXPECT_TRUE(sawText("risulta illeggibile"));
 }
@@ -76,7 +76,7 @@ TEST_F(Register, IssuedNumbering) {
   EXPECT_EQ(call("NEXTNUMERICPROT", {txt("fel")}).textCopy(), "00042");
   EXPECT_EQ(FelRegister::nextReceivedNumber(rt), "00101");
   add("V", "99999");
-  backend->key(K_ENTER);
+  backend->key(kob::key::kEnter);
   EXPECT_EQ(call("NEXTNUMERICPROT").textCopy(), "00000");
   EXPECT_TRUE(sawText("Esauriti i protocolli numerici"));
 }

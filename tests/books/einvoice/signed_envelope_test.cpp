@@ -44,11 +44,11 @@ TEST(SignedEnvelope, BerEnvelopeInChunksUnwrapsByteForByte) {
   std::filesystem::create_directories(tmp);
   const std::string plain = receivedFolder() + "IT01234567890_FPR03.xml";
   int rc = -1;
-  testing::runProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Prova", "-days",
+  testing::runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Prova", "-days",
                        "2", "-keyout", tmp + "/key.pem", "-out", tmp + "/cert.pem"},
                       rc);
   ASSERT_EQ(rc, 0);
-  testing::runProgram({"openssl", "cms", "-sign", "-stream", "-nodetach", "-binary", "-outform", "DER", "-in", plain,
+  testing::runProgram({"/usr/bin/openssl", "cms", "-sign", "-stream", "-nodetach", "-binary", "-outform", "DER", "-in", plain,
                        "-signer", tmp + "/cert.pem", "-inkey", tmp + "/key.pem", "-out", tmp + "/ber.p7m"},
                       rc);
   ASSERT_EQ(rc, 0);

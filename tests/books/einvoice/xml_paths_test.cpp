@@ -38,7 +38,7 @@ TEST_F(XmlPaths, DefaultsAndTheMissingTagMessage) {
   EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/b"), txt("vuoto")}).textCopy(), "vuoto");
   EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/c")}).textCopy(), "testo \xE8 &");
   EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/x/y"), num(0)}).asNumber(), 0);
-  backend->key(K_ENTER);
+  backend->key(kob::key::kEnter);
   EXPECT_TRUE(call("XMLDATAFROMPATH", {doc, txt("a/x/y")}).isNil());
   EXPECT_TRUE(sawText("tag <x> non trovato"));
   EXPECT_TRUE(call("XMLITERATORFROMPATH", {doc, txt("z"), yes(false)}).isNil());
