@@ -353,10 +353,15 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     return result;
   }
   InvoiceHeader h = header;
-  if (journal::cents(h.total) == 0) {
-    int64_t sum = 0;
-    for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
-    h.total = journal::fromCents(sum);
+  int64_t sum = 0;
+  for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
+  if (journal::cents(h.total) == 0) h.total = journal::fromCents(sum);
+  if (journal::cents(h.total) != sum) {
+    if (wait) wait->close(rt);
+    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    forms::msgStop(rt, "Errore nel documento :" + trimmed(formatFixed(journal::fromCents(journal::cents(h.total) - sum), 10, 2)) +
+                           "\n\nDocumento non memorizzato.", "ERRORE");
+    return result;
   }
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
   const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
