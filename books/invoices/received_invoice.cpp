@@ -1,6 +1,8 @@
 // Rows of a purchase from a received e-invoice.
 #include "books/invoices/received_invoice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "books/einvoice/xml_paths.h"
@@ -151,6 +153,14 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
                                             const std::string& counterpart, const Contributions& extra) {
   std::vector<VatLine> out;
   const double sign = creditNote(doc, body) ? -1.0 : 1.0;
+  std::vector<std::pair<std::string, std::string>> natures;  // nature, code: each asked once
+  auto natureCode = [&](const std::string& typed) {
+    const std::string nature = trimmed(typed);
+    for (const auto& n : natures)
+      if (n.first == nature) return n.second;
+    natures.push_back({nature, natureToVatCode(rt, nature)});
+    return natures.back().second;
+  };
   auto add = [&](double amount, const std::string& code, double vat) {
     VatLine l;
     l.kind = "G";
@@ -164,7 +174,7 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     for (pugi::xml_node b : allNamed(doc, body, "DatiBeniServizi")) {
       const double vat = numberIn(doc, b, "DatiIVA/Imposta");
       const double rate = numberIn(doc, b, "DatiIVA/Aliquota");
-      const std::string code = rate != 0 ? rateCode(rate) : natureToVatCode(rt, textIn(doc, b, "Natura"));
+      const std::string code = rate != 0 ? rateCode(rate) : natureCode(textIn(doc, b, "Natura"));
       add(numberIn(doc, b, "Importo") - vat, code, vat);
     }
   } else {
@@ -172,14 +182,53 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     for (pugi::xml_node line : goods ? allNamed(doc, goods, "DettaglioLinee") : std::vector<pugi::xml_node>{}) {
       const double amount = numberIn(doc, line, "PrezzoTotale");
       const double rate = numberIn(doc, line, "AliquotaIVA");
-      const std::string code = rate != 0 ? rateCode(rate) : natureToVatCode(rt, textIn(doc, line, "Natura"));
+      const std::string code = rate != 0 ? rateCode(rate) : natureCode(textIn(doc, line, "Natura"));
       add(amount, code, vatOf(amount, rate));
     }
   }
   if (extra.inps4 + extra.rimb2 != 0) {
+    // The import has already given these amounts their sign.
     const double amount = extra.inps4 != 0 ? extra.inps4 : extra.rimb2;
-    const std::string code = rateCode(extra.rate);
-    add(amount, code, masterdata::vatCodeNumber(code) > 49 ? 0.0 : vatOf(amount, extra.rate));
+    const double signedAmount = sign < 0 ? -std::fabs(amount) : amount;
+    // A rate of 0 left by the import names no code: the provisional "000".
+    const std::string code = roundHalfAway(extra.rate, 0) == 0 ? std::string("000") : rateCode(extra.rate);
+    const double vat = masterdata::vatCodeNumber(code) > 49 ? 0.0 : vatOf(signedAmount, extra.rate);
+    VatLine l;
+    l.kind = "G";
+    l.code = counterpart;
+    l.vatCode = code;
+    l.taxable = roundHalfAway(signedAmount, 2);
+    l.vat = vat;
+    out.push_back(l);
+  }
+  // The taxable amount of each VAT summary is the one registered: a
+  // difference from its lines (a rounding) becomes one row of that code
+  // without VAT.
+  pugi::xml_node goods = simplified(doc) ? pugi::xml_node() : doc.first("DatiBeniServizi", body);
+  std::vector<std::pair<std::string, int64_t>> expected;
+  for (pugi::xml_node summary : goods ? allNamed(doc, goods, "DatiRiepilogo") : std::vector<pugi::xml_node>{}) {
+    const double rate = numberIn(doc, summary, "AliquotaIVA");
+    const std::string nature = trimmed(textIn(doc, summary, "Natura"));
+    std::string code = rate != 0 ? rateCode(rate) : std::string();
+    for (size_t i = 0; code.empty() && i < natures.size(); ++i)
+      if (natures[i].first == nature) code = natures[i].second;
+    if (code.empty()) code = natureToVatCode(rt, nature);
+    const int64_t amount = static_cast<int64_t>(std::llround(sign * numberIn(doc, summary, "ImponibileImporto") * 100));
+    auto it = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == code; });
+    if (it == expected.end()) expected.push_back({code, amount});
+    else it->second += amount;
+  }
+  for (const auto& [code, amount] : expected) {
+    int64_t rows = 0;
+    for (const VatLine& l : out)
+      if (l.vatCode == code) rows += static_cast<int64_t>(std::llround(l.taxable * 100));
+    if (amount == rows) continue;
+    VatLine l;
+    l.kind = "G";
+    l.code = counterpart;
+    l.vatCode = code;
+    l.taxable = static_cast<double>(amount - rows) / 100.0;
+    out.push_back(l);
   }
   return out;
 }

@@ -17,7 +17,10 @@
 //   simplified invoice: one per DatiBeniServizi, amount Importo less the
 //     VAT Imposta, code from DatiIVA/Aliquota or Natura;
 //   then a contributions row when INPS4 + RIMB2 (set by the import) is not 0:
-//     INPS4 (or RIMB2), code MALIQ, VAT at that rate (0 for codes from 50).
+//     INPS4 (or RIMB2), code MALIQ, VAT at that rate (0 for codes from 50);
+//   and, where a DatiRiepilogo's taxable amount differs from the rows of its
+//     code (a rounding), one row of the difference with that code and no
+//     VAT, so that the document equals the file's summary.
 // Credit notes (TD04, or TD08 simplified) negate each row's amount and VAT,
 // so the document equals the file even where a line was already negative.
 #pragma once
@@ -35,7 +38,7 @@
 namespace kob::invoices {
 
 struct Contributions {
-  double inps4 = 0, rimb2 = 0, rate = 0;
+  double inps4 = 0, rimb2 = 0, rate = 0;  // rate: MALIQ, a rate or the number of a code from 50
 };
 
 class ReceivedInvoice {
