@@ -11,15 +11,6 @@ namespace {
 using journal::textVariable;
 using journal::variable;
 
-Value item(const Value& array, size_t i) {
-  ArrayData* a = array.asArray();
-  return a && i >= 1 && i <= a->items.size() ? a->items[i - 1] : Value();
-}
-std::string itemText(const Value& array, size_t i) {
-  Value v = item(array, i);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 }  // namespace
 
 InvoiceHeader EditorState::header(Runtime& rt) {
@@ -30,23 +21,17 @@ InvoiceHeader EditorState::header(Runtime& rt) {
   const std::string cls = textVariable(rt, "MCLASDOC");
   h.key.cls = cls.empty() ? 'V' : cls[0];
   const bool sale = h.sale();
-  const Value form = variable(rt, sale ? "RICMOVE" : "RICMOAQ");
   h.partyKind = sale ? "C" : "F";
-  h.partyCode = itemText(form, 2);
-  if (sale) {
-    h.destination = itemText(form, 3);
-    h.descr = itemText(form, 4);
-    h.dueDate = item(form, 9).asDate();
-  } else {
-    h.supplierDate = item(form, 3).asDate();
-    h.supplierNumber = itemText(form, 4);
-    h.descr = itemText(form, 5);
-    h.dueDate = item(form, 9).asDate();
+  h.partyCode = journal::padRight(textVariable(rt, "MCODICE"), 6);
+  h.descr = textVariable(rt, "MDESCR");
+  h.dueDate = variable(rt, "MDSCADE").asDate();
+  if (!sale) {
+    h.supplierDate = variable(rt, "MDDOCUM").asDate();
+    h.supplierNumber = textVariable(rt, "CNUMFAT");
   }
-  if (variable(rt, "CNUMFAT").isText()) h.supplierNumber = textVariable(rt, "CNUMFAT");
   h.total = variable(rt, "MTOTFT").asNumber();
   h.paymentCode = textVariable(rt, "MCODPAG");
-  if (sale && variable(rt, "MSCONTO").isText()) h.destination = textVariable(rt, "MSCONTO");
+  if (sale) h.destination = textVariable(rt, "MSCONTO");
   const std::string rit = trimmed(textVariable(rt, "DOCRIT"));
   h.withholding = rit.empty() ? "N" : rit;
   Value exists = variable(rt, "ESISTE");

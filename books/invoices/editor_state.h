@@ -1,13 +1,10 @@
 // EditorState: the invoice being edited as the shared variables of the
 // document form and of the invoice editor describe it: MDATA, MTDOC, MNDOC,
-// MCLASDOC, ESISTE, EDIREC, ACCESSNUM, MSTRREC (Parts of the journal), the
-// header values MTOTFT, MSCONTO, MCODPAG, CNUMFAT, DOCRIT and the header
-// form's array (RICMOVE for sales: CONTIP, CODICE, S/Conto, DESCR, total,
-// paid, withholding, payment code, DSCADE, warehouse flag; RICMOAQ for
-// purchases: CONTIP, CODICE, DDOCUM, number, DESCR, total, paid,
-// withholding, DSCADE, warehouse flag), the flags LREVCHARGE/LSPLITPMT and
-// the received file CFELXML, MPROTSDI, MDACCO; the grid rows come from the
-// edit copy `tmov`.
+// MCLASDOC, ESISTE, EDIREC, ACCESSNUM, MSTRREC (the journal's), the header
+// fields MCODICE (party), MDESCR, MTOTFT, DOCRIT, MSCONTO and MCODPAG
+// (sales), MDDOCUM and CNUMFAT (purchases), MDSCADE, the flags
+// LREVCHARGE/LSPLITPMT and the received file CFELXML, MPROTSDI, MDACCO; the
+// grid rows come from the edit copy `tmov`.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,8 @@
 #include "books/invoices/duplicate_check.h"
 #include "books/invoices/editor_state.h"
 #include "books/invoices/invoice_read.h"
+#include "books/invoices/invoice_screens.h"
+#include "books/invoices/vat_grid_columns.h"
 #include "books/invoices/invoice_save.h"
 #include "books/invoices/received_invoice.h"
 #include "books/invoices/vat_grid.h"
@@ -78,10 +80,7 @@ Value fnPrepRigAv(Runtime& rt, Args& a) {
     forms::msgStop(rt, problem, "ERRORE");
     return Value::logical(false);
   }
-  Value form = variable(rt, "RICMOAQ");
-  ArrayData* arr = form.asArray();
-  const std::string supplier = arr && arr->items.size() >= 2 && arr->items[1].isText() ? arr->items[1].textCopy()
-                                                                                      : textVariable(rt, "MEXCLIFOR");
+  const std::string supplier = textVariable(rt, "MCODICE");
   Contributions extra{variable(rt, "INPS4").asNumber(), variable(rt, "RIMB2").asNumber(),
                       variable(rt, "MALIQ").asNumber()};
   std::vector<VatLine> lines = ReceivedInvoice::lines(rt, *doc, body, counterpartOf(rt, supplier), extra);
@@ -111,13 +110,6 @@ Value fnCalcScad(Runtime& rt, Args& a) {
   return Value::date(d.plusDays(static_cast<int32_t>(days)));
 }
 
-Value fnGstPnFatt(Runtime& rt, Args&) {
-  forms::msgInfo(rt, "La registrazione delle fatture a video non \xE8 ancora disponibile.\n"
-                     "Le fatture si registrano per ora tramite le funzioni di memorizzazione.",
-                 "ATTENZIONE");
-  return Value::logical(false);
-}
-
 }  // namespace
 
 void registerInvoiceFunctions(Runtime& rt) {
@@ -127,9 +119,10 @@ void registerInvoiceFunctions(Runtime& rt) {
   f.add("NATURATOCODIVA", fnNaturaToCodIva);
   f.add("PREPRIGAV", fnPrepRigAv);
   f.add("_CALCSCAD", fnCalcScad);
-  f.add("GSTPNFATT", fnGstPnFatt);
   registerVatGridFunctions(rt);
   registerDuplicateCheckFunctions(rt);
+  registerVatGridColumns(rt);
+  registerInvoiceScreens(rt);
 }
 
 }  // namespace kob::invoices

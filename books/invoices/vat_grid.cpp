@@ -1,6 +1,7 @@
 // The VAT grid's computations and its check.
 #include "books/invoices/vat_grid.h"
 
+#include "books/invoices/vat_grid_columns.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/number.h"
@@ -16,7 +17,8 @@ using journal::fromCents;
 std::string amountText(int64_t c, int width) { return trimmed(formatFixed(fromCents(c), width, 2)); }
 
 Value fnScorporo(Runtime& rt, Args& a) {
-  // SCORPORO(@nAmount, @nVat, cCode): the typed gross amount split in place.
+  // SCORPORO() on the running grid; SCORPORO(@nAmount, @nVat, cCode) on values.
+  if (a.size() < 3) return Value::logical(gridScorporo(rt));
   const std::string code = a[2].isText() ? a[2].textCopy() : std::string();
   if (masterdata::vatCodeNumber(code) >= 50) return Value::logical(false);
   const Split s = VatGrid::scorporo(a[0].asNumber(), masterdata::vatRate(rt, code));
@@ -26,7 +28,11 @@ Value fnScorporo(Runtime& rt, Args& a) {
 }
 
 Value fnClcIva(Runtime& rt, Args& a) {
-  // CLCIVA(nAmount, cCode, @nVat, lForced)
+  // CLCIVA(lForced) on the running grid; CLCIVA(nAmount, cCode, @nVat, lForced) on values.
+  if (a.size() < 2) {
+    const bool forcedHere = a[0].isLogical() && a[0].asLogical();
+    return Value::logical(gridClcIva(rt, forcedHere) && !forcedHere);
+  }
   const bool forced = a[3].isLogical() && a[3].asLogical();
   const std::string code = a[1].isText() ? a[1].textCopy() : std::string();
   const double rate = masterdata::vatCodeNumber(code) >= 50 ? 0 : masterdata::vatRate(rt, code);

@@ -50,7 +50,7 @@ class ReceivedFiles : public InvoiceTest {
     v.setPublic("CFELXML", txt(path));
     v.setPublic("MPROTSDI", txt("123456789"));
     v.setPublic("MDACCO", Value::date(day(2, 1)));
-    v.setPublic("RICMOAQ", Value::array({txt("F"), txt(kSupplier)}));
+    v.setPublic("MCODICE", txt(kSupplier));
     const double sign = ReceivedInvoice::creditNote(*doc, body) ? -1 : 1;
     double rimb2 = 0, rate = 0;
     if (pugi::xml_node cassa = doc->first("DatiCassaPrevidenziale", body)) {
