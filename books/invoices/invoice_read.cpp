@@ -81,8 +81,8 @@ bool InvoiceRead::load(Runtime& rt, const std::string& type, const std::string& 
   journal::setVariable(rt, "ACCESSNUM", h.counter);
   journal::setVariable(rt, "ESISTE", Value::logical(true));
   journal::setVariable(rt, "MTOTFT", Value::number(roundHalfAway(h.total, 2), 12, 2));
-  journal::setVariable(rt, "MSCONTO", Value::text(h.destination));
-  journal::setVariable(rt, "MCODPAG", Value::text(h.paymentCode));
+  journal::setVariable(rt, "MSCONTO", Value::text(journal::padRight(h.destination, 6)));
+  journal::setVariable(rt, "MCODPAG", Value::text(journal::padRight(h.paymentCode, 3)));
   journal::setVariable(rt, "CNUMFAT", Value::text(h.supplierNumber));
   journal::setVariable(rt, "LREVCHARGE", Value::logical(h.hadReverseCharge));
   journal::setVariable(rt, "LSPLITPMT", Value::logical(h.hadSplitPayment));

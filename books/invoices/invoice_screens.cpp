@@ -104,7 +104,12 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
   scope.declare("DOCVE", yes(sale));
   scope.declare("TIPANA", Value::text(sale ? "C" : "F"));
   scope.declare("MIVACOD", Value::text(journal::DocumentTypes::autoAccount(rt, sale ? "005" : "003", false)));
-  for (const char* name : {"MSCONTO", "MCODPAG", "MDESCR", "MSTRREC"}) scope.declare(name, Value::text(""));
+  // Text fields are as wide as their journal fields, which gives the header
+  // form's fields their width.
+  scope.declare("MSCONTO", Value::text(std::string(6, ' ')));
+  scope.declare("MCODPAG", Value::text(std::string(3, ' ')));
+  scope.declare("MDESCR", Value::text(std::string(40, ' ')));
+  scope.declare("MSTRREC", Value::text(""));
   scope.declare("CNUMFAT", Value::text(std::string(20, ' ')));
   scope.declare("MCODICE", Value::text(journal::padRight(textVariable(rt, "MEXCLIFOR"), 6)));
   scope.declare("DOCRIT", Value::text("N"));
@@ -125,7 +130,7 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
 // The header variables of a stored invoice.
 void loadHeader(Runtime& rt, const InvoiceHeader& h) {
   setVariable(rt, "MCODICE", Value::text(h.partyCode));
-  setVariable(rt, "MDESCR", Value::text(h.descr));
+  setVariable(rt, "MDESCR", Value::text(journal::padRight(h.descr, 40)));
   setVariable(rt, "MDSCADE", Value::date(h.dueDate));
   setVariable(rt, "MDDOCUM", Value::date(h.supplierDate));
   setVariable(rt, "MDATA", Value::date(h.key.date));
@@ -171,7 +176,11 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
 
 Value fnImmTPnFt(Runtime& rt, Args&) {
   if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
-  callIfRegistered(rt, "SAVEGETS");
+  // The header as typed, for the steps that follow while the form still runs.
+  for (const char* source : {"mCodice", "mSConto", "mDescr", "mTotFt", "DocRit", "mCodPag", "mDScade", "mDDocum", "cNumFat"}) {
+    Value typed = journal::typedValue(rt, source);
+    if (!typed.isNil()) setVariable(rt, source, typed);
+  }
   if (!callLogicalIfRegistered(rt, "PREPRIGAV", {}, true)) return yes(true);
   callIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")});
   return yes(true);

@@ -53,10 +53,10 @@ struct DemoInvoice {
 
 const std::vector<DemoInvoice>& typedInvoices() {
   static const std::vector<DemoInvoice> list = {
-      {"V ", 3, kCustomer, "", "VENDITA MERCI", {vatLine("800101", 1000.00, " 22", 220.00), vatLine("800101", 250.00, " 10", 25.00)}},
-      {"V ", 10, kCustomer, "", "VENDITA PRODOTTI ALIMENTARI", {vatLine("800101", 400.00, "  4", 16.00)}},
-      {"V ", 14, kPublicBody, "", "FORNITURA ENTE PUBBLICO", {vatLine("800101", 2000.00, "22Y", 440.00)}},
-      {"NC", 20, kCustomer, "", "RESO MERCE", {vatLine("800101", -100.00, " 22", -22.00)}},
+      {"V ", 3, kCustomer, "", "VENDITA MERCI", {vatLine("500101", 1000.00, " 22", 220.00), vatLine("500101", 250.00, " 10", 25.00)}},
+      {"V ", 10, kCustomer, "", "VENDITA PRODOTTI ALIMENTARI", {vatLine("500101", 400.00, "  4", 16.00)}},
+      {"V ", 14, kPublicBody, "", "FORNITURA ENTE PUBBLICO", {vatLine("500101", 2000.00, "22Y", 440.00)}},
+      {"NC", 20, kCustomer, "", "RESO MERCE", {vatLine("500101", -100.00, " 22", -22.00)}},
       {"A ", 5, kSupplier, "FT-2024/118", "ACQUISTO MATERIALI", {vatLine("600101", 800.00, " 22", 176.00)}},
       {"A ", 12, kSupplier, "FT-2024/131", "SUBAPPALTO EDILE", {vatLine("600101", 1000.00, "22R", 220.00)}},
       {"A ", 18, kSupplier, "FT-2024/140", "CARBURANTE AUTOVETTURA", {vatLine("600104", 100.00, "22I", 22.00)}},

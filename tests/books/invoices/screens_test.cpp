@@ -65,6 +65,12 @@ class InvoiceScreens : public InvoiceTest {
       FAIL() << e.screenDump();
     }
   }
+  std::string headDescrStored(const std::string& type, const std::string& number) {
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+    std::string d = headDescr(type, number);
+    areas().closeAll();
+    return d;
+  }
   std::vector<std::string> saved(const std::string& type, const std::string& number) {
     EXPECT_TRUE(ok("NETAPRFILE", {txt("mov")}));
     auto out = rowsOf(type, number);
@@ -75,8 +81,7 @@ class InvoiceScreens : public InvoiceTest {
 
 TEST_F(InvoiceScreens, SaleOfTwoRatesTypedSavedReopenedAndSavedAgain) {
   openDocument("V", "", "10032026");
-  backend->text(kCustomer);
-  backend->key(key::kEnter);
+  backend->text(kCustomer);  // six characters fill the field and move on
   backend->text("VENDITA MERCI");
   backend->key(key::kF10);  // header accepted: the VAT grid
   vatRow("800101", "22", "1000");
@@ -88,6 +93,7 @@ TEST_F(InvoiceScreens, SaleOfTwoRatesTypedSavedReopenedAndSavedAgain) {
                                       "R G 360101 0.00 270.00"};
   EXPECT_EQ(saved("V", "000001"), rows);
   EXPECT_TRUE(sawText("CLIENTE PROVA SRL"));
+  EXPECT_EQ(headDescrStored("V", "000001").substr(0, 13), "VENDITA MERCI");
   expectSoundBooks();
 
   backend->clearScript();
