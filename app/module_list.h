@@ -7,4 +7,6 @@
 #define KOB_MODULES(X) \
   X(company, registerCompany) \
   X(masterdata, registerMasterDataFunctions) \
-  X(journal, registerJournalFunctions)
+  X(journal, registerJournalFunctions) \
+  X(einvoice, registerEinvoiceFunctions) \
+  X(invoices, registerInvoiceFunctions)

@@ -1,8 +1,10 @@
-// kob_demodata <data-root> [year]: prepares a data root for a first run or a
-// demonstration (books/company/pilot_demo.h): the pilot company of the year (the
+// kob_demodata <data-root> [year [received-folder]]: prepares a data root for a
+// first run or a demonstration (books/company/pilot_demo.h): the pilot company of the year (the
 // current year when none is given), the demo company "demo.001" and the
 // municipalities of the common folder "spool/", and a month of journal
-// documents of the demo company (demo_journal.h). Companies that exist are left
+// documents of the demo company (demo_journal.h), and a month of its sales
+// and purchase invoices (demo_invoices.h), some of them from the received
+// e-invoices of `received-folder` when it is given. Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/lang/classes.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_journal.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
@@ -49,6 +52,8 @@ void defineApp(Runtime& rt, const std::string& root) {
   c.memberOf<DemoApp>(
       "cDatPath", [](Runtime&, DemoApp& a) { return Value::text(a.cDatPath); },
       [](Runtime&, DemoApp& a, const Value& v) { a.cDatPath = v.textCopy(); });
+  // The saves record the user on every row: the tool writes as no user.
+  c.memberOf<DemoApp>("cUser", [](Runtime&, DemoApp&) { return Value::text(""); });
   rt.functions().add("THISAPP", fnThisApp);
   rt.service<DemoAppHolder>().app->cDatPath = common::DataPaths::normalize(root);
 }
@@ -76,11 +81,12 @@ bool validYear(const std::string& y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || std::string(argv[1]).empty() || argv[1][0] == '-' || (argc == 3 && !validYear(argv[2]))) {
-    std::fprintf(stderr, "uso: kob_demodata <cartella dati> [anno, dal 2002]\n");
+  if (argc < 2 || argc > 4 || std::string(argv[1]).empty() || argv[1][0] == '-' || (argc >= 3 && !validYear(argv[2]))) {
+    std::fprintf(stderr, "uso: kob_demodata <cartella dati> [anno, dal 2002 [cartella fatture ricevute]]\n");
     return 2;
   }
-  const std::string year = argc == 3 ? argv[2] : std::to_string(Date::today().year());
+  const std::string year = argc >= 3 ? argv[2] : std::to_string(Date::today().year());
+  const std::string received = argc == 4 ? argv[3] : "";
   std::vector<std::string> report;
   bool ok = false;
   try {
@@ -90,7 +96,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     rt.service<Variables>().setPublic("CODAN", Value::text(year));
-    ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoJournal::add(rt, year, report);
+    ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoJournal::add(rt, year, report) &&
+         demodata::DemoInvoices::add(rt, year, received, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

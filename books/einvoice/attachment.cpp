@@ -1,0 +1,90 @@
+// The first attachment of an e-invoice written to a file.
+#include "books/einvoice/attachment.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_paths.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::einvoice {
+namespace {
+
+std::optional<std::string> decodeAttachment(std::string_view text) {
+  std::string clean;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) clean.push_back(c);
+  if (clean.empty() || clean.size() % 4 != 0) return std::nullopt;
+  std::string out(clean.size() / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+  if (n < 0) return std::nullopt;
+  size_t pad = (clean.back() == '=') + (clean[clean.size() - 2] == '=');
+  out.resize(static_cast<size_t>(n) - pad);
+  return out;
+}
+
+Value fnXmlEstraiAllegato(Runtime& rt, Args& a) {
+  XmlDocument* doc = XmlDocument::of(a[0]);
+  if (!doc || !doc->first("Allegati")) {
+    forms::msgInfo(rt, kNoAttachments, "ATTENZIONE");
+    return Value::logical(false);
+  }
+  std::string problem;
+  const std::string path = Attachment::extract(rt, *doc, problem);
+  if (path.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return Value::logical(false);
+  }
+  if (!callIfRegistered(rt, "VIEWALLEGATO", {Value::text(path)}))
+    forms::msgInfo(rt, "L'allegato \xE8 stato salvato in\n" + path +
+                           "\n\nLa visualizzazione degli allegati non \xE8 ancora disponibile.",
+                   "ATTENZIONE");
+  return Value::logical(true);
+}
+
+}  // namespace
+
+std::optional<std::string> Attachment::fileName(const XmlDocument& doc) {
+  pugi::xml_node all = doc.first("Allegati");
+  if (!all) return std::nullopt;
+  std::string name = WorkFolders::baseName(decodeText(elementText(doc.first("NomeAttachment", all))));
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  if (name.empty()) name = "allegato";
+  pugi::xml_node format = doc.first("FormatoAttachment", all);
+  if (format && name.find('.') == std::string::npos) {
+    std::string ext = WorkFolders::baseName(trimmed(decodeText(elementText(format))));
+    if (!ext.empty()) name += "." + lowerAscii(ext);
+  }
+  return name;
+}
+
+std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string& problem) {
+  std::optional<std::string> name = fileName(doc);
+  pugi::xml_node all = doc.first("Allegati");
+  pugi::xml_node data = all ? doc.first("Attachment", all) : pugi::xml_node();
+  std::optional<std::string> bytes = data ? decodeAttachment(elementText(data)) : std::nullopt;
+  if (!name || !bytes) {
+    problem = "L'allegato della fattura elettronica non \xE8 leggibile.";
+    return "";
+  }
+  const std::string folder = WorkFolders(rt).ensure("allegati/", problem);
+  if (folder.empty()) return "";
+  const std::string path = folder + *name;
+  std::error_code ec;
+  if (!rt.service<files::FileSystem>().writeAll(path, *bytes, ec)) {
+    problem = "Impossibile scrivere l'allegato " + path + ": " + ec.message();
+    return "";
+  }
+  ::chmod(path.c_str(), 0644);
+  return path;
+}
+
+void registerAttachmentFunctions(Runtime& rt) { rt.functions().add("XMLESTRAIALLEGATO", fnXmlEstraiAllegato); }
+
+}  // namespace kob::einvoice

@@ -1,0 +1,10 @@
+// The functions of the e-invoice register module, registered by name.
+#pragma once
+
+#include "platform/lang/runtime.h"
+
+namespace kob::einvoice {
+
+void registerEinvoiceFunctions(Runtime& rt);
+
+}  // namespace kob::einvoice

@@ -1,0 +1,79 @@
+// XmlDocument: the program's model of an XML document read from outside (an
+// e-invoice, an order, a receipt, a metadata file), over pugixml. Reading
+// refuses a document type declaration (so no DTD, no entity of its own, no
+// reference to another file or to the network) and texts above a size cap;
+// only the five predefined entities and character references are resolved.
+// The document is an object of the expression language (class XMLDOCUMENT),
+// so that it travels in named variables such as OFEL.
+//
+// XmlIterator (class XMLITERATOR): made on one element, it finds the next
+// element of a name among that element's descendants, in document order,
+// continuing from the last element it found and never looking back; asked
+// again for the name it found last, it answers that same element (the
+// caller moves on with advance()).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/core/ref.h"
+#include "platform/core/value.h"
+
+namespace kob::einvoice {
+
+class XmlDocument : public Object {
+ public:
+  static constexpr size_t kMaxBytes = 32u * 1024u * 1024u;
+
+  std::string_view className() const override { return "XMLDOCUMENT"; }
+
+  // Parses UTF-8 text (a byte-order mark is allowed). False with `problem`
+  // in Italian when the text is too large, declares a document type, or is
+  // not well formed; the document is then empty.
+  bool parse(std::string_view text, std::string& problem);
+  bool empty() const { return !doc_.document_element(); }
+
+  pugi::xml_node root() const { return doc_.document_element(); }
+  pugi::xml_node node() const { return doc_; }
+  // The first element named `name` (exactly, prefix included) below `from`
+  // (the whole document when empty), in document order.
+  pugi::xml_node first(std::string_view name, pugi::xml_node from = {}) const;
+
+  // The value of an XML object held in a Value; nullptr when it is not one.
+  static XmlDocument* of(const Value& v);
+
+ private:
+  pugi::xml_document doc_;
+};
+
+class XmlIterator : public Object {
+ public:
+  XmlIterator(Ref<XmlDocument> owner, pugi::xml_node base) : owner_(std::move(owner)), base_(base) {}
+  std::string_view className() const override { return "XMLITERATOR"; }
+
+  pugi::xml_node base() const { return base_; }
+  // The next element named `name`, or an empty node (the position stays).
+  pugi::xml_node find(std::string_view name);
+  // Steps past the element found last, so that the same name finds the next one.
+  void advance() { moved_ = true; }
+
+  static XmlIterator* of(const Value& v);
+
+ private:
+  Ref<XmlDocument> owner_;
+  pugi::xml_node base_;
+  pugi::xml_node current_;
+  bool moved_ = false;
+};
+
+// The text of an element: its own text, or its first child's text when it
+// has none of its own; "" when neither.
+std::string elementText(pugi::xml_node element);
+
+// The next element after `n` in document order that lies below `base`.
+pugi::xml_node nextInside(pugi::xml_node n, pugi::xml_node base);
+
+}  // namespace kob::einvoice

@@ -1,0 +1,65 @@
+// The duplicate test of supplier invoice numbers.
+#include "books/invoices/duplicate_check.h"
+
+#include "books/invoices/invoice_rows.h"
+#include "books/journal/journal_area.h"
+#include "books/masterdata/code_records.h"
+#include "platform/core/text.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+constexpr int kBySupplierNumber = 7;
+
+std::string yearDigits(const Date& d) {
+  const int y = d.empty() ? 0 : d.year() % 100;
+  return (y < 10 ? " " : "") + std::to_string(y);
+}
+
+Value fnNoDupFatt(Runtime& rt, Args& a) {
+  const std::string supplier = a[0].isText() ? a[0].textCopy() : std::string();
+  const std::string number = a[1].isText() ? a[1].textCopy() : std::string();
+  return Value::logical(DuplicateCheck::valid(rt, supplier, number, a[2].asDate()));
+}
+
+}  // namespace
+
+std::optional<std::string> DuplicateCheck::holder(Runtime& rt, const std::string& supplier, const std::string& number,
+                                                  const Date& supplierDate, uint32_t ownHead) {
+  journal::AreaVisit mov(rt, "mov");
+  if (!mov) return std::nullopt;
+  const SupplierNumber packed = SupplierNumber::pack(number);
+  const std::string key = journal::padRight(supplier, 6) + journal::padRight(packed.numfat, 14) +
+                          journal::padRight(packed.ndocum, 6) + yearDigits(supplierDate);
+  mov->setOrder(kBySupplierNumber);
+  for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
+    const std::string found = journal::textField(*mov, "CODICE") + journal::textField(*mov, "NUMFAT") +
+                              journal::textField(*mov, "NDOCUM") +
+                              yearDigits(journal::field(*mov, "DDOCUM").asDate());
+    if (found != key) break;
+    if (mov->recno() == ownHead) continue;
+    return journal::textField(*mov, "CAUS") + " " + journal::textField(*mov, "NDOC");
+  }
+  return std::nullopt;
+}
+
+bool DuplicateCheck::valid(Runtime& rt, const std::string& supplier, const std::string& number,
+                           const Date& supplierDate) {
+  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
+  std::optional<masterdata::CodeRecord> rec = masterdata::findCode(rt, "C", type + " ");
+  if (rec && rec->filler.size() > 10 && rec->filler[10] == 'D') return true;
+  if (trimmed(number).empty()) return false;
+  Value own = journal::variable(rt, "EDIREC");
+  const bool exists = journal::variable(rt, "ESISTE").isLogical() && journal::variable(rt, "ESISTE").asLogical();
+  std::optional<std::string> doc =
+      holder(rt, supplier, number, supplierDate, exists ? static_cast<uint32_t>(own.asNumber()) : 0);
+  if (!doc) return true;
+  forms::msgStop(rt, "La fattura n\xB0 " + trimmed(number) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " +
+                         *doc, "ERRORE");
+  return false;
+}
+
+void registerDuplicateCheckFunctions(Runtime& rt) { rt.functions().add("NODUPFATT", fnNoDupFatt); }
+
+}  // namespace kob::invoices

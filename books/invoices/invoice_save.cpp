@@ -1,0 +1,434 @@
+// Writing an invoice with its generated documents.
+#include "books/invoices/invoice_save.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/stored_memo.h"
+#include "books/einvoice/work_folders.h"
+#include "books/invoices/duplicate_check.h"
+#include "books/invoices/invoice_rows.h"
+#include "books/invoices/linked_documents.h"
+#include "books/journal/balance.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/journal_save.h"
+#include "books/journal/numbering.h"
+#include "books/masterdata/code_records.h"
+#include "books/masterdata/codes_writer.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/lock_wait.h"
+#include "vorlan/data/master_record.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+using data::FieldValues;
+using journal::textField;
+
+constexpr const char* kMissingAccounts =
+    "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
+    "Impossibile procedere con la generazione del documento VR.";
+constexpr const char* kAlreadyRegistered =
+    "La fattura elettronica di acquisto\n\xE8 gi\xE0 presente in archivio.\nImpossibile procedere con la "
+    "memorizzazione nel registro\ndelle fatture elettroniche";
+
+Value money(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
+
+FieldValues rowFields(const journal::DocumentKey& key, const JournalRow& r, const std::string& user) {
+  return {{"DATA", Value::date(key.date)},
+          {"CAUS", Value::text(key.type)},
+          {"CDOC", Value::text(std::string(1, key.cls))},
+          {"NDOC", Value::text(key.number)},
+          {"RIGA", Value::text(std::string(1, r.letter))},
+          {"CONTIP", Value::text(r.kind)},
+          {"CODICE", Value::text(r.code)},
+          {"SCONTO", Value::text(r.sub)},
+          {"DARE", money(r.debit)},
+          {"AVERE", money(r.credit)},
+          {"ALIQUO", Value::text(r.vatCode)},
+          {"IVA", Value::number(roundHalfAway(r.vat, 2), 9, 2)},
+          {"DESCR", Value::text(r.descr.substr(0, 40))},
+          {"DDOCUM", Value::date(r.refDate)},
+          {"CDOCUM", Value::text(r.refType)},
+          {"NDOCUM", Value::text(r.refNumber)},
+          {"NUMFAT", Value::text(r.numfat)},
+          {"DSCADE", Value::date(r.dueDate)},
+          {"CODDEL", Value::text(r.protocol)},
+          {"CPARTE", Value::text(r.counterpart)},
+          {"CODCDR", Value::text(r.vatStatus)},
+          {"USER", Value::text(user)}};
+}
+
+FieldValues blankIdentity() {
+  return {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
+          {"NDOC", Value::text("")},     {"RIGA", Value::text("")}};
+}
+
+void removeRecords(data::Document& doc, const std::vector<uint32_t>& records) {
+  for (uint32_t r : records) {
+    doc.replace("mov", r, blankIdentity());
+    doc.erase("mov", r);
+  }
+}
+
+void appendDocument(data::Document& doc, const GeneratedDocument& g, const std::string& user) {
+  for (const JournalRow& r : g.rows) doc.append("mov", rowFields(g.key, r, user));
+}
+
+// The document type "VR" of the generated sales, created when missing.
+bool ensureVrType(Runtime& rt) {
+  if (masterdata::findCode(rt, "C", "VR ")) return true;
+  masterdata::CodeWriter writer(rt);
+  if (!writer.begin()) return false;
+  return writer.write("C", "VR ", true, [](masterdata::CodeRecord& r) {
+    r.descr = journal::padRight("Reverse charge art.17,c.5-9,DPR 633/1972", masterdata::kDescrWidth);
+    r.filler = journal::padRight("V1       AG", masterdata::kFillerWidth);
+  });
+}
+
+// What the save does to the documents linked to the invoice.
+struct LinkPlan {
+  std::vector<GeneratedDocument> write;
+  std::vector<uint32_t> remove;
+  std::optional<std::string> headDescr;  // new purchase head description
+  std::string message;
+  std::string vr, p;
+};
+
+class Planner {
+ public:
+  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s) : rt_(rt), h_(h), s_(s) {}
+
+  LinkPlan plan() {
+    if (!h_.sale()) reverseCharge();
+    else splitPayment();
+    return plan_;
+  }
+
+ private:
+  std::optional<StoredDocument> linkedVr(const std::string& vr) {
+    std::optional<StoredDocument> d = LinkedDocuments::find(rt_, "VR", vr);
+    if (d && d->headDescr.find(LinkedDocuments::reverseChargeSourceText(h_)) == std::string::npos) return std::nullopt;
+    return d;
+  }
+  std::optional<StoredDocument> linkedRcP(const std::string& vr) {
+    return LinkedDocuments::referring(rt_, "VR", vr, LinkedDocuments::reverseChargeText(vr));
+  }
+
+  void reverseCharge() {
+    const std::string vr = h_.exists ? LinkedDocuments::vrNumberOf(h_.storedDescr) : std::string();
+    const bool linked = !vr.empty();
+    if (!s_.reverseCharge) {
+      if (!linked) return;
+      std::optional<StoredDocument> p = linkedRcP(vr);
+      std::optional<StoredDocument> v = linkedVr(vr);
+      if (p) plan_.remove.insert(plan_.remove.end(), p->records.begin(), p->records.end());
+      if (v) plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
+      plan_.headDescr = "";
+      plan_.message = "Sono stati automaticamente eliminati\ni documenti VR " + vr + " e P  " +
+                      (p ? p->key.number : std::string()) +
+                      "\npoich\xE9, in seguito alle variazioni, il documento\nnon \xE8 pi\xF9 assoggettato al reverse charge";
+      return;
+    }
+    const std::string a034 = journal::DocumentTypes::autoAccount(rt_, "034", false);
+    const std::string a035 = journal::DocumentTypes::autoAccount(rt_, "035", false);
+    const std::string a005 = journal::DocumentTypes::autoAccount(rt_, "005", false);
+    if (journal::rtrim(a034).empty() || journal::rtrim(a035).empty()) {
+      plan_.message = kMissingAccounts;
+      return;
+    }
+    if (!linked && h_.exists && h_.hadReverseCharge) return;
+    if (!ensureVrType(rt_)) return;
+    std::string vrNumber, pNumber;
+    if (linked) {
+      std::optional<StoredDocument> p = linkedRcP(vr);
+      if (p) {
+        plan_.remove.insert(plan_.remove.end(), p->records.begin(), p->records.end());
+        pNumber = p->key.number;
+      } else {
+        pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
+      }
+      std::optional<StoredDocument> v = linkedVr(vr);
+      if (v) {
+        plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
+      } else if (!forms::msgYesNo(rt_, "Non \xE8 stato trovato il documento VR " + vr +
+                                           " associato.\n\nSi desidera rigenerarlo?")) {
+        plan_.remove.clear();
+        return;
+      }
+      vrNumber = vr;
+    } else {
+      pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
+      vrNumber = journal::Numbering::next(rt_, "VR", h_.key.date);
+    }
+    plan_.write.push_back(LinkedDocuments::reverseChargeVr(h_, s_, vrNumber, a034, a035, a005));
+    plan_.write.push_back(LinkedDocuments::reverseChargeP(h_, s_, vrNumber, pNumber, a034, a035));
+    plan_.headDescr = LinkedDocuments::reverseChargeText(vrNumber);
+    plan_.vr = vrNumber;
+    plan_.p = pNumber;
+    plan_.message = std::string("Sono stati automaticamente ") + (linked ? "aggiornati" : "emessi") +
+                    "\ni documenti VR " + vrNumber + " e P  " + pNumber +
+                    "\nin quanto il documento corrente \xE8 assoggettato al\nreverse charge";
+  }
+
+  void splitPayment() {
+    std::optional<StoredDocument> old;
+    if (h_.exists && h_.hadSplitPayment)
+      old = LinkedDocuments::referring(rt_, h_.key.type, h_.key.number, LinkedDocuments::splitPaymentText(h_));
+    if (!s_.splitPayment) {
+      if (!old) return;
+      plan_.remove = old->records;
+      plan_.message = "E' stato automaticamente eliminato\nil documento P  " + old->key.number +
+                      "\npoich\xE9, in seguito alle variazioni, il documento\nnon \xE8 pi\xF9 assoggettato allo split payment";
+      return;
+    }
+    if (h_.exists && h_.hadSplitPayment && !old) return;
+    std::string pNumber;
+    if (old) {
+      plan_.remove = old->records;
+      pNumber = old->key.number;
+    } else {
+      pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
+    }
+    const std::string a005 = journal::DocumentTypes::autoAccount(rt_, "005", false);
+    plan_.write.push_back(LinkedDocuments::splitPaymentP(h_, s_, pNumber, a005));
+    plan_.p = pNumber;
+    plan_.message = std::string("E' stato automaticamente ") + (old ? "aggiornato" : "emesso") +
+                    "\nil documento P  " + pNumber +
+                    "\nin quanto il documento corrente \xE8 assoggettato allo\nsplit payment";
+  }
+
+  Runtime& rt_;
+  const InvoiceHeader& h_;
+  const InvoiceRowSet& s_;
+  LinkPlan plan_;
+};
+
+// The stored counter of the head row, as a one-character text.
+char storedCounter(dbf::WorkArea& mov) {
+  const std::string c = textField(mov, "NET_FLG");
+  return c.empty() ? ' ' : c[0];
+}
+char seenCounter(const Value& v) {
+  const std::string c = v.isText() ? v.textCopy() : std::string();
+  return c.empty() ? ' ' : c[0];
+}
+
+// The head row of type + number in the year, for the duplicate test of a new invoice.
+std::string takenBy(Runtime& rt, const journal::DocumentKey& key) {
+  std::optional<Date> d = journal::Numbering::storedDate(rt, key.type, key.number);
+  if (!d) return "";
+  return "Il numero " + key.number + " del tipo " + key.type + " \xE8 gi\xE0 usato dal documento del " +
+         d->format("dd/mm/yyyy") + ".";
+}
+
+// The register entry and the file moves of a purchase from a received file.
+void registerReceived(Runtime& rt, const InvoiceHeader& h, const ReceivedFile& file) {
+  if (einvoice::FelRegister::recordOf(rt, "A", h.key.type, h.key.number)) {
+    forms::msgStop(rt, kAlreadyRegistered, "ATTENZIONE");
+    return;
+  }
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  std::optional<std::string> bytes = fs.readAll(file.path, ec);
+  if (!bytes) {
+    forms::msgStop(rt, "Impossibile leggere il file " + file.path + ": " + ec.message(), "ERRORE");
+    return;
+  }
+  const std::string number = einvoice::FelRegister::nextReceivedNumber(rt);
+  if (number == "00000") return;
+  const std::string name = einvoice::WorkFolders::baseName(file.path);
+  data::FieldValues fields = {{"TIPO", Value::text("A")},
+                              {"DTRASM", Value::date(file.sentDate)},
+                              {"PROTINV", Value::text(number)},
+                              {"CAUS", Value::text(h.key.type)},
+                              {"NDOC", Value::text(h.key.number)},
+                              {"NOMEFILE", Value::text(name.substr(0, 50))},
+                              {"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))},
+                              {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
+  std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(file.path)});
+  std::string metaPath = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
+  if (!metaPath.empty()) {
+    if (std::optional<std::string> m = fs.readAll(metaPath, ec)) {
+      fields.push_back({"TIPINV", Value::text("MT")});
+      fields.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(*m))});
+    } else {
+      metaPath.clear();
+    }
+  }
+  data::Document doc;
+  doc.append("fel", fields);
+  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok()) {
+    forms::msgStop(rt, out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.")
+                                           : out.message,
+                   "ERRORE");
+    return;
+  }
+  std::string problem;
+  const std::string done = einvoice::WorkFolders(rt).ensure("acquisti/acquisite/", problem);
+  if (done.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return;
+  }
+  for (const std::string& from : {file.path, metaPath}) {
+    if (from.empty()) continue;
+    if (!fs.rename(from, done + einvoice::WorkFolders::baseName(from), ec))
+      forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
+                             ec.message(), "ERRORE");
+  }
+}
+
+// The head description: the link text of the generated documents, the
+// stored one while a link stays as it was, else the typed one without
+// no-break spaces.
+std::string headDescription(const InvoiceHeader& h, const LinkPlan& links) {
+  if (links.headDescr) return *links.headDescr;
+  if (h.exists && !h.sale() && h.storedDescr.find(kLinkMark) != std::string::npos) return h.storedDescr;
+  std::string d = h.descr;
+  for (char& c : d)
+    if (c == kLinkMark) c = ' ';
+  return d;
+}
+
+bool registerOpen(Runtime& rt) {
+  if (journal::openArea(rt, "fel")) return true;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const int keep = areas.currentNumber();
+  const bool ok = callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text("fel")}, false);
+  areas.select(keep);
+  return ok && journal::openArea(rt, "fel");
+}
+
+// Releases the semaphore table at the end of the save, whatever happened.
+class SemnetHold {
+ public:
+  explicit SemnetHold(Runtime& rt) : rt_(rt) {}
+  ~SemnetHold() {
+    if (held_) semnet_->unlock(0);
+  }
+  SemnetHold(const SemnetHold&) = delete;
+  SemnetHold& operator=(const SemnetHold&) = delete;
+  bool take() {
+    semnet_ = journal::openArea(rt_, "semnet");
+    if (!semnet_) return true;
+    journal::AreaVisit visit(rt_, "semnet", false);
+    held_ = data::fileWait(rt_);
+    return held_;
+  }
+
+ private:
+  Runtime& rt_;
+  dbf::WorkArea* semnet_ = nullptr;
+  bool held_ = false;
+};
+
+}  // namespace
+
+SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                             const ReceivedFile& file) {
+  SaveResult result;
+  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  if (!mov) {
+    forms::msgStop(rt, "Archivio dei movimenti non aperto.\n\nDocumento non memorizzato.", "ERRORE");
+    return result;
+  }
+  if (lines.empty()) {
+    result.written = true;
+    return result;
+  }
+  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
+  SemnetHold semnet(rt);
+  if (!semnet.take()) {
+    if (wait) wait->close(rt);
+    forms::msgStop(rt, "Archivio dei semafori bloccato da un altro utente.\n\nDocumento non memorizzato.", "ERRORE");
+    return result;
+  }
+  InvoiceHeader h = header;
+  int64_t sum = 0;
+  for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
+  if (journal::cents(h.total) == 0) h.total = journal::fromCents(sum);
+  if (journal::cents(h.total) != sum) {
+    if (wait) wait->close(rt);
+    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    forms::msgStop(rt, "Errore nel documento :" + trimmed(formatFixed(journal::fromCents(journal::cents(h.total) - sum), 10, 2)) +
+                           "\n\nDocumento non memorizzato.", "ERRORE");
+    return result;
+  }
+  const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
+  const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
+  InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);
+  LinkPlan links = Planner(rt, h, set).plan();
+  set.rows.front().descr = headDescription(h, links);
+
+  const std::string user = journal::JournalSave::user(rt);
+  data::Document doc;
+  const journal::DocumentKey key = h.key;
+  if (h.exists) {
+    FieldValues head = rowFields(key, set.rows.front(), user);
+    doc.update("mov", h.headRecord, [head](dbf::WorkArea& m) {
+      FieldValues v = head;
+      v.push_back({"NET_FLG", Value::text(std::string(1, data::nextCounter(storedCounter(m))))});
+      return v;
+    });
+  } else {
+    doc.append("mov", rowFields(key, set.rows.front(), user));
+  }
+  for (size_t i = 1; i < set.rows.size(); ++i) {
+    if (i - 1 < h.records.size()) doc.replace("mov", h.records[i - 1], rowFields(key, set.rows[i], user));
+    else doc.append("mov", rowFields(key, set.rows[i], user));
+  }
+  std::vector<uint32_t> leftover;
+  for (size_t i = set.rows.size() - 1; i < h.records.size(); ++i) leftover.push_back(h.records[i]);
+  removeRecords(doc, leftover);
+  removeRecords(doc, links.remove);
+  for (const GeneratedDocument& g : links.write) appendDocument(doc, g, user);
+
+  data::DocumentWriter writer(rt);
+  writer.addCheck([&h, mov](Runtime& r) -> std::string {
+    if (!h.exists) return takenBy(r, h.key);
+    const uint32_t keep = mov->eof() ? 0 : mov->recno();
+    mov->goTo(h.headRecord);
+    const bool changed = storedCounter(*mov) != seenCounter(h.counter);
+    if (keep) mov->goTo(keep);
+    return changed ? "Il documento \xE8 stato modificato da un altro utente dopo la lettura." : "";
+  });
+  if (!h.sale() && !trimmed(h.supplierNumber).empty())
+    writer.addCheck([&h](Runtime& r) -> std::string {
+      std::optional<std::string> doc =
+          DuplicateCheck::holder(r, h.partyCode, h.supplierNumber, h.supplierDate, h.exists ? h.headRecord : 0);
+      if (!doc) return "";
+      return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
+    });
+  data::WriteOutcome out = writer.write(doc);
+  if (wait) wait->close(rt);
+  if (!out.ok()) {
+    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    if (out.stage == data::WriteStage::LockRefused || out.stage == data::WriteStage::Rejected)
+      forms::msgStop(rt, out.message + "\n\nDocumento non memorizzato.", "ERRORE");
+    return result;
+  }
+  result.written = true;
+  result.head = out.recnos.empty() ? 0 : out.recnos.front();
+  mov->goTo(result.head);
+  result.counter = journal::field(*mov, "NET_FLG");
+  result.vr = links.vr;
+  result.p = links.p;
+  if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");
+  if (file.present() && !h.sale()) {
+    if (registerOpen(rt)) registerReceived(rt, h, file);
+    else forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.",
+                        "ERRORE");
+  }
+  return result;
+}
+
+}  // namespace kob::invoices

@@ -1,0 +1,54 @@
+// InvoiceSave (MEMAV): writes an invoice and the documents it generates as
+// one all-or-nothing write of `mov` (vorlan/data/document_writer.h), with
+// the semaphore table `semnet` locked for the whole save:
+//   - the head row: a new invoice is appended (refused when its type and
+//     number exist); a stored one is rewritten under its change counter
+//     (refused when another workstation saved it meanwhile);
+//   - the rows of InvoiceRows into the stored records of the document in
+//     order, further ones appended, records left over deleted (withholding
+//     rows "B" are kept);
+//   - reverse charge / split payment: the linked documents removed and
+//     written again with the same numbers, new numbers for a new link, or
+//     removed when the invoice no longer needs them; nothing for documents
+//     dated up to 2023;
+// and only after a successful write: the register entry of a purchase from
+// a received e-invoice (kind "A", next register number, the file
+// compressed, its metadata file as receipt "MT"), the move of those files
+// into "acquisti/acquisite/", the attachment link, and the messages. A
+// failed save clears MPAGATO, so no payment is proposed for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "books/invoices/invoice_model.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::invoices {
+
+struct ReceivedFile {
+  std::string path;          // CFELXML: the file being registered
+  std::string sdiNumber;     // MPROTSDI
+  Date sentDate;             // MDACCO
+  bool present() const { return !path.empty(); }
+};
+
+struct SaveResult {
+  bool written = false;
+  uint32_t head = 0;
+  Value counter;
+  std::string vr, p;  // numbers of the generated documents
+};
+
+class InvoiceSave {
+ public:
+  static SaveResult save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                         const ReceivedFile& file = {});
+  // MEMAV over the editor's variables and the edit copy `tmov`.
+  static bool saveCurrent(Runtime& rt);
+  // The header and lines as the editor's variables and `tmov` hold them.
+  static InvoiceHeader currentHeader(Runtime& rt);
+  static std::vector<VatLine> currentLines(Runtime& rt);
+};
+
+}  // namespace kob::invoices

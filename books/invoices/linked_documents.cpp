@@ -1,0 +1,141 @@
+// Reverse-charge and split-payment documents: finding and building them.
+#include "books/invoices/linked_documents.h"
+
+#include "books/journal/balance.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/numbering.h"
+
+namespace kob::invoices {
+namespace {
+
+using journal::AreaVisit;
+using journal::fromCents;
+using journal::textField;
+
+constexpr int kByReference = 5;
+
+std::string mark() { return std::string(1, kLinkMark); }
+
+JournalRow linkedRow(char letter, const std::string& kind, const std::string& code, double debit, double credit,
+                     const std::string& descr) {
+  JournalRow r;
+  r.letter = letter;
+  r.kind = kind;
+  r.code = code;
+  r.debit = debit;
+  r.credit = credit;
+  r.descr = descr;
+  return r;
+}
+
+}  // namespace
+
+std::optional<StoredDocument> LinkedDocuments::find(Runtime& rt, const std::string& type, const std::string& number) {
+  AreaVisit mov(rt, "mov");
+  if (!mov) return std::nullopt;
+  mov->setOrder(journal::Numbering::kByNumber);
+  const std::string key = journal::padRight(type, 2) + journal::padRight(number, 6);
+  if (!mov->seek(Value::text(key), true, false) || mov->eof()) return std::nullopt;
+  if (textField(*mov, "CAUS") + textField(*mov, "NDOC") != key) return std::nullopt;
+  StoredDocument d;
+  d.key.date = journal::field(*mov, "DATA").asDate();
+  d.key.type = journal::padRight(type, 2);
+  d.key.number = journal::padRight(number, 6);
+  const std::string cls = textField(*mov, "CDOC");
+  d.key.cls = cls.empty() ? 'P' : cls[0];
+  mov->setOrder(journal::Numbering::kByDate);
+  const std::string prefix = d.key.text();
+  for (mov->seek(Value::text(prefix), true, false); !mov->eof(); mov->skip(1)) {
+    if (journal::field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC") != prefix)
+      break;
+    if (textField(*mov, "RIGA") == "A") d.headDescr = textField(*mov, "DESCR");
+    d.records.push_back(mov->recno());
+  }
+  return d;
+}
+
+std::optional<StoredDocument> LinkedDocuments::referring(Runtime& rt, const std::string& type,
+                                                         const std::string& number, const std::string& mustContain) {
+  std::string docType, docNumber;
+  {
+    AreaVisit mov(rt, "mov");
+    if (!mov) return std::nullopt;
+    mov->setOrder(kByReference);
+    const std::string key = journal::padRight(type, 2) + journal::padRight(number, 6);
+    for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
+      if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") != key) break;
+      if (textField(*mov, "DESCR").find(mustContain) == std::string::npos) continue;
+      docType = textField(*mov, "CAUS");
+      docNumber = textField(*mov, "NDOC");
+      break;
+    }
+  }
+  if (docType.empty()) return std::nullopt;
+  return find(rt, docType, docNumber);
+}
+
+std::string LinkedDocuments::reverseChargeSourceText(const InvoiceHeader& h) {
+  return "REVERSE CHARGE RIF. " + h.key.type + mark() + h.key.number;
+}
+std::string LinkedDocuments::reverseChargeText(const std::string& vr) { return "REVERSE CHARGE RIF. VR" + mark() + vr; }
+std::string LinkedDocuments::splitPaymentText(const InvoiceHeader& h) {
+  return "GIROCONTO SPLIT PAYMENT RIF. " + h.key.type + mark() + h.key.number;
+}
+
+std::string LinkedDocuments::vrNumberOf(const std::string& descr) {
+  const size_t at = descr.find("VR" + mark());
+  if (at == std::string::npos || descr.size() < at + 3 + 6) return "";
+  return descr.substr(at + 3, 6);
+}
+
+GeneratedDocument LinkedDocuments::reverseChargeVr(const InvoiceHeader& h, const InvoiceRowSet& s,
+                                                   const std::string& vr, const std::string& a034,
+                                                   const std::string& a035, const std::string& a005) {
+  GeneratedDocument g;
+  g.key = {h.key.date, "VR", vr, 'V'};
+  g.rows.push_back(linkedRow('A', "C", a034, fromCents(s.reverseTaxable + s.reverseVat), 0, reverseChargeSourceText(h)));
+  for (const VatLine& l : s.reverseLines) {
+    JournalRow r = linkedRow('J', "G", a035, 0, fromCents(journal::cents(l.taxable)), "C" + a034);
+    r.vatCode = l.vatCode;
+    r.vat = fromCents(journal::cents(l.vat));
+    g.rows.push_back(r);
+  }
+  if (s.reverseVat != 0) g.rows.push_back(linkedRow('R', "G", a005, 0, fromCents(s.reverseVat), "C" + a034));
+  return g;
+}
+
+GeneratedDocument LinkedDocuments::reverseChargeP(const InvoiceHeader& h, const InvoiceRowSet& s,
+                                                  const std::string& vr, const std::string& p,
+                                                  const std::string& a034, const std::string& a035) {
+  GeneratedDocument g;
+  g.key = {h.key.date, "P ", p, 'P'};
+  const std::string text = reverseChargeText(vr);
+  JournalRow head = linkedRow('A', "C", a034, 0, fromCents(s.reverseTaxable + s.reverseVat), text);
+  head.refType = "VR";
+  head.refNumber = vr;
+  head.refDate = h.key.date;
+  g.rows.push_back(head);
+  g.rows.push_back(linkedRow('R', "G", a035, fromCents(s.reverseTaxable), 0, text));
+  JournalRow supplier = linkedRow('R', h.partyKind, h.partyCode, fromCents(s.reverseVat), 0, text);
+  supplier.refType = h.key.type;
+  supplier.refNumber = h.key.number;
+  supplier.refDate = h.key.date;
+  g.rows.push_back(supplier);
+  return g;
+}
+
+GeneratedDocument LinkedDocuments::splitPaymentP(const InvoiceHeader& h, const InvoiceRowSet& s, const std::string& p,
+                                                 const std::string& a005) {
+  GeneratedDocument g;
+  g.key = {h.key.date, "P ", p, 'P'};
+  const std::string text = splitPaymentText(h);
+  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, fromCents(s.deductibleVat), text);
+  head.refType = h.key.type;
+  head.refNumber = h.key.number;
+  head.refDate = h.key.date;
+  g.rows.push_back(head);
+  g.rows.push_back(linkedRow('R', "G", a005, fromCents(s.deductibleVat), 0, text));
+  return g;
+}
+
+}  // namespace kob::invoices

@@ -1,0 +1,114 @@
+// The VAT grid's computations and its check.
+#include "books/invoices/vat_grid.h"
+
+#include "books/invoices/vat_grid_columns.h"
+#include "books/journal/journal_area.h"
+#include "books/masterdata/codes_vat.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+using journal::cents;
+using journal::fromCents;
+
+std::string amountText(int64_t c, int width) { return trimmed(formatFixed(fromCents(c), width, 2)); }
+
+Value fnScorporo(Runtime& rt, Args& a) {
+  // SCORPORO() on the running grid; SCORPORO(@nAmount, @nVat, cCode) on values.
+  if (a.size() < 3) return Value::logical(gridScorporo(rt));
+  const std::string code = a[2].isText() ? a[2].textCopy() : std::string();
+  if (masterdata::vatCodeNumber(code) >= 50) return Value::logical(false);
+  const Split s = VatGrid::scorporo(a[0].asNumber(), masterdata::vatRate(rt, code));
+  a.assign(0, Value::number(s.taxable, 12, 2));
+  a.assign(1, Value::number(s.vat, 9, 2));
+  return Value::logical(true);
+}
+
+Value fnClcIva(Runtime& rt, Args& a) {
+  // CLCIVA(lForced) on the running grid; CLCIVA(nAmount, cCode, @nVat, lForced) on values.
+  if (a.size() < 2) {
+    const bool forcedHere = a[0].isLogical() && a[0].asLogical();
+    return Value::logical(gridClcIva(rt, forcedHere) && !forcedHere);
+  }
+  const bool forced = a[3].isLogical() && a[3].asLogical();
+  const std::string code = a[1].isText() ? a[1].textCopy() : std::string();
+  const double rate = masterdata::vatCodeNumber(code) >= 50 ? 0 : masterdata::vatRate(rt, code);
+  a.assign(2, Value::number(VatGrid::clcIva(a[0].asNumber(), rate, a[2].asNumber(), forced), 9, 2));
+  return Value::logical(!forced);
+}
+
+Value fnTabCtrlVe(Runtime& rt, Args& a) {
+  return Value::logical(VatGrid::confirm(rt, "tmov", a[0].isLogical() && a[0].asLogical()));
+}
+
+}  // namespace
+
+Split VatGrid::scorporo(double gross, double rate) {
+  Split s;
+  const double net = roundHalfAway(gross * 100.0 / (100.0 + rate), 2);
+  s.vat = roundHalfAway(rate / 100.0 * net, 2);
+  s.taxable = fromCents(cents(gross) - cents(s.vat));
+  return s;
+}
+
+double VatGrid::clcIva(double amount, double rate, double typedVat, bool forced) {
+  if (cents(typedVat) != 0 && !forced) return typedVat;
+  return roundHalfAway(amount * rate / 100.0, 2);
+}
+
+GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const std::string& editAlias) {
+  GridCheck out;
+  if (!s.withinTolerance()) {
+    const std::string grid = editAlias == "tmag" ? "nel dettaglio del magazzino" : "nelle righe IVA della fattura";
+    out.message =
+        "La somma dell'IVA calcolata sulle singole righe di dettaglio\nnon coincide con quella calcolata\n"
+        "sul totale degli imponibili per aliquota.\n\nOccorre variare di " +
+        amountText(s.computedVat() - s.rowVat(), 12) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
+    return out;
+  }
+  int64_t total = cents(headerTotal);
+  const int64_t sum = s.taxableTotal() + s.rowVat();
+  if (total == 0) total = sum;
+  out.total = fromCents(total);
+  if (sum != total) {
+    out.message = "Errore nel documento :" + amountText(total - sum, 10);
+    return out;
+  }
+  out.accepted = true;
+  return out;
+}
+
+bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
+  journal::setVariable(rt, "MPAGATO", Value::logical(payNow));
+  journal::AreaVisit edit(rt, editAlias);
+  if (!edit) return false;
+  journal::VatSummary s;
+  const uint32_t count = edit->table().recCount();
+  for (uint32_t r = 1; r <= count; ++r) {
+    edit->goTo(r);
+    if (edit->deleted()) continue;
+    const std::string code = journal::textField(*edit, "ALIQUO");
+    s.add(journal::numberField(*edit, "IMPORTO"), journal::numberField(*edit, "IVA"), masterdata::vatRate(rt, code));
+  }
+  journal::setVariable(rt, "TOTDA", Value::number(fromCents(s.taxableTotal()), 12, 2));
+  journal::setVariable(rt, "TOTAV", Value::number(fromCents(s.rowVat()), 12, 2));
+  journal::setVariable(rt, "TIVA", Value::number(fromCents(s.computedVat()), 12, 2));
+  GridCheck c = check(s, journal::variable(rt, "MTOTFT").asNumber(), editAlias);
+  if (!c.accepted) {
+    forms::msgStop(rt, c.message, "ERRORE");
+    return false;
+  }
+  journal::setVariable(rt, "MTOTFT", Value::number(c.total, 12, 2));
+  return true;
+}
+
+void registerVatGridFunctions(Runtime& rt) {
+  rt.functions().add("SCORPORO", fnScorporo);
+  rt.functions().add("CLCIVA", fnClcIva);
+  rt.functions().add("TABCTRLVE", fnTabCtrlVe);
+}
+
+}  // namespace kob::invoices

@@ -1,0 +1,48 @@
+// VatGrid: the computations of the VAT grid of an invoice (edit copy `tmov`,
+// or `tmag` of the warehouse invoice grid):
+//   SCORPORO   a gross amount split into taxable and VAT at the rate of the
+//              VAT code as the code table gives it (GETALIQIVA); codes from
+//              50 are left alone;
+//   CLCIVA     the VAT of a row: amount x rate / 100 to the cent while the
+//              VAT is still 0 or when recalculation is forced, else the
+//              typed VAT stays;
+//   TABCTRLVE  the check before the grid is accepted: the VAT typed on the
+//              rows may differ from the VAT computed per rate by one cent,
+//              not two ("Occorre variare di ... euro l'IVA nel dettaglio
+//              ..." naming the grid); an empty header total becomes taxable
+//              + VAT; taxable + VAT must equal the header total.
+// Amounts are rounded to the cent by the platform's rule before they are
+// compared.
+#pragma once
+
+#include <string>
+
+#include "books/journal/balance.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::invoices {
+
+struct Split {
+  double taxable = 0, vat = 0;
+};
+
+struct GridCheck {
+  bool accepted = false;
+  std::string message;   // Italian, when refused
+  double total = 0;      // the header total after the check
+};
+
+class VatGrid {
+ public:
+  static Split scorporo(double gross, double rate);
+  static double clcIva(double amount, double rate, double typedVat, bool forced);
+  // The check over a VAT summary and the header total.
+  static GridCheck check(const journal::VatSummary& s, double headerTotal, const std::string& editAlias);
+  // The check over the rows of the edit table `editAlias` (rates from the
+  // code table); the message is shown when refused and MTOTFT follows the total.
+  static bool confirm(Runtime& rt, const std::string& editAlias, bool payNow);
+};
+
+void registerVatGridFunctions(Runtime& rt);
+
+}  // namespace kob::invoices

@@ -1,0 +1,194 @@
+// The VAT grid's column functions.
+#include "books/invoices/vat_grid_columns.h"
+
+#include "books/invoices/vat_grid.h"
+#include "books/journal/balance.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "books/masterdata/code_records.h"
+#include "books/masterdata/codes_vat.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/form_engine.h"
+
+namespace kob::invoices {
+namespace {
+
+constexpr const char* kGridKind = "tmov->CONTIP";
+constexpr const char* kGridCode = "tmov->CODICE";
+constexpr const char* kGridVatCode = "tmov->ALIQUO";
+constexpr const char* kGridAmount = "tmov->IMPORTO";
+constexpr const char* kGridVat = "tmov->IVA";
+
+Value answer(bool b) { return Value::logical(b); }
+
+std::string typedText(Runtime& rt, const char* source) {
+  Value v = journal::typedValue(rt, source);
+  return v.isText() ? v.textCopy() : std::string();
+}
+double typedNumber(Runtime& rt, const char* source) { return journal::typedValue(rt, source).asNumber(); }
+
+bool exempt(const std::string& code) { return masterdata::vatCodeNumber(code) >= 50; }
+
+forms::FormEngine* runningForm(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
+
+std::string totalText(Runtime& rt, double v) {
+  std::optional<Value> t = callIfRegistered(rt, "TRANSFORM", {Value::number(v, 12, 2), Value::text("@E 999,999,999.99")});
+  return t && t->isText() ? t->textCopy() : formatFixed(v, 14, 2);
+}
+
+void recompute(Runtime& rt) {
+  journal::AreaVisit tmov(rt, "tmov");
+  if (tmov) journal::Balance::vat(rt, true);
+}
+
+// The party's field of the chart or of `ana`.
+std::string partyField(Runtime& rt, const std::string& field) {
+  journal::AreaVisit ana(rt, "ana");
+  if (!ana) return "";
+  ana->setOrder(1);
+  const std::string key = journal::textVariable(rt, "TIPANA") + journal::padRight(journal::textVariable(rt, "MCODICE"), 6);
+  if (!ana->seek(Value::text(key), false, false) || !ana->found()) return "";
+  return journal::textField(*ana, field);
+}
+
+std::string chartVatCode(Runtime& rt, const std::string& account) {
+  journal::AreaVisit pdc(rt, "pdc");
+  if (!pdc) return "";
+  pdc->setOrder(1);
+  if (!pdc->seek(Value::text(journal::padRight(account, 6)), false, false) || !pdc->found()) return "";
+  return journal::textField(*pdc, "ALIQUO");
+}
+
+Value fnBytConto(Runtime& rt, Args&) {
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  const bool exists = journal::variable(rt, "ESISTE").isLogical() && journal::variable(rt, "ESISTE").asLogical();
+  if (tmov && !exists && tmov->table().recCount() <= 1 && trimmed(typedText(rt, kGridKind)).empty()) {
+    const std::string counterpart = trimmed(partyField(rt, "CPARTE"));
+    if (!counterpart.empty()) {
+      journal::replaceTyped(rt, kGridKind, Value::text("G"));
+      journal::replaceTyped(rt, kGridCode, Value::text(journal::padRight(counterpart, 6)));
+      rt.service<Console>().queue().push(key::kEnter);
+      return answer(false);
+    }
+  }
+  if (trimmed(typedText(rt, kGridKind)).empty()) journal::replaceTyped(rt, kGridKind, Value::text("G"));
+  return answer(true);
+}
+
+Value fnPrIva(Runtime& rt, Args&) {
+  if (!trimmed(typedText(rt, kGridVatCode)).empty()) return answer(true);
+  std::string code = trimmed(typedText(rt, kGridKind)) == "G" ? chartVatCode(rt, typedText(rt, kGridCode)) : "";
+  const std::string own = partyField(rt, "ALIQUO");
+  if (!trimmed(own).empty() && masterdata::vatCodeNumber(own) >= 50) code = own;
+  if (!trimmed(code).empty()) journal::replaceTyped(rt, kGridVatCode, Value::text(journal::padRight(code, 5)));
+  return answer(true);
+}
+
+Value fnDispEsenz(Runtime& rt, Args&) {
+  const std::string code = typedText(rt, kGridVatCode);
+  if (!exempt(code)) return answer(true);
+  forms::FormEngine* f = runningForm(rt);
+  forms::VrlGet* vat = journal::formField(rt, kGridVat);
+  std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "I", journal::padRight(trimmed(code), 3).substr(0, 3));
+  if (f && vat && r)
+    rt.service<Console>().screen().write(vat->row(), vat->col(), journal::padRight(r->descr.substr(0, 10), 14),
+                                         f->standardColour());
+  return answer(false);
+}
+
+Value fnBypIva(Runtime& rt, Args&) { return answer(!exempt(typedText(rt, kGridVatCode))); }
+
+Value fnPstIvaVe(Runtime& rt, Args&) {
+  if (exempt(typedText(rt, kGridVatCode))) journal::replaceTyped(rt, kGridVat, Value::number(0, 9, 2));
+  return answer(true);
+}
+
+Value fnSommaVe(Runtime& rt, Args&) {
+  if (!runningForm(rt)) return answer(true);
+  journal::AreaVisit tmov(rt, "tmov");
+  if (tmov) journal::Balance::vat(rt, false);
+  return answer(true);
+}
+
+Value fnTDisTotVe(Runtime& rt, Args&) {
+  forms::FormEngine* f = runningForm(rt);
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (!f || !tmov) return answer(true);
+  const double taxable = journal::variable(rt, "TOTDA").asNumber();
+  const double vat = journal::variable(rt, "TOTAV").asNumber();
+  std::string row = formatFixed(static_cast<double>(tmov->eof() ? tmov->table().recCount() + 1 : tmov->recno()), 3, 0);
+  const std::string line = " Riga " + row + "      Imp.:" + totalText(rt, taxable) + "      Iva :" + totalText(rt, vat) +
+                           "      Totale :" + totalText(rt, roundHalfAway(taxable + vat, 2));
+  rt.service<Console>().screen().write(f->top() + f->rows(), f->left() + 2, line, f->standardColour());
+  return answer(true);
+}
+
+Value fnTDelRigVe(Runtime& rt, Args&) {
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (!tmov || tmov->eof()) return answer(true);
+  const int64_t taxable = journal::cents(journal::variable(rt, "TOTDA").asNumber()) -
+                          journal::cents(journal::numberField(*tmov, "IMPORTO"));
+  const int64_t vat = journal::cents(journal::variable(rt, "TOTAV").asNumber()) -
+                      journal::cents(journal::numberField(*tmov, "IVA"));
+  journal::setVariable(rt, "TOTDA", Value::number(journal::fromCents(taxable), 12, 2));
+  journal::setVariable(rt, "TOTAV", Value::number(journal::fromCents(vat), 12, 2));
+  return answer(true);
+}
+
+Value fnLineUpV(Runtime& rt, Args&) {
+  const bool ok = callLogicalIfRegistered(rt, "LINEUP", {}, true);
+  recompute(rt);
+  return answer(ok);
+}
+Value fnLineDnV(Runtime& rt, Args&) {
+  const bool ok = callLogicalIfRegistered(rt, "LINEDNP", {}, true);
+  recompute(rt);
+  return answer(ok);
+}
+Value fnRigaOkV(Runtime& rt, Args&) {
+  const bool ok = callLogicalIfRegistered(rt, "RIGAOK", {}, true);
+  recompute(rt);
+  return answer(ok);
+}
+
+}  // namespace
+
+bool gridClcIva(Runtime& rt, bool forced) {
+  if (!runningForm(rt)) return false;
+  const std::string code = typedText(rt, kGridVatCode);
+  const double rate = exempt(code) ? 0 : masterdata::vatRate(rt, code);
+  const double vat = VatGrid::clcIva(typedNumber(rt, kGridAmount), rate, typedNumber(rt, kGridVat), forced);
+  journal::replaceTyped(rt, kGridVat, Value::number(vat, 9, 2));
+  return true;
+}
+
+bool gridScorporo(Runtime& rt) {
+  if (!runningForm(rt)) return false;
+  const std::string code = typedText(rt, kGridVatCode);
+  if (exempt(code)) return true;
+  const Split s = VatGrid::scorporo(typedNumber(rt, kGridAmount), masterdata::vatRate(rt, code));
+  journal::replaceTyped(rt, kGridAmount, Value::number(s.taxable, 12, 2));
+  journal::replaceTyped(rt, kGridVat, Value::number(s.vat, 9, 2));
+  return true;
+}
+
+void registerVatGridColumns(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("_BYTCONTO", fnBytConto);
+  f.add("_PRIVA", fnPrIva);
+  f.add("DISPESENZ", fnDispEsenz);
+  f.add("_BYPIVA", fnBypIva);
+  f.add("PSTIVAVE", fnPstIvaVe);
+  f.add("SOMMAVE", fnSommaVe);
+  f.add("TDISTOTVE", fnTDisTotVe);
+  f.add("TDELRIGVE", fnTDelRigVe);
+  f.add("LINEUPV", fnLineUpV);
+  f.add("LINEDNV", fnLineDnV);
+  f.add("RIGAOKV", fnRigaOkV);
+}
+
+}  // namespace kob::invoices

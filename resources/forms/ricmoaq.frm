@@ -1,0 +1,65 @@
+# ricmoaq: header of a purchase invoice, values in the array ricmoaq:
+# supplier, supplier's invoice date and number (NoDupFatt), description,
+# total, withholding kind, first due date (_CalcScad). F10 (ImmTPnFt) checks
+# the fields and opens the VAT grid.
+top      10
+left     1
+pagehelp ""
+size     "6012Fattura di acquisto"
+colours  ""
+keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|Kob_Later("IMPORTFELA")§-9|ImmTPnFt()')"
+
+label 0 1 "Fornit. :"
+field 0 11
+  source  "mCodice"
+  default "mExCliFor"
+  picture "@K!"
+  decode  "Kob_DispParty('F')"
+  valid   "Kob_CtrlParty('F')"
+  keys
+    "-1#Elenco fornitori|Kob_Later('LKPANA')"
+    "-3#Anagrafe fornitori|Kob_Later('TGSTARCCONTO')"
+  end
+  help    "Codice del fornitore"
+end
+label 1 1 "Data ft.:"
+field 1 11
+  source  "mDDocum"
+  default "mData"
+  valid   "!Empty(mDDocum) .and. mDDocum <= mData"
+  help    "Data della fattura del fornitore"
+end
+label 1 22 "N.:"
+field 1 26
+  source  "cNumFat"
+  picture "@!"
+  valid   "NoDupFatt(mCodice, cNumFat, mDDocum)"
+  help    "Numero della fattura del fornitore"
+end
+label 2 1 "Descr.  :"
+field 2 11
+  source  "mDescr"
+  picture "@!"
+  when    "!(Chr(160) $ mDescr)"
+  help    "Campo facoltativo"
+end
+label 3 1 "Totale  :"
+field 3 11
+  source  "mTotFt"
+  picture "@ZE 999,999,999.99"
+  help    "Totale facoltativo per quadratura documento"
+end
+label 4 1 "Ritenuta:"
+field 4 11
+  source  "DocRit"
+  picture "!"
+  valid   "Kob_CtrlDocRit()"
+  help    "tipo ritenuta d'acconto"
+end
+label 5 1 "Scadenza:"
+field 5 11
+  source  "mDScade"
+  default "_CalcScad(mDDocum)"
+  valid   "Empty(mDScade) .or. mDScade >= mDDocum"
+  help    "Prima scadenza di pagamento del documento"
+end

@@ -1,0 +1,84 @@
+// The path helpers over real received files: prefixed roots, several bodies,
+// defaults, the missing-tag message, the iterator's rules and safe parsing.
+#include "books/einvoice/xml_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "books/einvoice/einvoice_functions.h"
+#include "platform/console/keys.h"
+#include "tests/books/einvoice/shared_files.h"
+#include "tests/vorlan/data/data_fixture.h"
+
+namespace kob::einvoice::test {
+namespace {
+
+class XmlPaths : public data::test::DataTest {
+ protected:
+  XmlPaths() { registerEinvoiceFunctions(rt); }
+  Value load(const std::string& text) {
+    auto doc = makeRef<XmlDocument>();
+    std::string problem;
+    EXPECT_TRUE(doc->parse(text, problem)) << problem;
+    return Value::object(doc);
+  }
+};
+
+TEST_F(XmlPaths, PrefixedRootAndEmptiedNamespaceReadTheSame) {
+  KOB_NEEDS_SHARED_DATA();
+  for (const char* name : {"IT05979361218_no_decl.xml", "IT01234567890_FPR03.xml", "IT05979361218_001.xml"}) {
+    Value doc = load(received(name));
+    Value type = call("XMLDATAFROMPATH",
+                      {doc, txt("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/TipoDocumento")});
+    EXPECT_EQ(type.textCopy().substr(0, 2), "TD") << name;
+  }
+}
+
+TEST_F(XmlPaths, DefaultsAndTheMissingTagMessage) {
+  Value doc = load("<r><a><b></b><c>testo &#232; &amp;</c></a></r>");
+  EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/b"), txt("vuoto")}).textCopy(), "vuoto");
+  EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/c")}).textCopy(), "testo \xE8 &");
+  EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("a/x/y"), num(0)}).asNumber(), 0);
+  backend->key(kob::key::kEnter);
+  EXPECT_TRUE(call("XMLDATAFROMPATH", {doc, txt("a/x/y")}).isNil());
+  EXPECT_TRUE(sawText("tag <x> non trovato"));
+  EXPECT_TRUE(call("XMLITERATORFROMPATH", {doc, txt("z"), yes(false)}).isNil());
+}
+
+TEST_F(XmlPaths, IteratorGoesForwardAndRepeatsTheLastTag) {
+  Value doc = load("<r><l><n>1</n><v>a</v></l><l><n>2</n><v>b</v></l></r>");
+  Value it = call("XMLITERATORFROMPATH", {doc, txt("r")});
+  ASSERT_TRUE(it.isObject());
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("n")}).textCopy(), "1");
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("n")}).textCopy(), "1");
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("v")}).textCopy(), "a");
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("n")}).textCopy(), "2");
+  // Never looks back: the first "v" is behind.
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("v")}).textCopy(), "b");
+  EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("n"), txt("fine")}).textCopy(), "fine");
+}
+
+TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
+  struct Case {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>", "DTD"},
+      {"<r><a></r>", "non \xE8 leggibile"},
+      {std::string(XmlDocument::kMaxBytes + 1, ' '), "troppo grande"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc;
+    std::string problem;
+    EXPECT_FALSE(doc.parse(c.text, problem));
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    EXPECT_TRUE(doc.empty());
+  }
+}
+
+TEST_F(XmlPaths, TextsOutsideTheCodePageAndNoBreakSpaces) {
+  Value doc = load("<r><d>caf\xC3\xA9\xC2\xA0\xE2\x82\xAC \xE4\xB8\xAD</d></r>");
+  EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("d")}).textCopy(), "caf\xE9 \x80 ?");
+}
+
+}  // namespace
+}  // namespace kob::einvoice::test
