@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "company/data_paths.h"
+#include "books/common/data_paths.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
@@ -11,16 +11,15 @@
 namespace kob::einvoice {
 
 std::string WorkFolders::company() const {
-  std::string root = company::DataPaths(rt_).root();
-  if (root.empty()) root = company::DataPaths::normalize(rt_.settings().defaultPath);
-  return root + "ftel/" + company::DataPaths::variableText(rt_, "CODAZ") + "/";
+  std::string root = common::DataPaths(rt_).root();
+  if (root.empty()) root = common::DataPaths::normalize(rt_.settings().defaultPath);
+  return root + "ftel/" + common::DataPaths::variableText(rt_, "CODAZ") + "/";
 }
 
 std::string WorkFolders::ensure(std::string_view sub, std::string& problem) const {
   const std::string path = company() + std::string(sub);
   std::error_code ec;
-  rt_.service<files::FileSystem>().makeDirs(path, ec);
-  if (ec) {
+  if (!rt_.service<files::FileSystem>().makeDirs(path, ec)) {
     problem = "Impossibile creare la cartella " + path + ": " + ec.message();
     return "";
   }

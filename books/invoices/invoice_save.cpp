@@ -23,7 +23,7 @@
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
-#include "vorlan/data/master_record.h"
+#include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -376,7 +376,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     FieldValues head = rowFields(key, set.rows.front(), user);
     doc.update("mov", h.headRecord, [head](dbf::WorkArea& m) {
       FieldValues v = head;
-      v.push_back({"NET_FLG", Value::text(std::string(1, data::nextCounter(storedCounter(m))))});
+      v.push_back({"NET_FLG", Value::text(std::string(1, master::nextCounter(storedCounter(m))))});
       return v;
     });
   } else {

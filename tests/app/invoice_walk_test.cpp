@@ -95,6 +95,9 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   session.keys({"Enter"});
   session.type("KOBADMIN");
   session.keys({"F10"});
+  // The notice that the shipped password and key are still in use.
+  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
   ASSERT_GE(seen, 0) << screen;
   if (seen == 0) {

@@ -94,6 +94,9 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
   session.keys({"Enter"});
   session.type("KOBADMIN");
   session.keys({"F10"});
+  // The notice that the shipped password and key are still in use.
+  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
   ASSERT_GE(seen, 0) << screen;
   if (seen == 0) {
@@ -107,7 +110,7 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
                              kScreenWait, &screen);
   };
   // "Movimenti" > "Prima Nota": a new document of type "P" with the proposed
-  // number (the demo month holds twelve) on 15 March.
+  // number (the demo month holds twelve, the demo invoices two more) on 15 March.
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
   session.type("P");
@@ -136,7 +139,7 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
   // Opened again by its number: the rows are there.
   session.type("P");
   session.keys({"Enter"});
-  session.type("13");
+  session.type("15");  // twelve of the demo month, then the reverse-charge and split-payment ones of the demo invoices
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("BANCA DI PROVA", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("PRELIEVO DI PROVA"), std::string::npos) << screen;

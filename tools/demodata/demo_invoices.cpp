@@ -11,8 +11,8 @@
 #include "books/journal/numbering.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
-#include "company/data_paths.h"
-#include "company/pilot_demo.h"
+#include "books/common/data_paths.h"
+#include "books/company/pilot_demo.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/dbf/work_areas.h"
@@ -159,7 +159,7 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
                        std::vector<std::string>& report) {
   const std::string what = "Fatture di vendita e di acquisto dell'azienda " + std::string(company::PilotDemo::kCode);
   const std::string previous =
-      company::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
+      common::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
   rt.service<Variables>().setPublic("CODAZ", Value::text(company::PilotDemo::kCode));
   rt.service<Variables>().setPublic("CODAN", Value::text(std::string(year)));
   auto& areas = rt.service<dbf::WorkAreas>();
