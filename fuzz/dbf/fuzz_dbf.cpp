@@ -20,7 +20,7 @@ using namespace kob::dbf;
 // Opens the bytes as a table and reads every field of (up to) 64 records.
 void readTable(files::FileSystem& fs, std::string_view bytes) {
   std::error_code ec;
-  fs.writeAll("mem:f.dbf", bytes, ec);
+  if (!fs.writeAll("mem:f.dbf", bytes, ec)) return;
   std::string problem;
   DbfLayout::parse(bytes, bytes.size(), problem);
   Ref<ErrorObject> err;
@@ -39,7 +39,7 @@ void readTable(files::FileSystem& fs, std::string_view bytes) {
 // Opens the bytes as a memo file and reads the memos of the first blocks.
 void readMemo(files::FileSystem& fs, std::string_view bytes) {
   std::error_code ec;
-  fs.writeAll("mem:m.fpt", bytes, ec);
+  if (!fs.writeAll("mem:m.fpt", bytes, ec)) return;
   Ref<ErrorObject> err;
   auto m = MemoFile::open(fs, "mem:m.fpt", true, err);
   if (!m) return;

@@ -97,8 +97,7 @@ class Driver {
     uint64_t at = in.word() * 4;
     std::string bytes;
     for (size_t n = in.byte() % 32 + 1; n > 0; --n) bytes.push_back(static_cast<char>(in.byte()));
-    f.writeAt(at, bytes.data(), bytes.size(), ec);
-    damaged_ = true;
+    if (f.writeAt(at, bytes.data(), bytes.size(), ec)) damaged_ = true;
   }
 
   WorkArea* open() {
