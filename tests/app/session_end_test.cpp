@@ -98,7 +98,9 @@ class SessionEndTest : public ::testing::Test {
       ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
     }
     session.keys({"Enter"});
-    seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Utente: ADMIN"}, kScreenWait, &screen);
+    // The status line is drawn before the reminder, so the menu is what shows
+    // that no question is coming.
+    seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
     ASSERT_GE(seen, 0) << screen;
     if (seen == 0) session.type("N");
     ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
