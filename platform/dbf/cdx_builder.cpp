@@ -151,8 +151,12 @@ void CdxBulkBuilder::flushBuffer() {
 
 void CdxBulkBuilder::abandon() {
   buffer_.clear();
-  std::error_code ec;
-  if (start_ != 0 && pager_.size() > start_ && pager_.file().truncate(start_, ec)) pager_.reloadSize();
+  if (start_ != 0 && pager_.size() > start_) {
+    // The build's failure is what is reported; pages left past the start
+    // when the cut fails are unused and only waste room.
+    std::error_code ec;
+    if (!pager_.truncate(start_, ec)) pager_.dropCache();
+  }
   pager_.dropCache();
 }
 

@@ -1,6 +1,7 @@
 // Page I/O, node cache and page allocation of a compound index file.
 #include "platform/dbf/cdx_pager.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,21 @@ void CdxPager::corrupt(const std::string& what) const {
 }
 
 void CdxPager::read(uint64_t offset, void* buf, size_t n) {
+  if (dirty_.empty()) return readThrough(offset, buf, n);
+  auto* out = static_cast<uint8_t*>(buf);
+  while (n > 0) {
+    const uint64_t index = offset / kCdxPageSize, within = offset % kCdxPageSize;
+    const size_t part = static_cast<size_t>(std::min<uint64_t>(n, kCdxPageSize - within));
+    auto it = dirty_.find(index);
+    if (it != dirty_.end())
+      std::memcpy(out, it->second.data() + within, part);
+    else
+      readThrough(offset, out, part);
+    out += part, offset += part, n -= part;
+  }
+}
+
+void CdxPager::readThrough(uint64_t offset, void* buf, size_t n) {
   std::error_code ec;
   size_t got = file_.readAt(offset, buf, n, ec);
   if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
@@ -36,6 +52,18 @@ void CdxPager::read(uint64_t offset, void* buf, size_t n) {
 
 void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
   if (readOnly_) throw CdxFault{eg::kReadOnly, sub::kReadOnly, 0, "Indice aperto in sola lettura"};
+  if (n == 0) return;
+  const uint64_t index = offset / kCdxPageSize;
+  if (!holding_ || (offset + n - 1) / kCdxPageSize != index) {
+    flush();
+    return writeThrough(offset, buf, n);
+  }
+  if (dirty_.size() >= kHeldLimit && !dirty_.count(index)) flush();
+  std::memcpy(heldPage(index).data() + offset % kCdxPageSize, buf, n);
+  if (offset + n > size_) size_ = offset + n;
+}
+
+void CdxPager::writeThrough(uint64_t offset, const void* buf, size_t n) {
   std::error_code ec;
   size_t done = file_.writeAt(offset, buf, n, ec);
   if (ec || done != n)
@@ -43,11 +71,63 @@ void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
   if (offset + n > size_) size_ = offset + n;
 }
 
+// The image of a held page; a page not held yet starts from what the file
+// has (zeros past its end).
+CdxPager::Page& CdxPager::heldPage(uint64_t index) {
+  auto it = dirty_.find(index);
+  if (it != dirty_.end()) return it->second;
+  Page page{};
+  const uint64_t offset = index * kCdxPageSize;
+  if (offset < size_) {
+    std::error_code ec;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kCdxPageSize, size_ - offset));
+    const size_t got = file_.readAt(offset, page.data(), want, ec);  // short: zeros follow
+    if (ec || got > want) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
+  }
+  return dirty_.emplace(index, page).first->second;
+}
+
+uint64_t CdxPager::heldEnd() const { return dirty_.empty() ? 0 : (dirty_.rbegin()->first + 1) * kCdxPageSize; }
+
+// Runs of adjacent pages go out in one write each. The held pages past the
+// end of the file are written whole; the file's true end is restored by
+// writing only up to the size reached.
+void CdxPager::flush() {
+  std::vector<uint8_t> run;
+  uint64_t runStart = 0;
+  auto writeRun = [&] {
+    if (run.empty()) return;
+    const uint64_t end = std::min<uint64_t>(runStart + run.size(), std::max(size_, runStart));
+    if (end > runStart) writeThrough(runStart, run.data(), static_cast<size_t>(end - runStart));
+    run.clear();
+  };
+  for (auto it = dirty_.begin(); it != dirty_.end();) {
+    const uint64_t offset = it->first * kCdxPageSize;
+    if (!run.empty() && offset != runStart + run.size()) writeRun();
+    if (run.empty()) runStart = offset;
+    run.insert(run.end(), it->second.begin(), it->second.end());
+    it = dirty_.erase(it);
+  }
+  writeRun();
+}
+
+void CdxPager::holdWrites(bool hold) {
+  if (!hold) flush();
+  holding_ = hold && !readOnly_;
+}
+
+bool CdxPager::truncate(uint64_t size, std::error_code& ec) {
+  dirty_.erase(dirty_.lower_bound((size + kCdxPageSize - 1) / kCdxPageSize), dirty_.end());
+  if (!file_.truncate(size, ec)) return false;
+  reloadSize();
+  return true;
+}
+
 void CdxPager::reloadSize() {
   std::error_code ec;
   uint64_t s = file_.size(ec);
   if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
-  size_ = s;
+  size_ = std::max(s, heldEnd());
 }
 
 void CdxPager::checkPage(uint32_t page) {

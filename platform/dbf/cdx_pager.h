@@ -3,11 +3,20 @@
 // file (least recently used pages go first), and page allocation from the
 // free-page list whose head lives at offset 4 of the file header (each free page
 // holds the offset of the next one in its first 4 bytes, 0 ends the list).
+//
+// While the file is marked as being updated (the marker written by the store
+// before any change), single-page writes are held in a bounded set of dirty
+// pages and written in offset order when the update ends, when the set is
+// full, or before a larger write; reads see the held pages. A writer killed
+// meanwhile leaves the marker set, and the next opener rebuilds the index, as
+// after any interrupted update.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,6 +48,14 @@ class CdxPager {
   void read(uint64_t offset, void* buf, size_t n);
   void write(uint64_t offset, const void* buf, size_t n);
 
+  // Holds single-page writes from now on (the file must be marked as being
+  // updated), or writes the held pages and stops holding; throws CdxFault.
+  void holdWrites(bool hold);
+  // Writes the held pages in offset order; throws CdxFault.
+  void flush();
+  // Cuts the file to `size`, dropping held pages beyond it; false on failure.
+  [[nodiscard]] bool truncate(uint64_t size, std::error_code& ec);
+
   uint64_t size() const { return size_; }
   void reloadSize();
   uint64_t pageLimit() const { return size_ / kCdxPageSize + 1; }  // bound for every walk
@@ -65,6 +82,9 @@ class CdxPager {
   void setCacheLimit(size_t pages);
   size_t cacheLimit() const { return limit_; }
   size_t cached() const { return map_.size(); }
+  size_t held() const { return dirty_.size(); }
+
+  static constexpr size_t kHeldLimit = 4096;  // pages held before they are written
 
  private:
   struct Slot {
@@ -76,11 +96,18 @@ class CdxPager {
   void remember(uint32_t page, uint16_t keyLength, uint8_t pad, std::shared_ptr<const CdxNode> n);
   void forget(uint32_t page);
   [[noreturn]] void corrupt(const std::string& what) const;
+  using Page = std::array<uint8_t, kCdxPageSize>;
+  void writeThrough(uint64_t offset, const void* buf, size_t n);
+  void readThrough(uint64_t offset, void* buf, size_t n);
+  Page& heldPage(uint64_t index);
+  uint64_t heldEnd() const;
 
   files::File file_;
   bool readOnly_;
   uint64_t size_ = 0;
   size_t limit_ = kDefaultLimit;
+  bool holding_ = false;
+  std::map<uint64_t, Page> dirty_;  // page index -> its image, written at flush
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;
 };

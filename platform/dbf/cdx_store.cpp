@@ -414,6 +414,12 @@ bool CdxStore::lock(bool wait) {
 
 bool CdxStore::unlock() {
   if (!locked_) return true;
+  try {
+    pager_.flush();  // what another workstation reads after the lock is on disk
+  } catch (const CdxFault& f) {
+    fail(f, "unlock");
+    return false;
+  }
   std::error_code ec;
   if (!pager_.file().unlock(kLockOffset, 1, ec)) {
     fail(CdxFault{eg::kLock, sub::kWrite, ec.value(), "Sblocco dell'indice non riuscito"}, "unlock");
@@ -440,9 +446,14 @@ CdxHealth CdxStore::probe() {
   return health;
 }
 
+// Changes are held in memory only while the file says it is being updated:
+// the mark goes out before the first held page, and the held pages before
+// the mark is cleared.
 bool CdxStore::setMarker(uint8_t state, const char* operation) {
   try {
+    pager_.holdWrites(false);
     pager_.write(kMarkerOffset, &state, 1);
+    if (state == 1) pager_.holdWrites(true);
     return true;
   } catch (const CdxFault& f) {
     fail(f, operation);

@@ -82,5 +82,65 @@ TEST_F(CdxPagerTest, PagePointersAreChecked) {
   }
 }
 
+// While writes are held, the pager reads its own changes back, the file keeps
+// its old bytes and length, and the flush writes exactly what was held; a cut
+// of the file drops the held pages past it.
+TEST_F(CdxPagerTest, HeldWritesReachTheFileAtTheFlush) {
+  auto onDisk = [&](uint64_t offset, size_t n) {
+    std::error_code ec;
+    files::File f = fs_.open("mem:pager.cdx", files::kRead, ec);
+    std::string bytes(n, '?');
+    bytes.resize(f.readAt(offset, bytes.data(), n, ec));
+    EXPECT_FALSE(ec);
+    return bytes;
+  };
+  pager_->holdWrites(true);
+  const uint8_t counter[4] = {7, 0, 0, 0};
+  pager_->write(8, counter, 4);
+  uint32_t a = pager_->allocate(), b = pager_->allocate();
+  pager_->put(a, leaf(11), ' ');
+  pager_->put(b, leaf(12), ' ');
+  pager_->dropCache();  // the nodes must come from the held pages
+  EXPECT_EQ(pager_->node(a, 4, ' ')->recnos[0], 11u);
+  EXPECT_EQ(pager_->node(b, 4, ' ')->recnos[0], 12u);
+  uint8_t back[4] = {};
+  pager_->read(8, back, 4);
+  EXPECT_EQ(back[0], 7);
+  EXPECT_EQ(onDisk(8, 1), std::string(1, '\0'));
+  EXPECT_EQ(onDisk(a, 1), "");  // the file has not grown yet
+  EXPECT_EQ(pager_->held(), 3u);
+
+  pager_->holdWrites(false);
+  EXPECT_EQ(pager_->held(), 0u);
+  EXPECT_EQ(onDisk(8, 1), std::string(1, '\7'));
+  std::error_code ec;
+  CdxPager reread(fs_.open("mem:pager.cdx", files::kRead, ec), true);
+  EXPECT_EQ(reread.node(a, 4, ' ')->recnos[0], 11u);
+  EXPECT_EQ(reread.node(b, 4, ' ')->recnos[0], 12u);
+
+  pager_->holdWrites(true);
+  uint32_t c = pager_->allocate();
+  pager_->put(c, leaf(13), ' ');
+  ASSERT_TRUE(pager_->truncate(c, ec));
+  EXPECT_EQ(pager_->held(), 0u);
+  EXPECT_EQ(pager_->size(), c);
+  pager_->holdWrites(false);
+  EXPECT_EQ(onDisk(c, 1), "");
+}
+
+// The held set is bounded: past its limit the pages go to the file.
+TEST_F(CdxPagerTest, HeldPagesStayWithinTheirLimit) {
+  pager_->holdWrites(true);
+  uint32_t last = 0;
+  for (size_t i = 0; i < CdxPager::kHeldLimit + 10; ++i) {
+    last = pager_->allocate();
+    pager_->put(last, leaf(static_cast<uint32_t>(i + 1)), ' ');
+    ASSERT_LE(pager_->held(), CdxPager::kHeldLimit);
+  }
+  pager_->holdWrites(false);
+  pager_->dropCache();
+  EXPECT_EQ(pager_->node(last, 4, ' ')->recnos[0], CdxPager::kHeldLimit + 10);
+}
+
 }  // namespace
 }  // namespace kob::dbf
