@@ -1,7 +1,7 @@
 # ricmoaq: header of a purchase invoice, values in the array ricmoaq:
 # supplier, supplier's invoice date and number (NoDupFatt), description,
-# total, withholding kind, first due date (_CalcScad). F10 (ImmTPnFt) checks
-# the fields and opens the VAT grid.
+# total, amount paid (shown), withholding kind, first due date (_CalcScad),
+# warehouse flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
 top      10
 left     1
 pagehelp ""
@@ -49,17 +49,32 @@ field 3 11
   picture "@ZE 999,999,999.99"
   help    "Totale facoltativo per quadratura documento"
 end
-label 4 1 "Ritenuta:"
+label 4 1 "Pagato  :"
 field 4 11
+  default "Kob_Pagato()"
+  picture "@ZE 999,999,999.99"
+  when    ".f."
+  help    "Importo già pagato"
+end
+label 5 1 "Ritenuta:"
+field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
   help    "tipo ritenuta d'acconto"
 end
-label 5 1 "Scadenza:"
-field 5 11
+label 6 1 "Scadenza:"
+field 6 11
   source  "mDScade"
   default "_CalcScad(mDDocum)"
   valid   "Empty(mDScade) .or. mDScade >= mDDocum"
   help    "Prima scadenza di pagamento del documento"
+end
+label 7 1 "Magaz. :"
+field 7 11
+  source  "DocMag"
+  picture "!"
+  when    "Kob_WhenDocMag()"
+  valid   "Kob_CtrlDocMag()"
+  help    "S = abilita movimenti magazzino"
 end
