@@ -144,6 +144,37 @@ Value fnCtrlCodPag(Runtime& rt, Args&) {
   return yes(true);
 }
 
+// The supplier's invoice date: required, not after the document date; an
+// empty due date then follows from it (_CALCSCAD).
+Value fnCtrlDDocum(Runtime& rt, Args&) {
+  const Value typed = journal::typedValue(rt, "mDDocum");
+  const Date date = typed.isDate() ? typed.asDate() : Date();
+  if (date.empty() || date > variable(rt, "MDATA").asDate()) {
+    forms::msgStop(rt, "La data della fattura del fornitore \xE8 obbligatoria\ne non pu\xF2 seguire la data del documento.",
+                   "ERRORE");
+    return yes(false);
+  }
+  const Value due = journal::typedValue(rt, "mDScade");
+  if (due.isDate() && due.asDate().empty())
+    if (std::optional<Value> d = callIfRegistered(rt, "_CALCSCAD", {Value::date(date)}); d && d->isDate())
+      journal::replaceTyped(rt, "mDScade", *d);
+  return yes(true);
+}
+
+// The first due date: empty, or not before the document date (sales) or the
+// supplier's invoice date (purchases).
+Value fnCtrlDScade(Runtime& rt, Args&) {
+  const Value due = journal::typedValue(rt, "mDScade");
+  if (!due.isDate() || due.asDate().empty()) return yes(true);
+  const Value from = textVariable(rt, "MCLASDOC") == "V" ? variable(rt, "MDATA") : journal::typedValue(rt, "mDDocum");
+  if (!from.isDate() || due.asDate() >= from.asDate()) return yes(true);
+  forms::msgStop(rt, textVariable(rt, "MCLASDOC") == "V"
+                         ? "La scadenza non pu\xF2 precedere la data del documento."
+                         : "La scadenza non pu\xF2 precedere la data della fattura del fornitore.",
+                 "ERRORE");
+  return yes(false);
+}
+
 // The warehouse flag of the header: blanked and skipped without warehouse.
 Value fnWhenDocMag(Runtime& rt, Args&) {
   if (journal::flagVariable(rt, "MAGA")) return yes(true);
@@ -331,6 +362,8 @@ void registerInvoiceScreens(Runtime& rt) {
   f.add("KOB_CTRLPARTY", fnCtrlParty);
   f.add("KOB_CTRLDOCRIT", fnCtrlDocRit);
   f.add("KOB_CTRLCODPAG", fnCtrlCodPag);
+  f.add("KOB_CTRLDDOCUM", fnCtrlDDocum);
+  f.add("KOB_CTRLDSCADE", fnCtrlDScade);
   f.add("KOB_WHENDOCMAG", fnWhenDocMag);
   f.add("KOB_CTRLDOCMAG", fnCtrlDocMag);
   f.add("KOB_PAGATO", fnPaid);

@@ -28,14 +28,14 @@ label 1 1 "Data ft.:"
 field 1 11
   source  "mDDocum"
   default "mData"
-  valid   "!Empty(mDDocum) .and. mDDocum <= mData"
+  valid   "Kob_CtrlDDocum()"
   help    "Data della fattura del fornitore"
 end
 label 1 22 "N.:"
 field 1 26
   source  "cNumFat"
   picture "@!"
-  valid   "NoDupFatt(mCodice, cNumFat, mDDocum)"
+  valid   "NoDupFatt(GetVal('mCodice'), GetVal('cNumFat'), GetVal('mDDocum'))"
   help    "Numero della fattura del fornitore"
 end
 label 2 1 "Descr.  :"
@@ -69,7 +69,7 @@ label 6 1 "Scadenza:"
 field 6 11
   source  "mDScade"
   default "_CalcScad(mDDocum)"
-  valid   "Empty(mDScade) .or. mDScade >= mDDocum"
+  valid   "Kob_CtrlDScade()"
   help    "Prima scadenza di pagamento del documento"
 end
 label 7 1 "Magaz. :"

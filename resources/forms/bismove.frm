@@ -2,7 +2,7 @@
 # (F8), over the values already typed; values in the array bismove: customer,
 # delivery destination, description, total, amount paid (shown), withholding
 # kind, payment code (proposed from the customer), first due date, warehouse
-# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
+# flag. F10 (MemBis) checks the fields, keeps them and builds the rows again.
 top      10
 left     1
 pagehelp ""
@@ -67,7 +67,7 @@ end
 label 7 1 "Scadenza:"
 field 7 11
   source  "mDScade"
-  valid   "Empty(mDScade) .or. mDScade >= mData"
+  valid   "Kob_CtrlDScade()"
   help    "Prima scadenza di pagamento del documento"
 end
 label 8 1 "Magazz. :"

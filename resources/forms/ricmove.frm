@@ -66,7 +66,7 @@ end
 label 7 1 "Scadenza:"
 field 7 11
   source  "mDScade"
-  valid   "Empty(mDScade) .or. mDScade >= mData"
+  valid   "Kob_CtrlDScade()"
   help    "Prima scadenza di pagamento del documento"
 end
 label 8 1 "Magazz. :"
