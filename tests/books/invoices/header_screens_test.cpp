@@ -99,6 +99,29 @@ TEST_F(HeaderScreens, HeaderEditedAgainFromTheGrid) {
   expectSoundBooks();
 }
 
+TEST_F(HeaderScreens, ExemptCodeShowsItsDescriptionAndStoresNoVat) {
+  openDocument("V", "", "10032026");
+  backend->text(kCustomer);
+  backend->key(key::kEnter);
+  backend->key(key::kF10);
+  backend->text("G");
+  backend->text("800101");
+  backend->text("58");
+  backend->key(key::kEnter);
+  backend->text("100");
+  backend->key(key::kEnter);  // no VAT to type: the next row
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  run();
+  EXPECT_TRUE(sawText("ESENTE ART"));
+  EXPECT_EQ(saved("V", "000001"), (std::vector<std::string>{"A C 000001 100.00 0.00", "J G 800101 0.00 100.00"}));
+  std::optional<StoredInvoice> inv = storedInvoice("V", "000001");
+  ASSERT_TRUE(inv);
+  ASSERT_EQ(inv->lines.size(), 1u);
+  EXPECT_EQ(inv->lines[0].vat, 0.0);
+  expectSoundBooks();
+}
+
 TEST_F(HeaderScreens, ReadOnlyDocumentRefusedByTheGridCheck) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7*tmov")}));
   rt.service<Variables>().setPublic("MTOTFT", Value::number(0, 12, 2));

@@ -71,6 +71,24 @@ TEST_F(RowPreparationTest, WithholdingFormDecidesTheHeaderTotal) {
   EXPECT_TRUE(sawText("Ritenute d'acconto: funzione non ancora disponibile."));
 }
 
+TEST_F(RowPreparationTest, NatureGivesTheFirstVatCodeOfThatNature) {
+  struct Case {
+    const char* nature;
+    const char* code;
+    const char* says;
+  };
+  const Case cases[] = {{"N3.1", " 51", ""},
+                        {"N6.9", " 71", ""},
+                        {"", "000", "non \xE8 stata indicata"},
+                        {"N9", "000", "Non trovato codice IVA relativo alla\n\nnatura N9"}};
+  for (const Case& c : cases) {
+    backend->clearScript();
+    if (*c.says) backend->key(key::kEnter);
+    EXPECT_EQ(call("NATURATOCODIVA", {txt(c.nature)}).textCopy(), c.code) << c.nature;
+  }
+  EXPECT_TRUE(sawText("E' stato assegnato il codice provvisorio '000'"));
+}
+
 TEST_F(RowPreparationTest, HeaderValuesHandedToTheWarehouseEditor) {
   for (const char* cls : {"A", "V"}) {
     pub("MCLASDOC", txt(cls));
