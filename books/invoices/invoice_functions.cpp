@@ -18,6 +18,7 @@
 #include "books/masterdata/code_records.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -28,11 +29,27 @@ using journal::variable;
 
 std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 
+// After a save: the purchase order being invoiced linked to the document,
+// otherwise the file chosen for attachment.
+void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
+  const Value type = Value::text(key.type), number = Value::text(key.number);
+  if (variable(rt, "ONSO").isObject()) {
+    if (!callIfRegistered(rt, "NSOLINK", {Value::text("O"), type, number, variable(rt, "CFELXML")}))
+      forms::msgStop(rt, "Ordine non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
+    return;
+  }
+  const std::string pdf = journal::rtrim(textVariable(rt, "MPDF"));
+  if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), type, number, Value::text(pdf)}))
+    forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
+}
+
 Value fnMemAv(Runtime& rt, Args&) {
-  SaveResult r = InvoiceSave::save(rt, EditorState::header(rt), EditorState::lines(rt), EditorState::receivedFile(rt));
+  const InvoiceHeader h = EditorState::header(rt);
+  SaveResult r = InvoiceSave::save(rt, h, EditorState::lines(rt), EditorState::receivedFile(rt));
   if (r.written && r.head) {
     journal::setVariable(rt, "ACCESSNUM", r.counter);
     journal::setVariable(rt, "EDIREC", Value::number(r.head));
+    linkFiles(rt, h.key);
   }
   return Value::logical(r.written);
 }

@@ -262,6 +262,15 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
   setVariable(rt, "CHIAVE", Value::text(h.key.text() + "A"));
 }
 
+// A sale with warehouse rows printed after its save when asked: as an
+// accompanying invoice when it has transport data, else as an immediate one
+// (the document prints decide a deferred invoice from its rows).
+void printWarehouseSale(Runtime& rt) {
+  const std::string kind = flag(rt, "LDATITRASP") ? "fta" : "fti";
+  if (!callIfRegistered(rt, "STAMPADOC", {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
+    forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
+}
+
 Value fnGstPnFatt(Runtime& rt, Args&) {
   const bool sale = textVariable(rt, "MCLASDOC") == "V";
   PrivateScope scope(rt);
@@ -296,6 +305,7 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
     return yes(false);
   }
   forms::dataEntry(rt, *form);
+  if (sale && textVariable(rt, "DOCMAG") == "S" && flag(rt, "STAMPABOL")) printWarehouseSale(rt);
   return yes(true);
 }
 
