@@ -1,7 +1,14 @@
 // The duplicate test of supplier invoice numbers.
 #include "books/invoices/duplicate_check.h"
 
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/xml_document.h"
+#include "books/invoices/editor_state.h"
 #include "books/invoices/invoice_rows.h"
+#include "books/invoices/received_register.h"
+#include "books/common/data_paths.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/code_records.h"
 #include "platform/core/text.h"
@@ -21,6 +28,31 @@ Value fnNoDupFatt(Runtime& rt, Args& a) {
   const std::string supplier = a[0].isText() ? a[0].textCopy() : std::string();
   const std::string number = a[1].isText() ? a[1].textCopy() : std::string();
   return Value::logical(DuplicateCheck::valid(rt, supplier, number, a[2].asDate()));
+}
+
+// The register of received invoices completed for the registered document
+// `doc` (type + " " + number) from the file being registered.
+void offerRegister(Runtime& rt, const std::string& doc, const std::string& refusal) {
+  const std::string type = journal::padRight(doc.substr(0, 2), 2);
+  const std::string number = doc.size() > 3 ? doc.substr(3) : std::string();
+  const ReceivedFile file = EditorState::receivedFile(rt);
+  if (!file.present() || !ReceivedRegister::open(rt)) {
+    forms::msgStop(rt, refusal, "ERRORE");
+    return;
+  }
+  if (const uint32_t record = einvoice::FelRegister::recordOf(rt, "A", type, number)) {
+    ReceivedRegister::complete(rt, record, file);
+    if (forms::msgNoYes(rt, refusal + "\n\nVuoi eliminare dalla cartella 'ACQUISTI'\ndell'azienda " +
+                                common::DataPaths::variableText(rt, "CODAZ") + "\ntutti i documenti gi\xE0 acquisiti?",
+                        "ATTENZIONE"))
+      ReceivedRegister::sweep(rt);
+  } else if (forms::msgNoYes(rt,
+                             refusal + "\n\nma non \xE8 presente nel registro delle fatture elettroniche.\n\n"
+                                       "Vuoi acquisire i dati di fatturazione elettronica?",
+                             "ATTENZIONE")) {
+    ReceivedRegister::enter(rt, type, number, file);
+  }
+  rt.service<Console>().queue().push(key::kEsc);
 }
 
 }  // namespace
@@ -55,8 +87,12 @@ bool DuplicateCheck::valid(Runtime& rt, const std::string& supplier, const std::
   std::optional<std::string> doc =
       holder(rt, supplier, number, supplierDate, exists ? static_cast<uint32_t>(own.asNumber()) : 0);
   if (!doc) return true;
-  forms::msgStop(rt, "La fattura n\xB0 " + trimmed(number) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " +
-                         *doc, "ERRORE");
+  const std::string refusal =
+      "La fattura n\xB0 " + trimmed(number) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
+  if (journal::textVariable(rt, "MCLASDOC") == "A" && einvoice::XmlDocument::of(journal::variable(rt, "OFEL")))
+    offerRegister(rt, *doc, refusal);
+  else
+    forms::msgStop(rt, refusal, "ERRORE");
   return false;
 }
 

@@ -5,7 +5,12 @@
 // opening items both count, the document's own head row does not. Types
 // whose warehouse type is "D" are not tested; an empty number is refused.
 // The refusal says "La fattura n° ... è già registrata in contabilità." and
-// names the registered document.
+// names the registered document. While a received e-invoice (OFEL) is being
+// registered as a purchase, the refusal offers instead to complete the
+// register of received invoices for the registered document: its entry
+// filled from the file (and then, when confirmed, every invoice file of the
+// purchases folder already in the register moved away), or a new entry
+// when it has none and the user confirms; the form is then left (Esc).
 #pragma once
 
 #include <optional>

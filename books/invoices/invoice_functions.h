@@ -1,6 +1,7 @@
 // The functions of invoice registration, registered by name:
-//   MEMAV, READFATT, PREPRIGAV, NATURATOCODIVA, NODUPFATT, _CALCSCAD,
-//   SCORPORO, CLCIVA, TABCTRLVE, GSTPNFATT.
+//   MEMAV, READFATT, PREPRIGAV, PREPRIGMAG, NATURATOCODIVA, NODUPFATT,
+//   _CALCSCAD, SCORPORO, CLCIVA, TABCTRLVE, the grid's column functions,
+//   GSTPNFATT, IMMTPNFT, PREPDOCE, MEMBIS, RESETCOLOR.
 #pragma once
 
 #include "platform/lang/runtime.h"

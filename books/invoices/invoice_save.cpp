@@ -10,6 +10,7 @@
 #include "books/invoices/duplicate_check.h"
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
+#include "books/invoices/received_register.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
@@ -36,9 +37,6 @@ using journal::textField;
 constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
-constexpr const char* kAlreadyRegistered =
-    "La fattura elettronica di acquisto\n\xE8 gi\xE0 presente in archivio.\nImpossibile procedere con la "
-    "memorizzazione nel registro\ndelle fatture elettroniche";
 
 Value money(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
 
@@ -230,63 +228,6 @@ std::string takenBy(Runtime& rt, const journal::DocumentKey& key) {
          d->format("dd/mm/yyyy") + ".";
 }
 
-// The register entry and the file moves of a purchase from a received file.
-void registerReceived(Runtime& rt, const InvoiceHeader& h, const ReceivedFile& file) {
-  if (einvoice::FelRegister::recordOf(rt, "A", h.key.type, h.key.number)) {
-    forms::msgStop(rt, kAlreadyRegistered, "ATTENZIONE");
-    return;
-  }
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  std::optional<std::string> bytes = fs.readAll(file.path, ec);
-  if (!bytes) {
-    forms::msgStop(rt, "Impossibile leggere il file " + file.path + ": " + ec.message(), "ERRORE");
-    return;
-  }
-  const std::string number = einvoice::FelRegister::nextReceivedNumber(rt);
-  if (number == "00000") return;
-  const std::string name = einvoice::WorkFolders::baseName(file.path);
-  data::FieldValues fields = {{"TIPO", Value::text("A")},
-                              {"DTRASM", Value::date(file.sentDate)},
-                              {"PROTINV", Value::text(number)},
-                              {"CAUS", Value::text(h.key.type)},
-                              {"NDOC", Value::text(h.key.number)},
-                              {"NOMEFILE", Value::text(name.substr(0, 50))},
-                              {"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))},
-                              {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
-  std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(file.path)});
-  std::string metaPath = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
-  if (!metaPath.empty()) {
-    if (std::optional<std::string> m = fs.readAll(metaPath, ec)) {
-      fields.push_back({"TIPINV", Value::text("MT")});
-      fields.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(*m))});
-    } else {
-      metaPath.clear();
-    }
-  }
-  data::Document doc;
-  doc.append("fel", fields);
-  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) {
-    forms::msgStop(rt, out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.")
-                                           : out.message,
-                   "ERRORE");
-    return;
-  }
-  std::string problem;
-  const std::string done = einvoice::WorkFolders(rt).ensure("acquisti/acquisite/", problem);
-  if (done.empty()) {
-    forms::msgStop(rt, problem, "ERRORE");
-    return;
-  }
-  for (const std::string& from : {file.path, metaPath}) {
-    if (from.empty()) continue;
-    if (!fs.rename(from, done + einvoice::WorkFolders::baseName(from), ec))
-      forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
-                             ec.message(), "ERRORE");
-  }
-}
-
 // The head description: the link text of the generated documents, the
 // stored one while a link stays as it was, else the typed one without
 // no-break spaces.
@@ -297,15 +238,6 @@ std::string headDescription(const InvoiceHeader& h, const LinkPlan& links) {
   for (char& c : d)
     if (c == kLinkMark) c = ' ';
   return d;
-}
-
-bool registerOpen(Runtime& rt) {
-  if (journal::openArea(rt, "fel")) return true;
-  auto& areas = rt.service<dbf::WorkAreas>();
-  const int keep = areas.currentNumber();
-  const bool ok = callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text("fel")}, false);
-  areas.select(keep);
-  return ok && journal::openArea(rt, "fel");
 }
 
 // Releases the semaphore table at the end of the save, whatever happened.
@@ -424,9 +356,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   result.p = links.p;
   if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");
   if (file.present() && !h.sale()) {
-    if (registerOpen(rt)) registerReceived(rt, h, file);
-    else forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.",
-                        "ERRORE");
+    if (ReceivedRegister::open(rt)) ReceivedRegister::enter(rt, h.key.type, h.key.number, file);
   }
   return result;
 }

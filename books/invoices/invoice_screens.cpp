@@ -1,6 +1,8 @@
 // The invoice editor: header forms, their checks and the VAT grid's steps.
 #include "books/invoices/invoice_screens.h"
 
+#include "books/invoices/header_fields.h"
+#include "books/invoices/header_reedit.h"
 #include "books/invoices/invoice_read.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
@@ -54,6 +56,20 @@ Value fnDispParty(Runtime& rt, Args& a) {
   return yes(true);
 }
 
+// An empty payment code of a sale takes the customer's, or "001".
+void proposePaymentCode(Runtime& rt, const std::string& customer) {
+  Value typed = journal::typedValue(rt, "mCodPag");
+  if (!typed.isText() || !trimmed(typed.textCopy()).empty()) return;
+  std::string code;
+  journal::AreaVisit ana(rt, "ana");
+  if (ana) {
+    ana->setOrder(1);
+    if (ana->seek(Value::text("C" + journal::padRight(customer, 6)), false, false) && ana->found())
+      code = trimmed(journal::textField(*ana, "TIPPAG"));
+  }
+  journal::replaceTyped(rt, "mCodPag", Value::text(code.empty() ? "001" : journal::padRight(code, 3)));
+}
+
 Value fnCtrlParty(Runtime& rt, Args& a) {
   const std::string kind = a[0].isText() ? a[0].textCopy() : std::string("C");
   Value typed = journal::typedValue(rt, "mCodice");
@@ -66,7 +82,16 @@ Value fnCtrlParty(Runtime& rt, Args& a) {
   }
   journal::replaceTyped(rt, "mCodice", Value::text(journal::padRight(code, 6)));
   fnDispParty(rt, a);
+  if (kind == "C") proposePaymentCode(rt, code);
   return yes(true);
+}
+
+// The withholding kinds besides "N": purchases all; sales S, I, D, and E when
+// company setting "A103" is "TC07".
+std::string withholdingKinds(Runtime& rt) {
+  if (textVariable(rt, "MCLASDOC") != "V") return "SIDEL";
+  std::optional<masterdata::CodeRecord> a103 = masterdata::findCode(rt, "A", "103");
+  return a103 && a103->descr.substr(0, 4) == "TC07" ? "SIDE" : "SID";
 }
 
 // The withholding kind: "N" always; the others need the withholding form.
@@ -77,8 +102,11 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
     journal::replaceTyped(rt, "DocRit", Value::text("N"));
     return yes(true);
   }
-  if (std::string("SIDEL").find(kind) == std::string::npos) {
-    forms::msgStop(rt, "Tipo ritenuta: S, N, I, D, E o L.", "ERRORE");
+  const std::string allowed = withholdingKinds(rt);
+  if (kind.size() != 1 || allowed.find(kind) == std::string::npos) {
+    std::string list = "N";
+    for (char c : allowed) list += std::string(", ") + c;
+    forms::msgStop(rt, "Tipo ritenuta: " + list + ".", "ERRORE");
     return yes(false);
   }
   if (!rt.functions().contains("VRITEN")) {
@@ -89,15 +117,105 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
   return yes(true);
 }
 
+// The first due date of payment code `code` from the document date, when
+// the due-date schedule is available.
+void proposeDueDate(Runtime& rt, const std::string& code) {
+  Value due = journal::typedValue(rt, "mDScade");
+  if (!due.isDate() || !due.asDate().empty()) return;
+  std::optional<Value> dates = callIfRegistered(rt, "GETSCADPAG", {Value::text(code), variable(rt, "MDATA")});
+  if (!dates || !dates->isArray() || dates->asArray()->items.empty()) return;
+  const Value first = dates->asArray()->items.front();
+  if (first.isDate()) journal::replaceTyped(rt, "mDScade", first);
+}
+
 Value fnCtrlCodPag(Runtime& rt, Args&) {
   Value typed = journal::typedValue(rt, "mCodPag");
   const std::string code = trimmed(typed.isText() ? typed.textCopy() : std::string());
-  if (code.empty()) return yes(true);
+  if (code.empty()) {
+    if (!journal::flagVariable(rt, "MAGA")) return yes(true);
+    forms::msgStop(rt, "Codice di pagamento obbligatorio.", "ERRORE");
+    return yes(false);
+  }
   if (!masterdata::findCode(rt, "P", journal::padRight(code, 3))) {
     forms::msgStop(rt, "Codice di pagamento " + code + " inesistente.", "ERRORE");
     return yes(false);
   }
+  proposeDueDate(rt, journal::padRight(code, 3));
   return yes(true);
+}
+
+// The supplier's invoice date: required, not after the document date; an
+// empty due date then follows from it (_CALCSCAD).
+Value fnCtrlDDocum(Runtime& rt, Args&) {
+  const Value typed = journal::typedValue(rt, "mDDocum");
+  const Date date = typed.isDate() ? typed.asDate() : Date();
+  if (date.empty() || date > variable(rt, "MDATA").asDate()) {
+    forms::msgStop(rt, "La data della fattura del fornitore \xE8 obbligatoria\ne non pu\xF2 seguire la data del documento.",
+                   "ERRORE");
+    return yes(false);
+  }
+  const Value due = journal::typedValue(rt, "mDScade");
+  if (due.isDate() && due.asDate().empty())
+    if (std::optional<Value> d = callIfRegistered(rt, "_CALCSCAD", {Value::date(date)}); d && d->isDate())
+      journal::replaceTyped(rt, "mDScade", *d);
+  return yes(true);
+}
+
+// The first due date: empty, or not before the document date (sales) or the
+// supplier's invoice date (purchases).
+Value fnCtrlDScade(Runtime& rt, Args&) {
+  const Value due = journal::typedValue(rt, "mDScade");
+  if (!due.isDate() || due.asDate().empty()) return yes(true);
+  const Value from = textVariable(rt, "MCLASDOC") == "V" ? variable(rt, "MDATA") : journal::typedValue(rt, "mDDocum");
+  if (!from.isDate() || due.asDate() >= from.asDate()) return yes(true);
+  forms::msgStop(rt, textVariable(rt, "MCLASDOC") == "V"
+                         ? "La scadenza non pu\xF2 precedere la data del documento."
+                         : "La scadenza non pu\xF2 precedere la data della fattura del fornitore.",
+                 "ERRORE");
+  return yes(false);
+}
+
+// The warehouse flag of the header: blanked and skipped without warehouse.
+Value fnWhenDocMag(Runtime& rt, Args&) {
+  if (journal::flagVariable(rt, "MAGA")) return yes(true);
+  journal::replaceTyped(rt, "DocMag", Value::text(" "));
+  return yes(false);
+}
+
+Value fnCtrlDocMag(Runtime& rt, Args&) {
+  if (!journal::flagVariable(rt, "MAGA")) return yes(true);
+  Value typed = journal::typedValue(rt, "DocMag");
+  const std::string flagText = typed.isText() ? typed.textCopy() : std::string();
+  if (flagText == "S" || flagText == "N") return yes(true);
+  forms::msgStop(rt, "Magazzino: S o N.", "ERRORE");
+  return yes(false);
+}
+
+// "Pagato  :" of the header: what was already paid on a stored invoice.
+Value fnPaid(Runtime& rt, Args&) {
+  if (!flag(rt, "ESISTE")) return Value::number(0, 12, 2);
+  const std::string sale = textVariable(rt, "MCLASDOC") == "V" ? "C" : "F";
+  const std::string key = journal::padRight(textVariable(rt, "MTDOC"), 2) +
+                          journal::padRight(textVariable(rt, "MNDOC"), 6) +
+                          variable(rt, "MDATA").asDate().dtos() + sale +
+                          journal::padRight(textVariable(rt, "MCODICE"), 6);
+  std::optional<Value> paid = callIfRegistered(rt, "GETPAGAUT", {Value::text(key)});
+  return Value::number(paid ? paid->asNumber() : 0, 12, 2);
+}
+
+// F9 of the grid: the e-invoice is built for sales and for purchases whose
+// type names a self-invoice kind.
+Value fnEinvoiceKey(Runtime& rt, Args&) {
+  if (textVariable(rt, "MCLASDOC") != "V") {
+    std::optional<masterdata::CodeRecord> type =
+        masterdata::findCode(rt, "C", journal::padRight(textVariable(rt, "MTDOC"), 2) + " ");
+    const char kind = type && type->filler.size() > 12 ? type->filler[12] : ' ';
+    if (kind == ' ' || kind == 'N') {
+      forms::msgInfo(rt, "Per questo tipo di documento non si emette la fattura elettronica.", "ATTENZIONE");
+      return yes(false);
+    }
+  }
+  return callIfRegistered(rt, "TABCTRLVE", {yes(false)}).value_or(yes(false));
 }
 
 void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
@@ -113,7 +231,14 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
   scope.declare("CNUMFAT", Value::text(std::string(20, ' ')));
   scope.declare("MCODICE", Value::text(journal::padRight(textVariable(rt, "MEXCLIFOR"), 6)));
   scope.declare("DOCRIT", Value::text("N"));
-  scope.declare("DOCMAG", Value::text("N"));
+  scope.declare("DOCMAG", Value::text(journal::flagVariable(rt, "MAGA") ? "N" : " "));
+  scope.declare("CODRIT", Value::text(""));
+  for (const char* name : {"LORDO", "INPS4", "RIMB2", "RIMBFORF", "RIMBDOCUM", "MIVA", "MALIQ", "MALRIT", "PERCIRPEF",
+                           "RITACC", "RITINPS"})
+    scope.declare(name, Value::number(0, 12, 2));
+  // A received e-invoice or purchase order being registered (set by the imports).
+  for (const char* name : {"OFEL", "CFELXML", "MPROTSDI", "MDACCO", "ONSO"}) scope.declare(name);
+  scope.declare("LTESTAFATT", yes(false));
   scope.declare("MDSCADE", Value::date(Date()));
   scope.declare("MDDOCUM", Value::date(Date()));
   scope.declare("MTOTFT", Value::number(0, 12, 2));
@@ -135,6 +260,15 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
   setVariable(rt, "MDDOCUM", Value::date(h.supplierDate));
   setVariable(rt, "MDATA", Value::date(h.key.date));
   setVariable(rt, "CHIAVE", Value::text(h.key.text() + "A"));
+}
+
+// A sale with warehouse rows printed after its save when asked: as an
+// accompanying invoice when it has transport data, else as an immediate one
+// (the document prints decide a deferred invoice from its rows).
+void printWarehouseSale(Runtime& rt) {
+  const std::string kind = flag(rt, "LDATITRASP") ? "fta" : "fti";
+  if (!callIfRegistered(rt, "STAMPADOC", {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
+    forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
 Value fnGstPnFatt(Runtime& rt, Args&) {
@@ -171,19 +305,27 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
     return yes(false);
   }
   forms::dataEntry(rt, *form);
+  if (sale && textVariable(rt, "DOCMAG") == "S" && flag(rt, "STAMPABOL")) printWarehouseSale(rt);
   return yes(true);
 }
 
 Value fnImmTPnFt(Runtime& rt, Args&) {
   if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
   // The header as typed, for the steps that follow while the form still runs.
-  for (const char* source : {"mCodice", "mSConto", "mDescr", "mTotFt", "DocRit", "mCodPag", "mDScade", "mDDocum", "cNumFat"}) {
-    Value typed = journal::typedValue(rt, source);
-    if (!typed.isNil()) setVariable(rt, source, typed);
-  }
+  HeaderFields::capture(rt);
   if (!callLogicalIfRegistered(rt, "PREPRIGAV", {}, true)) return yes(true);
-  callIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")});
-  return yes(true);
+  for (;;) {
+    HeaderReedit::clearRequest(rt);
+    const bool accepted = callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")}, false);
+    if (HeaderReedit::requested(rt)) {
+      HeaderReedit::run(rt);
+      continue;
+    }
+    // Abandoned: the warehouse rows of a new invoice go.
+    if (!accepted && textVariable(rt, "DOCMAG") == "S" && !flag(rt, "ESISTE"))
+      callIfRegistered(rt, "DELMVPNM", {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
+    return yes(true);
+  }
 }
 
 // Rows without kind or code leave the edit copy.
@@ -208,6 +350,7 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   }
   const int key = static_cast<int>(a[1].asNumber());
   if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) dropEmptyLines(*tmov);
+  if (HeaderReedit::requested(rt)) return yes(false);
   if (key == key::kF9) setVariable(rt, "STAMPAFEL", yes(true));
   journal::AreaVisit mov(rt, "mov", false);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);
@@ -229,6 +372,13 @@ void registerInvoiceScreens(Runtime& rt) {
   f.add("KOB_CTRLPARTY", fnCtrlParty);
   f.add("KOB_CTRLDOCRIT", fnCtrlDocRit);
   f.add("KOB_CTRLCODPAG", fnCtrlCodPag);
+  f.add("KOB_CTRLDDOCUM", fnCtrlDDocum);
+  f.add("KOB_CTRLDSCADE", fnCtrlDScade);
+  f.add("KOB_WHENDOCMAG", fnWhenDocMag);
+  f.add("KOB_CTRLDOCMAG", fnCtrlDocMag);
+  f.add("KOB_PAGATO", fnPaid);
+  f.add("KOB_FELKEY", fnEinvoiceKey);
+  registerHeaderReedit(rt);
 }
 
 }  // namespace kob::invoices

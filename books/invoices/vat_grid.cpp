@@ -83,6 +83,11 @@ GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const
 
 bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
   journal::setVariable(rt, "MPAGATO", Value::logical(payNow));
+  Value readOnly = journal::variable(rt, "MDOCGELATO");
+  if (readOnly.isLogical() && readOnly.asLogical()) {
+    forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
+    return false;
+  }
   journal::AreaVisit edit(rt, editAlias);
   if (!edit) return false;
   journal::VatSummary s;

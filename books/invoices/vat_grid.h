@@ -6,7 +6,8 @@
 //   CLCIVA     the VAT of a row: amount x rate / 100 to the cent while the
 //              VAT is still 0 or when recalculation is forced, else the
 //              typed VAT stays;
-//   TABCTRLVE  the check before the grid is accepted: the VAT typed on the
+//   TABCTRLVE  the check before the grid is accepted: a read-only document
+//              ("Documento congelato") is refused; the VAT typed on the
 //              rows may differ from the VAT computed per rate by one cent,
 //              not two ("Occorre variare di ... euro l'IVA nel dettaglio
 //              ..." naming the grid); an empty header total becomes taxable

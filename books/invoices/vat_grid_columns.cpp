@@ -93,7 +93,8 @@ Value fnDispEsenz(Runtime& rt, Args&) {
   if (!exempt(code)) return answer(true);
   forms::FormEngine* f = runningForm(rt);
   forms::VrlGet* vat = journal::formField(rt, kGridVat);
-  std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "I", journal::padRight(trimmed(code), 3).substr(0, 3));
+  std::optional<std::string> key = masterdata::normalisedVatCode(code);
+  std::optional<masterdata::CodeRecord> r = key ? masterdata::findCode(rt, "I", *key) : std::nullopt;
   if (f && vat && r)
     rt.service<Console>().screen().write(vat->row(), vat->col(), journal::padRight(r->descr.substr(0, 10), 14),
                                          f->standardColour());

@@ -1,7 +1,7 @@
 # ricmoaq: header of a purchase invoice, values in the array ricmoaq:
 # supplier, supplier's invoice date and number (NoDupFatt), description,
-# total, withholding kind, first due date (_CalcScad). F10 (ImmTPnFt) checks
-# the fields and opens the VAT grid.
+# total, amount paid (shown), withholding kind, first due date (_CalcScad),
+# warehouse flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
 top      10
 left     1
 pagehelp ""
@@ -26,14 +26,14 @@ label 1 1 "Data ft.:"
 field 1 11
   source  "mDDocum"
   default "mData"
-  valid   "!Empty(mDDocum) .and. mDDocum <= mData"
+  valid   "Kob_CtrlDDocum()"
   help    "Data della fattura del fornitore"
 end
 label 1 22 "N.:"
 field 1 26
   source  "cNumFat"
   picture "@!"
-  valid   "NoDupFatt(mCodice, cNumFat, mDDocum)"
+  valid   "NoDupFatt(GetVal('mCodice'), GetVal('cNumFat'), GetVal('mDDocum'))"
   help    "Numero della fattura del fornitore"
 end
 label 2 1 "Descr.  :"
@@ -49,17 +49,32 @@ field 3 11
   picture "@ZE 999,999,999.99"
   help    "Totale facoltativo per quadratura documento"
 end
-label 4 1 "Ritenuta:"
+label 4 1 "Pagato  :"
 field 4 11
+  default "Kob_Pagato()"
+  picture "@ZE 999,999,999.99"
+  when    ".f."
+  help    "Importo già pagato"
+end
+label 5 1 "Ritenuta:"
+field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
   help    "tipo ritenuta d'acconto"
 end
-label 5 1 "Scadenza:"
-field 5 11
+label 6 1 "Scadenza:"
+field 6 11
   source  "mDScade"
   default "_CalcScad(mDDocum)"
-  valid   "Empty(mDScade) .or. mDScade >= mDDocum"
+  valid   "Kob_CtrlDScade()"
   help    "Prima scadenza di pagamento del documento"
+end
+label 7 1 "Magaz. :"
+field 7 11
+  source  "DocMag"
+  picture "!"
+  when    "Kob_WhenDocMag()"
+  valid   "Kob_CtrlDocMag()"
+  help    "S = abilita movimenti magazzino"
 end

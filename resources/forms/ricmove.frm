@@ -1,7 +1,7 @@
 # ricmove: header of a sales invoice, values in the array ricmove: customer,
 # delivery destination, description, total, amount paid (shown), withholding
-# kind, payment code, first due date, warehouse flag. F10 (ImmTPnFt) checks
-# the fields and opens the VAT grid.
+# kind, payment code (proposed from the customer), first due date, warehouse
+# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
 top      10
 left     1
 pagehelp ""
@@ -42,23 +42,38 @@ field 3 11
   picture "@ZE 999,999,999.99"
   help    "Totale facoltativo per quadratura documento"
 end
-label 4 1 "Ritenuta:"
+label 4 1 "Pagato  :"
 field 4 11
+  default "Kob_Pagato()"
+  picture "@ZE 999,999,999.99"
+  when    ".f."
+  help    "Importo già pagato"
+end
+label 5 1 "Ritenuta:"
+field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
   help    "tipo ritenuta d'acconto"
 end
-label 5 1 "Cod.pag.:"
-field 5 11
+label 6 1 "Cod.pag.:"
+field 6 11
   source  "mCodPag"
   picture "@K! NNN"
   valid   "Kob_CtrlCodPag()"
   help    "Codice di pagamento"
 end
-label 6 1 "Scadenza:"
-field 6 11
+label 7 1 "Scadenza:"
+field 7 11
   source  "mDScade"
-  valid   "Empty(mDScade) .or. mDScade >= mData"
+  valid   "Kob_CtrlDScade()"
   help    "Prima scadenza di pagamento del documento"
+end
+label 8 1 "Magazz. :"
+field 8 11
+  source  "DocMag"
+  picture "!"
+  when    "Kob_WhenDocMag()"
+  valid   "Kob_CtrlDocMag()"
+  help    "S = abilita movimenti magazzino"
 end

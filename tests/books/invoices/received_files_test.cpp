@@ -179,5 +179,78 @@ TEST_F(ReceivedFiles, APurchaseFromAFileEntersTheRegister) {
   expectSoundBooks();
 }
 
+TEST_F(ReceivedFiles, ADuplicateFromAFileCompletesTheRegister) {
+  KOB_NEEDS_SHARED_DATA();
+  const std::string inbox = dir + "/ftel/001/acquisti/";
+  fs::create_directories(inbox);
+  // The same supplier's invoice already registered by hand, without an entry in the register.
+  InvoiceHeader h = header('A', "A", "", day(2, 12));
+  h.supplierNumber = "FT-9";
+  select("mov");
+  ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).written);
+  const std::string registered = lastNumber;
+  Variables& v = rt.service<Variables>();
+  v.setPublic("MCLASDOC", txt("A"));
+  v.setPublic("MTDOC", txt("A"));
+  v.setPublic("ESISTE", Value::logical(false));
+  v.setPublic("EDIREC", num(0));
+  for (const char* copy : {"IT05979361218_004.xml", "IT05979361218_002.xml"}) {
+    fs::copy_file(einvoice::test::receivedFolder() + copy, inbox + copy);
+  }
+  // First the user declines, then accepts: a new entry for the registered purchase.
+  for (const char* answer : {"N", "S"}) {
+    Ref<XmlDocument> doc = load(inbox + "IT05979361218_004.xml");
+    setAsTheImport(doc, ReceivedInvoice::bodies(*doc)[0], inbox + "IT05979361218_004.xml");
+    backend->text(answer);
+    EXPECT_FALSE(ok("NODUPFATT", {txt(kSupplier), txt("FT-9"), Value::date(day(2, 12))})) << answer;
+    EXPECT_EQ(einvoice::FelRegister::recordOf(rt, "A", "A ", registered) != 0, *answer == 'S') << answer;
+  }
+  EXPECT_TRUE(sawText("ma non \xC3\xA8 presente nel registro delle fatture elettroniche."));
+  EXPECT_TRUE(fs::exists(inbox + "acquisite/IT05979361218_004.xml"));
+  EXPECT_FALSE(fs::exists(inbox + "IT05979361218_004.xml"));
+
+  // Received again with an entry present: the entry is completed from the
+  // file, and on request every file of the folder already in the register
+  // leaves it.
+  const uint32_t rec = einvoice::FelRegister::recordOf(rt, "A", "A ", registered);
+  dbf::WorkArea& fel = area("fel");
+  fel.goTo(rec);
+  ASSERT_TRUE(fel.lockRecord(rec, true));
+  fel.put(fel.fieldPos("FILEXML") - 1, txt(""));
+  fel.commit();
+  fel.unlock(rec);
+  // An entry of another purchase names the other file, still without it.
+  ASSERT_TRUE(fel.append(false));
+  fel.put(fel.fieldPos("TIPO") - 1, txt("A"));
+  fel.put(fel.fieldPos("PROTINV") - 1, txt("00099"));
+  fel.put(fel.fieldPos("CAUS") - 1, txt("A "));
+  fel.put(fel.fieldPos("NDOC") - 1, txt("000777"));
+  fel.put(fel.fieldPos("NOMEFILE") - 1, txt("IT05979361218_002.xml"));
+  fel.commit();
+  const uint32_t other = fel.recno();
+  fel.unlock(other);
+  fs::copy_file(einvoice::test::receivedFolder() + "IT05979361218_004.xml", inbox + "IT05979361218_004.xml");
+  Ref<XmlDocument> doc = load(inbox + "IT05979361218_004.xml");
+  setAsTheImport(doc, ReceivedInvoice::bodies(*doc)[0], inbox + "IT05979361218_004.xml");
+  backend->clearScript();
+  backend->text("S");
+  EXPECT_FALSE(ok("NODUPFATT", {txt(kSupplier), txt("FT-9"), Value::date(day(2, 12))}));
+  EXPECT_TRUE(sawText("tutti i documenti gi\xC3\xA0 acquisiti?"));
+  fel.goTo(rec);
+  EXPECT_EQ(journal::rtrim(fel.text("NOMEFILE")), "IT05979361218_004.xml");
+  EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("FILEXML") - 1).textCopy()).value_or(""),
+            einvoice::test::received("IT05979361218_004.xml"));
+  EXPECT_FALSE(fs::exists(inbox + "IT05979361218_004.xml"));
+  // The other file's name was in the register: it left the folder too and
+  // completed its entry.
+  EXPECT_FALSE(fs::exists(inbox + "IT05979361218_002.xml"));
+  EXPECT_TRUE(fs::exists(inbox + "acquisite/IT05979361218_002.xml"));
+  fel.goTo(other);
+  EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("FILEXML") - 1).textCopy()).value_or(""),
+            einvoice::test::received("IT05979361218_002.xml"));
+  EXPECT_EQ(movRows(), 3u);
+  expectSoundBooks();
+}
+
 }  // namespace
 }  // namespace kob::invoices::test

@@ -1,0 +1,62 @@
+// The invoice header edited again from the VAT grid.
+#include "books/invoices/header_reedit.h"
+
+#include "books/invoices/header_fields.h"
+#include "books/invoices/row_preparation.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+constexpr const char* kRequest = "LTESTAFATT";
+
+bool warehouseRows(Runtime& rt) { return journal::textVariable(rt, "DOCMAG") == "S"; }
+
+Value fnTestaFatt(Runtime& rt, Args&) {
+  if (warehouseRows(rt)) {
+    forms::msgInfo(rt, "La testata di un documento con righe di magazzino\nsi modifica dalla gestione del magazzino.",
+                   "ATTENZIONE");
+    return Value::logical(false);
+  }
+  journal::setVariable(rt, kRequest, Value::logical(true));
+  return Value::logical(true);
+}
+
+Value fnMemBis(Runtime& rt, Args&) {
+  if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return Value::logical(false);
+  HeaderFields::capture(rt);
+  if (warehouseRows(rt))
+    HeaderFields::captureWarehouse(rt);
+  else
+    RowPreparation::prepare(rt, 1);
+  return Value::logical(true);
+}
+
+}  // namespace
+
+bool HeaderReedit::requested(Runtime& rt) { return journal::flagVariable(rt, kRequest); }
+
+void HeaderReedit::clearRequest(Runtime& rt) { journal::setVariable(rt, kRequest, Value::logical(false)); }
+
+void HeaderReedit::run(Runtime& rt) {
+  clearRequest(rt);
+  const bool sale = journal::textVariable(rt, "MCLASDOC") == "V";
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, sale ? "bismove" : "bismoaq");
+  if (!form) {
+    forms::msgStop(rt, "Maschera della testata non disponibile.", "ERRORE");
+    return;
+  }
+  forms::dataEntry(rt, *form);
+}
+
+void registerHeaderReedit(Runtime& rt) {
+  rt.functions().add("KOB_TESTAFATT", fnTestaFatt);
+  rt.functions().add("MEMBIS", fnMemBis);
+}
+
+}  // namespace kob::invoices

@@ -1,0 +1,178 @@
+// The register of received e-invoices and the purchases folder.
+#include "books/invoices/received_register.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/stored_memo.h"
+#include "books/einvoice/work_folders.h"
+#include "books/journal/journal_area.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+constexpr const char* kAlreadyInRegister =
+    "La fattura elettronica di acquisto\n\xE8 gi\xE0 presente in archivio.\nImpossibile procedere con la "
+    "memorizzazione nel registro\ndelle fatture elettroniche";
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The metadata file of a received file, when the exchange functions find one.
+std::string metadataOf(Runtime& rt, const std::string& path) {
+  std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(path)});
+  return meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
+}
+
+// The fields of a register entry that come from the files themselves.
+bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPath, data::FieldValues& fields) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  std::optional<std::string> bytes = fs.readAll(file.path, ec);
+  if (!bytes) {
+    forms::msgStop(rt, "Impossibile leggere il file " + file.path + ": " + ec.message(), "ERRORE");
+    return false;
+  }
+  fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))});
+  if (!metaPath.empty())
+    if (std::optional<std::string> m = fs.readAll(metaPath, ec)) {
+      fields.push_back({"TIPINV", Value::text("MT")});
+      fields.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(*m))});
+    }
+  return true;
+}
+
+bool write(Runtime& rt, const data::Document& doc) {
+  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (out.ok()) return true;
+  forms::msgStop(rt, out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.")
+                                         : out.message,
+                 "ERRORE");
+  return false;
+}
+
+// The file and its metadata file into "acquisti/acquisite/".
+void moveRegistered(Runtime& rt, const std::string& path, const std::string& metaPath) {
+  std::string problem;
+  const std::string done = einvoice::WorkFolders(rt).ensure("acquisti/acquisite/", problem);
+  if (done.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return;
+  }
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  for (const std::string& from : {path, metaPath}) {
+    if (from.empty()) continue;
+    std::error_code ec;
+    if (!fs.rename(from, done + einvoice::WorkFolders::baseName(from), ec))
+      forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
+                             ec.message(), "ERRORE");
+  }
+}
+
+// The record of the "A" entry named `name` (0 when none) and whether its
+// stored file is still empty.
+std::pair<uint32_t, bool> entryNamed(Runtime& rt, const std::string& name) {
+  if (!einvoice::FelRegister::searchForName(rt, name, "A", false)) return {0, false};
+  journal::AreaVisit fel(rt, "fel");
+  if (!fel) return {0, false};
+  fel->setOrder(einvoice::FelRegister::kByName);
+  const size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  for (const std::string& candidate : {name, stem + ".xml", stem + ".XML", stem.substr(0, stem.rfind('.')) + ".xml"}) {
+    for (fel->seek(Value::text(candidate), true, false); !fel->eof(); fel->skip(1)) {
+      if (trimmed(journal::textField(*fel, "NOMEFILE")) != candidate) break;
+      if (journal::textField(*fel, "TIPO") == "A")
+        return {fel->recno(), trimmed(journal::textField(*fel, "FILEXML")).empty()};
+    }
+  }
+  return {0, false};
+}
+
+}  // namespace
+
+bool ReceivedRegister::open(Runtime& rt) {
+  if (journal::openArea(rt, "fel")) return true;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const int keep = areas.currentNumber();
+  const bool ok = callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text("fel")}, false);
+  areas.select(keep);
+  if (ok && journal::openArea(rt, "fel")) return true;
+  forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.", "ERRORE");
+  return false;
+}
+
+std::string ReceivedRegister::registeredName(const std::string& fileName) {
+  const std::string name = einvoice::WorkFolders::baseName(fileName);
+  if (std::count(name.begin(), name.end(), '_') > 1) return name.substr(name.find('_') + 1);
+  return name;
+}
+
+void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::string& number,
+                             const ReceivedFile& file) {
+  if (einvoice::FelRegister::recordOf(rt, "A", type, number)) {
+    forms::msgStop(rt, kAlreadyInRegister, "ATTENZIONE");
+    return;
+  }
+  const std::string protocol = einvoice::FelRegister::nextReceivedNumber(rt);
+  if (protocol == "00000") return;
+  const std::string metaPath = metadataOf(rt, file.path);
+  data::FieldValues fields = {{"TIPO", Value::text("A")},
+                              {"DTRASM", Value::date(file.sentDate)},
+                              {"PROTINV", Value::text(protocol)},
+                              {"CAUS", Value::text(type)},
+                              {"NDOC", Value::text(number)},
+                              {"NOMEFILE", Value::text(einvoice::WorkFolders::baseName(file.path).substr(0, 50))},
+                              {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
+  if (!fileFields(rt, file, metaPath, fields)) return;
+  data::Document doc;
+  doc.append("fel", fields);
+  if (write(rt, doc)) moveRegistered(rt, file.path, metaPath);
+}
+
+void ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {
+  const std::string metaPath = metadataOf(rt, file.path);
+  data::FieldValues fields = {{"NOMEFILE", Value::text(registeredName(file.path).substr(0, 50))}};
+  if (!file.sdiNumber.empty()) fields.push_back({"PROTSDI", Value::text(file.sdiNumber.substr(0, 12))});
+  if (!file.sentDate.empty()) fields.push_back({"DTRASM", Value::date(file.sentDate)});
+  if (!fileFields(rt, file, metaPath, fields)) return;
+  data::Document doc;
+  doc.replace("fel", record, fields);
+  if (write(rt, doc)) moveRegistered(rt, file.path, metaPath);
+}
+
+int ReceivedRegister::sweep(Runtime& rt) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  const std::string folder = einvoice::WorkFolders(rt).purchases();
+  int moved = 0;
+  for (const files::DirEntry& e : fs.list(folder)) {
+    const std::string ext = lower(e.name.size() > 4 ? e.name.substr(e.name.size() - 4) : std::string());
+    if (e.isDir || (ext != ".xml" && ext != ".p7m")) continue;
+    const std::string path = folder + einvoice::WorkFolders::baseName(e.name);
+    std::error_code ec;
+    std::optional<std::string> bytes = fs.readAll(path, ec);
+    std::optional<std::string> xml = bytes ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::nullopt;
+    if (!xml || xml->find("FatturaElettronicaHeader") == std::string::npos) continue;
+    const auto [record, empty] = entryNamed(rt, registeredName(e.name));
+    if (!record) continue;
+    ReceivedFile file;
+    file.path = path;
+    if (empty) {
+      complete(rt, record, file);
+    } else {
+      moveRegistered(rt, path, metadataOf(rt, path));
+    }
+    ++moved;
+  }
+  return moved;
+}
+
+}  // namespace kob::invoices

@@ -1,0 +1,38 @@
+// ReceivedRegister: the entries of kind "A" of the e-invoice register for
+// purchases registered from received files, and the files of the company's
+// purchases folder ("ftel/<company>/acquisti/") that they account for.
+//   enter()     a new entry for a saved purchase: next "A" number, the file
+//               name, the file compressed, exchange-system number and
+//               transmission date, the metadata file (CERCAFILEMETADATO, by
+//               name) compressed as receipt "MT"; then both files move into
+//               "acquisti/acquisite/"; refused with its message when the
+//               purchase already has an entry;
+//   complete()  the entry of an already registered purchase filled from a
+//               received file (the name without what precedes its first
+//               "_" when it holds more than one), then the files moved;
+//   sweep()     every invoice file (.xml, .p7m) of the purchases folder
+//               whose name is already in the register moved with its
+//               metadata file, its entry completed where empty.
+// Files are found and moved by base name only; every failure is told in
+// Italian and leaves the register as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "books/invoices/invoice_save.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::invoices {
+
+class ReceivedRegister {
+ public:
+  static bool open(Runtime& rt);
+  static void enter(Runtime& rt, const std::string& type, const std::string& number, const ReceivedFile& file);
+  static void complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
+  static int sweep(Runtime& rt);
+  // The name kept in the register for a received file's name.
+  static std::string registeredName(const std::string& fileName);
+};
+
+}  // namespace kob::invoices

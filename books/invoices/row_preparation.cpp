@@ -1,0 +1,132 @@
+// The rows prepared before the VAT grid.
+#include "books/invoices/row_preparation.h"
+
+#include "books/einvoice/xml_document.h"
+#include "books/invoices/header_fields.h"
+#include "books/invoices/received_invoice.h"
+#include "books/journal/document_types.h"
+#include "books/journal/edit_rows.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::invoices {
+namespace {
+
+using journal::textVariable;
+using journal::variable;
+
+Value amountValue(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
+
+// The withholding form: the header total from its amounts, or no withholding.
+void withholding(Runtime& rt) {
+  if (trimmed(textVariable(rt, "DOCRIT")).empty() || textVariable(rt, "DOCRIT") == "N") return;
+  std::optional<Value> accepted = callIfRegistered(rt, "VRITEN", {});
+  if (accepted && accepted->isLogical() && accepted->asLogical()) {
+    double total = 0;
+    for (const char* name : {"LORDO", "RIMBFORF", "RIMBDOCUM", "RIMB2", "MIVA", "INPS4"})
+      total += variable(rt, name).asNumber();
+    journal::setVariable(rt, "MTOTFT", amountValue(total));
+    journal::replaceTyped(rt, "mTotFt", amountValue(total));
+    return;
+  }
+  if (!accepted)
+    forms::msgInfo(rt, "Ritenute d'acconto: funzione non ancora disponibile.\nLa fattura si registra senza ritenuta.",
+                   "ATTENZIONE");
+  journal::setVariable(rt, "DOCRIT", Value::text("N"));
+  journal::replaceTyped(rt, "DocRit", Value::text("N"));
+  for (const char* name : {"LORDO", "INPS4", "RIMB2", "RIMBFORF", "RIMBDOCUM", "MIVA", "RITACC", "RITINPS"})
+    journal::setVariable(rt, name, amountValue(0));
+}
+
+// The supplier's counterpart account, else automatic account 004.
+std::string counterpartOf(Runtime& rt, const std::string& supplier) {
+  journal::AreaVisit ana(rt, "ana");
+  if (ana) {
+    ana->setOrder(1);
+    if (ana->seek(Value::text("F" + journal::padRight(supplier, 6)), false, false)) {
+      const std::string c = journal::textField(*ana, "CPARTE");
+      if (!trimmed(c).empty()) return c;
+    }
+  }
+  return journal::DocumentTypes::autoAccount(rt, "004");
+}
+
+bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index) {
+  std::vector<pugi::xml_node> bodies = ReceivedInvoice::bodies(doc);
+  pugi::xml_node body = index >= 1 && index <= bodies.size() ? bodies[index - 1] : pugi::xml_node();
+  const std::string problem = ReceivedInvoice::problem(doc, body);
+  if (!problem.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return false;
+  }
+  Contributions extra{variable(rt, "INPS4").asNumber(), variable(rt, "RIMB2").asNumber(),
+                      variable(rt, "MALIQ").asNumber()};
+  std::vector<VatLine> lines =
+      ReceivedInvoice::lines(rt, doc, body, counterpartOf(rt, textVariable(rt, "MCODICE")), extra);
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (!tmov) return false;
+  tmov->zap();
+  for (const VatLine& l : lines) {
+    journal::EditRow e;
+    e.kind = l.kind;
+    e.code = l.code;
+    e.side = "D";
+    e.amount = l.taxable;
+    e.vatCode = l.vatCode;
+    e.vat = l.vat;
+    journal::appendEditRow(*tmov, e);
+  }
+  tmov->commit();
+  return true;
+}
+
+// The warehouse invoice grid over the stored warehouse rows: false when it
+// was abandoned; nothing while the warehouse editor is not available, and
+// the VAT grid takes the rows.
+std::optional<bool> warehouseGrid(Runtime& rt) {
+  HeaderFields::captureWarehouse(rt);
+  const FunctionRegistry& f = rt.functions();
+  if (f.contains("READFATTMAG") && f.contains("PREPDOCM") && f.contains("TABENTRY")) {
+    journal::setVariable(rt, "MSTRREC", Value::text(""));
+    callIfRegistered(rt, "READFATTMAG", {});
+    return callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
+  }
+  forms::msgInfo(rt,
+                 "Righe di magazzino: funzione non ancora disponibile.\n"
+                 "Le righe della fattura si inseriscono nella griglia IVA.",
+                 "ATTENZIONE");
+  journal::setVariable(rt, "DOCMAG", Value::text("N"));
+  return std::nullopt;
+}
+
+Value fnPrepRigAv(Runtime& rt, Args& a) {
+  return Value::logical(RowPreparation::prepare(rt, a.has(0) ? static_cast<size_t>(a[0].asNumber()) : 1));
+}
+
+Value fnPrepRigMag(Runtime& rt, Args&) {
+  HeaderFields::captureWarehouse(rt);
+  return Value::logical(true);
+}
+
+}  // namespace
+
+bool RowPreparation::prepare(Runtime& rt, size_t body) {
+  withholding(rt);
+  einvoice::XmlDocument* doc = einvoice::XmlDocument::of(variable(rt, "OFEL"));
+  if (doc && ReceivedInvoice::simplified(*doc)) journal::setVariable(rt, "DOCMAG", Value::text("N"));
+  if (textVariable(rt, "DOCMAG") == "S")
+    if (std::optional<bool> kept = warehouseGrid(rt)) return *kept;
+  if (!doc) return true;
+  return rowsFromReceivedFile(rt, *doc, body);
+}
+
+void registerRowPreparation(Runtime& rt) {
+  rt.functions().add("PREPRIGAV", fnPrepRigAv);
+  rt.functions().add("PREPRIGMAG", fnPrepRigMag);
+}
+
+}  // namespace kob::invoices

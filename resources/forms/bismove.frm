@@ -1,0 +1,80 @@
+# bismove: the header of a sales invoice edited again from its VAT grid
+# (F8), over the values already typed; values in the array bismove: customer,
+# delivery destination, description, total, amount paid (shown), withholding
+# kind, payment code (proposed from the customer), first due date, warehouse
+# flag. F10 (MemBis) checks the fields, keeps them and builds the rows again.
+top      10
+left     1
+pagehelp ""
+size     "6012Testa fattura di vendita"
+colours  ""
+keys     "-9|MemBis()"
+
+label 0 1 "Cliente :"
+field 0 11
+  source  "mCodice"
+  default "mExCliFor"
+  picture "@K!"
+  decode  "Kob_DispParty('C')"
+  valid   "Kob_CtrlParty('C')"
+  keys
+    "-1#Elenco clienti|Kob_Later('LKPANA')"
+    "-3#Anagrafe clienti|Kob_Later('TGSTARCCONTO')"
+  end
+  help    "Codice del cliente"
+end
+label 1 1 "S/Conto :"
+field 1 11
+  source  "mSConto"
+  picture "@K! XXXXXX"
+  when    ".f."
+  help    "Destinazione di consegna"
+end
+label 2 1 "Descriz.:"
+field 2 11
+  source  "mDescr"
+  picture "@!"
+  when    "!(Chr(160) $ mDescr)"
+  help    "Campo facoltativo"
+end
+label 3 1 "Totale  :"
+field 3 11
+  source  "mTotFt"
+  picture "@ZE 999,999,999.99"
+  help    "Totale facoltativo per quadratura documento"
+end
+label 4 1 "Pagato  :"
+field 4 11
+  default "Kob_Pagato()"
+  picture "@ZE 999,999,999.99"
+  when    ".f."
+  help    "Importo già pagato"
+end
+label 5 1 "Ritenuta:"
+field 5 11
+  source  "DocRit"
+  picture "!"
+  valid   "Kob_CtrlDocRit()"
+  help    "tipo ritenuta d'acconto"
+end
+label 6 1 "Cod.pag.:"
+field 6 11
+  source  "mCodPag"
+  picture "@K! NNN"
+  valid   "Kob_CtrlCodPag()"
+  help    "Codice di pagamento"
+end
+label 7 1 "Scadenza:"
+field 7 11
+  source  "mDScade"
+  valid   "Kob_CtrlDScade()"
+  help    "Prima scadenza di pagamento del documento"
+end
+label 8 1 "Magazz. :"
+field 8 11
+  source  "DocMag"
+  picture "!"
+  when    "Kob_WhenDocMag()"
+  valid   "Kob_CtrlDocMag()"
+  help    "S = abilita movimenti magazzino"
+end
