@@ -7,7 +7,9 @@ folders of books/, books/common first. Rules:
   - a source of a listed folder includes only headers of its own folder and
     of the folders before it in the list;
   - a module of books/ includes another module only through that module's
-    public header books/<module>/<module>_module.h (and then links it);
+    public headers: books/<module>/<module>_module.h and the headers its
+    kob_module(... PUBLIC_HEADERS ...) names (and then links it); every
+    other header of a module is its own;
   - a library links only the libraries of its own folder and of the folders
     before it (and, for a module, the modules whose public header it uses);
   - tests of platform/ and vorlan/ never include books/ or app/, tests of
@@ -19,7 +21,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)\s+DEPS\s+([^)]*)\)', re.S)
+LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
+KEYWORDS = ('DEPS', 'PUBLIC_HEADERS')
 ADD_LIBRARY = re.compile(r'\badd_library\s*\(\s*(\w+)\s')
 LINK_CALL = re.compile(r'\btarget_link_libraries\s*\(\s*(\w+)\s+([^)]*)\)', re.S)
 
@@ -55,9 +58,34 @@ def is_module(folder):
     return folder.startswith('books/') and folder != 'books/common'
 
 
-def public_header(folder):
+def arguments(words):
+    """The words of a kob_library/kob_module call, by keyword."""
+    out = {k: [] for k in KEYWORDS}
+    key = None
+    for w in words.split():
+        if w in KEYWORDS:
+            key = w
+        elif key:
+            out[key].append(w)
+    return out
+
+
+def module_headers(root, folder):
+    """The headers of a module other modules may include."""
     name = folder.split('/')[-1]
-    return f'{folder}/{name}_module.h'
+    headers = {f'{folder}/{name}_module.h'}
+    lists = os.path.join(root, folder, 'CMakeLists.txt')
+    if os.path.isfile(lists):
+        with open(lists, encoding='utf-8') as f:
+            text = re.sub(r'#[^\n]*', '', f.read())
+        for kind, _, words in LIBRARY_CALL.findall(text):
+            if kind == 'kob_module':
+                headers.update(f'{folder}/{h}' for h in arguments(words)['PUBLIC_HEADERS'])
+    return headers
+
+
+def public_headers_text(headers):
+    return ', '.join(sorted(headers))
 
 
 def sources(root, top):
@@ -76,16 +104,16 @@ def includes(root, path):
                 yield number, m.group(1)
 
 
-def check_include(src_folder, target, target_folder, rank):
+def check_include(src_folder, target, target_folder, rank, public):
     """Why including `target` from `src_folder` breaks the order, or None."""
     if target_folder is None:
         return 'outside the library folders'
     if target_folder == src_folder:
         return None
     if is_module(src_folder) and is_module(target_folder):
-        if target == public_header(target_folder):
+        if target in public[target_folder]:
             return None
-        return f'sideways into module {target_folder} (only {public_header(target_folder)} may be used)'
+        return f'sideways into module {target_folder} (public: {public_headers_text(public[target_folder])})'
     if rank[target_folder] > rank[src_folder]:
         return f'up into {target_folder}'
     return None
@@ -101,9 +129,9 @@ def library_breaks(root, dirs, rank):
             continue
         with open(lists, encoding='utf-8') as f:
             text = re.sub(r'#[^\n]*', '', f.read())
-        for _, name, deps in LIBRARY_CALL.findall(text):
+        for _, name, words in LIBRARY_CALL.findall(text):
             folder_of[name] = d
-            deps_of.setdefault(name, []).extend(deps.split())
+            deps_of.setdefault(name, []).extend(arguments(words)['DEPS'])
         for name in ADD_LIBRARY.findall(text):
             folder_of.setdefault(name, d)
         for name, deps in LINK_CALL.findall(text):
@@ -151,6 +179,7 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
     dirs = library_dirs(root)
     rank = {d: i for i, d in enumerate(dirs)}
+    public = {d: module_headers(root, d) for d in dirs if is_module(d)}
     breaks = []
     for top in sorted({d.split('/')[0] for d in dirs}):
         for path in sources(root, top):
@@ -160,7 +189,7 @@ def main():
             for number, target in includes(root, path):
                 if '/' not in target:
                     continue  # a header of the same folder
-                why = check_include(src, target, owner(target, dirs), rank)
+                why = check_include(src, target, owner(target, dirs), rank, public)
                 if why:
                     breaks.append(f'{path}:{number}: includes "{target}": {why}')
     breaks += library_breaks(root, dirs, rank)

@@ -99,7 +99,7 @@ TEST_F(LayersCheck, FailsOnEachBreakAndNamesIt) {
        "platform/core/value.h:2: includes \"books/common/paths.h\": up into books/common"},
       {"books/alfa/alfa.cpp", "#include \"books/beta/beta_rows.h\"\n",
        "books/alfa/alfa.cpp:1: includes \"books/beta/beta_rows.h\": sideways into module books/beta "
-       "(only books/beta/beta_module.h may be used)"},
+       "(public: books/beta/beta_module.h)"},
       {"books/common/paths.h", "#include \"books/alfa/alfa.h\"\n",
        "books/common/paths.h:1: includes \"books/alfa/alfa.h\": up into books/alfa"},
       {"vorlan/forms/form.cpp", "#include \"tests/support/fake_app.h\"\n",
@@ -123,14 +123,36 @@ TEST_F(LayersCheck, FailsOnEachBreakAndNamesIt) {
   }
 }
 
-TEST_F(LayersCheck, AModuleMayUseAnothersPublicHeaderAndLinkIt) {
+// A module may include the headers another module declares public (its
+// <module>_module.h and those of PUBLIC_HEADERS) and link that module.
+TEST_F(LayersCheck, AModuleMayUseAnothersPublicHeadersAndLinkIt) {
+  const char* includes[] = {"books/beta/beta_module.h", "books/beta/beta_rows.h"};
+  for (const char* header : includes) {
+    fs::remove_all(dir_);
+    Files files = soundTree();
+    files["books/beta/CMakeLists.txt"] = "kob_module(kob_beta DEPS kob_common\n  PUBLIC_HEADERS beta_rows.h)\n";
+    files["books/alfa/alfa.cpp"] = std::string("#include \"") + header + "\"\n";
+    files["books/alfa/CMakeLists.txt"] = "kob_module(kob_alfa DEPS kob_common kob_beta)\n";
+    write(files);
+    int status = -1;
+    std::string out = check(dir_.string(), status);
+    EXPECT_EQ(status, 0) << header << ": " << out;
+    EXPECT_EQ(out, "") << header;
+  }
+}
+
+// A header left out of PUBLIC_HEADERS stays the module's own.
+TEST_F(LayersCheck, AHeaderNotDeclaredPublicIsRefused) {
   Files files = soundTree();
-  files["books/alfa/alfa.cpp"] = "#include \"books/beta/beta_module.h\"\n";
-  files["books/alfa/CMakeLists.txt"] = "kob_module(kob_alfa DEPS kob_common kob_beta)\n";
+  files["books/beta/CMakeLists.txt"] = "kob_module(kob_beta DEPS kob_common PUBLIC_HEADERS beta_module.h)\n";
+  files["books/beta/beta_save.h"] = "#pragma once\n";
+  files["books/alfa/alfa.cpp"] = "#include \"books/beta/beta_save.h\"\n";
   write(files);
   int status = -1;
   std::string out = check(dir_.string(), status);
-  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(out, "books/alfa/alfa.cpp:1: includes \"books/beta/beta_save.h\": sideways into module books/beta "
+                 "(public: books/beta/beta_module.h)\n");
 }
 
 }  // namespace
