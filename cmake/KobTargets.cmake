@@ -13,6 +13,9 @@ option(KOB_UNITY "Compile the sources of each folder in batches" ON)
 set(KOB_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
   tests/books tests/vorlan/users tests/app tests/tools)
+# scripts/compile-check leaves these folders to the normal build.
+string(REPLACE ";" "\n" kob_separate_lines "${KOB_SEPARATE_FOLDERS}")
+file(WRITE ${CMAKE_BINARY_DIR}/separate_folders.txt "${kob_separate_lines}\n")
 
 # kob_unity(<target>): a unity build for <target> unless its folder is listed
 # in KOB_SEPARATE_FOLDERS.
