@@ -14,6 +14,7 @@
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "process_runner.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {

@@ -16,6 +16,7 @@
 #include "platform/core/date.h"
 #include "process_runner.h"
 #include "tests/support/run_program.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
