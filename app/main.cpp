@@ -10,6 +10,7 @@
 
 #include "app/admin_password_tool.h"
 #include "app/program.h"
+#include "kob_version.h"
 #include "vorlan/resources/embedded_resources.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   if (ec) exe = std::filesystem::absolute(argv[0], ec);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("KOB 2.359\n");
+      std::printf("KOB %s\n", kob::kFrameworkVersion);
       return 0;
     }
     if (std::strcmp(argv[i], "--password-admin") == 0)

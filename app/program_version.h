@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "kob_version.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::app {
 
 constexpr const char* kTitle = "KOB";
-constexpr const char* kFrameworkVersion = "2.359";  // the framework's own version
 constexpr const char* kDriver = "DBFCDX";
-constexpr const char* kDefaultProgramVersion = "1.6.029";
+constexpr const char* kDefaultProgramVersion = kProgramVersion;
 
 // PRGVERSION when registered, else the version the program was built with.
 std::string programVersion(Runtime& rt);

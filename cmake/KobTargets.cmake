@@ -13,6 +13,9 @@ option(KOB_UNITY "Compile the sources of each folder in batches" ON)
 set(KOB_UNITY_BATCH 16 CACHE STRING "Source files per batch of a unity build")
 set(KOB_SEPARATE_FOLDERS
   tests/books tests/vorlan/users tests/app tests/tools)
+# scripts/compile-check leaves these folders to the normal build.
+string(REPLACE ";" "\n" kob_separate_lines "${KOB_SEPARATE_FOLDERS}")
+file(WRITE ${CMAKE_BINARY_DIR}/separate_folders.txt "${kob_separate_lines}\n")
 
 # kob_unity(<target>): a unity build for <target> unless its folder is listed
 # in KOB_SEPARATE_FOLDERS.
@@ -106,10 +109,18 @@ function(kob_bench name)
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# kob_module(<name> DEPS <libs...>): the library of a bookkeeping module of
-# books/ (every .cpp of its folder), linked into the program by app/.
+# kob_module(<name> DEPS <libs...> [PUBLIC_HEADERS <headers...>]): the
+# library of a bookkeeping module of books/ (every .cpp of its folder),
+# linked into the program by app/. PUBLIC_HEADERS names the headers of the
+# folder other modules may include besides <module>_module.h; the layer
+# check (tools/layers) reads the list, the build only checks they exist.
 function(kob_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_HEADERS" ${ARGN})
+  foreach(header IN LISTS ARG_PUBLIC_HEADERS)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "${name}: public header ${header} not found")
+    endif()
+  endforeach()
   kob_library(${name} DEPS ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY KOB_MODULE_LIBRARIES ${name})
 endfunction()

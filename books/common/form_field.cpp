@@ -1,6 +1,7 @@
 // Writing a field of the running form.
 #include "books/common/form_field.h"
 
+#include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/form_engine.h"
 

@@ -6,13 +6,13 @@
 // year]), LKPAZIED(by code, root, year), LKPCRONOAZ() and LKPFOLDER().
 #pragma once
 
+#include "kob_version.h"  // kProgramVersion, returned by PRGVERSION
+
 namespace kob {
 class Runtime;
 }
 
 namespace kob::company {
-
-constexpr const char* kProgramVersion = "1.6.029";
 
 void registerCompanyPathFunctions(Runtime& rt);
 

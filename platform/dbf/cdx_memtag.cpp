@@ -82,7 +82,7 @@ bool CdxMemTag::verify(std::vector<std::pair<std::string, uint32_t>>& entries, s
   for (size_t i = 1; i < entries_.size(); ++i) {
     if (cdxCompare(entries_[i - 1].first, entries_[i - 1].second, entries_[i].first,
                    entries_[i].second) >= 0) {
-      problem = "keys out of order";
+      problem = "chiavi non ordinate";
       return false;
     }
   }

@@ -140,7 +140,7 @@ namespace {
 bool decodeInterior(const uint8_t* page, size_t count, CdxNode& out, std::string& problem) {
   size_t kl = out.keyLength;
   if (count > CdxNode::interiorCapacity(out.keyLength)) {
-    problem = "interior node key count out of range";
+    problem = "numero di chiavi non valido in un nodo interno";
     return false;
   }
   out.keys.resize(count * kl);
@@ -160,7 +160,7 @@ bool decodeLeaf(const uint8_t* page, size_t count, uint8_t pad, CdxNode& out, st
   unsigned recBits = page[20], dupBits = page[21], trailBits = page[22], bytes = page[23];
   if (bytes == 0 || bytes > 8 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
       recBits + dupBits + trailBits > bytes * 8 || count * bytes > CdxNode::kLeafSpace) {
-    problem = "leaf node with invalid entry layout";
+    problem = "foglia con struttura delle voci non valida";
     return false;
   }
   out.keys.resize(count * kl);
@@ -173,7 +173,7 @@ bool decodeLeaf(const uint8_t* page, size_t count, uint8_t pad, CdxNode& out, st
     size_t dup = (v >> recBits) & mask(dupBits);
     size_t trail = (v >> (recBits + dupBits)) & mask(trailBits);
     if (dup + trail > kl || (i == 0 && dup != 0) || pos < infoEnd + (kl - dup - trail)) {
-      problem = "leaf node with invalid key compression";
+      problem = "foglia con compressione delle chiavi non valida";
       return false;
     }
     size_t len = kl - dup - trail;
@@ -199,7 +199,7 @@ bool CdxNode::decode(const uint8_t* page, uint16_t keyLength, uint8_t pad, CdxNo
   out.right = le32(page + 8);
   size_t count = le16(page + 2);
   if (out.attr > 3) {
-    problem = "node with invalid attributes";
+    problem = "nodo con attributi non validi";
     return false;
   }
   bool ok = out.leaf() ? decodeLeaf(page, count, pad, out, problem)
@@ -207,7 +207,7 @@ bool CdxNode::decode(const uint8_t* page, uint16_t keyLength, uint8_t pad, CdxNo
   if (!ok) return false;
   for (size_t i = 1; i < count; ++i) {
     if (cdxCompare(out.key(i - 1), out.recnos[i - 1], out.key(i), out.recnos[i]) >= 0) {
-      problem = "node keys out of order";
+      problem = "chiavi del nodo non ordinate";
       return false;
     }
   }

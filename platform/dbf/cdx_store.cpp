@@ -373,7 +373,7 @@ uint64_t CdxStore::count(int tag) {
 
 bool CdxStore::verify(int tag, std::vector<std::pair<std::string, uint32_t>>& entries, std::string& problem) {
   if (tag < 0 || tag >= tagCount()) {
-    problem = "no such tag";
+    problem = "tag inesistente";
     return false;
   }
   return tags_[static_cast<size_t>(tag)].index->verify(entries, problem);

@@ -52,35 +52,35 @@ std::string_view trimBlanks(std::string_view s) {
 }  // namespace
 
 std::string DbfLayout::validate(std::vector<FieldDef>& fields) {
-  if (fields.empty()) return "no fields";
-  if (fields.size() > 1000) return "too many fields";
+  if (fields.empty()) return "nessun campo";
+  if (fields.size() > 1000) return "troppi campi";
   uint32_t offset = 0;
   for (size_t i = 0; i < fields.size(); ++i) {
     auto& f = fields[i];
     f.name = upperField(f.name);
     f.type = static_cast<char>(upperField(std::string(1, f.type))[0]);
-    if (!validName(f.name)) return "bad field name " + f.name;
+    if (!validName(f.name)) return "nome di campo non valido " + f.name;
     for (size_t j = 0; j < i; ++j)
-      if (fields[j].name == f.name) return "duplicate field " + f.name;
+      if (fields[j].name == f.name) return "campo ripetuto " + f.name;
     switch (f.type) {
       case 'C':
-        if (f.length < 1 || f.length > 255) return "bad width of " + f.name;
+        if (f.length < 1 || f.length > 255) return "ampiezza non valida del campo " + f.name;
         f.decimals = 0;
         break;
       case 'N':
         if (f.length < 1 || f.length > kMaxNumericWidth || f.decimals < 0 || f.decimals > kMaxDecimals ||
             (f.decimals > 0 && f.decimals > f.length - 2))
-          return "bad width of " + f.name;
+          return "ampiezza non valida del campo " + f.name;
         break;
       case 'D': f.length = 8; f.decimals = 0; break;
       case 'L': f.length = 1; f.decimals = 0; break;
       case 'M': f.length = 10; f.decimals = 0; break;
-      default: return "bad type of " + f.name;
+      default: return "tipo non valido del campo " + f.name;
     }
     f.offset = offset + 1;
     offset += static_cast<uint32_t>(f.length);
   }
-  if (offset + 1 > 65535) return "record too long";
+  if (offset + 1 > 65535) return "record troppo lungo";
   return {};
 }
 
@@ -96,17 +96,17 @@ DbfLayout::DbfLayout(std::vector<FieldDef> fields) : fields_(std::move(fields)) 
 
 std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize, std::string& problem) {
   if (b.size() < kHeaderSize + 1) {
-    problem = "header truncated";
+    problem = "intestazione troncata";
     return std::nullopt;
   }
   uint8_t ver = static_cast<uint8_t>(b[0]);
   if ((ver & 0x07) != 0x03 && ver != 0xF5 && ver != 0x30 && ver != 0x31) {
-    problem = "not a table file";
+    problem = "non \xE8 un archivio";
     return std::nullopt;
   }
   uint16_t hlen = le16(b, 8), rlen = le16(b, 10);
   if (hlen < kHeaderSize + kDescriptorSize + 1 || hlen > b.size() || rlen < 2) {
-    problem = "header length out of range";
+    problem = "lunghezza dell'intestazione non valida";
     return std::nullopt;
   }
   std::vector<FieldDef> fields;
@@ -122,14 +122,14 @@ std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize,
     f.decimals = static_cast<uint8_t>(d[17]);
     if (f.type == 'C') f.length += static_cast<uint8_t>(d[17]) * 256, f.decimals = 0;
     if (f.type == 'C' && f.length > 255) {
-      problem = "bad width of " + f.name;
+      problem = "ampiezza non valida del campo " + f.name;
       return std::nullopt;
     }
     fields.push_back(std::move(f));
     at += kDescriptorSize;
   }
   if (at >= hlen || b[at] != '\x0D') {
-    problem = "field list not terminated";
+    problem = "elenco dei campi non terminato";
     return std::nullopt;
   }
   std::string why = validate(fields);
@@ -139,12 +139,12 @@ std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize,
   }
   DbfLayout layout(std::move(fields));
   if (layout.recordLength_ != rlen) {
-    problem = "record length does not match the fields";
+    problem = "lunghezza del record diversa da quella dei campi";
     return std::nullopt;
   }
   layout.headerLength_ = hlen;  // a header may hold padding after the terminator
   if (fileSize < hlen) {
-    problem = "file shorter than its header";
+    problem = "file pi\xF9 corto della sua intestazione";
     return std::nullopt;
   }
   // The record count is checked against the file size by the table on every read.

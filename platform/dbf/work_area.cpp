@@ -463,7 +463,14 @@ bool WorkArea::seek(const Value& key, bool soft, bool last) {
   if (!found_) {
     bool ok = false;
     if (soft) {
-      if (c.seek(k, true, true) && matches(c.key())) c.next();
+      std::string top, bottom;
+      scopeKeys(top, bottom);
+      if (!top.empty() && k.substr(0, top.size()) < top) {
+        // A key before the scope: the first entry of the scope.
+        c.seek(top, true, false);
+      } else if (c.seek(k, true, true) && matches(c.key())) {
+        c.next();
+      }
       ok = !c.eof() && fromCursor(true);
     }
     if (!ok) toPhantom();

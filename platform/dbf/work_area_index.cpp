@@ -52,20 +52,20 @@ std::string compareEntries(const TableOrder& o, std::vector<KeyedRecord> stored,
   std::sort(expected.begin(), expected.end());
   if (o.partial || o.info().unique) {
     if (!std::includes(expected.begin(), expected.end(), stored.begin(), stored.end()))
-      return "entries without their records";
+      return "chiavi senza il loro record";
     if (!o.info().unique) return {};
     auto sameKey = [](const KeyedRecord& a, const KeyedRecord& b) { return a.first == b.first; };
     auto keysOf = [&](std::vector<KeyedRecord> v) {
       v.erase(std::unique(v.begin(), v.end(), sameKey), v.end());
       return v.size();
     };
-    if (keysOf(stored) != stored.size()) return "a key twice in a unique tag";
-    if (keysOf(expected) != stored.size()) return "keys missing from a unique tag";
+    if (keysOf(stored) != stored.size()) return "chiave ripetuta in un tag univoco";
+    if (keysOf(expected) != stored.size()) return "chiavi mancanti in un tag univoco";
     return {};
   }
   if (stored.size() != expected.size())
-    return std::to_string(stored.size()) + " keys, " + std::to_string(expected.size()) + " records";
-  return stored == expected ? std::string() : "keys differ from the records";
+    return std::to_string(stored.size()) + " chiavi, " + std::to_string(expected.size()) + " record";
+  return stored == expected ? std::string() : "chiavi diverse dai record";
 }
 
 }  // namespace

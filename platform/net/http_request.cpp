@@ -31,27 +31,27 @@ std::optional<HttpRequest> HttpRequest::fromArguments(const std::vector<std::str
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool needsValue = a == "-X" || a == "-o" || a == "-F" || a == "-d";
-    if (needsValue && i + 1 >= args.size()) return fail("option " + a + " needs a value");
+    if (needsValue && i + 1 >= args.size()) return fail("l'opzione " + a + " richiede un valore");
     if (a == "-k" || a == "-s" || a == "-S") continue;
     if (a == "-X") r.method = args[++i];
     else if (a == "-o") r.outputFile = unquoted(args[++i]);
     else if (a == "-F") {
       FormField f;
-      if (!parseField(unquoted(args[++i]), f)) return fail("bad form field: " + args[i]);
+      if (!parseField(unquoted(args[++i]), f)) return fail("campo del modulo non valido: " + args[i]);
       r.form.push_back(std::move(f));
     } else if (a == "-d") {
       std::string v = unquoted(args[++i]);
       if (!v.empty() && v[0] == '@') r.bodyFile = unquoted(v.substr(1));
       else r.body = v;
     } else if (!a.empty() && a[0] == '-') {
-      return fail("unknown option " + a);
+      return fail("opzione sconosciuta " + a);
     } else if (r.url.empty()) {
       r.url = unquoted(a);
     } else {
-      return fail("more than one address");
+      return fail("pi\xF9 di un indirizzo");
     }
   }
-  if (r.url.empty()) return fail("no address");
+  if (r.url.empty()) return fail("indirizzo mancante");
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "process_runner.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -34,11 +35,7 @@ class JournalWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tmux_ = kob::testing::findInPath("tmux");
-    if (tmux_.empty()) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "tmux is not installed";
-      GTEST_SKIP() << "tmux is not installed";
-    }
+    KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
     ASSERT_TRUE(fs::exists(kKob)) << kKob;
     ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
     year_ = std::to_string(Date::today().year());

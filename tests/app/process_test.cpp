@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include "app_fixture.h"
+#include "kob_version.h"
 #include "platform/core/date.h"
 #include "process_runner.h"
 
@@ -35,7 +36,7 @@ TEST(AppProcess, FatalErrorInAnExpressionCalledByName) {
   EXPECT_EQ(block, readFile(log / "kob_probe_err.log"));
   std::string rule(80, '='), dash(80, '-');
   EXPECT_EQ(block.find(rule + "\n* "), 0u);
-  EXPECT_NE(block.find("\nProgram     : " + fs::canonical(kProbe).string() + "\nVersion     : 1.6.029\n"),
+  EXPECT_NE(block.find("\nProgram     : " + fs::canonical(kProbe).string() + "\nVersion     : " + std::string(kob::kProgramVersion) + "\n"),
             std::string::npos)
       << block;
   EXPECT_NE(block.find("\n\nBASE/      1110\nArgument error\nIstruzione: SUBSTR\n"
@@ -128,7 +129,7 @@ TEST(AppProcess, VersionSwitchPrintsTheVersion) {
   TempDir dir;
   auto r = runProcess({kKob, "--version"}, {}, dir.str() + "/output.txt");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(readFile(dir.path() / "output.txt"), "KOB 2.359\n");
+  EXPECT_EQ(readFile(dir.path() / "output.txt"), std::string("KOB ") + kob::kFrameworkVersion + "\n");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/date.h"
 #include "process_runner.h"
 #include "tests/support/run_program.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -41,12 +42,10 @@ constexpr const char* kReadStatus =
 class SessionEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* ci = std::getenv("CI");
     tmux_ = kob::testing::findInPath("tmux");
-    if (tmux_.empty()) {
-      ASSERT_FALSE(ci && std::string(ci) == "true") << "tmux is required in CI";
-      GTEST_SKIP() << "tmux is not installed";
-    }
+    KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
+    python_ = kob::testing::findPythonWith("dbfread");
+    KOB_REQUIRE_OUTSIDE(!python_.empty(), "python3 with dbfread is not on PATH");
     year_ = std::to_string(Date::today().year());
     auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
     ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
@@ -61,7 +60,7 @@ class SessionEndTest : public ::testing::Test {
   // The administrator's status in the code table: '*' logged in, ' ' out.
   char adminStatus() const {
     int code = -1;
-    std::string out = kob::testing::runProgram({"/usr/bin/python3", "-c", kReadStatus, codeTable(), "999"}, code, 60);
+    std::string out = kob::testing::runProgram({python_, "-c", kReadStatus, codeTable(), "999"}, code, 60);
     EXPECT_EQ(code, 0) << out;
     return out.size() >= 3 && out[0] == '[' ? out[1] : '?';
   }
@@ -122,6 +121,7 @@ class SessionEndTest : public ::testing::Test {
   }
 
   std::string tmux_;
+  std::string python_;
   std::string year_;
   TempDir dir_;
 };

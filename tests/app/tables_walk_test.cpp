@@ -31,7 +31,7 @@ class TablesWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tmux_ = kob::testing::findInPath("tmux");
-    if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
+    KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
     ASSERT_TRUE(fs::exists(kKob)) << kKob;
     ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
     year_ = std::to_string(Date::today().year());

@@ -22,24 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/outside_tools.h"
+
 extern char** environ;
 
 namespace kob::testing {
-
-// The full path of a program found in PATH; empty when it is not there.
-inline std::string findInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (size_t start = 0; start <= dirs.size();) {
-    const size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return {};
-}
 
 struct CommandResult {
   int status = -1;  // exit code; -1 when not started, killed or overrun

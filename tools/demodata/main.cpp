@@ -71,7 +71,7 @@ bool prepareRuntime(Runtime& rt, const std::string& root) {
   rt.settings().exact = true;
   rt.settings().autOrder = 1;
   rt.settings().memoBlockSize = 1024;
-  return rt.service<res::ResourceFile>().start(rt, res::embeddedContainer(), "KOB", "", "1.6.029");
+  return rt.service<res::ResourceFile>().start(rt, res::embeddedContainer(), "KOB", "", kProgramVersion);
 }
 
 bool validYear(const std::string& y) {

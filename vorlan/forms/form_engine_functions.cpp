@@ -5,8 +5,8 @@
 
 #include "platform/console/console.h"
 #include "platform/lang/compiler.h"
-#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/record_tools.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/form_engine_catalog.h"
@@ -152,7 +152,7 @@ Value dispOutAtFn(Runtime& rt, Args& a) {
 }
 
 Value key2DescrFn(Runtime& rt, Args& a) {
-  const Value text = callIfRegistered(rt, "DBGETVALUE", {a[0], a[1]}).value_or(Value::text(""));
+  const Value text = data::dbGetValue(rt, a[0], a[1].isText() ? a[1].asText() : std::string_view());
   dispOutAt(rt, text, a[2], a[3], a[4]);
   return Value();
 }

@@ -1,5 +1,4 @@
-// GridTable over the current work area, through the table engine's
-// functions by name.
+// GridTable over the current work area of the table engine.
 //
 // Inserting a blank record before a position appends one at the end and
 // moves the field values of the later records one record down, from the end
@@ -7,9 +6,11 @@
 // needed, so nothing is written outside the table itself.
 #include "vorlan/forms/grid_table.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "platform/lang/named_call.h"
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::forms {
@@ -20,18 +21,40 @@ class WorkAreaTable : public GridTable {
  public:
   explicit WorkAreaTable(Runtime& rt) : rt_(rt) {}
 
-  int count() override { return indexed() ? num("ORDKEYCOUNT") : num("RECCOUNT"); }
-  bool indexed() override { return num("INDEXORD") > 0; }
-  void goTo(int pos) override { call(indexed() ? "ORDKEYGOTO" : "DBGOTO", {Value::integer(pos)}); }
-  void appendBlank() override { call("DBAPPEND", {}); }
-  void removeCurrent() override {
-    call("DBDELETE", {});
-    call("__DBPACK", {});
+  int count() override {
+    dbf::WorkArea* w = current();
+    if (!w) return 0;
+    return static_cast<int>(w->order() > 0 ? w->keyCount() : w->table().recCount());
   }
-  void empty() override { call("__DBZAP", {}); }
+  bool indexed() override {
+    dbf::WorkArea* w = current();
+    return w && w->order() > 0;
+  }
+  void goTo(int pos) override {
+    dbf::WorkArea* w = inUse("DBGOTO");
+    if (!w) return;
+    if (w->order() > 0)
+      w->gotoKeyNo(static_cast<uint64_t>(std::max(pos, 0)));
+    else
+      w->goTo(static_cast<uint32_t>(std::max(pos, 0)));
+  }
+  void appendBlank() override {
+    if (dbf::WorkArea* w = inUse("DBAPPEND")) w->append(true);
+  }
+  void removeCurrent() override {
+    dbf::WorkArea* w = inUse("DBDELETE");
+    if (!w) return;
+    w->setDeleted(true);
+    w->pack();
+  }
+  void empty() override {
+    if (dbf::WorkArea* w = inUse("__DBZAP")) w->zap();
+  }
   void insertBlank(int pos) override {
+    dbf::WorkArea* w = inUse("DBAPPEND");
+    if (!w) return;
     const int last = count();
-    const int fields = num("FCOUNT");
+    const int fields = w->fieldCount();
     appendBlank();
     const std::vector<Value> blanks = values(fields);
     for (int rec = last; rec >= pos; --rec) {
@@ -46,19 +69,24 @@ class WorkAreaTable : public GridTable {
   }
 
  private:
+  dbf::WorkArea* current() { return rt_.service<dbf::WorkAreas>().current(); }
+  // The current work area; none raises the engine's error for `operation`
+  // (and gives null when the handler lets the program go on).
+  dbf::WorkArea* inUse(const char* operation) {
+    dbf::WorkArea* w = current();
+    if (!w) rt_.raise(dbf::tableError(eg::kNoTable, dbf::sub::kNoTable, 0, {}, "Area di lavoro non in uso", operation));
+    return w;
+  }
   std::vector<Value> values(int fields) {
     std::vector<Value> out;
-    for (int f = 1; f <= fields; ++f) out.push_back(call("FIELDGET", {Value::integer(f)}));
+    if (dbf::WorkArea* w = inUse("FIELDGET"))
+      for (int f = 0; f < fields; ++f) out.push_back(w->get(f));
     return out;
   }
   void put(const std::vector<Value>& values) {
-    for (size_t f = 0; f < values.size(); ++f)
-      call("FIELDPUT", {Value::integer(static_cast<int64_t>(f + 1)), values[f]});
+    if (dbf::WorkArea* w = inUse("FIELDPUT"))
+      for (size_t f = 0; f < values.size(); ++f) w->put(static_cast<int>(f), values[f]);
   }
-  Value call(const char* name, std::vector<Value> args) {
-    return callIfRegistered(rt_, name, std::move(args)).value_or(Value());
-  }
-  int num(const char* name) { return static_cast<int>(call(name, {}).asNumber()); }
 
   Runtime& rt_;
 };

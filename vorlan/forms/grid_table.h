@@ -3,7 +3,7 @@
 // controlling index), blank appends, deletion with pack, insertion of a
 // blank record before a position, emptying. GridTables is the Runtime
 // service that gives the grid the table of the current work area; the
-// default one works through the table engine's functions by name.
+// default one works on the table engine's current work area.
 #pragma once
 
 #include <functional>

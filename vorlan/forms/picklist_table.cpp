@@ -1,4 +1,4 @@
-// TablePickList: the list over a table through the engine's named functions.
+// TablePickList: the list over a table of the engine's work areas.
 #include "vorlan/forms/picklist_table.h"
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 #include "platform/console/console.h"
 #include "platform/console/glyphs.h"
 #include "platform/core/error.h"
+#include "platform/dbf/table_error.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 #include "platform/widgets/browse_blocks.h"
@@ -23,38 +25,49 @@ using widgets::TableBrowser;
 
 namespace {
 
-Value callNamed(Runtime& rt, std::string_view name, std::vector<Value> args = {}) {
-  const FunctionRegistry::Entry* e = rt.functions().find(name);
-  if (!e)
-    return rt.raise(makeError(eg::kNoFunc, 0, "BASE", "Funzione non disponibile: " + std::string(name),
-                              std::string(name)));
-  Args a(args);
-  return e->fn(rt, a);
+dbf::WorkAreas& workAreas(Runtime& rt) { return rt.service<dbf::WorkAreas>(); }
+
+// The current work area; none raises the engine's error (null when the
+// handler lets the program go on).
+dbf::WorkArea* inUse(Runtime& rt, const char* operation) {
+  dbf::WorkArea* w = workAreas(rt).current();
+  if (!w) rt.raise(dbf::tableError(eg::kNoTable, dbf::sub::kNoTable, 0, {}, "Area di lavoro non in uso", operation));
+  return w;
 }
 
-bool flag(Runtime& rt, std::string_view name) { return callNamed(rt, name).asLogical(); }
+// Makes the area named by an alias or a number current; an unknown alias
+// raises the engine's error.
+void selectArea(Runtime& rt, const Value& table) {
+  dbf::WorkAreas& areas = workAreas(rt);
+  if (table.isNumber()) {
+    areas.select(static_cast<int>(table.asNumber()));
+  } else if (dbf::WorkArea* w = areas.find(table.asText())) {
+    areas.select(w->number());
+  } else {
+    rt.raise(dbf::tableError(eg::kNoAlias, dbf::sub::kNoTable, 0, {}, "Alias inesistente", "DBSELECTAREA"));
+  }
+}
 
 // The caller's area, order, filter and scope, taken when the list starts and
 // put back when it ends, however it ends.
 class AreaState {
  public:
-  explicit AreaState(Runtime& rt) : rt_(rt), area_(callNamed(rt, "SELECT")) {}
-  void takeTable() {
-    order_ = callNamed(rt_, "INDEXORD");
-    filter_ = callNamed(rt_, "DBFILTER");
-    top_ = callNamed(rt_, "ORDSCOPE", {Value::integer(0)});
-    bottom_ = callNamed(rt_, "ORDSCOPE", {Value::integer(1)});
-    taken_ = true;
+  explicit AreaState(Runtime& rt) : rt_(rt), area_(workAreas(rt).currentNumber()) {}
+  void takeTable(dbf::WorkArea& w) {
+    table_ = w.number();
+    order_ = w.order();
+    filter_ = w.filterText();
+    top_ = w.scopeTop();
+    bottom_ = w.scopeBottom();
   }
   ~AreaState() {
     try {
-      if (taken_) {
-        callNamed(rt_, "ORDSCOPE", {Value::integer(0), top_});
-        callNamed(rt_, "ORDSCOPE", {Value::integer(1), bottom_});
-        callNamed(rt_, "DBSETFILTER", {Value(), filter_});
-        callNamed(rt_, "DBSETORDER", {order_});
+      if (dbf::WorkArea* w = table_ ? workAreas(rt_).area(table_) : nullptr) {
+        w->setScope(top_, bottom_);
+        w->setFilter(filter_);
+        w->setOrder(order_);
       }
-      callNamed(rt_, "DBSELECTAREA", {area_});
+      workAreas(rt_).select(area_);
     } catch (...) {
       // An error while putting things back must not replace the one that
       // ended the list; the engine has reported it through its handler.
@@ -65,8 +78,11 @@ class AreaState {
 
  private:
   Runtime& rt_;
-  Value area_, order_, filter_, top_, bottom_;
-  bool taken_ = false;
+  int area_;
+  int table_ = 0;
+  int order_ = 0;
+  std::string filter_;
+  Value top_, bottom_;
 };
 
 }  // namespace
@@ -74,16 +90,16 @@ class AreaState {
 TablePickList::TablePickList(Runtime& rt, TablePickSpec desc, PickOptions opts)
     : rt_(rt), spec_(std::move(desc)), opts_(std::move(opts)) {}
 
-bool TablePickList::position() {
-  if (callNamed(rt_, "INDEXORD").asNumber() > 0) {
-    callNamed(rt_, "DBSEEK", {spec_.start, Value::logical(true)});
+bool TablePickList::position(dbf::WorkArea& w) {
+  if (w.order() > 0) {
+    w.seek(spec_.start, true, false);
   } else if (spec_.start.asNumber() > 0) {
-    callNamed(rt_, "DBGOTO", {spec_.start});
+    w.goTo(static_cast<uint32_t>(spec_.start.asNumber()));
   } else {
-    callNamed(rt_, "DBGOTOP");
+    w.goTop();
   }
-  if (flag(rt_, "EOF")) callNamed(rt_, "DBGOBOTTOM");
-  return !flag(rt_, "EOF");
+  if (w.eof()) w.goBottom();
+  return !w.eof();
 }
 
 std::string TablePickList::lineText() {
@@ -93,19 +109,19 @@ std::string TablePickList::lineText() {
   return v.isText() ? v.textCopy() : std::string();
 }
 
-int TablePickList::skipRows(int n) {
+int TablePickList::skipRows(dbf::WorkArea& w, int n) {
   int moved = 0;
   while (moved < n) {
-    callNamed(rt_, "DBSKIP", {Value::integer(1)});
-    if (flag(rt_, "EOF")) {
-      callNamed(rt_, "DBSKIP", {Value::integer(-1)});
+    w.skip(1);
+    if (w.eof()) {
+      w.skip(-1);
       break;
     }
     ++moved;
   }
   while (moved > n) {
-    callNamed(rt_, "DBSKIP", {Value::integer(-1)});
-    if (flag(rt_, "BOF")) break;
+    w.skip(-1);
+    if (w.bof()) break;
     --moved;
   }
   return moved;
@@ -113,14 +129,17 @@ int TablePickList::skipRows(int n) {
 
 bool TablePickList::run() {
   AreaState state(rt_);
-  if (spec_.table.isNumber() || (spec_.table.isText() && !spec_.table.asText().empty()))
-    callNamed(rt_, "DBSELECTAREA", {spec_.table});
-  state.takeTable();
-  if (!spec_.order.isNil()) callNamed(rt_, "DBSETORDER", {spec_.order});
-  if (!spec_.filter.empty()) callNamed(rt_, "DBSETFILTER", {Value(), Value::text(spec_.filter)});
-  if (spec_.scopeTop) callNamed(rt_, "ORDSCOPE", {Value::integer(0), *spec_.scopeTop});
-  if (spec_.scopeBottom) callNamed(rt_, "ORDSCOPE", {Value::integer(1), *spec_.scopeBottom});
-  if (!position()) {
+  if (spec_.table.isNumber() || (spec_.table.isText() && !spec_.table.asText().empty())) selectArea(rt_, spec_.table);
+  dbf::WorkArea* table = inUse(rt_, "DBGOTOP");
+  if (!table) return false;
+  dbf::WorkArea& w = *table;
+  state.takeTable(w);
+  if (spec_.order.isNumber()) w.setOrder(static_cast<int>(spec_.order.asNumber()));
+  else if (spec_.order.isText()) w.setOrder(w.orderByName(spec_.order.asText()));
+  if (!spec_.filter.empty()) w.setFilter(spec_.filter);
+  if (spec_.scopeTop) w.setScope(*spec_.scopeTop, w.scopeBottom());
+  if (spec_.scopeBottom) w.setScope(w.scopeTop(), *spec_.scopeBottom);
+  if (!position(w)) {
     msgInfo(rt_, "Nessuna registrazione selezionabile", "");
     return false;
   }
@@ -154,9 +173,9 @@ bool TablePickList::run() {
   const PickRect in = frame.inner();
   Ref<TableBrowser> b = makeRef<TableBrowser>(rt_, in.top, in.left, in.bottom, in.right);
   widgets::BrowseSource src;
-  src.skip = [this](int n) { return skipRows(n); };
-  src.goTop = [this] { callNamed(rt_, "DBGOTOP"); };
-  src.goBottom = [this] { callNamed(rt_, "DBGOBOTTOM"); };
+  src.skip = [this, &w](int n) { return skipRows(w, n); };
+  src.goTop = [&w] { w.goTop(); };
+  src.goBottom = [&w] { w.goBottom(); };
   b->setSource(std::move(src));
   PickSession::dressList(*b, width, [this] { return lineText(); }, colours, opts_, framed ? opts_.style : 1);
   if (!opts_.colourFunction.isNil()) b->setRowColors(widgets::rowColorsOfBlock(rt_, opts_.colourFunction));

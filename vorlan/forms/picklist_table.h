@@ -5,10 +5,9 @@
 // ending the list); the table then stays on the chosen record. Esc and a
 // right click return false.
 //
-// The list reaches the table engine through its functions by name (SELECT,
-// DBSELECTAREA, INDEXORD, DBSETORDER, DBFILTER, DBSETFILTER, ORDSCOPE,
-// DBSEEK, DBGOTO, DBGOTOP, DBGOBOTTOM, DBSKIP, EOF, BOF), so it works on
-// whatever the work areas hold. Whatever the outcome, the caller's work
+// The list works on the table engine's work areas: no open table raises the
+// engine's error "Area di lavoro non in uso", an unknown alias "Alias
+// inesistente". Whatever the outcome, the caller's work
 // area, order, filter and key scope are put back, and so are the screen,
 // the hot keys, the key bar's click map and the cursor.
 #pragma once
@@ -21,6 +20,9 @@
 
 namespace kob {
 class Runtime;
+}
+namespace kob::dbf {
+class WorkArea;
 }
 
 namespace kob::forms {
@@ -42,9 +44,9 @@ class TablePickList {
   bool run();
 
  private:
-  bool position();
+  bool position(dbf::WorkArea& w);
   std::string lineText();
-  int skipRows(int n);
+  int skipRows(dbf::WorkArea& w, int n);
 
   Runtime& rt_;
   TablePickSpec spec_;

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "company_fixture.h"
 #include "platform/dbf/table.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
 
 namespace kob::company {
 namespace {
@@ -142,11 +143,9 @@ TEST_F(CompanyTest, EnsureBuildsTheTableInTheCommonFolder) {
 }
 
 TEST_F(CompanyTest, AnIndependentReaderReadsTheTable) {
-  std::string python;
-  for (const char* p : {"/usr/bin/python3", "python3"})
-    if (python.empty() && std::system((std::string(p) + " -c 'import dbfread' >/dev/null 2>&1").c_str()) == 0)
-      python = p;
-  if (python.empty()) GTEST_SKIP() << "python3-dbfread missing";
+  const std::string python = kob::testing::findPythonWith("dbfread");
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 with dbfread is not on PATH");
+  int status = -1;
   ASSERT_TRUE(common::MunicipalityTable::ensure(rt));
   std::string out = (dir_ / "dbfread.txt").string();
   std::string script = "import dbfread,sys\n"
@@ -156,8 +155,8 @@ TEST_F(CompanyTest, AnIndependentReaderReadsTheTable) {
                        "open(sys.argv[2],'w').write('%d %s %s %s' % (len(rows), r['COMUNE'], r['PROVINCIA'], r['CAP']))\n";
   std::string scriptPath = (dir_ / "read.py").string();
   std::ofstream(scriptPath) << script;
-  std::string cmd = python + " '" + scriptPath + "' '" + root() + "spool/com.dbf' '" + out + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  kob::testing::runProgram({python, scriptPath, root() + "spool/com.dbf", out}, status);
+  ASSERT_EQ(status, 0);
   std::ifstream in(out);
   std::stringstream s;
   s << in.rdbuf();

@@ -10,16 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/outside_tools.h"
+
 namespace kob::einvoice::test {
 
 inline std::string receivedFolder() { return KOB_SHARED_DIR "/testdata/fatturapa/received/"; }
 
-inline bool sharedDataMissing() {
-  if (std::filesystem::is_directory(receivedFolder())) return false;
-  const char* ci = std::getenv("CI");
-  if (ci && std::string(ci) == "true") ADD_FAILURE() << "missing " << receivedFolder();
-  return true;
-}
+inline bool sharedDataMissing() { return !std::filesystem::is_directory(receivedFolder()); }
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,8 +29,5 @@ inline std::string received(const std::string& name) { return readFile(receivedF
 
 }  // namespace kob::einvoice::test
 
-#define KOB_NEEDS_SHARED_DATA()                      \
-  do {                                               \
-    if (::kob::einvoice::test::sharedDataMissing()) \
-      GTEST_SKIP() << "shared test data missing";    \
-  } while (0)
+#define KOB_NEEDS_SHARED_DATA() \
+  KOB_REQUIRE_OUTSIDE(!::kob::einvoice::test::sharedDataMissing(), "shared test data missing")

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/books/einvoice/shared_files.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
 namespace kob::einvoice::test {
@@ -40,15 +41,17 @@ TEST(SignedEnvelope, PlainAndFakeFilesAreNotSigned) {
 
 TEST(SignedEnvelope, BerEnvelopeInChunksUnwrapsByteForByte) {
   KOB_NEEDS_SHARED_DATA();
+  const std::string openssl = testing::findInPath("openssl");
+  KOB_REQUIRE_OUTSIDE(!openssl.empty(), "openssl is not on PATH");
   const std::string tmp = std::filesystem::temp_directory_path() / ("kob_p7m_" + std::to_string(::getpid()));
   std::filesystem::create_directories(tmp);
   const std::string plain = receivedFolder() + "IT01234567890_FPR03.xml";
   int rc = -1;
-  testing::runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Prova", "-days",
+  testing::runProgram({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Prova", "-days",
                        "2", "-keyout", tmp + "/key.pem", "-out", tmp + "/cert.pem"},
                       rc);
   ASSERT_EQ(rc, 0);
-  testing::runProgram({"/usr/bin/openssl", "cms", "-sign", "-stream", "-nodetach", "-binary", "-outform", "DER", "-in", plain,
+  testing::runProgram({openssl, "cms", "-sign", "-stream", "-nodetach", "-binary", "-outform", "DER", "-in", plain,
                        "-signer", tmp + "/cert.pem", "-inkey", tmp + "/key.pem", "-out", tmp + "/ber.p7m"},
                       rc);
   ASSERT_EQ(rc, 0);

@@ -5,6 +5,7 @@
 
 #include "dbf_fixture.h"
 #include "platform/core/number.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
 namespace kob::dbf {
@@ -12,11 +13,7 @@ namespace {
 
 using kob::testing::runProgram;
 
-bool pythonHasDbfread() {
-  int status = 0;
-  runProgram({"/usr/bin/python3", "-c", "import dbfread"}, status);
-  return status == 0;
-}
+std::string pythonWithDbfread() { return kob::testing::findPythonWith("dbfread"); }
 
 std::string hex(std::string_view s) {
   static const char* d = "0123456789abcdef";
@@ -57,7 +54,8 @@ print('records', len(t))
 class IndependentReaderTest : public testing::DbfTest {};
 
 TEST_F(IndependentReaderTest, DbfreadAgreesOnEveryValue) {
-  if (!pythonHasDbfread()) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
+  const std::string python = pythonWithDbfread();
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 with dbfread is not on PATH");
   ASSERT_TRUE(areas().create(tmp.file("all"), {{"NAME", 'C', 20, 0},
                                                {"WIDE", 'C', 255, 0},
                                                {"AMOUNT", 'N', 15, 2},
@@ -108,7 +106,7 @@ TEST_F(IndependentReaderTest, DbfreadAgreesOnEveryValue) {
   wa->commit();
   expected += "records 40\n";
   int status = 0;
-  std::string got = runProgram({"/usr/bin/python3", "-c", kReader, wa->table().path()}, status);
+  std::string got = runProgram({python, "-c", kReader, wa->table().path()}, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(got, expected);
 }

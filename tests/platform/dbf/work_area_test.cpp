@@ -259,6 +259,32 @@ TEST_F(WorkAreaTest, TopAndBottomScopes) {
   EXPECT_EQ(names(wa).size(), 6u);
 }
 
+// A soft seek lands on the first entry of the scope at or after the key:
+// a key before the scope (the empty key too) gives the scope's first entry.
+TEST_F(WorkAreaTest, SoftSeekInsideTheScope) {
+  WorkArea* wa = makePeople("ss", people);
+  IndexRequest s;
+  s.key = "city+name";
+  ASSERT_TRUE(wa->createIndex(s));
+  wa->setScope(Value::text("Milano"), Value::text("Napoli"));
+  struct Case {
+    const char* key;
+    const char* name;  // "" : end of file
+  };
+  const Case cases[] = {{"", "Neri"}, {"Ancona", "Neri"}, {"Milano", "Neri"}, {"Roma", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    wa->seek(Value::text(c.key), true, false);
+    if (!*c.name) {
+      EXPECT_TRUE(wa->eof());
+      continue;
+    }
+    ASSERT_FALSE(wa->eof());
+    const std::string name = std::string(wa->get(0).asText());
+    EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), c.name);
+  }
+}
+
 TEST_F(WorkAreaTest, FilterFromExpressionText) {
   WorkArea* wa = makePeople("f", people);
   ASSERT_TRUE(wa->setFilter("city = 'Roma' .or. age > 55"));

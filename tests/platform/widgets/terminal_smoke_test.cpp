@@ -27,7 +27,7 @@ std::string rgb(int index) {
 
 TEST(TerminalSmoke, TypedValueShowsInTheFieldColour) {
   const std::string tmux = kob::testing::findInPath("tmux");
-  if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
+  KOB_REQUIRE_OUTSIDE(!tmux.empty(), "tmux is not installed");
   const std::string demo = std::string(KOB_BINARY_DIR) + "/tests/platform/widgets/demo/widgets_demo";
   ASSERT_TRUE(std::filesystem::exists(demo)) << demo;
 

@@ -9,6 +9,7 @@
 
 #include "books/common/book_check.h"
 #include "platform/files/filesystem.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
 namespace kob::demodata {
@@ -18,11 +19,7 @@ const std::string kTool = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 const std::string kReceived = KOB_SHARED_DIR "/testdata/fatturapa/received";
 
 TEST(DemoInvoices, AMonthOfInvoicesWithTheirGeneratedDocuments) {
-  if (!std::filesystem::is_directory(kReceived)) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "missing " << kReceived;
-    GTEST_SKIP() << "shared test data missing";
-  }
+  KOB_REQUIRE_OUTSIDE(std::filesystem::is_directory(kReceived), "missing " + kReceived);
   std::string tmpl = (std::filesystem::temp_directory_path() / "kob_demoinv_XXXXXX").string();
   const std::string root = mkdtemp(tmpl.data());
   int status = -1;

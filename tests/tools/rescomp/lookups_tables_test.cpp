@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "tests/support/outside_tools.h"
 #include "tools/rescomp/lookup_source.h"
 #include "vorlan/resources/lookup_table.h"
 
@@ -159,7 +160,7 @@ std::vector<std::pair<std::string, std::string>> enumerations(const std::string&
 
 TEST(LookupTables, SchemaListsMatchTheSchema) {
   const fs::path xsd = fs::path(KOB_SHARED_DIR) / "schemas" / "fatturapa" / "Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
-  if (!fs::exists(xsd)) GTEST_SKIP() << "schema assente: " << xsd;
+  KOB_REQUIRE_OUTSIDE(fs::exists(xsd), "schema missing: " + xsd.string());
   const std::string text = readFile(xsd);
   struct Case {
     const char* table;

@@ -1,108 +1,112 @@
-// The grid's table over the current work area, through the table
-// functions by name (here a small in-memory stand-in registered under the
-// same names).
+// The grid's table over the current work area of the table engine, on a
+// real table in a temporary folder: positions in natural and key order,
+// insertion of a blank record, removal with pack, emptying, and the engine's
+// error when no table is open.
 #include "vorlan/forms/grid_table.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::forms::test {
 namespace {
 
-struct GridArea {
-  std::vector<std::vector<Value>> recs;  // two fields: text, number
-  std::vector<bool> deleted;
-  int cur = 0;  // 1-based, 0 none
-  int order = 0;
-};
-
-GridArea& area(Runtime& rt) { return rt.service<GridArea>(); }
-int arg(Args& a, int i) { return static_cast<int>(a[i].asNumber()); }
-
-Value recCount(Runtime& rt, Args&) { return Value::integer(static_cast<int64_t>(area(rt).recs.size())); }
-Value indexOrd(Runtime& rt, Args&) { return Value::integer(area(rt).order); }
-Value fCount(Runtime&, Args&) { return Value::integer(2); }
-Value dbGoto(Runtime& rt, Args& a) {
-  area(rt).cur = arg(a, 0);
-  return Value();
-}
-Value dbAppend(Runtime& rt, Args&) {
-  GridArea& t = area(rt);
-  t.recs.push_back({Value::text("    "), Value::number(0, 5, 0)});
-  t.deleted.push_back(false);
-  t.cur = static_cast<int>(t.recs.size());
-  return Value();
-}
-Value dbDelete(Runtime& rt, Args&) {
-  area(rt).deleted[static_cast<size_t>(area(rt).cur - 1)] = true;
-  return Value();
-}
-Value dbPack(Runtime& rt, Args&) {
-  GridArea& t = area(rt);
-  std::vector<std::vector<Value>> kept;
-  for (size_t i = 0; i < t.recs.size(); ++i)
-    if (!t.deleted[i]) kept.push_back(t.recs[i]);
-  t.recs = kept;
-  t.deleted.assign(kept.size(), false);
-  return Value();
-}
-Value dbZap(Runtime& rt, Args&) {
-  area(rt).recs.clear();
-  area(rt).deleted.clear();
-  return Value();
-}
-Value fieldGet(Runtime& rt, Args& a) {
-  return area(rt).recs[static_cast<size_t>(area(rt).cur - 1)][static_cast<size_t>(arg(a, 0) - 1)];
-}
-Value fieldPut(Runtime& rt, Args& a) {
-  area(rt).recs[static_cast<size_t>(area(rt).cur - 1)][static_cast<size_t>(arg(a, 0) - 1)] = a[1];
-  return a[1];
-}
-
 class GridTableTest : public ::testing::Test {
  protected:
-  GridTableTest() {
-    const std::pair<const char*, NativeFunction> fns[] = {
-        {"RECCOUNT", recCount}, {"INDEXORD", indexOrd}, {"FCOUNT", fCount},   {"DBGOTO", dbGoto},
-        {"DBAPPEND", dbAppend}, {"DBDELETE", dbDelete}, {"__DBPACK", dbPack}, {"__DBZAP", dbZap},
-        {"FIELDGET", fieldGet}, {"FIELDPUT", fieldPut}};
-    for (auto [name, fn] : fns) rt.functions().add(name, fn);
-    for (int i = 1; i <= 5; ++i) {
-      area(rt).recs.push_back({Value::text("r" + std::to_string(i) + "  "), Value::number(i, 5, 0)});
-      area(rt).deleted.push_back(false);
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kobgrid_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    registerLanguageFunctions(rt);
+    const std::string path = dir_ + "/righe.dbf";
+    ASSERT_TRUE(areas().create(path, {{"NAME", 'C', 4, 0}, {"NUM", 'N', 5, 0}}));
+    area = areas().use(path, "righe", true, false);
+    ASSERT_NE(area, nullptr);
+    for (int i = 5; i >= 1; --i) {  // natural order r5..r1, key order r1..r5
+      ASSERT_TRUE(area->append(true));
+      area->put(0, Value::text("r" + std::to_string(i)));
+      area->put(1, Value::number(i, 5, 0));
     }
     table = workAreaGridTable(rt);
   }
-  std::vector<std::string> texts() {
+  void TearDown() override {
+    areas().closeAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  dbf::WorkAreas& areas() { return rt.service<dbf::WorkAreas>(); }
+  // The records by the grid's positions, "NAME/NUM".
+  std::vector<std::string> rows() {
     std::vector<std::string> out;
-    for (const auto& r : area(rt).recs) out.push_back(r[0].textCopy() + "/" + std::to_string(int(r[1].asNumber())));
+    for (int pos = 1; pos <= table->count(); ++pos) {
+      table->goTo(pos);
+      out.push_back(area->get(0).textCopy() + "/" + std::to_string(static_cast<int>(area->get(1).asNumber())));
+    }
     return out;
   }
+
   Runtime rt;
+  std::string dir_;
+  dbf::WorkArea* area = nullptr;
   std::unique_ptr<GridTable> table;
 };
 
 TEST_F(GridTableTest, InsertBlankBeforeTheSecondOfFive) {
   table->insertBlank(2);
-  EXPECT_EQ(texts(), (std::vector<std::string>{"r1  /1", "    /0", "r2  /2", "r3  /3", "r4  /4", "r5  /5"}));
-  EXPECT_EQ(area(rt).recs[1][1].width(), 5);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"r5  /5", "    /0", "r4  /4", "r3  /3", "r2  /2", "r1  /1"}));
+  table->goTo(2);
+  EXPECT_EQ(area->get(1).width(), 5);
 }
 
 TEST_F(GridTableTest, InsertBlankAfterTheLastAppends) {
   table->insertBlank(6);
-  EXPECT_EQ(texts().back(), "    /0");
-  EXPECT_EQ(texts().size(), 6u);
+  const std::vector<std::string> got = rows();
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got.front(), "r5  /5");
+  EXPECT_EQ(got.back(), "    /0");
 }
 
-TEST_F(GridTableTest, RemoveCurrentPacks) {
+TEST_F(GridTableTest, RemoveCurrentPacksAndEmptyZaps) {
   table->goTo(3);
   table->removeCurrent();
-  EXPECT_EQ(texts(), (std::vector<std::string>{"r1  /1", "r2  /2", "r4  /4", "r5  /5"}));
-  EXPECT_EQ(table->count(), 4);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"r5  /5", "r4  /4", "r2  /2", "r1  /1"}));
+  EXPECT_EQ(area->table().recCount(), 4u);  // packed, not only marked
   table->empty();
   EXPECT_EQ(table->count(), 0);
+  EXPECT_EQ(area->table().recCount(), 0u);
+}
+
+TEST_F(GridTableTest, WithAControllingIndexPositionsAreKeyPositions) {
   EXPECT_FALSE(table->indexed());
+  dbf::IndexRequest index;
+  index.file = dir_ + "/righe.cdx";
+  index.tag = "NAME";
+  index.key = "NAME";
+  ASSERT_TRUE(area->createIndex(index));
+  ASSERT_TRUE(area->setOrder(1));
+  EXPECT_TRUE(table->indexed());
+  EXPECT_EQ(rows(), (std::vector<std::string>{"r1  /1", "r2  /2", "r3  /3", "r4  /4", "r5  /5"}));
+}
+
+TEST_F(GridTableTest, WithoutAnOpenTableTheEngineErrorIsRaised) {
+  areas().closeAll();
+  EXPECT_EQ(table->count(), 0);
+  try {
+    table->appendBlank();
+    FAIL() << "no error raised";
+  } catch (const ErrorUnwind& e) {
+    ASSERT_TRUE(e.error());
+    EXPECT_EQ(e.error()->description, "Area di lavoro non in uso");
+    EXPECT_EQ(e.error()->operation, "DBAPPEND");
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "platform/lang/program_exit.h"
+#include "tests/support/outside_tools.h"
 
 namespace kob::company {
 namespace {
@@ -58,13 +59,13 @@ TEST_F(PilotTest, CreateWritesBothTablesWithTheirIndexes) {
 }
 
 TEST_F(PilotTest, AnIndependentReaderListsTheChart) {
+  const std::string python = kob::testing::findPythonWith("dbfread");
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 with dbfread is not on PATH");
   int status = -1;
-  test::runProgram({"/usr/bin/python3", "-c", "import dbfread"}, status);
-  if (status != 0) GTEST_SKIP() << "/usr/bin/python3 cannot import dbfread";
   std::string problem;
   ASSERT_TRUE(PilotCompany::create(rt, "2024", problem)) << problem;
   std::string out = test::runProgram(
-      {"/usr/bin/python3", "-c",
+      {python, "-c",
        "import sys, dbfread\n"
        "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
        "    print(r['CODICE'].strip() + ';' + r['DENOMI'].strip() + ';' + r['TIPO'])\n",

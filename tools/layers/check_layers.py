@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""The layer check: fails on an include or a link that goes up or sideways.
+
+The order of the library folders is the list KOB_LIBRARY_DIRS of the top
+CMakeLists.txt (bottom first); ${KOB_MODULE_DIRS} in it stands for the module
+folders of books/, books/common first. Rules:
+  - a source of a listed folder includes only headers of its own folder and
+    of the folders before it in the list;
+  - a module of books/ includes another module only through that module's
+    public headers: books/<module>/<module>_module.h and the headers its
+    kob_module(... PUBLIC_HEADERS ...) names (and then links it); every
+    other header of a module is its own;
+  - a library links only the libraries of its own folder and of the folders
+    before it (and, for a module, the modules whose public header it uses);
+  - tests of platform/ and vorlan/ never include books/ or app/, tests of
+    books/ never include app/.
+Usage: check_layers.py [source root]. Prints one line per break, exit 1 if any.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
+KEYWORDS = ('DEPS', 'PUBLIC_HEADERS')
+ADD_LIBRARY = re.compile(r'\badd_library\s*\(\s*(\w+)\s')
+LINK_CALL = re.compile(r'\btarget_link_libraries\s*\(\s*(\w+)\s+([^)]*)\)', re.S)
+
+
+def library_dirs(root):
+    """The listed folders, bottom first."""
+    with open(os.path.join(root, 'CMakeLists.txt'), encoding='utf-8') as f:
+        text = f.read()
+    m = re.search(r'set\(KOB_LIBRARY_DIRS\s+([^)]*)\)', text)
+    if not m:
+        raise SystemExit('CMakeLists.txt: KOB_LIBRARY_DIRS not found')
+    modules = ['books/common'] + sorted(
+        'books/' + d for d in os.listdir(os.path.join(root, 'books'))
+        if d != 'common' and os.path.isfile(os.path.join(root, 'books', d, 'CMakeLists.txt'))
+    ) if os.path.isdir(os.path.join(root, 'books')) else []
+    dirs = []
+    for word in m.group(1).split():
+        dirs.extend(modules if word == '${KOB_MODULE_DIRS}' else [word])
+    return [d for d in dirs if os.path.isdir(os.path.join(root, d))]
+
+
+def owner(path, dirs):
+    """The listed folder a path belongs to (the longest listed prefix)."""
+    best = None
+    for d in dirs:
+        if path == d or path.startswith(d + '/'):
+            if best is None or len(d) > len(best):
+                best = d
+    return best
+
+
+def is_module(folder):
+    return folder.startswith('books/') and folder != 'books/common'
+
+
+def arguments(words):
+    """The words of a kob_library/kob_module call, by keyword."""
+    out = {k: [] for k in KEYWORDS}
+    key = None
+    for w in words.split():
+        if w in KEYWORDS:
+            key = w
+        elif key:
+            out[key].append(w)
+    return out
+
+
+def module_headers(root, folder):
+    """The headers of a module other modules may include."""
+    name = folder.split('/')[-1]
+    headers = {f'{folder}/{name}_module.h'}
+    lists = os.path.join(root, folder, 'CMakeLists.txt')
+    if os.path.isfile(lists):
+        with open(lists, encoding='utf-8') as f:
+            text = re.sub(r'#[^\n]*', '', f.read())
+        for kind, _, words in LIBRARY_CALL.findall(text):
+            if kind == 'kob_module':
+                headers.update(f'{folder}/{h}' for h in arguments(words)['PUBLIC_HEADERS'])
+    return headers
+
+
+def public_headers_text(headers):
+    return ', '.join(sorted(headers))
+
+
+def sources(root, top):
+    for base, subdirs, files in os.walk(os.path.join(root, top)):
+        subdirs[:] = sorted(d for d in subdirs if d != 'build' and not d.startswith('.'))
+        for f in sorted(files):
+            if f.endswith(('.cpp', '.h', '.cc', '.hpp')):
+                yield os.path.relpath(os.path.join(base, f), root)
+
+
+def includes(root, path):
+    with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1)
+
+
+def check_include(src_folder, target, target_folder, rank, public):
+    """Why including `target` from `src_folder` breaks the order, or None."""
+    if target_folder is None:
+        return 'outside the library folders'
+    if target_folder == src_folder:
+        return None
+    if is_module(src_folder) and is_module(target_folder):
+        if target in public[target_folder]:
+            return None
+        return f'sideways into module {target_folder} (public: {public_headers_text(public[target_folder])})'
+    if rank[target_folder] > rank[src_folder]:
+        return f'up into {target_folder}'
+    return None
+
+
+def library_breaks(root, dirs, rank):
+    breaks = []
+    folder_of = {}
+    deps_of = {}
+    for d in dirs:
+        lists = os.path.join(root, d, 'CMakeLists.txt')
+        if not os.path.isfile(lists):
+            continue
+        with open(lists, encoding='utf-8') as f:
+            text = re.sub(r'#[^\n]*', '', f.read())
+        for _, name, words in LIBRARY_CALL.findall(text):
+            folder_of[name] = d
+            deps_of.setdefault(name, []).extend(arguments(words)['DEPS'])
+        for name in ADD_LIBRARY.findall(text):
+            folder_of.setdefault(name, d)
+        for name, deps in LINK_CALL.findall(text):
+            if name in folder_of and folder_of[name] == d:
+                deps_of.setdefault(name, []).extend(deps.split())
+    used_headers = {}
+    for d in dirs:
+        if not is_module(d):
+            continue
+        for path in sources(root, d):
+            if owner(path, dirs) != d:
+                continue
+            for _, target in includes(root, path):
+                t = owner(target, dirs)
+                if t and is_module(t) and t != d:
+                    used_headers.setdefault(d, set()).add(t)
+    for name, deps in sorted(deps_of.items()):
+        src = folder_of[name]
+        for dep in deps:
+            target = folder_of.get(dep)
+            if target is None or target == src:
+                continue
+            if is_module(src) and is_module(target):
+                if target not in used_headers.get(src, set()):
+                    breaks.append(f'{src}/CMakeLists.txt: {name} links {dep}: sideways into module {target}')
+            elif rank[target] > rank[src]:
+                breaks.append(f'{src}/CMakeLists.txt: {name} links {dep}: up into {target}')
+    return breaks
+
+
+def test_breaks(root):
+    breaks = []
+    forbidden = {'tests/platform': ('books/', 'app/'), 'tests/vorlan': ('books/', 'app/'), 'tests/books': ('app/',)}
+    for top, tops in forbidden.items():
+        if not os.path.isdir(os.path.join(root, top)):
+            continue
+        for path in sources(root, top):
+            for number, target in includes(root, path):
+                if target.startswith(tops):
+                    breaks.append(f'{path}:{number}: includes "{target}": a test of a lower layer')
+    return breaks
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
+    dirs = library_dirs(root)
+    rank = {d: i for i, d in enumerate(dirs)}
+    public = {d: module_headers(root, d) for d in dirs if is_module(d)}
+    breaks = []
+    for top in sorted({d.split('/')[0] for d in dirs}):
+        for path in sources(root, top):
+            src = owner(path, dirs)
+            if src is None:
+                continue
+            for number, target in includes(root, path):
+                if '/' not in target:
+                    continue  # a header of the same folder
+                why = check_include(src, target, owner(target, dirs), rank, public)
+                if why:
+                    breaks.append(f'{path}:{number}: includes "{target}": {why}')
+    breaks += library_breaks(root, dirs, rank)
+    breaks += test_breaks(root)
+    for b in breaks:
+        print(b)
+    if breaks:
+        print(f'{len(breaks)} layer break(s); the order is KOB_LIBRARY_DIRS of CMakeLists.txt', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
