@@ -257,11 +257,6 @@ FpaDocument built(FpaSource s, std::vector<std::string>& problems) {
   return FpaBuilder::build(s, problems);
 }
 
-std::string joinedProblems(const std::vector<std::string>& p) {
-  std::string out;
-  for (const std::string& s : p) out += s + "|";
-  return out;
-}
 
 TEST(FpaSchema, TheCheckRefusesAnElementOutOfOrder) {
   KOB_NEEDS_SCHEMA();
