@@ -2,7 +2,11 @@
 #include "books/einvoice/fpa_functions.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_form_values.h"
+#include "books/einvoice/fpa_generate.h"
 #include "books/einvoice/fpa_rules.h"
+#include "books/einvoice/fpa_signer.h"
+#include "books/einvoice/fpa_viewer.h"
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/xml_document.h"
@@ -89,6 +93,10 @@ void registerFpaFunctions(Runtime& rt) {
   rt.functions().add("CAMPODECFEL", fnCampoDecFel);
   rt.functions().add("GETFATTURACOLLEGATA", fnGetFatturaCollegata);
   rt.functions().add("FTELPROTNEXT", fnNextProt);
+  registerFpaGenerate(rt);
+  registerFpaSigner(rt);
+  registerFpaViewer(rt);
+  registerFpaFormValues(rt);
 }
 
 }  // namespace kob::fatturapa

@@ -13,7 +13,7 @@ namespace kob::fatturapa {
 
 namespace {
 
-std::string fieldOf(dbf::WorkArea& a, std::string_view name) {
+std::string storeField(dbf::WorkArea& a, std::string_view name) {
   const int pos = a.fieldPos(name);
   if (pos <= 0) return "";
   Value v = a.get(pos - 1);
@@ -52,7 +52,7 @@ bool FpaStore::sent(Runtime& rt, const std::string& progressive) {
   const uint32_t back = fel->eof() ? 0 : fel->recno();
   fel->goTo(rec);
   bool out = false;
-  for (const char* f : {"IDFT", "PROTSDI", "TIPINV", "TIPESI"}) out = out || !trimmed(fieldOf(*fel, f)).empty();
+  for (const char* f : {"IDFT", "PROTSDI", "TIPINV", "TIPESI"}) out = out || !trimmed(storeField(*fel, f)).empty();
   if (back > 0) fel->goTo(back);
   return out;
 }
