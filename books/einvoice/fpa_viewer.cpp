@@ -30,7 +30,7 @@ td,th{border:1px solid #888;padding:2px 6px} th{background:#ddd} .n{text-align:r
 <body>
 <xsl:for-each select="//*[local-name()='FatturaElettronicaHeader']">
 <h2>Trasmissione <xsl:value-of select="*[local-name()='DatiTrasmissione']/*[local-name()='ProgressivoInvio']"/></h2>
-<table><tr><th>Cedente/prestatore</th><th>Cessionario/committente</th></tr><tr>
+<table summary="Parti"><tr><th>Cedente/prestatore</th><th>Cessionario/committente</th></tr><tr>
 <td><xsl:apply-templates select="*[local-name()='CedentePrestatore']"/></td>
 <td><xsl:apply-templates select="*[local-name()='CessionarioCommittente']"/></td></tr></table>
 <p>Codice destinatario: <xsl:value-of select="*[local-name()='DatiTrasmissione']/*[local-name()='CodiceDestinatario']"/></p>
@@ -39,13 +39,13 @@ td,th{border:1px solid #888;padding:2px 6px} th{background:#ddd} .n{text-align:r
 <xsl:variable name="g" select="*[local-name()='DatiGenerali']/*[local-name()='DatiGeneraliDocumento']"/>
 <h2>Documento <xsl:value-of select="$g/*[local-name()='TipoDocumento']"/> n. <xsl:value-of select="$g/*[local-name()='Numero']"/> del <xsl:value-of select="$g/*[local-name()='Data']"/></h2>
 <xsl:for-each select="$g/*[local-name()='Causale']"><p><xsl:value-of select="."/></p></xsl:for-each>
-<table><tr><th>N.</th><th>Descrizione</th><th>Quantit&#224;</th><th>Prezzo</th><th>Totale</th><th>IVA %</th><th>Natura</th></tr>
+<table summary="Righe"><tr><th>N.</th><th>Descrizione</th><th>Quantit&#224;</th><th>Prezzo</th><th>Totale</th><th>IVA %</th><th>Natura</th></tr>
 <xsl:for-each select=".//*[local-name()='DettaglioLinee']"><tr>
 <td><xsl:value-of select="*[local-name()='NumeroLinea']"/></td><td><xsl:value-of select="*[local-name()='Descrizione']"/></td>
 <td class="n"><xsl:value-of select="*[local-name()='Quantita']"/></td><td class="n"><xsl:value-of select="*[local-name()='PrezzoUnitario']"/></td>
 <td class="n"><xsl:value-of select="*[local-name()='PrezzoTotale']"/></td><td class="n"><xsl:value-of select="*[local-name()='AliquotaIVA']"/></td>
 <td><xsl:value-of select="*[local-name()='Natura']"/></td></tr></xsl:for-each></table>
-<table><tr><th>IVA %</th><th>Natura</th><th>Imponibile</th><th>Imposta</th><th>Esigibilit&#224;</th></tr>
+<table summary="Riepilogo IVA"><tr><th>IVA %</th><th>Natura</th><th>Imponibile</th><th>Imposta</th><th>Esigibilit&#224;</th></tr>
 <xsl:for-each select=".//*[local-name()='DatiRiepilogo']"><tr>
 <td class="n"><xsl:value-of select="*[local-name()='AliquotaIVA']"/></td><td><xsl:value-of select="*[local-name()='Natura']"/></td>
 <td class="n"><xsl:value-of select="*[local-name()='ImponibileImporto']"/></td><td class="n"><xsl:value-of select="*[local-name()='Imposta']"/></td>
