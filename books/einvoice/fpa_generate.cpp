@@ -11,6 +11,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::fatturapa {
@@ -54,7 +55,13 @@ bool previousIssue(Runtime& rt, const std::string& type, const std::string& numb
 GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
                                  bool selfInvoice) {
   GenerateOutcome out;
-  if (!rt.service<dbf::WorkAreas>().find("fel")) {
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  const int selected = areas.currentNumber();
+  // The register and the municipalities are opened when the caller has not.
+  for (const char* alias : {"fel", "com"})
+    if (!areas.find(alias)) (void)data::getArea(rt, alias, false, false);
+  areas.select(selected);
+  if (!areas.find("fel")) {
     forms::msgStop(rt, "Impossibile accedere al registro di fatturazione elettronica", "ERRORE");
     return out;
   }
