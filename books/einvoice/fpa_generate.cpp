@@ -53,7 +53,7 @@ bool previousIssue(Runtime& rt, const std::string& type, const std::string& numb
 }  // namespace
 
 GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
-                                 bool selfInvoice) {
+                                 bool selfInvoice, bool show) {
   GenerateOutcome out;
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   const int selected = areas.currentNumber();
@@ -127,6 +127,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
     out.valid = false;
     return out;
   }
+  if (!show) return out;
   if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
     forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + out.path);
   return out;

@@ -25,8 +25,9 @@ struct GenerateOutcome {
 
 class FpaGenerate {
  public:
+  // `show`: open the stored file in the browser (not for batch work).
   static GenerateOutcome run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
-                             bool selfInvoice);
+                             bool selfInvoice, bool show = true);
 };
 
 void registerFpaGenerate(Runtime& rt);
