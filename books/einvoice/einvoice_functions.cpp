@@ -3,6 +3,7 @@
 
 #include "books/einvoice/attachment.h"
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_functions.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_paths.h"
 
@@ -13,6 +14,7 @@ void registerEinvoiceFunctions(Runtime& rt) {
   registerSignedEnvelopeFunctions(rt);
   registerFelRegisterFunctions(rt);
   registerAttachmentFunctions(rt);
+  fatturapa::registerFpaFunctions(rt);
 }
 
 }  // namespace kob::einvoice

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "books/einvoice/fpa_generate.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_save.h"
 #include "books/invoices/received_invoice.h"
@@ -15,6 +16,7 @@
 #include "books/company/pilot_demo.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
@@ -78,14 +80,42 @@ bool journalHasInvoices(Runtime& rt) {
   return false;
 }
 
+// The parties, with the data their e-invoices need (Milan, 015146).
 bool addParties(Runtime& rt) {
+  struct Party {
+    const char *kind, *code, *name, *person, *vat, *fiscalCode, *street, *sdi;
+  };
+  static const Party parties[] = {
+      {"C", kCustomer, "ROSSI FORNITURE SRL", "G", "09876543217", "", "VIA MANZONI 10", "KRRH6B9"},
+      {"C", kPublicBody, "COMUNE DI ESEMPIO", "A", "", "80012345678", "PIAZZA DEL COMUNE 1", "UFY9MH"},
+      {"F", kSupplier, "BIANCHI COSTRUZIONI SPA", "G", "05554443332", "", "VIA TORINO 5", ""},
+      {"C", kSelf, "AZIENDA DEMO (AUTOFATTURE)", "G", "01234567897", "", "VIA ROMA 1", ""}};
   data::Document doc;
-  for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "ROSSI FORNITURE SRL"},
-                                  {"C", kPublicBody, "COMUNE DI ESEMPIO"},
-                                  {"F", kSupplier, "BIANCHI COSTRUZIONI SPA"},
-                                  {"C", kSelf, "AZIENDA DEMO (AUTOFATTURE)"}})
-    doc.append("ana", {{"TIPO", Value::text(kind)}, {"CODICE", Value::text(code)}, {"RAGSOC", Value::text(name)}});
+  for (const Party& p : parties)
+    doc.append("ana", {{"TIPO", Value::text(p.kind)},       {"CODICE", Value::text(p.code)},
+                       {"RAGSOC", Value::text(p.name)},     {"PERSON", Value::text(p.person)},
+                       {"NAZION", Value::text("IT")},       {"PARIVA", Value::text(p.vat)},
+                       {"CODFIS", Value::text(p.fiscalCode)}, {"INDIRI", Value::text(p.street)},
+                       {"CAP", Value::text("20121")},       {"CODCOM", Value::text("015146")},
+                       {"CITTA", Value::text("MILANO")},    {"PROV", Value::text("MI")},
+                       {"CODFTEL", Value::text(p.sdi)}});
   return data::DocumentWriter(rt, {5, false, false}).write(doc).ok();
+}
+
+// The company's address, VAT number and own recipient code, where the
+// settings leave them empty.
+bool setCompanyData(Runtime& rt) {
+  masterdata::CodeWriter writer(rt);
+  if (!writer.begin()) return false;
+  auto fill = [&](const char* code, const char* descr, const char* filler) {
+    return writer.write("A", code, true, [&](masterdata::CodeRecord& r) {
+      if (!trimmed(r.descr).empty()) return;
+      r.descr = journal::padRight(descr, masterdata::kDescrWidth);
+      r.filler = journal::padRight(filler, masterdata::kFillerWidth);
+    });
+  };
+  return fill("001", "VIA ROMA 1", "01514620121") && fill("002", "01234567897", "01234567897") &&
+         fill("003", "", "SR0000000A");
 }
 
 bool setSelfAccount(Runtime& rt) {
@@ -153,6 +183,21 @@ bool addReceived(Runtime& rt, const std::string& folder, int year, int& saved, s
   return true;
 }
 
+// The e-invoices of the sales, stored in the register and written to the
+// company's e-invoice folder; a problem goes to the report.
+int generateEinvoices(Runtime& rt, const std::vector<InvoiceHeader>& sales, std::vector<std::string>& problems) {
+  int done = 0;
+  for (const InvoiceHeader& h : sales) {
+    KeyQueue& keys = rt.service<Console>().queue();
+    for (int i = 0; i < 8; ++i) keys.push(key::kEnter);
+    const fatturapa::GenerateOutcome g = fatturapa::FpaGenerate::run(rt, h.key.type, h.key.number, h.key.date, false, false);
+    keys.clear();
+    if (g.valid) ++done;
+    for (const std::string& p : g.problems) problems.push_back("fattura elettronica " + h.key.type + h.key.number + ": " + p);
+  }
+  return done;
+}
+
 }  // namespace
 
 bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& receivedFolder,
@@ -180,12 +225,13 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
     report.push_back(what + ": gi\xE0 presenti");
     return true;
   }
-  if (!addParties(rt) || !setSelfAccount(rt)) {
+  if (!addParties(rt) || !setSelfAccount(rt) || !setCompanyData(rt)) {
     report.push_back(what + ": anagrafiche non memorizzate");
     return false;
   }
   const int y = std::stoi(std::string(year));
   int saved = 0;
+  std::vector<InvoiceHeader> sales;
   for (const DemoInvoice& d : typedInvoices()) {
     InvoiceHeader h = headerOf(rt, d.type, Date::fromYmd(y, 2, d.day), d.party);
     h.descr = d.descr;
@@ -197,6 +243,7 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
       report.push_back(what + ": fattura " + d.type + " del " + h.key.date.format("dd/mm/yyyy") + " non memorizzata");
       return false;
     }
+    if (h.key.cls == 'V') sales.push_back(h);
     ++saved;
   }
   std::vector<std::string> problems;
@@ -205,6 +252,8 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
     return false;
   }
   report.push_back(what + ": " + std::to_string(saved) + " fatture create");
+  report.push_back(what + ": " + std::to_string(generateEinvoices(rt, sales, problems)) +
+                   " fatture elettroniche generate");
   for (const std::string& p : problems) report.push_back(what + ": " + p);
   return true;
 }

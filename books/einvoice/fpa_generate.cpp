@@ -1,0 +1,146 @@
+// The generation of an e-invoice, from the journal to the register.
+#include "books/einvoice/fpa_generate.h"
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_builder.h"
+#include "books/einvoice/fpa_reader.h"
+#include "books/einvoice/fpa_store.h"
+#include "books/einvoice/fpa_writer.h"
+#include "books/einvoice/work_folders.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::fatturapa {
+
+namespace {
+
+constexpr int kB2bRight = 15;
+
+const char* const kNoOffice = "Impossibile emettere la fattura elettronica\nnon \xE8 stato indicato il codice ufficio";
+const char* const kNoAddress =
+    "Indirizzo PEC e/o codice SDI del cliente mancante\n\n\nVuoi emettere comunque la fattura?\n(Occorrer\xE0 "
+    "inviare copia informatica o analogica al cliente)";
+
+std::string issuedField(dbf::WorkArea& a, std::string_view name) {
+  const int pos = a.fieldPos(name);
+  if (pos <= 0) return "";
+  const Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+// The values kept by an issued invoice of this document; false when none.
+bool previousIssue(Runtime& rt, const std::string& type, const std::string& number, FpaSource& s, std::string& note) {
+  const uint32_t rec = einvoice::FelRegister::recordOf(rt, "V", type, number);
+  if (rec == 0) return false;
+  dbf::WorkArea& fel = *rt.service<dbf::WorkAreas>().find("fel");
+  const uint32_t back = fel.eof() ? 0 : fel.recno();
+  fel.goTo(rec);
+  s.form.progressive = issuedField(fel, "PROTINV");
+  note = issuedField(fel, "DESCR");
+  s.form.detail = issuedField(fel, "DETTAGLIO");
+  const Value stamp = fel.get(fel.fieldPos("BOLLI") - 1);
+  const double bolli = stamp.isNumber() ? stamp.asNumber() : 0;
+  s.form.stampKind = bolli > 0 ? "S" : bolli < 0 ? "F" : "N";
+  s.form.stampAmount = bolli < 0 ? -bolli : bolli;
+  if (back > 0) fel.goTo(back);
+  return true;
+}
+
+}  // namespace
+
+GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
+                                 bool selfInvoice, bool show) {
+  GenerateOutcome out;
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  const int selected = areas.currentNumber();
+  // The register and the municipalities are opened when the caller has not.
+  for (const char* alias : {"fel", "com"})
+    if (!areas.find(alias)) (void)data::getArea(rt, alias, false, false);
+  areas.select(selected);
+  if (!areas.find("fel")) {
+    forms::msgStop(rt, "Impossibile accedere al registro di fatturazione elettronica", "ERRORE");
+    return out;
+  }
+  FpaSource s;
+  std::string problem;
+  if (!FpaSourceReader::read(rt, type, number, date, selfInvoice, s, problem)) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return out;
+  }
+  const bool publicAdmin = !selfInvoice && s.party.kind == "A";
+  if (!publicAdmin && !callLogicalIfRegistered(rt, "OKUTE", {Value::number(kB2bRight)}, true)) return out;
+  if (!selfInvoice) {
+    if (publicAdmin && trimmed(s.party.recipientCode).empty()) {
+      forms::msgStop(rt, kNoOffice, "ERRORE");
+      return out;
+    }
+    if (!publicAdmin && s.form.idKind != "C" && trimmed(s.party.recipientCode).empty() &&
+        trimmed(s.party.pec).empty()) {
+      if (!forms::msgNoYes(rt, kNoAddress)) return out;
+      s.party.recipientCode = "0000000";
+    }
+  }
+  std::string note;
+  if (previousIssue(rt, padRight(type, 2), number, s, note) && FpaStore::sent(rt, s.form.progressive)) {
+    forms::msgStop(rt, kAlreadySent, "ERRORE");
+    return out;
+  }
+
+  out.ran = true;
+  FpaDocument doc = FpaBuilder::build(s, out.problems);
+  const std::string xml = FpaWriter::write(doc, out.problems);
+  out.valid = out.problems.empty();
+
+  einvoice::WorkFolders folders(rt);
+  const std::string folder = folders.ensure("", problem);
+  if (folder.empty()) {
+    out.problems.push_back(problem);
+    out.valid = false;
+  } else {
+    out.path = folder + FpaStore::fileName(s.company.vat, s.form.progressive);
+    std::error_code ec;
+    if (!rt.service<files::FileSystem>().writeAll(out.path, xml, ec)) {
+      out.problems.push_back("Impossibile scrivere il file " + out.path + ": " + ec.message());
+      out.valid = false;
+      out.path.clear();
+    }
+  }
+  for (const std::string& p : out.problems) forms::msgStop(rt, p, "ERRORE");
+  if (!out.valid) return out;
+
+  IssuedInvoice issued;
+  issued.progressive = s.form.progressive;
+  issued.docType = padRight(type, 2);
+  issued.docNumber = number;
+  issued.note = note;
+  issued.detail = s.form.detail;
+  issued.stamp = s.form.stampKind == "F" ? -s.form.stampAmount : s.form.stampKind == "S" ? s.form.stampAmount : 0;
+  issued.sentDate = Date::today();
+  issued.vatNumber = s.company.vat;
+  issued.xml = xml;
+  if (!FpaStore::store(rt, issued, problem)) {
+    forms::msgStop(rt, problem, "ERRORE");
+    out.valid = false;
+    return out;
+  }
+  if (!show) return out;
+  if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
+    forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + out.path);
+  return out;
+}
+
+void registerFpaGenerate(Runtime& rt) {
+  rt.functions().add("FTELGENERA", [](Runtime& rt, Args& a) {
+    const std::string type = a.size() > 0 && a[0].isText() ? a[0].textCopy() : std::string();
+    const std::string number = a.size() > 1 && a[1].isText() ? a[1].textCopy() : std::string();
+    const Date date = a.size() > 2 && a[2].isDate() ? a[2].asDate() : Date();
+    const bool self = a.size() > 3 && a[3].isLogical() && a[3].asLogical();
+    return Value::logical(FpaGenerate::run(rt, type, number, date, self).ran);
+  });
+}
+
+}  // namespace kob::fatturapa

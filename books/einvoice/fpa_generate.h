@@ -1,0 +1,35 @@
+// FTELGENERA(cType, cNumber, dDate, lSelfInvoice): the e-invoice of a
+// registered sales document, or the self-invoice of a purchase. The source
+// is read from the journal (fpa_reader.h); a document that already has an
+// issued invoice keeps its ProgressivoInvio, note, detail and stamp duty, and
+// one already sent is never generated again. The file
+// "IT<VAT number>_<number>.xml" is written to the company's e-invoice folder
+// in every case, for inspection; only a file without problems is stored in
+// the register and shown. Problems are shown one message each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/date.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::fatturapa {
+
+struct GenerateOutcome {
+  bool ran = false;    // false: stopped before the document was built
+  bool valid = false;  // no problem: stored in the register
+  std::string path;    // the file written
+  std::vector<std::string> problems;
+};
+
+class FpaGenerate {
+ public:
+  // `show`: open the stored file in the browser (not for batch work).
+  static GenerateOutcome run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
+                             bool selfInvoice, bool show = true);
+};
+
+void registerFpaGenerate(Runtime& rt);
+
+}  // namespace kob::fatturapa

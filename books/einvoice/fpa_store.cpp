@@ -1,0 +1,126 @@
+// Numbering and storing of issued e-invoices.
+#include "books/einvoice/fpa_store.h"
+
+#include <algorithm>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/stored_memo.h"
+#include "platform/core/text.h"
+#include "books/common/data_paths.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/document_writer.h"
+
+namespace kob::fatturapa {
+
+namespace {
+
+std::string storeField(dbf::WorkArea& a, std::string_view name) {
+  const int pos = a.fieldPos(name);
+  if (pos <= 0) return "";
+  Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+// The record "V" + number of `fel`, 0 when none; the area keeps its place.
+uint32_t issuedRecord(dbf::WorkArea& fel, const std::string& progressive) {
+  const int order = fel.order();
+  const uint32_t back = fel.eof() ? 0 : fel.recno();
+  fel.setOrder(einvoice::FelRegister::kByNumber);
+  const uint32_t found = fel.seek(Value::text("V" + progressive), false, false) ? fel.recno() : 0;
+  fel.setOrder(order);
+  if (back > 0) fel.goTo(back);
+  return found;
+}
+
+}  // namespace
+
+// Opens last year's register of this company as `oldfel` for the life of
+// the scope, when it is not open already and its folder exists.
+class PreviousYear {
+ public:
+  explicit PreviousYear(Runtime& rt) : rt_(rt) {
+    dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+    if (areas.find("oldfel")) return;
+    const std::string year = common::DataPaths::variableText(rt, "CODAN");
+    std::string folder = common::DataPaths::normalize(rt.settings().defaultPath);
+    if (year.size() != 4 || !digitsOnly(year) || folder.size() < 2) return;
+    folder.pop_back();
+    const std::string name = folder.substr(folder.rfind('/') + 1);
+    const std::string previous = common::DataPaths(rt).build(std::to_string(std::stoi(year) - 1), name);
+    if (!rt.service<files::FileSystem>().exists(previous)) return;
+    const int selected = areas.currentNumber();
+    opened_ = data::getAreaAlias(rt, "fel", "oldfel", previous, "", false, false);
+    areas.select(selected);
+  }
+  ~PreviousYear() {
+    if (!opened_) return;
+    dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
+    if (dbf::WorkArea* old = areas.find("oldfel")) (void)areas.close(old->number());
+  }
+  PreviousYear(const PreviousYear&) = delete;
+  PreviousYear& operator=(const PreviousYear&) = delete;
+
+ private:
+  Runtime& rt_;
+  bool opened_ = false;
+};
+
+std::string FpaStore::nextProgressive(Runtime& rt) {
+  PreviousYear previous(rt);
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  std::string next = einvoice::FelRegister::nextIssuedNumber(rt, "fel");
+  if (areas.find("oldfel")) next = std::max(next, einvoice::FelRegister::nextIssuedNumber(rt, "oldfel"));
+  return next;
+}
+
+std::string FpaStore::fileName(const std::string& vatNumber, const std::string& progressive) {
+  return "IT" + trimmed(vatNumber) + "_" + progressive + ".xml";
+}
+
+bool FpaStore::sent(Runtime& rt, const std::string& progressive) {
+  dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
+  if (!fel) return false;
+  const uint32_t rec = issuedRecord(*fel, progressive);
+  if (rec == 0) return false;
+  const uint32_t back = fel->eof() ? 0 : fel->recno();
+  fel->goTo(rec);
+  bool out = false;
+  for (const char* f : {"IDFT", "PROTSDI", "TIPINV", "TIPESI"}) out = out || !trimmed(storeField(*fel, f)).empty();
+  if (back > 0) fel->goTo(back);
+  return out;
+}
+
+bool FpaStore::store(Runtime& rt, const IssuedInvoice& inv, std::string& problem) {
+  dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
+  if (!fel) {
+    problem = "Impossibile accedere al registro di fatturazione elettronica";
+    return false;
+  }
+  if (sent(rt, inv.progressive)) {
+    problem = kAlreadySent;
+    return false;
+  }
+  data::FieldValues fields = {{"TIPO", Value::text("V")},
+                              {"DTRASM", Value::date(inv.sentDate)},
+                              {"PROTINV", Value::text(inv.progressive)},
+                              {"CAUS", Value::text(inv.docType)},
+                              {"NDOC", Value::text(inv.docNumber)},
+                              {"NOMEFILE", Value::text(upperAscii(fileName(inv.vatNumber, inv.progressive)))},
+                              {"FILEXML", Value::text(einvoice::StoredMemo::compress(inv.xml))},
+                              {"DESCR", Value::text(padRight(inv.note, 40))},
+                              {"DETTAGLIO", Value::text(padRight(inv.detail, 100))},
+                              {"BOLLI", Value::number(inv.stamp)}};
+  data::Document doc;
+  if (const uint32_t rec = issuedRecord(*fel, inv.progressive)) doc.replace("fel", rec, fields);
+  else doc.append("fel", fields);
+  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok()) {
+    problem = out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.") : out.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kob::fatturapa

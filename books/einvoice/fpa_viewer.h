@@ -1,0 +1,27 @@
+// VRL_XMLOPENINBROWSER(cFile): an e-invoice shown in the browser. The file
+// (plain or signed) is turned into HTML by a style sheet of our own through
+// libxslt, with the reading and writing of files and the network forbidden
+// to the transformation and the document's own style-sheet instruction
+// ignored; the HTML is written beside the file ("<name>.html") and opened
+// with the desktop's opener (xdg-open, argument vector).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::fatturapa {
+
+class FpaViewer {
+ public:
+  // The HTML of an invoice's XML; nothing with `problem` in Italian.
+  static std::optional<std::string> html(std::string_view xml, std::string& problem);
+  // Writes the HTML of `file` beside it and opens it; false with `problem`.
+  static bool open(Runtime& rt, const std::string& file, std::string& problem);
+};
+
+void registerFpaViewer(Runtime& rt);
+
+}  // namespace kob::fatturapa

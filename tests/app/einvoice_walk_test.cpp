@@ -1,0 +1,127 @@
+// A walk through "Movimenti" > "Prima Nota" in a real terminal for a sales
+// invoice saved with its e-invoice (F9): the demo data root, the program
+// under tmux (128 x 40), the company 001 of this year, the administrator's
+// login; the invoice's e-invoice file appears in the company's e-invoice
+// folder and validates with xmllint against the official schema, and its
+// page for the browser is written beside it. Skipped only when
+// tmux or the schema is missing (a failure when CI=true). Every wait is
+// bounded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app_fixture.h"
+#include "platform/core/date.h"
+#include "process_runner.h"
+#include "tests/support/tmux_session.h"
+
+namespace kob::app {
+namespace {
+
+using testing::readFile;
+using testing::runProcess;
+using testing::TempDir;
+using kob::testing::TmuxSession;
+namespace fs = std::filesystem;
+
+const std::string kKob = KOB_BINARY_DIR "/app/kob";
+const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+const std::string kSchemas = KOB_SHARED_DIR "/schemas";
+constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
+
+bool missing(const std::string& what) {
+  const char* ci = std::getenv("CI");
+  if (ci && std::string(ci) == "true") ADD_FAILURE() << what << " missing";
+  return true;
+}
+
+TEST(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder) {
+  const std::string tmux = kob::testing::findInPath("tmux");
+  if (tmux.empty() && missing("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!fs::exists(kSchemas + "/catalog.xml") && missing(kSchemas)) GTEST_SKIP() << "schema missing";
+  ASSERT_TRUE(fs::exists(kKob)) << kKob;
+  TempDir dir;
+  const std::string root = dir.str() + "/dati", program = dir.str() + "/bin/kob";
+  const std::string year = std::to_string(Date::today().year());
+  auto r = runProcess({kDemoData, root, year}, {}, dir.str() + "/demodata.txt", 300);
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_EQ(r.exitCode, 0) << readFile(dir.path() / "demodata.txt");
+  EXPECT_NE(readFile(dir.path() / "demodata.txt").find("4 fatture elettroniche generate"), std::string::npos)
+      << readFile(dir.path() / "demodata.txt");
+  fs::create_directories(dir.path() / "home");
+  testing::placeProgram(kKob, program);
+
+  TmuxSession session(tmux, "kobfel" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({program, "/D:" + root}, 128, 40, {"HOME=" + dir.str() + "/home"}));
+  std::string screen;
+  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+  session.type(year);
+  session.keys({"Enter"});
+  session.type("001");
+  session.keys({"Enter", "F10"});
+  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("S");
+    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
+    session.keys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
+  }
+  session.keys({"C-y"});
+  session.type("ADMIN");
+  session.keys({"Enter"});
+  session.type("KOBADMIN");
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
+  ASSERT_GE(seen, 0) << screen;
+  if (seen == 0) {
+    session.type("N");
+    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
+  }
+
+  session.type("mp");
+  ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
+  session.type("V");
+  session.keys({"Enter", "Enter"});
+  session.type("1503" + year);
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
+  session.type("000001");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("ROSSI FORNITURE", kScreenWait, &screen)) << screen;
+  session.type("VENDITA CON FATTURA ELETTRONICA");
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
+  session.type("G500101");
+  session.keys({"Enter"});
+  session.type("22");
+  session.keys({"Enter"});
+  session.type("1000");
+  session.keys({"Enter", "Enter"});
+  ASSERT_TRUE(session.waitFor("1.000,00", kScreenWait, &screen)) << screen;
+  session.keys({"F9"});  // saved with its e-invoice
+  // Where the desktop has no opener, the viewer says so.
+  if (session.waitFor("Impossibile avviare xdg-open", 20, &screen)) session.keys({"Enter"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Imponibile") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
+
+  // The demo's four sales hold 00001-00004; this one is 00005.
+  const fs::path file = fs::path(root) / "ftel" / "001" / "IT01234567897_00005.xml";
+  ASSERT_TRUE(fs::exists(file)) << screen;
+  r = runProcess({kob::testing::findInPath("xmllint"), "--nonet", "--noout", "--schema",
+                  kSchemas + "/fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd", file.string()},
+                 {"XML_CATALOG_FILES=" + kSchemas + "/catalog.xml"}, dir.str() + "/xmllint.txt", 60);
+  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "xmllint.txt");
+  const std::string xml = readFile(file);
+  EXPECT_NE(xml.find("<ImportoTotaleDocumento>1220.00</ImportoTotaleDocumento>"), std::string::npos) << xml;
+  EXPECT_TRUE(fs::exists(file.string() + ".html"));
+  session.keys({"Escape"});
+}
+
+}  // namespace
+}  // namespace kob::app

@@ -1,0 +1,198 @@
+// FTELGENERA over invoices saved in the journal: the file validates against
+// the official schema, its totals are the journal document's, it is stored
+// in the register under its ProgressivoInvio; a document with bad party data
+// is written but not stored; a sent invoice is never generated again.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_generate.h"
+#include "books/einvoice/fpa_store.h"
+#include "books/einvoice/fpa_text.h"
+#include "books/einvoice/stored_memo.h"
+#include "platform/os/desktop.h"
+#include "tests/books/einvoice/xsd_check.h"
+#include "tests/books/einvoice/shared_files.h"
+#include "tests/books/invoices/invoice_fixture.h"
+
+namespace kob::fatturapa {
+namespace {
+
+using invoices::InvoiceHeader;
+
+class Generate : public invoices::test::InvoiceTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("com")}));
+    put("com", {{"CODICE", "015146"}, {"COMUNE", "MILANO"}, {"PROVINCIA", "MI"}, {"CODNAZ", "IT"}});
+    put("com", {{"CODICE", "001272"}, {"COMUNE", "TORINO"}, {"PROVINCIA", "TO"}, {"CODNAZ", "IT"}});
+    put("com", {{"CODICE", "999209"}, {"COMUNE", "BERLIN"}, {"PROVINCIA", "EE"}, {"CODNAZ", "DE"}});
+    setting("000", "ROSSI IMPIANTI", "S.R.L.");
+    setting("001", "VIA ROMA 1", "01514620121");
+    setting("002", "01234567890", "01234567890");
+    setting("003", "     10000 MI12345", "SRKRRH6B9A");
+    setting("902", "info@rossi.it", "");
+    put("pdc", {{"CODICE", "800101"}, {"DENOMI", "RICAVI DA VENDITE"}});
+    put("pdc", {{"CODICE", "600101"}, {"DENOMI", "ACQUISTI SERVIZI"}});
+    customer("C", "000001", "BIANCHI", "S.P.A.", "G", "IT", "09876543210", "001272", "ABC1234");
+    customer("F", "000002", "MUELLER", "GMBH", "G", "DE", "123456789", "999209", "");
+    rt.service<os::Desktop>().setOpener([this](const std::string& target, std::string&) {
+      shown.push_back(target);
+      return true;
+    });
+  }
+
+  void put(const std::string& alias, const std::vector<std::pair<std::string, std::string>>& fields) {
+    dbf::WorkArea& a = *areas().find(alias);
+    ASSERT_TRUE(a.append(false));
+    for (const auto& [name, value] : fields) a.put(a.fieldPos(name) - 1, txt(value));
+    a.commit();
+    ASSERT_TRUE(a.unlock(0));
+  }
+  // A company setting, over the record the code table already has.
+  void setting(const std::string& code, const std::string& descr, const std::string& filler) {
+    dbf::WorkArea& t = *areas().find("tabe");
+    t.setOrder(1);
+    if (!t.seek(txt("A" + code), false, false)) {
+      put("tabe", {{"TIPO", "A"}, {"CODICE", code}, {"DESCR", descr}, {"FILLER", filler}});
+      return;
+    }
+    ASSERT_TRUE(t.lockRecord(t.recno(), true));
+    t.put(t.fieldPos("DESCR") - 1, txt(descr));
+    t.put(t.fieldPos("FILLER") - 1, txt(filler));
+    t.commit();
+    ASSERT_TRUE(t.unlock(0));
+  }
+  void customer(const std::string& kind, const std::string& code, const std::string& name, const std::string& more,
+                const std::string& person, const std::string& nation, const std::string& vat,
+                const std::string& town, const std::string& sdi) {
+    put("ana", {{"TIPO", kind},     {"CODICE", code},     {"RAGSOC", name}, {"ULTRAG", more},
+                {"PERSON", person}, {"NAZION", nation},   {"PARIVA", vat},  {"INDIRI", "VIA GARIBALDI 3"},
+                {"CAP", "10121"},   {"CODCOM", town},     {"CODFTEL", sdi}});
+  }
+
+  // Saves an invoice and generates its e-invoice.
+  GenerateOutcome sale(InvoiceHeader h, const std::vector<invoices::VatLine>& lines) {
+    EXPECT_TRUE(saveNew(h, lines).written);
+    select("mov");
+    return FpaGenerate::run(rt, h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
+  }
+
+  std::string file(const std::string& path) { return einvoice::test::readFile(path); }
+
+  std::vector<std::string> shown;
+};
+
+int64_t sumOfSummaries(const pugi::xml_document& x) {
+  int64_t sum = 0;
+  for (const pugi::xpath_node& n : x.select_nodes("//DatiRiepilogo"))
+    sum += FpaText::cents(n.node().child("ImponibileImporto").text().as_double()) +
+           FpaText::cents(n.node().child("Imposta").text().as_double());
+  return sum;
+}
+
+TEST_F(Generate, ASaleIsWrittenValidatedAndStoredUnderItsNumber) {
+  KOB_NEEDS_SCHEMA();
+  InvoiceHeader h = header('V', "V", "", Date::fromYmd(2026, 3, 10));
+  h.paymentCode = "009";
+  GenerateOutcome g = sale(h, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)});
+  ASSERT_TRUE(g.ran);
+  EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  EXPECT_NE(g.path.find("IT01234567890_00001.xml"), std::string::npos) << g.path;
+  const std::string xml = file(g.path);
+  EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "") << xml;
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_string(xml.c_str()));
+  EXPECT_EQ(sumOfSummaries(x), 177000);
+  EXPECT_EQ(std::string(x.select_node("//ImportoTotaleDocumento").node().text().get()), "1770.00");
+  EXPECT_EQ(std::string(x.select_node("//Numero").node().text().get()), "V/" + std::to_string(std::stoi(lastNumber)));
+  EXPECT_EQ(x.select_nodes("//DettaglioPagamento").size(), 2u);
+  EXPECT_EQ(std::string(x.select_node("//DataScadenzaPagamento").node().text().get()), "2026-04-30");
+  EXPECT_EQ(std::string(x.select_node("//CodiceDestinatario").node().text().get()), "ABC1234");
+  EXPECT_EQ(std::string(x.select_node("//IscrizioneREA/NumeroREA").node().text().get()), "MI12345");
+  ASSERT_EQ(shown.size(), 1u);
+
+  dbf::WorkArea& fel = *areas().find("fel");
+  ASSERT_EQ(fel.table().recCount(), 1u);
+  fel.goTo(1);
+  EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("FILEXML") - 1).textCopy()).value_or(""), xml);
+  EXPECT_EQ(fel.get(fel.fieldPos("PROTINV") - 1).textCopy(), "00001");
+
+  // The next document takes the next number; the same document keeps its own.
+  GenerateOutcome second = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
+  EXPECT_NE(second.path.find("_00002.xml"), std::string::npos);
+  select("mov");
+  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 11), false);
+  EXPECT_NE(again.path.find("_00002.xml"), std::string::npos);
+  EXPECT_EQ(fel.table().recCount(), 2u);
+}
+
+TEST_F(Generate, ACreditNoteIsTd04WithAmountsOfTheOppositeSign) {
+  KOB_NEEDS_SCHEMA();
+  GenerateOutcome g = sale(header('V', "NC", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const std::string xml = file(g.path);
+  EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_string(xml.c_str()));
+  EXPECT_EQ(std::string(x.select_node("//TipoDocumento").node().text().get()), "TD04");
+  EXPECT_EQ(sumOfSummaries(x), -12200);
+  EXPECT_EQ(std::string(x.select_node("//ImportoTotaleDocumento").node().text().get()), "-122.00");
+}
+
+TEST_F(Generate, ASelfInvoiceHasTheSupplierAsSeller) {
+  KOB_NEEDS_SCHEMA();
+  InvoiceHeader h = header('A', "AI", "", Date::fromYmd(2026, 3, 10));
+  h.supplierNumber = "F/77";
+  backend->key(key::kEnter);  // the reverse-charge documents made by the save
+  GenerateOutcome g = sale(h, {line("600101", 1000.00, "22E", 220.00)});
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const std::string xml = file(g.path);
+  EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_string(xml.c_str()));
+  EXPECT_EQ(std::string(x.select_node("//TipoDocumento").node().text().get()), "TD18");
+  EXPECT_EQ(std::string(x.select_node("//CedentePrestatore//IdPaese").node().text().get()), "DE");
+  EXPECT_EQ(std::string(x.select_node("//CodiceDestinatario").node().text().get()), "KRRH6B9");
+  EXPECT_EQ(std::string(x.select_node("//SoggettoEmittente").node().text().get()), "CC");
+  EXPECT_EQ(std::string(x.select_node("//DatiFattureCollegate/IdDocumento").node().text().get()),
+            "F/77");
+}
+
+TEST_F(Generate, BadPartyDataIsWrittenButNotStored) {
+  dbf::WorkArea& ana = *areas().find("ana");
+  ana.goTo(1);
+  ASSERT_TRUE(ana.lockRecord(1, true));
+  ana.put(ana.fieldPos("INDIRI") - 1, txt(""));
+  ana.commit();
+  ASSERT_TRUE(ana.unlock(0));
+  backend->key(key::kEnter);  // the party's message
+  backend->key(key::kEnter);  // the schema's field
+  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  EXPECT_TRUE(g.ran);
+  EXPECT_FALSE(g.valid);
+  EXPECT_TRUE(sawText("Indirizzo del cliente non valorizzato"));
+  EXPECT_FALSE(file(g.path).empty());
+  EXPECT_EQ(areas().find("fel")->table().recCount(), 0u);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Generate, ASentInvoiceIsNotGeneratedAgain) {
+  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  dbf::WorkArea& fel = *areas().find("fel");
+  fel.goTo(1);
+  ASSERT_TRUE(fel.lockRecord(1, true));
+  fel.put(fel.fieldPos("TIPESI") - 1, txt("RC"));
+  fel.commit();
+  ASSERT_TRUE(fel.unlock(0));
+  backend->key(key::kEnter);
+  select("mov");
+  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
+  EXPECT_FALSE(again.ran);
+  EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
+}
+
+}  // namespace
+}  // namespace kob::fatturapa
