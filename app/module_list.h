@@ -10,4 +10,5 @@
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
-  X(balance, registerBalance)
+  X(balance, registerBalance) \
+  X(vat, registerVat)

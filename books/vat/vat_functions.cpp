@@ -1,0 +1,59 @@
+// The adapters from Value arguments to the VAT module's C++ functions.
+#include "books/vat/vat_module.h"
+
+#include "books/vat/payment_check.h"
+#include "books/vat/register_lines.h"
+#include "books/vat/vat_register.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+
+namespace kob::vat {
+namespace {
+
+Value fnProgIva(Runtime& rt, Args&) {
+  VatRegister::progIva(rt);
+  return Value::text("");
+}
+
+Value fnPagataNelPeriodo(Runtime& rt, Args& a) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
+  if (!mov || mov->eof()) return Value::logical(false);
+  const Value* first = rt.service<Variables>().find("MDATINI");
+  const Value* last = rt.service<Variables>().find("MDATFIN");
+  const Value* cash = rt.service<Variables>().find("OLDCODANIVACASSA");
+  PaymentAnswer answer = PaymentCheck::check(*mov, first ? first->asDate() : Date(), last ? last->asDate() : Date(),
+                                             cash && cash->isLogical() && cash->asLogical());
+  if (a.size() > 0) a.assign(0, Value::text(answer.descriptor));
+  return Value::logical(answer.inPeriod);
+}
+
+Value fnRigaRegIva(Runtime& rt, Args& a) {
+  return Value::text(RegisterLines::line(rt, a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 1));
+}
+
+Value fnLiquIva(Runtime& rt, Args&) {
+  VatRegister(rt).run();
+  return Value();
+}
+
+Value fnPrg32(Runtime& rt, Args&) {
+  PrivateScope scope(rt);
+  scope.declare("AIVA", Value::array(std::vector<Value>{}));
+  scope.declare("LINCLUDI", Value::logical(true));
+  VatRegister(rt).run();
+  return Value();
+}
+
+}  // namespace
+
+void registerVat(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PROGIVA", fnProgIva);
+  f.add("PAGATANELPERIODO", fnPagataNelPeriodo);
+  f.add("RIGAREGIVA", fnRigaRegIva);
+  f.add("LIQUIVA", fnLiquIva);
+  f.add("PRG32", fnPrg32);
+}
+
+}  // namespace kob::vat

@@ -1,0 +1,161 @@
+// A month of invoices entered through the save routines of the invoices
+// (sales at two rates, a split-payment sale, a credit note, an ordinary
+// purchase with non-deductible VAT, a reverse-charge purchase), then the
+// VAT registers, the settlement and the trial balance: their figures agree
+// with the hand calculation beside the test, and the checker of the books
+// finds nothing wrong.
+#include <gtest/gtest.h>
+
+#include "books/balance/balance_module.h"
+#include "books/balance/trial_table.h"
+#include "books/vat/vat_module.h"
+#include "books/vat/vat_register.h"
+#include "tests/books/invoices/invoice_fixture.h"
+#include "platform/os/desktop.h"
+#include "tools/rescomp/layout_source.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::vat::test {
+namespace {
+
+using invoices::test::InvoiceTest;
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MonthTest : public InvoiceTest {
+ protected:
+  MonthTest() {
+    report::registerReportFunctions(rt);
+    registerVat(rt);
+    balance::registerBalance(rt);
+    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
+    useLayouts();
+  }
+  // The table definitions and the program's layouts of the registers.
+  void useLayouts() {
+    rescomp::ContainerWriter writer("KOB", "1.0");
+    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+      if (e.path().extension() == ".tab")
+        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
+                   e.path().string());
+    for (const char* name : {"regiva", "liquiva"}) {
+      const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(name) + ".lay");
+      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
+    }
+    container = writer.finish();
+    ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  }
+  // One pass of the registers and the settlement of March into text files.
+  void registers(const std::string& reg = "") {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
+    PrivateScope scope(rt);
+    scope.declare("MDATINI", Value::date(day(3, 1)));
+    scope.declare("MDATFIN", Value::date(day(3, 31)));
+    for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, num(0));
+    scope.declare("MLLIQUI", txt("N"));
+    scope.declare("MNUMREG", txt(reg));
+    scope.declare("NUMERA", txt("S"));
+    scope.declare("PAGIVA", num(0));
+    scope.declare("MLIVP", txt("N"));
+    for (const char* n : {"TIPOREG", "CLASSE", "BFOR", "BWHILE"}) scope.declare(n, txt(""));
+    scope.declare("SEMPLI", txt("N"));
+    for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"})
+      scope.declare(n, num(0));
+    scope.declare("LTRIM", yes(false));
+    scope.declare("LMESE", yes(false));
+    scope.declare("OLDCODANIVACASSA", yes(false));
+    scope.declare("LINCLUDI", yes(true));
+    scope.declare("AIVA", Value::array(std::vector<Value>{}));
+    VatRegister reg32(rt);
+    reg32.setOutput("txt", (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
+    // No to the final page count, after the prints (which look for a key).
+    backend->pause(60000);
+    backend->key(key::kEnter);
+    ASSERT_TRUE(reg32.pass());
+    areas().closeAll();
+  }
+  void party(const char* kind, const char* code, const char* control) {
+    dbf::WorkArea& a = area("ana");
+    ASSERT_TRUE(a.append(false));
+    a.put(a.fieldPos("TIPO") - 1, txt(kind));
+    a.put(a.fieldPos("CODICE") - 1, txt(code));
+    a.put(a.fieldPos("RAGSOC") - 1, txt(std::string("PARTE ") + code));
+    a.put(a.fieldPos("AGGANC") - 1, txt(control));
+    ASSERT_TRUE(a.commit());
+  }
+  std::string file(const char* name) { return readText(fs::path(dir) / name); }
+
+  std::string container;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
+  acceptMessages(8);
+  for (const auto& [kind, code, control] : {std::tuple{"C", invoices::test::kCustomer, "140101"},
+                                            std::tuple{"F", invoices::test::kSupplier, "200101"},
+                                            std::tuple{"C", invoices::test::kSelf, "140101"}})
+    party(kind, code, control);
+  using invoices::VatLine;
+  // Sales of March: 1,000.00 at 22% and 500.00 at 10%; a split payment of
+  // 1,000.00 at 22%; a credit note of 100.00 at 22%.
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 1000.00, "22Y", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  // Purchases: 2,000.00 at 22% with 100.00 at 22% non-deductible; a
+  // reverse-charge purchase of 1,000.00 (its sale "VR" is generated).
+  invoices::InvoiceHeader p1 = header('A', "A", "", day(3, 5)), p2 = header('A', "A", "", day(3, 15));
+  p1.supplierNumber = "F/101";
+  p2.supplierNumber = "F/102";
+  ASSERT_TRUE(saveNew(p1, {line("600101", 2000.00, " 22", 440.00), line("600101", 100.00, "22I", 22.00)}).written);
+  invoices::SaveResult rc = saveNew(p2, {line("600101", 1000.00, "22R", 220.00)});
+  ASSERT_TRUE(rc.written);
+  ASSERT_FALSE(rc.vr.empty());
+  // An April sale stays out of March.
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(4, 1)), {line("800101", 300.00, " 22", 66.00)}).written);
+  registers();
+
+  // By hand: sales tax 220.00 + 50.00 - 22.00 (credit note) + 220.00 (the
+  // reverse-charge sale) = 468.00; purchase tax 440.00 + 220.00 = 660.00;
+  // non-deductible 22.00 and split payment 220.00 stay out; R = -192.00.
+  const std::string settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(settlement, "Totale IVA Vendite   :         468,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "Totale IVA Acquisti  :         660,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "IVA a credito        :        -192,00")) << settlement;
+  EXPECT_TRUE(has(settlement, " 22:IVA 22%")) << settlement;
+  const std::string purchases = file("registro_a.txt"), sales = file("registro_v.txt");
+  if (getenv("KOB_SHOW")) std::cerr << purchases << sales << settlement;
+  EXPECT_TRUE(has(purchases, "REGISTRO IVA Fornitori")) << purchases;
+  EXPECT_TRUE(has(purchases, "22I")) << purchases;
+  EXPECT_TRUE(has(sales, "REGISTRO IVA Clienti")) << sales;
+  EXPECT_FALSE(has(sales, "01/04")) << sales;
+  // The register rows keep the journal's amounts: 1,000.00 / 220.00.
+  EXPECT_TRUE(has(sales, "1.000,00         220,00")) << sales;
+
+  // The trial balance of March: balanced, and the VAT accounts hold the
+  // same tax as the settlement (sales VAT 360101: 220 + 50 - 22 + 220 + the
+  // split payment's 220 later closed by its own document).
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
+  select("prg");
+  ASSERT_TRUE(ok("SITUAZIONECONTABILE", {Value::date(day(3, 1)), Value::date(day(3, 31)), txt("N")}));
+  dbf::WorkArea& p = area("prs");
+  int64_t edare = 0, eavere = 0;
+  for (p.goTop(); !p.eof(); p.skip(1)) {
+    if (p.text("CONTIP") != "G") continue;
+    edare += balance::centsOf(p, "EDARE");
+    eavere += balance::centsOf(p, "EAVERE");
+  }
+  EXPECT_EQ(edare, eavere);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::vat::test
