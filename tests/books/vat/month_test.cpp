@@ -52,15 +52,17 @@ class MonthTest : public InvoiceTest {
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   // One pass of the registers and the settlement of March into text files.
-  void registers(const std::string& reg = "") {
+  // `boxes`: the messages to answer (the empty registers' and the
+  // question on the final page count, answered No).
+  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1) {
     areas().closeAll();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
     PrivateScope scope(rt);
-    scope.declare("MDATINI", Value::date(day(3, 1)));
-    scope.declare("MDATFIN", Value::date(day(3, 31)));
+    scope.declare("MDATINI", Value::date(first));
+    scope.declare("MDATFIN", Value::date(last));
     for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, num(0));
     scope.declare("MLLIQUI", txt("N"));
-    scope.declare("MNUMREG", txt(reg));
+    scope.declare("MNUMREG", txt(""));
     scope.declare("NUMERA", txt("S"));
     scope.declare("PAGIVA", num(0));
     scope.declare("MLIVP", txt("N"));
@@ -75,9 +77,11 @@ class MonthTest : public InvoiceTest {
     scope.declare("AIVA", Value::array(std::vector<Value>{}));
     VatRegister reg32(rt);
     reg32.setOutput("txt", (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
-    // No to the final page count, after the prints (which look for a key).
-    backend->pause(60000);
-    backend->key(key::kEnter);
+    // Answered after the prints, which look for a key as they go.
+    for (int i = 0; i < boxes; ++i) {
+      backend->pause(60000);
+      backend->key(key::kEnter);
+    }
     ASSERT_TRUE(reg32.pass());
     areas().closeAll();
   }
@@ -89,6 +93,53 @@ class MonthTest : public InvoiceTest {
     a.put(a.fieldPos("RAGSOC") - 1, txt(std::string("PARTE ") + code));
     a.put(a.fieldPos("AGGANC") - 1, txt(control));
     ASSERT_TRUE(a.commit());
+  }
+  // A collection of the invoice (type, number, date) of the customer,
+  // written as the payments write it.
+  void payment(Date d, const std::string& number, const std::string& invoice, Date invoiceDate, double amount) {
+    dbf::WorkArea& m = area("mov");
+    ASSERT_TRUE(m.append(false));
+    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
+    put("DATA", Value::date(d));
+    put("CAUS", txt("P "));
+    put("CDOC", txt("P"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("A"));
+    put("CONTIP", txt("C"));
+    put("CODICE", txt(invoices::test::kCustomer));
+    put("AVERE", num(amount));
+    put("CDOCUM", txt("V "));
+    put("NDOCUM", txt(invoice));
+    put("DDOCUM", Value::date(invoiceDate));
+    ASSERT_TRUE(m.commit());
+    ASSERT_TRUE(m.append(false));
+    put("DATA", Value::date(d));
+    put("CAUS", txt("P "));
+    put("CDOC", txt("P"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("R"));
+    put("CONTIP", txt("G"));
+    put("CODICE", txt("160201"));
+    put("DARE", num(amount));
+    put("AVERE", num(0));
+    put("CDOCUM", txt(""));
+    put("NDOCUM", txt(""));
+    put("DDOCUM", Value::date(Date()));
+    ASSERT_TRUE(m.commit());
+  }
+  // PAGATANELPERIODO on the head row of sale `number` of `d`, with its descriptor.
+  std::pair<bool, std::string> paidIn(const std::string& number, Date d, Date first, Date last) {
+    PrivateScope scope(rt);
+    scope.declare("MDATINI", Value::date(first));
+    scope.declare("MDATFIN", Value::date(last));
+    scope.declare("CDESCR", txt(""));
+    select("mov");
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    EXPECT_TRUE(m.seek(txt(d.dtos() + "V " + number + "A"), false, false) && m.found());
+    const Value answer = evaluate(rt, "PagataNelPeriodo(@cDescr)");
+    const Value* descr = rt.service<Variables>().find("CDESCR");
+    return {answer.isLogical() && answer.asLogical(), descr && descr->isText() ? descr->textCopy() : std::string()};
   }
   std::string file(const char* name) { return readText(fs::path(dir) / name); }
 
@@ -155,6 +206,56 @@ TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
   EXPECT_EQ(edare, eavere);
   areas().closeAll();
   expectSoundBooks();
+}
+
+// A sale with suspended VAT registered in March and collected in May: in
+// March's register as "SOSPESA" with its tax in the suspended column and
+// out of the result; in May's as an "RV" document of the collection.
+TEST_F(MonthTest, SuspendedSaleRegisteredInMarchCollectedInMay) {
+  acceptMessages(4);
+  party("C", invoices::test::kCustomer, "140101");
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, "22S", 220.00)}).written);
+  const std::string sale = lastNumber;
+  payment(day(5, 6), "000077", sale, day(3, 10), 1220.00);
+  registers(day(3, 1), day(3, 31));
+  std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(sales, "       SOSPESA")) << sales;
+  EXPECT_TRUE(has(settlement, "IVA da versare       :           0,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "22S:IVA 22% ESIGIBIL       1.000,00         220,00")) << settlement;
+  registers(day(5, 1), day(5, 31), 2);
+  sales = file("registro_v.txt");
+  settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(sales, "06/05 RV000077 C000001")) << sales;
+  EXPECT_TRUE(has(sales, "Riscossa fattura in regime di sospensione V " + sale + " del 10/03/2026")) << sales;
+  EXPECT_TRUE(has(settlement, "IVA da versare       :         220,00")) << settlement;
+  registers(day(4, 1), day(4, 30), 3);
+  EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :           0,00"));
+}
+
+// Payments entered out of date order: the earliest payment decides.
+TEST_F(MonthTest, PaymentsAreReadInDateOrder) {
+  acceptMessages(4);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, "22S", 22.00)}).written);
+  const std::string sale = lastNumber;
+  payment(day(5, 20), "000031", sale, day(3, 10), 50.00);  // entered first, dated later
+  payment(day(4, 15), "000032", sale, day(3, 10), 72.00);
+  struct Case {
+    Date first, last;
+    bool paid;
+    std::string descriptor;
+  };
+  const Case cases[] = {
+      {day(4, 1), day(4, 30), true, "20260310V " + sale + "20260415P 000032"},
+      {day(5, 1), day(5, 31), false, ""},
+      {day(3, 1), day(3, 31), false, ""},
+      {day(4, 15), day(4, 15), true, "20260310V " + sale + "20260415P 000032"},
+      {day(4, 16), day(12, 31), false, ""},
+  };
+  for (const Case& c : cases) {
+    const auto [paid, descriptor] = paidIn(sale, day(3, 10), c.first, c.last);
+    EXPECT_EQ(paid, c.paid) << c.first.dtos() << "-" << c.last.dtos();
+    EXPECT_EQ(descriptor, c.descriptor) << c.first.dtos() << "-" << c.last.dtos();
+  }
 }
 
 }  // namespace
