@@ -11,4 +11,5 @@
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
   X(balance, registerBalance) \
-  X(vat, registerVat)
+  X(vat, registerVat) \
+  X(ledgers, registerLedgers)
