@@ -2,7 +2,10 @@
 #include "books/balance/balance_print.h"
 
 #include "books/balance/trial_balance.h"
+#include "books/balance/statement_lines.h"
 #include "books/common/code_record.h"
+#include "platform/core/picture.h"
+#include "platform/lang/stdlib.h"
 #include "books/balance/trial_table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -42,7 +45,8 @@ std::string companyCode(Runtime& rt) {
 
 // Prints `layout` over the records of `prs` of type TARCH; false when the
 // table has no usable period.
-bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout) {
+bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout, bool openOnly = false,
+                const Value& device = Value::text("*"), const std::string& file = "") {
   dbf::WorkArea* prs = rt.service<dbf::WorkAreas>().find("prs");
   std::optional<Period> period = prs ? TrialTable::period(*prs) : std::nullopt;
   if (!period) {
@@ -54,11 +58,34 @@ bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout) {
   }
   scope.declare("PERIODO", Value::text("Dal " + period->first.format("dd/mm/yyyy") + " al " +
                                        period->last.format("dd/mm/yyyy")));
-  const std::string type = rt.service<Variables>().find("TARCH")->textCopy();
-  if (!prs->seek(Value::text(type), true, false) || prs->eof() || fieldText(*prs, "CONTIP") != type) return true;
+  StatementOptions o;
+  o.type = rt.service<Variables>().find("TARCH")->textCopy();
+  o.openOnly = openOnly;
+  o.name = [&rt](const std::string& type, const std::string& code) {
+    std::optional<Value> v = callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code)});
+    return v && v->isText() ? v->textCopy() : std::string();
+  };
+  static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
+  o.money = [&rt](int64_t c) { return stdlib::transformText(rt, Value::number(static_cast<double>(c) / 100.0, 16, 2), picture); };
+  const std::vector<StatementLine> lines = statementLines(*prs, o);
+  if (lines.empty()) {
+    if (openOnly) forms::msgInfo(rt, "Non esistono schede aperte");
+    return true;
+  }
+  std::vector<Value> text, debit, credit;
+  for (const StatementLine& l : lines) {
+    text.push_back(Value::text(l.text));
+    debit.push_back(Value::number(static_cast<double>(l.debit) / 100.0, 16, 2));
+    credit.push_back(Value::number(static_cast<double>(l.credit) / 100.0, 16, 2));
+  }
+  scope.declare("aRighe", Value::array(std::move(text)));
+  scope.declare("aDare", Value::array(std::move(debit)));
+  scope.declare("aAvere", Value::array(std::move(credit)));
+  scope.declare("nRiga", Value::number(1));
   report::PrintRequest request;
   request.layout = layout;
-  request.device = Value::text("*");
+  request.device = device;
+  request.file = file;
   report::dataPrint(rt, request);
   return true;
 }
@@ -90,7 +117,7 @@ Value fnPrg21(Runtime& rt, Args&) {
   scope.declare("TARCH", Value::text("G"));
   scope.declare("WCOND", Value::text("prs->contip==tarch"));
   scope.declare("FCOND", Value::text(".t."));
-  scope.declare("LAZ777", Value::logical(companyCode(rt) == "777"));
+  scope.declare("lAz777", Value::logical(companyCode(rt) == "777"));
   std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("dtdtbc")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value();
   const std::string m = mode.isText() ? mode.textCopy() : "N";
@@ -102,12 +129,42 @@ Value fnPrg21(Runtime& rt, Args&) {
   return Value();
 }
 
+// SITCONPAR: a view of the table as last built: customers, suppliers or
+// general accounts, all or only the open ones.
+void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
+  if (!users::okUte(rt, kStatementsRight)) return;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7*prs")) return;
+  CloseAll closeAll{areas};
+  PrivateScope scope(rt);
+  const char* what = type == "C" ? "Clienti" : type == "F" ? "Fornitori" : "Contabile";
+  scope.declare("TITOLO", Value::text(std::string("Situazione ") + what + " " + companyName(rt)));
+  scope.declare("PERIODO", Value::text(""));
+  scope.declare("TARCH", Value::text(type));
+  scope.declare("WCOND", Value::text("prs->contip==tarch"));
+  scope.declare("FCOND", Value::text(openOnly ? "prs->dare!=prs->avere" : ".t."));
+  printTable(rt, scope, "sitcon", openOnly);
+}
+
+Value fnSitConPar(Runtime& rt, Args& a) {
+  const std::string type = a[0].isText() ? a[0].textCopy() : "G";
+  const std::string cond = a[1].isText() ? a[1].textCopy() : ".t.";
+  sitConPar(rt, type, cond != ".t.");
+  return Value();
+}
+
 }  // namespace
 
 void registerBalancePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("AZNOME", fnAzNome);
   f.add("PRG21", fnPrg21);
+  f.add("SITCONPAR", fnSitConPar);
+  f.add("PRG2211", [](Runtime& rt, Args&) { sitConPar(rt, "C", false); return Value(); });
+  f.add("PRG2212", [](Runtime& rt, Args&) { sitConPar(rt, "C", true); return Value(); });
+  f.add("PRG2221", [](Runtime& rt, Args&) { sitConPar(rt, "F", false); return Value(); });
+  f.add("PRG2222", [](Runtime& rt, Args&) { sitConPar(rt, "F", true); return Value(); });
+  f.add("PRG2231", [](Runtime& rt, Args&) { sitConPar(rt, "G", false); return Value(); });
 }
 
 }  // namespace kob::balance

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "books/balance/balance_module.h"
+#include "books/balance/statement_lines.h"
 #include "books/balance/trial_balance.h"
 #include "books/balance/trial_table.h"
 #include "tests/books/journal/journal_fixture.h"
@@ -100,6 +101,13 @@ class TrialBalanceTest : public JournalTest {
     for (p.goTop(); !p.eof(); p.skip(1))
       out.push_back(p.text("CONTIP") + p.text("CODICE") + "|" + p.text("SCONTO") + " " + n("ADARE") + " " +
                     n("AAVERE") + " " + n("DARE") + " " + n("AVERE") + " " + n("EDARE") + " " + n("EAVERE"));
+    return out;
+  }
+  static std::string squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
   // A fixture journal over January to April.
@@ -267,6 +275,34 @@ TEST_F(TrialBalanceTest, StretchAndControlAccountByName) {
   EXPECT_TRUE(ok("AGGRIEPCF"));
   EXPECT_EQ(p.text("CODICE"), "000002");
   EXPECT_EQ(table().back(), "G200101|       0.00 0.00 0.00 6.00 0.00 0.00");
+}
+
+// The print's lines: accounts under their 4-digit group with the group's
+// total, sub-accounts summed, the excess from the summed progressives.
+TEST_F(TrialBalanceTest, StatementLinesOfTheChart) {
+  fixtureJournal();
+  ASSERT_TRUE(build(day(1, 1), day(12, 31), "N"));
+  StatementOptions o;
+  o.type = "G";
+  o.name = [](const std::string&, const std::string& code) { return "N" + code; };
+  o.money = [](int64_t c) { return std::to_string(c); };
+  std::vector<std::string> texts;
+  for (const StatementLine& l : statementLines(area("prs"), o)) texts.push_back(squeezed(l.text));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "1001 N1001", "100104 N100104 100000 10 99990 0", "Totale mastro : 100000 10 99990 0", "",
+                       "1401 N1401", "140101 N140101 12200 12200 0 0", "Totale mastro : 12200 12200 0 0", "",
+                       "1602 N1602", "160201 N160201 12210 103333 0 91123", "Totale mastro : 12210 103333 0 91123", "",
+                       "1701 N1701", "170101 N170101 0 2200 0 2200", "170102 N170102 1100 0 1100 0",
+                       "Totale mastro : 1100 2200 0 1100", "",
+                       "2001 N2001", "200101 N200101 0 6100 0 6100", "Totale mastro : 0 6100 0 6100", "",
+                       "3001 N3001", "300101 N300101 8333 0 8333 0", "Totale mastro : 8333 0 8333 0", "",
+                       "4001 N4001", "400101 N400101 0 10000 0 10000", "Totale mastro : 0 10000 0 10000", "",
+                       "Totali : 133843 133843 0 0"}));
+  o.type = "F";
+  o.openOnly = true;
+  ASSERT_EQ(statementLines(area("prs"), o).size(), 2u);
+  o.type = "C";
+  EXPECT_TRUE(statementLines(area("prs"), o).empty());  // the customer is settled
 }
 
 }  // namespace
