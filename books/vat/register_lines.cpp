@@ -5,6 +5,7 @@
 
 #include "books/common/code_record.h"
 #include "books/vat/vat_accumulator.h"
+#include "books/vat/vat_codes.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
@@ -78,12 +79,10 @@ std::string headSecond(Runtime& rt, dbf::WorkArea& mov) {
 
 std::string vatLine(Runtime& rt, dbf::WorkArea& mov) {
   const std::string code = fieldOf(mov, "ALIQUO");
-  const std::string key = "I" + cut(code, 3);
-  std::string flag = " ";
-  if (std::optional<Value> f = callIfRegistered(rt, "WHATFLAGIVA", {Value::text(code)}); f && f->isText())
-    flag = f->textCopy();
-  const std::string descr = trimmed(common::codeRecordField(rt, key, "DESCR").value_or(""));
-  const double rate = parseNumber(common::codeRecordField(rt, key, "FILLER").value_or("").substr(0, 5));
+  const VatCodeInfo& info = rt.service<VatCodes>().of(code);
+  const std::string flag(1, info.flag);
+  const std::string& descr = info.description;
+  const double rate = info.rate;
   const RowAmounts a = registerRowAmounts(code, centsField(mov, "DARE") + centsField(mov, "AVERE"), centsField(mov, "IVA"), rate);
   std::string first(23, ' ');
   const Value* sempli = rt.service<Variables>().find("SEMPLI");
@@ -110,6 +109,7 @@ std::string RegisterLines::line(Runtime& rt, int n) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!mov || mov->eof()) return "";
   const std::string letter = fieldOf(*mov, "RIGA");
+  if (letter != "A" && n == 2) return "";
   if (letter == "A") return n == 1 ? headLine(rt, *mov) : headSecond(rt, *mov);
   if ((letter == "I" || letter == "J") && n == 1) return vatLine(rt, *mov);
   return "";

@@ -10,6 +10,7 @@
 #include "books/vat/register_lines.h"
 #include "books/vat/settlement.h"
 #include "books/vat/settlement_lines.h"
+#include "books/vat/vat_codes.h"
 #include "platform/core/number.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -118,18 +119,36 @@ void VatRegister::progIva(Runtime& rt) {
   auto cents = [&](const char* f) { return std::llround(roundHalfAway(mov->get(mov->fieldPos(f) - 1).asNumber(), 2) * 100.0); };
   row.taxable = cents("DARE") + cents("AVERE");
   row.tax = cents("IVA");
-  std::string flag = " ";
-  if (std::optional<Value> f = callIfRegistered(rt, "WHATFLAGIVA", {Value::text(row.code)}); f && f->isText() && !f->asText().empty())
-    flag = f->textCopy();
-  Value& aiva = var(rt, "AIVA");
-  VatAccumulator acc = VatAccumulator::fromArray(aiva);
-  VatTotals& t = acc.totals();
-  t = {varCents(rt, "MTOTIMP"), varCents(rt, "MTOTIVA"), varCents(rt, "MTOTIMPIND"), varCents(rt, "MTOTIVAIND"),
-       varCents(rt, "MTOTIMPSOSP"), varCents(rt, "MTOTIVASOSP")};
-  acc.add(row, flag[0]);
-  Value updated = acc.toArray();
-  if (ArrayData* target = aiva.asArray()) target->items = updated.asArray()->items;
-  else aiva = updated;
+  const char flag = rt.service<VatCodes>().of(row.code).flag;
+  // The accumulator's entry and totals updated where they stand.
+  VatTotals t{varCents(rt, "MTOTIMP"), varCents(rt, "MTOTIVA"), varCents(rt, "MTOTIMPIND"), varCents(rt, "MTOTIVAIND"),
+              varCents(rt, "MTOTIMPSOSP"), varCents(rt, "MTOTIVASOSP")};
+  VatAccumulator one;
+  one.totals() = t;
+  one.add(row, flag);
+  t = one.totals();
+  if (!one.entries().empty()) {
+    const VatEntry& e = one.entries().front();
+    Value& aiva = var(rt, "AIVA");
+    if (!aiva.asArray()) aiva = Value::array(std::vector<Value>{});
+    ArrayData* list = aiva.asArray();
+    ArrayData* target = nullptr;
+    for (Value& item : list->items)
+      if (ArrayData* it = item.asArray(); it && !it->items.empty() && it->items[0].isText() && it->items[0].asText() == e.key)
+        target = it;
+    if (!target) {
+      std::vector<Value> items{Value::text(e.key)};
+      for (size_t i = 0; i < e.amounts.size(); ++i) items.push_back(Value::number(0, 15, 2));
+      list->items.push_back(Value::array(std::move(items)));
+      target = list->items.back().asArray();
+    }
+    for (size_t i = 0; i < e.amounts.size(); ++i) {
+      if (e.amounts[i] == 0) continue;
+      Value& cell = target->items[i + 1];
+      const int64_t now = std::llround(roundHalfAway(cell.asNumber(), 2) * 100.0) + e.amounts[i];
+      cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
+    }
+  }
   setCents(rt, "MTOTIMP", t.taxable);
   setCents(rt, "MTOTIVA", t.tax);
   setCents(rt, "MTOTIMPIND", t.taxableNonDeductible);
@@ -364,6 +383,7 @@ void VatRegister::run() {
 }
 
 bool VatRegister::pass() {
+  rt_.service<VatCodes>().clear();
   var(rt_, "AIVA") = Value::array(std::vector<Value>{});
   if (!purchases()) return false;
   if (!sales()) return false;
