@@ -1,7 +1,9 @@
 // The adapters from Value arguments to the VAT module's C++ functions.
 #include "books/vat/vat_module.h"
 
+#include "books/common/code_record.h"
 #include "books/vat/payment_check.h"
+#include "books/vat/settlement_archive.h"
 #include "books/vat/register_lines.h"
 #include "books/vat/vat_register.h"
 #include "platform/dbf/work_areas.h"
@@ -10,6 +12,8 @@
 
 namespace kob::vat {
 namespace {
+
+std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 
 Value fnProgIva(Runtime& rt, Args&) {
   VatRegister::progIva(rt);
@@ -45,6 +49,12 @@ Value fnPrg32(Runtime& rt, Args&) {
   return Value();
 }
 
+Value fnGetPeriodoLiq(Runtime& rt, Args& a) {
+  return Value::text(SettlementArchive::periodName(textOf(a, 0), common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'));
+}
+Value fnGetCredito(Runtime& rt, Args&) { return Value::logical(SettlementArchive::recoverCredit(rt)); }
+Value fnGetDatiLiq(Runtime& rt, Args&) { return Value::logical(SettlementArchive::chooseStored(rt)); }
+
 }  // namespace
 
 void registerVat(Runtime& rt) {
@@ -54,6 +64,9 @@ void registerVat(Runtime& rt) {
   f.add("RIGAREGIVA", fnRigaRegIva);
   f.add("LIQUIVA", fnLiquIva);
   f.add("PRG32", fnPrg32);
+  f.add("GETPERIODOLIQ", fnGetPeriodoLiq);
+  f.add("GETCREDITO", fnGetCredito);
+  f.add("GETDATILIQ", fnGetDatiLiq);
 }
 
 }  // namespace kob::vat

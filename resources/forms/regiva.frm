@@ -7,6 +7,7 @@ left     20
 size     60 13
 header   "Registri IVA e liquidazione"
 keys
+  "-7#Recupera credito precedente|GetCredito()"
   "-9|SaveGets()"
 end
 
@@ -14,6 +15,9 @@ label 0 1 "dalla data            :"
 field 0 25
   source  "mDatIni"
   valid   "!Empty(_VAR)"
+  keys
+    "-1#Consulta archivio liquidazioni|GetDatiLiq()"
+  end
   help    "Primo giorno del periodo"
 end
 label 1 1 "alla data             :"

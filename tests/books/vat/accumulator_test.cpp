@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "books/vat/settlement.h"
+#include "books/vat/settlement_archive.h"
 #include "books/vat/vat_accumulator.h"
 
 namespace kob::vat::test {
@@ -186,6 +187,40 @@ TEST(SettlementTest, PeriodKinds) {
     EXPECT_EQ(k.quarter, c.quarter) << c.first.dtos() << "-" << c.last.dtos();
     EXPECT_EQ(k.month, c.month) << c.first.dtos() << "-" << c.last.dtos();
   }
+}
+
+}  // namespace
+}  // namespace kob::vat::test
+
+namespace kob::vat::test {
+namespace {
+
+TEST(SettlementArchiveTest, PeriodNamesAndCodes) {
+  EXPECT_EQ(SettlementArchive::periodName("26031", false), "Marzo       ");
+  EXPECT_EQ(SettlementArchive::periodName("26051", true), "4\xB0 trimestre");
+  EXPECT_EQ(SettlementArchive::periodName("26021", true), "2\xB0 trimestre");
+  const Date apr = Date::fromYmd(2026, 4, 1), jan = Date::fromYmd(2026, 1, 1), oct = Date::fromYmd(2026, 10, 1);
+  EXPECT_EQ(SettlementArchive::periodCode(apr, false), "04");
+  EXPECT_EQ(SettlementArchive::periodCode(apr, true), "02");
+  EXPECT_EQ(SettlementArchive::periodCode(oct, true), "05");
+  EXPECT_EQ(SettlementArchive::previousPeriodCode(apr, true), "01");
+  EXPECT_EQ(SettlementArchive::previousPeriodCode(apr, false), "03");
+  EXPECT_EQ(SettlementArchive::previousPeriodCode(jan, false), "");
+}
+
+TEST(SettlementArchiveTest, FiguresOfAStoredCommunication) {
+  const std::string xml =
+      "<?xml version=\"1.0\"?><iv:Fornitura xmlns:iv=\"urn:x\"><iv:Comunicazione><iv:Modulo>"
+      "<iv:DebitoPrecedente>10,50</iv:DebitoPrecedente><iv:CreditoPeriodoPrecedente>30,00</iv:CreditoPeriodoPrecedente>"
+      "<iv:CreditiImposta>50,00</iv:CreditiImposta><iv:ImportoACredito>120,25</iv:ImportoACredito>"
+      "</iv:Modulo></iv:Comunicazione></iv:Fornitura>";
+  std::optional<StoredFigures> f = SettlementArchive::figures(xml);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_DOUBLE_EQ(f->carriedDebt - f->carriedCredit, -19.50);
+  EXPECT_DOUBLE_EQ(f->previousYearCredit, 0);  // absent
+  EXPECT_DOUBLE_EQ(f->taxCredits, 50.00);
+  EXPECT_DOUBLE_EQ(f->credit, 120.25);
+  EXPECT_FALSE(SettlementArchive::figures("<non chiuso").has_value());
 }
 
 }  // namespace
