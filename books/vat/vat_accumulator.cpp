@@ -71,6 +71,11 @@ void VatAccumulator::sortForSettlement() {
   if (entries_.empty()) entries_.push_back({"", {}});
 }
 
+void VatAccumulator::renameNonDeductibleKeys() {
+  for (VatEntry& e : entries_)
+    if (e.key.size() == 3 && e.key[0] == 'I') e.key = e.key.substr(1) + "I";
+}
+
 Value VatAccumulator::toArray() const {
   std::vector<Value> out;
   for (const VatEntry& e : entries_) {

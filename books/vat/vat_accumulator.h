@@ -68,6 +68,9 @@ class VatAccumulator {
   VatEntry* find(const std::string& key);
   // Ascending by key; when empty, one entry with an empty key.
   void sortForSettlement();
+  // The cash-basis settlement shows the non-deductible keys "I" + code as
+  // code + "I".
+  void renameNonDeductibleKeys();
 
   Value toArray() const;
   static VatAccumulator fromArray(const Value& array);

@@ -49,6 +49,16 @@ Value fnPrg32(Runtime& rt, Args&) {
   return Value();
 }
 
+// PRG32_SOSP: the cash-basis register (true) or the list of suspended invoices.
+Value fnPrg32Sosp(Runtime& rt, Args& a) {
+  const bool include = !a[0].isLogical() || a[0].asLogical();
+  PrivateScope scope(rt);
+  scope.declare("AIVA", Value::array(std::vector<Value>{}));
+  scope.declare("LINCLUDI", Value::logical(include));
+  VatRegister(rt).runCash(include);
+  return Value();
+}
+
 Value fnGetPeriodoLiq(Runtime& rt, Args& a) {
   return Value::text(SettlementArchive::periodName(textOf(a, 0), common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'));
 }
@@ -64,6 +74,7 @@ void registerVat(Runtime& rt) {
   f.add("RIGAREGIVA", fnRigaRegIva);
   f.add("LIQUIVA", fnLiquIva);
   f.add("PRG32", fnPrg32);
+  f.add("PRG32_SOSP", fnPrg32Sosp);
   f.add("GETPERIODOLIQ", fnGetPeriodoLiq);
   f.add("GETCREDITO", fnGetCredito);
   f.add("GETDATILIQ", fnGetDatiLiq);

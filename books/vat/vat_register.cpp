@@ -2,6 +2,7 @@
 #include "books/vat/vat_register.h"
 
 #include <cctype>
+#include <functional>
 #include <cmath>
 #include <set>
 
@@ -280,11 +281,12 @@ bool VatRegister::sales() {
   return true;
 }
 
-void VatRegister::settlement(bool hadRows) {
+void VatRegister::settlement(bool hadRows, bool cash) {
   var(rt_, "TIPOREG") = Value::text("Liquidaz.");
   Value& aiva = var(rt_, "AIVA");
   VatAccumulator acc = VatAccumulator::fromArray(aiva);
   acc.sortForSettlement();
+  if (cash) acc.renameNonDeductibleKeys();
   aiva = acc.toArray();
   const bool quarterly = common::codeRecordChar(rt_, "A102", "FILLER", 1) == 'T';
   const PeriodKind kind = periodKind(quarterly, var(rt_, "MDATINI").asDate(), var(rt_, "MDATFIN").asDate());
@@ -313,6 +315,11 @@ void VatRegister::settlement(bool hadRows) {
                       "ATTENZIONE"))
     storePages();
   if (varText(rt_, "MLIVP") != "S") return;
+  if (cash) {
+    if (!callIfRegistered(rt_, "IVPGENERA"))
+      forms::msgInfo(rt_, "Generazione dei dati della comunicazione di liquidazione non ancora disponibile.");
+    return;
+  }
   if (!kind.settles()) {
     forms::msgStop(rt_, "Periodo di liquidazione non compatibile\n\ncon quello previsto per l'azienda");
     return;
@@ -343,14 +350,7 @@ void VatRegister::storePages() {
   if (!ok) forms::msgStop(rt_, "Numero delle pagine del registro IVA non scritto.", "ERRORE");
 }
 
-void VatRegister::run() {
-  if (!data::netAprFile(rt_, "semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")) return;
-  auto& areas = rt_.service<dbf::WorkAreas>();
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
-  PrivateScope scope(rt_);
+void VatRegister::declarePrivates(PrivateScope& scope) {
   const Value* year = rt_.service<Variables>().find("CODAN");
   const int y = year && year->isText() ? std::atoi(year->textCopy().c_str()) : Date::today().year();
   scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
@@ -371,15 +371,103 @@ void VatRegister::run() {
   scope.declare("OLDCODANIVACASSA", Value::logical(false));
   if (!rt_.service<Variables>().find("LINCLUDI")) scope.declare("LINCLUDI", Value::logical(true));
   if (!rt_.service<Variables>().find("AIVA")) scope.declare("AIVA", Value::array(std::vector<Value>{}));
+}
+
+void VatRegister::loop(const std::function<bool()>& onePass) {
+  if (!data::netAprFile(rt_, "semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")) return;
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  struct CloseAll {
+    dbf::WorkAreas& a;
+    ~CloseAll() { a.closeAll(); }
+  } closeAll{areas};
+  PrivateScope scope(rt_);
+  declarePrivates(scope);
   for (;;) {
-    areas.close(areas.find("mov") ? areas.find("mov")->number() : 0);
+    if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
     if (!data::getArea(rt_, "mov", false, false)) return;
     relateToTypes(rt_, *areas.find("mov"));
     var(rt_, "AIVA") = Value::array(std::vector<Value>{});
     std::optional<Value> done = callIfRegistered(rt_, "DATAENTRY", {Value::text("regiva")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
-    if (!pass()) return;
+    if (!onePass()) return;
   }
+}
+
+void VatRegister::run() {
+  loop([this] { return pass(); });
+}
+
+void VatRegister::runCash(bool include) {
+  loop([this, include] { return cashPass(include); });
+}
+
+bool VatRegister::cashSide(const char* cls, bool include) {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  const bool purchases = std::string(cls) == "A";
+  var(rt_, "TIPOREG") = Value::text(purchases ? "Fornitori" : "Clienti  ");
+  var(rt_, "CLASSE") = Value::text(cls);
+  resetTotals(rt_);
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  const Date yearStart = Date::fromYmd(last.year(), 1, 1);
+  const std::string reg = varText(rt_, "MNUMREG");
+  // The rows whose item was collected or paid in the period (or not, for
+  // the list), copied; the copy takes the journal's alias for the print.
+  areas.close(mov->number());
+  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) return false;
+  dbf::WorkArea* source = areas.find("movsrc");
+  const std::string copyPath = data::tempName(rt_, "_tmp_movivav");
+  if (!data::getAreaAlias(rt_, "mov", "mov", "", copyPath, true, false)) {
+    areas.close(source->number());
+    (void)data::getArea(rt_, "mov", false, false);
+    return false;
+  }
+  dbf::WorkArea* copy = areas.find("mov");
+  source->setOrder(1);
+  for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
+    if (fieldDate(*source, "DATA") > last) break;
+    const std::string letter = fieldText(*source, "RIGA");
+    if (fieldText(*source, "CDOC") != cls || (letter != "A" && letter != "I" && letter != "J")) continue;
+    if (!ofRegister(rt_, *source, reg)) continue;
+    if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
+    if (!copyRecord(*source, *copy)) return false;
+  }
+  areas.close(source->number());
+  const bool written = copy->commit();
+  areas.select(copy->number());
+  relateToTypes(rt_, *copy);
+  copy->setOrder(1);
+  (void)copy->goTop();
+  var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
+  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  if (written && copy->eof()) {
+    forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"
+                                   : "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
+  } else if (written) {
+    report::PrintRequest request;
+    request.layout = "regica";
+    request.device = Value::text(varText(rt_, "MLLIQUI") == "S" && include ? "nul" : device_);
+    request.message = include ? (purchases ? "  Reg.IVA Acquisti " : "  Reg.IVA Vendite  ")
+                              : (purchases ? "Lista fatture sospese acquisti" : "Lista fatture sospese vendite");
+    if (!registerFile_.empty()) request.file = registerFile_ + (purchases ? "_a" : "_v");
+    report::dataPrint(rt_, request);
+  }
+  areas.close(copy->number());
+  if (!data::getArea(rt_, "mov", false, false)) return false;
+  relateToTypes(rt_, *areas.find("mov"));
+  return written;
+}
+
+bool VatRegister::cashPass(bool include) {
+  rt_.service<VatCodes>().clear();
+  var(rt_, "AIVA") = Value::array(std::vector<Value>{});
+  if (!cashSide("A", include) || !cashSide("V", include)) return false;
+  if (include) {
+    ArrayData* a = var(rt_, "AIVA").asArray();
+    settlement(a && !a->items.empty(), true);
+  }
+  return true;
 }
 
 bool VatRegister::pass() {

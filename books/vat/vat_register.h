@@ -10,12 +10,14 @@
 // only read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "books/vat/vat_accumulator.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::vat {
 
@@ -36,6 +38,12 @@ class VatRegister {
   // MLLIQUI, MNIVAP, MNIVAAP, MLIVP): false when the real journal could
   // not be reopened.
   bool pass();
+  // PRG32_SOSP: the cash-basis register (`include` true, with the
+  // settlement) or the list of the invoices not collected or paid in the
+  // period (`include` false), one pass with the privates set.
+  bool cashPass(bool include);
+  // The form and cash passes until Esc.
+  void runCash(bool include);
 
   // PROGIVA on the current row, with the accumulator in the privates.
   static void progIva(Runtime& rt);
@@ -43,7 +51,10 @@ class VatRegister {
  private:
   bool purchases();
   bool sales();
-  void settlement(bool hadRows);
+  void settlement(bool hadRows, bool cash = false);
+  bool cashSide(const char* cls, bool include);
+  void declarePrivates(PrivateScope& scope);
+  void loop(const std::function<bool()>& onePass);
   void storePages();
   bool printRegister(const char* message);
 

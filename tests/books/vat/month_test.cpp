@@ -44,7 +44,7 @@ class MonthTest : public InvoiceTest {
       if (e.path().extension() == ".tab")
         writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
                    e.path().string());
-    for (const char* name : {"regiva", "liquiva"}) {
+    for (const char* name : {"regiva", "regica", "liquiva"}) {
       const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(name) + ".lay");
       writer.add(std::string("s") + name, rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
     }
@@ -54,7 +54,7 @@ class MonthTest : public InvoiceTest {
   // One pass of the registers and the settlement of March into text files.
   // `boxes`: the messages to answer (the empty registers' and the
   // question on the final page count, answered No).
-  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1) {
+  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0) {
     areas().closeAll();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
     PrivateScope scope(rt);
@@ -73,7 +73,7 @@ class MonthTest : public InvoiceTest {
     scope.declare("LTRIM", yes(false));
     scope.declare("LMESE", yes(false));
     scope.declare("OLDCODANIVACASSA", yes(false));
-    scope.declare("LINCLUDI", yes(true));
+    scope.declare("LINCLUDI", yes(cash >= 0));
     scope.declare("AIVA", Value::array(std::vector<Value>{}));
     VatRegister reg32(rt);
     reg32.setOutput("txt", (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
@@ -82,7 +82,7 @@ class MonthTest : public InvoiceTest {
       backend->pause(60000);
       backend->key(key::kEnter);
     }
-    ASSERT_TRUE(reg32.pass());
+    ASSERT_TRUE(cash == 0 ? reg32.pass() : reg32.cashPass(cash > 0));
     areas().closeAll();
   }
   void party(const char* kind, const char* code, const char* control) {
@@ -230,6 +230,30 @@ TEST_F(MonthTest, SuspendedSaleRegisteredInMarchCollectedInMay) {
   EXPECT_TRUE(has(settlement, "IVA da versare       :         220,00")) << settlement;
   registers(day(4, 1), day(4, 30), 3);
   EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :           0,00"));
+}
+
+// The cash-basis register of May lists the March sale collected in May and
+// settles its tax; the list of suspended invoices holds the one not yet
+// collected.
+TEST_F(MonthTest, CashBasisRegisterAndSuspendedList) {
+  acceptMessages(4);
+  party("C", invoices::test::kCustomer, "140101");
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  const std::string collected = lastNumber;
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 11)), {line("800101", 500.00, " 10", 50.00)}).written);
+  const std::string open = lastNumber;
+  payment(day(5, 6), "000077", collected, day(3, 10), 1220.00);
+  registers(day(5, 1), day(5, 31), 2, 1);  // no purchases; the page count
+  std::string sales = file("registro_v.txt");
+  EXPECT_TRUE(has(sales, "REGISTRO IVA Clienti   REGIME IVA PER CASSA")) << sales;
+  EXPECT_TRUE(has(sales, "10/03 V " + collected)) << sales;
+  EXPECT_FALSE(has(sales, "11/03 V " + open)) << sales;
+  EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :         220,00"));
+  registers(day(5, 1), day(5, 31), 1, -1);  // no purchases
+  sales = file("registro_v.txt");
+  EXPECT_TRUE(has(sales, "LISTA FATTURE SOSPESE Clienti")) << sales;
+  EXPECT_TRUE(has(sales, "11/03 V " + open)) << sales;
+  EXPECT_FALSE(has(sales, "10/03 V " + collected)) << sales;
 }
 
 // Payments entered out of date order: the earliest payment decides.
