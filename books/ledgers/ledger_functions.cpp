@@ -4,6 +4,7 @@
 
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/ledger.h"
+#include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
@@ -186,6 +187,36 @@ void multiMastr(Runtime& rt, char kind) {
   }
 }
 
+// PRG123: the history of an account over several years.
+Value fnPrg123(Runtime& rt, Args&) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")) return Value();
+  struct CloseAll {
+    dbf::WorkAreas& a;
+    ~CloseAll() { a.closeAll(); }
+  } closeAll{areas};
+  PrivateScope scope(rt);
+  Value& kind = scope.declare("TIPCON", Value::text("G"));
+  Value& code = scope.declare("CODCON", Value::text(std::string(6, ' ')));
+  Value& sub = scope.declare("SOTCON", Value::text(std::string(6, ' ')));
+  Value& fromYear = scope.declare("DAANNO", Value::number(currentYear(rt) - 1, 4, 0));
+  Value& toYear = scope.declare("AANNO", Value::number(currentYear(rt), 4, 0));
+  for (;;) {
+    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("mastrst")});
+    if (!done || !done->isLogical() || !done->asLogical()) return Value();
+    HistoryRequest r;
+    r.account = kind.textCopy() + code.textCopy();
+    r.sub = sub.textCopy();
+    r.fromYear = static_cast<int>(fromYear.asNumber());
+    r.toYear = static_cast<int>(toYear.asNumber());
+    historyLedger(rt, r);
+  }
+}
+
+Value fnAnnoEsiste(Runtime& rt, Args& a) {
+  return Value::logical(a[0].isNumber() && !yearFolder(rt, static_cast<int>(a[0].asNumber())).empty());
+}
+
 Value fnMultiMastr(Runtime& rt, Args& a) {
   const std::string k = textArg(a, 0);
   multiMastr(rt, k.empty() ? 'G' : k[0]);
@@ -206,6 +237,8 @@ void registerLedgers(Runtime& rt) {
   f.add("_PRESCONTO", fnPresConto);
   f.add("PRG121", fnPrg121);
   f.add("MULTIMASTR", fnMultiMastr);
+  f.add("PRG123", fnPrg123);
+  f.add("ANNOSTORICO", fnAnnoEsiste);
   f.add("PRG1221", [](Runtime& rt, Args&) { multiMastr(rt, 'G'); return Value(); });
   f.add("PRG1222", [](Runtime& rt, Args&) { multiMastr(rt, 'C'); return Value(); });
   f.add("PRG1223", [](Runtime& rt, Args&) { multiMastr(rt, 'F'); return Value(); });

@@ -8,6 +8,7 @@
 #include "books/balance/balance_module.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/ledger.h"
+#include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
 #include "books/ledgers/ledgers_module.h"
 #include "platform/os/desktop.h"
@@ -201,6 +202,48 @@ TEST_F(LedgerTest, MultipleLedgerPrintsOnlyAccountsWithRows) {
   EXPECT_NE(text.find("Conto : C000001"), std::string::npos) << text;
   EXPECT_NE(text.find("Conto : C000003"), std::string::npos) << text;
   EXPECT_EQ(text.find("Conto : C000002"), std::string::npos) << text;
+}
+
+// The history over two year folders of the same company: the rows of both
+// years in one ledger, the balance running on from one year to the next.
+TEST_F(LedgerTest, HistoryOverTwoYears) {
+  areas().closeAll();
+  const fs::path root = fs::path(dir) / "dati";
+  for (int y : {2025, 2026}) {
+    fs::create_directories(root / std::to_string(y) / "az.001");
+    rt.settings().defaultPath = (root / std::to_string(y) / "az.001").string();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+    const Date d = Date::fromYmd(y, 6, 30);
+    row(d, "P ", "P", "A", "G", "100104", y == 2025 ? 40.00 : 5.00, 0, y == 2025 ? "VECCHIO" : "NUOVO");
+    row(d, "P ", "P", "A", "G", "160201", 0, 1.00, "ALTRO");
+    areas().closeAll();
+  }
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  EXPECT_FALSE(yearFolder(rt, 2025).empty());
+  EXPECT_TRUE(yearFolder(rt, 2024).empty());
+  const fs::path out = fs::path(dir) / "storico";
+  PrivateScope scope(rt);
+  scope.declare("FILENAME", txt(out.string()));
+  HistoryRequest r;
+  r.account = "G100104";
+  r.fromYear = 2025;
+  r.toYear = 2026;
+  r.device = txt("txt");
+  r.print = true;
+  ASSERT_TRUE(historyLedger(rt, r));
+  report::PrintRequest closing;
+  closing.device = txt("txt");
+  closing.file = out.string();
+  EXPECT_EQ(report::dataPrint(rt, closing), 0);
+  const std::string text = readText(out.string() + ".txt");
+  EXPECT_EQ(squeeze(lineWith(text, "VECCHIO")), "30/06/2025 P 000001 40,00 40,00 VECCHIO") << text;
+  EXPECT_EQ(squeeze(lineWith(text, "NUOVO")), "30/06/2026 P 000001 5,00 45,00 NUOVO") << text;
+  EXPECT_EQ(lineWith(text, "ALTRO"), "");
+  ASSERT_NE(areas().find("mov"), nullptr);  // the current journal again
+  backend->key(key::kEnter);
+  r.fromYear = 2024;
+  EXPECT_FALSE(historyLedger(rt, r));
+  EXPECT_TRUE(sawText("Archivi dell'esercizio 2024 non trovati."));
 }
 
 }  // namespace
