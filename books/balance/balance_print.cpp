@@ -126,6 +126,11 @@ Value fnPrg21(Runtime& rt, Args&) {
     return Value();
   }
   printTable(rt, scope, "sitcon");
+  // The stock situation of the same period when the warehouse is kept.
+  const Value* maga = rt.service<Variables>().find("MAGA");
+  if (maga && maga->isLogical() && maga->asLogical() &&
+      !callIfRegistered(rt, "SITUAZIONEMAGAZZINO", {from, to}))
+    forms::msgInfo(rt, "Situazione di magazzino non ancora disponibile.");
   return Value();
 }
 
