@@ -315,11 +315,6 @@ void VatRegister::settlement(bool hadRows, bool cash) {
                       "ATTENZIONE"))
     storePages();
   if (varText(rt_, "MLIVP") != "S") return;
-  if (cash) {
-    if (!callIfRegistered(rt_, "IVPGENERA"))
-      forms::msgInfo(rt_, "Generazione dei dati della comunicazione di liquidazione non ancora disponibile.");
-    return;
-  }
   if (!kind.settles()) {
     forms::msgStop(rt_, "Periodo di liquidazione non compatibile\n\ncon quello previsto per l'azienda");
     return;

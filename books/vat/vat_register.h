@@ -6,7 +6,7 @@
 // the payment, the invoice in NDOCUM/DDOCUM/CDOCUM, CODCDR "VSOSPP");
 // then the settlement (layout "liquiva"), the question on the register's
 // pages and, for a final settlement of a monthly or quarterly period with
-// VAT rows, the settlement communication (IVPGENERA). The real journal is
+// VAT rows (on either basis), the settlement communication (IVPGENERA). The real journal is
 // only read.
 #pragma once
 
