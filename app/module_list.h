@@ -9,4 +9,7 @@
   X(masterdata, registerMasterDataFunctions) \
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
-  X(invoices, registerInvoiceFunctions)
+  X(invoices, registerInvoiceFunctions) \
+  X(balance, registerBalance) \
+  X(vat, registerVat) \
+  X(ledgers, registerLedgers)

@@ -1,0 +1,175 @@
+// Menu entries of the trial balance and their prints.
+#include "books/balance/balance_print.h"
+
+#include "books/balance/trial_balance.h"
+#include "books/balance/statement_lines.h"
+#include "books/common/code_record.h"
+#include "platform/core/picture.h"
+#include "platform/lang/stdlib.h"
+#include "books/balance/trial_table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::balance {
+namespace {
+
+constexpr int kStatementsRight = 7;
+
+std::string trim(std::string s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+struct CloseAll {
+  dbf::WorkAreas& areas;
+  ~CloseAll() { areas.closeAll(); }
+};
+
+Value yearBound(Runtime& rt, const char* name, bool end) {
+  if (std::optional<Value> v = callIfRegistered(rt, name); v && v->isDate()) return *v;
+  const Value* year = rt.service<Variables>().find("CODAN");
+  const int y = year && year->isText() ? std::atoi(year->textCopy().c_str()) : Date::today().year();
+  return Value::date(end ? Date::fromYmd(y, 12, 31) : Date::fromYmd(y, 1, 1));
+}
+
+std::string companyCode(Runtime& rt) {
+  const Value* c = rt.service<Variables>().find("CODAZ");
+  return c && c->isText() ? trim(c->textCopy()) : std::string();
+}
+
+// Prints `layout` over the records of `prs` of type TARCH; false when the
+// table has no usable period.
+bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout, bool openOnly = false,
+                const Value& device = Value::text("*"), const std::string& file = "") {
+  dbf::WorkArea* prs = rt.service<dbf::WorkAreas>().find("prs");
+  std::optional<Period> period = prs ? TrialTable::period(*prs) : std::nullopt;
+  if (!period) {
+    forms::msgStop(rt,
+                   "La situazione contabile non \xE8 disponibile: elaborarla di nuovo con \"Contabile generale\" "
+                   "(il periodo \xE8 sbilanciato o un mese \xE8 stato congelato dopo l'ultima elaborazione).",
+                   "ATTENZIONE");
+    return false;
+  }
+  scope.declare("PERIODO", Value::text("Dal " + period->first.format("dd/mm/yyyy") + " al " +
+                                       period->last.format("dd/mm/yyyy")));
+  StatementOptions o;
+  o.type = rt.service<Variables>().find("TARCH")->textCopy();
+  o.openOnly = openOnly;
+  o.name = [&rt](const std::string& type, const std::string& code) {
+    std::optional<Value> v = callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code)});
+    return v && v->isText() ? v->textCopy() : std::string();
+  };
+  static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
+  o.money = [&rt](int64_t c) { return stdlib::transformText(rt, Value::number(static_cast<double>(c) / 100.0, 16, 2), picture); };
+  const std::vector<StatementLine> lines = statementLines(*prs, o);
+  if (lines.empty()) {
+    if (openOnly) forms::msgInfo(rt, "Non esistono schede aperte");
+    return true;
+  }
+  std::vector<Value> text, debit, credit;
+  for (const StatementLine& l : lines) {
+    text.push_back(Value::text(l.text));
+    debit.push_back(Value::number(static_cast<double>(l.debit) / 100.0, 16, 2));
+    credit.push_back(Value::number(static_cast<double>(l.credit) / 100.0, 16, 2));
+  }
+  scope.declare("aRighe", Value::array(std::move(text)));
+  scope.declare("aDare", Value::array(std::move(debit)));
+  scope.declare("aAvere", Value::array(std::move(credit)));
+  scope.declare("nRiga", Value::number(1));
+  report::PrintRequest request;
+  request.layout = layout;
+  request.device = device;
+  request.file = file;
+  report::dataPrint(rt, request);
+  return true;
+}
+
+}  // namespace
+
+std::string companyName(Runtime& rt) {
+  const std::string a = trim(common::codeRecordField(rt, "A000", "DESCR").value_or(""));
+  const std::string b = trim(common::codeRecordField(rt, "A000", "FILLER").value_or(""));
+  return a + " " + b;
+}
+
+namespace {
+
+Value fnAzNome(Runtime& rt, Args&) { return Value::text(companyName(rt)); }
+
+// PRG21: "Contabile generale".
+Value fnPrg21(Runtime& rt, Args&) {
+  if (!users::okUte(rt, kStatementsRight)) return Value();
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")) return Value();
+  CloseAll closeAll{areas};
+  PrivateScope scope(rt);
+  Value& from = scope.declare("DADATA", yearBound(rt, "INIDATANN", false));
+  Value& to = scope.declare("ADATA", yearBound(rt, "FINDATANN", true));
+  Value& mode = scope.declare("BILCHIU", Value::text("N"));
+  scope.declare("TITOLO", Value::text("Situazione Contabile " + companyName(rt)));
+  scope.declare("PERIODO", Value::text(""));
+  scope.declare("TARCH", Value::text("G"));
+  scope.declare("WCOND", Value::text("prs->contip==tarch"));
+  scope.declare("FCOND", Value::text(".t."));
+  scope.declare("lAz777", Value::logical(companyCode(rt) == "777"));
+  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("dtdtbc")});
+  if (!done || !done->isLogical() || !done->asLogical()) return Value();
+  const std::string m = mode.isText() ? mode.textCopy() : "N";
+  if (!TrialBalance(rt).build(from.asDate(), to.asDate(), m.empty() ? 'N' : m[0])) {
+    forms::msgStop(rt, "Situazione contabile non stampata: il periodo non quadra.", "ATTENZIONE");
+    return Value();
+  }
+  printTable(rt, scope, "sitcon");
+  // The stock situation of the same period when the warehouse is kept.
+  const Value* maga = rt.service<Variables>().find("MAGA");
+  if (maga && maga->isLogical() && maga->asLogical() &&
+      !callIfRegistered(rt, "SITUAZIONEMAGAZZINO", {from, to}))
+    forms::msgInfo(rt, "Situazione di magazzino non ancora disponibile.");
+  return Value();
+}
+
+// SITCONPAR: a view of the table as last built: customers, suppliers or
+// general accounts, all or only the open ones.
+void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
+  if (!users::okUte(rt, kStatementsRight)) return;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7*prs")) return;
+  CloseAll closeAll{areas};
+  PrivateScope scope(rt);
+  const char* what = type == "C" ? "Clienti" : type == "F" ? "Fornitori" : "Contabile";
+  scope.declare("TITOLO", Value::text(std::string("Situazione ") + what + " " + companyName(rt)));
+  scope.declare("PERIODO", Value::text(""));
+  scope.declare("TARCH", Value::text(type));
+  scope.declare("WCOND", Value::text("prs->contip==tarch"));
+  scope.declare("FCOND", Value::text(openOnly ? "prs->dare!=prs->avere" : ".t."));
+  printTable(rt, scope, "sitcon", openOnly);
+}
+
+Value fnSitConPar(Runtime& rt, Args& a) {
+  const std::string type = a[0].isText() ? a[0].textCopy() : "G";
+  const std::string cond = a[1].isText() ? a[1].textCopy() : ".t.";
+  sitConPar(rt, type, cond != ".t.");
+  return Value();
+}
+
+}  // namespace
+
+void registerBalancePrints(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("AZNOME", fnAzNome);
+  f.add("PRG21", fnPrg21);
+  f.add("SITCONPAR", fnSitConPar);
+  f.add("PRG2211", [](Runtime& rt, Args&) { sitConPar(rt, "C", false); return Value(); });
+  f.add("PRG2212", [](Runtime& rt, Args&) { sitConPar(rt, "C", true); return Value(); });
+  f.add("PRG2221", [](Runtime& rt, Args&) { sitConPar(rt, "F", false); return Value(); });
+  f.add("PRG2222", [](Runtime& rt, Args&) { sitConPar(rt, "F", true); return Value(); });
+  f.add("PRG2231", [](Runtime& rt, Args&) { sitConPar(rt, "G", false); return Value(); });
+}
+
+}  // namespace kob::balance

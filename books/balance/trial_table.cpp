@@ -1,0 +1,137 @@
+// Reading the progressives and the journal into the trial balance, and
+// writing the work table `prs`.
+#include "books/balance/trial_table.h"
+
+#include <cmath>
+
+#include "platform/core/number.h"
+
+namespace kob::balance {
+
+int64_t centsOf(dbf::WorkArea& a, std::string_view field) {
+  const int pos = a.fieldPos(field);
+  if (pos == 0) return 0;
+  return std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+}
+
+void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents) {
+  const int pos = a.fieldPos(field);
+  if (pos > 0) a.put(pos - 1, Value::number(static_cast<double>(cents) / 100.0, 13, 2));
+}
+
+std::string fieldText(dbf::WorkArea& a, std::string_view field) {
+  const int pos = a.fieldPos(field);
+  if (pos == 0) return "";
+  Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+namespace {
+
+TrialKey keyOf(dbf::WorkArea& a) {
+  return {padTo(fieldText(a, "CONTIP"), 1), padTo(fieldText(a, "CODICE"), 6), padTo(fieldText(a, "SCONTO"), 6)};
+}
+
+void putAmounts(dbf::WorkArea& prs, const TrialAmounts& a) {
+  putCents(prs, "ADARE", a.openDebit);
+  putCents(prs, "AAVERE", a.openCredit);
+  putCents(prs, "DARE", a.debit);
+  putCents(prs, "AVERE", a.credit);
+}
+
+bool appendEntry(dbf::WorkArea& prs, const TrialKey& key, const TrialAmounts& a, bool excess) {
+  if (!prs.append(false)) return false;
+  prs.put(prs.fieldPos("CONTIP") - 1, Value::text(std::get<0>(key)));
+  prs.put(prs.fieldPos("CODICE") - 1, Value::text(std::get<1>(key)));
+  prs.put(prs.fieldPos("SCONTO") - 1, Value::text(std::get<2>(key)));
+  putAmounts(prs, a);
+  if (excess) {
+    putCents(prs, "EDARE", a.excessDebit());
+    putCents(prs, "EAVERE", a.excessCredit());
+  }
+  return true;
+}
+
+int64_t stampOf(Date d) { return static_cast<int64_t>(std::stoll(d.dtos())) * 100; }
+
+}  // namespace
+
+void TrialTable::readFrozen(dbf::WorkArea& prg, int first, int last, const std::string& flags, TrialSums& sums) {
+  const int mese = prg.fieldPos("MESE");
+  for (prg.goTop(); !prg.eof(); prg.skip(1)) {
+    const std::string month = prg.get(mese - 1).textCopy();
+    const int m = std::atoi(month.c_str());
+    if (m < first || m > last || m < 1 || m > 12) continue;
+    if (static_cast<size_t>(m) > flags.size() || flags[static_cast<size_t>(m - 1)] == 'N') continue;
+    const TrialKey key = keyOf(prg);
+    if (std::get<1>(key) == "000000" || std::get<0>(key) == "D") continue;
+    sums.addAmounts(key, {centsOf(prg, "ADARE"), centsOf(prg, "AAVERE"), centsOf(prg, "DARE"), centsOf(prg, "AVERE")});
+  }
+}
+
+void TrialTable::readJournal(dbf::WorkArea& mov, Date from, Date to, TrialSums& sums,
+                             const std::function<void(Date)>& onDate) {
+  const int data = mov.fieldPos("DATA"), caus = mov.fieldPos("CAUS"), cdoc = mov.fieldPos("CDOC"),
+            riga = mov.fieldPos("RIGA"), contip = mov.fieldPos("CONTIP"), codice = mov.fieldPos("CODICE"),
+            sconto = mov.fieldPos("SCONTO"), dare = mov.fieldPos("DARE"), avere = mov.fieldPos("AVERE");
+  mov.setOrder(1);
+  mov.seek(Value::text(from.dtos()), true, false);
+  Date shown;
+  TrialRow row;
+  for (; !mov.eof(); mov.skip(1)) {
+    const Date d = mov.get(data - 1).asDate();
+    if (d > to) break;
+    row.cls = mov.get(cdoc - 1).textCopy();
+    row.letter = mov.get(riga - 1).textCopy();
+    if (!TrialSums::counted(row)) continue;
+    if (onDate && d != shown) onDate(shown = d);
+    row.type = padTo(mov.get(caus - 1).textCopy(), 2);
+    row.key = {padTo(mov.get(contip - 1).textCopy(), 1), padTo(mov.get(codice - 1).textCopy(), 6),
+               padTo(mov.get(sconto - 1).textCopy(), 6)};
+    row.debit = std::llround(roundHalfAway(mov.get(dare - 1).asNumber(), 2) * 100.0);
+    row.credit = std::llround(roundHalfAway(mov.get(avere - 1).asNumber(), 2) * 100.0);
+    sums.addRow(row);
+  }
+}
+
+bool TrialTable::write(dbf::WorkArea& prs, const TrialSums& sums, const std::optional<Period>& period) {
+  if (!prs.zap()) return false;
+  for (const auto& [key, amounts] : sums.entries())
+    if (!appendEntry(prs, key, amounts, period.has_value())) return false;
+  if (period) {
+    TrialAmounts stamp;
+    stamp.debit = stampOf(period->first);
+    stamp.credit = stampOf(period->last);
+    if (!appendEntry(prs, {" ", std::string(6, ' '), std::string(6, ' ')}, stamp, false)) return false;
+  }
+  return prs.commit();
+}
+
+bool TrialTable::merge(dbf::WorkArea& prs, const TrialSums& sums) {
+  for (const auto& [key, amounts] : sums.entries()) {
+    const std::string text = std::get<0>(key) + std::get<1>(key) + std::get<2>(key);
+    if (prs.seek(Value::text(text), false, false) && prs.found()) {
+      TrialAmounts now{centsOf(prs, "ADARE"), centsOf(prs, "AAVERE"), centsOf(prs, "DARE"), centsOf(prs, "AVERE")};
+      now.add(amounts);
+      putAmounts(prs, now);
+    } else if (!appendEntry(prs, key, amounts, false)) {
+      return false;
+    }
+  }
+  return prs.commit();
+}
+
+std::optional<Period> TrialTable::period(dbf::WorkArea& prs) {
+  prs.setOrder(1);
+  if (!prs.goTop() || prs.eof()) return std::nullopt;
+  if (!fieldText(prs, "CONTIP").empty() && fieldText(prs, "CONTIP") != " ") return std::nullopt;
+  auto dateOf = [&](std::string_view f) {
+    const long long n = std::llround(prs.get(prs.fieldPos(f) - 1).asNumber());
+    return Date::fromDtos(std::to_string(n));
+  };
+  Period p{dateOf("DARE"), dateOf("AVERE")};
+  if (p.first.empty() || p.last.empty()) return std::nullopt;
+  return p;
+}
+
+}  // namespace kob::balance

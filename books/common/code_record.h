@@ -1,0 +1,20 @@
+// Reading one record of the open code table `tabe` (key TIPO + CODICE, e.g.
+// the company setting "A102" or the VAT code "I22  "): a field's text,
+// with the table's selection, order and record put back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::common {
+
+// The field's text of the record `key`; nothing when `tabe` is not open or
+// has no such record.
+std::optional<std::string> codeRecordField(Runtime& rt, std::string_view key, std::string_view field);
+// One character (1-based position) of that field; blank when missing.
+char codeRecordChar(Runtime& rt, std::string_view key, std::string_view field, size_t position);
+
+}  // namespace kob::common

@@ -1,0 +1,234 @@
+// The ledger of one account.
+#include "books/ledgers/ledger.h"
+
+#include <cmath>
+#include <vector>
+
+#include "books/ledgers/account_names.h"
+#include "platform/core/number.h"
+#include "platform/core/picture.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/util/command_line.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::ledgers {
+namespace {
+
+constexpr int kByAccount = 2;
+constexpr const char* kBaseFilter = "mov->riga!='L'.and.mov->cdoc!='S'";
+constexpr const char* kWalk = "mov->contip==tipcon.and.mov->codice==codcon.and.mov->data<=adata";
+
+std::string fieldText(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  if (pos == 0) return "";
+  Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+int64_t fieldCents(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  return pos == 0 ? 0 : std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+}
+std::string trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+std::string cut(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+std::string visibleText(Runtime& rt, const char* name) {
+  const Value* v = rt.service<Variables>().find(name);
+  return v && v->isText() ? v->textCopy() : std::string();
+}
+bool holds(Runtime& rt, const std::string& text) {
+  Value v = evaluate(rt, text);
+  return v.isLogical() && v.asLogical();
+}
+std::string money(Runtime& rt, int64_t cents) {
+  static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
+  return stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 16, 2), picture);
+}
+
+// SEGNO of an account.
+std::string sideOf(Runtime& rt, const std::string& kind, const std::string& code) {
+  if (kind == "C") return "A";
+  if (kind == "F") return "D";
+  if (kind != "G") return "";
+  dbf::WorkArea* pdc = rt.service<dbf::WorkAreas>().find("pdc");
+  if (!pdc) return "";
+  const int order = pdc->order();
+  pdc->setOrder(1);
+  std::string t;
+  if (pdc->seek(Value::text(code), false, false) && pdc->found()) t = trim(fieldText(*pdc, "TIPO"));
+  pdc->setOrder(order);
+  return t == "1" ? "A" : t == "2" ? "D" : "";
+}
+
+// The -R switch of the command line that hides the second entry series.
+bool hidesSecondSeries(Runtime& rt) {
+  return rt.service<util::CommandLine>().switchValue("/R:") == "DJQ";
+}
+
+}  // namespace
+
+std::string Ledger::normalise(const std::string& account) {
+  if (account.empty()) return account;
+  const std::string code = trim(account.substr(1));
+  if (!code.empty() && code.find_first_not_of("0123456789") == std::string::npos) {
+    const std::string digits = std::to_string(std::stoll(code));
+    return account.substr(0, 1) + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+  }
+  return account.substr(0, 1) + cut(code, 6);
+}
+
+std::string Ledger::rowDescription(Runtime& rt) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
+  if (!mov || mov->eof()) return "";
+  const std::string letter = fieldText(*mov, "RIGA"), descr = fieldText(*mov, "DESCR");
+  if (letter == "I" || letter == "J") {
+    const std::string party = cut(descr, 7);
+    return cut(accountName(rt, party.substr(0, 1), party.substr(1, 6)), 40);
+  }
+  if (fieldText(*mov, "CDOC") == "A") {
+    const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
+    const std::string date = d.isDate() && !d.asDate().empty() ? d.asDate().format("dd/mm/yyyy") : "";
+    return cut("Ft. " + trim(fieldText(*mov, "NUMFAT") + fieldText(*mov, "NDOCUM")) + " del " + date + " " + trim(descr), 40);
+  }
+  return descr;
+}
+
+std::string Ledger::orphanMark(Runtime& rt) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
+  const std::string side = visibleText(rt, "SEGNO");
+  if (!mov || mov->eof() || side.empty()) return "";
+  const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
+  if (d.isDate() && !d.asDate().empty()) return "";
+  if (side == "D" && fieldCents(*mov, "DARE") != 0) return "bb";
+  if (side == "A" && fieldCents(*mov, "AVERE") != 0) return "bb";
+  return "";
+}
+
+bool Ledger::progMastr(Runtime& rt, double& balance) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  dbf::WorkArea* def = areas.find("def");
+  if (!mov || !def || mov->eof()) return false;
+  const int64_t b = std::llround(roundHalfAway(balance, 2) * 100.0) + fieldCents(*mov, "DARE") - fieldCents(*mov, "AVERE");
+  balance = static_cast<double>(b) / 100.0;
+  if (!def->append(false)) return false;
+  const std::string recno = std::to_string(mov->recno());
+  def->put(def->fieldPos("DOC") - 1, Value::text(std::string(recno.size() < 8 ? 8 - recno.size() : 0, ' ') + recno));
+  def->put(def->fieldPos("PR") - 1, Value::number(balance, 12, 2));
+  return def->commit();
+}
+
+bool Ledger::run(const LedgerRequest& r) {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  const std::string account = normalise(r.account);
+  const std::string kind = account.substr(0, 1), code = cut(account.substr(1), 6);
+  PrivateScope scope(rt_);
+  scope.declare("TIPCON", Value::text(kind));
+  scope.declare("CODCON", Value::text(code));
+  scope.declare("SOTCON", Value::text(cut(r.sub, 6)));
+  scope.declare("DESCON", Value::text(trim(r.sub).empty() ? "" : accountName(rt_, kind, code, r.sub)));
+  Value& ripda = scope.declare("RIPDA", Value::number(0, 16, 2));
+  Value& ripav = scope.declare("RIPAV", Value::number(0, 16, 2));
+  scope.declare("RIPOR", Value::logical(r.carry));
+  scope.declare("WCOND", Value::text(kWalk));
+  scope.declare("SEGNO", Value::text(sideOf(rt_, kind, code)));
+  if (!rt_.service<Variables>().find("ADATA")) scope.declare("ADATA", Value::date(r.to));
+  std::string filter = kBaseFilter;
+  if (hidesSecondSeries(rt_)) {
+    if (r.filter == "N") filter += ".and.!mov->caus$'W ,WC,WA'";
+  } else if (!r.filter.empty() && r.filter != "N" && r.filter != " ") {
+    filter += ".and.mov->cdoc=='" + r.filter.substr(0, 1) + "'";
+  }
+  if (!trim(r.sub).empty()) filter += ".and.mov->sconto==sotcon";
+  scope.declare("FCOND", Value::text(filter));
+  const int previous = areas.currentNumber();
+  const int order = mov->order();
+  const uint32_t recno = mov->eof() ? 0 : mov->recno();
+  struct Restore {
+    dbf::WorkAreas& areas;
+    dbf::WorkArea* mov;
+    int previous, order;
+    uint32_t recno;
+    ~Restore() {
+      mov->setOrder(order);
+      if (recno) (void)mov->goTo(recno);
+      areas.select(previous);
+    }
+  } restore{areas, mov, previous, order, recno};
+  areas.select(mov->number());
+  mov->setOrder(kByAccount);
+  const std::string shown = kind + code;
+  if (!mov->seek(Value::text(shown), true, false) || mov->eof() || fieldText(*mov, "CONTIP") + fieldText(*mov, "CODICE") != shown) {
+    if (!r.print) forms::msgInfo(rt_, "Conto " + shown + " mai movimentato");
+    return false;
+  }
+  int64_t carryDebit = 0, carryCredit = 0;
+  if (r.carry && mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from) {
+    for (; !mov->eof() && fieldText(*mov, "CONTIP") + fieldText(*mov, "CODICE") == shown &&
+           mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from;
+         mov->skip(1)) {
+      if (!holds(rt_, filter)) continue;
+      carryDebit += fieldCents(*mov, "DARE");
+      carryCredit += fieldCents(*mov, "AVERE");
+    }
+  } else {
+    (void)mov->seek(Value::text(shown + r.from.dtos()), true, false);
+  }
+  ripda = Value::number(static_cast<double>(carryDebit) / 100.0, 16, 2);
+  ripav = Value::number(static_cast<double>(carryCredit) / 100.0, 16, 2);
+  while (!mov->eof() && holds(rt_, kWalk) && !holds(rt_, filter)) mov->skip(1);
+  if (mov->eof() || !holds(rt_, kWalk)) {
+    if (!r.print) forms::msgInfo(rt_, "Conto " + shown + " non movimentato nel periodo richiesto");
+    return false;
+  }
+  if (r.print) {
+    report::PrintRequest request;
+    request.layout = "mastrin";
+    request.device = r.device;
+    request.message = "   Partitari     ";
+    request.keepOpen = true;
+    request.file = visibleText(rt_, "FILENAME");
+    return report::dataPrint(rt_, request) == 0;
+  }
+  std::string title = " Mastrino del conto : " + kind + code + " " + accountName(rt_, kind, code);
+  if (!trim(r.sub).empty()) title += " S/C " + r.sub + " : " + visibleText(rt_, "DESCON");
+  title += " dal " + r.from.format("dd/mm/yyyy") + " al " + r.to.format("dd/mm/yyyy") + " ";
+  return browse(r, title);
+}
+
+bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
+  dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
+  const Value* ripda = rt_.service<Variables>().find("RIPDA");
+  const Value* ripav = rt_.service<Variables>().find("RIPAV");
+  const int64_t cd = std::llround(ripda->asNumber() * 100.0), ca = std::llround(ripav->asNumber() * 100.0);
+  int64_t balance = cd - ca;
+  std::vector<Value> lines;
+  if (r.carry)
+    lines.push_back(Value::text(std::string(10, ' ') + " " + cut("Riporto :", 9) + " " + money(rt_, cd) + " " +
+                                money(rt_, ca) + " " + money(rt_, balance)));
+  const std::string filter = visibleText(rt_, "FCOND");
+  for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
+    if (!holds(rt_, filter)) continue;
+    const int64_t d = fieldCents(*mov, "DARE"), a = fieldCents(*mov, "AVERE");
+    balance += d - a;
+    lines.push_back(Value::text(mov->get(mov->fieldPos("DATA") - 1).asDate().format("dd/mm/yyyy") + " " +
+                                cut(fieldText(*mov, "CAUS") + " " + fieldText(*mov, "NDOC"), 9) + " " + money(rt_, d) +
+                                " " + money(rt_, a) + " " + money(rt_, balance) + " " + rowDescription(rt_)));
+  }
+  (void)callIfRegistered(rt_, "ZOOMARRAY", {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
+                                            Value::text(title)});
+  return true;
+}
+
+}  // namespace kob::ledgers

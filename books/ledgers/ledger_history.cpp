@@ -1,0 +1,79 @@
+// The history of an account over several years.
+#include "books/ledgers/ledger_history.h"
+
+#include <filesystem>
+
+#include "books/ledgers/ledger.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::ledgers {
+
+std::string yearFolder(Runtime& rt, int year) {
+  namespace fs = std::filesystem;
+  const fs::path current = fs::path(rt.settings().defaultPath).lexically_normal();
+  const fs::path company = current.filename().empty() ? current.parent_path().filename() : current.filename();
+  const fs::path base = current.filename().empty() ? current.parent_path() : current;
+  const fs::path folder = base.parent_path().parent_path() / std::to_string(year) / company;
+  std::error_code ec;
+  return fs::is_directory(folder, ec) ? folder.string() : std::string();
+}
+
+bool historyLedger(Runtime& rt, const HistoryRequest& r) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const std::string account = Ledger::normalise(r.account);
+  for (int y = r.fromYear; y <= r.toYear; ++y)
+    if (yearFolder(rt, y).empty()) {
+      forms::msgStop(rt, "Archivi dell'esercizio " + std::to_string(y) + " non trovati.", "ATTENZIONE");
+      return false;
+    }
+  if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
+  const std::string copyPath = data::tempName(rt, "_tmp_msto");
+  if (!data::getAreaAlias(rt, "mov", "mov", "", copyPath, true, false)) {
+    (void)data::getArea(rt, "mov", false, false);
+    return false;
+  }
+  dbf::WorkArea* copy = areas.find("mov");
+  bool ok = true;
+  for (int y = r.fromYear; y <= r.toYear && ok; ++y) {
+    if (!data::getAreaAlias(rt, "mov", "omov", yearFolder(rt, y), "", false, false)) {
+      forms::msgStop(rt, "Archivio movimenti dell'esercizio " + std::to_string(y) + " non aperto.", "ERRORE");
+      ok = false;
+      break;
+    }
+    dbf::WorkArea* year = areas.find("omov");
+    year->setOrder(2);
+    for ((void)year->seek(Value::text(account), true, false);
+         !year->eof() && year->text("CONTIP") + year->text("CODICE") == account; year->skip(1)) {
+      if (year->text("RIGA") == "L" || year->text("CDOC") == "S") continue;
+      if (!copy->append(false)) {
+        ok = false;
+        break;
+      }
+      for (int i = 0; i < year->fieldCount(); ++i) copy->put(i, year->get(i));
+    }
+    areas.close(year->number());
+  }
+  ok = ok && copy->commit();
+  if (ok) {
+    PrivateScope scope(rt);
+    const Date to = Date::fromYmd(r.toYear, 12, 31);
+    scope.declare("ADATA", Value::date(to));
+    LedgerRequest one;
+    one.account = account;
+    one.sub = r.sub;
+    one.from = Date::fromYmd(r.fromYear, 1, 1);
+    one.to = to;
+    one.device = r.device;
+    one.print = r.print;
+    ok = Ledger(rt).run(one);
+  }
+  areas.close(copy->number());
+  if (!data::getArea(rt, "mov", false, false)) return false;
+  return ok;
+}
+
+}  // namespace kob::ledgers

@@ -1,0 +1,110 @@
+// Whether an item was collected or paid in a period.
+#include "books/vat/payment_check.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kob::vat {
+namespace {
+
+constexpr int kPaymentOrder = 5;
+
+std::string textOf(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  if (pos == 0) return "";
+  Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+Date dateOf(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  return pos == 0 ? Date() : a.get(pos - 1).asDate();
+}
+std::string padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+struct Payment {
+  Date date;
+  std::string type, number;
+  uint32_t recno = 0;
+};
+
+// The payments of the item `key` (order 5), by date and then as entered;
+// memo rows left out when asked.
+std::vector<Payment> paymentsOf(dbf::WorkArea& mov, const std::string& key, bool skipMemo) {
+  std::vector<Payment> out;
+  mov.setOrder(kPaymentOrder);
+  if (!mov.seek(Value::text(key), true, false)) return out;
+  for (; !mov.eof(); mov.skip(1)) {
+    const std::string k = textOf(mov, "CDOCUM") + textOf(mov, "NDOCUM") + dateOf(mov, "DDOCUM").dtos() +
+                          textOf(mov, "CONTIP") + textOf(mov, "CODICE");
+    if (k.compare(0, key.size(), key) != 0) break;
+    if (skipMemo && textOf(mov, "RIGA") == "L") continue;
+    out.push_back({dateOf(mov, "DATA"), textOf(mov, "CAUS"), textOf(mov, "NDOC"), mov.recno()});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Payment& a, const Payment& b) { return a.date < b.date; });
+  return out;
+}
+
+std::string descriptorOf(Date invoiceDate, const std::string& type, const std::string& number, const Payment& p) {
+  return invoiceDate.dtos() + padded(type, 2) + padded(number, 6) + p.date.dtos() + padded(p.type, 2) +
+         padded(p.number, 6);
+}
+
+PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
+  const std::string letter = textOf(mov, "RIGA");
+  const std::string type = padded(textOf(mov, "CAUS"), 2), number = padded(textOf(mov, "NDOC"), 6);
+  const Date date = dateOf(mov, "DATA");
+  const std::string party =
+      letter == "A" ? padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6) : padded(textOf(mov, "DESCR"), 7).substr(0, 7);
+  PaymentAnswer answer;
+  for (const Payment& p : paymentsOf(mov, type + number + date.dtos() + party, false)) {
+    if (p.date < first) return {false, ""};
+    if (p.date > last) break;
+    answer = {true, descriptorOf(date, type, number, p)};
+  }
+  return answer;
+}
+
+PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
+  const std::string descr = padded(textOf(mov, "DESCR"), 40);
+  const std::string type = descr.substr(5, 2), number = descr.substr(7, 6);
+  const std::string d = descr.substr(18, 10);
+  const Date invoiceDate = d.size() == 10 ? Date::fromYmd(std::atoi(d.substr(6, 4).c_str()), std::atoi(d.substr(3, 2).c_str()),
+                                                          std::atoi(d.substr(0, 2).c_str()))
+                                          : Date();
+  const std::string party = padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6);
+  const std::vector<Payment> payments = paymentsOf(mov, type + number + invoiceDate.dtos() + party, true);
+  if (!previousCash) {
+    if (payments.empty() || payments.front().date < first || payments.front().date > last) return {false, ""};
+    return {true, descriptorOf(invoiceDate, type, number, payments.front())};
+  }
+  const Payment own{dateOf(mov, "DATA"), textOf(mov, "CAUS"), textOf(mov, "NDOC"), mov.recno()};
+  const std::string self = descriptorOf(own.date, own.type, own.number, own);
+  if (type == "BA" || previousPaid || invoiceDate.empty()) return {false, ""};
+  const Date yearLater = invoiceDate.plusDays(365);
+  if (yearLater < first) return {false, ""};
+  bool in = false;
+  if (payments.empty()) in = yearLater <= last;
+  else if (payments.front().date < first) in = false;
+  else if (payments.front().date > last) in = yearLater <= last;
+  else in = true;
+  return {in, in ? self : ""};
+}
+
+}  // namespace
+
+PaymentAnswer PaymentCheck::check(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
+  const int order = mov.order();
+  const uint32_t recno = mov.recno();
+  const std::string letter = textOf(mov, "RIGA");
+  PaymentAnswer answer;
+  if (letter == "A" || letter == "I" || letter == "J") answer = invoiceRow(mov, first, last);
+  else if (letter == "L") answer = memoRow(mov, first, last, previousCash, previousPaid);
+  mov.setOrder(order);
+  (void)mov.goTo(recno);
+  return answer;
+}
+
+}  // namespace kob::vat

@@ -1,0 +1,114 @@
+// The classification of VAT rows into the accumulator.
+#include "books/vat/vat_accumulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/number.h"
+
+namespace kob::vat {
+namespace {
+
+std::string prefix(const std::string& code, size_t n) {
+  std::string s = code.substr(0, std::min(n, code.size()));
+  s.resize(n, ' ');
+  return s;
+}
+
+bool suspendedSale(const VatRow& row, char flag) { return flag == 'S' && row.marker == "VSOSP "; }
+
+double amountOf(int64_t cents) { return static_cast<double>(cents) / 100.0; }
+int64_t centsOf(double v) { return std::llround(roundHalfAway(v, 2) * 100.0); }
+
+}  // namespace
+
+int vatCodeValue(const std::string& code) { return static_cast<int>(parseNumber(code)); }
+
+std::string VatAccumulator::keyOf(const VatRow& row, char flag) {
+  if (row.letter != 'I' && row.letter != 'J') return "";
+  if (flag == 'I') return row.letter == 'I' ? "I" + prefix(row.code, 2) : prefix(row.code, 3);
+  if (suspendedSale(row, flag)) return "S" + prefix(row.code, 2);
+  if (flag == 'Y') return "Y" + prefix(row.code, 2);
+  return prefix(row.code, 3);
+}
+
+VatEntry* VatAccumulator::find(const std::string& key) {
+  for (VatEntry& e : entries_)
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+void VatAccumulator::add(const VatRow& row, char flag) {
+  const std::string key = keyOf(row, flag);
+  if (key.empty()) return;
+  if (flag == 'I') {
+    if (row.letter == 'I') {
+      totals_.taxableNonDeductible += row.taxable;
+      totals_.taxNonDeductible += row.tax;
+    }
+  } else if (suspendedSale(row, flag)) {
+    totals_.taxableSuspended += row.taxable;
+    totals_.taxSuspended += row.tax;
+  } else if (flag != 'Y') {
+    totals_.taxable += row.taxable;
+    totals_.tax += row.tax;
+  }
+  VatEntry* e = find(key);
+  if (!e) {
+    entries_.push_back({key, {}});
+    e = &entries_.back();
+  }
+  std::optional<VatPair> pair;
+  if (row.cls == 'A') pair = key[0] == 'I' ? kNonDeductible : kPurchase;
+  else if (row.cls == 'V') pair = key[0] == 'Y' ? kNotDue : key[0] == 'S' ? kSuspended : kSales;
+  if (!pair) return;
+  e->amounts[static_cast<size_t>(*pair) * 2] += row.taxable;
+  e->amounts[static_cast<size_t>(*pair) * 2 + 1] += row.tax;
+}
+
+void VatAccumulator::sortForSettlement() {
+  std::stable_sort(entries_.begin(), entries_.end(), [](const VatEntry& a, const VatEntry& b) { return a.key < b.key; });
+  if (entries_.empty()) entries_.push_back({"", {}});
+}
+
+void VatAccumulator::renameNonDeductibleKeys() {
+  for (VatEntry& e : entries_)
+    if (e.key.size() == 3 && e.key[0] == 'I') e.key = e.key.substr(1) + "I";
+}
+
+Value VatAccumulator::toArray() const {
+  std::vector<Value> out;
+  for (const VatEntry& e : entries_) {
+    std::vector<Value> items{Value::text(e.key)};
+    for (int64_t a : e.amounts) items.push_back(Value::number(amountOf(a), 15, 2));
+    out.push_back(Value::array(std::move(items)));
+  }
+  return Value::array(std::move(out));
+}
+
+VatAccumulator VatAccumulator::fromArray(const Value& array) {
+  VatAccumulator acc;
+  ArrayData* a = array.asArray();
+  if (!a) return acc;
+  for (const Value& item : a->items) {
+    ArrayData* e = item.asArray();
+    if (!e || e->items.empty()) continue;
+    VatEntry entry;
+    entry.key = e->items[0].isText() ? e->items[0].textCopy() : std::string();
+    for (size_t i = 1; i < e->items.size() && i <= entry.amounts.size(); ++i)
+      entry.amounts[i - 1] = e->items[i].isNumber() ? centsOf(e->items[i].asNumber()) : 0;
+    acc.entries_.push_back(entry);
+  }
+  return acc;
+}
+
+RowAmounts registerRowAmounts(const std::string& code, int64_t total, int64_t tax, double rate) {
+  if (vatCodeValue(code) <= 100 || rate <= 0) return {total, tax};
+  // The taxable part of an amount that includes the tax, rounded up to the
+  // cent as the program rounds amounts derived from a percentage.
+  const double taxable = roundHalfAway(amountOf(total) * 100.0 / (100.0 + rate) + 0.00499999999, 2);
+  const int64_t taxableCents = centsOf(taxable);
+  return {taxableCents, total - taxableCents};
+}
+
+}  // namespace kob::vat

@@ -1,0 +1,26 @@
+// The VAT codes of a register run.
+#include "books/vat/vat_codes.h"
+
+#include "books/common/code_record.h"
+#include "platform/core/number.h"
+#include "platform/lang/named_call.h"
+
+namespace kob::vat {
+
+const VatCodeInfo& VatCodes::of(const std::string& code) {
+  auto it = codes_.find(code);
+  if (it != codes_.end()) return it->second;
+  VatCodeInfo info;
+  if (std::optional<Value> f = callIfRegistered(rt_, "WHATFLAGIVA", {Value::text(code)});
+      f && f->isText() && !f->asText().empty())
+    info.flag = f->textCopy()[0];
+  std::string key = code.substr(0, std::min<size_t>(3, code.size()));
+  key.resize(3, ' ');
+  std::string descr = common::codeRecordField(rt_, "I" + key, "DESCR").value_or("");
+  const size_t b = descr.find_first_not_of(' ');
+  info.description = b == std::string::npos ? "" : descr.substr(b, descr.find_last_not_of(' ') - b + 1);
+  info.rate = parseNumber(common::codeRecordField(rt_, "I" + key, "FILLER").value_or("").substr(0, 5));
+  return codes_.emplace(code, std::move(info)).first->second;
+}
+
+}  // namespace kob::vat

@@ -1,0 +1,83 @@
+// The adapters from Value arguments to the VAT module's C++ functions.
+#include "books/vat/vat_module.h"
+
+#include "books/common/code_record.h"
+#include "books/vat/payment_check.h"
+#include "books/vat/settlement_archive.h"
+#include "books/vat/register_lines.h"
+#include "books/vat/vat_register.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+
+namespace kob::vat {
+namespace {
+
+std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
+
+Value fnProgIva(Runtime& rt, Args&) {
+  VatRegister::progIva(rt);
+  return Value::text("");
+}
+
+Value fnPagataNelPeriodo(Runtime& rt, Args& a) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
+  if (!mov || mov->eof()) return Value::logical(false);
+  const Value* first = rt.service<Variables>().find("MDATINI");
+  const Value* last = rt.service<Variables>().find("MDATFIN");
+  const Value* cash = rt.service<Variables>().find("OLDCODANIVACASSA");
+  PaymentAnswer answer = PaymentCheck::check(*mov, first ? first->asDate() : Date(), last ? last->asDate() : Date(),
+                                             cash && cash->isLogical() && cash->asLogical());
+  if (a.size() > 0) a.assign(0, Value::text(answer.descriptor));
+  return Value::logical(answer.inPeriod);
+}
+
+Value fnRigaRegIva(Runtime& rt, Args& a) {
+  return Value::text(RegisterLines::line(rt, a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 1));
+}
+
+Value fnLiquIva(Runtime& rt, Args&) {
+  VatRegister(rt).run();
+  return Value();
+}
+
+Value fnPrg32(Runtime& rt, Args&) {
+  PrivateScope scope(rt);
+  scope.declare("AIVA", Value::array(std::vector<Value>{}));
+  scope.declare("LINCLUDI", Value::logical(true));
+  VatRegister(rt).run();
+  return Value();
+}
+
+// PRG32_SOSP: the cash-basis register (true) or the list of suspended invoices.
+Value fnPrg32Sosp(Runtime& rt, Args& a) {
+  const bool include = !a[0].isLogical() || a[0].asLogical();
+  PrivateScope scope(rt);
+  scope.declare("AIVA", Value::array(std::vector<Value>{}));
+  scope.declare("LINCLUDI", Value::logical(include));
+  VatRegister(rt).runCash(include);
+  return Value();
+}
+
+Value fnGetPeriodoLiq(Runtime& rt, Args& a) {
+  return Value::text(SettlementArchive::periodName(textOf(a, 0), common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'));
+}
+Value fnGetCredito(Runtime& rt, Args&) { return Value::logical(SettlementArchive::recoverCredit(rt)); }
+Value fnGetDatiLiq(Runtime& rt, Args&) { return Value::logical(SettlementArchive::chooseStored(rt)); }
+
+}  // namespace
+
+void registerVat(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PROGIVA", fnProgIva);
+  f.add("PAGATANELPERIODO", fnPagataNelPeriodo);
+  f.add("RIGAREGIVA", fnRigaRegIva);
+  f.add("LIQUIVA", fnLiquIva);
+  f.add("PRG32", fnPrg32);
+  f.add("PRG32_SOSP", fnPrg32Sosp);
+  f.add("GETPERIODOLIQ", fnGetPeriodoLiq);
+  f.add("GETCREDITO", fnGetCredito);
+  f.add("GETDATILIQ", fnGetDatiLiq);
+}
+
+}  // namespace kob::vat

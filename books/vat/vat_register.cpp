@@ -1,0 +1,478 @@
+// The accrual VAT registers and the settlement that follows them.
+#include "books/vat/vat_register.h"
+
+#include <cctype>
+#include <functional>
+#include <cmath>
+#include <set>
+
+#include "books/common/code_record.h"
+#include "books/vat/payment_check.h"
+#include "books/vat/register_lines.h"
+#include "books/vat/settlement.h"
+#include "books/vat/settlement_lines.h"
+#include "books/vat/vat_codes.h"
+#include "platform/core/number.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/window.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::vat {
+namespace {
+
+constexpr const char* kPurchaseFor =
+    "mov->cdoc==classe.and.mov->riga$'AI'.and.(Empty(mNumReg).or.SubStr(tabe->filler,2,1)==mNumReg)";
+constexpr const char* kSalesFor =
+    "mov->cdoc==classe.and.mov->riga$'AJ'.and.(Empty(mNumReg).or.SubStr(tabe->filler,2,1)==mNumReg)";
+
+Value& var(Runtime& rt, const char* name) {
+  Value* v = rt.service<Variables>().find(name);
+  if (!v) {
+    rt.service<Variables>().setPublic(name, Value());
+    v = rt.service<Variables>().find(name);
+  }
+  return *v;
+}
+std::string varText(Runtime& rt, const char* name) {
+  const Value& v = var(rt, name);
+  return v.isText() ? v.textCopy() : std::string();
+}
+int64_t varCents(Runtime& rt, const char* name) {
+  const Value& v = var(rt, name);
+  return v.isNumber() ? std::llround(roundHalfAway(v.asNumber(), 2) * 100.0) : 0;
+}
+void setCents(Runtime& rt, const char* name, int64_t c) { var(rt, name) = Value::number(static_cast<double>(c) / 100.0, 15, 2); }
+
+std::string fieldText(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  if (pos == 0) return "";
+  Value v = a.get(pos - 1);
+  return v.isText() ? v.textCopy() : std::string();
+}
+Date fieldDate(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  return pos == 0 ? Date() : a.get(pos - 1).asDate();
+}
+
+// The register number of a document type: "C" + type, FILLER position 2.
+char registerOf(Runtime& rt, const std::string& type) { return common::codeRecordChar(rt, "C" + type, "FILLER", 2); }
+
+bool ofRegister(Runtime& rt, dbf::WorkArea& mov, const std::string& wanted) {
+  return wanted.empty() || wanted == " " || std::string(1, registerOf(rt, fieldText(mov, "CAUS"))) == wanted;
+}
+
+void relateToTypes(Runtime& rt, dbf::WorkArea& mov) {
+  if (dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find("tabe")) {
+    tabe->setOrder(1);
+    mov.addRelation(tabe->number(), "'C'+caus");
+  }
+}
+
+void resetTotals(Runtime& rt) {
+  for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"}) setCents(rt, n, 0);
+}
+
+// Copies every field of the current record of `from` into a new record of `to`.
+bool copyRecord(dbf::WorkArea& from, dbf::WorkArea& to) {
+  if (!to.append(false)) return false;
+  for (int i = 0; i < from.fieldCount(); ++i) to.put(i, from.get(i));
+  return true;
+}
+
+// The VAT code of an accumulator key and its description, 20 characters.
+std::string describeKey(Runtime& rt, const std::string& key) {
+  std::string code;
+  if (key.size() == 3 && std::string("ISY").find(key[0]) != std::string::npos && std::isdigit(static_cast<unsigned char>(key[1])))
+    code = key.substr(1, 2) + key[0];
+  else if (key.find_first_of("IEXYSRMA") == std::string::npos && vatCodeValue(key) < 50) {
+    const std::string n = std::to_string(vatCodeValue(key));
+    code = std::string(3 - std::min<size_t>(3, n.size()), ' ') + n;
+  } else {
+    code = key.substr(0, 3);
+  }
+  std::string descr = common::codeRecordField(rt, "I" + code, "DESCR").value_or("");
+  const size_t end = descr.find_last_not_of(' ');
+  descr = end == std::string::npos ? "" : descr.substr(0, end + 1);
+  std::string out = code + ":" + descr;
+  out.resize(20, ' ');
+  return out;
+}
+
+}  // namespace
+
+void VatRegister::progIva(Runtime& rt) {
+  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
+  if (!mov || mov->eof()) return;
+  const std::string letter = fieldText(*mov, "RIGA");
+  if (letter != "I" && letter != "J") return;
+  VatRow row;
+  row.letter = letter[0];
+  const std::string cls = fieldText(*mov, "CDOC");
+  row.cls = cls.empty() ? ' ' : cls[0];
+  row.code = fieldText(*mov, "ALIQUO");
+  row.marker = fieldText(*mov, "CODCDR");
+  auto cents = [&](const char* f) { return std::llround(roundHalfAway(mov->get(mov->fieldPos(f) - 1).asNumber(), 2) * 100.0); };
+  row.taxable = cents("DARE") + cents("AVERE");
+  row.tax = cents("IVA");
+  const char flag = rt.service<VatCodes>().of(row.code).flag;
+  // The accumulator's entry and totals updated where they stand.
+  VatTotals t{varCents(rt, "MTOTIMP"), varCents(rt, "MTOTIVA"), varCents(rt, "MTOTIMPIND"), varCents(rt, "MTOTIVAIND"),
+              varCents(rt, "MTOTIMPSOSP"), varCents(rt, "MTOTIVASOSP")};
+  VatAccumulator one;
+  one.totals() = t;
+  one.add(row, flag);
+  t = one.totals();
+  if (!one.entries().empty()) {
+    const VatEntry& e = one.entries().front();
+    Value& aiva = var(rt, "AIVA");
+    if (!aiva.asArray()) aiva = Value::array(std::vector<Value>{});
+    ArrayData* list = aiva.asArray();
+    ArrayData* target = nullptr;
+    for (Value& item : list->items)
+      if (ArrayData* it = item.asArray(); it && !it->items.empty() && it->items[0].isText() && it->items[0].asText() == e.key)
+        target = it;
+    if (!target) {
+      std::vector<Value> items{Value::text(e.key)};
+      for (size_t i = 0; i < e.amounts.size(); ++i) items.push_back(Value::number(0, 15, 2));
+      list->items.push_back(Value::array(std::move(items)));
+      target = list->items.back().asArray();
+    }
+    for (size_t i = 0; i < e.amounts.size(); ++i) {
+      if (e.amounts[i] == 0) continue;
+      Value& cell = target->items[i + 1];
+      const int64_t now = std::llround(roundHalfAway(cell.asNumber(), 2) * 100.0) + e.amounts[i];
+      cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
+    }
+  }
+  setCents(rt, "MTOTIMP", t.taxable);
+  setCents(rt, "MTOTIVA", t.tax);
+  setCents(rt, "MTOTIMPIND", t.taxableNonDeductible);
+  setCents(rt, "MTOTIVAIND", t.taxNonDeductible);
+  setCents(rt, "MTOTIMPSOSP", t.taxableSuspended);
+  setCents(rt, "MTOTIVASOSP", t.taxSuspended);
+}
+
+bool VatRegister::printRegister(const char* message) {
+  report::PrintRequest request;
+  request.layout = "regiva";
+  const bool nul = varText(rt_, "MLLIQUI") == "S";
+  request.device = Value::text(nul ? "nul" : device_);
+  request.message = message;
+  // A named file: one per side ("_a" purchases, "_v" sales).
+  if (!registerFile_.empty() && !nul) {
+    request.file = registerFile_ + (varText(rt_, "CLASSE") == "A" ? "_a" : "_v");
+  }
+  return report::dataPrint(rt_, request) == 0;
+}
+
+bool VatRegister::purchases() {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  var(rt_, "TIPOREG") = Value::text("Fornitori");
+  var(rt_, "CLASSE") = Value::text("A");
+  var(rt_, "BFOR") = Value::text(kPurchaseFor);
+  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  resetTotals(rt_);
+  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  areas.select(mov->number());
+  mov->setOrder(1);
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  const std::string reg = varText(rt_, "MNUMREG");
+  bool found = false;
+  for ((void)mov->seek(Value::text(first.dtos()), true, false); !mov->eof(); mov->skip(1)) {
+    if (fieldDate(*mov, "DATA") > last) break;
+    const std::string letter = fieldText(*mov, "RIGA");
+    if (fieldText(*mov, "CDOC") == "A" && (letter == "A" || letter == "I") && ofRegister(rt_, *mov, reg)) {
+      found = true;
+      break;
+    }
+  }
+  if (wait) wait->close(rt_);
+  if (!found) {
+    forms::msgInfo(rt_, "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7");
+    return true;
+  }
+  printRegister("  Reg.IVA Acquisti ");
+  return true;
+}
+
+bool VatRegister::sales() {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  var(rt_, "TIPOREG") = Value::text("Clienti  ");
+  var(rt_, "CLASSE") = Value::text("V");
+  resetTotals(rt_);
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  const Date yearStart = Date::fromYmd(last.year(), 1, 1);
+  const std::string reg = varText(rt_, "MNUMREG");
+  // The suspended sales collected in the period.
+  std::set<std::string> collected;  // descriptors
+  mov->setOrder(1);
+  for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
+    if (fieldDate(*mov, "DATA") > last) break;
+    if (fieldText(*mov, "CODCDR") != "VSOSP ") continue;
+    PaymentAnswer a = PaymentCheck::check(*mov, first, last);
+    if (a.inPeriod) collected.insert(a.descriptor);
+  }
+  auto collectedOf = [&](const std::string& docKey) -> const std::string* {
+    auto it = collected.lower_bound(docKey);
+    return it != collected.end() && it->compare(0, docKey.size(), docKey) == 0 ? &*it : nullptr;
+  };
+  // The private copy of the sales rows takes the journal's alias for the
+  // print (a temporary table lives while it is open); the journal is read
+  // under another alias meanwhile.
+  areas.close(mov->number());
+  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) return false;
+  dbf::WorkArea* source = areas.find("movsrc");
+  const std::string copyPath = data::tempName(rt_, "_tmp_movivav");
+  if (!data::getAreaAlias(rt_, "mov", "mov", "", copyPath, true, false)) {
+    areas.close(source->number());
+    return false;
+  }
+  dbf::WorkArea* copy = areas.find("mov");
+  source->setOrder(1);
+  for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
+    const Date d = fieldDate(*source, "DATA");
+    if (d > last) break;
+    const std::string letter = fieldText(*source, "RIGA"), cls = fieldText(*source, "CDOC");
+    const bool salesRow = (cls == "V" && (letter == "A" || letter == "J"));
+    if (!salesRow || !ofRegister(rt_, *source, reg)) continue;
+    const std::string docKey = d.dtos() + fieldText(*source, "CAUS") + fieldText(*source, "NDOC");
+    const std::string* paid = collectedOf(docKey);
+    if (!paid && d < first) continue;
+    if (!copyRecord(*source, *copy)) return false;
+    if (paid) {
+      const std::string& p = *paid;  // invoice date, type, number, payment date, causal, number
+      copy->put(copy->fieldPos("CDOCUM") - 1, Value::text(p.substr(8, 2)));
+      copy->put(copy->fieldPos("NDOCUM") - 1, Value::text(p.substr(10, 6)));
+      copy->put(copy->fieldPos("DDOCUM") - 1, Value::date(Date::fromDtos(p.substr(0, 8))));
+      copy->put(copy->fieldPos("DATA") - 1, Value::date(Date::fromDtos(p.substr(16, 8))));
+      copy->put(copy->fieldPos("CAUS") - 1, Value::text("RV"));
+      copy->put(copy->fieldPos("NDOC") - 1, Value::text(p.substr(26, 6)));
+      copy->put(copy->fieldPos("CODCDR") - 1, Value::text("VSOSPP"));
+    }
+  }
+  areas.close(source->number());
+  if (!copy->commit()) return false;
+  mov = copy;
+  areas.select(mov->number());
+  relateToTypes(rt_, *mov);
+  mov->setOrder(1);
+  (void)mov->goTop();
+  var(rt_, "BFOR") = Value::text(kSalesFor);
+  var(rt_, "BWHILE") = Value::text(".t.");
+  const bool any = !mov->eof();
+  if (!any)
+    forms::msgInfo(rt_, "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
+  else
+    printRegister("  Reg.IVA Vendite  ");
+  // The real journal again.
+  areas.close(mov->number());
+  if (!data::getArea(rt_, "mov", false, false)) return false;
+  relateToTypes(rt_, *areas.find("mov"));
+  return true;
+}
+
+void VatRegister::settlement(bool hadRows, bool cash) {
+  var(rt_, "TIPOREG") = Value::text("Liquidaz.");
+  Value& aiva = var(rt_, "AIVA");
+  VatAccumulator acc = VatAccumulator::fromArray(aiva);
+  acc.sortForSettlement();
+  if (cash) acc.renameNonDeductibleKeys();
+  aiva = acc.toArray();
+  const bool quarterly = common::codeRecordChar(rt_, "A102", "FILLER", 1) == 'T';
+  const PeriodKind kind = periodKind(quarterly, var(rt_, "MDATINI").asDate(), var(rt_, "MDATFIN").asDate());
+  var(rt_, "LTRIM") = Value::logical(kind.quarter);
+  var(rt_, "LMESE") = Value::logical(kind.month);
+  SettlementPrint print;
+  print.acc = &acc;
+  print.carried = varCents(rt_, "MNIVAP");
+  print.previousYearCredit = varCents(rt_, "MNIVAAP");
+  print.quarterPeriod = kind.quarter;
+  print.figures = settle(acc, print.carried, print.previousYearCredit, kind.quarter);
+  print.money = [this](int64_t c) { return RegisterLines::money(rt_, c); };
+  print.describe = [this](const std::string& key) { return describeKey(rt_, key); };
+  std::vector<Value> lines;
+  for (const std::string& l : settlementLines(print)) lines.push_back(Value::text(l));
+  PrivateScope scope(rt_);
+  scope.declare("aRighe", Value::array(std::move(lines)));
+  scope.declare("nRiga", Value::number(1));
+  report::PrintRequest request;
+  request.layout = "liquiva";
+  request.device = Value::text(device_);
+  request.file = settlementFile_;
+  request.message = "Liquidazione IVA";
+  report::dataPrint(rt_, request);
+  if (forms::msgNoYes(rt_, "\xA7Si vuole aggiornare il numero delle pagine\xA7\xA7stampate del registro iva?\xA7\xA7(Stampa definitiva)\xA7\xA7",
+                      "ATTENZIONE"))
+    storePages();
+  if (varText(rt_, "MLIVP") != "S") return;
+  if (!kind.settles()) {
+    forms::msgStop(rt_, "Periodo di liquidazione non compatibile\n\ncon quello previsto per l'azienda");
+    return;
+  }
+  if (!hadRows) {
+    forms::msgStop(rt_, "Non trovati movimenti nel periodo di liquidazione.\n\nLa generazione del file telematico non sar\xE0 effettuata");
+    return;
+  }
+  if (!callIfRegistered(rt_, "IVPGENERA"))
+    forms::msgInfo(rt_, "Generazione dei dati della comunicazione di liquidazione non ancora disponibile.");
+}
+
+void VatRegister::storePages() {
+  dbf::WorkArea* tabe = rt_.service<dbf::WorkAreas>().find("tabe");
+  if (!tabe) return;
+  tabe->setOrder(1);
+  if (!tabe->seek(Value::text("A900"), false, false) || !tabe->found()) return;
+  if (!tabe->lockRecord(tabe->recno(), false)) {
+    forms::msgStop(rt_, "Numero delle pagine non aggiornato: il record \"A900\" \xE8 bloccato da un altro utente.", "ERRORE");
+    return;
+  }
+  const long long page = std::llround(var(rt_, "PAGIVA").asNumber());
+  std::string text = std::to_string(page);
+  text = std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
+  tabe->put(tabe->fieldPos("FILLER") - 1, Value::text(text));
+  const bool ok = tabe->commit();
+  tabe->unlock(0);
+  if (!ok) forms::msgStop(rt_, "Numero delle pagine del registro IVA non scritto.", "ERRORE");
+}
+
+void VatRegister::declarePrivates(PrivateScope& scope) {
+  const Value* year = rt_.service<Variables>().find("CODAN");
+  const int y = year && year->isText() ? std::atoi(year->textCopy().c_str()) : Date::today().year();
+  scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
+  scope.declare("MDATFIN", Value::date(Date::fromYmd(y, 12, 31)));
+  for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, Value::number(0, 12, 2));
+  scope.declare("MLLIQUI", Value::text("N"));
+  scope.declare("MNUMREG", Value::text("1"));
+  scope.declare("NUMERA", Value::text("N"));
+  const std::string pages = common::codeRecordField(rt_, "A900", "FILLER").value_or("").substr(0, 4);
+  scope.declare("PAGIVA", Value::number(parseNumber(pages), 4, 0));
+  scope.declare("MLIVP", Value::text("N"));
+  for (const char* n : {"TIPOREG", "CLASSE", "BFOR", "BWHILE"}) scope.declare(n, Value::text(""));
+  scope.declare("SEMPLI", Value::text(common::codeRecordChar(rt_, "A102", "DESCR", 1) == 'S' ? "S" : "N"));
+  for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"})
+    scope.declare(n, Value::number(0, 15, 2));
+  scope.declare("LTRIM", Value::logical(false));
+  scope.declare("LMESE", Value::logical(false));
+  scope.declare("OLDCODANIVACASSA", Value::logical(false));
+  if (!rt_.service<Variables>().find("LINCLUDI")) scope.declare("LINCLUDI", Value::logical(true));
+  if (!rt_.service<Variables>().find("AIVA")) scope.declare("AIVA", Value::array(std::vector<Value>{}));
+}
+
+void VatRegister::loop(const std::function<bool()>& onePass) {
+  if (!data::netAprFile(rt_, "semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")) return;
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  struct CloseAll {
+    dbf::WorkAreas& a;
+    ~CloseAll() { a.closeAll(); }
+  } closeAll{areas};
+  PrivateScope scope(rt_);
+  declarePrivates(scope);
+  for (;;) {
+    if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
+    if (!data::getArea(rt_, "mov", false, false)) return;
+    relateToTypes(rt_, *areas.find("mov"));
+    var(rt_, "AIVA") = Value::array(std::vector<Value>{});
+    std::optional<Value> done = callIfRegistered(rt_, "DATAENTRY", {Value::text("regiva")});
+    if (!done || !done->isLogical() || !done->asLogical()) return;
+    if (!onePass()) return;
+  }
+}
+
+void VatRegister::run() {
+  loop([this] { return pass(); });
+}
+
+void VatRegister::runCash(bool include) {
+  loop([this, include] { return cashPass(include); });
+}
+
+bool VatRegister::cashSide(const char* cls, bool include) {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  const bool purchases = std::string(cls) == "A";
+  var(rt_, "TIPOREG") = Value::text(purchases ? "Fornitori" : "Clienti  ");
+  var(rt_, "CLASSE") = Value::text(cls);
+  resetTotals(rt_);
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  const Date yearStart = Date::fromYmd(last.year(), 1, 1);
+  const std::string reg = varText(rt_, "MNUMREG");
+  // The rows whose item was collected or paid in the period (or not, for
+  // the list), copied; the copy takes the journal's alias for the print.
+  areas.close(mov->number());
+  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) return false;
+  dbf::WorkArea* source = areas.find("movsrc");
+  const std::string copyPath = data::tempName(rt_, "_tmp_movivav");
+  if (!data::getAreaAlias(rt_, "mov", "mov", "", copyPath, true, false)) {
+    areas.close(source->number());
+    (void)data::getArea(rt_, "mov", false, false);
+    return false;
+  }
+  dbf::WorkArea* copy = areas.find("mov");
+  source->setOrder(1);
+  for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
+    if (fieldDate(*source, "DATA") > last) break;
+    const std::string letter = fieldText(*source, "RIGA");
+    if (fieldText(*source, "CDOC") != cls || (letter != "A" && letter != "I" && letter != "J")) continue;
+    if (!ofRegister(rt_, *source, reg)) continue;
+    if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
+    if (!copyRecord(*source, *copy)) return false;
+  }
+  areas.close(source->number());
+  const bool written = copy->commit();
+  areas.select(copy->number());
+  relateToTypes(rt_, *copy);
+  copy->setOrder(1);
+  (void)copy->goTop();
+  var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
+  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  if (written && copy->eof()) {
+    forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"
+                                   : "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
+  } else if (written) {
+    report::PrintRequest request;
+    request.layout = "regica";
+    request.device = Value::text(varText(rt_, "MLLIQUI") == "S" && include ? "nul" : device_);
+    request.message = include ? (purchases ? "  Reg.IVA Acquisti " : "  Reg.IVA Vendite  ")
+                              : (purchases ? "Lista fatture sospese acquisti" : "Lista fatture sospese vendite");
+    if (!registerFile_.empty()) request.file = registerFile_ + (purchases ? "_a" : "_v");
+    report::dataPrint(rt_, request);
+  }
+  areas.close(copy->number());
+  if (!data::getArea(rt_, "mov", false, false)) return false;
+  relateToTypes(rt_, *areas.find("mov"));
+  return written;
+}
+
+bool VatRegister::cashPass(bool include) {
+  rt_.service<VatCodes>().clear();
+  var(rt_, "AIVA") = Value::array(std::vector<Value>{});
+  if (!cashSide("A", include) || !cashSide("V", include)) return false;
+  if (include) {
+    ArrayData* a = var(rt_, "AIVA").asArray();
+    settlement(a && !a->items.empty(), true);
+  }
+  return true;
+}
+
+bool VatRegister::pass() {
+  rt_.service<VatCodes>().clear();
+  var(rt_, "AIVA") = Value::array(std::vector<Value>{});
+  if (!purchases()) return false;
+  if (!sales()) return false;
+  ArrayData* a = var(rt_, "AIVA").asArray();
+  settlement(a && !a->items.empty());
+  return true;
+}
+
+}  // namespace kob::vat

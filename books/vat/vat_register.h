@@ -1,0 +1,65 @@
+// VatRegister: the accrual VAT registers and their settlement (LIQUIVA,
+// run by PRG32). Each pass of the form "regiva" prints the purchase
+// register straight from the journal and the sales register from a
+// private temporary copy of it, in which the suspended sales collected in
+// the period become "RV" documents of the collection (number and date of
+// the payment, the invoice in NDOCUM/DDOCUM/CDOCUM, CODCDR "VSOSPP");
+// then the settlement (layout "liquiva"), the question on the register's
+// pages and, for a final settlement of a monthly or quarterly period with
+// VAT rows (on either basis), the settlement communication (IVPGENERA). The real journal is
+// only read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "books/vat/vat_accumulator.h"
+#include "platform/core/date.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+
+namespace kob::vat {
+
+class VatRegister {
+ public:
+  explicit VatRegister(Runtime& rt) : rt_(rt) {}
+  // The device of the prints ("*": asked) and the file the register and
+  // the settlement go to (empty: a temporary name); "nul" still replaces
+  // the registers when only the settlement is asked for.
+  void setOutput(std::string device, std::string registerFile, std::string settlementFile) {
+    device_ = std::move(device);
+    registerFile_ = std::move(registerFile);
+    settlementFile_ = std::move(settlementFile);
+  }
+  // LIQUIVA: the form, the registers and the settlement until Esc.
+  void run();
+  // One pass with the privates already set (MDATINI, MDATFIN, MNUMREG,
+  // MLLIQUI, MNIVAP, MNIVAAP, MLIVP): false when the real journal could
+  // not be reopened.
+  bool pass();
+  // PRG32_SOSP: the cash-basis register (`include` true, with the
+  // settlement) or the list of the invoices not collected or paid in the
+  // period (`include` false), one pass with the privates set.
+  bool cashPass(bool include);
+  // The form and cash passes until Esc.
+  void runCash(bool include);
+
+  // PROGIVA on the current row, with the accumulator in the privates.
+  static void progIva(Runtime& rt);
+
+ private:
+  bool purchases();
+  bool sales();
+  void settlement(bool hadRows, bool cash = false);
+  bool cashSide(const char* cls, bool include);
+  void declarePrivates(PrivateScope& scope);
+  void loop(const std::function<bool()>& onePass);
+  void storePages();
+  bool printRegister(const char* message);
+
+  Runtime& rt_;
+  std::string device_ = "*", registerFile_, settlementFile_;
+};
+
+}  // namespace kob::vat

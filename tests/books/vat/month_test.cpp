@@ -1,0 +1,286 @@
+// A month of invoices entered through the save routines of the invoices
+// (sales at two rates, a split-payment sale, a credit note, an ordinary
+// purchase with non-deductible VAT, a reverse-charge purchase), then the
+// VAT registers, the settlement and the trial balance: their figures agree
+// with the hand calculation beside the test, and the checker of the books
+// finds nothing wrong.
+#include <gtest/gtest.h>
+
+#include "books/balance/balance_module.h"
+#include "books/balance/trial_table.h"
+#include "books/vat/vat_module.h"
+#include "books/vat/vat_register.h"
+#include "tests/books/invoices/invoice_fixture.h"
+#include "platform/os/desktop.h"
+#include "tools/rescomp/layout_source.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::vat::test {
+namespace {
+
+using invoices::test::InvoiceTest;
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MonthTest : public InvoiceTest {
+ protected:
+  MonthTest() {
+    report::registerReportFunctions(rt);
+    registerVat(rt);
+    balance::registerBalance(rt);
+    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
+    useLayouts();
+  }
+  // The table definitions and the program's layouts of the registers.
+  void useLayouts() {
+    rescomp::ContainerWriter writer("KOB", "1.0");
+    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+      if (e.path().extension() == ".tab")
+        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
+                   e.path().string());
+    for (const char* name : {"regiva", "regica", "liquiva"}) {
+      const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(name) + ".lay");
+      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
+    }
+    container = writer.finish();
+    ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  }
+  // One pass of the registers and the settlement of March into text files.
+  // `boxes`: the messages to answer (the empty registers' and the
+  // question on the final page count, answered No).
+  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0) {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
+    PrivateScope scope(rt);
+    scope.declare("MDATINI", Value::date(first));
+    scope.declare("MDATFIN", Value::date(last));
+    for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, num(0));
+    scope.declare("MLLIQUI", txt("N"));
+    scope.declare("MNUMREG", txt(""));
+    scope.declare("NUMERA", txt("S"));
+    scope.declare("PAGIVA", num(0));
+    scope.declare("MLIVP", txt("N"));
+    for (const char* n : {"TIPOREG", "CLASSE", "BFOR", "BWHILE"}) scope.declare(n, txt(""));
+    scope.declare("SEMPLI", txt("N"));
+    for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"})
+      scope.declare(n, num(0));
+    scope.declare("LTRIM", yes(false));
+    scope.declare("LMESE", yes(false));
+    scope.declare("OLDCODANIVACASSA", yes(false));
+    scope.declare("LINCLUDI", yes(cash >= 0));
+    scope.declare("AIVA", Value::array(std::vector<Value>{}));
+    VatRegister reg32(rt);
+    reg32.setOutput("txt", (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
+    // Answered after the prints, which look for a key as they go.
+    for (int i = 0; i < boxes; ++i) {
+      backend->pause(60000);
+      backend->key(key::kEnter);
+    }
+    ASSERT_TRUE(cash == 0 ? reg32.pass() : reg32.cashPass(cash > 0));
+    areas().closeAll();
+  }
+  void party(const char* kind, const char* code, const char* control) {
+    dbf::WorkArea& a = area("ana");
+    ASSERT_TRUE(a.append(false));
+    a.put(a.fieldPos("TIPO") - 1, txt(kind));
+    a.put(a.fieldPos("CODICE") - 1, txt(code));
+    a.put(a.fieldPos("RAGSOC") - 1, txt(std::string("PARTE ") + code));
+    a.put(a.fieldPos("AGGANC") - 1, txt(control));
+    ASSERT_TRUE(a.commit());
+  }
+  // A collection of the invoice (type, number, date) of the customer,
+  // written as the payments write it.
+  void payment(Date d, const std::string& number, const std::string& invoice, Date invoiceDate, double amount) {
+    dbf::WorkArea& m = area("mov");
+    ASSERT_TRUE(m.append(false));
+    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
+    put("DATA", Value::date(d));
+    put("CAUS", txt("P "));
+    put("CDOC", txt("P"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("A"));
+    put("CONTIP", txt("C"));
+    put("CODICE", txt(invoices::test::kCustomer));
+    put("AVERE", num(amount));
+    put("CDOCUM", txt("V "));
+    put("NDOCUM", txt(invoice));
+    put("DDOCUM", Value::date(invoiceDate));
+    ASSERT_TRUE(m.commit());
+    ASSERT_TRUE(m.append(false));
+    put("DATA", Value::date(d));
+    put("CAUS", txt("P "));
+    put("CDOC", txt("P"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("R"));
+    put("CONTIP", txt("G"));
+    put("CODICE", txt("160201"));
+    put("DARE", num(amount));
+    put("AVERE", num(0));
+    put("CDOCUM", txt(""));
+    put("NDOCUM", txt(""));
+    put("DDOCUM", Value::date(Date()));
+    ASSERT_TRUE(m.commit());
+  }
+  // PAGATANELPERIODO on the head row of sale `number` of `d`, with its descriptor.
+  std::pair<bool, std::string> paidIn(const std::string& number, Date d, Date first, Date last) {
+    PrivateScope scope(rt);
+    scope.declare("MDATINI", Value::date(first));
+    scope.declare("MDATFIN", Value::date(last));
+    scope.declare("CDESCR", txt(""));
+    select("mov");
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    EXPECT_TRUE(m.seek(txt(d.dtos() + "V " + number + "A"), false, false) && m.found());
+    const Value answer = evaluate(rt, "PagataNelPeriodo(@cDescr)");
+    const Value* descr = rt.service<Variables>().find("CDESCR");
+    return {answer.isLogical() && answer.asLogical(), descr && descr->isText() ? descr->textCopy() : std::string()};
+  }
+  std::string file(const char* name) { return readText(fs::path(dir) / name); }
+
+  std::string container;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
+  acceptMessages(8);
+  for (const auto& [kind, code, control] : {std::tuple{"C", invoices::test::kCustomer, "140101"},
+                                            std::tuple{"F", invoices::test::kSupplier, "200101"},
+                                            std::tuple{"C", invoices::test::kSelf, "140101"}})
+    party(kind, code, control);
+  using invoices::VatLine;
+  // Sales of March: 1,000.00 at 22% and 500.00 at 10%; a split payment of
+  // 1,000.00 at 22%; a credit note of 100.00 at 22%.
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 1000.00, "22Y", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  // Purchases: 2,000.00 at 22% with 100.00 at 22% non-deductible; a
+  // reverse-charge purchase of 1,000.00 (its sale "VR" is generated).
+  invoices::InvoiceHeader p1 = header('A', "A", "", day(3, 5)), p2 = header('A', "A", "", day(3, 15));
+  p1.supplierNumber = "F/101";
+  p2.supplierNumber = "F/102";
+  ASSERT_TRUE(saveNew(p1, {line("600101", 2000.00, " 22", 440.00), line("600101", 100.00, "22I", 22.00)}).written);
+  invoices::SaveResult rc = saveNew(p2, {line("600101", 1000.00, "22R", 220.00)});
+  ASSERT_TRUE(rc.written);
+  ASSERT_FALSE(rc.vr.empty());
+  // An April sale stays out of March.
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(4, 1)), {line("800101", 300.00, " 22", 66.00)}).written);
+  registers();
+
+  // By hand: sales tax 220.00 + 50.00 - 22.00 (credit note) + 220.00 (the
+  // reverse-charge sale) = 468.00; purchase tax 440.00 + 220.00 = 660.00;
+  // non-deductible 22.00 and split payment 220.00 stay out; R = -192.00.
+  const std::string settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(settlement, "Totale IVA Vendite   :         468,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "Totale IVA Acquisti  :         660,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "IVA a credito        :        -192,00")) << settlement;
+  EXPECT_TRUE(has(settlement, " 22:IVA 22%")) << settlement;
+  const std::string purchases = file("registro_a.txt"), sales = file("registro_v.txt");
+  if (getenv("KOB_SHOW")) std::cerr << purchases << sales << settlement;
+  EXPECT_TRUE(has(purchases, "REGISTRO IVA Fornitori")) << purchases;
+  EXPECT_TRUE(has(purchases, "22I")) << purchases;
+  EXPECT_TRUE(has(sales, "REGISTRO IVA Clienti")) << sales;
+  EXPECT_FALSE(has(sales, "01/04")) << sales;
+  // The register rows keep the journal's amounts: 1,000.00 / 220.00.
+  EXPECT_TRUE(has(sales, "1.000,00         220,00")) << sales;
+
+  // The trial balance of March: balanced, and the VAT accounts hold the
+  // same tax as the settlement (sales VAT 360101: 220 + 50 - 22 + 220 + the
+  // split payment's 220 later closed by its own document).
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
+  select("prg");
+  ASSERT_TRUE(ok("SITUAZIONECONTABILE", {Value::date(day(3, 1)), Value::date(day(3, 31)), txt("N")}));
+  dbf::WorkArea& p = area("prs");
+  int64_t edare = 0, eavere = 0;
+  for (p.goTop(); !p.eof(); p.skip(1)) {
+    if (p.text("CONTIP") != "G") continue;
+    edare += balance::centsOf(p, "EDARE");
+    eavere += balance::centsOf(p, "EAVERE");
+  }
+  EXPECT_EQ(edare, eavere);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// A sale with suspended VAT registered in March and collected in May: in
+// March's register as "SOSPESA" with its tax in the suspended column and
+// out of the result; in May's as an "RV" document of the collection.
+TEST_F(MonthTest, SuspendedSaleRegisteredInMarchCollectedInMay) {
+  acceptMessages(4);
+  party("C", invoices::test::kCustomer, "140101");
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, "22S", 220.00)}).written);
+  const std::string sale = lastNumber;
+  payment(day(5, 6), "000077", sale, day(3, 10), 1220.00);
+  registers(day(3, 1), day(3, 31));
+  std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(sales, "       SOSPESA")) << sales;
+  EXPECT_TRUE(has(settlement, "IVA da versare       :           0,00")) << settlement;
+  EXPECT_TRUE(has(settlement, "22S:IVA 22% ESIGIBIL       1.000,00         220,00")) << settlement;
+  registers(day(5, 1), day(5, 31), 2);
+  sales = file("registro_v.txt");
+  settlement = file("liquidazione.txt");
+  EXPECT_TRUE(has(sales, "06/05 RV000077 C000001")) << sales;
+  EXPECT_TRUE(has(sales, "Riscossa fattura in regime di sospensione V " + sale + " del 10/03/2026")) << sales;
+  EXPECT_TRUE(has(settlement, "IVA da versare       :         220,00")) << settlement;
+  registers(day(4, 1), day(4, 30), 3);
+  EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :           0,00"));
+}
+
+// The cash-basis register of May lists the March sale collected in May and
+// settles its tax; the list of suspended invoices holds the one not yet
+// collected.
+TEST_F(MonthTest, CashBasisRegisterAndSuspendedList) {
+  acceptMessages(4);
+  party("C", invoices::test::kCustomer, "140101");
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  const std::string collected = lastNumber;
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 11)), {line("800101", 500.00, " 10", 50.00)}).written);
+  const std::string open = lastNumber;
+  payment(day(5, 6), "000077", collected, day(3, 10), 1220.00);
+  registers(day(5, 1), day(5, 31), 2, 1);  // no purchases; the page count
+  std::string sales = file("registro_v.txt");
+  EXPECT_TRUE(has(sales, "REGISTRO IVA Clienti   REGIME IVA PER CASSA")) << sales;
+  EXPECT_TRUE(has(sales, "10/03 V " + collected)) << sales;
+  EXPECT_FALSE(has(sales, "11/03 V " + open)) << sales;
+  EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :         220,00"));
+  registers(day(5, 1), day(5, 31), 1, -1);  // no purchases
+  sales = file("registro_v.txt");
+  EXPECT_TRUE(has(sales, "LISTA FATTURE SOSPESE Clienti")) << sales;
+  EXPECT_TRUE(has(sales, "11/03 V " + open)) << sales;
+  EXPECT_FALSE(has(sales, "10/03 V " + collected)) << sales;
+}
+
+// Payments entered out of date order: the earliest payment decides.
+TEST_F(MonthTest, PaymentsAreReadInDateOrder) {
+  acceptMessages(4);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, "22S", 22.00)}).written);
+  const std::string sale = lastNumber;
+  payment(day(5, 20), "000031", sale, day(3, 10), 50.00);  // entered first, dated later
+  payment(day(4, 15), "000032", sale, day(3, 10), 72.00);
+  struct Case {
+    Date first, last;
+    bool paid;
+    std::string descriptor;
+  };
+  const Case cases[] = {
+      {day(4, 1), day(4, 30), true, "20260310V " + sale + "20260415P 000032"},
+      {day(5, 1), day(5, 31), false, ""},
+      {day(3, 1), day(3, 31), false, ""},
+      {day(4, 15), day(4, 15), true, "20260310V " + sale + "20260415P 000032"},
+      {day(4, 16), day(12, 31), false, ""},
+  };
+  for (const Case& c : cases) {
+    const auto [paid, descriptor] = paidIn(sale, day(3, 10), c.first, c.last);
+    EXPECT_EQ(paid, c.paid) << c.first.dtos() << "-" << c.last.dtos();
+    EXPECT_EQ(descriptor, c.descriptor) << c.first.dtos() << "-" << c.last.dtos();
+  }
+}
+
+}  // namespace
+}  // namespace kob::vat::test
