@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace kob::report {
 
@@ -47,6 +48,7 @@ void PdfDocument::onError(HPDF_STATUS error, HPDF_STATUS detail, void* self) {
 std::string PdfDocument::errorText() const {
   if (!doc_) return "Impossibile creare il documento PDF";
   if (error_ == 0) return {};
+  if (error_ == HPDF_FILE_OPEN_ERROR || error_ == HPDF_FILE_IO_ERROR) return std::strerror(static_cast<int>(detail_));
   char code[48];
   std::snprintf(code, sizeof code, "0x%04lX/%lu", error_, detail_);
   return std::string("Errore della libreria PDF ") + code;
