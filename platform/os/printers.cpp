@@ -73,7 +73,8 @@ namespace {
 class Destination {
  public:
   explicit Destination(const std::string& name) {
-    if (name.rfind("ipp://", 0) == 0 || name.rfind("ipps://", 0) == 0) dest_ = cupsGetDestWithURI(nullptr, name.c_str());
+    direct_ = name.rfind("ipp://", 0) == 0 || name.rfind("ipps://", 0) == 0;
+    if (direct_) dest_ = cupsGetDestWithURI(nullptr, name.c_str());
     else dest_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
   }
   ~Destination() {
@@ -88,7 +89,9 @@ class Destination {
   bool connect() {
     if (!dest_) return false;
     char resource[1024];
-    http_ = cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, 30000, nullptr, resource, sizeof resource, nullptr, nullptr);
+    // A printer addressed directly is its own server; a named one is reached
+    // through the printing system's scheduler.
+    http_ = cupsConnectDest(dest_, direct_ ? CUPS_DEST_FLAGS_DEVICE : CUPS_DEST_FLAGS_NONE, 30000, nullptr, resource, sizeof resource, nullptr, nullptr);
     if (!http_) return false;
     info_ = cupsCopyDestInfo(http_, dest_);
     return info_ != nullptr;
@@ -102,6 +105,7 @@ class Destination {
   cups_dest_t* dest_ = nullptr;
   http_t* http_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
+  bool direct_ = false;
 };
 
 }  // namespace

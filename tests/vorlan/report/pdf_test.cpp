@@ -182,7 +182,7 @@ TEST_F(GraphicTest, APdfThatCannotBeWrittenIsAnOutputError) {
   backend->pause(1000);  // the report's own polls find no key
   backend->key(key::kEnter);
   EXPECT_EQ(print("uno", "pdf", (dir / "manca" / "x").string()), kNoDevice);
-  EXPECT_TRUE(backend->showed("No such file or directory"));
+  EXPECT_TRUE(backend->showed("manca/x.pdf"));
   EXPECT_TRUE(backend->showed("ERRORE DI OUTPUT"));
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
