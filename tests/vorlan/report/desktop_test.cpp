@@ -10,6 +10,7 @@
 
 #include "graphic_fixture.h"
 #include "platform/console/console.h"
+#include "platform/core/text.h"
 #include "platform/os/desktop.h"
 #include "vorlan/report/desktop_functions.h"
 #include "vorlan/report/report.h"
