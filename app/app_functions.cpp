@@ -8,6 +8,7 @@
 #include "app/error_text.h"
 #include "app/screenshot.h"
 #include "app/value_text.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/util/framework_error.h"
 #include "vorlan/util/path_normalize.h"
@@ -86,7 +87,7 @@ std::string screenshotName(Runtime& rt) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &tm);
   std::string folder = app ? app->cOutPath : std::string();
   std::string name = app ? app->cName : rt.service<ErrorSystem>().programName();
-  return folder + name + "_screen_" + stamp + ".png";
+  return folder + fileNameSafe(name) + "_screen_" + stamp + ".png";
 }
 
 // VRL_SCREENSHOT: to the file given, or (the key Ctrl+F1) to a new file of

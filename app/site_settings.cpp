@@ -68,7 +68,12 @@ const char* const SiteSettings::kDefaultText =
     "# Indirizzo https:// che riceve i dati diagnostici dopo un errore (vuoto: nessun\n"
     "# invio) e un certificato in piu' di cui fidarsi per esso.\n"
     "DIAGURL=\n"
-    "DIAGCAFILE=\n";
+    "DIAGCAFILE=\n"
+    "# Prova della connessione a internet: un sito noto e la sua porta.\n"
+    "INTERNETHOST=www.wikipedia.org\n"
+    "INTERNETPORT=80\n"
+    "# Browser con cui aprire le fatture XML (vuoto: quello predefinito del desktop).\n"
+    "BROWSER=\n";
 
 bool SiteSettings::createDefault(std::string_view path) {
   const std::string p(path);

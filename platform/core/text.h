@@ -33,4 +33,10 @@ std::string lowerAscii(std::string_view s);
 // Whether the text is not empty and made of the digits "0".."9" only.
 bool digitsOnly(std::string_view s);
 
+// A text made fit to be one file name: folder separators ("/", "\\"), drive
+// and stream marks (":"), control characters and the characters that shells
+// and desktops treat specially (* ? " < > |) become "_"; a leading "." too,
+// so that the name is never hidden, "." or "..".
+std::string fileNameSafe(std::string_view s);
+
 }  // namespace kob

@@ -19,7 +19,9 @@ class Desktop {
   bool open(const std::string& target, std::string& error) { return opener_(target, error); }
   void setOpener(Opener o) { opener_ = std::move(o); }
 
-  // xdg-open with the target as its one argument, waited for.
+  // xdg-open with the target as its one argument, waited for. Without a
+  // graphic desktop (neither DISPLAY nor WAYLAND_DISPLAY) nothing is started
+  // and the error says where the target is.
   static bool openWithDesktop(const std::string& target, std::string& error);
 
  private:

@@ -16,13 +16,6 @@
 namespace kob::data {
 namespace {
 
-std::string appMember(Runtime& rt, std::string_view member) {
-  if (!rt.functions().contains("THISAPP")) return {};
-  Value v = evaluate(rt, "ThisApp():" + std::string(member));
-  return v.isText() ? v.textCopy() : std::string();
-}
-
-
 double secondsSinceMidnight() {
   auto now = std::chrono::system_clock::now();
   auto days = std::chrono::floor<std::chrono::days>(now);
@@ -31,6 +24,12 @@ double secondsSinceMidnight() {
 }
 
 }  // namespace
+
+std::string appMember(Runtime& rt, std::string_view member) {
+  if (!rt.functions().contains("THISAPP")) return {};
+  Value v = evaluate(rt, "ThisApp():" + std::string(member));
+  return v.isText() ? v.textCopy() : std::string();
+}
 
 std::string filePath(Runtime& rt, std::string_view name) {
   std::string n(name);

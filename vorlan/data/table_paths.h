@@ -20,6 +20,9 @@ std::string filePath(Runtime& rt, std::string_view name);
 // `output`: in the output folder (ThisApp():cOutPath), else in the temporary
 // folder (ThisApp():cTmpPath); "mem:" when the application object is absent.
 std::string tempName(Runtime& rt, std::string_view prefix = "_tmp_", bool output = false);
+// A text member of the application object (ThisApp():member); "" when there
+// is no application object or the member is not a text.
+std::string appMember(Runtime& rt, std::string_view member);
 
 class TempTables {
  public:

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "platform/os/printers.h"
 #include "vorlan/data/table_paths.h"
@@ -56,6 +57,14 @@ class ProgressWindow {
   Runtime& rt_;
   Ref<forms::Window> window_;
 };
+
+// The file name with its last part (the name after the folder) made fit to
+// be a file name: a name built from texts cannot reach another folder.
+std::string safeBaseName(const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  if (slash == std::string::npos) return fileNameSafe(file);
+  return file.substr(0, slash + 1) + fileNameSafe(std::string_view(file).substr(slash + 1));
+}
 
 // The reason a device gave for an output that could not be made.
 std::string failureOf(Report& r) { return r.device() ? r.device()->failure() : std::string(); }
@@ -145,8 +154,8 @@ int dataPrint(Runtime& rt, const PrintRequest& request) {
     if (!chosen) return kCancelled;
     device = *chosen;
   }
-  std::string file = request.file;
-  if (!running && file.empty()) file = data::tempName(rt, "_tmp_" + request.layout, true);
+  std::string file = safeBaseName(request.file);
+  if (!running && file.empty()) file = data::tempName(rt, "_tmp_" + fileNameSafe(request.layout), true);
   if (!device.empty()) file += "." + (device == "mail" ? std::string("pdf") : device);
   Ref<Report> report = makeRef<Report>(rt);
   report->init(device == "mail" ? "pdf" : device, file);

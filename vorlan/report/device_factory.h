@@ -1,11 +1,12 @@
 // The device of a device code: "nul" the null device, "txt" the text file,
 // "vid" the text file shown in the program's viewer, "html" the HTML page,
-// "lpt" the escape-code printer on the default printer, "?" the
-// escape-code printer on a printer picked from a list titled "Selezione
-// stampante" (none installed, or Esc: result 1 and no device), any other text
-// the escape-code printer on the printer of that name, or on the file when
-// the name is a path. The graphic devices ("pdf", "xlsx" and the empty code
-// of the default system printer) are not available: result 3, no device.
+// "pdf" the PDF file, "xlsx" the workbook, "lpt" the escape-code printer on
+// the default printer, "?" the system printer device on a printer picked
+// from a list titled "Selezione stampante" (none installed, or Esc: result 1
+// and no device), the empty code the system printer device on the default
+// printer, a path (with "/", not an "ipp://" address) the escape-code
+// printer writing into that file, any other text the system printer device
+// on the printer of that name or IPP address.
 #pragma once
 
 #include <string>

@@ -5,7 +5,9 @@
 
 #include "platform/lang/classes.h"
 #include "vorlan/report/report.h"
+#include "vorlan/report/page_device.h"
 #include "vorlan/report/running_report.h"
+#include "vorlan/report/xlsx_device.h"
 
 namespace kob::report {
 
@@ -89,6 +91,16 @@ void defineDevices(ClassTable& classes) {
   const ClassInfo& epson = classes.define("VRL_EPSONPRN", &base);
   const ClassInfo& txt = classes.define("VRL_TXTPRN", &epson);
   classes.define("VRL_HTMLPRN", &txt);
+  ClassInfo& xlsx = classes.define("VRL_XLSXPRN", &epson);
+  xlsx.methodOf<XlsxDevice>("CellAddr", [](Runtime&, XlsxDevice& d, Args& a) {
+    return Value::text(d.cellAddr(intArg(a, 0), intArg(a, 1)));
+  });
+  for (const char* name : {"VRL_PDF", "VRL_PRINTER"}) {
+    ClassInfo& page = classes.define(name, &base);
+    page.memberOf<PageDevice>("PageWidth", [](Runtime&, PageDevice& d) { return num(d.pageWidth()); });
+    page.memberOf<PageDevice>("RightMargin", [](Runtime&, PageDevice& d) { return num(d.rightMargin()); });
+    page.memberOf<PageDevice>("xScaling", [](Runtime&, PageDevice& d) { return num(d.xScaling()); });
+  }
 }
 
 // THISREPORT(): the running report or nil; THISREPORT(report or nil) makes

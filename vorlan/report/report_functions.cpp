@@ -2,6 +2,7 @@
 #include "vorlan/report/report_functions.h"
 
 #include "platform/core/text.h"
+#include "vorlan/report/desktop_functions.h"
 #include "vorlan/report/report_class.h"
 #include "vorlan/report/report_values.h"
 #include "vorlan/report/skippers.h"
@@ -52,6 +53,7 @@ Value fnMakeNulVar(Runtime& rt, Args& a) { return emptyOfExpression(rt, textArg(
 
 void registerReportFunctions(Runtime& rt) {
   registerReportClasses(rt);
+  registerDesktopFunctions(rt);
   FunctionRegistry& f = rt.functions();
   f.add("DATAPRINT", fnDataPrint);
   f.add("GETOUTPUTDEVICE", fnGetOutputDevice);

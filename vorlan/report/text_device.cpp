@@ -1,9 +1,9 @@
 // TextDevice: the pending line, the file and its showing.
 #include "vorlan/report/text_device.h"
 
-#include "platform/os/desktop.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/textview.h"
+#include "vorlan/report/output_file.h"
 #include "vorlan/report/report.h"
 
 namespace kob::report {
@@ -84,9 +84,7 @@ void TextDevice::showFile(const std::string& path) {
     forms::fileBrowse(rt_, path);
     return;
   }
-  std::string why;
-  if (!rt_.service<os::Desktop>().open(path, why))
-    forms::msgStop(rt_, "Impossibile aprire il file " + path + "\n" + why, "ERRORE in apertura");
+  openOutputFile(rt_, path);
 }
 
 }  // namespace kob::report

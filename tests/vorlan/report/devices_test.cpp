@@ -236,16 +236,6 @@ TEST_F(DeviceTest, PrinterChoiceWithoutPrintersIsCancelled) {
   EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
 }
 
-TEST_F(DeviceTest, GraphicDevicesAreNotAvailableYet) {
-  for (const char* device : {"pdf", "xlsx", "mail", ""}) {
-    SCOPED_TRACE(device);
-    backend->key(key::kEnter);
-    EXPECT_EQ(print(device, (dir / "g").string()), kNoDevice);
-    EXPECT_TRUE(backend->showed("Impossibile avviare la stampa"));
-    EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
-  }
-}
-
 TEST_F(DeviceTest, ScreenViewShowsTheReportInTheViewer) {
   backend->pause(1000);  // the report's own polls find no key
   backend->key(key::kEsc);  // leaves the viewer

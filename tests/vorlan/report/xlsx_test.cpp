@@ -1,0 +1,156 @@
+// The XLSX device: typed cells with their number formats read back by
+// Python's openpyxl, one worksheet per report of a chain, the interruption
+// line as a cell, and a workbook that cannot be written reported as an
+// output error.
+#include <gtest/gtest.h>
+
+#include "graphic_fixture.h"
+#include "vorlan/report/report.h"
+#include "vorlan/report/running_report.h"
+#include "vorlan/report/xlsx_device.h"
+
+namespace kob::report::test {
+namespace {
+
+// Every cell of every sheet: "sheet!A1 type format value b i u", one a line.
+constexpr const char* kDumpScript = R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    print('sheet', ws.title)
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and not c.has_style:
+                continue
+            f = c.font
+            print('%s!%s|%s|%s|%r|%d%d%d' % (ws.title, c.coordinate, c.data_type, c.number_format, c.value,
+                  bool(f.b), bool(f.i), f.u == 'single'))
+)";
+
+std::string dumpWorkbook(const fs::path& xlsx) {
+  int status = 0;
+  std::string out = toolOutput({"/usr/bin/python3", "-c", kDumpScript, xlsx.string()}, status);
+  return status == 0 ? out : "openpyxl " + std::to_string(status) + ": " + out;
+}
+
+const std::string kCells =
+    "page 66 80 0\nskipper \"PrintFor('.t.')\"\n"
+    "reportheader 1 a\n  text 0 0 \"Data\"\n  text 0 11 \"Fattura\"\n  text 0 40 \"Importo\"\nend\n"
+    "detail 1 r\n"
+    "  print 1 0 \"prv->DATA\"\n"
+    "  item 0 11\n    expr \"prv->DESCR\"\n    attr \"b\"\n  end\n"
+    "  item 0 40\n    expr \"prv->IMPORTO\"\n    picture \"@ZE 99,999,999,999.99\"\n  end\n"
+    "  item 0 60\n    expr \"prv->IMPORTO\"\n    picture \"9999\"\n  end\n"
+    "  print 0 70 \"prv->IMPORTO\"\n"
+    "  item 0 75\n    expr \"Empty(prv->DATA)\"\n    attr \"iu\"\n  end\n"
+    "  print 0 78 \"NIL\"\n"
+    "end\n";
+
+TEST_F(GraphicTest, CellsKeepTheirTypesAndFormats) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  useLayouts({{"celle", kCells}});
+  const fs::path xlsx = dir / "celle.xlsx";
+  ASSERT_EQ(print("celle", "xlsx", (dir / "celle").string()), kDone);
+  EXPECT_EQ(opened, std::vector<std::string>{xlsx.string()});
+  const std::string dump = dumpWorkbook(xlsx);
+  const char* expected[] = {
+      "sheet Foglio1\n",
+      "Foglio1!A2|s|General|'Data'|000\n",
+      "Foglio1!B2|s|General|'Fattura'|000\n",
+      "Foglio1!C2|s|General|'Importo'|000\n",
+      "Foglio1!A3|d|DD/MM/YYYY|datetime.datetime(2024, 12, 31, 0, 0)|000\n",
+      "Foglio1!B3|s|General|'Cassa'|100\n",
+      "Foglio1!C3|n|#,##0.00;-#,##0.00;;|50|000\n",
+      "Foglio1!D3|n|0;-0|50|000\n",
+      "Foglio1!E3|n|General|50|000\n",
+      "Foglio1!F3|b|General|False|011\n",
+      "Foglio1!G3|s|General|'### N/D ###'|000\n",
+      "Foglio1!A4|n|DD/MM/YYYY|None|000\n",  // the empty date: a blank cell
+      "Foglio1!B4|s|General|'Banca è'|100\n",
+      "Foglio1!C4|n|#,##0.00;-#,##0.00;;|1234.5|000\n",
+      "Foglio1!F4|b|General|True|011\n",
+  };
+  for (const char* line : expected) EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin:\n" << dump;
+}
+
+TEST_F(GraphicTest, AChainGivesASheetPerReport) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  useLayouts({{"uno", "page 66 80 0\nskipper \".f.\"\nreportheader 1 a\n  text 0 0 \"primo\"\nend\n"},
+              {"due", "page 66 80 0\nskipper \".f.\"\nreportheader 1 a\n  text 0 0 \"secondo\"\nend\n"}});
+  struct ChainCase {
+    const char* name;
+    bool closingCall;
+  };
+  for (const ChainCase& c : {ChainCase{"chiusa", true}, ChainCase{"finale", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (dir / c.name).string();
+    ASSERT_EQ(print("uno", "xlsx", file, true), kDone);
+    ASSERT_EQ(print("due", "xlsx", file, true), kDone);
+    EXPECT_FALSE(fs::exists(file + ".xlsx"));
+    if (c.closingCall) {
+      ASSERT_EQ(closing("xlsx"), kDone);
+    } else {
+      ASSERT_EQ(print("uno", "xlsx", file), kDone);  // a last report without the flag still gets its sheet
+    }
+    EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
+    const std::string dump = dumpWorkbook(file + ".xlsx");
+    EXPECT_NE(dump.find("Foglio1!A2|s|General|'primo'"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Foglio2!A2|s|General|'secondo'"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("sheet Foglio3") != std::string::npos, !c.closingCall) << dump;
+    if (!c.closingCall) {
+      EXPECT_NE(dump.find("Foglio3!A2|s|General|'primo'"), std::string::npos) << dump;
+    }
+  }
+}
+
+TEST_F(GraphicTest, AnInterruptedWorkbookEndsWithTheInterruptionCell) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  useLayouts({{"celle", kCells}});
+  rt.service<Console>().queue().push(key::kEsc);
+  EXPECT_EQ(print("celle", "xlsx", (dir / "stop").string()), kCancelled);
+  const std::string dump = dumpWorkbook(dir / "stop.xlsx");
+  EXPECT_NE(dump.find("|s|General|'------------------------------ STAMPA INTERROTTA -------------------------------'"),
+            std::string::npos)
+      << dump;
+}
+
+TEST_F(GraphicTest, AWorkbookThatCannotBeWrittenIsAnOutputError) {
+  useLayouts({{"celle", kCells}});
+  backend->pause(1000);
+  backend->key(key::kEnter);
+  EXPECT_EQ(print("celle", "xlsx", (dir / "manca" / "x").string()), kNoDevice);
+  EXPECT_TRUE(backend->showed("ERRORE DI OUTPUT"));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
+}
+
+TEST(XlsxFormats, NumberFormatsOfPictures) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@ZE 99,999,999,999.99", "#,##0.00;-#,##0.00;;"},
+      {"9999", "0;-0"},
+      {"", ""},
+      {"999.999", "0.000;-0.000"},
+      {"@E 9,999", "#,##0;-#,##0"},
+  };
+  for (const auto& [picture, format] : cases) EXPECT_EQ(numberFormatOf(picture), format) << picture;
+}
+
+TEST(XlsxFormats, ColumnLettersAndCellAddresses) {
+  const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {701, "ZZ"}, {702, "AAA"}};
+  for (const auto& [index, letters] : cases) EXPECT_EQ(columnLetters(index), letters) << index;
+}
+
+TEST_F(GraphicTest, CellAddrNamesCellsAroundTheLastOne) {
+  useLayouts({{"indir", "page 66 80 0\nskipper \".f.\"\n"
+                        "detail 1 r\n  print 1 0 \"'a'\"\n  print 0 10 \"'b'\"\n"
+                        "  print 0 20 \"ThisReport():oRep:CellAddr(0, -1) + ' ' + ThisReport():oRep:CellAddr(-1, 0)\"\nend\n"}});
+  ASSERT_EQ(print("indir", "xlsx", (dir / "indir").string()), kDone);
+  if (::access("/usr/bin/python3", X_OK) != 0) return;
+  const std::string dump = dumpWorkbook(dir / "indir.xlsx");
+  // When the third value is computed the last cell written is B3, worksheet
+  // row 2 counted from 0: the address keeps that count.
+  EXPECT_NE(dump.find("Foglio1!C3|s|General|'A2 B1'"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace kob::report::test

@@ -1,0 +1,14 @@
+// Opening a finished output file (PDF, workbook, text, HTML page) with the
+// desktop's program; when that cannot be done the user is told where the
+// file is, so that the output is never lost from sight.
+#pragma once
+
+#include <string>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::report {
+
+void openOutputFile(Runtime& rt, const std::string& path);
+
+}  // namespace kob::report
