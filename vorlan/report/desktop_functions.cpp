@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDefaultProbeHost = "www.wikipedia.org";
 constexpr int kDefaultProbePort = 80;
-constexpr int kShellStarted = 33;  // a result above 32: started
 
 std::string textSetting(Runtime& rt, const char* name) {
   auto it = rt.settings().others.find(name);
@@ -64,23 +63,6 @@ Value fnGetDefaultBrowser(Runtime& rt, Args&) {
   std::string out, error;
   if (!os::runProgramOutput({"xdg-settings", "get", "default-web-browser"}, out, error)) return Value::text("");
   return Value::text(browserOfDesktopEntry(out));
-}
-
-Value fnXmlOpenInBrowser(Runtime& rt, Args& a) {
-  const std::string path = a[0].isText() ? a[0].textCopy() : std::string();
-  const std::string browser = trimmed(data::appMember(rt, "cBrowser"));
-  std::string error;
-  bool started;
-  if (browser.empty()) {
-    started = rt.service<os::Desktop>().open("file://" + path, error);
-  } else {
-    std::string out = data::appMember(rt, "cOutPath");
-    while (!out.empty() && out.back() == '/') out.pop_back();
-    started = os::startProgram(browserArguments(browser, path, out), error);
-  }
-  if (started) return Value::number(kShellStarted);
-  forms::msgExclamation(rt, "Non trovato browser predefinito compatibile\n\nInstallare Chrome e renderlo predefinito\n\n" + error);
-  return Value::number(0);
 }
 
 // The subfolders of a folder, sorted, hidden ones left out.
@@ -134,30 +116,11 @@ std::string browserOfDesktopEntry(std::string_view entry) {
   return name;
 }
 
-bool chromiumFamily(std::string_view browser) {
-  const std::string b = lowerAscii(browser);
-  for (const char* family : {"chrom", "edge", "brave", "vivaldi", "opera"})
-    if (b.find(family) != std::string::npos) return true;
-  return false;
-}
-
-std::vector<std::string> browserArguments(const std::string& browser, const std::string& path,
-                                          const std::string& outputFolder) {
-  std::vector<std::string> argv = {browser};
-  if (chromiumFamily(browser)) {
-    argv.push_back("--user-data-dir=" + outputFolder + "/html");
-    argv.push_back("--allow-file-access-from-files");
-  }
-  argv.push_back("file://" + path);
-  return argv;
-}
-
 void registerDesktopFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("HARDCOPY", fnHardcopy);
   f.add("VRL_ISINTERNET", fnIsInternet);
   f.add("VRL_GETDEFAULTBROWSER", fnGetDefaultBrowser);
-  f.add("VRL_XMLOPENINBROWSER", fnXmlOpenInBrowser);
   f.add("SHBROWSEFORFOLDER", fnBrowseForFolder);
 }
 

@@ -101,28 +101,6 @@ TEST_F(DesktopTest, TheDefaultBrowserFromTheSettingOrTheDesktop) {
   EXPECT_EQ(eval("VRL_GETDEFAULTBROWSER()").textCopy(), "firefox");
 }
 
-TEST_F(DesktopTest, BrowserArgumentsGiveChromiumAPrivateProfile) {
-  const std::string path = "/dati/fatture/IT 01234567890_0001.xml";
-  EXPECT_EQ(browserArguments("google-chrome", path, "/out"),
-            (std::vector<std::string>{"google-chrome", "--user-data-dir=/out/html", "--allow-file-access-from-files",
-                                      "file://" + path}));
-  EXPECT_EQ(browserArguments("firefox", path, "/out"), (std::vector<std::string>{"firefox", "file://" + path}));
-  EXPECT_EQ(browserOfDesktopEntry("microsoft-edge.desktop\n"), "microsoft-edge");
-  EXPECT_TRUE(chromiumFamily("microsoft-edge"));
-}
-
-TEST_F(DesktopTest, XmlWithoutABrowserGoesToTheDesktopOpener) {
-  EXPECT_EQ(eval("VRL_XMLOPENINBROWSER('/dati/IT0001.xml')").asNumber(), 33);
-  EXPECT_EQ(opened, std::vector<std::string>{"file:///dati/IT0001.xml"});
-  rt.service<os::Desktop>().setOpener([](const std::string&, std::string& why) {
-    why = "nessun programma";
-    return false;
-  });
-  backend->key(key::kEnter);
-  EXPECT_EQ(eval("VRL_XMLOPENINBROWSER('/dati/IT0001.xml')").asNumber(), 0);
-  EXPECT_TRUE(backend->showed("Non trovato browser predefinito compatibile"));
-}
-
 TEST_F(DesktopTest, HardcopyPrintsOneLinePerScreenRow) {
   useLayouts({{"hcopy", readFile(fs::path(KOB_SOURCE_DIR) / "resources/layouts/hcopy.lay")}});
   Screen& screen = rt.service<Console>().screen();
