@@ -270,8 +270,11 @@ bool tlkpSc(Runtime& rt, const std::string& given) {
 
 bool okSconto(Runtime& rt) {
   if (leavingWithF3(rt)) return true;
-  const std::string kind = trimmed(neighbour(rt, -2));
-  const std::string flag = getSconto(rt, kind, neighbour(rt, -1));
+  return subAccountValid(rt, trimmed(neighbour(rt, -2)), neighbour(rt, -1));
+}
+
+bool subAccountValid(Runtime& rt, const std::string& kind, const std::string& account) {
+  const std::string flag = getSconto(rt, kind, account);
   if (flag == "G" || flag == "C" || flag == "F" || (flag == "M" && variableFlag(rt, "MAGA")))
     return tctConto(rt, flag, true);
   if (flag == "T") {

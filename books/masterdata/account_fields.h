@@ -48,6 +48,9 @@ std::string getSconto(Runtime& rt, const std::string& kind, const std::string& c
 bool tvSconto(Runtime& rt, const std::string& kind, const std::string& code, int column, int length);
 bool tlkpSc(Runtime& rt, const std::string& kind);
 bool okSconto(Runtime& rt);
+// The sub-account in `_VAR` checked against the flag of the account `kind`
+// + `account`.
+bool subAccountValid(Runtime& rt, const std::string& kind, const std::string& account);
 bool calledFrom(Runtime& rt, const std::string& text);
 
 }  // namespace kob::masterdata

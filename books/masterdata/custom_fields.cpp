@@ -254,6 +254,13 @@ bool panStore(Runtime& rt) {
   return true;
 }
 
+std::string panShow(Runtime& rt) {
+  dbf::WorkArea* row = gridRow(rt);
+  if (!row || trimmed(row->text("NOME")).empty()) return std::string(40, ' ');
+  const CustomField c = fieldOf(*row);
+  return padAtLeast(shownValue(c.type, c.length, c.value), 40);
+}
+
 bool panName(Runtime& rt) {
   const std::string v = trimmed(varText(rt));
   if (v.empty()) return leavingWithF3(rt);

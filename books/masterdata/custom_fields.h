@@ -53,5 +53,7 @@ bool getPan(Runtime& rt, bool start, int key);
 bool preVal(Runtime& rt);
 bool panStore(Runtime& rt);
 bool panName(Runtime& rt);
+// KOB_PANSHOW(): the value of the grid's current row as its cell shows it.
+std::string panShow(Runtime& rt);
 
 }  // namespace kob::masterdata

@@ -42,6 +42,7 @@ void registerParties(FunctionRegistry& f) {
   f.add("LKPPG", [](Runtime& rt, Args&) { return answer(lkpPg(rt)); });
   f.add("LKPCOMIVA", [](Runtime& rt, Args&) { return answer(lkpComIva(rt)); });
   f.add("KOB_CTRLCOM", [](Runtime& rt, Args&) { return answer(ctrlCom(rt)); });
+  f.add("KOB_CTRLTIPPAG", [](Runtime& rt, Args&) { return answer(ctrlTipPag(rt)); });
   f.add("DISPCOM", [](Runtime& rt, Args&) { return answer(dispCom(rt)); });
   f.add("OKPIVA", [](Runtime& rt, Args& a) { return answer(okPiva(rt, argText(a, 0))); });
   f.add("KOB_PARTYVAT", [](Runtime& rt, Args& a) { return answer(partyVat(rt, argText(a, 0))); });
@@ -78,6 +79,7 @@ void registerCustomFields(FunctionRegistry& f) {
   f.add("GETPAN", [](Runtime& rt, Args& a) { return answer(getPan(rt, argFlag(a, 0), argNumber(a, 1, 0))); });
   f.add("_PREVAL", [](Runtime& rt, Args&) { return answer(preVal(rt)); });
   f.add("KOB_PANSTORE", [](Runtime& rt, Args&) { return answer(panStore(rt)); });
+  f.add("KOB_PANSHOW", [](Runtime& rt, Args&) { return Value::text(panShow(rt)); });
   f.add("KOB_PANNOME", [](Runtime& rt, Args&) { return answer(panName(rt)); });
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "books/masterdata/attachments.h"
+#include "books/masterdata/code_records.h"
 #include "books/masterdata/form_values.h"
 #include "books/masterdata/open_table.h"
 #include "platform/core/text.h"
@@ -61,7 +62,7 @@ bool hasRows(Runtime& rt, const char* alias, int order, const std::string& key) 
   if (!a) return false;
   KeptPlace kept(*a);
   a->setOrder(order);
-  return a->seek(Value::text(key), true, false) && !a->eof() && a->found();
+  return a->seek(Value::text(key), false, false) && a->found();
 }
 
 // Deletes, each under its record lock, the records of `alias` whose key in
@@ -221,6 +222,17 @@ bool noMov(Runtime& rt, const std::string& kindAndCode) {
     }
   }
   return deleteRows(rt, "all", 1, attachment) && deleteRows(rt, "pan", 1, kind + code);
+}
+
+bool ctrlTipPag(Runtime& rt) {
+  const std::string typed = trimmed(varText(rt));
+  if (typed.empty() || !digitsOnly(typed) || typed.size() > 3) return false;
+  const std::string code = std::string(3 - typed.size(), '0') + typed;
+  const std::optional<CodeRecord> r = findCode(rt, "P", code);
+  if (!r) return false;
+  setVar(rt, Value::text(code));
+  writeBesideField(rt, padRight(r->descr, 30));
+  return true;
 }
 
 bool openParty(Runtime& rt, const std::string& kind, const std::string& code) {

@@ -32,6 +32,8 @@ bool mPrg423(Runtime& rt);
 bool salvaAllCf(Runtime& rt);
 bool salvaArt(Runtime& rt);
 bool noMov(Runtime& rt, const std::string& kindAndCode);
+// KOB_CTRLTIPPAG(): an existing payment code (made 3 digits), its name shown.
+bool ctrlTipPag(Runtime& rt);
 
 // The detail forms opened from an account field (F4): true when the record
 // exists afterwards.
