@@ -10,6 +10,7 @@
 //   PDFLINK(kind, subcode, code)  with a file in `MPDF`: asks its
 //              description (form "pdfdesc"), asks before replacing the
 //              key's attachment (default No), stores it under a lock.
+//   KOB_SHOWFILE(path)  a file of a viewer type shown with the desktop
 //   KOB_VEDIALL(kind, subcode, code)  F9 "Vedi allegati": the attachment
 //              copied to the temporary folder (no execute permission, a
 //              base name of our own) and opened with its associated

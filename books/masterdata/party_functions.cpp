@@ -85,6 +85,7 @@ void registerCustomFields(FunctionRegistry& f) {
 
 void registerAttachments(FunctionRegistry& f) {
   f.add("GETPDF", [](Runtime& rt, Args&) { return answer(getPdf(rt)); });
+  f.add("KOB_SHOWFILE", [](Runtime& rt, Args& a) { return answer(showFile(rt, argText(a, 0))); });
   f.add("PDFLINK", [](Runtime& rt, Args& a) { return answer(pdfLink(rt, argText(a, 0), argText(a, 1), argText(a, 2))); });
   f.add("KOB_VEDIALL", [](Runtime& rt, Args& a) {
     return answer(viewAttachment(rt, attachmentKey(argText(a, 0), argText(a, 1), argText(a, 2))));

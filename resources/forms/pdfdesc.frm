@@ -9,5 +9,5 @@ keys     "-9|.T."
 field 1 2
   source  "KOB_DESCALL"
   picture "@S70"
-  help    "Descrizione del file allegato (Invio o F10 per confermare)"
+  help    "Descrizione del file allegato (F10 per confermare)"
 end
