@@ -172,7 +172,10 @@ std::optional<std::string> storedValue(const std::string& type, int length, cons
 }
 
 std::string shownValue(const std::string& type, int length, const std::string& stored) {
-  if (type == "N") return padRight(trimmed(stored).empty() ? formatFixed(0, 15, 2) : trimmed(stored), 15);
+  if (type == "N") {
+    const std::string n = trimmed(stored).empty() ? trimmed(formatFixed(0, 15, 2)) : trimmed(stored);
+    return n.size() >= 15 ? n : std::string(15 - n.size(), ' ') + n;
+  }
   if (type == "D") {
     const Date d = Date::fromDtos(trimmed(stored));
     return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy");
@@ -232,7 +235,7 @@ bool preVal(Runtime& rt) {
   if (!f || !row || trimmed(row->text("NOME")).empty()) return false;
   const CustomField c = fieldOf(*row);
   if (c.type == "N")
-    f->setPicture("@K 999999999999.99");
+    f->setPicture("@K XXXXXXXXXXXXXXX");
   else if (c.type == "D")
     f->setPicture("@K 99/99/9999");
   else
@@ -267,7 +270,7 @@ bool panName(Runtime& rt) {
   if (v.size() > 8) return false;
   for (char c : v)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  setVar(rt, Value::text(padRight(upperAscii(v), 10)));
+  setVar(rt, Value::text(padRight(upperAscii(v), varText(rt).size())));
   return true;
 }
 
