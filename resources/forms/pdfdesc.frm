@@ -4,7 +4,7 @@ left     20
 pagehelp ""
 size     "7603Descrizione dell'allegato"
 colours  ""
-keys     "-9|.T."
+keys     "-9|SaveGets()"
 
 field 1 2
   source  "KOB_DESCALL"

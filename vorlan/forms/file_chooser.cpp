@@ -40,17 +40,18 @@ fs::path startFolder(const std::string& folder) {
 // The path the user typed; nothing when the input was left with Esc.
 std::optional<std::string> typedPath(Runtime& rt, const fs::path& folder) {
   PrivateScope scope(rt);
-  scope.declare("KOB_PERCORSO", Value::text(padRight((folder / "").string(), 120)));
+  scope.declare("KOB_FILETYPED", Value::text(padRight((folder / "").string(), 120)));
   FormSpec f;
   f.name = "kob_percorso";
   f.top = 10;
   f.left = 4;
   f.sizeAndTexts = "8603Percorso del file";
-  f.formKeys = "-9|.T.";
+  f.formKeys = "-9|SaveGets()";
   f.label(1, 1, "Percorso :");
-  f.field(1, 12, FieldTexts{"KOB_PERCORSO", "", "", "@S70", "", "", "", "Cartella o file, Invio o F10 per confermare"});
+  f.field(1, 12, FieldTexts{"KOB_FILETYPED", "", "", "@S70 " + std::string(120, 'X'), "", "", "",
+                            "Cartella o file, F10 per confermare"});
   if (!dataEntry(rt, f)) return std::nullopt;
-  const Value* v = rt.service<Variables>().find("KOB_PERCORSO");
+  const Value* v = rt.service<Variables>().find("KOB_FILETYPED");
   return v && v->isText() ? trimmed(v->asText()) : std::string();
 }
 

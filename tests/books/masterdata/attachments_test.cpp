@@ -69,9 +69,10 @@ TEST_F(AttachmentsTest, ASecondFileOnTheSameKeyAsksBeforeReplacing) {
   EXPECT_TRUE(sawText("Confermi la sostituzione con il file"));
   EXPECT_FALSE(result.asLogical());
   EXPECT_EQ(stored(), "PRIMO");
-  ASSERT_TRUE(link(file("secondo.PDF"), {kF10, 'S'}));
+  ASSERT_TRUE(link(file("secondo.PDF"), join({typed("Contratto firmato"), {kF10, 'S'}})));
   EXPECT_TRUE(result.asLogical());
   EXPECT_EQ(stored(), "SECONDO");
+  EXPECT_EQ(trimmed(record("all", "C  000012").at("DESCR")), "Contratto firmato");
   EXPECT_EQ(record("all", "C  000012").at("TIPOFILE"), "pdf ");
 }
 
