@@ -5,6 +5,7 @@
 #include "books/masterdata/open_table.h"
 #include "books/masterdata/party_lookups.h"
 #include "company/form_field.h"
+#include "platform/console/console.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
@@ -84,6 +85,8 @@ bool dispCom(Runtime& rt) {
   company::setFormField(rt, 1, postcodeFor(*m, cap.isText() ? cap.textCopy() : std::string()));
   company::setFormField(rt, 2, padRight(m->name, 36));
   company::setFormField(rt, 3, m->province);
+  for (int k = 1; k <= 3 && pos + k <= form->size(); ++k)
+    if (!form->get(pos + k).hidden()) form->get(pos + k).display(rt.service<Console>().screen());
   if (form->getPos("ana->nazion") > 0) setFieldText(rt, "ana->nazion", m->country);
   return true;
 }
