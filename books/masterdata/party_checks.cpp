@@ -3,7 +3,7 @@
 
 #include "books/masterdata/form_values.h"
 #include "books/masterdata/open_table.h"
-#include "company/form_field.h"
+#include "books/common/form_field.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -82,7 +82,7 @@ bool partyVat(Runtime& rt, const std::string& kind) {
 
 bool prePiva(Runtime& rt) {
   if (person(rt) != "P" || country(rt) == "IT") return true;
-  company::setFormField(rt, 0, padRight("0000000", 11));
+  common::setFormField(rt, 0, padRight("0000000", 11));
   return false;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/data/master_forms.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/picklist_array.h"
@@ -190,7 +190,7 @@ bool lkpDest(Runtime& rt, const std::string& customer, bool choose) {
   KeptPlace kept(*ana);
   ana->setOrder(5);
   const Value key = Value::text(owner + *code);
-  if (ana->seek(key, false, false) && ana->found()) data::editMasterRecord(rt, key, "viddes");
+  if (ana->seek(key, false, false) && ana->found()) master::editMasterRecord(rt, key, "viddes");
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include "books/masterdata/form_values.h"
 #include "books/masterdata/open_table.h"
 #include "books/masterdata/party_lookups.h"
-#include "company/form_field.h"
+#include "books/common/form_field.h"
 #include "platform/console/console.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -82,9 +82,9 @@ bool dispCom(Runtime& rt) {
   if (!form || !form->active()) return true;
   const int pos = form->activePos();
   const Value cap = pos + 1 <= form->size() ? form->get(pos + 1).value() : Value();
-  company::setFormField(rt, 1, postcodeFor(*m, cap.isText() ? cap.textCopy() : std::string()));
-  company::setFormField(rt, 2, padRight(m->name, 36));
-  company::setFormField(rt, 3, m->province);
+  common::setFormField(rt, 1, postcodeFor(*m, cap.isText() ? cap.textCopy() : std::string()));
+  common::setFormField(rt, 2, padRight(m->name, 36));
+  common::setFormField(rt, 3, m->province);
   for (int k = 1; k <= 3 && pos + k <= form->size(); ++k)
     if (!form->get(pos + k).hidden()) form->get(pos + k).display(rt.service<Console>().screen());
   if (form->getPos("ana->nazion") > 0) setFieldText(rt, "ana->nazion", m->country);

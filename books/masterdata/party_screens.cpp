@@ -13,7 +13,7 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/lock_wait.h"
-#include "vorlan/data/master_forms.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/form_engine.h"
@@ -49,9 +49,9 @@ bool openDetail(Runtime& rt, const char* alias, int order, const std::string& ke
   a->setOrder(order);
   const Value k = Value::text(key);
   if (a->seek(k, false, false) && a->found())
-    data::editMasterRecord(rt, k, form);
+    master::editMasterRecord(rt, k, form);
   else
-    data::insertMasterRecord(rt, k, form);
+    master::insertMasterRecord(rt, k, form);
   a->setOrder(order);
   return a->seek(k, false, false) && a->found();
 }
@@ -145,7 +145,7 @@ bool gestAna(Runtime& rt, const std::string& kind) {
   if (dbf::WorkArea* afa = areas.find("afa")) ana->addRelation(afa->number(), "tipo+codice");
   areas.select(ana->number());
   ana->setOrder(1);
-  data::runMasterMaintenance(rt, "codana");
+  master::runMasterMaintenance(rt, "codana");
   return true;
 }
 
@@ -155,7 +155,7 @@ bool mPrg423(Runtime& rt) {
   dbf::WorkArea* art = areas.find("art");
   areas.select(art->number());
   art->setOrder(1);
-  data::runMasterMaintenance(rt, "codart");
+  master::runMasterMaintenance(rt, "codart");
   return true;
 }
 
