@@ -12,6 +12,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
@@ -65,21 +66,20 @@ bool hasRows(Runtime& rt, const char* alias, int order, const std::string& key) 
   return a->seek(Value::text(key), false, false) && a->found();
 }
 
-// Deletes, each under its record lock, the records of `alias` whose key in
-// `order` begins with `key`; false when a lock was refused.
-bool deleteRows(Runtime& rt, const char* alias, int order, const std::string& key) {
+// Adds to `doc` the deletion of the records of `alias` whose key in order 1
+// (the fields `keyFields` joined) begins with `key`.
+void eraseRows(Runtime& rt, data::Document& doc, const char* alias, std::initializer_list<const char*> keyFields,
+               const std::string& key) {
   dbf::WorkArea* a = openTable(rt, alias);
-  if (!a) return false;
-  dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), a->number());
+  if (!a) return;
   KeptPlace kept(*a);
-  a->setOrder(order);
-  while (a->seek(Value::text(key), false, false) && a->found()) {
-    if (!data::recLock(rt)) return false;
-    a->setDeleted(true);
-    a->commit();
-    a->unlock(a->recno());
+  a->setOrder(1);
+  for (a->seek(Value::text(key), false, false); a->found() && !a->eof(); a->skip(1)) {
+    std::string k;
+    for (const char* f : keyFields) k += a->text(f);
+    if (k.rfind(key, 0) != 0) break;
+    doc.erase(alias, a->recno());
   }
-  return true;
 }
 
 // The launcher's own tables, "afs" and "sta" + company code, when their
@@ -214,14 +214,16 @@ bool noMov(Runtime& rt, const std::string& kindAndCode) {
     if (!forms::msgNoYes(rt, "Esistono " + what + "\ncollegati al conto\n\nConfermi la cancellazione?")) return false;
   }
   const bool party = kind == "C" || kind == "F" || kind == "V";
-  if (party) {
-    if (upperAscii(rt.service<util::CommandLine>().switchValue("/R:")) == "DJQ") {
-      if (!deleteLauncherRows(rt, kind + code)) return false;
-    } else if (warehouse(rt) && !deleteRows(rt, "afa", 1, kind + code)) {
-      return false;
-    }
-  }
-  return deleteRows(rt, "all", 1, attachment) && deleteRows(rt, "pan", 1, kind + code);
+  const bool launcher = upperAscii(rt.service<util::CommandLine>().switchValue("/R:")) == "DJQ";
+  if (party && launcher && !deleteLauncherRows(rt, kind + code)) return false;
+  // The dependent records go all together or not at all.
+  data::Document doc;
+  if (party && !launcher && warehouse(rt)) eraseRows(rt, doc, "afa", {"TIPO", "CODICE"}, kind + code);
+  eraseRows(rt, doc, "all", {"TIPO", "SUBCODE", "CODICE"}, attachment);
+  eraseRows(rt, doc, "pan", {"TIPANA", "CODICE"}, kind + code);
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok() && !out.message.empty()) forms::msgStop(rt, out.message);
+  return out.ok();
 }
 
 bool ctrlTipPag(Runtime& rt) {
