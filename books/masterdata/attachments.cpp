@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,7 +15,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "platform/os/desktop_opener.h"
+#include "platform/os/desktop.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/dataentry.h"
@@ -82,6 +83,19 @@ void assignVariable(Runtime& rt, const char* name, const std::string& value) {
     vars.setPublic(name, Value::text(value));
 }
 
+// Whether the desktop's opener program is on the PATH.
+bool openerInstalled() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (true) {
+    const size_t colon = rest.find(':');
+    const std::string dir(rest.substr(0, colon));
+    if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
 }  // namespace
 
 std::string attachmentKey(const std::string& kind, const std::string& subcode, const std::string& code) {
@@ -131,13 +145,13 @@ bool showFile(Runtime& rt, const std::string& path) {
                            "\nSono ammessi: pdf, png, jpg, jpeg, gif, xml, txt, p7m, xlsx, csv.");
     return false;
   }
-  auto& opener = rt.service<os::DesktopOpener>();
-  if (!opener.installed()) {
+  if (!openerInstalled()) {
     forms::msgStop(rt, kNoOpener);
     return false;
   }
-  if (!opener.open(path)) {
-    forms::msgStop(rt, "Impossibile aprire il file\n" + path);
+  std::string why;
+  if (!rt.service<os::Desktop>().open(path, why)) {
+    forms::msgStop(rt, "Impossibile aprire il file\n" + path + "\n" + why);
     return false;
   }
   return true;

@@ -9,7 +9,7 @@
 
 #include "books/masterdata/attachments.h"
 #include "masterdata_fixture.h"
-#include "platform/os/desktop_opener.h"
+#include "platform/os/desktop.h"
 
 namespace kob::masterdata::test {
 namespace {
@@ -19,13 +19,19 @@ using namespace kob::key;
 class AttachmentsTest : public MasterDataTest {
  protected:
   AttachmentsTest() {
-    auto& opener = rt.service<os::DesktopOpener>();
-    opener.setProbe([this] { return openerInstalled; });
-    opener.setLauncher([this](const std::string& target) {
+    rt.service<os::Desktop>().setOpener([this](const std::string& target, std::string&) {
       opened.push_back(target);
       return true;
     });
+    // An opener program of our own on the PATH, so that the test does not
+    // depend on the machine's.
+    std::filesystem::create_directories(dir + "/bin");
+    std::ofstream(dir + "/bin/xdg-open") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(dir + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir + "/bin").c_str(), 1);
   }
+  ~AttachmentsTest() override { ::setenv("PATH", oldPath.c_str(), 1); }
   std::string writeFile(const std::string& name, const std::string& bytes) {
     const std::string path = file(name);
     std::ofstream(path, std::ios::binary) << bytes;
@@ -48,7 +54,7 @@ class AttachmentsTest : public MasterDataTest {
     return a ? a->bytes : std::string("(nessuno)");
   }
 
-  bool openerInstalled = true;
+  std::string oldPath;
   std::vector<std::string> opened;
 };
 
@@ -109,7 +115,7 @@ TEST_F(AttachmentsTest, OnlyViewerTypesAreOpenedFromAPrivateCopy) {
 }
 
 TEST_F(AttachmentsTest, AMissingOpenerIsSaid) {
-  openerInstalled = false;
+  ::setenv("PATH", (dir + "/vuota").c_str(), 1);
   ASSERT_TRUE(writeAttachment(rt, attachmentKey("C", "  ", "000012"), {"pdf", "prova", "%PDF"}));
   areas().closeAll();
   ASSERT_TRUE(runWithKeys("KOB_VEDIALL", {kEnter}, {txt("C"), txt("  "), txt("000012")}));

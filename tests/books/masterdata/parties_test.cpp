@@ -245,7 +245,7 @@ TEST_F(PartiesTest, AVatNumberIsCheckedOnlyOnF10AndOncePerKind) {
   EXPECT_EQ(trimmed(rossi.at("CITTA")), "MILANO");
   EXPECT_EQ(rossi.at("AGGANC"), "140001");
   // A second customer with the same number: refused on F10 with the holder named.
-  ASSERT_TRUE(runWithKeys("GESTANA", join({newParty("13", "VERDI SPA", vat), {kEnter, kEsc, kEsc, kEsc}}),
+  ASSERT_TRUE(runWithKeys("GESTANA", join({newParty("13", "VERDI SPA", vat), {kEnter, kEsc, kEsc}}),
                           {txt("C")}));
   EXPECT_TRUE(sawText("Partita IVA gi\xC3\xA0 in archivio"));
   EXPECT_TRUE(sawText("Codice: 000012"));
