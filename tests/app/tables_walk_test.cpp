@@ -8,6 +8,7 @@
 // missing. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app_fixture.h"
@@ -34,7 +35,11 @@ class TablesWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tmux_ = kob::testing::findInPath("tmux");
-    if (tmux_.empty()) GTEST_SKIP() << "tmux is not installed";
+    if (tmux_.empty()) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true") FAIL() << "tmux is not installed";
+      GTEST_SKIP() << "tmux is not installed";
+    }
     ASSERT_TRUE(fs::exists(kKob)) << kKob;
     ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
     year_ = std::to_string(Date::today().year());
