@@ -30,14 +30,12 @@ std::string country(Runtime& rt) {
 
 std::string person(Runtime& rt) { return upperAscii(trimmed(fieldText(rt, "ana->person"))); }
 
-// The record (other than the one being edited) of the kind that carries
-// `value` in `order`; its code and name as a message, or "" when none.
-std::string carriedElsewhere(Runtime& rt, const std::string& kind, const std::string& value, int order) {
+// The record of the kind (other than record `own`) that carries `value` in
+// `order`; its code and name as a message, or "" when none.
+std::string carriedElsewhere(Runtime& rt, const std::string& kind, const std::string& value, int order,
+                             uint32_t own) {
   dbf::WorkArea* ana = openTable(rt, "ana");
   if (!ana || trimmed(value).empty()) return {};
-  const Value* edited = rt.service<Variables>().find("EDIREC");
-  const bool editing = variableFlag(rt, "ESISTE") && edited && edited->isNumber();
-  const uint32_t own = editing ? static_cast<uint32_t>(edited->asNumber()) : 0;
   KeptPlace kept(*ana);
   ana->setOrder(order);
   const std::string key = kind + value;
@@ -49,10 +47,17 @@ std::string carriedElsewhere(Runtime& rt, const std::string& kind, const std::st
   return {};
 }
 
-bool notDuplicate(Runtime& rt, const std::string& kind, const std::string& value, int order, const char* what) {
-  const std::string other = carriedElsewhere(rt, kind, value, order);
-  if (other.empty()) return true;
-  forms::msgStop(rt, std::string(what) + " gi\xE0 in archivio" + other, kError);
+// The record the running form edits (0 for a new one).
+uint32_t editedRecord(Runtime& rt) {
+  const Value* edited = rt.service<Variables>().find("EDIREC");
+  const bool editing = variableFlag(rt, "ESISTE") && edited && edited->isNumber();
+  return editing ? static_cast<uint32_t>(edited->asNumber()) : 0;
+}
+
+// A problem found while the form is saved, said in a box; true when none.
+bool shown(Runtime& rt, const std::string& problem) {
+  if (problem.empty()) return true;
+  forms::msgStop(rt, problem, kError);
   return false;
 }
 
@@ -65,11 +70,30 @@ std::string partyKind(Runtime& rt, const std::string& given) {
   return k.empty() ? upperAscii(trimmed(variableText(rt, "TIPANA"))) : upperAscii(k);
 }
 
+std::string vatNumberProblem(Runtime& rt, const std::string& kind, const std::string& number, uint32_t own) {
+  if (number.rfind("000000000", 0) == 0) return {};
+  if (!util::isValidVatNumber(number)) return "Partita IVA " + trimmed(number) + " non valida.";
+  const std::string other = carriedElsewhere(rt, kind, number, 3, own);
+  return other.empty() ? std::string() : "Partita IVA gi\xE0 in archivio" + other;
+}
+
+std::string fiscalCodeProblem(Runtime& rt, const std::string& kind, const std::string& person,
+                              const std::string& value, uint32_t own) {
+  const std::string code = trimmed(value);
+  if (code.rfind(std::string(16, 'X'), 0) == 0) return {};
+  // Without a kind of person (a destination) either shape is taken.
+  if (code.empty())
+    return person.empty() || person == "G" || person == "A" ? std::string() : "Codice fiscale obbligatorio.";
+  const bool natural = person.empty() ? code.size() == 16 : person == "F" || person == "P";
+  if (natural ? !(code.size() == 16 && util::isValidFiscalCode(code)) : !(code.size() == 11 && digitsOnly(code)))
+    return "Codice fiscale " + code + " non valido.";
+  const std::string other = carriedElsewhere(rt, kind, padRight(code, 16), 4, own);
+  return other.empty() ? std::string() : "Codice fiscale gi\xE0 in archivio" + other;
+}
+
 bool okPiva(Runtime& rt, const std::string& kind) {
-  const std::string v = varText(rt);
-  if (!testedNow(rt) || v.rfind("000000000", 0) == 0) return true;
-  if (!util::isValidVatNumber(v)) return false;
-  return notDuplicate(rt, partyKind(rt, kind), v, 3, "Partita IVA");
+  if (!testedNow(rt)) return true;
+  return shown(rt, vatNumberProblem(rt, partyKind(rt, kind), varText(rt), editedRecord(rt)));
 }
 
 bool partyVat(Runtime& rt, const std::string& kind) {
@@ -99,16 +123,8 @@ bool preCf(Runtime& rt) {
 }
 
 bool okCf(Runtime& rt, const std::string& kind) {
-  const std::string v = varText(rt);
-  const std::string code = trimmed(v);
-  if (!testedNow(rt) || code.rfind(std::string(16, 'X'), 0) == 0) return true;
-  const std::string p = person(rt);
-  // A form without a kind of person (a destination) takes either shape.
-  if (code.empty()) return p.empty() || p == "G" || p == "A";
-  const bool natural = p.empty() ? code.size() == 16 : p == "F" || p == "P";
-  if (natural ? !(code.size() == 16 && util::isValidFiscalCode(code)) : !(code.size() == 11 && digitsOnly(code)))
-    return false;
-  return notDuplicate(rt, partyKind(rt, kind), padRight(code, 16), 4, "Codice fiscale");
+  if (!testedNow(rt)) return true;
+  return shown(rt, fiscalCodeProblem(rt, partyKind(rt, kind), person(rt), varText(rt), editedRecord(rt)));
 }
 
 }  // namespace kob::masterdata

@@ -19,8 +19,12 @@
 //                    G and A; F and P a valid 16-character code, the others
 //                    11 digits; no other record of the kind may carry it
 //                    (order 4)
+// The refusals say why in a box ("Partita IVA già in archivio", the holder's
+// code and name). The same rules without a form, for the C++ save of a party:
+// vatNumberProblem and fiscalCodeProblem.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kob {
@@ -34,6 +38,14 @@ bool partyVat(Runtime& rt, const std::string& kind);
 bool prePiva(Runtime& rt);
 bool preCf(Runtime& rt);
 bool okCf(Runtime& rt, const std::string& kind);
+
+// The rules of an Italian party's VAT number and fiscal code: "" when the
+// value passes, else why not in Italian. A number beginning with 9 zeros and
+// a code of 16 "X" pass; `person` is the kind of person ("" for a form
+// without one: either shape); record `own` (0: none) is the party itself.
+std::string vatNumberProblem(Runtime& rt, const std::string& kind, const std::string& number, uint32_t own);
+std::string fiscalCodeProblem(Runtime& rt, const std::string& kind, const std::string& person,
+                              const std::string& value, uint32_t own);
 
 // The kind a party check works on: `given` when not empty, else TIPANA.
 std::string partyKind(Runtime& rt, const std::string& given);

@@ -18,7 +18,6 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::demodata {
@@ -76,16 +75,6 @@ bool journalHasInvoices(Runtime& rt) {
     if (!mov->deleted() && (cls == "V" || cls == "A")) return true;
   }
   return false;
-}
-
-bool addParties(Runtime& rt) {
-  data::Document doc;
-  for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "ROSSI FORNITURE SRL"},
-                                  {"C", kPublicBody, "COMUNE DI ESEMPIO"},
-                                  {"F", kSupplier, "BIANCHI COSTRUZIONI SPA"},
-                                  {"C", kSelf, "AZIENDA DEMO (AUTOFATTURE)"}})
-    doc.append("ana", {{"TIPO", Value::text(kind)}, {"CODICE", Value::text(code)}, {"RAGSOC", Value::text(name)}});
-  return data::DocumentWriter(rt, {5, false, false}).write(doc).ok();
 }
 
 bool setSelfAccount(Runtime& rt) {
@@ -180,8 +169,8 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
     report.push_back(what + ": gi\xE0 presenti");
     return true;
   }
-  if (!addParties(rt) || !setSelfAccount(rt)) {
-    report.push_back(what + ": anagrafiche non memorizzate");
+  if (!setSelfAccount(rt)) {
+    report.push_back(what + ": conto automatico delle autofatture non memorizzato");
     return false;
   }
   const int y = std::stoi(std::string(year));

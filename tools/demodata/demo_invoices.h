@@ -5,7 +5,7 @@
 // purchase with non-deductible VAT and, when a folder of received
 // e-invoices is given, purchases whose rows come from a few of those files
 // (read in place: the files stay where they are and the register is left
-// alone). The parties are added to `ana`.
+// alone). The parties are those of demo_parties.h.
 // A company whose journal already holds invoices is left as it is.
 #pragma once
 

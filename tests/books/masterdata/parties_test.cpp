@@ -7,9 +7,13 @@
 #include "books/masterdata/account_fields.h"
 #include "books/masterdata/fiscal_code_data.h"
 #include "books/masterdata/party_municipality.h"
+#include "books/masterdata/party_save.h"
 #include "books/masterdata/party_screens.h"
 #include "masterdata_fixture.h"
 #include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_form.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::masterdata::test {
@@ -233,6 +237,172 @@ TEST_F(PartiesTest, CtrlF2ListsTheAccountsWhoseNameContainsTheText) {
     EXPECT_FALSE(sawText(c.left)) << c.kind;
     rt.service<Console>().queue().clear();
   }
+}
+
+// A check of the VAT-number or fiscal-code field of a customer, run by a
+// small form over a party record of the given country and kind of person,
+// and the field left with the given key.
+struct NumberCase {
+  const char* check;  // "OkPIva" or "_OkCf"
+  const char* country;
+  const char* person;
+  std::string value;
+  int key;  // kF10 (saving) or kEnter
+  bool accepted;
+  const char* why;
+};
+
+TEST_F(PartiesTest, VatNumberAndFiscalCodeAreTestedOnF10ForItalianPartiesOncePerKind) {
+  const std::string customerVat = vatNumber("1234567890"), supplierVat = vatNumber("2345678901");
+  const std::string freshVat = vatNumber("3456789012");
+  std::string badVat = freshVat;
+  badVat.back() = badVat.back() == '9' ? '0' : static_cast<char>(badVat.back() + 1);
+  const std::string customerCf = withCheck("RSSMRA80A01F205"), supplierCf = withCheck("VRDLGU70B02F205");
+  const std::string freshCf = withCheck("BNCGNN75C43F205");
+  std::string badCf = freshCf;
+  badCf.back() = badCf.back() == 'Z' ? 'A' : static_cast<char>(badCf.back() + 1);
+  addRecord("ana", {{"TIPO", "C"}, {"CODICE", "000012"}, {"RAGSOC", "ROSSI SPA"}, {"PARIVA", customerVat},
+                    {"CODFIS", customerCf}});
+  addRecord("ana", {{"TIPO", "F"}, {"CODICE", "000020"}, {"RAGSOC", "VERDI SRL"}, {"PARIVA", supplierVat},
+                    {"CODFIS", supplierCf}});
+  const NumberCase cases[] = {
+      {"OkPIva", "IT", "G", freshVat, kF10, true, "a new valid number"},
+      {"OkPIva", "IT", "G", badVat, kF10, false, "a wrong check digit on F10"},
+      {"OkPIva", "IT", "G", badVat, kEnter, true, "no test before F10"},
+      {"OkPIva", "FR", "G", badVat, kF10, true, "a foreign party"},
+      {"OkPIva", "IT", "G", "00000000000", kF10, true, "eleven zeros"},
+      {"OkPIva", "IT", "G", customerVat, kF10, false, "another customer's number"},
+      {"OkPIva", "IT", "G", supplierVat, kF10, true, "a supplier's number"},
+      {"_OkCf", "IT", "F", freshCf, kF10, true, "a valid code of a person"},
+      {"_OkCf", "IT", "F", badCf, kF10, false, "a wrong check letter on F10"},
+      {"_OkCf", "IT", "F", badCf, kEnter, true, "no test before F10"},
+      {"_OkCf", "FR", "F", "ABC", kF10, true, "a foreign party"},
+      {"_OkCf", "IT", "F", std::string(16, 'X'), kF10, true, "sixteen X"},
+      {"_OkCf", "IT", "F", "", kF10, false, "a person needs a code"},
+      {"_OkCf", "IT", "G", "", kF10, true, "a company may have none"},
+      {"_OkCf", "IT", "G", "12345678901", kF10, true, "eleven digits of a company"},
+      {"_OkCf", "IT", "G", "1234567890A", kF10, false, "a company's code is all digits"},
+      {"_OkCf", "IT", "F", customerCf, kF10, false, "another customer's code"},
+      {"_OkCf", "IT", "F", supplierCf, kF10, true, "a supplier's code"},
+  };
+  for (const NumberCase& c : cases) {
+    const bool vat = std::string(c.check) == "OkPIva";
+    // The record under edit: no kind, so that it never meets itself.
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+    dbf::WorkArea* ana = areas().find("ana");
+    ASSERT_NE(ana, nullptr);
+    ASSERT_TRUE(ana->append(false));
+    ana->put(ana->fieldPos("NAZION") - 1, txt(c.country));
+    ana->put(ana->fieldPos("PERSON") - 1, txt(c.person));
+    ana->put(ana->fieldPos(vat ? "PARIVA" : "CODFIS") - 1, txt(c.value));
+    ana->commit();
+    forms::FormSpec form;
+    form.name = "prova";
+    form.top = 5;
+    form.left = 10;
+    form.sizeAndTexts = "4006Prova";
+    form.formKeys = "-9|All_Valid()";
+    form.field(0, 1, {.source = "ana->nazion"})
+        .field(1, 1, {.source = "ana->person"})
+        .field(2, 1, {.source = vat ? "ana->pariva" : "ana->codfis", .valid = std::string(c.check) + "('C')"});
+    // F10 accepted ends the form; a refusal is said, then Esc; a field left
+    // with Enter goes on to the first field, then Esc.
+    const bool saving = c.key == kF10;
+    backend->keys({kEnter, kEnter, c.key});
+    if (!saving) backend->key(kEsc);
+    if (saving && !c.accepted) backend->keys({kEnter, kEsc});
+    backend->snapshots.clear();
+    bool confirmed = false;
+    try {
+      confirmed = forms::dataEntry(rt, form);
+    } catch (const InputExhausted& e) {
+      ADD_FAILURE() << c.why << ": input ran out\n" << e.screenDump();
+    }
+    EXPECT_EQ(!sawText("ERRORE"), c.accepted) << c.why;
+    if (saving) {
+      EXPECT_EQ(confirmed, c.accepted) << c.why;
+    }
+    EXPECT_EQ(backend->scriptLeft(), 0u) << c.why;
+    backend->clearScript();
+    ana->unlock(0);
+    areas().closeAll();
+  }
+}
+
+TEST_F(PartiesTest, APartyOrArticleSavedFromCodeFollowsItsFormsRules) {
+  const std::string vat = vatNumber("1234567890");
+  std::string badVat = vat;
+  badVat.back() = badVat.back() == '9' ? '0' : static_cast<char>(badVat.back() + 1);
+  addCode("I", " 22", "IVA 22%", "22.00N");
+  auto party = [&](const char* kind, const char* code, std::string vatNumber, const char* municipality = "015146") {
+    PartyData p;
+    p.kind = kind;
+    p.code = code;
+    p.name = "ROSSI SPA";
+    p.municipality = municipality;
+    p.postcode = "20121";
+    p.vatNumber = std::move(vatNumber);
+    return p;
+  };
+  PartyData person = party("C", "21", "");
+  person.person = "P";
+  person.fiscalCode = withCheck("RSSMRA80A01F205");
+  PartyData foreign = party("C", "22", badVat, "999215");
+  PartyData unnamed = party("C", "23", vat);
+  unnamed.name = "";
+  const struct {
+    PartyData data;
+    const char* problem;  // the beginning of the refusal, "" when saved
+  } cases[] = {
+      {party("C", "12", vat), ""},
+      {party("C", "12", vatNumber("1111111111")), "Codice 000012 gi\xE0 in archivio"},
+      {party("C", "13", vat), "Partita IVA gi\xE0 in archivio"},
+      {party("F", "12", vat), ""},
+      {party("C", "14", badVat), "Partita IVA"},
+      {party("C", "15", ""), "Partita IVA obbligatoria"},
+      {party("C", "16", "00000000000"), ""},
+      {party("C", "17", vatNumber("2222222222"), "123456"), "Comune 123456 inesistente"},
+      {party("C", "1234567", vatNumber("3333333333")), "Codice 1234567 non valido"},
+      {party("Z", "18", vatNumber("4444444444")), "Tipo di anagrafica Z"},
+      {person, ""},
+      {foreign, ""},
+      {unnamed, "Ragione sociale obbligatoria"},
+  };
+  for (const auto& c : cases) {
+    const std::string why = PartySave::save(rt, c.data);
+    const std::string expected = c.problem;
+    if (expected.empty()) {
+      EXPECT_EQ(why, "") << c.data.kind << c.data.code;
+    } else {
+      EXPECT_EQ(why.substr(0, expected.size()), expected) << c.data.kind << c.data.code << ": " << why;
+    }
+    areas().closeAll();
+  }
+  // The municipality gives town, province and country; the typed postal
+  // code of the same area stays; the account is the kind's automatic one.
+  const auto rossi = record("ana", "C000012");
+  ASSERT_FALSE(rossi.empty());
+  EXPECT_EQ(trimmed(rossi.at("CITTA")) + rossi.at("PROV") + rossi.at("CAP") + rossi.at("NAZION"), "MILANOMI20121IT");
+  EXPECT_EQ(rossi.at("AGGANC"), "140001");
+  EXPECT_EQ(record("ana", "F000012").at("AGGANC"), "400001");
+  const auto abroad = record("ana", "C000022");
+  ASSERT_FALSE(abroad.empty());
+  EXPECT_EQ(abroad.at("NAZION") + abroad.at("PROV") + abroad.at("CAP"), "FREE     ");
+  EXPECT_TRUE(record("ana", "C000013").empty());
+
+  ArticleData bolt{"5", "BULLONE M8", "PZ", 0.35, " 22", "12"};
+  EXPECT_EQ(PartySave::save(rt, bolt), "");
+  EXPECT_EQ(PartySave::save(rt, bolt).substr(0, 23), "Codice articolo 000005 ");
+  ArticleData nut{"6", "DADO M8", "PZ", 0.10, " 99", ""};
+  EXPECT_EQ(PartySave::save(rt, nut), "Codice IVA 99 inesistente.");
+  nut.vatCode = " 22";
+  nut.supplier = "77";
+  EXPECT_EQ(PartySave::save(rt, nut), "Fornitore 77 inesistente.");
+  areas().closeAll();
+  const auto stored = record("art", "000005");
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(trimmed(stored.at("DENOMI")) + stored.at("ALIQUO") + stored.at("CODFOR"), "BULLONE M8 22  000012");
+  EXPECT_TRUE(record("art", "000006").empty());
 }
 
 TEST_F(PartiesTest, AVatNumberIsCheckedOnlyOnF10AndOncePerKind) {
