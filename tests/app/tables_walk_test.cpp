@@ -221,7 +221,9 @@ TEST_F(TablesWalkTest, ANewCustomerIsFoundAgainByVatNumberAndByName) {
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Rag.sociale/Cognome") == std::string::npos; },
                                 kScreenWait, &screen))
       << screen;
-  // Found again by VAT number (Alt+F2) ...
+  // Found again by VAT number (Alt+F2, the list starting at the number's
+  // first digits: the demo parties have numbers of their own) ...
+  session.type(vat.substr(0, 6));
   session.keys({"M-F2"});
   ASSERT_TRUE(session.waitFor("Partita IVA Ragione sociale", kScreenWait, &screen)) << screen;
   ASSERT_TRUE(session.waitFor(vat + " ROSSI", kScreenWait, &screen)) << screen;
@@ -233,8 +235,11 @@ TEST_F(TablesWalkTest, ANewCustomerIsFoundAgainByVatNumberAndByName) {
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("MARIO") == std::string::npos; },
                                 kScreenWait, &screen))
       << screen;
-  // ... and by name.
+  // ... and by name: the demo's "ROSSI FORNITURE SRL" shares the beginning,
+  // so the list opens there, the new customer first.
   session.type("ROSSI");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("000777 ROSSI", kScreenWait, &screen)) << screen;
   session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("MARIO", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find(vat), std::string::npos) << screen;
