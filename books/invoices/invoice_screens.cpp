@@ -35,27 +35,6 @@ bool flag(Runtime& rt, const char* name) {
   return v.isLogical() && v.asLogical();
 }
 
-// The name of party `kind` + `code` in `ana`; nothing when it does not exist.
-std::optional<std::string> partyName(Runtime& rt, const std::string& kind, const std::string& code) {
-  journal::AreaVisit ana(rt, "ana");
-  if (!ana || trimmed(code).empty()) return std::nullopt;
-  ana->setOrder(1);
-  if (!ana->seek(Value::text(kind + journal::padRight(code, 6)), false, false) || !ana->found()) return std::nullopt;
-  return journal::textField(*ana, "RAGSOC");
-}
-
-Value fnDispParty(Runtime& rt, Args& a) {
-  const std::string kind = a[0].isText() ? a[0].textCopy() : std::string("C");
-  forms::FormEngine* f = rt.service<forms::CurrentForm>().form.get();
-  forms::VrlGet* get = journal::formField(rt, "mCodice");
-  if (!f || !get) return yes(true);
-  Value typed = journal::typedValue(rt, "mCodice");
-  const std::string name = partyName(rt, kind, typed.isText() ? typed.textCopy() : "").value_or("");
-  rt.service<Console>().screen().write(get->row(), get->col() + 8, journal::padRight(name, kind == "F" ? 30 : 40),
-                                       f->standardColour());
-  return yes(true);
-}
-
 // An empty payment code of a sale takes the customer's, or "001".
 void proposePaymentCode(Runtime& rt, const std::string& customer) {
   Value typed = journal::typedValue(rt, "mCodPag");
@@ -70,19 +49,10 @@ void proposePaymentCode(Runtime& rt, const std::string& customer) {
   journal::replaceTyped(rt, "mCodPag", Value::text(code.empty() ? "001" : journal::padRight(code, 3)));
 }
 
-Value fnCtrlParty(Runtime& rt, Args& a) {
-  const std::string kind = a[0].isText() ? a[0].textCopy() : std::string("C");
+// After the customer is accepted: its payment code proposed when empty.
+Value fnProposePaymentCode(Runtime& rt, Args&) {
   Value typed = journal::typedValue(rt, "mCodice");
-  std::string code = trimmed(typed.isText() ? typed.textCopy() : std::string());
-  if (digitsOnly(code) && !code.empty() && code.size() < 6) code = journal::zeroPadded(std::stoll(code), 6);
-  if (!partyName(rt, kind, code)) {
-    forms::msgStop(rt, std::string(kind == "F" ? "Fornitore " : "Cliente ") + (code.empty() ? "obbligatorio." : code + " inesistente."),
-                   "ERRORE");
-    return yes(false);
-  }
-  journal::replaceTyped(rt, "mCodice", Value::text(journal::padRight(code, 6)));
-  fnDispParty(rt, a);
-  if (kind == "C") proposePaymentCode(rt, code);
+  proposePaymentCode(rt, trimmed(typed.isText() ? typed.textCopy() : std::string()));
   return yes(true);
 }
 
@@ -368,8 +338,7 @@ void registerInvoiceScreens(Runtime& rt) {
   f.add("GSTPNFATT", fnGstPnFatt);
   f.add("IMMTPNFT", fnImmTPnFt);
   f.add("PREPDOCE", fnPrepDocE);
-  f.add("KOB_DISPPARTY", fnDispParty);
-  f.add("KOB_CTRLPARTY", fnCtrlParty);
+  f.add("KOB_PROPCODPAG", fnProposePaymentCode);
   f.add("KOB_CTRLDOCRIT", fnCtrlDocRit);
   f.add("KOB_CTRLCODPAG", fnCtrlCodPag);
   f.add("KOB_CTRLDDOCUM", fnCtrlDDocum);

@@ -10,8 +10,8 @@
 //              the end, when the grid was accepted, the empty rows dropped
 //              and the invoice written (MEMAV), then the e-invoice built by
 //              name when F9 asked for it;
-// and the header fields' checks: the party (an existing customer or
-// supplier, its name shown), the withholding kind, the payment code.
+// and the header fields' checks: the withholding kind and the payment code
+// (the party uses the shared account fields TCTCONTO and TVCONTO).
 #pragma once
 
 #include "platform/lang/runtime.h"

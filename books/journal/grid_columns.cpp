@@ -90,33 +90,10 @@ Value fnTCtTConto(Runtime& rt, Args&) {
   return accepted(true);
 }
 
-Value fnTCtConto(Runtime& rt, Args& a) {
-  if (acceptedAsIs(rt)) return accepted(true);
-  const std::string kind = typedTrim(rt, kKind);
-  if (kind == "D") return accepted(true);
-  std::vector<Value> args;
-  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
-  if (std::optional<Value> v = callIfRegistered(rt, "TCTCONTO", args)) return v->isLogical() ? *v : accepted(false);
-  const std::string code = typedTrim(rt, kCode);
-  if (code.empty() || !accountOf(rt, kind, code).found) {
-    forms::msgStop(rt, code.empty() ? "Conto obbligatorio." : "Conto " + kind + " " + code + " inesistente.", "ERRORE");
-    return accepted(false);
-  }
-  return accepted(true);
-}
-
-Value fnTVConto(Runtime& rt, Args& a) {
-  std::vector<Value> args;
-  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
-  if (std::optional<Value> v = callIfRegistered(rt, "TVCONTO", args)) return *v;
-  forms::FormEngine* f = form(rt);
-  forms::VrlGet* code = formField(rt, kCode);
-  if (!f || !code) return accepted(true);
-  const std::string kind = typedTrim(rt, kKind);
-  const std::string name = kind == "D" ? std::string() : accountOf(rt, kind, typedTrim(rt, kCode)).name;
-  rt.service<Console>().screen().write(code->row(), code->col() + 7, padRight(name, 25), f->standardColour());
-  return accepted(true);
-}
+// The account of a row needs no check while the row is empty and left with
+// a key that moves or confirms, or while the grid is left with F3 (the
+// shared account check TCTCONTO follows).
+Value fnRigaLibera(Runtime& rt, Args&) { return accepted(acceptedAsIs(rt)); }
 
 Value fnTBypSc(Runtime& rt, Args&) {
   forms::VrlGet* sub = formField(rt, kSub);
@@ -143,13 +120,6 @@ Value fnTBypSc(Runtime& rt, Args&) {
     return accepted(false);
   }
   return accepted(true);
-}
-
-// OKSCONTO of the shared account fields when registered; else accepted.
-Value fnOkSConto(Runtime& rt, Args& a) {
-  std::vector<Value> args;
-  for (int i = 0; i < a.size(); ++i) args.push_back(a[i]);
-  return callIfRegistered(rt, "OKSCONTO", args).value_or(accepted(true));
 }
 
 std::string protocolText(const std::string& typedProtocol) {
@@ -383,9 +353,7 @@ Value fnDispCParte(Runtime& rt, Args&) {
 void registerGridColumns(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("KOB_LATER", fnLater);
-  f.add("KOB_TCTCONTO", fnTCtConto);
-  f.add("KOB_TVCONTO", fnTVConto);
-  f.add("KOB_OKSCONTO", fnOkSConto);
+  f.add("KOB_RIGALIBERA", fnRigaLibera);
   f.add("KOB_CTRLSEGNO", fnCtrlSide);
   f.add("KOB_CTRLCPARTE", fnCtrlCParte);
   f.add("KOB_DISPCPARTE", fnDispCParte);

@@ -6,9 +6,10 @@
 // POSTDESP, RIGAOK, RIGEMPTY, STOPLINE, TDOPPIA (Alt+Z), GETCPARTE (F6, form
 // "getcprt": the counterpart stored as "G" + the 6-digit account).
 // Also the grid's helpers: KOB_LATER (a function of a later module by name,
-// or the Italian notice that it is not available yet) and the account check
-// and name of a row (KOB_TCTCONTO, KOB_TVCONTO), which hand over to the
-// shared account-field functions TCTCONTO and TVCONTO when registered.
+// or the Italian notice that it is not available yet) and KOB_RIGALIBERA
+// (an empty row left with a moving key, or the grid left with F3, needs no
+// account check). The account fields themselves use the shared TCTCONTO,
+// TVCONTO, TLKPCONTO, TGSTARCCONTO, OKSCONTO and TLKPSC by name.
 #pragma once
 
 #include "platform/lang/runtime.h"

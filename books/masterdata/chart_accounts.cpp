@@ -2,6 +2,7 @@
 #include "books/masterdata/chart_accounts.h"
 
 #include "books/masterdata/form_values.h"
+#include "books/masterdata/name_search.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -16,8 +17,8 @@ namespace kob::masterdata {
 namespace {
 
 // A list over an open chart-shaped table whose chosen CODICE goes into the
-// field; `search` (a typed text) is handed to the filter as the private
-// variable KOB_CERCA, never spliced into it.
+// field; `search` (a typed text) is held for KOB_CONTIENE, which the filter
+// calls, never spliced into it.
 struct ChartPick {
   const char* alias;
   int order;
@@ -32,8 +33,7 @@ struct ChartPick {
 bool pickChart(Runtime& rt, const ChartPick& p, size_t width) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().find(p.alias);
   if (!a) return false;
-  PrivateScope scope(rt);
-  scope.declare("KOB_CERCA", Value::text(p.search));
+  NameSearch::Scope search(rt, p.search);
   forms::TablePickSpec pick;
   pick.table = Value::text(p.alias);
   pick.order = Value::integer(p.order);
@@ -51,10 +51,6 @@ bool pickChart(Runtime& rt, const ChartPick& p, size_t width) {
   return chooseIntoField(rt, padRight(code.substr(0, width), std::max(varText(rt).size(), width)));
 }
 
-bool byCtrlF2(Runtime& rt) {
-  const Value* k = rt.service<Variables>().find("_EXITKEY");
-  return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kCtrlF2;
-}
 
 // Opens `name` under `alias` when it is not open, the selection kept.
 bool ensureOpen(Runtime& rt, const char* name) {
@@ -125,12 +121,19 @@ bool lkpConti(Runtime& rt, const Value& filter) {
   return pickChart(rt, p, 6);
 }
 
+bool lkpContiContaining(Runtime& rt) {
+  if (!chartTable(rt)) return false;
+  ChartPick p{"pdc", 2, "", "pdc->codice+\" \"+pdc->denomi", "Len(Trim(pdc->codice))==6.and.KOB_Contiene(pdc->denomi)",
+              "Codice Descrizione", "Selezione conto", trimmed(varText(rt))};
+  return pickChart(rt, p, 6);
+}
+
 bool lkpPcs(Runtime& rt) {
   if (!rt.service<dbf::WorkAreas>().find("pcs")) return false;
   const bool byName = byCtrlF2(rt);
   const std::string typed = upperAscii(trimmed(varText(rt)));
   std::string filter = "Len(Trim(pcs->codice))==6";
-  if (byName) filter += ".and.KOB_CERCA$Upper(pcs->denomi)";
+  if (byName) filter += ".and.KOB_Contiene(pcs->denomi)";
   ChartPick p{"pcs", byName ? 2 : 1, byName ? "" : typed, "pcs->codice+\" \"+pcs->denomi", filter,
               "Codice Descrizione", "Selezione conto", typed};
   return pickChart(rt, p, 6);
@@ -141,7 +144,7 @@ bool lkpGenya(Runtime& rt) {
   const bool byName = byCtrlF2(rt);
   const std::string typed = upperAscii(trimmed(varText(rt)));
   ChartPick p{"gpd",        byName ? 2 : 1, byName ? "" : typed, "gpd->codice+\" \"+Left(gpd->denomi,88)",
-              byName ? "KOB_CERCA$Upper(gpd->denomi)" : "", "Codice Descrizione", "Selezione conto", typed};
+              byName ? "KOB_Contiene(gpd->denomi)" : "", "Codice Descrizione", "Selezione conto", typed};
   return pickChart(rt, p, 6);
 }
 

@@ -10,6 +10,8 @@
 //        filter, an expression of the calling form): by code without a
 //        filter when the typed value is empty or a number, else by name;
 //        a middle dot marks an account without an outside-package code
+//   (the Ctrl+F2 list of the account fields) the accounts whose name
+//        contains the typed text, in name order
 //   LKPPCS(), LKPGENYA()  F2 lists of the standard chart's accounts and of
 //        the outside package's chart, by code; after Ctrl+F2 by name,
 //        limited to the names that contain the typed text
@@ -50,6 +52,8 @@ bool isChartAccount(Runtime& rt, std::string_view code);
 
 bool lkpGruppi(Runtime& rt, int significant);
 bool lkpConti(Runtime& rt, const Value& filter);
+// The accounts whose name contains the typed text, in name order.
+bool lkpContiContaining(Runtime& rt);
 bool lkpPcs(Runtime& rt);
 bool lkpGenya(Runtime& rt);
 bool lkpTipGru(Runtime& rt);

@@ -18,6 +18,17 @@ bool leavingWithF3(Runtime& rt) {
   return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kF3;
 }
 
+namespace {
+bool exitKeyIs(Runtime& rt, int code) {
+  const Value* k = rt.service<Variables>().find("_EXITKEY");
+  return k && k->isNumber() && static_cast<int>(k->asNumber()) == code;
+}
+}  // namespace
+
+bool byCtrlF2(Runtime& rt) { return exitKeyIs(rt, key::kCtrlF2); }
+
+bool leavingWithF4(Runtime& rt) { return exitKeyIs(rt, key::kF4); }
+
 Value formItem(Runtime& rt, std::string_view form, int n) {
   const Value* array = rt.service<Variables>().find(form);
   const ArrayData* a = array ? array->asArray() : nullptr;
@@ -33,6 +44,23 @@ std::string formText(Runtime& rt, std::string_view form, int n) {
 double formNumber(Runtime& rt, std::string_view form, int n) {
   const Value v = formItem(rt, form, n);
   return v.isNumber() ? v.asNumber() : 0.0;
+}
+
+std::string fieldText(Runtime& rt, std::string_view source) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  const int pos = form ? form->getPos(source) : 0;
+  if (pos == 0) return {};
+  const Value v = form->get(pos).value();
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+void setFieldText(Runtime& rt, std::string_view source, const std::string& text) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  const int pos = form ? form->getPos(source) : 0;
+  if (pos == 0) return;
+  forms::VrlGet& f = form->get(pos);
+  f.setValue(Value::text(text));
+  if (!f.hidden()) f.display(rt.service<Console>().screen());
 }
 
 std::string variableText(Runtime& rt, std::string_view name) {

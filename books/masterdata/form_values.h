@@ -23,12 +23,21 @@ void setVar(Runtime& rt, const Value& v);
 
 // Whether the field is being left with F3 (`_EXITKEY`), when checks stand aside.
 bool leavingWithF3(Runtime& rt);
+// Whether the key that started the running look-up (`_EXITKEY`) is Ctrl+F2
+// ("Ricerca libera"), or F4 (the record behind a code opened or created).
+bool byCtrlF2(Runtime& rt);
+bool leavingWithF4(Runtime& rt);
 
 // Field `n` (1-based) of the running form `form`: its value, as text ("" for
 // a value that is not text) or as a number (0 for a value that is not one).
 Value formItem(Runtime& rt, std::string_view form, int n);
 std::string formText(Runtime& rt, std::string_view form, int n);
 double formNumber(Runtime& rt, std::string_view form, int n);
+
+// The running form's field whose source is `source` (case ignored): its
+// value as text ("" without such a field), and its replacement (drawn).
+std::string fieldText(Runtime& rt, std::string_view source);
+void setFieldText(Runtime& rt, std::string_view source, const std::string& text);
 
 // A visible variable as text ("" when missing) or as a flag (false when missing).
 std::string variableText(Runtime& rt, std::string_view name);

@@ -14,6 +14,7 @@
 #include "books/masterdata/codes_screens.h"
 #include "books/masterdata/codes_vat.h"
 #include "books/masterdata/form_values.h"
+#include "books/masterdata/party_functions.h"
 #include "platform/core/number.h"
 #include "platform/lang/runtime.h"
 
@@ -110,6 +111,7 @@ void registerMasterDataFunctions(Runtime& rt) {
   registerSharedHelpers(f);
   registerChart(f);
   registerCodeEditFunctions(rt);
+  registerPartyFunctions(rt);
 }
 
 }  // namespace kob::masterdata

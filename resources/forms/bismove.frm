@@ -15,11 +15,14 @@ field 0 11
   source  "mCodice"
   default "mExCliFor"
   picture "@K!"
-  decode  "Kob_DispParty('C')"
-  valid   "Kob_CtrlParty('C')"
+  decode  "TVConto('C', , 40)"
+  valid   "TCtConto('C', .T.) .and. Kob_PropCodPag()"
   keys
-    "-1#Elenco clienti|Kob_Later('LKPANA')"
-    "-3#Anagrafe clienti|Kob_Later('TGSTARCCONTO')"
+    "-1#Elenco clienti|LkpAna('C')"
+    "-3#Anagrafe clienti|TGstArcConto('C', '')"
+    "-31#Ricerca per Partita IVA|LkpPIva('C')"
+    "302#Ricerca per Codice fiscale|LkpCf('C')"
+    "-21#Ricerca libera|LkpAna('C')"
   end
   help    "Codice del cliente"
 end

@@ -15,8 +15,8 @@ field 0 9
   valid   "KOB_CtrlPdcCod(6)"
   keys
     "13|If(KOB_CtrlPdcCod(6), Gest_Anag(_VAR, "vidcon", 1, .t.), .t.)"
-    "-1#Elenco conti|KOB_CallAvail('TLKPCONTO', 'G')"
-    "-21#Ricerca libera|KOB_CallAvail('TLKPCONTO', 'G')"
+    "-1#Elenco conti|TLkpConto('G')"
+    "-21#Ricerca libera|TLkpConto('G')"
   end
   help    "Codice del conto, 6 cifre: le prime 4 sono il mastro (F2 = elenco)"
 end

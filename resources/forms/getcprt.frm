@@ -15,7 +15,7 @@ field 0 17
   decode  "Kob_DispCParte()"
   valid   "Kob_CtrlCParte()"
   keys
-    "-1#Elenco conti|Kob_Later('LKPCONTI')"
+    "-1#Elenco conti|LkpConti()"
   end
   help    "Conto di costo o ricavo (vuoto: nessuno)"
 end

@@ -14,11 +14,14 @@ field 0 11
   source  "mCodice"
   default "mExCliFor"
   picture "@K!"
-  decode  "Kob_DispParty('F')"
-  valid   "Kob_CtrlParty('F')"
+  decode  "TVConto('F', , 30)"
+  valid   "TCtConto('F', .T.)"
   keys
-    "-1#Elenco fornitori|Kob_Later('LKPANA')"
-    "-3#Anagrafe fornitori|Kob_Later('TGSTARCCONTO')"
+    "-1#Elenco fornitori|LkpAna('F')"
+    "-3#Anagrafe fornitori|TGstArcConto('F', '')"
+    "-31#Ricerca per Partita IVA|LkpPIva('F')"
+    "302#Ricerca per Codice fiscale|LkpCf('F')"
+    "-21#Ricerca libera|LkpAna('F')"
   end
   help    "Codice del fornitore"
 end

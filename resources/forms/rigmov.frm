@@ -27,7 +27,7 @@ field 0 1
   picture "*@! A"
   valid   "TCtTConto('GCFD')"
   keys
-    "-1#Tipo conto|Kob_Later('LKPTIPCON')"
+    "-1#Tipo conto|LkpTipCon()"
     "271|StopLine()"
   end
   help    "G = conto generale, C = cliente, F = fornitore, D = descrizione"
@@ -36,12 +36,12 @@ field 0 3
   source  "tmov->CODICE"
   picture "@K!"
   when    "GetVal('tmov->CONTIP') $ 'CFG'"
-  decode  "Kob_TVConto()"
-  valid   "Kob_TCtConto()"
+  decode  "TVConto(GetVal('tmov->CONTIP'), , 25)"
+  valid   "Kob_RigaLibera() .or. TCtConto(GetVal('tmov->CONTIP'), .T.)"
   keys
-    "-1#Elenco conti|Kob_Later('TLKPCONTO')"
-    "-3#Gestione archivio|Kob_Later('TGSTARCCONTO')"
-    "-21#Ricerca libera|Kob_Later('TLKPCONTO')"
+    "-1#Elenco conti|TLkpConto(GetVal('tmov->CONTIP'))"
+    "-3#Gestione archivio|TGstArcConto(GetVal('tmov->CONTIP'), '')"
+    "-21#Ricerca libera|TLkpConto(GetVal('tmov->CONTIP'))"
     "-11#Mastrino|Kob_Later('MASTRINO')"
     "300#Duplica campo|TDoppia()"
     "271|StopLine()"
@@ -52,9 +52,9 @@ field 0 36
   source  "tmov->SCONTO"
   picture "@K! XXXXXX"
   when    "_TBypSc()"
-  valid   "Kob_OkSConto()"
+  valid   "OkSConto()"
   keys
-    "-1#Elenco sottoconti|Kob_Later('TLKPSC')"
+    "-1#Elenco sottoconti|TLkpSc()"
     "300#Duplica campo|TDoppia()"
   end
   help    "Sottoconto"

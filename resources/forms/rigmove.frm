@@ -35,11 +35,12 @@ end
 field 0 3
   source  "tmov->CODICE"
   picture "@K!"
-  decode  "Kob_TVConto()"
-  valid   "Kob_TCtConto()"
+  decode  "TVConto(GetVal('tmov->CONTIP'), , 25)"
+  valid   "Kob_RigaLibera() .or. TCtConto(GetVal('tmov->CONTIP'), .T.)"
   keys
-    "-1#Elenco conti|Kob_Later('TLKPCONTO')"
-    "-3#Gestione archivio|Kob_Later('TGSTARCCONTO')"
+    "-1#Elenco conti|TLkpConto(GetVal('tmov->CONTIP'))"
+    "-3#Gestione archivio|TGstArcConto(GetVal('tmov->CONTIP'), '')"
+    "-21#Ricerca libera|TLkpConto(GetVal('tmov->CONTIP'))"
   end
   help    "Codice del conto"
 end
@@ -47,7 +48,10 @@ field 0 36
   source  "tmov->SCONTO"
   picture "@K! XXXXXX"
   when    "_TBypSc()"
-  valid   "Kob_OkSConto()"
+  valid   "OkSConto()"
+  keys
+    "-1#Elenco sottoconti|TLkpSc()"
+  end
   help    "Sottoconto"
 end
 field 0 43

@@ -11,7 +11,7 @@ left     10
 pagehelp ""
 size     "9616Conti"
 colours  ""
-keys     "=If(Esiste, '-9|Memo_Anag("KOB_SalvaPdc(6)")§-2|Dele_Anag("KOB_NoRefConto()")§-8#Personali|KOB_CallAvail("GETPERS", "G"+Cod)', '-9|Memo_Anag("KOB_SalvaPdc(6)")§-8#Personali|KOB_CallAvail("GETPERS", "G"+Cod)')"
+keys     "=If(Esiste, '-9|Memo_Anag("KOB_SalvaPdc(6)")§-2|Dele_Anag("KOB_NoRefConto()")§-8#Personali|GetPers("G"+Cod)', '-9|Memo_Anag("KOB_SalvaPdc(6)")§-8#Personali|GetPers("G"+Cod)')"
 
 label 0 1 "Conto         :"
 field 0 17

@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 
 // Functions that forms name and that later work will register. They are
 // placeholders in this test only; remove a name when its function lands.
-const char* const kExpectedLater[] = {
-    "GETPDF",
-};
+const std::vector<const char*> kExpectedLater = {};
 
 // What the program registers at start that forms may call.
 void registerProgramFunctions(Runtime& rt) { app::Program::registerAll(rt); }

@@ -3,15 +3,19 @@
 // company 001 of this year, the administrator's login; then "Archivi" >
 // "Tabelle" > "Codici IVA": a code added, the screen left, opened again and
 // the code is there; the same with a group of "Archivi" > "Piano dei conti".
-// Skipped only when tmux is missing. Every wait is bounded.
+// A second walk enters a customer in "Archivi" > "Anagrafiche" > "Clienti"
+// and finds it again by VAT number and by name. Skipped only when tmux is
+// missing. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app_fixture.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "process_runner.h"
+#include "vorlan/util/identifiers.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -59,6 +63,41 @@ class TablesWalkTest : public ::testing::Test {
     return -1;
   }
 
+  // Starts the program on the demo company of this year and logs in as the
+  // administrator; the main menu is shown when it returns.
+  void logIn(TmuxSession& session) {
+    std::string screen;
+    ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
+    session.type(year_);
+    session.keys({"Enter"});
+    session.type("001");
+    session.keys({"Enter", "F10"});
+    int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
+    ASSERT_GE(seen, 0) << screen;
+    if (seen == 0) {
+      session.type("S");
+      ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
+      session.keys({"Enter"});
+      ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
+    }
+    session.keys({"C-y"});
+    session.type("ADMIN");
+    session.keys({"Enter"});
+    session.type("KOBADMIN");
+    session.keys({"F10"});
+    // The notice that the shipped password and key are still in use.
+    ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
+    session.keys({"Enter"});
+    seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
+    ASSERT_GE(seen, 0) << screen;
+    if (seen == 0) {
+      session.type("N");
+      ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
+    }
+    ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
+
+  }
+
   std::string tmux_;
   std::string year_;
   TempDir dir_;
@@ -69,35 +108,8 @@ TEST_F(TablesWalkTest, AVatCodeAndAGroupStayAfterTheScreenIsLeft) {
   ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
                             {"HOME=" + dir_.str() + "/home"}));
   std::string screen;
-  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
-  session.type(year_);
-  session.keys({"Enter"});
-  session.type("001");
-  session.keys({"Enter", "F10"});
-  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("S");
-    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
-  }
-  session.keys({"C-y"});
-  session.type("ADMIN");
-  session.keys({"Enter"});
-  session.type("KOBADMIN");
-  session.keys({"F10"});
-  // The notice that the shipped password and key are still in use.
-  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
-  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("N");
-    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
-  }
-  ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
-
+  logIn(session);
+  if (HasFatalFailure()) return;
   // "Archivi" > "Tabelle" > "Codici IVA" (the first item): code 7 added.
   session.type("at");
   session.keys({"Enter"});
@@ -159,6 +171,80 @@ TEST_F(TablesWalkTest, AVatCodeAndAGroupStayAfterTheScreenIsLeft) {
       << screen;
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Gruppo :") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.type("e");  // "Esci"
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+}
+
+TEST_F(TablesWalkTest, ANewCustomerIsFoundAgainByVatNumberAndByName) {
+  TmuxSession session(tmux_, "kobparties" + std::to_string(::getpid()));
+  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
+                            {"HOME=" + dir_.str() + "/home"}));
+  logIn(session);
+  if (HasFatalFailure()) return;
+  std::string screen, vat = "0987654321";
+  for (char c = '0'; c <= '9'; ++c)
+    if (util::isValidVatNumber(vat + c)) {
+      vat += c;
+      break;
+    }
+  const std::string fiscal = std::string("RSSMRA80A01F205") + util::fiscalCodeCheckChar("RSSMRA80A01F205");
+  // "Archivi" > "Anagrafiche" > "Clienti": customer 777.
+  session.type("aa");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Codice :", kScreenWait, &screen)) << screen;
+  session.type("777");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Rag.sociale/Cognome", kScreenWait, &screen)) << screen;
+  session.type("ROSSI");
+  session.keys({"Enter"});
+  session.type("MARIO");
+  session.keys({"Enter"});
+  // The municipality chosen from the list opened at the typed name.
+  session.type("MILANO");
+  session.keys({"F2"});
+  ASSERT_TRUE(session.waitFor("Selezione comune o stato estero", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("MI ", kScreenWait, &screen)) << screen;
+  for (int i = 0; i < 7; ++i) session.keys({"Enter"});  // postal code, address ... PEC
+  session.type("F");
+  session.keys({"Enter"});
+  session.type(vat);
+  session.keys({"Enter", "Enter", "Enter"});
+  session.type(fiscal);
+  session.keys({"Enter", "F10"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Rag.sociale/Cognome") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  // Found again by VAT number (Alt+F2, the list starting at the number's
+  // first digits: the demo parties have numbers of their own) ...
+  session.type(vat.substr(0, 6));
+  session.keys({"M-F2"});
+  ASSERT_TRUE(session.waitFor("Partita IVA Ragione sociale", kScreenWait, &screen)) << screen;
+  ASSERT_TRUE(session.waitFor(vat + " ROSSI", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("MARIO", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find(fiscal), std::string::npos) << screen;
+  EXPECT_NE(screen.find("MILANO"), std::string::npos) << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("MARIO") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  // ... and by name: the demo's "ROSSI FORNITURE SRL" shares the beginning,
+  // so the list opens there, the new customer first.
+  session.type("ROSSI");
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("000777 ROSSI", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("MARIO", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find(vat), std::string::npos) << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("MARIO") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Codice :") == std::string::npos; },
                                 kScreenWait, &screen))
       << screen;
   session.type("e");  // "Esci"

@@ -20,7 +20,6 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::demodata {
@@ -78,28 +77,6 @@ bool journalHasInvoices(Runtime& rt) {
     if (!mov->deleted() && (cls == "V" || cls == "A")) return true;
   }
   return false;
-}
-
-// The parties, with the data their e-invoices need (Milan, 015146).
-bool addParties(Runtime& rt) {
-  struct Party {
-    const char *kind, *code, *name, *person, *vat, *fiscalCode, *street, *sdi;
-  };
-  static const Party parties[] = {
-      {"C", kCustomer, "ROSSI FORNITURE SRL", "G", "09876543217", "", "VIA MANZONI 10", "KRRH6B9"},
-      {"C", kPublicBody, "COMUNE DI ESEMPIO", "A", "", "80012345678", "PIAZZA DEL COMUNE 1", "UFY9MH"},
-      {"F", kSupplier, "BIANCHI COSTRUZIONI SPA", "G", "05554443332", "", "VIA TORINO 5", ""},
-      {"C", kSelf, "AZIENDA DEMO (AUTOFATTURE)", "G", "01234567897", "", "VIA ROMA 1", ""}};
-  data::Document doc;
-  for (const Party& p : parties)
-    doc.append("ana", {{"TIPO", Value::text(p.kind)},       {"CODICE", Value::text(p.code)},
-                       {"RAGSOC", Value::text(p.name)},     {"PERSON", Value::text(p.person)},
-                       {"NAZION", Value::text("IT")},       {"PARIVA", Value::text(p.vat)},
-                       {"CODFIS", Value::text(p.fiscalCode)}, {"INDIRI", Value::text(p.street)},
-                       {"CAP", Value::text("20121")},       {"CODCOM", Value::text("015146")},
-                       {"CITTA", Value::text("MILANO")},    {"PROV", Value::text("MI")},
-                       {"CODFTEL", Value::text(p.sdi)}});
-  return data::DocumentWriter(rt, {5, false, false}).write(doc).ok();
 }
 
 // The company's address, VAT number and own recipient code, where the
@@ -225,8 +202,8 @@ bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& re
     report.push_back(what + ": gi\xE0 presenti");
     return true;
   }
-  if (!addParties(rt) || !setSelfAccount(rt) || !setCompanyData(rt)) {
-    report.push_back(what + ": anagrafiche non memorizzate");
+  if (!setSelfAccount(rt) || !setCompanyData(rt)) {
+    report.push_back(what + ": dati dell'azienda per le autofatture e le fatture elettroniche non memorizzati");
     return false;
   }
   const int y = std::stoi(std::string(year));

@@ -5,10 +5,10 @@
 // purchase with non-deductible VAT and, when a folder of received
 // e-invoices is given, purchases whose rows come from a few of those files
 // (read in place: the files stay where they are and the register is left
-// alone). The parties are added to `ana`, with their addresses and VAT
-// numbers, and the company's own address and VAT number fill its empty
-// settings; the sales get their e-invoices, stored in the register and
-// written to the company's e-invoice folder.
+// alone). The parties are those of demo_parties.h; the company's own
+// address and VAT number fill its empty settings; the sales get their
+// e-invoices, stored in the register and written to the company's e-invoice
+// folder.
 // A company whose journal already holds invoices is left as it is.
 #pragma once
 

@@ -1,7 +1,8 @@
 // kob_demodata <data-root> [year [received-folder]]: prepares a data root for a
 // first run or a demonstration (books/company/pilot_demo.h): the pilot company of the year (the
 // current year when none is given), the demo company "demo.001" and the
-// municipalities of the common folder "spool/", and a month of journal
+// municipalities of the common folder "spool/", its parties and articles
+// (demo_parties.h), and a month of journal
 // documents of the demo company (demo_journal.h), and a month of its sales
 // and purchase invoices (demo_invoices.h), some of them from the received
 // e-invoices of `received-folder` when it is given. Companies that exist are left
@@ -26,6 +27,7 @@
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_journal.h"
+#include "tools/demodata/demo_parties.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
 #include "vorlan/resources/resource_file.h"
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     rt.service<Variables>().setPublic("CODAN", Value::text(year));
-    ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoJournal::add(rt, year, report) &&
+    ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
+         demodata::DemoJournal::add(rt, year, report) &&
          demodata::DemoInvoices::add(rt, year, received, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {

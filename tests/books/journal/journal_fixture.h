@@ -1,7 +1,8 @@
 // A company folder for the journal's tests: the table layer over the
-// program's table definitions, the form engine and the journal's functions
-// registered, the pilot company's code table (document types, VAT codes,
-// automatic accounts, month flags) written into `tabe`, and helpers that
+// program's table definitions, the form engine, the journal's functions and
+// the shared account fields of the master data registered, the pilot
+// company's code table (document types, VAT codes, automatic accounts,
+// month flags) written into `tabe`, and helpers that
 // save a plain document through the save routine and run the checker of
 // the books over the folder.
 #pragma once
@@ -15,6 +16,7 @@
 #include "books/journal/journal_grid.h"
 #include "books/journal/journal_save.h"
 #include "books/company/pilot_source.h"
+#include "books/masterdata/masterdata_functions.h"
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
 #include "platform/files/filesystem.h"
@@ -38,6 +40,7 @@ class JournalTest : public data::test::DataTest {
   JournalTest() {
     util::registerUtilFunctions(rt);
     forms::registerFormEngine(rt);
+    masterdata::registerMasterDataFunctions(rt);
     registerJournalFunctions(rt);
     writeCodes();
   }

@@ -96,5 +96,32 @@ TEST_F(PrimaNota, TypedSavedReopenedChangedAndSavedAgain) {
   expectSoundBooks();
 }
 
+TEST_F(PrimaNota, TheGridsAccountFieldsAreTheSharedOnes) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  dbf::WorkArea* ana = areas().current();
+  ana->append(false);
+  for (auto [field, value] : {std::pair{"TIPO", "C"}, {"CODICE", "000012"}, {"RAGSOC", "ROSSI SPA"}, {"SCONTO", "N"}})
+    ana->put(ana->fieldPos(field) - 1, txt(value));
+  ana->commit();
+  areas().closeAll();
+  openDocument("", "15032026");
+  // A customer found by the beginning of its name; its name beside the code.
+  backend->text("C");
+  backend->text("ROSS");
+  backend->key(key::kEnter);
+  backend->text("D");
+  backend->text("100");
+  backend->key(key::kEnter);
+  backend->text("FATTURA");
+  backend->key(key::kEnter);
+  accountRow("160201", nullptr, "", "INCASSO");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  run();
+  EXPECT_TRUE(sawText("ROSSI SPA"));
+  EXPECT_EQ(rowsOf("000001"), (std::vector<std::string>{"A C 000012 100.00 0.00", "R G 160201 0.00 100.00"}));
+  expectSoundBooks();
+}
+
 }  // namespace
 }  // namespace kob::journal::test

@@ -95,15 +95,9 @@ TEST_F(ChartTest, ReferencesToAnAccountAreFoundInEveryList) {
   areas().closeAll();
 }
 
-TEST_F(ChartTest, WithoutTheMovementCheckAnAccountIsNotDeleted) {
-  ASSERT_TRUE(runWithKeys("ANACONTI", join({typed("030501"), {kEnter, kF3}, typed("S"), {kEnter, kEsc, kEsc}})));
-  EXPECT_TRUE(sawText("non \xC3\xA8 ancora"));
-  EXPECT_FALSE(account("030501").empty());
-  // Once the movement check is there, the account goes.
-  rt.functions().add("NOMOV", [](Runtime&, Args&) { return Value::logical(true); });
+TEST_F(ChartTest, AnAccountWithoutRowsAndThenItsLedgerAreDeleted) {
   ASSERT_TRUE(runWithKeys("ANACONTI", join({typed("030501"), {kEnter, kF3}, typed("S"), {kEsc}})));
   EXPECT_TRUE(account("030501").empty());
-  // And then the ledger without accounts.
   ASSERT_TRUE(runWithKeys("ANAMASTRI", join({typed("0305"), {kEnter, kF3}, typed("S"), {kEsc}})));
   EXPECT_TRUE(account("0305").empty());
 }

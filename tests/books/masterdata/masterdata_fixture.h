@@ -59,7 +59,8 @@ inline void prepareMasterData(Runtime& rt) {
   company::registerCompanySettingsFunctions(rt);
   registerMasterDataFunctions(rt);
   for (const char* f : {"codiva", "vidiva", "codcau", "vidcau", "codpag", "vidpag", "codcan", "vidcan", "codaut",
-                        "codiban", "vidiban", "codgru", "vidgru", "codmas", "vidmas", "codcon", "vidcon"})
+                        "codiban", "vidiban", "codgru", "vidgru", "codmas", "vidmas", "codcon", "vidcon", "codana", "vidana", "viddes", "vidrap",
+                        "codart", "vidart", "tabpan", "getpan", "pdfdesc"})
     rt.service<forms::FormCatalog>().add(resourceForm(f));
   rt.service<forms::LookupTables>().setLoader(resourceLookup);
   rt.service<Variables>().setPublic("MAGA", Value::logical(false));

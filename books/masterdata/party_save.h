@@ -1,0 +1,55 @@
+// PartySave: a party or an article written from C++ (the demo company, an
+// importer) under the rules its form applies on F10: a new code of 6 digits
+// of its kind, the name required; for an Italian party the VAT number and the
+// fiscal code as OKPIVA and _OKCF test them (once per kind); town, province,
+// postal code and country taken from the municipality as DISPCOM takes
+// them; the party's account the automatic account of its kind when none is
+// given. The record goes through the all-or-nothing writer, the checks of
+// the codes run under its lock.
+//
+//   const std::string why = PartySave::save(rt, party);  // "" when written
+#pragma once
+
+#include <string>
+
+namespace kob {
+class Runtime;
+}
+
+namespace kob::masterdata {
+
+struct PartyData {
+  std::string kind;          // "C" customer, "F" supplier, "V" carrier, "A" other
+  std::string code;          // up to 6 digits
+  std::string name;          // required
+  std::string secondLine;
+  std::string address;
+  std::string municipality;  // a code of `com`, or "" (then an Italian party without one)
+  std::string postcode;      // kept when of the municipality's area
+  std::string person = "G";  // G company, F natural person, P private, A other
+  std::string vatNumber;
+  std::string fiscalCode;
+  std::string account;       // "": the automatic account of customers or suppliers
+  std::string payment = "001";
+  std::string email;
+  std::string pec;
+  std::string recipientCode;  // the e-invoice exchange's code of the party (7, or 6 for public bodies)
+};
+
+struct ArticleData {
+  std::string code;      // up to 6 digits
+  std::string name;      // required
+  std::string unit;      // unit of measure
+  double price = 0;      // list price
+  std::string vatCode;   // "" or a VAT code of the code table, as stored (" 22")
+  std::string supplier;  // "" or the code of a supplier
+};
+
+class PartySave {
+ public:
+  // "" when written; otherwise why not, in Italian, and nothing was written.
+  static std::string save(Runtime& rt, const PartyData& party);
+  static std::string save(Runtime& rt, const ArticleData& article);
+};
+
+}  // namespace kob::masterdata

@@ -1,0 +1,21 @@
+// DemoParties: the customers, suppliers, carrier and articles of the demo
+// company, written through the master-data save routine (PartySave: the
+// rules of their forms), with valid VAT numbers and fiscal codes and their
+// municipalities. The invoices of demo_invoices.h name these parties. A
+// company that already has parties is left as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::demodata {
+
+class DemoParties {
+ public:
+  static bool add(Runtime& rt, std::string_view year, std::vector<std::string>& report);
+};
+
+}  // namespace kob::demodata
