@@ -103,8 +103,9 @@ TEST(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder)
   session.keys({"Enter", "Enter"});
   ASSERT_TRUE(session.waitFor("1.000,00", kScreenWait, &screen)) << screen;
   session.keys({"F9"});  // saved with its e-invoice
-  // Where the desktop has no opener, the viewer says so.
-  if (session.waitFor("Impossibile avviare xdg-open", 20, &screen)) session.keys({"Enter"});
+  // Without a graphic desktop (or its opener) the viewer says where the page is.
+  if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 20, &screen) >= 0)
+    session.keys({"Enter"});
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Imponibile") == std::string::npos; },
                                 kScreenWait, &screen))
       << screen;

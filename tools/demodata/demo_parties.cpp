@@ -47,7 +47,7 @@ std::vector<PartyData> parties() {
   person.fiscalCode = "VRDLCU78D52L219";
   person.fiscalCode += util::fiscalCodeCheckChar(person.fiscalCode);
   PartyData customer =
-      company("C", "000001", "ROSSI FORNITURE SRL", "VIA ROMA 1", "015146", "20121", vatNumber("0987654321"));
+      company("C", "000001", "ROSSI FORNITURE SRL", "VIA ROMA 1", "015146", "20121", vatNumber("0876543210"));
   customer.recipientCode = "KRRH6B9";
   return {customer,
           publicBody,

@@ -37,7 +37,7 @@ TEST(DemoParties, PartiesAndArticlesWithTheirData) {
       status);
   ASSERT_EQ(status, 0) << ana;
   EXPECT_NE(ana.find("TIPO=C|CODICE=000001|RAGSOC=ROSSI FORNITURE SRL|CAP=20121|CITTA=MILANO|PROV=MI|NAZION=IT|"
-                     "PARIVA=09876543217|AGGANC="),
+                     "PARIVA=08765432102|AGGANC="),
             std::string::npos)
       << ana;
   EXPECT_NE(ana.find("TIPO=F|CODICE=000003|RAGSOC=BIANCHI COSTRUZIONI SPA|CAP=00118|CITTA=ROMA|PROV=RM"), std::string::npos)
