@@ -9,4 +9,5 @@
   X(masterdata, registerMasterDataFunctions) \
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
-  X(invoices, registerInvoiceFunctions)
+  X(invoices, registerInvoiceFunctions) \
+  X(withholding, registerWithholding)
