@@ -10,4 +10,5 @@
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
-  X(withholding, registerWithholding)
+  X(withholding, registerWithholding) \
+  X(payments, registerPayments)

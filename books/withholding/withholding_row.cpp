@@ -27,6 +27,22 @@ data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
           {"NUMFAT", Value::text(formatFixed(v.taxablePercent, 3, 0))}};
 }
 
+invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
+  invoices::JournalRow r;
+  r.letter = 'B';
+  for (const auto& [name, value] : fields(v)) {
+    if (name == "SCONTO") r.sub = value.textCopy();
+    else if (name == "DARE") r.debit = value.asNumber();
+    else if (name == "AVERE") r.credit = value.asNumber();
+    else if (name == "IVA") r.vat = value.asNumber();
+    else if (name == "ALIQUO") r.vatCode = value.textCopy();
+    else if (name == "CODDEL") r.protocol = value.textCopy();
+    else if (name == "DESCR") r.descr = value.textCopy();
+    else if (name == "NUMFAT") r.numfat = value.textCopy();
+  }
+  return r;
+}
+
 WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {
   WithholdingValues v;
   const std::string sconto = journal::textField(mov, "SCONTO");

@@ -11,6 +11,7 @@
 // base, so a stored withholding is shown as it was computed.
 #pragma once
 
+#include "books/invoices/invoice_model.h"
 #include "books/withholding/withholding_amounts.h"
 #include "platform/dbf/work_area.h"
 #include "vorlan/data/document.h"
@@ -21,6 +22,8 @@ class WithholdingRow {
  public:
   // The row's fields other than identity, letter and account.
   static data::FieldValues fields(const WithholdingValues& v);
+  // The B row as a row of the invoice being written.
+  static invoices::JournalRow journalRow(const WithholdingValues& v);
   // The values of the B row where `mov` stands.
   static WithholdingValues read(dbf::WorkArea& mov);
 };
