@@ -11,4 +11,5 @@
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
   X(withholding, registerWithholding) \
-  X(payments, registerPayments)
+  X(payments, registerPayments) \
+  X(deletion, registerDeletion)
