@@ -94,14 +94,11 @@ class PaymentsTest : public invoices::test::InvoiceTest {
       out.push_back(r.kind + " " + journal::rtrim(r.code) + " " + r.side + " " + money(r.amount));
     return out;
   }
-  // Saves the edit copy as the new document of the editor's variables.
+  // Saves the edit copy as the document of the editor's variables (the
+  // save copies the attached withholdings onto it).
   void saveEdit() {
     select("mov");
     ASSERT_TRUE(ok("MEMMOVPN"));
-    Value list = journal::variable(rt, "ARITEN");
-    if (ArrayData* a = list.asArray()) {
-      for (const Value& e : a->items) ASSERT_TRUE(ok("TRASFRITEN", {e}));
-    }
   }
 
   // A plain document saved through the journal's save.
