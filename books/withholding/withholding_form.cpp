@@ -9,6 +9,10 @@
 #include "books/masterdata/code_records.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -107,10 +111,10 @@ bool WithholdingForm::refresh(Runtime& rt) {
     else if (v.kind == "E") put(rt, "RITINPS", WithholdingAmounts::enasarcoOf(v, enasarcoRate(rt)), 11, 2);
   }
   const WithholdingTotals t = WithholdingAmounts::totals(v);
-  journal::setVariable(rt, "RITTOTALE", Value::number(t.total, 12, 2));
-  journal::setVariable(rt, "RITIMPIVA", Value::number(v.taxCode == "1040" ? t.vatBase : 0, 12, 2));
-  journal::setVariable(rt, "RITIMPONIB", Value::number(t.base, 12, 2));
-  journal::setVariable(rt, "RITNETTO", Value::number(t.net, 12, 2));
+  put(rt, "RITTOTALE", t.total, 12, 2);
+  put(rt, "RITIMPIVA", v.taxCode == "1040" ? t.vatBase : 0, 12, 2);
+  put(rt, "RITIMPONIB", t.base, 12, 2);
+  put(rt, "RITNETTO", t.net, 12, 2);
   return true;
 }
 
@@ -158,6 +162,23 @@ bool WithholdingForm::withholdingRate(Runtime& rt) {
   const double withheld = WithholdingAmounts::withheldOf(v);
   if (differsByMoreThanACent(withheld, v.withheld)) put(rt, "RITACC", withheld, 12, 2);
   return refresh(rt);
+}
+
+bool WithholdingForm::run(Runtime& rt) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "vriten");
+  if (!form) {
+    forms::msgStop(rt, "Maschera della ritenuta non disponibile.", "ERRORE");
+    return false;
+  }
+  refresh(rt);
+  const bool confirmed = forms::dataEntry(rt, *form);
+  return confirmed && text(rt, "DOCRIT") != "N";
+}
+
+bool WithholdingForm::dropWithholding(Runtime& rt) {
+  journal::setVariable(rt, "DOCRIT", Value::text("N"));
+  rt.service<Console>().queue().push(key::kEsc);
+  return true;
 }
 
 bool WithholdingForm::pickKind(Runtime& rt) {

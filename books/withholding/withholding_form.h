@@ -13,6 +13,10 @@
 // - withholdingRate (_CLCRR): the withholding recomputed when it differs
 //   by more than a cent.
 // - pickKind (LKPRITEN): the look-up over TAB_RT.
+// - run: the form "vriten" over the variables (declared by the caller);
+//   false when left with Esc or F3 ("Cancella ritenuta", which also sets
+//   DOCRIT to "N").
+// - dropWithholding (KOB_CANCRIT): F3 of the form.
 #pragma once
 
 #include "books/withholding/withholding_amounts.h"
@@ -30,6 +34,8 @@ class WithholdingForm {
   static bool proposeVat(Runtime& rt);
   static bool withholdingRate(Runtime& rt);
   static bool pickKind(Runtime& rt);
+  static bool run(Runtime& rt);
+  static bool dropWithholding(Runtime& rt);
   // Whether the company keeps the flat-rate VAT scheme (setting A102 "F").
   static bool flatRateCompany(Runtime& rt);
 };

@@ -15,6 +15,7 @@ Value fnClcIvaRit(Runtime& rt, Args&) { return logical(WithholdingForm::vatRate(
 Value fnClcRi(Runtime& rt, Args&) { return logical(WithholdingForm::proposeVat(rt)); }
 Value fnClcRr(Runtime& rt, Args&) { return logical(WithholdingForm::withholdingRate(rt)); }
 Value fnLkpRiten(Runtime& rt, Args&) { return logical(WithholdingForm::pickKind(rt)); }
+Value fnCancRit(Runtime& rt, Args&) { return logical(WithholdingForm::dropWithholding(rt)); }
 Value fnPrepRiten(Runtime& rt, Args&) { return logical(WithholdingPayment::prepare(rt)); }
 Value fnTrasfRiten(Runtime& rt, Args& a) { return logical(WithholdingPayment::transfer(rt, a[0])); }
 Value fnScadRiten(Runtime&, Args& a) {
@@ -31,6 +32,7 @@ void registerWithholding(Runtime& rt) {
   f.add("_CLCRR", fnClcRr);
   f.add("LKPRITEN", fnLkpRiten);
   f.add("PREPRITEN", fnPrepRiten);
+  f.add("KOB_CANCRIT", fnCancRit);
   f.add("TRASFRITEN", fnTrasfRiten);
   f.add("SCADRITEN", fnScadRiten);
 }
