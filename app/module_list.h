@@ -10,6 +10,9 @@
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
+  X(withholding, registerWithholding) \
+  X(payments, registerPayments) \
+  X(deletion, registerDeletion) \
   X(balance, registerBalance) \
   X(vat, registerVat) \
   X(ledgers, registerLedgers)

@@ -21,6 +21,8 @@
 
 namespace kob::invoices {
 
+struct JournalRow;
+
 struct InvoiceHeader {
   journal::DocumentKey key;  // key.cls 'V' sale, 'A' purchase
   std::string partyKind, partyCode;
@@ -31,6 +33,7 @@ struct InvoiceHeader {
   Date supplierDate, dueDate;
   double total = 0;
   std::string withholding = "N";
+  std::vector<JournalRow> withholdingRow;  // the B row of the withholding form, when the kind is not "N"
 
   bool exists = false;
   uint32_t headRecord = 0;

@@ -93,6 +93,8 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   };
   if (out.deductibleVat != 0) vatRow(vatAccount, out.deductibleVat);
   if (nonDeductible != 0) vatRow(nonDeductibleAccount, nonDeductible);
+  if (head.vatCode == "*")
+    for (const JournalRow& b : h.withholdingRow) out.rows.push_back(b);
   return out;
 }
 

@@ -54,6 +54,13 @@ bool JournalSave::save(Runtime& rt) {
   if (!counter.isNil()) setVariable(rt, "ACCESSNUM", counter);
   if (!ok) return false;
   setVariable(rt, "MSTRREC", Value::text(""));
+  // The withholdings attached to a payment are copied onto it.
+  if (ArrayData* attached = variable(rt, "ARITEN").asArray()) {
+    const std::vector<Value> entries = attached->items;
+    for (const Value& entry : entries)
+      if (!callIfRegistered(rt, "TRASFRITEN", {entry}))
+        forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
+  }
   const std::string pdf = rtrim(textVariable(rt, "MPDF"));
   if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), Value::text(w.key.type),
                                                         Value::text(w.key.number), Value::text(pdf)}))

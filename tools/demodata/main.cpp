@@ -10,6 +10,7 @@
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_invoices.h"
+#include "tools/demodata/demo_payments.h"
 #include "tools/demodata/demo_journal.h"
 #include "tools/demodata/demo_parties.h"
 #include "vorlan/data/data_functions.h"
@@ -36,7 +38,8 @@ namespace {
 
 using namespace kob;
 
-// The one member of the application object the company folders read.
+// The members of the application object the company folders and the
+// journal's save read.
 class DemoApp : public Object {
  public:
   std::string_view className() const override { return "KOBDEMODATA"; }
@@ -54,6 +57,10 @@ void defineApp(Runtime& rt, const std::string& root) {
   c.memberOf<DemoApp>(
       "cDatPath", [](Runtime&, DemoApp& a) { return Value::text(a.cDatPath); },
       [](Runtime&, DemoApp& a, const Value& v) { a.cDatPath = v.textCopy(); });
+  // The edit copy of the payments is a temporary table of the system's folder.
+  c.memberOf<DemoApp>("cTmpPath", [](Runtime&, DemoApp&) {
+    return Value::text(common::DataPaths::normalize(std::filesystem::temp_directory_path().string()));
+  });
   // The saves record the user on every row: the tool writes as no user.
   c.memberOf<DemoApp>("cUser", [](Runtime&, DemoApp&) { return Value::text(""); });
   rt.functions().add("THISAPP", fnThisApp);
@@ -100,7 +107,7 @@ int main(int argc, char** argv) {
     rt.service<Variables>().setPublic("CODAN", Value::text(year));
     ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
          demodata::DemoJournal::add(rt, year, report) &&
-         demodata::DemoInvoices::add(rt, year, received, report);
+         demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

@@ -1,0 +1,48 @@
+// OpenItemKey: the key of an open item of a customer or supplier, as
+// payments carry it in their reference fields: reference type (2) + number
+// (6) + date (8, year-month-day) + party kind (1) + party code (6), the
+// key of the journal's order by reference (mov5). For an invoice it is its
+// own type, number and date; for an open-item row L of an opening balance
+// the invoice the item came from.
+#pragma once
+
+#include <string>
+
+#include "platform/core/date.h"
+
+namespace kob::books {
+
+struct OpenItemKey {
+  std::string type;    // 2 characters
+  std::string number;  // 6 characters
+  Date date;
+  std::string kind;    // "C" or "F"
+  std::string code;    // 6 characters
+
+  // type + number + date: the reference of the payment rows (16 characters).
+  std::string reference() const { return pad(type, 2) + pad(number, 6) + date.dtos(); }
+  std::string text() const { return reference() + pad(kind, 1) + pad(code, 6); }
+  // "Rif. " + type + number + " del " + date.
+  std::string description() const {
+    return "Rif. " + pad(type, 2) + pad(number, 6) + " del " + (date.empty() ? "  /  /    " : date.format("dd/mm/yyyy"));
+  }
+  static OpenItemKey parse(const std::string& text) {
+    OpenItemKey k;
+    const std::string t = pad(text, 23);
+    k.type = t.substr(0, 2);
+    k.number = t.substr(2, 6);
+    k.date = Date::fromDtos(t.substr(8, 8));
+    k.kind = t.substr(16, 1);
+    k.code = t.substr(17, 6);
+    return k;
+  }
+
+ private:
+  static std::string pad(const std::string& s, size_t n) {
+    std::string out = s.substr(0, n);
+    out.resize(n, ' ');
+    return out;
+  }
+};
+
+}  // namespace kob::books

@@ -1,0 +1,116 @@
+// Putting the files of a register entry back into the exchange folders.
+#include "books/deletion/register_files.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "books/einvoice/stored_memo.h"
+#include "books/einvoice/work_folders.h"
+#include "books/journal/journal_area.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::deletion {
+namespace {
+
+bool fail(Runtime& rt, const std::string& why) {
+  forms::msgStop(rt, why, "ERRORE");
+  return false;
+}
+
+// The expanded bytes of a memo field; nothing when empty; "" with `bad`
+// set when unreadable.
+std::optional<std::string> memo(dbf::WorkArea& a, const char* name, bool& bad) {
+  const Value v = journal::field(a, name);
+  const std::string stored = v.isText() ? v.textCopy() : std::string();
+  if (stored.empty()) return std::nullopt;
+  if (!einvoice::StoredMemo::compressed(stored)) return stored;
+  std::optional<std::string> bytes = einvoice::StoredMemo::expand(stored);
+  if (!bytes) bad = true;
+  return bytes;
+}
+
+struct Entry {
+  std::string folder, taken, name;
+  std::vector<std::pair<std::string, std::optional<std::string>>> files;  // name, bytes
+};
+
+bool write(Runtime& rt, const Entry& e) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  const std::string from = e.taken + e.name;
+  if (fs.exists(from)) {
+    if (!fs.rename(from, e.folder + e.name, ec))
+      return fail(rt, "Impossibile rimettere il file " + e.name + " nella cartella\n" + e.folder + "\n" + ec.message());
+    return true;
+  }
+  for (const auto& [name, bytes] : e.files) {
+    if (!bytes) continue;
+    if (!fs.writeAll(e.folder + name, *bytes, ec))
+      return fail(rt, "Impossibile scrivere il file " + name + " nella cartella\n" + e.folder + "\n" + ec.message());
+  }
+  return true;
+}
+
+std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& sub, const std::string& takenSub) {
+  Entry e;
+  std::string problem;
+  einvoice::WorkFolders folders(rt);
+  e.folder = folders.ensure(sub, problem);
+  if (!e.folder.empty()) e.taken = folders.ensure(sub + takenSub, problem);
+  if (e.folder.empty() || e.taken.empty()) {
+    fail(rt, problem);
+    return std::nullopt;
+  }
+  e.name = einvoice::WorkFolders::baseName(trimmed(journal::textField(a, "NOMEFILE")));
+  if (e.name.empty()) {
+    fail(rt, "Nome del file del registro non utilizzabile: il file non viene rimesso nella cartella.");
+    return std::nullopt;
+  }
+  return e;
+}
+
+}  // namespace
+
+bool RegisterFiles::restoreInvoice(Runtime& rt) {
+  journal::AreaVisit fel(rt, "fel");
+  if (!fel || fel->eof()) return false;
+  const bool received = journal::textField(*fel, "TIPO") == "A";
+  std::optional<Entry> e = prepare(rt, *fel, received ? "acquisti/" : "vendite/", "acquisite/");
+  if (!e) return false;
+  bool bad = false;
+  e->files.push_back({e->name, memo(*fel, "FILEXML", bad)});
+  e->files.push_back({e->name + "_metaDato.xml", memo(*fel, "RICINV", bad)});
+  if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  const bool moving = fs.exists(e->taken + e->name);
+  if (!write(rt, *e)) return false;
+  if (moving) {
+    std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(e->taken + e->name)});
+    const std::string path = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
+    const std::string metaName = einvoice::WorkFolders::baseName(path);
+    std::error_code ec;
+    if (!metaName.empty() && fs.exists(e->taken + metaName) && !fs.rename(e->taken + metaName, e->folder + metaName, ec))
+      return fail(rt, "Impossibile rimettere il file " + metaName + " nella cartella\n" + e->folder + "\n" + ec.message());
+  }
+  return true;
+}
+
+bool RegisterFiles::restoreOrder(Runtime& rt) {
+  journal::AreaVisit boe(rt, "boe");
+  if (!boe || boe->eof()) return false;
+  const bool order = journal::textField(*boe, "TIPO") == "O";
+  std::optional<Entry> e = prepare(rt, *boe, order ? "ordini/" : "das/", "acquisiti/");
+  if (!e) return false;
+  bool bad = false;
+  e->files.push_back({e->name, memo(*boe, "FILEXML", bad)});
+  e->files.push_back({e->name + "_esito.xml", memo(*boe, "RICESITO", bad)});
+  e->files.push_back({e->name + "_pdf.xml", memo(*boe, "PDF", bad)});
+  if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
+  return write(rt, *e);
+}
+
+}  // namespace kob::deletion

@@ -1,0 +1,86 @@
+// The automatic payment of a saved invoice.
+#include "books/payments/automatic_payment.h"
+
+#include "books/journal/document_types.h"
+#include "books/journal/edit_rows.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/numbering.h"
+#include "books/payments/open_items.h"
+#include "books/withholding/withholding_payment.h"
+#include "platform/core/number.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::payments {
+namespace {
+
+using journal::textField;
+
+journal::EditRow paymentRow(const std::string& kind, const std::string& code, const std::string& side, double amount,
+                            const std::string& descr) {
+  journal::EditRow r;
+  r.kind = kind;
+  r.code = code;
+  r.side = side;
+  r.amount = amount;
+  r.descr = descr;
+  return r;
+}
+
+}  // namespace
+
+bool AutomaticPayment::prepare(Runtime& rt) {
+  const Date date = journal::variable(rt, "MDATA").asDate();
+  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
+  const std::string number = journal::padRight(journal::textVariable(rt, "MNDOC"), 6);
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (!tmov) return false;
+  uint32_t head = 0;
+  books::OpenItemKey key;
+  double total = 0;
+  bool withholding = false;
+  {
+    journal::AreaVisit mov(rt, "mov");
+    if (!mov) return false;
+    mov->setOrder(journal::Numbering::kByDate);
+    if (!mov->seek(Value::text(date.dtos() + type + number + "A"), false, false) || !mov->found()) {
+      forms::msgStop(rt, "Documento " + type + " " + number + " non trovato: pagamento automatico non preparato.",
+                     "ERRORE");
+      return false;
+    }
+    head = mov->recno();
+    key = OpenItems::keyOfRow(*mov);
+    total = journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE");
+    withholding = textField(*mov, "ALIQUO").starts_with("*");
+  }
+  const double residual = roundHalfAway(total - OpenItems::paid(rt, key), 2);
+  tmov->zap();
+  if (residual == 0 && !withholding) {
+    forms::msgInfo(rt, "Il documento risulta gi\xE0 pagato.", "ATTENZIONE");
+    return false;
+  }
+  if (withholding) {
+    journal::AreaVisit mov(rt, "mov");
+    mov->goTo(head);
+    if (!withholding::WithholdingPayment::prepare(rt)) return false;
+  } else {
+    const bool sale = key.kind == "C";
+    const std::string descr = type + number + " del " + date.format("dd/mm/yyyy");
+    journal::EditRow party = paymentRow(key.kind, key.code, sale ? "A" : "D", residual, descr);
+    party.refDate = key.date;
+    party.refType = key.type;
+    party.refNumber = key.number;
+    journal::EditRow cash = paymentRow("G", journal::DocumentTypes::autoAccount(rt, "001"), sale ? "D" : "A", residual, descr);
+    cash.counterpart = journal::textVariable(rt, "MCPARTE");
+    journal::appendEditRow(*tmov, party);
+    journal::appendEditRow(*tmov, cash);
+    tmov->commit();
+  }
+  journal::setVariable(rt, "MTDOC", Value::text("P "));
+  journal::setVariable(rt, "MCLASDOC", Value::text("P"));
+  journal::setVariable(rt, "MNDOC", Value::text(journal::Numbering::next(rt, "P ", date)));
+  journal::setVariable(rt, "ESISTE", Value::logical(false));
+  journal::setVariable(rt, "MDUPLICA", Value::logical(true));
+  return true;
+}
+
+}  // namespace kob::payments

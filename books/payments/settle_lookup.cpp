@@ -1,0 +1,111 @@
+// The look-up that pays an item from the journal grid, and the list of the
+// payments of an invoice.
+#include "books/payments/settle_lookup.h"
+
+#include <vector>
+
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "platform/core/number.h"
+#include "platform/core/picture.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
+
+namespace kob::payments {
+namespace {
+
+using journal::field;
+using journal::textField;
+
+std::string dateText(Date d) { return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"); }
+
+// The amount as the picture "@E 999,999,999.99" shows it.
+std::string euro(Runtime& rt, double v) {
+  return Picture::parse("@E 999,999,999.99").format(Value::number(v, 12, 2), rt.settings());
+}
+
+void writeRow(Runtime& rt, const OpenItem& item) {
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (!tmov) return;
+  const double amount = item.residual();
+  journal::putField(*tmov, "DDOCUM", Value::date(item.key.date));
+  journal::putField(*tmov, "CDOCUM", Value::text(item.key.type));
+  journal::putField(*tmov, "NDOCUM", Value::text(item.key.number));
+  journal::putField(*tmov, "DESCR", Value::text(item.key.description()));
+  journal::putField(*tmov, "IMPORTO", Value::number(amount, 12, 2));
+  journal::setVariable(rt, "_VAR", Value::number(amount, 12, 2));
+  if (journal::formField(rt, "tmov->IMPORTO")) journal::replaceTyped(rt, "tmov->IMPORTO", Value::number(amount, 12, 2));
+  tmov->commit();
+}
+
+// The whole withholding payment in place of the row being typed.
+bool withholdingPayment(Runtime& rt, const OpenItem& item) {
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  if (tmov && !tmov->eof()) tmov->setDeleted(true);
+  journal::AreaVisit mov(rt, "mov");
+  if (!mov || !mov->goTo(item.record)) return false;
+  std::optional<Value> done = callIfRegistered(rt, "PREPRITEN", {});
+  if (!done) {
+    forms::msgInfo(rt, "Pagamento con ritenuta: funzione non ancora disponibile.", "ATTENZIONE");
+    return false;
+  }
+  return done->isLogical() && done->asLogical();
+}
+
+}  // namespace
+
+std::string SettleLookup::itemLine(Runtime& rt, const OpenItem& item) {
+  const char mark = item.vatCode.empty() ? ' ' : item.vatCode[0];
+  return item.type + item.number + "  " + std::string(1, mark) + "  " + dateText(item.date) + " " + euro(rt, item.residual()) +
+         "  " + item.key.type + item.key.number + " " + dateText(item.key.date);
+}
+
+bool SettleLookup::settle(Runtime& rt, const std::string& partyText) {
+  std::string party = partyText;
+  if (party.empty()) {
+    dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+    if (!tmov) return false;
+    party = textField(*tmov, "CONTIP") + textField(*tmov, "CODICE");
+  }
+  party = journal::padRight(party, 7);
+  const std::string kind = party.substr(0, 1);
+  if (kind != "C" && kind != "F") {
+    forms::msgInfo(rt, "Il saldaconto vale per le righe di clienti e fornitori.", "ATTENZIONE");
+    return false;
+  }
+  const std::vector<OpenItem> items = OpenItems::unpaid(rt, kind, party.substr(1, 6));
+  std::vector<std::string> lines;
+  for (const OpenItem& item : items) lines.push_back(itemLine(rt, item));
+  forms::PickOptions opts;
+  opts.rows = 10;
+  opts.header = "Selezione fattura|N.Docum.  R  Data Mov.        Importo  Rif.partita";
+  const int chosen = forms::ArrayPickList(rt, lines, opts).run();
+  if (chosen <= 0) return false;
+  const OpenItem& item = items[static_cast<size_t>(chosen - 1)];
+  if (!item.vatCode.empty() && item.vatCode[0] == '*' && item.paid == 0) return withholdingPayment(rt, item);
+  writeRow(rt, item);
+  return false;
+}
+
+bool SettleLookup::payments(Runtime& rt) {
+  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
+  const std::string number = journal::padRight(journal::textVariable(rt, "MNDOC"), 6);
+  std::vector<std::string> lines;
+  {
+    journal::AreaVisit mov(rt, "mov");
+    if (!mov) return false;
+    mov->setOrder(5);
+    for (mov->seek(Value::text(type + number), true, false); !mov->eof(); mov->skip(1)) {
+      if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") != type + number) break;
+      lines.push_back(dateText(field(*mov, "DATA").asDate()) + " " + textField(*mov, "CAUS") + textField(*mov, "NDOC") +
+                      " " + euro(rt, journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE")));
+    }
+  }
+  forms::PickOptions opts;
+  opts.header = " Documenti derivati|Data Mov. N.Docum.         Importo";
+  forms::ArrayPickList(rt, lines, opts).run();
+  return true;
+}
+
+}  // namespace kob::payments

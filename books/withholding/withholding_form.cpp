@@ -1,0 +1,188 @@
+// The withholding form's rules over the editor's shared variables.
+#include "books/withholding/withholding_form.h"
+
+#include <cmath>
+#include <string>
+
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "books/masterdata/code_records.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/lookup_tables.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::withholding {
+namespace {
+
+using journal::textVariable;
+using journal::variable;
+
+// The form field of that source when the form shows it, else the variable.
+Value current(Runtime& rt, std::string_view name) {
+  if (journal::formField(rt, name)) return journal::typedValue(rt, name);
+  return variable(rt, name);
+}
+double number(Runtime& rt, std::string_view name) { return current(rt, name).asNumber(); }
+std::string text(Runtime& rt, std::string_view name) {
+  Value v = current(rt, name);
+  return v.isText() ? trimmed(v.textCopy()) : std::string();
+}
+
+// Writes a value to the variable and to its field when the form shows it.
+void put(Runtime& rt, std::string_view name, double v, int width, int decimals) {
+  const Value value = Value::number(v, width, decimals);
+  if (journal::formField(rt, name)) journal::replaceTyped(rt, name, value);
+  journal::setVariable(rt, name, value);
+}
+
+bool differsByMoreThanACent(double a, double b) {
+  return std::fabs(roundHalfAway(a, 2) - roundHalfAway(b, 2)) > 0.0100001;
+}
+
+bool sale(Runtime& rt) { return textVariable(rt, "MCLASDOC") == "V"; }
+
+std::string customerRegime(Runtime& rt) {
+  dbf::WorkArea* ana = journal::openArea(rt, "ana");
+  if (!ana) return {};
+  journal::AreaVisit visit(rt, "ana");
+  visit->setOrder(1);
+  const std::string key = "C" + journal::padRight(textVariable(rt, "MCODICE"), 6);
+  if (!visit->seek(Value::text(key), false, false) || !visit->found()) return {};
+  return trimmed(journal::textField(*visit, "REGFISC"));
+}
+
+double enasarcoRate(Runtime& rt) {
+  std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "A", "103");
+  return r ? parseNumber(masterdata::slice(r->filler, 1, 5)) : 0;
+}
+
+}  // namespace
+
+WithholdingValues WithholdingForm::read(Runtime& rt) {
+  WithholdingValues v;
+  v.kind = text(rt, "DOCRIT");
+  v.taxCode = text(rt, "CODRIT");
+  v.fee = number(rt, "LORDO");
+  v.contribution = number(rt, "INPS4");
+  v.otherContribution = number(rt, "RIMB2");
+  v.flatRefund = number(rt, "RIMBFORF");
+  v.documentedRefund = number(rt, "RIMBDOCUM");
+  v.vatRate = number(rt, "MALIQ");
+  v.vat = number(rt, "MIVA");
+  v.rate = number(rt, "MALRIT");
+  v.taxablePercent = number(rt, "PERCIRPEF");
+  v.withheld = number(rt, "RITACC");
+  v.otherWithheld = number(rt, "RITINPS");
+  return v;
+}
+
+void WithholdingForm::declare(PrivateScope& scope, const WithholdingValues& v) {
+  scope.declare("DOCRIT", Value::text(v.kind));
+  scope.declare("CODRIT", Value::text(journal::padRight(v.taxCode, 4)));
+  scope.declare("LORDO", Value::number(v.fee, 12, 2));
+  scope.declare("INPS4", Value::number(v.contribution, 11, 2));
+  scope.declare("RIMB2", Value::number(v.otherContribution, 11, 2));
+  scope.declare("RIMBFORF", Value::number(v.flatRefund, 11, 2));
+  scope.declare("RIMBDOCUM", Value::number(v.documentedRefund, 11, 2));
+  scope.declare("MALIQ", Value::number(v.vatRate, 2, 0));
+  scope.declare("MIVA", Value::number(v.vat, 12, 2));
+  scope.declare("MALRIT", Value::number(v.rate, 5, 2));
+  scope.declare("PERCIRPEF", Value::number(v.taxablePercent, 3, 0));
+  scope.declare("RITACC", Value::number(v.withheld, 12, 2));
+  scope.declare("RITINPS", Value::number(v.otherWithheld, 11, 2));
+  for (const char* name : {"RITTOTALE", "RITIMPIVA", "RITIMPONIB", "RITNETTO"})
+    scope.declare(name, Value::number(0, 12, 2));
+}
+
+bool WithholdingForm::flatRateCompany(Runtime& rt) {
+  std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "A", "102");
+  return r && !r->descr.empty() && r->descr[0] == 'F';
+}
+
+bool WithholdingForm::refresh(Runtime& rt) {
+  WithholdingValues v = read(rt);
+  if (v.otherWithheld == 0) {
+    if (v.kind == "L") put(rt, "RITINPS", WithholdingAmounts::inpsOf(v), 11, 2);
+    else if (v.kind == "E") put(rt, "RITINPS", WithholdingAmounts::enasarcoOf(v, enasarcoRate(rt)), 11, 2);
+  }
+  const WithholdingTotals t = WithholdingAmounts::totals(v);
+  put(rt, "RITTOTALE", t.total, 12, 2);
+  put(rt, "RITIMPIVA", v.taxCode == "1040" ? t.vatBase : 0, 12, 2);
+  put(rt, "RITIMPONIB", t.base, 12, 2);
+  put(rt, "RITNETTO", t.net, 12, 2);
+  return true;
+}
+
+bool WithholdingForm::vatRate(Runtime& rt) {
+  WithholdingValues v = read(rt);
+  if (v.vatRate != 0) {
+    const std::string code = formatFixed(v.vatRate, 3, 0);
+    if (!masterdata::findCode(rt, "I", code)) {
+      forms::msgStop(rt, "Aliquota IVA non presente in tabella", "ERRORE");
+      return false;
+    }
+  }
+  const bool flat = flatRateCompany(rt);
+  if (sale(rt) && (v.kind == "D" || customerRegime(rt) == "RF19" || flat)) {
+    put(rt, "MALRIT", 0, 5, 2);
+    put(rt, "RITACC", 0, 12, 2);
+    if (flat) {
+      put(rt, "MALIQ", 0, 2, 0);
+      put(rt, "MIVA", 0, 12, 2);
+    }
+    return refresh(rt);
+  }
+  const double vat = WithholdingAmounts::vatOf(v);
+  if (differsByMoreThanACent(vat, v.vat)) put(rt, "MIVA", vat, 12, 2);
+  return refresh(rt);
+}
+
+bool WithholdingForm::proposeVat(Runtime& rt) {
+  WithholdingValues v = read(rt);
+  if (v.vat == 0 && v.kind == "S") put(rt, "MIVA", WithholdingAmounts::vatOf(v), 12, 2);
+  return true;
+}
+
+bool WithholdingForm::withholdingRate(Runtime& rt) {
+  WithholdingValues v = read(rt);
+  if (v.rate < 0) return false;
+  if (v.taxablePercent < 1 || v.taxablePercent > 100) return false;
+  if (flatRateCompany(rt)) {
+    put(rt, "MALIQ", 0, 2, 0);
+    put(rt, "MIVA", 0, 12, 2);
+    put(rt, "MALRIT", 0, 5, 2);
+    put(rt, "RITACC", 0, 12, 2);
+    return refresh(rt);
+  }
+  const double withheld = WithholdingAmounts::withheldOf(v);
+  if (differsByMoreThanACent(withheld, v.withheld)) put(rt, "RITACC", withheld, 12, 2);
+  return refresh(rt);
+}
+
+bool WithholdingForm::run(Runtime& rt) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "vriten");
+  if (!form) {
+    forms::msgStop(rt, "Maschera della ritenuta non disponibile.", "ERRORE");
+    return false;
+  }
+  refresh(rt);
+  const bool confirmed = forms::dataEntry(rt, *form);
+  return confirmed && text(rt, "DOCRIT") != "N";
+}
+
+bool WithholdingForm::dropWithholding(Runtime& rt) {
+  journal::setVariable(rt, "DOCRIT", Value::text("N"));
+  rt.service<Console>().queue().push(key::kEsc);
+  return true;
+}
+
+bool WithholdingForm::pickKind(Runtime& rt) {
+  return forms::lookupIntoField(rt, {"TAB_RT", "", "Selezione tipo ritenuta", 1});
+}
+
+}  // namespace kob::withholding

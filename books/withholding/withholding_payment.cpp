@@ -1,0 +1,213 @@
+// Building and saving the payment of an invoice with a withholding.
+#include "books/withholding/withholding_payment.h"
+
+#include <string>
+#include <vector>
+
+#include "books/common/open_item_key.h"
+#include "books/journal/document_types.h"
+#include "books/journal/edit_rows.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/journal_save.h"
+#include "books/withholding/withholding_row.h"
+#include "platform/core/number.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::withholding {
+namespace {
+
+using books::OpenItemKey;
+using journal::field;
+using journal::numberField;
+using journal::textField;
+
+constexpr int kByDate = 1;       // mov1: date + type + number + letter
+constexpr int kByReference = 5;  // mov5: reference type + number + date + account
+
+std::string documentOf(dbf::WorkArea& mov) {
+  return field(mov, "DATA").asDate().dtos() + textField(mov, "CAUS") + textField(mov, "NDOC");
+}
+
+OpenItemKey itemOf(dbf::WorkArea& mov) {
+  OpenItemKey k;
+  if (textField(mov, "RIGA") == "L") {
+    k.type = textField(mov, "CDOCUM");
+    k.number = textField(mov, "NDOCUM");
+    k.date = field(mov, "DDOCUM").asDate();
+  } else {
+    k.type = textField(mov, "CAUS");
+    k.number = textField(mov, "NDOC");
+    k.date = field(mov, "DATA").asDate();
+  }
+  k.kind = textField(mov, "CONTIP");
+  k.code = textField(mov, "CODICE");
+  return OpenItemKey::parse(k.text());
+}
+
+// The B row that records the item's withholding: the one of the item's own
+// document, or for an L row the one of the opening document whose
+// reference is the item. 0 when there is none.
+uint32_t withholdingRecord(dbf::WorkArea& mov, const OpenItemKey& item, bool openingRow) {
+  const std::string doc = documentOf(mov);
+  mov.setOrder(kByDate);
+  for (mov.seek(Value::text(doc + "B"), true, false); !mov.eof() && documentOf(mov) == doc; mov.skip(1)) {
+    if (textField(mov, "RIGA") != "B") break;
+    if (!openingRow) return mov.recno();
+    if (textField(mov, "CDOCUM") + textField(mov, "NDOCUM") + field(mov, "DDOCUM").asDate().dtos() == item.reference())
+      return mov.recno();
+  }
+  return 0;
+}
+
+bool attached(Runtime& rt, const OpenItemKey& item) {
+  Value list = journal::variable(rt, "ARITEN");
+  if (ArrayData* a = list.asArray())
+    for (const Value& e : a->items)
+      if (ArrayData* pair = e.asArray(); pair && !pair->items.empty() && pair->items[0].isText() &&
+                                         pair->items[0].textCopy() == item.text())
+        return true;
+  return false;
+}
+
+void attach(Runtime& rt, const OpenItemKey& item, uint32_t record) {
+  Value list = journal::variable(rt, "ARITEN");
+  Value entry = Value::array({Value::text(item.text()), Value::number(record)});
+  if (ArrayData* a = list.asArray()) a->items.push_back(entry);
+  else journal::setVariable(rt, "ARITEN", Value::array({entry}));
+}
+
+journal::EditRow ledgerRow(Runtime& rt, const char* automatic, const std::string& side, double amount,
+                           const std::string& descr) {
+  journal::EditRow r;
+  r.kind = "G";
+  r.code = journal::DocumentTypes::autoAccount(rt, automatic);
+  r.side = side;
+  r.amount = roundHalfAway(amount, 2);
+  r.descr = descr;
+  return r;
+}
+
+// The sub-account of the invoice's first J row, for the cash row of company 777.
+std::string firstRevenueSub(dbf::WorkArea& mov, const std::string& doc) {
+  mov.setOrder(kByDate);
+  if (mov.seek(Value::text(doc + "J"), false, false) && mov.found()) return textField(mov, "SCONTO");
+  return {};
+}
+
+}  // namespace
+
+Date WithholdingPayment::dueDate(Date date, int day) {
+  if (date.empty()) return Date();
+  int y = date.year(), m = date.month() + 1;
+  if (m > 12) {
+    m = 1;
+    ++y;
+  }
+  return Date::fromYmd(y, m, std::min(day, Date::daysInMonth(y, m)));
+}
+
+bool WithholdingPayment::prepare(Runtime& rt) {
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  journal::AreaVisit mov(rt, "mov");
+  if (!mov || !tmov || mov->eof()) return false;
+  const bool customer = textField(*mov, "CONTIP") == "C";
+  const bool openingRow = textField(*mov, "RIGA") == "L";
+  const OpenItemKey item = itemOf(*mov);
+  const std::string r = item.description();
+  if (attached(rt, item)) {
+    forms::msgStop(rt, "Ritenuta gi\xE0 presente nel documento corrente");
+    return false;
+  }
+  journal::EditRow party;
+  party.kind = item.kind;
+  party.code = item.code;
+  party.sub = textField(*mov, "SCONTO");
+  party.side = customer ? "A" : "D";
+  party.amount = numberField(*mov, customer ? "DARE" : "AVERE");
+  party.refDate = item.date;
+  party.refType = item.type;
+  party.refNumber = item.number;
+  party.descr = r;
+  const std::string doc = documentOf(*mov);
+  const uint32_t b = withholdingRecord(*mov, item, openingRow);
+  if (!b) {
+    forms::msgStop(rt, "Non trovata ritenuta", "ERRORE");
+    tmov->zap();
+    return false;
+  }
+  mov->goTo(b);
+  const WithholdingValues w = WithholdingRow::read(*mov);
+  attach(rt, item, b);
+
+  const Date paid = journal::variable(rt, "MDATA").asDate();
+  const std::string onWithholding = "Ritenute su " + r.substr(5);
+  std::vector<journal::EditRow> rows{party};
+  double cash = party.amount;
+  if (w.withheld != 0) {
+    journal::EditRow t = ledgerRow(rt, customer ? "022" : "007", customer ? "D" : "A", w.withheld, onWithholding);
+    t.dueDate = dueDate(paid, 15);
+    rows.push_back(t);
+    cash -= w.withheld;
+  }
+  if (!customer && w.otherWithheld != 0) {
+    journal::EditRow c = ledgerRow(rt, "009", "A", w.otherWithheld, onWithholding);
+    c.dueDate = dueDate(paid, 20);
+    rows.push_back(c);
+    cash -= w.otherWithheld;
+  }
+  journal::EditRow money = ledgerRow(rt, "001", customer ? "D" : "A", cash, r);
+  if (journal::textVariable(rt, "CODAZ") == "777") money.sub = firstRevenueSub(*mov, doc);
+  rows.push_back(money);
+  for (const journal::EditRow& row : rows) journal::appendEditRow(*tmov, row);
+  tmov->commit();
+  return true;
+}
+
+bool WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
+  ArrayData* pair = entry.asArray();
+  if (!pair || pair->items.size() < 2 || !pair->items[0].isText()) return false;
+  const OpenItemKey item = OpenItemKey::parse(pair->items[0].textCopy());
+  const uint32_t source = static_cast<uint32_t>(pair->items[1].asNumber());
+  journal::DocumentWrite w = journal::JournalSave::request(rt);
+  const std::string payment = w.key.text();
+  journal::AreaVisit mov(rt, "mov");
+  if (!mov) return false;
+  bool refers = false;
+  mov->setOrder(kByReference);
+  for (mov->seek(Value::text(item.text()), true, false); !mov->eof(); mov->skip(1)) {
+    if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") + field(*mov, "DDOCUM").asDate().dtos() +
+            textField(*mov, "CONTIP") + textField(*mov, "CODICE") != item.text())
+      break;
+    refers = refers || documentOf(*mov) == payment;
+  }
+  if (!refers) return true;
+  mov->setOrder(kByDate);
+  for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
+    if (textField(*mov, "RIGA") == "B" &&
+        textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") + field(*mov, "DDOCUM").asDate().dtos() == item.reference())
+      return true;
+  if (!mov->goTo(source) || mov->deleted() || textField(*mov, "RIGA") != "B") {
+    forms::msgStop(rt, "Non trovata ritenuta", "ERRORE");
+    return false;
+  }
+  data::FieldValues copy;
+  for (int i = 1; i <= mov->fieldCount(); ++i) {
+    const std::string name = mov->table().layout().fields()[i - 1].name;
+    if (name != "NET_FLG") copy.emplace_back(name, mov->get(i - 1));
+  }
+  data::FieldValues identity{{"DATA", Value::date(w.key.date)}, {"CAUS", Value::text(w.key.type)},
+                             {"NDOC", Value::text(w.key.number)}, {"CDOC", Value::text("P")},
+                             {"USER", Value::text(w.user)},      {"DDOCUM", Value::date(item.date)},
+                             {"NDOCUM", Value::text(item.number)}, {"CDOCUM", Value::text(item.type)}};
+  for (auto& f : identity)
+    for (auto& c : copy)
+      if (c.first == f.first) c.second = f.second;
+  data::Document doc;
+  doc.append("mov", std::move(copy));
+  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok()) forms::msgStop(rt, "Ritenuta non copiata sul pagamento: " + journal::writerReason(out.message), "ERRORE");
+  return out.ok();
+}
+
+}  // namespace kob::withholding

@@ -1,0 +1,67 @@
+// Packing and unpacking the withholding row B.
+#include "books/withholding/withholding_row.h"
+
+#include <string>
+
+#include "books/journal/journal_area.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+
+namespace kob::withholding {
+namespace {
+
+Value money(double v, int width) { return Value::number(roundHalfAway(v, 2), width, 2); }
+
+}  // namespace
+
+data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
+  const std::string numbers = formatFixed(v.otherContribution, 10, 2) + formatFixed(v.documentedRefund, 10, 2) +
+                              formatFixed(v.vat, 10, 2) + formatFixed(v.contribution, 10, 2);
+  return {{"SCONTO", Value::text(journal::padRight(v.taxCode, 4) + v.kind.substr(0, 1))},
+          {"DARE", money(v.fee, 12)},
+          {"AVERE", money(v.withheld, 12)},
+          {"IVA", money(v.otherWithheld, 9)},
+          {"ALIQUO", Value::text(formatFixed(v.vatRate, 3, 0))},
+          {"CODDEL", Value::text(formatFixed(v.flatRefund, 7, 2))},
+          {"DESCR", Value::text(numbers)},
+          {"NUMFAT", Value::text(formatFixed(v.taxablePercent, 3, 0))}};
+}
+
+invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
+  invoices::JournalRow r;
+  r.letter = 'B';
+  for (const auto& [name, value] : fields(v)) {
+    if (name == "SCONTO") r.sub = value.textCopy();
+    else if (name == "DARE") r.debit = value.asNumber();
+    else if (name == "AVERE") r.credit = value.asNumber();
+    else if (name == "IVA") r.vat = value.asNumber();
+    else if (name == "ALIQUO") r.vatCode = value.textCopy();
+    else if (name == "CODDEL") r.protocol = value.textCopy();
+    else if (name == "DESCR") r.descr = value.textCopy();
+    else if (name == "NUMFAT") r.numfat = value.textCopy();
+  }
+  return r;
+}
+
+WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {
+  WithholdingValues v;
+  const std::string sconto = journal::textField(mov, "SCONTO");
+  v.taxCode = trimmed(sconto.substr(0, 4));
+  v.kind = sconto.size() > 4 ? sconto.substr(4, 1) : "S";
+  v.fee = journal::numberField(mov, "DARE");
+  v.withheld = journal::numberField(mov, "AVERE");
+  v.otherWithheld = journal::numberField(mov, "IVA");
+  v.vatRate = parseNumber(journal::textField(mov, "ALIQUO"));
+  v.flatRefund = parseNumber(journal::textField(mov, "CODDEL"));
+  const std::string d = journal::padRight(journal::textField(mov, "DESCR"), 40);
+  v.otherContribution = parseNumber(d.substr(0, 10));
+  v.documentedRefund = parseNumber(d.substr(10, 10));
+  v.vat = parseNumber(d.substr(20, 10));
+  v.contribution = parseNumber(d.substr(30, 10));
+  const double pct = parseNumber(journal::textField(mov, "NUMFAT"));
+  v.taxablePercent = pct == 0 ? 100 : pct;
+  v.rate = WithholdingAmounts::rateReadBack(v);
+  return v;
+}
+
+}  // namespace kob::withholding

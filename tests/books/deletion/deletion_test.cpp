@@ -1,0 +1,233 @@
+// Deleting a document: an invoice with two payments (asked once, three
+// documents removed), a reverse-charge purchase with its VR and P, a sale
+// never sent whose XML goes back to its folder (under its base name only),
+// a sale with a stored receipt that keeps its entry, a payment that settles
+// other items too, a referring document in a frozen month, and a row locked
+// by another real process: the refusals change nothing, and the checker of
+// the books passes after every scenario.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "books/deletion/deletion_module.h"
+#include "books/einvoice/stored_memo.h"
+#include "tests/books/payments/payments_fixture.h"
+#include "tests/vorlan/data/data_worker.h"
+#include "vorlan/data/lock_pause.h"
+
+namespace kob::deletion::test {
+namespace {
+
+using payments::test::PaymentsTest;
+using Rows = std::vector<std::string>;
+using data::test::waitForMarker;
+using data::test::Worker;
+
+class DeletionTest : public PaymentsTest {
+ protected:
+  DeletionTest() { registerDeletion(rt); }
+
+  // The editor's variables of a stored document, as the editor opens it.
+  void editing(const std::string& type, const std::string& number, Date date, const char* cls) {
+    newDocument(journal::padRight(type, 2), number, date);
+    rt.service<Variables>().setPublic("MCLASDOC", txt(cls));
+    rt.service<Variables>().setPublic("MDOCGELATO", yes(false));
+  }
+  bool remove() {
+    select("mov");
+    return call("DELMVPN").asLogical();
+  }
+  std::string sale(double taxable, Date date) {
+    EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).written);
+    return lastNumber;
+  }
+  // A register entry of an issued invoice.
+  void issued(const std::string& number, const std::string& file, const std::string& receipt) {
+    data::Document doc;
+    doc.append("fel", {{"TIPO", txt("V")}, {"PROTINV", txt("00001")}, {"CAUS", txt("V ")}, {"NDOC", txt(number)},
+                       {"NOMEFILE", txt(file)}, {"FILEXML", txt(einvoice::StoredMemo::compress("<fattura/>"))},
+                       {"RICINV", txt(receipt)}});
+    ASSERT_TRUE(data::DocumentWriter(rt).write(doc).ok());
+  }
+  size_t registerEntries() {
+    dbf::WorkArea& f = area("fel");
+    size_t n = 0;
+    for (f.goTop(); !f.eof(); f.skip(1)) ++n;
+    return n;
+  }
+  std::string salesFolder() { return dir + "/ftel/001/vendite/"; }
+};
+
+TEST_F(DeletionTest, InvoiceWithTwoPaymentsAsksOnceAndRemovesThreeDocuments) {
+  const std::string invoice = sale(1000.00, day(3, 2));
+  const books::OpenItemKey key = item("V", invoice, day(3, 2), "C", payments::test::kCustomer);
+  const std::string first = pay(key, 500.00, day(3, 20));
+  const std::string second = pay(key, 720.00, day(4, 20));
+  const std::string other = savePlain("P ", day(4, 21), {{"G", "100104", "D", 10.00, ""}, {"G", "160201", "A", 10.00, ""}});
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S', 'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(sawText("Confermi la cancellazione del documento"));
+  EXPECT_TRUE(sawText("Esistono documenti derivati"));
+  EXPECT_TRUE(rowsOf("V", invoice).empty());
+  EXPECT_TRUE(stored("P ", first, day(3, 20)).empty());
+  EXPECT_TRUE(stored("P ", second, day(4, 20)).empty());
+  EXPECT_EQ(stored("P ", other, day(4, 21)).size(), 2u);
+  expectSoundBooks();
+}
+
+TEST_F(DeletionTest, AnswersNoChangeNothing) {
+  const std::string invoice = sale(100.00, day(3, 2));
+  pay(item("V", invoice, day(3, 2), "C", payments::test::kCustomer), 50.00, day(3, 3));
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({key::kEnter});
+  EXPECT_TRUE(remove()) << "a No to the first question leaves the grid";
+  backend->keys({'S', key::kEnter});
+  EXPECT_FALSE(remove()) << "a No to the derived documents stops everything";
+  EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
+  EXPECT_EQ(stored("P ", "000001", day(3, 3)).size(), 2u);
+  expectSoundBooks();
+}
+
+TEST_F(DeletionTest, ReverseChargePurchaseRemovesItsVrAndP) {
+  acceptMessages();
+  invoices::SaveResult r = saveNew(header('A', "A", "", day(5, 6)), {line("600101", 1000.00, "22R", 220.00)});
+  ASSERT_TRUE(r.written);
+  const std::string purchase = lastNumber;
+  ASSERT_FALSE(r.vr.empty());
+  backend->clearScript();
+  editing("A", purchase, day(5, 6), "A");
+  backend->keys({'S', 'S', key::kEnter});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(sawText("Esistono documenti derivati")) << "the P refers to the purchase";
+  EXPECT_TRUE(sawText("Sono stati automaticamente eliminati"));
+  EXPECT_TRUE(rowsOf("A", purchase).empty());
+  EXPECT_TRUE(rowsOf("VR", r.vr).empty());
+  EXPECT_TRUE(rowsOf("P", r.p).empty());
+  expectSoundBooks();
+}
+
+TEST_F(DeletionTest, UnsentSaleXmlGoesBackUnderItsBaseName) {
+  const std::string sent = sale(100.00, day(6, 1));
+  const std::string unsent = sale(200.00, day(6, 2));
+  issued(sent, "IT01234567890_00001.xml", einvoice::StoredMemo::compress("<ricevuta/>"));
+  issued(unsent, "../../IT01234567890_00002.xml", "");
+  ASSERT_EQ(registerEntries(), 2u);
+
+  editing("V", unsent, day(6, 2), "V");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_EQ(registerEntries(), 1u);
+  std::ifstream xml(salesFolder() + "IT01234567890_00002.xml");
+  std::string text((std::istreambuf_iterator<char>(xml)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "<fattura/>");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/IT01234567890_00002.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ftel/IT01234567890_00002.xml"));
+
+  editing("V", sent, day(6, 1), "V");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(rowsOf("V", sent).empty());
+  EXPECT_EQ(registerEntries(), 1u) << "a sale with a stored receipt keeps its entry";
+  EXPECT_FALSE(std::filesystem::exists(salesFolder() + "IT01234567890_00001.xml"));
+  expectSoundBooks();
+}
+
+TEST_F(DeletionTest, PaymentOfOtherItemsTooIsRefused) {
+  const std::string a = sale(100.00, day(7, 1)), b = sale(200.00, day(7, 2));
+  const std::string payment = startPayment(day(7, 10));
+  for (const std::string& n : {a, b}) {
+    journal::EditRow party;
+    party.kind = "C";
+    party.code = payments::test::kCustomer;
+    party.side = "A";
+    party.amount = n == a ? 122.00 : 244.00;
+    party.refDate = day(7, n == a ? 1 : 2);
+    party.refType = "V ";
+    party.refNumber = n;
+    journal::appendEditRow(area("tmov"), party);
+  }
+  journal::EditRow cash;
+  cash.kind = "G";
+  cash.code = "160201";
+  cash.side = "D";
+  cash.amount = 366.00;
+  journal::appendEditRow(area("tmov"), cash);
+  area("tmov").commit();
+  saveEdit();
+  editing("V", a, day(7, 1), "V");
+  backend->keys({'S', 'S', key::kEnter});
+  EXPECT_FALSE(remove());
+  EXPECT_TRUE(sawText("salda anche:"));
+  EXPECT_TRUE(sawText("V  " + b + " del 02/07/2026"));
+  EXPECT_EQ(rowsOf("V", a).size(), 3u);
+  EXPECT_EQ(stored("P ", payment, day(7, 10)).size(), 3u);
+  expectSoundBooks();
+}
+
+TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
+  const std::string invoice = sale(100.00, day(8, 1));
+  const std::string payment = pay(item("V", invoice, day(8, 1), "C", payments::test::kCustomer), 122.00, day(9, 1));
+  select("tabe");
+  ASSERT_TRUE(ok("CREAMESI"));
+  dbf::WorkArea& t = area("tabe");
+  ASSERT_TRUE(t.lockRecord(t.recno(), false));
+  t.put(t.fieldPos("DESCR") - 1, txt("NNNNNNNNSNNN"));
+  t.commit();
+  t.unlock(0);
+  editing("V", invoice, day(8, 1), "V");
+  backend->keys({'S', 'S', key::kEnter});
+  EXPECT_FALSE(remove());
+  EXPECT_TRUE(sawText("mese congelato"));
+  EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
+  EXPECT_EQ(stored("P ", payment, day(9, 1)).size(), 2u);
+}
+
+class DeletionWorker : public DeletionTest {};
+
+// The other workstation: holds the second row of `mov` locked. Run only by
+// the test below.
+TEST_F(DeletionWorker, Run) {
+  const char* role = std::getenv("KOB_DATA_WORKER");
+  const char* shared = std::getenv("KOB_DATA_DIR");
+  if (!role || !shared) GTEST_SKIP() << "started by the two-workstation test only";
+  const std::string d = shared;
+  rt.settings().defaultPath = d;
+  areas().closeAll();
+  open();
+  dbf::WorkArea& m = area("mov");
+  ASSERT_TRUE(m.goTo(std::atoi(role)));
+  ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  std::ofstream(d + "/ready").put('1');
+  ASSERT_TRUE(waitForMarker(d + "/release"));
+}
+
+TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
+  const std::string invoice = sale(100.00, day(3, 2));
+  const std::string payment = pay(item("V", invoice, day(3, 2), "C", payments::test::kCustomer), 122.00, day(3, 5));
+  dbf::WorkArea& m = area("mov");
+  m.setOrder(1);
+  ASSERT_TRUE(m.seek(txt(day(3, 5).dtos() + "P " + payment + "R"), false, false) && m.found());
+  Worker other(std::to_string(m.recno()), dir, "DeletionWorker.Run");
+  ASSERT_TRUE(other.started());
+  ASSERT_TRUE(waitForMarker(file("ready")));
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S', 'S', key::kEsc, key::kEnter});
+  EXPECT_FALSE(remove());
+  EXPECT_TRUE(sawText("Documento non cancellato:"));
+  std::ofstream(file("release")).put('1');
+  EXPECT_EQ(other.join(), 0);
+  EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
+  EXPECT_EQ(stored("P ", payment, day(3, 5)).size(), 2u);
+  expectSoundBooks();
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S', 'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(rowsOf("V", invoice).empty());
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::deletion::test
