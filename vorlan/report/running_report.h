@@ -5,10 +5,9 @@
 #pragma once
 
 #include "platform/core/ref.h"
+#include "vorlan/report/report.h"
 
 namespace kob::report {
-
-class Report;
 
 class RunningReport {
  public:

@@ -174,8 +174,8 @@ TEST(IndexKillWorker, Run) {
         }
         int value = std::atoi(wa->text("NDOC").c_str());
         report(fd, "I " + std::to_string(r));
-        char text[8];
-        std::snprintf(text, sizeof text, "%06d", value + 1);
+        std::string text = std::to_string(value + 1);
+        text.insert(0, text.size() < 6 ? 6 - text.size() : 0, '0');
         wa->put(2, Value::text(text));
         if (wa->unlock(0)) report(fd, "i " + std::to_string(r));
       }
