@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "platform/core/date.h"
 #include "process_runner.h"
+#include "tests/app/demo_login.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -55,32 +56,8 @@ TEST(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder)
   TmuxSession session(tmux, "kobfel" + std::to_string(::getpid()));
   ASSERT_TRUE(session.start({program, "/D:" + root}, 128, 40, {"HOME=" + dir.str() + "/home"}));
   std::string screen;
-  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
-  session.type(year);
-  session.keys({"Enter"});
-  session.type("001");
-  session.keys({"Enter", "F10"});
-  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("S");
-    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
-  }
-  session.keys({"C-y"});
-  session.type("ADMIN");
-  session.keys({"Enter"});
-  session.type("KOBADMIN");
-  session.keys({"F10"});
-  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
-  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("N");
-    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
-  }
+  testing::logInToDemo(session, year, kScreenWait);
+  if (HasFatalFailure()) return;
 
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;

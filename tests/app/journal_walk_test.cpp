@@ -15,6 +15,7 @@
 #include "platform/core/text.h"
 #include "process_runner.h"
 #include "tests/support/outside_tools.h"
+#include "tests/app/demo_login.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -73,33 +74,8 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
   ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
                             {"HOME=" + dir_.str() + "/home"}));
   std::string screen;
-  ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
-  session.type(year_);
-  session.keys({"Enter"});
-  session.type("001");
-  session.keys({"Enter", "F10"});
-  int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("S");
-    ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
-    session.keys({"Enter"});
-    ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
-  }
-  session.keys({"C-y"});
-  session.type("ADMIN");
-  session.keys({"Enter"});
-  session.type("KOBADMIN");
-  session.keys({"F10"});
-  // The notice that the shipped password and key are still in use.
-  ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
-  seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
-  ASSERT_GE(seen, 0) << screen;
-  if (seen == 0) {
-    session.type("N");
-    ASSERT_TRUE(session.waitFor("Situazione", kScreenWait, &screen)) << screen;
-  }
+  testing::logInToDemo(session, year_, kScreenWait);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
 
   auto gone = [&](const std::string& text) {

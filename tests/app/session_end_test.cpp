@@ -17,6 +17,7 @@
 #include "process_runner.h"
 #include "tests/support/run_program.h"
 #include "tests/support/outside_tools.h"
+#include "tests/app/demo_login.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app {
@@ -66,43 +67,13 @@ class SessionEndTest : public ::testing::Test {
   }
 
   // Starts the program in `session`, chooses the demo company and logs in as
-  // the administrator up to the main menu. `stale`: whether the question
+  // the administrator up to the main menu. `asked`: whether the question
   // about a user at work elsewhere came.
   void startAndLogin(TmuxSession& session, bool* asked = nullptr) {
     ASSERT_TRUE(session.start({program(), "/D:" + root()}, 128, 40, {"HOME=" + dir_.str() + "/home"}));
+    testing::logInToDemo(session, year_, kScreenWait, asked);
+    if (::testing::Test::HasFatalFailure()) return;
     std::string screen;
-    ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", kScreenWait, &screen)) << screen;
-    session.type(year_);
-    session.keys({"Enter"});
-    session.type("001");
-    session.keys({"Enter", "F10"});
-    int seen = session.waitForAny({"Inserire nuovo utente?", "Username:"}, kScreenWait, &screen);
-    ASSERT_GE(seen, 0) << screen;
-    if (seen == 0) {
-      session.type("S");
-      ASSERT_TRUE(session.waitFor("Occorre abilitare", kScreenWait, &screen)) << screen;
-      session.keys({"Enter"});
-      ASSERT_TRUE(session.waitFor("Username:", kScreenWait, &screen)) << screen;
-    }
-    session.keys({"C-y"});
-    session.type("ADMIN");
-    session.keys({"Enter"});
-    session.type("KOBADMIN");
-    session.keys({"F10"});
-    seen = session.waitForAny({"Accedi comunque?", "impostazioni di installazione"}, kScreenWait, &screen);
-    ASSERT_GE(seen, 0) << screen;
-    if (asked) *asked = seen == 0;
-    if (seen == 0) {
-      session.keys({"Enter"});
-      ASSERT_TRUE(session.waitFor("impostazioni di installazione", kScreenWait, &screen)) << screen;
-    }
-    session.keys({"Enter"});
-    // The status line is drawn before the reminder, so the menu is what shows
-    // that no question is coming.
-    seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, kScreenWait, &screen);
-    ASSERT_GE(seen, 0) << screen;
-    if (seen == 0) session.type("N");
-    ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
     ASSERT_TRUE(session.waitFor("Esci", kScreenWait, &screen)) << screen;
   }
 
