@@ -20,6 +20,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::demodata {
@@ -180,20 +181,7 @@ int generateEinvoices(Runtime& rt, const std::vector<InvoiceHeader>& sales, std:
 bool DemoInvoices::add(Runtime& rt, std::string_view year, const std::string& receivedFolder,
                        std::vector<std::string>& report) {
   const std::string what = "Fatture di vendita e di acquisto dell'azienda " + std::string(company::PilotDemo::kCode);
-  const std::string previous =
-      common::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
-  rt.service<Variables>().setPublic("CODAZ", Value::text(company::PilotDemo::kCode));
-  rt.service<Variables>().setPublic("CODAN", Value::text(std::string(year)));
-  auto& areas = rt.service<dbf::WorkAreas>();
-  struct Restore {
-    Runtime& rt;
-    dbf::WorkAreas& areas;
-    std::string folder;
-    ~Restore() {
-      areas.closeAll();
-      rt.settings().defaultPath = folder;
-    }
-  } restore{rt, areas, previous};
+  DemoCompanyScope scope(rt, year);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7" "fel\xA7mov")) {
     report.push_back(what + ": archivi non aperti");
     return false;

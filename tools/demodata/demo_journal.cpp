@@ -9,6 +9,7 @@
 #include "books/company/pilot_demo.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::demodata {
@@ -71,20 +72,7 @@ bool journalHasRows(Runtime& rt) {
 
 bool DemoJournal::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Movimenti di prima nota dell'azienda " + std::string(company::PilotDemo::kCode);
-  const std::string previous =
-      common::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
-  rt.service<Variables>().setPublic("CODAZ", Value::text(company::PilotDemo::kCode));
-  rt.service<Variables>().setPublic("CODAN", Value::text(std::string(year)));
-  auto& areas = rt.service<dbf::WorkAreas>();
-  struct Restore {
-    Runtime& rt;
-    dbf::WorkAreas& areas;
-    std::string folder;
-    ~Restore() {
-      areas.closeAll();
-      rt.settings().defaultPath = folder;
-    }
-  } restore{rt, areas, previous};
+  DemoCompanyScope scope(rt, year);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov")) {
     report.push_back(what + ": archivi non aperti");
     return false;

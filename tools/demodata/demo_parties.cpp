@@ -6,6 +6,7 @@
 #include "books/masterdata/party_save.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/util/identifiers.h"
 
@@ -73,20 +74,7 @@ bool hasParties(Runtime& rt) {
 
 bool DemoParties::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Anagrafiche e articoli dell'azienda " + std::string(company::PilotDemo::kCode);
-  const std::string previous =
-      common::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
-  rt.service<Variables>().setPublic("CODAZ", Value::text(company::PilotDemo::kCode));
-  rt.service<Variables>().setPublic("CODAN", Value::text(std::string(year)));
-  auto& areas = rt.service<dbf::WorkAreas>();
-  struct Restore {
-    Runtime& rt;
-    dbf::WorkAreas& areas;
-    std::string folder;
-    ~Restore() {
-      areas.closeAll();
-      rt.settings().defaultPath = folder;
-    }
-  } restore{rt, areas, previous};
+  DemoCompanyScope scope(rt, year);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7" "art")) {
     report.push_back(what + ": archivi non aperti");
     return false;

@@ -14,6 +14,7 @@
 #include "books/withholding/withholding_row.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
+#include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 
@@ -116,19 +117,7 @@ bool payWithholding(Runtime& rt, Date invoiceDate, const std::string& number, Da
 
 bool DemoPayments::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Pagamenti e ritenute dell'azienda " + std::string(company::PilotDemo::kCode);
-  const std::string previous =
-      common::DataPaths(rt).set(year, std::string(company::PilotDemo::kName) + "." + company::PilotDemo::kCode);
-  rt.service<Variables>().setPublic("CODAZ", Value::text(company::PilotDemo::kCode));
-  auto& areas = rt.service<dbf::WorkAreas>();
-  struct Restore {
-    Runtime& rt;
-    dbf::WorkAreas& areas;
-    std::string folder;
-    ~Restore() {
-      areas.closeAll();
-      rt.settings().defaultPath = folder;
-    }
-  } restore{rt, areas, previous};
+  DemoCompanyScope scope(rt, year);
   withholding::registerWithholding(rt);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7" "fel\xA7*tmov\xA7mov")) {
     report.push_back(what + ": archivi non aperti");
