@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/time_collector.h"
 #include "books/balance/trial_sums.h"
 #include "books/balance/trial_table.h"
 #include "books/masterdata/masterdata_functions.h"
@@ -234,14 +235,7 @@ BENCHMARK(BM_trial_balance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vat_register)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/time_collector.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 
@@ -173,15 +174,7 @@ BENCHMARK(BM_compiled_call);
 BENCHMARK(BM_reference_call);
 BENCHMARK(BM_cache_hit);
 
-// Keeps the time per iteration of every run, by benchmark name.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;  // in the run's time unit (ns by default)
-};
+using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/time_collector.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/lang/compiler.h"
@@ -83,14 +84,7 @@ BENCHMARK(BM_text)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_pdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_xlsx)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 

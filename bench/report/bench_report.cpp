@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/time_collector.h"
 #include "vorlan/resources/resource_file.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -147,14 +148,7 @@ BENCHMARK(BM_report_null)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_report_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_reference_streams)->Unit(benchmark::kMillisecond);
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 
