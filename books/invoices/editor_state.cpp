@@ -4,12 +4,25 @@
 #include "books/invoices/linked_documents.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/text.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::invoices {
 namespace {
 
 using journal::textVariable;
 using journal::variable;
+
+// The B row the withholding form gives for the editor's variables.
+std::vector<JournalRow> withholdingRow(Runtime& rt) {
+  std::optional<Value> fields = callIfRegistered(rt, "KOB_RIGARIT", {});
+  if (!fields || !fields->isArray()) return {};
+  std::vector<std::pair<std::string, Value>> pairs;
+  for (const Value& pair : fields->asArray()->items) {
+    if (!pair.isArray() || pair.asArray()->items.size() != 2) continue;
+    pairs.emplace_back(pair.asArray()->items[0].textCopy(), pair.asArray()->items[1]);
+  }
+  return {journalRowOf('B', pairs)};
+}
 
 }  // namespace
 
@@ -34,6 +47,7 @@ InvoiceHeader EditorState::header(Runtime& rt) {
   if (sale) h.destination = textVariable(rt, "MSCONTO");
   const std::string rit = trimmed(textVariable(rt, "DOCRIT"));
   h.withholding = rit.empty() ? "N" : rit;
+  if (h.withholding != "N") h.withholdingRow = withholdingRow(rt);
   Value exists = variable(rt, "ESISTE");
   h.exists = exists.isLogical() && exists.asLogical();
   if (h.exists) {

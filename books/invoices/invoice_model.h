@@ -8,11 +8,14 @@
 // rewritten into.
 // VatLine: one row of the VAT grid (edit copy `tmov`).
 // JournalRow: one row of `mov` with its letter; amounts in euro, rounded to
-// the cent by the platform's rule when they are written.
+// the cent by the platform's rule when they are written. journalRowOf
+// builds one from {field, value} pairs of the journal record (fields it
+// does not carry are ignored).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "books/journal/edit_rows.h"
@@ -34,6 +37,7 @@ struct InvoiceHeader {
   double total = 0;
   std::string withholding = "N";
   std::vector<JournalRow> withholdingRow;  // the B row of the withholding form, when the kind is not "N"
+  std::vector<uint32_t> withholdingRecords;  // stored: the records of its B rows
 
   bool exists = false;
   uint32_t headRecord = 0;
@@ -62,6 +66,8 @@ struct JournalRow {
   Date dueDate;
   std::string protocol, counterpart, vatStatus;
 };
+
+JournalRow journalRowOf(char letter, const std::vector<std::pair<std::string, Value>>& fields);
 
 // The no-break space that ties generated documents to their source.
 inline constexpr char kLinkMark = '\xA0';

@@ -49,6 +49,7 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
       h.withholding = !aliquo.empty() && aliquo[0] == '*' ? "S" : "N";
       continue;
     }
+    if (letter == "B") h.withholdingRecords.push_back(rec);
     if (keptOutOfList(letter)) continue;
     h.records.push_back(rec);
     if (letter != "I" && letter != "J") continue;

@@ -2,7 +2,7 @@
 // holds it: the header (party, totals, payment code, destination, supplier
 // number and date, description, due date, the head record, its change
 // counter and the records of the other rows in MSTRREC order, withholding
-// rows "B" and the reserved letters left out) and the VAT-analysis rows
+// rows "B" (their records kept apart) and the reserved letters left out) and the VAT-analysis rows
 // ("I"/"J") as grid lines. A purchase with a code whose third character is
 // R, E or X had reverse-charge rows; a sale of a year after 2023 with "Y"
 // had split-payment rows.

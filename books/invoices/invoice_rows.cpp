@@ -98,4 +98,20 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   return out;
 }
 
+JournalRow journalRowOf(char letter, const std::vector<std::pair<std::string, Value>>& fields) {
+  JournalRow r;
+  r.letter = letter;
+  for (const auto& [name, value] : fields) {
+    if (name == "SCONTO") r.sub = value.textCopy();
+    else if (name == "DARE") r.debit = value.asNumber();
+    else if (name == "AVERE") r.credit = value.asNumber();
+    else if (name == "IVA") r.vat = value.asNumber();
+    else if (name == "ALIQUO") r.vatCode = value.textCopy();
+    else if (name == "CODDEL") r.protocol = value.textCopy();
+    else if (name == "DESCR") r.descr = value.textCopy();
+    else if (name == "NUMFAT") r.numfat = value.textCopy();
+  }
+  return r;
+}
+
 }  // namespace kob::invoices

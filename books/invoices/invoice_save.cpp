@@ -1,6 +1,7 @@
 // Writing an invoice with its generated documents.
 #include "books/invoices/invoice_save.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -263,6 +264,20 @@ class SemnetHold {
   bool held_ = false;
 };
 
+// The stored B rows of an invoice saved again take its new B row, or go
+// when it no longer has a withholding; a caller that does not know the row
+// of a withholding leaves them as they are.
+void takeStoredWithholding(Runtime& rt, InvoiceHeader& h) {
+  if (!h.exists || (h.withholding != "N" && h.withholdingRow.empty())) return;
+  std::optional<StoredDocument> stored = LinkedDocuments::find(rt, h.key.type, h.key.number);
+  if (!stored) return;
+  journal::AreaVisit mov(rt, "mov");
+  for (uint32_t rec : stored->records) {
+    if (rec == h.headRecord || !mov->goTo(rec) || journal::textField(*mov, "RIGA") != "B") continue;
+    if (std::find(h.records.begin(), h.records.end(), rec) == h.records.end()) h.records.push_back(rec);
+  }
+}
+
 }  // namespace
 
 SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
@@ -285,6 +300,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     return result;
   }
   InvoiceHeader h = header;
+  takeStoredWithholding(rt, h);
   int64_t sum = 0;
   for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
   if (journal::cents(h.total) == 0) h.total = journal::fromCents(sum);

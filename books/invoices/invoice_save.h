@@ -5,8 +5,9 @@
 //     number exist); a stored one is rewritten under its change counter
 //     (refused when another workstation saved it meanwhile);
 //   - the rows of InvoiceRows into the stored records of the document in
-//     order, further ones appended, records left over deleted (withholding
-//     rows "B" are kept);
+//     order, further ones appended, records left over deleted; the stored
+//     withholding row "B" takes the new one or goes without a withholding
+//     (kept as it is when the caller does not give the row);
 //   - reverse charge / split payment: the linked documents removed and
 //     written again with the same numbers, new numbers for a new link, or
 //     removed when the invoice no longer needs them; nothing for documents

@@ -257,6 +257,7 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
   if (stored) {
     InvoiceRead::load(rt, type, number);
     loadHeader(rt, stored->header);
+    for (uint32_t rec : stored->header.withholdingRecords) callIfRegistered(rt, "KOB_LEGGIRIT", {Value::number(rec)});
     setVariable(rt, "MEXCLIFOR", Value::text(""));
     setVariable(rt, "MDUPLICA", yes(false));
     const bool generated = sale && stored->header.storedDescr.find(kLinkMark) != std::string::npos;

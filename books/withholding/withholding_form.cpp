@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
@@ -81,22 +83,34 @@ WithholdingValues WithholdingForm::read(Runtime& rt) {
   return v;
 }
 
+namespace {
+
+std::vector<std::pair<const char*, Value>> variablesOf(const WithholdingValues& v) {
+  return {{"DOCRIT", Value::text(v.kind)},
+          {"CODRIT", Value::text(journal::padRight(v.taxCode, 4))},
+          {"LORDO", Value::number(v.fee, 12, 2)},
+          {"INPS4", Value::number(v.contribution, 11, 2)},
+          {"RIMB2", Value::number(v.otherContribution, 11, 2)},
+          {"RIMBFORF", Value::number(v.flatRefund, 11, 2)},
+          {"RIMBDOCUM", Value::number(v.documentedRefund, 11, 2)},
+          {"MALIQ", Value::number(v.vatRate, 2, 0)},
+          {"MIVA", Value::number(v.vat, 12, 2)},
+          {"MALRIT", Value::number(v.rate, 5, 2)},
+          {"PERCIRPEF", Value::number(v.taxablePercent, 3, 0)},
+          {"RITACC", Value::number(v.withheld, 12, 2)},
+          {"RITINPS", Value::number(v.otherWithheld, 11, 2)}};
+}
+
+}  // namespace
+
 void WithholdingForm::declare(PrivateScope& scope, const WithholdingValues& v) {
-  scope.declare("DOCRIT", Value::text(v.kind));
-  scope.declare("CODRIT", Value::text(journal::padRight(v.taxCode, 4)));
-  scope.declare("LORDO", Value::number(v.fee, 12, 2));
-  scope.declare("INPS4", Value::number(v.contribution, 11, 2));
-  scope.declare("RIMB2", Value::number(v.otherContribution, 11, 2));
-  scope.declare("RIMBFORF", Value::number(v.flatRefund, 11, 2));
-  scope.declare("RIMBDOCUM", Value::number(v.documentedRefund, 11, 2));
-  scope.declare("MALIQ", Value::number(v.vatRate, 2, 0));
-  scope.declare("MIVA", Value::number(v.vat, 12, 2));
-  scope.declare("MALRIT", Value::number(v.rate, 5, 2));
-  scope.declare("PERCIRPEF", Value::number(v.taxablePercent, 3, 0));
-  scope.declare("RITACC", Value::number(v.withheld, 12, 2));
-  scope.declare("RITINPS", Value::number(v.otherWithheld, 11, 2));
+  for (const auto& [name, value] : variablesOf(v)) scope.declare(name, value);
   for (const char* name : {"RITTOTALE", "RITIMPIVA", "RITIMPONIB", "RITNETTO"})
     scope.declare(name, Value::number(0, 12, 2));
+}
+
+void WithholdingForm::assign(Runtime& rt, const WithholdingValues& v) {
+  for (const auto& [name, value] : variablesOf(v)) journal::setVariable(rt, name, value);
 }
 
 bool WithholdingForm::flatRateCompany(Runtime& rt) {

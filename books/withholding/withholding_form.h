@@ -17,6 +17,8 @@
 //   false when left with Esc or F3 ("Cancella ritenuta", which also sets
 //   DOCRIT to "N").
 // - dropWithholding (KOB_CANCRIT): F3 of the form.
+// - assign: the values into the variables (already declared by the caller)
+//   with the widths the form's fields take from them.
 #pragma once
 
 #include "books/withholding/withholding_amounts.h"
@@ -29,6 +31,7 @@ class WithholdingForm {
  public:
   static WithholdingValues read(Runtime& rt);
   static void declare(PrivateScope& scope, const WithholdingValues& v);
+  static void assign(Runtime& rt, const WithholdingValues& v);
   static bool refresh(Runtime& rt);
   static bool vatRate(Runtime& rt);
   static bool proposeVat(Runtime& rt);

@@ -3,7 +3,9 @@
 
 #include "books/withholding/withholding_form.h"
 #include "books/withholding/withholding_payment.h"
+#include "books/withholding/withholding_row.h"
 #include "books/journal/journal_area.h"
+#include "platform/lang/variables.h"
 
 namespace kob::withholding {
 namespace {
@@ -22,6 +24,41 @@ Value fnScadRiten(Runtime&, Args& a) {
   return Value::date(WithholdingPayment::dueDate(a[0].asDate(), a[1].isNil() ? 15 : static_cast<int>(a[1].asNumber())));
 }
 
+// VRITEN: the withholding form over the invoice editor's variables (or
+// over its own when called elsewhere); true when confirmed with a
+// withholding, false when left or when the withholding was cancelled.
+Value fnVRiten(Runtime& rt, Args&) {
+  PrivateScope scope(rt);
+  WithholdingValues v;
+  if (rt.service<Variables>().find("DOCRIT")) v = WithholdingForm::read(rt);
+  else WithholdingForm::declare(scope, v);
+  if (v.taxablePercent == 0) v.taxablePercent = 100;
+  for (const char* name : {"RITTOTALE", "RITIMPIVA", "RITIMPONIB", "RITNETTO"})
+    scope.declare(name, Value::number(0, 12, 2));
+  WithholdingForm::assign(rt, v);
+  return logical(WithholdingForm::run(rt));
+}
+
+// KOB_RIGARIT: the withholding row B of the editor's variables, as the
+// pairs {field, value} of the journal record.
+Value fnRigaRit(Runtime& rt, Args&) {
+  std::vector<Value> pairs;
+  for (const auto& [name, value] : WithholdingRow::fields(WithholdingForm::read(rt)))
+    pairs.push_back(Value::array(std::vector<Value>{Value::text(name), value}));
+  return Value::array(std::move(pairs));
+}
+
+// KOB_LEGGIRIT(record): the editor's variables from the stored row B at
+// that record of the journal.
+Value fnLeggiRit(Runtime& rt, Args& a) {
+  journal::AreaVisit mov(rt, "mov");
+  if (!mov || !a[0].isNumber()) return logical(false);
+  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || journal::textField(*mov, "RIGA") != "B")
+    return logical(false);
+  WithholdingForm::assign(rt, WithholdingRow::read(*mov));
+  return logical(true);
+}
+
 }  // namespace
 
 void registerWithholding(Runtime& rt) {
@@ -35,6 +72,9 @@ void registerWithholding(Runtime& rt) {
   f.add("KOB_CANCRIT", fnCancRit);
   f.add("TRASFRITEN", fnTrasfRiten);
   f.add("SCADRITEN", fnScadRiten);
+  f.add("VRITEN", fnVRiten);
+  f.add("KOB_RIGARIT", fnRigaRit);
+  f.add("KOB_LEGGIRIT", fnLeggiRit);
 }
 
 }  // namespace kob::withholding

@@ -28,19 +28,7 @@ data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
 }
 
 invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
-  invoices::JournalRow r;
-  r.letter = 'B';
-  for (const auto& [name, value] : fields(v)) {
-    if (name == "SCONTO") r.sub = value.textCopy();
-    else if (name == "DARE") r.debit = value.asNumber();
-    else if (name == "AVERE") r.credit = value.asNumber();
-    else if (name == "IVA") r.vat = value.asNumber();
-    else if (name == "ALIQUO") r.vatCode = value.textCopy();
-    else if (name == "CODDEL") r.protocol = value.textCopy();
-    else if (name == "DESCR") r.descr = value.textCopy();
-    else if (name == "NUMFAT") r.numfat = value.textCopy();
-  }
-  return r;
+  return invoices::journalRowOf('B', fields(v));
 }
 
 WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {
