@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "books/einvoice/einvoice_functions.h"
+#include "books/masterdata/masterdata_functions.h"
 #include "platform/lang/variables.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "vorlan/forms/lookup_tables.h"
@@ -14,8 +15,9 @@ namespace {
 class FormChecks : public data::test::DataTest {
  protected:
   FormChecks() {
+    masterdata::registerMasterDataFunctions(rt);  // in the program's order
     einvoice::registerEinvoiceFunctions(rt);
-    for (const char* alias : {"tabe", "fel", "mag"}) EXPECT_TRUE(ok("NETAPRFILE", {txt(alias)})) << alias;
+    for (const char* alias : {"tabe", "fel", "mag", "abi"}) EXPECT_TRUE(ok("NETAPRFILE", {txt(alias)})) << alias;
     rt.service<forms::LookupTables>().setLoader([](std::string_view name) -> std::optional<Value> {
       if (name != "TAB_TD") return std::nullopt;
       std::vector<Value> rows;
@@ -153,6 +155,18 @@ TEST_F(FormChecks, ProgressivoInvio) {
     }
     EXPECT_EQ(waits() > 0, c.answer != 0);
   }
+}
+
+// The form's BIC check is the bank codes' one: a valid BIC reaches the branch.
+TEST_F(FormChecks, ABicTypedOnTheFormReachesTheBranch) {
+  put("abi", {{"ABI", txt("05428")}, {"CAB", txt("11101")}});
+  var("_VAR", txt("BPPIITRRX"));
+  EXPECT_FALSE(ok("CTRLBIC", {txt("IT60X0542811101000000123456")}));
+  var("_VAR", txt("BPPIITRRXXX"));
+  ASSERT_TRUE(ok("CTRLBIC", {txt("IT60X0542811101000000123456")}));
+  dbf::WorkArea& abi = *areas().find("abi");
+  abi.goTo(1);
+  EXPECT_EQ(abi.get(abi.fieldPos("BIC") - 1).textCopy(), "BPPIITRRXXX");
 }
 
 }  // namespace
