@@ -128,10 +128,6 @@ void registerFpaFormValues(Runtime& rt) {
     }
     return Value::logical(true);
   });
-  rt.functions().add("CTRLBIC", [](Runtime& rt, Args&) {
-    const size_t n = trimmed(varText(rt, "_VAR")).size();
-    return Value::logical(n == 0 || n == 8 || n == 11);
-  });
 }
 
 }  // namespace kob::fatturapa

@@ -9,7 +9,6 @@
 //                               DescrizioneAttachment, padded to 27/11/100
 //   GETDESCRPAGFEL(cCode)       the TAB_MP description of a payment method
 //   CTRLCPAG()                  payment conditions empty or TP00-TP03
-//   CTRLBIC(cIban)              a BIC empty, of 8 or of 11 characters
 // The stored XML is read through the register's reader (FELXML).
 #pragma once
 

@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_functions.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_form_checks.h"
 #include "books/einvoice/fpa_form_values.h"
 #include "books/einvoice/fpa_generate.h"
 #include "books/einvoice/fpa_rules.h"
@@ -97,6 +98,7 @@ void registerFpaFunctions(Runtime& rt) {
   registerFpaSigner(rt);
   registerFpaViewer(rt);
   registerFpaFormValues(rt);
+  registerFpaFormChecks(rt);
 }
 
 }  // namespace kob::fatturapa
