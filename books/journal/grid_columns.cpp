@@ -310,15 +310,15 @@ Value fnGetCParte(Runtime& rt, Args&) {
     forms::msgInfo(rt, "Contropartita solo per i clienti in avere e i fornitori in dare.", "ATTENZIONE");
     return accepted(false);
   }
-  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, "getcprt");
-  if (!spec) {
+  std::optional<forms::FormSpec> counterpart = rt.service<forms::FormCatalog>().find(rt, "getcprt");
+  if (!counterpart) {
     forms::msgStop(rt, "Maschera della contropartita non disponibile.", "ERRORE");
     return accepted(false);
   }
   const std::string stored = typed(rt, kCounterpart);
   PrivateScope scope(rt);
   Value& account = scope.declare("MCPARTE", Value::text(stored.size() > 1 ? padRight(stored.substr(1), 6) : std::string(6, ' ')));
-  if (!forms::dataEntry(rt, *spec)) return accepted(false);
+  if (!forms::dataEntry(rt, *counterpart)) return accepted(false);
   const std::string code = trimmed(account.textCopy());
   const Value value = Value::text(code.empty() ? std::string(7, ' ') : "G" + padRight(code, 6));
   replaceTyped(rt, kCounterpart, value);
