@@ -1,13 +1,24 @@
-// The way every walk in a real terminal reaches the main menu: on the demo
-// company of a year, as the administrator with the shipped password,
+// What the walks in a real terminal share: the way to the main menu on the
+// demo company of a year, as the administrator with the shipped password,
 // answering the questions of a first run (a new user table, a login mark
-// nobody holds, the notice about the shipped password, the backup reminder).
+// nobody holds, the notice about the shipped password, the backup reminder);
+// and the fixture of a walk: a data root prepared by kob_demodata, the
+// program placed in its own folder, started through a wrapper that keeps
+// its exit code.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "app_fixture.h"
+#include "platform/core/date.h"
+#include "process_runner.h"
+#include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
 namespace kob::app::testing {
@@ -54,5 +65,53 @@ inline void logInToDemo(kob::testing::TmuxSession& session, const std::string& y
   }
   ASSERT_TRUE(session.waitFor("Utente: ADMIN", wait, &screen)) << screen;
 }
+
+// A walk on a data root of its own, prepared with the demo data of this year.
+// Without tmux the test is skipped, except in CI, where it fails.
+class DemoWalkTest : public ::testing::Test {
+ protected:
+  static constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
+
+  void SetUp() override {
+    const std::string kob = KOB_BINARY_DIR "/app/kob";
+    const std::string demoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+    tmux_ = kob::testing::findInPath("tmux");
+    KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
+    ASSERT_TRUE(std::filesystem::exists(kob)) << kob;
+    ASSERT_TRUE(std::filesystem::exists(demoData)) << demoData;
+    year_ = std::to_string(Date::today().year());
+    auto r = runProcess({demoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    std::filesystem::create_directories(dir_.path() / "home");
+    placeProgram(kob, program());
+    // The wrapper keeps the program's exit code.
+    std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
+  }
+
+  std::string root() const { return dir_.str() + "/dati"; }
+  std::string program() const { return dir_.str() + "/bin/kob"; }
+  std::string wrapper() const { return dir_.str() + "/run.sh"; }
+  std::filesystem::path exitFile() const { return dir_.path() / "exit.txt"; }
+
+  // Starts the program through the wrapper in `session`, 128 x 40.
+  bool start(kob::testing::TmuxSession& session) const {
+    return session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40, {"HOME=" + dir_.str() + "/home"});
+  }
+
+  // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.
+  int exitCode(int seconds) const {
+    for (int i = 0; i < seconds * 10; ++i) {
+      std::string text = readFile(exitFile());
+      if (!text.empty() && text.back() == '\n') return std::stoi(text);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+  std::string tmux_;
+  std::string year_;
+  TempDir dir_;
+};
 
 }  // namespace kob::app::testing

@@ -28,52 +28,13 @@ using testing::TempDir;
 using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
-const std::string kKob = KOB_BINARY_DIR "/app/kob";
-const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
-constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
 
-class InvoiceWalkTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tmux_ = kob::testing::findInPath("tmux");
-    KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
-    ASSERT_TRUE(fs::exists(kKob)) << kKob;
-    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
-    year_ = std::to_string(Date::today().year());
-    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
-    ASSERT_FALSE(r.timedOut);
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
-    fs::create_directories(dir_.path() / "home");
-    testing::placeProgram(kKob, program());
-    // The wrapper keeps the program's exit code.
-    std::ofstream(wrapper()) << "\"$@\"\necho $? > '" << exitFile().string() << "'\n";
-  }
-
-  std::string root() const { return dir_.str() + "/dati"; }
-  std::string program() const { return dir_.str() + "/bin/kob"; }
-  std::string wrapper() const { return dir_.str() + "/run.sh"; }
-  fs::path exitFile() const { return dir_.path() / "exit.txt"; }
-
-  // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.
-  int exitCode(int seconds) const {
-    for (int i = 0; i < seconds * 10; ++i) {
-      std::string text = readFile(exitFile());
-      if (!text.empty() && text.back() == '\n') return std::stoi(text);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -1;
-  }
-
-  std::string tmux_;
-  std::string year_;
-  TempDir dir_;
-};
+class InvoiceWalkTest : public testing::DemoWalkTest {};
 
 TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   TmuxSession session(tmux_, "kobinvoice" + std::to_string(::getpid()));
-  ASSERT_TRUE(session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40,
-                            {"HOME=" + dir_.str() + "/home"}));
+  ASSERT_TRUE(start(session));
   std::string screen;
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
