@@ -22,48 +22,29 @@ namespace {
 
 using testing::readFile;
 using testing::runProcess;
-using testing::TempDir;
 using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
-const std::string kKob = KOB_BINARY_DIR "/app/kob";
-const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 const std::string kSchemas = KOB_SHARED_DIR "/schemas";
-constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
 
-bool missing(const std::string& what) {
-  const char* ci = std::getenv("CI");
-  if (ci && std::string(ci) == "true") ADD_FAILURE() << what << " missing";
-  return true;
-}
+class EinvoiceWalk : public testing::DemoWalkTest {};
 
-TEST(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder) {
-  const std::string tmux = kob::testing::findInPath("tmux");
-  if (tmux.empty() && missing("tmux")) GTEST_SKIP() << "tmux is not installed";
-  if (!fs::exists(kSchemas + "/catalog.xml") && missing(kSchemas)) GTEST_SKIP() << "schema missing";
-  ASSERT_TRUE(fs::exists(kKob)) << kKob;
-  TempDir dir;
-  const std::string root = dir.str() + "/dati", program = dir.str() + "/bin/kob";
-  const std::string year = std::to_string(Date::today().year());
-  auto r = runProcess({kDemoData, root, year}, {}, dir.str() + "/demodata.txt", 300);
-  ASSERT_FALSE(r.timedOut);
-  ASSERT_EQ(r.exitCode, 0) << readFile(dir.path() / "demodata.txt");
-  EXPECT_NE(readFile(dir.path() / "demodata.txt").find("4 fatture elettroniche generate"), std::string::npos)
-      << readFile(dir.path() / "demodata.txt");
-  fs::create_directories(dir.path() / "home");
-  testing::placeProgram(kKob, program);
+TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder) {
+  KOB_REQUIRE_OUTSIDE(fs::exists(kSchemas + "/catalog.xml"), "schema missing");
+  const std::string demo = readFile(dir_.path() / "demodata.txt");
+  EXPECT_NE(demo.find("4 fatture elettroniche generate"), std::string::npos) << demo;
 
-  TmuxSession session(tmux, "kobfel" + std::to_string(::getpid()));
-  ASSERT_TRUE(session.start({program, "/D:" + root}, 128, 40, {"HOME=" + dir.str() + "/home"}));
+  TmuxSession session(tmux_, "kobfel" + std::to_string(::getpid()));
+  ASSERT_TRUE(start(session));
   std::string screen;
-  testing::logInToDemo(session, year, kScreenWait);
+  testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
 
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
   session.type("V");
   session.keys({"Enter", "Enter"});
-  session.type("1503" + year);
+  session.type("1503" + year_);
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
   session.type("000001");
@@ -89,12 +70,12 @@ TEST(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder)
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
 
   // The demo's four sales hold 00001-00004; this one is 00005.
-  const fs::path file = fs::path(root) / "ftel" / "001" / "IT01234567897_00005.xml";
+  const fs::path file = fs::path(root()) / "ftel" / "001" / "IT01234567897_00005.xml";
   ASSERT_TRUE(fs::exists(file)) << screen;
-  r = runProcess({kob::testing::findInPath("xmllint"), "--nonet", "--noout", "--schema",
+  auto r = runProcess({kob::testing::findInPath("xmllint"), "--nonet", "--noout", "--schema",
                   kSchemas + "/fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd", file.string()},
-                 {"XML_CATALOG_FILES=" + kSchemas + "/catalog.xml"}, dir.str() + "/xmllint.txt", 60);
-  EXPECT_EQ(r.exitCode, 0) << readFile(dir.path() / "xmllint.txt");
+                 {"XML_CATALOG_FILES=" + kSchemas + "/catalog.xml"}, dir_.str() + "/xmllint.txt", 60);
+  EXPECT_EQ(r.exitCode, 0) << readFile(dir_.path() / "xmllint.txt");
   const std::string xml = readFile(file);
   EXPECT_NE(xml.find("<ImportoTotaleDocumento>1220.00</ImportoTotaleDocumento>"), std::string::npos) << xml;
   EXPECT_TRUE(fs::exists(file.string() + ".html"));
