@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "books/einvoice/form_variables.h"
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/table_seek.h"
 #include "platform/core/text.h"
@@ -13,25 +14,6 @@
 namespace kob::fatturapa {
 
 namespace {
-
-Value variableOf(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v ? *v : Value();
-}
-
-std::string textOf(Runtime& rt, const char* name) {
-  const Value v = variableOf(rt, name);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
-void setField(Runtime& rt, const std::string& text) { rt.service<Variables>().assign("_VAR", Value::text(text)); }
-
-std::string documentType(Runtime& rt) { return padRight(trimmed(textOf(rt, "MTDOC")), 2); }
-std::string documentNumber(Runtime& rt) { return padRight(textOf(rt, "MNDOC"), 6); }
-Date documentDate(Runtime& rt) {
-  const Value v = variableOf(rt, "MDATA");
-  return v.isDate() ? v.asDate() : Date();
-}
 
 // Characters `at` (1-based) of the FILLER of the document type's record.
 std::string typeFlag(Runtime& rt, const std::string& type, size_t at) {
@@ -51,7 +33,7 @@ std::string fiveDigits(const std::string& text) {
 }
 
 Value ctrlTipDocFel(Runtime& rt, Args&) {
-  const std::string code = trimmed(textOf(rt, "_VAR"));
+  const std::string code = trimmed(variableText(rt, "_VAR"));
   const std::vector<std::string> rows =
       rt.service<forms::LookupTables>().items("TAB_TD").value_or(std::vector<std::string>{});
   if (code.empty() || !forms::LookupTables::isValid(rows, code)) return Value::logical(false);
@@ -67,7 +49,7 @@ Value ctrlTipDocFel(Runtime& rt, Args&) {
     }
     const std::string self = typeFlag(rt, type, 13);
     if (!self.empty() && std::string("SFIEP").find(self) != std::string::npos) {
-      rt.service<Variables>().assign("FEL_CPAG", Value::text("TP00"));
+      setFormValue(rt, "FEL_CPAG", Value::text("TP00"));
       return Value::logical(true);
     }
   }
@@ -81,7 +63,7 @@ bool sentRecord(const Seek& fel) {
 }
 
 Value ctrlProtFel(Runtime& rt, Args&) {
-  const std::string number = fiveDigits(textOf(rt, "_VAR"));
+  const std::string number = fiveDigits(variableText(rt, "_VAR"));
   if (number.empty()) return Value::logical(false);
   setField(rt, number);
   std::string otherType, otherNumber;
@@ -117,7 +99,7 @@ Value isFtDiff(Runtime& rt, Args& a) {
 }  // namespace
 
 bool isDeferredInvoice(Runtime& rt, const std::string& type, const std::string& number, const Date& date) {
-  const Value maga = variableOf(rt, "MAGA");
+  const Value maga = variableValue(rt, "MAGA");
   if (!maga.isLogical() || !maga.asLogical()) return false;
   Seek mag(rt, "mag");
   const std::string key = date.dtos() + padRight(trimmed(type), 2) + padRight(number, 6);

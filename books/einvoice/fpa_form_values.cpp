@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_form_values.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/form_variables.h"
 #include "books/einvoice/fpa_functions.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
@@ -124,7 +125,7 @@ void registerFpaFormValues(Runtime& rt) {
     const std::string c = trimmed(varText(rt, "_VAR"));
     if (!c.empty() && c != "TP00" && c != "TP01" && c != "TP02" && c != "TP03") return Value::logical(false);
     if (c.empty() || c == "TP00") {
-      rt.service<Variables>().assign("FEL_PAG", Value::text("    "));
+      setFormValue(rt, "FEL_PAG", Value::text("    "));
     }
     return Value::logical(true);
   });

@@ -2,9 +2,11 @@
 #include "books/einvoice/fpa_functions.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_form.h"
 #include "books/einvoice/fpa_form_checks.h"
 #include "books/einvoice/fpa_form_values.h"
 #include "books/einvoice/fpa_generate.h"
+#include "books/einvoice/fpa_picklists.h"
 #include "books/einvoice/fpa_rules.h"
 #include "books/einvoice/fpa_signer.h"
 #include "books/einvoice/fpa_viewer.h"
@@ -99,6 +101,8 @@ void registerFpaFunctions(Runtime& rt) {
   registerFpaViewer(rt);
   registerFpaFormValues(rt);
   registerFpaFormChecks(rt);
+  registerFpaForm(rt);
+  registerFpaPickLists(rt);
 }
 
 }  // namespace kob::fatturapa

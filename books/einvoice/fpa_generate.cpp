@@ -3,6 +3,8 @@
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/fpa_builder.h"
+#include "books/einvoice/fpa_form.h"
+#include "books/einvoice/fpa_issued.h"
 #include "books/einvoice/fpa_reader.h"
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/fpa_writer.h"
@@ -50,10 +52,22 @@ bool previousIssue(Runtime& rt, const std::string& type, const std::string& numb
   return true;
 }
 
+// The form over the invoice's values; false when it is left with Esc or the
+// file to attach cannot be read (said to the user).
+bool askForm(Runtime& rt, FpaSource& s, uint32_t issued, FormExtras& extra) {
+  PrivateScope scope(rt);
+  FpaForm::declare(rt, scope, s, issued);
+  if (!FpaForm::run(rt)) return false;
+  std::string problem;
+  if (FpaForm::read(rt, s, extra, problem)) return true;
+  forms::msgStop(rt, problem, "ERRORE");
+  return false;
+}
+
 }  // namespace
 
 GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
-                                 bool selfInvoice, bool show) {
+                                 bool selfInvoice, bool show, bool ask) {
   GenerateOutcome out;
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   const int selected = areas.currentNumber();
@@ -84,11 +98,22 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
       s.party.recipientCode = "0000000";
     }
   }
+  const uint32_t issuedRecord = einvoice::FelRegister::recordOf(rt, "V", padRight(type, 2), number);
+  if (ask && issuedRecord > 0) {
+    const IssuedChoice choice = IssuedActions::ask(rt);
+    if (choice != IssuedChoice::Regenerate) {
+      IssuedActions::apply(rt, choice, issuedRecord, s.company.intermediaryAccount);
+      out.ran = true;
+      return out;
+    }
+  }
   std::string note;
   if (previousIssue(rt, padRight(type, 2), number, s, note) && FpaStore::sent(rt, s.form.progressive)) {
     forms::msgStop(rt, kAlreadySent, "ERRORE");
     return out;
   }
+  FormExtras extra{note, Date::today()};
+  if (ask && !askForm(rt, s, issuedRecord, extra)) return out;
 
   out.ran = true;
   FpaDocument doc = FpaBuilder::build(s, out.problems);
@@ -116,10 +141,10 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   issued.progressive = s.form.progressive;
   issued.docType = padRight(type, 2);
   issued.docNumber = number;
-  issued.note = note;
+  issued.note = extra.note;
   issued.detail = s.form.detail;
   issued.stamp = s.form.stampKind == "F" ? -s.form.stampAmount : s.form.stampKind == "S" ? s.form.stampAmount : 0;
-  issued.sentDate = Date::today();
+  issued.sentDate = extra.sentDate.empty() ? Date::today() : extra.sentDate;
   issued.vatNumber = s.company.vat;
   issued.xml = xml;
   if (!FpaStore::store(rt, issued, problem)) {
@@ -130,6 +155,9 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   if (!show) return out;
   if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
     forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + out.path);
+  if (!ask) return out;
+  const bool signedNow = IssuedActions::signByUserMode(rt, out.path, publicAdmin);
+  IssuedActions::validate(rt, signedNow ? out.path + ".p7m" : out.path, s.company.intermediaryAccount);
   return out;
 }
 
@@ -139,7 +167,7 @@ void registerFpaGenerate(Runtime& rt) {
     const std::string number = a.size() > 1 && a[1].isText() ? a[1].textCopy() : std::string();
     const Date date = a.size() > 2 && a[2].isDate() ? a[2].asDate() : Date();
     const bool self = a.size() > 3 && a[3].isLogical() && a[3].asLogical();
-    return Value::logical(FpaGenerate::run(rt, type, number, date, self).ran);
+    return Value::logical(FpaGenerate::run(rt, type, number, date, self, true, true).ran);
   });
 }
 

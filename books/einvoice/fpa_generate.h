@@ -5,7 +5,8 @@
 // one already sent is never generated again. The file
 // "IT<VAT number>_<number>.xml" is written to the company's e-invoice folder
 // in every case, for inspection; only a file without problems is stored in
-// the register and shown. Problems are shown one message each.
+// the register and shown. Problems are shown one message each. Called by
+// name, the user fills in the e-invoice data form first (fpa_form.h).
 #pragma once
 
 #include <string>
@@ -26,8 +27,13 @@ struct GenerateOutcome {
 class FpaGenerate {
  public:
   // `show`: open the stored file in the browser (not for batch work).
+  // `ask`: as the user's command does it: an invoice already issued first
+  // offers "Rigenera", "Visualizza", "Apri allegati" and "Esci"; the data
+  // form "ftelet" is filled in before the document is built (Esc stops);
+  // the stored invoice is signed by the user's signing mode and, with the
+  // intermediary's account, handed to its check (SF_VALIDATE).
   static GenerateOutcome run(Runtime& rt, const std::string& type, const std::string& number, const Date& date,
-                             bool selfInvoice, bool show = true);
+                             bool selfInvoice, bool show = true, bool ask = false);
 };
 
 void registerFpaGenerate(Runtime& rt);

@@ -1,0 +1,86 @@
+// The form's variables as the e-invoice functions read and write them: the
+// visible variable of a name (private or public) as a text, a date or a
+// number, nothing of the kind giving "", an empty date or 0; the assignment
+// to the visible variable; the field being checked (`_VAR`) and the journal
+// document the e-invoice form is about.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+#include "platform/lang/runtime.h"
+#include "platform/console/console.h"
+#include "platform/lang/compiler.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/form_engine.h"
+
+namespace kob::fatturapa {
+
+inline Value variableValue(Runtime& rt, std::string_view name) {
+  const Value* v = rt.service<Variables>().find(name);
+  return v ? *v : Value();
+}
+
+inline std::string variableText(Runtime& rt, std::string_view name) {
+  const Value v = variableValue(rt, name);
+  return v.isText() ? v.textCopy() : std::string();
+}
+
+inline std::string trimmedVariable(Runtime& rt, std::string_view name) { return trimmed(variableText(rt, name)); }
+
+inline Date variableDate(Runtime& rt, std::string_view name) {
+  const Value v = variableValue(rt, name);
+  return v.isDate() ? v.asDate() : Date();
+}
+
+inline double variableNumber(Runtime& rt, std::string_view name) {
+  const Value v = variableValue(rt, name);
+  return v.isNumber() ? v.asNumber() : 0;
+}
+
+inline void assignVariable(Runtime& rt, std::string_view name, const Value& v) {
+  rt.service<Variables>().assign(name, v);
+}
+
+// The value typed in the running form's field of that source (the form
+// assigns its variables only when it is confirmed), else the variable's.
+inline Value formValue(Runtime& rt, std::string_view source) {
+  if (forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get())
+    if (const int pos = form->getPos(source); pos > 0 && pos != form->activePos()) return form->get(pos).value();
+  if (source.find('[') == std::string_view::npos) return variableValue(rt, source);
+  return evaluate(rt, source);
+}
+inline std::string formText(Runtime& rt, std::string_view source) {
+  const Value v = formValue(rt, source);
+  return v.isText() ? trimmed(v.textCopy()) : std::string();
+}
+
+// The variable and, when the running form shows it, its field set to `v`.
+inline void setFormValue(Runtime& rt, std::string_view source, const Value& v) {
+  assignVariable(rt, source, v);
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  const int pos = form ? form->getPos(source) : 0;
+  if (pos <= 0 || pos == form->activePos()) return;
+  forms::VrlGet& f = form->get(pos);
+  f.setValue(v);
+  if (f.hidden()) return;
+  Screen& screen = rt.service<Console>().screen();
+  const int row = screen.cursorRow(), col = screen.cursorCol();
+  f.display(screen);
+  screen.setCursor(row, col);
+}
+
+// A text padded with blanks to a field's width.
+inline Value padded(const std::string& text, size_t width) { return Value::text(padRight(text, width)); }
+
+// The field's value as a check changes it (`_VAR`).
+inline void setField(Runtime& rt, const std::string& text) { assignVariable(rt, "_VAR", Value::text(text)); }
+
+// The journal document the form is about: MTDOC, MNDOC and MDATA.
+inline std::string documentType(Runtime& rt) { return padRight(trimmedVariable(rt, "MTDOC"), 2); }
+inline std::string documentNumber(Runtime& rt) { return padRight(variableText(rt, "MNDOC"), 6); }
+inline Date documentDate(Runtime& rt) { return variableDate(rt, "MDATA"); }
+
+}  // namespace kob::fatturapa

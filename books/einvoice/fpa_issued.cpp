@@ -1,0 +1,123 @@
+// The box of an invoice already issued, its viewing, the signing by the
+// user's mode and the intermediary's check.
+#include "books/einvoice/fpa_issued.h"
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/fpa_signer.h"
+#include "books/einvoice/table_seek.h"
+#include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/forms/alert.h"
+#include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::fatturapa {
+
+namespace {
+
+void view(Runtime& rt, uint32_t record, const std::string& account) {
+  std::string xml;
+  {
+    Seek fel(rt, "fel");
+    if (!fel.open()) return;
+    fel.area().goTo(record);
+    xml = einvoice::FelRegister::invoiceXml(rt);
+  }
+  if (xml.empty()) return;
+  std::string problem;
+  const std::string folder = einvoice::WorkFolders(rt).ensure("", problem);
+  std::error_code ec;
+  if (folder.empty() || !rt.service<files::FileSystem>().writeAll(folder + "fattura.xml", xml, ec)) {
+    forms::msgStop(rt, folder.empty() ? problem : "Impossibile scrivere il file " + folder + "fattura.xml: " + ec.message(),
+                   "ERRORE");
+    return;
+  }
+  const std::string path = folder + "fattura.xml";
+  if (!callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(path)}))
+    forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + path);
+  IssuedActions::validate(rt, path, account);
+}
+
+void attachments(Runtime& rt, uint32_t record) {
+  std::string xml;
+  {
+    Seek fel(rt, "fel");
+    if (!fel.open()) return;
+    fel.area().goTo(record);
+    xml = einvoice::FelRegister::invoiceXml(rt);
+  }
+  if (xml.empty()) return;
+  Ref<einvoice::XmlDocument> doc = makeRef<einvoice::XmlDocument>();
+  std::string problem;
+  if (!doc->parse(xml, problem)) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return;
+  }
+  (void)callIfRegistered(rt, "XMLESTRAIALLEGATO", {Value::object(doc)});
+}
+
+// The user's signing settings: code table "F" + user code.
+struct SigningSettings {
+  std::string pin;
+  char mode = ' ';
+};
+
+SigningSettings signingSettings(Runtime& rt) {
+  SigningSettings out;
+  const std::string user = trimmed(rt.service<users::UserState>().code());
+  if (user.empty()) return out;
+  Seek t(rt, "tabe");
+  if (!t.find(1, "F" + user)) return out;
+  const std::string descr = t.text("DESCR");
+  out.pin = trimmed(descr.substr(0, std::min<size_t>(8, descr.size())));
+  out.mode = descr.size() >= 9 ? descr[8] : ' ';
+  return out;
+}
+
+}  // namespace
+
+IssuedChoice IssuedActions::ask(Runtime& rt) {
+  const int n = forms::Alert(rt, {std::string("\xA7") + kIssuedTitle + "\xA7",
+                                  {" Rigenera ", " Visualizza ", " Apri allegati ", " Esci "},
+                                  1,
+                                  rt.service<forms::ColourSlots>().slot(10)})
+                    .run();
+  switch (n) {
+    case 1: return IssuedChoice::Regenerate;
+    case 2: return IssuedChoice::View;
+    case 3: return IssuedChoice::Attachments;
+    default: return IssuedChoice::Leave;
+  }
+}
+
+void IssuedActions::apply(Runtime& rt, IssuedChoice choice, uint32_t record, const std::string& account) {
+  if (choice == IssuedChoice::View) view(rt, record, account);
+  if (choice == IssuedChoice::Attachments) attachments(rt, record);
+}
+
+bool IssuedActions::signByUserMode(Runtime& rt, const std::string& file, bool publicAdmin) {
+  const SigningSettings settings = signingSettings(rt);
+  if (settings.mode != 'T' && !(settings.mode == 'P' && publicAdmin)) return false;
+  std::string problem;
+  Ref<forms::Window> notice = forms::showMessage(rt, "Firma del file in corso...");
+  std::optional<std::string> bytes = FpaSigner::sign(rt, file, settings.pin, problem);
+  if (notice) notice->close(rt);
+  if (!bytes || !FpaSigner::store(rt, file, *bytes, problem)) {
+    forms::msgExclamation(rt, problem);
+    return false;
+  }
+  return true;
+}
+
+void IssuedActions::validate(Runtime& rt, const std::string& file, const std::string& account) {
+  if (trimmed(account).empty()) return;
+  if (!callIfRegistered(rt, "SF_VALIDATE", {Value::text(file)}))
+    forms::msgInfo(rt, "Controllo della fattura presso il servizio di intermediazione non ancora disponibile.");
+}
+
+}  // namespace kob::fatturapa
