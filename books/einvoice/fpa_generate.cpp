@@ -71,8 +71,9 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   GenerateOutcome out;
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   const int selected = areas.currentNumber();
-  // The register and the municipalities are opened when the caller has not.
-  for (const char* alias : {"fel", "com"})
+  // The register, the municipalities and the bank codes (the form's BIC) are
+  // opened when the caller has not.
+  for (const char* alias : {"fel", "com", "abi"})
     if (!areas.find(alias)) (void)data::getArea(rt, alias, false, false);
   areas.select(selected);
   if (!areas.find("fel")) {

@@ -10,8 +10,11 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/alert.h"
 #include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_state.h"
@@ -61,22 +64,30 @@ void attachments(Runtime& rt, uint32_t record) {
   (void)callIfRegistered(rt, "XMLESTRAIALLEGATO", {Value::object(doc)});
 }
 
-// The user's signing settings: code table "F" + user code.
-struct SigningSettings {
-  std::string pin;
-  char mode = ' ';
-};
-
-SigningSettings signingSettings(Runtime& rt) {
-  SigningSettings out;
+// The user's signing mode: position 9 of the code table record "F" + user
+// code. The PIN kept before it is not read: it is asked at signing time.
+char signingMode(Runtime& rt) {
   const std::string user = trimmed(rt.service<users::UserState>().code());
-  if (user.empty()) return out;
+  if (user.empty()) return ' ';
   Seek t(rt, "tabe");
-  if (!t.find(1, "F" + user)) return out;
+  if (!t.find(1, "F" + user)) return ' ';
   const std::string descr = t.text("DESCR");
-  out.pin = trimmed(descr.substr(0, std::min<size_t>(8, descr.size())));
-  out.mode = descr.size() >= 9 ? descr[8] : ' ';
-  return out;
+  return descr.size() >= 9 ? descr[8] : ' ';
+}
+
+// The PIN typed in the form "pinfirma"; nothing when it is left with Esc.
+std::optional<std::string> askPin(Runtime& rt) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "pinfirma");
+  if (!form) {
+    forms::msgStop(rt, "Maschera del PIN di firma non disponibile.", "ERRORE");
+    return std::nullopt;
+  }
+  PrivateScope scope(rt);
+  Value& pin = scope.declare("CPINFIRMA", Value::text(std::string(16, ' ')));
+  if (!forms::dataEntry(rt, *form)) return std::nullopt;
+  std::string typed = pin.isText() ? trimmed(pin.textCopy()) : std::string();
+  pin = Value::text(std::string(16, ' '));
+  return typed;
 }
 
 }  // namespace
@@ -101,11 +112,16 @@ void IssuedActions::apply(Runtime& rt, IssuedChoice choice, uint32_t record, con
 }
 
 bool IssuedActions::signByUserMode(Runtime& rt, const std::string& file, bool publicAdmin) {
-  const SigningSettings settings = signingSettings(rt);
-  if (settings.mode != 'T' && !(settings.mode == 'P' && publicAdmin)) return false;
+  const char mode = signingMode(rt);
+  if (mode != 'T' && !(mode == 'P' && publicAdmin)) return false;
+  std::optional<std::string> pin = askPin(rt);
+  if (!pin) {
+    forms::msgInfo(rt, "Firma annullata: la fattura elettronica \xE8 archiviata senza firma.");
+    return false;
+  }
   std::string problem;
   Ref<forms::Window> notice = forms::showMessage(rt, "Firma del file in corso...");
-  std::optional<std::string> bytes = FpaSigner::sign(rt, file, settings.pin, problem);
+  std::optional<std::string> bytes = FpaSigner::sign(rt, file, *pin, problem);
   if (notice) notice->close(rt);
   if (!bytes || !FpaSigner::store(rt, file, *bytes, problem)) {
     forms::msgExclamation(rt, problem);

@@ -1,11 +1,11 @@
 // A walk through "Movimenti" > "Prima Nota" in a real terminal for a sales
-// invoice saved with its e-invoice (F9): the demo data root, the program
-// under tmux (128 x 40), the company 001 of this year, the administrator's
-// login; the invoice's e-invoice file appears in the company's e-invoice
-// folder and validates with xmllint against the official schema, and its
-// page for the browser is written beside it. Skipped only when
-// tmux or the schema is missing (a failure when CI=true). Every wait is
-// bounded.
+// invoice saved with its e-invoice (F9), its data form confirmed as
+// proposed: the demo data root, the program under tmux (128 x 40), the
+// company 001 of this year, the administrator's login; the invoice's
+// e-invoice file appears in the company's e-invoice folder and validates
+// with xmllint against the official schema, and its page for the browser is
+// written beside it. Skipped only when tmux or the schema is missing (a
+// failure when CI=true). Every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +61,9 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   session.keys({"Enter", "Enter"});
   ASSERT_TRUE(session.waitFor("1.000,00", kScreenWait, &screen)) << screen;
   session.keys({"F9"});  // saved with its e-invoice
+  ASSERT_TRUE(session.waitFor("Dati fattura elettronica", kScreenWait, &screen)) << screen;
+  ASSERT_TRUE(session.waitFor("Protocollo di invio   : 00005", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});  // the e-invoice data form confirmed as proposed
   // Without a graphic desktop (or its opener) the viewer says where the page is.
   if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 20, &screen) >= 0)
     session.keys({"Enter"});

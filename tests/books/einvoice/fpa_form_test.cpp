@@ -34,6 +34,7 @@ class DataForm : public test::GenerateTest {
   void SetUp() override {
     test::GenerateTest::SetUp();
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("ftelet"));
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("pinfirma"));
     rt.service<forms::LookupTables>().setLoader(masterdata::test::resourceLookup);
     rt.settings().confirm = true;
   }
@@ -307,9 +308,11 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
       "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
       "-inkey {dir}/key.pem -passin stdin");
   rt.service<users::UserState>().setCode(rt, "007");
-  put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(kPin) + "T"}});
+  put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
 
   backend->key(key::kEnter);  // " Rigenera "
+  backend->key(key::kF10);
+  backend->text(kPin);        // asked, never kept
   backend->key(key::kF10);
   const GenerateOutcome again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
   ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
@@ -323,13 +326,29 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   }
 
   // Mode "P" signs only the invoices to public administrations.
-  put("tabe", {{"TIPO", "F"}, {"CODICE", "008"}, {"DESCR", std::string(kPin) + "P"}});
+  put("tabe", {{"TIPO", "F"}, {"CODICE", "008"}, {"DESCR", std::string(8, ' ') + "P"}});
   rt.service<users::UserState>().setCode(rt, "008");
   fs::remove(again.path + ".p7m");
   backend->key(key::kEnter);
   backend->key(key::kF10);
   ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).valid);
   EXPECT_FALSE(fs::exists(again.path + ".p7m"));
+  EXPECT_TRUE(sawText("PIN del dispositivo di firma"));
+}
+
+TEST_F(DataForm, ThePinLeftWithEscLeavesTheInvoiceStoredUnsigned) {
+  const GenerateOutcome first = firstSale();
+  rt.settings().others[FpaSigner::kSetting] = Value::text("false {file}");
+  rt.service<users::UserState>().setCode(rt, "007");
+  put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
+  backend->key(key::kEnter);  // " Rigenera "
+  backend->key(key::kF10);
+  backend->key(key::kEsc);    // no PIN
+  backend->key(key::kEnter);  // "Firma annullata"
+  ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).valid);
+  EXPECT_TRUE(sawText("Firma annullata"));
+  EXPECT_FALSE(fs::exists(first.path + ".p7m"));
+  EXPECT_EQ(trimmed(felText(1, "NOMEFILE")), "IT01234567890_00001.XML");
 }
 
 }  // namespace
