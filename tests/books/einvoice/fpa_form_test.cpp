@@ -156,6 +156,25 @@ TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
   EXPECT_EQ(areas().find("fel")->table().recCount(), 2u);
 }
 
+TEST_F(DataForm, ConditionsTp00EmptyThePaymentMethodAndLeaveNoPaymentData) {
+  KOB_NEEDS_SCHEMA();
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).written);
+  for (int i = 0; i < 7; ++i) backend->key(key::kEnter);  // kind .. detail
+  backend->text("TP00");
+  backend->key(key::kEnter);
+  backend->text("MP05");  // refused: the method must stay empty
+  backend->key(key::kEnter);
+  backend->key(key::kEnter);  // the engine's refusal
+  backend->text("    ");
+  backend->key(key::kF10);
+  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  EXPECT_EQ(einvoice::test::XsdCheck::errors(file(g.path)), "");
+  const pugi::xml_document x = parsed(g.path);
+  EXPECT_FALSE(x.select_node("//DatiPagamento"));
+  EXPECT_TRUE(sawText("Valore errato"));
+}
+
 TEST_F(DataForm, EscStoresNothingAndViewWritesTheWorkingCopy) {
   const GenerateOutcome first = firstSale();
   const std::string before = file(first.path);
