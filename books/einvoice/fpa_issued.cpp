@@ -75,9 +75,9 @@ char signingMode(Runtime& rt) {
   return descr.size() >= 9 ? descr[8] : ' ';
 }
 
-// The PIN typed in the form "pinfirma"; nothing when it is left with Esc.
+// The PIN typed in the form "pinfel"; nothing when it is left with Esc.
 std::optional<std::string> askPin(Runtime& rt) {
-  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "pinfirma");
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "pinfel");
   if (!form) {
     forms::msgStop(rt, "Maschera del PIN di firma non disponibile.", "ERRORE");
     return std::nullopt;

@@ -9,7 +9,7 @@
 // - signByUserMode: the user's signing mode (code table "F" + user code,
 //   DESCR 9: "T" every invoice, "P" those to public administrations) signs
 //   the stored file with the installation's signing command (fpa_signer.h);
-//   the PIN is typed in the form "pinfirma" each time and goes to the
+//   the PIN is typed in the form "pinfel" each time and goes to the
 //   command's standard input only (a PIN kept in DESCR 1-8 by older
 //   settings is never read: it would be a secret stored in clear);
 // - validate: with the intermediary's account (company setting A058) the

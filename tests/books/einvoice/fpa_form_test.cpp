@@ -34,7 +34,7 @@ class DataForm : public test::GenerateTest {
   void SetUp() override {
     test::GenerateTest::SetUp();
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("ftelet"));
-    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("pinfirma"));
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("pinfel"));
     rt.service<forms::LookupTables>().setLoader(masterdata::test::resourceLookup);
     rt.settings().confirm = true;
   }

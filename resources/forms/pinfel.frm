@@ -1,4 +1,4 @@
-# pinfirma: the PIN of the signing device, asked when an e-invoice is signed
+# pinfel: the PIN of the signing device, asked when an e-invoice is signed
 # and handed to the signing command on its standard input only (never
 # stored). The text lives in the private cPinFirma (16 characters), created
 # by the caller; left empty, the signing command asks for it on its own.
