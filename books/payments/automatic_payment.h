@@ -10,7 +10,8 @@
 // The editor's variables then name a new plain document "P " of the
 // invoice's date with the next number, marked as duplicate so that the
 // journal grid opens on the prepared rows. False, with nothing changed but
-// the edit copy, when the invoice is not stored or nothing is left to pay.
+// the edit copy and the reason told to the user, when the invoice is not
+// stored, nothing is left to pay or automatic account 001 is not set.
 #pragma once
 
 #include "platform/lang/runtime.h"
