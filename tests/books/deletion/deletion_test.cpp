@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
+#include "books/journal/save_lock.h"
 #include "tests/books/payments/payments_fixture.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
@@ -187,21 +189,71 @@ TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
 
 class DeletionWorker : public DeletionTest {};
 
-// The other workstation: holds the second row of `mov` locked. Run only by
-// the test below.
+// The other workstation: holds the save lock (role "savelock") or the row
+// of `mov` its role names locked. Run only by the tests below.
 TEST_F(DeletionWorker, Run) {
   const char* role = std::getenv("KOB_DATA_WORKER");
   const char* shared = std::getenv("KOB_DATA_DIR");
-  if (!role || !shared) GTEST_SKIP() << "started by the two-workstation test only";
+  if (!role || !shared) GTEST_SKIP() << "started by the two-workstation tests only";
   const std::string d = shared;
   rt.settings().defaultPath = d;
   areas().closeAll();
   open();
-  dbf::WorkArea& m = area("mov");
-  ASSERT_TRUE(m.goTo(std::atoi(role)));
-  ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  std::optional<journal::SaveLock> lock;
+  if (std::string(role) == "savelock") {
+    std::string why;
+    lock.emplace(rt);
+    ASSERT_TRUE(lock->take(why)) << why;
+  } else {
+    dbf::WorkArea& m = area("mov");
+    ASSERT_TRUE(m.goTo(std::atoi(role)));
+    ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  }
   std::ofstream(d + "/ready").put('1');
   ASSERT_TRUE(waitForMarker(d + "/release"));
+}
+
+// Saves and deletions wait for one another across workstations: while
+// another process holds the save lock, an invoice save, a journal save and
+// a deletion are each refused and change nothing; once it is released they
+// go through.
+TEST_F(DeletionTest, SaveLockHeldByAnotherProcessStopsSavesAndDeletions) {
+  const std::string invoice = sale(100.00, day(3, 2));
+  Worker other("savelock", dir, "DeletionWorker.Run");
+  ASSERT_TRUE(other.started());
+  ASSERT_TRUE(waitForMarker(file("ready")));
+  const std::string busy = "Archivio dei semafori bloccato da un altro utente.";
+
+  backend->keys({key::kEsc, key::kEnter});  // the lock question: give up; the message
+  EXPECT_FALSE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  EXPECT_TRUE(sawText(busy));
+  EXPECT_TRUE(rowsOf("V", lastNumber).empty());
+
+  backend->keys({key::kEsc, key::kEnter});
+  select("mov");
+  const std::string plain = call("NEXTMOVPN", {txt("P "), Value::date(day(3, 4))}).textCopy();
+  newDocument("P ", plain, day(3, 4));
+  fillEdit({{"G", "100104", "D", 10.00, ""}, {"G", "160201", "A", 10.00, ""}});
+  select("mov");
+  EXPECT_FALSE(ok("MEMMOVPN"));
+  EXPECT_TRUE(stored("P ", plain, day(3, 4)).empty());
+
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S', key::kEsc, key::kEnter});
+  EXPECT_FALSE(remove());
+  EXPECT_TRUE(sawText("Documento non cancellato: " + busy));
+  EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
+
+  std::ofstream(file("release")).put('1');
+  EXPECT_EQ(other.join(), 0);
+  expectSoundBooks();
+  backend->clearScript();
+  EXPECT_TRUE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(rowsOf("V", invoice).empty());
+  expectSoundBooks();
 }
 
 TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
