@@ -14,6 +14,7 @@
 
 #include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
+#include "books/journal/month_freeze.h"
 #include "books/journal/save_lock.h"
 #include "tests/books/payments/payments_fixture.h"
 #include "tests/vorlan/data/data_worker.h"
@@ -172,6 +173,9 @@ TEST_F(DeletionTest, PaymentOfOtherItemsTooIsRefused) {
 TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
   const std::string invoice = sale(100.00, day(8, 1));
   const std::string payment = pay(item("V", invoice, day(8, 1), "C", payments::test::kCustomer), 122.00, day(9, 1));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("prg")}));
+  select("prg");
+  ASSERT_TRUE(journal::MonthFreeze::freezeMonth(rt, "09", false));
   select("tabe");
   ASSERT_TRUE(ok("CREAMESI"));
   dbf::WorkArea& t = area("tabe");
@@ -185,6 +189,7 @@ TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
   EXPECT_TRUE(sawText("mese congelato"));
   EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
   EXPECT_EQ(stored("P ", payment, day(9, 1)).size(), 2u);
+  expectSoundBooks();
 }
 
 class DeletionWorker : public DeletionTest {};
