@@ -55,17 +55,22 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     total = journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE");
     withholding = textField(*mov, "ALIQUO").starts_with("*");
   }
+  const double paid = OpenItems::paid(rt, key);
+  const double residual = roundHalfAway(total - paid, 2);
+  if (residual == 0) {
+    tmov->zap();
+    forms::msgInfo(rt, "Il documento risulta gi\xE0 pagato.", "ATTENZIONE");
+    return false;
+  }
+  // As in "Saldaconto": the withholding payment while nothing is paid yet,
+  // afterwards what is left, so that a payment is never proposed twice.
+  withholding = withholding && roundHalfAway(paid, 2) == 0;
   const std::string cashAccount = withholding ? std::string() : journal::DocumentTypes::autoAccount(rt, "001", false);
   if (!withholding && journal::rtrim(cashAccount).empty()) {
     forms::msgStop(rt, "Attenzione conto automatico 001 inesistente\n\nPagamento automatico non preparato.", "ERRORE");
     return false;
   }
-  const double residual = roundHalfAway(total - OpenItems::paid(rt, key), 2);
   tmov->zap();
-  if (residual == 0 && !withholding) {
-    forms::msgInfo(rt, "Il documento risulta gi\xE0 pagato.", "ATTENZIONE");
-    return false;
-  }
   if (withholding) {
     journal::AreaVisit mov(rt, "mov");
     mov->goTo(head);
