@@ -2,15 +2,17 @@
 // documents removed), a reverse-charge purchase with its VR and P, a sale
 // never sent whose XML goes back to its folder (under its base name only),
 // a sale with a stored receipt that keeps its entry, a payment that settles
-// other items too, a referring document in a frozen month, and a row locked
-// by another real process: the refusals change nothing, and the checker of
-// the books passes after every scenario.
+// other items too, a referring document in a frozen month, a row locked by
+// another real process (the register's files taken back too) and the save
+// lock held by another process: the refusals change nothing, and the
+// checker of the books passes after every scenario.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
@@ -46,10 +48,11 @@ class DeletionTest : public PaymentsTest {
     EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).written);
     return lastNumber;
   }
-  // A register entry of an issued invoice.
-  void issued(const std::string& number, const std::string& file, const std::string& receipt) {
+  // A register entry of an issued invoice (kind "V") or a received one ("A").
+  void issued(const std::string& number, const std::string& file, const std::string& receipt,
+              const std::string& kind = "V") {
     data::Document doc;
-    doc.append("fel", {{"TIPO", txt("V")}, {"PROTINV", txt("00001")}, {"CAUS", txt("V ")}, {"NDOC", txt(number)},
+    doc.append("fel", {{"TIPO", txt(kind)}, {"PROTINV", txt("00001")}, {"CAUS", txt(kind + " ")}, {"NDOC", txt(number)},
                        {"NOMEFILE", txt(file)}, {"FILEXML", txt(einvoice::StoredMemo::compress("<fattura/>"))},
                        {"RICINV", txt(receipt)}});
     ASSERT_TRUE(data::DocumentWriter(rt).write(doc).ok());
@@ -283,6 +286,52 @@ TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
   backend->keys({'S', 'S'});
   EXPECT_TRUE(remove());
   EXPECT_TRUE(rowsOf("V", invoice).empty());
+  expectSoundBooks();
+}
+
+// The files of the register go back before the rows are removed; when a row
+// is held by another workstation they come out again: the purchase's XML
+// returns into "acquisite", the sale's rewritten XML goes, and both
+// documents keep their entries.
+TEST_F(DeletionTest, RefusedDeletionTakesTheRegisterFilesBack) {
+  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 2)), {line("600101", 100.00, " 22", 22.00)}).written);
+  const std::string purchase = lastNumber;
+  const std::string unsent = sale(200.00, day(3, 3));
+  issued(purchase, "IT09876543210_00009.xml", "", "A");
+  issued(unsent, "IT01234567890_00002.xml", "");
+  const std::string taken = dir + "/ftel/001/acquisti/acquisite/";
+  std::filesystem::create_directories(taken);
+  std::ofstream(taken + "IT09876543210_00009.xml") << "<fattura ricevuta/>";
+  for (const auto& [type, number, date] : {std::tuple{"A ", purchase, day(3, 2)}, {"V ", unsent, day(3, 3)}}) {
+    SCOPED_TRACE(type);
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    ASSERT_TRUE(m.seek(txt(date.dtos() + type + number + "A"), false, false) && m.found());
+    m.skip(1);
+    Worker other(std::to_string(m.recno()), dir, "DeletionWorker.Run");
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(waitForMarker(file("ready")));
+    editing(type, number, date, type[0] == 'A' ? "A" : "V");
+    backend->keys({'S', key::kEsc, key::kEnter});  // confirmed; the lock question: give up; the message
+    EXPECT_FALSE(remove());
+    EXPECT_TRUE(sawText("Documento non cancellato:"));
+    std::ofstream(file("release")).put('1');
+    EXPECT_EQ(other.join(), 0);
+    std::filesystem::remove(file("ready"));
+    std::filesystem::remove(file("release"));
+    EXPECT_EQ(rowsOf(type, number).size(), 3u);
+  }
+  EXPECT_EQ(registerEntries(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(taken + "IT09876543210_00009.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ftel/001/acquisti/IT09876543210_00009.xml"));
+  EXPECT_FALSE(std::filesystem::exists(salesFolder() + "IT01234567890_00002.xml"));
+  expectSoundBooks();
+
+  editing("A ", purchase, day(3, 2), "A");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/ftel/001/acquisti/IT09876543210_00009.xml"));
+  EXPECT_EQ(registerEntries(), 1u);
   expectSoundBooks();
 }
 
