@@ -1,9 +1,11 @@
 // Putting back the files of an entry of the e-order register (RISUSCITABOE)
-// on real files in a company folder: an order taken into "acquisiti" moves
-// back into "ordini"; a delivery note no longer on disk is written again
-// into "das" from the register with its outcome and PDF beside it; a name
-// with folders in it lands under its base name inside the folder, and a
-// name with no base name at all is refused, nothing written anywhere.
+// and of the e-invoice register (RISUSCITAXML) on real files in a company
+// folder: an order taken into "acquisiti" moves back into "ordini"; a
+// delivery note no longer on disk is written again into "das" from the
+// register with its outcome and PDF beside it; a name with folders in it
+// lands under its base name inside the folder, and a name with no base name
+// at all is refused, nothing written anywhere; invoices move back with
+// their metadata file or are written again with their receipt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +44,22 @@ class RegisterFilesTest : public invoices::test::InvoiceTest {
   bool restore() {
     select("boe");
     return call("RISUSCITABOE").asLogical();
+  }
+  // An entry of the e-invoice register, `fel` standing on it.
+  void invoiceEntry(const std::string& kind, const std::string& name, const std::string& xml,
+                    const std::string& receipt = "") {
+    auto memo = [](const std::string& s) { return txt(s.empty() ? s : einvoice::StoredMemo::compress(s)); };
+    data::Document doc;
+    doc.append("fel", {{"TIPO", txt(kind)}, {"PROTINV", txt("00001")}, {"CAUS", txt(kind + " ")},
+                       {"NDOC", txt("000001")}, {"NOMEFILE", txt(name)}, {"FILEXML", memo(xml)},
+                       {"RICINV", memo(receipt)}});
+    const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+    ASSERT_TRUE(out.ok()) << out.message;
+    ASSERT_TRUE(area("fel").goTo(out.recnos.front()));
+  }
+  bool restoreInvoice() {
+    select("fel");
+    return call("RISUSCITAXML").asLogical();
   }
   std::string folder(const std::string& sub) { return dir + "/ftel/001/" + sub; }
   static std::string read(const std::string& path) {
@@ -110,6 +128,47 @@ TEST_F(RegisterFilesTest, NamesWithFoldersStayInsideTheCompanyFolder) {
   }
   EXPECT_FALSE(fs::exists(dir + "/ORD_002.xml"));
   EXPECT_FALSE(fs::exists(dir + "/ftel/ORD_002.xml"));
+}
+
+// RISUSCITAXML: a received invoice taken into "acquisite" moves back with
+// the metadata file that CERCAFILEMETADATO (of the import, standing in here)
+// names, under its base name; an issued one no longer on disk is written
+// from the register with its receipt beside it.
+TEST_F(RegisterFilesTest, InvoiceFilesGoBackWithTheirMetadata) {
+  const std::string taken = folder("acquisti/acquisite/");
+  fs::create_directories(taken);
+  std::ofstream(taken + "IT098_00009.xml") << "<fattura/>";
+  std::ofstream(taken + "IT098_00009_MT_001.xml") << "<metadati/>";
+  std::ofstream(taken + "ALTRO_MT_001.xml") << "<altri metadati/>";
+  invoiceEntry("A", "IT098_00009.xml", "<fattura dal registro/>");
+  EXPECT_TRUE(restoreInvoice()) << "without the import's look-up the invoice alone goes back";
+  EXPECT_EQ(read(folder("acquisti/IT098_00009.xml")), "<fattura/>");
+  EXPECT_TRUE(fs::exists(taken + "IT098_00009_MT_001.xml"));
+
+  ASSERT_TRUE(fs::remove(folder("acquisti/IT098_00009.xml")));
+  std::ofstream(taken + "IT098_00009.xml") << "<fattura/>";
+  rt.functions().add("CERCAFILEMETADATO", [](Runtime& r, Args& a) {
+    const std::string asked = a[0].textCopy();
+    r.service<Variables>().setPublic("ASKED", Value::text(asked));
+    return Value::text(asked.substr(0, asked.size() - 4) + "_MT_001.xml");
+  });
+  EXPECT_TRUE(restoreInvoice());
+  EXPECT_EQ(journal::textVariable(rt, "ASKED"), taken + "IT098_00009.xml");
+  EXPECT_EQ(read(folder("acquisti/IT098_00009.xml")), "<fattura/>");
+  EXPECT_EQ(read(folder("acquisti/IT098_00009_MT_001.xml")), "<metadati/>");
+  EXPECT_FALSE(fs::exists(taken + "IT098_00009_MT_001.xml"));
+
+  std::ofstream(taken + "IT098_00010.xml") << "<fattura 10/>";
+  rt.functions().add("CERCAFILEMETADATO", [](Runtime&, Args&) { return Value::text("../../../ALTRO_MT_001.xml"); });
+  invoiceEntry("A", "IT098_00010.xml", "<fattura 10/>");
+  EXPECT_TRUE(restoreInvoice());
+  EXPECT_EQ(read(folder("acquisti/ALTRO_MT_001.xml")), "<altri metadati/>") << "a named file is taken by base name";
+  EXPECT_FALSE(fs::exists(dir + "/ALTRO_MT_001.xml"));
+
+  invoiceEntry("V", "IT012_00002.xml", "<fattura emessa/>", "<ricevuta/>");
+  EXPECT_TRUE(restoreInvoice());
+  EXPECT_EQ(read(folder("vendite/IT012_00002.xml")), "<fattura emessa/>");
+  EXPECT_EQ(read(folder("vendite/IT012_00002.xml_metaDato.xml")), "<ricevuta/>");
 }
 
 }  // namespace
