@@ -176,8 +176,14 @@ class Deletion {
     journal::SaveLock lock(rt_);
     std::string why;
     if (!lock.take(why)) return refuse(why);
-    if (felRecord && !restore("fel", felRecord, RegisterFiles::restoreInvoice)) return false;
-    if (boeRecord && !restore("boe", boeRecord, RegisterFiles::restoreOrder)) return false;
+    // The files go back first and come back out when the removal fails, so
+    // that a document stays with its register entry and its files.
+    RegisterFiles::Changes putBack;
+    if ((felRecord && !restore("fel", felRecord, RegisterFiles::restoreInvoice, putBack)) ||
+        (boeRecord && !restore("boe", boeRecord, RegisterFiles::restoreOrder, putBack))) {
+      (void)RegisterFiles::undo(rt_, putBack);
+      return false;
+    }
 
     data::Document change;
     for (const Doc& d : remove)
@@ -186,7 +192,10 @@ class Deletion {
     if (boeRecord) change.erase("boe", boeRecord);
     if (attachment) change.erase("all", attachment);
     const data::WriteOutcome out = data::DocumentWriter(rt_).write(change);
-    if (!out.ok()) return refuse(journal::writerReason(out.message));
+    if (!out.ok()) {
+      (void)RegisterFiles::undo(rt_, putBack);
+      return refuse(journal::writerReason(out.message));
+    }
     if (linked_)
       forms::msgInfo(rt_, "Sono stati automaticamente eliminati\ni documenti VR e P collegati al documento eliminato");
     return true;
@@ -229,12 +238,13 @@ class Deletion {
     return v.isText() && !journal::rtrim(v.textCopy()).empty();
   }
 
-  bool restore(const char* alias, uint32_t record, bool (*put)(Runtime&)) {
+  bool restore(const char* alias, uint32_t record, bool (*put)(Runtime&, RegisterFiles::Changes*),
+               RegisterFiles::Changes& done) {
     {
       journal::AreaVisit a(rt_, alias, false);
       a->goTo(record);
     }
-    return put(rt_);
+    return put(rt_, &done);
   }
 
   Runtime& rt_;

@@ -38,19 +38,26 @@ struct Entry {
   std::vector<std::pair<std::string, std::optional<std::string>>> files;  // name, bytes
 };
 
-bool write(Runtime& rt, const Entry& e) {
+bool move(Runtime& rt, const std::string& from, const std::string& to, RegisterFiles::Changes& done) {
+  std::error_code ec;
+  if (!rt.service<files::FileSystem>().rename(from, to, ec))
+    return fail(rt, "Impossibile spostare il file\n" + from + "\nin\n" + to + "\n" + ec.message());
+  done.moved.push_back({from, to});
+  return true;
+}
+
+bool write(Runtime& rt, const Entry& e, RegisterFiles::Changes& done) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   const std::string from = e.taken + e.name;
-  if (fs.exists(from)) {
-    if (!fs.rename(from, e.folder + e.name, ec))
-      return fail(rt, "Impossibile rimettere il file " + e.name + " nella cartella\n" + e.folder + "\n" + ec.message());
-    return true;
-  }
+  if (fs.exists(from)) return move(rt, from, e.folder + e.name, done);
   for (const auto& [name, bytes] : e.files) {
     if (!bytes) continue;
-    if (!fs.writeAll(e.folder + name, *bytes, ec))
+    const std::string path = e.folder + name;
+    const bool fresh = !fs.exists(path);
+    if (!fs.writeAll(path, *bytes, ec))
       return fail(rt, "Impossibile scrivere il file " + name + " nella cartella\n" + e.folder + "\n" + ec.message());
+    if (fresh) done.written.push_back(path);
   }
   return true;
 }
@@ -75,7 +82,9 @@ std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& s
 
 }  // namespace
 
-bool RegisterFiles::restoreInvoice(Runtime& rt) {
+bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
+  Changes own;
+  Changes& changes = done ? *done : own;
   journal::AreaVisit fel(rt, "fel");
   if (!fel || fel->eof()) return false;
   const bool received = journal::textField(*fel, "TIPO") == "A";
@@ -87,19 +96,21 @@ bool RegisterFiles::restoreInvoice(Runtime& rt) {
   if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
   files::FileSystem& fs = rt.service<files::FileSystem>();
   const bool moving = fs.exists(e->taken + e->name);
-  if (!write(rt, *e)) return false;
+  if (!write(rt, *e, changes)) return false;
   if (moving) {
     std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(e->taken + e->name)});
     const std::string path = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
     const std::string metaName = einvoice::WorkFolders::baseName(path);
-    std::error_code ec;
-    if (!metaName.empty() && fs.exists(e->taken + metaName) && !fs.rename(e->taken + metaName, e->folder + metaName, ec))
-      return fail(rt, "Impossibile rimettere il file " + metaName + " nella cartella\n" + e->folder + "\n" + ec.message());
+    if (!metaName.empty() && fs.exists(e->taken + metaName) &&
+        !move(rt, e->taken + metaName, e->folder + metaName, changes))
+      return false;
   }
   return true;
 }
 
-bool RegisterFiles::restoreOrder(Runtime& rt) {
+bool RegisterFiles::restoreOrder(Runtime& rt, Changes* done) {
+  Changes own;
+  Changes& changes = done ? *done : own;
   journal::AreaVisit boe(rt, "boe");
   if (!boe || boe->eof()) return false;
   const bool order = journal::textField(*boe, "TIPO") == "O";
@@ -110,7 +121,20 @@ bool RegisterFiles::restoreOrder(Runtime& rt) {
   e->files.push_back({e->name + "_esito.xml", memo(*boe, "RICESITO", bad)});
   e->files.push_back({e->name + "_pdf.xml", memo(*boe, "PDF", bad)});
   if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
-  return write(rt, *e);
+  return write(rt, *e, changes);
+}
+
+bool RegisterFiles::undo(Runtime& rt, Changes& done) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  std::string failed;
+  for (auto it = done.moved.rbegin(); it != done.moved.rend(); ++it)
+    if (!fs.rename(it->second, it->first, ec)) failed += "\n" + it->second + ": " + ec.message();
+  for (const std::string& path : done.written)
+    if (!fs.eraseIfPresent(path, ec)) failed += "\n" + path + ": " + ec.message();
+  done = {};
+  if (failed.empty()) return true;
+  return fail(rt, "Impossibile riportare i file del registro com'erano:" + failed);
 }
 
 }  // namespace kob::deletion

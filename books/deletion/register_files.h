@@ -11,7 +11,13 @@
 // and the PDF as name + "_pdf.xml"). Names from the register are reduced to
 // their base name: nothing is written outside the folder. False, after a
 // message in Italian, when the files cannot be put back.
+// A caller that may still fail afterwards (the deletion of a document)
+// collects what was done in Changes and takes it back with undo.
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/lang/runtime.h"
 
@@ -19,8 +25,16 @@ namespace kob::deletion {
 
 class RegisterFiles {
  public:
-  static bool restoreInvoice(Runtime& rt);
-  static bool restoreOrder(Runtime& rt);
+  struct Changes {
+    std::vector<std::pair<std::string, std::string>> moved;  // from, to
+    std::vector<std::string> written;                         // files that were not there
+  };
+
+  static bool restoreInvoice(Runtime& rt, Changes* done = nullptr);
+  static bool restoreOrder(Runtime& rt, Changes* done = nullptr);
+  // Moves the files back where they were and removes the written ones;
+  // false, after a message in Italian, when one of them cannot be.
+  static bool undo(Runtime& rt, Changes& done);
 };
 
 }  // namespace kob::deletion

@@ -17,6 +17,7 @@
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
+#include "books/journal/save_lock.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
 #include "platform/core/number.h"
@@ -24,7 +25,6 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
-#include "vorlan/data/lock_wait.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
@@ -241,29 +241,6 @@ std::string headDescription(const InvoiceHeader& h, const LinkPlan& links) {
   return d;
 }
 
-// Releases the semaphore table at the end of the save, whatever happened.
-class SemnetHold {
- public:
-  explicit SemnetHold(Runtime& rt) : rt_(rt) {}
-  ~SemnetHold() {
-    if (held_) semnet_->unlock(0);
-  }
-  SemnetHold(const SemnetHold&) = delete;
-  SemnetHold& operator=(const SemnetHold&) = delete;
-  bool take() {
-    semnet_ = journal::openArea(rt_, "semnet");
-    if (!semnet_) return true;
-    journal::AreaVisit visit(rt_, "semnet", false);
-    held_ = data::fileWait(rt_);
-    return held_;
-  }
-
- private:
-  Runtime& rt_;
-  dbf::WorkArea* semnet_ = nullptr;
-  bool held_ = false;
-};
-
 // The stored B rows of an invoice saved again take its new B row, or go
 // when it no longer has a withholding; a caller that does not know the row
 // of a withholding leaves them as they are.
@@ -293,10 +270,11 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     return result;
   }
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  SemnetHold semnet(rt);
-  if (!semnet.take()) {
+  journal::SaveLock lock(rt);
+  if (std::string why; !lock.take(why)) {
     if (wait) wait->close(rt);
-    forms::msgStop(rt, "Archivio dei semafori bloccato da un altro utente.\n\nDocumento non memorizzato.", "ERRORE");
+    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
     return result;
   }
   InvoiceHeader h = header;

@@ -279,10 +279,26 @@ void declareState(Runtime& rt, PrivateScope& s) {
   s.declare("LASTSCONTO", Value::text(""));
 }
 
+// After an invoice saved with Alt+F10 the pass opens on its payment,
+// prepared in the edit copy (PREPPAGAUT). When it cannot be prepared (the
+// function told why) the saved invoice stays as it is and the pass starts
+// afresh.
+bool preparePayment(Runtime& rt) {
+  if (!flagVariable(rt, "MPAGATO")) return false;
+  const std::optional<Value> prepared = callIfRegistered(rt, "PREPPAGAUT");
+  if (!prepared)
+    forms::msgInfo(rt, "Pagamento automatico: funzione non ancora disponibile.\nLa fattura \xE8 stata memorizzata.",
+                   "ATTENZIONE");
+  else if (prepared->isLogical() && prepared->asLogical())
+    return true;
+  setVariable(rt, "MPAGATO", yes(false));
+  return false;
+}
+
 void resetPass(Runtime& rt) {
   setVariable(rt, "MPDF", Value::text(""));
   setVariable(rt, "ARITEN", Value::array(std::vector<Value>{}));
-  if (flagVariable(rt, "MPAGATO")) return;
+  if (preparePayment(rt)) return;
   setVariable(rt, "MNDOC", Value::text(std::string(6, ' ')));
   setVariable(rt, "MDUPLICA", yes(false));
   setVariable(rt, "MCPARTE", Value::text(std::string(7, ' ')));

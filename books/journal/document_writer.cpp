@@ -7,11 +7,10 @@
 #include "books/journal/document_removal.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "books/journal/save_lock.h"
 #include "platform/core/number.h"
 #include "vorlan/data/document_writer.h"
-#include "vorlan/data/lock_wait.h"
 #include "vorlan/master/master_record.h"
-#include "vorlan/data/semaphores.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/window.h"
@@ -24,25 +23,6 @@ constexpr const char* kNotSaved = "Documento non memorizzato.";
 void refuse(Runtime& rt, const std::string& why, const char* title = "ERRORE") {
   forms::msgStop(rt, why.empty() ? std::string(kNotSaved) : why + "\n\n" + kNotSaved, title);
 }
-
-// Releases at the end what the save took around the writer: the named
-// semaphore of `mov` and the lock of `semnet`.
-class Holdings {
- public:
-  Holdings(Runtime& rt, dbf::WorkArea& semnet) : rt_(rt), semnet_(semnet) {}
-  ~Holdings() {
-    if (semaphore_) rt_.service<data::Semaphores>().signal();
-    if (rt_.service<dbf::WorkAreas>().network()) semnet_.unlock(0);
-  }
-  Holdings(const Holdings&) = delete;
-  Holdings& operator=(const Holdings&) = delete;
-  void holdSemaphore() { semaphore_ = true; }
-
- private:
-  Runtime& rt_;
-  dbf::WorkArea& semnet_;
-  bool semaphore_ = false;
-};
 
 // The records of the document's rows with letter `letter`, by order 1.
 std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key, char letter) {
@@ -64,17 +44,13 @@ std::string counterText(const Value& v) { return v.isText() && !v.asText().empty
 
 class Save {
  public:
-  Save(Runtime& rt, const DocumentWrite& w, dbf::WorkArea& mov, dbf::WorkArea& semnet)
-      : rt_(rt), w_(w), rows_(w.rows), mov_(mov), semnet_(semnet) {}
+  Save(Runtime& rt, const DocumentWrite& w, dbf::WorkArea& mov) : rt_(rt), w_(w), rows_(w.rows), mov_(mov) {}
 
   bool run(Value* counterAfter) {
     auto& areas = rt_.service<dbf::WorkAreas>();
-    areas.select(semnet_.number());
-    if (!data::fileWait(rt_)) return fail("Archivio dei semafori bloccato da un altro utente.");
-    Holdings holdings(rt_, semnet_);
+    SaveLock lock(rt_);
+    if (std::string why; !lock.take(why)) return fail(why);
     areas.select(mov_.number());
-    if (!rt_.service<data::Semaphores>().wait("MOV")) return fail("Semaforo dell'archivio dei movimenti non ottenuto.");
-    holdings.holdSemaphore();
     data::Document doc = gather();
     data::DocumentWriter writer(rt_);
     writer.addCheck([this](Runtime&) { return underLocks(); });
@@ -204,7 +180,6 @@ class Save {
   const DocumentWrite& w_;
   std::vector<EditRow> rows_;  // the rows as written (the head's reference may be cleared)
   dbf::WorkArea& mov_;
-  dbf::WorkArea& semnet_;
   std::string refusal_;
   const char* refusalTitle_ = "ERRORE";
 };
@@ -258,7 +233,7 @@ bool DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAf
   }
   AreaVisit keep(rt, "mov");
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  const bool ok = Save(rt, w, *mov, *semnet).run(counterAfter);
+  const bool ok = Save(rt, w, *mov).run(counterAfter);
   if (wait) wait->close(rt);
   return ok;
 }

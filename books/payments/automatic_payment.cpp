@@ -33,7 +33,10 @@ bool AutomaticPayment::prepare(Runtime& rt) {
   const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
   const std::string number = journal::padRight(journal::textVariable(rt, "MNDOC"), 6);
   dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
-  if (!tmov) return false;
+  if (!tmov) {
+    forms::msgStop(rt, "Archivio di lavoro dei movimenti non aperto: pagamento automatico non preparato.", "ERRORE");
+    return false;
+  }
   uint32_t head = 0;
   books::OpenItemKey key;
   double total = 0;
@@ -52,12 +55,22 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     total = journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE");
     withholding = textField(*mov, "ALIQUO").starts_with("*");
   }
-  const double residual = roundHalfAway(total - OpenItems::paid(rt, key), 2);
-  tmov->zap();
-  if (residual == 0 && !withholding) {
+  const double paid = OpenItems::paid(rt, key);
+  const double residual = roundHalfAway(total - paid, 2);
+  if (residual == 0) {
+    tmov->zap();
     forms::msgInfo(rt, "Il documento risulta gi\xE0 pagato.", "ATTENZIONE");
     return false;
   }
+  // As in "Saldaconto": the withholding payment while nothing is paid yet,
+  // afterwards what is left, so that a payment is never proposed twice.
+  withholding = withholding && roundHalfAway(paid, 2) == 0;
+  const std::string cashAccount = withholding ? std::string() : journal::DocumentTypes::autoAccount(rt, "001", false);
+  if (!withholding && journal::rtrim(cashAccount).empty()) {
+    forms::msgStop(rt, "Attenzione conto automatico 001 inesistente\n\nPagamento automatico non preparato.", "ERRORE");
+    return false;
+  }
+  tmov->zap();
   if (withholding) {
     journal::AreaVisit mov(rt, "mov");
     mov->goTo(head);
@@ -69,7 +82,7 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     party.refDate = key.date;
     party.refType = key.type;
     party.refNumber = key.number;
-    journal::EditRow cash = paymentRow("G", journal::DocumentTypes::autoAccount(rt, "001"), sale ? "D" : "A", residual, descr);
+    journal::EditRow cash = paymentRow("G", cashAccount, sale ? "D" : "A", residual, descr);
     cash.counterpart = journal::textVariable(rt, "MCPARTE");
     journal::appendEditRow(*tmov, party);
     journal::appendEditRow(*tmov, cash);

@@ -1,8 +1,8 @@
 // AutomaticPayment (PREPPAGAUT): after an invoice is saved with Alt+F10
 // "Pagamento automatico", prepares in the edit copy `tmov` the payment of
 // what is left to pay on it:
-//   - an invoice with a withholding row: the withholding payment
-//     (PREPRITEN) on its head row;
+//   - an invoice with a withholding row of which nothing is paid yet: the
+//     withholding payment (PREPRITEN) on its head row;
 //   - otherwise the party (side "A" for a sale, "D" for a purchase) and the
 //     cash row (automatic account 001, the opposite side, counterpart
 //     MCPARTE), both for the residual, described type + number + " del " +
@@ -10,7 +10,8 @@
 // The editor's variables then name a new plain document "P " of the
 // invoice's date with the next number, marked as duplicate so that the
 // journal grid opens on the prepared rows. False, with nothing changed but
-// the edit copy, when the invoice is not stored or nothing is left to pay.
+// the edit copy and the reason told to the user, when the invoice is not
+// stored, nothing is left to pay or automatic account 001 is not set.
 #pragma once
 
 #include "platform/lang/runtime.h"

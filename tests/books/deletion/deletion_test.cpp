@@ -2,17 +2,22 @@
 // documents removed), a reverse-charge purchase with its VR and P, a sale
 // never sent whose XML goes back to its folder (under its base name only),
 // a sale with a stored receipt that keeps its entry, a payment that settles
-// other items too, a referring document in a frozen month, and a row locked
-// by another real process: the refusals change nothing, and the checker of
-// the books passes after every scenario.
+// other items too, a referring document in a frozen month, a row locked by
+// another real process (the register's files taken back too) and the save
+// lock held by another process: the refusals change nothing, and the
+// checker of the books passes after every scenario.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <tuple>
 
 #include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
+#include "books/journal/month_freeze.h"
+#include "books/journal/save_lock.h"
 #include "tests/books/payments/payments_fixture.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
@@ -43,10 +48,11 @@ class DeletionTest : public PaymentsTest {
     EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).written);
     return lastNumber;
   }
-  // A register entry of an issued invoice.
-  void issued(const std::string& number, const std::string& file, const std::string& receipt) {
+  // A register entry of an issued invoice (kind "V") or a received one ("A").
+  void issued(const std::string& number, const std::string& file, const std::string& receipt,
+              const std::string& kind = "V") {
     data::Document doc;
-    doc.append("fel", {{"TIPO", txt("V")}, {"PROTINV", txt("00001")}, {"CAUS", txt("V ")}, {"NDOC", txt(number)},
+    doc.append("fel", {{"TIPO", txt(kind)}, {"PROTINV", txt("00001")}, {"CAUS", txt(kind + " ")}, {"NDOC", txt(number)},
                        {"NOMEFILE", txt(file)}, {"FILEXML", txt(einvoice::StoredMemo::compress("<fattura/>"))},
                        {"RICINV", txt(receipt)}});
     ASSERT_TRUE(data::DocumentWriter(rt).write(doc).ok());
@@ -170,6 +176,9 @@ TEST_F(DeletionTest, PaymentOfOtherItemsTooIsRefused) {
 TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
   const std::string invoice = sale(100.00, day(8, 1));
   const std::string payment = pay(item("V", invoice, day(8, 1), "C", payments::test::kCustomer), 122.00, day(9, 1));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("prg")}));
+  select("prg");
+  ASSERT_TRUE(journal::MonthFreeze::freezeMonth(rt, "09", false));
   select("tabe");
   ASSERT_TRUE(ok("CREAMESI"));
   dbf::WorkArea& t = area("tabe");
@@ -183,25 +192,76 @@ TEST_F(DeletionTest, ReferringDocumentInAFrozenMonthIsNotRemoved) {
   EXPECT_TRUE(sawText("mese congelato"));
   EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
   EXPECT_EQ(stored("P ", payment, day(9, 1)).size(), 2u);
+  expectSoundBooks();
 }
 
 class DeletionWorker : public DeletionTest {};
 
-// The other workstation: holds the second row of `mov` locked. Run only by
-// the test below.
+// The other workstation: holds the save lock (role "savelock") or the row
+// of `mov` its role names locked. Run only by the tests below.
 TEST_F(DeletionWorker, Run) {
   const char* role = std::getenv("KOB_DATA_WORKER");
   const char* shared = std::getenv("KOB_DATA_DIR");
-  if (!role || !shared) GTEST_SKIP() << "started by the two-workstation test only";
+  if (!role || !shared) GTEST_SKIP() << "started by the two-workstation tests only";
   const std::string d = shared;
   rt.settings().defaultPath = d;
   areas().closeAll();
   open();
-  dbf::WorkArea& m = area("mov");
-  ASSERT_TRUE(m.goTo(std::atoi(role)));
-  ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  std::optional<journal::SaveLock> lock;
+  if (std::string(role) == "savelock") {
+    std::string why;
+    lock.emplace(rt);
+    ASSERT_TRUE(lock->take(why)) << why;
+  } else {
+    dbf::WorkArea& m = area("mov");
+    ASSERT_TRUE(m.goTo(std::atoi(role)));
+    ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  }
   std::ofstream(d + "/ready").put('1');
   ASSERT_TRUE(waitForMarker(d + "/release"));
+}
+
+// Saves and deletions wait for one another across workstations: while
+// another process holds the save lock, an invoice save, a journal save and
+// a deletion are each refused and change nothing; once it is released they
+// go through.
+TEST_F(DeletionTest, SaveLockHeldByAnotherProcessStopsSavesAndDeletions) {
+  const std::string invoice = sale(100.00, day(3, 2));
+  Worker other("savelock", dir, "DeletionWorker.Run");
+  ASSERT_TRUE(other.started());
+  ASSERT_TRUE(waitForMarker(file("ready")));
+  const std::string busy = "Archivio dei semafori bloccato da un altro utente.";
+
+  backend->keys({key::kEsc, key::kEnter});  // the lock question: give up; the message
+  EXPECT_FALSE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  EXPECT_TRUE(sawText(busy));
+  EXPECT_TRUE(rowsOf("V", lastNumber).empty());
+
+  backend->keys({key::kEsc, key::kEnter});
+  select("mov");
+  const std::string plain = call("NEXTMOVPN", {txt("P "), Value::date(day(3, 4))}).textCopy();
+  newDocument("P ", plain, day(3, 4));
+  fillEdit({{"G", "100104", "D", 10.00, ""}, {"G", "160201", "A", 10.00, ""}});
+  select("mov");
+  EXPECT_FALSE(ok("MEMMOVPN"));
+  EXPECT_TRUE(stored("P ", plain, day(3, 4)).empty());
+
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S', key::kEsc, key::kEnter});
+  EXPECT_FALSE(remove());
+  EXPECT_TRUE(sawText("Documento non cancellato: " + busy));
+  EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
+
+  std::ofstream(file("release")).put('1');
+  EXPECT_EQ(other.join(), 0);
+  expectSoundBooks();
+  backend->clearScript();
+  EXPECT_TRUE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  editing("V", invoice, day(3, 2), "V");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(rowsOf("V", invoice).empty());
+  expectSoundBooks();
 }
 
 TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
@@ -226,6 +286,52 @@ TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
   backend->keys({'S', 'S'});
   EXPECT_TRUE(remove());
   EXPECT_TRUE(rowsOf("V", invoice).empty());
+  expectSoundBooks();
+}
+
+// The files of the register go back before the rows are removed; when a row
+// is held by another workstation they come out again: the purchase's XML
+// returns into "acquisite", the sale's rewritten XML goes, and both
+// documents keep their entries.
+TEST_F(DeletionTest, RefusedDeletionTakesTheRegisterFilesBack) {
+  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 2)), {line("600101", 100.00, " 22", 22.00)}).written);
+  const std::string purchase = lastNumber;
+  const std::string unsent = sale(200.00, day(3, 3));
+  issued(purchase, "IT09876543210_00009.xml", "", "A");
+  issued(unsent, "IT01234567890_00002.xml", "");
+  const std::string taken = dir + "/ftel/001/acquisti/acquisite/";
+  std::filesystem::create_directories(taken);
+  std::ofstream(taken + "IT09876543210_00009.xml") << "<fattura ricevuta/>";
+  for (const auto& [type, number, date] : {std::tuple{"A ", purchase, day(3, 2)}, {"V ", unsent, day(3, 3)}}) {
+    SCOPED_TRACE(type);
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    ASSERT_TRUE(m.seek(txt(date.dtos() + type + number + "A"), false, false) && m.found());
+    m.skip(1);
+    Worker other(std::to_string(m.recno()), dir, "DeletionWorker.Run");
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(waitForMarker(file("ready")));
+    editing(type, number, date, type[0] == 'A' ? "A" : "V");
+    backend->keys({'S', key::kEsc, key::kEnter});  // confirmed; the lock question: give up; the message
+    EXPECT_FALSE(remove());
+    EXPECT_TRUE(sawText("Documento non cancellato:"));
+    std::ofstream(file("release")).put('1');
+    EXPECT_EQ(other.join(), 0);
+    std::filesystem::remove(file("ready"));
+    std::filesystem::remove(file("release"));
+    EXPECT_EQ(rowsOf(type, number).size(), 3u);
+  }
+  EXPECT_EQ(registerEntries(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(taken + "IT09876543210_00009.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/ftel/001/acquisti/IT09876543210_00009.xml"));
+  EXPECT_FALSE(std::filesystem::exists(salesFolder() + "IT01234567890_00002.xml"));
+  expectSoundBooks();
+
+  editing("A ", purchase, day(3, 2), "A");
+  backend->keys({'S'});
+  EXPECT_TRUE(remove());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/ftel/001/acquisti/IT09876543210_00009.xml"));
+  EXPECT_EQ(registerEntries(), 1u);
   expectSoundBooks();
 }
 

@@ -58,5 +58,21 @@ TEST_F(InvoiceScreens, GridRefusesVatOffByTwoCents) {
   EXPECT_TRUE(saved("V", "000001").empty());
 }
 
+TEST_F(InvoiceScreens, AutomaticPaymentNotAvailableStillSavesTheInvoice) {
+  openDocument("V", "", "12032026");
+  backend->text(kCustomer);
+  backend->text("VENDITA MERCI");
+  backend->key(key::kF10);
+  vatRow("800101", "22", "100");
+  backend->key(key::functionKey(10, key::kAlt));  // "Pagamento automatico"
+  backend->key(key::kEnter);                      // the message
+  backend->key(key::kEsc);
+  run();
+  EXPECT_TRUE(sawText("Pagamento automatico: funzione non ancora disponibile."));
+  EXPECT_EQ(saved("V", "000001"),
+            (std::vector<std::string>{"A C 000001 122.00 0.00", "J G 800101 0.00 100.00", "R G 360101 0.00 22.00"}));
+  expectSoundBooks();
+}
+
 }  // namespace
 }  // namespace kob::invoices::test

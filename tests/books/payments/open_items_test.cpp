@@ -102,5 +102,36 @@ TEST_F(OpenItemsTest, AutomaticPaymentOfAPartlyPaidPurchaseProposesTheResidual) 
   expectSoundBooks();
 }
 
+TEST_F(OpenItemsTest, AutomaticPaymentOfAnInvoiceWithWithholdingIsTheWithholdingPayment) {
+  const std::string purchase = saveWithWithholding('A', day(6, 3), professional(41.60));
+  newDocument("A ", purchase, day(6, 3));
+  rt.service<Variables>().setPublic("MCPARTE", txt(""));
+  rt.service<Variables>().setPublic("MDUPLICA", yes(false));
+  rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
+  ASSERT_TRUE(ok("PREPPAGAUT"));
+  EXPECT_EQ(editRows(), (Rows{"F 000002 D 1268.80", "G 360201 A 208.00", "G 380102 A 41.60", "G 160201 A 1019.20"}));
+  EXPECT_EQ(journal::textVariable(rt, "MTDOC"), "P ");
+  ASSERT_TRUE(ok("MEMMOVPN"));
+  EXPECT_DOUBLE_EQ(paid(item("A", purchase, day(6, 3), "F", kSupplier)), 1268.80);
+  EXPECT_TRUE(OpenItems::unpaid(rt, "F", kSupplier).empty());
+  backend->key(key::kEnter);  // the message
+  newDocument("A ", purchase, day(6, 3));
+  rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
+  EXPECT_FALSE(ok("PREPPAGAUT")) << "nothing is left to pay";
+  EXPECT_TRUE(sawText("Il documento risulta gi\xC3\xA0 pagato."));
+  EXPECT_TRUE(editRows().empty());
+
+  // Partly paid already: what is left, not a second withholding payment.
+  const std::string sale = saveWithWithholding('V', day(6, 4), professional());
+  pay(item("V", sale, day(6, 4), "C", kCustomer), 500.00, day(6, 5));
+  newDocument("V ", sale, day(6, 4));
+  rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
+  ASSERT_TRUE(ok("PREPPAGAUT"));
+  EXPECT_EQ(editRows(), (Rows{"C 000001 A 768.80", "G 160201 D 768.80"}));
+  ASSERT_TRUE(ok("MEMMOVPN"));
+  EXPECT_TRUE(OpenItems::unpaid(rt, "C", kCustomer).empty());
+  expectSoundBooks();
+}
+
 }  // namespace
 }  // namespace kob::payments::test

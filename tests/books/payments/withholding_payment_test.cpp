@@ -40,6 +40,19 @@ TEST_F(WithholdingPaymentTest, CustomerAndSupplierPaymentsBalance) {
     EXPECT_EQ(stored.back().substr(0, 2), "R ");
     EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](const std::string& s) { return s[0] == 'B'; }), 1)
         << "the withholding row is copied once";
+    const char* invoiceType = c.cls == 'V' ? "V " : "A ";
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    ASSERT_TRUE(m.seek(txt(day(12, 1).dtos() + invoiceType + invoice + "B"), false, false) && m.found());
+    const withholding::WithholdingValues original = withholding::WithholdingRow::read(m);
+    ASSERT_TRUE(m.seek(txt(day(12, 10).dtos() + "P " + payment + "B"), false, false) && m.found());
+    EXPECT_EQ(m.text("CDOC"), "P") << "the copy takes the payment's identity";
+    EXPECT_EQ(m.text("CDOCUM") + m.text("NDOCUM"), invoiceType + invoice);
+    EXPECT_EQ(m.get(m.fieldPos("DDOCUM") - 1).asDate(), day(12, 1));
+    const withholding::WithholdingValues copy = withholding::WithholdingRow::read(m);
+    EXPECT_DOUBLE_EQ(copy.fee, original.fee);
+    EXPECT_DOUBLE_EQ(copy.withheld, original.withheld);
+    EXPECT_DOUBLE_EQ(copy.otherWithheld, original.otherWithheld);
     const OpenItemKey key = item(c.cls == 'V' ? "V" : "A", invoice, day(12, 1), c.cls == 'V' ? "C" : "F",
                                  c.cls == 'V' ? kCustomer : kSupplier);
     EXPECT_DOUBLE_EQ(paid(key), 1268.80);
