@@ -54,7 +54,7 @@ class MonthTest : public InvoiceTest {
   // One pass of the registers and the settlement of March into text files.
   // `boxes`: the messages to answer (the empty registers' and the
   // question on the final page count, answered No).
-  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0) {
+  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0, const char* reg = "") {
     areas().closeAll();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
     PrivateScope scope(rt);
@@ -62,7 +62,7 @@ class MonthTest : public InvoiceTest {
     scope.declare("MDATFIN", Value::date(last));
     for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, num(0));
     scope.declare("MLLIQUI", txt("N"));
-    scope.declare("MNUMREG", txt(""));
+    scope.declare("MNUMREG", txt(reg));
     scope.declare("NUMERA", txt("S"));
     scope.declare("PAGIVA", num(0));
     scope.declare("MLIVP", txt("N"));
@@ -142,6 +142,21 @@ class MonthTest : public InvoiceTest {
     return {answer.isLogical() && answer.asLogical(), descr && descr->isText() ? descr->textCopy() : std::string()};
   }
   std::string file(const char* name) { return readText(fs::path(dir) / name); }
+  // Puts the documents of `type` into VAT register `reg` (FILLER position 2).
+  void registerOfType(const std::string& type, char reg) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(txt("C" + type), false, false) && t.found()) << type;
+    ASSERT_TRUE(t.lockRecord(t.recno(), true));
+    std::string filler = t.text("FILLER");
+    filler.resize(std::max<size_t>(filler.size(), 2), ' ');
+    filler[1] = reg;
+    t.put(t.fieldPos("FILLER") - 1, txt(filler));
+    ASSERT_TRUE(t.commit());
+    areas().closeAll();
+    open();
+  }
 
   std::string container;
 };
@@ -206,6 +221,37 @@ TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
   EXPECT_EQ(edare, eavere);
   areas().closeAll();
   expectSoundBooks();
+}
+
+// A register chosen by number holds only the documents whose type belongs
+// to it, and the settlement adds up only theirs: invoices "V" in register 1
+// (1,000.00 at 22%), credit notes "NC" in register 2 (100.00 at 22%).
+TEST_F(MonthTest, ChosenRegisterHoldsOnlyItsDocumentTypes) {
+  acceptMessages(8);
+  party("C", invoices::test::kCustomer, "140101");
+  registerOfType("V ", '1');
+  registerOfType("NC", '2');
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  const std::string invoice = lastNumber;
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  const std::string credit = lastNumber;
+  struct Case {
+    const char* reg;
+    bool invoice, credit;
+    const char* salesTax;
+  };
+  const Case cases[] = {
+      {"1", true, false, "Totale IVA Vendite   :         220,00"},
+      {"2", false, true, "Totale IVA Vendite   :         -22,00"},
+      {"", true, true, "Totale IVA Vendite   :         198,00"},
+  };
+  for (const Case& c : cases) {
+    registers(day(3, 1), day(3, 31), 2, 0, c.reg);  // no purchases; the page count
+    const std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
+    EXPECT_EQ(has(sales, "10/03 V " + invoice), c.invoice) << c.reg << sales;
+    EXPECT_EQ(has(sales, "20/03 NC" + credit), c.credit) << c.reg << sales;
+    EXPECT_TRUE(has(settlement, c.salesTax)) << c.reg << settlement;
+  }
 }
 
 // A sale with suspended VAT registered in March and collected in May: in
