@@ -9,6 +9,7 @@
 #include "books/balance/balance_module.h"
 #include "books/balance/trial_table.h"
 #include "books/vat/vat_module.h"
+#include "books/vat/payment_check.h"
 #include "books/vat/vat_register.h"
 #include "tests/books/invoices/invoice_fixture.h"
 #include "platform/os/desktop.h"
@@ -325,6 +326,78 @@ TEST_F(MonthTest, PaymentsAreReadInDateOrder) {
     const auto [paid, descriptor] = paidIn(sale, day(3, 10), c.first, c.last);
     EXPECT_EQ(paid, c.paid) << c.first.dtos() << "-" << c.last.dtos();
     EXPECT_EQ(descriptor, c.descriptor) << c.first.dtos() << "-" << c.last.dtos();
+  }
+}
+
+// The opening memo row of an invoice of an earlier year under the cash
+// basis: collected when paid in the period, and due in any case 365 days
+// after the invoice date. Invoice V 000123 of 1 March 2023: day 365 is
+// 29 February 2024 (a leap year), day 366 is 1 March 2024; invoice V 000124
+// of 1 March 2024: day 365 is 1 March 2025.
+TEST_F(MonthTest, EarlierYearInvoiceOnTheCashBasis) {
+  acceptMessages(2);
+  dbf::WorkArea& m = area("mov");
+  auto memo = [&](Date d, const char* number, const char* type, const char* invoiceDate) -> uint32_t {
+    if (!m.append(false)) return 0;
+    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
+    put("DATA", Value::date(d));
+    put("CAUS", txt("AP"));
+    put("CDOC", txt("S"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("L"));
+    put("CONTIP", txt("C"));
+    put("CODICE", txt(invoices::test::kCustomer));
+    put("DARE", num(1220.00));
+    // Type and number at 6-13, the date dd/mm/yyyy at 19-28.
+    put("DESCR", txt(std::string("Fatt.") + type + number + " del " + invoiceDate));
+    return m.commit() ? m.recno() : 0;
+  };
+  const Date jan1 = Date::fromYmd(2024, 1, 1);
+  uint32_t unpaid = 0, paidJan = 0, paidMar = 0, older = 0, bank = 0, later = 0;
+  unpaid = memo(jan1, "000123", "V ", "01/03/2023");
+  paidJan = memo(jan1, "000125", "V ", "01/03/2023");
+  paidMar = memo(jan1, "000126", "V ", "01/03/2023");
+  bank = memo(jan1, "000127", "BA", "01/03/2023");
+  later = memo(Date::fromYmd(2025, 1, 1), "000124", "V ", "01/03/2024");
+  older = memo(jan1, "000128", "V ", "01/03/2023");
+  for (uint32_t r : {unpaid, paidJan, paidMar, bank, later, older}) ASSERT_NE(r, 0u);
+  payment(Date::fromYmd(2024, 1, 15), "000041", "000125", Date::fromYmd(2023, 3, 1), 1220.00);
+  payment(Date::fromYmd(2024, 3, 10), "000042", "000126", Date::fromYmd(2023, 3, 1), 1220.00);
+  auto ymd = [](int y, int mo, int d) { return Date::fromYmd(y, mo, d); };
+  struct Case {
+    uint32_t* row;
+    Date first, last;
+    bool previousCash, previousPaid, in;
+  };
+  const Case cases[] = {
+      // Not paid: due on day 365 (29/02/2024), in the period that holds it.
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, true},
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 28), true, false, false},
+      {&unpaid, ymd(2024, 1, 1), ymd(2024, 1, 31), true, false, false},
+      {&unpaid, ymd(2024, 3, 1), ymd(2024, 3, 31), true, false, false},  // day 366: already due
+      {&unpaid, ymd(2024, 2, 29), ymd(2024, 2, 29), true, false, true},
+      // Paid in January 2024: January only.
+      {&paidJan, ymd(2024, 1, 1), ymd(2024, 1, 31), true, false, true},
+      {&paidJan, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, false},
+      // Paid on 10/03/2024, after day 365: due in February, not again in March.
+      {&paidMar, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, true},
+      {&paidMar, ymd(2024, 3, 1), ymd(2024, 3, 31), true, false, false},
+      // A document of causal "BA", or paid in the previous year: never.
+      {&bank, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, false},
+      {&older, ymd(2024, 2, 1), ymd(2024, 2, 29), true, true, false},
+      // 1 March 2024 + 365 days is 1 March 2025.
+      {&later, ymd(2025, 2, 1), ymd(2025, 2, 28), true, false, false},
+      {&later, ymd(2025, 3, 1), ymd(2025, 3, 31), true, false, true},
+      // The previous year not on the cash basis: only a payment in the period.
+      {&paidMar, ymd(2024, 3, 1), ymd(2024, 3, 31), false, false, true},
+      {&paidMar, ymd(2024, 2, 1), ymd(2024, 2, 29), false, false, false},
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 29), false, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m.goTo(*c.row));
+    const PaymentAnswer a = PaymentCheck::check(m, c.first, c.last, c.previousCash, c.previousPaid);
+    EXPECT_EQ(a.inPeriod, c.in) << *c.row << " " << c.first.dtos() << "-" << c.last.dtos() << " " << c.previousCash;
+    EXPECT_EQ(m.recno(), *c.row);
   }
 }
 
