@@ -3,9 +3,11 @@
 // plain C++ pass over the same table read through the table engine:
 //   trial balance: the journal read into the per-account sums and the work
 //     table `prs` written (all months open);
-//   VAT register: both registers as the menu prints them (the sales side
-//     from the private temporary copy of the journal) with layout "regiva"
-//     on the null device, each row added to the VAT accumulator.
+//   VAT register: both registers as the menu prints them (each side from
+//     a private temporary copy of the journal) with layout "regiva"
+//     on the null device, each row added to the VAT accumulator; once as
+//     on one workstation and once with the tables shared as on a network
+//     (every read of a shared table goes back to the file).
 // The plain pass reads the same fields of every row and sums them per
 // account and per VAT code in std::maps. Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>

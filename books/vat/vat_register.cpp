@@ -233,14 +233,18 @@ bool VatRegister::purchases() {
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
   dbf::WorkArea *source = nullptr, *copy = nullptr;
   Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  if (!startCopy(source, copy)) return false;
+  if (!startCopy(source, copy)) {
+    if (wait) wait->close(rt_);
+    return false;
+  }
   const RowFields f(*source);
   for ((void)source->seek(Value::text(first.dtos()), true, false); !source->eof(); source->skip(1)) {
     if (f.date(*source) > last) break;
     const char letter = f.letter(*source);
     if (f.cls(*source) != 'A' || (letter != 'A' && letter != 'I') || !ofRegister.accepts(*source)) continue;
     if (!copyRecord(*source, *copy)) {
-      endCopy();
+      if (wait) wait->close(rt_);
+      (void)endCopy();
       return false;
     }
   }
@@ -296,7 +300,7 @@ bool VatRegister::sales() {
     const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
     if (!paid && d < first) continue;
     if (!copyRecord(*source, *copy)) {
-      endCopy();
+      (void)endCopy();
       return false;
     }
     if (paid) {
@@ -461,7 +465,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
     if (!ofRegister.accepts(*source)) continue;
     if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
     if (!copyRecord(*source, *copy)) {
-      endCopy();
+      (void)endCopy();
       return false;
     }
   }
