@@ -3,8 +3,11 @@
 // plain C++ pass over the same table read through the table engine:
 //   trial balance: the journal read into the per-account sums and the work
 //     table `prs` written (all months open);
-//   VAT register: the sales and purchase rows printed with layout "regiva"
-//     on the null device, each row added to the VAT accumulator.
+//   VAT register: both registers as the menu prints them (each side from
+//     a private temporary copy of the journal) with layout "regiva"
+//     on the null device, each row added to the VAT accumulator; once as
+//     on one workstation and once with the tables shared as on a network
+//     (every read of a shared table goes back to the file).
 // The plain pass reads the same fields of every row and sums them per
 // account and per VAT code in std::maps. Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
@@ -23,6 +26,7 @@
 #include "books/balance/trial_table.h"
 #include "books/masterdata/masterdata_functions.h"
 #include "books/vat/vat_module.h"
+#include "books/vat/vat_register.h"
 #include "books/balance/balance_module.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -155,7 +159,7 @@ struct Bench {
     scope->declare("MDATINI", Value::date(Date::fromYmd(2026, 1, 1)));
     scope->declare("MDATFIN", Value::date(Date::fromYmd(2026, 12, 31)));
     scope->declare("MNUMREG", Value::text(""));
-    scope->declare("MLLIQUI", Value::text("N"));
+    scope->declare("MLLIQUI", Value::text("S"));
     scope->declare("NUMERA", Value::text("N"));
     scope->declare("PAGIVA", Value::number(0));
     scope->declare("SEMPLI", Value::text("N"));
@@ -176,19 +180,23 @@ struct Bench {
     return sums.entries().size();
   }
 
-  // One side of the VAT register on the null device.
-  int vatRegister(const char* cls) {
-    rt.service<Variables>().find("CLASSE")->operator=(Value::text(cls));
+  // Both VAT registers as the menu runs them, on the null device: the
+  // purchases walked in the journal, the sales copied to the private
+  // temporary table and printed from it.
+  int vatRegister(bool network = false) {
+    rt.service<dbf::WorkAreas>().setNetwork(network);
     rt.service<Variables>().find("AIVA")->operator=(Value::array(std::vector<Value>{}));
-    dbf::WorkArea& m = area("mov");
-    rt.service<dbf::WorkAreas>().select(m.number());
-    m.setOrder(1);
-    for (m.goTop(); !m.eof() && m.text("CDOC") != cls; m.skip(1)) {
-    }
-    report::PrintRequest r;
-    r.layout = "regiva";
-    r.device = Value::text("nul");
-    return report::dataPrint(rt, r);
+    // The journal related to its document types, as the register's form
+    // leaves it; the relation goes with the run, not into the other passes.
+    dbf::WorkArea& tabe = area("tabe");
+    tabe.setOrder(1);
+    area("mov").addRelation(tabe.number(), "'C'+caus");
+    const bool done = vat::VatRegister(rt).registers();
+    // The register leaves the journal open shared: the other passes read it
+    // exclusively, as they did before it.
+    rt.service<dbf::WorkAreas>().setNetwork(true);
+    const bool reopened = data::getArea(rt, "mov", true, true);
+    return done && reopened ? 0 : 1;
   }
 
   // The plain pass: every row's fields read once, summed per account and per VAT code.
@@ -223,9 +231,11 @@ void BM_trial_balance(benchmark::State& state) {
 }
 void BM_vat_register(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench->vatRegister("A"));
-    benchmark::DoNotOptimize(bench->vatRegister("V"));
+    benchmark::DoNotOptimize(bench->vatRegister());
   }
+}
+void BM_vat_register_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->vatRegister(true));
 }
 void BM_reference_plain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
@@ -233,6 +243,7 @@ void BM_reference_plain(benchmark::State& state) {
 
 BENCHMARK(BM_trial_balance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vat_register)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_vat_register_shared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
 
 using Collector = kob::benchmarks::TimeCollector;
@@ -244,7 +255,7 @@ int main(int argc, char** argv) {
   Bench b;
   bench = &b;
   // A run that fails would measure nothing: check both first.
-  if (b.trialBalance() == 0 || b.vatRegister("A") != 0 || b.vatRegister("V") != 0) {
+  if (b.trialBalance() == 0 || b.vatRegister() != 0) {
     std::fprintf(stderr, "bench_books: la prova iniziale non è riuscita\n");
     return 1;
   }
@@ -255,6 +266,7 @@ int main(int argc, char** argv) {
   if (ref > 0) {
     std::printf("ratio: trial balance %.2f\n", collector.times["BM_trial_balance"] / ref);
     std::printf("ratio: VAT register %.2f\n", collector.times["BM_vat_register"] / ref);
+    std::printf("ratio: VAT register, tables shared %.2f\n", collector.times["BM_vat_register_shared"] / ref);
   }
   return 0;
 }

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <functional>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "books/common/code_record.h"
+#include "books/vat/journal_copy.h"
 #include "books/vat/payment_check.h"
 #include "books/vat/register_lines.h"
 #include "books/vat/settlement.h"
@@ -26,10 +28,10 @@
 namespace kob::vat {
 namespace {
 
-constexpr const char* kPurchaseFor =
-    "mov->cdoc==classe.and.mov->riga$'AI'.and.(Empty(mNumReg).or.SubStr(tabe->filler,2,1)==mNumReg)";
-constexpr const char* kSalesFor =
-    "mov->cdoc==classe.and.mov->riga$'AJ'.and.(Empty(mNumReg).or.SubStr(tabe->filler,2,1)==mNumReg)";
+// The filters of the prints. The copies they walk hold only the rows of
+// the chosen register, so the register's test is already made.
+constexpr const char* kPurchaseCopyFor = "mov->cdoc==classe.and.mov->riga$'AI'";
+constexpr const char* kSalesCopyFor = "mov->cdoc==classe.and.mov->riga$'AJ'";
 
 Value& var(Runtime& rt, const char* name) {
   Value* v = rt.service<Variables>().find(name);
@@ -63,16 +65,41 @@ Date fieldDate(dbf::WorkArea& a, std::string_view f) {
 // The register number of a document type: "C" + type, FILLER position 2.
 char registerOf(Runtime& rt, const std::string& type) { return common::codeRecordChar(rt, "C" + type, "FILLER", 2); }
 
-bool ofRegister(Runtime& rt, dbf::WorkArea& mov, const std::string& wanted) {
-  return wanted.empty() || wanted == " " || std::string(1, registerOf(rt, fieldText(mov, "CAUS"))) == wanted;
-}
-
-void relateToTypes(Runtime& rt, dbf::WorkArea& mov) {
-  if (dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find("tabe")) {
-    tabe->setOrder(1);
-    mov.addRelation(tabe->number(), "'C'+caus");
+// Whether a row's document type belongs to the chosen register (blank:
+// every register); each type's record is read once per run.
+class RegisterFilter {
+ public:
+  RegisterFilter(Runtime& rt, std::string wanted) : rt_(rt), wanted_(std::move(wanted)) {}
+  bool accepts(dbf::WorkArea& mov) {
+    if (wanted_.empty() || wanted_ == " ") return true;
+    const std::string type = fieldText(mov, "CAUS");
+    auto it = known_.find(type);
+    if (it == known_.end()) it = known_.emplace(type, std::string(1, registerOf(rt_, type)) == wanted_).first;
+    return it->second;
   }
-}
+
+ private:
+  Runtime& rt_;
+  std::string wanted_;
+  std::map<std::string, bool> known_;
+};
+
+// The fields a copy walk tests on every row, found once.
+class RowFields {
+ public:
+  explicit RowFields(dbf::WorkArea& a)
+      : date_(a.fieldPos("DATA") - 1), letter_(a.fieldPos("RIGA") - 1), cls_(a.fieldPos("CDOC") - 1) {}
+  Date date(dbf::WorkArea& a) const { return a.get(date_).asDate(); }
+  char letter(dbf::WorkArea& a) const { return first(a, letter_); }
+  char cls(dbf::WorkArea& a) const { return first(a, cls_); }
+
+ private:
+  static char first(dbf::WorkArea& a, int pos) {
+    const Value v = a.get(pos);
+    return v.isText() && !v.asText().empty() ? v.asText()[0] : ' ';
+  }
+  int date_, letter_, cls_;
+};
 
 void resetTotals(Runtime& rt) {
   for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"}) setCents(rt, n, 0);
@@ -171,36 +198,68 @@ bool VatRegister::printRegister(const char* message) {
   return report::dataPrint(rt_, request) == 0;
 }
 
-bool VatRegister::purchases() {
+bool VatRegister::startCopy(dbf::WorkArea*& source, dbf::WorkArea*& copy) {
   auto& areas = rt_.service<dbf::WorkAreas>();
-  dbf::WorkArea* mov = areas.find("mov");
-  if (!mov) return false;
+  if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
+  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) {
+    (void)data::getArea(rt_, "mov", false, false);
+    return false;
+  }
+  source = areas.find("movsrc");
+  copy = JournalCopy::open(rt_);
+  if (!copy) {
+    areas.close(source->number());
+    (void)data::getArea(rt_, "mov", false, false);
+    return false;
+  }
+  source->setOrder(1);
+  return true;
+}
+
+bool VatRegister::endCopy() {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  for (const char* alias : {"movsrc", "mov"})
+    if (dbf::WorkArea* a = areas.find(alias)) areas.close(a->number());
+  return data::getArea(rt_, "mov", false, false);
+}
+
+bool VatRegister::purchases() {
   var(rt_, "TIPOREG") = Value::text("Fornitori");
   var(rt_, "CLASSE") = Value::text("A");
-  var(rt_, "BFOR") = Value::text(kPurchaseFor);
+  var(rt_, "BFOR") = Value::text(kPurchaseCopyFor);
   var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
   resetTotals(rt_);
-  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  areas.select(mov->number());
-  mov->setOrder(1);
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
-  const std::string reg = varText(rt_, "MNUMREG");
-  bool found = false;
-  for ((void)mov->seek(Value::text(first.dtos()), true, false); !mov->eof(); mov->skip(1)) {
-    if (fieldDate(*mov, "DATA") > last) break;
-    const std::string letter = fieldText(*mov, "RIGA");
-    if (fieldText(*mov, "CDOC") == "A" && (letter == "A" || letter == "I") && ofRegister(rt_, *mov, reg)) {
-      found = true;
-      break;
+  RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
+  dbf::WorkArea *source = nullptr, *copy = nullptr;
+  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  if (!startCopy(source, copy)) {
+    if (wait) wait->close(rt_);
+    return false;
+  }
+  const RowFields f(*source);
+  for ((void)source->seek(Value::text(first.dtos()), true, false); !source->eof(); source->skip(1)) {
+    if (f.date(*source) > last) break;
+    const char letter = f.letter(*source);
+    if (f.cls(*source) != 'A' || (letter != 'A' && letter != 'I') || !ofRegister.accepts(*source)) continue;
+    if (!copyRecord(*source, *copy)) {
+      if (wait) wait->close(rt_);
+      (void)endCopy();
+      return false;
     }
   }
+  rt_.service<dbf::WorkAreas>().close(source->number());
+  const bool written = JournalCopy::finish(rt_, *copy);
   if (wait) wait->close(rt_);
-  if (!found) {
-    forms::msgInfo(rt_, "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7");
-    return true;
+  if (written) {
+    rt_.service<dbf::WorkAreas>().select(copy->number());
+    (void)copy->goTop();
+    if (copy->eof())
+      forms::msgInfo(rt_, "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7");
+    else
+      printRegister("  Reg.IVA Acquisti ");
   }
-  printRegister("  Reg.IVA Acquisti ");
-  return true;
+  return endCopy() && written;
 }
 
 bool VatRegister::sales() {
@@ -212,13 +271,14 @@ bool VatRegister::sales() {
   resetTotals(rt_);
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const Date yearStart = Date::fromYmd(last.year(), 1, 1);
-  const std::string reg = varText(rt_, "MNUMREG");
+  RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
   // The suspended sales collected in the period.
   std::set<std::string> collected;  // descriptors
   mov->setOrder(1);
+  const int marker = mov->fieldPos("CODCDR") - 1;
   for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
     if (fieldDate(*mov, "DATA") > last) break;
-    if (fieldText(*mov, "CODCDR") != "VSOSP ") continue;
+    if (mov->get(marker).asText() != "VSOSP ") continue;
     PaymentAnswer a = PaymentCheck::check(*mov, first, last);
     if (a.inPeriod) collected.insert(a.descriptor);
   }
@@ -227,28 +287,22 @@ bool VatRegister::sales() {
     return it != collected.end() && it->compare(0, docKey.size(), docKey) == 0 ? &*it : nullptr;
   };
   // The private copy of the sales rows takes the journal's alias for the
-  // print (a temporary table lives while it is open); the journal is read
-  // under another alias meanwhile.
-  areas.close(mov->number());
-  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) return false;
-  dbf::WorkArea* source = areas.find("movsrc");
-  const std::string copyPath = data::tempName(rt_, "_tmp_movivav");
-  if (!data::getAreaAlias(rt_, "mov", "mov", "", copyPath, true, false)) {
-    areas.close(source->number());
-    return false;
-  }
-  dbf::WorkArea* copy = areas.find("mov");
-  source->setOrder(1);
+  // print; the journal is read under another alias meanwhile.
+  dbf::WorkArea *source = nullptr, *copy = nullptr;
+  if (!startCopy(source, copy)) return false;
+  const RowFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
-    const Date d = fieldDate(*source, "DATA");
+    const Date d = f.date(*source);
     if (d > last) break;
-    const std::string letter = fieldText(*source, "RIGA"), cls = fieldText(*source, "CDOC");
-    const bool salesRow = (cls == "V" && (letter == "A" || letter == "J"));
-    if (!salesRow || !ofRegister(rt_, *source, reg)) continue;
+    const char letter = f.letter(*source);
+    if (f.cls(*source) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
     const std::string docKey = d.dtos() + fieldText(*source, "CAUS") + fieldText(*source, "NDOC");
-    const std::string* paid = collectedOf(docKey);
+    const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
     if (!paid && d < first) continue;
-    if (!copyRecord(*source, *copy)) return false;
+    if (!copyRecord(*source, *copy)) {
+      (void)endCopy();
+      return false;
+    }
     if (paid) {
       const std::string& p = *paid;  // invoice date, type, number, payment date, causal, number
       copy->put(copy->fieldPos("CDOCUM") - 1, Value::text(p.substr(8, 2)));
@@ -261,24 +315,19 @@ bool VatRegister::sales() {
     }
   }
   areas.close(source->number());
-  if (!copy->commit()) return false;
-  mov = copy;
-  areas.select(mov->number());
-  relateToTypes(rt_, *mov);
-  mov->setOrder(1);
-  (void)mov->goTop();
-  var(rt_, "BFOR") = Value::text(kSalesFor);
-  var(rt_, "BWHILE") = Value::text(".t.");
-  const bool any = !mov->eof();
-  if (!any)
-    forms::msgInfo(rt_, "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
-  else
-    printRegister("  Reg.IVA Vendite  ");
+  const bool written = JournalCopy::finish(rt_, *copy);
+  if (written) {
+    areas.select(copy->number());
+    (void)copy->goTop();
+    var(rt_, "BFOR") = Value::text(kSalesCopyFor);
+    var(rt_, "BWHILE") = Value::text(".t.");
+    if (copy->eof())
+      forms::msgInfo(rt_, "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
+    else
+      printRegister("  Reg.IVA Vendite  ");
+  }
   // The real journal again.
-  areas.close(mov->number());
-  if (!data::getArea(rt_, "mov", false, false)) return false;
-  relateToTypes(rt_, *areas.find("mov"));
-  return true;
+  return endCopy() && written;
 }
 
 void VatRegister::settlement(bool hadRows, bool cash) {
@@ -380,7 +429,6 @@ void VatRegister::loop(const std::function<bool()>& onePass) {
   for (;;) {
     if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
     if (!data::getArea(rt_, "mov", false, false)) return;
-    relateToTypes(rt_, *areas.find("mov"));
     var(rt_, "AIVA") = Value::array(std::vector<Value>{});
     std::optional<Value> done = callIfRegistered(rt_, "DATAENTRY", {Value::text("regiva")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
@@ -398,60 +446,50 @@ void VatRegister::runCash(bool include) {
 
 bool VatRegister::cashSide(const char* cls, bool include) {
   auto& areas = rt_.service<dbf::WorkAreas>();
-  dbf::WorkArea* mov = areas.find("mov");
-  if (!mov) return false;
   const bool purchases = std::string(cls) == "A";
   var(rt_, "TIPOREG") = Value::text(purchases ? "Fornitori" : "Clienti  ");
   var(rt_, "CLASSE") = Value::text(cls);
   resetTotals(rt_);
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const Date yearStart = Date::fromYmd(last.year(), 1, 1);
-  const std::string reg = varText(rt_, "MNUMREG");
+  RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
   // The rows whose item was collected or paid in the period (or not, for
   // the list), copied; the copy takes the journal's alias for the print.
-  areas.close(mov->number());
-  if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) return false;
-  dbf::WorkArea* source = areas.find("movsrc");
-  const std::string copyPath = data::tempName(rt_, "_tmp_movivav");
-  if (!data::getAreaAlias(rt_, "mov", "mov", "", copyPath, true, false)) {
-    areas.close(source->number());
-    (void)data::getArea(rt_, "mov", false, false);
-    return false;
-  }
-  dbf::WorkArea* copy = areas.find("mov");
-  source->setOrder(1);
+  dbf::WorkArea *source = nullptr, *copy = nullptr;
+  if (!startCopy(source, copy)) return false;
+  const RowFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
-    if (fieldDate(*source, "DATA") > last) break;
-    const std::string letter = fieldText(*source, "RIGA");
-    if (fieldText(*source, "CDOC") != cls || (letter != "A" && letter != "I" && letter != "J")) continue;
-    if (!ofRegister(rt_, *source, reg)) continue;
+    if (f.date(*source) > last) break;
+    const char letter = f.letter(*source);
+    if (f.cls(*source) != cls[0] || (letter != 'A' && letter != 'I' && letter != 'J')) continue;
+    if (!ofRegister.accepts(*source)) continue;
     if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
-    if (!copyRecord(*source, *copy)) return false;
+    if (!copyRecord(*source, *copy)) {
+      (void)endCopy();
+      return false;
+    }
   }
   areas.close(source->number());
-  const bool written = copy->commit();
-  areas.select(copy->number());
-  relateToTypes(rt_, *copy);
-  copy->setOrder(1);
-  (void)copy->goTop();
-  var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
-  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
-  if (written && copy->eof()) {
-    forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"
-                                   : "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
-  } else if (written) {
-    report::PrintRequest request;
-    request.layout = "regica";
-    request.device = Value::text(varText(rt_, "MLLIQUI") == "S" && include ? "nul" : device_);
-    request.message = include ? (purchases ? "  Reg.IVA Acquisti " : "  Reg.IVA Vendite  ")
-                              : (purchases ? "Lista fatture sospese acquisti" : "Lista fatture sospese vendite");
-    if (!registerFile_.empty()) request.file = registerFile_ + (purchases ? "_a" : "_v");
-    report::dataPrint(rt_, request);
+  const bool written = JournalCopy::finish(rt_, *copy);
+  if (written) {
+    areas.select(copy->number());
+    (void)copy->goTop();
+    var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
+    var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+    if (copy->eof()) {
+      forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"
+                                     : "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");
+    } else {
+      report::PrintRequest request;
+      request.layout = "regica";
+      request.device = Value::text(varText(rt_, "MLLIQUI") == "S" && include ? "nul" : device_);
+      request.message = include ? (purchases ? "  Reg.IVA Acquisti " : "  Reg.IVA Vendite  ")
+                                : (purchases ? "Lista fatture sospese acquisti" : "Lista fatture sospese vendite");
+      if (!registerFile_.empty()) request.file = registerFile_ + (purchases ? "_a" : "_v");
+      report::dataPrint(rt_, request);
+    }
   }
-  areas.close(copy->number());
-  if (!data::getArea(rt_, "mov", false, false)) return false;
-  relateToTypes(rt_, *areas.find("mov"));
-  return written;
+  return endCopy() && written;
 }
 
 bool VatRegister::cashPass(bool include) {
@@ -465,11 +503,12 @@ bool VatRegister::cashPass(bool include) {
   return true;
 }
 
+bool VatRegister::registers() { return purchases() && sales(); }
+
 bool VatRegister::pass() {
   rt_.service<VatCodes>().clear();
   var(rt_, "AIVA") = Value::array(std::vector<Value>{});
-  if (!purchases()) return false;
-  if (!sales()) return false;
+  if (!registers()) return false;
   ArrayData* a = var(rt_, "AIVA").asArray();
   settlement(a && !a->items.empty());
   return true;

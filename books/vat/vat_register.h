@@ -1,12 +1,14 @@
 // VatRegister: the accrual VAT registers and their settlement (LIQUIVA,
-// run by PRG32). Each pass of the form "regiva" prints the purchase
-// register straight from the journal and the sales register from a
-// private temporary copy of it, in which the suspended sales collected in
-// the period become "RV" documents of the collection (number and date of
-// the payment, the invoice in NDOCUM/DDOCUM/CDOCUM, CODCDR "VSOSPP");
-// then the settlement (layout "liquiva"), the question on the register's
-// pages and, for a final settlement of a monthly or quarterly period with
-// VAT rows (on either basis), the settlement communication (IVPGENERA). The real journal is
+// run by PRG32). Each pass of the form "regiva" prints the purchase and the
+// sales register, each from a private temporary copy of the journal that
+// holds only the rows of the chosen register (the register of a document
+// type is read once per run, not through a relation on every row). In the
+// sales copy the suspended sales collected in the period become "RV"
+// documents of the collection (number and date of the payment, the invoice
+// in NDOCUM/DDOCUM/CDOCUM, CODCDR "VSOSPP"). Then the settlement (layout
+// "liquiva"), the question on the register's pages and, for a final
+// settlement of a monthly or quarterly period with VAT rows (on either
+// basis), the settlement communication (IVPGENERA). The real journal is
 // only read.
 #pragma once
 
@@ -16,6 +18,7 @@
 
 #include "books/vat/vat_accumulator.h"
 #include "platform/core/date.h"
+#include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
@@ -38,6 +41,9 @@ class VatRegister {
   // MLLIQUI, MNIVAP, MNIVAAP, MLIVP): false when the real journal could
   // not be reopened.
   bool pass();
+  // The purchase and the sales register of one pass, without the
+  // settlement; false as pass().
+  bool registers();
   // PRG32_SOSP: the cash-basis register (`include` true, with the
   // settlement) or the list of the invoices not collected or paid in the
   // period (`include` false), one pass with the privates set.
@@ -49,6 +55,13 @@ class VatRegister {
   static void progIva(Runtime& rt);
 
  private:
+  // The journal reopened as `movsrc` beside its empty private copy under
+  // `mov`; false when either could not be opened (the journal is open
+  // again under `mov`).
+  bool startCopy(dbf::WorkArea*& source, dbf::WorkArea*& copy);
+  // Closes the copy and the second open of the journal and reopens the
+  // journal under `mov`; false when it could not be reopened.
+  bool endCopy();
   bool purchases();
   bool sales();
   void settlement(bool hadRows, bool cash = false);

@@ -9,6 +9,7 @@
 #include "books/balance/balance_module.h"
 #include "books/balance/trial_table.h"
 #include "books/vat/vat_module.h"
+#include "books/vat/payment_check.h"
 #include "books/vat/vat_register.h"
 #include "tests/books/invoices/invoice_fixture.h"
 #include "platform/os/desktop.h"
@@ -54,7 +55,7 @@ class MonthTest : public InvoiceTest {
   // One pass of the registers and the settlement of March into text files.
   // `boxes`: the messages to answer (the empty registers' and the
   // question on the final page count, answered No).
-  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0) {
+  void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0, const char* reg = "") {
     areas().closeAll();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")}));
     PrivateScope scope(rt);
@@ -62,7 +63,7 @@ class MonthTest : public InvoiceTest {
     scope.declare("MDATFIN", Value::date(last));
     for (const char* n : {"MNIVAP", "MNIVAAP", "MNCREDIMP"}) scope.declare(n, num(0));
     scope.declare("MLLIQUI", txt("N"));
-    scope.declare("MNUMREG", txt(""));
+    scope.declare("MNUMREG", txt(reg));
     scope.declare("NUMERA", txt("S"));
     scope.declare("PAGIVA", num(0));
     scope.declare("MLIVP", txt("N"));
@@ -142,6 +143,21 @@ class MonthTest : public InvoiceTest {
     return {answer.isLogical() && answer.asLogical(), descr && descr->isText() ? descr->textCopy() : std::string()};
   }
   std::string file(const char* name) { return readText(fs::path(dir) / name); }
+  // Puts the documents of `type` into VAT register `reg` (FILLER position 2).
+  void registerOfType(const std::string& type, char reg) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(txt("C" + type), false, false) && t.found()) << type;
+    ASSERT_TRUE(t.lockRecord(t.recno(), true));
+    std::string filler = t.text("FILLER");
+    filler.resize(std::max<size_t>(filler.size(), 2), ' ');
+    filler[1] = reg;
+    t.put(t.fieldPos("FILLER") - 1, txt(filler));
+    ASSERT_TRUE(t.commit());
+    areas().closeAll();
+    open();
+  }
 
   std::string container;
 };
@@ -206,6 +222,37 @@ TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
   EXPECT_EQ(edare, eavere);
   areas().closeAll();
   expectSoundBooks();
+}
+
+// A register chosen by number holds only the documents whose type belongs
+// to it, and the settlement adds up only theirs: invoices "V" in register 1
+// (1,000.00 at 22%), credit notes "NC" in register 2 (100.00 at 22%).
+TEST_F(MonthTest, ChosenRegisterHoldsOnlyItsDocumentTypes) {
+  acceptMessages(8);
+  party("C", invoices::test::kCustomer, "140101");
+  registerOfType("V ", '1');
+  registerOfType("NC", '2');
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  const std::string invoice = lastNumber;
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  const std::string credit = lastNumber;
+  struct Case {
+    const char* reg;
+    bool invoice, credit;
+    const char* salesTax;
+  };
+  const Case cases[] = {
+      {"1", true, false, "Totale IVA Vendite   :         220,00"},
+      {"2", false, true, "Totale IVA Vendite   :         -22,00"},
+      {"", true, true, "Totale IVA Vendite   :         198,00"},
+  };
+  for (const Case& c : cases) {
+    registers(day(3, 1), day(3, 31), 2, 0, c.reg);  // no purchases; the page count
+    const std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
+    EXPECT_EQ(has(sales, "10/03 V " + invoice), c.invoice) << c.reg << sales;
+    EXPECT_EQ(has(sales, "20/03 NC" + credit), c.credit) << c.reg << sales;
+    EXPECT_TRUE(has(settlement, c.salesTax)) << c.reg << settlement;
+  }
 }
 
 // A sale with suspended VAT registered in March and collected in May: in
@@ -279,6 +326,78 @@ TEST_F(MonthTest, PaymentsAreReadInDateOrder) {
     const auto [paid, descriptor] = paidIn(sale, day(3, 10), c.first, c.last);
     EXPECT_EQ(paid, c.paid) << c.first.dtos() << "-" << c.last.dtos();
     EXPECT_EQ(descriptor, c.descriptor) << c.first.dtos() << "-" << c.last.dtos();
+  }
+}
+
+// The opening memo row of an invoice of an earlier year under the cash
+// basis: collected when paid in the period, and due in any case 365 days
+// after the invoice date. Invoice V 000123 of 1 March 2023: day 365 is
+// 29 February 2024 (a leap year), day 366 is 1 March 2024; invoice V 000124
+// of 1 March 2024: day 365 is 1 March 2025.
+TEST_F(MonthTest, EarlierYearInvoiceOnTheCashBasis) {
+  acceptMessages(2);
+  dbf::WorkArea& m = area("mov");
+  auto memo = [&](Date d, const char* number, const char* type, const char* invoiceDate) -> uint32_t {
+    if (!m.append(false)) return 0;
+    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
+    put("DATA", Value::date(d));
+    put("CAUS", txt("AP"));
+    put("CDOC", txt("S"));
+    put("NDOC", txt(number));
+    put("RIGA", txt("L"));
+    put("CONTIP", txt("C"));
+    put("CODICE", txt(invoices::test::kCustomer));
+    put("DARE", num(1220.00));
+    // Type and number at 6-13, the date dd/mm/yyyy at 19-28.
+    put("DESCR", txt(std::string("Fatt.") + type + number + " del " + invoiceDate));
+    return m.commit() ? m.recno() : 0;
+  };
+  const Date jan1 = Date::fromYmd(2024, 1, 1);
+  uint32_t unpaid = 0, paidJan = 0, paidMar = 0, older = 0, bank = 0, later = 0;
+  unpaid = memo(jan1, "000123", "V ", "01/03/2023");
+  paidJan = memo(jan1, "000125", "V ", "01/03/2023");
+  paidMar = memo(jan1, "000126", "V ", "01/03/2023");
+  bank = memo(jan1, "000127", "BA", "01/03/2023");
+  later = memo(Date::fromYmd(2025, 1, 1), "000124", "V ", "01/03/2024");
+  older = memo(jan1, "000128", "V ", "01/03/2023");
+  for (uint32_t r : {unpaid, paidJan, paidMar, bank, later, older}) ASSERT_NE(r, 0u);
+  payment(Date::fromYmd(2024, 1, 15), "000041", "000125", Date::fromYmd(2023, 3, 1), 1220.00);
+  payment(Date::fromYmd(2024, 3, 10), "000042", "000126", Date::fromYmd(2023, 3, 1), 1220.00);
+  auto ymd = [](int y, int mo, int d) { return Date::fromYmd(y, mo, d); };
+  struct Case {
+    uint32_t* row;
+    Date first, last;
+    bool previousCash, previousPaid, in;
+  };
+  const Case cases[] = {
+      // Not paid: due on day 365 (29/02/2024), in the period that holds it.
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, true},
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 28), true, false, false},
+      {&unpaid, ymd(2024, 1, 1), ymd(2024, 1, 31), true, false, false},
+      {&unpaid, ymd(2024, 3, 1), ymd(2024, 3, 31), true, false, false},  // day 366: already due
+      {&unpaid, ymd(2024, 2, 29), ymd(2024, 2, 29), true, false, true},
+      // Paid in January 2024: January only.
+      {&paidJan, ymd(2024, 1, 1), ymd(2024, 1, 31), true, false, true},
+      {&paidJan, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, false},
+      // Paid on 10/03/2024, after day 365: due in February, not again in March.
+      {&paidMar, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, true},
+      {&paidMar, ymd(2024, 3, 1), ymd(2024, 3, 31), true, false, false},
+      // A document of causal "BA", or paid in the previous year: never.
+      {&bank, ymd(2024, 2, 1), ymd(2024, 2, 29), true, false, false},
+      {&older, ymd(2024, 2, 1), ymd(2024, 2, 29), true, true, false},
+      // 1 March 2024 + 365 days is 1 March 2025.
+      {&later, ymd(2025, 2, 1), ymd(2025, 2, 28), true, false, false},
+      {&later, ymd(2025, 3, 1), ymd(2025, 3, 31), true, false, true},
+      // The previous year not on the cash basis: only a payment in the period.
+      {&paidMar, ymd(2024, 3, 1), ymd(2024, 3, 31), false, false, true},
+      {&paidMar, ymd(2024, 2, 1), ymd(2024, 2, 29), false, false, false},
+      {&unpaid, ymd(2024, 2, 1), ymd(2024, 2, 29), false, false, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m.goTo(*c.row));
+    const PaymentAnswer a = PaymentCheck::check(m, c.first, c.last, c.previousCash, c.previousPaid);
+    EXPECT_EQ(a.inPeriod, c.in) << *c.row << " " << c.first.dtos() << "-" << c.last.dtos() << " " << c.previousCash;
+    EXPECT_EQ(m.recno(), *c.row);
   }
 }
 
