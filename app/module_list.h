@@ -15,4 +15,5 @@
   X(deletion, registerDeletion) \
   X(balance, registerBalance) \
   X(vat, registerVat) \
-  X(ledgers, registerLedgers)
+  X(ledgers, registerLedgers) \
+  X(intermediary, registerIntermediary)
