@@ -48,7 +48,8 @@ Selection selection(const Args& a) { return {logicalArg(a, 0), textArg(a, 1), da
 std::optional<std::string> plainFile(Runtime& rt, const std::string& path) {
   std::error_code ec;
   std::optional<std::string> text = rt.service<files::FileSystem>().readAll(path, ec);
-  if (!text) forms::msgStop(rt, "Impossibile leggere il messaggio di richiesta " + path + ": " + ec.message(), "ERRORE");
+  if (!text)
+    forms::msgStop(rt, "Impossibile leggere il messaggio di richiesta " + path + ": " + ec.message(), "ERRORE");
   return text;
 }
 

@@ -21,6 +21,8 @@ namespace kob::intermediary {
 
 namespace {
 
+constexpr const char* kProgress = "Importazione in corso....\xA7\xA7" "Acquisizione ricevuta del documento:\xA7";
+
 struct Pending {
   uint32_t recno = 0;
   std::string id, docType, docNumber;
@@ -137,8 +139,8 @@ int RegisterSync::run(Runtime& rt) {
   ServiceOperations service(rt);
   int count = 0;
   for (const Pending& p : todo) {
-    Ref<forms::Window> note = forms::showMessage(rt, "Importazione in corso....\xA7\xA7" "Acquisizione ricevuta del documento:\xA7" +
-                                                  trimmed(p.docType) + " " + trimmed(p.docNumber));
+    Ref<forms::Window> note = forms::showMessage(rt, std::string(kProgress) + trimmed(p.docType) + " " +
+                                                          trimmed(p.docNumber));
     data::FieldValues changes;
     const bool got = fetch(service, p.id, changes);
     if (note) note->close(rt);

@@ -21,8 +21,9 @@ std::string ServiceChannel::encrypt(std::string_view plain, std::string_view key
   std::string problem;
   std::optional<std::string> encoded = RequestCipher::encrypt(plain, key, iv, problem);
   if (!encoded) {
-    forms::msgStop(rt_, withDetail("Errore #1 in fase di codifica\nmessaggio di richiesta al servizio fatture", problem),
-                   ServiceChannel::kErrorTitle);
+    forms::msgStop(rt_, withDetail("Errore #1 in fase di codifica\nmessaggio di richiesta al servizio fatture",
+                                   problem),
+                   kErrorTitle);
     return "";
   }
   return *encoded;
@@ -44,11 +45,11 @@ bool ServiceChannel::post() {
     forms::msgStop(rt_,
                    std::string("Indirizzo del servizio fatture non configurato\n(impostazione ") +
                        ServiceAccount::kUrlSetting + ")",
-                   ServiceChannel::kErrorTitle);
+                   kErrorTitle);
     return false;
   }
   if (envelope_.empty()) {
-    forms::msgStop(rt_, "Nessun messaggio di richiesta da trasmettere al servizio fatture", ServiceChannel::kErrorTitle);
+    forms::msgStop(rt_, "Nessun messaggio di richiesta da trasmettere al servizio fatture", kErrorTitle);
     return false;
   }
   net::HttpRequest request;
@@ -68,7 +69,7 @@ bool ServiceChannel::post() {
                    withDetail("Errore #" + std::to_string(result.exitCode) +
                                   " in fase di trasmissione\nmessaggio di richiesta al servizio fatture",
                               result.errorText),
-                   ServiceChannel::kErrorTitle);
+                   kErrorTitle);
     return false;
   }
   reply_ = std::move(result.output);
@@ -87,15 +88,16 @@ bool ServiceChannel::reply(std::vector<ReplyItem>& items) {
     case ServiceReply::Outcome::Error:
       forms::msgStop(rt_, r.description.empty() ? std::string("Il servizio fatture ha risposto con un errore")
                                                 : r.description,
-                     ServiceChannel::kErrorTitle);
+                     kErrorTitle);
       return false;
     case ServiceReply::Outcome::Other:
-      forms::msgStop(rt_, "Esito della trasmissione al servizio fatture non riconosciuto", ServiceChannel::kErrorTitle);
+      forms::msgStop(rt_, "Esito della trasmissione al servizio fatture non riconosciuto", kErrorTitle);
       return false;
     case ServiceReply::Outcome::Malformed:
       break;
   }
-  forms::msgStop(rt_, "Ricevuta d'esito trasmissione al servizio fatture\nnon conforme al formato atteso", ServiceChannel::kErrorTitle);
+  forms::msgStop(rt_, "Ricevuta d'esito trasmissione al servizio fatture\nnon conforme al formato atteso",
+                 kErrorTitle);
   return false;
 }
 

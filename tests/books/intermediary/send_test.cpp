@@ -12,7 +12,8 @@ namespace {
 
 const char* const kInvoice =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-    "<p:FatturaElettronica versione=\"FPR12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
+    "<p:FatturaElettronica versione=\"FPR12\" "
+    "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
     "<FatturaElettronicaHeader><DatiTrasmissione><FormatoTrasmissione>FPR12</FormatoTrasmissione></DatiTrasmissione>"
     "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale><Anagrafica>"
     "<Nome>Mario</Nome><Cognome>Rossi &amp; &quot;Figli&quot;</Cognome></Anagrafica></DatiAnagrafici>"
@@ -64,7 +65,8 @@ TEST_F(Send, TheBodyIsTheEnvelopeOfTheEncryptedEscapedRequest) {
 
 TEST_F(Send, ANumberWithoutSlashAndABuyerWithVat) {
   std::string x = invoice("7");
-  x.replace(x.find("<CodiceFiscale>"), 0, "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>09876543210</IdCodice></IdFiscaleIVA>");
+  x.replace(x.find("<CodiceFiscale>"), 0,
+            "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>09876543210</IdCodice></IdFiscaleIVA>");
   x.replace(x.find("<Nome>"), 0, "<Denominazione>Bianchi &lt;S.p.A.&gt;</Denominazione>");
   std::string plain, problem;
   ASSERT_TRUE(ServiceOperations(rt).sendRequest("/x/y/IT1_9.xml", x, plain, problem)) << problem;
@@ -122,7 +124,8 @@ TEST_F(Send, ValidationAndTransportFailures) {
   answer();
   EXPECT_TRUE(ok("SF_VALIDATE", {txt(path)}));
   ASSERT_EQ(bodies().size(), 1u);
-  EXPECT_EQ(decrypted(bodies()[0]), "<password>Se&lt;gr&amp;ta!</password><base64>" + b64(invoice("A/12")) + "</base64>");
+  EXPECT_EQ(decrypted(bodies()[0]),
+            "<password>Se&lt;gr&amp;ta!</password><base64>" + b64(invoice("A/12")) + "</base64>");
   answer();
   EXPECT_FALSE(ok("SF_VALIDATE", {txt(path)}));
   EXPECT_TRUE(sawText("File non valido: 00200"));

@@ -64,7 +64,8 @@ class ServiceTest : public data::test::DataTest {
 
   // The fake's answer to the k-th call of an operation (0: every call).
   static void reply(const std::string& operation, int k, const std::string& xml) {
-    const std::string name = k > 0 ? "reply_" + operation + "_" + std::to_string(k) + ".xml" : "reply_" + operation + ".xml";
+    const std::string name =
+        "reply_" + operation + (k > 0 ? "_" + std::to_string(k) : std::string()) + ".xml";
     std::ofstream(server_->dir() / name, std::ios::binary) << xml;
   }
   static std::string okReply(const std::vector<std::vector<std::pair<std::string, std::string>>>& items) {
