@@ -2,8 +2,12 @@
 #include "books/exchange/exchange_module.h"
 
 #include "books/exchange/document_view.h"
+#include "books/exchange/export_zip.h"
+#include "books/exchange/mass_send.h"
 #include "books/exchange/receipt_acquire.h"
 #include "books/exchange/receipt_store.h"
+#include "books/exchange/register_browse.h"
+#include "books/exchange/register_lines.h"
 
 namespace kob::exchange {
 
@@ -11,6 +15,10 @@ void registerExchange(Runtime& rt) {
   registerReceiptStore(rt);
   registerDocumentView(rt);
   registerReceiptAcquisition(rt);
+  registerRegisterLines(rt);
+  registerRegisterBrowse(rt);
+  registerMassSend(rt);
+  registerExportZip(rt);
 }
 
 }  // namespace kob::exchange

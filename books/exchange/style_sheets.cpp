@@ -29,8 +29,9 @@ namespace {
 
 #define KOB_XSL_TAIL "</body></html></xsl:template></xsl:stylesheet>\n"
 
-#define KOB_FIELD(label, name) \
-  "<p>" label ": <b><xsl:value-of select=\"//*[local-name()='" name "']\"/></b></p>\n"
+#define KOB_FIELD(label, name)                                                                             \
+  "<xsl:if test=\"normalize-space(//*[local-name()='" name "'])!=''\"><p>" label ": <b><xsl:value-of "          \
+  "select=\"//*[local-name()='" name "']\"/></b></p></xsl:if>\n"
 
 const char* const kReceipt = KOB_XSL_HEAD("Ricevuta SdI")
     "<h2><xsl:value-of select=\"local-name(/*)\"/></h2>\n"
