@@ -3,6 +3,7 @@
 
 #include "books/exchange/document_view.h"
 #include "books/exchange/export_zip.h"
+#include "books/exchange/linked_files.h"
 #include "books/exchange/mass_send.h"
 #include "books/exchange/receipt_acquire.h"
 #include "books/exchange/receipt_store.h"
@@ -19,6 +20,7 @@ void registerExchange(Runtime& rt) {
   registerRegisterBrowse(rt);
   registerMassSend(rt);
   registerExportZip(rt);
+  registerLinkedFiles(rt);
 }
 
 }  // namespace kob::exchange
