@@ -12,6 +12,7 @@
 #include "books/intermediary/service_operations.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/message.h"
@@ -25,7 +26,7 @@ constexpr const char* kProgress = "Importazione in corso....\xA7\xA7" "Acquisizi
 
 struct Pending {
   uint32_t recno = 0;
-  std::string id, docType, docNumber;
+  std::string number, id, docType, docNumber;  // PROTINV, IDFT, CAUS, NDOC
 };
 
 std::string text(dbf::WorkArea& a, const char* name) {
@@ -57,7 +58,8 @@ std::vector<Pending> pending(dbf::WorkArea& fel) {
     if (text(fel, "TIPO") != "V" || trimmed(text(fel, "IDFT")).empty()) continue;
     const bool missing = !delivered(trimmed(text(fel, "TIPINV"))) ||
                          (trimmed(text(fel, "TIPESI")).empty() && publicAdministration(fel));
-    if (missing) out.push_back({r, trimmed(text(fel, "IDFT")), text(fel, "CAUS"), text(fel, "NDOC")});
+    if (missing)
+      out.push_back({r, text(fel, "PROTINV"), trimmed(text(fel, "IDFT")), text(fel, "CAUS"), text(fel, "NDOC")});
   }
   return out;
 }
@@ -76,41 +78,74 @@ Date receptionDate(const std::string& when) {
   return Date::parse(when.substr(0, 10), "dd/mm/yyyy", 1900);
 }
 
-// The changes the receipts bring to a record; false when none of them is
-// one the register keeps.
-bool receiptChanges(const std::vector<ReplyItem>& items, data::FieldValues& changes) {
-  bool any = false;
+// What the service gave for one record: its receipts (kind and bytes) and
+// the changes of the record's own fields.
+struct Fetched {
+  std::vector<std::pair<std::string, std::string>> receipts;
+  data::FieldValues fields;
+};
+
+// The receipts the register keeps and the fields the first one gives;
+// false when none of them is one the register keeps.
+bool readReceipts(const std::vector<ReplyItem>& items, Fetched& f) {
   for (const ReplyItem& item : items) {
     const std::string kind = trimmed(item.get("tipologia"));
-    if (!delivered(kind) && !outcomeKind(kind)) continue;
-    const std::string stored = einvoice::StoredMemo::compress(item.get("base64"));
-    changes.push_back({delivered(kind) ? "RICINV" : "RICESITO", Value::text(stored)});
-    changes.push_back({delivered(kind) ? "TIPINV" : "TIPESI", Value::text(kind)});
-    any = true;
+    if (delivered(kind) || outcomeKind(kind)) f.receipts.emplace_back(kind, item.get("base64"));
   }
-  if (!any) return false;
+  if (f.receipts.empty()) return false;
   const ReplyItem& first = items.front();
   if (!trimmed(first.get("identificativoSDI")).empty())
-    changes.push_back({"PROTSDI", Value::text(trimmed(first.get("identificativoSDI")))});
+    f.fields.push_back({"PROTSDI", Value::text(trimmed(first.get("identificativoSDI")))});
   if (const Date d = receptionDate(trimmed(first.get("dataora"))); !d.empty())
-    changes.push_back({"DTRASM", Value::date(d)});
+    f.fields.push_back({"DTRASM", Value::date(d)});
   if (const std::string name = receiptFileName(first.get("base64")); !name.empty())
-    changes.push_back({"NOMEFILE", Value::text(name)});
+    f.fields.push_back({"NOMEFILE", Value::text(name)});
   return true;
 }
 
-// The changes of one record from the service: its receipts and signed copy;
-// false when no receipt came.
-bool fetch(ServiceOperations& service, const std::string& id, data::FieldValues& changes) {
+// One record's receipts and signed copy from the service; false when no
+// receipt came.
+bool fetch(ServiceOperations& service, const std::string& id, Fetched& f) {
   std::vector<ReplyItem> receipts;
-  if (!service.receipts({true, id, {}, {}}, receipts) || !receiptChanges(receipts, changes)) return false;
+  if (!service.receipts({true, id, {}, {}}, receipts) || !readReceipts(receipts, f)) return false;
   std::vector<ReplyItem> issued;
   if (service.issued({true, id, {}, {}}, issued) && !issued.empty() && issued.front().has("base64p7m")) {
     std::optional<std::string> signedFile = RequestCipher::unbase64(issued.front().get("base64p7m"));
     if (signedFile && !signedFile->empty())
-      changes.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*signedFile))});
+      f.fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*signedFile))});
   }
   return true;
+}
+
+// The receipts go through the register's receipt store when the exchange
+// module provides it (FTELSTORERICEVUTA), else into the record's memos
+// with the other fields. False when none was stored.
+bool storeReceipts(Runtime& rt, const Pending& p, Fetched& f) {
+  if (!rt.functions().find("FTELSTORERICEVUTA")) {
+    for (const auto& [kind, bytes] : f.receipts) {
+      const std::string stored = einvoice::StoredMemo::compress(bytes);
+      f.fields.push_back({delivered(kind) ? "RICINV" : "RICESITO", Value::text(stored)});
+      f.fields.push_back({delivered(kind) ? "TIPINV" : "TIPESI", Value::text(kind)});
+    }
+    return true;
+  }
+  int stored = 0;
+  for (const auto& [kind, bytes] : f.receipts) {
+    const std::optional<Value> done = callIfRegistered(
+        rt, "FTELSTORERICEVUTA",
+        {Value::text("V"), Value::text(p.number), Value::text(kind), Value::text(bytes), Value::logical(true)});
+    if (done && done->isLogical() && done->asLogical()) ++stored;
+  }
+  return stored > 0;
+}
+
+bool writeFields(Runtime& rt, const Pending& p, const data::FieldValues& fields) {
+  if (fields.empty()) return true;
+  data::Document doc;
+  doc.replace("fel", p.recno, fields);
+  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  if (!out.ok() && !out.message.empty()) forms::msgStop(rt, out.message, "ERRORE");
+  return out.ok();
 }
 
 std::string outcomeText(int count) {
@@ -141,18 +176,12 @@ int RegisterSync::run(Runtime& rt) {
   for (const Pending& p : todo) {
     Ref<forms::Window> note = forms::showMessage(rt, std::string(kProgress) + trimmed(p.docType) + " " +
                                                           trimmed(p.docNumber));
-    data::FieldValues changes;
-    const bool got = fetch(service, p.id, changes);
+    Fetched fetched;
+    const bool got = fetch(service, p.id, fetched);
     if (note) note->close(rt);
     if (!got) continue;
-    data::Document doc;
-    doc.replace("fel", p.recno, changes);
-    data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-    if (!out.ok()) {
-      if (!out.message.empty()) forms::msgStop(rt, out.message, "ERRORE");
-      continue;
-    }
-    ++count;
+    const bool stored = storeReceipts(rt, p, fetched);
+    if (writeFields(rt, p, fetched.fields) && stored) ++count;
   }
   if (back > 0) fel->goTo(back);
   forms::msgInfo(rt, outcomeText(count));

@@ -4,12 +4,13 @@
 // receipt (TIPINV not "RC", "NS" or "MC"), or, for an invoice to a public
 // administration (FormatoTrasmissione FPA12), its outcome receipt (TIPESI
 // empty), the service is asked for the receipts: "RC", "NS", "MC" go into
-// RICINV/TIPINV, "NE", "DT", "AT" into RICESITO/TIPESI, compressed; the
-// first receipt gives PROTSDI, DTRASM and NOMEFILE. Then the service is
-// asked for the issued invoice and its signed copy, when it has one, goes
-// into FILEXML compressed. A failed call changes nothing of its record and
-// the next record is tried; each record is written whole by the
-// all-or-nothing writer.
+// RICINV/TIPINV, "NE", "DT", "AT" into RICESITO/TIPESI, compressed, through
+// the register's receipt store (FTELSTORERICEVUTA, by name) when it is
+// there; the first receipt gives PROTSDI, DTRASM and NOMEFILE. Then the
+// service is asked for the issued invoice and its signed copy, when it has
+// one, goes into FILEXML compressed. A failed call changes nothing of its
+// record and the next record is tried; the record's own fields are written
+// by the all-or-nothing writer.
 #pragma once
 
 #include "platform/lang/runtime.h"

@@ -4,6 +4,7 @@
 // call leaves its record as it was; a second run finds nothing new.
 #include <gtest/gtest.h>
 
+#include "books/exchange/exchange_module.h"
 #include "books/intermediary/register_sync.h"
 #include "tests/books/intermediary/service_fixture.h"
 
@@ -50,12 +51,15 @@ class Sync : public ServiceTest {
     if (v.isDate()) return v.asDate().dtos();
     return v.isText() ? v.textCopy() : std::string();
   }
+  void receiptsAndSignedCopiesComeIntoTheRegister();
   std::string memo(uint32_t rec, const char* name) {
     return einvoice::StoredMemo::expand(field(rec, name)).value_or("<unreadable>");
   }
 };
 
-TEST_F(Sync, ReceiptsAndSignedCopiesComeIntoTheRegister) {
+// The receipts are stored by the register's own fields or, with the
+// exchange module, through its receipt store: the register ends the same.
+void Sync::receiptsAndSignedCopiesComeIntoTheRegister() {
   add({"00001", "4711", "I ", "", "FPR12"});  // 1: waits for its delivery receipt
   add({"00002", "4712", "RC", "", "FPA12"});  // 2: public administration without outcome
   add({"00003", "", "I ", "", "FPR12"});      // 3: not sent through the service
@@ -114,6 +118,14 @@ TEST_F(Sync, ReceiptsAndSignedCopiesComeIntoTheRegister) {
   EXPECT_TRUE(sawText("Nessuna nuova ricevuta di invio/esito"));
   EXPECT_EQ(bodies().size(), 6u);
   expectNoSecrets();
+}
+
+TEST_F(Sync, ReceiptsAndSignedCopiesComeIntoTheRegister) { receiptsAndSignedCopiesComeIntoTheRegister(); }
+
+TEST_F(Sync, ThroughTheReceiptStoreOfTheExchange) {
+  exchange::registerExchange(rt);
+  ASSERT_NE(rt.functions().find("FTELSTORERICEVUTA"), nullptr);
+  receiptsAndSignedCopiesComeIntoTheRegister();
 }
 
 TEST_F(Sync, NothingToAskEndsSilently) {
