@@ -1,6 +1,8 @@
 // Reading the intermediary account from the company and site settings.
 #include "books/intermediary/service_account.h"
 
+#include <openssl/crypto.h>
+
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -36,6 +38,11 @@ std::string siteText(Runtime& rt, const char* name) {
 }
 
 }  // namespace
+
+ServiceAccount::~ServiceAccount() {
+  for (std::string* secret : {&password, &iv, &key})
+    if (!secret->empty()) OPENSSL_cleanse(secret->data(), secret->size());
+}
 
 ServiceAccount ServiceAccount::read(Runtime& rt) {
   ServiceAccount a;

@@ -23,6 +23,8 @@ struct ServiceAccount {
   std::string url, caFile;
 
   bool inUse() const { return !company.empty(); }
+  // Wipes the secrets.
+  ~ServiceAccount();
 
   // Reads the company settings from the open code table `tabe` (its order
   // and position are kept) and the site settings.

@@ -32,6 +32,13 @@ std::string ServiceChannel::encrypt(std::string_view plain, std::string_view key
 bool ServiceChannel::envelope(std::string_view operation, std::string_view user, std::string_view plain) {
   envelope_.clear();
   const ServiceAccount a = account();
+  if (!a.inUse()) {
+    forms::msgStop(rt_,
+                   "Il servizio fatture dell'intermediario non \xE8 configurato per l'azienda\n"
+                   "(impostazioni del canale SDI)",
+                   kErrorTitle);
+    return false;
+  }
   const std::string encoded = encrypt(plain, a.key, a.iv);
   if (encoded.empty()) return false;
   envelope_ = ServiceEnvelope::write(operation, user, encoded);

@@ -149,6 +149,16 @@ TEST_F(Send, ValidationAndTransportFailures) {
   answer();
   EXPECT_FALSE(ok("SF_VALIDATE", {txt(file("manca.xml"))}));
   EXPECT_TRUE(sawText("manca.xml"));
+  // Without the company's account nothing is sent.
+  dbf::WorkArea& t = *areas().find("tabe");
+  t.goTo(1);
+  ASSERT_TRUE(t.lockRecord(1, true));
+  t.put(t.fieldPos("DESCR") - 1, txt(""));
+  t.commit();
+  ASSERT_TRUE(t.unlock(0));
+  answer();
+  EXPECT_FALSE(ok("SF_VALIDATE", {txt(path)}));
+  EXPECT_TRUE(sawText("non \xC3\xA8 configurato per l'azienda"));
   EXPECT_EQ(bodies().size(), 2u);
   expectNoSecrets();
 }
