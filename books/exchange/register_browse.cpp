@@ -180,21 +180,33 @@ void RegisterBrowse::showReceipt(const char* memo, const char* kind, const char*
   (void)DocumentView(rt_).receipt(*bytes, sales_ ? k : "MT");
 }
 
-void RegisterBrowse::print(Object* list) {
-  dbf::WorkArea* fel = felArea(rt_);
-  if (!fel) return;
+int RegisterBrowse::printRegister(Runtime& rt, bool sales, const Value& device, const std::string& file) {
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* fel = areas.find("fel");
+  if (!fel) return -1;
   const uint32_t rec = fel->recno();
   const int order = fel->order();
+  const int selected = areas.currentNumber();
+  int status = 0;
   fel->setOrder(2);
-  if (fel->seek(Value::text(sales_ ? "V" : "A"), true, false) && !fel->eof()) {
+  if (fel->seek(Value::text(sales ? "V" : "A"), true, false) && !fel->eof() &&
+      fel->text("TIPO") == (sales ? "V" : "A")) {
+    areas.select(fel->number());
     report::PrintRequest request;
-    request.layout = sales_ ? "regftel" : "regftac";
-    request.device = Value::text("?");
+    request.layout = sales ? "regftel" : "regftac";
+    request.device = device;
+    request.file = file;
     request.message = "Stampa registro fatture elettroniche";
-    (void)report::dataPrint(rt_, request);
+    status = report::dataPrint(rt, request);
   }
+  if (areas.area(selected)) areas.select(selected);
   fel->setOrder(order);
   fel->goTo(rec);
+  return status;
+}
+
+void RegisterBrowse::print(Object* list) {
+  (void)printRegister(rt_, sales_, Value::text("*"), "");
   redraw(list);
 }
 

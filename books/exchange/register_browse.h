@@ -15,6 +15,8 @@
 // nKey) return 0 to stay in the list and -1 to close it.
 #pragma once
 
+#include <string>
+
 #include "platform/lang/runtime.h"
 
 namespace kob::exchange {
@@ -26,6 +28,10 @@ class RegisterBrowse {
   bool run();
   // One key on the current record; 0 stay, -1 close.
   int key(Object* list, int code);
+  // The register layout ("regftel" or "regftac") from the first record of
+  // the kind, on `device` (into `file` when given); the register's order
+  // and record are put back. The report engine's status.
+  static int printRegister(Runtime& rt, bool sales, const Value& device, const std::string& file);
 
  private:
   int remove(Object* list);

@@ -12,6 +12,8 @@
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/exchange/exchange_fixture.h"
 #include "tests/support/outside_tools.h"
+#include "tools/rescomp/layout_source.h"
+#include "vorlan/report/report_functions.h"
 
 namespace kob::exchange::test {
 namespace {
@@ -226,6 +228,64 @@ TEST_F(Registers, AReSentInvoiceIsTold) {
   EXPECT_EQ(fel().recno(), plain);
   fel().goTo(rejected);
   EXPECT_FALSE(ok("FTELPRESENTE"));
+}
+
+}  // namespace
+}  // namespace kob::exchange::test
+
+namespace kob::exchange::test {
+namespace {
+
+Value fakeCompanyName(Runtime&, Args&) { return Value::text("DITTA DI PROVA SRL"); }
+
+// The register layouts compiled from their sources, printed into text files.
+class RegisterPrint : public ExchangeTest {
+ protected:
+  RegisterPrint() {
+    report::registerReportFunctions(rt);
+    rt.functions().add("AZNOME", fakeCompanyName);
+    rescomp::ContainerWriter writer("KOB", "1.0");
+    for (const auto& e : std::filesystem::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+      if (e.path().extension() == ".tab")
+        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(slurp(e.path()), e.path().string()),
+                   e.path().string());
+    for (const char* name : {"regftel", "regftac"}) {
+      const std::string p = std::string(KOB_SOURCE_DIR "/resources/layouts/") + name + ".lay";
+      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(slurp(p), p), p);
+    }
+    container = writer.finish();
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  }
+  std::string printed(bool sales) {
+    const std::string out = dir + (sales ? "/regftel" : "/regftac");
+    EXPECT_EQ(RegisterBrowse::printRegister(rt, sales, txt("txt"), out), 0);
+    return slurp(out + ".txt");
+  }
+  void stamp(uint32_t rec, double amount) {
+    fel().goTo(rec);
+    fel().put(fel().fieldPos("BOLLI") - 1, num(amount));
+    fel().commit();
+  }
+  std::string container;
+};
+
+TEST_F(RegisterPrint, StampDutyTotalsLeaveOutReSentInvoices) {
+  stamp(add({"V", "00001", "FT", "000001", "IT01234567890_00001.xml", "<a/>"}), 2);
+  stamp(add({"V", "00002", "FT", "000002", "IT01234567890_00002.xml", "<a/>"}), -2);
+  stamp(add({"V", "00003", "FT", "000001", "IT01234567890_00003.xml", "<a/>"}), 2);  // sent again
+  add({"A", "00001", "FA", "000005", "IT05979361218_001.xml", "<a/>"});
+  const std::string sales = printed(true);
+  EXPECT_NE(sales.find("Registro fatture elettroniche di vendita"), std::string::npos) << sales;
+  EXPECT_NE(sales.find("00001 FT 000001"), std::string::npos) << sales;
+  EXPECT_NE(sales.find("00003 FT 000001"), std::string::npos) << sales;
+  EXPECT_NE(sales.find("Totale bolli: 0,00 a carico cliente: 2,00 a carico fornitore: -2,00"), std::string::npos)
+      << sales;
+  EXPECT_EQ(sales.find("FA 000005"), std::string::npos);
+  const std::string purchases = printed(false);
+  EXPECT_NE(purchases.find("Registro fatture elettroniche di acquisto"), std::string::npos) << purchases;
+  EXPECT_NE(purchases.find("FA 000005"), std::string::npos) << purchases;
+  EXPECT_NE(purchases.find("IT05979361218_001.xml"), std::string::npos);
+  EXPECT_EQ(purchases.find("FT 000001"), std::string::npos);
 }
 
 }  // namespace
