@@ -10,9 +10,11 @@
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
+  X(exchange, registerExchange) \
   X(withholding, registerWithholding) \
   X(payments, registerPayments) \
   X(deletion, registerDeletion) \
   X(balance, registerBalance) \
   X(vat, registerVat) \
-  X(ledgers, registerLedgers)
+  X(ledgers, registerLedgers) \
+  X(intermediary, registerIntermediary)

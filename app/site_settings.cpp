@@ -73,7 +73,11 @@ const char* const SiteSettings::kDefaultText =
     "INTERNETHOST=www.wikipedia.org\n"
     "INTERNETPORT=80\n"
     "# Browser con cui aprire le fatture XML (vuoto: quello predefinito del desktop).\n"
-    "BROWSER=\n";
+    "BROWSER=\n"
+    "# Servizio fatture dell'intermediario: indirizzo https:// (vuoto: non configurato)\n"
+    "# e un certificato in piu' di cui fidarsi per esso.\n"
+    "SFURL=\n"
+    "SFCAFILE=\n";
 
 bool SiteSettings::createDefault(std::string_view path) {
   const std::string p(path);

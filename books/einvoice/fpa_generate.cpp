@@ -153,6 +153,11 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
     out.valid = false;
     return out;
   }
+  // With the intermediary's account the service validates the file; its
+  // own messages tell the outcome.
+  if (!trimmed(s.company.intermediaryAccount).empty() &&
+      !callIfRegistered(rt, "SF_VALIDATE", {Value::text(out.path)}))
+    forms::msgInfo(rt, "Validazione tramite il servizio fatture non ancora disponibile");
   if (!show) return out;
   if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
     forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + out.path);

@@ -91,15 +91,19 @@ std::optional<std::string> FpaViewer::html(std::string_view bytes, std::string& 
     problem = einvoice::kNoXmlInEnvelope;
     return std::nullopt;
   }
+  return transform(*xml, kStyleSheet, problem);
+}
+
+std::optional<std::string> FpaViewer::transform(std::string_view xml, std::string_view styleSheet,
+                                                std::string& problem) {
   std::unique_ptr<xmlDoc, DocFree> doc(
-      xmlReadMemory(xml->data(), static_cast<int>(xml->size()), "fattura.xml", nullptr, kParseOptions));
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "fattura.xml", nullptr, kParseOptions));
   if (!doc || doc->intSubset) {
     problem = "Il file della fattura elettronica non \xE8 un XML corretto";
     return std::nullopt;
   }
-  std::unique_ptr<xsltStylesheet, SheetFree> sheet(xsltParseStylesheetDoc(
-      xmlReadMemory(kStyleSheet, static_cast<int>(std::char_traits<char>::length(kStyleSheet)), "vista.xsl", nullptr,
-                    kParseOptions)));
+  std::unique_ptr<xsltStylesheet, SheetFree> sheet(xsltParseStylesheetDoc(xmlReadMemory(
+      styleSheet.data(), static_cast<int>(styleSheet.size()), "vista.xsl", nullptr, kParseOptions)));
   if (!sheet) {
     problem = "Foglio di stile della fattura elettronica non valido";
     return std::nullopt;

@@ -18,6 +18,11 @@ class FpaViewer {
  public:
   // The HTML of an invoice's XML; nothing with `problem` in Italian.
   static std::optional<std::string> html(std::string_view xml, std::string& problem);
+  // The HTML of an XML document through one of our own style sheets, with
+  // files and network forbidden to the transformation; nothing with
+  // `problem` in Italian.
+  static std::optional<std::string> transform(std::string_view xml, std::string_view styleSheet,
+                                              std::string& problem);
   // Writes the HTML of `file` beside it and opens it; false with `problem`.
   static bool open(Runtime& rt, const std::string& file, std::string& problem);
 };

@@ -1,7 +1,9 @@
 // HttpsServer: a local HTTPS server for tests that talk to a web peer. It
 // makes a throwaway self-signed certificate for 127.0.0.1 with openssl and
-// runs tests/support/https_server.py with python3 on a free port of the
-// loopback address. Every wait is bounded; the server is killed on stop().
+// runs tests/support/https_server.py (or another server script given to the
+// constructor, called with the certificate and key files) with python3 on a
+// free port of the loopback address; the script prints its port first.
+// Every wait is bounded; the server is killed on stop().
 #pragma once
 
 #include <fcntl.h>
@@ -24,7 +26,8 @@ namespace kob::testing {
 
 class HttpsServer {
  public:
-  HttpsServer() = default;
+  explicit HttpsServer(std::string script = KOB_SOURCE_DIR "/tests/support/https_server.py")
+      : script_(std::move(script)) {}
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;
   ~HttpsServer() { stop(); }
@@ -45,7 +48,7 @@ class HttpsServer {
     if (openssl < 0 || waitBounded(openssl, 30) != 0) return false;
     int fds[2];
     if (pipe(fds) != 0) return false;
-    pid_ = spawn({"python3", KOB_SOURCE_DIR "/tests/support/https_server.py", cert_, key}, fds[1]);
+    pid_ = spawn({"python3", script_, cert_, key}, fds[1]);
     close(fds[1]);
     std::string line;
     pollfd p{fds[0], POLLIN, 0};
@@ -105,6 +108,7 @@ class HttpsServer {
   }
 
  private:
+  std::string script_;
   std::filesystem::path dir_;
   std::string cert_;
   pid_t pid_ = -1;

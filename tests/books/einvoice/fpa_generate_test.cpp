@@ -134,5 +134,23 @@ TEST_F(Generate, ASentInvoiceIsNotGeneratedAgain) {
   EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
 }
 
+TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
+  // Without the account the service is not asked.
+  rt.functions().add("SF_VALIDATE", [](Runtime& rt, Args& a) {
+    rt.service<Variables>().setPublic("VALIDATED", a[0]);
+    return Value::logical(true);
+  });
+  GenerateOutcome plain = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)});
+  ASSERT_TRUE(plain.valid) << ::testing::PrintToString(plain.problems);
+  EXPECT_EQ(rt.service<Variables>().find("VALIDATED"), nullptr);
+
+  setting("058", "000123UTENTE1 ", "");
+  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const Value* validated = rt.service<Variables>().find("VALIDATED");
+  ASSERT_NE(validated, nullptr);
+  EXPECT_EQ(validated->textCopy(), g.path);
+}
+
 }  // namespace
 }  // namespace kob::fatturapa

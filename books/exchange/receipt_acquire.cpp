@@ -1,0 +1,219 @@
+// Acquiring receipts, metadata files and signed invoices into the register.
+#include "books/exchange/receipt_acquire.h"
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/stored_memo.h"
+#include "books/einvoice/work_folders.h"
+#include "books/exchange/document_view.h"
+#include "books/exchange/receipt_name.h"
+#include "books/exchange/receipt_store.h"
+#include "books/exchange/register_session.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "vorlan/forms/file_chooser.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::exchange {
+
+namespace {
+
+constexpr const char* kWarning = "ATTENZIONE!!!!";
+constexpr const char* kDone = "OPERAZIONE TERMINATA CON SUCCESSO";
+constexpr const char* kNoProtocol = "Protocollo di invio non presente in archivio";
+
+void putSigned(dbf::WorkArea& fel, const char* field, const Value& v) { fel.put(fel.fieldPos(field) - 1, v); }
+
+}  // namespace
+
+ReceiptAcquirer::ReceiptAcquirer(Runtime& rt, dbf::WorkArea& fel)
+    : rt_(rt), fel_(fel), sender_(upperAscii(companySender(rt))) {}
+
+bool ReceiptAcquirer::seekIssued(const std::string& progressive) {
+  if (progressive.size() != 5) return false;
+  fel_.setOrder(1);
+  return fel_.seek(Value::text("V" + progressive), false, false) && !fel_.eof() &&
+         upperAscii(fel_.text("PROTINV")) == progressive;
+}
+
+std::string ReceiptAcquirer::document() const {
+  return trimmed(fel_.text("CAUS")) + " " + trimmed(fel_.text("NDOC"));
+}
+
+std::optional<std::string> ReceiptAcquirer::read(const std::string& path) {
+  std::error_code ec;
+  std::optional<std::string> bytes = rt_.service<files::FileSystem>().readAll(path, ec);
+  if (!bytes) forms::msgStop(rt_, "Impossibile leggere il file " + path + ": " + ec.message(), "ERRORE");
+  return bytes;
+}
+
+// RICFTELET step 5 and 6, RICFTELETA step 3.
+bool ReceiptAcquirer::storeAsked(const std::string& kind, const std::string& bytes, bool fillSdi) {
+  if (ReceiptStore::holds(fel_, kind) &&
+      !forms::msgNoYes(rt_, "Sovrascrivere la ricevuta della fattura " + document() + "?",
+                       "ATTENZIONE: RICEVUTA GIA' PRESENTE"))
+    return false;
+  std::string problem;
+  if (ReceiptStore::store(rt_, fel_, kind, bytes, fillSdi, true, problem) != ReceiptStore::Result::kStored) {
+    forms::msgStop(rt_, problem, "ERRORE");
+    return false;
+  }
+  forms::msgInfo(rt_, "Acquisita la ricevuta della fattura " + document(), kDone);
+  if (forms::msgNoYes(rt_, "Stampo la ricevuta?")) (void)DocumentView(rt_).receipt(bytes, kind);
+  return true;
+}
+
+bool ReceiptAcquirer::issuedReceipt(const std::string& path) {
+  const ReceiptName name = ReceiptName::parse(path);
+  if (name.sender != sender_) {
+    forms::msgExclamation(rt_, "Ricevuta non riferita all'azienda corrente", kWarning);
+    return false;
+  }
+  if (!seekIssued(name.progressive)) {
+    forms::msgExclamation(rt_, kNoProtocol, kWarning);
+    return false;
+  }
+  if (name.kind == "MT" || ReceiptName::slot(name.kind) == ReceiptSlot::kNone) {
+    forms::msgStop(rt_, "Tipo ricevuta non previsto", "ERRORE");
+    return false;
+  }
+  const std::optional<std::string> bytes = read(path);
+  return bytes && storeAsked(name.kind, *bytes, true);
+}
+
+bool ReceiptAcquirer::massReceipts() {
+  std::string problem;
+  const std::string folder = einvoice::WorkFolders(rt_).ensure("ricevute/", problem);
+  if (folder.empty()) {
+    forms::msgStop(rt_, problem, "ERRORE");
+    return false;
+  }
+  std::vector<uint32_t> waiting;
+  fel_.setOrder(1);
+  for (bool ok = fel_.seek(Value::text("V"), true, false); ok && !fel_.eof() && fel_.text("TIPO") == "V";
+       ok = fel_.skip(1))
+    if (fel_.text("RICINV").empty() || fel_.text("RICESITO").empty()) waiting.push_back(fel_.recno());
+  if (waiting.empty() || !forms::msgYesNo(rt_, "Procedo con l'acquisizione delle ricevute?")) return true;
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  for (uint32_t rec : waiting) {
+    fel_.goTo(rec);
+    const std::string mask = sender_ + "_" + fel_.text("PROTINV") + "_??_*";
+    for (const files::DirEntry& e : fs.list(folder, mask)) {
+      if (e.isDir) continue;
+      const ReceiptName name = ReceiptName::parse(e.name);
+      if (name.kind == "MT" || ReceiptName::slot(name.kind) == ReceiptSlot::kNone) {
+        forms::msgStop(rt_,
+                       "File non riconosciuto come ricevuta:\n\n" + e.name +
+                           "\n\neliminare il file dalla cartella ricevute\nper continuare l'acquisizione",
+                       "ERRORE");
+        return false;
+      }
+      fel_.goTo(rec);
+      const bool kindBlank =
+          trimmed(fel_.text(ReceiptName::slot(name.kind) == ReceiptSlot::kOutcome ? "TIPESI" : "TIPINV")).empty();
+      if (ReceiptStore::holds(fel_, name.kind) && !kindBlank) continue;
+      std::error_code ec;
+      const std::optional<std::string> bytes = fs.readAll(folder + e.name, ec);
+      if (!bytes) {
+        forms::msgStop(rt_, "Impossibile leggere il file " + e.name + ": " + ec.message(), "ERRORE");
+        continue;
+      }
+      if (ReceiptStore::store(rt_, fel_, name.kind, *bytes, true, true, problem) == ReceiptStore::Result::kFailed)
+        forms::msgStop(rt_, e.name + ":\n" + problem, "ERRORE");
+    }
+  }
+  return true;
+}
+
+bool ReceiptAcquirer::signedInvoice(const std::string& path) {
+  const std::string base = einvoice::WorkFolders::baseName(path);
+  const ReceiptName name = ReceiptName::parse(base);
+  if (name.sender != sender_) {
+    forms::msgExclamation(rt_, "Fattura non riferita all'azienda corrente", kWarning);
+    return false;
+  }
+  if (!seekIssued(name.progressive.substr(0, 5))) {
+    forms::msgExclamation(rt_, kNoProtocol, kWarning);
+    return false;
+  }
+  const std::optional<std::string> stored = einvoice::FelRegister::storedFile(fel_);
+  if (stored && einvoice::SignedEnvelope::isSigned(*stored) &&
+      !forms::msgNoYes(rt_, "Sovrascrivere il file della fattura " + document() + "?",
+                       "ATTENZIONE: FATTURA FIRMATA GIA' PRESENTE"))
+    return false;
+  const std::optional<std::string> bytes = read(path);
+  if (!bytes) return false;
+  if (!einvoice::SignedEnvelope::isSigned(*bytes) || !einvoice::SignedEnvelope::invoiceXml(*bytes)) {
+    forms::msgStop(rt_, "Il file " + base + "\nnon contiene una fattura firmata leggibile", "ERRORE");
+    return false;
+  }
+  putSigned(fel_, "FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes)));
+  putSigned(fel_, "NOMEFILE", Value::text(base));
+  if (!fel_.commit()) {
+    forms::msgStop(rt_, "Impossibile scrivere la fattura firmata nel registro", "ERRORE");
+    return false;
+  }
+  forms::msgInfo(rt_, "Acquisita la fattura firmata " + document(), kDone);
+  return true;
+}
+
+bool ReceiptAcquirer::receivedMetadata(const std::string& path) {
+  const std::string stored = trimmed(fel_.text("NOMEFILE"));
+  const std::string invoiceBase = stored.substr(0, stored.find('.'));
+  const ReceiptName name = ReceiptName::parse(path);
+  if (invoiceBase.empty() || !ReceiptName::startsWith(name.base, invoiceBase)) {
+    forms::msgExclamation(rt_, "Ricevuta non riferita alla fattura corrente", kWarning);
+    return false;
+  }
+  if (name.kind != "MT") {
+    forms::msgStop(rt_, "Tipo ricevuta non previsto", "ERRORE");
+    return false;
+  }
+  const std::optional<std::string> bytes = read(path);
+  return bytes && storeAsked("MT", *bytes, false);
+}
+
+namespace {
+
+std::optional<std::string> choose(Runtime& rt, const char* title, const char* sub, const char* extension) {
+  std::string problem;
+  const std::string folder = einvoice::WorkFolders(rt).ensure(sub, problem);
+  if (folder.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return std::nullopt;
+  }
+  return forms::chooseFile(rt, {title, folder, extension});
+}
+
+}  // namespace
+
+void registerReceiptAcquisition(Runtime& rt) {
+  rt.functions().add("RICFTELET", [](Runtime& rt, Args&) {
+    RegisterSession s(rt);
+    if (!s.open()) return Value::logical(false);
+    const std::optional<std::string> path = choose(rt, "Seleziona ricevuta", "ricevute/", "xml");
+    return Value::logical(path && ReceiptAcquirer(rt, s.fel()).issuedReceipt(*path));
+  });
+  rt.functions().add("FTELACQMASRIC", [](Runtime& rt, Args&) {
+    RegisterSession s(rt);
+    return Value::logical(s.open() && ReceiptAcquirer(rt, s.fel()).massReceipts());
+  });
+  rt.functions().add("FTELFIRMATA", [](Runtime& rt, Args&) {
+    RegisterSession s(rt);
+    if (!s.open()) return Value::logical(false);
+    bool any = false;
+    while (const std::optional<std::string> path = choose(rt, "Seleziona fattura firmata", "", "p7m"))
+      any |= ReceiptAcquirer(rt, s.fel()).signedInvoice(*path);
+    return Value::logical(any);
+  });
+  // The purchase register's key: works on the current record of the open register.
+  rt.functions().add("RICFTELETA", [](Runtime& rt, Args&) {
+    dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
+    if (!fel || fel->eof()) return Value::logical(false);
+    const std::optional<std::string> path = choose(rt, "Seleziona ricevuta", "ricevute/", "xml");
+    return Value::logical(path && ReceiptAcquirer(rt, *fel).receivedMetadata(*path));
+  });
+}
+
+}  // namespace kob::exchange

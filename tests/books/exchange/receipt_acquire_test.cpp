@@ -1,0 +1,219 @@
+// Receipts and signed invoices acquired into the register: the receipt
+// names, the kinds and their slots, the overwrite question, the mass
+// acquisition and the stored name of a signed file.
+#include "books/exchange/receipt_acquire.h"
+
+#include <gtest/gtest.h>
+
+#include "books/exchange/receipt_name.h"
+#include "books/exchange/receipt_store.h"
+#include "tests/books/einvoice/shared_files.h"
+#include "tests/books/exchange/exchange_fixture.h"
+
+namespace kob::exchange::test {
+namespace {
+
+constexpr int kYes = 'S';
+
+TEST(ReceiptNames, PartsKindsAndSlotsIgnoringCase) {
+  struct Case {
+    const char* name;
+    const char* sender;
+    const char* progressive;
+    const char* kind;
+    ReceiptSlot slot;
+  } cases[] = {
+      {"IT01234567890_00042_RC_001.xml", "IT01234567890", "00042", "RC", ReceiptSlot::kDelivery},
+      {"it01234567890_0004a_ns_001.XML", "IT01234567890", "0004A", "NS", ReceiptSlot::kDelivery},
+      {"IT01234567890_00042_MC_002.xml", "IT01234567890", "00042", "MC", ReceiptSlot::kDelivery},
+      {"IT01234567890_00042_NE_001.xml", "IT01234567890", "00042", "NE", ReceiptSlot::kOutcome},
+      {"IT01234567890_00042_DT_001.xml", "IT01234567890", "00042", "DT", ReceiptSlot::kOutcome},
+      {"IT01234567890_00042_AT_001.xml", "IT01234567890", "00042", "AT", ReceiptSlot::kOutcome},
+      {"IT01234567890_FPR03_MT_001.xml", "IT01234567890", "FPR03", "MT", ReceiptSlot::kDelivery},
+      {"IT01234567890_FPR03.xml_metaDato.xml", "IT01234567890", "FPR03.XML", "MT", ReceiptSlot::kDelivery},
+      {"IT01234567890_00042_XX_001.xml", "IT01234567890", "00042", "XX", ReceiptSlot::kNone},
+      {"../../etc/IT01234567890_00042_RC_001.xml", "IT01234567890", "00042", "RC", ReceiptSlot::kDelivery},
+      {"IT01234567890.xml", "IT01234567890.XML", "", "", ReceiptSlot::kNone},
+  };
+  for (const Case& c : cases) {
+    const ReceiptName r = ReceiptName::parse(c.name);
+    EXPECT_EQ(r.sender, c.sender) << c.name;
+    EXPECT_EQ(r.progressive, c.progressive) << c.name;
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(ReceiptName::slot(r.kind), c.slot) << c.name;
+    EXPECT_EQ(r.base.find('/'), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(ReceiptName::kindName("ns"), "Notifica di scarto");
+  EXPECT_EQ(ReceiptName::kindName("XX"), "");
+}
+
+class Acquisition : public ExchangeTest {
+ protected:
+  Acquisition() { rec = add({"V", "00042", "FT", "000017", "IT01234567890_00042.XML", "<a/>"}); }
+  bool acquire(const std::string& name, const std::string& bytes) {
+    return ReceiptAcquirer(rt, fel()).issuedReceipt(put("ricevute/", name, bytes));
+  }
+  uint32_t rec = 0;
+};
+
+TEST_F(Acquisition, ReceiptFileNamesDecideWhatIsStored) {
+  const std::string rc = receiptXml("RicevutaConsegna", "111", "2026-01-15T10:20:30.000+01:00");
+  struct Case {
+    const char* name;
+    bool stored;
+    const char* message;  // what the user is told ("" none besides success)
+  } cases[] = {
+      {"IT99999999999_00042_RC_001.xml", false, "Ricevuta non riferita all'azienda corrente"},
+      {"IT01234567890_00099_RC_001.xml", false, "Protocollo di invio non presente in archivio"},
+      {"IT01234567890_0004_RC_001.xml", false, "Protocollo di invio non presente in archivio"},
+      {"IT01234567890_00042_XX_001.xml", false, "Tipo ricevuta non previsto"},
+      {"IT01234567890_00042_MT_001.xml", false, "Tipo ricevuta non previsto"},
+      {"it01234567890_00042_rc_001.XML", true, "Acquisita la ricevuta della fattura FT 000017"},
+  };
+  for (const Case& c : cases) {
+    backend->snapshots.clear();
+    answer({kob::key::kEnter, kob::key::kEnter});  // the message, then "Stampo la ricevuta?" No
+    EXPECT_EQ(acquire(c.name, rc), c.stored) << c.name;
+    EXPECT_TRUE(sawText(c.message)) << c.name;
+    EXPECT_EQ(field(rec, "RICINV").empty(), !c.stored) << c.name;
+    if (!c.stored) backend->key(kob::key::kEnter);  // the unused answer
+  }
+  EXPECT_EQ(memo(rec, "RICINV"), rc);
+  EXPECT_EQ(field(rec, "TIPINV"), "RC");
+  EXPECT_EQ(trimmed(field(rec, "PROTSDI")), "111");
+  fel().goTo(rec);
+  EXPECT_EQ(fel().get(fel().fieldPos("DTRASM") - 1).asDate(), Date::fromYmd(2026, 1, 15));
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(Acquisition, AReceiptAlreadyThereIsReplacedOnlyOnYesAndTheDatesStay) {
+  answer({kob::key::kEnter, kob::key::kEnter});
+  ASSERT_TRUE(acquire("IT01234567890_00042_RC_001.xml", receiptXml("RicevutaConsegna", "111", "2026-01-15T10:00:00")));
+  const std::string ns = receiptXml("NotificaScarto", "222", "2026-02-20T10:00:00");
+  answer({kob::key::kEnter});  // "Sovrascrivere ...?" No
+  EXPECT_FALSE(acquire("IT01234567890_00042_NS_001.xml", ns));
+  EXPECT_TRUE(sawText("Sovrascrivere la ricevuta della fattura FT 000017?"));
+  EXPECT_EQ(field(rec, "TIPINV"), "RC");
+  answer({kYes, kob::key::kEnter, kYes});  // overwrite, success, and show it
+  EXPECT_TRUE(acquire("IT01234567890_00042_NS_001.xml", ns));
+  EXPECT_EQ(field(rec, "TIPINV"), "NS");
+  EXPECT_EQ(memo(rec, "RICINV"), ns);
+  EXPECT_EQ(trimmed(field(rec, "PROTSDI")), "111");
+  fel().goTo(rec);
+  EXPECT_EQ(fel().get(fel().fieldPos("DTRASM") - 1).asDate(), Date::fromYmd(2026, 1, 15));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], folder("ricevute/") + "ricevuta.xml.html");
+  EXPECT_NE(slurp(opened[0]).find("222"), std::string::npos);
+  const std::string shown = slurp(folder("ricevute/") + "ricevuta.xml");
+  EXPECT_NE(shown.find("<?xml-stylesheet type=\"text/xsl\" href=\"NS_notifica_scarto.xsl\"?>"), std::string::npos);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+}
+
+TEST_F(Acquisition, AnOutcomeGoesToItsOwnSlotAndUnreadableFilesAreRefused) {
+  answer({kob::key::kEnter, kob::key::kEnter});
+  ASSERT_TRUE(acquire("IT01234567890_00042_NE_001.xml", receiptXml("NotificaEsito", "9", "2026-03-01T00:00:00")));
+  EXPECT_EQ(field(rec, "TIPESI"), "NE");
+  EXPECT_TRUE(field(rec, "RICINV").empty());
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(acquire("IT01234567890_00042_RC_001.xml", "non \xE8 XML <"));
+  EXPECT_TRUE(sawText("Il file della ricevuta non"));
+  EXPECT_TRUE(field(rec, "RICINV").empty());
+}
+
+TEST_F(Acquisition, MassAcquisitionFillsTheEmptySlotsAndStopsAtAnUnknownFile) {
+  const uint32_t other = add({"V", "00043", "FT", "000018", "IT01234567890_00043.XML", "<a/>"});
+  const uint32_t done = add({"V", "00044", "FT", "000019", "IT01234567890_00044.XML", "<a/>"});
+  fel().goTo(done);
+  fel().put(fel().fieldPos("RICINV") - 1, txt(einvoice::StoredMemo::compress("<old/>")));
+  fel().put(fel().fieldPos("TIPINV") - 1, txt("RC"));
+  fel().put(fel().fieldPos("RICESITO") - 1, txt(einvoice::StoredMemo::compress("<old/>")));
+  fel().put(fel().fieldPos("TIPESI") - 1, txt("NE"));
+  fel().commit();
+  put("ricevute/", "IT01234567890_00042_RC_001.xml", receiptXml("RicevutaConsegna", "1", "2026-01-01T00:00:00"));
+  put("ricevute/", "it01234567890_00042_ne_001.xml", receiptXml("NotificaEsito", "1", "2026-01-02T00:00:00"));
+  put("ricevute/", "IT01234567890_00044_RC_001.xml", receiptXml("RicevutaConsegna", "4", "2026-01-01T00:00:00"));
+  put("ricevute/", "IT01234567890_00043_XX_001.xml", "<x/>");
+  put("ricevute/", "IT99999999999_00043_RC_001.xml", receiptXml("RicevutaConsegna", "5", "2026-01-01T00:00:00"));
+  answer({kYes, kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).massReceipts());
+  EXPECT_TRUE(sawText("File non riconosciuto come ricevuta:"));
+  EXPECT_TRUE(sawText("IT01234567890_00043_XX_001.xml"));
+  EXPECT_EQ(field(rec, "TIPINV"), "RC");
+  EXPECT_EQ(field(rec, "TIPESI"), "NE");
+  EXPECT_EQ(trimmed(field(rec, "PROTSDI")), "1");
+  EXPECT_TRUE(field(other, "RICINV").empty());
+  EXPECT_EQ(memo(done, "RICINV"), "<old/>");
+  EXPECT_TRUE(std::filesystem::exists(folder("ricevute/") + "IT01234567890_00042_RC_001.xml"));
+}
+
+TEST_F(Acquisition, ASignedInvoiceReplacesTheStoredOneUnderItsChosenName) {
+  const std::string ftel = folder();
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", "non firmato")));
+  EXPECT_TRUE(sawText("non contiene una fattura firmata leggibile"));
+  EXPECT_EQ(memo(rec, "FILEXML"), "<a/>");
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00077.xml.p7m", "x")));
+  EXPECT_TRUE(sawText("Protocollo di invio non presente in archivio"));
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT11111111111_00042.xml.p7m", "x")));
+  EXPECT_TRUE(sawText("Fattura non riferita all'azienda corrente"));
+  KOB_NEEDS_SHARED_DATA();
+  const std::string p7m = einvoice::test::received("IT01234567890_FPR03.xml.p7m");
+  answer({kob::key::kEnter});
+  EXPECT_TRUE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "it01234567890_00042.xml.p7m", p7m)));
+  EXPECT_TRUE(sawText("Acquisita la fattura firmata FT 000017"));
+  EXPECT_EQ(memo(rec, "FILEXML"), p7m);
+  EXPECT_EQ(trimmed(field(rec, "NOMEFILE")), "it01234567890_00042.xml.p7m");
+  answer({kob::key::kEnter});  // "Sovrascrivere il file della fattura ...?" No
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", p7m + " ")));
+  EXPECT_TRUE(sawText("Sovrascrivere il file della fattura FT 000017?"));
+  EXPECT_EQ(memo(rec, "FILEXML"), p7m);
+  EXPECT_EQ(ftel, folder());
+}
+
+class Metadata : public ExchangeTest {
+ protected:
+  Metadata() { rec = add({"A", "00001", "FA", "000003", "IT01234567890_FPR03.xml", "<a/>"}); }
+  uint32_t rec = 0;
+};
+
+TEST_F(Metadata, TheMetadataFileOfTheCurrentReceivedInvoice) {
+  const std::string meta = "<?xml version=\"1.0\"?><ns:FileMetadati xmlns:ns=\"x\"><IdentificativoSdI>77"
+                           "</IdentificativoSdI><NomeFile>IT01234567890_FPR03.xml</NomeFile></ns:FileMetadati>";
+  struct Case {
+    const char* name;
+    bool stored;
+    const char* message;
+  } cases[] = {
+      {"IT09999999999_FPR03_MT_001.xml", false, "Ricevuta non riferita alla fattura corrente"},
+      {"IT01234567890_FPR03_RC_001.xml", false, "Tipo ricevuta non previsto"},
+      {"it01234567890_fpr03_mt_001.xml", true, "Acquisita la ricevuta della fattura FA 000003"},
+  };
+  for (const Case& c : cases) {
+    answer({kob::key::kEnter, kob::key::kEnter});
+    fel().goTo(rec);
+    EXPECT_EQ(ReceiptAcquirer(rt, fel()).receivedMetadata(put("ricevute/", c.name, meta)), c.stored) << c.name;
+    EXPECT_TRUE(sawText(c.message)) << c.name;
+    if (!c.stored) backend->key(kob::key::kEnter);
+  }
+  EXPECT_EQ(field(rec, "TIPINV"), "MT");
+  EXPECT_EQ(memo(rec, "RICINV"), meta);
+  EXPECT_TRUE(trimmed(field(rec, "PROTSDI")).empty());
+}
+
+TEST_F(Acquisition, TheStoreByNameForTheServiceChannel) {
+  const std::string rc = receiptXml("RicevutaConsegna", "31", "2026-04-01T08:00:00");
+  EXPECT_TRUE(ok("FTELSTORERICEVUTA", {txt("V"), txt("00042"), txt("RC"), txt(rc)}));
+  EXPECT_EQ(memo(rec, "RICINV"), rc);
+  EXPECT_FALSE(ok("FTELSTORERICEVUTA", {txt("V"), txt("00042"), txt("NS"), txt(rc)}));
+  EXPECT_EQ(field(rec, "TIPINV"), "RC");
+  EXPECT_TRUE(ok("FTELSTORERICEVUTA", {txt("V"), txt("00042"), txt("NS"), txt(rc), yes(true)}));
+  EXPECT_EQ(field(rec, "TIPINV"), "NS");
+  backend->key(kob::key::kEnter);
+  EXPECT_FALSE(ok("FTELSTORERICEVUTA", {txt("V"), txt("00050"), txt("RC"), txt(rc)}));
+  EXPECT_TRUE(sawText("Protocollo di invio non presente in archivio"));
+}
+
+}  // namespace
+}  // namespace kob::exchange::test

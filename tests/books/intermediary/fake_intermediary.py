@@ -1,0 +1,46 @@
+# A fake intermediary's web service for the tests: HTTPS on the loopback
+# address (certificate and key files as arguments), prints its port. Every
+# POST body is appended to requests.log beside the certificate, one line
+# each ("<n> <body>"). The answer is the file, in the same folder, the test
+# put there for the request's operation (RICHIESTA): reply_<OP>_<k>.xml for
+# the k-th call of that operation (from 1), else reply_<OP>.xml, else
+# reply.xml; 404 when there is none.
+import http.server, os, re, ssl, sys
+
+folder = os.path.dirname(os.path.abspath(sys.argv[1]))
+calls = {}
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, code, body):
+        self.send_response(code)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        data = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        with open(os.path.join(folder, "requests.log"), "ab") as log:
+            log.write(b"%d %s %s\n" % (len(calls), self.headers.get("Content-Type", "").encode(), data))
+        m = re.search(rb"<RICHIESTA>([^<]*)</RICHIESTA>", data)
+        op = m.group(1).decode() if m else ""
+        calls[op] = calls.get(op, 0) + 1
+        for name in ("reply_%s_%d.xml" % (op, calls[op]), "reply_%s.xml" % op, "reply.xml"):
+            path = os.path.join(folder, name)
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    self.answer(200, f.read())
+                return
+        self.answer(404, b"no reply")
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
