@@ -81,10 +81,10 @@ bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
     credit.push_back(money(l.credit));
   }
   scope.declare("aRighe", Value::array(std::move(text)));
-  scope.declare("aApDa", Value::array(std::move(openDebit)));
-  scope.declare("aApAv", Value::array(std::move(openCredit)));
-  scope.declare("aDare", Value::array(std::move(debit)));
-  scope.declare("aAvere", Value::array(std::move(credit)));
+  scope.declare("aApeDa", Value::array(std::move(openDebit)));
+  scope.declare("aApeAv", Value::array(std::move(openCredit)));
+  scope.declare("aImpDa", Value::array(std::move(debit)));
+  scope.declare("aImpAv", Value::array(std::move(credit)));
   scope.declare("nRiga", Value::number(1));
   report::PrintRequest request;
   request.layout = p.layout;

@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_login.h"
@@ -25,6 +26,29 @@ std::optional<std::pair<std::string, std::string>> municipality(Runtime& rt, con
   com->setOrder(1);
   if (!(com->seek(Value::text(padRight(code, 6)), false, false) && com->found())) return std::nullopt;
   return std::make_pair(trimmed(com->text("COMUNE")), com->text("PROVINCIA"));
+}
+
+// A municipality code as typed: digits padded to 6 with leading zeros.
+std::string municipalityCode(const std::string& typed) {
+  const std::string t = trimmed(typed);
+  return digitsOnly(t) && !t.empty() && t.size() < 6 ? std::string(6 - t.size(), '0') + t : t;
+}
+
+bool foreignMunicipality(Runtime& rt, const std::string& code) {
+  const auto town = municipality(rt, code);
+  return town && town->second == "EE";
+}
+
+// CTRLNAZESTERA: the field "Nazionalità" of form "tipsta": blank, or the
+// code of a foreign municipality (province "EE"), written back padded.
+Value fnCtrlNazEstera(Runtime& rt, Args&) {
+  Variables& vars = rt.service<Variables>();
+  const Value* v = vars.find("_VAR");
+  const std::string code = municipalityCode(v && v->isText() ? v->textCopy() : "");
+  if (code.empty()) return Value::logical(true);
+  if (!foreignMunicipality(rt, code)) return Value::logical(false);
+  vars.assign("_VAR", Value::text(padRight(code, 6)));
+  return Value::logical(true);
 }
 
 }  // namespace
@@ -103,13 +127,13 @@ void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
     c.subAccounts = choiceText(subs) == "S";
     c.onlySub = c.subAccounts ? padSubAccount(choiceText(onlySub)) : "";
     const bool parties = type == "C" || type == "F";
-    c.nation = parties ? trimmed(choiceText(nation)) : "";
+    c.nation = parties ? municipalityCode(choiceText(nation)) : "";
     c.control = parties ? trimmed(choiceText(control)) : "";
     c.alphabetical = parties && choiceText(order) == "A";
     std::string heading = title;
     if (!c.nation.empty()) {
       const auto town = municipality(rt, c.nation);
-      if (!town || town->second != "EE") {
+      if (!foreignMunicipality(rt, c.nation)) {
         forms::msgInfo(rt, "Il codice " + c.nation + " non \xE8 un comune estero (provincia EE).");
         continue;
       }
@@ -135,6 +159,7 @@ void registerPartialViews(Runtime& rt) {
     sitConPar(rt, type.empty() ? "G" : type, !cond.empty() && upperAscii(cond) != ".T.");
     return Value();
   });
+  f.add("CTRLNAZESTERA", fnCtrlNazEstera);
   f.add("PRG2211", [](Runtime& rt, Args&) { sitConPar(rt, "C", false); return Value(); });
   f.add("PRG2212", [](Runtime& rt, Args&) { sitConPar(rt, "C", true); return Value(); });
   f.add("PRG2221", [](Runtime& rt, Args&) { sitConPar(rt, "F", false); return Value(); });

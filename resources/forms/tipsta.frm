@@ -28,7 +28,7 @@ end
 label 3 1 "Solo sottoconto :"
 field 3 25
   source  "SoloSc"
-  when    "SottoC == 'S'"
+  when    "GetVal(2) == 'S'"
   picture "@K XXXXXX"
   help    "Un solo sottoconto (vuoto = tutti)"
 end
@@ -37,7 +37,7 @@ field 4 25
   source  "StaNaz"
   when    "Tarch $ 'CF'"
   picture "@K XXXXXX"
-  valid   "KOB_CtrlCom()"
+  valid   "CtrlNazEstera()"
   help    "Codice di un comune estero (provincia EE), vuoto = tutti"
 end
 label 5 1 "Conto riepilogativo   :"

@@ -109,7 +109,8 @@ class TrialBalanceTest : public JournalTest {
   static std::string squeezed(const std::string& s) {
     std::string out;
     for (char c : s)
-      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+      if (c == '\r') continue;
+      else if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
