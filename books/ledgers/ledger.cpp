@@ -127,12 +127,33 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
   return def->commit();
 }
 
+namespace {
+
+bool warehouseKept(Runtime& rt) {
+  const Value* maga = rt.service<Variables>().find("MAGA");
+  return maga && maga->isLogical() && maga->asLogical();
+}
+
+// An article's ledger is the warehouse's (MASTRINOM); always false, as
+// MASTRINO.
+bool articleLedger(Runtime& rt, const std::string& account) {
+  std::vector<Value> args{Value::text(account)};
+  for (int i = 0; i < 6; ++i) args.emplace_back();
+  args.push_back(Value::text("G"));
+  if (!callIfRegistered(rt, "MASTRINOM", std::move(args)))
+    forms::msgInfo(rt, "Mastrino di magazzino non ancora disponibile.");
+  return false;
+}
+
+}  // namespace
+
 bool Ledger::run(const LedgerRequest& r) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
   const std::string account = normalise(r.account);
   const std::string kind = account.substr(0, 1), code = cut(account.substr(1), 6);
+  if (kind == "M" && warehouseKept(rt_)) return articleLedger(rt_, account);
   PrivateScope scope(rt_);
   scope.declare("TIPCON", Value::text(kind));
   scope.declare("CODCON", Value::text(code));

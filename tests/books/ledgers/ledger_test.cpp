@@ -61,6 +61,26 @@ TEST_F(LedgerTest, RowsLeftOutByLetterClassAndFilter) {
   EXPECT_TRUE(sawText("Conto G300300 mai movimentato"));
 }
 
+// An article's ledger goes to the warehouse's when the warehouse is kept;
+// until that is there, the user is told.
+TEST_F(LedgerTest, ArticleLedgerGoesToTheWarehouse) {
+  PrivateScope scope(rt);
+  scope.declare("MAGA", yes(true));
+  scope.declare("ADATA", Value::date(day(12, 31)));
+  backend->key(key::kEnter);
+  EXPECT_FALSE(ok("MASTRINO", {txt("MART01")}));
+  EXPECT_TRUE(sawText("Mastrino di magazzino non ancora disponibile."));
+  rt.functions().add("MASTRINOM", [](Runtime& r, Args& a) {
+    const std::string called = a[0].textCopy() + "|" + (a[1].isNil() && a[6].isNil() ? "" : "?") + "|" + a[7].textCopy();
+    r.service<Variables>().setPublic("CHIAMATO", Value::text(called));
+    return Value();
+  });
+  EXPECT_FALSE(ok("MASTRINO", {txt("MART01")}));
+  const Value* called = rt.service<Variables>().find("CHIAMATO");
+  ASSERT_NE(called, nullptr);
+  EXPECT_EQ(called->textCopy(), "MART01 ||G");  // the code padded to 6
+}
+
 // A customer whose supplier twin has rows before the from-date: the carry
 // sums both accounts.
 TEST_F(LedgerTest, CompensatedLedgerCarriesBothAccounts) {
