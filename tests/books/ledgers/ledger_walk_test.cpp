@@ -62,14 +62,26 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
   backend->text("100104");    // a full field moves on by itself
   backend->text("01032026");
   backend->key(key::kF10);
-  backend->key(key::kEsc);  // leaves the browse
-  backend->key(key::kEsc);  // leaves the form
+  backend->key(key::kF4);     // the drill-down is not there yet: said so
+  backend->key(key::kEnter);
+  backend->key(key::kF9);     // the rows listed printed
+  for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+  backend->key(key::kEnter);  // "Crea file di testo"
+  backend->pause(1000);       // no key while printing: a key would stop the print
+  backend->key(key::kEsc);    // leaves the browse
+  backend->key(key::kEsc);    // leaves the form
   call("PRG121");
   EXPECT_TRUE(sawText("Mastrino del conto : G100104")) << backend->snapshots.back().dumpText();
   EXPECT_TRUE(sawTogether("TERZA", "120,00"));
   EXPECT_TRUE(sawTogether("QUARTA", "99,75"));
   EXPECT_TRUE(sawText("Riporto :"));
   EXPECT_FALSE(sawText("PRIMA"));
+  EXPECT_TRUE(sawText("Funzione non ancora disponibile."));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string text = readText(opened.back());
+  EXPECT_EQ(squeeze(lineWith(text, "Riporto :")), "Riporto : 100,00 30,00 70,00") << text;
+  EXPECT_EQ(squeeze(lineWith(text, "Totali :")), "Totali : 150,00 50,25 99,75") << text;
+  EXPECT_EQ(lineWith(text, "PRIMA"), "") << text;
 }
 
 // An account kept by customer sub-accounts: the form shows "S/Conto :" in
