@@ -137,6 +137,39 @@ TEST_F(LedgerWalkTest, MultipleLedgersOfCustomersIntoATextFile) {
   EXPECT_EQ(squeeze(lineWith(text, "FATTURA UNO")), "01/03/2026 V 000001 10,00 10,00 FATTURA UNO") << text;
 }
 
+// The three entries of "Multiplo": each prints the accounts of its kind only.
+TEST_F(LedgerWalkTest, MultipleLedgerEntriesByKind) {
+  party("C", "000001", "CLIENTE", "");
+  party("F", "000002", "FORNITORE", "");
+  dbf::WorkArea& pdc = area("pdc");  // the chart accounts are walked in `pdc`
+  ASSERT_TRUE(pdc.append(false));
+  pdc.put(pdc.fieldPos("CODICE") - 1, txt("100104"));
+  pdc.put(pdc.fieldPos("DENOMI") - 1, txt("CASSA"));
+  ASSERT_TRUE(pdc.commit());
+  row(day(5, 1), "P ", "P", "A", "G", "100104", 1.00, 0, "CASSA");
+  row(day(5, 2), "P ", "P", "A", "C", "000001", 2.00, 0, "CLIENTE");
+  row(day(5, 3), "P ", "P", "A", "F", "000002", 0, 3.00, "FORNITORE");
+  areas().closeAll();
+  struct Case {
+    const char* entry;
+    const char* shown;
+  };
+  const Case cases[] = {{"PRG1221", "Conto : G100104"}, {"PRG1222", "Conto : C000001"}, {"PRG1223", "Conto : F000002"}};
+  for (const Case& c : cases) {
+    backend->key(key::kF10);
+    for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+    backend->key(key::kEnter);
+    opened.clear();
+    call(c.entry);
+    ASSERT_EQ(opened.size(), 1u) << c.entry;
+    const std::string text = readText(opened.back());
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.entry << "\n" << text;
+    int accounts = 0;
+    for (size_t at = text.find("Conto : "); at != std::string::npos; at = text.find("Conto : ", at + 1)) ++accounts;
+    EXPECT_EQ(accounts, 1) << c.entry << "\n" << text;
+  }
+}
+
 // The history over 2025 and 2026: the rows of both years, the balance
 // running on from one year to the next.
 TEST_F(LedgerWalkTest, HistoryFromItsForm) {
