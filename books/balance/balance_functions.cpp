@@ -2,6 +2,7 @@
 #include "books/balance/balance_module.h"
 
 #include "books/balance/balance_print.h"
+#include "books/balance/partial_views.h"
 #include "books/balance/trial_balance.h"
 #include <cmath>
 
@@ -41,6 +42,7 @@ void registerBalance(Runtime& rt) {
   f.add("PROGSEQ", fnProgSeq);
   f.add("AGGRIEPCF", fnAggRiepCF);
   registerBalancePrints(rt);
+  registerPartialViews(rt);
 }
 
 }  // namespace kob::balance

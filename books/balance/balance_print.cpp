@@ -18,8 +18,6 @@
 namespace kob::balance {
 namespace {
 
-constexpr int kStatementsRight = 7;
-
 std::string trim(std::string s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
@@ -43,10 +41,11 @@ std::string companyCode(Runtime& rt) {
   return c && c->isText() ? trim(c->textCopy()) : std::string();
 }
 
-// Prints `layout` over the records of `prs` of type TARCH; false when the
-// table has no usable period.
-bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout, bool openOnly = false,
-                const Value& device = Value::text("*"), const std::string& file = "") {
+Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 100.0, 16, 2); }
+
+}  // namespace
+
+bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
   dbf::WorkArea* prs = rt.service<dbf::WorkAreas>().find("prs");
   std::optional<Period> period = prs ? TrialTable::period(*prs) : std::nullopt;
   if (!period) {
@@ -58,39 +57,42 @@ bool printTable(Runtime& rt, PrivateScope& scope, const std::string& layout, boo
   }
   scope.declare("PERIODO", Value::text("Dal " + period->first.format("dd/mm/yyyy") + " al " +
                                        period->last.format("dd/mm/yyyy")));
-  StatementOptions o;
-  o.type = rt.service<Variables>().find("TARCH")->textCopy();
-  o.openOnly = openOnly;
-  o.name = [&rt](const std::string& type, const std::string& code) {
-    std::optional<Value> v = callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code)});
-    return v && v->isText() ? v->textCopy() : std::string();
-  };
+  StatementOptions& o = p.options;
+  if (!o.name)
+    o.name = [&rt](const std::string& type, const std::string& code, const std::string& sub) {
+      std::optional<Value> v =
+          callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code), Value::text(sub)});
+      return v && v->isText() ? v->textCopy() : std::string();
+    };
   static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
-  o.money = [&rt](int64_t c) { return stdlib::transformText(rt, Value::number(static_cast<double>(c) / 100.0, 16, 2), picture); };
+  if (!o.money) o.money = [&rt](int64_t c) { return stdlib::transformText(rt, money(c), picture); };
+  if (!holdsType(*prs, o.type)) return true;
   const std::vector<StatementLine> lines = statementLines(*prs, o);
   if (lines.empty()) {
-    if (openOnly) forms::msgInfo(rt, "Non esistono schede aperte");
+    forms::msgInfo(rt, "Non esistono schede aperte");
     return true;
   }
-  std::vector<Value> text, debit, credit;
+  std::vector<Value> text, openDebit, openCredit, debit, credit;
   for (const StatementLine& l : lines) {
     text.push_back(Value::text(l.text));
-    debit.push_back(Value::number(static_cast<double>(l.debit) / 100.0, 16, 2));
-    credit.push_back(Value::number(static_cast<double>(l.credit) / 100.0, 16, 2));
+    openDebit.push_back(money(l.openDebit));
+    openCredit.push_back(money(l.openCredit));
+    debit.push_back(money(l.debit));
+    credit.push_back(money(l.credit));
   }
   scope.declare("aRighe", Value::array(std::move(text)));
-  scope.declare("aDare", Value::array(std::move(debit)));
-  scope.declare("aAvere", Value::array(std::move(credit)));
+  scope.declare("aApeDa", Value::array(std::move(openDebit)));
+  scope.declare("aApeAv", Value::array(std::move(openCredit)));
+  scope.declare("aImpDa", Value::array(std::move(debit)));
+  scope.declare("aImpAv", Value::array(std::move(credit)));
   scope.declare("nRiga", Value::number(1));
   report::PrintRequest request;
-  request.layout = layout;
-  request.device = device;
-  request.file = file;
+  request.layout = p.layout;
+  request.device = p.device;
+  request.file = p.file;
   report::dataPrint(rt, request);
   return true;
 }
-
-}  // namespace
 
 std::string companyName(Runtime& rt) {
   const std::string a = trim(common::codeRecordField(rt, "A000", "DESCR").value_or(""));
@@ -125,36 +127,14 @@ Value fnPrg21(Runtime& rt, Args&) {
     forms::msgStop(rt, "Situazione contabile non stampata: il periodo non quadra.", "ATTENZIONE");
     return Value();
   }
-  printTable(rt, scope, "sitcon");
+  StatementPrint print;
+  print.options.type = "G";
+  printStatement(rt, scope, print);
   // The stock situation of the same period when the warehouse is kept.
   const Value* maga = rt.service<Variables>().find("MAGA");
   if (maga && maga->isLogical() && maga->asLogical() &&
       !callIfRegistered(rt, "SITUAZIONEMAGAZZINO", {from, to}))
     forms::msgInfo(rt, "Situazione di magazzino non ancora disponibile.");
-  return Value();
-}
-
-// SITCONPAR: a view of the table as last built: customers, suppliers or
-// general accounts, all or only the open ones.
-void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
-  if (!users::okUte(rt, kStatementsRight)) return;
-  auto& areas = rt.service<dbf::WorkAreas>();
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7*prs")) return;
-  CloseAll closeAll{areas};
-  PrivateScope scope(rt);
-  const char* what = type == "C" ? "Clienti" : type == "F" ? "Fornitori" : "Contabile";
-  scope.declare("TITOLO", Value::text(std::string("Situazione ") + what + " " + companyName(rt)));
-  scope.declare("PERIODO", Value::text(""));
-  scope.declare("TARCH", Value::text(type));
-  scope.declare("WCOND", Value::text("prs->contip==tarch"));
-  scope.declare("FCOND", Value::text(openOnly ? "prs->dare!=prs->avere" : ".t."));
-  printTable(rt, scope, "sitcon", openOnly);
-}
-
-Value fnSitConPar(Runtime& rt, Args& a) {
-  const std::string type = a[0].isText() ? a[0].textCopy() : "G";
-  const std::string cond = a[1].isText() ? a[1].textCopy() : ".t.";
-  sitConPar(rt, type, cond != ".t.");
   return Value();
 }
 
@@ -164,12 +144,6 @@ void registerBalancePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("AZNOME", fnAzNome);
   f.add("PRG21", fnPrg21);
-  f.add("SITCONPAR", fnSitConPar);
-  f.add("PRG2211", [](Runtime& rt, Args&) { sitConPar(rt, "C", false); return Value(); });
-  f.add("PRG2212", [](Runtime& rt, Args&) { sitConPar(rt, "C", true); return Value(); });
-  f.add("PRG2221", [](Runtime& rt, Args&) { sitConPar(rt, "F", false); return Value(); });
-  f.add("PRG2222", [](Runtime& rt, Args&) { sitConPar(rt, "F", true); return Value(); });
-  f.add("PRG2231", [](Runtime& rt, Args&) { sitConPar(rt, "G", false); return Value(); });
 }
 
 }  // namespace kob::balance

@@ -127,12 +127,33 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
   return def->commit();
 }
 
+namespace {
+
+bool warehouseKept(Runtime& rt) {
+  const Value* maga = rt.service<Variables>().find("MAGA");
+  return maga && maga->isLogical() && maga->asLogical();
+}
+
+// An article's ledger is the warehouse's (MASTRINOM); always false, as
+// MASTRINO.
+bool articleLedger(Runtime& rt, const std::string& account) {
+  std::vector<Value> args{Value::text(account)};
+  for (int i = 0; i < 6; ++i) args.emplace_back();
+  args.push_back(Value::text("G"));
+  if (!callIfRegistered(rt, "MASTRINOM", std::move(args)))
+    forms::msgInfo(rt, "Mastrino di magazzino non ancora disponibile.");
+  return false;
+}
+
+}  // namespace
+
 bool Ledger::run(const LedgerRequest& r) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
   const std::string account = normalise(r.account);
   const std::string kind = account.substr(0, 1), code = cut(account.substr(1), 6);
+  if (kind == "M" && warehouseKept(rt_)) return articleLedger(rt_, account);
   PrivateScope scope(rt_);
   scope.declare("TIPCON", Value::text(kind));
   scope.declare("CODCON", Value::text(code));
@@ -218,6 +239,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
     lines.push_back(Value::text(std::string(10, ' ') + " " + cut("Riporto :", 9) + " " + money(rt_, cd) + " " +
                                 money(rt_, ca) + " " + money(rt_, balance)));
   const std::string filter = visibleText(rt_, "FCOND");
+  const uint32_t first = mov->recno();
   for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
     if (!holds(rt_, filter)) continue;
     const int64_t d = fieldCents(*mov, "DARE"), a = fieldCents(*mov, "AVERE");
@@ -226,8 +248,14 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
                                 cut(fieldText(*mov, "CAUS") + " " + fieldText(*mov, "NDOC"), 9) + " " + money(rt_, d) +
                                 " " + money(rt_, a) + " " + money(rt_, balance) + " " + rowDescription(rt_)));
   }
+  // F9 prints the rows listed (PRINTMASTR starts from the first one); the
+  // keys that open documents and parties come with the drill-down.
+  (void)mov->goTo(first);
+  static const std::string later = "|Vrl_MsgInfo('Funzione non ancora disponibile.')";
+  const std::string keys = "28#Help" + later + "\xA7-7#Mastrino" + later + "\xA7-4#Vedi allegati" + later +
+                           "\xA7-3#Edita" + later + "\xA7-8#Stampa|PrintMastr()";
   (void)callIfRegistered(rt_, "ZOOMARRAY", {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
-                                            Value::text(title)});
+                                            Value::text(title), Value(), Value::text(""), Value::text(keys)});
   return true;
 }
 

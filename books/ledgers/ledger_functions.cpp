@@ -6,12 +6,14 @@
 #include "books/ledgers/ledger.h"
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
+#include "books/common/form_field.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -87,12 +89,34 @@ bool hasSubAccounts(Runtime& rt, const std::string& kind, const std::string& cod
   return !k.empty() && k != "N";
 }
 
+// A value of the form being edited (the field whose source is `name`), else
+// the variable of that name: a WHEN runs before the fields are saved.
+std::string formText(Runtime& rt, const char* name) {
+  if (forms::FormEngine* form = common::currentForm(rt)) {
+    const int pos = form->getPos(name);
+    if (pos > 0) {
+      const Value v = form->get(pos).value();
+      return v.isText() ? v.textCopy() : std::string();
+    }
+  }
+  const Value* v = rt.service<Variables>().find(name);
+  return v && v->isText() ? v->textCopy() : std::string();
+}
+
+// _PRESCONTO: WHEN of the sub-account field of forms "mastrs" and
+// "mastrst": whether the account typed has sub-accounts; "S/Conto :" is
+// shown in the label column of that field (the forms put their labels 13
+// columns left of their fields) or blanked.
 Value fnPresConto(Runtime& rt, Args&) {
-  const Value* kind = rt.service<Variables>().find("TIPCON");
-  const Value* code = rt.service<Variables>().find("CODCON");
-  const bool has = kind && code && kind->isText() && code->isText() &&
-                   hasSubAccounts(rt, kind->textCopy(), Ledger::normalise(kind->textCopy() + code->textCopy()).substr(1));
-  rt.service<Console>().screen().write(7, 5, has ? "S/Conto :" : "         ", 0x07);
+  const std::string kind = formText(rt, "TIPCON"), code = formText(rt, "CODCON");
+  const bool has = !kind.empty() && !code.empty() && hasSubAccounts(rt, kind, Ledger::normalise(kind + code).substr(1));
+  int row = 7, col = 5;
+  if (forms::FormEngine* form = common::currentForm(rt); form && form->getPos("SOTCON") > 0) {
+    const forms::VrlGet& field = form->get(form->getPos("SOTCON"));
+    row = field.row();
+    col = field.col() - 13;
+  }
+  rt.service<Console>().screen().write(row, col, has ? "S/Conto :" : "         ", 0x07);
   return Value::logical(has);
 }
 

@@ -1,0 +1,120 @@
+// The ledgers' tests: the journal's company folder with the ledgers, the
+// trial balance and the report engine registered, the layout "mastrin" in
+// the resource container, the desktop opener answering without opening,
+// and helpers that write journal rows and parties as they stand, print a
+// ledger into a text file and read lines of it back.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "books/balance/balance_module.h"
+#include "books/ledgers/ledger.h"
+#include "books/ledgers/ledgers_module.h"
+#include "platform/os/desktop.h"
+#include "tests/books/journal/journal_fixture.h"
+#include "tools/rescomp/layout_source.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::ledgers::test {
+
+namespace fs = std::filesystem;
+using journal::test::JournalTest;
+
+inline std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LedgerTest : public JournalTest {
+ protected:
+  LedgerTest() {
+    report::registerReportFunctions(rt);
+    registerLedgers(rt);
+    balance::registerBalance(rt);
+    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
+    rescomp::ContainerWriter writer("KOB", "1.0");
+    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+      if (e.path().extension() == ".tab")
+        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
+                   e.path().string());
+    const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts/mastrin.lay");
+    writer.add("smastrin", rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
+    container = writer.finish();
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  }
+  void SetUp() override { ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")})); }
+
+  void row(Date d, const char* type, const char* cls, const char* letter, const char* kind, const char* code,
+           double debit, double credit, const char* descr = "") {
+    dbf::WorkArea& m = area("mov");
+    ASSERT_TRUE(m.append(false));
+    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
+    put("DATA", Value::date(d));
+    put("CAUS", txt(type));
+    put("CDOC", txt(cls));
+    put("NDOC", txt("000001"));
+    put("RIGA", txt(letter));
+    put("CONTIP", txt(kind));
+    put("CODICE", txt(code));
+    put("DARE", num(debit));
+    put("AVERE", num(credit));
+    put("DESCR", txt(descr));
+    ASSERT_TRUE(m.commit());
+  }
+  void party(const char* kind, const char* code, const char* name, const char* vat) {
+    dbf::WorkArea& a = area("ana");
+    ASSERT_TRUE(a.append(false));
+    a.put(a.fieldPos("TIPO") - 1, txt(kind));
+    a.put(a.fieldPos("CODICE") - 1, txt(code));
+    a.put(a.fieldPos("RAGSOC") - 1, txt(name));
+    a.put(a.fieldPos("PARIVA") - 1, txt(vat));
+    ASSERT_TRUE(a.commit());
+  }
+  // The ledger printed into a text file; its text ("" when nothing printed).
+  std::string printed(const std::string& account, Date from, bool carry, const std::string& filter = "N") {
+    const fs::path out = fs::path(dir) / "mastrino";
+    fs::remove(out.string() + ".txt");
+    PrivateScope scope(rt);
+    scope.declare("FILENAME", txt(out.string()));
+    scope.declare("ADATA", Value::date(day(12, 31)));
+    LedgerRequest r;
+    r.account = account;
+    r.from = from;
+    r.to = day(12, 31);
+    r.device = txt("txt");
+    r.print = true;
+    r.carry = carry;
+    r.filter = filter;
+    if (!Ledger(rt).run(r)) return "";
+    report::PrintRequest closing;
+    closing.device = txt("txt");
+    closing.file = out.string();
+    EXPECT_EQ(report::dataPrint(rt, closing), 0);
+    return readText(out.string() + ".txt");
+  }
+  // The amounts of the line that starts with `label` (after trimming), as printed.
+  static std::string lineWith(const std::string& text, const std::string& label) {
+    std::istringstream in(text);
+    std::string l, found;
+    while (std::getline(in, l))
+      if (l.find(label) != std::string::npos) found = l;
+    return found;
+  }
+  static std::string squeeze(std::string s) {
+    std::string out;
+    for (char c : s)
+      if (c == '\r') continue;
+      else if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+
+  std::string container;
+};
+
+}  // namespace kob::ledgers::test

@@ -1,0 +1,199 @@
+// The entries of the menu "Mastrini" driven through their forms on the
+// headless console: the single ledger (PRG121, form "mastrs") shown as a
+// browse, the multiple ledgers of customers (PRG1222, form "mastrm") into a
+// text file chosen in the device menu, and the history over two year
+// folders (PRG123, form "mastrst") shown as a browse; the figures on the
+// screen and in the file are checked by hand.
+#include <gtest/gtest.h>
+
+#include "tests/books/ledgers/ledger_fixture.h"
+#include "tests/support/fake_app.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/users/user_state.h"
+
+namespace kob::ledgers::test {
+namespace {
+
+class LedgerWalkApp : public Object {
+ public:
+  std::string_view className() const override { return "LEDGERWALKAPP"; }
+  std::string cOutPath, cTmpPath, cUser;
+};
+
+class LedgerWalkTest : public LedgerTest {
+ protected:
+  LedgerWalkTest() {
+    kob::testing::installFakeApp<LedgerWalkApp>(rt, {{"cOutPath", &LedgerWalkApp::cOutPath},
+                                                     {"cTmpPath", &LedgerWalkApp::cTmpPath},
+                                                     {"cUser", &LedgerWalkApp::cUser}});
+    LedgerWalkApp& app = kob::testing::fakeApp<LedgerWalkApp>(rt);
+    app.cOutPath = app.cTmpPath = dir + "/";
+    rt.service<users::UserState>().setCode(rt, "000");
+    rt.service<os::Desktop>().setOpener([this](const std::string& path, std::string&) {
+      opened.push_back(path);
+      return true;
+    });
+    forms::registerPickListFunctions(rt);
+    for (const char* form : {"mastrs", "mastrm", "mastrst"})
+      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
+  }
+  // Whether a screen the program waited on showed both texts.
+  bool sawTogether(const std::string& a, const std::string& b) const {
+    for (const Screen& s : backend->snapshots) {
+      const std::string text = s.dumpText();
+      if (text.find(a) != std::string::npos && text.find(b) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> opened;
+};
+
+// Carry 100.00 / 30.00 before March; March and April 50.00 / 20.25: the
+// browse from 1 March shows the balance 120.00 and then 99.75.
+TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
+  row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
+  row(day(2, 5), "P ", "P", "A", "G", "100104", 0, 30.00, "SECONDA");
+  row(day(3, 1), "P ", "P", "A", "G", "100104", 50.00, 0, "TERZA");
+  row(day(4, 20), "P ", "P", "A", "G", "100104", 0, 20.25, "QUARTA");
+  areas().closeAll();
+  backend->key(key::kEnter);  // kind "G"
+  backend->text("100104");    // a full field moves on by itself
+  backend->text("01032026");
+  backend->key(key::kF10);
+  backend->key(key::kF4);     // the drill-down is not there yet: said so
+  backend->key(key::kEnter);
+  backend->key(key::kF9);     // the rows listed printed
+  for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+  backend->key(key::kEnter);  // "Crea file di testo"
+  backend->pause(1000);       // no key while printing: a key would stop the print
+  backend->key(key::kEsc);    // leaves the browse
+  backend->key(key::kEsc);    // leaves the form
+  call("PRG121");
+  EXPECT_TRUE(sawText("Mastrino del conto : G100104")) << backend->snapshots.back().dumpText();
+  EXPECT_TRUE(sawTogether("TERZA", "120,00"));
+  EXPECT_TRUE(sawTogether("QUARTA", "99,75"));
+  EXPECT_TRUE(sawText("Riporto :"));
+  EXPECT_FALSE(sawText("PRIMA"));
+  EXPECT_TRUE(sawText("Funzione non ancora disponibile."));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string text = readText(opened.back());
+  EXPECT_EQ(squeeze(lineWith(text, "Riporto :")), "Riporto : 100,00 30,00 70,00") << text;
+  EXPECT_EQ(squeeze(lineWith(text, "Totali :")), "Totali : 150,00 50,25 99,75") << text;
+  EXPECT_EQ(lineWith(text, "PRIMA"), "") << text;
+}
+
+// An account kept by customer sub-accounts: the form shows "S/Conto :" in
+// the label column of the sub-account field (the labels above it stay), and
+// the ledger of sub-account 000007 leaves the other sub-account's rows out.
+TEST_F(LedgerWalkTest, SingleLedgerOfASubAccount) {
+  dbf::WorkArea& pdc = area("pdc");
+  ASSERT_TRUE(pdc.append(false));
+  pdc.put(pdc.fieldPos("CODICE") - 1, txt("300101"));
+  pdc.put(pdc.fieldPos("DENOMI") - 1, txt("MERCI"));
+  pdc.put(pdc.fieldPos("SCONTO") - 1, txt("C"));
+  ASSERT_TRUE(pdc.commit());
+  party("C", "000007", "ROSSI SPA", "");
+  row(day(3, 1), "P ", "P", "A", "G", "300101", 70.00, 0, "SETTE");
+  dbf::WorkArea& mov = area("mov");
+  ASSERT_TRUE(mov.lockRecord(mov.recno(), false));
+  mov.put(mov.fieldPos("SCONTO") - 1, txt("000007"));
+  ASSERT_TRUE(mov.commit());
+  mov.unlock(0);
+  row(day(3, 2), "P ", "P", "A", "G", "300101", 8.00, 0, "OTTO");
+  areas().closeAll();
+  backend->key(key::kEnter);
+  backend->text("300101");
+  backend->text("000007");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  call("PRG121");
+  EXPECT_TRUE(sawTogether("S/Conto :", "Conto      : 300101"));
+  EXPECT_TRUE(sawTogether("SETTE", "70,00"));
+  EXPECT_FALSE(sawText("OTTO"));
+  EXPECT_TRUE(sawText("S/C 000007"));
+}
+
+// Customers 000001 .. 000003 of which 000002 has no row: one file with the
+// ledgers of 000001 and 000003 only.
+TEST_F(LedgerWalkTest, MultipleLedgersOfCustomersIntoATextFile) {
+  for (const char* code : {"000001", "000002", "000003"}) party("C", code, "CLIENTE", "");
+  row(day(3, 1), "V ", "V", "A", "C", "000001", 10.00, 0, "FATTURA UNO");
+  row(day(3, 2), "V ", "V", "A", "C", "000003", 30.00, 0, "FATTURA TRE");
+  row(day(4, 2), "P ", "P", "A", "C", "000003", 0, 12.50, "INCASSO TRE");
+  areas().closeAll();
+  backend->key(key::kF10);
+  for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+  backend->key(key::kEnter);  // "Crea file di testo"
+  call("PRG1222");
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string text = readText(opened.back());
+  EXPECT_NE(text.find("Conto : C000001"), std::string::npos) << text;
+  EXPECT_NE(text.find("Conto : C000003"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Conto : C000002"), std::string::npos) << text;
+  EXPECT_EQ(squeeze(lineWith(text, "INCASSO TRE")), "02/04/2026 P 000001 12,50 17,50 INCASSO TRE") << text;
+  EXPECT_EQ(squeeze(lineWith(text, "FATTURA UNO")), "01/03/2026 V 000001 10,00 10,00 FATTURA UNO") << text;
+}
+
+// The three entries of "Multiplo": each prints the accounts of its kind only.
+TEST_F(LedgerWalkTest, MultipleLedgerEntriesByKind) {
+  party("C", "000001", "CLIENTE", "");
+  party("F", "000002", "FORNITORE", "");
+  dbf::WorkArea& pdc = area("pdc");  // the chart accounts are walked in `pdc`
+  ASSERT_TRUE(pdc.append(false));
+  pdc.put(pdc.fieldPos("CODICE") - 1, txt("100104"));
+  pdc.put(pdc.fieldPos("DENOMI") - 1, txt("CASSA"));
+  ASSERT_TRUE(pdc.commit());
+  row(day(5, 1), "P ", "P", "A", "G", "100104", 1.00, 0, "CASSA");
+  row(day(5, 2), "P ", "P", "A", "C", "000001", 2.00, 0, "CLIENTE");
+  row(day(5, 3), "P ", "P", "A", "F", "000002", 0, 3.00, "FORNITORE");
+  areas().closeAll();
+  struct Case {
+    const char* entry;
+    const char* shown;
+  };
+  const Case cases[] = {{"PRG1221", "Conto : G100104"}, {"PRG1222", "Conto : C000001"}, {"PRG1223", "Conto : F000002"}};
+  for (const Case& c : cases) {
+    backend->key(key::kF10);
+    for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+    backend->key(key::kEnter);
+    opened.clear();
+    call(c.entry);
+    ASSERT_EQ(opened.size(), 1u) << c.entry;
+    const std::string text = readText(opened.back());
+    EXPECT_NE(text.find(c.shown), std::string::npos) << c.entry << "\n" << text;
+    int accounts = 0;
+    for (size_t at = text.find("Conto : "); at != std::string::npos; at = text.find("Conto : ", at + 1)) ++accounts;
+    EXPECT_EQ(accounts, 1) << c.entry << "\n" << text;
+  }
+}
+
+// The history over 2025 and 2026: the rows of both years, the balance
+// running on from one year to the next.
+TEST_F(LedgerWalkTest, HistoryFromItsForm) {
+  areas().closeAll();
+  const fs::path root = fs::path(dir) / "dati";
+  for (int y : {2025, 2026}) {
+    fs::create_directories(root / std::to_string(y) / "az.001");
+    rt.settings().defaultPath = (root / std::to_string(y) / "az.001").string();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")}));
+    const Date d = Date::fromYmd(y, 6, 30);
+    row(d, "P ", "P", "A", "G", "100104", y == 2025 ? 40.00 : 5.00, 0, y == 2025 ? "VECCHIO" : "NUOVO");
+    areas().closeAll();
+  }
+  backend->key(key::kEnter);  // kind "G"
+  backend->text("100104");
+  backend->text("2025");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  call("PRG123");
+  EXPECT_TRUE(sawTogether("VECCHIO", "40,00")) << backend->snapshots.back().dumpText();
+  EXPECT_TRUE(sawTogether("NUOVO", "45,00"));
+  EXPECT_TRUE(sawText("dal 01/01/2025 al 31/12/2026"));
+}
+
+}  // namespace
+}  // namespace kob::ledgers::test
