@@ -10,6 +10,7 @@
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
+  X(felimport, registerFelImport) \
   X(withholding, registerWithholding) \
   X(payments, registerPayments) \
   X(deletion, registerDeletion) \

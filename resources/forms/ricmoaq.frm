@@ -7,7 +7,7 @@ left     1
 pagehelp ""
 size     "6012Fattura di acquisto"
 colours  ""
-keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|Kob_Later("IMPORTFELA")§-9|ImmTPnFt()')"
+keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|ImportFelA()§-9|ImmTPnFt()')"
 
 label 0 1 "Fornit. :"
 field 0 11
