@@ -24,8 +24,29 @@ class FelImportTest : public invoices::test::InvoiceTest {
  protected:
   FelImportTest() {
     registerFelImport(rt);
+    addSupplierAccounts();
     inbox = dir + "/ftel/001/acquisti/";
     fs::create_directories(inbox);
+  }
+
+  // The accounts of automatic account 011 (suppliers), for new suppliers.
+  void addSupplierAccounts() {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
+    dbf::WorkArea* a = areas().find("pdc");
+    for (const char* code : {"32    ", "3201  ", "320101"}) {
+      a->setOrder(1);
+      if (a->seek(txt(code), false, false) && a->found()) continue;
+      ASSERT_TRUE(a->append(false));
+      a->put(a->fieldPos("CODICE") - 1, txt(code));
+      a->put(a->fieldPos("DENOMI") - 1, txt("FORNITORI"));
+      a->put(a->fieldPos("TIPO") - 1, txt("2"));
+      a->put(a->fieldPos("REFINA") - 1, txt("PB"));
+      a->commit();
+      a->unlock(0);
+    }
+    areas().closeAll();
+    open();
   }
 
   // A002: the company's VAT number (DESCR) and fiscal code (FILLER).
