@@ -31,6 +31,14 @@ struct CandidateScan::Loaded {
 
 namespace {
 
+// Whether the register (last year's with `previous`) holds a received
+// document of that file, under its name or its name without a prefix.
+bool inReceivedRegister(Runtime& rt, const std::string& name, bool previous) {
+  const std::string plain = MetadataFile::comparisonName(name);
+  return einvoice::FelRegister::searchForName(rt, name, "A", previous) ||
+         (plain != name && einvoice::FelRegister::searchForName(rt, plain, "A", previous));
+}
+
 const char* const kLeftOut = "\nIl file viene escluso dalla lista di acquisizione.";
 
 bool invoiceName(const std::string& name) {
@@ -56,7 +64,7 @@ void CandidateScan::exclude(const std::string& name, ScanResult& r) {
   files::FileSystem& fs = rt_.service<files::FileSystem>();
   std::error_code ec;
   if (!fs.eraseIfPresent(s_.folder + name, ec)) {
-    forms::msgStop(rt_, "Impossibile eliminare il file " + name + "\n" + ec.message(), "ERRORE");
+    r.notices.push_back("Impossibile eliminare il file " + name + "\n" + ec.message());
     return;
   }
   r.erased.push_back(name);
@@ -68,7 +76,7 @@ void CandidateScan::exclude(const std::string& name, ScanResult& r) {
 }
 
 void CandidateScan::hide(const std::string& name, const std::string& message, ScanResult& r) {
-  if (!message.empty()) forms::msgExclamation(rt_, message, "ATTENZIONE");
+  if (!message.empty()) r.notices.push_back(message);
   r.hidden.push_back(name);
 }
 
@@ -181,18 +189,21 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
         r.packageRefused = true;
         return r;
       }
-      if (forms::msgYesNo(rt_,
-                          "Il destinatario della fattura " + f.name +
-                              "\nnon coincide con la ditta corrente.\n\n\nEliminare il file, e l'eventuale file "
-                              "metadati associato,\ndalla cartella di importazione?",
-                          "ATTENZIONE"))
+      const bool erase = s_.eraseForeign ? s_.eraseForeign(f.name)
+                                         : forms::msgYesNo(rt_,
+                                                           "Il destinatario della fattura " + f.name +
+                                                               "\nnon coincide con la ditta corrente.\n\n\nEliminare "
+                                                               "il file, e l'eventuale file metadati associato,\ndalla "
+                                                               "cartella di importazione?",
+                                                           "ATTENZIONE");
+      if (erase)
         exclude(f.name, r);
       else
         r.hidden.push_back(f.name);
       continue;
     }
     const std::vector<pugi::xml_node> bodies = facts.bodies();
-    const bool inRegister = einvoice::FelRegister::searchForName(rt_, f.name, "A", false);
+    const bool inRegister = inReceivedRegister(rt_, f.name, false);
     if (bodies.size() <= 1 && inRegister) {
       exclude(f.name, r);
       continue;
@@ -203,7 +214,7 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
       continue;
     }
     if (!date.empty() && s_.year > 0 && date.year() < s_.year &&
-        einvoice::FelRegister::searchForName(rt_, f.name, "A", true)) {
+        inReceivedRegister(rt_, f.name, true)) {
       exclude(f.name, r);
       continue;
     }

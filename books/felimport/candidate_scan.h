@@ -2,7 +2,8 @@
 // registration, one entry per invoice body (a file holding several invoices
 // gives one entry each), with what the exchange system's metadata files say
 // of them. Files are taken in name order; every exclusion keeps the scan
-// going:
+// going (what is left out is said in the result's notices, for the caller
+// to show):
 //   - a file that cannot be read or parsed, a signed file without an
 //     invoice inside, a file without FatturaElettronicaHeader, an invoice
 //     dated in a later year: said by name and left out of the list; the
@@ -25,6 +26,7 @@
 // path go to the entry of the invoice it names.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +61,8 @@ struct ScanSettings {
   bool fromPackage = false;  // the files came out of the package zip
   bool service = false;      // entries given by the intermediary stay as they are
   std::vector<Candidate> given;
+  // Whether to erase an invoice of another recipient; unset: the user is asked.
+  std::function<bool(const std::string& name)> eraseForeign;
 };
 
 struct ScanResult {
@@ -66,6 +70,7 @@ struct ScanResult {
   std::vector<std::string> hidden;     // names left out and left in place
   std::vector<std::string> erased;     // names erased from the folder
   std::vector<std::string> attached;   // given to purchases registered by hand
+  std::vector<std::string> notices;    // what was left out and why, in Italian, in order
   bool packageRefused = false;
 };
 

@@ -209,7 +209,13 @@ std::optional<Gathered> PurchaseImport::gather() {
       rt_, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
   ScanResult r = CandidateScan(rt_, s).run(sel.files);
   if (progress) progress->close(rt_);
+  for (const std::string& notice : r.notices) forms::msgExclamation(rt_, notice, "ATTENZIONE");
   if (r.entries.empty()) {
+    // Nothing of an unpacked package is kept for the next import.
+    if (files::FileSystem::isMemoryPath(sel.folder)) {
+      rt_.service<files::FileSystem>().eraseMatching(sel.folder, "*.xml");
+      rt_.service<files::FileSystem>().eraseMatching(sel.folder, "*.p7m");
+    }
     std::error_code ec;
     if (s.fromPackage && !rt_.service<files::FileSystem>().eraseIfPresent(zip, ec))
       forms::msgStop(rt_, "Impossibile eliminare il file " + zip + "\n" + ec.message(), "ERRORE");
