@@ -122,9 +122,26 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
   return purchases + einvoice::WorkFolders::baseName(c.fileName);
 }
 
+// The invoice shown through the register's viewer (FTELDISPLAY, with the
+// alternative style sheet), else through the e-invoice viewer; a file of
+// "mem:" is written for the viewer into the company's folder "visualizzati/".
 void showInvoice(Runtime& rt, const std::string& path) {
-  if (callIfRegistered(rt, "FTELDISPLAY", {Value::text(path), Value::logical(true)})) return;
-  callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(path)});
+  std::string shown = path;
+  if (files::FileSystem::isMemoryPath(path)) {
+    std::string problem;
+    const std::string folder = einvoice::WorkFolders(rt).ensure("visualizzati/", problem);
+    files::FileSystem& fs = rt.service<files::FileSystem>();
+    std::error_code ec;
+    std::optional<std::string> bytes = fs.readAll(path, ec);
+    shown = folder + einvoice::WorkFolders::baseName(nameOf(path));
+    if (folder.empty() || !bytes || !fs.writeAll(shown, *bytes, ec)) {
+      forms::msgStop(rt, "Impossibile visualizzare la fattura " + nameOf(path) + "\n" + problem + ec.message(), "ERRORE");
+      return;
+    }
+  }
+  if (callIfRegistered(rt, "FTELDISPLAY", {Value::text(shown), Value::logical(true)})) return;
+  if (!callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(shown)}))
+    forms::msgInfo(rt, "Visualizzazione della fattura: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
 // The supplier's code; "" when it could not be had (the reason was shown).
