@@ -67,7 +67,17 @@ std::string InvoiceFacts::type(pugi::xml_node body) const {
 }
 
 double InvoiceFacts::total(pugi::xml_node body) const {
-  return number("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body);
+  if (!text("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body).empty())
+    return number("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body);
+  double sum = 0;
+  pugi::xml_node goods = doc_.first("DatiBeniServizi", body);
+  for (pugi::xml_node n = goods.first_child(); n; n = n.next_sibling())
+    if (std::string_view(n.name()) == "DatiRiepilogo")
+      sum += number("ImponibileImporto", n) + number("Imposta", n);
+  if (simplified())
+    for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+      if (std::string_view(n.name()) == "DatiBeniServizi") sum += number("Importo", n);
+  return roundHalfAway(sum, 2);
 }
 
 }  // namespace kob::felimport

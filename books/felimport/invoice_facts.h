@@ -1,7 +1,9 @@
 // InvoiceFacts: what the import reads out of a received invoice (ordinary
 // FatturaElettronica or simplified FatturaElettronicaSemplificata): its
 // bodies, the parties' identifiers and names, and per body the date, the
-// number, the document type and the total. Texts come back decoded into the
+// number, the document type and the total (ImportoTotaleDocumento; when the
+// file leaves it out, the taxable amounts and taxes of its VAT summary, or
+// the amounts of a simplified invoice). Texts come back decoded into the
 // program's code page and trimmed; a missing element gives "" (or 0).
 #pragma once
 

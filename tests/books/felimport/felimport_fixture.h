@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,9 +21,17 @@ namespace kob::felimport::test {
 
 namespace fs = std::filesystem;
 
-class FelImportTest : public invoices::test::InvoiceTest {
+template <class Base>
+class FelImportOver : public Base {
  protected:
-  FelImportTest() {
+  using Base::areas;
+  using Base::dir;
+  using Base::ok;
+  using Base::open;
+  using Base::rt;
+  using Base::txt;
+
+  FelImportOver() {
     registerFelImport(rt);
     addSupplierAccounts();
     inbox = dir + "/ftel/001/acquisti/";
@@ -108,5 +117,7 @@ class FelImportTest : public invoices::test::InvoiceTest {
 
   std::string inbox;
 };
+
+using FelImportTest = FelImportOver<invoices::test::InvoiceTest>;
 
 }  // namespace kob::felimport::test
