@@ -122,26 +122,22 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
   return purchases + einvoice::WorkFolders::baseName(c.fileName);
 }
 
-// The invoice shown through the register's viewer (FTELDISPLAY, with the
-// alternative style sheet), else through the e-invoice viewer; a file of
-// "mem:" is written for the viewer into the company's folder "visualizzati/".
-void showInvoice(Runtime& rt, const std::string& path) {
-  std::string shown = path;
-  if (files::FileSystem::isMemoryPath(path)) {
-    std::string problem;
-    const std::string folder = einvoice::WorkFolders(rt).ensure("visualizzati/", problem);
-    files::FileSystem& fs = rt.service<files::FileSystem>();
-    std::error_code ec;
-    std::optional<std::string> bytes = fs.readAll(path, ec);
-    shown = folder + einvoice::WorkFolders::baseName(nameOf(path));
-    if (folder.empty() || !bytes || !fs.writeAll(shown, *bytes, ec)) {
-      forms::msgStop(rt, "Impossibile visualizzare la fattura " + nameOf(path) + "\n" + problem + ec.message(), "ERRORE");
-      return;
-    }
-  }
-  if (callIfRegistered(rt, "FTELDISPLAY", {Value::text(shown), Value::logical(true)})) return;
-  if (!callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(shown)}))
+// The invoice shown by the register's viewer with the alternative style
+// sheet, the program's window refocused (FTELDISPLAY).
+void showInvoice(Runtime& rt, const Ref<einvoice::XmlDocument>& doc) {
+  if (!callIfRegistered(rt, "FTELDISPLAY", {Value::object(doc), Value::logical(false), Value::logical(true)}))
     forms::msgInfo(rt, "Visualizzazione della fattura: funzione non ancora disponibile.", "ATTENZIONE");
+}
+
+// The invoice document of a file; nothing when it is unusable.
+Ref<einvoice::XmlDocument> loadInvoice(Runtime& rt, const std::string& path) {
+  std::error_code ec;
+  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+  std::optional<std::string> xml = bytes ? invoiceText(path, *bytes) : std::nullopt;
+  auto doc = makeRef<einvoice::XmlDocument>();
+  std::string problem;
+  if (!xml || !doc->parse(*xml, problem)) return Ref<einvoice::XmlDocument>();
+  return doc;
 }
 
 // The supplier's code; "" when it could not be had (the reason was shown).
@@ -260,7 +256,10 @@ std::optional<Candidate> PurchaseImport::choose(const Gathered& g) {
     if (chosen <= 0) return std::nullopt;
     const Candidate& c = g.entries[static_cast<size_t>(chosen - 1)];
     if (journal::variable(rt_, kListKey).asNumber() != kViewKey) return c;
-    showInvoice(rt_, g.folder + c.fileName);
+    if (Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, g.folder + c.fileName))
+      showInvoice(rt_, doc);
+    else
+      forms::msgStop(rt_, kUnusable, "ATTENZIONE");
   }
 }
 
@@ -268,12 +267,8 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   Candidate c = chosen;
   std::optional<std::string> path = onDisk(rt_, folder, c);
   if (!path) return false;
-  std::error_code ec;
-  std::optional<std::string> bytes = rt_.service<files::FileSystem>().readAll(*path, ec);
-  std::optional<std::string> xml = bytes ? invoiceText(*path, *bytes) : std::nullopt;
-  auto doc = makeRef<einvoice::XmlDocument>();
-  std::string problem;
-  if (!xml || !doc->parse(*xml, problem)) {
+  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, *path);
+  if (!doc) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;
   }
@@ -283,7 +278,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
     return false;
   }
   if (!acceptanceChecked(rt_, c, companyYear(rt_))) return false;
-  showInvoice(rt_, *path);
+  showInvoice(rt_, doc);
   const std::string supplier = supplierOf(rt_, *doc, *path);
   if (supplier.empty()) return false;
   const ImportValues v = ImportValues::of(*doc, bodies[c.body - 1], [&](const std::string& nature) {

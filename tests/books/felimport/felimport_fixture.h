@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "books/einvoice/xml_document.h"
 #include "books/felimport/felimport_module.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/invoices/invoice_fixture.h"
@@ -33,6 +34,14 @@ class FelImportOver : public Base {
 
   FelImportOver() {
     registerFelImport(rt);
+    // The register's viewer: the invoices shown, with their style sheet.
+    rt.functions().add("FTELDISPLAY", [](Runtime& r, Args& a) {
+      const bool shown = einvoice::XmlDocument::of(a[0]) && a[1].isLogical() && !a[1].asLogical();
+      Value* count = r.service<Variables>().find("NSHOWNFEL");
+      const double before = count && count->isNumber() ? count->asNumber() : 0;
+      r.service<Variables>().setPublic("NSHOWNFEL", Value::number(before + (shown ? 1 : 0)));
+      return Value::logical(true);
+    });
     addSupplierAccounts();
     inbox = dir + "/ftel/001/acquisti/";
     fs::create_directories(inbox);
@@ -92,6 +101,11 @@ class FelImportOver : public Base {
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
     put(as, text);
+  }
+  // How many invoices were shown with the alternative style sheet.
+  int shownInvoices() {
+    Value v = journal::variable(rt, "NSHOWNFEL");
+    return v.isNumber() ? static_cast<int>(v.asNumber()) : 0;
   }
   std::set<std::string> inboxFiles() const { return filesIn(inbox); }
   static std::set<std::string> filesIn(const std::string& folder) {

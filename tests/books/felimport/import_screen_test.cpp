@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "books/einvoice/fel_register.h"
-#include "platform/os/desktop.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/invoices/screen_fixture.h"
 
@@ -16,10 +15,6 @@ class ImportScreen : public FelImportOver<invoices::test::InvoiceScreens> {
  protected:
   void SetUp() override {
     FelImportOver<invoices::test::InvoiceScreens>::SetUp();
-    rt.service<os::Desktop>().setOpener([this](const std::string& target, std::string&) {
-      opened.push_back(target);
-      return true;
-    });
     rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
     setCompany("80213330584", "03533590174");
   }
@@ -33,7 +28,6 @@ class ImportScreen : public FelImportOver<invoices::test::InvoiceScreens> {
     backend->key(key::kF10);    // the VAT grid saved
     backend->key(key::kEsc);
   }
-  std::vector<std::string> opened;
 };
 
 TEST_F(ImportScreen, F7FillsThePurchaseAndTheSaveRegistersTheFile) {
@@ -47,7 +41,7 @@ TEST_F(ImportScreen, F7FillsThePurchaseAndTheSaveRegistersTheFile) {
   EXPECT_EQ(rows.front().substr(0, 11), "A F 000003 ");  // the supplier created from the file
   EXPECT_FALSE(fs::exists(inbox + "IT05979361218_004.xml"));
   EXPECT_TRUE(fs::exists(inbox + "acquisite/IT05979361218_004.xml"));
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(shownInvoices(), 1);
   expectSoundBooks();
 }
 

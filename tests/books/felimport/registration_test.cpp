@@ -16,7 +16,6 @@
 #include "books/journal/balance.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/text.h"
-#include "platform/os/desktop.h"
 #include "tests/books/felimport/felimport_fixture.h"
 
 namespace kob::felimport::test {
@@ -38,10 +37,6 @@ bool registrable(const std::string& name) {
 class Registration : public FelImportTest {
  protected:
   Registration() {
-    rt.service<os::Desktop>().setOpener([this](const std::string& target, std::string&) {
-      opened.push_back(target);
-      return true;
-    });
     // The user accepts the withholding form as the import filled it.
     rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
     rt.functions().add("TGSTARCCONTO", [](Runtime& r, Args& a) {
@@ -56,7 +51,6 @@ class Registration : public FelImportTest {
       if (std::string(n.name()) == "DatiRiepilogo") sum += parseNumber(einvoice::textAt(doc, name, n).value_or("0"));
     return sum;
   }
-  std::vector<std::string> opened;
 };
 
 TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
@@ -116,8 +110,8 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
   }
   EXPECT_EQ(purchases, 40);  // 36 bodies of the plain files, two of each signed copy of FPR03
   EXPECT_EQ(suppliers.size(), 4u);  // 02780790107, 05979361218, GB99999999999, 02581610249
-  EXPECT_EQ(opened.size(), 40u);
-  for (const std::string& n : inboxFiles()) EXPECT_TRUE(n.ends_with(".html")) << n;
+  EXPECT_EQ(shownInvoices(), 40);
+  EXPECT_TRUE(inboxFiles().empty());
   expectSoundBooks();
 }
 
