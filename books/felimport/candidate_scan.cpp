@@ -2,6 +2,7 @@
 #include "books/felimport/candidate_scan.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 

@@ -9,7 +9,11 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "books/journal/journal_area.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/alert.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/file_chooser.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -57,7 +61,19 @@ void fromService(Runtime& rt, const std::string& folder) {
         if (!fs.erase(folder + n, ec)) forms::msgStop(rt, "Impossibile eliminare il file " + n, "ERRORE");
       }
   }
-  if (!callIfRegistered(rt, "SF_GET_FTA", {Value::text(kMemory)}))
+  // How many months back from the registration date (form "msdiimp", default 4).
+  int months = 4;
+  if (std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "msdiimp")) {
+    PrivateScope scope(rt);
+    scope.declare("NMESI", Value::number(months));
+    if (!forms::dataEntry(rt, *form)) return;
+    const Value* v = rt.service<Variables>().find("NMESI");
+    if (v && v->isNumber() && v->asNumber() >= 1) months = static_cast<int>(v->asNumber());
+  }
+  const Date registration = journal::variable(rt, "MDATA").asDate();
+  const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
+  if (!callIfRegistered(rt, "SF_GET_FTA", {Value::logical(false), Value::text(""), Value::date(from),
+                                           Value::date(Date::today()), Value::text(kMemory)}))
     forms::msgInfo(rt, "Acquisizione dal canale SDI: funzione non ancora disponibile.", "ATTENZIONE");
 }
 

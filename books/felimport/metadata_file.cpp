@@ -1,6 +1,8 @@
 // The metadata files of received invoices and the helpers named after them.
 #include "books/felimport/metadata_file.h"
 
+#include <cstdio>
+
 #include "books/common/code_record.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"

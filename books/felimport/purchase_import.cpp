@@ -14,6 +14,7 @@
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
+#include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"

@@ -1,6 +1,9 @@
 // The supplier of a received invoice: found, or created from the file.
 #include "books/felimport/supplier_import.h"
 
+#include <cctype>
+#include <tuple>
+
 #include "books/felimport/invoice_facts.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/party_municipality.h"

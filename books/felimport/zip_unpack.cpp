@@ -4,6 +4,7 @@
 #include <unzip.h>
 
 #include <memory>
+#include <optional>
 
 #include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
