@@ -46,7 +46,7 @@ bool copyFile(Runtime& rt, const std::string& from, const std::string& to) {
   return false;
 }
 
-// Step 3: the intermediary's service fills "mem:" when the user goes on.
+// The intermediary's service fills "mem:" when the user goes on.
 void fromService(Runtime& rt, const std::string& folder) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   if (!filesOf(rt, folder, {".xml", ".p7m", ".zip"}).empty()) {

@@ -63,7 +63,7 @@ std::optional<std::string> invoiceText(const std::string& name, const std::strin
   return xml;
 }
 
-// Step 4: the acceptance date against the registration date; false stops.
+// The acceptance date against the registration date; false stops.
 bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
   if (c.metaPath.empty()) {
     forms::msgExclamation(rt, "File dei metadati non trovato.\nData accoglienza non controllata.", "ATTENZIONE");
