@@ -11,6 +11,7 @@
   X(einvoice, registerEinvoiceFunctions) \
   X(invoices, registerInvoiceFunctions) \
   X(exchange, registerExchange) \
+  X(felimport, registerFelImport) \
   X(withholding, registerWithholding) \
   X(payments, registerPayments) \
   X(deletion, registerDeletion) \

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/previous_register.h"
 #include "books/einvoice/stored_memo.h"
 #include "platform/core/text.h"
 #include "books/common/data_paths.h"
@@ -36,39 +37,8 @@ uint32_t issuedRecord(dbf::WorkArea& fel, const std::string& progressive) {
 
 }  // namespace
 
-// Opens last year's register of this company as `oldfel` for the life of
-// the scope, when it is not open already and its folder exists.
-class PreviousYear {
- public:
-  explicit PreviousYear(Runtime& rt) : rt_(rt) {
-    dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
-    if (areas.find("oldfel")) return;
-    const std::string year = common::DataPaths::variableText(rt, "CODAN");
-    std::string folder = common::DataPaths::normalize(rt.settings().defaultPath);
-    if (year.size() != 4 || !digitsOnly(year) || folder.size() < 2) return;
-    folder.pop_back();
-    const std::string name = folder.substr(folder.rfind('/') + 1);
-    const std::string previous = common::DataPaths(rt).build(std::to_string(std::stoi(year) - 1), name);
-    if (!rt.service<files::FileSystem>().exists(previous)) return;
-    const int selected = areas.currentNumber();
-    opened_ = data::getAreaAlias(rt, "fel", "oldfel", previous, "", false, false);
-    areas.select(selected);
-  }
-  ~PreviousYear() {
-    if (!opened_) return;
-    dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
-    if (dbf::WorkArea* old = areas.find("oldfel")) (void)areas.close(old->number());
-  }
-  PreviousYear(const PreviousYear&) = delete;
-  PreviousYear& operator=(const PreviousYear&) = delete;
-
- private:
-  Runtime& rt_;
-  bool opened_ = false;
-};
-
 std::string FpaStore::nextProgressive(Runtime& rt) {
-  PreviousYear previous(rt);
+  einvoice::PreviousRegister previous(rt);
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   std::string next = einvoice::FelRegister::nextIssuedNumber(rt, "fel");
   if (areas.find("oldfel")) next = std::max(next, einvoice::FelRegister::nextIssuedNumber(rt, "oldfel"));

@@ -208,6 +208,7 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
     scope.declare(name, Value::number(0, 12, 2));
   // A received e-invoice or purchase order being registered (set by the imports).
   for (const char* name : {"OFEL", "CFELXML", "MPROTSDI", "MDACCO", "ONSO"}) scope.declare(name);
+  scope.declare("NCORPOFEL", Value::number(1));  // the body of OFEL being registered
   scope.declare("LTESTAFATT", yes(false));
   scope.declare("MDSCADE", Value::date(Date()));
   scope.declare("MDDOCUM", Value::date(Date()));
@@ -284,7 +285,7 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
   if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
   // The header as typed, for the steps that follow while the form still runs.
   HeaderFields::capture(rt);
-  if (!callLogicalIfRegistered(rt, "PREPRIGAV", {}, true)) return yes(true);
+  if (!callLogicalIfRegistered(rt, "PREPRIGAV", {variable(rt, "NCORPOFEL")}, true)) return yes(true);
   for (;;) {
     HeaderReedit::clearRequest(rt);
     const bool accepted = callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")}, false);

@@ -8,6 +8,8 @@
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
+#include "books/invoices/received_invoice.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -97,6 +99,30 @@ std::pair<uint32_t, bool> entryNamed(Runtime& rt, const std::string& name) {
   return {0, false};
 }
 
+// The bodies of the invoice file at `path` (1 when it cannot be read).
+size_t bodiesOf(Runtime& rt, const std::string& path) {
+  std::error_code ec;
+  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+  std::optional<std::string> xml = bytes ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::nullopt;
+  einvoice::XmlDocument doc;
+  std::string problem;
+  if (!xml || !doc.parse(*xml, problem)) return 1;
+  return std::max<size_t>(1, ReceivedInvoice::bodies(doc).size());
+}
+
+// The "A" entries of the register named `name`.
+size_t entriesNamed(Runtime& rt, const std::string& name) {
+  journal::AreaVisit fel(rt, "fel");
+  if (!fel) return 0;
+  fel->setOrder(einvoice::FelRegister::kByName);
+  size_t n = 0;
+  for (fel->seek(Value::text(name), true, false); !fel->eof(); fel->skip(1)) {
+    if (trimmed(journal::textField(*fel, "NOMEFILE")) != name) break;
+    if (journal::textField(*fel, "TIPO") == "A") ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool ReceivedRegister::open(Runtime& rt) {
@@ -135,7 +161,11 @@ void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::st
   if (!fileFields(rt, file, metaPath, fields)) return;
   data::Document doc;
   doc.append("fel", fields);
-  if (write(rt, doc)) moveRegistered(rt, file.path, metaPath);
+  const size_t bodies = bodiesOf(rt, file.path);
+  if (!write(rt, doc)) return;
+  // A file holding several invoices stays until each of them has its entry.
+  if (bodies > 1 && entriesNamed(rt, einvoice::WorkFolders::baseName(file.path).substr(0, 50)) < bodies) return;
+  moveRegistered(rt, file.path, metaPath);
 }
 
 void ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {

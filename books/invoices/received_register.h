@@ -5,8 +5,9 @@
 //               name, the file compressed, exchange-system number and
 //               transmission date, the metadata file (CERCAFILEMETADATO, by
 //               name) compressed as receipt "MT"; then both files move into
-//               "acquisti/acquisite/"; refused with its message when the
-//               purchase already has an entry;
+//               "acquisti/acquisite/" (a file holding several invoices
+//               only once each of its bodies has its entry); refused with
+//               its message when the purchase already has an entry;
 //   complete()  the entry of an already registered purchase filled from a
 //               received file (the name without what precedes its first
 //               "_" when it holds more than one), then the files moved;

@@ -49,6 +49,25 @@ std::optional<Municipality> findMunicipality(Runtime& rt, const std::string& cod
   return current(*com);
 }
 
+std::optional<Municipality> municipalityOfPlace(Runtime& rt, const std::string& name, const std::string& postcode) {
+  dbf::WorkArea* com = openTable(rt, "com");
+  if (!com) return std::nullopt;
+  KeptPlace kept(*com);
+  const std::string wanted = upperAscii(trimmed(name));
+  if (!wanted.empty()) {
+    com->setOrder(2);
+    if (com->seek(Value::text(wanted), true, false) && !com->eof() && trimmed(com->text("COMUNE")) == wanted &&
+        com->text("PROVINCIA") != "EE")
+      return current(*com);
+  }
+  const std::string cap = trimmed(postcode);
+  if (cap.size() != 5 || !digitsOnly(cap)) return std::nullopt;
+  com->setOrder(1);
+  for (com->goTop(); !com->eof(); com->skip(1))
+    if (com->text("CAP") == cap && com->text("PROVINCIA") != "EE") return current(*com);
+  return std::nullopt;
+}
+
 std::string postcodeFor(const Municipality& m, const std::string& typed) {
   if (m.province == "EE") return std::string(5, ' ');
   if (typed.size() >= 3 && typed.substr(0, 3) == m.postcode.substr(0, 3)) return typed;

@@ -31,6 +31,11 @@ struct Municipality {
 
 std::optional<Municipality> findMunicipality(Runtime& rt, const std::string& code);
 
+// The municipality of a place written in full (a received document): the
+// one named exactly `name` (upper case, trimmed); else the first of postal
+// code `postcode`; nothing when neither is found.
+std::optional<Municipality> municipalityOfPlace(Runtime& rt, const std::string& name, const std::string& postcode);
+
 // The postal code to keep or take: `typed` stays when its first three
 // digits are the municipality's.
 std::string postcodeFor(const Municipality& m, const std::string& typed);

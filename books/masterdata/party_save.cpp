@@ -40,8 +40,7 @@ struct Place {
 };
 
 std::optional<Place> placeOf(Runtime& rt, const PartyData& p, std::string& problem) {
-  Place place;
-  place.postcode = p.postcode;
+  Place place{"", p.town, p.province, p.postcode, trimmed(p.country).empty() ? "IT" : p.country};
   if (trimmed(p.municipality).empty()) return place;
   const std::optional<Municipality> m = findMunicipality(rt, trimmed(p.municipality));
   if (!m) {
@@ -115,7 +114,10 @@ std::string PartySave::save(Runtime& rt, const PartyData& p) {
                      {"EMAIL", text(p.email)},
                      {"PEC", text(p.pec)},
                      {"CODFTEL", text(p.recipientCode)},
-                     {"REGFISC", text("RF01")}});
+                     {"TELEFO", text(p.phone)},
+                     {"FAX", text(p.fax)},
+                     {"IBAN", text(p.iban)},
+                     {"REGFISC", text(p.taxRegime)}});
   data::DocumentWriter writer(rt, {5, false, false});
   if (std::string why = writer.validate(doc); !why.empty()) return why;
   std::string refused;  // the check's own words, not the writer's wrapping

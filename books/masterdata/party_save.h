@@ -34,6 +34,14 @@ struct PartyData {
   std::string email;
   std::string pec;
   std::string recipientCode;  // the e-invoice exchange's code of the party (7, or 6 for public bodies)
+  std::string phone;
+  std::string fax;
+  std::string iban;
+  std::string taxRegime = "RF01";
+  // Without a municipality: the place as given (a foreign party's country).
+  std::string town;
+  std::string province;
+  std::string country = "IT";
 };
 
 struct ArticleData {

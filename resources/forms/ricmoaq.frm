@@ -2,12 +2,15 @@
 # supplier, supplier's invoice date and number (NoDupFatt), description,
 # total, amount paid (shown), withholding kind, first due date (_CalcScad),
 # warehouse flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
+# F7 of a new invoice (ImportFelA) fills it from a received e-invoice; on the
+# supplier's field it runs before the field's check, so that it works on the
+# empty form.
 top      10
 left     1
 pagehelp ""
 size     "6012Fattura di acquisto"
 colours  ""
-keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|Kob_Later("IMPORTFELA")§-9|ImmTPnFt()')"
+keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|ImportFelA()§-9|ImmTPnFt()')"
 
 label 0 1 "Fornit. :"
 field 0 11
@@ -22,6 +25,7 @@ field 0 11
     "-31#Ricerca per Partita IVA|LkpPIva('F')"
     "302#Ricerca per Codice fiscale|LkpCf('F')"
     "-21#Ricerca libera|LkpAna('F')"
+    "-6#Importa fattura elettronica|If(Esiste, .F., ImportFelA())"
   end
   help    "Codice del fornitore"
 end

@@ -1,0 +1,230 @@
+// The candidate received invoices of a folder.
+#include "books/felimport/candidate_scan.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/previous_register.h"
+#include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/xml_document.h"
+#include "books/einvoice/xml_paths.h"
+#include "books/felimport/invoice_facts.h"
+#include "books/felimport/metadata_file.h"
+#include "books/felimport/supplier_import.h"
+#include "books/invoices/duplicate_check.h"
+#include "books/invoices/received_register.h"
+#include "platform/core/number.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/stdlib.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::felimport {
+
+struct CandidateScan::Loaded {
+  std::string name;
+  Ref<einvoice::XmlDocument> doc;
+};
+
+namespace {
+
+// Whether the register (last year's with `previous`) holds a received
+// document of that file, under its name or its name without a prefix.
+bool inReceivedRegister(Runtime& rt, const std::string& name, bool previous) {
+  const std::string plain = MetadataFile::comparisonName(name);
+  return einvoice::FelRegister::searchForName(rt, name, "A", previous) ||
+         (plain != name && einvoice::FelRegister::searchForName(rt, plain, "A", previous));
+}
+
+const char* const kLeftOut = "\nIl file viene escluso dalla lista di acquisizione.";
+
+bool invoiceName(const std::string& name) {
+  const std::string l = lowerAscii(name);
+  return l.size() > 4 && (l.ends_with(".xml") || l.ends_with(".p7m"));
+}
+
+}  // namespace
+
+std::string CandidateScan::displayLine(Runtime& rt, const Candidate& c) {
+  int y = 0, m = 0, d = 0;
+  c.invoiceDate.ymd(y, m, d);
+  char date[16];
+  std::snprintf(date, sizeof(date), "%02d/%02d/%04d", d, m, y);
+  std::string number = trimmed(c.number).substr(0, 20);
+  const std::string total =
+      stdlib::transformText(rt, Value::number(roundHalfAway(c.total, 2), 12, 2), Picture::parse("@E 999,999,999.99"));
+  return std::string(date) + " " + std::string(20 - number.size(), ' ') + number + " " +
+         padRight(c.supplier.substr(0, 40), 40) + " " + total;
+}
+
+void CandidateScan::exclude(const std::string& name, ScanResult& r) {
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  std::error_code ec;
+  if (!fs.eraseIfPresent(s_.folder + name, ec)) {
+    r.notices.push_back("Impossibile eliminare il file " + name + "\n" + ec.message());
+    return;
+  }
+  r.erased.push_back(name);
+  const std::string key = MetadataFile::comparisonName(name);
+  if (auto it = metaOf_.find(key); it != metaOf_.end()) {
+    if (fs.eraseIfPresent(it->second, ec)) r.erased.push_back(nameOf(it->second));
+    metaOf_.erase(it);
+  }
+}
+
+void CandidateScan::hide(const std::string& name, const std::string& message, ScanResult& r) {
+  if (!message.empty()) r.notices.push_back(message);
+  r.hidden.push_back(name);
+}
+
+bool CandidateScan::recipientIsCompany(const Loaded& f) const {
+  const InvoiceFacts facts(*f.doc);
+  const std::string vat = facts.buyerVat(), cf = facts.buyerFiscalCode();
+  const std::string ownVat = trimmed(s_.companyVat), ownCf = trimmed(s_.companyFiscalCode);
+  if (!ownVat.empty() && (vat == ownVat || cf == ownVat)) return true;
+  return !ownCf.empty() && !cf.empty() && cf == ownCf;
+}
+
+bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister,
+                                     ScanResult& r) {
+  const InvoiceFacts facts(*f.doc);
+  const std::optional<std::string> supplier = SupplierImport(rt_, *f.doc).find();
+  std::set<size_t> held;
+  std::optional<std::string> holder;
+  if (supplier)
+    for (size_t b = 0; b < bodies.size(); ++b)
+      if ((holder = invoices::DuplicateCheck::holder(rt_, *supplier, facts.number(bodies[b]), facts.date(bodies[b]), 0)))
+        held.insert(b + 1);
+  if (bodies.size() > 1) {
+    registered_[f.name] = held;
+    if (held.size() < bodies.size()) return false;
+    if (inRegister)
+      exclude(f.name, r);
+    else
+      r.hidden.push_back(f.name);
+    return true;
+  }
+  if (held.empty() || !holder || holder->size() < 4) return false;
+  const uint32_t record = einvoice::FelRegister::recordOf(rt_, "A", holder->substr(0, 2), holder->substr(3));
+  if (record == 0) return false;
+  const std::string key = MetadataFile::comparisonName(f.name);
+  const Candidate& meta = metaData_[key];
+  invoices::ReceivedRegister::complete(rt_, record, {s_.folder + f.name, meta.sdiId, meta.accepted});
+  r.attached.push_back(f.name);
+  return true;
+}
+
+void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
+  const InvoiceFacts facts(*f.doc);
+  const std::vector<pugi::xml_node> bodies = facts.bodies();
+  const std::set<size_t>& held = registered_[f.name];
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    if (held.count(b + 1)) continue;
+    Candidate c;
+    const std::string key = MetadataFile::comparisonName(f.name);
+    if (auto it = metaData_.find(key); it != metaData_.end()) c = it->second;
+    if (auto it = std::find_if(s_.given.begin(), s_.given.end(), [&](const Candidate& g) { return g.fileName == f.name; });
+        it != s_.given.end())
+      c = *it;
+    c.fileName = f.name;
+    c.body = b + 1;
+    c.bodies = bodies.size();
+    c.invoiceDate = facts.date(bodies[b]);
+    c.number = facts.number(bodies[b]);
+    c.total = facts.total(bodies[b]);
+    c.supplier = facts.supplierName();
+    c.display = displayLine(rt_, c);
+    r.entries.push_back(c);
+  }
+}
+
+ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
+  ScanResult r;
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  std::vector<std::string> names;
+  for (const std::string& n : fileNames)
+    if (invoiceName(n)) names.push_back(n);
+  std::sort(names.begin(), names.end());
+
+  // Read everything first: the metadata files say which invoice they belong to.
+  std::vector<Loaded> invoices;
+  for (const std::string& name : names) {
+    std::error_code ec;
+    std::optional<std::string> bytes = fs.readAll(s_.folder + name, ec);
+    std::optional<std::string> xml;
+    if (bytes && !bytes->empty())
+      xml = lowerAscii(name).ends_with(".p7m") ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::optional(*bytes);
+    auto doc = makeRef<einvoice::XmlDocument>();
+    std::string problem;
+    if (!xml || !doc->parse(*xml, problem)) {
+      hide(name, "Errore in lettura del file " + name + kLeftOut, r);
+      continue;
+    }
+    if (!doc->first("FatturaElettronicaHeader")) {
+      std::optional<Metadata> m = MetadataFile::parse(*xml);
+      if (m && m->form != Metadata::Form::None) {
+        const std::string invoice = MetadataFile::comparisonName(m->fileName);
+        metaOf_[invoice] = s_.folder + name;
+        Candidate& c = metaData_[invoice];
+        c.metaPath = s_.folder + name;
+        c.sdiId = m->sdiId;
+        c.accepted = m->accepted;
+        continue;
+      }
+      hide(name, "Formato del file " + name + " non corretto." + kLeftOut, r);
+      continue;
+    }
+    invoices.push_back({name, doc});
+  }
+
+  einvoice::PreviousRegister previous(rt_);
+  for (const Loaded& f : invoices) {
+    const InvoiceFacts facts(*f.doc);
+    if (!recipientIsCompany(f)) {
+      if (s_.fromPackage) {
+        r.entries.clear();
+        r.packageRefused = true;
+        return r;
+      }
+      const bool erase = s_.eraseForeign ? s_.eraseForeign(f.name)
+                                         : forms::msgYesNo(rt_,
+                                                           "Il destinatario della fattura " + f.name +
+                                                               "\nnon coincide con la ditta corrente.\n\n\nEliminare "
+                                                               "il file, e l'eventuale file metadati associato,\ndalla "
+                                                               "cartella di importazione?",
+                                                           "ATTENZIONE");
+      if (erase)
+        exclude(f.name, r);
+      else
+        r.hidden.push_back(f.name);
+      continue;
+    }
+    const std::vector<pugi::xml_node> bodies = facts.bodies();
+    const bool inRegister = inReceivedRegister(rt_, f.name, false);
+    if (bodies.size() <= 1 && inRegister) {
+      exclude(f.name, r);
+      continue;
+    }
+    const Date date = bodies.empty() ? Date() : facts.date(bodies.front());
+    if (!date.empty() && s_.year > 0 && date.year() > s_.year) {
+      hide(f.name, "La fattura relativa al file " + f.name + "\n\xE8 stata emessa nell'esercizio successivo." + kLeftOut, r);
+      continue;
+    }
+    if (!date.empty() && s_.year > 0 && date.year() < s_.year &&
+        inReceivedRegister(rt_, f.name, true)) {
+      exclude(f.name, r);
+      continue;
+    }
+    if (registeredByHand(f, bodies, inRegister, r)) continue;
+    addInvoice(f, r);
+  }
+  std::stable_sort(r.entries.begin(), r.entries.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.invoiceDate < b.invoiceDate; });
+  return r;
+}
+
+}  // namespace kob::felimport

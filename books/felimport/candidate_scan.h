@@ -1,0 +1,101 @@
+// CandidateScan: the received invoices of a folder offered to the purchase
+// registration, one entry per invoice body (a file holding several invoices
+// gives one entry each), with what the exchange system's metadata files say
+// of them. Files are taken in name order; every exclusion keeps the scan
+// going (what is left out is said in the result's notices, for the caller
+// to show):
+//   - a file that cannot be read or parsed, a signed file without an
+//     invoice inside, a file without FatturaElettronicaHeader, an invoice
+//     dated in a later year: said by name and left out of the list; the
+//     file stays where it is;
+//   - an invoice whose recipient is not the company (the buyer's VAT
+//     identifier or fiscal code equal to the company's VAT number, or the
+//     buyer's fiscal code equal to the company's fiscal code): from a
+//     package the whole package is refused; otherwise the user is asked
+//     whether to erase it with its metadata file (No leaves it in place);
+//   - an invoice already in this year's register as a received document, or
+//     of an earlier year in last year's register: a duplicate, erased with
+//     its metadata file;
+//   - an invoice the journal already holds as the supplier's purchase (by
+//     the supplier's VAT identifier, invoice number and year) whose entry
+//     is in the register: the entry gets the file (ReceivedRegister), which
+//     moves among the registered ones.
+// A file holding several invoices gives one entry per body not yet in the
+// journal; it is a duplicate only when every body is registered.
+// A metadata file is not a candidate: its identifier, acceptance date and
+// path go to the entry of the invoice it names.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/core/date.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::felimport {
+
+struct Candidate {
+  std::string fileName;  // in the scanned folder
+  size_t body = 1;       // 1-based FatturaElettronicaBody
+  size_t bodies = 1;
+  std::string metaPath;  // "" when none
+  std::string sdiId;
+  Date accepted;
+  Date invoiceDate;
+  std::string number;
+  std::string supplier;
+  double total = 0;
+  std::string display;  // the list's line before the file name
+};
+
+struct ScanSettings {
+  std::string folder;  // ends with "/" or is "mem:"
+  std::string companyVat;
+  std::string companyFiscalCode;
+  int year = 0;
+  bool fromPackage = false;  // the files came out of the package zip
+  bool service = false;      // entries given by the intermediary stay as they are
+  std::vector<Candidate> given;
+  // Whether to erase an invoice of another recipient; unset: the user is asked.
+  std::function<bool(const std::string& name)> eraseForeign;
+};
+
+struct ScanResult {
+  std::vector<Candidate> entries;      // sorted by invoice date
+  std::vector<std::string> hidden;     // names left out and left in place
+  std::vector<std::string> erased;     // names erased from the folder
+  std::vector<std::string> attached;   // given to purchases registered by hand
+  std::vector<std::string> notices;    // what was left out and why, in Italian, in order
+  bool packageRefused = false;
+};
+
+class CandidateScan {
+ public:
+  explicit CandidateScan(Runtime& rt, ScanSettings settings) : rt_(rt), s_(std::move(settings)) {}
+  ScanResult run(const std::vector<std::string>& fileNames);
+
+  // The list's line of an entry: date, number right-aligned in 20, supplier
+  // padded to 40 and the total.
+  static std::string displayLine(Runtime& rt, const Candidate& c);
+
+ private:
+  struct Loaded;
+  bool recipientIsCompany(const Loaded& f) const;
+  void exclude(const std::string& name, ScanResult& r);
+  void hide(const std::string& name, const std::string& message, ScanResult& r);
+  void addInvoice(const Loaded& f, ScanResult& r);
+  bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
+
+  Runtime& rt_;
+  ScanSettings s_;
+  std::map<std::string, std::string> metaOf_;  // invoice name -> metadata path
+  std::map<std::string, Candidate> metaData_;  // invoice name -> what its metadata says
+  std::map<std::string, std::set<size_t>> registered_;  // bodies already in the journal
+};
+
+}  // namespace kob::felimport

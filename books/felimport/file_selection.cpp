@@ -1,0 +1,139 @@
+// The files an import of e-invoices considers.
+#include "books/felimport/file_selection.h"
+
+#include <algorithm>
+
+#include "books/einvoice/work_folders.h"
+#include "books/felimport/metadata_file.h"
+#include "books/felimport/zip_unpack.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "books/journal/journal_area.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/alert.h"
+#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/file_chooser.h"
+#include "vorlan/forms/msgbox.h"
+
+namespace kob::felimport {
+namespace {
+
+constexpr const char* kMemory = "mem:";
+
+bool hasExtension(const std::string& name, std::initializer_list<const char*> exts) {
+  const std::string l = lowerAscii(name);
+  for (const char* e : exts)
+    if (l.size() > 4 && l.ends_with(e)) return true;
+  return false;
+}
+
+std::vector<std::string> filesOf(Runtime& rt, const std::string& folder, std::initializer_list<const char*> exts) {
+  std::vector<std::string> out;
+  for (const files::DirEntry& e : rt.service<files::FileSystem>().list(folder, "*"))
+    if (!e.isDir && hasExtension(e.name, exts)) out.push_back(e.name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool copyFile(Runtime& rt, const std::string& from, const std::string& to) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  std::optional<std::string> bytes = fs.readAll(from, ec);
+  if (bytes && fs.writeAll(to, *bytes, ec)) return true;
+  forms::msgStop(rt, "Impossibile copiare il file " + from + "\n" + ec.message(), "ERRORE");
+  return false;
+}
+
+// The intermediary's service fills "mem:" when the user goes on.
+void fromService(Runtime& rt, const std::string& folder) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (!filesOf(rt, folder, {".xml", ".p7m", ".zip"}).empty()) {
+    const int choice = forms::Alert(rt, {"Nella cartella da acquisire esistono gi\xE0 delle fatture\xA7Si vuole procedere "
+                                         "comunque con l'acquisizione dal canale SDI?",
+                                         {" S\xEC ", " S\xEC, ed elimina le fatture dalla cartella ", " No "}, 1, 0xE0})
+                           .run();
+    if (choice == 3 || choice == 0) return;
+    if (choice == 2)
+      for (const std::string& n : filesOf(rt, folder, {".xml", ".p7m", ".zip"})) {
+        std::error_code ec;
+        if (!fs.erase(folder + n, ec)) forms::msgStop(rt, "Impossibile eliminare il file " + n, "ERRORE");
+      }
+  }
+  // How many months back from the registration date (form "msdiimp", default 4).
+  int months = 4;
+  if (std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "msdiimp")) {
+    PrivateScope scope(rt);
+    scope.declare("NMESI", Value::number(months));
+    if (!forms::dataEntry(rt, *form)) return;
+    const Value* v = rt.service<Variables>().find("NMESI");
+    if (v && v->isNumber() && v->asNumber() >= 1) months = static_cast<int>(v->asNumber());
+  }
+  const Date registration = journal::variable(rt, "MDATA").asDate();
+  const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
+  if (!callIfRegistered(rt, "SF_GET_FTA", {Value::logical(false), Value::text(""), Value::date(from),
+                                           Value::date(Date::today()), Value::text(kMemory)}))
+    forms::msgInfo(rt, "Acquisizione dal canale SDI: funzione non ancora disponibile.", "ATTENZIONE");
+}
+
+Value fnSelezionaFtelImport(Runtime& rt, Args& a) {
+  auto text = [&](int i) { return a[i].isText() ? a[i].textCopy() : std::string(); };
+  Selection s = FileSelection::select(rt, text(0), text(1), text(2), text(3), a[4].isLogical() && a[4].asLogical());
+  a.assign(1, Value::text(s.folder));
+  std::vector<Value> names;
+  for (const std::string& n : s.files) names.push_back(Value::text(n));
+  return Value::array(std::move(names));
+}
+
+Value fnEstraiDaZipSdi(Runtime& rt, Args& a) {
+  auto text = [&](int i) { return a[i].isText() ? trimmed(a[i].textCopy()) : std::string(); };
+  return Value::logical(extractPackage(rt, text(0), text(1)));
+}
+
+}  // namespace
+
+std::vector<std::string> FileSelection::invoiceFiles(Runtime& rt, const std::string& folder) {
+  return filesOf(rt, folder, {".xml", ".p7m"});
+}
+
+Selection FileSelection::select(Runtime& rt, const std::string& kind, const std::string& folder,
+                                const std::string& doneFolder, const std::string& zipPath, bool service) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  for (const std::string& f : {folder, doneFolder})
+    if (!f.empty() && !fs.makeDirs(f, ec)) {
+      forms::msgStop(rt, "Impossibile creare la cartella " + f + "\n" + ec.message(), "ERRORE");
+      return {folder, {}};
+    }
+  if (!invoiceFiles(rt, kMemory).empty()) return {kMemory, invoiceFiles(rt, kMemory)};
+  if (service && kind == "acquisto") {
+    fromService(rt, folder);
+    if (!invoiceFiles(rt, kMemory).empty()) return {kMemory, invoiceFiles(rt, kMemory)};
+  }
+  if (invoiceFiles(rt, folder).empty()) {
+    if (fs.exists(zipPath)) {
+      if (!extractPackage(rt, zipPath, kMemory)) return {folder, {}};
+      return {kMemory, invoiceFiles(rt, kMemory)};
+    }
+    if (!forms::msgYesNo(rt, "Non trovate fatture elettroniche\nda acquisire dell'azienda corrente\n\nRecuperare file "
+                             "telematici fatture di " + kind + "?", "ATTENZIONE"))
+      return {folder, {}};
+    std::optional<std::string> chosen = forms::chooseFile(rt, {"Seleziona fatture", "", "xml"});
+    if (!chosen) return {folder, {}};
+    const std::string name = einvoice::WorkFolders::baseName(nameOf(*chosen));
+    if (hasExtension(name, {".zip"})) {
+      if (!copyFile(rt, *chosen, zipPath) || !extractPackage(rt, zipPath, kMemory)) return {folder, {}};
+      return {kMemory, invoiceFiles(rt, kMemory)};
+    }
+    if (name.empty() || !copyFile(rt, *chosen, folder + name)) return {folder, {}};
+  }
+  return {folder, invoiceFiles(rt, folder)};
+}
+
+void registerFileSelection(Runtime& rt) {
+  rt.functions().add("SELEZIONAFTELIMPORT", fnSelezionaFtelImport);
+  rt.functions().add("ESTRAIDAZIPSDI", fnEstraiDaZipSdi);
+}
+
+}  // namespace kob::felimport

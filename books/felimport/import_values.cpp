@@ -1,0 +1,101 @@
+// The values of the purchase form from a body of a received invoice.
+#include "books/felimport/import_values.h"
+
+#include "books/felimport/invoice_facts.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+
+namespace kob::felimport {
+namespace {
+
+double share(double amount, double rate) { return rate == 0 ? 0.0 : amount * 100.0 / rate; }
+
+bool subjectToWithholding(const InvoiceFacts& f, pugi::xml_node line) {
+  return upperAscii(f.text("Ritenuta", line)) == "SI";
+}
+
+std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* name) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+    if (std::string_view(n.name()) == name) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node body) {
+  const InvoiceFacts f(doc);
+  ImportValues v;
+  v.date = f.date(body);
+  v.number = std::string(f.number(body)).substr(0, 20);
+  v.number.resize(20, ' ');
+  v.simplified = f.simplified();
+  v.creditNote = f.type(body) == "TD04";
+  v.total = v.creditNote ? -f.total(body) : f.total(body);
+
+  pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
+  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
+  const std::vector<pugi::xml_node> withholdings = children(general, "DatiRitenuta");
+  bool linesSummed = false;
+  for (pugi::xml_node w : withholdings) {
+    const std::string kind = f.text("TipoRitenuta", w);
+    const double amount = f.number("ImportoRitenuta", w), rate = f.number("AliquotaRitenuta", w);
+    if (kind == "RT01" || kind == "RT02") {
+      v.ritacc = amount;
+      v.malrit = rate;
+      if (!linesSummed)
+        for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
+          const double lineRate = f.number("AliquotaIVA", line), total = f.number("PrezzoTotale", line);
+          const bool subject = subjectToWithholding(f, line);
+          if (lineRate == 0 && !subject) v.rimbdocum += total;
+          if (lineRate != 0 && subject) v.lordo += total;
+        }
+      linesSummed = true;
+      if (v.ritacc != 0 && v.malrit != 0) {
+        v.docRit = "S";
+        v.codRit = "1040";
+        const double base = share(v.ritacc, v.malrit);
+        if (v.lordo != 0 && base < v.lordo) v.percirpef = roundHalfAway(base / v.lordo * 100.0, 0);
+      }
+    } else {
+      v.ritinps = amount;
+      if (v.ritacc == 0) {
+        v.malrit = rate;
+        v.lordo = share(v.ritinps, v.malrit);
+      }
+      if (v.ritinps != 0 && v.malrit != 0) {
+        v.docRit = kind == "RT03" ? "I" : kind == "RT04" ? "E" : "S";
+        v.codRit = "1040";
+      }
+    }
+  }
+
+  if (pugi::xml_node fund = doc.first("DatiCassaPrevidenziale", general)) {
+    const std::string kind = f.text("TipoCassa", fund);
+    std::string docRit = kind == "TC07" ? "E" : kind == "TC22" ? "I" : (kind == "TC14" || kind == "TC16") ? "D" : "S";
+    v.rimb2 = f.number("ImportoContributoCassa", fund);
+    const std::string base = f.text("ImponibileCassa", fund);
+    const double fundBase = base.empty() ? share(v.rimb2, f.number("AlCassa", fund)) : parseNumber(base);
+    v.maliq = f.number("AliquotaIVA", fund);
+    if (docRit == "D" && v.maliq != 0) docRit = "S";
+    v.docRit = docRit;
+    if (subjectToWithholding(f, fund) || docRit == "I") {
+      v.inps4 = v.rimb2;
+      v.rimb2 = 0;
+    }
+    if (withholdings.empty()) v.rimbdocum += f.number("DatiBollo/ImportoBollo", general);
+    if (v.lordo == 0) v.lordo = fundBase;
+    if (v.maliq == 0) {
+      v.fundAtZero = true;
+      v.fundNature = f.text("Natura", fund);
+    }
+  }
+  return v;
+}
+
+void ImportValues::finish() {
+  if (!creditNote) return;
+  for (double* amount : {&inps4, &rimb2, &lordo, &ritacc, &rimbdocum}) *amount = -*amount;
+}
+
+}  // namespace kob::felimport

@@ -1,0 +1,83 @@
+// Facts of a received invoice.
+#include "books/felimport/invoice_facts.h"
+
+#include "books/einvoice/xml_paths.h"
+#include "books/invoices/received_invoice.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+
+namespace kob::felimport {
+
+std::string InvoiceFacts::text(const char* path, pugi::xml_node from) const {
+  return trimmed(einvoice::textAt(doc_, path, from).value_or(""));
+}
+
+double InvoiceFacts::number(const char* path, pugi::xml_node from) const {
+  const std::string t = text(path, from);
+  return t.empty() ? 0.0 : parseNumber(t);
+}
+
+std::vector<pugi::xml_node> InvoiceFacts::bodies() const { return invoices::ReceivedInvoice::bodies(doc_); }
+
+bool InvoiceFacts::simplified() const { return invoices::ReceivedInvoice::simplified(doc_); }
+
+std::string InvoiceFacts::buyerVat() const {
+  return simplified() ? text("CessionarioCommittente/IdentificativiFiscali/IdFiscaleIVA/IdCodice")
+                      : text("CessionarioCommittente/DatiAnagrafici/IdFiscaleIVA/IdCodice");
+}
+
+std::string InvoiceFacts::buyerFiscalCode() const {
+  return simplified() ? text("CessionarioCommittente/IdentificativiFiscali/CodiceFiscale")
+                      : text("CessionarioCommittente/DatiAnagrafici/CodiceFiscale");
+}
+
+pugi::xml_node InvoiceFacts::supplier() const { return doc_.first("CedentePrestatore"); }
+
+std::string InvoiceFacts::supplierName() const {
+  pugi::xml_node s = supplier();
+  std::string name = simplified() ? text("Denominazione", s) : text("DatiAnagrafici/Anagrafica/Denominazione", s);
+  if (name.empty()) {
+    const char* base = simplified() ? "" : "DatiAnagrafici/Anagrafica/";
+    const std::string first = text((std::string(base) + "Nome").c_str(), s);
+    const std::string last = text((std::string(base) + "Cognome").c_str(), s);
+    name = trimmed(first + " " + last);
+  }
+  return upperAscii(name);
+}
+
+std::string InvoiceFacts::supplierVat() const {
+  pugi::xml_node s = supplier();
+  std::string vat = text("DatiAnagrafici/IdFiscaleIVA/IdCodice", s);
+  return vat.empty() ? text("IdFiscaleIVA/IdCodice", s) : vat;
+}
+
+Date InvoiceFacts::date(pugi::xml_node body) const {
+  const std::string d = text("DatiGenerali/DatiGeneraliDocumento/Data", body);
+  if (d.size() != 10) return Date();
+  const std::string ymd = d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2);
+  return digitsOnly(ymd) ? Date::fromDtos(ymd) : Date();
+}
+
+std::string InvoiceFacts::number(pugi::xml_node body) const {
+  return text("DatiGenerali/DatiGeneraliDocumento/Numero", body);
+}
+
+std::string InvoiceFacts::type(pugi::xml_node body) const {
+  return text("DatiGenerali/DatiGeneraliDocumento/TipoDocumento", body);
+}
+
+double InvoiceFacts::total(pugi::xml_node body) const {
+  if (!text("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body).empty())
+    return number("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body);
+  double sum = 0;
+  pugi::xml_node goods = doc_.first("DatiBeniServizi", body);
+  for (pugi::xml_node n = goods.first_child(); n; n = n.next_sibling())
+    if (std::string_view(n.name()) == "DatiRiepilogo")
+      sum += number("ImponibileImporto", n) + number("Imposta", n);
+  if (simplified())
+    for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+      if (std::string_view(n.name()) == "DatiBeniServizi") sum += number("Importo", n);
+  return roundHalfAway(sum, 2);
+}
+
+}  // namespace kob::felimport

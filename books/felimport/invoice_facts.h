@@ -1,0 +1,46 @@
+// InvoiceFacts: what the import reads out of a received invoice (ordinary
+// FatturaElettronica or simplified FatturaElettronicaSemplificata): its
+// bodies, the parties' identifiers and names, and per body the date, the
+// number, the document type and the total (ImportoTotaleDocumento; when the
+// file leaves it out, the taxable amounts and taxes of its VAT summary, or
+// the amounts of a simplified invoice). Texts come back decoded into the
+// program's code page and trimmed; a missing element gives "" (or 0).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "books/einvoice/xml_document.h"
+#include "platform/core/date.h"
+
+namespace kob::felimport {
+
+class InvoiceFacts {
+ public:
+  explicit InvoiceFacts(const einvoice::XmlDocument& doc) : doc_(doc) {}
+
+  std::vector<pugi::xml_node> bodies() const;
+  bool simplified() const;
+  std::string buyerVat() const;
+  std::string buyerFiscalCode() const;
+  // Denominazione, or Nome + " " + Cognome; upper case.
+  std::string supplierName() const;
+  std::string supplierVat() const;
+  pugi::xml_node supplier() const;
+
+  Date date(pugi::xml_node body) const;
+  std::string number(pugi::xml_node body) const;
+  std::string type(pugi::xml_node body) const;
+  double total(pugi::xml_node body) const;
+
+  // Text at a path below `from` (the whole document when empty).
+  std::string text(const char* path, pugi::xml_node from = {}) const;
+  double number(const char* path, pugi::xml_node from) const;
+
+ private:
+  const einvoice::XmlDocument& doc_;
+};
+
+}  // namespace kob::felimport

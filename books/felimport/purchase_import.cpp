@@ -1,0 +1,309 @@
+// The import of a received invoice into the purchase form.
+#include "books/felimport/purchase_import.h"
+
+#include "books/common/code_record.h"
+#include "books/common/data_paths.h"
+#include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
+#include "books/felimport/file_selection.h"
+#include "books/felimport/import_values.h"
+#include "books/felimport/metadata_file.h"
+#include "books/felimport/supplier_import.h"
+#include "books/invoices/received_invoice.h"
+#include "books/journal/form_fields.h"
+#include "books/journal/journal_area.h"
+#include "books/masterdata/codes_vat.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/message.h"
+#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/picklist_array.h"
+
+namespace kob::felimport {
+namespace {
+
+using journal::setVariable;
+
+constexpr int kViewKey = -8;  // F9
+constexpr const char* kUnusable =
+    "Il file della fattura elettronica \xE8 illegibile\no il suo formato non \xE8 corretto.\nRiacquisire il documento "
+    "dopo aver sostituito\nil file della fattura elettronica.";
+
+Value formAmount(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
+
+// A variable and, while the purchase form runs, its field.
+void setField(Runtime& rt, const char* variable, const char* source, const Value& v) {
+  setVariable(rt, variable, v);
+  journal::replaceTyped(rt, source, v);
+}
+
+std::string listLine(const Candidate& c) {
+  std::string line = c.display + " " + c.fileName;
+  if (c.bodies > 1) line += " (" + std::to_string(c.body) + "/" + std::to_string(c.bodies) + ")";
+  return line;
+}
+
+// The file as text: a signed file unwrapped, what precedes "<?xml" cut.
+std::optional<std::string> invoiceText(const std::string& name, const std::string& bytes) {
+  const bool p7m = lowerAscii(name).ends_with(".p7m");
+  if (bytes.empty()) return std::nullopt;
+  if (!p7m && bytes.find("<?xml") == std::string::npos && bytes.find("FatturaElettronicaHeader") == std::string::npos)
+    return std::nullopt;
+  std::string xml = bytes;
+  if (p7m) {
+    std::optional<std::string> inside = einvoice::SignedEnvelope::invoiceXml(bytes);
+    if (!inside) return std::nullopt;
+    xml = *inside;
+  }
+  if (const size_t at = xml.find("<?xml"); at != std::string::npos) xml.erase(0, at);
+  return xml;
+}
+
+// The acceptance date against the registration date; false stops.
+bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
+  if (c.metaPath.empty()) {
+    forms::msgExclamation(rt, "File dei metadati non trovato.\nData accoglienza non controllata.", "ATTENZIONE");
+    return true;
+  }
+  if (c.accepted.empty()) return true;
+  const Date registration = journal::variable(rt, "MDATA").asDate();
+  if (year > 0 && c.accepted.year() > year) {
+    forms::msgStop(rt, "Data accoglienza non compresa nell'esercizio corrente.\nLa fattura va liquidata nell'esercizio "
+                       "successivo.", "ATTENZIONE");
+    return false;
+  }
+  if (registration.empty()) return true;
+  if (registration > MetadataFile::settlementLimit(c.accepted, quarterlySettlement(rt)))
+    forms::msgExclamation(rt, "Fattura non liquidabile: data di accoglienza SDI " + dmyText(c.accepted) +
+                                  "\nincompatibile con data protocollo " + dmyText(registration), "ATTENZIONE");
+  if (c.accepted > registration)
+    return forms::msgNoYes(rt, "Data di accoglienza SDI " + dmyText(c.accepted) + "\n maggiore della data protocollo " +
+                                   dmyText(registration) + "\nE' consigliabile modificare la data protocollo e\nprocedere "
+                                   "nuovamente all'importazione.\n\nSi desidera comunque acquisire la fattura?",
+                           "ATTENZIONE");
+  return true;
+}
+
+// A file of "mem:" copied into the purchases folder (with its metadata
+// file); the path to register.
+std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
+  if (!files::FileSystem::isMemoryPath(folder)) {
+    std::string path = folder + c.fileName;
+    files::FileSystem& fs = rt.service<files::FileSystem>();
+    if (!fs.exists(path) && !c.sdiId.empty() && fs.exists(folder + c.sdiId + "_" + c.fileName))
+      path = folder + c.sdiId + "_" + c.fileName;
+    return path;
+  }
+  std::string problem;
+  const std::string purchases = einvoice::WorkFolders(rt).ensure("acquisti/", problem);
+  if (purchases.empty()) {
+    forms::msgStop(rt, problem, "ERRORE");
+    return std::nullopt;
+  }
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  for (std::string* from : {&c.fileName, &c.metaPath}) {
+    if (from->empty()) continue;
+    const std::string source = from == &c.fileName ? folder + *from : *from;
+    const std::string name = einvoice::WorkFolders::baseName(nameOf(source));
+    std::error_code ec;
+    if (!fs.exists(purchases + name)) {
+      std::optional<std::string> bytes = fs.readAll(source, ec);
+      if (!bytes || !fs.writeAll(purchases + name, *bytes, ec)) {
+        forms::msgStop(rt, "Impossibile copiare il file " + name + " nella cartella degli acquisti\n" + ec.message(),
+                       "ERRORE");
+        return std::nullopt;
+      }
+    }
+    if (from == &c.metaPath) c.metaPath = purchases + name;
+  }
+  return purchases + einvoice::WorkFolders::baseName(c.fileName);
+}
+
+// The invoice shown by the register's viewer with the alternative style
+// sheet, the program's window refocused (FTELDISPLAY).
+void showInvoice(Runtime& rt, const Ref<einvoice::XmlDocument>& doc) {
+  if (!callIfRegistered(rt, "FTELDISPLAY", {Value::object(doc), Value::logical(false), Value::logical(true)}))
+    forms::msgInfo(rt, "Visualizzazione della fattura: funzione non ancora disponibile.", "ATTENZIONE");
+}
+
+// The invoice document of a file; nothing when it is unusable.
+Ref<einvoice::XmlDocument> loadInvoice(Runtime& rt, const std::string& path) {
+  std::error_code ec;
+  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+  std::optional<std::string> xml = bytes ? invoiceText(path, *bytes) : std::nullopt;
+  auto doc = makeRef<einvoice::XmlDocument>();
+  std::string problem;
+  if (!xml || !doc->parse(*xml, problem)) return Ref<einvoice::XmlDocument>();
+  return doc;
+}
+
+// The supplier's code; "" when it could not be had (the reason was shown).
+std::string supplierOf(Runtime& rt, const einvoice::XmlDocument& doc, const std::string& path) {
+  SupplierImport suppliers(rt, doc);
+  if (std::optional<std::string> code = suppliers.find()) return *code;
+  NewSupplier made = suppliers.create();
+  if (made.code.empty()) {
+    forms::msgStop(rt, made.problem + "\nImpossibile acquisire la fattura relativa al file\n" + path, "ATTENZIONE");
+    return "";
+  }
+  if (!made.skipped.empty()) {
+    std::string text = "Dati della fattura non riportati nell'anagrafica del fornitore:";
+    for (const std::string& s : made.skipped) text += "\n" + s;
+    forms::msgInfo(rt, text, "ATTENZIONE");
+  }
+  if (!callIfRegistered(rt, "TGSTARCCONTO", {Value::text("F"), Value::text(made.code)}))
+    forms::msgInfo(rt, "Anagrafica fornitori: funzione non ancora disponibile.", "ATTENZIONE");
+  return made.code;
+}
+
+void setValues(Runtime& rt, const ImportValues& v, const std::string& supplier) {
+  setVariable(rt, "CONTIP", Value::text("F"));
+  setField(rt, "MCODICE", "mCodice", Value::text(journal::padRight(supplier, 6)));
+  setField(rt, "MDDOCUM", "mDDocum", Value::date(v.date));
+  setField(rt, "CNUMFAT", "cNumFat", Value::text(v.number));
+  setField(rt, "MTOTFT", "mTotFt", formAmount(v.total));
+  setField(rt, "DOCRIT", "DocRit", Value::text(v.docRit));
+  setVariable(rt, "CODRIT", Value::text(v.codRit));
+  const std::pair<const char*, double> amounts[] = {
+      {"RITACC", v.ritacc}, {"MALRIT", v.malrit}, {"RITINPS", v.ritinps}, {"LORDO", v.lordo},
+      {"RIMB2", v.rimb2},   {"INPS4", v.inps4},   {"RIMBDOCUM", v.rimbdocum}, {"PERCIRPEF", v.percirpef},
+      {"MALIQ", v.maliq}};
+  for (const auto& [name, value] : amounts) setVariable(rt, name, formAmount(value));
+  setVariable(rt, "LSEMPLI", Value::logical(v.simplified));
+}
+
+int companyYear(Runtime& rt) {
+  const std::string y = common::DataPaths::variableText(rt, "CODAN");
+  return y.size() == 4 && digitsOnly(y) ? std::stoi(y) : 0;
+}
+
+Value fnImportFelA(Runtime& rt, Args&) {
+  PurchaseImport(rt).run();
+  return Value::logical(false);
+}
+
+Value fnDispFat(Runtime& rt, Args& a) {
+  const int key = a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
+  setVariable(rt, kListKey, Value::number(key));
+  return Value::number(-1);
+}
+
+}  // namespace
+
+ScanSettings PurchaseImport::settings(const std::string& folder) const {
+  ScanSettings s;
+  s.folder = folder;
+  s.companyVat = trimmed(common::codeRecordField(rt_, "A002", "DESCR").value_or(""));
+  s.companyFiscalCode = trimmed(common::codeRecordField(rt_, "A002", "FILLER").value_or(""));
+  s.year = companyYear(rt_);
+  s.service = !trimmed(common::codeRecordField(rt_, "A058", "DESCR").value_or("").substr(0, 6)).empty();
+  return s;
+}
+
+std::optional<Gathered> PurchaseImport::gather() {
+  einvoice::WorkFolders folders(rt_);
+  std::string problem;
+  const std::string purchases = folders.ensure("acquisti/", problem);
+  const std::string done = purchases.empty() ? "" : folders.ensure("acquisti/acquisite/", problem);
+  if (done.empty()) {
+    forms::msgStop(rt_, problem, "ERRORE");
+    return std::nullopt;
+  }
+  const std::string zip = purchases + kPackageName;
+  ScanSettings s = settings(purchases);
+  Selection sel = FileSelection::select(rt_, "acquisto", purchases, done, zip, s.service);
+  s.folder = sel.folder;
+  s.fromPackage = files::FileSystem::isMemoryPath(sel.folder) && rt_.service<files::FileSystem>().exists(zip);
+  if (sel.files.empty()) return std::nullopt;
+  Ref<forms::Window> progress = forms::showMessage(
+      rt_, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
+  ScanResult r = CandidateScan(rt_, s).run(sel.files);
+  if (progress) progress->close(rt_);
+  for (const std::string& notice : r.notices) forms::msgExclamation(rt_, notice, "ATTENZIONE");
+  if (r.entries.empty()) {
+    // Nothing of an unpacked package is kept for the next import.
+    if (files::FileSystem::isMemoryPath(sel.folder)) {
+      rt_.service<files::FileSystem>().eraseMatching(sel.folder, "*.xml");
+      rt_.service<files::FileSystem>().eraseMatching(sel.folder, "*.p7m");
+    }
+    std::error_code ec;
+    if (s.fromPackage && !rt_.service<files::FileSystem>().eraseIfPresent(zip, ec))
+      forms::msgStop(rt_, "Impossibile eliminare il file " + zip + "\n" + ec.message(), "ERRORE");
+    forms::msgInfo(rt_, "Non trovati documenti idonei all'acquisizione", "ATTENZIONE");
+    return std::nullopt;
+  }
+  return Gathered{sel.folder, r.entries};
+}
+
+std::optional<Candidate> PurchaseImport::choose(const Gathered& g) {
+  std::vector<std::string> lines;
+  for (const Candidate& c : g.entries) lines.push_back(listLine(c));
+  PrivateScope scope(rt_);
+  scope.declare(kListKey, Value::number(0));
+  for (;;) {
+    setVariable(rt_, kListKey, Value::number(0));
+    forms::PickOptions opts;
+    opts.top = 4;
+    opts.left = 4;
+    opts.header = "Selezione fatture da acquisire|   Data               N.fattura Fornitore                                "
+                  "       Importo File";
+    opts.keyFunction = "DISPFAT";
+    opts.keys = std::to_string(kViewKey) + "#Visualizza";
+    const int chosen = forms::ArrayPickList(rt_, lines, opts).run();
+    if (chosen <= 0) return std::nullopt;
+    const Candidate& c = g.entries[static_cast<size_t>(chosen - 1)];
+    if (journal::variable(rt_, kListKey).asNumber() != kViewKey) return c;
+    if (Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, g.folder + c.fileName))
+      showInvoice(rt_, doc);
+    else
+      forms::msgStop(rt_, kUnusable, "ATTENZIONE");
+  }
+}
+
+bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
+  Candidate c = chosen;
+  std::optional<std::string> path = onDisk(rt_, folder, c);
+  if (!path) return false;
+  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, *path);
+  if (!doc) {
+    forms::msgStop(rt_, kUnusable, "ATTENZIONE");
+    return false;
+  }
+  std::vector<pugi::xml_node> bodies = invoices::ReceivedInvoice::bodies(*doc);
+  if (c.body < 1 || c.body > bodies.size()) {
+    forms::msgStop(rt_, kUnusable, "ATTENZIONE");
+    return false;
+  }
+  if (!acceptanceChecked(rt_, c, companyYear(rt_))) return false;
+  showInvoice(rt_, doc);
+  const std::string supplier = supplierOf(rt_, *doc, *path);
+  if (supplier.empty()) return false;
+  const ImportValues v = ImportValues::of(*doc, bodies[c.body - 1], [&](const std::string& nature) {
+    return static_cast<double>(masterdata::vatCodeNumber(invoices::ReceivedInvoice::natureToVatCode(rt_, nature)));
+  });
+  setValues(rt_, v, supplier);
+  setVariable(rt_, "OFEL", Value::object(doc));
+  setVariable(rt_, "CFELXML", Value::text(*path));
+  setVariable(rt_, "MPROTSDI", Value::text(c.sdiId));
+  setVariable(rt_, "MDACCO", Value::date(c.accepted.empty() ? journal::variable(rt_, "MDACCO").asDate() : c.accepted));
+  setVariable(rt_, "NCORPOFEL", Value::number(static_cast<double>(c.body)));
+  return true;
+}
+
+void PurchaseImport::run() {
+  std::optional<Gathered> g = gather();
+  if (!g) return;
+  std::optional<Candidate> c = choose(*g);
+  if (c) fill(g->folder, *c);
+}
+
+void registerPurchaseImport(Runtime& rt) {
+  rt.functions().add("IMPORTFELA", fnImportFelA);
+  rt.functions().add("DISPFAT", fnDispFat);
+}
+
+}  // namespace kob::felimport

@@ -1,0 +1,40 @@
+// ZipUnpack (ESTRAIDAZIPSDI): every entry of a zip package of received
+// invoices written into one folder (on disk or "mem:"), each under the base
+// name of the entry (no "/", "\" or ".." survives, sub-folders of the package
+// are flattened); a name already present gets "_1", "_2", ... before its
+// extension, the first free number. Folder entries are passed over. An entry
+// larger than kMaxEntry bytes, damaged or without a usable name is refused
+// with its reason and the next entry follows. The package is read through
+// minizip; nothing is ever written outside the folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::felimport {
+
+struct UnpackReport {
+  bool opened = false;              // the entry list was read to its end
+  std::string openProblem;          // why the package could not be read
+  std::vector<std::string> written;  // the names written, in package order
+  std::vector<std::string> refused;  // "Errore <code>\nImpossibile estrarre il file <name>"
+};
+
+class ZipUnpack {
+ public:
+  static constexpr size_t kMaxEntry = 64u * 1024u * 1024u;
+
+  // `zipPath` is a disk file; `folder` ends with "/" (or is "mem:").
+  static UnpackReport unpack(Runtime& rt, const std::string& zipPath, const std::string& folder);
+  // The first name of the folder free for `name`: name, stem_1.ext, ...
+  static std::string freeName(Runtime& rt, const std::string& folder, const std::string& name);
+};
+
+// ESTRAIDAZIPSDI(cZip, cFolder): unpack() with its wait message and the
+// messages of the refused entries; "mem:" loses its invoice files first.
+bool extractPackage(Runtime& rt, const std::string& zipPath, const std::string& folder);
+
+}  // namespace kob::felimport

@@ -1,0 +1,95 @@
+// Zip packages of received invoices: the shared package with a sub-folder,
+// entries of the same name, a hostile package whose names climb out of the
+// folder or are absolute, and a file that is no zip.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "books/felimport/zip_unpack.h"
+#include "platform/files/filesystem.h"
+#include "tests/books/felimport/felimport_fixture.h"
+
+namespace kob::felimport::test {
+namespace {
+
+class ZipPackages : public FelImportTest {
+ protected:
+  std::string target() {
+    const std::string t = dir + "/unpacked/";
+    fs::create_directories(t);
+    return t;
+  }
+  static std::string read(const std::string& path) { return einvoice::test::readFile(path); }
+};
+
+TEST_F(ZipPackages, TheSharedPackageIsFlattenedIntoTheFolder) {
+  KOB_NEEDS_SHARED_DATA();
+  const std::string zip = KOB_SHARED_DIR "/testdata/fatturapa/received_package.zip";
+  UnpackReport r = ZipUnpack::unpack(rt, zip, target());
+  ASSERT_TRUE(r.opened) << r.openProblem;
+  EXPECT_TRUE(r.refused.empty());
+  EXPECT_EQ(r.written.size(), 43u);  // 44 entries, one of them the folder "subdir1/"
+  const std::set<std::string> files = filesIn(target());
+  EXPECT_EQ(files.size(), 43u);
+  for (const char* n : {"IT01234567890_FPR04.xml", "IT01234567890_FPR09.xml", "IT05979361218_006.XML",
+                        "IT01234567890_FPR03.xml.p7m", "dummy.txt"})
+    EXPECT_TRUE(files.count(n)) << n;
+  EXPECT_FALSE(fs::exists(target() + "subdir1"));
+  EXPECT_EQ(fs::file_size(target() + "IT01234567890_FPR03.xml.p7m"), 9226u);
+  EXPECT_EQ(fs::file_size(target() + "IT01234567890_FPR04.xml"), 4386u);
+}
+
+TEST_F(ZipPackages, ThePackageUnpacksInMemoryToo) {
+  KOB_NEEDS_SHARED_DATA();
+  const std::string zip = KOB_SHARED_DIR "/testdata/fatturapa/received_package.zip";
+  ASSERT_TRUE(ok("ESTRAIDAZIPSDI", {txt(zip), txt("mem:")}));
+  files::FileSystem& mem = rt.service<files::FileSystem>();
+  EXPECT_EQ(mem.list("mem:", "*.xml").size(), 41u);
+  EXPECT_EQ(mem.list("mem:", "*.p7m").size(), 1u);
+  EXPECT_TRUE(filesIn(dir).count("dummy.txt") == 0);
+}
+
+TEST_F(ZipPackages, EntriesOfTheSameNameGetANumber) {
+  const std::string zip = dir + "/same.zip";
+  writeZip(zip, {{"X.xml", "first"}, {"a/X.xml", "second"}, {"b/X.xml", "third"}, {"Y", "fourth"}, {"c/Y", "fifth"}});
+  UnpackReport r = ZipUnpack::unpack(rt, zip, target());
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(r.written, (std::vector<std::string>{"X.xml", "X_1.xml", "X_2.xml", "Y", "Y_1"}));
+  EXPECT_EQ(read(target() + "X.xml"), "first");
+  EXPECT_EQ(read(target() + "X_1.xml"), "second");
+  EXPECT_EQ(read(target() + "X_2.xml"), "third");
+  EXPECT_EQ(read(target() + "Y_1"), "fifth");
+}
+
+TEST_F(ZipPackages, AHostilePackageWritesNothingOutsideItsFolder) {
+  const std::string zip = dir + "/hostile.zip";
+  const std::string absolute = dir + "/absolute.xml";
+  writeZip(zip, {{"../climb.xml", "1"},
+                 {"../../climb2.xml", "2"},
+                 {absolute, "3"},
+                 {"..\\back.xml", "4"},
+                 {"sub/../../inner.xml", "5"},
+                 {"..", "6"},
+                 {"../", "7"}});
+  const std::set<std::string> before = filesIn(dir);
+  UnpackReport r = ZipUnpack::unpack(rt, zip, target());
+  ASSERT_TRUE(r.opened);
+  EXPECT_EQ(filesIn(dir), before);  // nothing beside the package
+  EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "climb.xml"));
+  EXPECT_FALSE(fs::exists(absolute));
+  EXPECT_EQ(filesIn(target()), (std::set<std::string>{"climb.xml", "climb2.xml", "absolute.xml", "back.xml", "inner.xml"}));
+  EXPECT_EQ(r.refused.size(), 1u);  // ".." has no usable name; "../" is a folder
+  EXPECT_EQ(read(target() + "absolute.xml"), "3");
+}
+
+TEST_F(ZipPackages, AFileThatIsNoZipIsSaidAndUnpacksNothing) {
+  const std::string zip = dir + "/broken.zip";
+  std::ofstream(zip) << "not a zip at all";
+  acceptMessages(3);
+  EXPECT_FALSE(ok("ESTRAIDAZIPSDI", {txt(zip), txt(target())}));
+  EXPECT_TRUE(sawText("Impossibile aprire il file compresso."));
+  EXPECT_TRUE(filesIn(target()).empty());
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
