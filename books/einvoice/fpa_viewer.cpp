@@ -146,7 +146,7 @@ bool FpaViewer::open(Runtime& rt, const std::string& file, std::string& problem)
     problem = "Impossibile scrivere il file " + target + ": " + ec.message();
     return false;
   }
-  return rt.service<os::Desktop>().open(target, problem);
+  return rt.service<os::Desktop>().open(fs.onDisk(target), problem);
 }
 
 void registerFpaViewer(Runtime& rt) {

@@ -77,7 +77,7 @@ bool DocumentView::show(einvoice::XmlDocument& doc, std::string_view sheet, std:
   const std::string path = folder + std::string(file);
   if (!fs.writeAll(path, xml, ec) || !fs.writeAll(path + ".html", *page, ec))
     return fail("Impossibile scrivere il file " + path + ": " + ec.message());
-  if (!rt_.service<os::Desktop>().open(path + ".html", problem)) return fail(problem);
+  if (!rt_.service<os::Desktop>().open(fs.onDisk(path + ".html"), problem)) return fail(problem);
   return true;
 }
 

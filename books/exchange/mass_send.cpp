@@ -6,6 +6,7 @@
 #include "books/exchange/record_files.h"
 #include "books/exchange/register_session.h"
 #include "platform/core/text.h"
+#include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
 #include "platform/os/process.h"
@@ -99,7 +100,7 @@ MassSend::Outcome MassSend::viaMail(const std::string& folder, const std::vector
   std::vector<std::string> argv = {"xdg-email", "--subject", kMailPrefix + Date::today().format("dd/mm/yyyy")};
   for (const std::string& p : paths) {
     argv.push_back("--attach");
-    argv.push_back(p);
+    argv.push_back(rt_.service<files::FileSystem>().onDisk(p));
   }
   const std::string to = companySetting(rt_, "904");
   if (!to.empty()) argv.push_back(to);

@@ -141,6 +141,10 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   return File(fd, real);
 }
 
+std::string FileSystem::onDisk(std::string_view path) const {
+  return isMemoryPath(path) ? std::string(path) : resolve(path);
+}
+
 bool FileSystem::exists(std::string_view path) const {
   if (isMemoryPath(path)) return mem_->isFile(memPart(path)) || mem_->isFolder(memPart(path));
   return pathExists(resolve(path));

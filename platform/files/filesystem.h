@@ -100,6 +100,9 @@ class FileSystem {
 
   [[nodiscard]] File open(std::string_view path, unsigned flags, std::error_code& ec);
   [[nodiscard]] bool exists(std::string_view path) const;
+  // The disk path as the system names it (each part found ignoring case, as
+  // the opens do), for handing to an outside program; "mem:" paths unchanged.
+  std::string onDisk(std::string_view path) const;
   [[nodiscard]] bool erase(std::string_view path, std::error_code& ec);
   // Erases `path` when it is there: true when it is gone (or never was).
   [[nodiscard]] bool eraseIfPresent(std::string_view path, std::error_code& ec);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 
@@ -364,6 +365,25 @@ TEST(FileSystemMask, Wildcards) {
       {"aXbX", "a*b*c", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FileSystem::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+}
+
+}  // namespace
+}  // namespace kob::files
+
+namespace kob::files {
+namespace {
+
+TEST(FileSystemDisk, OnDiskNamesTheFileAsTheSystemKnowsIt) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kob_ondisk_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "MiXed" / "Sub");
+  std::ofstream(root / "MiXed" / "Sub" / "Page.HTML") << "x";
+  FileSystem fs;
+  EXPECT_EQ(fs.onDisk(root.string() + "/mixed/sub/page.html"), (root / "MiXed" / "Sub" / "Page.HTML").string());
+  EXPECT_EQ(fs.onDisk(root.string() + "/MiXed/Sub/Page.HTML"), (root / "MiXed" / "Sub" / "Page.HTML").string());
+  EXPECT_EQ(fs.onDisk(root.string() + "/mixed/nuovo.txt"), root.string() + "/MiXed/nuovo.txt");
+  EXPECT_EQ(fs.onDisk("mem:Prova/a.txt"), "mem:Prova/a.txt");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

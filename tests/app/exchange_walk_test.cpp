@@ -1,0 +1,85 @@
+// A walk to "Servizio" > "Comunicazioni telematiche" > "Fatturazione
+// elettronica" > "Fatture di vendita" > "Registro" in a real terminal on the
+// demo data (its sales with their generated e-invoices): the list shows the
+// documents with their dates and customers, F5 turns the first one into a
+// page that the desktop opener (here a script that records what it is
+// given) is asked to open, and Esc leaves the list and erases the working
+// files. Every wait is bounded.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app_fixture.h"
+#include "platform/core/text.h"
+#include "tests/app/demo_login.h"
+#include "tests/support/tmux_session.h"
+
+namespace kob::app {
+namespace {
+
+using testing::readFile;
+using kob::testing::TmuxSession;
+namespace fs = std::filesystem;
+
+class ExchangeWalk : public testing::DemoWalkTest {};
+
+TEST_F(ExchangeWalk, TheSalesRegisterListsTheDemoInvoicesAndF5OpensOneAsAPage) {
+  const fs::path bin = dir_.path() / "opener";
+  fs::create_directories(bin);
+  const fs::path log = dir_.path() / "opened.txt";
+  const std::string opener = (bin / "xdg-open").string();
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\n";
+  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+
+  TmuxSession session(tmux_, "kobxreg" + std::to_string(::getpid()));
+  // The opener is found on the program's PATH, and only with a desktop.
+  ASSERT_TRUE(session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + bin.string() + ":/usr/bin:/bin", "/bin/sh",
+                             wrapper(), program(), "/D:" + root()},
+                            128, 40, {"HOME=" + dir_.str() + "/home"}));
+  std::string screen;
+  testing::logInToDemo(session, year_, kScreenWait);
+  if (HasFatalFailure()) return;
+
+  // "Servizio" is the sixth title of the bar.
+  for (int i = 0; i < 5; ++i) session.keys({"Right"});
+  session.keys({"Down"});
+  ASSERT_TRUE(session.waitFor("Comunicazioni telematiche", kScreenWait, &screen)) << screen;
+  session.type("c");
+  ASSERT_TRUE(session.waitFor("Fatturazione elettronica", kScreenWait, &screen)) << screen;
+  session.type("f");
+  ASSERT_TRUE(session.waitFor("Fatture di vendita", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
+  ASSERT_TRUE(session.waitFor("Acquisizione ricevute", kScreenWait, &screen)) << screen;
+  session.type("r");
+  ASSERT_TRUE(session.waitFor("Registro fatture elettroniche di vendita", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("ROSSI FORNITURE"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("V  000001"), std::string::npos) << screen;
+
+  session.keys({"F5"});
+  // A refused opener would say so in a box: the walk fails with the screen.
+  if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 5, &screen) >= 0)
+    FAIL() << screen;
+  const fs::path page = fs::path(root()) / "ftel" / "001" / "fattura.xml.html";
+  for (int i = 0; i < kScreenWait * 10 && readFile(log).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The opener gets the page the program wrote (the data root as the
+  // program holds it, whose letters may differ in case from ours).
+  std::string asked = readFile(log);
+  ASSERT_FALSE(asked.empty());
+  asked.pop_back();
+  EXPECT_EQ(upperAscii(asked), upperAscii(page.string()));
+  EXPECT_NE(readFile(asked).find("Fattura elettronica"), std::string::npos) << asked;
+
+  session.keys({"Escape"});
+  ASSERT_TRUE(session.waitUntil(
+      [](const std::string& s) { return s.find("Registro fatture elettroniche di vendita") == std::string::npos; },
+      kScreenWait, &screen))
+      << screen;
+  EXPECT_FALSE(fs::exists(asked));
+  EXPECT_FALSE(fs::exists(asked.substr(0, asked.size() - 5)));
+}
+
+}  // namespace
+}  // namespace kob::app
