@@ -41,6 +41,7 @@ class MonthTest : public InvoiceTest {
     registerVat(rt);
     balance::registerBalance(rt);
     rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
+    rt.settings().confirm = true;  // as the program runs: a full field is left with Enter
     useLayouts();
   }
   // The table definitions and the program's layouts of the registers.
