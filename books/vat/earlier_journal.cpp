@@ -29,7 +29,7 @@ EarlierJournal::EarlierJournal(Runtime& rt, int year) : rt_(rt), year_(year), fo
 EarlierJournal::~EarlierJournal() {
   if (!area_) return;
   auto& areas = rt_.service<dbf::WorkAreas>();
-  if (dbf::WorkArea* a = areas.find(kAlias)) areas.close(a->number());
+  if (dbf::WorkArea* a = areas.find(kAlias); a == area_) areas.close(a->number());
 }
 
 bool EarlierJournal::paid(const std::string& item) { return area_ && PaymentCheck::hasPayment(*area_, item); }

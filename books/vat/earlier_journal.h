@@ -3,6 +3,7 @@
 // current one, and closed when the object goes. The VAT registers read
 // there whether an invoice of that year was paid within it, and copy the
 // VAT rows of an invoice collected or paid in this year.
+// One at a time: opening another closes the one open under `omov`.
 // previousYearOnCashBasis() opens that year's code table under `otabe`
 // and reads its company setting "A102" (FILLER position 4 = "S": the year
 // was on the VAT cash basis).

@@ -524,7 +524,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   if (written) {
     areas.select(copy->number());
     (void)copy->goTop();
-    var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
+    var(rt_, "BFOR") = Value::text("mov->cdoc==classe.or.(mov->riga=='L'.and.mov->contip==iif(classe=='A','F','C'))");
     var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
     if (copy->eof()) {
       forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"

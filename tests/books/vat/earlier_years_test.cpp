@@ -9,7 +9,8 @@
 // - cash basis: invoices of February 2025 paid within 365 days are in the
 //   period of the payment, paid later in the period of day 365; one paid
 //   in 2025 never; with 2025 not on the cash basis, only the payment
-//   counts; the register cannot start without 2025's archives.
+//   counts; a memo row whose invoice is missing is reported and printed as
+//   it stands; the register cannot start without 2025's archives.
 // Figures by hand beside each case; the checker of the books passes on
 // both years.
 #include <gtest/gtest.h>
@@ -204,6 +205,7 @@ TEST_F(EarlierYearsTest, CashBasisInvoicesOfLastYear) {
     const std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
     const std::string what = std::to_string(k.month) + (k.previousCash ? " cassa" : " competenza");
     EXPECT_EQ(has(sales, "15/02 V " + a), k.a) << what << sales;
+    EXPECT_EQ(has(sales, "15/02/2025"), k.a || k.b) << what << sales;  // the invoice's date beside the name
     EXPECT_EQ(has(sales, "15/02 V " + b), k.b) << what << sales;
     EXPECT_FALSE(has(sales, "15/02 V " + c)) << what << sales;
     EXPECT_TRUE(has(settlement, k.due)) << what << settlement;
@@ -214,6 +216,22 @@ TEST_F(EarlierYearsTest, CashBasisInvoicesOfLastYear) {
   areas().closeAll();
   expectSound(folder2025, 2025);
   expectSound(folder2026, 2026);
+}
+
+// A memo row whose invoice 2025's journal does not hold: reported, and
+// printed as the memo row (date, type and number of the invoice, amount)
+// with no tax.
+TEST_F(EarlierYearsTest, CashBasisMemoOfAMissingInvoice) {
+  useYear(2025, true);
+  useYear(2026, true);
+  opening({{"000099", ymd(2025, 2, 15), 610.00, false}});
+  payment(day(2, 10), "000031", "000099", ymd(2025, 2, 15), 610.00);
+  cashRegisters(day(2, 1), day(2, 28), 3, true);  // no purchases; the message; the page count
+  EXPECT_TRUE(sawText("Non trovato documento V 000099"));
+  const std::string sales = file("registro_v.txt");
+  EXPECT_TRUE(has(sales, "15/02/2025 V 000099 C000001")) << sales;
+  EXPECT_TRUE(has(sales, "610,00")) << sales;
+  EXPECT_TRUE(has(file("liquidazione.txt"), "IVA da versare       :           0,00"));
 }
 
 // The cash-basis register needs the previous year's archives.
