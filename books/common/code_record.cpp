@@ -5,8 +5,9 @@
 
 namespace kob::common {
 
-std::optional<std::string> codeRecordField(Runtime& rt, std::string_view key, std::string_view field) {
-  dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find("tabe");
+std::optional<std::string> codeRecordField(Runtime& rt, std::string_view key, std::string_view field,
+                                           std::string_view alias) {
+  dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find(alias);
   if (!tabe) return std::nullopt;
   const int order = tabe->order();
   const uint32_t recno = tabe->recno();
@@ -24,8 +25,9 @@ std::optional<std::string> codeRecordField(Runtime& rt, std::string_view key, st
   return out;
 }
 
-char codeRecordChar(Runtime& rt, std::string_view key, std::string_view field, size_t position) {
-  std::optional<std::string> text = codeRecordField(rt, key, field);
+char codeRecordChar(Runtime& rt, std::string_view key, std::string_view field, size_t position,
+                    std::string_view alias) {
+  std::optional<std::string> text = codeRecordField(rt, key, field, alias);
   return text && position >= 1 && text->size() >= position ? (*text)[position - 1] : ' ';
 }
 

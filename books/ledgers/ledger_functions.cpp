@@ -2,6 +2,7 @@
 // entries of the menu "Mastrini".
 #include "books/ledgers/ledgers_module.h"
 
+#include "books/common/year_folder.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/ledger.h"
 #include "books/ledgers/ledger_history.h"
@@ -238,7 +239,7 @@ Value fnPrg123(Runtime& rt, Args&) {
 }
 
 Value fnAnnoEsiste(Runtime& rt, Args& a) {
-  return Value::logical(a[0].isNumber() && !yearFolder(rt, static_cast<int>(a[0].asNumber())).empty());
+  return Value::logical(a[0].isNumber() && !common::yearFolder(rt, static_cast<int>(a[0].asNumber())).empty());
 }
 
 Value fnMultiMastr(Runtime& rt, Args& a) {

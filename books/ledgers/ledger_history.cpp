@@ -1,8 +1,7 @@
 // The history of an account over several years.
 #include "books/ledgers/ledger_history.h"
 
-#include <filesystem>
-
+#include "books/common/year_folder.h"
 #include "books/ledgers/ledger.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
@@ -12,15 +11,7 @@
 
 namespace kob::ledgers {
 
-std::string yearFolder(Runtime& rt, int year) {
-  namespace fs = std::filesystem;
-  const fs::path current = fs::path(rt.settings().defaultPath).lexically_normal();
-  const fs::path company = current.filename().empty() ? current.parent_path().filename() : current.filename();
-  const fs::path base = current.filename().empty() ? current.parent_path() : current;
-  const fs::path folder = base.parent_path().parent_path() / std::to_string(year) / company;
-  std::error_code ec;
-  return fs::is_directory(folder, ec) ? folder.string() : std::string();
-}
+using common::yearFolder;
 
 bool historyLedger(Runtime& rt, const HistoryRequest& r) {
   auto& areas = rt.service<dbf::WorkAreas>();

@@ -22,8 +22,6 @@ struct HistoryRequest {
   bool print = false;
 };
 
-// The folder of the current company for `year`; "" when it does not exist.
-std::string yearFolder(Runtime& rt, int year);
 // False (after the message) when a year's folder or journal is missing.
 bool historyLedger(Runtime& rt, const HistoryRequest& r);
 

@@ -67,15 +67,23 @@ PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
   return answer;
 }
 
-PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
+MemoReference referenceOf(dbf::WorkArea& mov) {
   const std::string descr = padded(textOf(mov, "DESCR"), 40);
-  const std::string type = descr.substr(5, 2), number = descr.substr(7, 6);
+  MemoReference r;
+  r.type = descr.substr(5, 2);
+  r.number = descr.substr(7, 6);
   const std::string d = descr.substr(18, 10);
-  const Date invoiceDate = d.size() == 10 ? Date::fromYmd(std::atoi(d.substr(6, 4).c_str()), std::atoi(d.substr(3, 2).c_str()),
-                                                          std::atoi(d.substr(0, 2).c_str()))
-                                          : Date();
-  const std::string party = padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6);
-  const std::vector<Payment> payments = paymentsOf(mov, type + number + invoiceDate.dtos() + party, true);
+  r.date = Date::fromYmd(std::atoi(d.substr(6, 4).c_str()), std::atoi(d.substr(3, 2).c_str()), std::atoi(d.substr(0, 2).c_str()));
+  r.item = r.type + r.number + r.date.dtos() + padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6);
+  return r;
+}
+
+PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
+  const MemoReference ref = referenceOf(mov);
+  const std::string& type = ref.type;
+  const std::string& number = ref.number;
+  const Date invoiceDate = ref.date;
+  const std::vector<Payment> payments = paymentsOf(mov, ref.item, true);
   if (!previousCash) {
     if (payments.empty() || payments.front().date < first || payments.front().date > last) return {false, ""};
     return {true, descriptorOf(invoiceDate, type, number, payments.front())};
@@ -94,6 +102,17 @@ PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCa
 }
 
 }  // namespace
+
+MemoReference PaymentCheck::memoReference(dbf::WorkArea& mov) { return referenceOf(mov); }
+
+bool PaymentCheck::hasPayment(dbf::WorkArea& journal, const std::string& item) {
+  const int order = journal.order();
+  const uint32_t recno = journal.recno();
+  const bool paid = !paymentsOf(journal, item, true).empty();
+  journal.setOrder(order);
+  (void)journal.goTo(recno);
+  return paid;
+}
 
 PaymentAnswer PaymentCheck::check(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
   const int order = mov.order();

@@ -25,6 +25,14 @@
 
 namespace kob::vat {
 
+// The earlier invoice an opening memo row refers to, and the key of its
+// item in order 5 (type + number + date + party).
+struct MemoReference {
+  std::string type, number;
+  Date date;
+  std::string item;
+};
+
 struct PaymentAnswer {
   bool inPeriod = false;
   std::string descriptor;
@@ -37,6 +45,11 @@ class PaymentCheck {
   // previous year (read from that year's journal by the caller).
   static PaymentAnswer check(dbf::WorkArea& mov, Date first, Date last, bool previousCash = false,
                              bool previousPaid = false);
+  // The invoice referred to by the current row, an opening memo row.
+  static MemoReference memoReference(dbf::WorkArea& mov);
+  // Whether `journal` (another year's, say) holds a payment of `item`,
+  // memo rows left out; its order and record are put back.
+  static bool hasPayment(dbf::WorkArea& journal, const std::string& item);
 };
 
 }  // namespace kob::vat

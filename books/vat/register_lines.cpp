@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "books/common/code_record.h"
+#include "books/vat/payment_check.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_codes.h"
 #include "platform/core/number.h"
@@ -59,8 +60,21 @@ std::string headLine(Runtime& rt, dbf::WorkArea& mov) {
   const std::string type = fieldOf(mov, "CONTIP"), code = fieldOf(mov, "CODICE");
   const bool suspended = fieldOf(mov, "CODCDR") == "VSOSP ";
   const int64_t total = centsField(mov, "DARE") + centsField(mov, "AVERE");
-  return d.format("dd/mm") + " " + fieldOf(mov, "CAUS") + fieldOf(mov, "NDOC") + " " + type + code + " " +
-         cut(partyName(rt, type, code), 31) + " " + (suspended ? std::string("       SOSPESA") : RegisterLines::money(rt, total));
+  const std::string start = d.format("dd/mm") + " " + fieldOf(mov, "CAUS") + fieldOf(mov, "NDOC") + " " + type + code + " ";
+  if (fieldOf(mov, "CODCDR") == "IVACAS")  // an invoice of the previous year: its date beside the name
+    return start + cut(partyName(rt, type, code), 26) + " " + mov.get(mov.fieldPos("DDOCUM") - 1).asDate().format("dd/mm/yyyy") +
+           " " + RegisterLines::money(rt, total);
+  return start + cut(partyName(rt, type, code), 31) + " " +
+         (suspended ? std::string("       SOSPESA") : RegisterLines::money(rt, total));
+}
+
+// An opening memo row: the earlier invoice's date, type and number, the
+// party and the amount.
+std::string memoLine(Runtime& rt, dbf::WorkArea& mov) {
+  const MemoReference ref = PaymentCheck::memoReference(mov);
+  const std::string type = fieldOf(mov, "CONTIP"), code = fieldOf(mov, "CODICE");
+  return ref.date.format("dd/mm/yyyy") + " " + ref.type + ref.number + " " + type + code + " " +
+         cut(partyName(rt, type, code), 28) + " " + RegisterLines::money(rt, centsField(mov, "DARE") + centsField(mov, "AVERE"));
 }
 
 std::string headSecond(Runtime& rt, dbf::WorkArea& mov) {
@@ -112,6 +126,7 @@ std::string RegisterLines::line(Runtime& rt, int n) {
   if (letter != "A" && n == 2) return "";
   if (letter == "A") return n == 1 ? headLine(rt, *mov) : headSecond(rt, *mov);
   if ((letter == "I" || letter == "J") && n == 1) return vatLine(rt, *mov);
+  if (letter == "L" && n == 1) return memoLine(rt, *mov);
   return "";
 }
 

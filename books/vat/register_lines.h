@@ -6,6 +6,11 @@
 //     document number (right-aligned in 20) and date;
 //   head row of a collected suspended invoice: the same, then "Riscossa
 //     fattura in regime di sospensione " + type + number + " del " + date;
+//   head row of an invoice of the previous year on the cash basis (CODCDR
+//     "IVACAS"): date, document, party, name (26), the invoice's date and
+//     the total;
+//   opening memo row ("L", cash basis): the earlier invoice's date, type
+//     and number, party, name (28) and amount;
 //   VAT row: the first column (sales: the head's description once; the
 //     simplified regime: the row's account and name), the code with ".00"
 //     blanked, taxable and tax (a code above 100 shows their sum), and the

@@ -5,9 +5,13 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "books/common/code_record.h"
+#include "books/common/year_folder.h"
+#include "books/vat/earlier_invoices.h"
+#include "books/vat/earlier_journal.h"
 #include "books/vat/journal_copy.h"
 #include "books/vat/payment_check.h"
 #include "books/vat/register_lines.h"
@@ -41,6 +45,10 @@ Value& var(Runtime& rt, const char* name) {
   }
   return *v;
 }
+bool varTrue(Runtime& rt, const char* name) {
+  const Value& v = var(rt, name);
+  return v.isLogical() && v.asLogical();
+}
 std::string varText(Runtime& rt, const char* name) {
   const Value& v = var(rt, name);
   return v.isText() ? v.textCopy() : std::string();
@@ -71,8 +79,10 @@ class RegisterFilter {
  public:
   RegisterFilter(Runtime& rt, std::string wanted) : rt_(rt), wanted_(std::move(wanted)) {}
   bool accepts(dbf::WorkArea& mov) {
+    return acceptsType(fieldText(mov, "CAUS"));
+  }
+  bool acceptsType(const std::string& type) {
     if (wanted_.empty() || wanted_ == " ") return true;
-    const std::string type = fieldText(mov, "CAUS");
     auto it = known_.find(type);
     if (it == known_.end()) it = known_.emplace(type, std::string(1, registerOf(rt_, type)) == wanted_).first;
     return it->second;
@@ -274,17 +284,36 @@ bool VatRegister::sales() {
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
   // The suspended sales collected in the period.
   std::set<std::string> collected;  // descriptors
-  mov->setOrder(1);
-  const int marker = mov->fieldPos("CODCDR") - 1;
-  for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
-    if (fieldDate(*mov, "DATA") > last) break;
-    if (mov->get(marker).asText() != "VSOSP ") continue;
-    PaymentAnswer a = PaymentCheck::check(*mov, first, last);
-    if (a.inPeriod) collected.insert(a.descriptor);
+  {
+    // Suspended invoices of earlier years stand as opening memo rows; when
+    // that year was on the cash basis too, its journal says what was paid
+    // there.
+    const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
+    std::optional<EarlierJournal> previous;
+    if (cashBefore) previous.emplace(rt_, last.year() - 1);
+    mov->setOrder(1);
+    const int marker = mov->fieldPos("CODCDR") - 1;
+    for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
+      if (fieldDate(*mov, "DATA") > last) break;
+      if (mov->get(marker).asText() != "VSOSP ") continue;
+      const bool memo = cashBefore && fieldText(*mov, "RIGA") == "L";
+      const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
+      PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
+      if (a.inPeriod) collected.insert(a.descriptor);
+    }
   }
   auto collectedOf = [&](const std::string& docKey) -> const std::string* {
     auto it = collected.lower_bound(docKey);
     return it != collected.end() && it->compare(0, docKey.size(), docKey) == 0 ? &*it : nullptr;
+  };
+  // The opening memo row of a suspended invoice of an earlier year,
+  // collected in the period: the invoice as the collection's document.
+  auto collectedMemo = [&](dbf::WorkArea& memo, dbf::WorkArea& into) {
+    const MemoReference ref = PaymentCheck::memoReference(memo);
+    if (!ofRegister.acceptsType(ref.type)) return true;
+    const std::string* paid = collectedOf(ref.date.dtos() + ref.type + ref.number);
+    if (!paid) paid = collectedOf(fieldDate(memo, "DATA").dtos() + fieldText(memo, "CAUS") + fieldText(memo, "NDOC"));
+    return !paid || copyCollectedMemo(rt_, memo, into, *paid);
   };
   // The private copy of the sales rows takes the journal's alias for the
   // print; the journal is read under another alias meanwhile.
@@ -295,6 +324,13 @@ bool VatRegister::sales() {
     const Date d = f.date(*source);
     if (d > last) break;
     const char letter = f.letter(*source);
+    if (letter == 'L' && !collected.empty()) {
+      if (!collectedMemo(*source, *copy)) {
+        (void)endCopy();
+        return false;
+      }
+      continue;
+    }
     if (f.cls(*source) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
     const std::string docKey = d.dtos() + fieldText(*source, "CAUS") + fieldText(*source, "NDOC");
     const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
@@ -303,16 +339,7 @@ bool VatRegister::sales() {
       (void)endCopy();
       return false;
     }
-    if (paid) {
-      const std::string& p = *paid;  // invoice date, type, number, payment date, causal, number
-      copy->put(copy->fieldPos("CDOCUM") - 1, Value::text(p.substr(8, 2)));
-      copy->put(copy->fieldPos("NDOCUM") - 1, Value::text(p.substr(10, 6)));
-      copy->put(copy->fieldPos("DDOCUM") - 1, Value::date(Date::fromDtos(p.substr(0, 8))));
-      copy->put(copy->fieldPos("DATA") - 1, Value::date(Date::fromDtos(p.substr(16, 8))));
-      copy->put(copy->fieldPos("CAUS") - 1, Value::text("RV"));
-      copy->put(copy->fieldPos("NDOC") - 1, Value::text(p.substr(26, 6)));
-      copy->put(copy->fieldPos("CODCDR") - 1, Value::text("VSOSPP"));
-    }
+    if (paid) relabelCollected(*copy, *paid);
   }
   areas.close(source->number());
   const bool written = JournalCopy::finish(rt_, *copy);
@@ -417,7 +444,7 @@ void VatRegister::declarePrivates(PrivateScope& scope) {
   if (!rt_.service<Variables>().find("AIVA")) scope.declare("AIVA", Value::array(std::vector<Value>{}));
 }
 
-void VatRegister::loop(const std::function<bool()>& onePass) {
+void VatRegister::loop(const std::function<bool()>& onePass, bool cash) {
   if (!data::netAprFile(rt_, "semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")) return;
   auto& areas = rt_.service<dbf::WorkAreas>();
   struct CloseAll {
@@ -426,6 +453,13 @@ void VatRegister::loop(const std::function<bool()>& onePass) {
   } closeAll{areas};
   PrivateScope scope(rt_);
   declarePrivates(scope);
+  const int year = var(rt_, "MDATFIN").asDate().year();
+  if (cash && common::yearFolder(rt_, year - 1).empty()) {
+    forms::msgStop(rt_, "Non trovati archivi esercizio precedente", "STAMPA IMPOSSIBILE");
+    return;
+  }
+  if (common::codeRecordChar(rt_, "A102", "FILLER", 4) == 'S')
+    var(rt_, "OLDCODANIVACASSA") = Value::logical(EarlierJournal::previousYearOnCashBasis(rt_, year));
   for (;;) {
     if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
     if (!data::getArea(rt_, "mov", false, false)) return;
@@ -441,7 +475,7 @@ void VatRegister::run() {
 }
 
 void VatRegister::runCash(bool include) {
-  loop([this, include] { return cashPass(include); });
+  loop([this, include] { return cashPass(include); }, true);
 }
 
 bool VatRegister::cashSide(const char* cls, bool include) {
@@ -455,12 +489,28 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
   // The rows whose item was collected or paid in the period (or not, for
   // the list), copied; the copy takes the journal's alias for the print.
+  // Invoices of the previous year stand as opening memo rows of the side's
+  // parties; that year's journal says whether they were paid there.
+  const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
+  const std::string memoParty = purchases ? "F" : "C";
+  EarlierJournal previous(rt_, last.year() - 1);
   dbf::WorkArea *source = nullptr, *copy = nullptr;
   if (!startCopy(source, copy)) return false;
   const RowFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
     if (f.date(*source) > last) break;
     const char letter = f.letter(*source);
+    if (letter == 'L' && fieldText(*source, "CONTIP") == memoParty) {
+      const MemoReference ref = PaymentCheck::memoReference(*source);
+      if (!ofRegister.acceptsType(ref.type)) continue;
+      const bool paidBefore = cashBefore && previous.paid(ref.item);
+      if (PaymentCheck::check(*source, first, last, cashBefore, paidBefore).inPeriod != include) continue;
+      if (!copyCashMemo(rt_, *source, *copy, previous)) {
+        (void)endCopy();
+        return false;
+      }
+      continue;
+    }
     if (f.cls(*source) != cls[0] || (letter != 'A' && letter != 'I' && letter != 'J')) continue;
     if (!ofRegister.accepts(*source)) continue;
     if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
@@ -474,7 +524,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   if (written) {
     areas.select(copy->number());
     (void)copy->goTop();
-    var(rt_, "BFOR") = Value::text("mov->cdoc==classe");
+    var(rt_, "BFOR") = Value::text("mov->cdoc==classe.or.(mov->riga=='L'.and.mov->contip==iif(classe=='A','F','C'))");
     var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
     if (copy->eof()) {
       forms::msgInfo(rt_, purchases ? "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"

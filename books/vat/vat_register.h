@@ -9,7 +9,11 @@
 // "liquiva"), the question on the register's pages and, for a final
 // settlement of a monthly or quarterly period with VAT rows (on either
 // basis), the settlement communication (IVPGENERA). The real journal is
-// only read.
+// only read. Invoices of earlier years come in through their opening memo
+// rows (earlier_invoices.h): suspended sales collected in the period
+// (accrual), items collected or paid in the period (cash basis, which
+// needs the previous year's archives). OLDCODANIVACASSA tells, for a
+// company on the cash basis, whether the previous year was on it too.
 #pragma once
 
 #include <functional>
@@ -67,7 +71,9 @@ class VatRegister {
   void settlement(bool hadRows, bool cash = false);
   bool cashSide(const char* cls, bool include);
   void declarePrivates(PrivateScope& scope);
-  void loop(const std::function<bool()>& onePass);
+  // The form and `onePass` until Esc; `cash`: the cash-basis register,
+  // which needs the previous year's archives.
+  void loop(const std::function<bool()>& onePass, bool cash = false);
   void storePages();
   bool printRegister(const char* message);
 

@@ -5,6 +5,7 @@
 // prints only the accounts with rows into one file.
 #include <gtest/gtest.h>
 
+#include "books/common/year_folder.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/ledger.h"
 #include "books/ledgers/ledger_history.h"
@@ -137,8 +138,8 @@ TEST_F(LedgerTest, HistoryOverTwoYears) {
     areas().closeAll();
   }
   ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
-  EXPECT_FALSE(yearFolder(rt, 2025).empty());
-  EXPECT_TRUE(yearFolder(rt, 2024).empty());
+  EXPECT_FALSE(common::yearFolder(rt, 2025).empty());
+  EXPECT_TRUE(common::yearFolder(rt, 2024).empty());
   const fs::path out = fs::path(dir) / "storico";
   PrivateScope scope(rt);
   scope.declare("FILENAME", txt(out.string()));
