@@ -149,14 +149,11 @@ void VatRegister::progIva(Runtime& rt) {
   row.taxable = cents("DARE") + cents("AVERE");
   row.tax = cents("IVA");
   const char flag = rt.service<VatCodes>().of(row.code).flag;
-  // The accumulator's entry and totals updated where they stand.
-  VatTotals t{varCents(rt, "MTOTIMP"), varCents(rt, "MTOTIVA"), varCents(rt, "MTOTIMPIND"), varCents(rt, "MTOTIVAIND"),
-              varCents(rt, "MTOTIMPSOSP"), varCents(rt, "MTOTIVASOSP")};
-  const VatTotals was = t;
+  // The row's entry and the totals it moves, added to the privates where
+  // they stand: the totals only grow by the row's amounts.
   VatAccumulator one;
-  one.totals() = t;
   one.add(row, flag);
-  t = one.totals();
+  const VatTotals& t = one.totals();
   if (!one.entries().empty()) {
     const VatEntry& e = one.entries().front();
     Value& aiva = var(rt, "AIVA");
@@ -179,16 +176,15 @@ void VatRegister::progIva(Runtime& rt) {
       cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
     }
   }
-  // Only the totals the row moved are written back.
-  auto store = [&rt](const char* name, int64_t before, int64_t now) {
-    if (now != before) setCents(rt, name, now);
+  auto add = [&rt](const char* name, int64_t moved) {
+    if (moved != 0) setCents(rt, name, varCents(rt, name) + moved);
   };
-  store("MTOTIMP", was.taxable, t.taxable);
-  store("MTOTIVA", was.tax, t.tax);
-  store("MTOTIMPIND", was.taxableNonDeductible, t.taxableNonDeductible);
-  store("MTOTIVAIND", was.taxNonDeductible, t.taxNonDeductible);
-  store("MTOTIMPSOSP", was.taxableSuspended, t.taxableSuspended);
-  store("MTOTIVASOSP", was.taxSuspended, t.taxSuspended);
+  add("MTOTIMP", t.taxable);
+  add("MTOTIVA", t.tax);
+  add("MTOTIMPIND", t.taxableNonDeductible);
+  add("MTOTIVAIND", t.taxNonDeductible);
+  add("MTOTIMPSOSP", t.taxableSuspended);
+  add("MTOTIVASOSP", t.taxSuspended);
 }
 
 bool VatRegister::printRegister(const char* message) {
