@@ -58,10 +58,6 @@ std::string fieldText(dbf::WorkArea& a, std::string_view f) {
   Value v = a.get(pos - 1);
   return v.isText() ? v.textCopy() : std::string();
 }
-Date fieldDate(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? Date() : a.get(pos - 1).asDate();
-}
 
 // The register number of a document type: "C" + type, FILLER position 2.
 char registerOf(Runtime& rt, const std::string& type) { return common::codeRecordChar(rt, "C" + type, "FILLER", 2); }
@@ -289,8 +285,9 @@ bool VatRegister::sales() {
   std::set<std::string> collected;  // descriptors
   mov->setOrder(1);
   const int marker = mov->fieldPos("CODCDR") - 1;
+  const RowFields rows(*mov);
   for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
-    if (fieldDate(*mov, "DATA") > last) break;
+    if (rows.date(*mov) > last) break;
     if (mov->get(marker).asText() != "VSOSP ") continue;
     PaymentAnswer a = PaymentCheck::check(*mov, first, last);
     if (a.inPeriod) collected.insert(a.descriptor);
