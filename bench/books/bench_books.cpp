@@ -3,8 +3,9 @@
 // plain C++ pass over the same table read through the table engine:
 //   trial balance: the journal read into the per-account sums and the work
 //     table `prs` written (all months open);
-//   VAT register: both registers as the menu prints them (each side from
-//     a private temporary copy of the journal) with layout "regiva"
+//   VAT register: both registers as the menu prints them (straight from
+//     the journal; the fixture has no collected suspended sale, which would
+//     send the sales through a private copy) with layout "regiva"
 //     on the null device, each row added to the VAT accumulator; once as
 //     on one workstation and once with the tables shared as on a network
 //     (every read of a shared table goes back to the file).
@@ -180,9 +181,8 @@ struct Bench {
     return sums.entries().size();
   }
 
-  // Both VAT registers as the menu runs them, on the null device: the
-  // purchases walked in the journal, the sales copied to the private
-  // temporary table and printed from it.
+  // Both VAT registers as the menu runs them, on the null device, each
+  // side walked in the journal.
   int vatRegister(bool network = false) {
     rt.service<dbf::WorkAreas>().setNetwork(network);
     rt.service<Variables>().find("AIVA")->operator=(Value::array(std::vector<Value>{}));

@@ -7,6 +7,7 @@
 #include "books/vat/payment_check.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_codes.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
@@ -25,7 +26,7 @@ std::string fieldOf(dbf::WorkArea& a, std::string_view f) {
 }
 int64_t centsField(dbf::WorkArea& a, std::string_view f) {
   const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+  return pos == 0 ? 0 : toCents(a.get(pos - 1).asNumber());
 }
 std::string cut(std::string s, size_t n) {
   s.resize(n, ' ');
@@ -115,6 +116,25 @@ std::string vatLine(Runtime& rt, dbf::WorkArea& mov) {
 }  // namespace
 
 std::string RegisterLines::money(Runtime& rt, int64_t cents) {
+  // Amounts from 0 up to the picture's width are written from the whole
+  // cents ("1.234,56" right-aligned in 14); the rest (negative amounts and
+  // overflow) as Transform writes them.
+  constexpr int64_t kLimit = 100000000000;  // 999.999.999,99 + 0,01
+  if (cents >= 0 && cents < kLimit) {
+    std::string out(14, ' ');
+    size_t at = out.size();
+    out[--at] = static_cast<char>('0' + cents % 10);
+    out[--at] = static_cast<char>('0' + cents / 10 % 10);
+    out[--at] = ',';
+    int64_t whole = cents / 100;
+    for (int digits = 0;; ++digits) {
+      if (digits > 0 && digits % 3 == 0) out[--at] = '.';
+      out[--at] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+      if (whole == 0) break;
+    }
+    return out;
+  }
   static const Picture picture = Picture::parse("@E 999,999,999.99");
   return stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 14, 2), picture);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 
 namespace kob::vat {
@@ -18,7 +19,7 @@ std::string prefix(const std::string& code, size_t n) {
 bool suspendedSale(const VatRow& row, char flag) { return flag == 'S' && row.marker == "VSOSP "; }
 
 double amountOf(int64_t cents) { return static_cast<double>(cents) / 100.0; }
-int64_t centsOf(double v) { return std::llround(roundHalfAway(v, 2) * 100.0); }
+int64_t centsOf(double v) { return toCents(v); }
 
 }  // namespace
 

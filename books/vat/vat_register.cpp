@@ -18,6 +18,7 @@
 #include "books/vat/settlement.h"
 #include "books/vat/settlement_lines.h"
 #include "books/vat/vat_codes.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -32,10 +33,10 @@
 namespace kob::vat {
 namespace {
 
-// The filters of the prints. The copies they walk hold only the rows of
-// the chosen register, so the register's test is already made.
-constexpr const char* kPurchaseCopyFor = "mov->cdoc==classe.and.mov->riga$'AI'";
-constexpr const char* kSalesCopyFor = "mov->cdoc==classe.and.mov->riga$'AJ'";
+// The filters of the prints; read straight from the journal they are
+// completed with the test of the chosen register.
+constexpr const char* kPurchaseFor = "mov->cdoc==classe.and.mov->riga$'AI'";
+constexpr const char* kSalesFor = "mov->cdoc==classe.and.mov->riga$'AJ'";
 
 Value& var(Runtime& rt, const char* name) {
   Value* v = rt.service<Variables>().find(name);
@@ -55,7 +56,7 @@ std::string varText(Runtime& rt, const char* name) {
 }
 int64_t varCents(Runtime& rt, const char* name) {
   const Value& v = var(rt, name);
-  return v.isNumber() ? std::llround(roundHalfAway(v.asNumber(), 2) * 100.0) : 0;
+  return v.isNumber() ? toCents(v.asNumber()) : 0;
 }
 void setCents(Runtime& rt, const char* name, int64_t c) { var(rt, name) = Value::number(static_cast<double>(c) / 100.0, 15, 2); }
 
@@ -64,10 +65,6 @@ std::string fieldText(dbf::WorkArea& a, std::string_view f) {
   if (pos == 0) return "";
   Value v = a.get(pos - 1);
   return v.isText() ? v.textCopy() : std::string();
-}
-Date fieldDate(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? Date() : a.get(pos - 1).asDate();
 }
 
 // The register number of a document type: "C" + type, FILLER position 2.
@@ -154,17 +151,15 @@ void VatRegister::progIva(Runtime& rt) {
   row.cls = cls.empty() ? ' ' : cls[0];
   row.code = fieldText(*mov, "ALIQUO");
   row.marker = fieldText(*mov, "CODCDR");
-  auto cents = [&](const char* f) { return std::llround(roundHalfAway(mov->get(mov->fieldPos(f) - 1).asNumber(), 2) * 100.0); };
+  auto cents = [&](const char* f) { return toCents(mov->get(mov->fieldPos(f) - 1).asNumber()); };
   row.taxable = cents("DARE") + cents("AVERE");
   row.tax = cents("IVA");
   const char flag = rt.service<VatCodes>().of(row.code).flag;
-  // The accumulator's entry and totals updated where they stand.
-  VatTotals t{varCents(rt, "MTOTIMP"), varCents(rt, "MTOTIVA"), varCents(rt, "MTOTIMPIND"), varCents(rt, "MTOTIVAIND"),
-              varCents(rt, "MTOTIMPSOSP"), varCents(rt, "MTOTIVASOSP")};
+  // The row's entry and the totals it moves, added to the privates where
+  // they stand: the totals only grow by the row's amounts.
   VatAccumulator one;
-  one.totals() = t;
   one.add(row, flag);
-  t = one.totals();
+  const VatTotals& t = one.totals();
   if (!one.entries().empty()) {
     const VatEntry& e = one.entries().front();
     Value& aiva = var(rt, "AIVA");
@@ -183,16 +178,19 @@ void VatRegister::progIva(Runtime& rt) {
     for (size_t i = 0; i < e.amounts.size(); ++i) {
       if (e.amounts[i] == 0) continue;
       Value& cell = target->items[i + 1];
-      const int64_t now = std::llround(roundHalfAway(cell.asNumber(), 2) * 100.0) + e.amounts[i];
+      const int64_t now = toCents(cell.asNumber()) + e.amounts[i];
       cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
     }
   }
-  setCents(rt, "MTOTIMP", t.taxable);
-  setCents(rt, "MTOTIVA", t.tax);
-  setCents(rt, "MTOTIMPIND", t.taxableNonDeductible);
-  setCents(rt, "MTOTIVAIND", t.taxNonDeductible);
-  setCents(rt, "MTOTIMPSOSP", t.taxableSuspended);
-  setCents(rt, "MTOTIVASOSP", t.taxSuspended);
+  auto add = [&rt](const char* name, int64_t moved) {
+    if (moved != 0) setCents(rt, name, varCents(rt, name) + moved);
+  };
+  add("MTOTIMP", t.taxable);
+  add("MTOTIVA", t.tax);
+  add("MTOTIMPIND", t.taxableNonDeductible);
+  add("MTOTIVAIND", t.taxNonDeductible);
+  add("MTOTIMPSOSP", t.taxableSuspended);
+  add("MTOTIVASOSP", t.taxSuspended);
 }
 
 bool VatRegister::printRegister(const char* message) {
@@ -233,43 +231,54 @@ bool VatRegister::endCopy() {
   return data::getArea(rt_, "mov", false, false);
 }
 
+bool VatRegister::printFromJournal(const JournalSide& side) {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkArea* mov = areas.find("mov");
+  if (!mov) return false;
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  const std::string wanted = varText(rt_, "MNUMREG");
+  const bool chosen = !(wanted.empty() || wanted == " ");
+  // The register of a row is read through the relation to its document
+  // type only when one register is chosen; otherwise the journal moves alone.
+  mov->clearRelations();
+  std::string forText = side.forText;
+  if (chosen) {
+    dbf::WorkArea* tabe = areas.find("tabe");
+    if (!tabe) return false;
+    tabe->setOrder(1);
+    if (!mov->addRelation(tabe->number(), "'C'+caus")) return false;
+    forText += ".and.SubStr(tabe->filler,2,1)==mNumReg";
+  }
+  var(rt_, "BFOR") = Value::text(forText);
+  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  RegisterFilter ofRegister(rt_, wanted);
+  const RowFields f(*mov);
+  auto wantedRow = [&] {
+    const char letter = f.letter(*mov);
+    return f.cls(*mov) == side.cls && (letter == 'A' || letter == side.vatLetter) && ofRegister.accepts(*mov);
+  };
+  Ref<forms::Window> wait;
+  if (side.waitWindow) wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  mov->setOrder(1);
+  for ((void)mov->seek(Value::text(first.dtos()), true, false); !mov->eof() && f.date(*mov) <= last && !wantedRow();)
+    mov->skip(1);
+  if (wait) wait->close(rt_);
+  areas.select(mov->number());
+  if (mov->eof() || f.date(*mov) > last)
+    forms::msgInfo(rt_, side.none);
+  else
+    printRegister(side.message);
+  // The journal as it was opened, without the relation.
+  areas.close(mov->number());
+  return data::getArea(rt_, "mov", false, false);
+}
+
 bool VatRegister::purchases() {
   var(rt_, "TIPOREG") = Value::text("Fornitori");
   var(rt_, "CLASSE") = Value::text("A");
-  var(rt_, "BFOR") = Value::text(kPurchaseCopyFor);
-  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
   resetTotals(rt_);
-  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
-  RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
-  dbf::WorkArea *source = nullptr, *copy = nullptr;
-  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  if (!startCopy(source, copy)) {
-    if (wait) wait->close(rt_);
-    return false;
-  }
-  const RowFields f(*source);
-  for ((void)source->seek(Value::text(first.dtos()), true, false); !source->eof(); source->skip(1)) {
-    if (f.date(*source) > last) break;
-    const char letter = f.letter(*source);
-    if (f.cls(*source) != 'A' || (letter != 'A' && letter != 'I') || !ofRegister.accepts(*source)) continue;
-    if (!copyRecord(*source, *copy)) {
-      if (wait) wait->close(rt_);
-      (void)endCopy();
-      return false;
-    }
-  }
-  rt_.service<dbf::WorkAreas>().close(source->number());
-  const bool written = JournalCopy::finish(rt_, *copy);
-  if (wait) wait->close(rt_);
-  if (written) {
-    rt_.service<dbf::WorkAreas>().select(copy->number());
-    (void)copy->goTop();
-    if (copy->eof())
-      forms::msgInfo(rt_, "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7");
-    else
-      printRegister("  Reg.IVA Acquisti ");
-  }
-  return endCopy() && written;
+  return printFromJournal({kPurchaseFor, 'A', 'I', "  Reg.IVA Acquisti ",
+                           "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7", true});
 }
 
 bool VatRegister::sales() {
@@ -293,10 +302,11 @@ bool VatRegister::sales() {
     if (cashBefore) previous.emplace(rt_, last.year() - 1);
     mov->setOrder(1);
     const int marker = mov->fieldPos("CODCDR") - 1;
+    const RowFields rows(*mov);
     for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
-      if (fieldDate(*mov, "DATA") > last) break;
+      if (rows.date(*mov) > last) break;
       if (mov->get(marker).asText() != "VSOSP ") continue;
-      const bool memo = cashBefore && fieldText(*mov, "RIGA") == "L";
+      const bool memo = cashBefore && rows.letter(*mov) == 'L';
       const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
       PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
       if (a.inPeriod) collected.insert(a.descriptor);
@@ -315,6 +325,10 @@ bool VatRegister::sales() {
     if (!paid) paid = collectedOf(fieldDate(memo, "DATA").dtos() + fieldText(memo, "CAUS") + fieldText(memo, "NDOC"));
     return !paid || copyCollectedMemo(rt_, memo, into, *paid);
   };
+  // Without collections the register is the journal's rows of the period.
+  if (collected.empty())
+    return printFromJournal({kSalesFor, 'V', 'J', "  Reg.IVA Vendite  ",
+                             "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7", false});
   // The private copy of the sales rows takes the journal's alias for the
   // print; the journal is read under another alias meanwhile.
   dbf::WorkArea *source = nullptr, *copy = nullptr;
@@ -346,7 +360,7 @@ bool VatRegister::sales() {
   if (written) {
     areas.select(copy->number());
     (void)copy->goTop();
-    var(rt_, "BFOR") = Value::text(kSalesCopyFor);
+    var(rt_, "BFOR") = Value::text(kSalesFor);
     var(rt_, "BWHILE") = Value::text(".t.");
     if (copy->eof())
       forms::msgInfo(rt_, "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7");

@@ -1,9 +1,10 @@
 // VatRegister: the accrual VAT registers and their settlement (LIQUIVA,
 // run by PRG32). Each pass of the form "regiva" prints the purchase and the
-// sales register, each from a private temporary copy of the journal that
-// holds only the rows of the chosen register (the register of a document
-// type is read once per run, not through a relation on every row). In the
-// sales copy the suspended sales collected in the period become "RV"
+// sales register straight from the journal in its first order (the
+// relation to the document types only when one register is chosen). When
+// suspended sales were collected in the period the sales register is
+// printed from a private temporary copy of the journal instead, where the
+// suspended sales collected in the period become "RV"
 // documents of the collection (number and date of the payment, the invoice
 // in NDOCUM/DDOCUM/CDOCUM, CODCDR "VSOSPP"). Then the settlement (layout
 // "liquiva"), the question on the register's pages and, for a final
@@ -66,6 +67,20 @@ class VatRegister {
   // Closes the copy and the second open of the journal and reopens the
   // journal under `mov`; false when it could not be reopened.
   bool endCopy();
+  // One side of the accrual register read straight from the journal:
+  // the print's filter, the class, the VAT row's letter, the print's
+  // message and the message when the period has no row of the side.
+  struct JournalSide {
+    const char* forText;
+    char cls, vatLetter;
+    const char* message;
+    const char* none;
+    bool waitWindow;
+  };
+  // Finds the first row of the side in the period and prints the register
+  // from there ("mov" keeps its order 1, `BWHILE` ends it at MDATFIN); then
+  // reopens the journal; false when it could not be reopened.
+  bool printFromJournal(const JournalSide& side);
   bool purchases();
   bool sales();
   void settlement(bool hadRows, bool cash = false);

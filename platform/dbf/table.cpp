@@ -310,7 +310,11 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
   if (!flush(err)) return false;
-  if (n > count_ || shared()) recCount();
+  // Shared, the count is read again only for a record past the known one:
+  // while the table is shared records are only added, never taken away, so
+  // a record within the count read before is there (its bytes are still
+  // read from the file, where other workstations write them).
+  if (n > count_ || (shared() && n > diskCount_)) recCount();
   Ref<ErrorObject> readErr;
   if (n >= 1 && n <= count_ && readRecord(n, buf_, readErr)) {
     recno_ = n;
