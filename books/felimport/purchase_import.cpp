@@ -155,6 +155,9 @@ std::string supplierOf(Runtime& rt, const einvoice::XmlDocument& doc, const std:
     for (const std::string& s : made.skipped) text += "\n" + s;
     forms::msgInfo(rt, text, "ATTENZIONE");
   }
+  // The supplier's card opens for review on the code of the field being
+  // typed, which is the new supplier's.
+  setVariable(rt, "_VAR", Value::text(made.code));
   if (!callIfRegistered(rt, "TGSTARCCONTO", {Value::text("F"), Value::text(made.code)}))
     forms::msgInfo(rt, "Anagrafica fornitori: funzione non ancora disponibile.", "ATTENZIONE");
   return made.code;

@@ -6,6 +6,8 @@
 // after their last body; the checker of the books passes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "books/felimport/purchase_import.h"
 #include "books/invoices/editor_state.h"
 #include "books/invoices/received_invoice.h"
@@ -39,10 +41,25 @@ class Registration : public FelImportTest {
   Registration() {
     // The user accepts the withholding form as the import filled it.
     rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
-    rt.functions().add("TGSTARCCONTO", [](Runtime& r, Args& a) {
-      r.service<Variables>().setPublic("REVIEWED", Value::text(a[1].textCopy()));
+    // The card opens on the code in the field being typed (_VAR); the codes
+    // seen are kept in REVIEWED, one per line.
+    rt.functions().add("TGSTARCCONTO", [](Runtime& r, Args&) {
+      Variables& vars = r.service<Variables>();
+      const Value* typed = vars.find("_VAR");
+      const Value* seen = vars.find("REVIEWED");
+      std::string all = seen && seen->isText() ? seen->textCopy() : std::string();
+      all += (typed && typed->isText() ? typed->textCopy() : std::string()) + "\n";
+      vars.setPublic("REVIEWED", Value::text(all));
       return Value::logical(true);
     });
+  }
+  // The codes whose supplier card was opened.
+  std::set<std::string> reviewed() {
+    const Value* seen = rt.service<Variables>().find("REVIEWED");
+    std::set<std::string> codes;
+    std::string all = seen && seen->isText() ? seen->textCopy() : std::string();
+    for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) codes.insert(all.substr(at, end - at));
+    return codes;
   }
   double summaryTotal(const XmlDocument& doc, pugi::xml_node body, const char* name) {
     double sum = 0;
@@ -110,6 +127,7 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
   }
   EXPECT_EQ(purchases, 40);  // 36 bodies of the plain files, two of each signed copy of FPR03
   EXPECT_EQ(suppliers.size(), 4u);  // 02780790107, 05979361218, GB99999999999, 02581610249
+  EXPECT_EQ(reviewed(), suppliers);  // each new supplier's card opened on its own code
   EXPECT_EQ(shownInvoices(), 40);
   EXPECT_TRUE(inboxFiles().empty());
   expectSoundBooks();
