@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/journal/journal_area.h"
@@ -72,7 +73,7 @@ std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& s
     fail(rt, problem);
     return std::nullopt;
   }
-  e.name = einvoice::WorkFolders::baseName(trimmed(journal::textField(a, "NOMEFILE")));
+  e.name = einvoice::FileNames::baseName(trimmed(journal::textField(a, "NOMEFILE")));
   if (e.name.empty()) {
     fail(rt, "Nome del file del registro non utilizzabile: il file non viene rimesso nella cartella.");
     return std::nullopt;
@@ -100,7 +101,7 @@ bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
   if (moving) {
     std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(e->taken + e->name)});
     const std::string path = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
-    const std::string metaName = einvoice::WorkFolders::baseName(path);
+    const std::string metaName = einvoice::FileNames::baseName(path);
     if (!metaName.empty() && fs.exists(e->taken + metaName) &&
         !move(rt, e->taken + metaName, e->folder + metaName, changes))
       return false;

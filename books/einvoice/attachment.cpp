@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_paths.h"
 #include "platform/core/text.h"
@@ -52,13 +53,13 @@ Value fnXmlEstraiAllegato(Runtime& rt, Args& a) {
 std::optional<std::string> Attachment::fileName(const XmlDocument& doc) {
   pugi::xml_node all = doc.first("Allegati");
   if (!all) return std::nullopt;
-  std::string name = WorkFolders::baseName(decodeText(elementText(doc.first("NomeAttachment", all))));
+  std::string name = FileNames::baseName(decodeText(elementText(doc.first("NomeAttachment", all))));
   for (char& c : name)
     if (c == ' ') c = '_';
   if (name.empty()) name = "allegato";
   pugi::xml_node format = doc.first("FormatoAttachment", all);
   if (format && name.find('.') == std::string::npos) {
-    std::string ext = WorkFolders::baseName(trimmed(decodeText(elementText(format))));
+    std::string ext = FileNames::baseName(trimmed(decodeText(elementText(format))));
     if (!ext.empty()) name += "." + lowerAscii(ext);
   }
   return name;

@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include <openssl/evp.h>
-
+#include "books/einvoice/base64.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/core/text.h"
@@ -22,14 +22,6 @@ std::string joined(std::initializer_list<std::string> parts) {
     if (!out.empty()) out += ' ';
     out += t;
   }
-  return out;
-}
-
-std::string base64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
   return out;
 }
 
@@ -343,11 +335,11 @@ class Builder {
   void attachment() {
     if (trimmed(f_.attachmentName).empty()) return;
     Attachment a;
-    a.name = einvoice::WorkFolders::baseName(trimmed(f_.attachmentName));
+    a.name = einvoice::FileNames::baseName(trimmed(f_.attachmentName));
     const size_t dot = a.name.rfind('.');
     if (dot != std::string::npos && dot + 1 < a.name.size()) a.format = upperAscii(a.name.substr(dot + 1));
     a.description = trimmed(f_.attachmentDescription);
-    a.base64 = base64(f_.attachmentBytes);
+    a.base64 = einvoice::Base64::encode(f_.attachmentBytes);
     doc_.attachment = a;
   }
 

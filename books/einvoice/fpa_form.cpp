@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_form.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/form_variables.h"
 #include "books/einvoice/fpa_form_fields.h"
 #include "books/einvoice/table_seek.h"
@@ -140,7 +141,7 @@ bool FpaForm::read(Runtime& rt, FpaSource& s, FormExtras& extra, std::string& pr
   if (f.attachmentName.empty()) return true;
   const std::string folder = attachmentsFolder(rt, problem);
   if (folder.empty()) return false;
-  const std::string name = einvoice::WorkFolders::baseName(f.attachmentName);
+  const std::string name = einvoice::FileNames::baseName(f.attachmentName);
   std::error_code ec;
   std::optional<std::string> bytes = name.empty() ? std::nullopt : rt.service<files::FileSystem>().readAll(folder + name, ec);
   if (!bytes) {

@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_form_fields.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/form_variables.h"
 #include "books/einvoice/fpa_form.h"
 #include "books/einvoice/fpa_form_values.h"
@@ -172,7 +173,7 @@ Value ctrlAfn(Runtime& rt, Args&) {
     forms::msgStop(rt, problem, "ERRORE");
     return yes(false);
   }
-  const std::string name = einvoice::WorkFolders::baseName(typed);
+  const std::string name = einvoice::FileNames::baseName(typed);
   if (name != typed || !rt.service<files::FileSystem>().exists(folder + name)) {
     forms::msgExclamation(rt, "File da allegare non trovato nella cartella\n" + folder);
     return yes(false);

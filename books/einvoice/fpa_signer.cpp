@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -70,7 +71,7 @@ std::optional<std::string> FpaSigner::sign(Runtime& rt, const std::string& file,
 }
 
 bool FpaSigner::store(Runtime& rt, const std::string& file, const std::string& signedBytes, std::string& problem) {
-  const std::string name = upperAscii(einvoice::WorkFolders::baseName(file));
+  const std::string name = upperAscii(einvoice::FileNames::baseName(file));
   if (!einvoice::FelRegister::seekNameAndType(rt, name, "V", false)) {
     problem = "Archiviazione file firmato non riuscita";
     return false;

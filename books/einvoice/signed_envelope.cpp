@@ -4,11 +4,10 @@
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 
-#include <cctype>
 #include <memory>
 
+#include "books/einvoice/base64.h"
 #include "platform/core/text.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -27,29 +26,6 @@ std::optional<std::string> cmsContent(std::string_view der) {
   if (!content || !*content) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(*content)),
                      static_cast<size_t>(ASN1_STRING_length(*content)));
-}
-
-// Base64 text (blanks and line ends ignored) as bytes; nothing when any other
-// character occurs or the decoding fails.
-std::optional<std::string> base64Bytes(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
-    if (!(std::isalnum(u) || c == '+' || c == '/' || c == '=')) return std::nullopt;
-    clean.push_back(c);
-  }
-  if (clean.empty() || clean.size() % 4 != 0) return std::nullopt;
-  std::string out(clean.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) return std::nullopt;
-  size_t pad = 0;
-  if (clean.size() >= 1 && clean.back() == '=') ++pad;
-  if (clean.size() >= 2 && clean[clean.size() - 2] == '=') ++pad;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
 }
 
 size_t findNoCase(std::string_view hay, std::string_view needle, size_t from = 0) {
@@ -91,7 +67,7 @@ Value fnP7mToXml(Runtime& rt, Args& a) {
 
 std::optional<std::string> SignedEnvelope::content(std::string_view bytes) {
   if (std::optional<std::string> c = cmsContent(bytes)) return c;
-  if (std::optional<std::string> raw = base64Bytes(bytes)) return cmsContent(*raw);
+  if (std::optional<std::string> raw = Base64::decode(bytes)) return cmsContent(*raw);
   return std::nullopt;
 }
 

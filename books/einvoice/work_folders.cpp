@@ -26,16 +26,4 @@ std::string WorkFolders::ensure(std::string_view sub, std::string& problem) cons
   return path;
 }
 
-std::string WorkFolders::baseName(std::string_view name) {
-  std::string s = trimmed(name);
-  const size_t cut = s.find_last_of("/\\");
-  if (cut != std::string::npos) s = s.substr(cut + 1);
-  while (s.find("..") != std::string::npos) s.erase(s.find(".."), 1);
-  std::string out;
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 32 && c != ':') out.push_back(c);
-  if (out == "." || out.empty()) return "";
-  return out;
-}
-
 }  // namespace kob::einvoice

@@ -27,10 +27,6 @@ class WorkFolders {
   std::string purchases() const { return company() + "acquisti/"; }
   std::string registeredPurchases() const { return company() + "acquisti/acquisite/"; }
 
-  // The last component of a name from outside, with no "/", "\" or "..":
-  // "" when nothing usable is left.
-  static std::string baseName(std::string_view name);
-
  private:
   Runtime& rt_;
 };

@@ -8,6 +8,7 @@
 
 #include "books/common/data_paths.h"
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/register_lines.h"
 #include "books/exchange/register_session.h"
@@ -43,16 +44,11 @@ struct ZipCloser {
 }  // namespace
 
 std::string ExportZip::uniqueName(const std::string& name, std::vector<std::string>& taken) {
-  auto used = [&](const std::string& n) {
+  std::string out = einvoice::FileNames::numbered(name, [&](const std::string& n) {
     for (const std::string& t : taken)
       if (upperAscii(t) == upperAscii(n)) return true;
     return false;
-  };
-  std::string out = name;
-  const size_t dot = name.find('.');
-  for (int n = 1; used(out); ++n)
-    out = dot == std::string::npos ? name + "_" + std::to_string(n)
-                                   : name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot);
+  });
   taken.push_back(out);
   return out;
 }
@@ -93,7 +89,7 @@ std::optional<std::string> ExportZip::write(const std::string& kind, const std::
   fel_.setOrder(1);
   for (bool ok = fel_.seek(Value::text(kind + first), true, false); ok && inRange(kind, last); ok = fel_.skip(1)) {
     const std::optional<std::string> bytes = einvoice::FelRegister::storedFile(fel_);
-    std::string name = einvoice::WorkFolders::baseName(fel_.text("NOMEFILE"));
+    std::string name = einvoice::FileNames::baseName(fel_.text("NOMEFILE"));
     if (!bytes || name.empty()) {
       problem = "Fattura elettronica n. " + fel_.text("PROTINV") + " illeggibile o senza nome di file";
       return std::nullopt;

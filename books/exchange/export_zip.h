@@ -3,7 +3,7 @@
 // output folder, named "IT" + the first 11 characters of the company's VAT
 // number + "_" + the year's last two digits + the kind + ".zip". One entry
 // per record, named by the base name of NOMEFILE (a name met before gets
-// "_1", "_2" before its extension), dated with the document's date and the
+// "_1", "_2" before its first dot), dated with the document's date and the
 // current time, holding the stored document as it is (the envelope of a
 // signed invoice).
 //

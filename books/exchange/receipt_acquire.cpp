@@ -2,6 +2,7 @@
 #include "books/exchange/receipt_acquire.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -127,7 +128,7 @@ bool ReceiptAcquirer::massReceipts() {
 }
 
 bool ReceiptAcquirer::signedInvoice(const std::string& path) {
-  const std::string base = einvoice::WorkFolders::baseName(path);
+  const std::string base = einvoice::FileNames::baseName(path);
   const ReceiptName name = ReceiptName::parse(base);
   if (name.sender != sender_) {
     forms::msgExclamation(rt_, "Fattura non riferita all'azienda corrente", kWarning);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/core/text.h"
 
@@ -27,7 +28,7 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
 
 ReceiptName ReceiptName::parse(std::string_view name) {
   ReceiptName r;
-  r.base = einvoice::WorkFolders::baseName(name);
+  r.base = einvoice::FileNames::baseName(name);
   const std::vector<std::string> p = parts(r.base);
   r.sender = upperAscii(p[0]);
   if (p.size() > 1) r.progressive = upperAscii(p[1]);

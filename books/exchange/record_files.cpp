@@ -2,6 +2,7 @@
 #include "books/exchange/record_files.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/core/text.h"
@@ -23,11 +24,11 @@ std::string RecordFiles::withP7m(std::string_view name) {
   return endsP7m(name) ? std::string(name) : std::string(name) + ".P7M";
 }
 
-std::string RecordFiles::storedName() const { return einvoice::WorkFolders::baseName(fel_.text("NOMEFILE")); }
+std::string RecordFiles::storedName() const { return einvoice::FileNames::baseName(fel_.text("NOMEFILE")); }
 
 std::optional<std::string> RecordFiles::write(const std::string& folder, std::string name, bool upper,
                                               std::string_view bytes, std::string& problem) {
-  name = einvoice::WorkFolders::baseName(name);
+  name = einvoice::FileNames::baseName(name);
   if (name.empty()) {
     problem = "Nome del file della fattura elettronica non presente in archivio";
     return std::nullopt;

@@ -2,6 +2,7 @@
 #include "books/exchange/register_browse.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
@@ -142,7 +143,7 @@ void RegisterBrowse::saveSigned() {
   }
   forms::msgInfo(rt_,
                  "La fattura firmata \xE8 disponibile nella cartella 'ftel'\ncol nome '" +
-                     einvoice::WorkFolders::baseName(*path) + "'",
+                     einvoice::FileNames::baseName(*path) + "'",
                  kSuccess);
 }
 
@@ -158,7 +159,7 @@ void RegisterBrowse::saveXml() {
   }
   forms::msgInfo(rt_,
                  "La fattura in formato XML \xE8 disponibile nella cartella 'ftel'\ncol nome '" +
-                     einvoice::WorkFolders::baseName(*path) + "'",
+                     einvoice::FileNames::baseName(*path) + "'",
                  kSuccess);
 }
 

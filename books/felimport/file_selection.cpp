@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/zip_unpack.h"
@@ -121,7 +122,7 @@ Selection FileSelection::select(Runtime& rt, const std::string& kind, const std:
       return {folder, {}};
     std::optional<std::string> chosen = forms::chooseFile(rt, {"Seleziona fatture", "", "xml"});
     if (!chosen) return {folder, {}};
-    const std::string name = einvoice::WorkFolders::baseName(nameOf(*chosen));
+    const std::string name = einvoice::FileNames::baseName(nameOf(*chosen));
     if (hasExtension(name, {".zip"})) {
       if (!copyFile(rt, *chosen, zipPath) || !extractPackage(rt, zipPath, kMemory)) return {folder, {}};
       return {kMemory, invoiceFiles(rt, kMemory)};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "books/common/code_record.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
@@ -159,7 +160,7 @@ std::string MetadataFile::moveToDone(Runtime& rt, const std::string& invoicePath
   if (!fs.makeDirs(doneFolder, ec)) return "Impossibile creare la cartella " + doneFolder;
   for (const std::string& from : {invoicePath, metaPath}) {
     if (from.empty()) continue;
-    const std::string name = einvoice::WorkFolders::baseName(nameOf(from));
+    const std::string name = einvoice::FileNames::baseName(nameOf(from));
     if (name.empty()) return "Nome di file non valido: " + from;
     if (!fs.rename(from, doneFolder + name, ec))
       return "Impossibile spostare il file " + name + "\nnella cartella " + doneFolder + "\n" + ec.message();

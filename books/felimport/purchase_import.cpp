@@ -3,6 +3,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
@@ -108,7 +109,7 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
   for (std::string* from : {&c.fileName, &c.metaPath}) {
     if (from->empty()) continue;
     const std::string source = from == &c.fileName ? folder + *from : *from;
-    const std::string name = einvoice::WorkFolders::baseName(nameOf(source));
+    const std::string name = einvoice::FileNames::baseName(nameOf(source));
     std::error_code ec;
     if (!fs.exists(purchases + name)) {
       std::optional<std::string> bytes = fs.readAll(source, ec);
@@ -120,7 +121,7 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
     }
     if (from == &c.metaPath) c.metaPath = purchases + name;
   }
-  return purchases + einvoice::WorkFolders::baseName(c.fileName);
+  return purchases + einvoice::FileNames::baseName(c.fileName);
 }
 
 // The invoice shown by the register's viewer with the alternative style

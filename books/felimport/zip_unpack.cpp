@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/forms/message.h"
@@ -73,14 +74,7 @@ std::string refusal(int code, const std::string& name) {
 
 std::string ZipUnpack::freeName(Runtime& rt, const std::string& folder, const std::string& name) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
-  if (!fs.exists(folder + name)) return name;
-  const size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-  for (int n = 1;; ++n) {
-    const std::string candidate = stem + "_" + std::to_string(n) + ext;
-    if (!fs.exists(folder + candidate)) return candidate;
-  }
+  return einvoice::FileNames::numbered(name, [&](const std::string& n) { return fs.exists(folder + n); });
 }
 
 UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const std::string& folder) {
@@ -101,7 +95,7 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     }
     const bool isFolder = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
     if (!isFolder) {
-      const std::string base = einvoice::WorkFolders::baseName(e.name);
+      const std::string base = einvoice::FileNames::baseName(e.name);
       std::optional<std::string> bytes;
       if (!base.empty()) bytes = readEntry(zip.get(), e.size, entryCode);
       if (base.empty()) entryCode = UNZ_PARAMERROR;

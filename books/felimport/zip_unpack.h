@@ -2,10 +2,11 @@
 // invoices written into one folder (on disk or "mem:"), each under the base
 // name of the entry (no "/", "\" or ".." survives, sub-folders of the package
 // are flattened); a name already present gets "_1", "_2", ... before its
-// extension, the first free number. Folder entries are passed over. An entry
-// larger than kMaxEntry bytes, damaged or without a usable name is refused
-// with its reason and the next entry follows. The package is read through
-// minizip; nothing is ever written outside the folder.
+// first dot, the first free number ("A.xml.p7m" -> "A_1.xml.p7m"). Folder
+// entries are passed over. An entry larger than kMaxEntry bytes, damaged or
+// without a usable name is refused with its reason and the next entry
+// follows. The package is read through minizip; nothing is ever written
+// outside the folder.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,7 @@ class ZipUnpack {
   // `zipPath` is a disk file; `folder` ends with "/" (or is "mem:").
   static UnpackReport unpack(Runtime& rt, const std::string& zipPath, const std::string& folder);
   // The first name of the folder free for `name`: name, stem_1.ext, ...
+  // (numbered before the first dot).
   static std::string freeName(Runtime& rt, const std::string& folder, const std::string& name);
 };
 

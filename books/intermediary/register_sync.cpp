@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "books/einvoice/base64.h"
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
@@ -69,7 +71,7 @@ std::string receiptFileName(const std::string& receipt) {
   einvoice::XmlDocument doc;
   std::string problem;
   if (!doc.parse(receipt, problem)) return "";
-  return einvoice::WorkFolders::baseName(einvoice::elementText(doc.first("NomeFile")));
+  return einvoice::FileNames::baseName(einvoice::elementText(doc.first("NomeFile")));
 }
 
 // dd/mm/yyyy at the start of `dataora`; an empty date when it is not one.
@@ -110,7 +112,7 @@ bool fetch(ServiceOperations& service, const std::string& id, Fetched& f) {
   if (!service.receipts({true, id, {}, {}}, receipts) || !readReceipts(receipts, f)) return false;
   std::vector<ReplyItem> issued;
   if (service.issued({true, id, {}, {}}, issued) && !issued.empty() && issued.front().has("base64p7m")) {
-    std::optional<std::string> signedFile = RequestCipher::unbase64(issued.front().get("base64p7m"));
+    std::optional<std::string> signedFile = einvoice::Base64::decode(issued.front().get("base64p7m"));
     if (signedFile && !signedFile->empty())
       f.fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*signedFile))});
   }

@@ -1,4 +1,4 @@
-// AES-256-CBC and base64 through libcrypto.
+// AES-256-CBC through libcrypto, written as base64 lines.
 #include "books/intermediary/request_cipher.h"
 
 #include <openssl/crypto.h>
@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+
+#include "books/einvoice/base64.h"
 
 namespace kob::intermediary {
 
@@ -38,13 +40,6 @@ struct Wiped {
   }
 };
 
-std::string lines(const std::string& flat) {
-  std::string out;
-  out.reserve(flat.size() + flat.size() / 64 + 1);
-  for (size_t at = 0; at < flat.size(); at += 64) out.append(flat, at, 64).push_back('\n');
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::string> RequestCipher::encrypt(std::string_view plain, std::string_view keyHex,
@@ -66,31 +61,8 @@ std::optional<std::string> RequestCipher::encrypt(std::string_view plain, std::s
     return std::nullopt;
   }
   out.resize(static_cast<size_t>(n + last));
-  return lines(base64(out));
+  return einvoice::Base64::encode(out, einvoice::Base64::Layout::lines64);
 }
 
-std::string RequestCipher::base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-std::optional<std::string> RequestCipher::unbase64(std::string_view text) {
-  std::string flat;
-  for (char c : text)
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') flat.push_back(c);
-  if (flat.size() % 4 != 0) return std::nullopt;
-  if (flat.empty()) return std::string();
-  std::string out(flat.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(flat.data()), static_cast<int>(flat.size()));
-  if (n < 0) return std::nullopt;
-  size_t size = static_cast<size_t>(n);
-  for (size_t i = flat.size(); i > 0 && flat[i - 1] == '='; --i) --size;  // the padding decodes to zeros
-  out.resize(size);
-  return out;
-}
 
 }  // namespace kob::intermediary

@@ -1,9 +1,8 @@
 // RequestCipher: the encryption of a plain request for the intermediary's
 // service, AES-256-CBC with PKCS#7 padding under a key of 64 and an IV of 32
 // hexadecimal digits, written in base64 lines of 64 characters each ending
-// in "\n" (the form of "enc -aes-256-cbc -e -a -nosalt -K key -iv iv"), and
-// base64 of whole files without line breaks. Everything stays in memory;
-// the key bytes are wiped after use.
+// in "\n" (the form of "enc -aes-256-cbc -e -a -nosalt -K key -iv iv").
+// Everything stays in memory; the key bytes are wiped after use.
 #pragma once
 
 #include <optional>
@@ -19,11 +18,6 @@ class RequestCipher {
   // library fails.
   static std::optional<std::string> encrypt(std::string_view plain, std::string_view keyHex, std::string_view ivHex,
                                             std::string& problem);
-  // Base64 without line breaks.
-  static std::string base64(std::string_view bytes);
-  // The bytes of a base64 text (blanks and line breaks ignored); nothing
-  // when it is not base64.
-  static std::optional<std::string> unbase64(std::string_view text);
 };
 
 }  // namespace kob::intermediary

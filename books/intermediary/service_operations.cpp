@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "books/einvoice/base64.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
@@ -90,7 +92,7 @@ bool ServiceOperations::sendRequest(const std::string& fileName, const std::stri
       .add("formatoTrasmissione", textAt(doc, "//DatiTrasmissione/FormatoTrasmissione"))
       .add("serie", series)
       .add("numero", serial)
-      .add("nomeFile", einvoice::WorkFolders::baseName(fileName))
+      .add("nomeFile", einvoice::FileNames::baseName(fileName))
       .add("key", padRight(series, 2) + sixDigits(serial))
       .add("tipoFirma", "0")
       .add("azienda", a.company)
@@ -104,7 +106,7 @@ bool ServiceOperations::sendRequest(const std::string& fileName, const std::stri
   else
     r.add("codiceFiscale", fiscal.empty() ? std::string("ERRORE - MANCA CODICE FISCALE") : fiscal);
   r.add("sottotipoDoc", textAt(doc, "//DatiGeneraliDocumento/TipoDocumento"))
-      .add("base64", RequestCipher::base64(bytes));
+      .add("base64", einvoice::Base64::encode(bytes));
   plain = r.text();
   return true;
 }
@@ -123,7 +125,7 @@ bool ServiceOperations::send(const std::string& file, std::vector<ReplyItem>& it
   if (items.empty() || trimmed(items.front().get("idfattura")).empty()) {
     forms::msgStop(rt_,
                    "Il servizio fatture non ha restituito l'identificativo della fattura\n"
-                   "l'invio del file " + einvoice::WorkFolders::baseName(file) + " non risulta eseguito",
+                   "l'invio del file " + einvoice::FileNames::baseName(file) + " non risulta eseguito",
                    ServiceChannel::kErrorTitle);
     return false;
   }
@@ -134,7 +136,7 @@ bool ServiceOperations::validate(const std::string& file) {
   std::string bytes;
   if (!readFile(file, bytes)) return false;
   PlainRequest r;
-  r.add("password", ServiceAccount::read(rt_).password).add("base64", RequestCipher::base64(bytes));
+  r.add("password", ServiceAccount::read(rt_).password).add("base64", einvoice::Base64::encode(bytes));
   std::vector<ReplyItem> items;
   return rt_.service<ServiceChannel>().call("RX-VERFAT", r.text(), items);
 }
@@ -147,7 +149,7 @@ bool ServiceOperations::receipts(const Selection& s, std::vector<ReplyItem>& ite
   if (!rt_.service<ServiceChannel>().call("TX-FATELMSG", r.text(), items)) return false;
   for (ReplyItem& item : items)
     for (auto& [name, text] : item.fields)
-      if (name == "base64") text = RequestCipher::unbase64(text).value_or("");
+      if (name == "base64") text = einvoice::Base64::decode(text).value_or("");
   if (trimmed(s.id).empty()) {
     if (items.empty())
       forms::msgInfo(rt_, "Non trovate ricevute da processare");
@@ -172,7 +174,7 @@ bool ServiceOperations::received(const Selection& s, const std::string& folder) 
   bool allWritten = true;
   for (const ReplyItem& item : items) {
     const std::string encoded = item.has("base64p7m") ? item.get("base64p7m") : item.get("base64");
-    std::optional<std::string> bytes = RequestCipher::unbase64(encoded);
+    std::optional<std::string> bytes = einvoice::Base64::decode(encoded);
     const std::string path = ReceivedFile::freePath(rt_, dir, item.get("nomeFile"));
     std::error_code ec;
     if (!bytes || bytes->empty() || path.empty() || !fs.writeAll(path, *bytes, ec)) {
@@ -184,7 +186,7 @@ bool ServiceOperations::received(const Selection& s, const std::string& folder) 
     }
     ++written;
     if (!item.has("base64mt")) continue;
-    std::optional<std::string> meta = RequestCipher::unbase64(item.get("base64mt"));
+    std::optional<std::string> meta = einvoice::Base64::decode(item.get("base64mt"));
     const std::string metaPath = path + "_metadato.xml";
     if (!meta || !fs.writeAll(metaPath, *meta, ec)) {
       forms::msgStop(rt_, "Impossibile salvare il file dei metadati " + metaPath, ServiceChannel::kErrorTitle);

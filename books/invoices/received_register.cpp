@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -74,7 +75,7 @@ void moveRegistered(Runtime& rt, const std::string& path, const std::string& met
   for (const std::string& from : {path, metaPath}) {
     if (from.empty()) continue;
     std::error_code ec;
-    if (!fs.rename(from, done + einvoice::WorkFolders::baseName(from), ec))
+    if (!fs.rename(from, done + einvoice::FileNames::baseName(from), ec))
       forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
                              ec.message(), "ERRORE");
   }
@@ -137,7 +138,7 @@ bool ReceivedRegister::open(Runtime& rt) {
 }
 
 std::string ReceivedRegister::registeredName(const std::string& fileName) {
-  const std::string name = einvoice::WorkFolders::baseName(fileName);
+  const std::string name = einvoice::FileNames::baseName(fileName);
   if (std::count(name.begin(), name.end(), '_') > 1) return name.substr(name.find('_') + 1);
   return name;
 }
@@ -156,7 +157,7 @@ void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::st
                               {"PROTINV", Value::text(protocol)},
                               {"CAUS", Value::text(type)},
                               {"NDOC", Value::text(number)},
-                              {"NOMEFILE", Value::text(einvoice::WorkFolders::baseName(file.path).substr(0, 50))},
+                              {"NOMEFILE", Value::text(einvoice::FileNames::baseName(file.path).substr(0, 50))},
                               {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
   if (!fileFields(rt, file, metaPath, fields)) return;
   data::Document doc;
@@ -164,7 +165,7 @@ void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::st
   const size_t bodies = bodiesOf(rt, file.path);
   if (!write(rt, doc)) return;
   // A file holding several invoices stays until each of them has its entry.
-  if (bodies > 1 && entriesNamed(rt, einvoice::WorkFolders::baseName(file.path).substr(0, 50)) < bodies) return;
+  if (bodies > 1 && entriesNamed(rt, einvoice::FileNames::baseName(file.path).substr(0, 50)) < bodies) return;
   moveRegistered(rt, file.path, metaPath);
 }
 
@@ -186,7 +187,7 @@ int ReceivedRegister::sweep(Runtime& rt) {
   for (const files::DirEntry& e : fs.list(folder)) {
     const std::string ext = lower(e.name.size() > 4 ? e.name.substr(e.name.size() - 4) : std::string());
     if (e.isDir || (ext != ".xml" && ext != ".p7m")) continue;
-    const std::string path = folder + einvoice::WorkFolders::baseName(e.name);
+    const std::string path = folder + einvoice::FileNames::baseName(e.name);
     std::error_code ec;
     std::optional<std::string> bytes = fs.readAll(path, ec);
     std::optional<std::string> xml = bytes ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::nullopt;

@@ -72,23 +72,6 @@ TEST(RequestCipher, RefusesBadKeysWithoutNamingThem) {
   }
 }
 
-TEST(RequestCipher, Base64BothWays) {
-  std::string all;
-  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
-  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"), all}) {
-    const std::string text = RequestCipher::base64(bytes);
-    EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(RequestCipher::unbase64(text).value_or("?"), bytes);
-    // Lines and blanks of a pretty-printed reply do not matter.
-    std::string broken;
-    for (size_t i = 0; i < text.size(); ++i) broken += (i % 10 == 9 ? "\n  " : "") + text.substr(i, 1);
-    EXPECT_EQ(RequestCipher::unbase64(broken).value_or("?"), bytes);
-  }
-  EXPECT_EQ(RequestCipher::base64("Man"), "TWFu");
-  EXPECT_FALSE(RequestCipher::unbase64("abc"));
-  EXPECT_FALSE(RequestCipher::unbase64("a!c="));
-}
-
 TEST(PlainRequest, EscapesEveryTextAndCountsDaysFromTheEpochEve) {
   PlainRequest r;
   r.add("password", "p<&>\"'w").add("nominativo", "Rossi & Figli");

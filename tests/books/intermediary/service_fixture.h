@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "books/einvoice/base64.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/intermediary/intermediary_module.h"
-#include "books/intermediary/request_cipher.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tests/support/https_test_server.h"
@@ -148,7 +148,7 @@ class ServiceTest : public data::test::DataTest {
     for (int i = 0; i < n; ++i) backend->key(key::kEnter);
   }
 
-  static std::string b64(const std::string& s) { return RequestCipher::base64(s); }
+  static std::string b64(const std::string& s) { return einvoice::Base64::encode(s); }
 
   static kob::testing::HttpsServer* server_;
   static bool started_;
