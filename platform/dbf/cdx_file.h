@@ -80,7 +80,8 @@ class CdxFile {
   // header or tag directory is damaged (the index should then be recreated).
   [[nodiscard]] static std::unique_ptr<CdxFile> open(files::FileSystem& fs, std::string_view path, bool readOnly,
                                        Ref<ErrorObject>& err);
-  // Creates (or empties) a file with no tags.
+  // Creates a file with no tags, or replaces one whole: written beside it and
+  // renamed over it, so that no stop leaves a file cut short of its header.
   [[nodiscard]] static std::unique_ptr<CdxFile> create(files::FileSystem& fs, std::string_view path,
                                          Ref<ErrorObject>& err);
   ~CdxFile();

@@ -38,12 +38,13 @@ uint8_t padFor(char keyType) { return keyType == 'C' ? 0x20 : 0x00; }
 
 CdxStore::CdxStore(files::File file, bool readOnly) : pager_(std::move(file), readOnly) {}
 
+std::string CdxStore::creationPath(std::string_view path) { return std::string(path) + ".new"; }
+
 std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view path, bool readOnly,
                                          bool create, Ref<ErrorObject>& err) {
+  if (create && !createEmpty(fs, path, err)) return nullptr;
   std::error_code ec;
-  unsigned flags = create ? (files::kReadWrite | files::kCreate | files::kTruncate)
-                          : (readOnly ? files::kRead : files::kReadWrite);
-  files::File f = fs.open(path, flags, ec);
+  files::File f = fs.open(path, readOnly && !create ? files::kRead : files::kReadWrite, ec);
   if (ec || !f.isOpen()) {
     err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen,
                      ec.value(), std::string(path), "Impossibile aprire l'indice",
@@ -52,10 +53,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
   try {
-    if (create)
-      store->initialise();
-    else
-      store->loadHeader();
+    store->loadHeader();
   } catch (const CdxFault& e) {
     // A damaged file is an open error (osCode 0) so that the caller recreates the index.
     err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen, e.osCode,
@@ -64,6 +62,36 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
     return nullptr;
   }
   return store;
+}
+
+// The empty index is written whole beside its place and renamed over it: a
+// writer stopped at any moment leaves the old file or the new one, never a
+// file cut short of its header. A copy left by a stopped writer is replaced.
+bool CdxStore::createEmpty(files::FileSystem& fs, std::string_view path, Ref<ErrorObject>& err) {
+  const std::string work = creationPath(path);
+  std::error_code ec;
+  files::File f = fs.open(work, files::kReadWrite | files::kCreate | files::kTruncate, ec);
+  if (ec || !f.isOpen()) {
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Impossibile creare l'indice",
+                     "create");
+    return false;
+  }
+  try {
+    CdxStore(std::move(f), false).initialise();
+  } catch (const CdxFault& e) {
+    std::error_code ignored;  // the write's failure is what is reported
+    if (!fs.eraseIfPresent(work, ignored)) ignored.clear();
+    err = tableError(eg::kCreate, sub::kCreate, e.osCode, std::string(path), e.description, "create");
+    return false;
+  }
+  if (!fs.rename(work, path, ec)) {
+    std::error_code ignored;
+    if (!fs.eraseIfPresent(work, ignored)) ignored.clear();
+    err = tableError(eg::kCreate, sub::kCreate, ec.value(), std::string(path), "Impossibile creare l'indice",
+                     "create");
+    return false;
+  }
+  return true;
 }
 
 void CdxStore::fail(const CdxFault& f, const char* operation) {

@@ -35,9 +35,11 @@ class CdxStore {
   static constexpr size_t kHeaderSize = 1024;
   static constexpr uint64_t kMarkerOffset = 16;
 
-  // Opens (create: creates or empties) the file; null with err set on failure.
+  // Opens (create: replaces, atomically, with an empty index) the file; null with err set on failure.
   static std::unique_ptr<CdxStore> open(files::FileSystem& fs, std::string_view path, bool readOnly,
                                         bool create, Ref<ErrorObject>& err);
+  // The file beside `path` in which a new index is written before it takes its place.
+  static std::string creationPath(std::string_view path);
 
   const std::string& path() const { return pager_.path(); }
   int tagCount() const { return static_cast<int>(tags_.size()); }
@@ -89,6 +91,7 @@ class CdxStore {
   int addMemoryTag(const TagInfo& info);
   int replacePageTag(int old, const TagInfo& info);
   int addPageTag(const TagInfo& info);
+  static bool createEmpty(files::FileSystem& fs, std::string_view path, Ref<ErrorObject>& err);
   void initialise();
   void loadHeader();
   void loadTags();

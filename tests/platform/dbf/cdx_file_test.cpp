@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/core/codepage.h"
+#include "platform/dbf/cdx_store.h"
 
 namespace kob::dbf {
 namespace {
@@ -430,6 +431,54 @@ TEST_P(CdxFileTest, MissingFileGivesOpenError) {
   EXPECT_EQ(err->subCode, 1003);
   EXPECT_EQ(err->osCode, ENOENT);
   EXPECT_EQ(err->fileName, path_);
+}
+
+// A new index is written beside its place and renamed over it: a writer
+// stopped while writing it (the work file cut short, or its writes failing)
+// leaves the previous index whole, never a file shorter than its header.
+TEST_P(CdxFileTest, ReplacingAnIndexNeverLeavesItCutShort) {
+  {
+    auto f = create();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->addTag(sampleTags()[0]), 0);
+    for (uint32_t r = 1; r <= 50; ++r) ASSERT_TRUE(f->insertKey(0, text("C" + std::to_string(r), 6), r));
+  }
+  const std::string work = CdxStore::creationPath(path_);
+  auto oldIndexIsWhole = [&](const std::string& when) {
+    auto f = reopen();
+    ASSERT_TRUE(f) << when;
+    ASSERT_EQ(f->tagCount(), 1) << when;
+    EXPECT_EQ(f->keyCount(0), 50u) << when;
+    EXPECT_EQ(f->probe(), CdxHealth::Sound) << when;
+  };
+  std::error_code ec;
+  // What a writer stopped halfway leaves: part of a header in the work file.
+  ASSERT_TRUE(fs_.writeAll(work, std::string(100, '\x01'), ec));
+  oldIndexIsWhole("work file left behind");
+  if (memory()) {
+    const files::WriteFault faults[] = {{files::WriteFault::FailWrite, 0},
+                                        {files::WriteFault::DiskFull, 100},
+                                        {files::WriteFault::DiskFull, CdxStore::kHeaderSize + 10},
+                                        {files::WriteFault::ShortWrite, 0}};
+    for (const files::WriteFault& fault : faults) {
+      const std::string when = std::to_string(fault.kind) + "/" + std::to_string(fault.afterBytes);
+      ASSERT_TRUE(fs_.injectWriteFault(work, fault, ec)) << when;
+      Ref<ErrorObject> err;
+      EXPECT_FALSE(CdxFile::create(fs_, path_, err)) << when;
+      ASSERT_TRUE(err) << when;
+      EXPECT_EQ(err->genCode, eg::kCreate) << when;
+      EXPECT_EQ(err->fileName, path_) << when;
+      EXPECT_FALSE(fs_.exists(work)) << when;
+      oldIndexIsWhole(when);
+    }
+  }
+  // With nothing in the way the empty index takes the old one's place.
+  ASSERT_TRUE(create());
+  EXPECT_FALSE(fs_.exists(work));
+  auto f = reopen();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->tagCount(), 0);
+  EXPECT_EQ(f->probe(), CdxHealth::Sound);
 }
 
 TEST_P(CdxFileTest, MemoryTagsAreNotStored) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "data_fixture.h"
+#include "platform/dbf/cdx_store.h"
 #include "platform/dbf/table_error.h"
 #include "platform/files/file_functions.h"
 
@@ -86,6 +87,37 @@ TEST_F(IndexRecoveryTest, ForgedKeyExpressionNeverRunsAndTheIndexIsRebuilt) {
   ASSERT_TRUE(wa->unlock(0));
   EXPECT_TRUE(wa->seek(txt("B004"), false, false));
   EXPECT_FALSE(std::filesystem::exists(pwned));
+}
+
+// ---- a rebuild stopped while it writes the new index ----
+
+// The rebuild drops the index and writes the new one beside its place; a
+// writer stopped there leaves no index and a work file cut short. The next
+// open rebuilds without a question and the work file goes.
+TEST_F(IndexRecoveryTest, RebuildStoppedWhileWritingTheIndexIsRedoneWithoutAsking) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  dbf::WorkArea* wa = areas().current();
+  for (const char* code : {"001", "002"}) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, txt("A"));
+    wa->put(1, txt(code));
+    ASSERT_TRUE(wa->unlock(0));
+  }
+  const std::string cdxPath = dbf::Table::indexPath(wa->table().path());
+  const std::string work = dbf::CdxStore::creationPath(cdxPath);
+  ASSERT_TRUE(areas().closeAll());
+  ASSERT_TRUE(std::filesystem::remove(cdxPath));
+  std::ofstream(work, std::ios::binary) << std::string(100, '\x01');
+
+  const int waitsBefore = waits();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  wa = areas().current();
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(waits(), waitsBefore) << "a question was asked";
+  EXPECT_FALSE(std::filesystem::exists(work));
+  EXPECT_EQ(wa->table().indexState(), dbf::IndexState::Sound);
+  EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+  EXPECT_TRUE(wa->seek(txt("A002"), false, false));
 }
 
 // ---- writers killed at random moments ----
