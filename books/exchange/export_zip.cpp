@@ -15,6 +15,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"

@@ -66,6 +66,10 @@ std::string fieldText(dbf::WorkArea& a, std::string_view f) {
   Value v = a.get(pos - 1);
   return v.isText() ? v.textCopy() : std::string();
 }
+Date fieldDate(dbf::WorkArea& a, std::string_view f) {
+  const int pos = a.fieldPos(f);
+  return pos == 0 ? Date() : a.get(pos - 1).asDate();
+}
 
 // The register number of a document type: "C" + type, FILLER position 2.
 char registerOf(Runtime& rt, const std::string& type) { return common::codeRecordChar(rt, "C" + type, "FILLER", 2); }
