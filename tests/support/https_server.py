@@ -1,7 +1,8 @@
 # A small HTTPS server for the tests of the HTTP client and the diagnostics
 # upload: prints its port, answers GET with the path and POST with what it
 # received (multipart fields by name), "/slow" after 5 s, "/missing" with 404.
-import email, email.policy, http.server, ssl, sys, time
+import email, email.policy, http.server, sys, time
+from https_serve import serve
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -42,9 +43,4 @@ class Handler(http.server.BaseHTTPRequestHandler):
             out.append("body [" + data.decode("latin-1") + "]")
         self.reply(200, "\n".join(out).encode("latin-1"))
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[1], sys.argv[2])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
+serve(Handler)

@@ -5,7 +5,10 @@
 # put there for the request's operation (RICHIESTA): reply_<OP>_<k>.xml for
 # the k-th call of that operation (from 1), else reply_<OP>.xml, else
 # reply.xml; 404 when there is none.
-import http.server, os, re, ssl, sys
+import http.server, os, re, sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from https_serve import serve
 
 folder = os.path.dirname(os.path.abspath(sys.argv[1]))
 calls = {}
@@ -38,9 +41,4 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
         self.answer(404, b"no reply")
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[1], sys.argv[2])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
+serve(Handler)
