@@ -8,6 +8,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +98,26 @@ class DemoWalkTest : public ::testing::Test {
   // Starts the program through the wrapper in `session`, 128 x 40.
   bool start(kob::testing::TmuxSession& session) const {
     return session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40, {"HOME=" + dir_.str() + "/home"});
+  }
+
+  // A desktop opener that appends each path it is given to openedLog() and
+  // then runs `then` (a shell line, the path in "$1"); the program finds it
+  // through startWithOpener().
+  void placeRecordingOpener(const std::string& then = "") const {
+    std::filesystem::create_directories(openerFolder());
+    const std::string opener = (openerFolder() / "xdg-open").string();
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << openedLog().string() << "'\n" << then;
+    ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  }
+  std::filesystem::path openerFolder() const { return dir_.path() / "opener"; }
+  std::filesystem::path openedLog() const { return dir_.path() / "opened.txt"; }
+
+  // Starts the program as start() does, with a desktop and the recording
+  // opener first on its PATH.
+  bool startWithOpener(kob::testing::TmuxSession& session) const {
+    return session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + openerFolder().string() + ":/usr/bin:/bin", "/bin/sh",
+                          wrapper(), program(), "/D:" + root()},
+                         128, 40, {"HOME=" + dir_.str() + "/home"});
   }
 
   // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.

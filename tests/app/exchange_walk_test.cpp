@@ -26,18 +26,13 @@ namespace fs = std::filesystem;
 class ExchangeWalk : public testing::DemoWalkTest {};
 
 TEST_F(ExchangeWalk, TheSalesRegisterListsTheDemoInvoicesAndF5OpensOneAsAPage) {
-  const fs::path bin = dir_.path() / "opener";
-  fs::create_directories(bin);
-  const fs::path log = dir_.path() / "opened.txt";
-  const std::string opener = (bin / "xdg-open").string();
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\n";
-  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  placeRecordingOpener();
+  if (HasFatalFailure()) return;
+  const fs::path log = openedLog();
 
   TmuxSession session(tmux_, "kobxreg" + std::to_string(::getpid()));
   // The opener is found on the program's PATH, and only with a desktop.
-  ASSERT_TRUE(session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + bin.string() + ":/usr/bin:/bin", "/bin/sh",
-                             wrapper(), program(), "/D:" + root()},
-                            128, 40, {"HOME=" + dir_.str() + "/home"}));
+  ASSERT_TRUE(startWithOpener(session));
   std::string screen;
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;

@@ -56,19 +56,13 @@ TEST_F(PurchaseImportWalk, ImportedInvoicesAreListedInThePurchaseRegisterAndF5Op
   placeForDemo("IT05979361218_003.xml");
   if (HasFatalFailure()) return;
 
-  const fs::path bin = dir_.path() / "opener";
-  fs::create_directories(bin);
-  const fs::path log = dir_.path() / "opened.txt";
-  const std::string opener = (bin / "xdg-open").string();
   // The opener keeps a copy of the page: the register erases its working files.
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\ncp \"$1\" '"
-                        << (dir_.path() / "page.html").string() << "'\n";
-  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  placeRecordingOpener("cp \"$1\" '" + (dir_.path() / "page.html").string() + "'\n");
+  if (HasFatalFailure()) return;
+  const fs::path log = openedLog();
 
   TmuxSession session(tmux_, "kobpimp" + std::to_string(::getpid()));
-  ASSERT_TRUE(session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + bin.string() + ":/usr/bin:/bin", "/bin/sh",
-                             wrapper(), program(), "/D:" + root()},
-                            128, 40, {"HOME=" + dir_.str() + "/home"}));
+  ASSERT_TRUE(startWithOpener(session));
   std::string screen;
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
