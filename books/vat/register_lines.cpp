@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "books/common/code_record.h"
+#include "books/vat/journal_fields.h"
 #include "books/vat/payment_check.h"
+#include "books/vat/register_rows.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_codes.h"
 #include "platform/core/cents.h"
@@ -18,16 +20,8 @@
 namespace kob::vat {
 namespace {
 
-std::string fieldOf(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-int64_t centsField(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : toCents(a.get(pos - 1).asNumber());
-}
+using F = JournalFields;
+
 std::string cut(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
@@ -43,74 +37,85 @@ std::string partyName(Runtime& rt, const std::string& type, const std::string& c
   return v && v->isText() ? v->textCopy() : std::string();
 }
 
-std::string sdiId(Runtime& rt, dbf::WorkArea& mov) {
-  dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
+// One journal row and its field places.
+struct Row {
+  Runtime& rt;
+  dbf::WorkArea& mov;
+  const JournalFields& f;
+  std::string text(F::Field field) const { return f.text(mov, field); }
+  int64_t cents(F::Field field) const { return f.cents(mov, field); }
+  Date date(F::Field field) const { return f.date(mov, field); }
+};
+
+std::string sdiId(const Row& r) {
+  dbf::WorkArea* fel = r.rt.service<dbf::WorkAreas>().find("fel");
   if (!fel) return "";
   const int order = fel->order();
   fel->setOrder(2);
   std::string id;
-  if (fel->seek(Value::text(fieldOf(mov, "CDOC") + fieldOf(mov, "CAUS") + fieldOf(mov, "NDOC")), false, false) &&
-      fel->found())
-    id = trimmed(fieldOf(*fel, "PROTSDI"));
+  if (fel->seek(Value::text(r.text(F::CDOC) + r.text(F::CAUS) + r.text(F::NDOC)), false, false) && fel->found())
+    id = trimmed(fel->text("PROTSDI"));
   fel->setOrder(order);
   return id;
 }
 
-std::string headLine(Runtime& rt, dbf::WorkArea& mov) {
-  const Date d = mov.get(mov.fieldPos("DATA") - 1).asDate();
-  const std::string type = fieldOf(mov, "CONTIP"), code = fieldOf(mov, "CODICE");
-  const bool suspended = fieldOf(mov, "CODCDR") == "VSOSP ";
-  const int64_t total = centsField(mov, "DARE") + centsField(mov, "AVERE");
-  const std::string start = d.format("dd/mm") + " " + fieldOf(mov, "CAUS") + fieldOf(mov, "NDOC") + " " + type + code + " ";
-  if (fieldOf(mov, "CODCDR") == "IVACAS")  // an invoice of the previous year: its date beside the name
-    return start + cut(partyName(rt, type, code), 26) + " " + mov.get(mov.fieldPos("DDOCUM") - 1).asDate().format("dd/mm/yyyy") +
-           " " + RegisterLines::money(rt, total);
-  return start + cut(partyName(rt, type, code), 31) + " " +
-         (suspended ? std::string("       SOSPESA") : RegisterLines::money(rt, total));
+std::string headLine(const Row& r) {
+  const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE), marker = r.text(F::CODCDR);
+  const int64_t total = r.cents(F::DARE) + r.cents(F::AVERE);
+  const std::string start =
+      r.date(F::DATA).format("dd/mm") + " " + r.text(F::CAUS) + r.text(F::NDOC) + " " + type + code + " ";
+  if (marker == "IVACAS")  // an invoice of the previous year: its date beside the name
+    return start + cut(partyName(r.rt, type, code), 26) + " " + r.date(F::DDOCUM).format("dd/mm/yyyy") + " " +
+           RegisterLines::money(r.rt, total);
+  return start + cut(partyName(r.rt, type, code), 31) + " " +
+         (marker == "VSOSP " ? std::string("       SOSPESA") : RegisterLines::money(r.rt, total));
 }
 
 // An opening memo row: the earlier invoice's date, type and number, the
 // party and the amount.
-std::string memoLine(Runtime& rt, dbf::WorkArea& mov) {
-  const MemoReference ref = PaymentCheck::memoReference(mov);
-  const std::string type = fieldOf(mov, "CONTIP"), code = fieldOf(mov, "CODICE");
+std::string memoLine(const Row& r) {
+  const MemoReference ref = PaymentCheck::memoReference(r.mov);
+  const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE);
   return ref.date.format("dd/mm/yyyy") + " " + ref.type + ref.number + " " + type + code + " " +
-         cut(partyName(rt, type, code), 28) + " " + RegisterLines::money(rt, centsField(mov, "DARE") + centsField(mov, "AVERE"));
+         cut(partyName(r.rt, type, code), 28) + " " + RegisterLines::money(r.rt, r.cents(F::DARE) + r.cents(F::AVERE));
 }
 
-std::string headSecond(Runtime& rt, dbf::WorkArea& mov) {
-  if (fieldOf(mov, "CODCDR") == "VSOSPP") {
-    const Date d = mov.get(mov.fieldPos("DDOCUM") - 1).asDate();
-    return "Riscossa fattura in regime di sospensione " + fieldOf(mov, "CDOCUM") + fieldOf(mov, "NDOCUM") + " del " +
-           d.format("dd/mm/yyyy");
-  }
-  std::string out = cut(sdiId(rt, mov), 20);
-  if (fieldOf(mov, "CDOC") == "A") {
-    const Date d = mov.get(mov.fieldPos("DDOCUM") - 1).asDate();
-    out += " " + rightIn(trimmed(fieldOf(mov, "NUMFAT") + fieldOf(mov, "NDOCUM")), 20) + " " + d.format("dd/mm/yyyy");
-  }
+std::string headSecond(const Row& r) {
+  if (r.text(F::CODCDR) == "VSOSPP")
+    return "Riscossa fattura in regime di sospensione " + r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del " +
+           r.date(F::DDOCUM).format("dd/mm/yyyy");
+  std::string out = cut(sdiId(r), 20);
+  if (r.text(F::CDOC) == "A")
+    out += " " + rightIn(trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM)), 20) + " " + r.date(F::DDOCUM).format("dd/mm/yyyy");
   return trimmed(out).empty() ? "" : out;
 }
 
-std::string vatLine(Runtime& rt, dbf::WorkArea& mov) {
-  const std::string code = fieldOf(mov, "ALIQUO");
-  const VatCodeInfo& info = rt.service<VatCodes>().of(code);
-  const std::string flag(1, info.flag);
-  const std::string& descr = info.description;
-  const double rate = info.rate;
-  const RowAmounts a = registerRowAmounts(code, centsField(mov, "DARE") + centsField(mov, "AVERE"), centsField(mov, "IVA"), rate);
+std::string vatLine(const Row& r) {
+  const std::string code = r.text(F::ALIQUO);
+  const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
+  const RowAmounts a = registerRowAmounts(code, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
   std::string first(23, ' ');
-  const Value* sempli = rt.service<Variables>().find("SEMPLI");
-  if (sempli && sempli->isText() && sempli->textCopy() == "S")
-    first = cut(fieldOf(mov, "CODICE") + " " + partyName(rt, "G", fieldOf(mov, "CODICE")), 23);
+  const Value* sempli = r.rt.service<RegisterRows>().find("SEMPLI");
+  if (sempli && sempli->isText() && sempli->asText() == "S")
+    first = cut(r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23);
   std::string shownCode = cut(code, 5);
-  if (shownCode.size() >= 5 && shownCode.substr(3, 2) == "  ") shownCode = cut(code, 3) + "  ";
+  if (shownCode.substr(3, 2) == "  ") shownCode = cut(code, 3) + "  ";
   const int value = vatCodeValue(code);
   std::string out = first + " " + shownCode + " ";
-  if (value > 100) return out + RegisterLines::money(rt, a.taxable + a.tax) + " " + cut(descr, 18);
-  out += RegisterLines::money(rt, a.taxable) + " " + RegisterLines::money(rt, a.tax);
-  if ((value >= 50 && value <= 100) || flag == "I" || flag == "E" || flag == "X") out += " " + cut(descr, 18);
+  if (value > 100) return out + RegisterLines::money(r.rt, a.taxable + a.tax) + " " + cut(info.description, 18);
+  out += RegisterLines::money(r.rt, a.taxable) + " " + RegisterLines::money(r.rt, a.tax);
+  const char flag = info.flag;
+  if ((value >= 50 && value <= 100) || flag == 'I' || flag == 'E' || flag == 'X') out += " " + cut(info.description, 18);
   return out;
+}
+
+std::string build(const Row& r, int n) {
+  const char letter = r.f.letter(r.mov, F::RIGA);
+  if (letter == 'A') return n == 1 ? headLine(r) : headSecond(r);
+  if (n != 1) return "";
+  if (letter == 'I' || letter == 'J') return vatLine(r);
+  if (letter == 'L') return memoLine(r);
+  return "";
 }
 
 }  // namespace
@@ -142,12 +147,9 @@ std::string RegisterLines::money(Runtime& rt, int64_t cents) {
 std::string RegisterLines::line(Runtime& rt, int n) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!mov || mov->eof()) return "";
-  const std::string letter = fieldOf(*mov, "RIGA");
-  if (letter != "A" && n == 2) return "";
-  if (letter == "A") return n == 1 ? headLine(rt, *mov) : headSecond(rt, *mov);
-  if ((letter == "I" || letter == "J") && n == 1) return vatLine(rt, *mov);
-  if (letter == "L" && n == 1) return memoLine(rt, *mov);
-  return "";
+  RegisterRows& rows = rt.service<RegisterRows>();
+  const Row r{rt, *mov, rows.fields(*mov)};
+  return rows.line(*mov, n, [&r](int which) { return build(r, which); });
 }
 
 }  // namespace kob::vat

@@ -14,7 +14,11 @@
 #include "books/vat/earlier_journal.h"
 #include "books/vat/journal_copy.h"
 #include "books/vat/payment_check.h"
+#include "books/vat/register_filter.h"
+#include "books/vat/journal_fields.h"
 #include "books/vat/register_lines.h"
+#include "books/vat/register_order.h"
+#include "books/vat/register_rows.h"
 #include "books/vat/settlement.h"
 #include "books/vat/settlement_lines.h"
 #include "books/vat/vat_codes.h"
@@ -71,30 +75,6 @@ Date fieldDate(dbf::WorkArea& a, std::string_view f) {
   return pos == 0 ? Date() : a.get(pos - 1).asDate();
 }
 
-// The register number of a document type: "C" + type, FILLER position 2.
-char registerOf(Runtime& rt, const std::string& type) { return common::codeRecordChar(rt, "C" + type, "FILLER", 2); }
-
-// Whether a row's document type belongs to the chosen register (blank:
-// every register); each type's record is read once per run.
-class RegisterFilter {
- public:
-  RegisterFilter(Runtime& rt, std::string wanted) : rt_(rt), wanted_(std::move(wanted)) {}
-  bool accepts(dbf::WorkArea& mov) {
-    return acceptsType(fieldText(mov, "CAUS"));
-  }
-  bool acceptsType(const std::string& type) {
-    if (wanted_.empty() || wanted_ == " ") return true;
-    auto it = known_.find(type);
-    if (it == known_.end()) it = known_.emplace(type, std::string(1, registerOf(rt_, type)) == wanted_).first;
-    return it->second;
-  }
-
- private:
-  Runtime& rt_;
-  std::string wanted_;
-  std::map<std::string, bool> known_;
-};
-
 // The fields a copy walk tests on every row, found once.
 class RowFields {
  public:
@@ -147,17 +127,17 @@ std::string describeKey(Runtime& rt, const std::string& key) {
 void VatRegister::progIva(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!mov || mov->eof()) return;
-  const std::string letter = fieldText(*mov, "RIGA");
-  if (letter != "I" && letter != "J") return;
+  RegisterRows& rows = rt.service<RegisterRows>();
+  const JournalFields& f = rows.fields(*mov);
+  const char letter = f.letter(*mov, JournalFields::RIGA);
+  if (letter != 'I' && letter != 'J') return;
   VatRow row;
-  row.letter = letter[0];
-  const std::string cls = fieldText(*mov, "CDOC");
-  row.cls = cls.empty() ? ' ' : cls[0];
-  row.code = fieldText(*mov, "ALIQUO");
-  row.marker = fieldText(*mov, "CODCDR");
-  auto cents = [&](const char* f) { return toCents(mov->get(mov->fieldPos(f) - 1).asNumber()); };
-  row.taxable = cents("DARE") + cents("AVERE");
-  row.tax = cents("IVA");
+  row.letter = letter;
+  row.cls = f.letter(*mov, JournalFields::CDOC);
+  row.code = f.text(*mov, JournalFields::ALIQUO);
+  row.marker = f.text(*mov, JournalFields::CODCDR);
+  row.taxable = f.cents(*mov, JournalFields::DARE) + f.cents(*mov, JournalFields::AVERE);
+  row.tax = f.cents(*mov, JournalFields::IVA);
   const char flag = rt.service<VatCodes>().of(row.code).flag;
   // The row's entry and the totals it moves, added to the privates where
   // they stand: the totals only grow by the row's amounts.
@@ -166,7 +146,7 @@ void VatRegister::progIva(Runtime& rt) {
   const VatTotals& t = one.totals();
   if (!one.entries().empty()) {
     const VatEntry& e = one.entries().front();
-    Value& aiva = var(rt, "AIVA");
+    Value& aiva = rows.variable("AIVA");
     if (!aiva.asArray()) aiva = Value::array(std::vector<Value>{});
     ArrayData* list = aiva.asArray();
     ArrayData* target = nullptr;
@@ -186,8 +166,11 @@ void VatRegister::progIva(Runtime& rt) {
       cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
     }
   }
-  auto add = [&rt](const char* name, int64_t moved) {
-    if (moved != 0) setCents(rt, name, varCents(rt, name) + moved);
+  auto add = [&rows](const char* name, int64_t moved) {
+    if (moved == 0) return;
+    Value& total = rows.variable(name);
+    const int64_t now = (total.isNumber() ? toCents(total.asNumber()) : 0) + moved;
+    total = Value::number(static_cast<double>(now) / 100.0, 15, 2);
   };
   add("MTOTIMP", t.taxable);
   add("MTOTIVA", t.tax);
@@ -207,12 +190,14 @@ bool VatRegister::printRegister(const char* message) {
   if (!registerFile_.empty() && !nul) {
     request.file = registerFile_ + (varText(rt_, "CLASSE") == "A" ? "_a" : "_v");
   }
+  RegisterRows::Run run(rt_);
   return report::dataPrint(rt_, request) == 0;
 }
 
 bool VatRegister::startCopy(dbf::WorkArea*& source, dbf::WorkArea*& copy) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
+  RegisterOrder::drop(rt_);
   if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) {
     (void)data::getArea(rt_, "mov", false, false);
     return false;
@@ -235,16 +220,32 @@ bool VatRegister::endCopy() {
   return data::getArea(rt_, "mov", false, false);
 }
 
+bool VatRegister::orderSide(const JournalSide& side, std::vector<uint32_t>* suspended) {
+  dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
+  if (!mov) return false;
+  mov->clearRelations();
+  RegisterOrder::Side wanted;
+  wanted.cls = side.cls;
+  wanted.vatLetter = side.vatLetter;
+  wanted.first = var(rt_, "MDATINI").asDate();
+  wanted.last = var(rt_, "MDATFIN").asDate();
+  wanted.wantedRegister = varText(rt_, "MNUMREG");
+  wanted.noteSuspended = suspended != nullptr;
+  Ref<forms::Window> wait;
+  if (side.waitWindow) wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  const bool built = RegisterOrder::build(rt_, *mov, wanted, suspended);
+  if (wait) wait->close(rt_);
+  return built;
+}
+
 bool VatRegister::printFromJournal(const JournalSide& side) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
-  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const std::string wanted = varText(rt_, "MNUMREG");
   const bool chosen = !(wanted.empty() || wanted == " ");
-  // The register of a row is read through the relation to its document
-  // type only when one register is chosen; otherwise the journal moves alone.
-  mov->clearRelations();
+  // The print's own filter reads the register of a row through the
+  // relation to its document type when one register is chosen.
   std::string forText = side.forText;
   if (chosen) {
     dbf::WorkArea* tabe = areas.find("tabe");
@@ -255,25 +256,18 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
   }
   var(rt_, "BFOR") = Value::text(forText);
   var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
-  RegisterFilter ofRegister(rt_, wanted);
-  const RowFields f(*mov);
-  auto wantedRow = [&] {
-    const char letter = f.letter(*mov);
-    return f.cls(*mov) == side.cls && (letter == 'A' || letter == side.vatLetter) && ofRegister.accepts(*mov);
-  };
-  Ref<forms::Window> wait;
-  if (side.waitWindow) wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  mov->setOrder(1);
-  for ((void)mov->seek(Value::text(first.dtos()), true, false); !mov->eof() && f.date(*mov) <= last && !wantedRow();)
-    mov->skip(1);
-  if (wait) wait->close(rt_);
   areas.select(mov->number());
-  if (mov->eof() || f.date(*mov) > last)
+  if (mov->eof())
     forms::msgInfo(rt_, side.none);
   else
     printRegister(side.message);
-  // The journal as it was opened, without the relation.
-  areas.close(mov->number());
+  return reopenJournal();
+}
+
+bool VatRegister::reopenJournal() {
+  auto& areas = rt_.service<dbf::WorkAreas>();
+  if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
+  RegisterOrder::drop(rt_);
   return data::getArea(rt_, "mov", false, false);
 }
 
@@ -281,8 +275,13 @@ bool VatRegister::purchases() {
   var(rt_, "TIPOREG") = Value::text("Fornitori");
   var(rt_, "CLASSE") = Value::text("A");
   resetTotals(rt_);
-  return printFromJournal({kPurchaseFor, 'A', 'I', "  Reg.IVA Acquisti ",
-                           "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7", true});
+  const JournalSide side{kPurchaseFor, 'A', 'I', "  Reg.IVA Acquisti ",
+                         "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7", true};
+  if (!orderSide(side, nullptr)) {
+    (void)reopenJournal();
+    return false;
+  }
+  return printFromJournal(side);
 }
 
 bool VatRegister::sales() {
@@ -295,26 +294,36 @@ bool VatRegister::sales() {
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const Date yearStart = Date::fromYmd(last.year(), 1, 1);
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
-  // The suspended sales collected in the period.
+  // The side's rows in an order of their own; the same walk finds the
+  // suspended sales of the year, of which those collected in the period
+  // send the register through a private copy.
+  const JournalSide side{kSalesFor, 'V', 'J', "  Reg.IVA Vendite  ",
+                         "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7", false};
+  std::vector<uint32_t> suspended;
+  if (!orderSide(side, &suspended)) {
+    (void)reopenJournal();
+    return false;
+  }
   std::set<std::string> collected;  // descriptors
-  {
+  if (!suspended.empty()) {
     // Suspended invoices of earlier years stand as opening memo rows; when
     // that year was on the cash basis too, its journal says what was paid
     // there.
     const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
     std::optional<EarlierJournal> previous;
     if (cashBefore) previous.emplace(rt_, last.year() - 1);
-    mov->setOrder(1);
-    const int marker = mov->fieldPos("CODCDR") - 1;
     const RowFields rows(*mov);
-    for ((void)mov->seek(Value::text(yearStart.dtos()), true, false); !mov->eof(); mov->skip(1)) {
-      if (rows.date(*mov) > last) break;
-      if (mov->get(marker).asText() != "VSOSP ") continue;
+    for (uint32_t recno : suspended) {
+      if (!mov->goTo(recno)) {
+        (void)reopenJournal();
+        return false;
+      }
       const bool memo = cashBefore && rows.letter(*mov) == 'L';
       const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
       PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
       if (a.inPeriod) collected.insert(a.descriptor);
     }
+    (void)mov->goTop();
   }
   auto collectedOf = [&](const std::string& docKey) -> const std::string* {
     auto it = collected.lower_bound(docKey);
@@ -330,9 +339,7 @@ bool VatRegister::sales() {
     return !paid || copyCollectedMemo(rt_, memo, into, *paid);
   };
   // Without collections the register is the journal's rows of the period.
-  if (collected.empty())
-    return printFromJournal({kSalesFor, 'V', 'J', "  Reg.IVA Vendite  ",
-                             "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7", false});
+  if (collected.empty()) return printFromJournal(side);
   // The private copy of the sales rows takes the journal's alias for the
   // print; the journal is read under another alias meanwhile.
   dbf::WorkArea *source = nullptr, *copy = nullptr;
@@ -554,6 +561,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
       request.message = include ? (purchases ? "  Reg.IVA Acquisti " : "  Reg.IVA Vendite  ")
                                 : (purchases ? "Lista fatture sospese acquisti" : "Lista fatture sospese vendite");
       if (!registerFile_.empty()) request.file = registerFile_ + (purchases ? "_a" : "_v");
+      RegisterRows::Run run(rt_);
       report::dataPrint(rt_, request);
     }
   }

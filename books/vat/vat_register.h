@@ -1,7 +1,8 @@
 // VatRegister: the accrual VAT registers and their settlement (LIQUIVA,
 // run by PRG32). Each pass of the form "regiva" prints the purchase and the
-// sales register straight from the journal in its first order (the
-// relation to the document types only when one register is chosen). When
+// sales register straight from the journal, each over an order in memory
+// of its own rows in the journal's first order (the relation to the
+// document types only when one register is chosen). When
 // suspended sales were collected in the period the sales register is
 // printed from a private temporary copy of the journal instead, where the
 // suspended sales collected in the period become "RV"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "books/vat/vat_accumulator.h"
 #include "platform/core/date.h"
@@ -77,10 +79,16 @@ class VatRegister {
     const char* none;
     bool waitWindow;
   };
-  // Finds the first row of the side in the period and prints the register
-  // from there ("mov" keeps its order 1, `BWHILE` ends it at MDATFIN); then
-  // reopens the journal; false when it could not be reopened.
+  // Gives the journal the side's order (register_order.h), with the
+  // suspended sales of the year when asked; false when it could not.
+  bool orderSide(const JournalSide& side, std::vector<uint32_t>* suspended);
+  // Prints the register over the side's order (`BWHILE` ends it at
+  // MDATFIN), then reopens the journal; false when it could not be
+  // reopened.
   bool printFromJournal(const JournalSide& side);
+  // The journal closed and opened again as at the start, without the
+  // side's order and relations; false when it could not be reopened.
+  bool reopenJournal();
   bool purchases();
   bool sales();
   void settlement(bool hadRows, bool cash = false);

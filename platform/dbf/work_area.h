@@ -38,6 +38,10 @@ struct IndexRequest {
   bool descending = false;
   // Called now and then while the index is built: records done, records in all.
   std::function<void(uint32_t, uint32_t)> progress;
+  // Key and FOR already compiled by the caller, evaluated on the current
+  // record of this area (the texts then describe the tag); empty: the
+  // texts are compiled.
+  std::function<Value()> readyKey, readyFor;
 };
 
 class WorkArea {

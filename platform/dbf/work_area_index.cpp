@@ -120,8 +120,8 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
 bool WorkArea::createIndex(const IndexRequest& request) {
   Ref<ErrorObject> err;
   if (!table_->flush(err)) return check(err);
-  Evaluator key = compileKey(request.key);
-  Evaluator cond = request.forCond.empty() ? Evaluator() : compileKey(request.forCond);
+  Evaluator key = request.readyKey ? request.readyKey : compileKey(request.key);
+  Evaluator cond = request.readyFor ? request.readyFor : request.forCond.empty() ? Evaluator() : compileKey(request.forCond);
   Evaluator whileCond = request.whileCond.empty() ? Evaluator() : compile(request.whileCond);
   TagInfo info;
   info.keyExpr = request.key;

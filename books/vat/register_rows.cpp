@@ -1,0 +1,59 @@
+// The rows of a register print, read once per row.
+#include "books/vat/register_rows.h"
+
+namespace kob::vat {
+
+RegisterRows::Run::Run(Runtime& rt) : rows_(rt.service<RegisterRows>()), outer_(!rows_.running_) {
+  if (!outer_) return;
+  rows_.reset();
+  rows_.running_ = true;
+}
+
+RegisterRows::Run::~Run() {
+  if (!outer_) return;
+  rows_.running_ = false;
+  rows_.reset();
+}
+
+void RegisterRows::reset() {
+  fields_.reset();
+  fieldsOf_ = nullptr;
+  table_ = nullptr;
+  area_ = 0;
+  recno_ = 0;
+  lines_ = {};
+}
+
+const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
+  if (!running_ || !fields_ || fieldsOf_ != &a.table()) {
+    fields_.emplace(a);
+    fieldsOf_ = running_ ? &a.table() : nullptr;
+  }
+  return *fields_;
+}
+
+const std::string& RegisterRows::line(dbf::WorkArea& a, int n, const std::function<std::string(int)>& build) {
+  if (!running_) return fresh_ = build(n);
+  if (area_ != a.number() || table_ != &a.table() || recno_ != a.recno()) {
+    area_ = a.number();
+    table_ = &a.table();
+    recno_ = a.recno();
+    lines_ = {};
+  }
+  std::optional<std::string>& slot = lines_[n == 2 ? 1 : 0];
+  if (!slot) slot = build(n);
+  return *slot;
+}
+
+Value* RegisterRows::find(const char* name) {
+  for (const auto& [literal, record] : names_)
+    if (literal == name) return record->visible();
+  return names_.emplace_back(name, rt_.service<Variables>().intern(name)).second->visible();
+}
+
+Value& RegisterRows::variable(const char* name) {
+  Value* v = find(name);
+  return v ? *v : rt_.service<Variables>().setPublic(name, Value());
+}
+
+}  // namespace kob::vat

@@ -1,0 +1,67 @@
+// RegisterRows: what a register print reads of the current journal row,
+// kept while the print runs. Within a run (Run, opened by the register
+// around its print) the field places of the printed table are found once
+// and the lines of a row are built once, however often the layout asks for
+// them (the second line is asked in a condition and again in the print);
+// the totals' variables are found once as well. Outside a run everything
+// is read afresh on every call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "books/vat/journal_fields.h"
+#include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
+
+namespace kob::vat {
+
+class RegisterRows {
+ public:
+  explicit RegisterRows(Runtime& rt) : rt_(rt) {}
+
+  // A print run: its rows are not written while it lasts.
+  class Run {
+   public:
+    explicit Run(Runtime& rt);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    RegisterRows& rows_;
+    bool outer_;
+  };
+
+  // The field places of the table `a` reads.
+  const JournalFields& fields(dbf::WorkArea& a);
+  // Line `n` (1 or 2) of the current row of `a`, from `build` once per row.
+  const std::string& line(dbf::WorkArea& a, int n, const std::function<std::string(int)>& build);
+  // The visible variable of a name (a literal), null when there is none.
+  Value* find(const char* name);
+  // The same, created public when missing.
+  Value& variable(const char* name);
+
+ private:
+  void reset();
+
+  Runtime& rt_;
+  bool running_ = false;
+  std::optional<JournalFields> fields_;
+  const dbf::Table* fieldsOf_ = nullptr;
+  // The row the lines were built for: area, table, record.
+  int area_ = 0;
+  const dbf::Table* table_ = nullptr;
+  uint32_t recno_ = 0;
+  std::array<std::optional<std::string>, 2> lines_;
+  std::string fresh_;
+  // Names interned once: a name's record lives as long as the variables.
+  std::vector<std::pair<const char*, VariableName*>> names_;
+};
+
+}  // namespace kob::vat
