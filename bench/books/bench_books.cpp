@@ -31,6 +31,7 @@
 #include "books/balance/balance_module.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
@@ -199,6 +200,25 @@ struct Bench {
     return done && reopened ? 0 : 1;
   }
 
+  // Whether the VAT accumulator the registers left holds every VAT row of
+  // the year: its taxable amounts add up to the rows' debit + credit.
+  bool registersCoveredEveryRow() {
+    int64_t expected = 0, found = 0;
+    dbf::WorkArea& m = area("mov");
+    const int riga = m.fieldPos("RIGA") - 1, dare = m.fieldPos("DARE") - 1, avere = m.fieldPos("AVERE") - 1;
+    m.setOrder(0);
+    for (m.goTop(); !m.eof(); m.skip(1)) {
+      const std::string letter = m.get(riga).textCopy();
+      if (letter == "I" || letter == "J") expected += toCents(m.get(dare).asNumber()) + toCents(m.get(avere).asNumber());
+    }
+    const Value* aiva = rt.service<Variables>().find("AIVA");
+    if (!aiva || !aiva->asArray()) return false;
+    for (const Value& entry : aiva->asArray()->items)
+      if (const ArrayData* e = entry.asArray())
+        for (size_t i = 1; i < e->items.size(); i += 2) found += toCents(e->items[i].asNumber());
+    return expected > 0 && found == expected;
+  }
+
   // The plain pass: every row's fields read once, summed per account and per VAT code.
   size_t plainPass() {
     dbf::WorkArea& m = area("mov");
@@ -255,7 +275,7 @@ int main(int argc, char** argv) {
   Bench b;
   bench = &b;
   // A run that fails would measure nothing: check both first.
-  if (b.trialBalance() == 0 || b.vatRegister() != 0) {
+  if (b.trialBalance() == 0 || b.vatRegister() != 0 || !b.registersCoveredEveryRow()) {
     std::fprintf(stderr, "bench_books: la prova iniziale non è riuscita\n");
     return 1;
   }

@@ -1,4 +1,4 @@
-// The order in memory of one side of the VAT register.
+// The order in memory of the VAT registers' rows.
 #include "books/vat/register_order.h"
 
 #include <memory>
@@ -14,47 +14,54 @@ constexpr const char* kFile = "mem:_regiva.cdx";
 
 // What the order's key and condition read; it lives as long as the order.
 struct Walk {
-  Walk(Runtime& rt, dbf::WorkArea& area, const RegisterOrder::Side& s)
-      : mov(area), f(area), side(s), from(s.noteSuspended ? Date::fromYmd(s.last.year(), 1, 1) : s.first),
-        ofRegister(rt, s.wantedRegister) {}
+  Walk(Runtime& rt, dbf::WorkArea& area, const RegisterOrder::Period& p)
+      : mov(area), f(area), period(p), yearStart(Date::fromYmd(p.last.year(), 1, 1)), ofRegister(rt, p.wantedRegister) {}
   dbf::WorkArea& mov;
   const JournalFields f;
-  const RegisterOrder::Side side;
-  const Date from;
+  const RegisterOrder::Period period;
+  const Date yearStart;
   RegisterFilter ofRegister;
   std::vector<uint32_t> suspended;
 
   bool wanted() {
     const Date d = f.date(mov, JournalFields::DATA);
-    if (d < from || d > side.last) return false;
-    if (side.noteSuspended && f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
-    if (d < side.first || f.letter(mov, JournalFields::CDOC) != side.cls) return false;
-    const char letter = f.letter(mov, JournalFields::RIGA);
-    return (letter == 'A' || letter == side.vatLetter) && ofRegister.accepts(mov);
+    if (d < yearStart || d > period.last) return false;
+    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
+    if (d < period.first) return false;
+    const char cls = f.letter(mov, JournalFields::CDOC), letter = f.letter(mov, JournalFields::RIGA);
+    const bool ofSide = (cls == 'A' && (letter == 'A' || letter == 'I')) || (cls == 'V' && (letter == 'A' || letter == 'J'));
+    return ofSide && ofRegister.accepts(mov);
   }
   Value key() {
-    return Value::text(f.date(mov, JournalFields::DATA).dtos() + f.text(mov, JournalFields::CAUS) +
-                       f.text(mov, JournalFields::NDOC) + f.text(mov, JournalFields::RIGA));
+    return Value::text(f.text(mov, JournalFields::CDOC) + f.date(mov, JournalFields::DATA).dtos() +
+                       f.text(mov, JournalFields::CAUS) + f.text(mov, JournalFields::NDOC) + f.text(mov, JournalFields::RIGA));
   }
 };
 
 }  // namespace
 
-bool RegisterOrder::build(Runtime& rt, dbf::WorkArea& mov, const Side& side, std::vector<uint32_t>* suspended) {
-  auto walk = std::make_shared<Walk>(rt, mov, side);
+bool RegisterOrder::build(Runtime& rt, dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
+  auto walk = std::make_shared<Walk>(rt, mov, period);
   dbf::IndexRequest request;
   request.file = kFile;
   request.tag = "REGIVA";
-  request.key = "dtos(data)+caus+ndoc+riga";
-  request.forCond = std::string("cdoc=='") + side.cls + "'.and.riga$'A" + side.vatLetter + "'";
+  request.key = "cdoc+dtos(data)+caus+ndoc+riga";
+  request.forCond = "(cdoc=='A'.and.riga$'AI').or.(cdoc=='V'.and.riga$'AJ')";
   request.readyKey = [walk] { return walk->key(); };
   request.readyFor = [walk] { return Value::logical(walk->wanted()); };
   if (!mov.createIndex(request)) return false;
-  if (suspended) *suspended = walk->suspended;
+  suspended = walk->suspended;
   return true;
 }
 
+void RegisterOrder::side(dbf::WorkArea& mov, char cls) {
+  const Value prefix = Value::text(std::string(1, cls));
+  mov.setScope(prefix, prefix);
+  (void)mov.goTop();
+}
+
 void RegisterOrder::drop(Runtime& rt) {
+  // A memory file that is not there is not an error: nothing to free.
   std::error_code ec;
   (void)rt.service<dbf::WorkAreas>().fileSystem().eraseIfPresent(kFile, ec);
 }

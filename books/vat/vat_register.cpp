@@ -220,20 +220,16 @@ bool VatRegister::endCopy() {
   return data::getArea(rt_, "mov", false, false);
 }
 
-bool VatRegister::orderSide(const JournalSide& side, std::vector<uint32_t>* suspended) {
+bool VatRegister::orderRegisters(std::vector<uint32_t>& suspended) {
   dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
   if (!mov) return false;
   mov->clearRelations();
-  RegisterOrder::Side wanted;
-  wanted.cls = side.cls;
-  wanted.vatLetter = side.vatLetter;
-  wanted.first = var(rt_, "MDATINI").asDate();
-  wanted.last = var(rt_, "MDATFIN").asDate();
-  wanted.wantedRegister = varText(rt_, "MNUMREG");
-  wanted.noteSuspended = suspended != nullptr;
-  Ref<forms::Window> wait;
-  if (side.waitWindow) wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  const bool built = RegisterOrder::build(rt_, *mov, wanted, suspended);
+  RegisterOrder::Period period;
+  period.first = var(rt_, "MDATINI").asDate();
+  period.last = var(rt_, "MDATFIN").asDate();
+  period.wantedRegister = varText(rt_, "MNUMREG");
+  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  const bool built = RegisterOrder::build(rt_, *mov, period, suspended);
   if (wait) wait->close(rt_);
   return built;
 }
@@ -242,6 +238,7 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
+  mov->clearRelations();
   const std::string wanted = varText(rt_, "MNUMREG");
   const bool chosen = !(wanted.empty() || wanted == " ");
   // The print's own filter reads the register of a row through the
@@ -256,12 +253,13 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
   }
   var(rt_, "BFOR") = Value::text(forText);
   var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  RegisterOrder::side(*mov, side.cls);
   areas.select(mov->number());
   if (mov->eof())
     forms::msgInfo(rt_, side.none);
   else
     printRegister(side.message);
-  return reopenJournal();
+  return true;
 }
 
 bool VatRegister::reopenJournal() {
@@ -275,56 +273,42 @@ bool VatRegister::purchases() {
   var(rt_, "TIPOREG") = Value::text("Fornitori");
   var(rt_, "CLASSE") = Value::text("A");
   resetTotals(rt_);
-  const JournalSide side{kPurchaseFor, 'A', 'I', "  Reg.IVA Acquisti ",
-                         "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7", true};
-  if (!orderSide(side, nullptr)) {
-    (void)reopenJournal();
-    return false;
-  }
-  return printFromJournal(side);
+  return printFromJournal({kPurchaseFor, 'A', "  Reg.IVA Acquisti ",
+                           "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"});
 }
 
-bool VatRegister::sales() {
-  auto& areas = rt_.service<dbf::WorkAreas>();
-  dbf::WorkArea* mov = areas.find("mov");
+bool VatRegister::collectedSales(const std::vector<uint32_t>& suspended, std::set<std::string>& collected) {
+  dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
   if (!mov) return false;
+  if (suspended.empty()) return true;
+  const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
+  // Suspended invoices of earlier years stand as opening memo rows; when
+  // that year was on the cash basis too, its journal says what was paid
+  // there.
+  const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
+  std::optional<EarlierJournal> previous;
+  if (cashBefore) previous.emplace(rt_, last.year() - 1);
+  const RowFields rows(*mov);
+  for (uint32_t recno : suspended) {
+    if (!mov->goTo(recno)) return false;
+    const bool memo = cashBefore && rows.letter(*mov) == 'L';
+    const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
+    PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
+    if (a.inPeriod) collected.insert(a.descriptor);
+  }
+  return true;
+}
+
+bool VatRegister::sales(const std::set<std::string>& collected) {
+  auto& areas = rt_.service<dbf::WorkAreas>();
   var(rt_, "TIPOREG") = Value::text("Clienti  ");
   var(rt_, "CLASSE") = Value::text("V");
   resetTotals(rt_);
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const Date yearStart = Date::fromYmd(last.year(), 1, 1);
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
-  // The side's rows in an order of their own; the same walk finds the
-  // suspended sales of the year, of which those collected in the period
-  // send the register through a private copy.
-  const JournalSide side{kSalesFor, 'V', 'J', "  Reg.IVA Vendite  ",
-                         "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7", false};
-  std::vector<uint32_t> suspended;
-  if (!orderSide(side, &suspended)) {
-    (void)reopenJournal();
-    return false;
-  }
-  std::set<std::string> collected;  // descriptors
-  if (!suspended.empty()) {
-    // Suspended invoices of earlier years stand as opening memo rows; when
-    // that year was on the cash basis too, its journal says what was paid
-    // there.
-    const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
-    std::optional<EarlierJournal> previous;
-    if (cashBefore) previous.emplace(rt_, last.year() - 1);
-    const RowFields rows(*mov);
-    for (uint32_t recno : suspended) {
-      if (!mov->goTo(recno)) {
-        (void)reopenJournal();
-        return false;
-      }
-      const bool memo = cashBefore && rows.letter(*mov) == 'L';
-      const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
-      PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
-      if (a.inPeriod) collected.insert(a.descriptor);
-    }
-    (void)mov->goTop();
-  }
+  const JournalSide side{kSalesFor, 'V', "  Reg.IVA Vendite  ",
+                         "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7"};
   auto collectedOf = [&](const std::string& docKey) -> const std::string* {
     auto it = collected.lower_bound(docKey);
     return it != collected.end() && it->compare(0, docKey.size(), docKey) == 0 ? &*it : nullptr;
@@ -579,7 +563,15 @@ bool VatRegister::cashPass(bool include) {
   return true;
 }
 
-bool VatRegister::registers() { return purchases() && sales(); }
+bool VatRegister::registers() {
+  // The suspended sales of the year collected in the period send the
+  // sales register through a private copy.
+  std::vector<uint32_t> suspended;
+  std::set<std::string> collected;  // descriptors
+  const bool printed =
+      orderRegisters(suspended) && collectedSales(suspended, collected) && purchases() && sales(collected);
+  return reopenJournal() && printed;
+}
 
 bool VatRegister::pass() {
   rt_.service<VatCodes>().clear();

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,27 +71,29 @@ class VatRegister {
   // journal under `mov`; false when it could not be reopened.
   bool endCopy();
   // One side of the accrual register read straight from the journal:
-  // the print's filter, the class, the VAT row's letter, the print's
-  // message and the message when the period has no row of the side.
+  // the print's filter, the class, the print's message and the message
+  // when the period has no row of the side.
   struct JournalSide {
     const char* forText;
-    char cls, vatLetter;
+    char cls;
     const char* message;
     const char* none;
-    bool waitWindow;
   };
-  // Gives the journal the side's order (register_order.h), with the
-  // suspended sales of the year when asked; false when it could not.
-  bool orderSide(const JournalSide& side, std::vector<uint32_t>* suspended);
-  // Prints the register over the side's order (`BWHILE` ends it at
-  // MDATFIN), then reopens the journal; false when it could not be
-  // reopened.
+  // Gives the journal the registers' order (register_order.h) and the
+  // suspended sales of the year; false when it could not.
+  bool orderRegisters(std::vector<uint32_t>& suspended);
+  // Prints the side's register over its part of that order (`BWHILE` ends
+  // it at MDATFIN); false when the relation to the document types could
+  // not be set.
   bool printFromJournal(const JournalSide& side);
   // The journal closed and opened again as at the start, without the
-  // side's order and relations; false when it could not be reopened.
+  // registers' order and relations; false when it could not be reopened.
   bool reopenJournal();
   bool purchases();
-  bool sales();
+  // The descriptors of the suspended sales (record numbers) collected in
+  // the period; false when a record could not be read.
+  bool collectedSales(const std::vector<uint32_t>& suspended, std::set<std::string>& collected);
+  bool sales(const std::set<std::string>& collected);
   void settlement(bool hadRows, bool cash = false);
   bool cashSide(const char* cls, bool include);
   void declarePrivates(PrivateScope& scope);
