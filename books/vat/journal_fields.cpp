@@ -38,6 +38,14 @@ std::string JournalFields::text(dbf::WorkArea& a, Field f) const {
   return v.isText() ? v.textCopy() : std::string();
 }
 
+void JournalFields::appendText(dbf::WorkArea& a, Field f, std::string& out) const {
+  const Place& p = places_[f];
+  if (p.pos >= 0 && p.type == kExpected[f])
+    out += raw(a, p);
+  else
+    out += text(a, f);
+}
+
 char JournalFields::letter(dbf::WorkArea& a, Field f) const {
   const Place& p = places_[f];
   if (p.pos >= 0 && p.type == kExpected[f]) return raw(a, p)[0];

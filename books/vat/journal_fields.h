@@ -22,6 +22,8 @@ class JournalFields {
   explicit JournalFields(dbf::WorkArea& a);
 
   std::string text(dbf::WorkArea& a, Field f) const;
+  // Appends the field's text to `out`.
+  void appendText(dbf::WorkArea& a, Field f, std::string& out) const;
   char letter(dbf::WorkArea& a, Field f) const;  // first character, ' ' when blank
   Date date(dbf::WorkArea& a, Field f) const;
   int64_t cents(dbf::WorkArea& a, Field f) const;

@@ -13,7 +13,6 @@
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 
@@ -33,8 +32,7 @@ std::string trimmed(const std::string& s) {
 }
 
 std::string partyName(Runtime& rt, const std::string& type, const std::string& code) {
-  std::optional<Value> v = callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code)});
-  return v && v->isText() ? v->textCopy() : std::string();
+  return rt.service<RegisterRows>().partyName(type, code);
 }
 
 // One journal row and its field places.

@@ -33,8 +33,14 @@ struct Walk {
     return ofSide && ofRegister.accepts(mov);
   }
   Value key() {
-    return Value::text(f.text(mov, JournalFields::CDOC) + f.date(mov, JournalFields::DATA).dtos() +
-                       f.text(mov, JournalFields::CAUS) + f.text(mov, JournalFields::NDOC) + f.text(mov, JournalFields::RIGA));
+    std::string k;
+    k.reserve(18);
+    f.appendText(mov, JournalFields::CDOC, k);
+    k += f.date(mov, JournalFields::DATA).dtos();
+    f.appendText(mov, JournalFields::CAUS, k);
+    f.appendText(mov, JournalFields::NDOC, k);
+    f.appendText(mov, JournalFields::RIGA, k);
+    return Value::text(k);
   }
 };
 

@@ -1,6 +1,8 @@
 // The rows of a register print, read once per row.
 #include "books/vat/register_rows.h"
 
+#include "platform/lang/named_call.h"
+
 namespace kob::vat {
 
 RegisterRows::Run::Run(Runtime& rt) : rows_(rt.service<RegisterRows>()), outer_(!rows_.running_) {
@@ -22,6 +24,17 @@ void RegisterRows::reset() {
   area_ = 0;
   recno_ = 0;
   lines_ = {};
+  partyNames_.clear();
+}
+
+std::string RegisterRows::partyName(const std::string& type, const std::string& code) {
+  const std::string key = type + code;
+  if (running_)
+    if (auto it = partyNames_.find(key); it != partyNames_.end()) return it->second;
+  std::optional<Value> v = callIfRegistered(rt_, "VISDESCON", {Value::text(type), Value::text(code)});
+  std::string name = v && v->isText() ? v->textCopy() : std::string();
+  if (running_) partyNames_.emplace(key, name);
+  return name;
 }
 
 const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,8 @@ class RegisterRows {
   const JournalFields& fields(dbf::WorkArea& a);
   // Line `n` (1 or 2) of the current row of `a`, from `build` once per row.
   const std::string& line(dbf::WorkArea& a, int n, const std::function<std::string(int)>& build);
+  // The name of a party or an account (VISDESCON), asked once per run.
+  std::string partyName(const std::string& type, const std::string& code);
   // The visible variable of a name (a literal), null when there is none.
   Value* find(const char* name);
   // The same, created public when missing.
@@ -60,6 +63,7 @@ class RegisterRows {
   uint32_t recno_ = 0;
   std::array<std::optional<std::string>, 2> lines_;
   std::string fresh_;
+  std::unordered_map<std::string, std::string> partyNames_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;
 };

@@ -37,9 +37,7 @@
 namespace kob::vat {
 namespace {
 
-// The filters of the prints; read straight from the journal they are
-// completed with the test of the chosen register.
-constexpr const char* kPurchaseFor = "mov->cdoc==classe.and.mov->riga$'AI'";
+// The filter of the sales printed from the private copy.
 constexpr const char* kSalesFor = "mov->cdoc==classe.and.mov->riga$'AJ'";
 
 Value& var(Runtime& rt, const char* name) {
@@ -238,21 +236,11 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
+  // The order holds only the side's rows of the period and the chosen
+  // register: the print takes every row it meets.
   mov->clearRelations();
-  const std::string wanted = varText(rt_, "MNUMREG");
-  const bool chosen = !(wanted.empty() || wanted == " ");
-  // The print's own filter reads the register of a row through the
-  // relation to its document type when one register is chosen.
-  std::string forText = side.forText;
-  if (chosen) {
-    dbf::WorkArea* tabe = areas.find("tabe");
-    if (!tabe) return false;
-    tabe->setOrder(1);
-    if (!mov->addRelation(tabe->number(), "'C'+caus")) return false;
-    forText += ".and.SubStr(tabe->filler,2,1)==mNumReg";
-  }
-  var(rt_, "BFOR") = Value::text(forText);
-  var(rt_, "BWHILE") = Value::text("mov->data<=mDatFin");
+  var(rt_, "BFOR") = Value::text(".t.");
+  var(rt_, "BWHILE") = Value::text(".t.");
   RegisterOrder::side(*mov, side.cls);
   areas.select(mov->number());
   if (mov->eof())
@@ -273,7 +261,7 @@ bool VatRegister::purchases() {
   var(rt_, "TIPOREG") = Value::text("Fornitori");
   var(rt_, "CLASSE") = Value::text("A");
   resetTotals(rt_);
-  return printFromJournal({kPurchaseFor, 'A', "  Reg.IVA Acquisti ",
+  return printFromJournal({'A', "  Reg.IVA Acquisti ",
                            "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7"});
 }
 
@@ -307,7 +295,7 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
   const Date first = var(rt_, "MDATINI").asDate(), last = var(rt_, "MDATFIN").asDate();
   const Date yearStart = Date::fromYmd(last.year(), 1, 1);
   RegisterFilter ofRegister(rt_, varText(rt_, "MNUMREG"));
-  const JournalSide side{kSalesFor, 'V', "  Reg.IVA Vendite  ",
+  const JournalSide side{'V', "  Reg.IVA Vendite  ",
                          "\xA7Non esistono movimenti di vendita\xA7\xA7nel periodo specificato.\xA7"};
   auto collectedOf = [&](const std::string& docKey) -> const std::string* {
     auto it = collected.lower_bound(docKey);

@@ -1,8 +1,7 @@
 // VatRegister: the accrual VAT registers and their settlement (LIQUIVA,
 // run by PRG32). Each pass of the form "regiva" prints the purchase and the
-// sales register straight from the journal, each over an order in memory
-// of its own rows in the journal's first order (the relation to the
-// document types only when one register is chosen). When
+// sales register straight from the journal, each over its part of an
+// order in memory of the registers' rows (register_order.h). When
 // suspended sales were collected in the period the sales register is
 // printed from a private temporary copy of the journal instead, where the
 // suspended sales collected in the period become "RV"
@@ -71,10 +70,9 @@ class VatRegister {
   // journal under `mov`; false when it could not be reopened.
   bool endCopy();
   // One side of the accrual register read straight from the journal:
-  // the print's filter, the class, the print's message and the message
-  // when the period has no row of the side.
+  // the class, the print's message and the message when the period has
+  // no row of the side.
   struct JournalSide {
-    const char* forText;
     char cls;
     const char* message;
     const char* none;
@@ -82,9 +80,8 @@ class VatRegister {
   // Gives the journal the registers' order (register_order.h) and the
   // suspended sales of the year; false when it could not.
   bool orderRegisters(std::vector<uint32_t>& suspended);
-  // Prints the side's register over its part of that order (`BWHILE` ends
-  // it at MDATFIN); false when the relation to the document types could
-  // not be set.
+  // Prints the side's register over its part of that order; false when
+  // the journal is not open.
   bool printFromJournal(const JournalSide& side);
   // The journal closed and opened again as at the start, without the
   // registers' order and relations; false when it could not be reopened.
