@@ -3,10 +3,12 @@
 // plain C++ pass over the same table read through the table engine:
 //   trial balance: the journal read into the per-account sums and the work
 //     table `prs` written (all months open);
-//   VAT register: both registers as the menu prints them (straight from
-//     the journal; the fixture has no collected suspended sale, which would
-//     send the sales through a private copy) with layout "regiva"
-//     on the null device, each row added to the VAT accumulator; once as
+//   VAT register: both registers as the menu prints them (the walk over
+//     the journal that finds their rows and the suspended sales, then each
+//     register over its rows; the fixture has no collected suspended sale,
+//     which would send the sales through a private copy) with layout
+//     "regiva" on the null device, each row added to the VAT accumulator
+//     (checked once against the journal's VAT rows before timing); once as
 //     on one workstation and once with the tables shared as on a network
 //     (every read of a shared table goes back to the file).
 // The plain pass reads the same fields of every row and sums them per
