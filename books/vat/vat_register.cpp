@@ -73,23 +73,6 @@ Date fieldDate(dbf::WorkArea& a, std::string_view f) {
   return pos == 0 ? Date() : a.get(pos - 1).asDate();
 }
 
-// The fields a copy walk tests on every row, found once.
-class RowFields {
- public:
-  explicit RowFields(dbf::WorkArea& a)
-      : date_(a.fieldPos("DATA") - 1), letter_(a.fieldPos("RIGA") - 1), cls_(a.fieldPos("CDOC") - 1) {}
-  Date date(dbf::WorkArea& a) const { return a.get(date_).asDate(); }
-  char letter(dbf::WorkArea& a) const { return first(a, letter_); }
-  char cls(dbf::WorkArea& a) const { return first(a, cls_); }
-
- private:
-  static char first(dbf::WorkArea& a, int pos) {
-    const Value v = a.get(pos);
-    return v.isText() && !v.asText().empty() ? v.asText()[0] : ' ';
-  }
-  int date_, letter_, cls_;
-};
-
 void resetTotals(Runtime& rt) {
   for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"}) setCents(rt, n, 0);
 }
@@ -276,10 +259,10 @@ bool VatRegister::collectedSales(const std::vector<uint32_t>& suspended, std::se
   const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
   std::optional<EarlierJournal> previous;
   if (cashBefore) previous.emplace(rt_, last.year() - 1);
-  const RowFields rows(*mov);
+  const JournalFields rows(*mov);
   for (uint32_t recno : suspended) {
     if (!mov->goTo(recno)) return false;
-    const bool memo = cashBefore && rows.letter(*mov) == 'L';
+    const bool memo = cashBefore && rows.letter(*mov, JournalFields::RIGA) == 'L';
     const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
     PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
     if (a.inPeriod) collected.insert(a.descriptor);
@@ -316,11 +299,11 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
   // print; the journal is read under another alias meanwhile.
   dbf::WorkArea *source = nullptr, *copy = nullptr;
   if (!startCopy(source, copy)) return false;
-  const RowFields f(*source);
+  const JournalFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
-    const Date d = f.date(*source);
+    const Date d = f.date(*source, JournalFields::DATA);
     if (d > last) break;
-    const char letter = f.letter(*source);
+    const char letter = f.letter(*source, JournalFields::RIGA);
     if (letter == 'L' && !collected.empty()) {
       if (!collectedMemo(*source, *copy)) {
         (void)endCopy();
@@ -328,7 +311,7 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
       }
       continue;
     }
-    if (f.cls(*source) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
+    if (f.letter(*source, JournalFields::CDOC) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
     const std::string docKey = d.dtos() + fieldText(*source, "CAUS") + fieldText(*source, "NDOC");
     const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
     if (!paid && d < first) continue;
@@ -493,10 +476,10 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   EarlierJournal previous(rt_, last.year() - 1);
   dbf::WorkArea *source = nullptr, *copy = nullptr;
   if (!startCopy(source, copy)) return false;
-  const RowFields f(*source);
+  const JournalFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
-    if (f.date(*source) > last) break;
-    const char letter = f.letter(*source);
+    if (f.date(*source, JournalFields::DATA) > last) break;
+    const char letter = f.letter(*source, JournalFields::RIGA);
     if (letter == 'L' && fieldText(*source, "CONTIP") == memoParty) {
       const MemoReference ref = PaymentCheck::memoReference(*source);
       if (!ofRegister.acceptsType(ref.type)) continue;
@@ -508,7 +491,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
       }
       continue;
     }
-    if (f.cls(*source) != cls[0] || (letter != 'A' && letter != 'I' && letter != 'J')) continue;
+    if (f.letter(*source, JournalFields::CDOC) != cls[0] || (letter != 'A' && letter != 'I' && letter != 'J')) continue;
     if (!ofRegister.accepts(*source)) continue;
     if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
     if (!copyRecord(*source, *copy)) {
