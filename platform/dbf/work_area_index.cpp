@@ -72,14 +72,24 @@ std::string compareEntries(const TableOrder& o, std::vector<KeyedRecord> stored,
 
 bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCurrent,
                           const std::function<void(uint32_t, uint32_t)>& progress) {
-  std::vector<KeyedRecord> entries;
+  // The keys side by side in one buffer, sorted through small entries: far
+  // fewer allocations and better locality than a string per key.
+  struct Entry {
+    size_t offset;
+    uint32_t length, recno;
+  };
+  std::string arena;
+  std::vector<Entry> entries;
   Ref<ErrorObject> err;
   uint32_t total = table_->recCount();
   uint32_t step = std::max<uint32_t>(1, total / 10000);
   uint32_t done = 0;
+  std::string key;
   auto collect = [&]() {
-    std::string key;
-    if (table_->keyOf(o, key, err)) entries.emplace_back(std::move(key), table_->recno());
+    if (table_->keyOf(o, key, err)) {
+      entries.push_back({arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
+      arena += key;
+    }
     if (progress && (++done % step == 0 || done == total)) progress(done, total);
     return !err;
   };
@@ -98,13 +108,18 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
     }
   }
   if (err) return check(err);
-  std::sort(entries.begin(), entries.end());
+  auto keyOfEntry = [&arena](const Entry& e) { return std::string_view(arena).substr(e.offset, e.length); };
+  auto before = [&](const Entry& a, const Entry& b) {
+    const int c = keyOfEntry(a).compare(keyOfEntry(b));
+    return c < 0 || (c == 0 && a.recno < b.recno);
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
   size_t i = 0;
   if (!table_->beginIndexWork(*o.file, err)) return check(err);
-  bool ok = o.file->buildTag(o.tag, [&](std::string& key, uint32_t& recno) {
+  bool ok = o.file->buildTag(o.tag, [&](std::string& next, uint32_t& recno) {
     if (i == entries.size()) return false;
-    key = std::move(entries[i].first);
-    recno = entries[i].second;
+    next.assign(keyOfEntry(entries[i]));
+    recno = entries[i].recno;
     ++i;
     return true;
   });
