@@ -57,16 +57,40 @@ std::string sdiId(const Row& r) {
   return id;
 }
 
+// `s` cut or padded with blanks to `n` characters, appended.
+void appendPadded(std::string& out, std::string_view s, size_t n) {
+  out.append(s.substr(0, n));
+  if (s.size() < n) out.append(n - s.size(), ' ');
+}
+
 std::string headLine(const Row& r) {
   const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE), marker = r.text(F::CODCDR);
   const int64_t total = r.cents(F::DARE) + r.cents(F::AVERE);
-  const std::string start =
-      r.date(F::DATA).format("dd/mm") + " " + r.text(F::CAUS) + r.text(F::NDOC) + " " + type + code + " ";
-  if (marker == "IVACAS")  // an invoice of the previous year: its date beside the name
-    return start + cut(partyName(r.rt, type, code), 26) + " " + r.date(F::DDOCUM).format("dd/mm/yyyy") + " " +
-           RegisterLines::money(r.rt, total);
-  return start + cut(partyName(r.rt, type, code), 31) + " " +
-         (marker == "VSOSP " ? std::string("       SOSPESA") : RegisterLines::money(r.rt, total));
+  std::string out;
+  out.reserve(80);
+  out += r.date(F::DATA).format("dd/mm");
+  out += ' ';
+  r.f.appendText(r.mov, F::CAUS, out);
+  r.f.appendText(r.mov, F::NDOC, out);
+  out += ' ';
+  out += type;
+  out += code;
+  out += ' ';
+  if (marker == "IVACAS") {  // an invoice of the previous year: its date beside the name
+    appendPadded(out, partyName(r.rt, type, code), 26);
+    out += ' ';
+    out += r.date(F::DDOCUM).format("dd/mm/yyyy");
+    out += ' ';
+    RegisterLines::appendMoney(r.rt, out, total);
+    return out;
+  }
+  appendPadded(out, partyName(r.rt, type, code), 31);
+  out += ' ';
+  if (marker == "VSOSP ")
+    out += "       SOSPESA";
+  else
+    RegisterLines::appendMoney(r.rt, out, total);
+  return out;
 }
 
 // An opening memo row: the earlier invoice's date, type and number, the
@@ -92,18 +116,28 @@ std::string vatLine(const Row& r) {
   const std::string code = r.text(F::ALIQUO);
   const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
   const RowAmounts a = registerRowAmounts(code, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
-  std::string first(23, ' ');
+  std::string out;
+  out.reserve(80);
   const Value* sempli = r.rt.service<RegisterRows>().find("SEMPLI");
   if (sempli && sempli->isText() && sempli->asText() == "S")
-    first = cut(r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23);
-  std::string shownCode = cut(code, 5);
-  if (shownCode.substr(3, 2) == "  ") shownCode = cut(code, 3) + "  ";
+    appendPadded(out, r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23);
+  else
+    out.append(23, ' ');
+  out += ' ';
+  appendPadded(out, code, 5);
+  out += ' ';
   const int value = vatCodeValue(code);
-  std::string out = first + " " + shownCode + " ";
-  if (value > 100) return out + RegisterLines::money(r.rt, a.taxable + a.tax) + " " + cut(info.description, 18);
-  out += RegisterLines::money(r.rt, a.taxable) + " " + RegisterLines::money(r.rt, a.tax);
   const char flag = info.flag;
-  if ((value >= 50 && value <= 100) || flag == 'I' || flag == 'E' || flag == 'X') out += " " + cut(info.description, 18);
+  if (value > 100) {
+    RegisterLines::appendMoney(r.rt, out, a.taxable + a.tax);
+  } else {
+    RegisterLines::appendMoney(r.rt, out, a.taxable);
+    out += ' ';
+    RegisterLines::appendMoney(r.rt, out, a.tax);
+    if (!((value >= 50 && value <= 100) || flag == 'I' || flag == 'E' || flag == 'X')) return out;
+  }
+  out += ' ';
+  appendPadded(out, info.description, 18);
   return out;
 }
 
@@ -119,27 +153,35 @@ std::string build(const Row& r, int n) {
 }  // namespace
 
 std::string RegisterLines::money(Runtime& rt, int64_t cents) {
+  std::string out;
+  appendMoney(rt, out, cents);
+  return out;
+}
+
+void RegisterLines::appendMoney(Runtime& rt, std::string& out, int64_t cents) {
   // Amounts from 0 up to the picture's width are written from the whole
   // cents ("1.234,56" right-aligned in 14); the rest (negative amounts and
   // overflow) as Transform writes them.
   constexpr int64_t kLimit = 100000000000;  // 999.999.999,99 + 0,01
   if (cents >= 0 && cents < kLimit) {
-    std::string out(14, ' ');
-    size_t at = out.size();
-    out[--at] = static_cast<char>('0' + cents % 10);
-    out[--at] = static_cast<char>('0' + cents / 10 % 10);
-    out[--at] = ',';
+    const size_t start = out.size();
+    out.append(14, ' ');
+    char* text = out.data() + start;
+    size_t at = 14;
+    text[--at] = static_cast<char>('0' + cents % 10);
+    text[--at] = static_cast<char>('0' + cents / 10 % 10);
+    text[--at] = ',';
     int64_t whole = cents / 100;
     for (int digits = 0;; ++digits) {
-      if (digits > 0 && digits % 3 == 0) out[--at] = '.';
-      out[--at] = static_cast<char>('0' + whole % 10);
+      if (digits > 0 && digits % 3 == 0) text[--at] = '.';
+      text[--at] = static_cast<char>('0' + whole % 10);
       whole /= 10;
       if (whole == 0) break;
     }
-    return out;
+    return;
   }
   static const Picture picture = Picture::parse("@E 999,999,999.99");
-  return stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 14, 2), picture);
+  out += stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 14, 2), picture);
 }
 
 std::string RegisterLines::line(Runtime& rt, int n) {

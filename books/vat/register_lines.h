@@ -28,7 +28,9 @@ class RegisterLines {
  public:
   // Line `n` (1 or 2) of the current `mov` row; "" when it has none.
   static std::string line(Runtime& rt, int n);
+  // Whole cents through the picture "@E 999,999,999.99".
   static std::string money(Runtime& rt, int64_t cents);
+  static void appendMoney(Runtime& rt, std::string& out, int64_t cents);
 };
 
 }  // namespace kob::vat
