@@ -366,6 +366,47 @@ TEST_F(WorkAreaTest, TemporaryIndexWithForAndWhileInMemory) {
   EXPECT_EQ(wa->orderCount(), 0);
 }
 
+// An order whose key and condition the caller compiled, kept only in
+// memory: the same records, the same order and the same upkeep as from the
+// texts, and nothing of it in the index file.
+TEST_F(WorkAreaTest, TemporaryOrderFromReadyKeyAndConditionInMemoryOnly) {
+  WorkArea* wa = makePeople("r", people);
+  IndexRequest s;
+  s.file = "mem:ready.cdx";
+  s.key = "city+name";
+  s.forCond = "age != 50";
+  s.inMemory = true;
+  int keys = 0;
+  s.readyKey = [&] {
+    ++keys;
+    return Value::text(std::string(wa->get(1).asText()) + std::string(wa->get(0).asText()));
+  };
+  s.readyFor = [&] { return Value::logical(wa->get(2).asNumber() != 50); };
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_GT(keys, 0);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "bianchi", "Àlfa", "Rossi", "abate"}));
+  wa->setScope(Value::text("Milano"), Value::text("Milano"));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "bianchi"}));
+  wa->setScope(Value(), Value());
+  ASSERT_TRUE(wa->goTo(3));  // Verdi, 50: now in the order
+  wa->put(2, Value::number(51));
+  EXPECT_TRUE(wa->verify().empty());
+  EXPECT_EQ(names(wa).size(), 6u);
+  // Built like an order from the texts.
+  IndexRequest texts = s;
+  texts.file = "mem:texts.cdx";
+  texts.readyKey = {};
+  texts.readyFor = {};
+  texts.inMemory = false;
+  const std::vector<std::string> fromReady = names(wa);
+  ASSERT_TRUE(wa->createIndex(texts));
+  EXPECT_EQ(names(wa), fromReady);
+  for (const auto& [tag, inMemory] : {std::pair{"READY", true}, std::pair{"TEXTS", false}}) {
+    ASSERT_TRUE(wa->setOrder(wa->orderByName(tag))) << tag;
+    EXPECT_EQ(wa->controlling()->file->isMemoryTag(wa->controlling()->tag), inMemory) << tag;
+  }
+}
+
 TEST_F(WorkAreaTest, TableFunctionsInExpressions) {
   makePeople("fx", people);
   EXPECT_DOUBLE_EQ(eval("LASTREC()").asNumber(), 6);
