@@ -189,6 +189,7 @@ std::string RegisterLines::line(Runtime& rt, int n) {
   if (!mov || mov->eof()) return "";
   RegisterRows& rows = rt.service<RegisterRows>();
   const Row r{rt, *mov, rows.fields(*mov)};
+  if (n != 1 && r.f.letter(*mov, F::RIGA) != 'A') return "";  // only a head row has a second line
   return rows.line(*mov, n, [&r](int which) { return build(r, which); });
 }
 
