@@ -51,7 +51,6 @@ bool RegisterOrder::build(Runtime& rt, dbf::WorkArea& mov, const Period& period,
   dbf::IndexRequest request;
   request.file = kFile;
   request.tag = "REGIVA";
-  request.inMemory = true;
   request.key = "cdoc+dtos(data)+caus+ndoc+riga";
   request.forCond = "(cdoc=='A'.and.riga$'AI').or.(cdoc=='V'.and.riga$'AJ')";
   request.readyKey = [walk] { return walk->key(); };

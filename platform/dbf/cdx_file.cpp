@@ -53,7 +53,7 @@ const std::string& CdxFile::path() const { return store_->path(); }
 int CdxFile::tagCount() const { return store_->tagCount(); }
 const TagInfo& CdxFile::tag(int i) const { return store_->info(i); }
 int CdxFile::findTag(std::string_view name) const { return store_->find(name); }
-int CdxFile::addTag(const TagInfo& info, bool inMemory) { return store_->addTag(info, inMemory); }
+int CdxFile::addTag(const TagInfo& info) { return store_->addTag(info); }
 bool CdxFile::removeTag(std::string_view name) { return store_->removeTag(name); }
 bool CdxFile::isMemoryTag(int tag) const { return store_->isMemoryTag(tag); }
 

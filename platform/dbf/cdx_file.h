@@ -93,9 +93,8 @@ class CdxFile {
   const TagInfo& tag(int i) const;           // 0-based, in creation order; empty when out of range
   int findTag(std::string_view name) const;  // -1 when missing, case-insensitive
   // An empty tag; replaces one of the same name. Returns its number, -1 on error.
-  // A key length above kMaxKeyLength, or `inMemory`, makes an in-memory tag
-  // (see above).
-  [[nodiscard]] int addTag(const TagInfo& info, bool inMemory = false);
+  // A key length above kMaxKeyLength makes an in-memory tag (see above).
+  [[nodiscard]] int addTag(const TagInfo& info);
   [[nodiscard]] bool removeTag(std::string_view name);
   bool isMemoryTag(int tag) const;
   // Fills a tag (emptied first) from keys already sorted (key bytes, record number), much

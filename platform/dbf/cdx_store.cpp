@@ -229,7 +229,7 @@ void CdxStore::commit(int tag) {
   pager_.write(8, buf, 4);
 }
 
-int CdxStore::addTag(const TagInfo& given, bool inMemory) {
+int CdxStore::addTag(const TagInfo& given) {
   try {
     TagInfo info = given;
     info.name = upperTagName(info.name);
@@ -238,10 +238,10 @@ int CdxStore::addTag(const TagInfo& given, bool inMemory) {
     if (info.keyType != 'C' && info.keyType != 'N' && info.keyType != 'D' && info.keyType != 'L')
       info.keyType = 'C';
     int old = find(info.name);
-    bool keepPlace = old >= 0 && !inMemory && info.keyLength <= CdxFile::kMaxKeyLength &&
+    bool keepPlace = old >= 0 && info.keyLength <= CdxFile::kMaxKeyLength &&
                      tags_[static_cast<size_t>(old)].header != 0;
     if (old >= 0 && !keepPlace && !removeTag(info.name)) return -1;
-    if (inMemory || info.keyLength > CdxFile::kMaxKeyLength) return addMemoryTag(info);
+    if (info.keyLength > CdxFile::kMaxKeyLength) return addMemoryTag(info);
     requireWritable();
     return keepPlace ? replacePageTag(old, info) : addPageTag(info);
   } catch (const CdxFault& f) {

@@ -45,7 +45,7 @@ class CdxStore {
   int tagCount() const { return static_cast<int>(tags_.size()); }
   const TagInfo& info(int tag) const;
   int find(std::string_view name) const;
-  int addTag(const TagInfo& info, bool inMemory = false);
+  int addTag(const TagInfo& info);
   bool removeTag(std::string_view name);
   bool isMemoryTag(int tag) const;
   bool build(int tag, const CdxFeed& next);

@@ -38,9 +38,6 @@ struct IndexRequest {
   bool descending = false;
   // Called now and then while the index is built: records done, records in all.
   std::function<void(uint32_t, uint32_t)> progress;
-  // A temporary order: its tag is kept in memory only (a sorted list),
-  // never written to the index file.
-  bool inMemory = false;
   // Key and FOR already compiled by the caller, evaluated on the current
   // record of this area (the texts then describe the tag); empty: the
   // texts are compiled.

@@ -173,7 +173,7 @@ bool WorkArea::createIndex(const IndexRequest& request) {
     for (auto& o : orders)
       if (o.file == file) o.tag = file->findTag(o.name());
   }
-  int tag = removed ? file->addTag(info, request.inMemory) : -1;
+  int tag = removed ? file->addTag(info) : -1;
   if (tag < 0) {
     err = file->lastError();
     file->clearError();

@@ -366,16 +366,14 @@ TEST_F(WorkAreaTest, TemporaryIndexWithForAndWhileInMemory) {
   EXPECT_EQ(wa->orderCount(), 0);
 }
 
-// An order whose key and condition the caller compiled, kept only in
-// memory: the same records, the same order and the same upkeep as from the
-// texts, and nothing of it in the index file.
-TEST_F(WorkAreaTest, TemporaryOrderFromReadyKeyAndConditionInMemoryOnly) {
+// An order whose key and condition the caller compiled: the same records,
+// the same order and the same upkeep as from the texts.
+TEST_F(WorkAreaTest, TemporaryOrderFromReadyKeyAndCondition) {
   WorkArea* wa = makePeople("r", people);
   IndexRequest s;
   s.file = "mem:ready.cdx";
   s.key = "city+name";
   s.forCond = "age != 50";
-  s.inMemory = true;
   int keys = 0;
   s.readyKey = [&] {
     ++keys;
@@ -397,14 +395,9 @@ TEST_F(WorkAreaTest, TemporaryOrderFromReadyKeyAndConditionInMemoryOnly) {
   texts.file = "mem:texts.cdx";
   texts.readyKey = {};
   texts.readyFor = {};
-  texts.inMemory = false;
   const std::vector<std::string> fromReady = names(wa);
   ASSERT_TRUE(wa->createIndex(texts));
   EXPECT_EQ(names(wa), fromReady);
-  for (const auto& [tag, inMemory] : {std::pair{"READY", true}, std::pair{"TEXTS", false}}) {
-    ASSERT_TRUE(wa->setOrder(wa->orderByName(tag))) << tag;
-    EXPECT_EQ(wa->controlling()->file->isMemoryTag(wa->controlling()->tag), inMemory) << tag;
-  }
 }
 
 TEST_F(WorkAreaTest, TableFunctionsInExpressions) {
