@@ -189,7 +189,10 @@ std::string RegisterLines::line(Runtime& rt, int n) {
   if (!mov || mov->eof()) return "";
   RegisterRows& rows = rt.service<RegisterRows>();
   const Row r{rt, *mov, rows.fields(*mov)};
-  if (n != 1 && r.f.letter(*mov, F::RIGA) != 'A') return "";  // only a head row has a second line
+  // The first line is asked once per row; the second, which only a head
+  // row has, twice (the layout's condition, then its print).
+  if (n == 1) return build(r, 1);
+  if (r.f.letter(*mov, F::RIGA) != 'A') return "";
   return rows.line(*mov, n, [&r](int which) { return build(r, which); });
 }
 

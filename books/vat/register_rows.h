@@ -1,10 +1,9 @@
 // RegisterRows: what a register print reads of the current journal row,
 // kept while the print runs. Within a run (Run, opened by the register
-// around its print) the field places of the printed table are found once
-// and the lines of a row are built once, however often the layout asks for
-// them (the second line is asked in a condition and again in the print);
-// the totals' variables are found once as well. Outside a run everything
-// is read afresh on every call.
+// around its print) the field places of the printed table are found once,
+// a line of a row kept by line() is built once however often the layout
+// asks for it, and the names of parties and of the totals' variables are
+// looked up once. Outside a run everything is read afresh on every call.
 #pragma once
 
 #include <array>
