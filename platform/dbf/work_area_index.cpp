@@ -75,8 +75,14 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   // The keys side by side in one buffer, sorted through small entries: far
   // fewer allocations and better locality than a string per key.
   struct Entry {
+    uint64_t head;  // the key's first eight bytes, big-endian: most comparisons end here
     size_t offset;
     uint32_t length, recno;
+  };
+  auto headOf = [](std::string_view k) {
+    uint64_t h = 0;
+    for (size_t b = 0; b < 8; ++b) h = h << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+    return h;
   };
   std::string arena;
   std::vector<Entry> entries;
@@ -87,7 +93,7 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   std::string key;
   auto collect = [&]() {
     if (table_->keyOf(o, key, err)) {
-      entries.push_back({arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
+      entries.push_back({headOf(key), arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
       arena += key;
     }
     if (progress && (++done % step == 0 || done == total)) progress(done, total);
@@ -110,6 +116,7 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   if (err) return check(err);
   auto keyOfEntry = [&arena](const Entry& e) { return std::string_view(arena).substr(e.offset, e.length); };
   auto before = [&](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
     const int c = keyOfEntry(a).compare(keyOfEntry(b));
     return c < 0 || (c == 0 && a.recno < b.recno);
   };
