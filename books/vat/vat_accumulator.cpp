@@ -39,32 +39,45 @@ VatEntry* VatAccumulator::find(const std::string& key) {
   return nullptr;
 }
 
-void VatAccumulator::add(const VatRow& row, char flag) {
-  const std::string key = keyOf(row, flag);
-  if (key.empty()) return;
+VatMove VatAccumulator::moveOf(const VatRow& row, char flag) {
+  VatMove m;
+  m.key = keyOf(row, flag);
+  if (m.key.empty()) return m;
+  VatTotals& t = m.totals;
   if (flag == 'I') {
     if (row.letter == 'I') {
-      totals_.taxableNonDeductible += row.taxable;
-      totals_.taxNonDeductible += row.tax;
+      t.taxableNonDeductible = row.taxable;
+      t.taxNonDeductible = row.tax;
     }
   } else if (suspendedSale(row, flag)) {
-    totals_.taxableSuspended += row.taxable;
-    totals_.taxSuspended += row.tax;
+    t.taxableSuspended = row.taxable;
+    t.taxSuspended = row.tax;
   } else if (flag != 'Y') {
-    totals_.taxable += row.taxable;
-    totals_.tax += row.tax;
+    t.taxable = row.taxable;
+    t.tax = row.tax;
   }
-  VatEntry* e = find(key);
+  if (row.cls == 'A') m.pair = m.key[0] == 'I' ? kNonDeductible : kPurchase;
+  else if (row.cls == 'V') m.pair = m.key[0] == 'Y' ? kNotDue : m.key[0] == 'S' ? kSuspended : kSales;
+  return m;
+}
+
+void VatAccumulator::add(const VatRow& row, char flag) {
+  const VatMove m = moveOf(row, flag);
+  if (m.key.empty()) return;
+  totals_.taxable += m.totals.taxable;
+  totals_.tax += m.totals.tax;
+  totals_.taxableNonDeductible += m.totals.taxableNonDeductible;
+  totals_.taxNonDeductible += m.totals.taxNonDeductible;
+  totals_.taxableSuspended += m.totals.taxableSuspended;
+  totals_.taxSuspended += m.totals.taxSuspended;
+  VatEntry* e = find(m.key);
   if (!e) {
-    entries_.push_back({key, {}});
+    entries_.push_back({m.key, {}});
     e = &entries_.back();
   }
-  std::optional<VatPair> pair;
-  if (row.cls == 'A') pair = key[0] == 'I' ? kNonDeductible : kPurchase;
-  else if (row.cls == 'V') pair = key[0] == 'Y' ? kNotDue : key[0] == 'S' ? kSuspended : kSales;
-  if (!pair) return;
-  e->amounts[static_cast<size_t>(*pair) * 2] += row.taxable;
-  e->amounts[static_cast<size_t>(*pair) * 2 + 1] += row.tax;
+  if (!m.pair) return;
+  e->amounts[static_cast<size_t>(*m.pair) * 2] += row.taxable;
+  e->amounts[static_cast<size_t>(*m.pair) * 2 + 1] += row.tax;
 }
 
 void VatAccumulator::sortForSettlement() {

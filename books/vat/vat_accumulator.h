@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,21 @@ struct VatRow {
   int64_t tax = 0;       // IVA, cents
 };
 
+// What one row moves: the key it adds to (empty: none), the pair of the
+// entry that takes its amounts (none for a class other than "A" and "V")
+// and the running totals it adds to.
+struct VatMove {
+  std::string key;
+  std::optional<VatPair> pair;
+  VatTotals totals;
+};
+
 class VatAccumulator {
  public:
   // The key a row adds to; empty for a row that is no VAT row.
   static std::string keyOf(const VatRow& row, char flag);
+  // What the row moves; `flag` is the code's flag letter (blank: none).
+  static VatMove moveOf(const VatRow& row, char flag);
   // PROGIVA for one row; `flag` is the code's flag letter (blank: none).
   void add(const VatRow& row, char flag);
 

@@ -122,29 +122,31 @@ void VatRegister::progIva(Runtime& rt) {
   const char flag = rt.service<VatCodes>().of(row.code).flag;
   // The row's entry and the totals it moves, added to the privates where
   // they stand: the totals only grow by the row's amounts.
-  VatAccumulator one;
-  one.add(row, flag);
-  const VatTotals& t = one.totals();
-  if (!one.entries().empty()) {
-    const VatEntry& e = one.entries().front();
+  const VatMove move = VatAccumulator::moveOf(row, flag);
+  if (move.key.empty()) return;
+  const VatTotals& t = move.totals;
+  {
+    const std::string& key = move.key;
     Value& aiva = rows.variable("AIVA");
     if (!aiva.asArray()) aiva = Value::array(std::vector<Value>{});
     ArrayData* list = aiva.asArray();
     ArrayData* target = nullptr;
     for (Value& item : list->items)
-      if (ArrayData* it = item.asArray(); it && !it->items.empty() && it->items[0].isText() && it->items[0].asText() == e.key)
+      if (ArrayData* it = item.asArray(); it && !it->items.empty() && it->items[0].isText() && it->items[0].asText() == key)
         target = it;
     if (!target) {
-      std::vector<Value> items{Value::text(e.key)};
-      for (size_t i = 0; i < e.amounts.size(); ++i) items.push_back(Value::number(0, 15, 2));
+      std::vector<Value> items{Value::text(key)};
+      for (size_t i = 0; i < VatEntry{}.amounts.size(); ++i) items.push_back(Value::number(0, 15, 2));
       list->items.push_back(Value::array(std::move(items)));
       target = list->items.back().asArray();
     }
-    for (size_t i = 0; i < e.amounts.size(); ++i) {
-      if (e.amounts[i] == 0) continue;
-      Value& cell = target->items[i + 1];
-      const int64_t now = toCents(cell.asNumber()) + e.amounts[i];
-      cell = Value::number(static_cast<double>(now) / 100.0, 15, 2);
+    if (move.pair) {
+      const size_t at = static_cast<size_t>(*move.pair) * 2;
+      for (const auto& [i, amount] : {std::pair{at, row.taxable}, std::pair{at + 1, row.tax}}) {
+        if (amount == 0) continue;
+        Value& cell = target->items[i + 1];
+        cell = Value::number(static_cast<double>(toCents(cell.asNumber()) + amount) / 100.0, 15, 2);
+      }
     }
   }
   auto add = [&rows](const char* name, int64_t moved) {
