@@ -75,25 +75,29 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   // The keys side by side in one buffer, sorted through small entries: far
   // fewer allocations and better locality than a string per key.
   struct Entry {
-    uint64_t head;  // the key's first eight bytes, big-endian: most comparisons end here
+    // The key's first sixteen bytes, big-endian: most comparisons end there.
+    uint64_t head[2];
     size_t offset;
     uint32_t length, recno;
   };
-  auto headOf = [](std::string_view k) {
+  auto headOf = [](std::string_view k, size_t from) {
     uint64_t h = 0;
-    for (size_t b = 0; b < 8; ++b) h = h << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+    for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
     return h;
   };
   std::string arena;
   std::vector<Entry> entries;
   Ref<ErrorObject> err;
   uint32_t total = table_->recCount();
+  // Room for a key of every record, within reason: no copies while it grows.
+  entries.reserve(std::min<size_t>(total, size_t{1} << 22));
+  arena.reserve(std::min<size_t>(size_t{total} * o.info().keyLength, size_t{1} << 26));
   uint32_t step = std::max<uint32_t>(1, total / 10000);
   uint32_t done = 0;
   std::string key;
   auto collect = [&]() {
     if (table_->keyOf(o, key, err)) {
-      entries.push_back({headOf(key), arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
+      entries.push_back({{headOf(key, 0), headOf(key, 8)}, arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
       arena += key;
     }
     if (progress && (++done % step == 0 || done == total)) progress(done, total);
@@ -116,7 +120,8 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   if (err) return check(err);
   auto keyOfEntry = [&arena](const Entry& e) { return std::string_view(arena).substr(e.offset, e.length); };
   auto before = [&](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     const int c = keyOfEntry(a).compare(keyOfEntry(b));
     return c < 0 || (c == 0 && a.recno < b.recno);
   };
