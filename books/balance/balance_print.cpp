@@ -95,9 +95,8 @@ bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
 }
 
 std::string companyName(Runtime& rt) {
-  const std::string a = trim(common::codeRecordField(rt, "A000", "DESCR").value_or(""));
-  const std::string b = trim(common::codeRecordField(rt, "A000", "FILLER").value_or(""));
-  return a + " " + b;
+  const auto texts = common::codeRecordFields(rt, "A000", {"DESCR", "FILLER"});
+  return texts ? trim((*texts)[0]) + " " + trim((*texts)[1]) : " ";
 }
 
 namespace {

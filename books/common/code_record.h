@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/lang/runtime.h"
 
@@ -16,6 +18,10 @@ namespace kob::common {
 // or has no such record.
 std::optional<std::string> codeRecordField(Runtime& rt, std::string_view key, std::string_view field,
                                            std::string_view alias = "tabe");
+// The texts of several fields of the record `key`, read with one search.
+std::optional<std::vector<std::string>> codeRecordFields(Runtime& rt, std::string_view key,
+                                                         std::initializer_list<std::string_view> fields,
+                                                         std::string_view alias = "tabe");
 // One character (1-based position) of that field; blank when missing.
 char codeRecordChar(Runtime& rt, std::string_view key, std::string_view field, size_t position,
                     std::string_view alias = "tabe");

@@ -25,7 +25,6 @@ std::string cut(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
 }
-std::string rightIn(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s; }
 std::string trimmed(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(' ') - b + 1);
@@ -106,16 +105,24 @@ std::string headSecond(const Row& r) {
   if (r.text(F::CODCDR) == "VSOSPP")
     return "Riscossa fattura in regime di sospensione " + r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del " +
            r.date(F::DDOCUM).format("dd/mm/yyyy");
-  std::string out = cut(sdiId(r), 20);
-  if (r.text(F::CDOC) == "A")
-    out += " " + rightIn(trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM)), 20) + " " + r.date(F::DDOCUM).format("dd/mm/yyyy");
-  return trimmed(out).empty() ? "" : out;
+  std::string out;
+  out.reserve(64);
+  appendPadded(out, sdiId(r), 20);
+  if (r.text(F::CDOC) == "A") {
+    out += ' ';
+    const std::string number = trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM));
+    if (number.size() < 20) out.append(20 - number.size(), ' ');
+    out.append(number, 0, 20);
+    out += ' ';
+    out += r.date(F::DDOCUM).format("dd/mm/yyyy");
+  }
+  return out.find_first_not_of(' ') == std::string::npos ? "" : out;
 }
 
 std::string vatLine(const Row& r) {
   const std::string code = r.text(F::ALIQUO);
   const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
-  const RowAmounts a = registerRowAmounts(code, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
+  const RowAmounts a = registerRowAmounts(info.value, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
   std::string out;
   out.reserve(80);
   const Value* sempli = r.rt.service<RegisterRows>().find("SEMPLI");
@@ -126,7 +133,7 @@ std::string vatLine(const Row& r) {
   out += ' ';
   appendPadded(out, code, 5);
   out += ' ';
-  const int value = vatCodeValue(code);
+  const int value = info.value;
   const char flag = info.flag;
   if (value > 100) {
     RegisterLines::appendMoney(r.rt, out, a.taxable + a.tax);

@@ -117,7 +117,11 @@ VatAccumulator VatAccumulator::fromArray(const Value& array) {
 }
 
 RowAmounts registerRowAmounts(const std::string& code, int64_t total, int64_t tax, double rate) {
-  if (vatCodeValue(code) <= 100 || rate <= 0) return {total, tax};
+  return registerRowAmounts(vatCodeValue(code), total, tax, rate);
+}
+
+RowAmounts registerRowAmounts(int codeValue, int64_t total, int64_t tax, double rate) {
+  if (codeValue <= 100 || rate <= 0) return {total, tax};
   // The taxable part of an amount that includes the tax, rounded up to the
   // cent as the program rounds amounts derived from a percentage.
   const double taxable = roundHalfAway(amountOf(total) * 100.0 / (100.0 + rate) + 0.00499999999, 2);

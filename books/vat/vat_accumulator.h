@@ -100,6 +100,8 @@ struct RowAmounts {
   int64_t taxable = 0, tax = 0;
 };
 RowAmounts registerRowAmounts(const std::string& code, int64_t total, int64_t tax, double rate);
+// The same for a code whose number (vatCodeValue) is known.
+RowAmounts registerRowAmounts(int codeValue, int64_t total, int64_t tax, double rate);
 
 // The number a VAT code stands for (its leading digits after blanks).
 int vatCodeValue(const std::string& code);

@@ -2,6 +2,7 @@
 #include "books/vat/vat_codes.h"
 
 #include "books/common/code_record.h"
+#include "books/vat/vat_accumulator.h"
 #include "platform/core/number.h"
 #include "platform/lang/named_call.h"
 
@@ -11,6 +12,7 @@ const VatCodeInfo& VatCodes::of(const std::string& code) {
   auto it = codes_.find(code);
   if (it != codes_.end()) return it->second;
   VatCodeInfo info;
+  info.value = vatCodeValue(code);
   if (std::optional<Value> f = callIfRegistered(rt_, "WHATFLAGIVA", {Value::text(code)});
       f && f->isText() && !f->asText().empty())
     info.flag = f->textCopy()[0];

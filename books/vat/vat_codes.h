@@ -14,6 +14,7 @@ namespace kob::vat {
 struct VatCodeInfo {
   char flag = ' ';
   double rate = 0;
+  int value = 0;  // the number the code stands for (vatCodeValue)
   std::string description;  // trimmed
 };
 
