@@ -41,7 +41,9 @@ std::string JournalFields::text(dbf::WorkArea& a, Field f) const {
 void JournalFields::appendText(dbf::WorkArea& a, Field f, std::string& out) const {
   const Place& p = places_[f];
   if (p.pos >= 0 && p.type == kExpected[f])
-    out += raw(a, p);
+    out += raw(a, p);  // a date field's bytes are its DTOS
+  else if (kExpected[f] == 'D')
+    out += date(a, f).dtos();
   else
     out += text(a, f);
 }

@@ -22,7 +22,7 @@ class JournalFields {
   explicit JournalFields(dbf::WorkArea& a);
 
   std::string text(dbf::WorkArea& a, Field f) const;
-  // Appends the field's text to `out`.
+  // Appends the field's text to `out` (a date as DTOS).
   void appendText(dbf::WorkArea& a, Field f, std::string& out) const;
   char letter(dbf::WorkArea& a, Field f) const;  // first character, ' ' when blank
   Date date(dbf::WorkArea& a, Field f) const;

@@ -32,16 +32,18 @@ struct Walk {
     const bool ofSide = (cls == 'A' && (letter == 'A' || letter == 'I')) || (cls == 'V' && (letter == 'A' || letter == 'J'));
     return ofSide && ofRegister.accepts(mov);
   }
+  // Only asked for a wanted row, whose date is a valid one: its stored
+  // text is its DTOS.
   Value key() {
-    std::string k;
-    k.reserve(18);
+    k.clear();
     f.appendText(mov, JournalFields::CDOC, k);
-    k += f.date(mov, JournalFields::DATA).dtos();
+    f.appendText(mov, JournalFields::DATA, k);
     f.appendText(mov, JournalFields::CAUS, k);
     f.appendText(mov, JournalFields::NDOC, k);
     f.appendText(mov, JournalFields::RIGA, k);
     return Value::text(k);
   }
+  std::string k;
 };
 
 }  // namespace
