@@ -2,6 +2,7 @@
 #include "platform/core/number.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,58 @@ std::string shortestDecimal(double value) {
   return std::string(buf, static_cast<size_t>(res.ptr - buf));
 }
 
+namespace {
+
+// Plain number texts (blanks, a sign, at most 15 digits with at most one ".",
+// blanks) are what every numeric field holds, and strtod is slow for them.
+// Up to 15 digits the digits as an integer and the power of ten are both
+// exact doubles, and one division rounds correctly just as strtod does, so
+// the result is the same double bit for bit. Anything else returns false.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool parsePlainNumber(std::string_view text, double& value, int& decimals) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0;
+  bool point = false;
+  decimals = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > kExactDigits) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c == ' ' && text.find_first_not_of(' ', i) == std::string_view::npos) {
+      break;  // trailing blanks end the number as any other character does
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) {
+    value = 0.0;
+    return true;
+  }
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 double parseNumber(std::string_view text, int* decimalsOut) {
+  double plain = 0.0;
+  int plainDecimals = 0;
+  if (parsePlainNumber(text, plain, plainDecimals)) {
+    if (decimalsOut) *decimalsOut = plainDecimals;
+    return plain;
+  }
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::string buf;

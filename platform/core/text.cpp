@@ -1,6 +1,8 @@
 // Trimming, padding and ASCII case changes of byte texts.
 #include "platform/core/text.h"
 
+#include <cstdint>
+
 namespace kob {
 
 std::string_view trimmedView(std::string_view s) {
@@ -40,6 +42,19 @@ std::string lowerAscii(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperAsciiChar(a[i]) != upperAsciiChar(b[i])) return false;
+  return true;
+}
+
+size_t AsciiCaselessHash::operator()(std::string_view s) const noexcept {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : s) h = (h ^ static_cast<uint8_t>(upperAsciiChar(c))) * 1099511628211ull;
+  return static_cast<size_t>(h);
 }
 
 bool digitsOnly(std::string_view s) {

@@ -27,8 +27,22 @@ std::string padRight(std::string_view s, size_t width);
 std::string padAtLeast(std::string_view s, size_t width);
 
 // ASCII case changes.
+inline char upperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
+
+// Whether the texts are equal but for the case of ASCII letters. With the
+// hash below, names kept upper case are found from a name in any case
+// without making an upper-case copy on every lookup.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+struct AsciiCaselessHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept;
+};
+struct AsciiCaselessEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return equalsIgnoringAsciiCase(a, b); }
+};
 
 // Whether the text is not empty and made of the digits "0".."9" only.
 bool digitsOnly(std::string_view s);

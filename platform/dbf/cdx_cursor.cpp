@@ -8,7 +8,8 @@
 
 namespace kob::dbf {
 
-bool CdxFile::Cursor::guarded(const std::function<bool()>& f) {
+template <class Step>
+bool CdxFile::Cursor::guarded(const Step& f) {
   if (!store_ || !store_->index(tag_)) {
     eof_ = true;
     key_.clear();

@@ -158,7 +158,11 @@ class CdxFile {
     friend class CdxFile;
     friend class CdxStore;
     Cursor(CdxStore* store, int tag) : store_(store), tag_(tag) {}
-    bool guarded(const std::function<bool()>& f);
+    // Runs one positioning step, reloading once when the pages read did not fit
+    // together; false (eof) when the tag is gone or the index is damaged. A
+    // template, as it wraps every step of a walk.
+    template <class Step>
+    bool guarded(const Step& step);
     bool settle(const CdxPos& p);  // positions on p (eof when p is the end)
     bool toEnd(bool front);        // the first (front) or last key in the tag's order
     void where(CdxPos& lowerBound, bool& exact);  // the current place, found again after changes

@@ -92,6 +92,10 @@ DbfLayout::DbfLayout(std::vector<FieldDef> fields) : fields_(std::move(fields)) 
   }
   recordLength_ = static_cast<uint16_t>(len);
   headerLength_ = static_cast<uint16_t>(kHeaderSize + kDescriptorSize * fields_.size() + 1);
+  std::vector<std::string> names;
+  names.reserve(fields_.size());
+  for (const auto& f : fields_) names.push_back(f.name);
+  fieldNames_ = FieldNameIndex(names);
 }
 
 std::optional<DbfLayout> DbfLayout::parse(std::string_view b, uint64_t fileSize, std::string& problem) {
@@ -184,12 +188,7 @@ std::string DbfLayout::recCountBytes(uint32_t count, Date d) {
   return s;
 }
 
-int DbfLayout::fieldIndex(std::string_view name) const {
-  std::string n = upperField(name);
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int DbfLayout::fieldIndex(std::string_view name) const { return fieldNames_.find(name); }
 
 bool DbfLayout::hasMemo() const {
   for (const auto& f : fields_)

@@ -16,6 +16,7 @@
 
 #include "platform/core/date.h"
 #include "platform/core/value.h"
+#include "platform/dbf/field_name_index.h"
 
 namespace kob::dbf {
 
@@ -77,6 +78,7 @@ class DbfLayout {
 
  private:
   std::vector<FieldDef> fields_;
+  FieldNameIndex fieldNames_;
   uint16_t headerLength_ = 0;
   uint16_t recordLength_ = 1;
 };

@@ -109,9 +109,8 @@ WorkArea* WorkAreas::area(int n) {
 }
 
 WorkArea* WorkAreas::find(std::string_view alias) {
-  std::string a = upperName(alias);
   for (auto& [n, wa] : areas_)
-    if (wa->alias() == a) return wa.get();
+    if (equalsIgnoringAsciiCase(wa->alias(), alias)) return wa.get();
   return nullptr;
 }
 
@@ -183,9 +182,8 @@ bool WorkAreas::find(std::string_view alias, std::string_view field, FieldSlot& 
 }
 
 bool WorkAreas::hasAlias(std::string_view alias) const {
-  std::string a = upperName(alias);
   for (auto& [n, wa] : areas_)
-    if (wa->alias() == a) return true;
+    if (equalsIgnoringAsciiCase(wa->alias(), alias)) return true;
   return false;
 }
 

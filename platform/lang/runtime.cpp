@@ -2,6 +2,7 @@
 #include "platform/lang/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/text.h"
 
@@ -44,7 +45,18 @@ std::vector<std::string> FunctionRegistry::names() const {
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) it->destroy(it->ptr);
+  // Newest first; a service gone is no longer found by the ones still alive.
+  while (!serviceOrder_.empty()) {
+    const OwnedService last = serviceOrder_.back();
+    serviceOrder_.pop_back();
+    slots_[last.id] = nullptr;
+    last.destroy(last.ptr);
+  }
+}
+
+size_t Runtime::nextServiceId() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Value Runtime::raise(Ref<ErrorObject> error) {

@@ -14,7 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -156,36 +155,50 @@ class Runtime {
 
   // Services of the layers above, one instance of each type per Runtime,
   // created on first use with T(Runtime&) or T(), destroyed with the Runtime
-  // in reverse order of creation.
+  // in reverse order of creation. Lookups are on hot paths (every field read
+  // reaches the work areas through here), so each type gets a small number
+  // once per process and a Runtime keeps its services in a vector by number.
   template <class T>
   T& service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return *static_cast<T*>(it->second);
+    const size_t id = serviceId<T>();
+    if (id < slots_.size() && slots_[id]) return *static_cast<T*>(slots_[id]);
     T* made;
     if constexpr (std::is_constructible_v<T, Runtime&>) made = new T(*this);
     else made = new T();
-    services_.emplace(std::type_index(typeid(T)), made);
-    serviceOrder_.push_back({made, [](void* p) { delete static_cast<T*>(p); }});
+    // The constructor may have made other services, growing the slots.
+    if (id >= slots_.size()) slots_.resize(id + 1, nullptr);
+    slots_[id] = made;
+    serviceOrder_.push_back({made, id, [](void* p) { delete static_cast<T*>(p); }});
     return *made;
   }
   template <class T>
   T* findService() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t id = serviceId<T>();
+    return id < slots_.size() ? static_cast<T*>(slots_[id]) : nullptr;
   }
 
  private:
   struct OwnedService {
     void* ptr;
+    size_t id;
     void (*destroy)(void*);
   };
+
+  // Numbers handed out to service types, the same in every Runtime of the
+  // process; the first type gets 0.
+  static size_t nextServiceId();
+  template <class T>
+  static size_t serviceId() {
+    static const size_t id = nextServiceId();
+    return id;
+  }
 
   Settings settings_;
   FunctionRegistry functions_;
   std::vector<ErrorHandler> handlers_;
   FieldAccess* fieldAccess_ = nullptr;
   EvalSite evalSite_;
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> slots_;  // by service number; null when not made
   std::vector<OwnedService> serviceOrder_;
 };
 

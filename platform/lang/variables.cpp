@@ -8,9 +8,9 @@
 namespace kob {
 
 VariableName* Variables::intern(std::string_view name) {
-  std::string key = upperName(name);
-  auto it = names_.find(key);
+  auto it = names_.find(name);
   if (it != names_.end()) return it->second.get();
+  std::string key = upperName(name);
   auto made = std::make_unique<VariableName>(key);
   VariableName* raw = made.get();
   names_.emplace(std::move(key), std::move(made));
@@ -18,7 +18,7 @@ VariableName* Variables::intern(std::string_view name) {
 }
 
 Value* Variables::find(std::string_view name) {
-  auto it = names_.find(upperName(name));
+  auto it = names_.find(name);
   return it == names_.end() ? nullptr : it->second->visible();
 }
 
@@ -38,7 +38,7 @@ Value& Variables::setPublic(std::string_view name, Value v) {
 }
 
 void Variables::releasePublic(std::string_view name) {
-  auto it = names_.find(upperName(name));
+  auto it = names_.find(name);
   if (it != names_.end()) it->second->public_.reset();
 }
 

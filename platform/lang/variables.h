@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/core/value.h"
 
 namespace kob {
@@ -94,7 +95,8 @@ class Variables {
 
  private:
   friend class PrivateScope;
-  std::unordered_map<std::string, std::unique_ptr<VariableName>> names_;
+  // Keys are upper case; a name in any case finds its key without a copy.
+  std::unordered_map<std::string, std::unique_ptr<VariableName>, AsciiCaselessHash, AsciiCaselessEqual> names_;
   std::vector<PrivateScope*> scopes_;  // innermost last
   uint64_t nextSerial_ = 0;
 };

@@ -61,5 +61,26 @@ TEST(Text, AsciiCaseLeavesOtherBytesAlone) {
   }
 }
 
+TEST(Text, CaselessNamesMatchAsTheirUpperCaseForms) {
+  struct Pair {
+    const char* a;
+    const char* b;
+  };
+  const Pair pairs[] = {{"IVA", "iva"}, {"Iva_1", "IVA_1"}, {"", ""}, {"IVA", "IVA "}, {"IVA", "IVB"},
+                        {"perch\xE9", "PERCH\xE9"}, {"perch\xE9", "PERCH\xC9"}, {"@[", "`{"}, {"A1", "a1"}};
+  const AsciiCaselessHash hash;
+  for (const Pair& p : pairs) {
+    const bool same = upperAscii(p.a) == upperAscii(p.b);
+    EXPECT_EQ(equalsIgnoringAsciiCase(p.a, p.b), same) << p.a << " " << p.b;
+    EXPECT_EQ(AsciiCaselessEqual()(p.b, p.a), same) << p.a << " " << p.b;
+    if (same) {
+      EXPECT_EQ(hash(p.a), hash(p.b)) << p.a;
+    }
+  }
+  EXPECT_NE(hash("IVA"), hash("IVB"));
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(upperAsciiChar(static_cast<char>(b)), upperAscii(std::string(1, static_cast<char>(b)))[0]) << b;
+}
+
 }  // namespace
 }  // namespace kob

@@ -78,6 +78,24 @@ TEST_F(WorkAreaTest, NaturalOrderMovementAndEof) {
   EXPECT_EQ(wa->recno(), 5u);
 }
 
+TEST_F(WorkAreaTest, AliasesAndFieldNamesIgnoreCase) {
+  WorkArea* wa = makePeople("people", people);
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(wa->alias(), "PEOPLE");
+  for (const char* alias : {"PEOPLE", "people", "PeOpLe"}) {
+    EXPECT_EQ(areas().find(alias), wa) << alias;
+    EXPECT_TRUE(areas().hasAlias(alias)) << alias;
+    EXPECT_TRUE(areas().selectAlias(alias)) << alias;
+  }
+  for (const char* alias : {"PEOPL", "PEOPLES", "", "PEOPLE "}) {
+    EXPECT_EQ(areas().find(alias), nullptr) << alias;
+    EXPECT_FALSE(areas().hasAlias(alias)) << alias;
+  }
+  EXPECT_EQ(wa->fieldPos("city"), 2);
+  EXPECT_EQ(wa->fieldPos("Born"), 4);
+  EXPECT_EQ(wa->fieldPos("CITIES"), 0);
+}
+
 TEST_F(WorkAreaTest, DeletedRecordsHiddenWhenSetDeletedOn) {
   WorkArea* wa = makePeople("d", people);
   wa->goTo(2);

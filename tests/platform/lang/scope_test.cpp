@@ -110,6 +110,19 @@ TEST_F(Scope, PublicsAreListedMostRecentFirstAndPrivatesDoNotHideThem) {
   EXPECT_EQ(vars.visiblePublics().size(), 1u);
 }
 
+TEST_F(Scope, NamesIgnoreCase) {
+  vars.setPublic("CodAz", Value::text("001"));
+  Value* slot = vars.find("CODAZ");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(vars.find("codaz"), slot);
+  EXPECT_EQ(vars.intern("cOdAz"), vars.intern("CODAZ"));
+  EXPECT_EQ(vars.intern("codaz")->name(), "CODAZ");
+  EXPECT_EQ(vars.find("CODA"), nullptr);
+  EXPECT_EQ(vars.find("CODAZ_"), nullptr);
+  vars.releasePublic("codaz");
+  EXPECT_EQ(vars.find("CODAZ"), nullptr);
+}
+
 TEST_F(Scope, ByReferenceArgumentsWriteBack) {
   PrivateScope s(rt);
   s.declare("x", Value::integer(1));
