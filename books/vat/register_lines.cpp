@@ -148,13 +148,15 @@ std::string vatLine(const Row& r) {
   return out;
 }
 
-std::string build(const Row& r, int n) {
-  const char letter = r.f.letter(r.mov, F::RIGA);
-  if (letter == 'A') return n == 1 ? headLine(r) : headSecond(r);
-  if (n != 1) return "";
-  if (letter == 'I' || letter == 'J') return vatLine(r);
-  if (letter == 'L') return memoLine(r);
-  return "";
+// The first line of a row by its letter.
+std::string firstLine(const Row& r) {
+  switch (r.f.letter(r.mov, F::RIGA)) {
+    case 'A': return headLine(r);
+    case 'I':
+    case 'J': return vatLine(r);
+    case 'L': return memoLine(r);
+    default: return "";
+  }
 }
 
 }  // namespace
@@ -198,9 +200,9 @@ std::string RegisterLines::line(Runtime& rt, int n) {
   const Row r{rt, *mov, rows.fields(*mov)};
   // The first line is asked once per row; the second, which only a head
   // row has, twice (the layout's condition, then its print).
-  if (n == 1) return build(r, 1);
+  if (n == 1) return firstLine(r);
   if (r.f.letter(*mov, F::RIGA) != 'A') return "";
-  return rows.line(*mov, n, [&r](int which) { return build(r, which); });
+  return rows.secondLine(*mov, [&r] { return headSecond(r); });
 }
 
 }  // namespace kob::vat

@@ -23,7 +23,7 @@ void RegisterRows::reset() {
   table_ = nullptr;
   area_ = 0;
   recno_ = 0;
-  lines_ = {};
+  second_.reset();
   partyNames_.clear();
 }
 
@@ -45,17 +45,14 @@ const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
   return *fields_;
 }
 
-const std::string& RegisterRows::line(dbf::WorkArea& a, int n, const std::function<std::string(int)>& build) {
-  if (!running_) return fresh_ = build(n);
-  if (area_ != a.number() || table_ != &a.table() || recno_ != a.recno()) {
-    area_ = a.number();
-    table_ = &a.table();
-    recno_ = a.recno();
-    lines_ = {};
-  }
-  std::optional<std::string>& slot = lines_[n == 2 ? 1 : 0];
-  if (!slot) slot = build(n);
-  return *slot;
+const std::string& RegisterRows::secondLine(dbf::WorkArea& a, const std::function<std::string()>& build) {
+  if (!running_) return fresh_ = build();
+  if (second_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno()) return *second_;
+  area_ = a.number();
+  table_ = &a.table();
+  recno_ = a.recno();
+  second_ = build();
+  return *second_;
 }
 
 Value* RegisterRows::find(const char* name) {

@@ -6,7 +6,6 @@
 // looked up once. Outside a run everything is read afresh on every call.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,8 +39,8 @@ class RegisterRows {
 
   // The field places of the table `a` reads.
   const JournalFields& fields(dbf::WorkArea& a);
-  // Line `n` (1 or 2) of the current row of `a`, from `build` once per row.
-  const std::string& line(dbf::WorkArea& a, int n, const std::function<std::string(int)>& build);
+  // The second line of the current row of `a`, from `build` once per row.
+  const std::string& secondLine(dbf::WorkArea& a, const std::function<std::string()>& build);
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
   // The visible variable of a name (a literal), null when there is none.
@@ -56,11 +55,11 @@ class RegisterRows {
   bool running_ = false;
   std::optional<JournalFields> fields_;
   const dbf::Table* fieldsOf_ = nullptr;
-  // The row the lines were built for: area, table, record.
+  // The row the second line was built for: area, table, record.
   int area_ = 0;
   const dbf::Table* table_ = nullptr;
   uint32_t recno_ = 0;
-  std::array<std::optional<std::string>, 2> lines_;
+  std::optional<std::string> second_;
   std::string fresh_;
   std::unordered_map<std::string, std::string> partyNames_;
   // Names interned once: a name's record lives as long as the variables.

@@ -40,14 +40,7 @@ namespace {
 // The filter of the sales printed from the private copy.
 constexpr const char* kSalesFor = "mov->cdoc==classe.and.mov->riga$'AJ'";
 
-Value& var(Runtime& rt, const char* name) {
-  Value* v = rt.service<Variables>().find(name);
-  if (!v) {
-    rt.service<Variables>().setPublic(name, Value());
-    v = rt.service<Variables>().find(name);
-  }
-  return *v;
-}
+Value& var(Runtime& rt, const char* name) { return rt.service<RegisterRows>().variable(name); }
 bool varTrue(Runtime& rt, const char* name) {
   const Value& v = var(rt, name);
   return v.isLogical() && v.asLogical();
@@ -62,16 +55,6 @@ int64_t varCents(Runtime& rt, const char* name) {
 }
 void setCents(Runtime& rt, const char* name, int64_t c) { var(rt, name) = Value::number(static_cast<double>(c) / 100.0, 15, 2); }
 
-std::string fieldText(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-Date fieldDate(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? Date() : a.get(pos - 1).asDate();
-}
 
 void resetTotals(Runtime& rt) {
   for (const char* n : {"MTOTIMP", "MTOTIVA", "MTOTIMPIND", "MTOTIVAIND", "MTOTIMPSOSP", "MTOTIVASOSP"}) setCents(rt, n, 0);
@@ -288,11 +271,13 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
   };
   // The opening memo row of a suspended invoice of an earlier year,
   // collected in the period: the invoice as the collection's document.
-  auto collectedMemo = [&](dbf::WorkArea& memo, dbf::WorkArea& into) {
+  auto collectedMemo = [&](dbf::WorkArea& memo, const JournalFields& f, dbf::WorkArea& into) {
     const MemoReference ref = PaymentCheck::memoReference(memo);
     if (!ofRegister.acceptsType(ref.type)) return true;
     const std::string* paid = collectedOf(ref.date.dtos() + ref.type + ref.number);
-    if (!paid) paid = collectedOf(fieldDate(memo, "DATA").dtos() + fieldText(memo, "CAUS") + fieldText(memo, "NDOC"));
+    if (!paid)
+      paid = collectedOf(f.date(memo, JournalFields::DATA).dtos() + f.text(memo, JournalFields::CAUS) +
+                         f.text(memo, JournalFields::NDOC));
     return !paid || copyCollectedMemo(rt_, memo, into, *paid);
   };
   // Without collections the register is the journal's rows of the period.
@@ -307,14 +292,14 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
     if (d > last) break;
     const char letter = f.letter(*source, JournalFields::RIGA);
     if (letter == 'L' && !collected.empty()) {
-      if (!collectedMemo(*source, *copy)) {
+      if (!collectedMemo(*source, f, *copy)) {
         (void)endCopy();
         return false;
       }
       continue;
     }
     if (f.letter(*source, JournalFields::CDOC) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
-    const std::string docKey = d.dtos() + fieldText(*source, "CAUS") + fieldText(*source, "NDOC");
+    const std::string docKey = d.dtos() + f.text(*source, JournalFields::CAUS) + f.text(*source, JournalFields::NDOC);
     const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
     if (!paid && d < first) continue;
     if (!copyRecord(*source, *copy)) {
@@ -482,7 +467,7 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
     if (f.date(*source, JournalFields::DATA) > last) break;
     const char letter = f.letter(*source, JournalFields::RIGA);
-    if (letter == 'L' && fieldText(*source, "CONTIP") == memoParty) {
+    if (letter == 'L' && f.text(*source, JournalFields::CONTIP) == memoParty) {
       const MemoReference ref = PaymentCheck::memoReference(*source);
       if (!ofRegister.acceptsType(ref.type)) continue;
       const bool paidBefore = cashBefore && previous.paid(ref.item);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app_fixture.h"
 #include "platform/core/date.h"
@@ -118,6 +119,42 @@ class DemoWalkTest : public ::testing::Test {
     return session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + openerFolder().string() + ":/usr/bin:/bin", "/bin/sh",
                           wrapper(), program(), "/D:" + root()},
                          128, 40, {"HOME=" + dir_.str() + "/home"});
+  }
+
+  // From the main menu to the e-invoice menu ("Servizio", sixth title of
+  // the bar, > "Comunicazioni telematiche" > "Fatturazione elettronica"),
+  // on its first entry; false, with the screen named, when a step did not
+  // come.
+  bool openEinvoiceMenu(kob::testing::TmuxSession& session, std::string& screen) const {
+    for (int i = 0; i < 5; ++i) session.keys({"Right"});
+    session.keys({"Down"});
+    for (const auto& [wanted, key] : {std::pair{"Comunicazioni telematiche", "c"}, std::pair{"Fatturazione elettronica", "f"}}) {
+      if (!session.waitFor(wanted, kScreenWait, &screen)) {
+        ADD_FAILURE() << wanted << " not shown:\n" << screen;
+        return false;
+      }
+      session.type(key);
+    }
+    return true;
+  }
+  // F5 on the current row of a register: the path the recording opener was
+  // given ("" when none came, the failure named).
+  std::string openWithF5(kob::testing::TmuxSession& session, std::string& screen) const {
+    session.keys({"F5"});
+    // A refused opener would say so in a box.
+    if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 5, &screen) >= 0) {
+      ADD_FAILURE() << screen;
+      return "";
+    }
+    for (int i = 0; i < kScreenWait * 10 && readFile(openedLog()).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string asked = readFile(openedLog());
+    if (asked.empty()) {
+      ADD_FAILURE() << "the opener was not called:\n" << session.screen();
+      return "";
+    }
+    asked.pop_back();  // the opener's line end
+    return asked;
   }
 
   // The exit code the wrapper wrote, waiting for it at most `seconds`; -1 when none.

@@ -28,7 +28,6 @@ class ExchangeWalk : public testing::DemoWalkTest {};
 TEST_F(ExchangeWalk, TheSalesRegisterListsTheDemoInvoicesAndF5OpensOneAsAPage) {
   placeRecordingOpener();
   if (HasFatalFailure()) return;
-  const fs::path log = openedLog();
 
   TmuxSession session(tmux_, "kobxreg" + std::to_string(::getpid()));
   // The opener is found on the program's PATH, and only with a desktop.
@@ -37,13 +36,7 @@ TEST_F(ExchangeWalk, TheSalesRegisterListsTheDemoInvoicesAndF5OpensOneAsAPage) {
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
 
-  // "Servizio" is the sixth title of the bar.
-  for (int i = 0; i < 5; ++i) session.keys({"Right"});
-  session.keys({"Down"});
-  ASSERT_TRUE(session.waitFor("Comunicazioni telematiche", kScreenWait, &screen)) << screen;
-  session.type("c");
-  ASSERT_TRUE(session.waitFor("Fatturazione elettronica", kScreenWait, &screen)) << screen;
-  session.type("f");
+  ASSERT_TRUE(openEinvoiceMenu(session, screen));
   ASSERT_TRUE(session.waitFor("Fatture di vendita", kScreenWait, &screen)) << screen;
   session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Acquisizione ricevute", kScreenWait, &screen)) << screen;
@@ -52,18 +45,11 @@ TEST_F(ExchangeWalk, TheSalesRegisterListsTheDemoInvoicesAndF5OpensOneAsAPage) {
   EXPECT_NE(screen.find("ROSSI FORNITURE"), std::string::npos) << screen;
   EXPECT_NE(screen.find("V  000001"), std::string::npos) << screen;
 
-  session.keys({"F5"});
-  // A refused opener would say so in a box: the walk fails with the screen.
-  if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 5, &screen) >= 0)
-    FAIL() << screen;
   const fs::path page = fs::path(root()) / "ftel" / "001" / "fattura.xml.html";
-  for (int i = 0; i < kScreenWait * 10 && readFile(log).empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   // The opener gets the page the program wrote (the data root as the
   // program holds it, whose letters may differ in case from ours).
-  std::string asked = readFile(log);
+  const std::string asked = openWithF5(session, screen);
   ASSERT_FALSE(asked.empty());
-  asked.pop_back();
   EXPECT_EQ(upperAscii(asked), upperAscii(page.string()));
   EXPECT_NE(readFile(asked).find("Fattura elettronica"), std::string::npos) << asked;
 

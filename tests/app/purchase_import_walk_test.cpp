@@ -59,7 +59,6 @@ TEST_F(PurchaseImportWalk, ImportedInvoicesAreListedInThePurchaseRegisterAndF5Op
   // The opener keeps a copy of the page: the register erases its working files.
   placeRecordingOpener("cp \"$1\" '" + (dir_.path() / "page.html").string() + "'\n");
   if (HasFatalFailure()) return;
-  const fs::path log = openedLog();
 
   TmuxSession session(tmux_, "kobpimp" + std::to_string(::getpid()));
   ASSERT_TRUE(startWithOpener(session));
@@ -92,13 +91,7 @@ TEST_F(PurchaseImportWalk, ImportedInvoicesAreListedInThePurchaseRegisterAndF5Op
                                 kScreenWait, &screen))
       << screen;
 
-  // "Servizio" is the sixth title of the bar.
-  for (int i = 0; i < 5; ++i) session.keys({"Right"});
-  session.keys({"Down"});
-  ASSERT_TRUE(session.waitFor("Comunicazioni telematiche", kScreenWait, &screen)) << screen;
-  session.type("c");
-  ASSERT_TRUE(session.waitFor("Fatturazione elettronica", kScreenWait, &screen)) << screen;
-  session.type("f");
+  ASSERT_TRUE(openEinvoiceMenu(session, screen));
   ASSERT_TRUE(session.waitFor("Fatture di acquisto", kScreenWait, &screen)) << screen;
   session.keys({"Down", "Enter"});
   ASSERT_TRUE(session.waitFor("Elenco fatture carburanti", kScreenWait, &screen)) << screen;
@@ -108,14 +101,8 @@ TEST_F(PurchaseImportWalk, ImportedInvoicesAreListedInThePurchaseRegisterAndF5Op
   EXPECT_NE(screen.find("A  000005 BIANCHI COSTRUZIONI SPA"), std::string::npos) << screen;
   EXPECT_NE(screen.find("A  000006 BIANCHI COSTRUZIONI SPA"), std::string::npos) << screen;
 
-  session.keys({"F5"});
-  if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 5, &screen) >= 0)
-    FAIL() << screen;
-  for (int i = 0; i < kScreenWait * 10 && readFile(log).empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::string asked = readFile(log);
-  ASSERT_FALSE(asked.empty()) << session.screen();
-  asked.pop_back();
+  const std::string asked = openWithF5(session, screen);
+  ASSERT_FALSE(asked.empty());
   EXPECT_EQ(fs::path(asked).extension(), ".html") << asked;
   const std::string page = readFile(dir_.path() / "page.html");
   EXPECT_NE(page.find("Fattura elettronica"), std::string::npos) << page.substr(0, 400);

@@ -24,20 +24,17 @@ class TrialBalanceTest : public JournalTest {
   // unbalanced periods too).
   void row(Date d, const char* type, const char* cls, const char* letter, const char* kind, const char* code,
            double debit, double credit, const char* sub = "") {
-    dbf::WorkArea& m = area("mov");
-    ASSERT_TRUE(m.append(false));
-    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
-    put("DATA", Value::date(d));
-    put("CAUS", txt(type));
-    put("CDOC", txt(cls));
-    put("NDOC", txt("000001"));
-    put("RIGA", txt(letter));
-    put("CONTIP", txt(kind));
-    put("CODICE", txt(code));
-    put("SCONTO", txt(sub));
-    put("DARE", num(debit));
-    put("AVERE", num(credit));
-    ASSERT_TRUE(m.commit());
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt(type)},
+                                 {"CDOC", txt(cls)},
+                                 {"NDOC", txt("000001")},
+                                 {"RIGA", txt(letter)},
+                                 {"CONTIP", txt(kind)},
+                                 {"CODICE", txt(code)},
+                                 {"SCONTO", txt(sub)},
+                                 {"DARE", num(debit)},
+                                 {"AVERE", num(credit)}}),
+              0u);
   }
   // A balanced two-row entry: debit `a`, credit `b`.
   void entry(Date d, const char* type, const char* a, const char* b, double amount) {
@@ -48,14 +45,12 @@ class TrialBalanceTest : public JournalTest {
   // of municipality `town`.
   void party(const char* kind, const char* code, const char* control, const std::string& name = "",
              const char* town = "") {
-    dbf::WorkArea& a = area("ana");
-    ASSERT_TRUE(a.append(false));
-    a.put(a.fieldPos("TIPO") - 1, txt(kind));
-    a.put(a.fieldPos("CODICE") - 1, txt(code));
-    a.put(a.fieldPos("RAGSOC") - 1, txt(name.empty() ? std::string("PARTE ") + code : name));
-    a.put(a.fieldPos("AGGANC") - 1, txt(control));
-    a.put(a.fieldPos("CODCOM") - 1, txt(town));
-    ASSERT_TRUE(a.commit());
+    ASSERT_NE(appendAsIs("ana", {{"TIPO", txt(kind)},
+                                 {"CODICE", txt(code)},
+                                 {"RAGSOC", txt(name.empty() ? std::string("PARTE ") + code : name)},
+                                 {"AGGANC", txt(control)},
+                                 {"CODCOM", txt(town)}}),
+              0u);
   }
   void setFlags(const std::string& flags) {
     dbf::WorkArea& t = area("tabe");

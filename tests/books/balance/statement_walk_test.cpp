@@ -18,7 +18,6 @@
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 #include "tests/support/resource_form.h"
-#include "tools/rescomp/layout_source.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_state.h"
@@ -67,16 +66,7 @@ class StatementWalkTest : public TrialBalanceTest {
       opened.push_back(path);
       return true;
     });
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(),
-                   rescomp::TableSource::compile(readText(e.path().string()), e.path().string()), e.path().string());
-    for (const char* name : {"sitcon", "sitcos", "sidcon"}) {
-      const std::string p = std::string(KOB_SOURCE_DIR "/resources/layouts/") + name + ".lay";
-      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(readText(p), p), p);
-    }
-    container = writer.finish();
+    container = data::test::tablesContainer({"sitcon", "sitcos", "sidcon"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
     for (const char* form : {"dtdtbc", "tipsta"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));

@@ -12,7 +12,6 @@
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/exchange/exchange_fixture.h"
 #include "tests/support/outside_tools.h"
-#include "tools/rescomp/layout_source.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::exchange::test {
@@ -244,16 +243,7 @@ class RegisterPrint : public ExchangeTest {
   RegisterPrint() {
     report::registerReportFunctions(rt);
     rt.functions().add("AZNOME", fakeCompanyName);
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : std::filesystem::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(slurp(e.path()), e.path().string()),
-                   e.path().string());
-    for (const char* name : {"regftel", "regftac"}) {
-      const std::string p = std::string(KOB_SOURCE_DIR "/resources/layouts/") + name + ".lay";
-      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(slurp(p), p), p);
-    }
-    container = writer.finish();
+    container = data::test::tablesContainer({"regftel", "regftac"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   std::string printed(bool sales) {

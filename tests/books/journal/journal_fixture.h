@@ -7,7 +7,9 @@
 // the books over the folder.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "books/common/book_check.h"
@@ -72,6 +74,28 @@ class JournalTest : public data::test::DataTest {
     return *a;
   }
   void select(const char* alias) { areas().select(area(alias).number()); }
+
+  // A record appended to an open table with the given fields, as they
+  // stand (no checks: tests write unbalanced and odd rows too); its record
+  // number, 0 when it could not be written.
+  using Fields = std::initializer_list<std::pair<const char*, Value>>;
+  uint32_t appendAsIs(const char* alias, Fields fields) {
+    dbf::WorkArea& a = area(alias);
+    if (!a.append(false)) {
+      ADD_FAILURE() << "append to " << alias << " refused";
+      return 0;
+    }
+    for (const auto& [field, value] : fields) {
+      const int pos = a.fieldPos(field);
+      EXPECT_GT(pos, 0) << alias << "->" << field;
+      if (pos > 0) a.put(pos - 1, value);
+    }
+    if (!a.commit()) {
+      ADD_FAILURE() << "commit of " << alias << " failed";
+      return 0;
+    }
+    return a.recno();
+  }
 
   // Fills the edit copy with the rows (emptied first).
   void fillEdit(const std::vector<Row>& rows) {

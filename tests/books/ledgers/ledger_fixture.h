@@ -15,7 +15,6 @@
 #include "books/ledgers/ledgers_module.h"
 #include "platform/os/desktop.h"
 #include "tests/books/journal/journal_fixture.h"
-#include "tools/rescomp/layout_source.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers::test {
@@ -37,43 +36,28 @@ class LedgerTest : public JournalTest {
     registerLedgers(rt);
     balance::registerBalance(rt);
     rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
-                   e.path().string());
-    const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts/mastrin.lay");
-    writer.add("smastrin", rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
-    container = writer.finish();
+    container = data::test::tablesContainer({"mastrin"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   void SetUp() override { ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")})); }
 
   void row(Date d, const char* type, const char* cls, const char* letter, const char* kind, const char* code,
            double debit, double credit, const char* descr = "") {
-    dbf::WorkArea& m = area("mov");
-    ASSERT_TRUE(m.append(false));
-    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
-    put("DATA", Value::date(d));
-    put("CAUS", txt(type));
-    put("CDOC", txt(cls));
-    put("NDOC", txt("000001"));
-    put("RIGA", txt(letter));
-    put("CONTIP", txt(kind));
-    put("CODICE", txt(code));
-    put("DARE", num(debit));
-    put("AVERE", num(credit));
-    put("DESCR", txt(descr));
-    ASSERT_TRUE(m.commit());
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt(type)},
+                                 {"CDOC", txt(cls)},
+                                 {"NDOC", txt("000001")},
+                                 {"RIGA", txt(letter)},
+                                 {"CONTIP", txt(kind)},
+                                 {"CODICE", txt(code)},
+                                 {"DARE", num(debit)},
+                                 {"AVERE", num(credit)},
+                                 {"DESCR", txt(descr)}}),
+              0u);
   }
   void party(const char* kind, const char* code, const char* name, const char* vat) {
-    dbf::WorkArea& a = area("ana");
-    ASSERT_TRUE(a.append(false));
-    a.put(a.fieldPos("TIPO") - 1, txt(kind));
-    a.put(a.fieldPos("CODICE") - 1, txt(code));
-    a.put(a.fieldPos("RAGSOC") - 1, txt(name));
-    a.put(a.fieldPos("PARIVA") - 1, txt(vat));
-    ASSERT_TRUE(a.commit());
+    ASSERT_NE(appendAsIs("ana", {{"TIPO", txt(kind)}, {"CODICE", txt(code)}, {"RAGSOC", txt(name)}, {"PARIVA", txt(vat)}}),
+              0u);
   }
   // The ledger printed into a text file; its text ("" when nothing printed).
   std::string printed(const std::string& account, Date from, bool carry, const std::string& filter = "N") {

@@ -71,26 +71,21 @@ class EarlierYearsTest : public MonthTest {
     bool suspended;
   };
   void opening(const std::vector<Item>& items) {
-    dbf::WorkArea& m = area("mov");
-    int riga = 0;
     auto row = [&](const char* letter, const char* kind, const char* code, double debit, double credit,
                    const std::string& descr, const char* marker, Date docDate) {
-      ASSERT_TRUE(m.append(false));
-      auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
-      put("DATA", Value::date(ymd(2026, 1, 1)));
-      put("CAUS", txt("BA"));
-      put("CDOC", txt("P"));
-      put("NDOC", txt("000001"));
-      put("RIGA", txt(letter));
-      put("CONTIP", txt(kind));
-      put("CODICE", txt(code));
-      put("DARE", num(debit));
-      put("AVERE", num(credit));
-      put("DESCR", txt(descr));
-      put("CODCDR", txt(marker));
-      put("DDOCUM", Value::date(docDate));
-      ASSERT_TRUE(m.commit());
-      ++riga;
+      ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(ymd(2026, 1, 1))},
+                                   {"CAUS", txt("BA")},
+                                   {"CDOC", txt("P")},
+                                   {"NDOC", txt("000001")},
+                                   {"RIGA", txt(letter)},
+                                   {"CONTIP", txt(kind)},
+                                   {"CODICE", txt(code)},
+                                   {"DARE", num(debit)},
+                                   {"AVERE", num(credit)},
+                                   {"DESCR", txt(descr)},
+                                   {"CODCDR", txt(marker)},
+                                   {"DDOCUM", Value::date(docDate)}}),
+                0u);
     };
     double total = 0;
     for (const Item& i : items) total += i.amount;

@@ -185,19 +185,16 @@ TEST_F(MonthTest, EarlierYearInvoiceOnTheCashBasis) {
   acceptMessages(2);
   dbf::WorkArea& m = area("mov");
   auto memo = [&](Date d, const char* number, const char* type, const char* invoiceDate) -> uint32_t {
-    if (!m.append(false)) return 0;
-    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
-    put("DATA", Value::date(d));
-    put("CAUS", txt("AP"));
-    put("CDOC", txt("S"));
-    put("NDOC", txt(number));
-    put("RIGA", txt("L"));
-    put("CONTIP", txt("C"));
-    put("CODICE", txt(invoices::test::kCustomer));
-    put("DARE", num(1220.00));
     // Type and number at 6-13, the date dd/mm/yyyy at 19-28.
-    put("DESCR", txt(std::string("Fatt.") + type + number + " del " + invoiceDate));
-    return m.commit() ? m.recno() : 0;
+    return appendAsIs("mov", {{"DATA", Value::date(d)},
+                              {"CAUS", txt("AP")},
+                              {"CDOC", txt("S")},
+                              {"NDOC", txt(number)},
+                              {"RIGA", txt("L")},
+                              {"CONTIP", txt("C")},
+                              {"CODICE", txt(invoices::test::kCustomer)},
+                              {"DARE", num(1220.00)},
+                              {"DESCR", txt(std::string("Fatt.") + type + number + " del " + invoiceDate)}});
   };
   const Date jan1 = Date::fromYmd(2024, 1, 1);
   uint32_t unpaid = 0, paidJan = 0, paidMar = 0, older = 0, bank = 0, later = 0;

@@ -19,7 +19,6 @@
 #include "books/vat/vat_register.h"
 #include "tests/books/invoices/invoice_fixture.h"
 #include "platform/os/desktop.h"
-#include "tools/rescomp/layout_source.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::vat::test {
@@ -46,16 +45,7 @@ class MonthTest : public InvoiceTest {
   }
   // The table definitions and the program's layouts of the registers.
   void useLayouts() {
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
-                   e.path().string());
-    for (const char* name : {"regiva", "regica", "liquiva"}) {
-      const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(name) + ".lay");
-      writer.add(std::string("s") + name, rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
-    }
-    container = writer.finish();
+    container = data::test::tablesContainer({"regiva", "regica", "liquiva"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   // One pass of the registers and the settlement of March into text files.
@@ -93,46 +83,36 @@ class MonthTest : public InvoiceTest {
     areas().closeAll();
   }
   void party(const char* kind, const char* code, const char* control) {
-    dbf::WorkArea& a = area("ana");
-    ASSERT_TRUE(a.append(false));
-    a.put(a.fieldPos("TIPO") - 1, txt(kind));
-    a.put(a.fieldPos("CODICE") - 1, txt(code));
-    a.put(a.fieldPos("RAGSOC") - 1, txt(std::string("PARTE ") + code));
-    a.put(a.fieldPos("AGGANC") - 1, txt(control));
-    ASSERT_TRUE(a.commit());
+    ASSERT_NE(appendAsIs("ana", {{"TIPO", txt(kind)},
+                                 {"CODICE", txt(code)},
+                                 {"RAGSOC", txt(std::string("PARTE ") + code)},
+                                 {"AGGANC", txt(control)}}),
+              0u);
   }
   // A collection of the invoice (type, number, date) of the customer,
   // written as the payments write it.
   void payment(Date d, const std::string& number, const std::string& invoice, Date invoiceDate, double amount) {
-    dbf::WorkArea& m = area("mov");
-    ASSERT_TRUE(m.append(false));
-    auto put = [&](const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); };
-    put("DATA", Value::date(d));
-    put("CAUS", txt("P "));
-    put("CDOC", txt("P"));
-    put("NDOC", txt(number));
-    put("RIGA", txt("A"));
-    put("CONTIP", txt("C"));
-    put("CODICE", txt(invoices::test::kCustomer));
-    put("AVERE", num(amount));
-    put("CDOCUM", txt("V "));
-    put("NDOCUM", txt(invoice));
-    put("DDOCUM", Value::date(invoiceDate));
-    ASSERT_TRUE(m.commit());
-    ASSERT_TRUE(m.append(false));
-    put("DATA", Value::date(d));
-    put("CAUS", txt("P "));
-    put("CDOC", txt("P"));
-    put("NDOC", txt(number));
-    put("RIGA", txt("R"));
-    put("CONTIP", txt("G"));
-    put("CODICE", txt("160201"));
-    put("DARE", num(amount));
-    put("AVERE", num(0));
-    put("CDOCUM", txt(""));
-    put("NDOCUM", txt(""));
-    put("DDOCUM", Value::date(Date()));
-    ASSERT_TRUE(m.commit());
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt("P ")},
+                                 {"CDOC", txt("P")},
+                                 {"NDOC", txt(number)},
+                                 {"RIGA", txt("A")},
+                                 {"CONTIP", txt("C")},
+                                 {"CODICE", txt(invoices::test::kCustomer)},
+                                 {"AVERE", num(amount)},
+                                 {"CDOCUM", txt("V ")},
+                                 {"NDOCUM", txt(invoice)},
+                                 {"DDOCUM", Value::date(invoiceDate)}}),
+              0u);
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt("P ")},
+                                 {"CDOC", txt("P")},
+                                 {"NDOC", txt(number)},
+                                 {"RIGA", txt("R")},
+                                 {"CONTIP", txt("G")},
+                                 {"CODICE", txt("160201")},
+                                 {"DARE", num(amount)}}),
+              0u);
   }
   // PAGATANELPERIODO on the head row of sale `number` of `d`, with its descriptor.
   std::pair<bool, std::string> paidIn(const std::string& number, Date d, Date first, Date last) {

@@ -23,6 +23,7 @@
 #include "tests/support/call_registered.h"
 #include "tests/support/snapshot_backend.h"
 #include "tools/rescomp/container_writer.h"
+#include "tools/rescomp/layout_source.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/forms/message_functions.h"
@@ -30,18 +31,25 @@
 
 namespace kob::data::test {
 
-// The definitions of resources/tables as a resource container.
-inline std::string tablesContainer() {
+// The definitions of resources/tables, and the named layouts of
+// resources/layouts, as a resource container.
+inline std::string tablesContainer(std::initializer_list<const char*> layouts = {}) {
+  auto text = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
   rescomp::ContainerWriter writer("KOB", "1.0");
   std::vector<std::filesystem::path> sources;
   for (const auto& e : std::filesystem::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
     if (e.path().extension() == ".tab") sources.push_back(e.path());
   std::sort(sources.begin(), sources.end());
-  for (const auto& p : sources) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    writer.add("f" + p.stem().string(), rescomp::TableSource::compile(text.str(), p.string()), p.string());
+  for (const auto& p : sources)
+    writer.add("f" + p.stem().string(), rescomp::TableSource::compile(text(p), p.string()), p.string());
+  for (const char* name : layouts) {
+    const std::filesystem::path p = std::filesystem::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(name) + ".lay");
+    writer.add(std::string("s") + name, rescomp::LayoutSource::compile(text(p), p.string()), p.string());
   }
   return writer.finish();
 }
