@@ -401,7 +401,7 @@ void CdxTree::checkSubtree(uint32_t page, int depth, int& leafDepth, const std::
     if (high && cdxCompare(n->lastKey(), n->recnos.back(), *high, highRec) > 0) corrupt("chiave oltre il limite del nodo padre");
   }
   if (n->leaf()) {
-    if (leafDepth >= 0 && leafDepth != depth) corrupt("foglie a profondità diverse");
+    if (leafDepth >= 0 && leafDepth != depth) corrupt("foglie a profondit\xE0 diverse");
     leafDepth = depth;
     leaves.push_back(page);
     for (size_t i = 0; i < n->count(); ++i) entries.emplace_back(std::string(n->key(i)), n->recnos[i]);

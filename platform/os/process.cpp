@@ -61,7 +61,7 @@ bool waitFor(const std::string& program, pid_t pid, std::string& error) {
     }
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = program + " è terminato con un errore (" +
+    error = program + " \xE8 terminato con un errore (" +
             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) + ")";
     return false;
   }

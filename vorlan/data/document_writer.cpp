@@ -115,9 +115,9 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
     Target t;
     t.area = areas.find(c.alias);
     std::string alias = upperAscii(c.alias);
-    if (!t.area) return "l'archivio " + alias + " non è aperto";
+    if (!t.area) return "l'archivio " + alias + " non \xE8 aperto";
     dbf::Table& table = t.area->table();
-    if (table.readOnly()) return "l'archivio " + alias + " è aperto in sola lettura";
+    if (table.readOnly()) return "l'archivio " + alias + " \xE8 aperto in sola lettura";
     if (c.action != RowAction::Append && (c.recno == 0 || c.recno > table.recCount()))
       return recordText(c.recno, alias) + " non esiste";
     if (!c.update) {
@@ -142,7 +142,7 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     dbf::WorkArea& area = *targets[i].area;
     std::string alias = upperAscii(c.alias);
     area.goTo(c.recno);
-    if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " è stato cancellato da un altro utente";
+    if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " \xE8 stato cancellato";
     if (c.update) {
       std::string problem = resolveFields(targets[i], c.update(area), alias);
       if (!problem.empty()) {
@@ -212,7 +212,7 @@ std::string DocumentWriter::settleAfterFailure(const Document& doc, const std::v
     if (c.action == RowAction::Append) {
       if (table.setDeleted(true, err) && table.flush(err))
         note = "La riga aggiunta vuota (" + recordText(out.recnos[out.written], upperAscii(c.alias)) +
-               ") è stata cancellata.";
+               ") \xE8 stata cancellata.";
       else
         note = "Resta vuoto " + recordText(out.recnos[out.written], upperAscii(c.alias)) + ": " +
                causeText(*err) + ".";

@@ -94,7 +94,7 @@ void emailReport(Runtime& rt, const std::string& file) {
   scope.declare("MODELLO", Value::text(blanks(255)));
   const std::optional<Value> saved = callIfRegistered(rt, "DATAENTRY", {Value::text("mailto")});
   if (!saved) {
-    forms::msgStop(rt, "Il modulo di invio email non è disponibile");
+    forms::msgStop(rt, "Il modulo di invio email non \xE8 disponibile");
     return;
   }
   if (!saved->isLogical() || !saved->asLogical()) return;

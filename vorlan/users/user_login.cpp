@@ -279,11 +279,11 @@ bool settleFirstPassword(Runtime& rt, UserTable& users, const FirstPasswordPromp
     set = true;
   });
   if (!written) {
-    forms::msgStop(rt, "Password non registrata: l'utente è bloccato da un altro posto di lavoro.",
+    forms::msgStop(rt, "Password non registrata: l'utente \xE8 bloccato da un altro posto di lavoro.",
                    "ERRORE DI AUTENTICAZIONE");
     return false;
   }
-  if (!set) forms::msgStop(rt, "La password è stata impostata da un altro posto di lavoro: accedere con quella.",
+  if (!set) forms::msgStop(rt, "La password \xE8 stata impostata da un altro posto di lavoro: accedere con quella.",
                            "ERRORE DI AUTENTICAZIONE");
   return set;
 }

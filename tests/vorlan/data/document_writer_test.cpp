@@ -152,7 +152,7 @@ TEST_F(WriterTest, InvalidDocumentsChangeNothing) {
     std::string problem;
   };
   const Case cases[] = {
-      {[](Document& d) { d.append("xyz", {}); }, "l'archivio XYZ non è aperto"},
+      {[](Document& d) { d.append("xyz", {}); }, "l'archivio XYZ non \xE8 aperto"},
       {[](Document& d) { d.append("mov", {{"NOPE", Value::text("x")}}); }, "il campo NOPE non esiste nell'archivio MOV"},
       {[](Document& d) { d.append("mov", {{"DARE", Value::text("x")}}); },
        "valore di tipo errato per il campo DARE dell'archivio MOV"},
@@ -195,8 +195,8 @@ TEST_F(WriterTest, RejectedDocumentsChangeNothing) {
   doc.append("mov", movRow("000003", "A", "C", "000001", 5, 0)).replace("prg", 2, {{"DARE", Value::number(5)}});
   WriteOutcome out = DocumentWriter(rt).write(doc);
   EXPECT_EQ(out.stage, WriteStage::Rejected);
-  EXPECT_EQ(out.message, "Documento non registrato: il record n. 2 dell'archivio PRG è stato cancellato da un altro "
-                         "utente.");
+  // The record may have gone with the user's own deletion: nobody else is blamed.
+  EXPECT_EQ(out.message, "Documento non registrato: il record n. 2 dell'archivio PRG \xE8 stato cancellato.");
 
   Document numbered;
   numbered.append("mov", movRow("000001", "A", "C", "000001", 5, 0));
@@ -205,12 +205,12 @@ TEST_F(WriterTest, RejectedDocumentsChangeNothing) {
   checked.addCheck([&](Runtime&) {
     ++checks;
     EXPECT_TRUE(mov->table().fileLocked()) << "checks run under the locks";
-    return std::string("il documento FV 000001 esiste già");
+    return std::string("il documento FV 000001 esiste gi\xE0");
   });
   out = checked.write(numbered);
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(out.stage, WriteStage::Rejected);
-  EXPECT_EQ(out.message, "Documento non registrato: il documento FV 000001 esiste già.");
+  EXPECT_EQ(out.message, "Documento non registrato: il documento FV 000001 esiste gi\xE0.");
   EXPECT_TRUE(raised.empty()) << "a refusal is the caller's to show";
   EXPECT_TRUE(snapshot() == before);
   EXPECT_TRUE(otherCanLockTable("mov001"));
