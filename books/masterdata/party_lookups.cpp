@@ -194,14 +194,23 @@ bool lkpDest(Runtime& rt, const std::string& customer, bool choose) {
   return false;
 }
 
+// The customer whose destinations the field holds: the form's customer
+// field ("mCodice"), or its second field in a form without one.
+static Value destinationOwner(Runtime& rt) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  if (!form) return Value();
+  const int pos = form->getPos("mCodice");
+  if (pos > 0) return form->get(pos).value();
+  return form->size() >= 2 ? form->get(2).value() : Value();
+}
+
 bool ctrlDestin(Runtime& rt) {
   const std::string typed = trimmed(varText(rt));
   if (leavingWithF4(rt)) return true;
   if (typed.empty()) return true;
   if (!digitsOnly(typed) || typed.size() > 6) return false;
   const std::string code = sixDigits(typed);
-  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  const Value customer = form && form->size() >= 2 ? form->get(2).value() : Value();
+  const Value customer = destinationOwner(rt);
   if (!customer.isText() || !destinationName(rt, customer.textCopy(), code)) return false;
   setVar(rt, Value::text(padRight(code, std::max(varText(rt).size(), code.size()))));
   return true;
@@ -209,8 +218,7 @@ bool ctrlDestin(Runtime& rt) {
 
 bool dispDestin(Runtime& rt) {
   const std::string code = trimmed(varText(rt));
-  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  const Value customer = form && form->size() >= 2 ? form->get(2).value() : Value();
+  const Value customer = destinationOwner(rt);
   std::string name;
   if (!code.empty() && customer.isText())
     name = destinationName(rt, customer.textCopy(), sixDigits(code)).value_or(std::string());

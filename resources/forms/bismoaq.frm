@@ -66,6 +66,9 @@ field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
+  keys
+    "-1#Elenco tipi ritenuta|LkpRiten()"
+  end
   help    "tipo ritenuta d'acconto"
 end
 label 6 1 "Scadenza:"

@@ -30,7 +30,13 @@ label 1 1 "S/Conto :"
 field 1 11
   source  "mSConto"
   picture "@K! XXXXXX"
-  when    ".f."
+  when    "GetSconto('C', GetVal('mCodice')) == 'D'"
+  decode  "DispDestin()"
+  valid   "CtrlDestin()"
+  keys
+    "-1#Elenco destinazioni|LkpDest(GetVal('mCodice'), .T.)"
+    "-3#Anagrafe destinazioni|LkpDest(GetVal('mCodice'), .F.)"
+  end
   help    "Destinazione di consegna"
 end
 label 2 1 "Descriz.:"
@@ -58,6 +64,9 @@ field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
+  keys
+    "-1#Elenco tipi ritenuta|LkpRiten()"
+  end
   help    "tipo ritenuta d'acconto"
 end
 label 6 1 "Cod.pag.:"
@@ -65,6 +74,10 @@ field 6 11
   source  "mCodPag"
   picture "@K! NNN"
   valid   "Kob_CtrlCodPag()"
+  keys
+    "-1#Elenco pagamenti|LkpTab('P')"
+    "-3#Gestione pagamento|TGstTab('P', 'vidpag')"
+  end
   help    "Codice di pagamento"
 end
 label 7 1 "Scadenza:"

@@ -10,7 +10,7 @@ left     1
 pagehelp ""
 size     "6012Fattura di acquisto"
 colours  ""
-keys     "=If(Esiste, '-7#Vedi pagamenti|Kob_Later("DISPPAGAUT")§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|ImportFelA()§-9|ImmTPnFt()')"
+keys     "=If(Esiste, '-7#Vedi pagamenti|(Kob_Later("DISPPAGAUT"), .F.)§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa fattura elettronica|ImportFelA()§-9|ImmTPnFt()')"
 
 label 0 1 "Fornit. :"
 field 0 11
@@ -68,6 +68,9 @@ field 5 11
   source  "DocRit"
   picture "!"
   valid   "Kob_CtrlDocRit()"
+  keys
+    "-1#Elenco tipi ritenuta|LkpRiten()"
+  end
   help    "tipo ritenuta d'acconto"
 end
 label 6 1 "Scadenza:"

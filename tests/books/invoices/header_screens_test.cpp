@@ -99,6 +99,31 @@ TEST_F(HeaderScreens, HeaderEditedAgainFromTheGrid) {
   expectSoundBooks();
 }
 
+// F8 "Vedi pagamenti" shows the list and comes back to the header with what
+// was typed in it; the invoice is then saved with it.
+TEST_F(HeaderScreens, PaymentsListComesBackToTheHeader) {
+  open();
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).written);
+  areas().closeAll();
+  static int listed = 0;
+  listed = 0;
+  rt.functions().add("DISPPAGAUT", [](Runtime&, Args&) {  // as the payments' list: true once left
+    ++listed;
+    return Value::logical(true);
+  });
+  openDocument("V", "1", "10032026");
+  backend->key(key::kEnter);  // the customer as stored
+  backend->text("VISTI I PAGAMENTI");
+  backend->key(key::kF8);
+  backend->key(key::kF10);  // still the header: the grid
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  run();
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(trimmed(headDescrStored("V", "000001")), "VISTI I PAGAMENTI");
+  expectSoundBooks();
+}
+
 TEST_F(HeaderScreens, ExemptCodeShowsItsDescriptionAndStoresNoVat) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);
