@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "prima_nota_fixture.h"
+#include "vorlan/forms/colour_slots.h"
 
 namespace kob::journal::test {
 namespace {
@@ -154,10 +155,14 @@ TEST_F(PrimaNota, TheListOfInvoicesShowsTheirExchangeStatus) {
   appendAsIs("fel", {{"TIPO", txt("A")}, {"CAUS", txt("A ")}, {"NDOC", txt("000001")}, {"DTRASM", Value::date(day(3, 4))},
                      {"PROTSDI", txt("4455667788")}});
   areas().closeAll();
+  // The lists' alternate colours (slot 15) told apart from their normal
+  // ones (slot 11), which they equal by default.
+  rt.service<forms::ColourSlots>().setSlot(15, 0x4E);
   backend->text("V");
   backend->key(key::kEnter);
+  backend->text("1");  // the list from the first sale, the current row
   backend->key(key::kF2);
-  backend->key(key::kEsc);
+  backend->keys({key::kEsc, key::kUp});
   backend->text("A");
   backend->key(key::kEnter);
   backend->key(key::kF2);
@@ -169,7 +174,7 @@ TEST_F(PrimaNota, TheListOfInvoicesShowsTheirExchangeStatus) {
   EXPECT_TRUE(sawText(" NS  "));
   EXPECT_TRUE(sawText(" Data e n. SdI"));
   EXPECT_TRUE(sawText(" 04/03 4455667788"));
-  // The rejected sale's row is drawn in other colours than the first one.
+  // The rejected sale's row is drawn in other colours than the third one.
   bool compared = false;
   for (const Screen& s : backend->snapshots) {
     int accepted = -1, rejected = -1, col = -1;
@@ -177,7 +182,7 @@ TEST_F(PrimaNota, TheListOfInvoicesShowsTheirExchangeStatus) {
       const std::string row = s.rowText(r);
       const size_t at = row.find("V 00000");
       if (at == std::string::npos) continue;
-      if (row.find(" RC AT") != std::string::npos) accepted = r;
+      if (row.find("V 000003") != std::string::npos) accepted = r;  // not the current row, as the rejected one
       if (row.find(" NS ") != std::string::npos) rejected = r;
       col = static_cast<int>(std::count_if(row.begin(), row.begin() + static_cast<long>(at),
                                            [](char c) { return (c & 0xC0) != 0x80; }));
