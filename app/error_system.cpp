@@ -17,6 +17,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
+#include "vorlan/util/framework_error.h"
 
 namespace kob::app {
 namespace {
@@ -70,7 +71,24 @@ std::optional<Value> ErrorSystem::handle(ErrorObject& e, bool handBack) {
     rt_.service<dbf::WorkAreas>().setNetErr(true);
     return Value::logical(false);
   }
+  if (e.canDefault && e.subsystem == "Vorlan" && e.subCode == util::kKeyFault) {
+    report(e);
+    return Value::logical(false);
+  }
   fatal(e);
+}
+
+void ErrorSystem::report(ErrorObject& e) {
+  const std::string message = errorMessageText(e) + "\xA7Utente : " + userText();
+  std::string block;
+  guarded([&] { block = ErrorLog::block(rt_, exePath_, programVersion(rt_), HostInfo::current(rt_), message, 0); });
+  const std::string folder = logFolder();
+  std::error_code ec;
+  if (!rt_.service<files::FileSystem>().makeDirs(folder, ec)) {
+    // the write below is skipped, as on the fatal path
+  }
+  lastLog_ = ErrorLog::write(rt_, folder, programName(), block);
+  MessageBox::stop(rt_, message, "ERRORE!!!");
 }
 
 std::string ErrorSystem::userText() {

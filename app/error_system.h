@@ -4,6 +4,9 @@
 //   - an open error with sharing violation (general code 21, OS code 32) or
 //     a refused append lock (general code 40), default allowed: the
 //     network-error flag is set and the operation gets false;
+//   - the framework's error of a key's handler that failed unexpectedly
+//     (subcode util::kKeyFault, default allowed): shown ("ERRORE!!!") and
+//     its log block written as below, then false; the form goes on;
 //   - anything else is fatal: screenshot <program>_err.png, the message
 //     (title "ERRORE!!!", or "ATTENZIONE" for warnings), the log block in
 //     <program>_err.log and <program>_lasterr.log, every table closed, the
@@ -42,6 +45,8 @@ class ErrorSystem {
   // path does not return.
   std::optional<Value> handle(ErrorObject& e, bool handBack = false);
   [[noreturn]] void fatal(ErrorObject& e);
+  // The message and the log block of an error the run survives.
+  void report(ErrorObject& e);
 
   // The running executable (default: the process's own).
   void setExecutable(std::string fullPath) { exePath_ = std::move(fullPath); }

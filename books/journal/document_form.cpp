@@ -1,6 +1,7 @@
 // The document form "ricmov" and its dispatch to the editors.
 #include "books/journal/document_form.h"
 
+#include "books/journal/document_list.h"
 #include "books/journal/document_types.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
@@ -15,7 +16,6 @@
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
 
 namespace kob::journal {
 namespace {
@@ -120,90 +120,20 @@ Value fnNxMovPn(Runtime& rt, Args&) {
   return yes(false);
 }
 
-// One line of the list of documents.
-struct Listed {
-  std::string text;
-  Date date;
-  std::string type, number;
-};
-
-std::string amountText(Runtime& rt, double v) {
-  return callIfRegistered(rt, "TRANSFORM", {Value::number(v, 12, 2), Value::text("@E 999,999,999.99")})
-      .value_or(Value::text(""))
-      .textCopy();
-}
-
-std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {
-  AreaVisit ana(rt, "ana");
-  if (!ana) return "";
-  ana->setOrder(1);
-  return ana->seek(Value::text(kind + code), false, false) && ana->found() ? textField(*ana, "RAGSOC") : "";
-}
-
-Listed listedRow(Runtime& rt, dbf::WorkArea& m, char cls, bool byDate) {
-  Listed l{"", field(m, "DATA").asDate(), textField(m, "CAUS"), textField(m, "NDOC")};
-  const std::string date = l.date.format("dd/mm/yyyy");
-  const double amount = numberField(m, "DARE") + numberField(m, "AVERE");
-  const std::string descr = padRight(textField(m, "DESCR"), 30);
-  const std::string account = textField(m, "CONTIP") + " " + textField(m, "CODICE");
-  if (byDate) l.text = date + " " + l.type + l.number + " " + account + " " + amountText(rt, amount) + " " + descr;
-  else if (cls == 'P' || cls == 'I') l.text = l.type + l.number + " " + date + " " + account + " " + amountText(rt, amount) + " " + descr;
-  else
-    l.text = l.type + l.number + " " + textField(m, "ALIQUO").substr(0, 1) + " " + date + " " + amountText(rt, amount) +
-             " " + textField(m, "CODICE") + " " + padRight(partyName(rt, textField(m, "CONTIP"), textField(m, "CODICE")), 25);
-  return l;
-}
-
-struct ListShape {
-  const char* header;
-  const char* title;
-};
-
-ListShape shapeOf(char cls, bool byDate) {
-  if (byDate) return {"Data mov.  N.Docum.  Conto         Importo Descrizione", "Movimenti in ordine di data"};
-  switch (cls) {
-    case 'P': case 'I': return {"N.Docum.  Data mov.  Conto         Importo Descrizione", "Documenti di prima nota"};
-    case 'V': return {"N.Docum.    Data mov.         Importo Cliente", "Documenti di vendita"};
-    case 'S': return {"N.Docum.    Data mov.         Importo Cliente", "Bolle di scarico"};
-    case 'O': return {"N.Docum.    Data mov.         Importo Cliente", "Ordini clienti"};
-    case 'A': return {"N.Docum.  R Data Mov.         Importo Fornitore", "Documenti di acquisto"};
-    case 'C': return {"N.Docum.  R Data Mov.         Importo Fornitore", "Bolle di carico"};
-    default: return {"N.Docum.  R Data Mov.         Importo Fornitore", "Ordini fornitori"};
-  }
-}
-
 Value fnLkpDocPn(Runtime& rt, Args&) {
   const std::string type = padRight(typedText(rt, "mTDoc"), 2);
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
   const bool byDate = editing(rt, "mData") || !info || !usableClass(rt, info->cls);
-  const char cls = info ? info->cls : 'P';
-  AreaVisit m(rt, Numbering::tableOf(cls));
-  if (!m) return yes(false);
-  std::vector<Listed> rows;
-  if (byDate) {
-    m->setOrder(Numbering::kByDate);
-    const Date from = DocumentTypes::yearStart(rt);
-    for (m->seek(Value::text(from.dtos()), true, false); !m->eof(); m->skip(1))
-      if (textField(*m, "RIGA") == "A") rows.push_back(listedRow(rt, *m, cls, true));
-  } else {
-    m->setOrder(Numbering::kByNumber);
-    for (m->seek(Value::text(type), true, false); !m->eof() && textField(*m, "CAUS") == type; m->skip(1))
-      rows.push_back(listedRow(rt, *m, cls, false));
-  }
-  std::vector<std::string> items;
-  for (const Listed& l : rows) items.push_back(l.text);
-  const ListShape shape = shapeOf(cls, byDate);
-  forms::PickOptions opts;
-  opts.rows = 10;
-  opts.header = std::string(shape.title) + "|" + shape.header;
-  const int chosen = forms::ArrayPickList(rt, items, opts).run();
-  if (chosen <= 0) return yes(false);
-  const Listed& l = rows[static_cast<size_t>(chosen - 1)];
-  replaceTyped(rt, "mTDoc", Value::text(l.type));
-  replaceTyped(rt, "mNDoc", Value::text(l.number));
-  replaceTyped(rt, "mData", Value::date(l.date));
-  setVariable(rt, "MTDOC", Value::text(l.type));
-  classOfType(rt, l.type);
+  const std::string number = trimmed(typedText(rt, "mNDoc"));  // as PSTNDOC will keep it
+  const ListedDocument typed{type, digitsOnly(number) && number.size() <= 6 ? zeroPadded(std::stoll(number), 6) : number,
+                             typedDate(rt)};
+  const std::optional<ListedDocument> chosen = DocumentList::choose(rt, info ? info->cls : 'P', byDate, typed);
+  if (!chosen) return yes(false);
+  replaceTyped(rt, "mTDoc", Value::text(chosen->type));
+  replaceTyped(rt, "mNDoc", Value::text(chosen->number));
+  replaceTyped(rt, "mData", Value::date(chosen->date));
+  setVariable(rt, "MTDOC", Value::text(chosen->type));
+  classOfType(rt, chosen->type);
   rt.service<Console>().queue().push(key::kF10);
   return yes(false);
 }
@@ -367,6 +297,7 @@ void registerDocumentForm(Runtime& rt) {
   f.add("LKPDOCPN", fnLkpDocPn);
   f.add("RICMOV", fnRicMov);
   f.add("DISPUTEPN", fnDispUtePn);
+  DocumentList::registerFunctions(rt);
 }
 
 }  // namespace kob::journal

@@ -66,7 +66,9 @@ bool JournalGrid::loadTemplate(Runtime& rt, char cls, const std::string& code) {
   dbf::WorkArea* tmov = openArea(rt, "tmov");
   AreaVisit cau(rt, "cau");
   if (!tmov || !cau) return false;
-  const std::string key = std::string(1, cls) + padRight(code, 4);
+  // The form's field is wider than the code (a description may be typed
+  // there): the code is its first four characters.
+  const std::string key = std::string(1, cls) + padRight(rtrim(code), 4).substr(0, 4);
   cau->setOrder(1);
   bool any = false;
   for (cau->seek(Value::text(key), true, false); !cau->eof(); cau->skip(1)) {

@@ -56,7 +56,10 @@ Value fnCtrlTipCausPn(Runtime& rt, Args&) {
     forms::msgStop(rt, "Tipo causale: C = contabilit\xE0, M = magazzino (solo con il magazzino attivo).", "ERRORE");
     return answer(false);
   }
-  if (kind != trimmed(textVariable(rt, "MTIPCAUSPN"))) replaceTyped(rt, "mCausPn", Value::text(std::string(10, ' ')));
+  // Before the first document the kind is the form's default "C".
+  std::string before = trimmed(textVariable(rt, "MTIPCAUSPN"));
+  if (before.empty()) before = "C";
+  if (kind != before) replaceTyped(rt, "mCausPn", Value::text(std::string(10, ' ')));
   return answer(true);
 }
 

@@ -152,7 +152,7 @@ bool Ledger::run(const LedgerRequest& r) {
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
   const std::string account = normalise(r.account);
-  const std::string kind = account.substr(0, 1), code = cut(account.substr(1), 6);
+  const std::string kind = account.substr(0, 1), code = cut(account.size() > 1 ? account.substr(1) : std::string(), 6);
   if (kind == "M" && warehouseKept(rt_)) return articleLedger(rt_, account);
   PrivateScope scope(rt_);
   scope.declare("TIPCON", Value::text(kind));

@@ -35,8 +35,22 @@ void writeRow(Runtime& rt, const OpenItem& item) {
   journal::putField(*tmov, "DESCR", Value::text(item.key.description()));
   journal::putField(*tmov, "IMPORTO", Value::number(amount, 12, 2));
   journal::setVariable(rt, "_VAR", Value::number(amount, 12, 2));
+  // The grid writes its fields back when the row is left: they show the
+  // same reference.
   if (journal::formField(rt, "tmov->IMPORTO")) journal::replaceTyped(rt, "tmov->IMPORTO", Value::number(amount, 12, 2));
+  if (journal::formField(rt, "tmov->DESCR")) journal::replaceTyped(rt, "tmov->DESCR", Value::text(item.key.description()));
   tmov->commit();
+}
+
+// The party of the row: as typed in the grid, else as stored in the edit
+// copy.
+std::string partyOfRow(Runtime& rt) {
+  if (journal::formField(rt, "tmov->CONTIP") && journal::formField(rt, "tmov->CODICE")) {
+    const Value kind = journal::typedValue(rt, "tmov->CONTIP"), code = journal::typedValue(rt, "tmov->CODICE");
+    return (kind.isText() ? kind.textCopy() : std::string()) + (code.isText() ? code.textCopy() : std::string());
+  }
+  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  return tmov ? textField(*tmov, "CONTIP") + textField(*tmov, "CODICE") : std::string();
 }
 
 // The whole withholding payment in place of the row being typed.
@@ -62,13 +76,7 @@ std::string SettleLookup::itemLine(Runtime& rt, const OpenItem& item) {
 }
 
 bool SettleLookup::settle(Runtime& rt, const std::string& partyText) {
-  std::string party = partyText;
-  if (party.empty()) {
-    dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
-    if (!tmov) return false;
-    party = textField(*tmov, "CONTIP") + textField(*tmov, "CODICE");
-  }
-  party = journal::padRight(party, 7);
+  const std::string party = journal::padRight(partyText.empty() ? partyOfRow(rt) : partyText, 7);
   const std::string kind = party.substr(0, 1);
   if (kind != "C" && kind != "F") {
     forms::msgInfo(rt, "Il saldaconto vale per le righe di clienti e fornitori.", "ATTENZIONE");

@@ -1,6 +1,7 @@
 // SettleLookup: the lists of open items and payments.
 // - settle (LKPFATT, F2 "Saldaconto" on the amount of a customer or
-//   supplier row of the journal grid): the party's items not fully paid,
+//   supplier row of the journal grid; the party as typed in the row when
+//   none is given): the party's items not fully paid,
 //   10 rows high; the chosen item's residual goes to the row with its
 //   reference and the description "Rif. " + type + number + " del " + date.
 //   An invoice with withholding of which nothing is paid yet gets the whole

@@ -3,7 +3,7 @@
 top      2
 left     1
 pagehelp ""
-size     23 6
+size     27 6
 colours  ""
 keys
   "-8#Allega file|GetPdf()"
@@ -59,13 +59,13 @@ field 2 13
 end
 field 2 15
   source  "mCausPn"
-  when    "_LGet(10) .and. !Empty(mTipCausPn)"
+  when    "_LGet(10) .and. !Empty(GetVal('mTipCausPn'))"
   picture "@K!"
-  decode  "DispCauPn(mTipCausPn)"
-  valid   "CtrlCausPn(mTipCausPn)"
+  decode  "DispCauPn(GetVal('mTipCausPn'))"
+  valid   "CtrlCausPn(GetVal('mTipCausPn'))"
   keys
-    "-1#Elenco causali|LkpCaus(mClasDoc,mTipCausPn)"
-    "-2#Cancella causale|DelCaus(mTipCausPn)"
+    "-1#Elenco causali|LkpCaus(mClasDoc,GetVal('mTipCausPn'))"
+    "-2#Cancella causale|DelCaus(GetVal('mTipCausPn'))"
   end
   help    "Codice causale"
 end

@@ -42,7 +42,7 @@ field 0 3
     "-1#Elenco conti|TLkpConto(GetVal('tmov->CONTIP'))"
     "-3#Gestione archivio|TGstArcConto(GetVal('tmov->CONTIP'), '')"
     "-21#Ricerca libera|TLkpConto(GetVal('tmov->CONTIP'))"
-    "-11#Mastrino|Kob_Later('MASTRINO')"
+    "-11#Mastrino|Kob_Later('MASTRINO', GetVal('tmov->CONTIP') + GetVal('tmov->CODICE'))"
     "300#Duplica campo|TDoppia()"
     "271|StopLine()"
   end
@@ -81,7 +81,7 @@ field 0 53
   when    "_FlagPart()"
   decode  "TDisTotPn()"
   keys
-    "-1#Saldaconto|Kob_Later('LKPFATT')"
+    "-1#Saldaconto|Kob_Later('LKPFATT', GetVal('tmov->CONTIP') + GetVal('tmov->CODICE'))"
     "-5#CFlow|GetCParte()"
     "300#Duplica campo|TDoppia()"
   end

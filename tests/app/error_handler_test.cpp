@@ -2,11 +2,14 @@
 // mode, the fatal path and its files, and the texts of the log.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/app_init.h"
 #include "app/error_text.h"
 #include "app/value_text.h"
 #include "app_fixture.h"
 #include "platform/console/console.h"
+#include "platform/console/headless.h"
 #include "platform/console/keys.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/call_trace.h"
@@ -280,6 +283,45 @@ TEST(AppDefError, LogTextsFromExpressions) {
   std::string trace = evaluate(rt, "TRACENOW(0)").textCopy();
   EXPECT_EQ(trace.find("\n" + std::string(80, '-') + "\nTRACENOW(0)"), 0u) << trace;
   EXPECT_EQ(evaluate(rt, "TRACENOW(1)").asText().find("TRACENOW"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kob::app
+
+namespace kob::app {
+namespace {
+
+// A key's handler that failed unexpectedly: a form with a throwing field
+// key under the central handler. The error is shown and logged, the form
+// goes on with what was typed and the run does not end.
+TEST(AppDefError, AFailedKeyIsShownAndLoggedAndTheFormGoesOn) {
+  testing::TempDir dir;
+  testing::AppRuntime app(dir.str() + "/kob", {});
+  Runtime& rt = app.rt();
+  rt.functions().add("BOOM", [](Runtime&, Args&) -> Value { throw std::out_of_range("basic_string::substr"); });
+  HeadlessBackend* keys = rt.service<Console>().headless();
+  ASSERT_NE(keys, nullptr);
+  rt.service<Variables>().setPublic("mName", Value::text("    "));
+  forms::FormSpec f;
+  f.name = "boom";
+  f.top = 5;
+  f.left = 10;
+  f.sizeAndTexts = "4008Prova";
+  f.formKeys = "-9|SaveGets()";
+  forms::FieldTexts t;
+  t.source = "mName";
+  t.picture = "XXXX";
+  t.keys = "-1|Boom()";
+  f.field(0, 0, t);
+  keys->text("AB");
+  keys->key(key::kF2);
+  keys->key(key::kEnter);  // the error's box closed
+  keys->key(key::kF10);
+  EXPECT_EQ(app.run([&](Runtime& r) { return forms::dataEntry(r, f) ? 0 : 2; }), 0);
+  EXPECT_EQ(rt.service<Variables>().find("mName")->textCopy(), "AB  ");
+  const std::string log = testing::readFile(dir.path() / "log" / "kob_err.log");
+  EXPECT_NE(log.find("Errore interno nella funzione del tasto"), std::string::npos) << log;
+  EXPECT_NE(log.find("Istruzione: Boom()"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/widgets/clipboard.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/form_engine_keys.h"
+#include "vorlan/forms/key_fault.h"
 #include "vorlan/forms/keybar.h"
 #include "vorlan/forms/keylabel.h"
 #include "vorlan/forms/keymenu.h"
@@ -51,6 +52,11 @@ Value sizedText(const Value& v, int len) {
 FormEngine::FormEngine(Runtime& rt) : FormReader(rt) {}
 
 Value FormEngine::eval(std::string_view text) { return evaluate(runtime(), text); }
+
+Value FormEngine::evalKey() {
+  const std::string text = keyFun_;
+  return guardedKey(runtime(), text, [&] { return eval(text); });
+}
 
 void FormEngine::setVar(std::string_view name, const Value& v) { runtime().service<Variables>().assign(name, v); }
 
@@ -358,7 +364,7 @@ void FormEngine::runKeysOnly() {
     if (code == 0 || !console().runHotKey(code) || hotKeyMode_ != 'U') continue;
     hotKeyMode_ = ' ';
     setVar("_EXITKEY", Value::integer(exitKey_));
-    if (eval(keyFun_).asLogical()) return;
+    if (evalKey().asLogical()) return;
   }
 }
 
@@ -522,7 +528,7 @@ void FormEngine::waitForKey(FieldEditor& f) {
   if (!ev.isMouse() && console().runHotKey(ev.code) && hotKeyMode_ == 'U') {
     hotKeyMode_ = ' ';
     setVar("_EXITKEY", Value::integer(exitKey_));
-    if (eval(keyFun_).asLogical()) {
+    if (evalKey().asLogical()) {
       f.setExitState(ExitState::Write);
       return;
     }
@@ -537,6 +543,9 @@ bool FormEngine::postValidate(FieldEditor& fe) {
   if (f.buffer() && f.buffer()->badDate()) {
     console().beep();
     hotKeyMode_ = ' ';
+    std::string typed = f.buffer()->text();
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    msgStop(runtime(), "Data non valida: " + typed, "ERRORE");
     return false;
   }
   if (f.changed()) {
@@ -580,11 +589,11 @@ bool FormEngine::postInput(VrlGet& f) {
   if (hotKeyMode_ == 'U') {
     ok = validateGet(f);
     if (ok) {
-      ok = eval(keyFun_).asLogical();
+      ok = evalKey().asLogical();
       if (ok) f.setExitState(ExitState::Write);
     }
   } else if (hotKeyMode_ == 'C') {
-    const bool result = eval(keyFun_).asLogical();
+    const bool result = evalKey().asLogical();
     f.setValue(var("_VAR"));
     ok = result && validateGet(f);
   } else {
@@ -626,7 +635,10 @@ void FormEngine::applyKey(FieldEditor& f, const KeyEvent& ev) {
     if (code == key::kEsc || console().hotKeys().contains(code)) console().queue().push(code);
     return;
   }
-  FormReader::applyKey(f, ev);
+  guardedKey(runtime(), "Tasto " + std::to_string(ev.code), [&] {
+    FormReader::applyKey(f, ev);
+    return Value();
+  });
 }
 
 void FormEngine::toolTip(const KeyEvent& ev) {

@@ -104,6 +104,9 @@ class FormEngine : public Object, public widgets::FormReader {
   Value hotKey(char mode, int code, const std::string& list);
   // Evaluates an expression text of the form.
   Value eval(std::string_view text);
+  // Evaluates the expression of the key pressed; an unexpected failure
+  // inside it is the framework's error of a failed key (key_fault.h).
+  Value evalKey();
 
   // Loop steps.
   int settle(int pos, bool initial) override;

@@ -8,6 +8,10 @@
 
 namespace kob::util {
 
+// A key's handler failed unexpectedly; the form goes on (a default is
+// allowed: the key yields false).
+constexpr int kKeyFault = 1101;
+
 Ref<ErrorObject> frameworkError(int subCode, std::string description, std::string operation = {},
                                 std::string fileName = {}, int osCode = 0);
 
