@@ -11,7 +11,9 @@
 #include "books/invoices/duplicate_check.h"
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
+#include "books/invoices/payment_withholding.h"
 #include "books/invoices/received_register.h"
+#include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
@@ -255,6 +257,20 @@ void takeStoredWithholding(Runtime& rt, InvoiceHeader& h) {
   }
 }
 
+// The VAT-analysis rows as the analytic protocol counters read them.
+std::vector<journal::EditRow> analysisRows(const std::vector<VatLine>& lines) {
+  std::vector<journal::EditRow> out;
+  for (const VatLine& l : lines) {
+    journal::EditRow r;
+    r.kind = l.kind;
+    r.code = l.code;
+    r.sub = l.sub;
+    r.protocol = l.protocol;
+    out.push_back(r);
+  }
+  return out;
+}
+
 }  // namespace
 
 SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
@@ -317,6 +333,10 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   removeRecords(doc, leftover);
   removeRecords(doc, links.remove);
   for (const GeneratedDocument& g : links.write) appendDocument(doc, g, user);
+  const std::vector<journal::EditRow> analysis = analysisRows(lines);
+  journal::AnalyticProtocol::addUpdates(rt, analysis, doc);
+  if (!h.withholdingRow.empty())
+    PaymentWithholding::addUpdates(rt, h, rowFields(key, h.withholdingRow.front(), user), doc);
 
   data::DocumentWriter writer(rt);
   writer.addCheck([&h, mov](Runtime& r) -> std::string {
@@ -343,6 +363,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     return result;
   }
   result.written = true;
+  journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = out.recnos.empty() ? 0 : out.recnos.front();
   mov->goTo(result.head);
   result.counter = journal::field(*mov, "NET_FLG");

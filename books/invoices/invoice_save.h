@@ -12,6 +12,10 @@
 //     written again with the same numbers, new numbers for a new link, or
 //     removed when the invoice no longer needs them; nothing for documents
 //     dated up to 2023;
+//   - the withholding row B copied onto each payment of the invoice takes
+//     the invoice's new withholding values;
+//   - the protocol counters of the analytic codes of the VAT-analysis rows
+//     are raised (LASTSCONTO follows the last code once written);
 // and only after a successful write: the register entry of a purchase from
 // a received e-invoice (kind "A", next register number, the file
 // compressed, its metadata file as receipt "MT"), the move of those files

@@ -4,6 +4,7 @@
 #include "books/invoices/header_fields.h"
 #include "books/invoices/header_reedit.h"
 #include "books/invoices/invoice_read.h"
+#include "books/invoices/withholding_load.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -258,7 +259,7 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
   if (stored) {
     InvoiceRead::load(rt, type, number);
     loadHeader(rt, stored->header);
-    for (uint32_t rec : stored->header.withholdingRecords) callIfRegistered(rt, "KOB_LEGGIRIT", {Value::number(rec)});
+    WithholdingLoad::load(rt, stored->header);
     setVariable(rt, "MEXCLIFOR", Value::text(""));
     setVariable(rt, "MDUPLICA", yes(false));
     const bool generated = sale && stored->header.storedDescr.find(kLinkMark) != std::string::npos;

@@ -103,6 +103,7 @@ class Save {
     }
     for (size_t i = rows_.size() - 1; i < w_.records.size(); ++i) doc.erase("mov", w_.records[i]);
     for (uint32_t rec : b) DocumentRemoval::addRemoval(doc, "mov", rec);
+    for (const WithholdingCopy& c : w_.withholdingCopies) doc.append("mov", c.fields);
     openingBalance(doc);
     AnalyticProtocol::addUpdates(rt_, rows_, doc);
     return doc;
@@ -150,10 +151,18 @@ class Save {
   }
 
   // The checks that need the locks: the identity of a new document free,
-  // the head row of an existing one unchanged since it was read.
+  // the head row of an existing one unchanged since it was read, the
+  // withholding rows to copy still there.
   std::string underLocks() {
     refusal_ = w_.exists ? changedHead() : takenIdentity();
+    if (refusal_.empty()) refusal_ = missingWithholding();
     return refusal_;
+  }
+
+  std::string missingWithholding() {
+    for (const WithholdingCopy& c : w_.withholdingCopies)
+      if (!mov_.goTo(c.source) || mov_.deleted() || textField(mov_, "RIGA") != "B") return "Non trovata ritenuta";
+    return {};
   }
 
   std::string takenIdentity() {

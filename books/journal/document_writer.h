@@ -10,13 +10,15 @@
 //     rows on the stored records in list order, then appended, the records
 //     left on the list deleted, the withholding row B and the head's
 //     invoice reference cleared when no row refers to the invoice any more,
-//     the opening-balance L rows rebuilt, the analytic protocol counters of
-//     the code table raised;
+//     the copies of the withholding rows B of the invoices a payment pays
+//     appended, the opening-balance L rows rebuilt, the analytic protocol
+//     counters of the code table raised;
 //  3. the writer locks every record it changes (the table whole when rows
 //     are added), then checks under the locks: a new document whose date +
 //     type + number exists, or of an annual type whose type + number exists
 //     with any date, is refused; an existing one is refused when its head
-//     row's counter is no longer the one read when it was opened;
+//     row's counter is no longer the one read when it was opened; so is a
+//     save whose withholding row to copy is no longer there;
 //  4. everything is written and flushed, every lock released.
 // A refusal writes nothing and is told to the user, ending with
 // "Documento non memorizzato.".
@@ -33,6 +35,14 @@
 
 namespace kob::journal {
 
+// A copy of an invoice's withholding row B written with a payment: the
+// record it is copied from (still a live B row under the locks, else the
+// save is refused) and the fields of the new row.
+struct WithholdingCopy {
+  uint32_t source = 0;
+  data::FieldValues fields;
+};
+
 struct DocumentWrite {
   DocumentKey key;
   std::vector<EditRow> rows;         // rows[0] is the head row
@@ -42,6 +52,7 @@ struct DocumentWrite {
   std::vector<uint32_t> records;     // further stored rows to rewrite, in order
   bool annual = true;
   bool withholdingAttached = false;  // ARITEN not empty
+  std::vector<WithholdingCopy> withholdingCopies;  // appended after the rows
   bool openItems = false;            // company keeps open items (opening-balance rule off)
   std::string user;
 };

@@ -16,6 +16,43 @@ bool notEmptyArray(const Value& v) {
   return a && !a->items.empty();
 }
 
+// One answer of TRASFRITEN into `w`: {source record, {{field, value}...}}
+// adds a copy, an empty array none; a text is the reason of a refusal.
+std::string takeCopy(const Value& answer, DocumentWrite& w) {
+  if (answer.isText()) return answer.textCopy();
+  ArrayData* a = answer.asArray();
+  if (!a || a->items.empty()) return {};
+  ArrayData* pairs = a->items.size() == 2 ? a->items[1].asArray() : nullptr;
+  if (!pairs || !a->items[0].isNumber()) return "Ritenuta non copiata sul pagamento.";
+  WithholdingCopy c;
+  c.source = static_cast<uint32_t>(a->items[0].asNumber());
+  for (const Value& p : pairs->items)
+    if (ArrayData* pair = p.asArray(); pair && pair->items.size() == 2 && pair->items[0].isText())
+      c.fields.emplace_back(pair->items[0].textCopy(), pair->items[1]);
+  w.withholdingCopies.push_back(std::move(c));
+  return {};
+}
+
+// The copies of the withholding rows of the invoices a payment pays
+// (TRASFRITEN for each entry of ARITEN), written with the payment; false,
+// told to the user, when one cannot be made.
+bool withholdingCopies(Runtime& rt, DocumentWrite& w) {
+  ArrayData* attached = variable(rt, "ARITEN").asArray();
+  if (!attached || attached->items.empty()) return true;
+  if (!rt.functions().contains("TRASFRITEN")) {
+    forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
+    return true;
+  }
+  const std::vector<Value> entries = attached->items;
+  for (const Value& entry : entries) {
+    const std::string why = takeCopy(callIfRegistered(rt, "TRASFRITEN", {entry}).value_or(Value()), w);
+    if (why.empty()) continue;
+    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string JournalSave::user(Runtime& rt) {
@@ -49,18 +86,12 @@ DocumentWrite JournalSave::request(Runtime& rt) {
 bool JournalSave::save(Runtime& rt) {
   DocumentWrite w = request(rt);
   if (w.rows.empty()) return true;
+  if (!withholdingCopies(rt, w)) return false;
   Value counter;
   const bool ok = DocumentWriter::write(rt, w, &counter);
   if (!counter.isNil()) setVariable(rt, "ACCESSNUM", counter);
   if (!ok) return false;
   setVariable(rt, "MSTRREC", Value::text(""));
-  // The withholdings attached to a payment are copied onto it.
-  if (ArrayData* attached = variable(rt, "ARITEN").asArray()) {
-    const std::vector<Value> entries = attached->items;
-    for (const Value& entry : entries)
-      if (!callIfRegistered(rt, "TRASFRITEN", {entry}))
-        forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
-  }
   const std::string pdf = rtrim(textVariable(rt, "MPDF"));
   if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), Value::text(w.key.type),
                                                         Value::text(w.key.number), Value::text(pdf)}))

@@ -62,9 +62,6 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     forms::msgInfo(rt, "Il documento risulta gi\xE0 pagato.", "ATTENZIONE");
     return false;
   }
-  // As in "Saldaconto": the withholding payment while nothing is paid yet,
-  // afterwards what is left, so that a payment is never proposed twice.
-  withholding = withholding && roundHalfAway(paid, 2) == 0;
   const std::string cashAccount = withholding ? std::string() : journal::DocumentTypes::autoAccount(rt, "001", false);
   if (!withholding && journal::rtrim(cashAccount).empty()) {
     forms::msgStop(rt, "Attenzione conto automatico 001 inesistente\n\nPagamento automatico non preparato.", "ERRORE");

@@ -1,8 +1,9 @@
 // AutomaticPayment (PREPPAGAUT): after an invoice is saved with Alt+F10
 // "Pagamento automatico", prepares in the edit copy `tmov` the payment of
 // what is left to pay on it:
-//   - an invoice with a withholding row of which nothing is paid yet: the
-//     withholding payment (PREPRITEN) on its head row;
+//   - an invoice with a withholding (head row marked "*"), paid in part or
+//     not at all: the withholding payment (PREPRITEN) on its head row, which
+//     the user adjusts in the journal grid before saving it;
 //   - otherwise the party (side "A" for a sale, "D" for a purchase) and the
 //     cash row (automatic account 001, the opposite side, counterpart
 //     MCPARTE), both for the residual, described type + number + " del " +

@@ -11,8 +11,6 @@
 #include "books/masterdata/code_records.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
-#include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/lookup_tables.h"
@@ -48,15 +46,18 @@ bool differsByMoreThanACent(double a, double b) {
 
 bool sale(Runtime& rt) { return textVariable(rt, "MCLASDOC") == "V"; }
 
-std::string customerRegime(Runtime& rt) {
+// A field of the party's record (customer for a sale, else supplier).
+std::string partyField(Runtime& rt, const char* name) {
   dbf::WorkArea* ana = journal::openArea(rt, "ana");
   if (!ana) return {};
   journal::AreaVisit visit(rt, "ana");
   visit->setOrder(1);
-  const std::string key = "C" + journal::padRight(textVariable(rt, "MCODICE"), 6);
+  const std::string key = (sale(rt) ? "C" : "F") + journal::padRight(textVariable(rt, "MCODICE"), 6);
   if (!visit->seek(Value::text(key), false, false) || !visit->found()) return {};
-  return trimmed(journal::textField(*visit, "REGFISC"));
+  return trimmed(journal::textField(*visit, name));
 }
+
+std::string customerRegime(Runtime& rt) { return sale(rt) ? partyField(rt, "REGFISC") : std::string(); }
 
 double enasarcoRate(Runtime& rt) {
   std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "A", "103");
@@ -116,6 +117,15 @@ void WithholdingForm::assign(Runtime& rt, const WithholdingValues& v) {
 bool WithholdingForm::flatRateCompany(Runtime& rt) {
   std::optional<masterdata::CodeRecord> r = masterdata::findCode(rt, "A", "102");
   return r && !r->descr.empty() && r->descr[0] == 'F';
+}
+
+void WithholdingForm::proposeDefaults(Runtime& rt, WithholdingValues& v) {
+  if (v.fee != 0) return;
+  if (v.taxCode.empty()) v.taxCode = "1040";
+  const bool fresh = !journal::flagVariable(rt, "ESISTE") && !flatRateCompany(rt);
+  if (v.vatRate == 0 && fresh) v.vatRate = 22;
+  if (v.rate == 0 && fresh && partyField(rt, "PERSON") != "P") v.rate = 20;
+  v.taxablePercent = WithholdingAmounts::proposedPercent(v.kind);
 }
 
 bool WithholdingForm::refresh(Runtime& rt) {
@@ -185,13 +195,17 @@ bool WithholdingForm::run(Runtime& rt) {
     return false;
   }
   refresh(rt);
-  const bool confirmed = forms::dataEntry(rt, *form);
-  return confirmed && text(rt, "DOCRIT") != "N";
+  // Shown until accepted: with F10, or with F3, which drops the withholding.
+  for (;;) {
+    if (forms::dataEntry(rt, *form)) return text(rt, "DOCRIT") != "N";
+    if (text(rt, "DOCRIT") == "N") return false;
+  }
 }
 
+// A form key that returns true ends the form by itself: no key is left
+// behind for the screen that follows.
 bool WithholdingForm::dropWithholding(Runtime& rt) {
   journal::setVariable(rt, "DOCRIT", Value::text("N"));
-  rt.service<Console>().queue().push(key::kEsc);
   return true;
 }
 

@@ -13,9 +13,14 @@
 // - withholdingRate (_CLCRR): the withholding recomputed when it differs
 //   by more than a cent.
 // - pickKind (LKPRITEN): the look-up over TAB_RT.
-// - run: the form "vriten" over the variables (declared by the caller);
-//   false when left with Esc or F3 ("Cancella ritenuta", which also sets
-//   DOCRIT to "N").
+// - proposeDefaults: while no fee is typed, the values the form opens
+//   with: tax code 1040 when empty, the percentage subject to income tax
+//   the kind proposes (75 for "D", else 100), and on a new document of a
+//   company without the flat-rate scheme VAT rate 22 and withholding rate
+//   20 (0 for a private-person party) when empty.
+// - run: the form "vriten" over the variables (declared by the caller),
+//   shown until it is accepted: true with F10, false with F3 ("Cancella
+//   ritenuta", which sets DOCRIT to "N"); Esc shows it again.
 // - dropWithholding (KOB_CANCRIT): F3 of the form.
 // - assign: the values into the variables (already declared by the caller)
 //   with the widths the form's fields take from them.
@@ -32,6 +37,7 @@ class WithholdingForm {
   static WithholdingValues read(Runtime& rt);
   static void declare(PrivateScope& scope, const WithholdingValues& v);
   static void assign(Runtime& rt, const WithholdingValues& v);
+  static void proposeDefaults(Runtime& rt, WithholdingValues& v);
   static bool refresh(Runtime& rt);
   static bool vatRate(Runtime& rt);
   static bool proposeVat(Runtime& rt);

@@ -12,6 +12,13 @@ namespace {
 
 Value logical(bool b) { return Value::logical(b); }
 
+// Field values as the array of pairs {field, value}.
+Value pairsOf(const data::FieldValues& fields) {
+  std::vector<Value> pairs;
+  for (const auto& [name, value] : fields) pairs.push_back(Value::array(std::vector<Value>{Value::text(name), value}));
+  return Value::array(std::move(pairs));
+}
+
 Value fnAggTotRit(Runtime& rt, Args&) { return logical(WithholdingForm::refresh(rt)); }
 Value fnClcIvaRit(Runtime& rt, Args&) { return logical(WithholdingForm::vatRate(rt)); }
 Value fnClcRi(Runtime& rt, Args&) { return logical(WithholdingForm::proposeVat(rt)); }
@@ -19,7 +26,15 @@ Value fnClcRr(Runtime& rt, Args&) { return logical(WithholdingForm::withholdingR
 Value fnLkpRiten(Runtime& rt, Args&) { return logical(WithholdingForm::pickKind(rt)); }
 Value fnCancRit(Runtime& rt, Args&) { return logical(WithholdingForm::dropWithholding(rt)); }
 Value fnPrepRiten(Runtime& rt, Args&) { return logical(WithholdingPayment::prepare(rt)); }
-Value fnTrasfRiten(Runtime& rt, Args& a) { return logical(WithholdingPayment::transfer(rt, a[0])); }
+// TRASFRITEN(entry of ARITEN): {record of the invoice's B row, {{field,
+// value}...}} of the copy the payment being saved is to get, an empty
+// array when none is due, or the reason (a text) why it cannot be made.
+Value fnTrasfRiten(Runtime& rt, Args& a) {
+  const WithholdingCopy copy = WithholdingPayment::transfer(rt, a[0]);
+  if (!copy.refusal.empty()) return Value::text(copy.refusal);
+  if (copy.fields.empty()) return Value::array(std::vector<Value>{});
+  return Value::array({Value::number(copy.source), pairsOf(copy.fields)});
+}
 Value fnScadRiten(Runtime&, Args& a) {
   return Value::date(WithholdingPayment::dueDate(a[0].asDate(), a[1].isNil() ? 15 : static_cast<int>(a[1].asNumber())));
 }
@@ -33,6 +48,7 @@ Value fnVRiten(Runtime& rt, Args&) {
   if (rt.service<Variables>().find("DOCRIT")) v = WithholdingForm::read(rt);
   else WithholdingForm::declare(scope, v);
   if (v.taxablePercent == 0) v.taxablePercent = 100;
+  WithholdingForm::proposeDefaults(rt, v);
   for (const char* name : {"RITTOTALE", "RITIMPIVA", "RITIMPONIB", "RITNETTO"})
     scope.declare(name, Value::number(0, 12, 2));
   WithholdingForm::assign(rt, v);
@@ -41,12 +57,7 @@ Value fnVRiten(Runtime& rt, Args&) {
 
 // KOB_RIGARIT: the withholding row B of the editor's variables, as the
 // pairs {field, value} of the journal record.
-Value fnRigaRit(Runtime& rt, Args&) {
-  std::vector<Value> pairs;
-  for (const auto& [name, value] : WithholdingRow::fields(WithholdingForm::read(rt)))
-    pairs.push_back(Value::array(std::vector<Value>{Value::text(name), value}));
-  return Value::array(std::move(pairs));
-}
+Value fnRigaRit(Runtime& rt, Args&) { return pairsOf(WithholdingRow::fields(WithholdingForm::read(rt))); }
 
 // KOB_LEGGIRIT(record): the editor's variables from the stored row B at
 // that record of the journal.

@@ -1,6 +1,7 @@
 // Building and saving the payment of an invoice with a withholding.
 #include "books/withholding/withholding_payment.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "books/journal/journal_save.h"
 #include "books/withholding/withholding_row.h"
 #include "platform/core/number.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::withholding {
@@ -164,50 +164,48 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   return true;
 }
 
-bool WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
+WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
+  WithholdingCopy out;
   ArrayData* pair = entry.asArray();
-  if (!pair || pair->items.size() < 2 || !pair->items[0].isText()) return false;
+  if (!pair || pair->items.size() < 2 || !pair->items[0].isText()) {
+    out.refusal = "Ritenuta non copiata sul pagamento.";
+    return out;
+  }
   const OpenItemKey item = OpenItemKey::parse(pair->items[0].textCopy());
   const uint32_t source = static_cast<uint32_t>(pair->items[1].asNumber());
-  journal::DocumentWrite w = journal::JournalSave::request(rt);
+  const journal::DocumentWrite w = journal::JournalSave::request(rt);
+  const bool refers = std::any_of(w.rows.begin(), w.rows.end(), [&item](const journal::EditRow& r) {
+    return OpenItemKey{r.refType, r.refNumber, r.refDate, r.kind, r.code}.text() == item.text();
+  });
+  if (!refers) return out;
   const std::string payment = w.key.text();
   journal::AreaVisit mov(rt, "mov");
-  if (!mov) return false;
-  bool refers = false;
-  mov->setOrder(kByReference);
-  for (mov->seek(Value::text(item.text()), true, false); !mov->eof(); mov->skip(1)) {
-    if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") + field(*mov, "DDOCUM").asDate().dtos() +
-            textField(*mov, "CONTIP") + textField(*mov, "CODICE") != item.text())
-      break;
-    refers = refers || documentOf(*mov) == payment;
+  if (!mov) {
+    out.refusal = "Archivio dei movimenti non aperto.";
+    return out;
   }
-  if (!refers) return true;
   mov->setOrder(kByDate);
   for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
     if (textField(*mov, "RIGA") == "B" &&
         textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") + field(*mov, "DDOCUM").asDate().dtos() == item.reference())
-      return true;
+      return out;
   if (!mov->goTo(source) || mov->deleted() || textField(*mov, "RIGA") != "B") {
-    forms::msgStop(rt, "Non trovata ritenuta", "ERRORE");
-    return false;
+    out.refusal = "Non trovata ritenuta";
+    return out;
   }
-  data::FieldValues copy;
   for (int i = 1; i <= mov->fieldCount(); ++i) {
     const std::string name = mov->table().layout().fields()[i - 1].name;
-    if (name != "NET_FLG") copy.emplace_back(name, mov->get(i - 1));
+    if (name != "NET_FLG") out.fields.emplace_back(name, mov->get(i - 1));
   }
-  data::FieldValues identity{{"DATA", Value::date(w.key.date)}, {"CAUS", Value::text(w.key.type)},
-                             {"NDOC", Value::text(w.key.number)}, {"CDOC", Value::text("P")},
-                             {"USER", Value::text(w.user)},      {"DDOCUM", Value::date(item.date)},
-                             {"NDOCUM", Value::text(item.number)}, {"CDOCUM", Value::text(item.type)}};
-  for (auto& f : identity)
-    for (auto& c : copy)
+  const data::FieldValues identity{{"DATA", Value::date(w.key.date)}, {"CAUS", Value::text(w.key.type)},
+                                   {"NDOC", Value::text(w.key.number)}, {"CDOC", Value::text("P")},
+                                   {"USER", Value::text(w.user)},      {"DDOCUM", Value::date(item.date)},
+                                   {"NDOCUM", Value::text(item.number)}, {"CDOCUM", Value::text(item.type)}};
+  for (const auto& f : identity)
+    for (auto& c : out.fields)
       if (c.first == f.first) c.second = f.second;
-  data::Document doc;
-  doc.append("mov", std::move(copy));
-  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) forms::msgStop(rt, "Ritenuta non copiata sul pagamento: " + journal::writerReason(out.message), "ERRORE");
-  return out.ok();
+  out.source = source;
+  return out;
 }
 
 }  // namespace kob::withholding

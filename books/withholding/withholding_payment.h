@@ -8,22 +8,33 @@
 //   contributions stay in the cash row, so the payment balances. Refused,
 //   with a message, when the item is already in ARITEN or has no B row
 //   (then the edit copy is emptied).
-// - transfer (TRASFRITEN): after a payment is saved, the invoice's B row is
-//   copied onto it when a row of the payment refers to the item and the
-//   payment has no copy for it yet; the copy is one all-or-nothing write.
+// - transfer (TRASFRITEN): while a payment is saved, the copy of the
+//   invoice's B row it is to get, with the payment's identity and the
+//   invoice as reference, when a row being saved refers to the item and the
+//   payment has no copy for it yet (no fields otherwise); the journal's save
+//   writes it with the payment's rows. Refused, with the reason, when the B
+//   row is no longer there.
 // - dueDate (SCADRITEN): the given day of the month after a date.
 #pragma once
 
 #include "platform/core/date.h"
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document.h"
 
 namespace kob::withholding {
+
+// The copy of a B row for a payment: `fields` empty when none is due.
+struct WithholdingCopy {
+  uint32_t source = 0;
+  data::FieldValues fields;
+  std::string refusal;  // Italian; not empty when the copy cannot be made
+};
 
 class WithholdingPayment {
  public:
   static bool prepare(Runtime& rt);
-  static bool transfer(Runtime& rt, const Value& entry);
+  static WithholdingCopy transfer(Runtime& rt, const Value& entry);
   static Date dueDate(Date date, int day);
 };
 

@@ -121,15 +121,18 @@ TEST_F(OpenItemsTest, AutomaticPaymentOfAnInvoiceWithWithholdingIsTheWithholding
   EXPECT_TRUE(sawText("Il documento risulta gi\xC3\xA0 pagato."));
   EXPECT_TRUE(editRows().empty());
 
-  // Partly paid already: what is left, not a second withholding payment.
+  // Partly paid already: still the withholding payment, which the user
+  // adjusts in the journal grid before saving it.
   const std::string sale = saveWithWithholding('V', day(6, 4), professional());
   pay(item("V", sale, day(6, 4), "C", kCustomer), 500.00, day(6, 5));
   newDocument("V ", sale, day(6, 4));
   rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
   ASSERT_TRUE(ok("PREPPAGAUT"));
-  EXPECT_EQ(editRows(), (Rows{"C 000001 A 768.80", "G 160201 D 768.80"}));
-  ASSERT_TRUE(ok("MEMMOVPN"));
-  EXPECT_TRUE(OpenItems::unpaid(rt, "C", kCustomer).empty());
+  EXPECT_EQ(editRows(), (Rows{"C 000001 A 1268.80", "G 140103 D 208.00", "G 160201 D 1060.80"}));
+  EXPECT_EQ(journal::textVariable(rt, "MTDOC"), "P ");
+  const std::vector<OpenItem> open = OpenItems::unpaid(rt, "C", kCustomer);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_DOUBLE_EQ(open[0].residual(), 768.80);
   expectSoundBooks();
 }
 

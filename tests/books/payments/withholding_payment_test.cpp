@@ -140,3 +140,75 @@ TEST_F(WithholdingPaymentTest, FormRulesOverTheEditorVariables) {
 
 }  // namespace
 }  // namespace kob::payments::test
+
+namespace kob::payments::test {
+namespace {
+
+class WithholdingCopyTest : public PaymentsTest {
+ protected:
+  std::optional<withholding::WithholdingValues> bRow(const std::string& type, const std::string& number, Date date) {
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    if (!(m.seek(txt(date.dtos() + journal::padRight(type, 2) + number + "B"), false, false) && m.found()))
+      return std::nullopt;
+    return withholding::WithholdingRow::read(m);
+  }
+};
+
+TEST_F(WithholdingCopyTest, PaymentCopyFollowsTheInvoiceWhenItChanges) {
+  withholding::WithholdingValues v;
+  v.fee = 1000;
+  v.vatRate = 22;
+  v.vat = 220;
+  v.rate = 20;
+  v.withheld = 208;
+  const std::string invoice = saveWithWithholding('A', day(9, 1), v);
+  const std::string payment = startPayment(day(9, 20));
+  onHead("A", invoice, day(9, 1));
+  ASSERT_TRUE(ok("PREPRITEN"));
+  saveEdit();
+  ASSERT_TRUE(bRow("P", payment, day(9, 20)));
+  EXPECT_DOUBLE_EQ(bRow("P", payment, day(9, 20))->withheld, 208.00);
+
+  // The invoice saved again with 2,000.00 and 408.00 withheld.
+  std::optional<invoices::StoredInvoice> inv = invoices::InvoiceRead::read(rt, "A ", invoice);
+  ASSERT_TRUE(inv);
+  v.fee = 2000;
+  v.vat = 440;
+  v.withheld = 408;
+  inv->header.total = 0;
+  inv->header.withholding = "S";
+  inv->header.withholdingRow = {withholding::WithholdingRow::journalRow(v)};
+  ASSERT_TRUE(invoices::InvoiceSave::save(rt, inv->header, {line("600101", 2000.00, " 22", 440.00)}).written);
+  const std::optional<withholding::WithholdingValues> copy = bRow("P", payment, day(9, 20));
+  ASSERT_TRUE(copy);
+  EXPECT_DOUBLE_EQ(copy->fee, 2000.00);
+  EXPECT_DOUBLE_EQ(copy->withheld, 408.00);
+  EXPECT_DOUBLE_EQ(copy->vat, 440.00);
+  dbf::WorkArea& m = area("mov");
+  EXPECT_EQ(m.text("CDOCUM") + m.text("NDOCUM"), "A " + invoice) << "the copy keeps the payment's reference";
+  EXPECT_EQ(m.text("CDOC"), "P");
+  expectSoundBooks();
+}
+
+TEST_F(WithholdingCopyTest, PaymentAndItsCopyAreOneWrite) {
+  const std::string invoice = saveWithWithholding('V', day(10, 1), professional());
+  const std::string payment = startPayment(day(10, 20));
+  onHead("V", invoice, day(10, 1));
+  ASSERT_TRUE(ok("PREPRITEN"));
+  // The invoice's withholding row goes before the payment is saved.
+  dbf::WorkArea& m = area("mov");
+  m.setOrder(1);
+  ASSERT_TRUE(m.seek(txt(day(10, 1).dtos() + "V " + invoice + "B"), false, false) && m.found());
+  ASSERT_TRUE(m.lockRecord(m.recno(), true));
+  m.setDeleted(true);
+  m.commit();
+  backend->key(key::kEnter);  // the refusal
+  select("mov");
+  EXPECT_FALSE(ok("MEMMOVPN"));
+  EXPECT_TRUE(sawText("Non trovata ritenuta"));
+  EXPECT_TRUE(stored("P ", payment, day(10, 20)).empty()) << "nothing of the payment is written";
+}
+
+}  // namespace
+}  // namespace kob::payments::test
