@@ -65,6 +65,18 @@ class DataFormBase : public test::GenerateTest {
     fel.goTo(rec);
     return fel.get(fel.fieldPos(field) - 1).textCopy();
   }
+  // A throwaway key protected by `pin` in `dir`, and the signing command that uses it.
+  void signingKey(const std::string& dir, const std::string& pin) {
+    std::string error;
+    ASSERT_TRUE(os::runProgramWithInput({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout",
+                                         dir + "/key.pem", "-out", dir + "/cert.pem", "-subj", "/CN=Prova", "-days",
+                                         "1", "-passout", "stdin"},
+                                        pin + "\n", dir, error))
+        << error;
+    rt.settings().others[FpaSigner::kSetting] = Value::text(
+        "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
+        "-inkey {dir}/key.pem -passin stdin");
+  }
   std::string var(const char* name) {
     const Value* v = rt.service<Variables>().find(name);
     return v && v->isText() ? v->textCopy() : std::string();
@@ -321,15 +333,7 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   constexpr const char* kPin = "24681357";
   const GenerateOutcome first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
-  std::string error;
-  ASSERT_TRUE(os::runProgramWithInput({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", dir + "/key.pem",
-                                       "-out", dir + "/cert.pem", "-subj", "/CN=Prova", "-days", "1", "-passout",
-                                       "stdin"},
-                                      std::string(kPin) + "\n", dir, error))
-      << error;
-  rt.settings().others[FpaSigner::kSetting] = Value::text(
-      "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
-      "-inkey {dir}/key.pem -passin stdin");
+  signingKey(dir, kPin);
   rt.service<users::UserState>().setCode(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
 
@@ -390,15 +394,7 @@ TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
   constexpr const char* kPin = "24681357";
   const GenerateOutcome first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
-  std::string error;
-  ASSERT_TRUE(os::runProgramWithInput({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", dir + "/key.pem",
-                                       "-out", dir + "/cert.pem", "-subj", "/CN=Prova", "-days", "1", "-passout",
-                                       "stdin"},
-                                      std::string(kPin) + "\n", dir, error))
-      << error;
-  rt.settings().others[FpaSigner::kSetting] = Value::text(
-      "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
-      "-inkey {dir}/key.pem -passin stdin");
+  signingKey(dir, kPin);
   rt.service<users::UserState>().setCode(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
   setting("058", "000123UTENTE1 ", "");

@@ -16,49 +16,15 @@
 #include "books/einvoice/fpa_codes.h"
 #include "books/einvoice/fpa_writer.h"
 #include "books/einvoice/sdi_checks.h"
+#include "tests/books/einvoice/fpa_source_fixture.h"
 #include "tests/books/einvoice/xsd_check.h"
 
 namespace kob::fatturapa {
 namespace {
 
-FpaSource source() {
-  FpaSource s;
-  s.company.name = "Rossi Impianti";
-  s.company.nameMore = "S.r.l.";
-  s.company.street = "Via Roma 1";
-  s.company.zip = "20121";
-  s.company.town = "Milano";
-  s.company.province = "MI";
-  s.company.vat = "01234567890";
-  s.company.withholdingReason = "A";
-  s.party.kind = "G";
-  s.party.name = "Bianchi S.p.A.";
-  s.party.street = "Corso Italia 10";
-  s.party.zip = "10121";
-  s.party.town = "Torino";
-  s.party.province = "TO";
-  s.party.nation = "IT";
-  s.party.countryCode = "IT";
-  s.party.vat = "09876543210";
-  s.party.recipientCode = "ABC1234";
-  s.form.docType = "TD01";
-  s.form.progressive = "00007";
-  s.document.type = "FV";
-  s.document.number = "000012";
-  s.document.date = Date::fromYmd(2026, 3, 10);
-  s.document.currentYear = 2026;
-  SourceRow r;
-  r.kind = "G";
-  r.accountName = "Consulenza";
-  r.amount = 1000;
-  r.vatCode = "22";
-  r.vatRate = 22;
-  r.vat = 220;
-  s.document.rows = {r};
-  s.document.total = 1220;
-  s.form.amount = 1220;
-  return s;
-}
+using test::source;
+using test::write;
+using test::Written;
 
 // A credit note of 1,000 + 220 VAT typed with the sign `typed`.
 void creditNote(FpaSource& s, int typed) {
@@ -70,17 +36,23 @@ void creditNote(FpaSource& s, int typed) {
   s.document.total = 1220 * typed;
 }
 
-struct Written {
-  std::vector<std::string> problems;
-  std::string xml;
-  pugi::xml_document doc;
-  std::string at(const char* xpath) const { return doc.select_node(xpath).node().text().get(); }
-  bool has(const char* xpath) const { return doc.select_node(xpath); }
-};
+// A pension-fund contribution of 40 + VAT, withheld (INPS4).
+void withheldFund(FpaSource& s) {
+  s.company.fundType = "TC22";
+  s.company.fundRate = 4;
+  SourceRow fund = s.document.rows[0];
+  fund.amount = 40;
+  fund.vat = 8.8;
+  fund.fund = true;
+  s.document.rows.push_back(fund);
+  s.document.inps4 = 40;
+}
 
-void write(const FpaSource& s, Written& w) {
-  w.xml = FpaWriter::write(FpaBuilder::build(s, w.problems), w.problems);
-  ASSERT_TRUE(w.doc.load_string(w.xml.c_str()));
+// Withholding of 200 at 20%.
+void withholding(FpaSource& s) {
+  s.document.withholding = true;
+  s.document.ritacc = 200;
+  s.document.malrit = 20;
 }
 
 struct Case {
@@ -107,14 +79,7 @@ const Case kAccepted[] = {
      }},
     {"fund_withheld_only_with_withholding_data",
      [](FpaSource& s) {
-       s.company.fundType = "TC22";
-       s.company.fundRate = 4;
-       SourceRow fund = s.document.rows[0];
-       fund.amount = 40;
-       fund.vat = 8.8;
-       fund.fund = true;
-       s.document.rows.push_back(fund);
-       s.document.inps4 = 40;
+       withheldFund(s);
        s.document.total = 1268.8;
      },
      [](const Written& w) {
@@ -123,17 +88,8 @@ const Case kAccepted[] = {
      }},
     {"fund_withheld_with_withholding_data",
      [](FpaSource& s) {
-       s.company.fundType = "TC22";
-       s.company.fundRate = 4;
-       SourceRow fund = s.document.rows[0];
-       fund.amount = 40;
-       fund.vat = 8.8;
-       fund.fund = true;
-       s.document.rows.push_back(fund);
-       s.document.inps4 = 40;
-       s.document.withholding = true;
-       s.document.ritacc = 200;
-       s.document.malrit = 20;
+       withheldFund(s);
+       withholding(s);
        s.document.total = 1268.8;
      },
      [](const Written& w) {
@@ -143,9 +99,7 @@ const Case kAccepted[] = {
     {"two_character_payment_reason",
      [](FpaSource& s) {
        s.company.withholdingReason = "M2";
-       s.document.withholding = true;
-       s.document.ritacc = 200;
-       s.document.malrit = 20;
+       withholding(s);
      },
      [](const Written& w) { EXPECT_EQ(w.at("//DatiRitenuta/CausalePagamento"), "M2"); }},
     {"intermediary_transmits_and_is_named",
@@ -230,17 +184,13 @@ const RefusedCase kRefused[] = {
     {"payment_reason_f",
      [](FpaSource& s) {
        s.company.withholdingReason = "F";
-       s.document.withholding = true;
-       s.document.ritacc = 200;
-       s.document.malrit = 20;
+       withholding(s);
      },
      "Causale pagamento", "CausalePagamento", "F"},
     {"payment_reason_k",
      [](FpaSource& s) {
        s.company.withholdingReason = "K";
-       s.document.withholding = true;
-       s.document.ritacc = 200;
-       s.document.malrit = 20;
+       withholding(s);
      },
      "Causale pagamento", "CausalePagamento", "K"},
     {"intermediary_without_its_identity", [](FpaSource& s) { s.company.intermediaryAccount = "000123"; },
@@ -263,9 +213,7 @@ TEST_P(RefusedCode, IsAProblemAsTheSchemaSays) {
   // Put where it belongs, the value fails the official schema too.
   FpaSource plain = source();
   plain.company.withholdingReason = "A";
-  plain.document.withholding = true;
-  plain.document.ritacc = 200;
-  plain.document.malrit = 20;
+  withholding(plain);
   Written ok;
   write(plain, ok);
   ASSERT_EQ(einvoice::test::XsdCheck::errors(ok.xml), "");
