@@ -45,7 +45,7 @@ std::vector<SettingField> makeFields() {
       text("codatt", D("A003", 19, 6)),
       text("formgiu", F("A003", 1, 2)),
       text("codfel", F("A003", 3, 7)),
-      text("codpr770", F("A003", 10, 1)),
+      text("codpr770", F("A003", 10, 2)),
       text("legcognome", D("A053", 1, 24)),
       text("legcarica", D("A053", 25, 2)),
       text("legnome", F("A053", 1, 20)),
@@ -63,6 +63,8 @@ std::vector<SettingField> makeFields() {
       secret("sfpwdaz", D("A058", 15, 16)),
       secret("sfkeyivaz", F("A058", 1, 32)),
       joined("sfkeyaz", D("A059", 1, 30), F("A059", 1, 34), true),
+      text("sfintpiva", D("A060", 1, 11)),
+      joined("sfintden", D("A060", 12, 19), F("A060", 1, 35)),
       text("colsta", D("A100", 1, 3)),
       text("fisgiu", F("A100", 1, 1)),
       text("giosca", D("A101", 1, 3)),
@@ -120,8 +122,8 @@ const SettingField* SettingsLayout::find(std::string_view name) {
 
 const std::vector<std::string>& SettingsLayout::initialRecords() {
   static const std::vector<std::string> list = {"A000", "A001", "A002", "A003", "A050", "A051", "A052", "A053", "A054",
-                                                "A055", "A056", "A057", "A058", "A059", "A100", "A101", "A102", "A103",
-                                                "A900", "A902", "A903", "A904", "A905", "A997", "A998", "A999"};
+                                                "A055", "A056", "A057", "A058", "A059", "A060", "A100", "A101", "A102",
+                                                "A103", "A900", "A902", "A903", "A904", "A905", "A997", "A998", "A999"};
   return list;
 }
 
@@ -145,6 +147,7 @@ std::string SettingsLayout::topic(std::string_view record) {
       {"A057", "legale rappresentante"},
       {"A058", "canale SDI"},
       {"A059", "canale SDI"},
+      {"A060", "intermediario del canale SDI"},
       {"A100", "larghezza stampe e persona fisica"},
       {"A101", "IBAN, scadenze e bilancio XBRL"},
       {"A102", "regime e adempimenti IVA"},

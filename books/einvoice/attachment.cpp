@@ -9,7 +9,7 @@
 #include "books/einvoice/xml_paths.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/named_call.h"
+#include "platform/os/desktop.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::einvoice {
@@ -29,6 +29,16 @@ std::optional<std::string> decodeAttachment(std::string_view text) {
   return out;
 }
 
+// What the attachment is, said before it is opened.
+std::string described(const XmlDocument& doc, const std::string& path, size_t size) {
+  pugi::xml_node format = doc.first("FormatoAttachment", doc.first("Allegati"));
+  std::string kind = format ? trimmed(decodeText(elementText(format))) : std::string();
+  const std::string name = FileNames::baseName(path);
+  if (kind.empty() && name.rfind('.') != std::string::npos) kind = upperAscii(name.substr(name.rfind('.') + 1));
+  return "Allegato della fattura elettronica\n\nNome: " + name + "\nTipo: " + (kind.empty() ? "non indicato" : kind) +
+         "\nDimensione: " + std::to_string(size) + " byte\n\nAprire l'allegato con il programma del sistema?";
+}
+
 Value fnXmlEstraiAllegato(Runtime& rt, Args& a) {
   XmlDocument* doc = XmlDocument::of(a[0]);
   if (!doc || !doc->first("Allegati")) {
@@ -36,15 +46,18 @@ Value fnXmlEstraiAllegato(Runtime& rt, Args& a) {
     return Value::logical(false);
   }
   std::string problem;
-  const std::string path = Attachment::extract(rt, *doc, problem);
+  size_t size = 0;
+  const std::string path = Attachment::extract(rt, *doc, problem, &size);
   if (path.empty()) {
     forms::msgStop(rt, problem, "ERRORE");
     return Value::logical(false);
   }
-  if (!callIfRegistered(rt, "VIEWALLEGATO", {Value::text(path)}))
-    forms::msgInfo(rt, "L'allegato \xE8 stato salvato in\n" + path +
-                           "\n\nLa visualizzazione degli allegati non \xE8 ancora disponibile.",
-                   "ATTENZIONE");
+  if (!forms::msgYesNo(rt, described(*doc, path, size), "ALLEGATO")) return Value::logical(false);
+  std::string why;
+  if (!rt.service<os::Desktop>().open(rt.service<files::FileSystem>().onDisk(path), why)) {
+    forms::msgStop(rt, "Impossibile aprire l'allegato\n" + path + "\n" + why, "ERRORE");
+    return Value::logical(false);
+  }
   return Value::logical(true);
 }
 
@@ -65,7 +78,7 @@ std::optional<std::string> Attachment::fileName(const XmlDocument& doc) {
   return name;
 }
 
-std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string& problem) {
+std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string& problem, size_t* size) {
   std::optional<std::string> name = fileName(doc);
   pugi::xml_node all = doc.first("Allegati");
   pugi::xml_node data = all ? doc.first("Attachment", all) : pugi::xml_node();
@@ -82,7 +95,8 @@ std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string
     problem = "Impossibile scrivere l'allegato " + path + ": " + ec.message();
     return "";
   }
-  ::chmod(path.c_str(), 0644);
+  ::chmod(rt.service<files::FileSystem>().onDisk(path).c_str(), 0644);
+  if (size) *size = bytes->size();
   return path;
 }
 

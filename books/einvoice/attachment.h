@@ -1,11 +1,11 @@
 // XMLESTRAIALLEGATO(oDoc): the first attachment of an e-invoice written to the
-// company's "allegati/" working folder and handed to the attachment viewer.
+// company's "allegati/" working folder and, once the user has been told what
+// it is (name, kind, size) and agrees, opened with the desktop's program
+// (the desktop opener, an argument vector, never a shell).
 // The name is the document's NomeAttachment reduced to its base name (no
 // folder, no "..", blanks turned into "_"), with FormatoAttachment as its
 // extension when it has none; the file is written without execute
-// permission. It is opened only through the registered viewer (VIEWALLEGATO,
-// which keeps the allow-list of types that may be opened); until that exists
-// the user is told where the file was saved.
+// permission.
 #pragma once
 
 #include <optional>
@@ -22,8 +22,9 @@ class Attachment {
  public:
   // The file name the first attachment gets; nothing when there is none.
   static std::optional<std::string> fileName(const XmlDocument& doc);
-  // Writes the first attachment; its path, or "" with `problem` in Italian.
-  static std::string extract(Runtime& rt, const XmlDocument& doc, std::string& problem);
+  // Writes the first attachment; its path (and its size in `size`), or ""
+  // with `problem` in Italian.
+  static std::string extract(Runtime& rt, const XmlDocument& doc, std::string& problem, size_t* size = nullptr);
 };
 
 void registerAttachmentFunctions(Runtime& rt);

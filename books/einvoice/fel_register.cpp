@@ -191,7 +191,8 @@ uint32_t FelRegister::recordOf(Runtime& rt, std::string_view type, std::string_v
   if (!fel) return 0;
   fel->setOrder(kByDocument);
   const std::string key = std::string(type) + padRight(docType, 2) + padRight(number, 6);
-  if (!fel->seek(Value::text(key), false, false)) return 0;
+  // The last record of the document: an invoice sent again has a later one.
+  if (!fel->seek(Value::text(key), false, true)) return 0;
   return fel->recno();
 }
 

@@ -44,7 +44,7 @@ class FelRegister {
   static std::string nextReceivedNumber(Runtime& rt, std::string_view alias = "fel");
   static bool seekNameAndType(Runtime& rt, std::string_view name, std::string_view type, bool previous);
   static bool searchForName(Runtime& rt, std::string_view fileName, std::string_view type, bool previous);
-  // The record of kind `type` for document type + number; 0 when none.
+  // The last record of kind `type` for document type + number; 0 when none.
   static uint32_t recordOf(Runtime& rt, std::string_view type, std::string_view docType, std::string_view number,
                            std::string_view alias = "fel");
 };

@@ -32,6 +32,7 @@ class Builder {
 
   FpaDocument run() {
     doc_.publicAdmin = !d_.selfInvoice && p_.kind == "A";
+    sign_ = writtenSign();
     regime_ = regime();
     transmission();
     Party company = companyParty(!d_.selfInvoice);
@@ -39,6 +40,7 @@ class Builder {
     doc_.seller = d_.selfInvoice ? party : company;
     doc_.buyer = d_.selfInvoice ? company : party;
     if (d_.selfInvoice && trimmed(c_.intermediaryAccount).empty()) doc_.issuer = "CC";
+    intermediary();
     general();
     rows();
     stampChecks();
@@ -49,7 +51,17 @@ class Builder {
 
  private:
   void problem(const std::string& text) { problems_.push_back(text); }
-  int64_t signed_(double v) const { return FpaText::cents(v) * d_.sign; }
+  int64_t signed_(double v) const { return FpaText::cents(v) * sign_; }
+
+  // A credit note is written with positive amounts however it was typed:
+  // a negative TD04 reads as a debit to whoever receives it. Other
+  // documents keep the sign of their type.
+  int writtenSign() const {
+    if (d_.sign > 0 && trimmed(f_.docType) != "TD04") return d_.sign;
+    return d_.total < 0 ? -1 : 1;
+  }
+
+  bool viaIntermediary() const { return !trimmed(c_.intermediaryAccount).empty(); }
 
   std::string regime() const {
     if (c_.cashVat) return "RF17";
@@ -63,6 +75,7 @@ class Builder {
     Transmission& t = doc_.transmission;
     const std::string own = trimmed(c_.fiscalCode);
     t.sender = {"IT", !own.empty() || c_.naturalPerson ? own : trimmed(c_.vat)};
+    if (viaIntermediary()) t.sender.code = trimmed(c_.intermediaryVat);
     t.progressive = f_.progressive;
     std::string code = trimmed(p_.recipientCode), pec = trimmed(p_.pec);
     if (d_.selfInvoice) {
@@ -73,11 +86,27 @@ class Builder {
     }
     if (doc_.publicAdmin && code.empty())
       problem("Impossibile emettere la fattura elettronica\nnon \xE8 stato indicato il codice ufficio");
-    if (!d_.selfInvoice && trimmed(p_.nation) != "IT" && !trimmed(p_.nation).empty() && f_.docType == "TD01")
+    // A recipient abroad has no code of the exchange system, whatever the
+    // kind of document.
+    if (!d_.selfInvoice && trimmed(p_.nation) != "IT" && !trimmed(p_.nation).empty())
       code = trimmed(p_.nation) == "SM" ? "2R4GTO8" : "XXXXXXX";
     t.recipientCode = code.empty() ? (doc_.publicAdmin ? "" : "0000000") : code;
-    if (!trimmed(c_.email).empty() && trimmed(c_.intermediaryAccount).empty()) t.senderEmail = c_.email;
-    t.recipientPec = pec;
+    if (!trimmed(c_.email).empty() && !viaIntermediary()) t.senderEmail = c_.email;
+    // The exchange system takes a PEC address only beside the code "0000000".
+    if (t.recipientCode == "0000000") t.recipientPec = pec;
+  }
+
+  // With the intermediary's account: the intermediary transmits and issues
+  // on the company's behalf.
+  void intermediary() {
+    if (!viaIntermediary()) return;
+    const std::string vat = trimmed(c_.intermediaryVat), name = trimmed(c_.intermediaryName);
+    if (vat.empty() || name.empty()) {
+      problem(std::string("Denominazione e partita IVA dell'intermediario non indicate\nnei dati del canale SDI della "
+                          "ditta.") + kNotValid);
+      return;
+    }
+    doc_.intermediary = Intermediary{FiscalId{"IT", vat}, vat, name};
   }
 
   Party companyParty(bool asSeller) {
@@ -278,9 +307,10 @@ class Builder {
         f.rate = FpaText::cents(c_.fundRate);
         f.amount = signed_(r.amount);
         if (f.rate == 0) problem(std::string("Aliquota della cassa previdenziale (AlCassa) non indicata.") + kNotValid);
-        else f.taxable = FpaText::cents(FpaText::cents(r.amount * d_.sign) / 100.0 / c_.fundRate * 100.0);
+        else f.taxable = FpaText::cents(FpaText::cents(r.amount * sign_) / 100.0 / c_.fundRate * 100.0);
         f.vatRate = rate;
-        f.withheld = d_.inps4 != 0;
+        // "SI" only beside the withholding data it refers to.
+        f.withheld = d_.inps4 != 0 && !doc_.general.withholdings.empty();
         f.nature = nature;
         doc_.general.funds.push_back(f);
         continue;
@@ -291,7 +321,7 @@ class Builder {
       l.total = signed_(r.amount);
       l.unitPrice = FpaText::amount(l.total);
       l.vatRate = rate;
-      l.withheld = withholding_;
+      l.withheld = withholding_ && !doc_.general.withholdings.empty();
       l.nature = nature;
       doc_.lines.push_back(l);
     }
@@ -327,7 +357,7 @@ class Builder {
     }
     model.bic = trimmed(f_.bic);
     const int64_t due = FpaText::cents(f_.amount) - FpaText::cents(d_.ritacc) - FpaText::cents(d_.ritinps) -
-                        splitTax_ * d_.sign;
+                        splitTax_ * sign_;
     p.instalments = FpaRules::schedule(due, d_.hasTerms ? d_.terms : FpaRules::Terms{}, d_.date, model);
     doc_.payment = p;
   }
@@ -353,6 +383,7 @@ class Builder {
   std::string regime_;
   bool withholding_ = false, stampRows_ = false;
   int64_t splitTax_ = 0;
+  int sign_ = 1;
 };
 
 }  // namespace

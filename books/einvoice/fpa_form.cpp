@@ -49,9 +49,11 @@ void declareIssued(Runtime& rt, uint32_t issued, bool self) {
   const double stamp = fel.number("BOLLI");
   assignVariable(rt, "FEL_FBOLLI", Value::text(stamp > 0 ? "S" : stamp < 0 ? "F" : "N"));
   assignVariable(rt, "FEL_IBOLLI", Value::number(stamp < 0 ? -stamp : stamp, 6, 2));
-  assignVariable(rt, "PROT_INVIO", Value::text(fel.text("PROTINV")));
+  // PROT_INVIO keeps the number the generation gives: the record's own, or
+  // the next free one after a refusal, which is sent today.
+  const bool renumbered = trimmed(fel.text("PROTINV")) != trimmedVariable(rt, "PROT_INVIO");
   const Date sent = fel.date("DTRASM");
-  assignVariable(rt, "FEL_DINVIO", Value::date(sent.empty() ? Date::today() : sent));
+  assignVariable(rt, "FEL_DINVIO", Value::date(sent.empty() || renumbered ? Date::today() : sent));
   (void)callIfRegistered(rt, "FELREADVARS", {Value::logical(self)});
 }
 

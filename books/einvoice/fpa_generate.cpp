@@ -2,12 +2,14 @@
 #include "books/einvoice/fpa_generate.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_builder.h"
 #include "books/einvoice/fpa_form.h"
 #include "books/einvoice/fpa_issued.h"
 #include "books/einvoice/fpa_reader.h"
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/fpa_writer.h"
+#include "books/einvoice/sdi_checks.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -110,8 +112,14 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   }
   std::string note;
   if (previousIssue(rt, padRight(type, 2), number, s, note) && FpaStore::sent(rt, s.form.progressive)) {
-    forms::msgStop(rt, kAlreadySent, "ERRORE");
-    return out;
+    // Only an invoice the exchange system refused goes again, under the
+    // first free number; the refused record stays with its receipt.
+    if (!FpaStore::rejected(rt, s.form.progressive)) {
+      forms::msgStop(rt, kAlreadySent, "ERRORE");
+      return out;
+    }
+    s.form.progressive = FpaStore::nextProgressive(rt);
+    if (s.form.progressive <= "00000") return out;
   }
   FormExtras extra{note, Date::today()};
   if (ask && !askForm(rt, s, issuedRecord, extra)) return out;
@@ -119,6 +127,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   out.ran = true;
   FpaDocument doc = FpaBuilder::build(s, out.problems);
   const std::string xml = FpaWriter::write(doc, out.problems);
+  for (std::string& p : SdiChecks::content(xml)) out.problems.push_back(std::move(p));
   out.valid = out.problems.empty();
 
   einvoice::WorkFolders folders(rt);
@@ -153,16 +162,14 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
     out.valid = false;
     return out;
   }
-  // With the intermediary's account the service validates the file; its
-  // own messages tell the outcome.
-  if (!trimmed(s.company.intermediaryAccount).empty() &&
-      !callIfRegistered(rt, "SF_VALIDATE", {Value::text(out.path)}))
-    forms::msgInfo(rt, "Validazione tramite il servizio fatture non ancora disponibile");
-  if (!show) return out;
-  if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
-    forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + out.path);
-  if (!ask) return out;
-  const bool signedNow = IssuedActions::signByUserMode(rt, out.path, publicAdmin);
+  if (show)
+    if (std::optional<Value> shown = callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(out.path)}); !shown)
+      forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " +
+                             out.path);
+  const bool signedNow = show && ask && IssuedActions::signByUserMode(rt, out.path, publicAdmin);
+  if (publicAdmin && !signedNow && ask)
+    forms::msgExclamation(rt, SdiChecks::unsignedMessage(einvoice::FileNames::baseName(out.path)));
+  // The intermediary's check, once, on the file that will be sent.
   IssuedActions::validate(rt, signedNow ? out.path + ".p7m" : out.path, s.company.intermediaryAccount);
   return out;
 }

@@ -45,7 +45,7 @@ void town(Runtime& rt, const std::string& codcom, std::string& name, std::string
 
 void company(Runtime& rt, CompanyData& c) {
   auto rec = [&](const char* key) { return code(rt, "A", key).value_or(Code{}); };
-  const Code a0 = rec("000"), a1 = rec("001"), a2 = rec("002"), a3 = rec("003"), a58 = rec("058"), a100 = rec("100"),
+  const Code a0 = rec("000"), a1 = rec("001"), a2 = rec("002"), a3 = rec("003"), a58 = rec("058"), a60 = rec("060"), a100 = rec("100"),
              a102 = rec("102"), a103 = rec("103"), a902 = rec("902"), a903 = rec("903");
   c.name = a0.descr;
   c.nameMore = a0.filler;
@@ -58,8 +58,10 @@ void company(Runtime& rt, CompanyData& c) {
   c.rea = slice(a3.descr, 12, 18);
   c.legalForm = slice(a3.filler, 1, 2);
   c.ownCode = slice(a3.filler, 3, 9);
-  c.withholdingReason = slice(a3.filler, 10, 10);
+  c.withholdingReason = trimmed(slice(a3.filler, 10, 11));
   c.intermediaryAccount = trimmed(slice(a58.descr, 1, 6));
+  c.intermediaryVat = trimmed(slice(a60.descr, 1, 11));
+  c.intermediaryName = trimmed(padRight(slice(a60.descr, 12, 30), 19) + a60.filler);
   c.naturalPerson = slice(a100.filler, 1, 1) == "S";
   c.flatRate = slice(a102.descr, 1, 1) == "F";
   c.cashVat = slice(a102.filler, 4, 4) == "S";

@@ -25,6 +25,7 @@ struct CompanyData {
   std::string fundType;  // A103
   double fundRate = 0;
   std::string intermediaryAccount;  // A058
+  std::string intermediaryName, intermediaryVat;  // A060
 };
 
 struct PartyData {

@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_store.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/previous_register.h"
@@ -49,17 +50,32 @@ std::string FpaStore::fileName(const std::string& vatNumber, const std::string& 
   return "IT" + trimmed(vatNumber) + "_" + progressive + ".xml";
 }
 
-bool FpaStore::sent(Runtime& rt, const std::string& progressive) {
+namespace {
+
+// The fields of the issued record of that number; empty texts when none.
+std::vector<std::string> issuedFields(Runtime& rt, const std::string& progressive,
+                                      std::initializer_list<const char*> names) {
+  std::vector<std::string> out(names.size());
   dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
-  if (!fel) return false;
-  const uint32_t rec = issuedRecord(*fel, progressive);
-  if (rec == 0) return false;
+  const uint32_t rec = fel ? issuedRecord(*fel, progressive) : 0;
+  if (rec == 0) return out;
   const uint32_t back = fel->eof() ? 0 : fel->recno();
   fel->goTo(rec);
-  bool out = false;
-  for (const char* f : {"IDFT", "PROTSDI", "TIPINV", "TIPESI"}) out = out || !trimmed(storeField(*fel, f)).empty();
+  size_t i = 0;
+  for (const char* f : names) out[i++] = trimmed(storeField(*fel, f));
   if (back > 0) fel->goTo(back);
   return out;
+}
+
+}  // namespace
+
+bool FpaStore::sent(Runtime& rt, const std::string& progressive) {
+  const std::vector<std::string> f = issuedFields(rt, progressive, {"IDFT", "PROTSDI", "TIPINV", "TIPESI"});
+  return std::any_of(f.begin(), f.end(), [](const std::string& v) { return !v.empty(); });
+}
+
+bool FpaStore::rejected(Runtime& rt, const std::string& progressive) {
+  return issuedFields(rt, progressive, {"TIPINV"})[0] == "NS";
 }
 
 bool FpaStore::store(Runtime& rt, const IssuedInvoice& inv, std::string& problem) {

@@ -6,7 +6,8 @@
 // (appended when missing, rewritten otherwise through the all-or-nothing
 // writer; the receipt fields of a rewritten record are kept). A record that
 // has been sent (an intermediary identifier, an SdI number, a delivery or
-// outcome receipt) is never overwritten.
+// outcome receipt) is never overwritten; one refused by the exchange system
+// is generated again under the next number.
 #pragma once
 
 #include <string>
@@ -32,6 +33,9 @@ class FpaStore {
   static std::string fileName(const std::string& vatNumber, const std::string& progressive);
   // Whether the issued record of that number has left for the exchange system.
   static bool sent(Runtime& rt, const std::string& progressive);
+  // Whether the exchange system refused it (a receipt "NS"): the invoice
+  // may be generated again under a new number, the refused record kept.
+  static bool rejected(Runtime& rt, const std::string& progressive);
   // Stores the invoice; false with `problem` in Italian.
   static bool store(Runtime& rt, const IssuedInvoice& invoice, std::string& problem);
 };

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "books/einvoice/fpa_codes.h"
 #include "books/einvoice/fpa_text.h"
 #include "platform/core/text.h"
 
@@ -13,13 +14,6 @@ namespace kob::fatturapa {
 
 namespace {
 
-
-const std::vector<std::string>& natures() {
-  static const std::vector<std::string> all = {"N1",   "N2",   "N2.1", "N2.2", "N3",   "N3.1", "N3.2", "N3.3",
-                                               "N3.4", "N3.5", "N3.6", "N4",   "N5",   "N6",   "N6.1", "N6.2",
-                                               "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"};
-  return all;
-}
 
 class Out {
  public:
@@ -59,6 +53,21 @@ class Out {
     }
     if (!std::regex_match(v, std::regex(pattern))) {
       problem("Campo " + label + " non corretto: \"" + v + "\"." + kNotValid);
+      return;
+    }
+    parent.append_child(name).text().set(v.c_str());
+  }
+
+  // A code of the schema's enumerated `type` (fpa_codes.h).
+  void listed(pugi::xml_node parent, const char* name, std::string_view value, const char* type,
+              const std::string& label, bool required) {
+    const std::string v = trimmed(value);
+    if (v.empty()) {
+      if (required) problem("Campo " + label + " non valorizzato." + kNotValid);
+      return;
+    }
+    if (!FpaCodes::listed(type, v)) {
+      problem("Campo " + label + " non ammesso dal formato FatturaPA: \"" + v + "\"." + kNotValid);
       return;
     }
     parent.append_child(name).text().set(v.c_str());
@@ -113,14 +122,14 @@ void seller(Out& o, pugi::xml_node header, const Party& p) {
   else o.problem("Partita IVA " + who + " non valorizzata." + kNotValid);
   o.code(da, "CodiceFiscale", p.fiscalCode, kFiscalCode, "Codice fiscale " + who, false);
   personName(o, da, p.person, who);
-  o.code(da, "RegimeFiscale", p.regime, "RF(0[1-9]|1[0-9]|20)", "Regime fiscale " + who, true);
+  o.listed(da, "RegimeFiscale", p.regime, "RegimeFiscaleType", "Regime fiscale " + who, true);
   seat(o, cp, p.seat, who);
   if (p.rea) {
     pugi::xml_node r = cp.append_child("IscrizioneREA");
     o.code(r, "Ufficio", p.rea->office, "[A-Z]{2}", "Ufficio REA", true);
     o.code(r, "NumeroREA", p.rea->number, kBasic20, "Numero REA", true);
     if (p.rea->capital > 0) o.plain(r, "CapitaleSociale", FpaText::amount(p.rea->capital));
-    o.code(r, "SocioUnico", p.rea->soleMember, "SU|SM", "Socio unico", false);
+    o.listed(r, "SocioUnico", p.rea->soleMember, "SocioUnicoType", "Socio unico", false);
     o.plain(r, "StatoLiquidazione", "LN");
   }
   if (!trimmed(p.email).empty()) {
@@ -168,9 +177,7 @@ void related(Out& o, pugi::xml_node parent, const char* name, const RelatedDocum
 void nature(Out& o, pugi::xml_node parent, const std::string& value, const std::string& date, const std::string& where) {
   const std::string v = trimmed(value);
   if (v.empty()) return;
-  bool known = false;
-  for (const std::string& n : natures()) known = known || n == v;
-  if (!known) {
+  if (!FpaCodes::listed("NaturaType", v)) {
     o.problem("Natura IVA non corretta " + where + ": \"" + v + "\"." + kNotValid);
     return;
   }
@@ -187,17 +194,16 @@ void generalData(Out& o, pugi::xml_node body, const FpaDocument& d) {
   const GeneralData& g = d.general;
   pugi::xml_node dg = body.append_child("DatiGenerali");
   pugi::xml_node gd = dg.append_child("DatiGeneraliDocumento");
-  o.code(gd, "TipoDocumento", g.docType, "TD(0[1-7]|1[6-9]|2[0-8])", "Tipo documento", true);
+  o.listed(gd, "TipoDocumento", g.docType, "TipoDocumentoType", "Tipo documento", true);
   o.plain(gd, "Divisa", g.currency);
   o.code(gd, "Data", g.date, kDate, "Data documento", true);
   o.code(gd, "Numero", g.number, "(?=.*[0-9])[\\x20-\\x7E]{1,20}", "Numero documento", true);
   for (const Withholding& w : g.withholdings) {
     pugi::xml_node n = gd.append_child("DatiRitenuta");
-    o.code(n, "TipoRitenuta", w.type, "RT0[1-6]", "Tipo ritenuta", true);
+    o.listed(n, "TipoRitenuta", w.type, "TipoRitenutaType", "Tipo ritenuta", true);
     o.plain(n, "ImportoRitenuta", FpaText::amount(w.amount));
     o.plain(n, "AliquotaRitenuta", FpaText::rate(w.rate));
-    o.code(n, "CausalePagamento", w.reason, "[A-Z]|[A-Z]{2}|[A-Z][0-9]{1,2}", "Causale pagamento della ritenuta",
-           true);
+    o.listed(n, "CausalePagamento", w.reason, "CausalePagamentoType", "Causale pagamento della ritenuta", true);
   }
   if (g.stamp) {
     pugi::xml_node n = gd.append_child("DatiBollo");
@@ -206,7 +212,7 @@ void generalData(Out& o, pugi::xml_node body, const FpaDocument& d) {
   }
   for (const Fund& f : g.funds) {
     pugi::xml_node n = gd.append_child("DatiCassaPrevidenziale");
-    o.code(n, "TipoCassa", f.type, "TC(0[1-9]|1[0-9]|2[0-2])", "Tipo cassa previdenziale", true);
+    o.listed(n, "TipoCassa", f.type, "TipoCassaType", "Tipo cassa previdenziale", true);
     o.plain(n, "AlCassa", FpaText::rate(f.rate));
     o.plain(n, "ImportoContributoCassa", FpaText::amount(f.amount));
     o.plain(n, "ImponibileCassa", FpaText::amount(f.taxable));
@@ -288,17 +294,17 @@ void lines(Out& o, pugi::xml_node body, const FpaDocument& d) {
     }
     o.plain(n, "ImponibileImporto", FpaText::amount(s.taxable));
     o.plain(n, "Imposta", FpaText::amount(s.tax));
-    o.code(n, "EsigibilitaIVA", s.chargeability, "[DIS]", "Esigibilit\xE0 IVA", false);
+    o.listed(n, "EsigibilitaIVA", s.chargeability, "EsigibilitaIVAType", "Esigibilit\xE0 IVA", false);
     o.text(n, "RiferimentoNormativo", s.lawRef, 100, "Riferimento normativo " + where, false);
   }
 }
 
 void payment(Out& o, pugi::xml_node body, const Payment& p) {
   pugi::xml_node dp = body.append_child("DatiPagamento");
-  o.code(dp, "CondizioniPagamento", p.conditions, "TP0[1-3]", "Condizioni di pagamento", true);
+  o.listed(dp, "CondizioniPagamento", p.conditions, "CondizioniPagamentoType", "Condizioni di pagamento", true);
   for (const Instalment& i : p.instalments) {
     pugi::xml_node n = dp.append_child("DettaglioPagamento");
-    o.code(n, "ModalitaPagamento", i.method, "MP(0[1-9]|1[0-9]|2[0-3])", "Modalit\xE0 di pagamento", true);
+    o.listed(n, "ModalitaPagamento", i.method, "ModalitaPagamentoType", "Modalit\xE0 di pagamento", true);
     o.code(n, "DataRiferimentoTerminiPagamento", i.referenceDate, kDate, "Data riferimento termini", false);
     if (i.days > 0) o.plain(n, "GiorniTerminiPagamento", std::to_string(i.days));
     o.code(n, "DataScadenzaPagamento", i.dueDate, kDate, "Data scadenza pagamento", false);
@@ -352,7 +358,7 @@ std::string FpaWriter::write(const FpaDocument& d, std::vector<std::string>& pro
     pugi::xml_node a = da.append_child("Anagrafica");
     o.text(a, "Denominazione", d.intermediary->name, 80, "Denominazione dell'intermediario", true);
   }
-  o.code(header, "SoggettoEmittente", d.issuer, "CC|TZ", "Soggetto emittente", false);
+  o.listed(header, "SoggettoEmittente", d.issuer, "SoggettoEmittenteType", "Soggetto emittente", false);
 
   pugi::xml_node body = root.append_child("FatturaElettronicaBody");
   generalData(o, body, d);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "books/common/data_paths.h"
+#include "books/common/form_field.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
@@ -20,6 +21,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/picklist_table.h"
 
@@ -124,11 +126,23 @@ namespace {
 
 constexpr const char* kNotInRegister = "Protocollo non presente nel registro delle fatture elettroniche";
 
+// The kind as it stands in the form: the field being checked, or the one
+// typed before (the form assigns CCLASSE only when it is confirmed).
+std::string typedKind(Runtime& rt, int which) {
+  if (which == 1) return upperAscii(trimmed(variable(rt, "_VAR")));
+  if (forms::FormEngine* form = common::currentForm(rt))
+    if (const int pos = form->getPos("CCLASSE"); pos > 0 && pos != form->activePos()) {
+      const Value v = form->get(pos).value();
+      return v.isText() ? upperAscii(trimmed(v.textCopy())) : std::string();
+    }
+  return upperAscii(trimmed(variable(rt, "CCLASSE")));
+}
+
 // FTELEXPVALID(n): 1 the kind, 2 the first number, 3 the last one.
 Value fnExpValid(Runtime& rt, Args& a) {
   const int which = a.size() > 0 && a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 0;
   Variables& vars = rt.service<Variables>();
-  const std::string kind = upperAscii(trimmed(variable(rt, "CCLASSE")));
+  const std::string kind = typedKind(rt, which);
   if (which == 1) return Value::logical(kind == "A" || kind == "V");
   const char* name = which == 2 ? "START" : "STOP";
   const std::string number = fiveDigits(variable(rt, "_VAR"));

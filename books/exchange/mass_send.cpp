@@ -1,7 +1,9 @@
 // Sending the chosen issued e-invoices.
 #include "books/exchange/mass_send.h"
 
+#include "books/einvoice/fel_register.h"
 #include "books/einvoice/fpa_viewer.h"
+#include "books/einvoice/sdi_checks.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/record_files.h"
 #include "books/exchange/register_session.h"
@@ -119,6 +121,21 @@ MassSend::Outcome MassSend::viaMail(const std::string& folder, const std::vector
   return o;
 }
 
+bool MassSend::acceptable(uint32_t rec) {
+  fel_.goTo(rec);
+  const std::optional<std::string> stored = einvoice::FelRegister::storedFile(fel_);
+  if (!stored) {
+    forms::msgStop(rt_, einvoice::kUnreadableStored, "ERRORE");
+    return false;
+  }
+  const std::vector<std::string> problems =
+      fatturapa::SdiChecks::beforeSending(*stored, trimmed(fel_.text("CAUS")) + " " + trimmed(fel_.text("NDOC")));
+  std::string said;
+  for (const std::string& p : problems) said += (said.empty() ? "" : "\n\n") + p;
+  if (!said.empty()) forms::msgStop(rt_, said, "ERRORE");
+  return said.empty();
+}
+
 MassSend::Outcome MassSend::send(const std::vector<uint32_t>& records, Destination to) {
   Outcome o;
   std::string problem;
@@ -129,8 +146,19 @@ MassSend::Outcome MassSend::send(const std::vector<uint32_t>& records, Destinati
     o.failed = static_cast<int>(records.size());
     return o;
   }
-  if (to == Destination::kMail) return viaMail(out, records);
+  if (to == Destination::kMail) {
+    std::vector<uint32_t> fit;
+    for (uint32_t rec : records)
+      if (acceptable(rec)) fit.push_back(rec);
+      else ++o.failed;
+    const Outcome mailed = viaMail(out, fit);
+    return {mailed.sent, mailed.failed + o.failed};
+  }
   for (uint32_t rec : records) {
+    if (to == Destination::kChannel && !acceptable(rec)) {
+      ++o.failed;
+      continue;
+    }
     fel_.goTo(rec);
     bool done = false;
     if (to == Destination::kChannel) done = viaChannel(out, rec);

@@ -9,8 +9,10 @@
 //   save      the files written to "dainviare/", the file name upper-cased
 //   browser   each invoice shown in turn
 // The files keep what is stored: a signed invoice its envelope under the
-// ".P7M" name, a plain one its XML. The user is told how many succeeded and
-// how many failed.
+// ".P7M" name, a plain one its XML. Before the channel or the e-mail an
+// invoice the exchange system would refuse (sdi_checks.h: an unsigned one to
+// a public administration among them) is said and left unsent. The user is
+// told how many succeeded and how many failed.
 #pragma once
 
 #include <string>
@@ -41,6 +43,9 @@ class MassSend {
   static std::string invoiceId(const Value& items);
 
  private:
+  // The exchange system's checks on the stored file (sdi_checks.h); false
+  // after saying why it would be refused.
+  bool acceptable(uint32_t rec);
   bool viaChannel(const std::string& folder, uint32_t rec);
   Outcome viaMail(const std::string& folder, const std::vector<uint32_t>& records);
   void markSent(const std::string& id);

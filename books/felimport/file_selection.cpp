@@ -9,6 +9,7 @@
 #include "books/felimport/zip_unpack.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "books/journal/journal_area.h"
 #include "platform/lang/variables.h"
@@ -47,15 +48,49 @@ bool copyFile(Runtime& rt, const std::string& from, const std::string& to) {
   return false;
 }
 
-// The intermediary's service fills "mem:" when the user goes on.
-void fromService(Runtime& rt, const std::string& folder) {
+// A reply item's field ({name, text} pairs), "" when missing.
+std::string itemField(const Value& item, const std::string& name) {
+  const ArrayData* pairs = item.asArray();
+  for (size_t i = 0; pairs && i < pairs->items.size(); ++i) {
+    const ArrayData* p = pairs->items[i].asArray();
+    if (p && p->items.size() == 2 && p->items[0].isText() && p->items[0].textCopy() == name)
+      return p->items[1].isText() ? trimmed(p->items[1].textCopy()) : std::string();
+  }
+  return "";
+}
+
+// "dd/mm/yyyy..." as a date; empty when it is none.
+Date dayOf(const std::string& stamp) {
+  if (stamp.size() < 10 || stamp[2] != '/' || stamp[5] != '/') return Date();
+  const std::string d = stamp.substr(0, 2), m = stamp.substr(3, 2), y = stamp.substr(6, 4);
+  if (!digitsOnly(d + m + y)) return Date();
+  return Date::fromYmd(std::stoi(y), std::stoi(m), std::stoi(d));
+}
+
+// The items of the service's last reply (SF_REPLY).
+std::vector<FetchedItem> lastReply(Runtime& rt) {
+  std::vector<FetchedItem> out;
+  PrivateScope scope(rt);
+  Value& items = scope.declare("AFTAITEMS", Value::array(std::vector<Value>{}));
+  const Value ok = evaluate(rt, "SF_REPLY(@AFTAITEMS)");
+  const ArrayData* list = items.asArray();
+  if (!ok.isLogical() || !ok.asLogical() || !list) return out;
+  for (const Value& item : list->items)
+    out.push_back({einvoice::FileNames::baseName(itemField(item, "nomeFile")), itemField(item, "identificativoSDI"),
+                   dayOf(itemField(item, "dataora"))});
+  return out;
+}
+
+// The intermediary's service fills "mem:" when the user goes on; the items
+// it gave.
+std::vector<FetchedItem> fromService(Runtime& rt, const std::string& folder) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   if (!filesOf(rt, folder, {".xml", ".p7m", ".zip"}).empty()) {
     const int choice = forms::Alert(rt, {"Nella cartella da acquisire esistono gi\xE0 delle fatture\xA7Si vuole procedere "
                                          "comunque con l'acquisizione dal canale SDI?",
                                          {" S\xEC ", " S\xEC, ed elimina le fatture dalla cartella ", " No "}, 1, 0xE0})
                            .run();
-    if (choice == 3 || choice == 0) return;
+    if (choice == 3 || choice == 0) return {};
     if (choice == 2)
       for (const std::string& n : filesOf(rt, folder, {".xml", ".p7m", ".zip"})) {
         std::error_code ec;
@@ -67,15 +102,21 @@ void fromService(Runtime& rt, const std::string& folder) {
   if (std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "msdiimp")) {
     PrivateScope scope(rt);
     scope.declare("NMESI", Value::number(months));
-    if (!forms::dataEntry(rt, *form)) return;
+    if (!forms::dataEntry(rt, *form)) return {};
     const Value* v = rt.service<Variables>().find("NMESI");
     if (v && v->isNumber() && v->asNumber() >= 1) months = static_cast<int>(v->asNumber());
   }
   const Date registration = journal::variable(rt, "MDATA").asDate();
   const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
-  if (!callIfRegistered(rt, "SF_GET_FTA", {Value::logical(false), Value::text(""), Value::date(from),
-                                           Value::date(Date::today()), Value::text(kMemory)}))
+  // The period goes with the request only as a selection.
+  const std::optional<Value> fetched = callIfRegistered(
+      rt, "SF_GET_FTA",
+      {Value::logical(true), Value::text(""), Value::date(from), Value::date(Date::today()), Value::text(kMemory)});
+  if (!fetched) {
     forms::msgInfo(rt, "Acquisizione dal canale SDI: funzione non ancora disponibile.", "ATTENZIONE");
+    return {};
+  }
+  return lastReply(rt);
 }
 
 Value fnSelezionaFtelImport(Runtime& rt, Args& a) {
@@ -109,8 +150,8 @@ Selection FileSelection::select(Runtime& rt, const std::string& kind, const std:
     }
   if (!invoiceFiles(rt, kMemory).empty()) return {kMemory, invoiceFiles(rt, kMemory)};
   if (service && kind == "acquisto") {
-    fromService(rt, folder);
-    if (!invoiceFiles(rt, kMemory).empty()) return {kMemory, invoiceFiles(rt, kMemory)};
+    std::vector<FetchedItem> fetched = fromService(rt, folder);
+    if (!invoiceFiles(rt, kMemory).empty()) return {kMemory, invoiceFiles(rt, kMemory), std::move(fetched)};
   }
   if (invoiceFiles(rt, folder).empty()) {
     if (fs.exists(zipPath)) {

@@ -198,6 +198,22 @@ Value fnDispFat(Runtime& rt, Args& a) {
 
 }  // namespace
 
+std::vector<Candidate> PurchaseImport::given(const Selection& sel) const {
+  std::vector<Candidate> out;
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  for (const FetchedItem& item : sel.fetched) {
+    if (item.fileName.empty()) continue;
+    Candidate c;
+    c.fileName = item.fileName;
+    const std::string meta = sel.folder + item.fileName + "_metadato.xml";
+    if (fs.exists(meta)) c.metaPath = meta;
+    c.sdiId = item.sdiId;
+    c.accepted = item.received;
+    out.push_back(c);
+  }
+  return out;
+}
+
 ScanSettings PurchaseImport::settings(const std::string& folder) const {
   ScanSettings s;
   s.folder = folder;
@@ -221,6 +237,7 @@ std::optional<Gathered> PurchaseImport::gather() {
   ScanSettings s = settings(purchases);
   Selection sel = FileSelection::select(rt_, "acquisto", purchases, done, zip, s.service);
   s.folder = sel.folder;
+  s.given = given(sel);
   s.fromPackage = files::FileSystem::isMemoryPath(sel.folder) && rt_.service<files::FileSystem>().exists(zip);
   if (sel.files.empty()) return std::nullopt;
   Ref<forms::Window> progress = forms::showMessage(

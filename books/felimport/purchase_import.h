@@ -22,6 +22,7 @@
 #include <string>
 
 #include "books/felimport/candidate_scan.h"
+#include "books/felimport/file_selection.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::felimport {
@@ -41,6 +42,9 @@ class PurchaseImport {
   void run();
 
   ScanSettings settings(const std::string& folder) const;
+  // The entries the intermediary's service gave, pre-filled with their
+  // identifier, reception date and metadata file (when written beside).
+  std::vector<Candidate> given(const Selection& sel) const;
 
  private:
   Runtime& rt_;

@@ -7,6 +7,7 @@
 
 #include "books/einvoice/base64.h"
 #include "books/einvoice/file_names.h"
+#include "books/einvoice/sdi_checks.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
@@ -115,6 +116,13 @@ bool ServiceOperations::send(const std::string& file, std::vector<ReplyItem>& it
   items.clear();
   std::string bytes, plain, problem;
   if (!readFile(file, bytes)) return false;
+  std::string refused;
+  for (const std::string& p : fatturapa::SdiChecks::beforeSending(bytes, einvoice::FileNames::baseName(file)))
+    refused += (refused.empty() ? "" : "\n\n") + p;
+  if (!refused.empty()) {
+    forms::msgStop(rt_, refused, ServiceChannel::kErrorTitle);
+    return false;
+  }
   if (!sendRequest(file, bytes, plain, problem)) {
     forms::msgStop(rt_, problem, ServiceChannel::kErrorTitle);
     return false;

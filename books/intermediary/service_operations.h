@@ -34,7 +34,9 @@ class ServiceOperations {
   bool sendRequest(const std::string& fileName, const std::string& bytes, std::string& plain,
                    std::string& problem) const;
 
-  // Sends the file; true only when the service gave the invoice's
+  // Sends the file, once the exchange system's checks pass (sdi_checks.h:
+  // an unsigned invoice to a public administration is refused, saying how
+  // to sign it); true only when the service gave the invoice's
   // identifier (items[0] "idfattura"): "NOMESSAGE" or an answer without it
   // is a failure, told to the user.
   bool send(const std::string& file, std::vector<ReplyItem>& items);

@@ -21,7 +21,7 @@ field 1 22
   picture "99999"
   valid   "FTelExpValid(2)"
   keys
-    "-1#Elenco fatture|LkpProtFel(CCLASSE)"
+    "-1#Elenco fatture|LkpProtFel(GetVal('CCLASSE'))"
   end
   help    "Numero di registro della prima fattura da esportare"
 end
@@ -31,7 +31,7 @@ field 2 22
   picture "99999"
   valid   "FTelExpValid(3)"
   keys
-    "-1#Elenco fatture|LkpProtFel(CCLASSE)"
+    "-1#Elenco fatture|LkpProtFel(GetVal('CCLASSE'))"
   end
   help    "Numero di registro dell'ultima fattura da esportare"
 end

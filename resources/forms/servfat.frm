@@ -1,11 +1,12 @@
 # servfat: the company's account at the e-invoice intermediary (F7 of
 # "vidazie"). Password and keys are typed hidden and start blank: a blank
 # one keeps the stored value (the privates lsfpwdaz, lsfkeyaz and lsfkeyivaz
-# tell whether one is stored).
+# tell whether one is stored). The intermediary's name and VAT number are
+# written in the invoices it transmits.
 top      10
 left     20
 pagehelp ""
-size     86 6
+size     86 8
 header   "Dati canale SDI"
 colours  ""
 keys
@@ -46,4 +47,18 @@ field 4 18
   picture "pXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
   valid   "iif(Empty(_VAR), Empty(GetVal("sfcodaz")) .or. lsfkeyivaz, Len(AllTrim(_VAR)) == 32 .and. Empty(ChrRem(Upper(AllTrim(_VAR)), "0123456789ABCDEF"))) .or. (Vrl_MsgStop("La chiave IV deve essere di 32 cifre esadecimali"), .f.)"
   help    "32 cifre esadecimali; vuota: resta quella memorizzata"
+end
+label 5 1 "Intermediario  :"
+field 5 18
+  source  "sfintden"
+  picture "@S54"
+  valid   "Empty(GetVal("sfcodaz")) .or. !Empty(_VAR) .or. (Vrl_MsgStop("Inserire la denominazione dell'intermediario"), .f.)"
+  help    "Denominazione dell'intermediario che trasmette le fatture"
+end
+label 6 1 "P.IVA interm.  :"
+field 6 18
+  source  "sfintpiva"
+  picture "99999999999"
+  valid   "iif(Empty(_VAR), Empty(GetVal("sfcodaz")), Len(AllTrim(_VAR)) == 11) .or. (Vrl_MsgStop("Inserire la partita IVA dell'intermediario (11 cifre)"), .f.)"
+  help    "Partita IVA dell'intermediario che trasmette le fatture"
 end

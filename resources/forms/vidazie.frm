@@ -174,9 +174,9 @@ end
 label 10 84 "Cod.pag.riten.770 :"
 field 10 104
   source  "codpr770"
-  picture "!"
-  valid   "iif(Empty(_VAR), (_VAR := "A", .t.), _VAR $ "ABCDFEGHILMNOPQRSTUVWXYZ")"
-  help    "Codice pagamento ritenute del 770"
+  picture "!!"
+  valid   "iif(Empty(_VAR), (_VAR := "A ", .t.), CtrlCauPagFel(_VAR))"
+  help    "Causale del pagamento delle ritenute (A, B, ... L1, M1, M2, O1, V1, ZO)"
 end
 
 label 12 1 "Responsabile                 :"

@@ -13,7 +13,9 @@
 
 #include "books/einvoice/fpa_form.h"
 #include "books/einvoice/fpa_form_fields.h"
+#include "books/einvoice/fpa_codes.h"
 #include "books/einvoice/fpa_signer.h"
+#include "books/einvoice/sdi_checks.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "platform/lang/variables.h"
@@ -29,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataForm : public test::GenerateTest {
+class DataFormBase : public test::GenerateTest {
  protected:
   void SetUp() override {
     test::GenerateTest::SetUp();
@@ -63,11 +65,25 @@ class DataForm : public test::GenerateTest {
     fel.goTo(rec);
     return fel.get(fel.fieldPos(field) - 1).textCopy();
   }
+  // A throwaway key protected by `pin` in `dir`, and the signing command that uses it.
+  void signingKey(const std::string& dir, const std::string& pin) {
+    std::string error;
+    ASSERT_TRUE(os::runProgramWithInput({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout",
+                                         dir + "/key.pem", "-out", dir + "/cert.pem", "-subj", "/CN=Prova", "-days",
+                                         "1", "-passout", "stdin"},
+                                        pin + "\n", dir, error))
+        << error;
+    rt.settings().others[FpaSigner::kSetting] = Value::text(
+        "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
+        "-inkey {dir}/key.pem -passin stdin");
+  }
   std::string var(const char* name) {
     const Value* v = rt.service<Variables>().find(name);
     return v && v->isText() ? v->textCopy() : std::string();
   }
 };
+
+class DataForm : public DataFormBase {};
 
 TEST_F(DataForm, RegenerateShowsTheStoredValuesAndKeepsWhatIsTyped) {
   KOB_NEEDS_SCHEMA();
@@ -317,15 +333,7 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   constexpr const char* kPin = "24681357";
   const GenerateOutcome first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
-  std::string error;
-  ASSERT_TRUE(os::runProgramWithInput({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", dir + "/key.pem",
-                                       "-out", dir + "/cert.pem", "-subj", "/CN=Prova", "-days", "1", "-passout",
-                                       "stdin"},
-                                      std::string(kPin) + "\n", dir, error))
-      << error;
-  rt.settings().others[FpaSigner::kSetting] = Value::text(
-      "openssl cms -sign -binary -nodetach -outform DER -in {file} -out {file}.p7m -signer {dir}/cert.pem "
-      "-inkey {dir}/key.pem -passin stdin");
+  signingKey(dir, kPin);
   rt.service<users::UserState>().setCode(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
 
@@ -368,6 +376,69 @@ TEST_F(DataForm, ThePinLeftWithEscLeavesTheInvoiceStoredUnsigned) {
   EXPECT_TRUE(sawText("Firma annullata"));
   EXPECT_FALSE(fs::exists(first.path + ".p7m"));
   EXPECT_EQ(trimmed(felText(1, "NOMEFILE")), "IT01234567890_00001.XML");
+}
+
+}  // namespace
+}  // namespace kob::fatturapa
+
+namespace kob::fatturapa {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SendingChecks : public DataFormBase {};
+
+// With the intermediary's account, the file that will be sent (the signed
+// one) goes to the service's check, once.
+TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
+  constexpr const char* kPin = "24681357";
+  const GenerateOutcome first = firstSale();
+  const std::string dir = fs::path(first.path).parent_path().string();
+  signingKey(dir, kPin);
+  rt.service<users::UserState>().setCode(rt, "007");
+  put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
+  setting("058", "000123UTENTE1 ", "");
+  setting("060", "07654321098SERVIZI TELEMATICI", "S.R.L.");
+  rt.functions().add("SF_VALIDATE", [](Runtime& r, Args& a) {
+    Variables& vars = r.service<Variables>();
+    const Value* before = vars.find("CHECKEDFEL");
+    vars.setPublic("CHECKEDFEL", Value::text((before ? before->textCopy() : std::string()) + a[0].textCopy() + "|"));
+    return Value::logical(true);
+  });
+  backend->key(key::kEnter);  // " Rigenera "
+  backend->key(key::kF10);
+  backend->text(kPin);
+  backend->key(key::kF10);
+  const GenerateOutcome again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  EXPECT_EQ(var("CHECKEDFEL"), again.path + ".p7m|");
+}
+
+// An invoice to a public administration left unsigned is warned of.
+TEST_F(SendingChecks, AnUnsignedInvoiceToAnAdministrationIsWarned) {
+  customer("C", "000003", "COMUNE DI TORINO", "", "A", "IT", "00514490010", "001272", "UFABCD");
+  invoices::InvoiceHeader h = header('V', "V", "", Date::fromYmd(2026, 3, 10));
+  h.partyCode = "000003";
+  ASSERT_TRUE(saveNew(h, {line("800101", 100.00, " 22", 22.00)}).written);
+  backend->key(key::kF10);    // the data form
+  backend->key(key::kEnter);  // the warning
+  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  EXPECT_TRUE(sawText("pubblica amministrazione (FPA12)"));
+  EXPECT_TRUE(SdiChecks::unsignedPublicAdmin(file(g.path)));
+}
+
+// The withholding's payment reason and the regimes offered are the schema's.
+TEST_F(SendingChecks, CompanyCodesAreTheSchemas) {
+  for (const char* code : {"A", "L1", "M2", "V1", "ZO"}) EXPECT_TRUE(ok("CTRLCAUPAGFEL", {txt(code)})) << code;
+  for (const char* code : {"F", "J", "K"}) {
+    backend->key(key::kEnter);
+    EXPECT_FALSE(ok("CTRLCAUPAGFEL", {txt(code)})) << code;
+  }
+  const std::vector<std::string> regimes =
+      rt.service<forms::LookupTables>().items("TAB_RF").value_or(std::vector<std::string>{});
+  ASSERT_FALSE(regimes.empty());
+  for (const std::string& row : regimes) EXPECT_TRUE(FpaCodes::listed("RegimeFiscaleType", row.substr(0, 4))) << row;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/stored_memo.h"
+#include "platform/core/text.h"
 #include "platform/os/desktop.h"
 #include "tests/books/einvoice/xsd_check.h"
 #include "tests/books/einvoice/shared_files.h"
@@ -68,7 +69,7 @@ TEST_F(Generate, ASaleIsWrittenValidatedAndStoredUnderItsNumber) {
   EXPECT_EQ(fel.table().recCount(), 2u);
 }
 
-TEST_F(Generate, ACreditNoteIsTd04WithAmountsOfTheOppositeSign) {
+TEST_F(Generate, ACreditNoteIsTd04WithPositiveAmounts) {
   KOB_NEEDS_SCHEMA();
   GenerateOutcome g = sale(header('V', "NC", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
   ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
@@ -77,8 +78,8 @@ TEST_F(Generate, ACreditNoteIsTd04WithAmountsOfTheOppositeSign) {
   pugi::xml_document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(std::string(x.select_node("//TipoDocumento").node().text().get()), "TD04");
-  EXPECT_EQ(sumOfSummaries(x), -12200);
-  EXPECT_EQ(std::string(x.select_node("//ImportoTotaleDocumento").node().text().get()), "-122.00");
+  EXPECT_EQ(sumOfSummaries(x), 12200);
+  EXPECT_EQ(std::string(x.select_node("//ImportoTotaleDocumento").node().text().get()), "122.00");
 }
 
 TEST_F(Generate, ASelfInvoiceHasTheSupplierAsSeller) {
@@ -134,6 +135,48 @@ TEST_F(Generate, ASentInvoiceIsNotGeneratedAgain) {
   EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
 }
 
+// A receipt of the given kind on register record `rec`.
+void receipt(dbf::WorkArea& fel, uint32_t rec, const char* kind, const std::string& bytes) {
+  fel.goTo(rec);
+  ASSERT_TRUE(fel.lockRecord(rec, true));
+  fel.put(fel.fieldPos("TIPINV") - 1, Value::text(kind));
+  fel.put(fel.fieldPos("RICINV") - 1, Value::text(einvoice::StoredMemo::compress(bytes)));
+  fel.put(fel.fieldPos("PROTSDI") - 1, Value::text("4711"));
+  fel.commit();
+  ASSERT_TRUE(fel.unlock(0));
+}
+
+TEST_F(Generate, ARejectedInvoiceIsGeneratedAgainUnderANewNumber) {
+  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  dbf::WorkArea& fel = *areas().find("fel");
+  receipt(fel, 1, "NS", "<scarto/>");
+  select("mov");
+  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
+  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  EXPECT_NE(again.path.find("_00002.xml"), std::string::npos) << again.path;
+  expectAccepted(file(again.path));
+  ASSERT_EQ(fel.table().recCount(), 2u);
+  fel.goTo(1);
+  EXPECT_EQ(fel.get(fel.fieldPos("PROTINV") - 1).textCopy(), "00001");
+  EXPECT_EQ(fel.get(fel.fieldPos("TIPINV") - 1).textCopy(), "NS");
+  EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("RICINV") - 1).textCopy()).value_or(""), "<scarto/>");
+  fel.goTo(2);
+  EXPECT_EQ(fel.get(fel.fieldPos("PROTINV") - 1).textCopy(), "00002");
+  EXPECT_EQ(trimmed(fel.get(fel.fieldPos("TIPINV") - 1).textCopy()), "");
+
+  // The document's invoice is now the later one, which is then delivered:
+  // nothing is generated again.
+  EXPECT_EQ(einvoice::FelRegister::recordOf(rt, "V", "V ", lastNumber), 2u);
+  receipt(fel, 2, "RC", "<consegna/>");
+  backend->key(key::kEnter);
+  select("mov");
+  EXPECT_FALSE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
+  EXPECT_EQ(fel.table().recCount(), 2u);
+  expectSoundBooks();
+}
+
 TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   // Without the account the service is not asked.
   rt.functions().add("SF_VALIDATE", [](Runtime& rt, Args& a) {
@@ -145,11 +188,19 @@ TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   EXPECT_EQ(rt.service<Variables>().find("VALIDATED"), nullptr);
 
   setting("058", "000123UTENTE1 ", "");
+  setting("060", "07654321098SERVIZI TELEMATICI", "S.R.L.");
   GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
   ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
   const Value* validated = rt.service<Variables>().find("VALIDATED");
   ASSERT_NE(validated, nullptr);
   EXPECT_EQ(validated->textCopy(), g.path);
+  // The intermediary transmits and is named as such.
+  pugi::xml_document x;
+  ASSERT_TRUE(x.load_string(file(g.path).c_str()));
+  EXPECT_EQ(std::string(x.select_node("//IdTrasmittente/IdCodice").node().text().get()), "07654321098");
+  EXPECT_EQ(std::string(x.select_node("//TerzoIntermediarioOSoggettoEmittente//Denominazione").node().text().get()),
+            "SERVIZI TELEMATICI S.R.L.");
+  EXPECT_TRUE(x.select_node("//ContattiTrasmittente").node().empty());
 }
 
 }  // namespace

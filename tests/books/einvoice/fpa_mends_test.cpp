@@ -10,65 +10,15 @@
 #include "books/einvoice/fpa_rules.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/fpa_writer.h"
+#include "tests/books/einvoice/fpa_source_fixture.h"
 #include "tests/books/einvoice/xsd_check.h"
 
 namespace kob::fatturapa {
 namespace {
 
-FpaSource source() {
-  FpaSource s;
-  s.company = {};
-  s.company.name = "Rossi Impianti";
-  s.company.nameMore = "S.r.l.";
-  s.company.street = "Via Roma 1";
-  s.company.zip = "20121";
-  s.company.town = "Milano";
-  s.company.province = "MI";
-  s.company.vat = "01234567890";
-  s.company.withholdingReason = "A";
-  s.party.kind = "G";
-  s.party.name = "Bianchi S.p.A.";
-  s.party.street = "Corso Italia 10";
-  s.party.zip = "10121";
-  s.party.town = "Torino";
-  s.party.province = "TO";
-  s.party.nation = "IT";
-  s.party.vat = "09876543210";
-  s.party.recipientCode = "ABC1234";
-  s.form.docType = "TD01";
-  s.form.progressive = "00007";
-  s.document.type = "FV";
-  s.document.number = "000012";
-  s.document.date = Date::fromYmd(2026, 3, 10);
-  s.document.currentYear = 2026;
-  SourceRow r;
-  r.kind = "G";
-  r.accountName = "Consulenza";
-  r.amount = 1000;
-  r.vatCode = "22";
-  r.vatRate = 22;
-  r.vat = 220;
-  s.document.rows = {r};
-  s.document.total = 1220;
-  s.form.amount = 1220;
-  return s;
-}
-
-struct Written {
-  std::vector<std::string> problems;
-  std::string xml;
-  pugi::xml_document doc;
-  std::string all() const {
-    std::string out;
-    for (const std::string& p : problems) out += p + "|";
-    return out;
-  }
-};
-
-void write(const FpaSource& s, Written& w) {
-  w.xml = FpaWriter::write(FpaBuilder::build(s, w.problems), w.problems);
-  ASSERT_TRUE(w.doc.load_string(w.xml.c_str()));
-}
+using test::source;
+using test::write;
+using test::Written;
 
 std::string text(const Written& w, const char* xpath) { return w.doc.select_node(xpath).node().text().get(); }
 

@@ -3,6 +3,8 @@
 // document total; the rules of natures, instalments, numbers and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <numeric>
 
@@ -238,7 +240,8 @@ TEST_P(ShapeTest, ValidatesAndAddsUp) {
            FpaText::cents(n.node().child("Imposta").text().as_double());
   const int64_t total = FpaText::cents(x.select_node("//ImportoTotaleDocumento").node().text().as_double());
   EXPECT_EQ(sum, total);
-  EXPECT_EQ(total, FpaText::cents(s.document.total) * s.document.sign);
+  // A credit note is written with positive amounts, like every other document.
+  EXPECT_EQ(total, FpaText::cents(std::abs(s.document.total)));
   EXPECT_STREQ(x.document_element().attribute("SistemaEmittente").value(), "KOB");
 }
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "books/einvoice/fpa_generate.h"
+#include "books/einvoice/sdi_checks.h"
 #include "platform/os/desktop.h"
 #include "tests/books/einvoice/shared_files.h"
+#include "tests/books/einvoice/xsd_check.h"
 #include "tests/books/invoices/invoice_fixture.h"
 
 namespace kob::fatturapa::test {
@@ -67,11 +69,20 @@ class GenerateTest : public invoices::test::InvoiceTest {
                 {"CAP", "10121"},   {"CODCOM", town},     {"CODFTEL", sdi}});
   }
 
-  // Saves an invoice and generates its e-invoice.
+  // Saves an invoice and generates its e-invoice; a stored file passes the
+  // schema and the exchange system's checks.
   GenerateOutcome sale(InvoiceHeader h, const std::vector<invoices::VatLine>& lines) {
     EXPECT_TRUE(saveNew(h, lines).written);
     select("mov");
-    return FpaGenerate::run(rt, h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
+    GenerateOutcome g = FpaGenerate::run(rt, h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
+    if (g.valid) expectAccepted(file(g.path));
+    return g;
+  }
+  static void expectAccepted(const std::string& xml) {
+    EXPECT_EQ(SdiChecks::content(xml), std::vector<std::string>{}) << xml;
+    if (!einvoice::test::XsdCheck::missing()) {
+      EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "") << xml;
+    }
   }
 
   std::string file(const std::string& path) { return einvoice::test::readFile(path); }

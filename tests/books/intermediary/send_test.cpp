@@ -193,5 +193,21 @@ TEST_F(Send, TheStepsByNameEncryptWrapPostAndRead) {
   EXPECT_EQ(decrypted(bodies()[0]), "<password>x</password>");
 }
 
+// An invoice to a public administration leaves only signed: the service is
+// not asked and the user is told how to sign it.
+TEST_F(Send, AnUnsignedInvoiceToAnAdministrationIsNotSent) {
+  std::string x = invoice("A/12");
+  for (size_t at; (at = x.find("FPR12")) != std::string::npos;) x.replace(at, 5, "FPA12");
+  const std::string path = file("IT01234567890_00002.xml");
+  std::ofstream(path, std::ios::binary) << x;
+  reply("TX-FATEL", 0, okReply({{{"idfattura", "4711"}}}));
+  std::vector<ReplyItem> items;
+  const size_t before = bodies().size();
+  answer();
+  EXPECT_FALSE(ServiceOperations(rt).send(path, items));
+  EXPECT_TRUE(sawText("pubblica amministrazione (FPA12)"));
+  EXPECT_EQ(bodies().size(), before);
+}
+
 }  // namespace
 }  // namespace kob::intermediary::test

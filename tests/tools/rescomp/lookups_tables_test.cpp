@@ -59,7 +59,7 @@ struct Expect {
 const Expect kTables[] = {
     {"TAB_AI", 37, 5}, {"TAB_AM", 4, 1},  {"TAB_AU", 16, 0}, {"TAB_AV", 3, 1},  {"TAB_BI", 4, 1},
     {"TAB_CI", 9, 1},  {"TAB_CP", 22, 4}, {"TAB_FG", 73, 2}, {"TAB_LR", 15, 2}, {"TAB_LY", 5, 1},
-    {"TAB_MI", 4, 1},  {"TAB_MP", 24, 4}, {"TAB_PG", 5, 1},  {"TAB_RE", 10, 2}, {"TAB_RF", 19, 4},
+    {"TAB_MI", 4, 1},  {"TAB_MP", 24, 4}, {"TAB_PG", 5, 1},  {"TAB_RE", 10, 2}, {"TAB_RF", 18, 4},
     {"TAB_RM", 3, 1},  {"TAB_RT", 6, 1},  {"TAB_TA", 7, 1},  {"TAB_TB", 3, 1},  {"TAB_TC", 4, 1},
     {"TAB_TD", 19, 4}, {"TAB_TG", 5, 1},  {"TAB_TI", 3, 1},  {"TAB_TM", 5, 1},  {"TAB_TO", 5, 1},
     {"TAB_TP", 4, 4},  {"TAB_TR", 6, 4},
@@ -173,7 +173,7 @@ TEST(LookupTables, SchemaListsMatchTheSchema) {
       {"TAB_MP", "ModalitaPagamentoType", 4, {}},
       {"TAB_AI", "NaturaType", 5, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D"}},
       {"TAB_CP", "TipoCassaType", 4, {}},
-      {"TAB_RF", "RegimeFiscaleType", 4, {"RF03"}},
+      {"TAB_RF", "RegimeFiscaleType", 4, {}},
       {"TAB_TR", "TipoRitenutaType", 4, {}},
       {"TAB_TP", "CondizioniPagamentoType", 4, {"TP00"}},
   };

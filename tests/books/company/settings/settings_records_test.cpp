@@ -61,7 +61,7 @@ TEST(SettingsLayout, EveryFieldIsWrittenAtItsPositionAndReadBack) {
       Placed{"codatt", Value::text("620100"), "A003", true, 19, "620100"},
       Placed{"formgiu", Value::text("SR"), "A003", false, 1, "SR"},
       Placed{"codfel", Value::text("ABC1234"), "A003", false, 3, "ABC1234"},
-      Placed{"codpr770", Value::text("A"), "A003", false, 10, "A"},
+      Placed{"codpr770", Value::text("M2"), "A003", false, 10, "M2"},
       Placed{"legcognome", Value::text("BIANCHI"), "A053", true, 1, "BIANCHI"},
       Placed{"legcarica", Value::text("01"), "A053", true, 25, "01"},
       Placed{"legnome", Value::text("ANNA"), "A053", false, 1, "ANNA"},
@@ -75,6 +75,8 @@ TEST(SettingsLayout, EveryFieldIsWrittenAtItsPositionAndReadBack) {
       Placed{"leglocnas", Value::text("TORINO"), "A056", false, 1, "TORINO"},
       Placed{"legdnasc", Value::date(Date::fromYmd(1970, 2, 1)), "A057", true, 1, "01/02/1970"},
       Placed{"sfcodaz", Value::text("000123"), "A058", true, 1, "000123"},
+      Placed{"sfintpiva", Value::text("07654321098"), "A060", true, 1, "07654321098"},
+      Placed{"sfintden", Value::text("SERVIZI TELEMATICI S.R.L."), "A060", true, 12, "SERVIZI TELEMATICI S"},
       Placed{"sfusraz", Value::text("UTENTE1"), "A058", true, 7, "UTENTE1 "},
       Placed{"sfpwdaz", Value::text("Segreta!"), "A058", true, 15, "Segreta!"},
       Placed{"sfkeyivaz", Value::text("0123456789ABCDEF0123456789ABCDEF"), "A058", false, 1,
@@ -165,7 +167,7 @@ TEST(SettingsLayout, WrittenRecordsCoverEveryFieldOnce) {
     EXPECT_NE(std::find(written.begin(), written.end(), r), written.end()) << r;
   for (const char* r : {"A050", "A901", "A990"})
     EXPECT_EQ(std::find(written.begin(), written.end(), r), written.end()) << r;
-  EXPECT_EQ(SettingsLayout::initialRecords().size(), 26u);
+  EXPECT_EQ(SettingsLayout::initialRecords().size(), 27u);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// F7 of the purchase form with the intermediary's service: the fake
+// intermediary on 127.0.0.1 is asked for the months typed (the period goes
+// with the request as a selection) and its items' SdI identifiers and
+// reception dates land in the register with the purchase saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "books/einvoice/base64.h"
+#include "books/intermediary/intermediary_module.h"
+#include "books/intermediary/plain_request.h"
+#include "tests/books/felimport/felimport_fixture.h"
+#include "tests/books/invoices/screen_fixture.h"
+#include "tests/support/https_test_server.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
+
+namespace kob::felimport::test {
+namespace {
+
+constexpr const char* kKey = "C0FFEE0123456789ABCDEF0123456789C0FFEE0123456789ABCDEF0123456789";
+constexpr const char* kIv = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
+
+class ServiceImport : public FelImportOver<invoices::test::InvoiceScreens> {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/books/intermediary/fake_intermediary.py");
+    started_ = server_->start();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    FelImportOver<invoices::test::InvoiceScreens>::SetUp();
+    KOB_REQUIRE_OUTSIDE(started_, "the fake intermediary did not start (openssl and python3 are needed)");
+    intermediary::registerIntermediary(rt);
+    rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
+    setCompany("80213330584", "03533590174");
+    setting("058", padRight("000123", 6) + padRight("UTENTE1", 8) + padRight("segreta", 16), kIv);
+    setting("059", std::string(kKey).substr(0, 30), std::string(kKey).substr(30));
+    rt.settings().others["SFURL"] = txt(server_->url("/ws_Api.php"));
+    rt.settings().others["SFCAFILE"] = txt(server_->cert());
+  }
+  void setting(const std::string& code, const std::string& descr, const std::string& filler) {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    dbf::WorkArea& t = *areas().current();
+    t.setOrder(1);
+    if (t.seek(txt("A" + code), false, false) && t.found()) {
+      ASSERT_TRUE(t.lockRecord(t.recno(), true));
+    } else {
+      ASSERT_TRUE(t.append(false));
+      t.put(t.fieldPos("TIPO") - 1, txt("A"));
+      t.put(t.fieldPos("CODICE") - 1, txt(code));
+    }
+    t.put(t.fieldPos("DESCR") - 1, txt(descr));
+    t.put(t.fieldPos("FILLER") - 1, txt(filler));
+    t.commit();
+    ASSERT_TRUE(t.unlock(0));
+    areas().closeAll();
+    open();
+  }
+  // The plain request of the last body the fake received.
+  std::string lastRequest() {
+    std::ifstream log(server_->dir() / "requests.log", std::ios::binary);
+    std::string line, last;
+    while (std::getline(log, line)) last = line;
+    const std::string name = "TX-FATELPASS";
+    const size_t from = last.find("<" + name + ">") + name.size() + 2;
+    const std::string in = dir + "/cipher.txt";
+    std::ofstream(in, std::ios::binary) << last.substr(from, last.find("</" + name + ">") - from) << "\n";
+    int code = -1;
+    return kob::testing::runProgram({kob::testing::findInPath("openssl"), "enc", "-aes-256-cbc", "-d", "-a", "-A",
+                                     "-nosalt", "-in", in, "-K", kKey, "-iv", kIv},
+                                    code);
+  }
+
+  static kob::testing::HttpsServer* server_;
+  static bool started_;
+};
+
+kob::testing::HttpsServer* ServiceImport::server_ = nullptr;
+bool ServiceImport::started_ = false;
+
+TEST_F(ServiceImport, ThePeriodAskedIsSentAndTheItemsLandInTheRegister) {
+  KOB_NEEDS_SHARED_DATA();
+  const std::string reply =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HSREQ><ESITO>OK</ESITO><MESSAGGIO>"
+      "<nomeFile>IT05979361218_004.xml</nomeFile><base64>" +
+      einvoice::Base64::encode(einvoice::test::received("IT05979361218_004.xml")) +
+      "</base64><identificativoSDI>987654321</identificativoSDI><dataora>09/03/2026 10:15:00</dataora>"
+      "</MESSAGGIO></HSREQ>";
+  std::ofstream(server_->dir() / "reply_TX-FATELPASS.xml", std::ios::binary) << reply;
+
+  openDocument("A", "", "12032026");
+  backend->key(key::kF7);
+  backend->key(key::kF10);     // "Numero mesi da acquisire": 4
+
+  backend->key(key::kEnter);   // "Prelievo riuscito"
+  backend->key(key::kEnter);   // the list: the invoice fetched
+  backend->key(key::kEnter);   // "File dei metadati non trovato."
+  backend->key(key::kF10);     // the header accepted: the rows from the file
+  backend->key(key::kF10);     // the VAT grid saved
+  backend->key(key::kEsc);
+  run();
+  EXPECT_TRUE(sawText("Sono state importate 1 fatture passive"));
+
+  const Date registration = Date::fromYmd(2026, 3, 12);
+  const std::string asked = lastRequest();
+  EXPECT_NE(asked.find("<quali>1</quali><opzioni>3</opzioni><timestamp>" +
+                       std::to_string(intermediary::PlainRequest::timestamp(registration.plusDays(-124))) +
+                       "</timestamp><timestampfine>" +
+                       std::to_string(intermediary::PlainRequest::timestamp(Date::today())) + "</timestampfine>"),
+            std::string::npos)
+      << asked;
+
+  ASSERT_FALSE(saved("A", "000001").empty());
+  if (!areas().find("fel")) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("fel")}));
+  }
+  dbf::WorkArea& fel = *areas().find("fel");
+  ASSERT_GE(fel.table().recCount(), 1u);
+  fel.goTo(1);
+  EXPECT_EQ(trimmed(fel.text("PROTSDI")), "987654321");
+  const Value received = fel.get(fel.fieldPos("DTRASM") - 1);
+  EXPECT_EQ(received.isDate() ? received.asDate() : Date(), Date::fromYmd(2026, 3, 9));
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
