@@ -9,18 +9,19 @@
 // or openpyxl is missing (a failure when CI=true). Every wait is bounded.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/app/demo_login.h"
+#include "tests/support/figure_columns.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/xlsx_sheet.h"
 
 namespace kob::app {
 namespace {
 
+using kob::testing::figureEnds;
 using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
@@ -60,17 +61,6 @@ class ReportsWalk : public testing::DemoWalkTest {
   }
 };
 
-// The ends of the figures ("...,dd") of a line, left to right.
-std::vector<size_t> figureEnds(const std::string& line) {
-  std::vector<size_t> ends;
-  for (size_t i = 0; i + 2 < line.size(); ++i)
-    if (line[i] == ',' && std::isdigit(static_cast<unsigned char>(line[i + 1])) &&
-        std::isdigit(static_cast<unsigned char>(line[i + 2])) &&
-        (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\r'))
-      ends.push_back(i + 3);
-  return ends;
-}
-
 TEST_F(ReportsWalk, TrialBalanceAsASpreadsheetAndALedgerAsText) {
   const std::string python = kob::testing::findPythonWith("openpyxl");
   KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 with openpyxl is not installed");
@@ -100,8 +90,10 @@ TEST_F(ReportsWalk, TrialBalanceAsASpreadsheetAndALedgerAsText) {
   int accounts = 0;
   for (const kob::testing::XlsxRow& r : rows) {
     if (r.size() < 6) continue;
+    // Every line with figures is an account's but the totals (an account
+    // of a blank code included: the control account of a party without one).
     const std::string code = r[0].text;
-    const bool account = code.size() == 6 && code.find_first_not_of("0123456789") == std::string::npos;
+    const bool account = r[2].type == 'n' && code.rfind("Total", 0) != 0;
     if (!account && code != "Totali  :") continue;
     std::vector<long long> amounts;
     for (size_t i = 2; i < 6; ++i) {

@@ -1,11 +1,10 @@
 // The ledgers, checked by hand on printed text files: the carry forward
-// from a mid-year date, the rows left out by letter and class and by the
-// class filter, the messages of accounts without rows, the compensated
-// ledger of a customer and its supplier twin, and the multiple ledger that
-// prints only the accounts with rows into one file.
+// from a mid-year date, the columns lined up under their headings, the rows
+// left out by letter and class and by the class filter, the messages of
+// accounts without rows, the compensated ledger of a customer and its
+// supplier twin, and the multiple ledger that prints only the accounts with
+// rows into one file; and the ledger as a spreadsheet read back by openpyxl.
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 #include "books/common/year_folder.h"
 #include "books/ledgers/account_names.h"
@@ -13,11 +12,14 @@
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
 #include "tests/books/ledgers/ledger_fixture.h"
+#include "tests/support/figure_columns.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/xlsx_sheet.h"
 
 namespace kob::ledgers::test {
 namespace {
+
+using kob::testing::figureEnds;
 
 TEST_F(LedgerTest, CarryForwardFromMidYear) {
   row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
@@ -50,16 +52,6 @@ TEST_F(LedgerTest, TextColumnsLineUpUnderTheirHeadings) {
   auto end = [](const std::string& line, const std::string& word, size_t from = 0) {
     const size_t at = line.find(word, from);
     return at == std::string::npos ? std::string::npos : at + word.size();
-  };
-  // The ends of the figures of a line, left to right.
-  auto figureEnds = [](const std::string& line) {
-    std::vector<size_t> ends;
-    for (size_t i = 0; i + 2 < line.size(); ++i)
-      if (line[i] == ',' && std::isdigit(static_cast<unsigned char>(line[i + 1])) &&
-          std::isdigit(static_cast<unsigned char>(line[i + 2])) &&
-          (i + 3 == line.size() || line[i + 3] == ' ' || line[i + 3] == '\r'))
-        ends.push_back(i + 3);
-    return ends;
   };
   const std::vector<size_t> columns = {end(head, "Dare"), end(head, "Avere"), end(head, "Saldo")};
   EXPECT_EQ(figureEnds(lineWith(text, "Riporto :")), columns) << text;
