@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/app_console.h"
@@ -58,6 +59,14 @@ void setProgramPaths(Runtime& rt, VrlApp& app, const StartInfo& start) {
 
 }  // namespace
 
+std::string AppInit::defaultOutputFolder(const std::string& exePath) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && *cache == '/') return util::pathNormalize(std::string(cache) + "/kob/tmp");
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return util::pathNormalize(std::string(home) + "/.cache/kob/tmp");
+  return exePath + "tmp";
+}
+
 std::string AppInit::switchValue(Runtime& rt, std::string_view name) {
   return rt.service<util::CommandLine>().switchValue(name);
 }
@@ -73,7 +82,7 @@ void AppInit::setFolders(Runtime& rt, VrlApp& app) {
   fs.eraseMatching(app.cTmpPath, kTmpMask);
 
   std::string o = switchValue(rt, "/O:");
-  app.cOutPath = makeFolder(rt, util::pathNormalize(o.empty() ? app.cExePath + "tmp" : o));
+  app.cOutPath = makeFolder(rt, util::pathNormalize(o.empty() ? defaultOutputFolder(app.cExePath) : o));
   makeFolder(rt, app.cOutPath + "html/");
   fs.eraseMatching(app.cOutPath, kTmpMask);
 

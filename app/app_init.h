@@ -30,6 +30,10 @@ class AppInit {
 
   // The folder steps alone, on an existing object.
   static void setFolders(Runtime& rt, VrlApp& app);
+  // The output folder without /O:: the user's own, $XDG_CACHE_HOME/kob/tmp/
+  // or ~/.cache/kob/tmp/; the executable's folder + "tmp" only when neither
+  // variable names an absolute folder.
+  static std::string defaultOutputFolder(const std::string& exePath);
   // The value of a command-line switch ("/U:"); "" when missing.
   static std::string switchValue(Runtime& rt, std::string_view name);
 };

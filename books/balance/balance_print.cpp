@@ -4,8 +4,7 @@
 #include "books/balance/trial_balance.h"
 #include "books/balance/statement_lines.h"
 #include "books/common/code_record.h"
-#include "platform/core/picture.h"
-#include "platform/lang/stdlib.h"
+#include "books/common/data_paths.h"
 #include "books/balance/trial_table.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -43,6 +42,29 @@ std::string companyCode(Runtime& rt) {
 
 Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 100.0, 16, 2); }
 
+// The lines as the layouts read them, one array per column: aTipo ("H"
+// heading, "A" account, "T" total, "B" blank), aCodice, aConto and the
+// amounts (aApeDa and aApeAv only with the opening balances), and nRiga at 1.
+void declareColumns(PrivateScope& scope, const std::vector<StatementLine>& lines, bool opening) {
+  static const char* const kKinds = "HATB";
+  const std::vector<const char*> names =
+      opening ? std::vector<const char*>{"aApeDa", "aApeAv", "aProDa", "aProAv", "aEccDa", "aEccAv"}
+              : std::vector<const char*>{"aProDa", "aProAv", "aEccDa", "aEccAv"};
+  std::vector<Value> kind, code, name;
+  std::vector<std::vector<Value>> amounts(names.size());
+  for (const StatementLine& l : lines) {
+    kind.push_back(Value::text(std::string(1, kKinds[static_cast<int>(l.kind)])));
+    code.push_back(Value::text(l.code));
+    name.push_back(Value::text(l.name));
+    for (size_t i = 0; i < names.size(); ++i) amounts[i].push_back(money(i < l.amounts.size() ? l.amounts[i] : 0));
+  }
+  scope.declare("aTipo", Value::array(std::move(kind)));
+  scope.declare("aCodice", Value::array(std::move(code)));
+  scope.declare("aConto", Value::array(std::move(name)));
+  for (size_t i = 0; i < names.size(); ++i) scope.declare(names[i], Value::array(std::move(amounts[i])));
+  scope.declare("nRiga", Value::number(1));
+}
+
 }  // namespace
 
 bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
@@ -64,28 +86,13 @@ bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
           callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code), Value::text(sub)});
       return v && v->isText() ? v->textCopy() : std::string();
     };
-  static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
-  if (!o.money) o.money = [&rt](int64_t c) { return stdlib::transformText(rt, money(c), picture); };
   if (!holdsType(*prs, o.type)) return true;
   const std::vector<StatementLine> lines = statementLines(*prs, o);
   if (lines.empty()) {
     forms::msgInfo(rt, "Non esistono schede aperte");
     return true;
   }
-  std::vector<Value> text, openDebit, openCredit, debit, credit;
-  for (const StatementLine& l : lines) {
-    text.push_back(Value::text(l.text));
-    openDebit.push_back(money(l.openDebit));
-    openCredit.push_back(money(l.openCredit));
-    debit.push_back(money(l.debit));
-    credit.push_back(money(l.credit));
-  }
-  scope.declare("aRighe", Value::array(std::move(text)));
-  scope.declare("aApeDa", Value::array(std::move(openDebit)));
-  scope.declare("aApeAv", Value::array(std::move(openCredit)));
-  scope.declare("aImpDa", Value::array(std::move(debit)));
-  scope.declare("aImpAv", Value::array(std::move(credit)));
-  scope.declare("nRiga", Value::number(1));
+  declareColumns(scope, lines, o.kind == StatementKind::withOpening);
   report::PrintRequest request;
   request.layout = p.layout;
   request.device = p.device;
@@ -102,6 +109,9 @@ std::string companyName(Runtime& rt) {
 namespace {
 
 Value fnAzNome(Runtime& rt, Args&) { return Value::text(companyName(rt)); }
+
+// CARTELLADATI(): the current data folder, for the footers of the reports.
+Value fnCartellaDati(Runtime& rt, Args&) { return Value::text(common::DataPaths(rt).current()); }
 
 // PRG21: "Contabile generale".
 Value fnPrg21(Runtime& rt, Args&) {
@@ -142,6 +152,7 @@ Value fnPrg21(Runtime& rt, Args&) {
 void registerBalancePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("AZNOME", fnAzNome);
+  f.add("CARTELLADATI", fnCartellaDati);
   f.add("PRG21", fnPrg21);
 }
 

@@ -1,7 +1,8 @@
 // The menu entry "Contabile generale" of "Situazione" (PRG21) builds the
 // trial balance of a period and prints it with layout "sitcon"; the print
 // of the table as last built is shared with the views of "Contabile
-// particolare" (partial_views.h); AZNOME is the company name of the titles.
+// particolare" (partial_views.h); AZNOME is the company name of the titles,
+// CARTELLADATI the current data folder of the footers.
 #pragma once
 
 #include <string>
@@ -20,8 +21,8 @@ std::string companyName(Runtime& rt);
 void registerBalancePrints(Runtime& rt);
 
 // What to print of `prs` and where: the layout ("sitcon", "sitcos",
-// "sidcon"), the lines' options (the names and the amount picture are
-// filled in when empty), the device ("*" = ask) and the file.
+// "sidcon"), the lines' options (the names are filled in when empty), the
+// device ("*" = ask) and the file.
 struct StatementPrint {
   std::string layout = "sitcon";
   StatementOptions options;

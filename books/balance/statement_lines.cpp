@@ -9,11 +9,6 @@
 namespace kob::balance {
 namespace {
 
-std::string fitTo(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 struct Account {
@@ -52,34 +47,40 @@ std::vector<Account> readAccounts(dbf::WorkArea& prs, const StatementOptions& o)
   return out;
 }
 
+// The printed columns of one line.
+struct Columns {
+  std::vector<int64_t> amounts;
+  void add(const Columns& o) {
+    if (amounts.empty()) amounts.assign(o.amounts.size(), 0);
+    for (size_t i = 0; i < o.amounts.size(); ++i) amounts[i] += o.amounts[i];
+  }
+};
+
 class LineWriter {
  public:
   LineWriter(const StatementOptions& o, std::vector<StatementLine>& out) : o_(o), out_(out) {}
 
-  void heading(const std::string& text) { out_.push_back({text}); }
-  void blankLine() { out_.push_back({""}); }
-  void total(const std::string& label, const TrialAmounts& a) { out_.push_back({fitTo(label, kNameColumns) + amounts(a)}); }
-  void account(const std::string& label, const TrialAmounts& a) {
-    StatementLine l{fitTo(label, kNameColumns) + amounts(a)};
-    if (opening()) {
-      l.openDebit = a.openDebit;
-      l.openCredit = a.openCredit;
-      l.debit = a.debit - a.openDebit;
-      l.credit = a.credit - a.openCredit;
-    } else {
-      l.debit = a.debit;
-      l.credit = a.credit;
-    }
-    out_.push_back(std::move(l));
+  void heading(const std::string& code, const std::string& name) {
+    push(StatementLine::Kind::heading, code + " ", name, {});
+  }
+  void blankLine() { out_.push_back({}); }
+  void total(const std::string& label, const Columns& c) { push(StatementLine::Kind::total, label, "", c.amounts); }
+  // The account's line; its columns are added to `sums`.
+  void account(const std::string& code, const std::string& name, const TrialAmounts& a, Columns& sums) {
+    Columns c{columns(a)};
+    push(StatementLine::Kind::account, code, name, c.amounts);
+    sums.add(c);
   }
 
  private:
-  bool opening() const { return o_.kind == StatementKind::withOpening; }
-  std::string amounts(const TrialAmounts& a) const {
-    const std::string excess = o_.money(a.excessDebit()) + " " + o_.money(a.excessCredit());
-    if (!opening()) return o_.money(a.debit) + " " + o_.money(a.credit) + " " + excess;
-    return o_.money(a.openDebit) + " " + o_.money(a.openCredit) + " " + o_.money(a.debit - a.openDebit) + " " +
-           o_.money(a.credit - a.openCredit) + " " + excess;
+  std::vector<int64_t> columns(const TrialAmounts& a) const {
+    if (o_.kind != StatementKind::withOpening) return {a.debit, a.credit, a.excessDebit(), a.excessCredit()};
+    return {a.openDebit, a.openCredit, a.debit - a.openDebit, a.credit - a.openCredit, a.excessDebit(),
+            a.excessCredit()};
+  }
+  void push(StatementLine::Kind kind, const std::string& code, const std::string& name, std::vector<int64_t> amounts) {
+    const size_t room = kNameColumns > code.size() + 1 ? kNameColumns - code.size() - 1 : 0;
+    out_.push_back({kind, code, name.substr(0, room), std::move(amounts)});
   }
 
   const StatementOptions& o_;
@@ -87,36 +88,36 @@ class LineWriter {
 };
 
 void perSubAccount(const std::vector<Account>& accounts, const StatementOptions& o, LineWriter& w) {
-  TrialAmounts total;
+  Columns total;
   for (const Account& acc : accounts) {
-    w.heading(acc.code + "  " + o.name(o.type, acc.code, ""));
-    for (const auto& [sub, a] : acc.subs) w.account("  " + sub + " " + o.name(o.type, acc.code, sub), a);
-    w.total("Totale mastro :", acc.sum);
+    Columns account;
+    w.heading(acc.code, o.name(o.type, acc.code, ""));
+    for (const auto& [sub, a] : acc.subs) w.account("  " + sub, o.name(o.type, acc.code, sub), a, account);
+    w.total("Totale mastro :", account);
     w.blankLine();
-    total.add(acc.sum);
+    total.add(account);
   }
   if (!accounts.empty()) w.total("Totali  :", total);
 }
 
 void perAccount(const std::vector<Account>& accounts, const StatementOptions& o, LineWriter& w) {
   const bool chart = o.type == "G";
-  TrialAmounts group, total;
+  Columns group, total;
   std::string groupCode;
   auto closeGroup = [&] {
     if (!chart || groupCode.empty()) return;
     w.total("Totale mastro :", group);
     w.blankLine();
+    total.add(group);
   };
   for (const Account& acc : accounts) {
     if (chart && acc.code.substr(0, 4) != groupCode) {
       closeGroup();
       groupCode = acc.code.substr(0, 4);
       group = {};
-      w.heading(groupCode + "  " + o.name("G", groupCode, ""));
+      w.heading(groupCode, o.name("G", groupCode, ""));
     }
-    w.account((chart ? "  " : "") + acc.code + " " + o.name(o.type, acc.code, ""), acc.sum);
-    group.add(acc.sum);
-    total.add(acc.sum);
+    w.account((chart ? "  " : "") + acc.code, o.name(o.type, acc.code, ""), acc.sum, chart ? group : total);
   }
   closeGroup();
   if (!accounts.empty()) w.total("Totali  :", total);

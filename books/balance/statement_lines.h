@@ -1,19 +1,18 @@
 // StatementLines: the lines of the trial-balance prints from the table
-// `prs`, for one account type (TARCH):
-//   "sitcon" (132 columns): one line per account with its sub-accounts
-//     summed: code and name in 51 columns, then "Progr.Dare",
-//     "Progr.Avere", "Ecced.Dare", "Ecced.Avere" (the excess computed from
-//     the line's summed progressives);
-//   "sitcos" (165 columns): as "sitcon" with the opening debit and credit
-//     first and the progressives less the opening ones; the excess from the
-//     progressives including the opening ones;
-//   "sidcon" (132 columns): one line per sub-account (records without one
-//     are left out) under a heading per account (code and name), the
-//     columns of "sitcon" and "Totale mastro :" per account.
+// `prs`, for one account type (TARCH), column by column:
+//   "sitcon": one line per account with its sub-accounts summed: code and
+//     name, then "Progr.Dare", "Progr.Avere", "Ecced.Dare", "Ecced.Avere"
+//     (the excess computed from the line's summed progressives);
+//   "sitcos": as "sitcon" with the opening debit and credit first and the
+//     progressives less the opening ones; the excess from the progressives
+//     including the opening ones;
+//   "sidcon": one line per sub-account (records without one are left out)
+//     under a heading per account (code and name), the columns of
+//     "sitcon" and "Totale mastro :" per account.
 // In "sitcon" and "sitcos" chart accounts ("G") stand indented under the
 // heading of their 4-digit group (code and the group's name), each group
-// closed by "Totale mastro :". All end with "Totali  :". Each account line
-// keeps its printed amounts beside its text for the page carry.
+// closed by "Totale mastro :". All end with "Totali  :". A total is the sum
+// of the column above it, excess columns included.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +27,13 @@ namespace kob::balance {
 inline constexpr size_t kNameColumns = 51;  // code and name before the amounts
 
 struct StatementLine {
-  std::string text;
-  // The printed amounts of an account line (0 on headings and totals):
-  // opening debit and credit ("sitcos" only), debit and credit.
-  int64_t openDebit = 0, openCredit = 0, debit = 0, credit = 0;
+  enum class Kind { heading, account, total, blank };
+  Kind kind = Kind::blank;
+  std::string code;  // the code column (indented under a group), or the total's label
+  std::string name;  // cut so that code, a blank and name fit kNameColumns
+  // Accounts and totals: the printed amounts in column order (the opening
+  // debit and credit first in "sitcos"), the excess debit and credit last.
+  std::vector<int64_t> amounts;
 };
 
 enum class StatementKind { perAccount, withOpening, perSubAccount };
@@ -47,7 +49,6 @@ struct StatementOptions {
   std::function<std::string(const std::string& code)> sortKey;
   // Name of an account, or of its sub-account when `sub` is not empty.
   std::function<std::string(const std::string& type, const std::string& code, const std::string& sub)> name;
-  std::function<std::string(int64_t cents)> money;
 };
 
 std::vector<StatementLine> statementLines(dbf::WorkArea& prs, const StatementOptions& o);

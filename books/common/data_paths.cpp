@@ -58,6 +58,8 @@ std::string DataPaths::build(std::string_view year, std::string_view folder) con
 
 std::string DataPaths::common(std::string_view file) const { return root() + "spool/" + std::string(file); }
 
+std::string DataPaths::current() const { return rt_.settings().defaultPath; }
+
 std::string DataPaths::set(std::string_view year, std::string_view folder) const {
   std::string path = build(year, folder);
   files::FileSystem& fs = rt_.service<files::FileSystem>();

@@ -3,6 +3,7 @@
 //   year folder     root + "2024"
 //   company folder  root + "2024/" + name + "." + code   (e.g. "pilota.999")
 //   common folder   root + "spool/"
+//   current folder  the table engine's default folder (the open company's)
 // and the switch of the table engine's default folder between them.
 //
 // On a case-sensitive disk a company folder is found whatever the case of its
@@ -37,6 +38,9 @@ class DataPaths {
   std::string yearFolder(std::string_view year) const;
   std::string build(std::string_view year, std::string_view folder) const;
   std::string common(std::string_view file = {}) const;
+  // The current data folder: the table engine's default folder, the
+  // company and year folder once a company is open.
+  std::string current() const;
 
   // Makes build(year, folder) the default folder, with the name of the
   // company folder as it exists on disk when it differs only in case;

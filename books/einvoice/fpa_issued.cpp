@@ -9,6 +9,7 @@
 #include "books/einvoice/xml_document.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/files/run_files.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/alert.h"
@@ -41,6 +42,7 @@ void view(Runtime& rt, uint32_t record, const std::string& account) {
     return;
   }
   const std::string path = folder + "fattura.xml";
+  rt.service<files::RunFiles>().add(rt.service<files::FileSystem>().onDisk(path));
   if (!callIfRegistered(rt, "VRL_XMLOPENINBROWSER", {Value::text(path)}))
     forms::msgInfo(rt, "Visualizzazione della fattura elettronica non ancora disponibile.\nIl file \xE8 in " + path);
   IssuedActions::validate(rt, path, account);

@@ -11,6 +11,7 @@
 
 #include "books/einvoice/signed_envelope.h"
 #include "platform/files/filesystem.h"
+#include "platform/files/run_files.h"
 #include "platform/os/desktop.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -146,6 +147,7 @@ bool FpaViewer::open(Runtime& rt, const std::string& file, std::string& problem)
     problem = "Impossibile scrivere il file " + target + ": " + ec.message();
     return false;
   }
+  rt.service<files::RunFiles>().add(fs.onDisk(target));
   return rt.service<os::Desktop>().open(fs.onDisk(target), problem);
 }
 

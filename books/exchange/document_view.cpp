@@ -10,6 +10,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
+#include "platform/files/run_files.h"
 #include "platform/os/desktop.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -77,6 +78,7 @@ bool DocumentView::show(einvoice::XmlDocument& doc, std::string_view sheet, std:
   const std::string path = folder + std::string(file);
   if (!fs.writeAll(path, xml, ec) || !fs.writeAll(path + ".html", *page, ec))
     return fail("Impossibile scrivere il file " + path + ": " + ec.message());
+  for (const std::string& shown : {path, path + ".html"}) rt_.service<files::RunFiles>().add(fs.onDisk(shown));
   if (!rt_.service<os::Desktop>().open(fs.onDisk(path + ".html"), problem)) return fail(problem);
   return true;
 }

@@ -106,7 +106,7 @@ void registerRegisterLines(Runtime& rt) {
   rt.functions().add("FTELREGCOL", [](Runtime& rt, Args& a) {
     const std::string col = a.size() > 0 && a[0].isText() ? upperAscii(a[0].textCopy()) : std::string();
     RegisterLines l(rt);
-    if (col == "DATA") return Value::text(l.documentDate().format("dd/mm/yyyy"));
+    if (col == "DATA") return Value::date(l.documentDate());
     if (col == "PARTE") return Value::text(cut(l.partyName(), 30));
     if (col == "STATO") return Value::text(l.status());
     if (col == "V") return Value::text(l.salesLine());

@@ -54,6 +54,14 @@ std::string money(Runtime& rt, int64_t cents) {
   return stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 16, 2), picture);
 }
 
+// The headings of the browse's columns: "Data" (10), "Documento" (9), the
+// amounts right-aligned over their 17 characters, "Descrizione".
+std::string headings() {
+  auto right = [](const std::string& t) { return std::string(17 - t.size(), ' ') + t; };
+  return cut("Data", 10) + " " + cut("Documento", 9) + " " + right("Dare") + " " + right("Avere") + " " +
+         right("Saldo") + " Descrizione";
+}
+
 // SEGNO of an account.
 std::string sideOf(Runtime& rt, const std::string& kind, const std::string& code) {
   if (kind == "C") return "A";
@@ -234,10 +242,12 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   const Value* ripav = rt_.service<Variables>().find("RIPAV");
   const int64_t cd = std::llround(ripda->asNumber() * 100.0), ca = std::llround(ripav->asNumber() * 100.0);
   int64_t balance = cd - ca;
-  std::vector<Value> lines;
+  // The column headings, and with the carry its figures under them.
+  std::string header = title + "|" + headings();
   if (r.carry)
-    lines.push_back(Value::text(std::string(10, ' ') + " " + cut("Riporto :", 9) + " " + money(rt_, cd) + " " +
-                                money(rt_, ca) + " " + money(rt_, balance)));
+    header += "|" + std::string(10, ' ') + " " + cut("Riporto :", 9) + " " + money(rt_, cd) + " " + money(rt_, ca) +
+              " " + money(rt_, balance);
+  std::vector<Value> lines;
   const std::string filter = visibleText(rt_, "FCOND");
   const uint32_t first = mov->recno();
   for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
@@ -254,8 +264,11 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   static const std::string later = "|Vrl_MsgInfo('Funzione non ancora disponibile.')";
   const std::string keys = "28#Help" + later + "\xA7-7#Mastrino" + later + "\xA7-4#Vedi allegati" + later +
                            "\xA7-3#Edita" + later + "\xA7-8#Stampa|PrintMastr()";
+  // The bar on the border names the keys; the footer says what they do.
+  const std::string footer = "F9 Stampa   F8 Mastrino   F4 Edita   F5 Vedi allegati   F1 Help";
   (void)callIfRegistered(rt_, "ZOOMARRAY", {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
-                                            Value::text(title), Value(), Value::text(""), Value::text(keys)});
+                                            Value::text(header), Value::text(footer), Value::text(""),
+                                            Value::text(keys)});
   return true;
 }
 

@@ -41,10 +41,13 @@ bool absentOrNumber(const Args& a, int i) { return !a.has(i) || a[i].isNumber();
 
 std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals) {
   constexpr int kMaxWidth = 65535;
-  int dec = decimals              ? std::clamp(*decimals, 0, kMaxWidth)
-            : width               ? 0
-            : rt.settings().fixed ? rt.settings().decimals
-                                  : n.decimals();
+  // SET FIXED gives its decimals to numbers that have a fraction; a whole
+  // number without decimals (a counter, a page number) stays whole.
+  const bool whole = n.decimals() == 0 && std::trunc(n.asNumber()) == n.asNumber();
+  int dec = decimals                        ? std::clamp(*decimals, 0, kMaxWidth)
+            : width                         ? 0
+            : rt.settings().fixed && !whole ? rt.settings().decimals
+                                            : n.decimals();
   int w;
   if (width && *width > 0) {
     w = std::min(*width, kMaxWidth);

@@ -27,7 +27,8 @@ namespace stdlib {
 Value argumentError(Runtime& rt, std::string_view function, const Args& args, int subCode);
 
 // The text of Str(n [, width [, decimals]]): missing width and decimals come
-// from the number (SET FIXED: decimals from SET DECIMALS; no width: 10 digits
+// from the number (SET FIXED: decimals from SET DECIMALS, except for a whole
+// number without decimals of its own, which stays whole; no width: 10 digits
 // for the integer part); too wide for the width gives asterisks.
 std::string numberText(const Runtime& rt, const Value& n, std::optional<int> width, std::optional<int> decimals);
 // Transform()'s text of a value through a picture: a number shown without a

@@ -7,12 +7,16 @@
 
 namespace kob::os {
 
-Desktop::Desktop() : opener_(&Desktop::openWithDesktop) {}
+Desktop::Desktop() : opener_(&Desktop::openWithDesktop), graphic_(&Desktop::hasGraphicDesktop) {}
 
-bool Desktop::openWithDesktop(const std::string& target, std::string& error) {
+bool Desktop::hasGraphicDesktop() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool Desktop::openWithDesktop(const std::string& target, std::string& error) {
+  if (!hasGraphicDesktop()) {
     error = "Nessun desktop grafico per aprirlo: il file si trova in\n" + target;
     return false;
   }

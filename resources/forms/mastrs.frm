@@ -22,7 +22,7 @@ field 2 14
   source  "CodCon"
   picture "@K 999999"
   valid   "!Empty(_VAR)"
-  decode  "Vrl_DispOutAt(VisDesCon(TipCon, CodCon))"
+  decode  "Vrl_DispOutAt(VisDesCon(TipCon, _VAR))"
   help    "Codice del conto"
 end
 field 3 14

@@ -3,6 +3,9 @@
 // start-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "app/app_init.h"
 #include "app/app_registry.h"
 #include "app/main_program.h"
@@ -83,6 +86,40 @@ TEST_F(AppStartupTest, ApplicationObjectFromExpressions) {
   EXPECT_EQ(rt.settings().defaultPath, dir_.str() + "/dati/");
   EXPECT_TRUE(testing::fs::is_directory(dir_.path() / "out" / "html"));
   EXPECT_EQ(rt.service<Console>().screen().attrAt(5, 5), 0x17);
+}
+
+// Without /O: the output goes to a folder of the user's own, not beside the
+// executable: the cache folder of the desktop's rules, else ~/.cache.
+TEST_F(AppStartupTest, OutputFolderOfTheUserWithoutTheSwitch) {
+  struct Env {
+    const char* name;
+    std::optional<std::string> saved;
+    explicit Env(const char* n) : name(n) {
+      if (const char* v = std::getenv(n)) saved = v;
+    }
+    ~Env() {
+      if (saved) ::setenv(name, saved->c_str(), 1);
+      else ::unsetenv(name);
+    }
+  } cache("XDG_CACHE_HOME"), home("HOME");
+  struct Case {
+    const char* cache;
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {{"/c", "/h", dir_.str() + "/cache/kob/tmp/"},
+                        {"", "/h", dir_.str() + "/home/.cache/kob/tmp/"},
+                        {"relativo", "", dir_.str() + "/bin/tmp/"}};
+  for (const Case& c : cases) {
+    const std::string cacheDir = *c.cache == '/' ? dir_.str() + "/cache" : c.cache;
+    const std::string homeDir = *c.home == '/' ? dir_.str() + "/home" : c.home;
+    ::setenv("XDG_CACHE_HOME", cacheDir.c_str(), 1);
+    ::setenv("HOME", homeDir.c_str(), 1);
+    AppRuntime app(exe(), {"/D:" + dir_.str() + "/dati", "/L:" + dir_.str() + "/log"});
+    ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+    EXPECT_EQ(evaluate(app.rt(), "ThisApp():cOutPath").asText(), c.expected);
+    EXPECT_TRUE(testing::fs::is_directory(c.expected + "html")) << c.expected;
+  }
 }
 
 // The company folder a launcher names: "azienda.001" in this year's folder.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "books/balance/balance_module.h"
+#include "books/balance/statement_lines.h"
 #include "books/balance/trial_balance.h"
 #include "tests/books/journal/journal_fixture.h"
 
@@ -108,6 +109,13 @@ class TrialBalanceTest : public JournalTest {
       else if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+  }
+  // A statement line as the text print shows it, squeezed; the amounts in
+  // cents.
+  static std::string lineText(const StatementLine& l) {
+    std::string text = l.code + " " + l.name;
+    for (int64_t c : l.amounts) text += " " + std::to_string(c);
+    return squeezed(text);
   }
   // A fixture journal over January to April.
   void fixtureJournal() {

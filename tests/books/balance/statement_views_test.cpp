@@ -52,9 +52,8 @@ class StatementViewTest : public TrialBalanceTest {
     o.name = [](const std::string&, const std::string& code, const std::string& sub) {
       return sub.empty() ? "N" + code : "S" + sub;
     };
-    o.money = [](int64_t c) { return std::to_string(c); };
     std::vector<std::string> out;
-    for (const StatementLine& l : statementLines(area("prs"), o)) out.push_back(squeezed(l.text));
+    for (const StatementLine& l : statementLines(area("prs"), o)) out.push_back(lineText(l));
     return out;
   }
   std::map<std::string, PartyFacts> customers() { return partyFacts(area("ana"), "C"); }
@@ -123,7 +122,7 @@ TEST_F(StatementViewTest, ChartWithOpeningBalances) {
   EXPECT_EQ(got[0], "1001 N1001");
   EXPECT_EQ(got[1], "100104 N100104 100000 0 16100 0 116100 0");
   EXPECT_EQ(got[2], "Totale mastro : 100000 0 16100 0 116100 0");
-  EXPECT_EQ(got.back(), "Totali : 120000 120000 58800 58800 0 0");
+  EXPECT_EQ(got.back(), "Totali : 120000 120000 58800 58800 162700 162700");  // columns summed
   o.type = "F";
   EXPECT_TRUE(lines(o).empty());
   EXPECT_FALSE(holdsType(area("prs"), "F"));

@@ -17,6 +17,7 @@
 #include "tests/support/fake_app.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
+#include "tests/support/xlsx_sheet.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/report/report_functions.h"
@@ -143,7 +144,7 @@ TEST_F(StatementWalkTest, GeneralStatementThroughItsForm) {
   ASSERT_FALSE(text.empty());
   EXPECT_NE(text.find("Situazione Contabile"), std::string::npos) << text;
   EXPECT_NE(text.find("Dal 01/01/2026 al 31/12/2026"), std::string::npos) << text;
-  EXPECT_EQ(squeezed(lineWith(text, "Totali  :")), "Totali : 1.444,00 1.444,00") << text;
+  EXPECT_EQ(squeezed(lineWith(text, "Totali  :")), "Totali : 1.444,00 1.444,00 1.383,00 1.383,00") << text;
   EXPECT_EQ(squeezed(lineWith(text, "  100104 ")).substr(0, 6), "100104");
   EXPECT_NE(squeezed(lineWith(text, "  100104 ")).find("1.061,00 1.061,00"), std::string::npos) << text;
   EXPECT_EQ(squeezed(lineWith(text, "  160201 ")).substr(squeezed(lineWith(text, "  160201 ")).size() - 17),
@@ -160,7 +161,7 @@ TEST_F(StatementWalkTest, GeneralStatementOfATypedPeriod) {
   call("PRG21");
   const std::string text = shown();
   EXPECT_NE(text.find("Dal 01/02/2026 al 28/02/2026"), std::string::npos) << text;
-  EXPECT_EQ(squeezed(lineWith(text, "Totali  :")), "Totali : 61,00 61,00") << text;
+  EXPECT_EQ(squeezed(lineWith(text, "Totali  :")), "Totali : 61,00 61,00 61,00 61,00") << text;
 }
 
 // Customers with the opening balances, in alphabetical order: ALFA before
@@ -239,10 +240,73 @@ TEST_F(StatementWalkTest, GeneralAccountsOfOneSubAccount) {
   EXPECT_EQ(squeezed(lineWith(text, "Totali  :")), "Totali : 50,00 50,00") << text;
 }
 
+// The three trial-balance layouts as spreadsheets, read back by openpyxl:
+// the column titles are cells of their own; on every account line each
+// amount column is a number cell, and the sum of each column over the
+// account lines is the number of the "Totali  :" line.
+TEST_F(StatementWalkTest, StatementsAsSpreadsheetsHaveNumberColumns) {
+  const std::string python = kob::testing::findPythonWith("openpyxl");
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 con openpyxl mancante");
+  struct Case {
+    const char* entry;
+    std::vector<std::string> keys;  // typed into the entry's form before F10
+    std::vector<std::string> titles;
+    std::vector<long long> totals;
+  };
+  const std::vector<std::string> progressives = {"Progr.Dare", "Progr.Avere", "Ecced.Dare", "Ecced.Avere"};
+  const Case cases[] = {
+      {"PRG21", {}, progressives, {144400, 144400, 138300, 138300}},
+      {"PRG2211", {"S"}, {"Saldo in.Dare", "Saldo in.Avere", "Prog.Dare", "Prog.Avere", "Ecced.Dare", "Ecced.Avere"},
+       {20000, 0, 18300, 6100, 32200, 0}},
+      {"PRG2231", {"\r", "S"}, progressives, {0, 15000, 0, 15000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    if (std::string(c.entry) != "PRG21") buildYear();
+    opened.clear();
+    for (const std::string& k : c.keys) k == "\r" ? backend->key(key::kEnter) : backend->text(k);
+    backend->key(key::kF10);
+    for (int i = 0; i < 4; ++i) backend->key(key::kDown);
+    backend->key(key::kEnter);  // "Crea foglio di lavoro"
+    call(c.entry);
+    ASSERT_EQ(opened.size(), 1u);
+    std::string error;
+    const std::vector<kob::testing::XlsxRow> rows = kob::testing::readXlsx(python, opened.back(), error);
+    ASSERT_FALSE(rows.empty()) << error;
+    const size_t n = c.titles.size();
+    bool titled = false;
+    std::vector<long long> sums(n, 0), totals;
+    int accounts = 0;
+    for (const kob::testing::XlsxRow& r : rows) {
+      auto text = [&](size_t i) { return i < r.size() ? r[i].text : std::string(); };
+      if (text(2) == c.titles[0]) {
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(text(2 + i), c.titles[i]);
+        titled = true;
+      }
+      const bool code = text(0).size() == 6 && text(0).find_first_not_of("0123456789") == std::string::npos;
+      if ((code && r.size() > 2 && r[2].type != '-') || text(0) == "Totali  :") {
+        ASSERT_GE(r.size(), 2 + n) << text(0);
+        std::vector<long long> amounts;
+        for (size_t i = 0; i < n; ++i) {
+          EXPECT_EQ(r[2 + i].type, 'n') << text(0) << " column " << c.titles[i];
+          amounts.push_back(kob::testing::xlsxCents(r[2 + i]));
+        }
+        if (!code) totals = amounts;
+        else ++accounts;
+        for (size_t i = 0; code && i < n; ++i) sums[i] += amounts[i];
+      }
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_GT(accounts, 1);
+    EXPECT_EQ(totals, c.totals);
+    EXPECT_EQ(sums, c.totals);
+  }
+}
+
 // Seventy suppliers opened with k.00 each (k = 1..70) in credit and one
 // purchase of 1.00: "sitcos" as a PDF of two pages (checked with poppler's
-// pdftotext and pdfinfo), each page's carry the sum of the lines above it,
-// the totals 2,485.00 opening and 70.00 in the period.
+// pdftotext and pdfinfo), the second page's header carrying the sums of the
+// lines above it, the totals 2,485.00 opening and 70.00 in the period.
 TEST_F(StatementWalkTest, OpeningStatementOverTwoPages) {
   const std::string pdftotext = kob::testing::findInPath("pdftotext"), pdfinfo = kob::testing::findInPath("pdfinfo");
   KOB_REQUIRE_OUTSIDE(!pdftotext.empty() && !pdfinfo.empty(), "pdftotext e pdfinfo (poppler-utils) mancanti");
@@ -297,7 +361,8 @@ TEST_F(StatementWalkTest, OpeningStatementOverTwoPages) {
       const std::vector<int64_t> a = amounts(l);
       if (l.rfind("Riporto :", 0) == 0) {
         ++carries;
-        EXPECT_EQ(a, (std::vector<int64_t>{opening, period})) << "page " << page << ": " << l;
+        EXPECT_EQ(page, 2);  // carried into the page header from the page before
+        EXPECT_EQ(a, (std::vector<int64_t>{opening, period, opening + period})) << "page " << page << ": " << l;
       } else if (l.rfind("Totali :", 0) == 0) {
         ++totals;
         EXPECT_EQ(page, 2);
@@ -315,7 +380,7 @@ TEST_F(StatementWalkTest, OpeningStatementOverTwoPages) {
     }
   }
   EXPECT_EQ(accounts, 70);
-  EXPECT_EQ(carries, 2);
+  EXPECT_EQ(carries, 1);
   EXPECT_EQ(totals, 1);
   EXPECT_EQ(opening, 248500);
 }

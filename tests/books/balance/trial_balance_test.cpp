@@ -168,19 +168,18 @@ TEST_F(TrialBalanceTest, StatementLinesOfTheChart) {
   StatementOptions o;
   o.type = "G";
   o.name = [](const std::string&, const std::string& code, const std::string&) { return "N" + code; };
-  o.money = [](int64_t c) { return std::to_string(c); };
   std::vector<std::string> texts;
-  for (const StatementLine& l : statementLines(area("prs"), o)) texts.push_back(squeezed(l.text));
+  for (const StatementLine& l : statementLines(area("prs"), o)) texts.push_back(lineText(l));
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "1001 N1001", "100104 N100104 100000 10 99990 0", "Totale mastro : 100000 10 99990 0", "",
                        "1401 N1401", "140101 N140101 12200 12200 0 0", "Totale mastro : 12200 12200 0 0", "",
                        "1602 N1602", "160201 N160201 12210 103333 0 91123", "Totale mastro : 12210 103333 0 91123", "",
                        "1701 N1701", "170101 N170101 0 2200 0 2200", "170102 N170102 1100 0 1100 0",
-                       "Totale mastro : 1100 2200 0 1100", "",
+                       "Totale mastro : 1100 2200 1100 2200", "",
                        "2001 N2001", "200101 N200101 0 6100 0 6100", "Totale mastro : 0 6100 0 6100", "",
                        "3001 N3001", "300101 N300101 8333 0 8333 0", "Totale mastro : 8333 0 8333 0", "",
                        "4001 N4001", "400101 N400101 0 10000 0 10000", "Totale mastro : 0 10000 0 10000", "",
-                       "Totali : 133843 133843 0 0"}));
+                       "Totali : 133843 133843 109423 109423"}));
   o.type = "F";
   o.openOnly = true;
   ASSERT_EQ(statementLines(area("prs"), o).size(), 2u);

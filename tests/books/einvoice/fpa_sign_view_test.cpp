@@ -14,6 +14,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
+#include "platform/files/run_files.h"
 #include "platform/os/desktop.h"
 #include "platform/os/process.h"
 #include "tests/books/einvoice/shared_files.h"
@@ -123,6 +124,8 @@ TEST_F(SignAndView, TheInvoiceIsShownAsHtmlOfOurOwn) {
   ASSERT_TRUE(generated.valid);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], generated.path + ".html");
+  // The page beside the file to send goes with the run; the file stays.
+  EXPECT_EQ(rt.service<files::RunFiles>().files(), std::vector<std::string>{opened[0]});
   const std::string page = einvoice::test::readFile(opened[0]);
   EXPECT_NE(page.find("BIANCHI &amp; FIGLI"), std::string::npos) << page;
   EXPECT_NE(page.find("122.00"), std::string::npos);

@@ -12,6 +12,7 @@
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/exchange/exchange_fixture.h"
 #include "tests/support/outside_tools.h"
+#include "tests/support/xlsx_sheet.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::exchange::test {
@@ -276,6 +277,37 @@ TEST_F(RegisterPrint, StampDutyTotalsLeaveOutReSentInvoices) {
   EXPECT_NE(purchases.find("FA 000005"), std::string::npos) << purchases;
   EXPECT_NE(purchases.find("IT05979361218_001.xml"), std::string::npos);
   EXPECT_EQ(purchases.find("FT 000001"), std::string::npos);
+}
+
+// The sales register as a spreadsheet: the document and sending dates are
+// date cells, the stamp duty a number cell (0 for the invoice sent again).
+TEST_F(RegisterPrint, SpreadsheetHasDatesAndNumbers) {
+  const std::string python = kob::testing::findPythonWith("openpyxl");
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 con openpyxl mancante");
+  stamp(add({"V", "00001", "FT", "000001", "IT01234567890_00001.xml", "<a/>"}), 2);
+  stamp(add({"V", "00002", "FT", "000001", "IT01234567890_00002.xml", "<a/>"}), 2);  // sent again
+  for (uint32_t rec : {1u, 2u}) {
+    fel().goTo(rec);
+    fel().put(fel().fieldPos("DTRASM") - 1, Value::date(Date::fromYmd(2026, 3, 2)));
+    fel().commit();
+  }
+  const std::string out = dir + "/regftel";
+  ASSERT_EQ(RegisterBrowse::printRegister(rt, true, txt("xlsx"), out), 0);
+  std::string error;
+  const std::vector<kob::testing::XlsxRow> rows = kob::testing::readXlsx(python, out + ".xlsx", error);
+  ASSERT_FALSE(rows.empty()) << error;
+  std::vector<long long> stamps;
+  for (const kob::testing::XlsxRow& r : rows) {
+    if (r.size() < 8 || r[0].text.find("0000") != 0) continue;
+    std::string cells;
+    for (const auto& c : r) cells += std::string(1, c.type) + c.text + "|";
+    EXPECT_NE(r[2].type, 's') << cells;  // the document's date (none here: empty)
+    EXPECT_EQ(r[4].type, 'n') << r[0].text;
+    EXPECT_EQ(r[7].type, 'd') << r[0].text;
+    EXPECT_EQ(r[7].text, "2026-03-02");
+    stamps.push_back(kob::testing::xlsxCents(r[4]));
+  }
+  EXPECT_EQ(stamps, (std::vector<long long>{200, 0}));
 }
 
 }  // namespace

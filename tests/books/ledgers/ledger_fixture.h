@@ -61,8 +61,16 @@ class LedgerTest : public JournalTest {
   }
   // The ledger printed into a text file; its text ("" when nothing printed).
   std::string printed(const std::string& account, Date from, bool carry, const std::string& filter = "N") {
+    const std::string file = printedFile(account, from, carry, filter, "txt");
+    return file.empty() ? "" : readText(file);
+  }
+  // The ledger printed on `device` into a file of the test's folder; the
+  // file's path ("" when nothing printed).
+  std::string printedFile(const std::string& account, Date from, bool carry, const std::string& filter,
+                          const std::string& device) {
     const fs::path out = fs::path(dir) / "mastrino";
-    fs::remove(out.string() + ".txt");
+    const std::string file = out.string() + "." + device;
+    fs::remove(file);
     PrivateScope scope(rt);
     scope.declare("FILENAME", txt(out.string()));
     scope.declare("ADATA", Value::date(day(12, 31)));
@@ -70,16 +78,16 @@ class LedgerTest : public JournalTest {
     r.account = account;
     r.from = from;
     r.to = day(12, 31);
-    r.device = txt("txt");
+    r.device = txt(device);
     r.print = true;
     r.carry = carry;
     r.filter = filter;
     if (!Ledger(rt).run(r)) return "";
     report::PrintRequest closing;
-    closing.device = txt("txt");
+    closing.device = txt(device);
     closing.file = out.string();
     EXPECT_EQ(report::dataPrint(rt, closing), 0);
-    return readText(out.string() + ".txt");
+    return file;
   }
   // The amounts of the line that starts with `label` (after trimming), as printed.
   static std::string lineWith(const std::string& text, const std::string& label) {

@@ -1,8 +1,9 @@
 // The ledgers, checked by hand on printed text files: the carry forward
-// from a mid-year date, the rows left out by letter and class and by the
-// class filter, the messages of accounts without rows, the compensated
-// ledger of a customer and its supplier twin, and the multiple ledger that
-// prints only the accounts with rows into one file.
+// from a mid-year date, the columns lined up under their headings, the rows
+// left out by letter and class and by the class filter, the messages of
+// accounts without rows, the compensated ledger of a customer and its
+// supplier twin, and the multiple ledger that prints only the accounts with
+// rows into one file; and the ledger as a spreadsheet read back by openpyxl.
 #include <gtest/gtest.h>
 
 #include "books/common/year_folder.h"
@@ -11,9 +12,14 @@
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
 #include "tests/books/ledgers/ledger_fixture.h"
+#include "tests/support/figure_columns.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/xlsx_sheet.h"
 
 namespace kob::ledgers::test {
 namespace {
+
+using kob::testing::figureEnds;
 
 TEST_F(LedgerTest, CarryForwardFromMidYear) {
   row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
@@ -31,6 +37,65 @@ TEST_F(LedgerTest, CarryForwardFromMidYear) {
   const std::string all = printed("G100104", day(1, 1), true);
   EXPECT_EQ(squeeze(lineWith(all, "Totali :")), "Totali : 150,00 50,25 99,75") << all;
   EXPECT_EQ(squeeze(lineWith(all, "PRIMA")), "10/01/2026 P 000001 100,00 100,00 PRIMA") << all;
+}
+
+// The text print's figures stand under their headings: each amount ends
+// where its heading ends, on the rows, the carried line and the totals; the
+// footer names the data folder.
+TEST_F(LedgerTest, TextColumnsLineUpUnderTheirHeadings) {
+  row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
+  row(day(1, 20), "P ", "P", "A", "G", "100104", 0, 30.00, "SECONDA");
+  row(day(3, 1), "P ", "P", "A", "G", "100104", 0, 1234.50, "TERZA");
+  const std::string text = printed("G100104", day(2, 1), true);
+  const std::string head = lineWith(text, "Documento");
+  ASSERT_NE(head, "") << text;
+  auto end = [](const std::string& line, const std::string& word, size_t from = 0) {
+    const size_t at = line.find(word, from);
+    return at == std::string::npos ? std::string::npos : at + word.size();
+  };
+  const std::vector<size_t> columns = {end(head, "Dare"), end(head, "Avere"), end(head, "Saldo")};
+  EXPECT_EQ(figureEnds(lineWith(text, "Riporto :")), columns) << text;
+  EXPECT_EQ(figureEnds(lineWith(text, "Totali :")), columns) << text;
+  const std::vector<size_t> credit = {columns[1], columns[2]};
+  EXPECT_EQ(figureEnds(lineWith(text, "TERZA")), credit) << text;
+  EXPECT_EQ(lineWith(text, "Riporto :").find("Riporto :"), head.find("Documento")) << text;
+  EXPECT_NE(lineWith(text, "Data : ").find(rt.settings().defaultPath), std::string::npos) << text;
+}
+
+// The ledger as a spreadsheet: dates are date cells, the debit, credit and
+// balance columns number cells; the debit and credit columns add up to the
+// totals' line.
+TEST_F(LedgerTest, SpreadsheetHasDatesAndNumbers) {
+  const std::string python = kob::testing::findPythonWith("openpyxl");
+  KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 con openpyxl mancante");
+  row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
+  row(day(2, 5), "P ", "P", "A", "G", "100104", 0, 30.00, "SECONDA");
+  row(day(3, 1), "P ", "P", "A", "G", "100104", 1234.56, 0, "TERZA");
+  const std::string file = printedFile("G100104", day(1, 1), true, "N", "xlsx");
+  ASSERT_NE(file, "");
+  std::string error;
+  const std::vector<kob::testing::XlsxRow> rows = kob::testing::readXlsx(python, file, error);
+  ASSERT_FALSE(rows.empty()) << error;
+  long long debit = 0, credit = 0;
+  int dated = 0;
+  std::vector<long long> totals;
+  for (const kob::testing::XlsxRow& r : rows) {
+    if (r.size() < 5) continue;
+    if (r[0].type == 'd') {
+      ++dated;
+      EXPECT_EQ(r[2].type, 'n');
+      EXPECT_EQ(r[3].type, 'n');
+      EXPECT_EQ(r[4].type, 'n');
+      debit += kob::testing::xlsxCents(r[2]);
+      credit += kob::testing::xlsxCents(r[3]);
+    }
+    if (r[1].text == "Totali :")
+      totals = {kob::testing::xlsxCents(r[2]), kob::testing::xlsxCents(r[3]), kob::testing::xlsxCents(r[4])};
+  }
+  EXPECT_EQ(dated, 3);
+  EXPECT_EQ(totals, (std::vector<long long>{debit, credit, 130456}));
+  EXPECT_EQ(debit, 133456);
+  EXPECT_EQ(credit, 3000);
 }
 
 TEST_F(LedgerTest, RowsLeftOutByLetterClassAndFilter) {

@@ -84,6 +84,61 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
   EXPECT_EQ(lineWith(text, "PRIMA"), "") << text;
 }
 
+// The form names the account as it is typed, and names the new one when the
+// account changes; the browse heads its columns, carries the figures under
+// them and its key bar says what F9 does.
+TEST_F(LedgerWalkTest, SingleLedgerShowsNamesAndHeadings) {
+  dbf::WorkArea& pdc = area("pdc");
+  for (const auto& [code, name] : {std::pair{"100104", "CASSA CONTANTI"}, std::pair{"100105", "BANCA DEPOSITI"}}) {
+    ASSERT_TRUE(pdc.append(false));
+    pdc.put(pdc.fieldPos("CODICE") - 1, txt(code));
+    pdc.put(pdc.fieldPos("DENOMI") - 1, txt(name));
+    ASSERT_TRUE(pdc.commit());
+  }
+  row(day(1, 10), "P ", "P", "A", "G", "100105", 100.00, 0, "PRIMA");
+  row(day(3, 1), "P ", "P", "A", "G", "100105", 0, 30.00, "TERZA");
+  areas().closeAll();
+  backend->key(key::kEnter);  // kind "G"
+  backend->text("100104");    // a full field moves on by itself
+  backend->key(key::kUp);
+  backend->text("100105");
+  backend->text("01022026");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);  // leaves the browse
+  backend->key(key::kEsc);  // leaves the form
+  call("PRG121");
+  auto shows = [&](const std::string& a, const std::string& without) {
+    for (const Screen& sc : backend->snapshots) {
+      const std::string t = sc.dumpText();
+      if (t.find(a) != std::string::npos && t.find(without) == std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("CASSA CONTANTI", "BANCA DEPOSITI"));
+  EXPECT_TRUE(shows("BANCA DEPOSITI", "CASSA CONTANTI"));
+  bool headed = false, keyed = false;
+  for (const Screen& sc : backend->snapshots) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < sc.rows(); ++r) rows.push_back(sc.rowText(r));
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+      const std::string& h = rows[r];
+      const size_t dare = h.find("Dare"), avere = h.find("Avere"), saldo = h.find("Saldo");
+      if (h.find("Data") == std::string::npos || h.find("Documento") == std::string::npos || dare == std::string::npos ||
+          avere == std::string::npos || saldo == std::string::npos || h.find("Descrizione") == std::string::npos)
+        continue;
+      // the carried figures under the headings: 100,00 and the balance 100,00
+      const std::string& carry = rows[r + 1];
+      headed = carry.find("Riporto :") != std::string::npos && carry.substr(dare - 2, 6) == "100,00" &&
+               carry.substr(saldo - 1, 6) == "100,00";
+      if (!headed) ADD_FAILURE() << h << "\n" << carry;
+    }
+    for (const std::string& r : rows)
+      if (r.find("F9 Stampa") != std::string::npos) keyed = true;
+  }
+  EXPECT_TRUE(headed) << backend->snapshots.back().dumpText();
+  EXPECT_TRUE(keyed) << backend->snapshots[backend->snapshots.size() - 2].dumpText();
+}
+
 // An account kept by customer sub-accounts: the form shows "S/Conto :" in
 // the label column of the sub-account field (the labels above it stay), and
 // the ledger of sub-account 000007 leaves the other sub-account's rows out.

@@ -60,7 +60,10 @@ TEST_F(StdNumber, StrWidthAndDecimals) {
 TEST_F(StdNumber, StrFollowsSetFixed) {
   rt_.settings().fixed = true;
   rt_.settings().decimals = 2;
-  EXPECT_EQ(call("STR", {N(5)}).textCopy(), "         5.00");  // 10 integer digits, point, 2 decimals
+  EXPECT_EQ(call("STR", {N(5.5)}).textCopy(), "         5.50");  // 10 integer digits, point, 2 decimals
+  EXPECT_EQ(call("STR", {N(5)}).textCopy(), "         5");      // a whole number stays whole
+  EXPECT_EQ(call("STR", {N(5, 0, 1)}).textCopy(), "         5.00");  // decimals of its own: fixed
+  EXPECT_EQ(call("TRANSFORM", {N(3), T("")}).textCopy(), "         3");
   EXPECT_EQ(call("STR", {N(5), N(4)}).textCopy(), "   5");
   EXPECT_EQ(call("TRANSFORM", {N(1234.5), T("@E")}).textCopy(), "      1234,50");
   EXPECT_EQ(call("STR", {N(1.5, 8, 3)}).textCopy(), "   1.50");  // the number's own integer width

@@ -80,6 +80,22 @@ TEST_F(DeviceTest, TextReportIsTheExpectedFile) {
   EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
 }
 
+// Without a graphic desktop the file is sound and the user is told where it
+// is, in an information box: no stop box, no "ERRORE".
+TEST_F(DeviceTest, WithoutADesktopTheFileIsNamedInAnInformationBox) {
+  rt.service<os::Desktop>().setGraphic([] { return false; });
+  const fs::path file = dir / "lista";
+  backend->pause(1000);  // no key while printing: a key would stop the print
+  backend->key(key::kEnter);
+  EXPECT_EQ(print("txt", file.string()), kDone);
+  EXPECT_EQ(readFile(dir / "lista.txt"), readFile(kExpected / "provarp.txt"));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(backend->showed((dir / "lista.txt").string())) << backend->screens.back();
+  EXPECT_TRUE(backend->showed("Stampa su file"));
+  EXPECT_FALSE(backend->showed("ERRORE"));
+  EXPECT_FALSE(backend->showed("(X)"));  // the stop icon
+}
+
 TEST_F(DeviceTest, HtmlReportIsTheExpectedValidPage) {
   const fs::path file = dir / "lista";
   EXPECT_EQ(print("html", file.string()), kDone);

@@ -155,6 +155,20 @@ TEST_F(EngineTest, UpperCaseModeStartsEveryRecordButTheFirstOnANewPage) {
   EXPECT_EQ(dev->texts, (std::vector<std::string>{"P1", "A", "page", "P2", "B", "page", "P3", "C"}));
 }
 
+// The program runs with SET FIXED on and two decimals: the page number is
+// still printed whole.
+TEST_F(EngineTest, PageNumbersPrintWholeWithFixedDecimals) {
+  rt.settings().fixed = true;
+  rt.settings().decimals = 2;
+  useLayouts({{"pagnum",
+               "page 66 80 3\nskipper \"PrintFor(\".t.\")\"\n"
+               "pageheader 0 a\n print 0 0 \"'Pag. ' + LTrim(Str(ThisReport():PageNum))\"\nend\n"
+               "detail 0 R\n print 1 0 \"grp->G\"\nend\n"}});
+  groups({{"A", "1"}, {"B", "1"}});
+  EXPECT_EQ(run("pagnum"), kDone);
+  EXPECT_EQ(dev->texts, (std::vector<std::string>{"Pag. 1", "A", "page", "Pag. 2", "B"}));
+}
+
 TEST_F(EngineTest, VariablesChangeBeforeEachDetailAndAfterAPageChange) {
   useLayouts({{"vars",
                "page 6 80 3\nskipper \"PrintFor(\".t.\")\"\nvariable nSum N \"nSum + grp->N\"\n"
