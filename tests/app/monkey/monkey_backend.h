@@ -22,10 +22,14 @@
 
 namespace kob::monkey {
 
-// Thrown by the back end; not a std::exception, so that no handler of the
-// program takes it for one of its own.
-struct MenuReached {};
-struct MonkeyDone {};
+// Thrown by the back end as the end of the scripted input, which every
+// handler of the program lets pass (a key's guard included).
+struct MenuReached : InputExhausted {
+  MenuReached() : InputExhausted("main menu reached") {}
+};
+struct MonkeyDone : InputExhausted {
+  MonkeyDone() : InputExhausted("keys used up") {}
+};
 
 class MonkeyBackend : public HeadlessBackend {
  public:
