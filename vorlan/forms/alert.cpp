@@ -61,9 +61,10 @@ void Alert::layout() {
   width_ = std::min(s.maxCol() - 4, std::max({40, longestLine(lines_), captions + count, group + kMargin}));
   top_ = (s.maxRow() - rows_) / 2;
   left_ = (s.maxCol() - width_) / 2;
-  // Centred on the screen, and never on or past the frame.
-  const int last = left_ + width_ - kMargin + 2 - group;
-  int col = std::clamp((s.cols() - group) / 2, left_ + 1, std::max(left_ + 1, last));
+  // Centred on the screen, and never on or past the frame: a blank column
+  // before the first button, the shadow and a blank column after the last.
+  const int lastStart = left_ + width_ - 2 - group;
+  int col = std::clamp((s.cols() - group) / 2, left_ + 1, std::max(left_ + 1, lastStart));
   cols_.clear();
   for (const std::string& c : spec_.captions) {
     cols_.push_back(col);
