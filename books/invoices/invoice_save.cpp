@@ -13,6 +13,7 @@
 #include "books/invoices/linked_documents.h"
 #include "books/invoices/payment_withholding.h"
 #include "books/invoices/received_register.h"
+#include "books/invoices/vat_grid.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
@@ -301,8 +302,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   if (journal::cents(h.total) != sum) {
     if (wait) wait->close(rt);
     journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    forms::msgStop(rt, "Errore nel documento :" + trimmed(formatFixed(journal::fromCents(journal::cents(h.total) - sum), 10, 2)) +
-                           "\n\nDocumento non memorizzato.", "ERRORE");
+    forms::msgStop(rt, VatGrid::totalsError(journal::cents(h.total), sum) + "\n\nDocumento non memorizzato.", "ERRORE");
     return result;
   }
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);

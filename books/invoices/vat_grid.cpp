@@ -1,6 +1,7 @@
 // The VAT grid's computations and its check.
 #include "books/invoices/vat_grid.h"
 
+#include "books/common/amount_text.h"
 #include "books/invoices/vat_grid_columns.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
@@ -13,8 +14,6 @@ namespace {
 
 using journal::cents;
 using journal::fromCents;
-
-std::string amountText(int64_t c, int width) { return trimmed(formatFixed(fromCents(c), width, 2)); }
 
 Value fnScorporo(Runtime& rt, Args& a) {
   // SCORPORO() on the running grid; SCORPORO(@nAmount, @nVat, cCode) on values.
@@ -66,7 +65,7 @@ GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const
     out.message =
         "La somma dell'IVA calcolata sulle singole righe di dettaglio\nnon coincide con quella calcolata\n"
         "sul totale degli imponibili per aliquota.\n\nOccorre variare di " +
-        amountText(s.computedVat() - s.rowVat(), 12) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
+        common::italianAmount(s.computedVat() - s.rowVat()) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
     return out;
   }
   int64_t total = cents(headerTotal);
@@ -74,11 +73,15 @@ GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const
   if (total == 0) total = sum;
   out.total = fromCents(total);
   if (sum != total) {
-    out.message = "Errore nel documento :" + amountText(total - sum, 10);
+    out.message = totalsError(total, sum);
     return out;
   }
   out.accepted = true;
   return out;
+}
+
+std::string VatGrid::totalsError(int64_t headerTotal, int64_t rowsTotal) {
+  return common::documentError({"Totale documento", headerTotal}, {"Imponibile + IVA", rowsTotal});
 }
 
 bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {

@@ -11,7 +11,9 @@
 //              rows may differ from the VAT computed per rate by one cent,
 //              not two ("Occorre variare di ... euro l'IVA nel dettaglio
 //              ..." naming the grid); an empty header total becomes taxable
-//              + VAT; taxable + VAT must equal the header total.
+//              + VAT; taxable + VAT must equal the header total
+//              ("Errore nel documento :" with the difference and both
+//              figures).
 // Amounts are rounded to the cent by the platform's rule before they are
 // compared.
 #pragma once
@@ -42,6 +44,8 @@ class VatGrid {
   // The check over the rows of the edit table `editAlias` (rates from the
   // code table); the message is shown when refused and MTOTFT follows the total.
   static bool confirm(Runtime& rt, const std::string& editAlias, bool payNow);
+  // The message of a header total (cents) that differs from taxable + VAT.
+  static std::string totalsError(int64_t headerTotal, int64_t rowsTotal);
 };
 
 void registerVatGridFunctions(Runtime& rt);

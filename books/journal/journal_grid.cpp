@@ -1,6 +1,7 @@
 // The plain-document editor: loading, checking and saving the grid's rows.
 #include "books/journal/journal_grid.h"
 
+#include "books/common/amount_text.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -122,9 +123,7 @@ bool JournalGrid::confirm(Runtime& rt) {
   tmov->commit();
   const DebitCredit t = Balance::plain(rt);
   if (t.balanced()) return true;
-  std::string difference = formatFixed(fromCents(t.debit - t.credit), 10, 2);
-  difference.erase(0, difference.find_first_not_of(' '));
-  forms::msgStop(rt, "Errore nel documento :" + difference);
+  forms::msgStop(rt, common::documentError({"Dare", t.debit}, {"Avere", t.credit}));
   return false;
 }
 

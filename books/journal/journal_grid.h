@@ -8,7 +8,8 @@
 //   template rows of a new one into the edit copy; at the end drops the
 //   empty rows and saves (MEMMOVPN);
 // - TABCTRLPN (F10): refuses a read-only document and a document that does
-//   not balance to the cent ("Errore nel documento :" and the difference).
+//   not balance to the cent ("Errore nel documento :" with the difference,
+//   then the debit and credit totals).
 #pragma once
 
 #include "platform/lang/runtime.h"

@@ -8,6 +8,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/stdlib.h"
+#include "vorlan/forms/button_face.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/message_text.h"
 #include "vorlan/forms/msgbox.h"
@@ -17,6 +18,7 @@ namespace kob::forms {
 namespace {
 
 constexpr int kGap = 2;
+constexpr int kMargin = 4;  // columns of the window beside the group of buttons
 
 // Closes the window when the scope ends, also when an error unwinds.
 class CloseGuard {
@@ -52,11 +54,17 @@ void Alert::layout() {
   int captions = 0;
   for (const std::string& c : spec_.captions) captions += static_cast<int>(c.size());
   const int count = static_cast<int>(spec_.captions.size());
+  const int group = captions + kGap * (count - 1);
   rows_ = std::min(s.maxRow() - 4, static_cast<int>(lines_.size()) + 3);
-  width_ = std::min(s.maxCol() - 4, std::max({40, longestLine(lines_), captions + count}));
+  // Wide enough for the buttons with a free column on either side (the
+  // pointers of a focused caption without blanks, the shadow of the last).
+  width_ = std::min(s.maxCol() - 4, std::max({40, longestLine(lines_), captions + count, group + kMargin}));
   top_ = (s.maxRow() - rows_) / 2;
   left_ = (s.maxCol() - width_) / 2;
-  int col = (s.cols() - (captions + kGap * (count - 1))) / 2;
+  // Centred on the screen, and never on or past the frame: a blank column
+  // before the first button, the shadow and a blank column after the last.
+  const int lastStart = left_ + width_ - 2 - group;
+  int col = std::clamp((s.cols() - group) / 2, left_ + 1, std::max(left_ + 1, lastStart));
   cols_.clear();
   for (const std::string& c : spec_.captions) {
     cols_.push_back(col);
@@ -75,16 +83,11 @@ void Alert::drawButtons() const {
   for (size_t i = 0; i < spec_.captions.size(); ++i) {
     const std::string& c = spec_.captions[i];
     const int col = cols_[i], len = static_cast<int>(c.size());
-    s.write(buttonRow_, col, c, slots.slot(21));
     s.put(buttonRow_, col + len, Cell{glyph::kLowerHalf, shade});
     for (int k = 1; k <= len; ++k) s.put(buttonRow_ + 1, col + k, Cell{glyph::kUpperHalf, shade});
   }
-  const std::string& c = spec_.captions[static_cast<size_t>(selected_)];
-  const int col = cols_[static_cast<size_t>(selected_)];
-  if (c.size() >= 2 && c.front() == ' ' && c.back() == ' ')
-    s.write(buttonRow_, col, "<" + c.substr(1, c.size() - 2) + ">", slots.slot(20));
-  else
-    s.write(buttonRow_, col - 1, "<" + c + ">", slots.slot(20));
+  for (size_t i = 0; i < spec_.captions.size(); ++i)
+    drawButton(s, buttonRow_, cols_[i], spec_.captions[i], static_cast<int>(i) == selected_, slots.slot(21));
 }
 
 int Alert::buttonAt(int row, int col) const {

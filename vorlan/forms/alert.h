@@ -1,7 +1,8 @@
 // Alert: the text-mode alert drawn inside the console (ALBOX): a centred
 // window of style 1 with the text lines centred in it and a row of buttons
-// centred on the screen, each with a half-block shadow. The selected button
-// is drawn between "<" and ">".
+// centred on the screen, each with a half-block shadow. The window is wide
+// enough for its buttons, which stay inside its frame. The selected button
+// is drawn as every box draws its focused button (button_face.h).
 //
 // Keys: Enter returns the selected button's number (1-based); Left or
 // Shift+Tab select the previous button, Right or Tab the next, wrapping

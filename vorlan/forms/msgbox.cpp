@@ -7,6 +7,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/stdlib.h"
+#include "vorlan/forms/button_face.h"
 #include "vorlan/forms/message_text.h"
 
 namespace kob::forms {
@@ -116,11 +117,8 @@ void MessageBox::drawButtons() const {
   Screen::Batch batch(s);
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
-    const bool focused = static_cast<int>(i) == focus_;
-    std::string face(1, focused ? '<' : '[');
-    face += centred(b.caption, kButtonWidth - 2);
-    face.push_back(focused ? '>' : ']');
-    s.write(buttonRow_, b.col, face, focused ? MessageBoxLook::kFocus : MessageBoxLook::kButton);
+    const std::string face = " " + centred(b.caption, kButtonWidth - 2) + " ";
+    drawButton(s, buttonRow_, b.col, face, static_cast<int>(i) == focus_, MessageBoxLook::kButton);
   }
 }
 

@@ -3,7 +3,9 @@
 // console over the screen, which it puts back when it closes.
 //
 // The text breaks lines at "§" and line ends and wraps longer lines at
-// blanks; the title is "ATTENZIONE" unless another is given. Keys: Enter
+// blanks; the title is "ATTENZIONE" unless another is given. The focused
+// button is drawn between pointers in the focus colour, the others plain
+// (button_face.h). Keys: Enter
 // presses the focused button; Left / Shift+Tab and Right / Tab move the focus
 // (wrapping round); the first letter of a caption presses that button; a left
 // click presses the button under it. Esc, the "X" of the title bar and the
@@ -49,8 +51,7 @@ enum class BoxIcon { Information, Stop, Exclamation, Question };
 struct MessageBoxLook {
   static constexpr uint8_t kBody = 0xF0;
   static constexpr uint8_t kTitle = 0x1F;
-  static constexpr uint8_t kButton = 0x70;
-  static constexpr uint8_t kFocus = 0x1F;
+  static constexpr uint8_t kButton = 0x70;  // the buttons not focused (button_face.h)
 };
 
 struct MessageBoxSpec {

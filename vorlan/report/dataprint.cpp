@@ -36,9 +36,10 @@ constexpr std::array<DeviceEntry, 9> kDevices = {{{"vid", "Visualizza"},
                                                   {"html", "Crea pagina HTML"},
                                                   {"lpt", "Stampa su porta parallela"}}};
 
+// The default printer's entry names the printer, or says that none is set.
 std::string labelOf(const DeviceEntry& e) {
   if (!e.code.empty()) return std::string(e.label);
-  return std::string(e.label) + os::defaultPrinter().value_or("") + ")";
+  return std::string(e.label) + os::defaultPrinter().value_or("nessuna stampante impostata") + ")";
 }
 
 // Closes the progress window however DATAPRINT ends.

@@ -54,7 +54,7 @@ TEST_F(InvoiceScreens, GridRefusesVatOffByTwoCents) {
   backend->keys({key::kEsc, key::kEsc});  // leave the grid without saving
   backend->key(key::kEsc);
   run();
-  EXPECT_TRUE(sawText("Occorre variare di -0.02 euro"));
+  EXPECT_TRUE(sawText("Occorre variare di -0,02 euro"));
   EXPECT_TRUE(saved("V", "000001").empty());
 }
 

@@ -20,10 +20,14 @@ TEST(VatGridCheck, TableOfCases) {
   std::vector<std::array<double, 3>> tenSmall(10, {0.02, 0.00, 22});
   const CheckCase cases[] = {
       {"one cent over", {{100.00, 22.01, 22}}, 0, true, ""},
-      {"two cents over", {{100.00, 22.02, 22}}, 0, false, "Occorre variare di -0.02 euro l'IVA nelle righe IVA"},
-      {"ten small lines", tenSmall, 0, false, "Occorre variare di 0.04 euro"},
+      {"two cents over", {{100.00, 22.02, 22}}, 0, false, "Occorre variare di -0,02 euro l'IVA nelle righe IVA"},
+      {"ten small lines", tenSmall, 0, false, "Occorre variare di 0,04 euro"},
       {"header total matches", {{100.00, 22.00, 22}, {50.00, 5.00, 10}}, 177.00, true, ""},
-      {"header total differs", {{100.00, 22.00, 22}}, 120.00, false, "Errore nel documento :-2.00"},
+      {"header total differs", {{100.00, 22.00, 22}}, 120.00, false,
+       "Errore nel documento :-2,00\n\nTotale documento : 120,00\nImponibile + IVA : 122,00"},
+      {"thousands", {{10000.00, 2200.00, 22}}, 12000.00, false, "Errore nel documento :-200,00\n\n"
+       "Totale documento : 12.000,00\nImponibile + IVA : 12.200,00"},
+      {"large VAT difference", {{10000.00, 3400.00, 22}}, 0, false, "Occorre variare di -1.200,00 euro"},
       {"non-taxable code", {{100.00, 0.00, 0}}, 100.00, true, ""},
   };
   for (const CheckCase& c : cases) {
@@ -82,7 +86,7 @@ TEST_F(VatGridTable, ConfirmOverTheEditCopy) {
   journal::setVariable(rt, "MTOTFT", num(0));
   acceptMessages(1);
   EXPECT_FALSE(VatGrid::confirm(rt, "tmov", true));
-  EXPECT_TRUE(sawText("-0.02"));
+  EXPECT_TRUE(sawText("Occorre variare di -0,02 euro"));
   t.goTo(1);
   ASSERT_TRUE(t.lockRecord(1, true));
   t.put(t.fieldPos("IVA") - 1, num(22.01));

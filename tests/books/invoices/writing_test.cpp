@@ -144,7 +144,9 @@ TEST_F(Writing, ChangedElsewhereIsRefusedAndClearsThePayment) {
   ASSERT_TRUE(fresh);
   acceptMessages(1);
   EXPECT_FALSE(InvoiceSave::save(rt, fresh->header, {line("800101", 300.00, " 22", 66.00)}).written);
-  EXPECT_TRUE(sawText("Errore nel documento :-122.00"));
+  EXPECT_TRUE(sawText("Errore nel documento :-122,00"));
+  EXPECT_TRUE(sawText("Totale documento : 244,00"));
+  EXPECT_TRUE(sawText("Imponibile + IVA : 366,00"));
   expectSoundBooks();
 }
 

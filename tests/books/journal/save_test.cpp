@@ -147,7 +147,9 @@ TEST_F(Save, BalanceCheckOfF10) {
   fillEdit({{"G", "100104", "D", 100}, {"G", "160201", "A", 99.99}});
   backend->key(key::kEnter);
   EXPECT_FALSE(ok("TABCTRLPN"));
-  EXPECT_TRUE(sawText("Errore nel documento :0.01"));
+  EXPECT_TRUE(sawText("Errore nel documento :0,01"));
+  EXPECT_TRUE(sawText("Dare  : 100,00"));
+  EXPECT_TRUE(sawText("Avere :  99,99"));
   fillEdit({{"G", "100104", "D", 100}, {"G", "160201", "A", 100}, {"G", "", "A", 5}});
   EXPECT_TRUE(ok("TABCTRLPN"));  // a row without account counts 0
   rt.service<Variables>().setPublic("MDOCGELATO", yes(true));

@@ -4,6 +4,7 @@
 
 #include "forms_fixture.h"
 #include "platform/lang/compiler.h"
+#include "vorlan/forms/button_face.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::forms::test {
@@ -83,12 +84,12 @@ TEST_F(MsgBoxTest, MouseClicksOnButtonsAndCloseBox) {
     std::vector<int> results;
   };
   const Case cases[] = {
-      {"VRL_MSGINFO", {"<   OK   >"}, {1}},
-      {"VRL_MSGOKCANCEL", {"<   OK   >", "[Annulla ]"}, {1, 2}},
-      {"VRL_MSGYESNO", {"<   Sì   >", "[   No   ]"}, {6, 7}},
-      {"VRL_MSGNOYES", {"[   Sì   ]", "<   No   >"}, {6, 7}},
-      {"VRL_MSGYESNOCANCEL", {"<   Sì   >", "[   No   ]", "[Annulla ]"}, {6, 7, 2}},
-      {"VRL_MSGRETRYCANCEL", {"<Riprova >", "[Annulla ]"}, {4, 2}},
+      {"VRL_MSGINFO", {"►   OK   ◄"}, {1}},
+      {"VRL_MSGOKCANCEL", {"►   OK   ◄", " Annulla  "}, {1, 2}},
+      {"VRL_MSGYESNO", {"►   Sì   ◄", "    No    "}, {6, 7}},
+      {"VRL_MSGNOYES", {"    Sì    ", "►   No   ◄"}, {6, 7}},
+      {"VRL_MSGYESNOCANCEL", {"►   Sì   ◄", "    No    ", " Annulla  "}, {6, 7, 2}},
+      {"VRL_MSGRETRYCANCEL", {"►Riprova ◄", " Annulla  "}, {4, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fn);
@@ -96,7 +97,8 @@ TEST_F(MsgBoxTest, MouseClicksOnButtonsAndCloseBox) {
     for (size_t i = 0; i < c.captions.size(); ++i) {
       auto [row, col] = findText(box, c.captions[i]);
       ASSERT_GE(row, 0) << c.captions[i] << "\n" << box.dumpText();
-      EXPECT_EQ(box.attrAt(row, col), c.captions[i][0] == '<' ? MessageBoxLook::kFocus : MessageBoxLook::kButton);
+      const bool focused = c.captions[i].starts_with("►");
+      EXPECT_EQ(box.attrAt(row, col), focused ? ButtonLook::kFocus : MessageBoxLook::kButton);
       backend->mouse(key::kLeftDown, row, col + 3);
       Value got = call(c.fn, {txt("Testo")});
       const int want = c.results[i];
@@ -142,7 +144,7 @@ TEST_F(MsgBoxTest, DrawsTitleIconLinesAndButtons) {
   EXPECT_EQ(s.attrAt(irow, icol), MessageBoxLook::kBody);
   EXPECT_EQ(findText(s, "Riga due"), std::make_pair(irow + 1, icol + 4));
   EXPECT_EQ(findText(s, "Riga tre"), std::make_pair(irow + 2, icol + 4));
-  auto [brow, bcol] = findText(s, "<   OK   >");
+  auto [brow, bcol] = findText(s, "►   OK   ◄");
   EXPECT_EQ(brow, irow + 4);
   EXPECT_EQ(s.glyphAt(brow + 1, bcol), glyph::kH);  // bottom border below the buttons
   // the default title, and the icons of the other kinds
@@ -181,7 +183,7 @@ TEST_F(MsgBoxTest, LongTextWrapsInsideTheScreen) {
   const Screen& m = firstWait();
   EXPECT_GE(findText(m, "L0").first, 1);
   EXPECT_EQ(findText(m, "L79").first, -1);
-  EXPECT_GE(findText(m, "<   OK   >").first, 0);
+  EXPECT_GE(findText(m, "►   OK   ◄").first, 0);
   EXPECT_GE(findText(m, " ATTENZIONE ").first, 0);  // an empty title is the default one
 }
 

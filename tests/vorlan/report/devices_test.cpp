@@ -273,7 +273,7 @@ TEST_F(DeviceTest, TheDeviceMenuOffersTheListedCodes) {
   const MenuCase cases[] = {
       {"pdf\xA7xlsx", {key::kDown, key::kEnter}, "xlsx", "Crea foglio di lavoro", "Visualizza"},
       {"pdf\xA7zzz\xA7xlsx", {key::kDown, key::kEnter}, "pdf", "Crea PDF", "Crea foglio di lavoro"},
-      {"*", {key::kDown, key::kDown, key::kDown, key::kEnter}, "", "Stampa su predefinita ()", "zzz"},
+      {"*", {key::kDown, key::kDown, key::kDown, key::kEnter}, "", "Stampa su predefinita (nessuna stampante impostata)", "zzz"},
       {"*", {key::kEnd, key::kEnter}, "lpt", "Stampa su porta parallela", "zzz"},
       {"html", {key::kEsc}, std::nullopt, "Crea pagina HTML", "Crea PDF"},
   };

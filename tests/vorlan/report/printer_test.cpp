@@ -152,7 +152,7 @@ TEST_F(GraphicTest, WithoutPrintersTheDefaultPrinterIsAnOutputError) {
   backend->pause(1000);
   backend->key(key::kEnter);
   EXPECT_EQ(print("stampa", "*", ""), kNoDevice);
-  EXPECT_TRUE(backend->showed("Stampa su predefinita ()"));
+  EXPECT_TRUE(backend->showed("Stampa su predefinita (nessuna stampante impostata)"));
   EXPECT_TRUE(backend->showed("Stampante non pronta o"));
   EXPECT_TRUE(backend->showed("Nessuna stampante predefinita"));
   EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
