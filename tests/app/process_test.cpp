@@ -124,7 +124,9 @@ TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
   fs::path bin = dir.path() / "bin";
   // The output goes to the user's own folder, not beside the program.
   EXPECT_FALSE(fs::exists(bin / "tmp"));
-  if (!std::getenv("XDG_CACHE_HOME")) EXPECT_TRUE(fs::is_directory(dir.path() / "cache" / "kob" / "tmp" / "html"));
+  if (!std::getenv("XDG_CACHE_HOME")) {
+    EXPECT_TRUE(fs::is_directory(dir.path() / "cache" / "kob" / "tmp" / "html"));
+  }
   EXPECT_TRUE(fs::is_directory(bin / "log"));
   EXPECT_FALSE(fs::exists(bin / "log" / "kob_err.log"));
   EXPECT_TRUE(fs::is_directory(bin / Date::today().dtos().substr(0, 4)));
