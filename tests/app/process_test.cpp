@@ -1,6 +1,8 @@
 // The program as a whole process: a fatal error inside an expression called
 // by name, a renamed executable, and a first start on an empty data folder.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <png.h>
 
 #include "app_fixture.h"
@@ -113,13 +115,18 @@ TEST(AppProcess, NewUserOnAnEmptyDataFolderStartsCleanly) {
 TEST(AppProcess, NewUserWithoutSwitchesUsesTheProgramFolder) {
   TempDir dir;
   placeProgram(kKob, dir.path() / "bin" / "kob");
-  auto r = runProcess({(dir.path() / "bin" / "kob").string()}, {}, dir.str() + "/output.txt");
+  auto r = runProcess({(dir.path() / "bin" / "kob").string()}, {"XDG_CACHE_HOME=" + dir.str() + "/cache"},
+                      dir.str() + "/output.txt");
   ASSERT_FALSE(r.timedOut);
   // Without a terminal the run goes as far as the main menu's first wait for a key.
   EXPECT_EQ(r.exitCode, 2) << readFile(dir.path() / "output.txt");
   EXPECT_NE(readFile(dir.path() / "output.txt").find("nessun terminale"), std::string::npos);
   fs::path bin = dir.path() / "bin";
-  EXPECT_TRUE(fs::is_directory(bin / "tmp" / "html"));
+  // The output goes to the user's own folder, not beside the program.
+  EXPECT_FALSE(fs::exists(bin / "tmp"));
+  if (!std::getenv("XDG_CACHE_HOME")) {
+    EXPECT_TRUE(fs::is_directory(dir.path() / "cache" / "kob" / "tmp" / "html"));
+  }
   EXPECT_TRUE(fs::is_directory(bin / "log"));
   EXPECT_FALSE(fs::exists(bin / "log" / "kob_err.log"));
   EXPECT_TRUE(fs::is_directory(bin / Date::today().dtos().substr(0, 4)));
