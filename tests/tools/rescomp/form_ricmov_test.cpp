@@ -44,12 +44,12 @@ class Cursor {
 
 TEST(RicmovForm, BytesFollowTheLayout) {
   const std::string bytes = FormSource::compile(ricmovSource(), "ricmov.frm").bytes();
-  EXPECT_EQ(bytes.size(), 751u);
+  EXPECT_EQ(bytes.size(), 801u);
   Cursor c(bytes);
   EXPECT_EQ(c.byte(), 2);                  // top
   EXPECT_EQ(c.byte(), 1);                  // left
   EXPECT_EQ(c.str(), "");                  // page help
-  EXPECT_EQ(c.str(), "2306");              // 23 columns, 6 rows, no header or footer
+  EXPECT_EQ(c.str(), "2706");              // 27 columns (room for the template code), 6 rows, no header or footer
   EXPECT_EQ(c.str(), "");                  // colours: slots 17, 18, 19
   EXPECT_EQ(c.str(), "-8#Allega file|GetPdf()\xA7-9|RicMov()\xA7-29#Duplica documento|RicMov()");
   EXPECT_EQ(c.byte(), 8);                  // item count
@@ -104,11 +104,11 @@ TEST(RicmovForm, ReadBackThroughTheContainer) {
   for (int i = 3; i >= 0; --i) offset = (offset << 8) | static_cast<unsigned char>(res.container[entry + 8 + static_cast<size_t>(i)]);
   size_t pos = offset;
   forms::FormRecord r = forms::FormRecord::decode(res.container, pos);
-  EXPECT_EQ(pos - offset, 751u);
+  EXPECT_EQ(pos - offset, 801u);
   EXPECT_EQ(r.top, 2);
   EXPECT_EQ(r.left, 1);
   forms::FormFrame f = forms::FormFrame::parse(r.size, r.top, 34, 127);
-  EXPECT_EQ(f.cols, 23);
+  EXPECT_EQ(f.cols, 27);
   EXPECT_EQ(f.rows, 6);
   EXPECT_EQ(f.header, "");
   EXPECT_EQ(r.items.size(), 8u);
@@ -118,6 +118,7 @@ TEST(RicmovForm, ReadBackThroughTheContainer) {
   EXPECT_EQ(r.field(1)->help, "Tipo documento A/V/P");
   EXPECT_EQ(r.field(4)->defaultValue, "\"C\"");
   EXPECT_EQ(forms::KeyList::parse(r.field(5)->keys).describe(-2), "Cancella causale");
+  EXPECT_EQ(r.field(5)->when, "_LGet(10) .and. !Empty(GetVal('mTipCausPn'))");  // the kind as shown
   EXPECT_EQ(forms::KeyList::parse(r.keys).describe(-9), "Conferma");
   EXPECT_EQ(forms::KeyList::parse(r.keys).describe(-29), "Duplica documento");
 }
