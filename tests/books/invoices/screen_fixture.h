@@ -54,6 +54,12 @@ class InvoiceScreens : public InvoiceTest {
     backend->text(date);
     backend->key(key::kF10);
   }
+  // F10 on a sale's header, and the message that the due dates of the
+  // payment code are not computed yet (said once per invoice): the VAT grid.
+  void acceptSaleHeader() {
+    backend->key(key::kF10);
+    backend->key(key::kEnter);
+  }
   // One VAT row: account, VAT code, taxable; the VAT as computed.
   void vatRow(const std::string& account, const std::string& code, const std::string& taxable) {
     backend->text("G");
