@@ -28,24 +28,30 @@ class GridKeys : public InvoiceScreens {
   }
   void SetUp() override {
     InvoiceScreens::SetUp();
-    for (const char* f : {"rigmov", "ccaupn", "getcprt"})
-      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
-    dbf::WorkArea* p = areas().current();
-    for (auto [code, name, type] : {std::tuple{"160201", "BANCA", "1"}, {"800102", "RICAVI SERVIZI", "4"}}) {
-      p->append(false);
-      p->put(p->fieldPos("CODICE") - 1, txt(code));
-      p->put(p->fieldPos("DENOMI") - 1, txt(name));
-      p->put(p->fieldPos("TIPO") - 1, txt(type));
-    }
-    p->commit();
-    areas().closeAll();
+    preparePayments();
+    writeAccounts({{"800102", "RICAVI SERVIZI", "4"}});
   }
   // A sale of 1,000.00 at 22% stored through the save routine: "000001".
   void storedSale() {
     open();
     ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
     areas().closeAll();
+  }
+  // A new sale of 10 March to the customer: the VAT grid.
+  void newSale() {
+    openDocument("V", "", "10032026");
+    backend->text(kCustomer);
+    backend->text("VENDITA MERCI");
+    acceptSaleHeader();
+  }
+  // A new purchase of 12 March with the supplier's number: the VAT grid.
+  void newPurchase(const std::string& number) {
+    openDocument("A", "", "12032026");
+    backend->text(kSupplier);
+    backend->key(key::kEnter);  // the supplier's date: the document's
+    backend->text(number);
+    backend->key(key::kEnter);
+    backend->key(key::kF10);
   }
   // The VAT row's account, VAT code and taxable typed; the cursor stays on
   // the taxable amount.
@@ -93,10 +99,7 @@ class EveryConfirmKey : public GridKeys, public ::testing::WithParamInterface<Ke
   // The grid brought to the state of the case.
   void reach(const KeyCase& c) {
     if (c.state == RowState::Typed) {
-      openDocument("V", "", "10032026");
-      backend->text(kCustomer);
-      backend->text("VENDITA MERCI");
-      acceptSaleHeader();
+      newSale();
       typeRow("800101", "22", "1000");
     } else {
       storedSale();
@@ -211,12 +214,7 @@ TEST_F(GridKeys, SaleConfirmedOnTheRowJustTyped) {
 }
 
 TEST_F(GridKeys, PurchaseConfirmedOnTheRowJustTyped) {
-  openDocument("A", "", "12032026");
-  backend->text(kSupplier);
-  backend->key(key::kEnter);
-  backend->text("FT-77");
-  backend->key(key::kEnter);
-  backend->key(key::kF10);
+  newPurchase("FT-77");
   typeRow("600101", "22", "1000");
   backend->key(key::kF10);
   backend->key(key::kEsc);
@@ -226,12 +224,7 @@ TEST_F(GridKeys, PurchaseConfirmedOnTheRowJustTyped) {
 }
 
 TEST_F(GridKeys, ReverseChargePurchaseConfirmedOnTheRowJustTyped) {
-  openDocument("A", "", "12032026");
-  backend->text(kSupplier);
-  backend->key(key::kEnter);
-  backend->text("FT-78");
-  backend->key(key::kEnter);
-  backend->key(key::kF10);
+  newPurchase("FT-78");
   typeRow("600101", "22R", "1000");
   backend->key(key::kF10);
   backend->key(key::kEnter);  // the documents VR and P issued
@@ -248,10 +241,7 @@ TEST_F(GridKeys, ReverseChargePurchaseConfirmedOnTheRowJustTyped) {
 
 TEST_F(GridKeys, PartyCounterpartProposedOnTheFirstRow) {
   setParty("C", kCustomer, "CPARTE", "800101");
-  openDocument("V", "", "10032026");
-  backend->text(kCustomer);
-  backend->text("VENDITA MERCI");
-  acceptSaleHeader();
+  newSale();
   backend->text("22");  // the row starts on its VAT code, after the counterpart
   backend->key(key::kEnter);
   backend->text("1000");
@@ -266,10 +256,7 @@ TEST_F(GridKeys, PartyCounterpartProposedOnTheFirstRow) {
 // ---- the due dates of a payment code, not computed yet ---------------------
 
 TEST_F(GridKeys, MissingDueDateScheduleIsSaidOncePerInvoice) {
-  openDocument("V", "", "10032026");
-  backend->text(kCustomer);
-  backend->text("VENDITA MERCI");
-  acceptSaleHeader();
+  newSale();
   backend->key(key::kF8);   // the header again
   backend->key(key::kF10);  // accepted again: said no more
   typeRow("800101", "22", "1000");
