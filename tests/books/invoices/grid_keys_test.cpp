@@ -29,7 +29,7 @@ class GridKeys : public InvoiceScreens {
   void SetUp() override {
     InvoiceScreens::SetUp();
     preparePayments();
-    writeAccounts({{"800102", "RICAVI SERVIZI", "4"}});
+    addAccounts({{"800102", "RICAVI SERVIZI", "4"}});
   }
   // A sale of 1,000.00 at 22% stored through the save routine: "000001".
   void storedSale() {

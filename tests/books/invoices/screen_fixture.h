@@ -5,7 +5,6 @@
 // document form and read what was stored.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,27 +25,14 @@ class InvoiceScreens : public InvoiceTest {
     areas().closeAll();
     writeMasters();
   }
-  // Accounts of the chart: code, name, chart type.
-  void writeAccounts(std::initializer_list<std::tuple<const char*, const char*, const char*>> accounts) {
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
-    dbf::WorkArea* p = areas().current();
-    for (auto [code, name, type] : accounts) {
-      p->append(false);
-      p->put(p->fieldPos("CODICE") - 1, txt(code));
-      p->put(p->fieldPos("DENOMI") - 1, txt(name));
-      p->put(p->fieldPos("TIPO") - 1, txt(type));
-    }
-    p->commit();
-    areas().closeAll();
-  }
   // What the automatic payment needs: its forms and a bank account.
   void preparePayments() {
     for (const char* f : {"rigmov", "ccaupn", "getcprt"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
-    writeAccounts({{"160201", "BANCA", "1"}});
+    addAccounts({{"160201", "BANCA", "1"}});
   }
   void writeMasters() {
-    writeAccounts({{"800101", "RICAVI VENDITE", "4"}, {"600101", "ACQUISTI MERCI", "4"}});
+    addAccounts({{"800101", "RICAVI VENDITE", "4"}, {"600101", "ACQUISTI MERCI", "4"}});
     ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
     dbf::WorkArea* a = areas().current();
     for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL"}, {"F", kSupplier, "FORNITORE PROVA SPA"}}) {
