@@ -79,7 +79,10 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
       out.reverseVat += cents(l.vat);
       out.reverseLines.push_back(l);
     }
-    if (linked && sale && flag == 'Y') out.splitPayment = true;
+    if (linked && sale && flag == 'Y') {
+      out.splitPayment = true;
+      out.splitVat += cents(l.vat);
+    }
   }
   out.deductibleVat = vatTotal - nonDeductible;
   auto vatRow = [&](const std::string& account, int64_t amount) {

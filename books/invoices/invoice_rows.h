@@ -13,7 +13,8 @@
 //        when not 0.
 // It also tells whether the invoice is under reverse charge (a purchase of a
 // year after 2023 with R, E or X as third character of a code: those rows'
-// taxable and VAT) or split payment (a sale of a year after 2023 with "Y").
+// taxable and VAT) or split payment (a sale of a year after 2023 with "Y":
+// those rows' VAT).
 // Sums are made in cents after rounding every amount to the cent.
 #pragma once
 
@@ -34,6 +35,7 @@ struct InvoiceRowSet {
   int64_t reverseTaxable = 0, reverseVat = 0;  // cents, of the reverse-charge rows
   std::vector<VatLine> reverseLines;
   bool splitPayment = false;
+  int64_t splitVat = 0;  // cents, of the split-payment rows
 };
 
 // The supplier's number packed into NUMFAT (14) and NDOCUM (6); and back.

@@ -283,7 +283,8 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     return result;
   }
   if (lines.empty()) {
-    result.written = true;
+    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    forms::msgStop(rt, "Il documento non ha righe IVA.\n\nDocumento non memorizzato.", "ATTENZIONE");
     return result;
   }
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");

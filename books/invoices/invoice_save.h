@@ -1,6 +1,7 @@
 // InvoiceSave (MEMAV): writes an invoice and the documents it generates as
 // one all-or-nothing write of `mov` (vorlan/data/document_writer.h), with
-// the semaphore table `semnet` locked for the whole save:
+// the semaphore table `semnet` locked for the whole save (an invoice without
+// VAT rows is never written, and the user is told):
 //   - the head row: a new invoice is appended (refused when its type and
 //     number exist); a stored one is rewritten under its change counter
 //     (refused when another workstation saved it meanwhile);

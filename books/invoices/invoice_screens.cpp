@@ -89,12 +89,20 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
 }
 
 // The first due date of payment code `code` from the document date, when
-// the due-date schedule is available.
+// the due-date schedule is available; without it the user is told so,
+// once per invoice.
 void proposeDueDate(Runtime& rt, const std::string& code) {
   Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || !due.asDate().empty()) return;
   std::optional<Value> dates = callIfRegistered(rt, "GETSCADPAG", {Value::text(code), variable(rt, "MDATA")});
-  if (!dates || !dates->isArray() || dates->asArray()->items.empty()) return;
+  if (!dates) {
+    if (flag(rt, "LSCADDETTA")) return;
+    setVariable(rt, "LSCADDETTA", yes(true));
+    forms::msgInfo(rt, "Calcolo delle scadenze di pagamento: funzione non ancora disponibile.\nLa scadenza non viene proposta.",
+                   "ATTENZIONE");
+    return;
+  }
+  if (!dates->isArray() || dates->asArray()->items.empty()) return;
   const Value first = dates->asArray()->items.front();
   if (first.isDate()) journal::replaceTyped(rt, "mDScade", first);
 }
@@ -211,6 +219,7 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
   for (const char* name : {"OFEL", "CFELXML", "MPROTSDI", "MDACCO", "ONSO"}) scope.declare(name);
   scope.declare("NCORPOFEL", Value::number(1));  // the body of OFEL being registered
   scope.declare("LTESTAFATT", yes(false));
+  scope.declare("LSCADDETTA", yes(false));  // the missing due-date schedule was told
   scope.declare("MDSCADE", Value::date(Date()));
   scope.declare("MDDOCUM", Value::date(Date()));
   scope.declare("MTOTFT", Value::number(0, 12, 2));
@@ -324,6 +333,8 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   const int key = static_cast<int>(a[1].asNumber());
   if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) dropEmptyLines(*tmov);
   if (HeaderReedit::requested(rt)) return yes(false);
+  // Emptied with Shift+F3: the document was deleted, nothing is saved.
+  if (key == key::kShiftF3) return yes(false);
   if (key == key::kF9) setVariable(rt, "STAMPAFEL", yes(true));
   journal::AreaVisit mov(rt, "mov", false);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);

@@ -129,12 +129,12 @@ GeneratedDocument LinkedDocuments::splitPaymentP(const InvoiceHeader& h, const I
   GeneratedDocument g;
   g.key = {h.key.date, "P ", p, 'P'};
   const std::string text = splitPaymentText(h);
-  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, fromCents(s.deductibleVat), text);
+  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, fromCents(s.splitVat), text);
   head.refType = h.key.type;
   head.refNumber = h.key.number;
   head.refDate = h.key.date;
   g.rows.push_back(head);
-  g.rows.push_back(linkedRow('R', "G", a005, fromCents(s.deductibleVat), 0, text));
+  g.rows.push_back(linkedRow('R', "G", a005, fromCents(s.splitVat), 0, text));
   return g;
 }
 

@@ -7,8 +7,9 @@
 //     account 005; and "P ": 034 credited with the same total, 035 debited
 //     with the taxable, the supplier debited with the VAT and referring to
 //     the purchase (so the purchase shows settled by its VAT).
-//   split payment (sale)  "P ": the customer credited with the invoice's VAT,
-//     referring to the invoice, and account 005 debited.
+//   split payment (sale)  "P ": the customer credited with the VAT of the
+//     split-payment rows (on an invoice that also has ordinary rows, only
+//     theirs), referring to the invoice, and account 005 debited.
 // A stored linked document is found by its number and removed only when its
 // head description names this document (type + number).
 #pragma once

@@ -3,6 +3,7 @@
 
 #include "books/common/amount_text.h"
 #include "books/invoices/vat_grid_columns.h"
+#include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/number.h"
@@ -14,6 +15,16 @@ namespace {
 
 using journal::cents;
 using journal::fromCents;
+
+// The row being typed has no kind or no account: it leaves the edit copy
+// when the grid ends, so it is written as it stands.
+bool typedRowEmpty(Runtime& rt, const std::string& editAlias) {
+  for (const char* field : {"->CONTIP", "->CODICE"}) {
+    forms::VrlGet* f = journal::formField(rt, editAlias + field);
+    if (f && f->value().isText() && trimmed(f->value().textCopy()).empty()) return true;
+  }
+  return false;
+}
 
 Value fnScorporo(Runtime& rt, Args& a) {
   // SCORPORO() on the running grid; SCORPORO(@nAmount, @nVat, cCode) on values.
@@ -91,6 +102,7 @@ bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
     forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
     return false;
   }
+  if (!journal::writeTypedRow(rt, !typedRowEmpty(rt, editAlias))) return false;
   journal::AreaVisit edit(rt, editAlias);
   if (!edit) return false;
   journal::VatSummary s;

@@ -7,7 +7,9 @@
 //              VAT is still 0 or when recalculation is forced, else the
 //              typed VAT stays;
 //   TABCTRLVE  the check before the grid is accepted: a read-only document
-//              ("Documento congelato") is refused; the VAT typed on the
+//              ("Documento congelato") is refused; the row being typed is
+//              written first unless the cursor is in its first column (a
+//              field's check may refuse); the VAT typed on the
 //              rows may differ from the VAT computed per rate by one cent,
 //              not two ("Occorre variare di ... euro l'IVA nel dettaglio
 //              ..." naming the grid); an empty header total becomes taxable

@@ -63,7 +63,10 @@ std::string chartVatCode(Runtime& rt, const std::string& account) {
   return journal::textField(*pdc, "ALIQUO");
 }
 
+// Not while the row is drawn with its values loaded from the record: the
+// fields loaded after the kind would overwrite the proposed account.
 Value fnBytConto(Runtime& rt, Args&) {
+  if (journal::flagVariable(rt, "_INIT")) return answer(true);
   dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
   const bool exists = journal::variable(rt, "ESISTE").isLogical() && journal::variable(rt, "ESISTE").asLogical();
   if (tmov && !exists && tmov->table().recCount() <= 1 && trimmed(typedText(rt, kGridKind)).empty()) {

@@ -3,6 +3,7 @@
 
 #include "books/journal/journal_area.h"
 #include "platform/console/console.h"
+#include "platform/lang/named_call.h"
 #include "vorlan/forms/form_engine.h"
 
 namespace kob::journal {
@@ -30,6 +31,11 @@ void replaceTyped(Runtime& rt, std::string_view source, const Value& v) {
   const int row = screen.cursorRow(), col = screen.cursorCol();
   f->display(screen);
   screen.setCursor(row, col);
+}
+
+bool writeTypedRow(Runtime& rt, bool check) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  return !form || form->activePos() <= 1 || callLogicalIfRegistered(rt, "SAVEGETS", {Value::logical(!check)}, true);
 }
 
 bool editing(Runtime& rt, std::string_view source) {

@@ -16,6 +16,10 @@ namespace kob::journal {
 forms::VrlGet* formField(Runtime& rt, std::string_view source);
 Value typedValue(Runtime& rt, std::string_view source);
 void replaceTyped(Runtime& rt, std::string_view source, const Value& v);
+// The grid row being typed written to its record (SAVEGETS), unless the
+// cursor is in the first column; false when a field's check refuses.
+// Without `check` the fields are written as typed.
+bool writeTypedRow(Runtime& rt, bool check = true);
 // Whether a field of that source is the one being edited.
 bool editing(Runtime& rt, std::string_view source);
 // The text of a logical named variable (false when missing).

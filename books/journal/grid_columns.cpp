@@ -52,8 +52,10 @@ bool rowEmpty(Runtime& rt) {
   return kind.empty() || typedTrim(rt, kCode).empty();
 }
 
+// Also the other keys that end the VAT grid: F9, Alt+F10 and Shift+F3.
 bool navigationKey(int k) {
-  return k == key::kUp || k == key::kDown || k == 18 || k == 3 || k == key::kF10;
+  return k == key::kUp || k == key::kDown || k == 18 || k == 3 || k == key::kF10 || k == key::kF9 ||
+         k == key::functionKey(10, key::kAlt) || k == key::kShiftF3;
 }
 
 // Accepted at once: the grid is left with F3, or an empty row with a key

@@ -5,6 +5,7 @@
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
+#include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
@@ -112,8 +113,7 @@ bool JournalGrid::confirm(Runtime& rt) {
       forms::msgStop(rt, "Documento congelato");
     return false;
   }
-  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  if (form && form->activePos() > 1 && !callLogicalIfRegistered(rt, "SAVEGETS", {}, true)) return false;
+  if (!writeTypedRow(rt)) return false;
   AreaVisit tmov(rt, "tmov");
   if (!tmov) return false;
   for (tmov->goTop(); !tmov->eof(); tmov->skip(1)) {

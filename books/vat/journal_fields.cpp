@@ -7,13 +7,13 @@ namespace kob::vat {
 namespace {
 
 constexpr char kExpected[JournalFields::kCount] = {'D', 'C', 'C', 'C', 'C', 'C', 'C', 'N',
-                                                   'N', 'C', 'N', 'D', 'C', 'C', 'C', 'C'};
+                                                   'N', 'C', 'N', 'D', 'C', 'C', 'C', 'C', 'C'};
 
 }  // namespace
 
 JournalFields::JournalFields(dbf::WorkArea& a) {
   static constexpr const char* kNames[kCount] = {"DATA",  "CAUS", "CDOC",   "NDOC",   "RIGA",   "CONTIP", "CODICE", "DARE",
-                                                 "AVERE", "ALIQUO", "IVA", "DDOCUM", "CDOCUM", "NDOCUM", "NUMFAT", "CODCDR"};
+                                                 "AVERE", "ALIQUO", "IVA", "DDOCUM", "CDOCUM", "NDOCUM", "NUMFAT", "CODCDR", "DESCR"};
   const auto& defs = a.table().layout().fields();
   for (int i = 0; i < kCount; ++i) {
     Place& p = places_[i];

@@ -17,7 +17,7 @@ namespace kob::vat {
 
 class JournalFields {
  public:
-  enum Field { DATA, CAUS, CDOC, NDOC, RIGA, CONTIP, CODICE, DARE, AVERE, ALIQUO, IVA, DDOCUM, CDOCUM, NDOCUM, NUMFAT, CODCDR, kCount };
+  enum Field { DATA, CAUS, CDOC, NDOC, RIGA, CONTIP, CODICE, DARE, AVERE, ALIQUO, IVA, DDOCUM, CDOCUM, NDOCUM, NUMFAT, CODCDR, DESCR, kCount };
 
   explicit JournalFields(dbf::WorkArea& a);
 

@@ -125,16 +125,20 @@ std::string vatLine(const Row& r) {
   const RowAmounts a = registerRowAmounts(info.value, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
   std::string out;
   out.reserve(80);
-  const Value* sempli = r.rt.service<RegisterRows>().find("SEMPLI");
+  const int value = info.value;
+  const char flag = info.flag;
+  RegisterRows& rows = r.rt.service<RegisterRows>();
+  const Value* sempli = rows.find("SEMPLI");
+  const bool plain = value < 50 && flag != 'I' && flag != 'E' && flag != 'X' && flag != 'S';
   if (sempli && sempli->isText() && sempli->asText() == "S")
     appendPadded(out, r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23);
+  else if (plain && r.text(F::CDOC) == "V")
+    appendPadded(out, rows.takeHeadDescription(), 23);
   else
     out.append(23, ' ');
   out += ' ';
   appendPadded(out, code, 5);
   out += ' ';
-  const int value = info.value;
-  const char flag = info.flag;
   if (value > 100) {
     RegisterLines::appendMoney(r.rt, out, a.taxable + a.tax);
   } else {
@@ -151,7 +155,9 @@ std::string vatLine(const Row& r) {
 // The first line of a row by its letter.
 std::string firstLine(const Row& r) {
   switch (r.f.letter(r.mov, F::RIGA)) {
-    case 'A': return headLine(r);
+    case 'A':
+      r.rt.service<RegisterRows>().keepHeadDescription(r.text(F::DESCR));
+      return headLine(r);
     case 'I':
     case 'J': return vatLine(r);
     case 'L': return memoLine(r);

@@ -11,8 +11,9 @@
 //     the total;
 //   opening memo row ("L", cash basis): the earlier invoice's date, type
 //     and number, party, name (28) and amount;
-//   VAT row: the first column (sales: the head's description once; the
-//     simplified regime: the row's account and name), the code with ".00"
+//   VAT row: the first column (sales: the head's description (23) on the
+//     first VAT row of a code below 50 without I, E, X, S; the simplified
+//     regime: the row's account and name), the code with ".00"
 //     blanked, taxable and tax (a code above 100 shows their sum), and the
 //     code's description for codes 50-100, above 100, and flags I, E, X.
 // Money goes through the picture "@E 999,999,999.99".

@@ -25,6 +25,7 @@ void RegisterRows::reset() {
   recno_ = 0;
   second_.reset();
   partyNames_.clear();
+  headDescr_.clear();
 }
 
 std::string RegisterRows::partyName(const std::string& type, const std::string& code) {

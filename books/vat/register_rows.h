@@ -2,7 +2,8 @@
 // kept while the print runs. Within a run (Run, opened by the register
 // around its print) the field places of the printed table are found once,
 // a line of a row kept by line() is built once however often the layout
-// asks for it, and the names of parties and of the totals' variables are
+// asks for it, the head row's description waits for its first VAT row,
+// and the names of parties and of the totals' variables are
 // looked up once. Outside a run everything is read afresh on every call.
 #pragma once
 
@@ -43,6 +44,10 @@ class RegisterRows {
   const std::string& secondLine(dbf::WorkArea& a, const std::function<std::string()>& build);
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
+  // The description of the last head row printed, kept until the first VAT
+  // row of a sale takes it for its first column.
+  void keepHeadDescription(std::string descr) { headDescr_ = std::move(descr); }
+  std::string takeHeadDescription() { return std::exchange(headDescr_, std::string()); }
   // The visible variable of a name (a literal), null when there is none.
   Value* find(const char* name);
   // The same, created public when missing.
@@ -62,6 +67,7 @@ class RegisterRows {
   std::optional<std::string> second_;
   std::string fresh_;
   std::unordered_map<std::string, std::string> partyNames_;
+  std::string headDescr_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;
 };

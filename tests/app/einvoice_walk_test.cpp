@@ -52,6 +52,9 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   ASSERT_TRUE(session.waitFor("ROSSI FORNITURE", kScreenWait, &screen)) << screen;
   session.type("VENDITA CON FATTURA ELETTRONICA");
   session.keys({"F10"});
+  // The due dates of the payment code are not computed yet: said.
+  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   session.type("G500101");
   session.keys({"Enter"});

@@ -58,6 +58,9 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   ASSERT_TRUE(session.waitFor("ROSSI FORNITURE", kScreenWait, &screen)) << screen;
   session.type("VENDITA DI PROVA");
   session.keys({"F10"});
+  // The due dates of the payment code are not computed yet: said.
+  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   for (auto [code, amount] : {std::pair{"22", "1000"}, {"10", "500"}}) {
     session.type("G500101");
@@ -79,6 +82,8 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("VENDITA DI PROVA", kScreenWait, &screen)) << screen;
   session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   ASSERT_TRUE(session.waitFor("1.000,00", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("220,00"), std::string::npos) << screen;

@@ -78,7 +78,7 @@ TEST_F(HeaderScreens, HeaderEditedAgainFromTheGrid) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);
   backend->text("PRIMA");
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "1000");
   backend->key(key::kF8);  // the header again, over what was typed
   backend->key(key::kEnter);
@@ -128,7 +128,7 @@ TEST_F(HeaderScreens, ExemptCodeShowsItsDescriptionAndStoresNoVat) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);
   backend->key(key::kEnter);
-  backend->key(key::kF10);
+  acceptSaleHeader();
   backend->text("G");
   backend->text("800101");
   backend->text("58");

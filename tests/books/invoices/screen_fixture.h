@@ -25,16 +25,14 @@ class InvoiceScreens : public InvoiceTest {
     areas().closeAll();
     writeMasters();
   }
+  // What the automatic payment needs: its forms and a bank account.
+  void preparePayments() {
+    for (const char* f : {"rigmov", "ccaupn", "getcprt"})
+      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
+    addAccounts({{"160201", "BANCA", "1"}});
+  }
   void writeMasters() {
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
-    dbf::WorkArea* p = areas().current();
-    for (auto [code, name] : {std::pair{"800101", "RICAVI VENDITE"}, {"600101", "ACQUISTI MERCI"}}) {
-      p->append(false);
-      p->put(p->fieldPos("CODICE") - 1, txt(code));
-      p->put(p->fieldPos("DENOMI") - 1, txt(name));
-      p->put(p->fieldPos("TIPO") - 1, txt("4"));
-    }
-    p->commit();
+    addAccounts({{"800101", "RICAVI VENDITE", "4"}, {"600101", "ACQUISTI MERCI", "4"}});
     ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
     dbf::WorkArea* a = areas().current();
     for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL"}, {"F", kSupplier, "FORNITORE PROVA SPA"}}) {
@@ -53,6 +51,12 @@ class InvoiceScreens : public InvoiceTest {
     backend->key(key::kEnter);
     backend->text(date);
     backend->key(key::kF10);
+  }
+  // F10 on a sale's header, and the message that the due dates of the
+  // payment code are not computed yet (said once per invoice): the VAT grid.
+  void acceptSaleHeader() {
+    backend->key(key::kF10);
+    backend->key(key::kEnter);
   }
   // One VAT row: account, VAT code, taxable; the VAT as computed.
   void vatRow(const std::string& account, const std::string& code, const std::string& taxable) {

@@ -12,7 +12,7 @@ TEST_F(InvoiceScreens, SaleOfTwoRatesTypedSavedReopenedAndSavedAgain) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);  // six characters fill the field and move on
   backend->text("VENDITA MERCI");
-  backend->key(key::kF10);  // header accepted: the VAT grid
+  acceptSaleHeader();  // header accepted: the VAT grid
   vatRow("800101", "22", "1000");
   vatRow("800101", "10", "500");
   backend->key(key::kF10);  // grid accepted: saved
@@ -27,7 +27,7 @@ TEST_F(InvoiceScreens, SaleOfTwoRatesTypedSavedReopenedAndSavedAgain) {
 
   backend->clearScript();
   openDocument("V", "1", "10032026");
-  backend->key(key::kF10);  // header as stored
+  acceptSaleHeader();  // header as stored
   backend->key(key::kF10);  // grid as stored
   backend->key(key::kEsc);
   run();
@@ -40,7 +40,7 @@ TEST_F(InvoiceScreens, GridRefusesVatOffByTwoCents) {
   openDocument("V", "", "11032026");
   backend->text(kCustomer);
   backend->key(key::kEnter);
-  backend->key(key::kF10);
+  acceptSaleHeader();
   backend->text("G");
   backend->text("800101");
   backend->text("22");
@@ -62,7 +62,7 @@ TEST_F(InvoiceScreens, AutomaticPaymentNotAvailableStillSavesTheInvoice) {
   openDocument("V", "", "12032026");
   backend->text(kCustomer);
   backend->text("VENDITA MERCI");
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "100");
   backend->key(key::functionKey(10, key::kAlt));  // "Pagamento automatico"
   backend->key(key::kEnter);                      // the message

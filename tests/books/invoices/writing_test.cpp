@@ -103,6 +103,20 @@ TEST_F(Writing, SplitPaymentSaleAndItsRemoval) {
   expectSoundBooks();
 }
 
+// A sale with a split-payment row and an ordinary row: the customer is
+// credited with the split-payment row's VAT only; the ordinary row's VAT is
+// still due by the customer.
+TEST_F(Writing, MixedSplitPaymentSaleCreditsOnlyItsSplitVat) {
+  acceptMessages();
+  SaveResult r = saveNew(header('V', "V", "", day(6, 2)),
+                         {line("800101", 1000.00, "22Y", 220.00), line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(rowsOf("V", lastNumber), (Rows{"A C 000001 1342.00 0.00", "J G 800101 0.00 1000.00",
+                                          "J G 800101 0.00 100.00", "R G 360101 0.00 242.00"}));
+  EXPECT_EQ(rowsOf("P", r.p), (Rows{"A C 000001 0.00 220.00", "R G 360101 220.00 0.00"}));
+  expectSoundBooks();
+}
+
 TEST_F(Writing, DocumentsOf2023GenerateNothing) {
   for (const char* code : {"22R", "22Y"}) {
     const bool sale = std::string(code) == "22Y";

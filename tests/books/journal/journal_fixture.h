@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,20 @@ class JournalTest : public data::test::DataTest {
       return 0;
     }
     return a.recno();
+  }
+
+  // Accounts of the chart: code, name, chart type.
+  void addAccounts(std::initializer_list<std::tuple<const char*, const char*, const char*>> accounts) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
+    dbf::WorkArea* p = areas().current();
+    for (auto [code, name, type] : accounts) {
+      p->append(false);
+      p->put(p->fieldPos("CODICE") - 1, txt(code));
+      p->put(p->fieldPos("DENOMI") - 1, txt(name));
+      p->put(p->fieldPos("TIPO") - 1, txt(type));
+    }
+    p->commit();
+    areas().closeAll();
   }
 
   // Fills the edit copy with the rows (emptied first).

@@ -20,18 +20,7 @@ class PrimaNota : public JournalTest {
     rt.service<Variables>().setPublic("MAGA", yes(false));
     writeAccounts();
   }
-  void writeAccounts() {
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
-    dbf::WorkArea* p = areas().current();
-    for (auto [code, name, type] : {std::tuple{"100104", "CASSA", "1"}, {"160201", "BANCA", "1"}, {"400101", "RICAVI", "4"}}) {
-      p->append(false);
-      p->put(p->fieldPos("CODICE") - 1, txt(code));
-      p->put(p->fieldPos("DENOMI") - 1, txt(name));
-      p->put(p->fieldPos("TIPO") - 1, txt(type));
-    }
-    p->commit();
-    areas().closeAll();
-  }
+  void writeAccounts() { addAccounts({{"100104", "CASSA", "1"}, {"160201", "BANCA", "1"}, {"400101", "RICAVI", "4"}}); }
   // Type, number (blank: the proposed one) and date in "ricmov", then F10.
   void openDocument(const std::string& number, const std::string& date) {
     backend->text("P");

@@ -27,16 +27,7 @@ class AutomaticPaymentScreens : public invoices::test::InvoiceScreens {
   }
   void SetUp() override {
     InvoiceScreens::SetUp();
-    for (const char* f : {"rigmov", "ccaupn", "getcprt"})
-      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
-    dbf::WorkArea* p = areas().current();
-    p->append(false);
-    p->put(p->fieldPos("CODICE") - 1, txt("160201"));
-    p->put(p->fieldPos("DENOMI") - 1, txt("BANCA"));
-    p->put(p->fieldPos("TIPO") - 1, txt("1"));
-    p->commit();
-    areas().closeAll();
+    preparePayments();
   }
   // The prepared payment: the document form accepted as proposed, the
   // journal grid accepted as prepared, then the document form left.
@@ -63,7 +54,7 @@ TEST_F(AutomaticPaymentScreens, SaleSavedAndPaidWithAltF10) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);
   backend->text("VENDITA MERCI");
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "1000");
   backend->key(kAltF10);
   acceptPayment();
@@ -97,7 +88,7 @@ TEST_F(AutomaticPaymentScreens, PaymentNotPreparedLeavesTheSavedInvoice) {
   openDocument("V", "", "10032026");
   backend->text(kCustomer);
   backend->text("VENDITA MERCI");
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "100");
   backend->key(kAltF10);
   backend->key(key::kEnter);  // the message

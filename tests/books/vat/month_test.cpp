@@ -102,6 +102,26 @@ TEST_F(MonthTest, ChosenRegisterHoldsOnlyItsDocumentTypes) {
   }
 }
 
+// The sales register shows the invoice's description in the first column
+// of its first VAT row, once; a purchase's description is not printed.
+TEST_F(MonthTest, SalesRegisterShowsTheDescriptionOnTheFirstVatRow) {
+  acceptMessages(4);
+  party("C", invoices::test::kCustomer, "140101");
+  party("F", invoices::test::kSupplier, "200101");
+  invoices::InvoiceHeader sale = header('V', "V", "", day(3, 10));
+  sale.descr = "VENDITA MERCI";
+  ASSERT_TRUE(saveNew(sale, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
+  invoices::InvoiceHeader purchase = header('A', "A", "", day(3, 11));
+  purchase.descr = "ACQUISTO MERCI";
+  ASSERT_TRUE(saveNew(purchase, {line("600101", 100.00, " 22", 22.00)}).written);
+  registers();
+  const std::string sales = file("registro_v.txt"), purchases = file("registro_a.txt");
+  EXPECT_TRUE(has(sales, "VENDITA MERCI            22         1.000,00         220,00")) << sales;
+  EXPECT_EQ(sales.find("VENDITA MERCI"), sales.rfind("VENDITA MERCI")) << sales;
+  EXPECT_TRUE(has(sales, std::string(24, ' ') + " 10           500,00          50,00")) << sales;
+  EXPECT_FALSE(has(purchases, "ACQUISTO MERCI")) << purchases;
+}
+
 // A sale with suspended VAT registered in March and collected in May: in
 // March's register as "SOSPESA" with its tax in the suspended column and
 // out of the result; in May's as an "RV" document of the collection.
