@@ -71,7 +71,6 @@ class Checker {
       add(name + ": non quadra (dare " + money(debit) + ", avere " + money(credit) + ", differenza " +
           money(debit - credit) + ")");
     if (classes.size() > 1) add(name + ": classe del documento diversa tra le righe");
-    for (const std::string& party : missingParties(doc)) add(name + ": anagrafica " + party + " inesistente");
     if (!key.date.empty() && key.date.year() != year_) add(name + ": data fuori dall'esercizio " + std::to_string(year_));
     if (key.date.empty()) add(name + ": data mancante");
   }
@@ -181,16 +180,6 @@ class Checker {
         if (std::get<3>(k) == mm && !expected.count(k))
           add(where + ", conto " + std::get<0>(k) + " " + std::get<1>(k) + ": senza righe nel mese");
     }
-  }
-
-  // The customers and suppliers the rows counted in the totals post to
-  // that `ana` does not hold, as "C 000009".
-  std::set<std::string> missingParties(const Document& doc) const {
-    std::set<std::string> out;
-    for (const BookRow* r : doc.rows)
-      if ((r->kind == "C" || r->kind == "F") && !outsideTotals(r->letter) && !d_.parties.count(r->kind + r->account))
-        out.insert(r->kind + " " + r->account);
-    return out;
   }
 
   // Every customer and supplier is summed up in the trial balance under its

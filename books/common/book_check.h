@@ -14,9 +14,8 @@
 // - the freeze flags exist; each frozen month's progressives equal its rows
 //   (as the freeze counts them) and an open month has none;
 // - every customer and supplier of `ana` has a link account (AGGANC) that is
-//   a 6-digit account of the chart, and every customer or supplier a row
-//   posts to (rows B, L, H and P left out) is in `ana`: the trial balance
-//   sums each of them up under that account.
+//   a 6-digit account of the chart: the trial balance sums each of them up
+//   under that account.
 #pragma once
 
 #include <string>

@@ -172,8 +172,6 @@ TEST_F(BookCheckTest, EachBrokenInvariantIsFound) {
        "Anagrafica C 000001: conto di aggancio 140002 inesistente nel piano dei conti"},
       {"link account a ledger, not an account", [&] { account("1400"); party("C", "000001", "1400"); },
        "Anagrafica C 000001: conto di aggancio 1400 inesistente nel piano dei conti"},
-      {"row to a party not in ana", [&] { row({d(1, 5), "P ", "P", "000001", "A", "C", "000009", 5, 0}); row({d(1, 5), "P ", "P", "000001", "R", "G", "160201", 0, 5}); },
-       "Doc. P  000001 del 05/01/2026: anagrafica C 000009 inesistente"},
   };
   for (const Case& c : cases) {
     for (const char* alias : {"mov", "prg", "ana", "pdc"}) areas().find(alias)->zap();

@@ -28,7 +28,8 @@ class InvoiceScreens : public InvoiceTest {
   void writeMasters() {
     ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
     dbf::WorkArea* p = areas().current();
-    for (auto [code, name] : {std::pair{"800101", "RICAVI VENDITE"}, {"600101", "ACQUISTI MERCI"}}) {
+    for (auto [code, name] : {std::pair{"800101", "RICAVI VENDITE"}, {"600101", "ACQUISTI MERCI"},
+                              {"120101", "CLIENTI"}, {"320101", "FORNITORI"}}) {
       p->append(false);
       p->put(p->fieldPos("CODICE") - 1, txt(code));
       p->put(p->fieldPos("DENOMI") - 1, txt(name));
@@ -37,11 +38,14 @@ class InvoiceScreens : public InvoiceTest {
     p->commit();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
     dbf::WorkArea* a = areas().current();
-    for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL"}, {"F", kSupplier, "FORNITORE PROVA SPA"}}) {
+    // Each party with its link account, as its form requires.
+    for (auto [kind, code, name, account] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL", "120101"},
+                                             {"F", kSupplier, "FORNITORE PROVA SPA", "320101"}}) {
       a->append(false);
       a->put(a->fieldPos("TIPO") - 1, txt(kind));
       a->put(a->fieldPos("CODICE") - 1, txt(code));
       a->put(a->fieldPos("RAGSOC") - 1, txt(name));
+      a->put(a->fieldPos("AGGANC") - 1, txt(account));
     }
     a->commit();
     areas().closeAll();
