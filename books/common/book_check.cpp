@@ -44,6 +44,7 @@ class Checker {
     for (const auto& [key, doc] : docs_) document(key, doc);
     numbering();
     freezing();
+    linkAccounts();
     return std::move(out_);
   }
 
@@ -178,6 +179,19 @@ class Checker {
       for (const auto& [k, t] : stored)
         if (std::get<3>(k) == mm && !expected.count(k))
           add(where + ", conto " + std::get<0>(k) + " " + std::get<1>(k) + ": senza righe nel mese");
+    }
+  }
+
+  // Every customer and supplier is summed up in the trial balance under its
+  // link account: a 6-digit account of the chart.
+  void linkAccounts() {
+    for (const auto& [key, p] : d_.parties) {
+      const std::string name = "Anagrafica " + p.kind + " " + p.code;
+      const bool digits = p.account.size() == 6 && p.account.find_first_not_of("0123456789") == std::string::npos;
+      if (p.account.empty())
+        add(name + ": manca il conto di aggancio");
+      else if (!digits || !d_.accounts.count(p.account))
+        add(name + ": conto di aggancio " + p.account + " inesistente nel piano dei conti");
     }
   }
 

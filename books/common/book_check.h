@@ -12,7 +12,10 @@
 //   the month;
 // - for annual types of classes A and V, numbers follow dates;
 // - the freeze flags exist; each frozen month's progressives equal its rows
-//   (as the freeze counts them) and an open month has none.
+//   (as the freeze counts them) and an open month has none;
+// - every customer and supplier of `ana` has a link account (AGGANC) that is
+//   a 6-digit account of the chart: the trial balance sums each of them up
+//   under that account.
 #pragma once
 
 #include <string>

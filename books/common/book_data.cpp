@@ -117,15 +117,23 @@ bool readCodes(files::FileSystem& fs, const std::string& path, BookData& d, std:
   return ok;
 }
 
-bool readProgressives(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+// A table that may be missing (a company without parties yet); read when present.
+bool readOptional(files::FileSystem& fs, const std::string& path, const std::string& what, std::string& problem,
+                  const std::function<void(TableReader&)>& visit) {
   if (!fs.exists(dbf::Table::tablePath(path))) return true;
   TableReader t(fs, path);
   if (!t.ok()) {
-    problem = "impossibile leggere i progressivi mensili: " + t.problem();
+    problem = "impossibile leggere l'archivio " + what + ": " + t.problem();
     return false;
   }
-  d.hasProgressives = true;
-  bool ok = t.each([&](TableReader& r) {
+  if (t.each(visit)) return true;
+  problem = "errore di lettura dell'archivio " + what + ": " + t.problem();
+  return false;
+}
+
+bool readProgressives(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  d.hasProgressives = fs.exists(dbf::Table::tablePath(path));
+  return readOptional(fs, path, "dei progressivi mensili", problem, [&](TableReader& r) {
     BookProgressive p;
     p.kind = r.trimmed("CONTIP");
     p.account = r.trimmed("CODICE");
@@ -137,8 +145,18 @@ bool readProgressives(files::FileSystem& fs, const std::string& path, BookData& 
     p.credit = toCents(r.number("AVERE"));
     d.progressives.push_back(std::move(p));
   });
-  if (!ok) problem = "errore di lettura dei progressivi mensili: " + t.problem();
-  return ok;
+}
+
+bool readParties(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  return readOptional(fs, path, "delle anagrafiche", problem, [&](TableReader& r) {
+    BookParty p{r.trimmed("TIPO"), r.trimmed("CODICE"), r.trimmed("AGGANC")};
+    if (p.kind == "C" || p.kind == "F") d.parties[p.kind + p.code] = std::move(p);
+  });
+}
+
+bool readChart(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  return readOptional(fs, path, "del piano dei conti", problem,
+                      [&](TableReader& r) { d.accounts.insert(r.trimmed("CODICE")); });
 }
 
 }  // namespace
@@ -149,7 +167,8 @@ bool BookData::read(files::FileSystem& fs, const std::string& folder, const std:
   problem.clear();
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   return readRows(fs, base + "mov" + code, *this, problem) && readCodes(fs, base + "tab" + code, *this, problem) &&
-         readProgressives(fs, base + "prg" + code, *this, problem);
+         readProgressives(fs, base + "prg" + code, *this, problem) &&
+         readParties(fs, base + "ana" + code, *this, problem) && readChart(fs, base + "pdc" + code, *this, problem);
 }
 
 }  // namespace kob::books

@@ -2,7 +2,9 @@
 #include "books/company/company_lookups.h"
 
 #include <algorithm>
+#include <map>
 
+#include "books/common/code_table_file.h"
 #include "books/common/data_paths.h"
 #include "books/common/form_field.h"
 #include "platform/console/console.h"
@@ -17,6 +19,8 @@
 namespace kob::company {
 namespace {
 
+constexpr const char* kHeaderByCode = "Selezione azienda|Cod  Cartella Ragione sociale";
+constexpr const char* kHeaderByName = "Selezione azienda|Cartella  Cod  Ragione sociale";
 
 // Writes the active field (offset 0) or a neighbour of it.
 int pick(Runtime& rt, std::vector<std::string> items, std::string header) {
@@ -28,10 +32,13 @@ int pick(Runtime& rt, std::vector<std::string> items, std::string header) {
 
 }  // namespace
 
-std::vector<std::string> CompanyLookups::rows(std::vector<common::CompanyFolder>& folders, bool byCode) {
-  auto row = [byCode](const common::CompanyFolder& f) {
-    return byCode ? padAtLeast(f.code, 5) + padAtLeast(lowerAscii(f.name), 8)
-                  : padAtLeast(lowerAscii(f.name), 10) + padAtLeast(f.code, 3);
+std::vector<std::string> CompanyLookups::rows(std::vector<common::CompanyFolder>& folders, bool byCode,
+                                              const std::map<std::string, std::string>& names) {
+  auto row = [&](const common::CompanyFolder& f) {
+    auto name = names.find(f.folder);
+    return (byCode ? padAtLeast(f.code, 5) + padAtLeast(lowerAscii(f.name), 9)
+                   : padAtLeast(lowerAscii(f.name), 10) + padAtLeast(f.code, 5)) +
+           (name == names.end() ? std::string() : name->second);
   };
   std::sort(folders.begin(), folders.end(),
             [&](const common::CompanyFolder& a, const common::CompanyFolder& b) { return row(a) < row(b); });
@@ -46,8 +53,13 @@ bool CompanyLookups::pickCompany(Runtime& rt, std::string_view yearFolder, bool 
     forms::msgStop(rt, noneMessage, "ERRORE");
     return false;
   }
-  std::vector<std::string> items = rows(folders, byCode);
-  int chosen = pick(rt, items, byCode ? "Selezione azienda|Cod   Azienda" : "Selezione azienda|Azienda  Cod");
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::map<std::string, std::string> names;
+  const std::string year = common::DataPaths::normalize(yearFolder);
+  for (const common::CompanyFolder& f : folders)
+    names[f.folder] = common::CodeTableFile::companyName(fs, year + f.folder, f.code);
+  std::vector<std::string> items = rows(folders, byCode, names);
+  int chosen = pick(rt, items, byCode ? kHeaderByCode : kHeaderByName);
   if (chosen < 1) return false;
   const common::CompanyFolder& f = folders[static_cast<size_t>(chosen - 1)];
   std::string name = padAtLeast(f.name, 8);

@@ -4,6 +4,7 @@
 #include "books/common/data_paths.h"
 #include "books/company/selection_entry.h"
 #include "books/company/selection_login_flag.h"
+#include "books/company/selection_name.h"
 #include "books/company/selection_sequence.h"
 #include "platform/lang/runtime.h"
 
@@ -34,6 +35,8 @@ Value fnLoggaUtente(Runtime& rt, Args& a) {
   return Value::logical(LoginFlag::set(rt, flag.empty() ? ' ' : flag[0]));
 }
 
+Value fnRagSocAz(Runtime& rt, Args&) { return Value::logical(SelectionName::show(rt)); }
+
 Value fnEditDati(Runtime& rt, Args&) { return Value::logical(CompanySelection::unlockDataRoot(rt)); }
 
 }  // namespace
@@ -44,6 +47,7 @@ void registerCompanySelectionFunctions(Runtime& rt) {
   f.add("CAMBIAAZ", fnCambiaAz);
   f.add("LOGGAUTENTE", fnLoggaUtente);
   f.add("EDITDATI", fnEditDati);
+  f.add("RAGSOCAZ", fnRagSocAz);
 }
 
 }  // namespace kob::company

@@ -85,6 +85,11 @@ LastBackup LastBackup::parse(std::string_view descr, std::string_view filler) {
   return b;
 }
 
+bool LastBackup::never() const {
+  const size_t first = date.find_first_not_of(' ');
+  return first == std::string::npos || date.substr(first) == BackupReminder::kNoBackup;
+}
+
 std::string LastBackup::filler(const TableCounts& counts, bool warehouse) {
   return rightAligned(counts.ana) + rightAligned(counts.mov) + (warehouse ? rightAligned(counts.mag) : "");
 }
@@ -92,13 +97,17 @@ std::string LastBackup::filler(const TableCounts& counts, bool warehouse) {
 std::optional<std::string> BackupReminder::question(const LastBackup& last, const TableCounts& now,
                                                     const Date& today) {
   const long long ana = now.ana - last.counts.ana, mov = now.mov - last.counts.mov, mag = now.mag - last.counts.mag;
+  const bool never = last.never();
   if (ana > kPartyLimit || mov > kRowLimit || mag > kRowLimit)
-    return "Rilevata una grande quantit\xE0 di movimenti\ninseriti dopo l'ultimo backup del " + last.date +
+    return "Rilevata una grande quantit\xE0 di movimenti\ninseriti " +
+           (never ? std::string("senza alcuna copia di sicurezza") : "dopo l'ultimo backup del " + last.date) +
            "\nVuoi procedere con la copia degli archivi";
   const Date when = Date::parse(last.date, kDateFormat, 1900);
   const bool old = when.empty() || today.julian() - when.julian() > kOldAfterDays;
   if (old && (ana > 0 || mov > 0 || mag > 0))
-    return "L'ultimo backup risale al " + last.date + "\nVuoi procedere con la copia degli archivi?";
+    return (never ? std::string("La copia di sicurezza dell'azienda non \xE8 mai stata eseguita.")
+                  : "L'ultimo backup risale al " + last.date) +
+           "\nVuoi procedere con la copia degli archivi?";
   return std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 // Record counts include deleted records. A backup is proposed (No by
 // default) when `ana` grew by more than 100 records or `mov` or `mag` by
 // more than 300 since that backup, or, with any growth at all, when it is
-// more than 60 days old. When the user accepts and the backup (ZIPAZ)
-// succeeds, A901 takes today's date and the counts of that moment.
+// more than 60 days old; a company never backed up is told so in words, not
+// by the date that stands for "never". When the user accepts and the backup
+// (ZIPAZ) succeeds, A901 takes today's date and the counts of that moment.
 #pragma once
 
 #include <optional>
@@ -32,6 +33,9 @@ struct LastBackup {
   TableCounts counts;
 
   static LastBackup parse(std::string_view descr, std::string_view filler);
+  // No backup was ever recorded: the date is "01/01/1900" or blank. The
+  // questions then say so instead of naming that date.
+  bool never() const;
   // FILLER of A901: the counts right-aligned in 10, `mag` only for a
   // warehouse company.
   static std::string filler(const TableCounts& counts, bool warehouse);

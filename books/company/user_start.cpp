@@ -4,14 +4,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include "books/common/app_folders.h"
+#include "books/common/code_table_file.h"
 #include "books/common/data_paths.h"
 #include "books/common/start_file.h"
 #include "books/company/company_name.h"
 #include "platform/core/text.h"
-#include "platform/dbf/table.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/util/command_line.h"
@@ -65,23 +63,10 @@ std::optional<std::string> UserStart::userDescription(Runtime& rt, std::string_v
   std::string codan = textVariable(rt, "CODAN"), codaz = textVariable(rt, "CODAZ");
   std::string name = CompanyName::fromCode(rt, codan, codaz, false);
   common::DataPaths(rt).set(codan, name + "." + codaz);
-  std::string file = dbf::Table::tablePath(rt.settings().defaultPath + "/tab" + codaz);
-  dbf::TableOptions opt;
-  opt.readOnly = true;
-  opt.autoOpenIndex = false;
-  Ref<ErrorObject> err;
-  std::unique_ptr<dbf::Table> t = dbf::Table::open(rt.service<files::FileSystem>(), file, opt, err);
-  if (!t) return std::nullopt;
-  int tipo = t->layout().fieldIndex("TIPO"), codice = t->layout().fieldIndex("CODICE");
-  int descr = t->layout().fieldIndex("DESCR");
-  if (tipo < 0 || codice < 0 || descr < 0) return std::nullopt;
-  for (uint32_t n = 1, count = t->recCount(); n <= count; ++n) {
-    if (!t->go(n, err)) return std::nullopt;
-    if (t->deleted() || trimmed(t->get(tipo, err).asText()) != "$") continue;
-    if (trimmed(t->get(codice, err).asText()) != trimmed(user)) continue;
-    return trimmed(t->get(descr, err).textCopy().substr(0, kUserNameLength));
-  }
-  return std::nullopt;
+  const std::optional<common::CodeTableRecord> r =
+      common::CodeTableFile::find(rt.service<files::FileSystem>(), rt.settings().defaultPath, codaz, "$", user);
+  if (!r) return std::nullopt;
+  return trimmed(r->descr.substr(0, kUserNameLength));
 }
 
 std::string UserStart::userName(Runtime& rt) {

@@ -1,5 +1,6 @@
 # cambio: company and year selection: data root, year, company code and
-# company folder name, in the privates DATI, ANNO, AZIE and DESAZ. The data
+# company folder name, in the privates DATI, ANNO, AZIE and DESAZ; beside the
+# folder name, the company's name of its settings (RagSocAz). The data
 # root is locked until F4 (EDITFOLDER), and with the company fields whenever
 # another program started this one ("/R:"). The data root and the year are
 # written back as soon as they are valid, so that the company look-ups and
@@ -30,6 +31,7 @@ field 1 18
   source  "M->Anno"
   picture "@K 9999"
   valid   "AllDigits(_VAR, 4) .and. Val(_VAR) > 2001 .and. (M->Anno := _VAR, .T.)"
+  decode  "RagSocAz()"
 end
 
 label 2 1 "Codice azienda :"
@@ -38,6 +40,7 @@ field 2 18
   when    "Empty(ArgP("/R:"))"
   picture "@K 999"
   valid   "CtrlAzie(M->Anno, .T., M->Dati)"
+  decode  "RagSocAz()"
   keys
     "-1|LkpAzie(.T.)"
   end
@@ -49,6 +52,7 @@ field 3 18
   when    "Empty(ArgP("/R:"))"
   picture "@!K NNNNNNNN"
   valid   "CtrlDesAz()"
+  decode  "RagSocAz()"
   keys
     "-1|LkpAzie(.F.)"
   end

@@ -27,9 +27,10 @@ namespace kob::app::testing {
 
 // Logs in on the program just started in `session`; returns with the main
 // menu shown, or with a fatal failure that names the screen. `asked` tells
-// whether "Accedi comunque?" came. Waits at most `wait` seconds a step.
+// whether "Accedi comunque?" came; `reminder` gets the screen of the backup
+// reminder ("" when none came). Waits at most `wait` seconds a step.
 inline void logInToDemo(kob::testing::TmuxSession& session, const std::string& year, int wait,
-                        bool* asked = nullptr) {
+                        bool* asked = nullptr, std::string* reminder = nullptr) {
   std::string screen;
   ASSERT_TRUE(session.waitFor("Nome azienda   : DEMO", wait, &screen)) << screen;
   session.type(year);
@@ -61,6 +62,7 @@ inline void logInToDemo(kob::testing::TmuxSession& session, const std::string& y
   // shows that no question is coming.
   seen = session.waitForAny({"Vuoi procedere con la copia degli archivi", "Situazione"}, wait, &screen);
   ASSERT_GE(seen, 0) << screen;
+  if (reminder) *reminder = seen == 0 ? screen : std::string();
   if (seen == 0) {
     session.type("N");
     ASSERT_TRUE(session.waitFor("Situazione", wait, &screen)) << screen;

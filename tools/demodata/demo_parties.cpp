@@ -16,13 +16,6 @@ namespace {
 using masterdata::ArticleData;
 using masterdata::PartyData;
 
-// A valid VAT number beginning with the 10 digits.
-std::string vatNumber(const std::string& first10) {
-  for (char c = '0'; c <= '9'; ++c)
-    if (util::isValidVatNumber(first10 + c)) return first10 + c;
-  return {};
-}
-
 PartyData company(const char* kind, const char* code, const char* name, const char* address,
                   const char* municipality, const char* postcode, const std::string& vat) {
   PartyData p;
@@ -48,15 +41,15 @@ std::vector<PartyData> parties() {
   person.fiscalCode = "VRDLCU78D52L219";
   person.fiscalCode += util::fiscalCodeCheckChar(person.fiscalCode);
   PartyData customer =
-      company("C", "000001", "ROSSI FORNITURE SRL", "VIA ROMA 1", "015146", "20121", vatNumber("0876543210"));
+      company("C", "000001", "ROSSI FORNITURE SRL", "VIA ROMA 1", "015146", "20121", DemoParties::vatNumber("0876543210"));
   customer.recipientCode = "KRRH6B9";
   return {customer,
           publicBody,
-          company("F", "000003", "BIANCHI COSTRUZIONI SPA", "VIA APPIA 100", "058091", "00118", vatNumber("0234567890")),
+          company("F", "000003", "BIANCHI COSTRUZIONI SPA", "VIA APPIA 100", "058091", "00118", DemoParties::vatNumber("0234567890")),
           person,
           // The company itself, customer of its self-invoices: its own VAT number.
-          company("C", "000900", "AZIENDA DEMO (AUTOFATTURE)", "VIA ROMA 1", "015146", "20121", vatNumber("0123456789")),
-          company("V", "000001", "TRASPORTI VELOCI SNC", "CORSO FRANCIA 20", "001272", "10122", vatNumber("0456789012"))};
+          company("C", "000900", "AZIENDA DEMO (AUTOFATTURE)", "VIA ROMA 1", "015146", "20121", DemoParties::vatNumber("0123456789")),
+          company("V", "000001", "TRASPORTI VELOCI SNC", "CORSO FRANCIA 20", "001272", "10122", DemoParties::vatNumber("0456789012"))};
 }
 
 std::vector<ArticleData> articles() {
@@ -71,6 +64,12 @@ bool hasParties(Runtime& rt) {
 }
 
 }  // namespace
+
+std::string DemoParties::vatNumber(const std::string& first10) {
+  for (char c = '0'; c <= '9'; ++c)
+    if (util::isValidVatNumber(first10 + c)) return first10 + c;
+  return {};
+}
 
 bool DemoParties::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Anagrafiche e articoli dell'azienda " + std::string(company::PilotDemo::kCode);

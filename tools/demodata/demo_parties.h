@@ -15,6 +15,9 @@ namespace kob::demodata {
 
 class DemoParties {
  public:
+  // A valid VAT number beginning with the 10 digits `first10`.
+  static std::string vatNumber(const std::string& first10);
+
   static bool add(Runtime& rt, std::string_view year, std::vector<std::string>& report);
 };
 

@@ -8,6 +8,7 @@
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
+#include "books/masterdata/party_save.h"
 #include "books/payments/open_items.h"
 #include "books/withholding/withholding_module.h"
 #include "books/withholding/withholding_payment.h"
@@ -15,8 +16,9 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"
-#include "vorlan/data/document_writer.h"
+#include "tools/demodata/demo_parties.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/util/identifiers.h"
 
 namespace kob::demodata {
 namespace {
@@ -28,6 +30,24 @@ bool hasProfessional(Runtime& rt) {
   journal::AreaVisit ana(rt, "ana");
   ana->setOrder(1);
   return ana->seek(Value::text(std::string("F") + kProfessional), false, false) && ana->found();
+}
+
+// The professional, a natural person, saved as the supplier form saves it:
+// VAT number, fiscal code and the suppliers' link account.
+masterdata::PartyData professional() {
+  masterdata::PartyData p;
+  p.kind = "F";
+  p.code = kProfessional;
+  p.name = "VERDI";
+  p.secondLine = "MARIO";
+  p.person = "F";
+  p.address = "VIA DANTE 5";
+  p.municipality = "015146";
+  p.postcode = "20121";
+  p.fiscalCode = "VRDMRA70A01F205";
+  p.fiscalCode += util::fiscalCodeCheckChar(p.fiscalCode);
+  p.vatNumber = DemoParties::vatNumber("0345678901");
+  return p;
 }
 
 withholding::WithholdingValues professionalFee() {
@@ -127,11 +147,8 @@ bool DemoPayments::add(Runtime& rt, std::string_view year, std::vector<std::stri
     report.push_back(what + ": gi\xE0 presenti");
     return true;
   }
-  data::Document party;
-  party.append("ana", {{"TIPO", Value::text("F")}, {"CODICE", Value::text(kProfessional)},
-                       {"RAGSOC", Value::text("STUDIO VERDI COMMERCIALISTI")}, {"PERSON", Value::text("F")}});
-  if (!data::DocumentWriter(rt, {5, false, false}).write(party).ok()) {
-    report.push_back(what + ": anagrafica non memorizzata");
+  if (const std::string why = masterdata::PartySave::save(rt, professional()); !why.empty()) {
+    report.push_back(what + ": anagrafica F" + kProfessional + " non memorizzata: " + why);
     return false;
   }
   const int y = std::stoi(std::string(year));

@@ -34,7 +34,7 @@ class BookCheckTest : public data::test::DataTest {
   ~BookCheckTest() override { areas().closeAll(); }
 
   // The tables, exclusively: the fixtures empty them.
-  void reopen() { EXPECT_TRUE(ok("NETAPRFILE", {txt("*tabe\xA7*mov\xA7*prg")})); }
+  void reopen() { EXPECT_TRUE(ok("NETAPRFILE", {txt("*tabe\xA7*mov\xA7*prg\xA7*ana\xA7*pdc")})); }
 
   void code(const char* kind, const char* c, const char* descr, const char* filler) {
     dbf::WorkArea* t = areas().find("tabe");
@@ -45,6 +45,23 @@ class BookCheckTest : public data::test::DataTest {
     t->put(t->fieldPos("FILLER") - 1, txt(filler));
     t->commit();
     t->unlock(0);
+  }
+  // A party of `ana` with its link account.
+  void party(const char* kind, const char* c, const char* account) {
+    dbf::WorkArea* a = areas().find("ana");
+    a->append(false);
+    a->put(a->fieldPos("TIPO") - 1, txt(kind));
+    a->put(a->fieldPos("CODICE") - 1, txt(c));
+    a->put(a->fieldPos("AGGANC") - 1, txt(account));
+    a->commit();
+    a->unlock(0);
+  }
+  void account(const char* c) {
+    dbf::WorkArea* a = areas().find("pdc");
+    a->append(false);
+    a->put(a->fieldPos("CODICE") - 1, txt(c));
+    a->commit();
+    a->unlock(0);
   }
   void row(const RawRow& r) {
     dbf::WorkArea* m = areas().find("mov");
@@ -105,6 +122,12 @@ TEST_F(BookCheckTest, SoundBooksHaveNoViolation) {
   doc(d(2, 5), "ZM", "P", "000001");  // monthly numbering restarts
   row({d(1, 6), "P ", "P", "000002", "B", "F", "000001", 50, 10});  // B rows outside totals
   row({d(1, 6), "P ", "P", "000002", "L", "F", "000001", 50, 0});
+  account("14");  // a group, a ledger and an account of the chart
+  account("1401");
+  account("140001");
+  party("C", "000001", "140001");
+  row({d(2, 7), "P ", "P", "000003", "A", "C", "000001", 5, 0});
+  row({d(2, 7), "P ", "P", "000003", "R", "G", "160201", 0, 5});
   flags("SNNNNNNNNNNN");
   progressive("G", "100104", "01", 20.10, 0);
   progressive("G", "160201", "01", 0, 20.10);
@@ -143,10 +166,15 @@ TEST_F(BookCheckTest, EachBrokenInvariantIsFound) {
        "Progressivi del mese 01: manca il totale del mese congelato"},
       {"progressives of an open month", [&] { progressive("R", "000000", "02", 0, 0); },
        "Progressivi del mese 02: presenti per un mese non congelato"},
+      {"supplier without link account", [&] { account("400001"); party("F", "000004", ""); },
+       "Anagrafica F 000004: manca il conto di aggancio"},
+      {"link account not in the chart", [&] { account("140001"); party("C", "000001", "140002"); },
+       "Anagrafica C 000001: conto di aggancio 140002 inesistente nel piano dei conti"},
+      {"link account a ledger, not an account", [&] { account("1400"); party("C", "000001", "1400"); },
+       "Anagrafica C 000001: conto di aggancio 1400 inesistente nel piano dei conti"},
   };
   for (const Case& c : cases) {
-    areas().find("mov")->zap();
-    areas().find("prg")->zap();
+    for (const char* alias : {"mov", "prg", "ana", "pdc"}) areas().find(alias)->zap();
     flags("NNNNNNNNNNNN");
     c.breakIt();
     const std::vector<std::string> v = check();

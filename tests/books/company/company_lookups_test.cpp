@@ -14,11 +14,14 @@ using test::CompanyTest;
 TEST(CompanyLookups, Rows) {
   std::vector<common::CompanyFolder> folders{
       {"VERDI.002", "VERDI", "002"}, {"pilota.999", "pilota", "999"}, {"Rossi.001", "Rossi", "001"}};
-  auto byCode = CompanyLookups::rows(folders, true);
-  EXPECT_EQ(byCode, (std::vector<std::string>{"001  rossi   ", "002  verdi   ", "999  pilota  "}));
+  const std::map<std::string, std::string> names{{"Rossi.001", "ROSSI FORNITURE SRL"}, {"VERDI.002", "VERDI ANNA"}};
+  auto byCode = CompanyLookups::rows(folders, true, names);
+  EXPECT_EQ(byCode, (std::vector<std::string>{"001  rossi    ROSSI FORNITURE SRL", "002  verdi    VERDI ANNA",
+                                              "999  pilota   "}));
   EXPECT_EQ(folders[0].name, "Rossi");
-  auto byName = CompanyLookups::rows(folders, false);
-  EXPECT_EQ(byName, (std::vector<std::string>{"pilota    999", "rossi     001", "verdi     002"}));
+  auto byName = CompanyLookups::rows(folders, false, names);
+  EXPECT_EQ(byName, (std::vector<std::string>{"pilota    999  ", "rossi     001  ROSSI FORNITURE SRL",
+                                              "verdi     002  VERDI ANNA"}));
   EXPECT_EQ(folders[0].code, "999");
 }
 

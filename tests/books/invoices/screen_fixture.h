@@ -32,14 +32,18 @@ class InvoiceScreens : public InvoiceTest {
     addAccounts({{"160201", "BANCA", "1"}});
   }
   void writeMasters() {
-    addAccounts({{"800101", "RICAVI VENDITE", "4"}, {"600101", "ACQUISTI MERCI", "4"}});
+    addAccounts({{"800101", "RICAVI VENDITE", "4"}, {"600101", "ACQUISTI MERCI", "4"}, {"120101", "CLIENTI", "4"},
+                 {"320101", "FORNITORI", "4"}});
     ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
     dbf::WorkArea* a = areas().current();
-    for (auto [kind, code, name] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL"}, {"F", kSupplier, "FORNITORE PROVA SPA"}}) {
+    // Each party with its link account, as its form requires.
+    for (auto [kind, code, name, account] : {std::tuple{"C", kCustomer, "CLIENTE PROVA SRL", "120101"},
+                                             {"F", kSupplier, "FORNITORE PROVA SPA", "320101"}}) {
       a->append(false);
       a->put(a->fieldPos("TIPO") - 1, txt(kind));
       a->put(a->fieldPos("CODICE") - 1, txt(code));
       a->put(a->fieldPos("RAGSOC") - 1, txt(name));
+      a->put(a->fieldPos("AGGANC") - 1, txt(account));
     }
     a->commit();
     areas().closeAll();

@@ -46,9 +46,16 @@ TEST_F(PrimaNota, TheGridsAccountFieldsAreTheSharedOnes) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
   dbf::WorkArea* ana = areas().current();
   ana->append(false);
-  for (auto [field, value] : {std::pair{"TIPO", "C"}, {"CODICE", "000012"}, {"RAGSOC", "ROSSI SPA"}, {"SCONTO", "N"}})
+  for (auto [field, value] : {std::pair{"TIPO", "C"}, {"CODICE", "000012"}, {"RAGSOC", "ROSSI SPA"}, {"SCONTO", "N"},
+                              {"AGGANC", "120101"}})
     ana->put(ana->fieldPos(field) - 1, txt(value));
   ana->commit();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));  // the customer's link account
+  dbf::WorkArea* pdc = areas().current();
+  pdc->append(false);
+  pdc->put(pdc->fieldPos("CODICE") - 1, txt("120101"));
+  pdc->put(pdc->fieldPos("DENOMI") - 1, txt("CLIENTI"));
+  pdc->commit();
   areas().closeAll();
   openDocument("", "15032026");
   // A customer found by the beginning of its name; its name beside the code.

@@ -1,7 +1,8 @@
 // kob_demodata gives the demo company a March with a professional's invoice
 // carrying a withholding and a fund contribution, and payments of the
 // February sales (one in full, one in part) and of that invoice with its
-// withholding copied onto the payment; the books stay sound, and a second
+// withholding copied onto the payment; the professional is a supplier with
+// its link account; the books stay sound, and a second
 // run leaves the company as it is.
 #include <gtest/gtest.h>
 
@@ -43,6 +44,10 @@ TEST(DemoPayments, WithholdingInvoiceAndPaymentsOfMarch) {
   EXPECT_EQ(heads["P "], 3);
   EXPECT_EQ(withholding, (std::vector<std::string>{"A  1040S 100000 20800", "P  1040S 100000 20800"}));
   EXPECT_EQ(professional, (std::vector<std::string>{"F 000004 126880 0", "G 360201 0 20800", "G 160201 0 106080"}));
+  // The professional was saved as the supplier form saves it: the checker
+  // finds the suppliers' link account of the chart.
+  ASSERT_EQ(data.parties.count("F000004"), 1u);
+  EXPECT_EQ(data.parties.at("F000004").account, "320101");
   const books::BookReport report = books::BookCheck::run(fs, company, "001", 2025);
   EXPECT_TRUE(report.clean()) << report.problem << (report.violations.empty() ? "" : report.violations.front());
   out = kob::testing::runProgram({kTool, root, "2025"}, status);

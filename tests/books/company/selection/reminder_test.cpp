@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kBig = "Rilevata una grande quantit\xE0 di movimenti";
 constexpr const char* kBigShown = "Rilevata una grande quantit";
 constexpr const char* kOld = "L'ultimo backup risale al ";
+constexpr const char* kNever = "La copia di sicurezza dell'azienda non ";
 
 std::string dateText(const Date& d) { return d.format("dd/mm/yyyy"); }
 
@@ -37,9 +38,11 @@ TEST(BackupQuestion, ByGrowthAndAge) {
       {old, {0, 5, 0}, {0, 6, 0}, kOld},
       {old, {3, 5, 7}, {3, 5, 7}, nullptr},
       {limit, {0, 5, 0}, {0, 6, 0}, nullptr},
-      {"01/01/1900", {0, 0, 0}, {0, 1, 0}, kOld},
+      {"01/01/1900", {0, 0, 0}, {0, 1, 0}, kNever},
       {"01/01/1900", {0, 0, 0}, {0, 0, 0}, nullptr},
-      {"", {0, 0, 0}, {1, 0, 0}, kOld},        // an unreadable date is old
+      {"01/01/1900", {0, 0, 0}, {0, 301, 0}, kBig},
+      {"", {0, 0, 0}, {1, 0, 0}, kNever},      // no date recorded: never
+      {"31/02/2024", {0, 0, 0}, {1, 0, 0}, kOld},  // an unreadable date is old
       {old, {0, 50, 0}, {0, 20, 0}, nullptr},  // shrunk (a pack): no growth
   };
   for (const Case& c : cases) {
@@ -48,7 +51,8 @@ TEST(BackupQuestion, ByGrowthAndAge) {
     ASSERT_EQ(q.has_value(), c.expected != nullptr) << c.date << " " << c.now.ana << "/" << c.now.mov;
     if (c.expected) {
       EXPECT_EQ(q->rfind(c.expected, 0), 0u) << *q;
-      EXPECT_NE(q->find(c.date), std::string::npos) << *q;
+      // The date that stands for "never" is not shown.
+      EXPECT_EQ(q->find("1900"), std::string::npos) << *q;
     }
   }
   LastBackup last{old, {0, 0, 0}};
@@ -57,6 +61,12 @@ TEST(BackupQuestion, ByGrowthAndAge) {
   EXPECT_EQ(*BackupReminder::question(last, {0, 301, 0}, today),
             "Rilevata una grande quantit\xE0 di movimenti\ninseriti dopo l'ultimo backup del " + old +
                 "\nVuoi procedere con la copia degli archivi");
+  LastBackup never{"01/01/1900", {0, 0, 0}};
+  EXPECT_EQ(*BackupReminder::question(never, {0, 1, 0}, today),
+            "La copia di sicurezza dell'azienda non \xE8 mai stata eseguita.\nVuoi procedere con la copia degli archivi?");
+  EXPECT_EQ(*BackupReminder::question(never, {0, 301, 0}, today),
+            "Rilevata una grande quantit\xE0 di movimenti\ninseriti senza alcuna copia di sicurezza"
+            "\nVuoi procedere con la copia degli archivi");
 }
 
 TEST(BackupRecord, ParseAndFormat) {
@@ -95,7 +105,7 @@ TEST_F(ReminderTest, Cases) {
     const char* question;        // expected start; nullptr: none asked
   };
   const Case cases[] = {
-      {"no A901, one row", nullptr, std::nullopt, 0, 1, kOld},
+      {"no A901, one row", nullptr, std::nullopt, 0, 1, kNever},
       {"no A901, no rows", nullptr, std::nullopt, 0, 0, nullptr},
       {"301 rows, one day", "0000S", 1, 0, 301, kBig},
       {"300 rows, one day", "0000S", 1, 0, 300, nullptr},
@@ -119,6 +129,7 @@ TEST_F(ReminderTest, Cases) {
     EXPECT_EQ(backend->scriptLeft(), 0u);
     EXPECT_EQ(backend->showed(kBigShown), c.question == kBig);
     EXPECT_EQ(backend->showed(kOld), c.question == kOld);
+    EXPECT_EQ(backend->showed(kNever), c.question == kNever);
     auto rec = a901();
     ASSERT_TRUE(rec.has_value());
     if (!c.ageDays) {
@@ -143,7 +154,7 @@ TEST_F(ReminderTest, YesWithoutTheBackupFunctionLeavesTheRecord) {
   inCompany([&] { addRows("mov", 1); });
   backend->key('s');
   remind();
-  EXPECT_TRUE(backend->showed(kOld));
+  EXPECT_TRUE(backend->showed(kNever));
   EXPECT_EQ(a901()->first, "01/01/1900");
 }
 

@@ -246,6 +246,25 @@ TEST_F(SequenceTest, CompanyPickedFromTheList) {
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
+// Beside the folder's name the form shows the company's name of its settings,
+// as it changes with the code; the list shows it too.
+TEST_F(SequenceTest, TheCompanysNameIsShownBesideItsFolderName) {
+  inCompany([&] { putSetting("000", "ROSSI FORNITURE SRL", ""); });
+  inCompany(root, "2024", "bianchi.002", "002", [&] { putSetting("000", "BIANCHI", "ANNA"); });
+  backend->key(key::kEnter);  // the year as it is
+  backend->text("2");
+  backend->key(key::kEnter);
+  backend->key(key::kF2);  // the list by name, left with Esc
+  backend->key(key::kEsc);
+  backend->key(key::kF10);
+  EXPECT_EQ(runSelection(), -1);
+  EXPECT_TRUE(backend->showed("Nome azienda   : ROSSI    ROSSI FORNITURE SRL"));
+  EXPECT_TRUE(backend->showed("Nome azienda   : BIANCHI  BIANCHI ANNA"));
+  EXPECT_TRUE(backend->showed("bianchi   002  BIANCHI ANNA"));
+  EXPECT_EQ(variable("CODAZ"), "002");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
 TEST_F(SequenceTest, StartFileThatCannotBeWrittenDoesNotStopTheChange) {
   app().cExePath = dir + "/manca/";
   backend->key(key::kEnter);  // "Impossibile generare file INI" when reading
