@@ -56,7 +56,7 @@ std::string parseReason(const pugi::xml_parse_result& r) {
 
 std::optional<Date> xsDate(std::string_view text) {
   static const std::regex form("([0-9]{4})-([0-9]{2})-([0-9]{2})(Z|[+-](0[0-9]|1[0-3]):[0-5][0-9]|[+-]14:00)?");
-  const std::string s = trimmed(text);
+  const std::string s(text);
   std::smatch m;
   if (!std::regex_match(s, m, form)) return std::nullopt;
   const int y = std::stoi(m[1].str()), mo = std::stoi(m[2].str()), d = std::stoi(m[3].str());

@@ -11,6 +11,7 @@
 #include "books/einvoice/xml_document.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/import_values.h"
+#include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/supplier_import.h"
 #include "books/invoices/received_invoice.h"
@@ -199,6 +200,15 @@ void releaseOthers(Runtime& rt, const std::string& folder, const std::vector<Can
   }
 }
 
+// A self-invoice or integration of the reverse charge (TD16 to TD19) is
+// not an ordinary purchase: the user chooses its document type.
+void reverseChargeNotice(Runtime& rt, const std::string& type) {
+  if (type.size() != 4 || type < "TD16" || type > "TD19") return;
+  forms::msgExclamation(rt, "Documento di tipo " + type + ": integrazione o autofattura in inversione contabile.\n"
+                            "Non \xE8 un acquisto ordinario: scegliere il tipo documento\ndel reverse charge e i codici "
+                            "IVA con inversione contabile.", "ATTENZIONE");
+}
+
 int companyYear(Runtime& rt) {
   const std::string y = common::DataPaths::variableText(rt, "CODAN");
   return y.size() == 4 && digitsOnly(y) ? std::stoi(y) : 0;
@@ -310,6 +320,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
     return static_cast<double>(masterdata::vatCodeNumber(invoices::ReceivedInvoice::natureToVatCode(rt_, nature)));
   });
   setValues(rt_, v, supplier);
+  reverseChargeNotice(rt_, InvoiceFacts(*doc).type(bodies[c.body - 1]));
   setVariable(rt_, "OFEL", Value::object(doc));
   setVariable(rt_, "CFELXML", Value::text(*path));
   setVariable(rt_, "MPROTSDI", Value::text(c.sdiId));

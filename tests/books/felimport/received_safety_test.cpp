@@ -302,6 +302,18 @@ TEST_F(ReceivedSafety, ARateWithoutItsOwnCodeIsLeftToTheUser) {
   EXPECT_EQ(invoices::ReceivedInvoice::rateToVatCode(rt, 22), " 22");
 }
 
+TEST_F(ReceivedSafety, AReverseChargeSelfInvoiceSaysTheUserMustChooseItsType) {
+  std::string text = invoice("R1", "2026-01-10", xmlLine(1, "100.00", "22.00"), summary("22.00", "100.00", "22.00"),
+                             "122.00");
+  text.replace(text.find("TD01"), 4, "TD17");
+  put("IT01879020517_TD17.xml", text);
+  Candidate c;
+  c.fileName = "IT01879020517_TD17.xml";
+  acceptMessages(6);
+  ASSERT_TRUE(PurchaseImport(rt).fill(inbox, c));
+  EXPECT_TRUE(sawText("Documento di tipo TD17: integrazione o autofattura in inversione contabile."));
+}
+
 class SignedFiles : public ReceivedSafety {
  protected:
   void SetUp() override {
