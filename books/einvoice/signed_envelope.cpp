@@ -4,28 +4,105 @@
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
+#include <openssl/x509.h>
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
 
 #include <memory>
 
 #include "books/einvoice/base64.h"
+#include "books/einvoice/xml_document.h"
+#include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::einvoice {
 namespace {
 
-std::optional<std::string> cmsContent(std::string_view der) {
-  if (der.empty() || der.size() > 64u * 1024u * 1024u) return std::nullopt;
-  std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(der.data(), static_cast<int>(der.size())), BIO_free);
-  if (!in) return std::nullopt;
-  std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)> cms(d2i_CMS_bio(in.get(), nullptr),
-                                                                        CMS_ContentInfo_free);
+using Cms = std::unique_ptr<CMS_ContentInfo, decltype(&CMS_ContentInfo_free)>;
+using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+
+constexpr size_t kMaxEnvelope = 64u * 1024u * 1024u;
+
+Cms readCms(std::string_view der) {
+  Cms none(nullptr, CMS_ContentInfo_free);
+  if (der.empty() || der.size() > kMaxEnvelope) return none;
+  Bio in(BIO_new_mem_buf(der.data(), static_cast<int>(der.size())), BIO_free);
+  if (!in) return none;
+  Cms cms(d2i_CMS_bio(in.get(), nullptr), CMS_ContentInfo_free);
   ERR_clear_error();
-  if (!cms) return std::nullopt;
+  if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) return none;
+  return cms;
+}
+
+// The subject of the first signer's certificate: its common name, else the whole subject.
+std::string signerOf(CMS_ContentInfo* cms) {
+  STACK_OF(X509)* signers = CMS_get0_signers(cms);
+  std::string name;
+  if (signers && sk_X509_num(signers) > 0) {
+    X509_NAME* subject = X509_get_subject_name(sk_X509_value(signers, 0));
+    char cn[256] = {0};
+    if (X509_NAME_get_text_by_NID(subject, NID_commonName, cn, sizeof(cn)) > 0) {
+      name = cn;
+    } else {
+      char line[512] = {0};
+      X509_NAME_oneline(subject, line, sizeof(line));
+      name = line;
+    }
+  }
+  sk_X509_free(signers);
+  return name;
+}
+
+bool trusted(CMS_ContentInfo* cms, const std::string& trustFile) {
+  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
+  if (!store) return false;
+  X509_STORE_set_default_paths(store.get());
+  if (!trustFile.empty()) X509_STORE_load_locations(store.get(), trustFile.c_str(), nullptr);
+  X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+  Bio sink(BIO_new(BIO_s_null()), BIO_free);
+  const bool ok = CMS_verify(cms, nullptr, store.get(), nullptr, sink.get(), CMS_BINARY) == 1;
+  ERR_clear_error();
+  return ok;
+}
+
+Signature verifyDer(std::string_view der, const std::string& trustFile) {
+  Signature s;
+  Cms cms = readCms(der);
+  if (!cms) return s;
+  s.state = Signature::State::Invalid;
   ASN1_OCTET_STRING** content = CMS_get0_content(cms.get());
-  if (!content || !*content) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(*content)),
-                     static_cast<size_t>(ASN1_STRING_length(*content)));
+  if (!content || !*content) return s;
+  Bio out(BIO_new(BIO_s_mem()), BIO_free);
+  if (!out) return s;
+  const int ok = CMS_verify(cms.get(), nullptr, nullptr, nullptr, out.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY);
+  ERR_clear_error();
+  if (ok != 1) return s;
+  char* data = nullptr;
+  const long n = BIO_get_mem_data(out.get(), &data);
+  s.content.assign(data ? data : "", n > 0 ? static_cast<size_t>(n) : 0);
+  s.signer = signerOf(cms.get());
+  s.state = trusted(cms.get(), trustFile) ? Signature::State::Verified : Signature::State::Untrusted;
+  return s;
+}
+
+// The document in canonical XML (C14N 1.0, comments left out); nothing when
+// it is not a document the program reads.
+std::optional<std::string> canonical(std::string_view xml) {
+  XmlDocument check;
+  std::string problem;
+  if (!check.parse(xml, problem)) return std::nullopt;
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                                                                  XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!doc) return std::nullopt;
+  xmlChar* out = nullptr;
+  const int n = xmlC14NDocDumpMemory(doc.get(), nullptr, XML_C14N_1_0, nullptr, 0, &out);
+  if (n < 0 || !out) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(n));
+  xmlFree(out);
+  return text;
 }
 
 size_t findNoCase(std::string_view hay, std::string_view needle, size_t from = 0) {
@@ -65,15 +142,40 @@ Value fnP7mToXml(Runtime& rt, Args& a) {
 
 }  // namespace
 
+Signature SignedEnvelope::verify(std::string_view bytes, const std::string& trustFile) {
+  Signature s = verifyDer(bytes, trustFile);
+  if (s.state != Signature::State::NotEnvelope) return s;
+  if (std::optional<std::string> raw = Base64::decode(bytes)) return verifyDer(*raw, trustFile);
+  return s;
+}
+
+std::string SignedEnvelope::trustFile(Runtime& rt) {
+  const auto& others = rt.settings().others;
+  auto it = others.find("FELCERTIFICATI");
+  return it != others.end() && it->second.isText() ? trimmed(it->second.textCopy()) : std::string();
+}
+
 std::optional<std::string> SignedEnvelope::content(std::string_view bytes) {
-  if (std::optional<std::string> c = cmsContent(bytes)) return c;
-  if (std::optional<std::string> raw = Base64::decode(bytes)) return cmsContent(*raw);
-  return std::nullopt;
+  Signature s = verify(bytes);
+  if (!s.signedContent()) return std::nullopt;
+  return std::move(s.content);
 }
 
 std::optional<std::string> SignedEnvelope::invoiceXml(std::string_view bytes) {
-  if (std::optional<std::string> inner = content(bytes)) return cutInvoice(*inner);
+  const Signature s = verify(bytes);
+  if (s.signedContent()) return cutInvoice(s.content);
+  if (s.state == Signature::State::Invalid) return std::nullopt;
   return cutInvoice(bytes);
+}
+
+bool SignedEnvelope::holdsInvoice(std::string_view signedBytes, std::string_view storedXml) {
+  std::optional<std::string> inside = invoiceXml(signedBytes);
+  if (!inside || !isSigned(signedBytes)) return false;
+  std::optional<std::string> stored = cutInvoice(storedXml);
+  if (!stored) return false;
+  if (*inside == *stored) return true;
+  std::optional<std::string> a = canonical(*inside), b = canonical(*stored);
+  return a && b && *a == *b;
 }
 
 void registerSignedEnvelopeFunctions(Runtime& rt) { rt.functions().add("P7MTOXML", fnP7mToXml); }

@@ -1,8 +1,12 @@
 // SignedEnvelope: the invoice inside a signed file (.p7m, CMS/PKCS#7
 // SignedData with the content attached). The envelope is taken apart by
 // libcrypto's CMS reader, whatever its encoding: DER, BER with the content
-// split into chunks, or either of them saved as base64 text. No signature
-// is verified here; "signed" means "libcrypto reads it as CMS".
+// split into chunks, or either of them saved as base64 text. The signature
+// is verified over the content (CMS_verify): an envelope whose signature
+// does not verify is not signed and gives no content; one that verifies is
+// "verified" when its signer's certificate is trusted by the system's store
+// (or the certificate file named by the setting FELCERTIFICATI) and
+// "untrusted" otherwise, for the caller to ask the user, naming the signer.
 //
 // P7MTOXML(cData): the FatturaPA XML carried by the envelope, cut after the
 // closing tag of its root; a plain (unsigned) invoice, with or without an
@@ -19,13 +23,31 @@
 
 namespace kob::einvoice {
 
+struct Signature {
+  enum class State { NotEnvelope, Invalid, Untrusted, Verified };
+  State state = State::NotEnvelope;
+  std::string signer;   // the signer certificate's subject (its common name when it has one)
+  std::string content;  // what was signed (Untrusted, Verified)
+  bool signedContent() const { return state == State::Untrusted || state == State::Verified; }
+};
+
 class SignedEnvelope {
  public:
-  // The content of a CMS envelope (binary or base64); nothing when the bytes
-  // are not one.
+  // The envelope (binary or base64) verified; `trustFile` adds certificates
+  // (PEM) to the system's store.
+  static Signature verify(std::string_view bytes, const std::string& trustFile = "");
+  // The certificate file of the setting FELCERTIFICATI ("" when unset).
+  static std::string trustFile(Runtime& rt);
+  // Whether `signedBytes` hold, under a signature that verifies, the
+  // invoice `storedXml`: the same bytes, or the same document once both are
+  // written in canonical form.
+  static bool holdsInvoice(std::string_view signedBytes, std::string_view storedXml);
+  // The content of a CMS envelope (binary or base64) whose signature
+  // verifies; nothing when the bytes are not one or it does not verify.
   static std::optional<std::string> content(std::string_view bytes);
   static bool isSigned(std::string_view bytes) { return content(bytes).has_value(); }
-  // The invoice XML of a signed or plain file; nothing when none is found.
+  // The invoice XML of a signed or plain file; nothing when none is found
+  // or the envelope's signature does not verify.
   static std::optional<std::string> invoiceXml(std::string_view bytes);
 };
 

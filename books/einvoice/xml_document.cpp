@@ -1,7 +1,12 @@
 // Reading outside XML safely and walking it by element names.
 #include "books/einvoice/xml_document.h"
 
+#include <cerrno>
+#include <regex>
+
+#include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "platform/files/filesystem.h"
 
 namespace kob::einvoice {
 namespace {
@@ -11,7 +16,64 @@ bool declaresDocumentType(std::string_view text) {
   return upper.find("<!DOCTYPE") != std::string::npos || upper.find("<!ENTITY") != std::string::npos;
 }
 
+// The encoding named by the XML declaration, upper case; "" when none.
+std::string declaredEncoding(std::string_view text) {
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, 5) != "<?xml") return "";
+  const std::string decl(text.substr(0, std::min<size_t>(text.find("?>"), 200)));
+  static const std::regex enc("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']");
+  std::smatch m;
+  return std::regex_search(decl, m, enc) ? upperAscii(m[1].str()) : std::string();
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (unsigned char c : text) cp1252::appendUtf8(out, c);
+  return out;
+}
+
+// The reason of a parse failure in Italian.
+std::string parseReason(const pugi::xml_parse_result& r) {
+  switch (r.status) {
+    case pugi::status_ok: return "nessun elemento";
+    case pugi::status_out_of_memory: return "memoria insufficiente";
+    case pugi::status_unrecognized_tag: return "marcatore non riconosciuto";
+    case pugi::status_bad_pi: case pugi::status_bad_doctype: return "istruzione o dichiarazione non valida";
+    case pugi::status_bad_comment: return "commento non valido";
+    case pugi::status_bad_cdata: return "sezione CDATA non valida";
+    case pugi::status_bad_pcdata: return "testo non valido";
+    case pugi::status_bad_start_element: return "elemento di apertura non valido";
+    case pugi::status_bad_attribute: return "attributo non valido";
+    case pugi::status_bad_end_element: return "elemento di chiusura non valido";
+    case pugi::status_end_element_mismatch: return "file troncato o elemento di chiusura non corrispondente";
+    case pugi::status_no_document_element: return "nessun elemento";
+    default: return "struttura XML non valida";
+  }
+}
+
 }  // namespace
+
+std::optional<Date> xsDate(std::string_view text) {
+  static const std::regex form("([0-9]{4})-([0-9]{2})-([0-9]{2})(Z|[+-](0[0-9]|1[0-3]):[0-5][0-9]|[+-]14:00)?");
+  const std::string s(text);
+  std::smatch m;
+  if (!std::regex_match(s, m, form)) return std::nullopt;
+  const int y = std::stoi(m[1].str()), mo = std::stoi(m[2].str()), d = std::stoi(m[3].str());
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > Date::daysInMonth(y, mo)) return std::nullopt;
+  return Date::fromYmd(y, mo, d);
+}
+
+std::optional<std::string> XmlDocument::readFile(Runtime& rt, const std::string& path, std::string& problem) {
+  std::error_code ec;
+  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec, kMaxFileBytes);
+  if (bytes) return bytes;
+  const std::string name = path.substr(path.find_last_of("/\\:") == std::string::npos ? 0 : path.find_last_of("/\\:") + 1);
+  problem = ec.value() == EFBIG ? "Il file " + name + " \xE8 troppo grande (oltre " +
+                                      std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB): non viene letto."
+                                : "Errore in lettura del file " + name + ": " + files::italianMessage(ec) + ".";
+  return std::nullopt;
+}
 
 bool XmlDocument::parse(std::string_view text, std::string& problem) {
   doc_.reset();
@@ -19,6 +81,17 @@ bool XmlDocument::parse(std::string_view text, std::string& problem) {
     problem = "Il file XML \xE8 troppo grande per essere letto.";
     return false;
   }
+  const std::string encoding = declaredEncoding(text);
+  std::string converted;
+  if (encoding == "ISO-8859-1" || encoding == "LATIN1" || encoding == "ISO_8859-1") {
+    converted = latin1ToUtf8(text);
+  } else if (encoding == "WINDOWS-1252" || encoding == "CP1252") {
+    converted = cp1252::toUtf8(text);
+  } else if (!encoding.empty() && encoding != "UTF-8" && encoding != "UTF8") {
+    problem = "Il file XML usa la codifica " + encoding + ", non gestita.";
+    return false;
+  }
+  if (!converted.empty()) text = converted;
   if (declaresDocumentType(text)) {
     problem = "Il file XML contiene una dichiarazione di tipo documento (DTD), non ammessa.";
     return false;
@@ -27,7 +100,7 @@ bool XmlDocument::parse(std::string_view text, std::string& problem) {
   pugi::xml_parse_result r = doc_.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
   if (!r || !doc_.document_element()) {
     doc_.reset();
-    problem = std::string("Il file XML non \xE8 leggibile: ") + (r ? "nessun elemento" : r.description()) +
+    problem = std::string("Il file XML non \xE8 leggibile: ") + parseReason(r) +
               " (posizione " + std::to_string(r.offset) + ").";
     return false;
   }

@@ -3,6 +3,8 @@
 // refuses a document type declaration (so no DTD, no entity of its own, no
 // reference to another file or to the network) and texts above a size cap;
 // only the five predefined entities and character references are resolved.
+// The encoding declared by the document is honoured: UTF-8 (the default),
+// ISO-8859-1 and Windows-1252; any other is refused by name.
 // The document is an object of the expression language (class XMLDOCUMENT),
 // so that it travels in named variables such as OFEL.
 //
@@ -14,25 +16,38 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <pugixml.hpp>
 
+#include "platform/core/date.h"
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
+#include "platform/lang/runtime.h"
 
 namespace kob::einvoice {
 
 class XmlDocument : public Object {
  public:
   static constexpr size_t kMaxBytes = 32u * 1024u * 1024u;
+  // The largest file from outside that is read at all (a signed file
+  // carries its invoice in base64 at worst).
+  static constexpr size_t kMaxFileBytes = 2 * kMaxBytes;
+
+  // The bytes of a file from outside (an invoice, a signed file, a receipt,
+  // a metadata file): its size is checked before reading and no more than
+  // kMaxFileBytes is read. Nothing with `problem` in Italian naming the
+  // file when it is too large or cannot be read.
+  static std::optional<std::string> readFile(Runtime& rt, const std::string& path, std::string& problem);
 
   std::string_view className() const override { return "XMLDOCUMENT"; }
 
-  // Parses UTF-8 text (a byte-order mark is allowed). False with `problem`
-  // in Italian when the text is too large, declares a document type, or is
-  // not well formed; the document is then empty.
+  // Parses the text in its declared encoding (a UTF-8 byte-order mark is
+  // allowed). False with `problem` in Italian when the text is too large,
+  // declares a document type or an encoding not handled, or is not well
+  // formed; the document is then empty.
   bool parse(std::string_view text, std::string& problem);
   bool empty() const { return !doc_.document_element(); }
 
@@ -68,6 +83,10 @@ class XmlIterator : public Object {
   pugi::xml_node current_;
   bool moved_ = false;
 };
+
+// An xs:date ("2014-12-18", "2014-12-18Z", "2014-12-18+01:00"): the day
+// written, nothing when the text is not one or the day does not exist.
+std::optional<Date> xsDate(std::string_view text);
 
 // The text of an element: its own text, or its first child's text when it
 // has none of its own; "" when neither.

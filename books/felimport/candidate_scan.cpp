@@ -28,6 +28,7 @@ namespace kob::felimport {
 struct CandidateScan::Loaded {
   std::string name;
   Ref<einvoice::XmlDocument> doc;
+  std::optional<std::string> untrustedSigner;  // a signed file whose signer is not trusted
 };
 
 namespace {
@@ -41,6 +42,15 @@ bool inReceivedRegister(Runtime& rt, const std::string& name, bool previous) {
 }
 
 const char* const kLeftOut = "\nIl file viene escluso dalla lista di acquisizione.";
+
+// The date text of the first body whose date is not a day that exists; "" when all are.
+std::string badDate(const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies) {
+  for (pugi::xml_node b : bodies) {
+    const std::string text = facts.text("DatiGenerali/DatiGeneraliDocumento/Data", b);
+    if (!einvoice::xsDate(text)) return text;
+  }
+  return "";
+}
 
 bool invoiceName(const std::string& name) {
   const std::string l = lowerAscii(name);
@@ -65,7 +75,7 @@ void CandidateScan::exclude(const std::string& name, ScanResult& r) {
   files::FileSystem& fs = rt_.service<files::FileSystem>();
   std::error_code ec;
   if (!fs.eraseIfPresent(s_.folder + name, ec)) {
-    r.notices.push_back("Impossibile eliminare il file " + name + "\n" + ec.message());
+    r.notices.push_back("Impossibile eliminare il file " + name + "\n" + files::italianMessage(ec));
     return;
   }
   r.erased.push_back(name);
@@ -93,12 +103,20 @@ bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xm
                                      ScanResult& r) {
   const InvoiceFacts facts(*f.doc);
   const std::optional<std::string> supplier = SupplierImport(rt_, *f.doc).find();
+  if (!supplier) return false;
   std::set<size_t> held;
   std::optional<std::string> holder;
-  if (supplier)
-    for (size_t b = 0; b < bodies.size(); ++b)
-      if ((holder = invoices::DuplicateCheck::holder(rt_, *supplier, facts.number(bodies[b]), facts.date(bodies[b]), 0)))
-        held.insert(b + 1);
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    const std::string number = facts.number(bodies[b]);
+    std::optional<std::string> doc = invoices::DuplicateCheck::holder(rt_, *supplier, number, facts.date(bodies[b]), 0);
+    if (!doc) continue;
+    held.insert(b + 1);
+    holder = doc;
+    if (bodies.size() > 1 && !inRegister)
+      r.notices.push_back("Il file " + f.name + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
+                          number + " (" + std::to_string(b + 1) + "/" + std::to_string(bodies.size()) +
+                          ") \xE8 gi\xE0 registrata (documento " + *doc + ")\ne non viene proposta.");
+  }
   if (bodies.size() > 1) {
     registered_[f.name] = held;
     if (held.size() < bodies.size()) return false;
@@ -111,11 +129,54 @@ bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xm
   if (held.empty() || !holder || holder->size() < 4) return false;
   const uint32_t record = einvoice::FelRegister::recordOf(rt_, "A", holder->substr(0, 2), holder->substr(3));
   if (record == 0) return false;
+  if (std::optional<std::string> stored = invoices::ReceivedRegister::storedFileName(rt_, record)) {
+    hide(f.name, "Il file " + f.name + " riguarda la fattura n. " + facts.number(bodies.front()) +
+                     "\ngi\xE0 registrata (documento " + *holder + ") con il file " + *stored +
+                     ".\nFile duplicato: non sostituisce quello registrato." + kLeftOut, r);
+    r.duplicates.push_back(f.name);
+    return true;
+  }
   const std::string key = MetadataFile::comparisonName(f.name);
   const Candidate& meta = metaData_[key];
-  invoices::ReceivedRegister::complete(rt_, record, {s_.folder + f.name, meta.sdiId, meta.accepted});
-  r.attached.push_back(f.name);
+  if (invoices::ReceivedRegister::complete(rt_, record, {s_.folder + f.name, meta.sdiId, meta.accepted}))
+    r.attached.push_back(f.name);
+  else
+    r.hidden.push_back(f.name);
   return true;
+}
+
+std::optional<std::string> CandidateScan::invoiceText(const std::string& name, std::optional<std::string>& signer,
+                                                      ScanResult& r) {
+  std::string problem;
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt_, s_.folder + name, problem);
+  if (!bytes) {
+    hide(name, problem + kLeftOut, r);
+    return std::nullopt;
+  }
+  if (bytes->empty()) {
+    hide(name, "Il file " + name + " \xE8 vuoto." + kLeftOut, r);
+    return std::nullopt;
+  }
+  if (!lowerAscii(name).ends_with(".p7m")) return bytes;
+  const einvoice::Signature sig = einvoice::SignedEnvelope::verify(*bytes, einvoice::SignedEnvelope::trustFile(rt_));
+  if (sig.state == einvoice::Signature::State::Invalid) {
+    hide(name, "La firma del file " + name + " non \xE8 valida:\nil contenuto \xE8 stato alterato o la firma \xE8 danneggiata." +
+                   kLeftOut, r);
+    return std::nullopt;
+  }
+  if (sig.state == einvoice::Signature::State::Untrusted) signer = sig.signer;
+  std::optional<std::string> xml = einvoice::SignedEnvelope::invoiceXml(*bytes);
+  if (!xml) hide(name, "Errore in lettura del file " + name + ":\n" + einvoice::kNoXmlInEnvelope + kLeftOut, r);
+  return xml;
+}
+
+bool CandidateScan::signerAccepted(const std::string& name, const std::string& signer) {
+  if (s_.acceptSigner) return s_.acceptSigner(name, signer);
+  return forms::msgNoYes(rt_,
+                         "Il file " + name + " \xE8 firmato da\n" + (signer.empty() ? std::string("(firmatario ignoto)") : signer) +
+                             "\nma il certificato del firmatario non \xE8 riconosciuto come attendibile.\n\n"
+                             "Acquisire comunque la fattura (firma non verificata)?",
+                         "ATTENZIONE: FIRMA NON VERIFICATA");
 }
 
 void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
@@ -137,6 +198,7 @@ void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
     c.number = facts.number(bodies[b]);
     c.total = facts.total(bodies[b]);
     c.supplier = facts.supplierName();
+    c.earlierYear = s_.year > 0 && !c.invoiceDate.empty() && c.invoiceDate.year() < s_.year;
     c.display = displayLine(rt_, c);
     r.entries.push_back(c);
   }
@@ -144,7 +206,6 @@ void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
 
 ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
   ScanResult r;
-  files::FileSystem& fs = rt_.service<files::FileSystem>();
   std::vector<std::string> names;
   for (const std::string& n : fileNames)
     if (invoiceName(n)) names.push_back(n);
@@ -153,15 +214,13 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
   // Read everything first: the metadata files say which invoice they belong to.
   std::vector<Loaded> invoices;
   for (const std::string& name : names) {
-    std::error_code ec;
-    std::optional<std::string> bytes = fs.readAll(s_.folder + name, ec);
-    std::optional<std::string> xml;
-    if (bytes && !bytes->empty())
-      xml = lowerAscii(name).ends_with(".p7m") ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::optional(*bytes);
+    std::optional<std::string> signer;
+    std::optional<std::string> xml = invoiceText(name, signer, r);
+    if (!xml) continue;
     auto doc = makeRef<einvoice::XmlDocument>();
     std::string problem;
-    if (!xml || !doc->parse(*xml, problem)) {
-      hide(name, "Errore in lettura del file " + name + kLeftOut, r);
+    if (!doc->parse(*xml, problem)) {
+      hide(name, "Errore in lettura del file " + name + ":\n" + problem + kLeftOut, r);
       continue;
     }
     if (!doc->first("FatturaElettronicaHeader")) {
@@ -178,9 +237,17 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
       hide(name, "Formato del file " + name + " non corretto." + kLeftOut, r);
       continue;
     }
-    invoices.push_back({name, doc});
+    invoices.push_back({name, doc, signer});
   }
 
+  // A package holding an invoice of another recipient is refused whole,
+  // before anything is asked about its files.
+  if (s_.fromPackage && std::any_of(invoices.begin(), invoices.end(),
+                                    [&](const Loaded& f) { return !recipientIsCompany(f); })) {
+    r.entries.clear();
+    r.packageRefused = true;
+    return r;
+  }
   einvoice::PreviousRegister previous(rt_);
   for (const Loaded& f : invoices) {
     const InvoiceFacts facts(*f.doc);
@@ -203,7 +270,15 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
         r.hidden.push_back(f.name);
       continue;
     }
+    if (f.untrustedSigner && !signerAccepted(f.name, *f.untrustedSigner)) {
+      hide(f.name, "Firma del file " + f.name + " non verificata: il file non viene acquisito." + kLeftOut, r);
+      continue;
+    }
     const std::vector<pugi::xml_node> bodies = facts.bodies();
+    if (const std::string bad = badDate(facts, bodies); !bad.empty()) {
+      hide(f.name, "La data della fattura nel file " + f.name + " ('" + bad + "') non \xE8 valida." + kLeftOut, r);
+      continue;
+    }
     const bool inRegister = inReceivedRegister(rt_, f.name, false);
     if (bodies.size() <= 1 && inRegister) {
       exclude(f.name, r);

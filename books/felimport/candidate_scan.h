@@ -4,10 +4,14 @@
 // of them. Files are taken in name order; every exclusion keeps the scan
 // going (what is left out is said in the result's notices, for the caller
 // to show):
-//   - a file that cannot be read or parsed, a signed file without an
-//     invoice inside, a file without FatturaElettronicaHeader, an invoice
-//     dated in a later year: said by name and left out of the list; the
-//     file stays where it is;
+//   - a file that cannot be read or parsed (with the reason: too large,
+//     truncated, a DTD, an encoding not handled), a signed file whose
+//     signature does not verify or without an invoice inside, a file
+//     without FatturaElettronicaHeader, an invoice with a date that is not
+//     a day, an invoice dated in a later year: said by name and left out of
+//     the list; the file stays where it is;
+//   - a signed file whose signer's certificate is not trusted: the user is
+//     asked, naming the signer, whether to take it all the same;
 //   - an invoice whose recipient is not the company (the buyer's VAT
 //     identifier or fiscal code equal to the company's VAT number, or the
 //     buyer's fiscal code equal to the company's fiscal code): from a
@@ -18,16 +22,21 @@
 //     its metadata file;
 //   - an invoice the journal already holds as the supplier's purchase (by
 //     the supplier's VAT identifier, invoice number and year) whose entry
-//     is in the register: the entry gets the file (ReceivedRegister), which
-//     moves among the registered ones.
+//     is in the register: an entry without a file gets this one
+//     (ReceivedRegister), which moves among the registered ones; an entry
+//     that has its file keeps it, and this file is a duplicate, said with
+//     both names and left in place.
 // A file holding several invoices gives one entry per body not yet in the
-// journal; it is a duplicate only when every body is registered.
+// journal, each body left out being said; it is a duplicate only when
+// every body is registered. An invoice of an earlier year is listed marked
+// as such.
 // A metadata file is not a candidate: its identifier, acceptance date and
 // path go to the entry of the invoice it names.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +60,7 @@ struct Candidate {
   std::string supplier;
   double total = 0;
   std::string display;  // the list's line before the file name
+  bool earlierYear = false;  // dated in a year before the company's
 };
 
 struct ScanSettings {
@@ -63,6 +73,8 @@ struct ScanSettings {
   std::vector<Candidate> given;
   // Whether to erase an invoice of another recipient; unset: the user is asked.
   std::function<bool(const std::string& name)> eraseForeign;
+  // Whether to take a signed file whose signer is not trusted; unset: the user is asked.
+  std::function<bool(const std::string& name, const std::string& signer)> acceptSigner;
 };
 
 struct ScanResult {
@@ -70,6 +82,7 @@ struct ScanResult {
   std::vector<std::string> hidden;     // names left out and left in place
   std::vector<std::string> erased;     // names erased from the folder
   std::vector<std::string> attached;   // given to purchases registered by hand
+  std::vector<std::string> duplicates; // of a purchase whose entry has its file: left in place
   std::vector<std::string> notices;    // what was left out and why, in Italian, in order
   bool packageRefused = false;
 };
@@ -89,6 +102,8 @@ class CandidateScan {
   void exclude(const std::string& name, ScanResult& r);
   void hide(const std::string& name, const std::string& message, ScanResult& r);
   void addInvoice(const Loaded& f, ScanResult& r);
+  std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, ScanResult& r);
+  bool signerAccepted(const std::string& name, const std::string& signer);
   bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
 
   Runtime& rt_;

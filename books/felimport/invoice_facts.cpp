@@ -8,6 +8,17 @@
 
 namespace kob::felimport {
 
+std::string upperText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) ch = static_cast<char>(c - 0x20);
+    else if (c == 0x9A || c == 0x9C || c == 0x9E) ch = static_cast<char>(c - 0x10);
+    else if (c == 0xFF) ch = static_cast<char>(0x9F);
+  }
+  return out;
+}
+
 std::string InvoiceFacts::text(const char* path, pugi::xml_node from) const {
   return trimmed(einvoice::textAt(doc_, path, from).value_or(""));
 }
@@ -42,7 +53,7 @@ std::string InvoiceFacts::supplierName() const {
     const std::string last = text((std::string(base) + "Cognome").c_str(), s);
     name = trimmed(first + " " + last);
   }
-  return upperAscii(name);
+  return upperText(name);
 }
 
 std::string InvoiceFacts::supplierVat() const {
@@ -52,10 +63,7 @@ std::string InvoiceFacts::supplierVat() const {
 }
 
 Date InvoiceFacts::date(pugi::xml_node body) const {
-  const std::string d = text("DatiGenerali/DatiGeneraliDocumento/Data", body);
-  if (d.size() != 10) return Date();
-  const std::string ymd = d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2);
-  return digitsOnly(ymd) ? Date::fromDtos(ymd) : Date();
+  return einvoice::xsDate(text("DatiGenerali/DatiGeneraliDocumento/Data", body)).value_or(Date());
 }
 
 std::string InvoiceFacts::number(pugi::xml_node body) const {

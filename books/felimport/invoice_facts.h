@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -16,6 +17,10 @@
 #include "platform/core/date.h"
 
 namespace kob::felimport {
+
+// A text of the program's code page in upper case, accented letters
+// included ("München" -> "MÜNCHEN").
+std::string upperText(std::string_view text);
 
 class InvoiceFacts {
  public:

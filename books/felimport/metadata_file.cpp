@@ -50,8 +50,8 @@ Value fnCercaFileMetadato(Runtime& rt, Args& a) { return Value::text(MetadataFil
 
 Value fnGetMetadati(Runtime& rt, Args& a) {
   const std::string path = metaArg(a, 0);
-  std::error_code ec;
-  std::optional<std::string> text = rt.service<files::FileSystem>().readAll(path, ec);
+  std::string problem;
+  std::optional<std::string> text = einvoice::XmlDocument::readFile(rt, path, problem);
   std::optional<Metadata> m = text ? MetadataFile::parse(*text) : std::nullopt;
   if (!m) {
     forms::msgExclamation(rt, "Errore in lettura file dei metadati " + nameOf(path) + "\nData accoglienza non controllata.",
@@ -134,8 +134,8 @@ std::string MetadataFile::find(Runtime& rt, const std::string& invoicePath) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   for (const files::DirEntry& e : fs.list(folder, "*.xml")) {
     if (e.isDir || e.name == nameOf(invoicePath)) continue;
-    std::error_code ec;
-    std::optional<std::string> text = fs.readAll(folder + e.name, ec);
+    std::string problem;
+    std::optional<std::string> text = einvoice::XmlDocument::readFile(rt, folder + e.name, problem);
     if (!text) continue;
     std::optional<Metadata> m = parse(*text);
     if (m && m->form != Metadata::Form::None && m->fileName == wanted) return folder + e.name;
@@ -163,7 +163,7 @@ std::string MetadataFile::moveToDone(Runtime& rt, const std::string& invoicePath
     const std::string name = einvoice::FileNames::baseName(nameOf(from));
     if (name.empty()) return "Nome di file non valido: " + from;
     if (!fs.rename(from, doneFolder + name, ec))
-      return "Impossibile spostare il file " + name + "\nnella cartella " + doneFolder + "\n" + ec.message();
+      return "Impossibile spostare il file " + name + "\nnella cartella " + doneFolder + "\n" + files::italianMessage(ec);
   }
   return "";
 }

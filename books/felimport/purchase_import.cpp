@@ -1,6 +1,8 @@
 // The import of a received invoice into the purchase form.
 #include "books/felimport/purchase_import.h"
 
+#include <set>
+
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/einvoice/file_names.h"
@@ -9,6 +11,7 @@
 #include "books/einvoice/xml_document.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/import_values.h"
+#include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/supplier_import.h"
 #include "books/invoices/received_invoice.h"
@@ -45,6 +48,7 @@ void setField(Runtime& rt, const char* variable, const char* source, const Value
 std::string listLine(const Candidate& c) {
   std::string line = c.display + " " + c.fileName;
   if (c.bodies > 1) line += " (" + std::to_string(c.body) + "/" + std::to_string(c.bodies) + ")";
+  if (c.earlierYear) line += " [esercizio precedente]";
   return line;
 }
 
@@ -111,10 +115,12 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
     const std::string source = from == &c.fileName ? folder + *from : *from;
     const std::string name = einvoice::FileNames::baseName(nameOf(source));
     std::error_code ec;
+    std::string problem;
     if (!fs.exists(purchases + name)) {
-      std::optional<std::string> bytes = fs.readAll(source, ec);
-      if (!bytes || !fs.writeAll(purchases + name, *bytes, ec)) {
-        forms::msgStop(rt, "Impossibile copiare il file " + name + " nella cartella degli acquisti\n" + ec.message(),
+      std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, source, problem);
+      if (bytes && !fs.writeAll(purchases + name, *bytes, ec)) problem = files::italianMessage(ec);
+      if (!problem.empty()) {
+        forms::msgStop(rt, "Impossibile copiare il file " + name + " nella cartella degli acquisti\n" + problem,
                        "ERRORE");
         return std::nullopt;
       }
@@ -133,11 +139,10 @@ void showInvoice(Runtime& rt, const Ref<einvoice::XmlDocument>& doc) {
 
 // The invoice document of a file; nothing when it is unusable.
 Ref<einvoice::XmlDocument> loadInvoice(Runtime& rt, const std::string& path) {
-  std::error_code ec;
-  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+  std::string problem;
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
   std::optional<std::string> xml = bytes ? invoiceText(path, *bytes) : std::nullopt;
   auto doc = makeRef<einvoice::XmlDocument>();
-  std::string problem;
   if (!xml || !doc->parse(*xml, problem)) return Ref<einvoice::XmlDocument>();
   return doc;
 }
@@ -178,6 +183,30 @@ void setValues(Runtime& rt, const ImportValues& v, const std::string& supplier) 
       {"MALIQ", v.maliq}};
   for (const auto& [name, value] : amounts) setVariable(rt, name, formAmount(value));
   setVariable(rt, "LSEMPLI", Value::logical(v.simplified));
+}
+
+// The files of an unpacked package that no entry of the list needs leave "mem:".
+void releaseOthers(Runtime& rt, const std::string& folder, const std::vector<Candidate>& entries) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::set<std::string> kept;
+  for (const Candidate& c : entries) {
+    kept.insert(lowerAscii(c.fileName));
+    if (!c.metaPath.empty()) kept.insert(lowerAscii(nameOf(c.metaPath)));
+  }
+  for (const files::DirEntry& e : fs.list(folder, "*")) {
+    std::error_code ec;
+    if (!e.isDir && !kept.count(lowerAscii(e.name)) && !fs.eraseIfPresent(folder + e.name, ec))
+      forms::msgStop(rt, "Impossibile eliminare il file " + e.name + "\n" + files::italianMessage(ec), "ERRORE");
+  }
+}
+
+// A self-invoice or integration of the reverse charge (TD16 to TD19) is
+// not an ordinary purchase: the user chooses its document type.
+void reverseChargeNotice(Runtime& rt, const std::string& type) {
+  if (type.size() != 4 || type < "TD16" || type > "TD19") return;
+  forms::msgExclamation(rt, "Documento di tipo " + type + ": integrazione o autofattura in inversione contabile.\n"
+                            "Non \xE8 un acquisto ordinario: scegliere il tipo documento\ndel reverse charge e i codici "
+                            "IVA con inversione contabile.", "ATTENZIONE");
 }
 
 int companyYear(Runtime& rt) {
@@ -253,10 +282,11 @@ std::optional<Gathered> PurchaseImport::gather() {
     }
     std::error_code ec;
     if (s.fromPackage && !rt_.service<files::FileSystem>().eraseIfPresent(zip, ec))
-      forms::msgStop(rt_, "Impossibile eliminare il file " + zip + "\n" + ec.message(), "ERRORE");
+      forms::msgStop(rt_, "Impossibile eliminare il file " + zip + "\n" + files::italianMessage(ec), "ERRORE");
     forms::msgInfo(rt_, "Non trovati documenti idonei all'acquisizione", "ATTENZIONE");
     return std::nullopt;
   }
+  if (files::FileSystem::isMemoryPath(sel.folder)) releaseOthers(rt_, sel.folder, r.entries);
   return Gathered{sel.folder, r.entries};
 }
 
@@ -307,6 +337,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
     return static_cast<double>(masterdata::vatCodeNumber(invoices::ReceivedInvoice::natureToVatCode(rt_, nature)));
   });
   setValues(rt_, v, supplier);
+  reverseChargeNotice(rt_, InvoiceFacts(*doc).type(bodies[c.body - 1]));
   setVariable(rt_, "OFEL", Value::object(doc));
   setVariable(rt_, "CFELXML", Value::text(*path));
   setVariable(rt_, "MPROTSDI", Value::text(c.sdiId));

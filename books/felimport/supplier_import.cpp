@@ -88,9 +88,9 @@ masterdata::PartyData SupplierImport::data(std::vector<std::string>& skipped) co
   const std::string country = upperAscii(at(base + "IdFiscaleIVA/IdPaese"));
   if (vat.size() <= 11) p.vatNumber = vat;
   p.fiscalCode = upperAscii(at(base + "CodiceFiscale"));
-  const std::string company = upperAscii(at(simple ? "Denominazione" : "DatiAnagrafici/Anagrafica/Denominazione"));
-  const std::string first = upperAscii(at(simple ? "Nome" : "DatiAnagrafici/Anagrafica/Nome"));
-  const std::string last = upperAscii(at(simple ? "Cognome" : "DatiAnagrafici/Anagrafica/Cognome"));
+  const std::string company = upperText(at(simple ? "Denominazione" : "DatiAnagrafici/Anagrafica/Denominazione"));
+  const std::string first = upperText(at(simple ? "Nome" : "DatiAnagrafici/Anagrafica/Nome"));
+  const std::string last = upperText(at(simple ? "Cognome" : "DatiAnagrafici/Anagrafica/Cognome"));
   if (p.fiscalCode.size() == 16) {
     p.person = "F";
     p.name = company.empty() ? last : company;
@@ -108,9 +108,9 @@ masterdata::PartyData SupplierImport::data(std::vector<std::string>& skipped) co
   p.email = at("Contatti/Email").substr(0, 65);
   std::string street = at("Sede/Indirizzo");
   if (const std::string n = at("Sede/NumeroCivico"); !n.empty()) street += ", " + n;
-  p.address = upperAscii(street).substr(0, 30);
+  p.address = upperText(street).substr(0, 30);
   p.postcode = at("Sede/CAP").substr(0, 5);
-  const std::string town = upperAscii(at("Sede/Comune"));
+  const std::string town = upperText(at("Sede/Comune"));
   p.country = upperAscii(at("Sede/Nazione"));
   if (p.country.empty()) p.country = country.empty() ? "IT" : country;
   p.province = upperAscii(at("Sede/Provincia")).substr(0, 2);

@@ -4,7 +4,7 @@
 #include <unzip.h>
 
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
@@ -20,7 +20,8 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-std::string zipError(int code) { return "codice " + std::to_string(code); }
+constexpr int kTooLarge = -1000;     // an entry above kMaxEntry
+constexpr int kPackageFull = -1001;  // the package expands beyond kMaxTotal
 
 struct Entry {
   std::string name;
@@ -37,40 +38,70 @@ bool currentEntry(unzFile zip, Entry& e, int& code) {
   return true;
 }
 
-// The bytes of the current entry; nothing with `code` set when unreadable.
-std::optional<std::string> readEntry(unzFile zip, uint64_t declared, int& code) {
-  if (declared > ZipUnpack::kMaxEntry) {
-    code = UNZ_BADZIPFILE;
-    return std::nullopt;
-  }
-  code = unzOpenCurrentFile(zip);
-  if (code != UNZ_OK) return std::nullopt;
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    const int n = unzReadCurrentFile(zip, buf, sizeof(buf));
-    if (n < 0) {
+// The current entry written into `target` a piece at a time; `total` counts
+// the bytes the package has expanded to. UNZ_OK, or why it failed (the
+// partial file is then erased).
+int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total) {
+  if (e.size > ZipUnpack::kMaxEntry) return kTooLarge;
+  if (total + e.size > ZipUnpack::kMaxTotal) return kPackageFull;
+  int code = unzOpenCurrentFile(zip);
+  if (code != UNZ_OK) return code;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  files::File out = fs.open(target, files::kWrite | files::kCreate | files::kTruncate, ec);
+  if (!out.isOpen()) code = UNZ_ERRNO;
+  // The room of the whole entry taken at once: the file does not grow piece by piece.
+  else if (e.size > 0 && !out.truncate(e.size, ec)) code = UNZ_ERRNO;
+  std::vector<char> buf(65536);
+  uint64_t written = 0;
+  while (code == UNZ_OK) {
+    const int n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()));
+    if (n <= 0) {
       code = n;
       break;
     }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > ZipUnpack::kMaxEntry) {
-      code = UNZ_BADZIPFILE;
-      break;
-    }
+    written += static_cast<uint64_t>(n);
+    if (written > ZipUnpack::kMaxEntry) code = kTooLarge;
+    else if (total + written > ZipUnpack::kMaxTotal) code = kPackageFull;
+    else if (out.writeAt(written - static_cast<uint64_t>(n), buf.data(), static_cast<size_t>(n), ec) != static_cast<size_t>(n))
+      code = UNZ_ERRNO;
   }
   const int closed = unzCloseCurrentFile(zip);  // checks the CRC
   if (code == UNZ_OK) code = closed;
-  if (code != UNZ_OK) return std::nullopt;
-  return bytes;
+  if (code == UNZ_OK && written != e.size) code = UNZ_BADZIPFILE;  // not the size the package declares
+  if (out.isOpen() && !out.close(ec) && code == UNZ_OK) code = UNZ_ERRNO;
+  if (code == UNZ_OK) {
+    total += written;
+    return code;
+  }
+  std::error_code ignored;
+  if (out.isOpen() || fs.exists(target)) (void)fs.eraseIfPresent(target, ignored);
+  return code;
 }
 
 std::string refusal(int code, const std::string& name) {
-  return "Errore " + std::to_string(code) + "\nImpossibile estrarre il file " + name;
+  return "Errore: " + zipErrorText(code) + "\nImpossibile estrarre il file " + name;
 }
 
 }  // namespace
+
+std::string zipErrorText(int code) {
+  switch (code) {
+    case UNZ_OK: return "nessun errore";
+    case UNZ_ERRNO: return "errore di lettura o scrittura del file";
+    case UNZ_PARAMERROR: return "nome della voce non utilizzabile";
+    case UNZ_BADZIPFILE: return "archivio zip danneggiato o non valido";
+    case UNZ_INTERNALERROR: return "errore interno della lettura dell'archivio";
+    case UNZ_CRCERROR: return "contenuto danneggiato (controllo CRC non superato)";
+    case Z_DATA_ERROR: return "dati compressi danneggiati";
+    case Z_MEM_ERROR: return "memoria insufficiente";
+    case Z_STREAM_ERROR: return "flusso compresso non valido";
+    case kTooLarge: return "file troppo grande (oltre " + std::to_string(ZipUnpack::kMaxEntry >> 20) + " MB)";
+    case kPackageFull:
+      return "archivio troppo grande una volta estratto (oltre " + std::to_string(ZipUnpack::kMaxTotal >> 20) + " MB)";
+    default: return "errore dell'archivio zip (" + std::to_string(code) + ")";
+  }
+}
 
 std::string ZipUnpack::freeName(Runtime& rt, const std::string& folder, const std::string& name) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
@@ -79,41 +110,49 @@ std::string ZipUnpack::freeName(Runtime& rt, const std::string& folder, const st
 
 UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const std::string& folder) {
   UnpackReport report;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  files::File package = fs.open(zipPath, files::kRead, ec);
+  const uint64_t packageSize = package.isOpen() ? package.size(ec) : 0;
+  if (!ec && packageSize > kMaxPackage) {
+    report.openProblem = "archivio troppo grande (oltre " + std::to_string(kMaxPackage >> 20) + " MB)";
+    return report;
+  }
   ZipHandle zip(unzOpen64(zipPath.c_str()));
   if (!zip) {
     report.openProblem = "il file non esiste o non \xE8 un archivio zip";
     return report;
   }
-  files::FileSystem& fs = rt.service<files::FileSystem>();
+  uint64_t total = 0;
   int code = unzGoToFirstFile(zip.get());
   while (code == UNZ_OK) {
     Entry e;
     int entryCode = UNZ_OK;
     if (!currentEntry(zip.get(), e, entryCode)) {
-      report.openProblem = zipError(entryCode);
+      report.openProblem = zipErrorText(entryCode);
       return report;
     }
     const bool isFolder = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
     if (!isFolder) {
       const std::string base = einvoice::FileNames::baseName(e.name);
-      std::optional<std::string> bytes;
-      if (!base.empty()) bytes = readEntry(zip.get(), e.size, entryCode);
-      if (base.empty()) entryCode = UNZ_PARAMERROR;
-      if (bytes) {
-        const std::string target = freeName(rt, folder, base);
-        std::error_code ec;
-        if (fs.writeAll(folder + target, *bytes, ec))
-          report.written.push_back(target);
-        else
-          report.refused.push_back(refusal(ec.value(), e.name));
-      } else {
-        report.refused.push_back(refusal(entryCode, e.name));
+      const std::string target = base.empty() ? std::string() : freeName(rt, folder, base);
+      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total);
+      if (entryCode == kPackageFull) {
+        // The whole package is refused: nothing it wrote stays.
+        for (const std::string& n : report.written) (void)fs.eraseIfPresent(folder + n, ec);
+        report.written.clear();
+        report.openProblem = zipErrorText(kPackageFull);
+        return report;
       }
+      if (entryCode == UNZ_OK)
+        report.written.push_back(target);
+      else
+        report.refused.push_back(refusal(entryCode, e.name));
     }
     code = unzGoToNextFile(zip.get());
   }
   if (code != UNZ_END_OF_LIST_OF_FILE) {
-    report.openProblem = zipError(code);
+    report.openProblem = zipErrorText(code);
     return report;
   }
   report.opened = true;

@@ -124,7 +124,8 @@ Value fnCtrlCodPag(Runtime& rt, Args&) {
 }
 
 // The supplier's invoice date: required, not after the document date; an
-// empty due date then follows from it (_CALCSCAD).
+// empty due date then follows from it (_CALCSCAD), or from the document
+// date when the one from the invoice date is already past.
 Value fnCtrlDDocum(Runtime& rt, Args&) {
   const Value typed = journal::typedValue(rt, "mDDocum");
   const Date date = typed.isDate() ? typed.asDate() : Date();
@@ -135,8 +136,15 @@ Value fnCtrlDDocum(Runtime& rt, Args&) {
   }
   const Value due = journal::typedValue(rt, "mDScade");
   if (due.isDate() && due.asDate().empty())
-    if (std::optional<Value> d = callIfRegistered(rt, "_CALCSCAD", {Value::date(date)}); d && d->isDate())
-      journal::replaceTyped(rt, "mDScade", *d);
+    if (std::optional<Value> d = callIfRegistered(rt, "_CALCSCAD", {Value::date(date)}); d && d->isDate()) {
+      // A due date already past at registration (an invoice of long ago)
+      // is proposed from the registration date instead.
+      const Date registration = variable(rt, "MDATA").asDate();
+      std::optional<Value> fromRegistration;
+      if (!registration.empty() && d->asDate() < registration)
+        fromRegistration = callIfRegistered(rt, "_CALCSCAD", {Value::date(registration)});
+      journal::replaceTyped(rt, "mDScade", fromRegistration && fromRegistration->isDate() ? *fromRegistration : *d);
+    }
   return yes(true);
 }
 

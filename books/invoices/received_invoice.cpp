@@ -40,13 +40,6 @@ bool plainDecimal(const std::string& s) {
   return std::regex_match(s, number);
 }
 
-bool isoDate(const std::string& s) {
-  static const std::regex date("[0-9]{4}-[0-9]{2}-[0-9]{2}");
-  if (!std::regex_match(s, date)) return false;
-  const int m = std::stoi(s.substr(5, 2)), d = std::stoi(s.substr(8, 2));
-  return m >= 1 && m <= 12 && d >= 1 && d <= 31;
-}
-
 std::string textIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
   return einvoice::textAt(doc, path, from).value_or("");
 }
@@ -108,7 +101,7 @@ std::string ReceivedInvoice::problem(const XmlDocument& doc, pugi::xml_node body
   if (trimmed(textIn(doc, body, "DatiGenerali/DatiGeneraliDocumento/Numero")).empty())
     return head + "manca il numero del documento.";
   const std::string date = textIn(doc, body, "DatiGenerali/DatiGeneraliDocumento/Data");
-  if (!isoDate(date)) return head + "data del documento '" + date + "' non valida.";
+  if (!einvoice::xsDate(date)) return head + "data del documento '" + date + "' non valida.";
   const char* group = simplified(doc) ? "DatiBeniServizi" : "DettaglioLinee";
   for (pugi::xml_node line : allNamed(doc, body, group)) {
     std::string bad = badNumber(doc, line, {"PrezzoTotale", "AliquotaIVA", "Importo", "Imposta", "Aliquota"});
@@ -126,6 +119,25 @@ std::string ReceivedInvoice::rateCode(double rate) {
   const long n = static_cast<long>(roundHalfAway(rate, 0));
   std::string s = std::to_string(n);
   return s.size() >= 3 ? s.substr(0, 3) : std::string(3 - s.size(), ' ') + s;
+}
+
+std::string ReceivedInvoice::rateToVatCode(Runtime& rt, double rate) {
+  const int64_t wanted = std::llround(rate * 100);
+  const std::string plain = rateCode(rate);
+  if (std::llround(rate) * 100 == wanted && std::llround(masterdata::vatRate(rt, plain) * 100) == wanted) return plain;
+  journal::AreaVisit tabe(rt, "tabe");
+  if (tabe) {
+    tabe->setOrder(1);
+    for (tabe->seek(Value::text("I"), true, false); !tabe->eof(); tabe->skip(1)) {
+      if (journal::textField(*tabe, "TIPO") != "I") break;
+      const std::string code = journal::textField(*tabe, "CODICE");
+      if (masterdata::vatCodeNumber(code) < 50 && std::llround(masterdata::vatRate(rt, code) * 100) == wanted)
+        return code;
+    }
+  }
+  forms::msgStop(rt, "Nessun codice IVA con aliquota " + trimmed(formatFixed(rate, 6, 2)) + "%\nindicata nella fattura.\n\n"
+                     "E' stato assegnato il codice provvisorio '000':\nscegliere il codice IVA nella griglia.", "ATTENZIONE");
+  return "000";
 }
 
 std::string ReceivedInvoice::natureToVatCode(Runtime& rt, const std::string& nature) {
@@ -161,6 +173,14 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     natures.push_back({nature, natureToVatCode(rt, nature)});
     return natures.back().second;
   };
+  std::vector<std::pair<int64_t, std::string>> rates;  // rate in cents, code: each looked up once
+  auto rateCodeOf = [&](double rate) {
+    const int64_t cents = std::llround(rate * 100);
+    for (const auto& r : rates)
+      if (r.first == cents) return r.second;
+    rates.push_back({cents, rateToVatCode(rt, rate)});
+    return rates.back().second;
+  };
   auto add = [&](double amount, const std::string& code, double vat) {
     VatLine l;
     l.kind = "G";
@@ -174,7 +194,7 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     for (pugi::xml_node b : allNamed(doc, body, "DatiBeniServizi")) {
       const double vat = numberIn(doc, b, "DatiIVA/Imposta");
       const double rate = numberIn(doc, b, "DatiIVA/Aliquota");
-      const std::string code = rate != 0 ? rateCode(rate) : natureCode(textIn(doc, b, "Natura"));
+      const std::string code = rate != 0 ? rateCodeOf(rate) : natureCode(textIn(doc, b, "Natura"));
       add(numberIn(doc, b, "Importo") - vat, code, vat);
     }
   } else {
@@ -182,7 +202,7 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     for (pugi::xml_node line : goods ? allNamed(doc, goods, "DettaglioLinee") : std::vector<pugi::xml_node>{}) {
       const double amount = numberIn(doc, line, "PrezzoTotale");
       const double rate = numberIn(doc, line, "AliquotaIVA");
-      const std::string code = rate != 0 ? rateCode(rate) : natureCode(textIn(doc, line, "Natura"));
+      const std::string code = rate != 0 ? rateCodeOf(rate) : natureCode(textIn(doc, line, "Natura"));
       add(amount, code, vatOf(amount, rate));
     }
   }
@@ -201,33 +221,51 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     l.vat = vat;
     out.push_back(l);
   }
-  // The taxable amount of each VAT summary is the one registered: a
-  // difference from its lines (a rounding) becomes one row of that code
-  // without VAT.
+  // The taxable amount and the VAT of each VAT summary are the ones
+  // registered (the seller's figures, already checked by the exchange
+  // system): a taxable difference from its lines (a rounding) becomes one
+  // row of that code without VAT; the VAT of the rows of a code is made the
+  // summary's, the difference going to its largest row.
   pugi::xml_node goods = simplified(doc) ? pugi::xml_node() : doc.first("DatiBeniServizi", body);
-  std::vector<std::pair<std::string, int64_t>> expected;
+  struct Expected {
+    std::string code;
+    int64_t taxable = 0, vat = 0;
+  };
+  std::vector<Expected> expected;
   for (pugi::xml_node summary : goods ? allNamed(doc, goods, "DatiRiepilogo") : std::vector<pugi::xml_node>{}) {
     const double rate = numberIn(doc, summary, "AliquotaIVA");
     const std::string nature = trimmed(textIn(doc, summary, "Natura"));
-    std::string code = rate != 0 ? rateCode(rate) : std::string();
+    std::string code = rate != 0 ? rateCodeOf(rate) : std::string();
     for (size_t i = 0; code.empty() && i < natures.size(); ++i)
       if (natures[i].first == nature) code = natures[i].second;
     if (code.empty()) code = natureToVatCode(rt, nature);
-    const int64_t amount = static_cast<int64_t>(std::llround(sign * numberIn(doc, summary, "ImponibileImporto") * 100));
-    auto it = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == code; });
-    if (it == expected.end()) expected.push_back({code, amount});
-    else it->second += amount;
+    const int64_t amount = std::llround(sign * numberIn(doc, summary, "ImponibileImporto") * 100);
+    const int64_t vat = std::llround(sign * numberIn(doc, summary, "Imposta") * 100);
+    auto it = std::find_if(expected.begin(), expected.end(), [&](const Expected& e) { return e.code == code; });
+    if (it == expected.end()) {
+      expected.push_back({code, amount, vat});
+    } else {
+      it->taxable += amount;
+      it->vat += vat;
+    }
   }
-  for (const auto& [code, amount] : expected) {
-    int64_t rows = 0;
-    for (const VatLine& l : out)
-      if (l.vatCode == code) rows += static_cast<int64_t>(std::llround(l.taxable * 100));
-    if (amount == rows) continue;
+  for (const Expected& e : expected) {
+    int64_t rows = 0, vat = 0;
+    VatLine* largest = nullptr;
+    for (VatLine& l : out) {
+      if (l.vatCode != e.code) continue;
+      rows += std::llround(l.taxable * 100);
+      vat += std::llround(l.vat * 100);
+      if (!largest || std::fabs(l.taxable) > std::fabs(largest->taxable)) largest = &l;
+    }
+    if (largest && vat != e.vat) largest->vat = static_cast<double>(std::llround(largest->vat * 100) + e.vat - vat) / 100.0;
+    if (e.taxable == rows) continue;
     VatLine l;
     l.kind = "G";
     l.code = counterpart;
-    l.vatCode = code;
-    l.taxable = static_cast<double>(amount - rows) / 100.0;
+    l.vatCode = e.code;
+    l.taxable = static_cast<double>(e.taxable - rows) / 100.0;
+    if (!largest) l.vat = static_cast<double>(e.vat) / 100.0;
     out.push_back(l);
   }
   return out;

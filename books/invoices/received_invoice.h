@@ -6,13 +6,13 @@
 // Before any row is built the document is checked: the root is
 // FatturaElettronica (namespace .../docs/xsd/fatture/v1.2) or
 // FatturaElettronicaSemplificata (.../v1.0), whatever its prefix; the body
-// has a document type, a number and a date written as yyyy-mm-dd; every
+// has a document type, a number and a date (an xs:date of a day that exists); every
 // amount and rate is a plain decimal number. A problem is said in Italian and
 // no row is built.
 //
 // Rows (kind "G", the counterpart account, side "D", no description rows):
 //   ordinary invoice: one per DettaglioLinee, amount PrezzoTotale, VAT code
-//     AliquotaIVA as a 3-character number or, at rate 0, NATURATOCODIVA of
+//     of AliquotaIVA (rateToVatCode) or, at rate 0, NATURATOCODIVA of
 //     Natura, VAT = amount x rate / 100 to the cent;
 //   simplified invoice: one per DatiBeniServizi, amount Importo less the
 //     VAT Imposta, code from DatiIVA/Aliquota or Natura;
@@ -20,7 +20,9 @@
 //     INPS4 (or RIMB2), code MALIQ, VAT at that rate (0 for codes from 50);
 //   and, where a DatiRiepilogo's taxable amount differs from the rows of its
 //     code (a rounding), one row of the difference with that code and no
-//     VAT, so that the document equals the file's summary.
+//     VAT; the VAT of each code is the summary's Imposta (a difference from
+//     the lines goes to the code's largest row), so that the document
+//     equals the file's summary.
 // Credit notes (TD04, or TD08 simplified) negate each row's amount and VAT,
 // so the document equals the file even where a line was already negative.
 #pragma once
@@ -53,6 +55,11 @@ class ReceivedInvoice {
   // NATURATOCODIVA: the first VAT code whose nature is `nature`; "000" (after
   // the message) when the nature is empty or matches no code.
   static std::string natureToVatCode(Runtime& rt, const std::string& nature);
+  // The VAT code of a rate: the code of that number when its rate is the
+  // same to the cent, else the first code below 50 of exactly that rate;
+  // "000" (after a message naming the rate) when none, for the user to
+  // choose in the grid.
+  static std::string rateToVatCode(Runtime& rt, double rate);
   // A rate as the 3-character code ("22.00" -> " 22").
   static std::string rateCode(double rate);
 };

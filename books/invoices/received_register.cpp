@@ -38,16 +38,15 @@ std::string metadataOf(Runtime& rt, const std::string& path) {
 
 // The fields of a register entry that come from the files themselves.
 bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPath, data::FieldValues& fields) {
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  std::optional<std::string> bytes = fs.readAll(file.path, ec);
+  std::string problem;
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, file.path, problem);
   if (!bytes) {
-    forms::msgStop(rt, "Impossibile leggere il file " + file.path + ": " + ec.message(), "ERRORE");
+    forms::msgStop(rt, problem, "ERRORE");
     return false;
   }
   fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))});
   if (!metaPath.empty())
-    if (std::optional<std::string> m = fs.readAll(metaPath, ec)) {
+    if (std::optional<std::string> m = einvoice::XmlDocument::readFile(rt, metaPath, problem)) {
       fields.push_back({"TIPINV", Value::text("MT")});
       fields.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(*m))});
     }
@@ -77,7 +76,7 @@ void moveRegistered(Runtime& rt, const std::string& path, const std::string& met
     std::error_code ec;
     if (!fs.rename(from, done + einvoice::FileNames::baseName(from), ec))
       forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
-                             ec.message(), "ERRORE");
+                             files::italianMessage(ec), "ERRORE");
   }
 }
 
@@ -102,11 +101,10 @@ std::pair<uint32_t, bool> entryNamed(Runtime& rt, const std::string& name) {
 
 // The bodies of the invoice file at `path` (1 when it cannot be read).
 size_t bodiesOf(Runtime& rt, const std::string& path) {
-  std::error_code ec;
-  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+  std::string problem;
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
   std::optional<std::string> xml = bytes ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::nullopt;
   einvoice::XmlDocument doc;
-  std::string problem;
   if (!xml || !doc.parse(*xml, problem)) return 1;
   return std::max<size_t>(1, ReceivedInvoice::bodies(doc).size());
 }
@@ -169,15 +167,28 @@ void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::st
   moveRegistered(rt, file.path, metaPath);
 }
 
-void ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {
+std::optional<std::string> ReceivedRegister::storedFileName(Runtime& rt, uint32_t record) {
+  journal::AreaVisit fel(rt, "fel");
+  if (!fel || !fel->goTo(record) || trimmed(journal::textField(*fel, "FILEXML")).empty()) return std::nullopt;
+  return trimmed(journal::textField(*fel, "NOMEFILE"));
+}
+
+bool ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {
+  if (std::optional<std::string> stored = storedFileName(rt, record)) {
+    forms::msgStop(rt, "Il documento registrato ha gi\xE0 il file " + *stored + ":\nil file " +
+                           einvoice::FileNames::baseName(file.path) + " non lo sostituisce.", "ATTENZIONE");
+    return false;
+  }
   const std::string metaPath = metadataOf(rt, file.path);
   data::FieldValues fields = {{"NOMEFILE", Value::text(registeredName(file.path).substr(0, 50))}};
   if (!file.sdiNumber.empty()) fields.push_back({"PROTSDI", Value::text(file.sdiNumber.substr(0, 12))});
   if (!file.sentDate.empty()) fields.push_back({"DTRASM", Value::date(file.sentDate)});
-  if (!fileFields(rt, file, metaPath, fields)) return;
+  if (!fileFields(rt, file, metaPath, fields)) return false;
   data::Document doc;
   doc.replace("fel", record, fields);
-  if (write(rt, doc)) moveRegistered(rt, file.path, metaPath);
+  if (!write(rt, doc)) return false;
+  moveRegistered(rt, file.path, metaPath);
+  return true;
 }
 
 int ReceivedRegister::sweep(Runtime& rt) {
@@ -188,8 +199,8 @@ int ReceivedRegister::sweep(Runtime& rt) {
     const std::string ext = lower(e.name.size() > 4 ? e.name.substr(e.name.size() - 4) : std::string());
     if (e.isDir || (ext != ".xml" && ext != ".p7m")) continue;
     const std::string path = folder + einvoice::FileNames::baseName(e.name);
-    std::error_code ec;
-    std::optional<std::string> bytes = fs.readAll(path, ec);
+    std::string problem;
+    std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
     std::optional<std::string> xml = bytes ? einvoice::SignedEnvelope::invoiceXml(*bytes) : std::nullopt;
     if (!xml || xml->find("FatturaElettronicaHeader") == std::string::npos) continue;
     const auto [record, empty] = entryNamed(rt, registeredName(e.name));

@@ -8,9 +8,11 @@
 //               "acquisti/acquisite/" (a file holding several invoices
 //               only once each of its bodies has its entry); refused with
 //               its message when the purchase already has an entry;
-//   complete()  the entry of an already registered purchase filled from a
-//               received file (the name without what precedes its first
-//               "_" when it holds more than one), then the files moved;
+//   complete()  the entry of an already registered purchase that has no
+//               file yet filled from a received file (the name without
+//               what precedes its first "_" when it holds more than one),
+//               then the files moved; an entry that already holds a file
+//               keeps it: refused with a message naming both files;
 //   sweep()     every invoice file (.xml, .p7m) of the purchases folder
 //               whose name is already in the register moved with its
 //               metadata file, its entry completed where empty.
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "books/invoices/invoice_save.h"
@@ -30,7 +33,9 @@ class ReceivedRegister {
  public:
   static bool open(Runtime& rt);
   static void enter(Runtime& rt, const std::string& type, const std::string& number, const ReceivedFile& file);
-  static void complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
+  static bool complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
+  // The file name of the entry at `record` when it already holds a file.
+  static std::optional<std::string> storedFileName(Runtime& rt, uint32_t record);
   static int sweep(Runtime& rt);
   // The name kept in the register for a received file's name.
   static std::string registeredName(const std::string& fileName);

@@ -229,9 +229,14 @@ bool FileSystem::makeDirs(std::string_view path, std::error_code& ec) {
 }
 
 std::optional<std::string> FileSystem::readAll(std::string_view path, std::error_code& ec) {
+  return readAll(path, ec, UINT64_MAX);
+}
+
+std::optional<std::string> FileSystem::readAll(std::string_view path, std::error_code& ec, uint64_t maxBytes) {
   std::error_code local;
   File f = open(path, kRead, local);
   uint64_t size = f.isOpen() ? f.size(local) : 0;
+  if (!local && size > maxBytes) local = systemError(EFBIG);
   std::string data;
   if (!local) {
     data.resize(size);
@@ -252,6 +257,32 @@ bool FileSystem::writeAll(std::string_view path, std::string_view data, std::err
   if (f.isOpen() && !f.close(local)) ec = local;
   if (local) ec = local;
   return !local;
+}
+
+std::string italianMessage(const std::error_code& ec) {
+  if (!ec) return "nessun errore";
+  if (ec.category() != std::generic_category() && ec.category() != std::system_category())
+    return "errore " + std::to_string(ec.value());
+  switch (ec.value()) {
+    case EPERM: return "operazione non consentita";
+    case ENOENT: return "file o cartella inesistente";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case EACCES: return "permesso negato";
+    case EEXIST: return "il file esiste gi\xE0";
+    case EXDEV: return "spostamento tra dischi diversi non ammesso";
+    case ENOTDIR: return "il percorso non \xE8 una cartella";
+    case EISDIR: return "il percorso \xE8 una cartella";
+    case EINVAL: return "argomento non valido";
+    case EFBIG: return "file troppo grande";
+    case ENOSPC: return "spazio su disco esaurito";
+    case EROFS: return "disco di sola lettura";
+    case ENAMETOOLONG: return "nome del file troppo lungo";
+    case ELOOP: return "collegamento simbolico non ammesso";
+    case EAGAIN: return "risorsa occupata, riprovare";
+    case ENOMEM: return "memoria insufficiente";
+    case EBUSY: return "file in uso";
+    default: return "errore di sistema " + std::to_string(ec.value());
+  }
 }
 
 }  // namespace kob::files

@@ -115,6 +115,10 @@ class FileSystem {
   std::vector<DirEntry> list(std::string_view folder, std::string_view mask = "*") const;
   [[nodiscard]] bool makeDirs(std::string_view path, std::error_code& ec);  // with all missing parents
   [[nodiscard]] std::optional<std::string> readAll(std::string_view path, std::error_code& ec);
+  // The whole file when it holds at most `maxBytes`: the size is checked
+  // before anything is read, and no more than the size found is read; EFBIG
+  // when it is larger.
+  [[nodiscard]] std::optional<std::string> readAll(std::string_view path, std::error_code& ec, uint64_t maxBytes);
   [[nodiscard]] bool writeAll(std::string_view path, std::string_view data, std::error_code& ec);
   // Makes the writes of the "mem:" file `path` (created when missing) fail as
   // `fault` says, from now on; WriteFault{} ends it. EINVAL for a disk path.
@@ -130,5 +134,8 @@ class FileSystem {
 
   std::unique_ptr<MemStore> mem_;
 };
+
+// A system error said in Italian, for the user ("Permesso negato").
+std::string italianMessage(const std::error_code& ec);
 
 }  // namespace kob::files

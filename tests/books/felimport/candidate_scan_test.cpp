@@ -60,6 +60,7 @@ class Candidates : public FelImportTest {
   ScanResult scan(std::function<bool(const std::string&)> eraseForeign) {
     ScanSettings s = PurchaseImport(rt).settings(inbox);
     s.eraseForeign = std::move(eraseForeign);
+    s.acceptSigner = [](const std::string&, const std::string&) { return true; };
     return CandidateScan(rt, s).run(FileSelection::invoiceFiles(rt, inbox));
   }
   static std::set<std::string> listed(const ScanResult& r) {

@@ -386,5 +386,30 @@ TEST(FileSystemDisk, OnDiskNamesTheFileAsTheSystemKnowsIt) {
   std::filesystem::remove_all(root);
 }
 
+// A file above the limit is refused from its size alone: a sparse file of
+// 100 GB gives EFBIG without a byte read; one at the limit is read whole.
+TEST(BoundedRead, ALargerFileIsRefusedBeforeReading) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_bounded_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const std::string big = tmpl + "/big.xml", small = tmpl + "/small.xml";
+  { std::ofstream(big) << ""; }
+  std::filesystem::resize_file(big, 100ull << 30);
+  { std::ofstream(small) << "12345"; }
+  FileSystem fs;
+  std::error_code ec;
+  EXPECT_FALSE(fs.readAll(big, ec, 32u << 20));
+  EXPECT_EQ(ec.value(), EFBIG);
+  EXPECT_EQ(italianMessage(ec), "file troppo grande");
+  ec.clear();
+  EXPECT_EQ(fs.readAll(small, ec, 5).value_or(""), "12345");
+  EXPECT_FALSE(fs.readAll(small, ec, 4));
+  std::filesystem::remove_all(tmpl);
+}
+
+TEST(BoundedRead, SystemErrorsAreSaidInItalian) {
+  EXPECT_EQ(italianMessage(std::error_code(EPERM, std::generic_category())), "operazione non consentita");
+  EXPECT_EQ(italianMessage(std::error_code(ENOENT, std::generic_category())), "file o cartella inesistente");
+}
+
 }  // namespace
 }  // namespace kob::files
