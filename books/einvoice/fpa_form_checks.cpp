@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "books/einvoice/form_variables.h"
-#include "books/einvoice/fpa_codes.h"
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/table_seek.h"
 #include "platform/core/text.h"
@@ -90,16 +89,6 @@ Value ctrlProtFel(Runtime& rt, Args&) {
                                                 "\n\nConfermi di volerlo assegnare al documento corrente?"));
 }
 
-Value ctrlCauPagFel(Runtime& rt, Args& a) {
-  const std::string code = upperAscii(trimmed(a.size() > 0 && a[0].isText() ? a[0].textCopy() : variableText(rt, "_VAR")));
-  if (FpaCodes::listed("CausalePagamentoType", code)) return Value::logical(true);
-  std::string known;
-  for (const std::string& c : FpaCodes::of("CausalePagamentoType")) known += (known.empty() ? "" : " ") + c;
-  forms::msgStop(rt, "Causale del pagamento \"" + code + "\" non prevista dalla fattura elettronica.\nCausali ammesse: " +
-                         known, "ATTENZIONE");
-  return Value::logical(false);
-}
-
 Value isFtDiff(Runtime& rt, Args& a) {
   const std::string type = a.size() > 0 && a[0].isText() ? a[0].textCopy() : documentType(rt);
   const std::string number = a.size() > 1 && a[1].isText() ? a[1].textCopy() : documentNumber(rt);
@@ -126,7 +115,6 @@ void registerFpaFormChecks(Runtime& rt) {
   rt.functions().add("CTRLTIPDOCFEL", ctrlTipDocFel);
   rt.functions().add("CTRLPROTFEL", ctrlProtFel);
   rt.functions().add("ISFTDIFF", isFtDiff);
-  rt.functions().add("CTRLCAUPAGFEL", ctrlCauPagFel);
 }
 
 }  // namespace kob::fatturapa

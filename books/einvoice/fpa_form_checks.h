@@ -9,9 +9,6 @@
 //                    the register is refused once the invoice was sent, the
 //                    first free number offered after a rejection ("NS"), and
 //                    one of another document taken only when confirmed
-//   CTRLCAUPAGFEL(cCode)  the withholding's payment reason (company
-//                    setting A003 FILLER 10-11) is one of the schema's
-//                    CausalePagamento codes
 //   ISFTDIFF(cType, cNumber, dDate)  with the warehouse enabled (MAGA) and
 //                    `mag` open, some "J" row carries a delivery-note date
 #pragma once

@@ -175,7 +175,7 @@ label 10 84 "Cod.pag.riten.770 :"
 field 10 104
   source  "codpr770"
   picture "!!"
-  valid   "iif(Empty(_VAR), (_VAR := "A ", .t.), CtrlCauPagFel(_VAR))"
+  valid   "iif(Empty(_VAR), (_VAR := "A ", .t.), " " + AllTrim(_VAR) + " " $ " A B C D E G H I L M N O P Q R S T U V W X Y Z L1 M1 M2 O1 V1 ZO ")"
   help    "Causale del pagamento delle ritenute (A, B, ... L1, M1, M2, O1, V1, ZO)"
 end
 

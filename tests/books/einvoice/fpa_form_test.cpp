@@ -23,6 +23,7 @@
 #include "tests/books/einvoice/generate_fixture.h"
 #include "tests/books/einvoice/xsd_check.h"
 #include "tests/books/masterdata/masterdata_fixture.h"
+#include "tests/support/resource_form.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/users/user_state.h"
 
@@ -428,13 +429,14 @@ TEST_F(SendingChecks, AnUnsignedInvoiceToAnAdministrationIsWarned) {
   EXPECT_TRUE(SdiChecks::unsignedPublicAdmin(file(g.path)));
 }
 
-// The withholding's payment reason and the regimes offered are the schema's.
+// The withholding's payment reasons (two characters) and the regimes offered
+// are the schema's.
 TEST_F(SendingChecks, CompanyCodesAreTheSchemas) {
-  for (const char* code : {"A", "L1", "M2", "V1", "ZO"}) EXPECT_TRUE(ok("CTRLCAUPAGFEL", {txt(code)})) << code;
-  for (const char* code : {"F", "J", "K"}) {
-    backend->key(key::kEnter);
-    EXPECT_FALSE(ok("CTRLCAUPAGFEL", {txt(code)})) << code;
-  }
+  // The company form offers the same reasons.
+  const std::string form = kob::testing::sourceText(KOB_SOURCE_DIR "/resources/forms/vidazie.frm");
+  std::string reasons = " ";
+  for (const std::string& c : FpaCodes::of("CausalePagamentoType")) reasons += c + " ";
+  EXPECT_NE(form.find("\"" + reasons + "\""), std::string::npos) << reasons;
   const std::vector<std::string> regimes =
       rt.service<forms::LookupTables>().items("TAB_RF").value_or(std::vector<std::string>{});
   ASSERT_FALSE(regimes.empty());

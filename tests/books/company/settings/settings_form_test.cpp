@@ -44,7 +44,7 @@ TEST_F(SettingsFormTest, OpeningACompanyWithoutSettingsCreatesTheRecordsBlank) {
   ASSERT_EQ(countKind('A'), 0);
   ASSERT_TRUE(runWithKeys("PRG512", {kEsc}));
   EXPECT_FALSE(result.asLogical());
-  EXPECT_EQ(countKind('A'), 26);
+  EXPECT_EQ(countKind('A'), 27);
   for (const std::string& code : SettingsLayout::initialRecords()) {
     auto r = record(code);
     ASSERT_TRUE(r.has_value()) << code;
@@ -287,6 +287,9 @@ TEST_F(SettingsFormTest, ChannelSecretsAreTypedHiddenAndStoredInTheirPlaces) {
                     {kEnter},
                     typed(kSecretKey),
                     typed(kSecretIv),
+                    typed("SERVIZI TELEMATICI S.R.L."),
+                    {kEnter},
+                    typed("07654321098"),
                     {kF10},
                     {kF10}})
     keys.insert(keys.end(), part.begin(), part.end());
@@ -296,6 +299,8 @@ TEST_F(SettingsFormTest, ChannelSecretsAreTypedHiddenAndStoredInTheirPlaces) {
   EXPECT_EQ(at("A058", true, 15, 16), padRight(kSecretPassword, 16));
   EXPECT_EQ(at("A058", false, 1, 32), kSecretIv);
   EXPECT_EQ(at("A059", true, 1, 30) + at("A059", false, 1, 34), kSecretKey);
+  EXPECT_EQ(at("A060", true, 1, 11), "07654321098");
+  EXPECT_EQ(at("A060", true, 12, 19) + at("A060", false, 1, 6), "SERVIZI TELEMATICI S.R.L.");
   for (const std::string& secret : {std::string(kSecretPassword), kSecretKey, kSecretIv})
     EXPECT_FALSE(saw(secret)) << "a secret was on screen";
   EXPECT_FALSE(saw(kSecretKey.substr(0, 16)));
