@@ -32,6 +32,8 @@ class GenerateTest : public invoices::test::InvoiceTest {
     setting("902", "info@rossi.it", "");
     put("pdc", {{"CODICE", "800101"}, {"DENOMI", "RICAVI DA VENDITE"}});
     put("pdc", {{"CODICE", "600101"}, {"DENOMI", "ACQUISTI SERVIZI"}});
+    put("pdc", {{"CODICE", "120101"}, {"DENOMI", "CLIENTI"}});  // the parties' link accounts
+    put("pdc", {{"CODICE", "320101"}, {"DENOMI", "FORNITORI"}});
     customer("C", "000001", "BIANCHI", "S.P.A.", "G", "IT", "09876543210", "001272", "ABC1234");
     customer("F", "000002", "MUELLER", "GMBH", "G", "DE", "123456789", "999209", "");
     rt.service<os::Desktop>().setOpener([this](const std::string& target, std::string&) {
@@ -66,7 +68,8 @@ class GenerateTest : public invoices::test::InvoiceTest {
                 const std::string& town, const std::string& sdi) {
     put("ana", {{"TIPO", kind},     {"CODICE", code},     {"RAGSOC", name}, {"ULTRAG", more},
                 {"PERSON", person}, {"NAZION", nation},   {"PARIVA", vat},  {"INDIRI", "VIA GARIBALDI 3"},
-                {"CAP", "10121"},   {"CODCOM", town},     {"CODFTEL", sdi}});
+                {"CAP", "10121"},   {"CODCOM", town},     {"CODFTEL", sdi},
+                {"AGGANC", kind == "F" ? "320101" : "120101"}});
   }
 
   // Saves an invoice and generates its e-invoice; a stored file passes the

@@ -29,8 +29,7 @@ Date ymd(int y, int m, int d) { return Date::fromYmd(y, m, d); }
 class EarlierYearsTest : public MonthTest {
  protected:
   // The company folder of `year` made the current one: the pilot codes
-  // (company setting "A102" on the cash basis when asked) and the customer
-  // with its link account in the chart.
+  // (company setting "A102" on the cash basis when asked) and the customer.
   std::string useYear(int year, bool cashBasis = false) {
     areas().closeAll();
     const fs::path folder = fs::path(dir) / "dati" / std::to_string(year) / "az.001";
@@ -42,7 +41,6 @@ class EarlierYearsTest : public MonthTest {
     if (cashBasis) setCashBasis();
     open();
     party("C", kCustomer, "140101");
-    EXPECT_NE(appendAsIs("pdc", {{"CODICE", txt("140101")}, {"DENOMI", txt("CLIENTI")}}), 0u);
     return folder.string();
   }
   void setCashBasis() {

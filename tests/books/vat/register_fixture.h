@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "books/balance/balance_module.h"
@@ -82,13 +83,19 @@ class MonthTest : public InvoiceTest {
     ASSERT_TRUE(cash == 0 ? reg32.pass() : reg32.cashPass(cash > 0));
     areas().closeAll();
   }
+  // A party and, the first time the company folder names it, its link
+  // account in the chart.
   void party(const char* kind, const char* code, const char* control) {
     ASSERT_NE(appendAsIs("ana", {{"TIPO", txt(kind)},
                                  {"CODICE", txt(code)},
                                  {"RAGSOC", txt(std::string("PARTE ") + code)},
                                  {"AGGANC", txt(control)}}),
               0u);
+    if (charted.insert(rt.settings().defaultPath + "|" + control).second) {
+      ASSERT_NE(appendAsIs("pdc", {{"CODICE", txt(control)}, {"DENOMI", txt("CONTO DI AGGANCIO")}}), 0u);
+    }
   }
+  std::set<std::string> charted;  // folder|account of the link accounts written
   // A collection of the invoice (type, number, date) of the customer,
   // written as the payments write it.
   void payment(Date d, const std::string& number, const std::string& invoice, Date invoiceDate, double amount) {
