@@ -210,7 +210,10 @@ bool WithholdingForm::dropWithholding(Runtime& rt) {
 }
 
 bool WithholdingForm::pickKind(Runtime& rt) {
-  return forms::lookupIntoField(rt, {"TAB_RT", "", "Selezione tipo ritenuta", 1});
+  // The letter goes to the field through _VAR: typed into the one-letter
+  // field it would end it, and the Enter queued after it would pass over
+  // the next field.
+  return forms::lookupIntoField(rt, {"TAB_RT", "", "Selezione tipo ritenuta", 1}, false);
 }
 
 }  // namespace kob::withholding
