@@ -119,10 +119,9 @@ TEST_P(GridConfirmKeys, StoreAndShowWhatTheKeyMeans) {
   press(k);
   run();
   EXPECT_EQ(rowsOf("000001"), expected(s.state, k.stores));
-  // On the blank row's account a key other than a move or F10 meets the
-  // account's check first; the grid goes on.
-  const bool checked = s.state == State::Empty && !s.firstColumn && (k.key == key::kF9 || k.key == key::kShiftF3);
-  const char* shown = checked ? "Valore errato o non ammesso" : k.shown;
+  // On the blank row's account the confirm keys pass the account's check,
+  // as F10 does: the row leaves the grid anyway.
+  const char* shown = k.shown;
   if (shown) {
     EXPECT_TRUE(sawText(shown)) << shown;
   }

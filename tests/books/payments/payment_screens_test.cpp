@@ -30,8 +30,10 @@ TEST_F(PaymentScreens, ASettledPaymentSavedWithF10OnTheRowJustTyped) {
   const std::string sale = lastNumber;
   areas().closeAll();
   ASSERT_TRUE(ok("NETAPRFILE", {txt("ana\xA7pdc")}));
-  appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt(kCustomer)}, {"RAGSOC", txt("ROSSI SPA")}, {"SCONTO", txt("N")}});
+  appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt(kCustomer)}, {"RAGSOC", txt("ROSSI SPA")}, {"SCONTO", txt("N")},
+                     {"AGGANC", txt("120101")}});
   appendAsIs("pdc", {{"CODICE", txt("160201")}, {"DENOMI", txt("BANCA")}, {"TIPO", txt("1")}});
+  appendAsIs("pdc", {{"CODICE", txt("120101")}, {"DENOMI", txt("CLIENTI")}, {"TIPO", txt("1")}});
   areas().closeAll();
   backend->text("P");
   backend->keys({key::kEnter, key::kEnter});
