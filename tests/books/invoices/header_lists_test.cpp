@@ -65,7 +65,7 @@ TEST_F(HeaderLists, DestinationChosenFromItsListIsStoredWithTheSale) {
   backend->text(kCustomer);
   backend->key(key::kF2);  // the destinations of the customer
   backend->keys({key::kDown, key::kEnter});
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "1000");
   backend->key(key::kF10);
   backend->key(key::kEsc);
@@ -89,7 +89,7 @@ TEST_F(HeaderLists, DestinationTypedIsCheckedAndStored) {
   backend->key(key::kEnter);  // the message
   backend->text("1");
   backend->key(key::kEnter);
-  backend->key(key::kF10);
+  acceptSaleHeader();
   vatRow("800101", "22", "1000");
   backend->key(key::kF10);
   backend->key(key::kEsc);
@@ -112,6 +112,7 @@ TEST_F(HeaderLists, WithholdingKindAndPaymentCodeChosenFromTheirLists) {
   backend->keys({key::kDown, key::kEnter});    // "S"
   backend->key(key::kF2);                      // payment codes, from the first
   backend->keys({key::kDown, key::kEnter});    // the second
+  backend->key(key::kEnter);  // no due-date schedule yet: said once
   backend->key(key::kF10);
   backend->key(key::kEnter);  // tax code as proposed
   backend->text("1000");      // the fee
