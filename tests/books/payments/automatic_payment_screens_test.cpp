@@ -38,6 +38,15 @@ class AutomaticPaymentScreens : public invoices::test::InvoiceScreens {
     p->commit();
     areas().closeAll();
   }
+  // A new sale of 1,000.00 at 22 % typed and saved with Alt+F10.
+  void saleOfAThousandPaidAutomatically() {
+    openDocument("V", "", "10032026");
+    backend->text(kCustomer);
+    backend->text("VENDITA MERCI");
+    backend->key(key::kF10);
+    vatRow("800101", "22", "1000");
+    backend->key(kAltF10);
+  }
   // The prepared payment: the document form accepted as proposed, the
   // journal grid accepted as prepared, then the document form left.
   void acceptPayment() {
@@ -60,12 +69,7 @@ class AutomaticPaymentScreens : public invoices::test::InvoiceScreens {
 };
 
 TEST_F(AutomaticPaymentScreens, SaleSavedAndPaidWithAltF10) {
-  openDocument("V", "", "10032026");
-  backend->text(kCustomer);
-  backend->text("VENDITA MERCI");
-  backend->key(key::kF10);
-  vatRow("800101", "22", "1000");
-  backend->key(kAltF10);
+  saleOfAThousandPaidAutomatically();
   acceptPayment();
   run();
   EXPECT_EQ(saved("V", "000001"), (Rows{"A C 000001 1220.00 0.00", "J G 800101 0.00 1000.00", "R G 360101 0.00 220.00"}));
@@ -158,12 +162,7 @@ TEST_F(AutomaticPaymentScreens, EveryConfirmKeyFromEveryStateOfTheRow) {
       ++sale;
       backend->clearScript();
       const size_t seen = backend->snapshots.size();
-      openDocument("V", "", "10032026");
-      backend->text(kCustomer);
-      backend->text("VENDITA MERCI");
-      backend->key(key::kF10);
-      vatRow("800101", "22", "1000");
-      backend->key(kAltF10);
+      saleOfAThousandPaidAutomatically();
       backend->key(key::kF10);  // the payment's document form as proposed
       for (const GridStep& step : c.steps) {
         if (step.text) backend->text(step.text);
