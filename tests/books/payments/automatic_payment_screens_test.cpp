@@ -172,7 +172,7 @@ TEST_F(AutomaticPaymentScreens, EveryConfirmKeyFromEveryStateOfTheRow) {
       bool told = false;
       for (size_t i = seen; i < backend->snapshots.size(); ++i)
         for (int r = 0; r < backend->snapshots[i].rows(); ++r)
-          told = told || backend->snapshots[i].rowText(r).find("non ancora disponibile") != std::string::npos;
+          told = told || backend->snapshots[i].rowText(r).find("Funzione non ancora disponibile") != std::string::npos;
       EXPECT_EQ(told, later);
       if (code == key::kEsc) {
         EXPECT_TRUE(payment(sixDigits(paid + 1), day(3, 10)).empty());
