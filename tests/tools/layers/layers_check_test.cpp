@@ -9,14 +9,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "tests/support/outside_tools.h"
-#include "tests/support/run_program.h"
+#include "tests/support/script_check.h"
 
 namespace kob::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using Files = ScriptCheck::Files;
 
 const std::string kCheck = KOB_SOURCE_DIR "/tools/layers/check_layers.py";
 
@@ -46,29 +45,9 @@ Files soundTree() {
   };
 }
 
-class LayersCheck : public ::testing::Test {
+class LayersCheck : public ScriptCheck {
  protected:
-  void SetUp() override {
-    python_ = findInPath("python3");
-    KOB_REQUIRE_OUTSIDE(!python_.empty(), "python3 is not on PATH");
-    dir_ = fs::temp_directory_path() / ("kob_layers_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void write(const Files& files) {
-    for (const auto& [path, text] : files) {
-      fs::create_directories((dir_ / path).parent_path());
-      std::ofstream(dir_ / path) << text;
-    }
-  }
-  std::string check(const std::string& root, int& status) { return runProgram({python_, kCheck, root}, status); }
-
-  std::string python_;
-  fs::path dir_;
+  LayersCheck() : ScriptCheck(kCheck, "kob_layers_") {}
 };
 
 TEST_F(LayersCheck, PassesOnASoundTree) {

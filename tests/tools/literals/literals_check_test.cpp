@@ -12,40 +12,19 @@
 #include <map>
 #include <string>
 
-#include "tests/support/outside_tools.h"
-#include "tests/support/run_program.h"
+#include "tests/support/script_check.h"
 
 namespace kob::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;
+using Files = ScriptCheck::Files;
 
 const std::string kCheck = KOB_SOURCE_DIR "/tools/literals/check_literals.py";
 
-class LiteralsCheck : public ::testing::Test {
+class LiteralsCheck : public ScriptCheck {
  protected:
-  void SetUp() override {
-    python_ = findInPath("python3");
-    KOB_REQUIRE_OUTSIDE(!python_.empty(), "python3 is not on PATH");
-    dir_ = fs::temp_directory_path() / ("kob_literals_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void write(const Files& files) {
-    for (const auto& [path, text] : files) {
-      fs::create_directories((dir_ / path).parent_path());
-      std::ofstream(dir_ / path, std::ios::binary) << text;
-    }
-  }
-  std::string check(const std::string& root, int& status) { return runProgram({python_, kCheck, root}, status); }
-
-  std::string python_;
-  fs::path dir_;
+  LiteralsCheck() : ScriptCheck(kCheck, "kob_literals_") {}
 };
 
 TEST_F(LiteralsCheck, PassesOnEscapesCommentsAndTheToolsFolders) {
