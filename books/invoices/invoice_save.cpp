@@ -272,6 +272,43 @@ std::vector<journal::EditRow> analysisRows(const std::vector<VatLine>& lines) {
   return out;
 }
 
+// The rows a failed write appended are removed again, so that neither the
+// purchase nor its register entry stays half written; "" when done, else
+// what could not be undone.
+std::string undoWritten(Runtime& rt, const data::Document& doc, const data::WriteOutcome& out) {
+  data::Document undo;
+  for (size_t i = 0; i < out.written && i < doc.size(); ++i) {
+    const data::RowChange& c = doc.rows()[i];
+    if (c.action != data::RowAction::Append || out.recnos[i] == 0) continue;
+    if (c.alias == "mov") undo.replace("mov", out.recnos[i], blankIdentity());
+    undo.erase(c.alias, out.recnos[i]);
+  }
+  if (undo.empty()) return "";
+  std::string failure;
+  data::WriteOutcome done;
+  {
+    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
+      return Value::logical(false);
+    });
+    done = data::DocumentWriter(rt).write(undo);
+  }
+  if (done.ok()) return "";
+  return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
+}
+
+// The writer's outcome said to the user: every failure, the writes included
+// (the error handler is never reached from here).
+void tellFailure(Runtime& rt, const data::WriteOutcome& out, const std::string& trapped, const std::string& undone) {
+  std::string why = out.message.empty() ? trapped : out.message;
+  if (out.stage == data::WriteStage::Writing || out.stage == data::WriteStage::Invalid) {
+    why = why.substr(0, why.find('\n'));
+    if (undone.empty() && out.written > 0) why += "\nLe righe gi\xE0 scritte sono state annullate.";
+  }
+  if (!undone.empty()) why += "\n" + undone;
+  forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
+}
+
 }  // namespace
 
 SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
@@ -309,11 +346,26 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
   const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
   InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);
+  // The register entry of a purchase from a received file is written first,
+  // in the same document as the purchase.
+  std::optional<ReceivedRegister::Entry> entry;
+  if (file.present() && !h.sale()) {
+    if (ReceivedRegister::open(rt)) entry = ReceivedRegister::prepare(rt, h.key.type, h.key.number, file);
+    if (!entry) {
+      if (wait) wait->close(rt);
+      journal::setVariable(rt, "MPAGATO", Value::logical(false));
+      forms::msgStop(rt, "La fattura non pu\xF2 essere iscritta nel registro delle fatture elettroniche.\n\n"
+                         "Documento non memorizzato.", "ERRORE");
+      return result;
+    }
+  }
   LinkPlan links = Planner(rt, h, set).plan();
   set.rows.front().descr = headDescription(h, links);
 
   const std::string user = journal::JournalSave::user(rt);
   data::Document doc;
+  if (entry) doc.append("fel", entry->fields);
+  const size_t headIndex = doc.size();
   const journal::DocumentKey key = h.key;
   if (h.exists) {
     FieldValues head = rowFields(key, set.rows.front(), user);
@@ -355,25 +407,30 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
       if (!doc) return "";
       return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
     });
-  data::WriteOutcome out = writer.write(doc);
+  std::string trapped;
+  data::WriteOutcome out;
+  {
+    Runtime::HandlerScope trap(rt, [&trapped](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      if (trapped.empty()) trapped = e.description.empty() ? e.summary() : e.description;
+      return Value::logical(false);
+    });
+    out = writer.write(doc);
+  }
   if (wait) wait->close(rt);
   if (!out.ok()) {
     journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    if (out.stage == data::WriteStage::LockRefused || out.stage == data::WriteStage::Rejected)
-      forms::msgStop(rt, out.message + "\n\nDocumento non memorizzato.", "ERRORE");
+    tellFailure(rt, out, trapped, undoWritten(rt, doc, out));
     return result;
   }
   result.written = true;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
-  result.head = out.recnos.empty() ? 0 : out.recnos.front();
+  result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
   mov->goTo(result.head);
   result.counter = journal::field(*mov, "NET_FLG");
   result.vr = links.vr;
   result.p = links.p;
   if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");
-  if (file.present() && !h.sale()) {
-    if (ReceivedRegister::open(rt)) ReceivedRegister::enter(rt, h.key.type, h.key.number, file);
-  }
+  if (entry) ReceivedRegister::filed(rt, *entry);
   return result;
 }
 

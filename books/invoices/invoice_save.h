@@ -17,11 +17,14 @@
 //     the invoice's new withholding values;
 //   - the protocol counters of the analytic codes of the VAT-analysis rows
 //     are raised (LASTSCONTO follows the last code once written);
-// and only after a successful write: the register entry of a purchase from
-// a received e-invoice (kind "A", next register number, the file
-// compressed, its metadata file as receipt "MT"), the move of those files
-// into "acquisti/acquisite/", the attachment link, and the messages. A
-// failed save clears MPAGATO, so no payment is proposed for it.
+//   - for a purchase from a received e-invoice, first of all its register
+//     entry (kind "A", next register number, the file compressed, its
+//     metadata file as receipt "MT"): the purchase is not saved without it;
+// and only after a successful write: the move of those files into
+// "acquisti/acquisite/", the attachment link, and the messages. A failed
+// write is told to the user (never passed to the error handler) and the
+// rows it appended are removed again. A failed save clears MPAGATO, so no
+// payment is proposed for it.
 #pragma once
 
 #include <string>

@@ -54,11 +54,19 @@ bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPa
 }
 
 bool write(Runtime& rt, const data::Document& doc) {
-  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
+  std::string failure;
+  data::WriteOutcome out;
+  {
+    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
+      return Value::logical(false);
+    });
+    out = data::DocumentWriter(rt).write(doc);
+  }
   if (out.ok()) return true;
-  forms::msgStop(rt, out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.")
-                                         : out.message,
-                 "ERRORE");
+  if (failure.empty()) failure = out.message;
+  forms::msgStop(rt, (failure.empty() ? std::string() : failure + "\n\n") +
+                         "Registro delle fatture elettroniche non aggiornato.", "ERRORE");
   return false;
 }
 
@@ -141,30 +149,44 @@ std::string ReceivedRegister::registeredName(const std::string& fileName) {
   return name;
 }
 
-void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::string& number,
-                             const ReceivedFile& file) {
+std::optional<ReceivedRegister::Entry> ReceivedRegister::prepare(Runtime& rt, const std::string& type,
+                                                                const std::string& number,
+                                                                const ReceivedFile& file) {
   if (einvoice::FelRegister::recordOf(rt, "A", type, number)) {
     forms::msgStop(rt, kAlreadyInRegister, "ATTENZIONE");
-    return;
+    return std::nullopt;
   }
   const std::string protocol = einvoice::FelRegister::nextReceivedNumber(rt);
-  if (protocol == "00000") return;
-  const std::string metaPath = metadataOf(rt, file.path);
-  data::FieldValues fields = {{"TIPO", Value::text("A")},
-                              {"DTRASM", Value::date(file.sentDate)},
-                              {"PROTINV", Value::text(protocol)},
-                              {"CAUS", Value::text(type)},
-                              {"NDOC", Value::text(number)},
-                              {"NOMEFILE", Value::text(einvoice::FileNames::baseName(file.path).substr(0, 50))},
-                              {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
-  if (!fileFields(rt, file, metaPath, fields)) return;
-  data::Document doc;
-  doc.append("fel", fields);
-  const size_t bodies = bodiesOf(rt, file.path);
-  if (!write(rt, doc)) return;
+  if (protocol == "00000") return std::nullopt;
+  Entry e;
+  e.path = file.path;
+  e.metaPath = metadataOf(rt, file.path);
+  e.name = einvoice::FileNames::baseName(file.path).substr(0, 50);
+  e.fields = {{"TIPO", Value::text("A")},
+              {"DTRASM", Value::date(file.sentDate)},
+              {"PROTINV", Value::text(protocol)},
+              {"CAUS", Value::text(type)},
+              {"NDOC", Value::text(number)},
+              {"NOMEFILE", Value::text(e.name)},
+              {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
+  if (!fileFields(rt, file, e.metaPath, e.fields)) return std::nullopt;
+  e.bodies = bodiesOf(rt, file.path);
+  return e;
+}
+
+void ReceivedRegister::filed(Runtime& rt, const Entry& entry) {
   // A file holding several invoices stays until each of them has its entry.
-  if (bodies > 1 && entriesNamed(rt, einvoice::FileNames::baseName(file.path).substr(0, 50)) < bodies) return;
-  moveRegistered(rt, file.path, metaPath);
+  if (entry.bodies > 1 && entriesNamed(rt, entry.name) < entry.bodies) return;
+  moveRegistered(rt, entry.path, entry.metaPath);
+}
+
+void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::string& number,
+                             const ReceivedFile& file) {
+  std::optional<Entry> entry = prepare(rt, type, number, file);
+  if (!entry) return;
+  data::Document doc;
+  doc.append("fel", entry->fields);
+  if (write(rt, doc)) filed(rt, *entry);
 }
 
 std::optional<std::string> ReceivedRegister::storedFileName(Runtime& rt, uint32_t record) {

@@ -1,13 +1,17 @@
 // ReceivedRegister: the entries of kind "A" of the e-invoice register for
 // purchases registered from received files, and the files of the company's
 // purchases folder ("ftel/<company>/acquisti/") that they account for.
-//   enter()     a new entry for a saved purchase: next "A" number, the file
-//               name, the file compressed, exchange-system number and
-//               transmission date, the metadata file (CERCAFILEMETADATO, by
-//               name) compressed as receipt "MT"; then both files move into
+//   prepare()   the new entry of a purchase about to be saved: next "A"
+//               number, the file name, the file compressed, exchange-system
+//               number and transmission date, the metadata file
+//               (CERCAFILEMETADATO, by name) compressed as receipt "MT";
+//               refused with its message when the purchase already has an
+//               entry or the files cannot be read; the caller writes it
+//               in the same document as the purchase's rows;
+//   filed()     once the entry is written: both files move into
 //               "acquisti/acquisite/" (a file holding several invoices
-//               only once each of its bodies has its entry); refused with
-//               its message when the purchase already has an entry;
+//               only once each of its bodies has its entry);
+//   enter()     prepare(), the entry written alone, filed();
 //   complete()  the entry of an already registered purchase that has no
 //               file yet filled from a received file (the name without
 //               what precedes its first "_" when it holds more than one),
@@ -17,7 +21,8 @@
 //               whose name is already in the register moved with its
 //               metadata file, its entry completed where empty.
 // Files are found and moved by base name only; every failure is told in
-// Italian and leaves the register as it was.
+// Italian and leaves the register as it was: a failed write is told, never
+// passed to the error handler.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +31,22 @@
 
 #include "books/invoices/invoice_save.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document.h"
 
 namespace kob::invoices {
 
 class ReceivedRegister {
  public:
+  struct Entry {
+    data::FieldValues fields;      // the new row of "fel"
+    std::string path, metaPath;    // the files it accounts for
+    std::string name;              // NOMEFILE
+    size_t bodies = 1;             // invoices the file holds
+  };
   static bool open(Runtime& rt);
+  static std::optional<Entry> prepare(Runtime& rt, const std::string& type, const std::string& number,
+                                      const ReceivedFile& file);
+  static void filed(Runtime& rt, const Entry& entry);
   static void enter(Runtime& rt, const std::string& type, const std::string& number, const ReceivedFile& file);
   static bool complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
   // The file name of the entry at `record` when it already holds a file.
