@@ -155,6 +155,15 @@ std::string SignedEnvelope::trustFile(Runtime& rt) {
   return it != others.end() && it->second.isText() ? trimmed(it->second.textCopy()) : std::string();
 }
 
+bool SignedEnvelope::acceptUntrusted(Runtime& rt, const std::string& name, const std::string& signer) {
+  return forms::msgNoYes(rt,
+                         "Il file " + name + " \xE8 firmato da\n" +
+                             (signer.empty() ? std::string("(firmatario ignoto)") : signer) +
+                             "\nma il certificato del firmatario non \xE8 riconosciuto come attendibile.\n\n"
+                             "Acquisire comunque la fattura (firma non verificata)?",
+                         "ATTENZIONE: FIRMA NON VERIFICATA");
+}
+
 std::optional<std::string> SignedEnvelope::content(std::string_view bytes) {
   Signature s = verify(bytes);
   if (!s.signedContent()) return std::nullopt;

@@ -8,6 +8,9 @@
 // (or the certificate file named by the setting FELCERTIFICATI) and
 // "untrusted" otherwise, for the caller to ask the user, naming the signer.
 //
+// A signature taken after the question is marked in the register entry's
+// description (kUnverifiedSignature), and the register shows it.
+//
 // P7MTOXML(cData): the FatturaPA XML carried by the envelope, cut after the
 // closing tag of its root; a plain (unsigned) invoice, with or without an
 // XML declaration, is returned as it stands from the start of its root;
@@ -42,6 +45,9 @@ class SignedEnvelope {
   // invoice `storedXml`: the same bytes, or the same document once both are
   // written in canonical form.
   static bool holdsInvoice(std::string_view signedBytes, std::string_view storedXml);
+  // The question for a signature that verifies under a certificate the
+  // system does not trust, naming the file and the signer: true to take it.
+  static bool acceptUntrusted(Runtime& rt, const std::string& name, const std::string& signer);
   // The content of a CMS envelope (binary or base64) whose signature
   // verifies; nothing when the bytes are not one or it does not verify.
   static std::optional<std::string> content(std::string_view bytes);
@@ -52,6 +58,7 @@ class SignedEnvelope {
 };
 
 inline constexpr const char* kNoXmlInEnvelope = "Impossibile estrarre il file in formato XML\ndal file firmato.";
+inline constexpr const char* kUnverifiedSignature = "Firma non verificata";
 
 void registerSignedEnvelopeFunctions(Runtime& rt);
 

@@ -127,6 +127,32 @@ bool ReceiptAcquirer::massReceipts() {
   return true;
 }
 
+// A signed file replaces the stored invoice only when its signature verifies
+// over the stored invoice itself; an untrusted signer is taken after the
+// question (the register's line says it is not verified).
+bool ReceiptAcquirer::signatureTaken(const std::string& base, const std::string& bytes,
+                                     const std::optional<std::string>& stored) {
+  const einvoice::Signature sig =
+      einvoice::SignedEnvelope::verify(bytes, einvoice::SignedEnvelope::trustFile(rt_));
+  if (sig.state == einvoice::Signature::State::Invalid) {
+    forms::msgStop(rt_, "La firma del file " + base +
+                            " non \xE8 valida:\nil contenuto \xE8 stato alterato o la firma \xE8 danneggiata.", "ERRORE");
+    return false;
+  }
+  if (!sig.signedContent() || !einvoice::SignedEnvelope::invoiceXml(bytes)) {
+    forms::msgStop(rt_, "Il file " + base + "\nnon contiene una fattura firmata leggibile", "ERRORE");
+    return false;
+  }
+  const std::optional<std::string> storedXml = stored ? einvoice::SignedEnvelope::invoiceXml(*stored) : std::nullopt;
+  if (!storedXml || !einvoice::SignedEnvelope::holdsInvoice(bytes, *storedXml)) {
+    forms::msgStop(rt_, "Il file " + base + "\nnon contiene la fattura " + document() +
+                            " memorizzata nel registro:\nla fattura firmata non viene acquisita.", "ERRORE");
+    return false;
+  }
+  return sig.state != einvoice::Signature::State::Untrusted ||
+         einvoice::SignedEnvelope::acceptUntrusted(rt_, base, sig.signer);
+}
+
 bool ReceiptAcquirer::signedInvoice(const std::string& path) {
   const std::string base = einvoice::FileNames::baseName(path);
   const ReceiptName name = ReceiptName::parse(base);
@@ -144,11 +170,7 @@ bool ReceiptAcquirer::signedInvoice(const std::string& path) {
                        "ATTENZIONE: FATTURA FIRMATA GIA' PRESENTE"))
     return false;
   const std::optional<std::string> bytes = read(path);
-  if (!bytes) return false;
-  if (!einvoice::SignedEnvelope::isSigned(*bytes) || !einvoice::SignedEnvelope::invoiceXml(*bytes)) {
-    forms::msgStop(rt_, "Il file " + base + "\nnon contiene una fattura firmata leggibile", "ERRORE");
-    return false;
-  }
+  if (!bytes || !signatureTaken(base, *bytes, stored)) return false;
   putSigned(fel_, "FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes)));
   putSigned(fel_, "NOMEFILE", Value::text(base));
   if (!fel_.commit()) {

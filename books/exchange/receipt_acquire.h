@@ -6,7 +6,10 @@
 //   massReceipts()        every receipt waiting in "ricevute/" for the "V"
 //                         records that lack one (FTELACQMASRIC)
 //   signedInvoice(path)   a signed invoice replacing the stored one of its
-//                         "V" record (FTELFIRMATA)
+//                         "V" record (FTELFIRMATA): only one whose signature
+//                         verifies over that same invoice (same bytes or
+//                         the same document in canonical form); a signer
+//                         not trusted is taken after the question
 //   receivedMetadata(path) the metadata file of the current "A" record
 //                         (RICFTELETA)
 // Names are read by their base name only and compared ignoring case. Each
@@ -35,6 +38,7 @@ class ReceiptAcquirer {
   bool seekIssued(const std::string& progressive);
   std::string document() const;
   std::optional<std::string> read(const std::string& path);
+  bool signatureTaken(const std::string& base, const std::string& bytes, const std::optional<std::string>& stored);
   bool storeAsked(const std::string& kind, const std::string& bytes, bool fillSdi);
 
   Runtime& rt_;

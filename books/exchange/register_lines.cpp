@@ -2,6 +2,7 @@
 #include "books/exchange/register_lines.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/table_seek.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -59,6 +60,17 @@ std::string RegisterLines::partyName() const {
 
 bool RegisterLines::isSigned() const { return einvoice::FelRegister::signedFile(rt_); }
 
+std::string RegisterLines::signedColumn() const {
+  dbf::WorkArea* fel = areaOf(rt_, "fel");
+  if (!fel || fel->eof()) return " ";
+  const std::optional<std::string> file = einvoice::FelRegister::storedFile(*fel);
+  if (!file) return " ";
+  const einvoice::Signature sig = einvoice::SignedEnvelope::verify(*file, einvoice::SignedEnvelope::trustFile(rt_));
+  if (sig.state == einvoice::Signature::State::Verified) return "F";
+  if (sig.state == einvoice::Signature::State::Untrusted) return "F " + lowerAscii(einvoice::kUnverifiedSignature);
+  return " ";
+}
+
 std::string RegisterLines::status() const {
   std::string s;
   s += felText(rt_, "RICINV").empty() ? " " : "I";
@@ -73,13 +85,13 @@ std::string RegisterLines::salesLine() const {
   const Header h = headerOf(rt_);
   return felText(rt_, "CAUS") + " " + felText(rt_, "NDOC") + " " + h.date.format("dd/mm/yyyy") + " " +
          cut(partyName(), 30) + " " + felDate(rt_, "DTRASM").format("dd/mm/yyyy") + " " + felText(rt_, "PROTSDI") +
-         " " + cut(felText(rt_, "TIPINV"), 2) + " " + cut(felText(rt_, "TIPESI"), 2) + " " + (isSigned() ? "F" : " ");
+         " " + cut(felText(rt_, "TIPINV"), 2) + " " + cut(felText(rt_, "TIPESI"), 2) + " " + signedColumn();
 }
 
 std::string RegisterLines::purchaseLine() const {
   return felText(rt_, "CAUS") + " " + felText(rt_, "NDOC") + " " + cut(partyName(), 30) + " " +
          felDate(rt_, "DTRASM").format("dd/mm/yyyy") + " " + felText(rt_, "PROTSDI") + " " +
-         cut(felText(rt_, "TIPINV"), 2) + " " + cut(felText(rt_, "TIPESI"), 2) + " " + (isSigned() ? "F" : " ");
+         cut(felText(rt_, "TIPINV"), 2) + " " + cut(felText(rt_, "TIPESI"), 2) + " " + signedColumn();
 }
 
 bool RegisterLines::resent() const {

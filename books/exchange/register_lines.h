@@ -27,6 +27,9 @@ class RegisterLines {
   // "I" when a delivery receipt is stored, "E" an outcome one, "F" signed.
   std::string status() const;
   bool isSigned() const;
+  // The lines' last column: "F" for a signature verified, "F firma non
+  // verificata" for one whose signer is not trusted, else blank.
+  std::string signedColumn() const;
   // The current record's first receipt is a rejection ("NS").
   bool rejected() const;
   // FTELPRESENTE: the record just before the current one in tag fel2 has the

@@ -172,11 +172,7 @@ std::optional<std::string> CandidateScan::invoiceText(const std::string& name, s
 
 bool CandidateScan::signerAccepted(const std::string& name, const std::string& signer) {
   if (s_.acceptSigner) return s_.acceptSigner(name, signer);
-  return forms::msgNoYes(rt_,
-                         "Il file " + name + " \xE8 firmato da\n" + (signer.empty() ? std::string("(firmatario ignoto)") : signer) +
-                             "\nma il certificato del firmatario non \xE8 riconosciuto come attendibile.\n\n"
-                             "Acquisire comunque la fattura (firma non verificata)?",
-                         "ATTENZIONE: FIRMA NON VERIFICATA");
+  return einvoice::SignedEnvelope::acceptUntrusted(rt_, name, signer);
 }
 
 void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {

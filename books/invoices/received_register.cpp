@@ -45,6 +45,10 @@ bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPa
     return false;
   }
   fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))});
+  // A signature taken after the question stays marked as not verified.
+  const einvoice::Signature sig = einvoice::SignedEnvelope::verify(*bytes, einvoice::SignedEnvelope::trustFile(rt));
+  if (sig.state == einvoice::Signature::State::Untrusted)
+    fields.push_back({"DESCR", Value::text(einvoice::kUnverifiedSignature)});
   if (!metaPath.empty())
     if (std::optional<std::string> m = einvoice::XmlDocument::readFile(rt, metaPath, problem)) {
       fields.push_back({"TIPINV", Value::text("MT")});

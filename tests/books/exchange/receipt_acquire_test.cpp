@@ -7,6 +7,8 @@
 
 #include "books/exchange/receipt_name.h"
 #include "books/exchange/receipt_store.h"
+#include "books/exchange/register_lines.h"
+#include "books/einvoice/signed_envelope.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/exchange/exchange_fixture.h"
 
@@ -52,6 +54,12 @@ class Acquisition : public ExchangeTest {
   Acquisition() { rec = add({"V", "00042", "FT", "000017", "IT01234567890_00042.XML", "<a/>"}); }
   bool acquire(const std::string& name, const std::string& bytes) {
     return ReceiptAcquirer(rt, fel()).issuedReceipt(put("ricevute/", name, bytes));
+  }
+  void setStored(const std::string& file) {
+    dbf::WorkArea& f = fel();
+    f.goTo(rec);
+    f.put(f.fieldPos("FILEXML") - 1, txt(einvoice::StoredMemo::compress(file)));
+    f.commit();
   }
   uint32_t rec = 0;
 };
@@ -160,15 +168,47 @@ TEST_F(Acquisition, ASignedInvoiceReplacesTheStoredOneUnderItsChosenName) {
   EXPECT_TRUE(sawText("Fattura non riferita all'azienda corrente"));
   KOB_NEEDS_SHARED_DATA();
   const std::string p7m = einvoice::test::received("IT01234567890_FPR03.xml.p7m");
+  const std::optional<std::string> content = einvoice::SignedEnvelope::invoiceXml(p7m);
+  ASSERT_TRUE(content);
+  // A signed invoice that is not the stored one ("<a/>") is refused.
   answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", p7m)));
+  EXPECT_TRUE(sawText("non contiene la fattura FT 000017"));
+  EXPECT_EQ(memo(rec, "FILEXML"), "<a/>");
+  // The stored invoice is the signed content, written without its XML
+  // declaration: the same document in canonical form. The signer is not
+  // trusted: the question names it, and the register's line says so.
+  const size_t root = content->find("<p:");
+  ASSERT_NE(root, std::string::npos);
+  setStored(content->substr(root));
+  backend->snapshots.clear();
+  answer({kYes, kob::key::kEnter});
   EXPECT_TRUE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "it01234567890_00042.xml.p7m", p7m)));
+  EXPECT_TRUE(sawText("ATTENZIONE: FIRMA NON VERIFICATA"));
   EXPECT_TRUE(sawText("Acquisita la fattura firmata FT 000017"));
   EXPECT_EQ(memo(rec, "FILEXML"), p7m);
   EXPECT_EQ(trimmed(field(rec, "NOMEFILE")), "it01234567890_00042.xml.p7m");
+  fel().goTo(rec);
+  const std::string line = RegisterLines(rt).salesLine();
+  EXPECT_EQ(line.substr(line.size() - 22), "F firma non verificata") << line;
   answer({kob::key::kEnter});  // "Sovrascrivere il file della fattura ...?" No
   EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", p7m + " ")));
   EXPECT_TRUE(sawText("Sovrascrivere il file della fattura FT 000017?"));
   EXPECT_EQ(memo(rec, "FILEXML"), p7m);
+  // Declining the question about the signer leaves the stored file.
+  setStored(*content);
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", p7m)));
+  EXPECT_EQ(memo(rec, "FILEXML"), *content);
+  // A signature that does not verify is refused with its reason.
+  std::string tampered = p7m;
+  const size_t at = tampered.find("<Numero>");
+  ASSERT_NE(at, std::string::npos);
+  tampered[at + 8] = tampered[at + 8] == '9' ? '8' : '9';
+  answer({kob::key::kEnter});
+  EXPECT_FALSE(ReceiptAcquirer(rt, fel()).signedInvoice(put("", "IT01234567890_00042.xml.p7m", tampered)));
+  EXPECT_TRUE(sawText("non \xC3\xA8 valida"));
+  EXPECT_EQ(memo(rec, "FILEXML"), *content);
   EXPECT_EQ(ftel, folder());
 }
 

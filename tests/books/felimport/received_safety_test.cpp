@@ -371,6 +371,14 @@ TEST_F(SignedFiles, AnUntrustedSignatureIsTakenAfterTheQuestionAndATamperedOneRe
   EXPECT_TRUE(sawText("ATTENZIONE: FIRMA NON VERIFICATA"));
   EXPECT_TRUE(sawText("Firma di Prova"));
   EXPECT_TRUE(fs::exists(inbox + "IT05979361218_S04.xml.p7m"));
+
+  // Taken after the question, its register entry says the signature is not verified.
+  ASSERT_TRUE(registerBody("IT05979361218_S04.xml.p7m", 1, 1).written);
+  const uint32_t record = einvoice::FelRegister::recordOf(rt, "A", "A ", lastNumber);
+  ASSERT_NE(record, 0u);
+  ASSERT_TRUE(area("fel").goTo(record));
+  EXPECT_EQ(trimmed(journal::textField(area("fel"), "DESCR")), einvoice::kUnverifiedSignature);
+  expectSoundBooks();
 }
 
 }  // namespace
