@@ -41,7 +41,7 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
     const std::string kind = f.text("TipoRitenuta", w);
     const double amount = f.number("ImportoRitenuta", w), rate = f.number("AliquotaRitenuta", w);
     if (kind == "RT01" || kind == "RT02") {
-      v.ritacc = amount;
+      v.ritacc += amount;
       v.malrit = rate;
       if (!linesSummed)
         for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
@@ -51,35 +51,26 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
           if (lineRate != 0 && subject) v.lordo += total;
         }
       linesSummed = true;
-      if (v.ritacc != 0 && v.malrit != 0) {
-        v.docRit = "S";
-        v.codRit = "1040";
-        const double base = share(v.ritacc, v.malrit);
-        if (v.lordo != 0 && base < v.lordo) v.percirpef = roundHalfAway(base / v.lordo * 100.0, 0);
-      }
     } else {
-      v.ritinps = amount;
+      v.ritinps += amount;
       if (v.ritacc == 0) {
         v.malrit = rate;
         v.lordo = share(v.ritinps, v.malrit);
       }
-      if (v.ritinps != 0 && v.malrit != 0) {
-        v.docRit = kind == "RT03" ? "I" : kind == "RT04" ? "E" : "S";
-        v.codRit = "1040";
-      }
+      if (v.ritinps != 0 && (kind == "RT03" || kind == "RT04")) v.docRit = kind == "RT03" ? "I" : "E";
     }
   }
 
+  std::string fundKind;
   if (pugi::xml_node fund = doc.first("DatiCassaPrevidenziale", general)) {
     const std::string kind = f.text("TipoCassa", fund);
-    std::string docRit = kind == "TC07" ? "E" : kind == "TC22" ? "I" : (kind == "TC14" || kind == "TC16") ? "D" : "S";
+    fundKind = kind == "TC07" ? "E" : kind == "TC22" ? "I" : (kind == "TC14" || kind == "TC16") ? "D" : "S";
     v.rimb2 = f.number("ImportoContributoCassa", fund);
     const std::string base = f.text("ImponibileCassa", fund);
     const double fundBase = base.empty() ? share(v.rimb2, f.number("AlCassa", fund)) : parseNumber(base);
     v.maliq = f.number("AliquotaIVA", fund);
-    if (docRit == "D" && v.maliq != 0) docRit = "S";
-    v.docRit = docRit;
-    if (subjectToWithholding(f, fund) || docRit == "I") {
+    if (fundKind == "D" && v.maliq != 0) fundKind = "S";
+    if (subjectToWithholding(f, fund) || fundKind == "I") {
       v.inps4 = v.rimb2;
       v.rimb2 = 0;
     }
@@ -90,12 +81,44 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
       v.fundNature = f.text("Natura", fund);
     }
   }
+  if (withholdings.empty()) {
+    v.docRit = "N";
+    return v;
+  }
+  v.withheldAsTheFile(doc, goods, fundKind);
   return v;
+}
+
+// With a withholding the form's amounts add up to the file's summary: the
+// VAT is the summary's, the fee what the summary's taxable amount holds
+// besides the contributions and the refunds; the withholding and the other
+// withholding stay the file's. The kind follows the other withholding (RT03
+// "I", RT04 "E"), else the fund (TC22 "I", TC14/TC16 without VAT "D", TC07
+// "E" only beside an amount of other withholding), else "S".
+void ImportValues::withheldAsTheFile(const einvoice::XmlDocument& doc, pugi::xml_node goods,
+                                     const std::string& fundKind) {
+  const InvoiceFacts f(doc);
+  double taxable = 0;
+  miva = 0;
+  for (pugi::xml_node summary : children(goods, "DatiRiepilogo")) {
+    taxable += f.number("ImponibileImporto", summary);
+    miva += f.number("Imposta", summary);
+  }
+  lordo = roundHalfAway(taxable - inps4 - rimb2 - rimbdocum, 2);
+  if (docRit != "I" && docRit != "E")
+    docRit = fundKind == "I" || fundKind == "D" || (fundKind == "E" && ritinps != 0) ? fundKind : "S";
+  codRit = "1040";
+  const double subject = lordo + inps4;
+  percirpef = 100;
+  if (ritacc != 0 && malrit != 0 && subject != 0) {
+    const double part = roundHalfAway(share(ritacc, malrit) / subject * 100.0, 0);
+    if (part >= 1 && part < 100) percirpef = part;
+  }
 }
 
 void ImportValues::finish() {
   if (!creditNote) return;
-  for (double* amount : {&inps4, &rimb2, &lordo, &ritacc, &rimbdocum}) *amount = -*amount;
+  for (double* amount : {&inps4, &rimb2, &lordo, &ritacc, &rimbdocum, &miva}) *amount = -*amount;
 }
 
 }  // namespace kob::felimport

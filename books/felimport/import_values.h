@@ -3,21 +3,26 @@
 // and the withholding and pension-fund amounts.
 //
 // Withholding, for each DatiRitenuta:
-//   RT01/RT02  RITACC = ImportoRitenuta, MALRIT = AliquotaRitenuta; lines at
+//   RT01/RT02  RITACC += ImportoRitenuta, MALRIT = AliquotaRitenuta; lines at
 //              rate 0 not subject to withholding add to RIMBDOCUM, lines
-//              with a rate subject to it add to LORDO; with RITACC and MALRIT
-//              not zero: kind "S", CODRIT "1040", and when RITACC x 100 /
-//              MALRIT is below LORDO, PERCIRPEF = that / LORDO x 100, whole;
-//   others     RITINPS = ImportoRitenuta; without RITACC, MALRIT =
-//              AliquotaRitenuta and LORDO = RITINPS x 100 / MALRIT; with both
-//              not zero: kind "I" (RT03), "E" (RT04) or "S", CODRIT "1040".
-// Pension fund (the first DatiCassaPrevidenziale): kind "E" TC07, "I" TC22,
-// "D" TC14/TC16 (made "S" when the fund has a VAT rate), else "S"; RIMB2 =
-// ImportoContributoCassa, or INPS4 instead with Ritenuta "SI" or kind "I";
+//              with a rate subject to it add to LORDO;
+//   others     RITINPS += ImportoRitenuta; without RITACC, MALRIT =
+//              AliquotaRitenuta and LORDO = RITINPS x 100 / MALRIT.
+// Pension fund (the first DatiCassaPrevidenziale): RIMB2 =
+// ImportoContributoCassa, or INPS4 instead with Ritenuta "SI" or kind TC22;
 // the fund base ImponibileCassa or RIMB2 x 100 / AlCassa; MALIQ the fund's
 // rate, or at rate 0 the number of the VAT code of its Natura; without
 // withholding a stamp duty adds to RIMBDOCUM; LORDO, when still 0, the fund
-// base. A credit note negates INPS4, RIMB2, LORDO, RITACC and RIMBDOCUM.
+// base.
+// Kind: "N" without any DatiRitenuta, whatever the fund (the file states
+// no withholding). With one: "I" for RT03 and "E" for RT04 with an amount,
+// else by the fund: "I" TC22, "D" TC14/TC16 without a VAT rate, "E" TC07
+// beside an amount of other withholding; else "S"; CODRIT "1040". The
+// amounts then add up to the file's summary, so that the proposal saves as
+// the file states: MIVA = the summary's Imposta, LORDO = the summary's
+// taxable amount less INPS4, RIMB2 and RIMBDOCUM; PERCIRPEF = RITACC x 100
+// / MALRIT over LORDO + INPS4, whole, when below 100, else 100.
+// A credit note negates INPS4, RIMB2, LORDO, RITACC, RIMBDOCUM and MIVA.
 // A rate of 0 never divides: the amount it would give stays 0.
 #pragma once
 
@@ -39,7 +44,7 @@ struct ImportValues {
   std::string docRit = "N";
   std::string codRit;
   double ritacc = 0, malrit = 0, ritinps = 0, lordo = 0, rimb2 = 0, inps4 = 0, rimbdocum = 0, percirpef = 0,
-         maliq = 0;
+         maliq = 0, miva = 0;
   std::string fundNature;  // Natura of a fund at rate 0 ("" otherwise)
 
   // `natureCode` gives the number of the VAT code of a nature (called only
@@ -55,6 +60,7 @@ struct ImportValues {
 
  private:
   void finish();
+  void withheldAsTheFile(const einvoice::XmlDocument& doc, pugi::xml_node goods, const std::string& fundKind);
   bool fundAtZero = false;
 };
 

@@ -180,7 +180,7 @@ void setValues(Runtime& rt, const ImportValues& v, const std::string& supplier) 
   const std::pair<const char*, double> amounts[] = {
       {"RITACC", v.ritacc}, {"MALRIT", v.malrit}, {"RITINPS", v.ritinps}, {"LORDO", v.lordo},
       {"RIMB2", v.rimb2},   {"INPS4", v.inps4},   {"RIMBDOCUM", v.rimbdocum}, {"PERCIRPEF", v.percirpef},
-      {"MALIQ", v.maliq}};
+      {"MALIQ", v.maliq},   {"MIVA", v.miva}};
   for (const auto& [name, value] : amounts) setVariable(rt, name, formAmount(value));
   setVariable(rt, "LSEMPLI", Value::logical(v.simplified));
 }

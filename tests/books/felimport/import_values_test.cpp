@@ -17,12 +17,19 @@ struct Body {
   std::string fund;          // a DatiCassaPrevidenziale element
   std::string stamp;         // ImportoBollo
   std::string lines;         // DettaglioLinee elements
+  std::string summary;       // DatiRiepilogo elements
 };
 
 std::string line(const char* total, const char* rate, bool withholding) {
   return std::string("<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>x</Descrizione><PrezzoUnitario>") +
          total + "</PrezzoUnitario><PrezzoTotale>" + total + "</PrezzoTotale><AliquotaIVA>" + rate + "</AliquotaIVA>" +
          (withholding ? "<Ritenuta>SI</Ritenuta>" : "") + "</DettaglioLinee>";
+}
+
+std::string riepilogo(const char* rate, const char* taxable, const char* vat, const char* nature = "") {
+  return std::string("<DatiRiepilogo><AliquotaIVA>") + rate + "</AliquotaIVA>" +
+         (*nature ? std::string("<Natura>") + nature + "</Natura>" : std::string()) + "<ImponibileImporto>" + taxable +
+         "</ImponibileImporto><Imposta>" + vat + "</Imposta></DatiRiepilogo>";
 }
 
 std::string ritenuta(const char* kind, const char* amount, const char* rate) {
@@ -51,7 +58,7 @@ Ref<einvoice::XmlDocument> document(const Body& b) {
       (b.stamp.empty() ? "" : "<DatiBollo><BolloVirtuale>SI</BolloVirtuale><ImportoBollo>" + b.stamp +
                                   "</ImportoBollo></DatiBollo>") +
       b.fund + "<ImportoTotaleDocumento>1220.00</ImportoTotaleDocumento></DatiGeneraliDocumento></DatiGenerali>"
-      "<DatiBeniServizi>" + b.lines + "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>";
+      "<DatiBeniServizi>" + b.lines + b.summary + "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>";
   auto doc = makeRef<einvoice::XmlDocument>();
   std::string problem;
   EXPECT_TRUE(doc->parse(xml, problem)) << problem;
@@ -66,41 +73,64 @@ ImportValues valuesOf(const Body& b, std::string* natureAsked = nullptr) {
   });
 }
 
+// Without any DatiRitenuta there is no withholding, whatever the fund; with
+// one the amounts add up to the summary: LORDO + INPS4 + RIMB2 + RIMBDOCUM
+// is its taxable amount, MIVA its VAT.
 TEST(ImportValuesMapping, WithholdingAndFundKinds) {
+  const std::string whole = riepilogo("22.00", "1000.00", "220.00");
   struct Case {
     const char* name;
     Body body;
     const char* docRit;
     const char* codRit;
-    double ritacc, malrit, ritinps, lordo, rimb2, inps4, rimbdocum, percirpef, maliq;
+    double ritacc, malrit, ritinps, lordo, rimb2, inps4, rimbdocum, percirpef, maliq, miva;
   } cases[] = {
-      {"no withholding", {"TD01", "", "", "", line("100.00", "22.00", false)}, "N", "", 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"no withholding", {"TD01", "", "", "", line("100.00", "22.00", false)}, "N", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
       {"RT01 on the whole",
-       {"TD01", ritenuta("RT01", "200.00", "20.00"), "", "", line("1000.00", "22.00", true) + line("50.00", "0.00", false)},
-       "S", "1040", 200, 20, 0, 1000, 0, 0, 50, 0, 0},
+       {"TD01", ritenuta("RT01", "200.00", "20.00"), "", "", line("1000.00", "22.00", true) + line("50.00", "0.00", false),
+        whole + riepilogo("0.00", "50.00", "0.00", "N1")},
+       "S", "1040", 200, 20, 0, 1000, 0, 0, 50, 100, 0, 220},
       {"RT02 on a part: PERCIRPEF",
-       {"TD01", ritenuta("RT02", "100.00", "20.00"), "", "", line("1000.00", "22.00", true)},
-       "S", "1040", 100, 20, 0, 1000, 0, 0, 0, 50, 0},
-      {"RT03 social security", {"TD01", ritenuta("RT03", "40.00", "4.00"), "", "", ""}, "I", "1040", 0, 4, 40, 1000, 0,
-       0, 0, 0, 0},
-      {"RT04 enasarco", {"TD01", ritenuta("RT04", "85.00", "8.50"), "", "", ""}, "E", "1040", 0, 8.5, 85, 1000, 0, 0, 0,
-       0, 0},
-      {"TC07 fund", {"TD01", "", cassa("TC07", "4.00", "40.00", "1000.00", "22.00", false), "", ""}, "E", "", 0, 0, 0,
-       1000, 40, 0, 0, 0, 22},
-      {"TC22 fund goes to INPS4", {"TD01", "", cassa("TC22", "4.00", "40.00", "", "22.00", false), "", ""}, "I", "", 0,
-       0, 0, 1000, 0, 40, 0, 0, 22},
-      {"TC14 with a rate becomes S", {"TD01", "", cassa("TC14", "2.00", "20.00", "1000.00", "22.00", false), "", ""},
-       "S", "", 0, 0, 0, 1000, 20, 0, 0, 0, 22},
-      {"TC16 at rate 0 stays D", {"TD01", "", cassa("TC16", "2.00", "20.00", "1000.00", "0.00", false, "N4"), "", ""},
-       "D", "", 0, 0, 0, 1000, 20, 0, 0, 0, 54},
+       {"TD01", ritenuta("RT02", "100.00", "20.00"), "", "", line("1000.00", "22.00", true), whole},
+       "S", "1040", 100, 20, 0, 1000, 0, 0, 0, 50, 0, 220},
+      {"RT03 social security", {"TD01", ritenuta("RT03", "40.00", "4.00"), "", "", "", whole}, "I", "1040", 0, 4, 40,
+       1000, 0, 0, 0, 100, 0, 220},
+      {"RT04 enasarco", {"TD01", ritenuta("RT04", "85.00", "8.50"), "", "", "", whole}, "E", "1040", 0, 8.5, 85, 1000,
+       0, 0, 0, 100, 0, 220},
+      {"RT05 and RT06 are other withholdings",
+       {"TD01", ritenuta("RT05", "10.00", "1.00") + ritenuta("RT06", "20.00", "2.00"), "", "", "", whole}, "S", "1040",
+       0, 2, 30, 1000, 0, 0, 0, 100, 0, 220},
+      {"TC01 fund without withholding", {"TD01", "", cassa("TC01", "4.00", "40.00", "1000.00", "22.00", false), "", ""},
+       "N", "", 0, 0, 0, 1000, 40, 0, 0, 0, 22, 0},
+      {"TC07 fund without withholding", {"TD01", "", cassa("TC07", "4.00", "40.00", "1000.00", "22.00", false), "", ""},
+       "N", "", 0, 0, 0, 1000, 40, 0, 0, 0, 22, 0},
+      {"TC07 fund subject to withholding beside RT01 and RT04",
+       {"TD01", ritenuta("RT01", "200.00", "20.00") + ritenuta("RT04", "85.00", "8.50"),
+        cassa("TC07", "4.00", "40.00", "1000.00", "22.00", true), "", line("1000.00", "22.00", true),
+        riepilogo("22.00", "1040.00", "228.80")},
+       "E", "1040", 200, 20, 85, 1000, 0, 40, 0, 96, 22, 228.8},
+      {"TC07 fund beside RT01 alone is S",
+       {"TD01", ritenuta("RT01", "200.00", "20.00"), cassa("TC07", "4.00", "40.00", "1000.00", "22.00", true), "",
+        line("1000.00", "22.00", true), riepilogo("22.00", "1040.00", "228.80")},
+       "S", "1040", 200, 20, 0, 1000, 0, 40, 0, 96, 22, 228.8},
+      {"TC22 fund goes to INPS4", {"TD01", "", cassa("TC22", "4.00", "40.00", "", "22.00", false), "", ""}, "N", "", 0,
+       0, 0, 1000, 0, 40, 0, 0, 22, 0},
+      {"TC14 with a rate becomes S",
+       {"TD01", ritenuta("RT01", "200.00", "20.00"), cassa("TC14", "2.00", "20.00", "1000.00", "22.00", false), "",
+        line("1000.00", "22.00", true), riepilogo("22.00", "1020.00", "224.40")},
+       "S", "1040", 200, 20, 0, 1000, 20, 0, 0, 100, 22, 224.4},
+      {"TC16 at rate 0 stays D",
+       {"TD01", ritenuta("RT01", "150.00", "20.00"), cassa("TC16", "2.00", "20.00", "1000.00", "0.00", false, "N4"), "",
+        line("1000.00", "22.00", true), whole + riepilogo("0.00", "20.00", "0.00", "N4")},
+       "D", "1040", 150, 20, 0, 1000, 20, 0, 0, 75, 54, 220},
       {"fund subject to withholding", {"TD01", "", cassa("TC04", "4.00", "40.00", "1000.00", "22.00", true), "", ""},
-       "S", "", 0, 0, 0, 1000, 0, 40, 0, 0, 22},
+       "N", "", 0, 0, 0, 1000, 0, 40, 0, 0, 22, 0},
       {"stamp without withholding", {"TD01", "", cassa("TC04", "4.00", "40.00", "1000.00", "22.00", false), "2.00", ""},
-       "S", "", 0, 0, 0, 1000, 40, 0, 2, 0, 22},
+       "N", "", 0, 0, 0, 1000, 40, 0, 2, 0, 22, 0},
       {"credit note negated",
        {"TD04", ritenuta("RT01", "200.00", "20.00"), cassa("TC22", "4.00", "40.00", "1000.00", "22.00", false), "",
-        line("1000.00", "22.00", true)},
-       "I", "1040", -200, 20, 0, -1000, 0, -40, 0, 0, 22},
+        line("1000.00", "22.00", true), riepilogo("22.00", "1040.00", "228.80")},
+       "I", "1040", -200, 20, 0, -1000, 0, -40, 0, 96, 22, -228.8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +146,7 @@ TEST(ImportValuesMapping, WithholdingAndFundKinds) {
     EXPECT_DOUBLE_EQ(v.rimbdocum, c.rimbdocum);
     EXPECT_DOUBLE_EQ(v.percirpef, c.percirpef);
     EXPECT_DOUBLE_EQ(v.maliq, c.maliq);
+    EXPECT_DOUBLE_EQ(v.miva, c.miva);
   }
 }
 
@@ -136,13 +167,13 @@ TEST(ImportValuesMapping, TheHeaderFieldsAndACreditNoteTotal) {
 TEST(ImportValuesMapping, ZeroRatesNeverDivide) {
   std::string asked = "-";
   Body b{"TD01", ritenuta("RT03", "40.00", "0.00") + ritenuta("RT01", "10.00", "0.00"),
-         cassa("TC04", "0.00", "40.00", "", "0.00", false), "", line("100.00", "0.00", true)};
+         cassa("TC04", "0.00", "40.00", "", "0.00", false), "", line("100.00", "0.00", true),
+         riepilogo("0.00", "140.00", "0.00", "N4")};
   const ImportValues v = valuesOf(b, &asked);
   EXPECT_TRUE(std::isfinite(v.lordo));
   EXPECT_TRUE(std::isfinite(v.percirpef));
-  EXPECT_DOUBLE_EQ(v.lordo, 0);
-  EXPECT_DOUBLE_EQ(v.percirpef, 0);
-  EXPECT_EQ(v.codRit, "");  // no rate: no withholding kind
+  EXPECT_DOUBLE_EQ(v.lordo, 100);     // the summary less the fund's 40
+  EXPECT_DOUBLE_EQ(v.percirpef, 100);  // no rate: the whole
   EXPECT_EQ(asked, "");     // a fund at rate 0 without a nature asks for the code of ""
   EXPECT_DOUBLE_EQ(v.maliq, 54);
 }

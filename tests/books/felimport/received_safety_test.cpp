@@ -24,7 +24,9 @@
 #include "books/felimport/purchase_import.h"
 #include "books/felimport/zip_unpack.h"
 #include "books/invoices/editor_state.h"
+#include "books/invoices/invoice_read.h"
 #include "books/invoices/received_invoice.h"
+#include "books/withholding/withholding_module.h"
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/support/outside_tools.h"
@@ -95,7 +97,7 @@ class ReceivedSafety : public FelImportTest {
 
   // Body `body` of the inbox file `name` registered as the import does it:
   // the form filled, the rows built, the purchase saved with its file.
-  invoices::SaveResult registerBody(const std::string& name, size_t body, size_t bodies) {
+  invoices::SaveResult registerBody(const std::string& name, size_t body, size_t bodies, bool asTyped = false) {
     Candidate c;
     c.fileName = name;
     c.body = body;
@@ -109,6 +111,13 @@ class ReceivedSafety : public FelImportTest {
     h.partyCode = journal::textVariable(rt, "MCODICE");
     h.supplierNumber = trimmed(journal::textVariable(rt, "CNUMFAT"));
     h.supplierDate = journal::variable(rt, "MDDOCUM").asDate();
+    if (asTyped) {
+      // The header's total and withholding as the form holds them.
+      const invoices::InvoiceHeader typed = invoices::EditorState::header(rt);
+      h.total = typed.total;
+      h.withholding = typed.withholding;
+      h.withholdingRow = typed.withholdingRow;
+    }
     acceptMessages(4);
     invoices::SaveResult saved = saveNew(h, invoices::EditorState::lines(rt), invoices::EditorState::receivedFile(rt));
     backend->clearScript();
@@ -312,6 +321,102 @@ TEST_F(ReceivedSafety, AReverseChargeSelfInvoiceSaysTheUserMustChooseItsType) {
   acceptMessages(6);
   ASSERT_TRUE(PurchaseImport(rt).fill(inbox, c));
   EXPECT_TRUE(sawText("Documento di tipo TD17: integrazione o autofattura in inversione contabile."));
+}
+
+// The enumeration values of a simple type of the FatturaPA schema, in order.
+std::vector<std::string> schemaValues(const std::string& type) {
+  const fs::path xsd = fs::path(KOB_SHARED_DIR) / "schemas" / "fatturapa" / "Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
+  const std::string text = fs::exists(xsd) ? einvoice::test::readFile(xsd.string()) : std::string();
+  std::vector<std::string> out;
+  const size_t start = text.find("<xs:simpleType name=\"" + type + "\"");
+  if (start == std::string::npos) return out;
+  const size_t end = text.find("</xs:simpleType>", start);
+  const std::string tag = "<xs:enumeration value=\"";
+  for (size_t p = text.find(tag, start); p < end; p = text.find(tag, p + 1))
+    out.push_back(text.substr(p + tag.size(), text.find('"', p + tag.size()) - p - tag.size()));
+  return out;
+}
+
+// A fee of 1,000.00 at 22 % with, when `fund` is given, its 4 % fund
+// contribution (subject to withholding when `fundWithheld`) and, when `kind`
+// is given, one withholding of that kind: 200.00 at 20 % for RT01/RT02,
+// 40.00 at 4 % for the others.
+std::string withheldInvoice(const std::string& number, const std::string& fund, bool fundWithheld,
+                            const std::string& kind) {
+  const bool withFund = !fund.empty();
+  const std::string taxable = withFund ? "1040.00" : "1000.00", vat = withFund ? "228.80" : "220.00";
+  std::string line = xmlLine(1, "1000.00", "22.00");
+  if (!kind.empty()) line.replace(line.find("</DettaglioLinee>"), 0, "<Ritenuta>SI</Ritenuta>");
+  std::string text = invoice(number, "2026-01-20", line, summary("22.00", taxable, vat), withFund ? "1268.80" : "1220.00");
+  std::string general;
+  if (!kind.empty()) {
+    const bool own = kind == "RT01" || kind == "RT02";
+    general += "<DatiRitenuta><TipoRitenuta>" + kind + "</TipoRitenuta><ImportoRitenuta>" +
+               (own ? "200.00" : "40.00") + "</ImportoRitenuta><AliquotaRitenuta>" + (own ? "20.00" : "4.00") +
+               "</AliquotaRitenuta><CausalePagamento>A</CausalePagamento></DatiRitenuta>";
+  }
+  if (withFund)
+    general += "<DatiCassaPrevidenziale><TipoCassa>" + fund + "</TipoCassa><AlCassa>4.00</AlCassa>"
+               "<ImportoContributoCassa>40.00</ImportoContributoCassa><ImponibileCassa>1000.00</ImponibileCassa>"
+               "<AliquotaIVA>22.00</AliquotaIVA>" + (fundWithheld ? "<Ritenuta>SI</Ritenuta>" : "") +
+               "</DatiCassaPrevidenziale>";
+  text.replace(text.find("<ImportoTotaleDocumento>"), 0, general);
+  return text;
+}
+
+// Every fund kind of the schema, with and without a withholding, and every
+// withholding kind, beside an ENASARCO fund subject to it and alone: the
+// proposal balances and saves, the withholding row holds the file's
+// withholding and other withholding, and the books stay sound.
+TEST_F(ReceivedSafety, EveryFundAndWithholdingKindSavesAsTheFileStates) {
+  const std::vector<std::string> funds = schemaValues("TipoCassaType"), kinds = schemaValues("TipoRitenutaType");
+  KOB_REQUIRE_OUTSIDE(!funds.empty() && !kinds.empty(), "the FatturaPA schema is missing");
+  EXPECT_EQ(funds.size(), 22u);
+  EXPECT_EQ(kinds.size(), 6u);
+  withholding::registerWithholding(rt);
+  // The withholding form confirmed as proposed.
+  rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
+  struct Case {
+    std::string fund;
+    bool fundWithheld;
+    std::string kind;
+  };
+  std::vector<Case> cases;
+  for (const std::string& f : funds) {
+    cases.push_back({f, false, ""});
+    cases.push_back({f, f == "TC07", "RT01"});
+  }
+  for (const std::string& k : kinds) {
+    cases.push_back({"TC07", true, k});
+    cases.push_back({"", false, k});
+  }
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string number = "W" + std::to_string(++n);
+    SCOPED_TRACE(number + " " + c.fund + (c.fundWithheld ? " SI " : " ") + c.kind);
+    const std::string name = "IT01879020517_" + number + ".xml";
+    put(name, withheldInvoice(number, c.fund, c.fundWithheld, c.kind));
+    const invoices::SaveResult saved = registerBody(name, 1, 1, true);
+    ASSERT_TRUE(saved.written);
+    EXPECT_TRUE(fs::exists(inbox + "acquisite/" + name));
+    const std::optional<invoices::StoredInvoice> stored = invoices::InvoiceRead::read(rt, "A ", lastNumber);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->header.withholdingRecords.size(), c.kind.empty() ? 0u : 1u);
+    if (c.kind.empty()) continue;
+    dbf::WorkArea& mov = area("mov");
+    ASSERT_TRUE(mov.goTo(stored->header.withholdingRecords.front()));
+    const bool own = c.kind == "RT01" || c.kind == "RT02";
+    EXPECT_EQ(journal::cents(journal::numberField(mov, "AVERE")), own ? 20000 : 0);
+    EXPECT_EQ(journal::cents(journal::numberField(mov, "IVA")), own ? 0 : 4000);
+    const std::string kindLetter = journal::textField(mov, "SCONTO").substr(4, 1);
+    // The other withholding's kind, else the fund's (ENASARCO beside an
+    // other withholding), else "S".
+    const char* expected = c.kind == "RT03" || c.fund == "TC22" ? "I"
+                           : c.kind == "RT04" || (c.fund == "TC07" && !own) ? "E"
+                                                                           : "S";
+    EXPECT_EQ(kindLetter, expected);
+  }
+  expectSoundBooks();
 }
 
 class SignedFiles : public ReceivedSafety {
