@@ -46,10 +46,11 @@ void setField(Runtime& rt, const char* variable, const char* source, const Value
 }
 
 std::string listLine(const Candidate& c) {
-  std::string line = c.display + " " + c.fileName;
+  // The mark of an earlier year and the body's place come before the file
+  // name, whose length varies, so that the list's width never cuts them.
+  std::string line = c.display + (c.earlierYear ? " [es.prec.]" : "");
   if (c.bodies > 1) line += " (" + std::to_string(c.body) + "/" + std::to_string(c.bodies) + ")";
-  if (c.earlierYear) line += " [esercizio precedente]";
-  return line;
+  return line + " " + c.fileName;
 }
 
 // The file as text: a signed file unwrapped, what precedes "<?xml" cut.
