@@ -238,21 +238,20 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
 
   // A package holding an invoice of another recipient is refused whole,
   // before anything is asked about its files.
-  if (s_.fromPackage && std::any_of(invoices.begin(), invoices.end(),
-                                    [&](const Loaded& f) { return !recipientIsCompany(f); })) {
-    r.entries.clear();
-    r.packageRefused = true;
-    return r;
+  if (s_.fromPackage) {
+    auto foreign = std::find_if(invoices.begin(), invoices.end(), [&](const Loaded& f) { return !recipientIsCompany(f); });
+    if (foreign != invoices.end()) {
+      r.entries.clear();
+      r.packageRefused = true;
+      r.notices.push_back("Il destinatario della fattura " + foreign->name +
+                          "\nnon coincide con la ditta corrente:\nil pacchetto non viene acquisito.");
+      return r;
+    }
   }
   einvoice::PreviousRegister previous(rt_);
   for (const Loaded& f : invoices) {
     const InvoiceFacts facts(*f.doc);
     if (!recipientIsCompany(f)) {
-      if (s_.fromPackage) {
-        r.entries.clear();
-        r.packageRefused = true;
-        return r;
-      }
       const bool erase = s_.eraseForeign ? s_.eraseForeign(f.name)
                                          : forms::msgYesNo(rt_,
                                                            "Il destinatario della fattura " + f.name +

@@ -6,7 +6,6 @@
 // books after each.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -52,6 +51,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
+
+// The bytes standing for a package of two invoices to the company.
+constexpr const char* kOwnPackage = "<package>";
 
 struct Case {
   std::string name;
@@ -119,6 +121,12 @@ std::vector<Case> cases() {
        {made("IT01879020517_TD17.xml", [] { return replaced(plain("R1", "2026-01-10"), "TD01", "TD17"); })}, {}, "", 1,
        {"Documento di tipo TD17: integrazione o autofattura in inversione contabile."}, {},
        {"IT01879020517_TD17.xml"}, ""},
+      {"APackageOfOtherRecipients",
+       {made("File_ZIP_da_acquisire.zip",
+             [] { return einvoice::test::readFile(KOB_SHARED_DIR "/testdata/fatturapa/received_package.zip"); })},
+       {}, "", 0, {"IT01234567890_FPR13.xml", "il pacchetto non viene acquisito.", none}, {}, {}, ""},
+      {"APackageOfTheCompany", {made("File_ZIP_da_acquisire.zip", [] { return std::string(kOwnPackage); })}, {}, "", 1, {offered},
+       {"File_ZIP_da_acquisire.zip"}, {"IT01879020517_P1.xml"}, ""},
       {"AnInvoiceToAnotherCompany",
        {made("IT01879020517_OTHER.xml", [] { return replaced(plain("O1", "2026-01-10"), kCompanyVat, "01234567890"); })},
        {}, "", 0, {none}, {"IT01879020517_OTHER.xml"}, {}, ""},
@@ -138,7 +146,13 @@ class ReceivedTable : public FelImportOver<invoices::test::InvoiceScreens>, publ
   }
   void putAll(const std::vector<Received>& files) {
     for (const Received& f : files) {
-      put(f.name, f.bytes());
+      const std::string bytes = f.bytes();
+      if (bytes == kOwnPackage) {
+        writeZip(inbox + f.name, {{"IT01879020517_P1.xml", plain("P1", "2026-01-05")},
+                                  {"IT01879020517_P2.xml", plain("P2", "2026-01-06")}});
+        continue;
+      }
+      put(f.name, bytes);
       if (f.name.find("HUGE") != std::string::npos) fs::resize_file(inbox + f.name, 3ull << 30);  // sparse
     }
   }
