@@ -108,6 +108,14 @@ std::vector<Case> cases() {
       {"AnImpossibleDate", {made("IT01879020517_FEB30.xml", [] { return plain("F30", "2026-02-30"); })}, {}, "", 0,
        {"La data della fattura nel file IT01879020517_FEB30.xml ('2026-02-30') non \xC3\xA8 valida.", none},
        {"IT01879020517_FEB30.xml"}, {}, ""},
+      {"ARateWithoutItsCode",
+       {made("IT01879020517_R215.xml",
+             [] {
+               return invoice("R215", "2026-01-10", xmlLine(1, "100.00", "21.50"), summary("21.50", "100.00", "21.50"),
+                              "121.50");
+             })},
+       {}, "Confermi l'abbandono", 0, {"Nessun codice IVA con aliquota 21.50%"}, {"IT01879020517_R215.xml"}, {}, ""},
+      {"AnInvalidSharedFile", {shared("IT01234567890_FPR04.xml")}, {}, "", 0, {"non \xC3\xA8 una fattura elettronica valida"}, {"IT01234567890_FPR04.xml"}, {}, ""},
       {"ADeclaredEncoding",
        {made("IT01879020517_LAT.xml",
              [] {
