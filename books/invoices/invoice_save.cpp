@@ -13,6 +13,7 @@
 #include "books/invoices/linked_documents.h"
 #include "books/invoices/payment_withholding.h"
 #include "books/invoices/received_register.h"
+#include "books/invoices/trapped_write.h"
 #include "books/invoices/vat_grid.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
@@ -285,14 +286,8 @@ std::string undoWritten(Runtime& rt, const data::Document& doc, const data::Writ
   }
   if (undo.empty()) return "";
   std::string failure;
-  data::WriteOutcome done;
-  {
-    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
-      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
-      return Value::logical(false);
-    });
-    done = data::DocumentWriter(rt).write(undo);
-  }
+  data::DocumentWriter writer(rt);
+  const data::WriteOutcome done = trappedWrite(rt, writer, undo, failure);
   if (done.ok()) return "";
   return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
 }
@@ -408,14 +403,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
       return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
     });
   std::string trapped;
-  data::WriteOutcome out;
-  {
-    Runtime::HandlerScope trap(rt, [&trapped](Runtime&, ErrorObject& e) -> std::optional<Value> {
-      if (trapped.empty()) trapped = e.description.empty() ? e.summary() : e.description;
-      return Value::logical(false);
-    });
-    out = writer.write(doc);
-  }
+  const data::WriteOutcome out = trappedWrite(rt, writer, doc, trapped);
   if (wait) wait->close(rt);
   if (!out.ok()) {
     journal::setVariable(rt, "MPAGATO", Value::logical(false));

@@ -11,6 +11,7 @@
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/received_invoice.h"
+#include "books/invoices/trapped_write.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -59,14 +60,8 @@ bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPa
 
 bool write(Runtime& rt, const data::Document& doc) {
   std::string failure;
-  data::WriteOutcome out;
-  {
-    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
-      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
-      return Value::logical(false);
-    });
-    out = data::DocumentWriter(rt).write(doc);
-  }
+  data::DocumentWriter writer(rt);
+  const data::WriteOutcome out = trappedWrite(rt, writer, doc, failure);
   if (out.ok()) return true;
   if (failure.empty()) failure = out.message;
   forms::msgStop(rt, (failure.empty() ? std::string() : failure + "\n\n") +
