@@ -9,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "books/einvoice/fel_register.h"
-#include "platform/console/console.h"
 #include "books/invoices/invoice_read.h"
+#include "platform/console/console.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/handmade_invoices.h"
 #include "tests/books/invoices/screen_fixture.h"
@@ -38,8 +37,8 @@ struct Received {
   std::function<std::string()> bytes;  // made when the test runs
 };
 
-Received shared(const std::string& name, const std::string& as = "") {
-  return {as.empty() ? name : as, [name] { return einvoice::test::received(name); }};
+Received shared(const std::string& name) {
+  return {name, [name] { return einvoice::test::received(name); }};
 }
 Received made(const std::string& name, std::function<std::string()> bytes) { return {name, std::move(bytes)}; }
 
@@ -48,7 +47,11 @@ std::string plain(const std::string& number, const std::string& date) {
 }
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "not in the file: " << from;
+    return text;
+  }
+  text.replace(at, from.size(), to);
   return text;
 }
 
