@@ -165,6 +165,7 @@ const RegisterRowCells& RegisterLines::row(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!mov || mov->eof()) return none;
   RegisterRows& rows = rt.service<RegisterRows>();
+  if (const RegisterRowCells* built = rows.builtCells(*mov)) return *built;
   const Row r{rt, *mov, rows.fields(*mov)};
   return rows.cells(*mov, [&r](RegisterRowCells& out) { build(r, out); });
 }

@@ -47,7 +47,7 @@ const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
 }
 
 const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build) {
-  if (running_ && built_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno()) return cells_;
+  if (const RegisterRowCells* built = builtCells(a)) return *built;
   area_ = a.number();
   table_ = &a.table();
   recno_ = a.recno();

@@ -43,6 +43,10 @@ class RegisterRows {
   const JournalFields& fields(dbf::WorkArea& a);
   // The printed columns of the current row of `a`, from `build` once per row.
   const RegisterRowCells& cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build);
+  // Those already built in a run for the current row of `a`, else null.
+  const RegisterRowCells* builtCells(dbf::WorkArea& a) const {
+    return running_ && built_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno() ? &cells_ : nullptr;
+  }
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
   // The description of the last head row printed, kept until the first VAT
