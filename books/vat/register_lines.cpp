@@ -1,4 +1,4 @@
-// The lines of a row of the accrual VAT register.
+// The printed columns of a row of the VAT registers.
 #include "books/vat/register_lines.h"
 
 #include <cmath>
@@ -11,9 +11,7 @@
 #include "books/vat/vat_codes.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
-#include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 
 namespace kob::vat {
@@ -21,10 +19,6 @@ namespace {
 
 using F = JournalFields;
 
-std::string cut(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 std::string trimmed(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(' ') - b + 1);
@@ -56,159 +50,136 @@ std::string sdiId(const Row& r) {
   return id;
 }
 
-// `s` cut or padded with blanks to `n` characters, appended.
-void appendPadded(std::string& out, std::string_view s, size_t n) {
-  out.append(s.substr(0, n));
-  if (s.size() < n) out.append(n - s.size(), ' ');
+// `s` cut or padded with blanks to `n` characters.
+std::string cut(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
 }
 
-std::string headLine(const Row& r) {
+constexpr const char* kMoney = "@E 999,999,999.99";
+constexpr const char* kDayMonth = "@E XXXXX";
+constexpr const char* kDate = "@E";
+
+Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 100.0, 14, 2); }
+
+void headLine(const Row& r, RegisterLine& out) {
   const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE), marker = r.text(F::CODCDR);
   const int64_t total = r.cents(F::DARE) + r.cents(F::AVERE);
-  std::string out;
-  out.reserve(80);
-  out += r.date(F::DATA).format("dd/mm");
-  out += ' ';
-  r.f.appendText(r.mov, F::CAUS, out);
-  r.f.appendText(r.mov, F::NDOC, out);
-  out += ' ';
-  out += type;
-  out += code;
-  out += ' ';
+  out.add(Value::date(r.date(F::DATA)), kDayMonth);
+  out.add(Value::text(r.text(F::CAUS) + r.text(F::NDOC)));
   if (marker == "IVACAS") {  // an invoice of the previous year: its date beside the name
-    appendPadded(out, partyName(r.rt, type, code), 26);
-    out += ' ';
-    out += r.date(F::DDOCUM).format("dd/mm/yyyy");
-    out += ' ';
-    RegisterLines::appendMoney(r.rt, out, total);
-    return out;
+    out.add(Value::text(type + code + " " + cut(partyName(r.rt, type, code), 26)));
+    out.add(Value::date(r.date(F::DDOCUM)), kDate);
+    out.add(money(total), kMoney);
+    return;
   }
-  appendPadded(out, partyName(r.rt, type, code), 31);
-  out += ' ';
+  out.add(Value::text(type + code));
+  out.add(Value::text(cut(partyName(r.rt, type, code), 31)));
   if (marker == "VSOSP ")
-    out += "       SOSPESA";
+    out.add(Value::text("       SOSPESA"));
   else
-    RegisterLines::appendMoney(r.rt, out, total);
-  return out;
+    out.add(money(total), kMoney);
 }
 
 // An opening memo row: the earlier invoice's date, type and number, the
 // party and the amount.
-std::string memoLine(const Row& r) {
+void memoLine(const Row& r, RegisterLine& out) {
   const MemoReference ref = PaymentCheck::memoReference(r.mov);
   const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE);
-  return ref.date.format("dd/mm/yyyy") + " " + ref.type + ref.number + " " + type + code + " " +
-         cut(partyName(r.rt, type, code), 28) + " " + RegisterLines::money(r.rt, r.cents(F::DARE) + r.cents(F::AVERE));
+  out.add(Value::date(ref.date), kDate);
+  out.add(Value::text(ref.type + ref.number));
+  out.add(Value::text(type + code));
+  out.add(Value::text(cut(partyName(r.rt, type, code), 28)));
+  out.add(money(r.cents(F::DARE) + r.cents(F::AVERE)), kMoney);
 }
 
-std::string headSecond(const Row& r) {
-  if (r.text(F::CODCDR) == "VSOSPP")
-    return "Riscossa fattura in regime di sospensione " + r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del " +
-           r.date(F::DDOCUM).format("dd/mm/yyyy");
-  std::string out;
-  out.reserve(64);
-  appendPadded(out, sdiId(r), 20);
-  if (r.text(F::CDOC) == "A") {
-    out += ' ';
-    const std::string number = trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM));
-    if (number.size() < 20) out.append(20 - number.size(), ' ');
-    out.append(number, 0, 20);
-    out += ' ';
-    out += r.date(F::DDOCUM).format("dd/mm/yyyy");
+void headSecond(const Row& r, RegisterLine& out) {
+  if (r.text(F::CODCDR) == "VSOSPP") {
+    out.add(Value::text("Riscossa fattura in regime di sospensione"));
+    out.add(Value::text(r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del"));
+    out.add(Value::date(r.date(F::DDOCUM)), kDate);
+    return;
   }
-  return out.find_first_not_of(' ') == std::string::npos ? "" : out;
+  const std::string id = cut(sdiId(r), 20);
+  if (r.text(F::CDOC) != "A") {
+    if (id.find_first_not_of(' ') != std::string::npos) out.add(Value::text(id));
+    return;
+  }
+  std::string number = trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM)).substr(0, 20);
+  number.insert(0, 20 - number.size(), ' ');
+  out.add(Value::text(id));
+  out.add(Value::text(number));
+  out.add(Value::date(r.date(F::DDOCUM)), kDate);
 }
 
-std::string vatLine(const Row& r) {
+void vatLine(const Row& r, RegisterLine& out) {
   const std::string code = r.text(F::ALIQUO);
   const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
   const RowAmounts a = registerRowAmounts(info.value, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
-  std::string out;
-  out.reserve(80);
   const int value = info.value;
   const char flag = info.flag;
   RegisterRows& rows = r.rt.service<RegisterRows>();
   const Value* sempli = rows.find("SEMPLI");
   const bool plain = value < 50 && flag != 'I' && flag != 'E' && flag != 'X' && flag != 'S';
   if (sempli && sempli->isText() && sempli->asText() == "S")
-    appendPadded(out, r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23);
+    out.add(Value::text(cut(r.text(F::CODICE) + " " + partyName(r.rt, "G", r.text(F::CODICE)), 23)));
   else if (plain && r.text(F::CDOC) == "V")
-    appendPadded(out, rows.takeHeadDescription(), 23);
+    out.add(Value::text(cut(rows.takeHeadDescription(), 23)));
   else
-    out.append(23, ' ');
-  out += ' ';
-  appendPadded(out, code, 5);
-  out += ' ';
+    out.add(Value::text(std::string(23, ' ')));
+  out.add(Value::text(cut(code, 5)));
   if (value > 100) {
-    RegisterLines::appendMoney(r.rt, out, a.taxable + a.tax);
+    out.add(money(a.taxable + a.tax), kMoney);
   } else {
-    RegisterLines::appendMoney(r.rt, out, a.taxable);
-    out += ' ';
-    RegisterLines::appendMoney(r.rt, out, a.tax);
-    if (!((value >= 50 && value <= 100) || flag == 'I' || flag == 'E' || flag == 'X')) return out;
+    out.add(money(a.taxable), kMoney);
+    out.add(money(a.tax), kMoney);
+    if (!((value >= 50 && value <= 100) || flag == 'I' || flag == 'E' || flag == 'X')) return;
   }
-  out += ' ';
-  appendPadded(out, info.description, 18);
-  return out;
+  out.add(Value::text(cut(info.description, 18)));
 }
 
-// The first line of a row by its letter.
-std::string firstLine(const Row& r) {
+// The lines of a row by its letter.
+void build(const Row& r, RegisterRowCells& out) {
   switch (r.f.letter(r.mov, F::RIGA)) {
     case 'A':
       r.rt.service<RegisterRows>().keepHeadDescription(r.text(F::DESCR));
-      return headLine(r);
+      headLine(r, out.first);
+      headSecond(r, out.second);
+      return;
     case 'I':
-    case 'J': return vatLine(r);
-    case 'L': return memoLine(r);
-    default: return "";
+    case 'J': return vatLine(r, out.first);
+    case 'L': return memoLine(r, out.first);
+    default: return;
   }
+}
+
+const RegisterLine* lineOf(Runtime& rt, int n) {
+  const RegisterRowCells& row = RegisterLines::row(rt);
+  return n == 1 ? &row.first : n == 2 ? &row.second : nullptr;
 }
 
 }  // namespace
 
-std::string RegisterLines::money(Runtime& rt, int64_t cents) {
-  std::string out;
-  appendMoney(rt, out, cents);
-  return out;
-}
-
-void RegisterLines::appendMoney(Runtime& rt, std::string& out, int64_t cents) {
-  // Amounts from 0 up to the picture's width are written from the whole
-  // cents ("1.234,56" right-aligned in 14); the rest (negative amounts and
-  // overflow) as Transform writes them.
-  constexpr int64_t kLimit = 100000000000;  // 999.999.999,99 + 0,01
-  if (cents >= 0 && cents < kLimit) {
-    const size_t start = out.size();
-    out.append(14, ' ');
-    char* text = out.data() + start;
-    size_t at = 14;
-    text[--at] = static_cast<char>('0' + cents % 10);
-    text[--at] = static_cast<char>('0' + cents / 10 % 10);
-    text[--at] = ',';
-    int64_t whole = cents / 100;
-    for (int digits = 0;; ++digits) {
-      if (digits > 0 && digits % 3 == 0) text[--at] = '.';
-      text[--at] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-      if (whole == 0) break;
-    }
-    return;
-  }
-  static const Picture picture = Picture::parse("@E 999,999,999.99");
-  out += stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 14, 2), picture);
-}
-
-std::string RegisterLines::line(Runtime& rt, int n) {
+const RegisterRowCells& RegisterLines::row(Runtime& rt) {
+  static const RegisterRowCells none;
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
-  if (!mov || mov->eof()) return "";
+  if (!mov || mov->eof()) return none;
   RegisterRows& rows = rt.service<RegisterRows>();
+  if (const RegisterRowCells* built = rows.builtCells(*mov)) return *built;
   const Row r{rt, *mov, rows.fields(*mov)};
-  // The first line is asked once per row; the second, which only a head
-  // row has, twice (the layout's condition, then its print).
-  if (n == 1) return firstLine(r);
-  if (r.f.letter(*mov, F::RIGA) != 'A') return "";
-  return rows.secondLine(*mov, [&r] { return headSecond(r); });
+  return rows.cells(*mov, [&r](RegisterRowCells& out) { build(r, out); });
+}
+
+Value RegisterLines::cell(Runtime& rt, int n, int k) {
+  const RegisterLine* line = lineOf(rt, n);
+  if (!line) return Value::text("");
+  if (k == 0) return Value::number(static_cast<double>(line->count));
+  return k > 0 && static_cast<size_t>(k) <= line->count ? line->cells[static_cast<size_t>(k) - 1].value : Value::text("");
+}
+
+std::string RegisterLines::picture(Runtime& rt, int n, int k) {
+  const RegisterLine* line = lineOf(rt, n);
+  return line && k > 0 && static_cast<size_t>(k) <= line->count ? line->cells[static_cast<size_t>(k) - 1].picture : "";
 }
 
 }  // namespace kob::vat

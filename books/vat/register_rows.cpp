@@ -23,7 +23,7 @@ void RegisterRows::reset() {
   table_ = nullptr;
   area_ = 0;
   recno_ = 0;
-  second_.reset();
+  built_ = false;
   partyNames_.clear();
   headDescr_.clear();
 }
@@ -46,14 +46,15 @@ const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
   return *fields_;
 }
 
-const std::string& RegisterRows::secondLine(dbf::WorkArea& a, const std::function<std::string()>& build) {
-  if (!running_) return fresh_ = build();
-  if (second_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno()) return *second_;
+const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build) {
+  if (const RegisterRowCells* built = builtCells(a)) return *built;
   area_ = a.number();
   table_ = &a.table();
   recno_ = a.recno();
-  second_ = build();
-  return *second_;
+  cells_.first.count = cells_.second.count = 0;
+  build(cells_);
+  built_ = running_;
+  return cells_;
 }
 
 Value* RegisterRows::find(const char* name) {

@@ -1,8 +1,8 @@
 // RegisterRows: what a register print reads of the current journal row,
 // kept while the print runs. Within a run (Run, opened by the register
 // around its print) the field places of the printed table are found once,
-// a line of a row kept by line() is built once however often the layout
-// asks for it, the head row's description waits for its first VAT row,
+// the printed columns of a row are built once however often the layout
+// asks for them, the head row's description waits for its first VAT row,
 // and the names of parties and of the totals' variables are
 // looked up once. Outside a run everything is read afresh on every call.
 #pragma once
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "books/vat/journal_fields.h"
+#include "books/vat/register_lines.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
@@ -40,8 +41,12 @@ class RegisterRows {
 
   // The field places of the table `a` reads.
   const JournalFields& fields(dbf::WorkArea& a);
-  // The second line of the current row of `a`, from `build` once per row.
-  const std::string& secondLine(dbf::WorkArea& a, const std::function<std::string()>& build);
+  // The printed columns of the current row of `a`, from `build` once per row.
+  const RegisterRowCells& cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build);
+  // Those already built in a run for the current row of `a`, else null.
+  const RegisterRowCells* builtCells(dbf::WorkArea& a) const {
+    return running_ && built_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno() ? &cells_ : nullptr;
+  }
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
   // The description of the last head row printed, kept until the first VAT
@@ -60,12 +65,12 @@ class RegisterRows {
   bool running_ = false;
   std::optional<JournalFields> fields_;
   const dbf::Table* fieldsOf_ = nullptr;
-  // The row the second line was built for: area, table, record.
+  // The row the columns were built for: area, table, record.
   int area_ = 0;
   const dbf::Table* table_ = nullptr;
   uint32_t recno_ = 0;
-  std::optional<std::string> second_;
-  std::string fresh_;
+  bool built_ = false;
+  RegisterRowCells cells_;
   std::unordered_map<std::string, std::string> partyNames_;
   std::string headDescr_;
   // Names interned once: a name's record lives as long as the variables.

@@ -32,8 +32,13 @@ Value fnPagataNelPeriodo(Runtime& rt, Args& a) {
   return Value::logical(answer.inPeriod);
 }
 
-Value fnRigaRegIva(Runtime& rt, Args& a) {
-  return Value::text(RegisterLines::line(rt, a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 1));
+int intOf(const Args& a, int i, int otherwise) { return a[i].isNumber() ? static_cast<int>(a[i].asNumber()) : otherwise; }
+
+// RIGAREGIVA(n, k): column k of line n of the register's current row (k 0:
+// how many); PICREGIVA(n, k): its picture.
+Value fnRigaRegIva(Runtime& rt, Args& a) { return RegisterLines::cell(rt, intOf(a, 0, 1), intOf(a, 1, 0)); }
+Value fnPicRegIva(Runtime& rt, Args& a) {
+  return Value::text(RegisterLines::picture(rt, intOf(a, 0, 1), intOf(a, 1, 0)));
 }
 
 Value fnLiquIva(Runtime& rt, Args&) {
@@ -72,6 +77,7 @@ void registerVat(Runtime& rt) {
   f.add("PROGIVA", fnProgIva);
   f.add("PAGATANELPERIODO", fnPagataNelPeriodo);
   f.add("RIGAREGIVA", fnRigaRegIva);
+  f.add("PICREGIVA", fnPicRegIva);
   f.add("LIQUIVA", fnLiquIva);
   f.add("PRG32", fnPrg32);
   f.add("PRG32_SOSP", fnPrg32Sosp);

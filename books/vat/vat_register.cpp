@@ -1,6 +1,7 @@
 // The accrual VAT registers and the settlement that follows them.
 #include "books/vat/vat_register.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <cmath>
@@ -16,7 +17,6 @@
 #include "books/vat/payment_check.h"
 #include "books/vat/register_filter.h"
 #include "books/vat/journal_fields.h"
-#include "books/vat/register_lines.h"
 #include "books/vat/register_order.h"
 #include "books/vat/register_rows.h"
 #include "books/vat/settlement.h"
@@ -84,6 +84,26 @@ std::string describeKey(Runtime& rt, const std::string& key) {
   std::string out = code + ":" + descr;
   out.resize(20, ' ');
   return out;
+}
+
+// The settlement's lines as the layout reads them, one array per column:
+// aTipo ("C" columns, "T" text, "I" label and amount, "D" the totals of
+// both sides), aTesto, the amounts aImp1 to aImp4, and nRiga at 1.
+void declareSettlementColumns(PrivateScope& scope, const std::vector<SettlementLine>& lines) {
+  static const char* const kKinds = "CTID";
+  std::vector<Value> kind, text;
+  std::array<std::vector<Value>, 4> amounts;
+  for (const SettlementLine& l : lines) {
+    kind.push_back(Value::text(std::string(1, kKinds[static_cast<int>(l.kind)])));
+    text.push_back(Value::text(l.text));
+    for (size_t i = 0; i < amounts.size(); ++i)
+      amounts[i].push_back(Value::number(static_cast<double>(l.amounts[i]) / 100.0, 14, 2));
+  }
+  scope.declare("aTipo", Value::array(std::move(kind)));
+  scope.declare("aTesto", Value::array(std::move(text)));
+  for (size_t i = 0; i < amounts.size(); ++i)
+    scope.declare("aImp" + std::to_string(i + 1), Value::array(std::move(amounts[i])));
+  scope.declare("nRiga", Value::number(1));
 }
 
 }  // namespace
@@ -341,13 +361,9 @@ void VatRegister::settlement(bool hadRows, bool cash) {
   print.previousYearCredit = varCents(rt_, "MNIVAAP");
   print.quarterPeriod = kind.quarter;
   print.figures = settle(acc, print.carried, print.previousYearCredit, kind.quarter);
-  print.money = [this](int64_t c) { return RegisterLines::money(rt_, c); };
   print.describe = [this](const std::string& key) { return describeKey(rt_, key); };
-  std::vector<Value> lines;
-  for (const std::string& l : settlementLines(print)) lines.push_back(Value::text(l));
   PrivateScope scope(rt_);
-  scope.declare("aRighe", Value::array(std::move(lines)));
-  scope.declare("nRiga", Value::number(1));
+  declareSettlementColumns(scope, settlementLines(print));
   report::PrintRequest request;
   request.layout = "liquiva";
   request.device = Value::text(device_);

@@ -1,8 +1,8 @@
 // The fixture of the VAT registers' tests: a company folder with the
 // pilot company's codes, the invoices' save routines, the program's
 // layouts of the registers and the settlement, and helpers that run one
-// pass of the registers into text files, write parties and collections,
-// and ask PAGATANELPERIODO about a sale.
+// pass of the registers into files (text unless told), write parties and
+// collections, and ask PAGATANELPERIODO about a sale.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ class MonthTest : public InvoiceTest {
     container = data::test::tablesContainer({"regiva", "regica", "liquiva"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
-  // One pass of the registers and the settlement of March into text files.
+  // One pass of the registers and the settlement of March into files of
+  // `device`.
   // `boxes`: the messages to answer (the empty registers' and the
   // question on the final page count, answered No).
   void registers(Date first = day(3, 1), Date last = day(3, 31), int boxes = 1, int cash = 0, const char* reg = "") {
@@ -74,7 +75,7 @@ class MonthTest : public InvoiceTest {
     scope.declare("LINCLUDI", yes(cash >= 0));
     scope.declare("AIVA", Value::array(std::vector<Value>{}));
     VatRegister reg32(rt);
-    reg32.setOutput("txt", (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
+    reg32.setOutput(device, (fs::path(dir) / "registro").string(), (fs::path(dir) / "liquidazione").string());
     // Answered after the prints, which look for a key as they go.
     for (int i = 0; i < boxes; ++i) {
       backend->pause(60000);
@@ -154,6 +155,7 @@ class MonthTest : public InvoiceTest {
 
   std::string container;
   bool previousCash = false;  // OLDCODANIVACASSA of the passes
+  std::string device = "txt";  // of the passes' prints
 };
 
 inline bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
