@@ -177,26 +177,9 @@ void RegisterLines::appendMoney(Runtime& rt, std::string& out, int64_t cents) {
   // Amounts from 0 up to the picture's width are written from the whole
   // cents ("1.234,56" right-aligned in 14); the rest (negative amounts and
   // overflow) as Transform writes them.
-  constexpr int64_t kLimit = 100000000000;  // 999.999.999,99 + 0,01
-  if (cents >= 0 && cents < kLimit) {
-    const size_t start = out.size();
-    out.append(14, ' ');
-    char* text = out.data() + start;
-    size_t at = 14;
-    text[--at] = static_cast<char>('0' + cents % 10);
-    text[--at] = static_cast<char>('0' + cents / 10 % 10);
-    text[--at] = ',';
-    int64_t whole = cents / 100;
-    for (int digits = 0;; ++digits) {
-      if (digits > 0 && digits % 3 == 0) text[--at] = '.';
-      text[--at] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-      if (whole == 0) break;
-    }
-    return;
-  }
+  if (cents >= 0 && Cents::whole(cents).appendItalian(out, 14)) return;
   static const Picture picture = Picture::parse("@E 999,999,999.99");
-  out += stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 14, 2), picture);
+  out += stdlib::transformText(rt, Value::number(Cents::whole(cents).amount(), 14, 2), picture);
 }
 
 std::string RegisterLines::line(Runtime& rt, int n) {

@@ -25,6 +25,7 @@
 #include "books/felimport/zip_unpack.h"
 #include "books/invoices/editor_state.h"
 #include "books/invoices/received_invoice.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/support/outside_tools.h"
@@ -287,7 +288,7 @@ TEST_F(ReceivedSafety, TheVatOfEachRateIsTheFilesSummary) {
     const invoices::SaveResult saved = registerBody(name, 1, 1);
     EXPECT_TRUE(saved.written);
     int64_t rowVat = 0;
-    for (const invoices::VatLine& l : invoices::EditorState::lines(rt)) rowVat += journal::cents(l.vat);
+    for (const invoices::VatLine& l : invoices::EditorState::lines(rt)) rowVat += Cents::of(l.vat).count();
     EXPECT_EQ(rowVat, vat);
     EXPECT_TRUE(fs::exists(inbox + "acquisite/" + name));
   }
