@@ -211,13 +211,14 @@ struct Bench {
     m.setOrder(0);
     for (m.goTop(); !m.eof(); m.skip(1)) {
       const std::string letter = m.get(riga).textCopy();
-      if (letter == "I" || letter == "J") expected += toCents(m.get(dare).asNumber()) + toCents(m.get(avere).asNumber());
+      if (letter == "I" || letter == "J")
+        expected += Cents::of(m.get(dare).asNumber()).count() + Cents::of(m.get(avere).asNumber()).count();
     }
     const Value* aiva = rt.service<Variables>().find("AIVA");
     if (!aiva || !aiva->asArray()) return false;
     for (const Value& entry : aiva->asArray()->items)
       if (const ArrayData* e = entry.asArray())
-        for (size_t i = 1; i < e->items.size(); i += 2) found += toCents(e->items[i].asNumber());
+        for (size_t i = 1; i < e->items.size(); i += 2) found += Cents::of(e->items[i].asNumber()).count();
     return expected > 0 && found == expected;
   }
 

@@ -6,6 +6,7 @@
 #include "books/balance/trial_balance.h"
 #include <cmath>
 
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/lang/runtime.h"
 
@@ -17,7 +18,7 @@ char modeArg(const Value& v) {
   return s.empty() || s[0] == ' ' ? 'N' : s[0];
 }
 
-int64_t centsArg(const Value& v) { return v.isNumber() ? std::llround(roundHalfAway(v.asNumber(), 2) * 100.0) : 0; }
+int64_t centsArg(const Value& v) { return v.isNumber() ? Cents::of(v.asNumber()).count() : 0; }
 
 Value fnSituazioneContabile(Runtime& rt, Args& a) {
   return Value::logical(TrialBalance(rt).build(a[0].asDate(), a[1].asDate(), modeArg(a[2])));
@@ -27,8 +28,8 @@ Value fnProgSeq(Runtime& rt, Args& a) {
   int64_t debit = centsArg(a[3]), credit = centsArg(a[4]);
   const bool ok = TrialBalance(rt).addStretch(a[0].asDate(), a[1].isDate() ? a[1].asDate() : Date(), modeArg(a[2]),
                                               debit, credit);
-  a.assign(3, Value::number(static_cast<double>(debit) / 100.0, 16, 2));
-  a.assign(4, Value::number(static_cast<double>(credit) / 100.0, 16, 2));
+  a.assign(3, Value::number(Cents::whole(debit).amount(), 16, 2));
+  a.assign(4, Value::number(Cents::whole(credit).amount(), 16, 2));
   return Value::logical(ok);
 }
 

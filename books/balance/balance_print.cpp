@@ -6,6 +6,7 @@
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/balance/trial_table.h"
+#include "platform/core/cents.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -40,7 +41,7 @@ std::string companyCode(Runtime& rt) {
   return c && c->isText() ? trim(c->textCopy()) : std::string();
 }
 
-Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 100.0, 16, 2); }
+Value money(int64_t cents) { return Value::number(Cents::whole(cents).amount(), 16, 2); }
 
 // The lines as the layouts read them, one array per column: aTipo ("H"
 // heading, "A" account, "T" total, "B" blank), aCodice, aConto and the

@@ -5,6 +5,7 @@
 
 #include "books/balance/trial_table.h"
 #include "platform/console/console.h"
+#include "platform/core/cents.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -22,8 +23,8 @@ constexpr const char* kWait = "Attendere prego \xA7\xA7" "elaborazione in corso 
 
 std::string shown(Runtime& rt, int64_t cents, const char* picture) {
   std::optional<Value> v =
-      callIfRegistered(rt, "TRANSFORM", {Value::number(static_cast<double>(cents) / 100.0, 16, 2), Value::text(picture)});
-  return v && v->isText() ? v->textCopy() : std::to_string(cents / 100) + "," + std::to_string(std::abs(cents % 100));
+      callIfRegistered(rt, "TRANSFORM", {Value::number(Cents::whole(cents).amount(), 16, 2), Value::text(picture)});
+  return v && v->isText() ? v->textCopy() : Cents::whole(cents).plain(',');
 }
 
 // The stored flags of "G000" after CREAMESI; twelve "N" when unreadable.

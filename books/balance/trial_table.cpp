@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 
 namespace kob::balance {
@@ -11,12 +12,12 @@ namespace kob::balance {
 int64_t centsOf(dbf::WorkArea& a, std::string_view field) {
   const int pos = a.fieldPos(field);
   if (pos == 0) return 0;
-  return std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+  return Cents::of(a.get(pos - 1).asNumber()).count();
 }
 
 void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents) {
   const int pos = a.fieldPos(field);
-  if (pos > 0) a.put(pos - 1, Value::number(static_cast<double>(cents) / 100.0, 13, 2));
+  if (pos > 0) a.put(pos - 1, Value::number(Cents::whole(cents).amount(), 13, 2));
 }
 
 std::string fieldText(dbf::WorkArea& a, std::string_view field) {
@@ -88,8 +89,8 @@ void TrialTable::readJournal(dbf::WorkArea& mov, Date from, Date to, TrialSums& 
     row.type = padTo(mov.get(caus - 1).textCopy(), 2);
     row.key = {padTo(mov.get(contip - 1).textCopy(), 1), padTo(mov.get(codice - 1).textCopy(), 6),
                padTo(mov.get(sconto - 1).textCopy(), 6)};
-    row.debit = std::llround(roundHalfAway(mov.get(dare - 1).asNumber(), 2) * 100.0);
-    row.credit = std::llround(roundHalfAway(mov.get(avere - 1).asNumber(), 2) * 100.0);
+    row.debit = Cents::of(mov.get(dare - 1).asNumber()).count();
+    row.credit = Cents::of(mov.get(avere - 1).asNumber()).count();
     sums.addRow(row);
   }
 }

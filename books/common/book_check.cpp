@@ -7,18 +7,19 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/cents.h"
+
 namespace kob::books {
 namespace {
 
-// Rows that no total of account rows takes in.
-bool outsideTotals(char letter) { return letter == 'B' || letter == 'L' || letter == 'H' || letter == 'P'; }
+using common::RowLetter;
 
-std::string money(int64_t cents) {
-  char buf[40];
-  const int64_t a = cents < 0 ? -cents : cents;
-  std::snprintf(buf, sizeof buf, "%s%lld,%02lld", cents < 0 ? "-" : "", static_cast<long long>(a / 100),
-                static_cast<long long>(a % 100));
-  return buf;
+std::string money(Cents c) { return c.plain(','); }
+
+// A code as the progressives key it: without trailing blanks.
+std::string rtrimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
 }
 
 std::string dateText(Date d) { return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"); }
@@ -54,14 +55,14 @@ class Checker {
   void document(const DocKey& key, const Document& doc) {
     const std::string name = docName(key);
     int heads = 0;
-    int64_t debit = 0, credit = 0;
-    std::set<std::string> classes;
+    Cents debit, credit;
+    std::set<char> classes;
     for (const BookRow* r : doc.rows) {
-      if (r->letter == 'A') ++heads;
+      if (r->letter == RowLetter::Head) ++heads;
       classes.insert(r->cls);
-      if (r->letter != 'B' && r->debit != 0 && r->credit != 0)
+      if (r->letter != RowLetter::Withholding && r->debit != Cents() && r->credit != Cents())
         add(name + ": la riga " + std::to_string(r->recno) + " ha sia dare sia avere");
-      if (outsideTotals(r->letter)) continue;
+      if (common::outsideTotals(r->letter)) continue;
       debit += r->debit;
       credit += r->credit;
     }
@@ -84,7 +85,7 @@ class Checker {
       const bool monthly = t != d_.types.end() && t->second.span == 'M';
       const std::string period = monthly && !key.date.empty() ? std::to_string(key.date.month()) : "";
       dates[{key.type, period, key.number}].insert(key.date);
-      const char cls = t != d_.types.end() ? t->second.cls : (doc.rows.front()->cls + " ")[0];
+      const char cls = t != d_.types.end() ? t->second.cls : doc.rows.front()->cls;
       if (!monthly && (cls == 'A' || cls == 'V')) ordered[key.type].push_back({key.number, key.date});
     }
     for (const auto& [id, set] : dates) {
@@ -120,20 +121,20 @@ class Checker {
     std::map<std::string, Totals> month;
     for (const BookRow& r : d_.rows) {
       if (r.date.empty() || r.date.year() != year_) continue;
-      if (r.cls != "A" && r.cls != "V" && r.cls != "P") continue;
-      if (r.letter == 'B' || r.letter == 'D' || r.letter == 'H' || r.letter == 'L' || r.letter == 'P') continue;
+      if (r.cls != 'A' && r.cls != 'V' && r.cls != 'P') continue;
+      if (common::outsideTotals(r.letter) || r.letter == RowLetter::Description) continue;
       const std::string m = month2(r.date.month());
-      Totals& t = out[{r.kind, r.account, r.sub, m}];
+      Totals& t = out[{rtrimmed(common::fieldText(r.kind)), rtrimmed(r.code), rtrimmed(r.sub), m}];
       Totals& total = out[{"R", "000000", "", m}];
       if (r.type == "BA" || r.type == "AP") {
-        t.openDebit += r.debit;
-        t.openCredit += r.credit;
+        t.openDebit += r.debit.count();
+        t.openCredit += r.credit.count();
       }
       if (r.type == "BC" || r.type == "WC" || r.type == "W " || r.type == "WA") continue;
-      t.debit += r.debit;
-      t.credit += r.credit;
-      total.debit += r.debit;
-      total.credit += r.credit;
+      t.debit += r.debit.count();
+      t.credit += r.credit.count();
+      total.debit += r.debit.count();
+      total.credit += r.credit.count();
     }
     return out;
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/dbf/table.h"
 
@@ -56,14 +57,13 @@ class TableReader {
   }
   double number(const char* field) { return value(field).asNumber(); }
   Date date(const char* field) { return value(field).asDate(); }
-
- private:
   Value value(const char* field) {
     int i = table_->layout().fieldIndex(field);
     if (i < 0) return Value();
     return table_->get(i, err_);
   }
 
+ private:
   std::unique_ptr<dbf::Table> table_;
   Ref<ErrorObject> err_;
 };
@@ -76,18 +76,8 @@ bool readRows(files::FileSystem& fs, const std::string& path, BookData& d, std::
   }
   bool ok = t.each([&](TableReader& r) {
     BookRow row;
+    static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&r](const char* f) { return r.value(f); });
     row.recno = r.recno();
-    row.date = r.date("DATA");
-    row.type = r.text("CAUS");
-    row.cls = r.text("CDOC");
-    row.number = r.text("NDOC");
-    std::string letter = r.text("RIGA");
-    row.letter = letter.empty() ? ' ' : letter[0];
-    row.kind = r.trimmed("CONTIP");
-    row.account = r.trimmed("CODICE");
-    row.sub = r.trimmed("SCONTO");
-    row.debit = toCents(r.number("DARE"));
-    row.credit = toCents(r.number("AVERE"));
     d.rows.push_back(std::move(row));
   });
   if (!ok) problem = "errore di lettura dell'archivio dei movimenti: " + t.problem();
@@ -139,10 +129,10 @@ bool readProgressives(files::FileSystem& fs, const std::string& path, BookData& 
     p.account = r.trimmed("CODICE");
     p.sub = r.trimmed("SCONTO");
     p.month = r.text("MESE");
-    p.openDebit = toCents(r.number("ADARE"));
-    p.openCredit = toCents(r.number("AAVERE"));
-    p.debit = toCents(r.number("DARE"));
-    p.credit = toCents(r.number("AVERE"));
+    p.openDebit = Cents::of(r.number("ADARE")).count();
+    p.openCredit = Cents::of(r.number("AAVERE")).count();
+    p.debit = Cents::of(r.number("DARE")).count();
+    p.credit = Cents::of(r.number("AVERE")).count();
     d.progressives.push_back(std::move(p));
   });
 }
@@ -160,8 +150,6 @@ bool readChart(files::FileSystem& fs, const std::string& path, BookData& d, std:
 }
 
 }  // namespace
-
-int64_t toCents(double amount) { return std::llround(roundHalfAway(amount, 2) * 100.0); }
 
 bool BookData::read(files::FileSystem& fs, const std::string& folder, const std::string& code, std::string& problem) {
   problem.clear();

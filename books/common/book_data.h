@@ -15,24 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "platform/core/date.h"
 #include "platform/files/filesystem.h"
 
 namespace kob::books {
 
-// One live journal row.
-struct BookRow {
+// One live journal row and its record number.
+struct BookRow : common::JournalRecord {
   uint32_t recno = 0;
-  Date date;
-  std::string type;    // CAUS, 2 characters
-  std::string cls;     // CDOC
-  std::string number;  // NDOC, 6 characters
-  char letter = ' ';   // RIGA
-  std::string kind;    // CONTIP
-  std::string account; // CODICE
-  std::string sub;     // SCONTO
-  int64_t debit = 0;   // cents
-  int64_t credit = 0;  // cents
 };
 
 // A document type of the code table: class and numbering span ("M" monthly).
@@ -66,8 +57,5 @@ struct BookData {
   // (Italian) when a table that must exist (mov, tab) cannot be read.
   bool read(files::FileSystem& fs, const std::string& folder, const std::string& code, std::string& problem);
 };
-
-// An amount of a numeric field in whole cents.
-int64_t toCents(double amount);
 
 }  // namespace kob::books

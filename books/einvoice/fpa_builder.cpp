@@ -7,6 +7,7 @@
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/work_folders.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 
 namespace kob::fatturapa {
@@ -51,7 +52,7 @@ class Builder {
 
  private:
   void problem(const std::string& text) { problems_.push_back(text); }
-  int64_t signed_(double v) const { return FpaText::cents(v) * sign_; }
+  int64_t signed_(double v) const { return Cents::of(v).count() * sign_; }
 
   // A credit note is written with positive amounts however it was typed:
   // a negative TD04 reads as a debit to whoever receives it. Other
@@ -128,7 +129,7 @@ class Builder {
       Rea r;
       r.office = trimmed(c_.province);
       r.number = trimmed(c_.rea);
-      r.capital = FpaText::cents(c_.capital);
+      r.capital = Cents::of(c_.capital).count();
       const std::string form = c_.legalForm.substr(0, std::min<size_t>(2, c_.legalForm.size()));
       r.soleMember = form == "AU" || form == "SU" ? "SU" : "SM";
       x.rea = r;
@@ -203,15 +204,15 @@ class Builder {
     g.number = FpaBuilder::numberText(d_.type, d_.number);
     withholding_ = d_.withholding && (d_.ritacc != 0 || d_.ritinps != 0);
     if (d_.withholding && d_.ritacc != 0)
-      g.withholdings.push_back({c_.naturalPerson ? "RT01" : "RT02", signed_(d_.ritacc), FpaText::cents(d_.malrit),
+      g.withholdings.push_back({c_.naturalPerson ? "RT01" : "RT02", signed_(d_.ritacc), Cents::of(d_.malrit).count(),
                                 trimmed(c_.withholdingReason)});
     if (d_.withholding && d_.ritinps != 0) {
       const std::string& t = c_.fundType;
       const std::string type = t == "TC22" ? "RT03" : t == "TC07" ? "RT04" : t == "TC09" ? "RT05" : "RT06";
-      g.withholdings.push_back({type, signed_(d_.ritinps), FpaText::cents(c_.fundRate),
+      g.withholdings.push_back({type, signed_(d_.ritinps), Cents::of(c_.fundRate).count(),
                                 t == "TC07" ? "ZO" : trimmed(c_.withholdingReason)});
     }
-    if (f_.stampKind == "S" || f_.stampKind == "F") g.stamp = FpaText::cents(f_.stampAmount);
+    if (f_.stampKind == "S" || f_.stampKind == "F") g.stamp = Cents::of(f_.stampAmount).count();
     g.total = signed_(d_.total);
     if (!trimmed(f_.reason).empty()) g.reasons.push_back(f_.reason);
     if (f_.orderKind > "1" && f_.orderKind <= "5") {
@@ -280,7 +281,7 @@ class Builder {
         if (f_.stampKind != "S") continue;
       }
       const bool taxed = r.vatRate > 0 && r.vatRate < 50;
-      const int64_t rate = taxed ? FpaText::cents(r.vatRate) : 0;
+      const int64_t rate = taxed ? Cents::of(r.vatRate).count() : 0;
       const std::string nature = rate == 0 ? natureOf(r) : "";
       const std::string key = FpaText::rate(rate) + "|" + r.vatCode;
       auto it = index.find(key);
@@ -304,10 +305,10 @@ class Builder {
       if (r.fund && !trimmed(c_.fundType).empty()) {
         Fund f;
         f.type = trimmed(c_.fundType);
-        f.rate = FpaText::cents(c_.fundRate);
+        f.rate = Cents::of(c_.fundRate).count();
         f.amount = signed_(r.amount);
         if (f.rate == 0) problem(std::string("Aliquota della cassa previdenziale (AlCassa) non indicata.") + kNotValid);
-        else f.taxable = FpaText::cents(FpaText::cents(r.amount * sign_) / 100.0 / c_.fundRate * 100.0);
+        else f.taxable = Cents::of(Cents::of(r.amount * sign_).amount() / c_.fundRate * 100.0).count();
         f.vatRate = rate;
         // "SI" only beside the withholding data it refers to.
         f.withheld = d_.inps4 != 0 && !doc_.general.withholdings.empty();
@@ -356,7 +357,7 @@ class Builder {
       model.cab = iban.substr(10, 5);
     }
     model.bic = trimmed(f_.bic);
-    const int64_t due = FpaText::cents(f_.amount) - FpaText::cents(d_.ritacc) - FpaText::cents(d_.ritinps) -
+    const int64_t due = Cents::of(f_.amount).count() - Cents::of(d_.ritacc).count() - Cents::of(d_.ritinps).count() -
                         splitTax_ * sign_;
     p.instalments = FpaRules::schedule(due, d_.hasTerms ? d_.terms : FpaRules::Terms{}, d_.date, model);
     doc_.payment = p;

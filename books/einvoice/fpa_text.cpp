@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/cents.h"
 #include "platform/core/codepage.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
@@ -46,13 +47,7 @@ std::string FpaText::cut(std::string_view cp1252, size_t maxChars) {
   return utf8(l);
 }
 
-std::string FpaText::amount(int64_t cents) {
-  const bool negative = cents < 0;
-  const uint64_t a = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-  std::string frac = std::to_string(a % 100);
-  if (frac.size() < 2) frac.insert(0, "0");
-  return (negative ? "-" : "") + std::to_string(a / 100) + "." + frac;
-}
+std::string FpaText::amount(int64_t cents) { return Cents::whole(cents).plain(); }
 
 std::string FpaText::rate(int64_t hundredths) { return amount(hundredths); }
 
@@ -64,7 +59,5 @@ std::string FpaText::decimal(double value) {
   while (end > point + 3 && s[end - 1] == '0') --end;
   return s.substr(0, end);
 }
-
-int64_t FpaText::cents(double value) { return std::llround(roundHalfAway(value, 2) * 100.0); }
 
 }  // namespace kob::fatturapa

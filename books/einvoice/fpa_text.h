@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/cents.h"
+
 namespace kob::fatturapa {
 
 // The end of every message about a datum the schema would refuse.
@@ -31,10 +33,8 @@ class FpaText {
   // The value rounded to 8 decimals, trailing zeros dropped but never fewer
   // than two decimals (12.5 -> "12.50", 0.123456789 -> "0.12345679").
   static std::string decimal(double value);
-  // Cents of a value rounded to the cent by the one rule.
-  static int64_t cents(double value);
   // Hundredths of a rate text such as "22" or " 4.5".
-  static int64_t rateOf(double value) { return cents(value); }
+  static int64_t rateOf(double value) { return Cents::of(value).count(); }
 };
 
 }  // namespace kob::fatturapa

@@ -2,12 +2,10 @@
 #include "books/invoices/invoice_rows.h"
 
 #include "books/journal/balance.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 
 namespace kob::invoices {
-
-using journal::cents;
-using journal::fromCents;
 
 SupplierNumber SupplierNumber::pack(const std::string& typed) {
   const std::string n = trimmed(typed);
@@ -38,8 +36,8 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   head.letter = 'A';
   head.kind = h.partyKind;
   head.code = h.partyCode;
-  out.total = cents(h.total);
-  (sale ? head.debit : head.credit) = fromCents(out.total);
+  out.total = Cents::of(h.total).count();
+  (sale ? head.debit : head.credit) = Cents::whole(out.total).amount();
   if (sale) head.sub = h.destination;
   head.counterpart = h.paymentCode;
   head.descr = h.descr;
@@ -63,25 +61,25 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
     r.code = l.code;
     r.sub = l.sub;
     r.protocol = l.protocol;
-    (sale ? r.credit : r.debit) = fromCents(cents(l.taxable));
+    (sale ? r.credit : r.debit) = Cents::of(l.taxable).amount();
     r.vatCode = l.vatCode;
-    r.vat = fromCents(cents(l.vat));
+    r.vat = Cents::of(l.vat).amount();
     r.descr = party;
     if (suspended) r.vatStatus = "VSOSP";
     else r.vatStatus = l.vatStatus.rfind("VSOSP", 0) == 0 ? "" : l.vatStatus;
     out.rows.push_back(r);
-    vatTotal += cents(l.vat);
-    if (l.vatCode.find('I') != std::string::npos) nonDeductible += cents(l.vat);
+    vatTotal += Cents::of(l.vat).count();
+    if (l.vatCode.find('I') != std::string::npos) nonDeductible += Cents::of(l.vat).count();
     const char flag = vatFlagChar(l.vatCode);
     if (linked && !sale && (flag == 'R' || flag == 'E' || flag == 'X')) {
       out.reverseCharge = true;
-      out.reverseTaxable += cents(l.taxable);
-      out.reverseVat += cents(l.vat);
+      out.reverseTaxable += Cents::of(l.taxable).count();
+      out.reverseVat += Cents::of(l.vat).count();
       out.reverseLines.push_back(l);
     }
     if (linked && sale && flag == 'Y') {
       out.splitPayment = true;
-      out.splitVat += cents(l.vat);
+      out.splitVat += Cents::of(l.vat).count();
     }
   }
   out.deductibleVat = vatTotal - nonDeductible;
@@ -90,7 +88,7 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
     r.letter = 'R';
     r.kind = "G";
     r.code = account;
-    (sale ? r.credit : r.debit) = fromCents(amount);
+    (sale ? r.credit : r.debit) = Cents::whole(amount).amount();
     r.descr = party;
     out.rows.push_back(r);
   };

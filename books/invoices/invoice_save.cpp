@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "books/common/journal_row.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -24,6 +25,7 @@
 #include "books/journal/save_lock.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -43,31 +45,31 @@ constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
 
-Value money(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
-
 FieldValues rowFields(const journal::DocumentKey& key, const JournalRow& r, const std::string& user) {
-  return {{"DATA", Value::date(key.date)},
-          {"CAUS", Value::text(key.type)},
-          {"CDOC", Value::text(std::string(1, key.cls))},
-          {"NDOC", Value::text(key.number)},
-          {"RIGA", Value::text(std::string(1, r.letter))},
-          {"CONTIP", Value::text(r.kind)},
-          {"CODICE", Value::text(r.code)},
-          {"SCONTO", Value::text(r.sub)},
-          {"DARE", money(r.debit)},
-          {"AVERE", money(r.credit)},
-          {"ALIQUO", Value::text(r.vatCode)},
-          {"IVA", Value::number(roundHalfAway(r.vat, 2), 9, 2)},
-          {"DESCR", Value::text(r.descr.substr(0, 40))},
-          {"DDOCUM", Value::date(r.refDate)},
-          {"CDOCUM", Value::text(r.refType)},
-          {"NDOCUM", Value::text(r.refNumber)},
-          {"NUMFAT", Value::text(r.numfat)},
-          {"DSCADE", Value::date(r.dueDate)},
-          {"CODDEL", Value::text(r.protocol)},
-          {"CPARTE", Value::text(r.counterpart)},
-          {"CODCDR", Value::text(r.vatStatus)},
-          {"USER", Value::text(user)}};
+  common::JournalRecord m;
+  m.date = key.date;
+  m.type = key.type;
+  m.cls = key.cls;
+  m.number = key.number;
+  m.letter = common::rowLetterOf(r.letter);
+  m.kind = common::partyKindOf(r.kind);
+  m.code = r.code;
+  m.sub = r.sub;
+  m.debit = Cents::of(r.debit);
+  m.credit = Cents::of(r.credit);
+  m.vatCode = r.vatCode;
+  m.vat = Cents::of(r.vat);
+  m.descr = r.descr.substr(0, 40);
+  m.refDate = r.refDate;
+  m.refType = r.refType;
+  m.refNumber = r.refNumber;
+  m.invoiceNumber = r.numfat;
+  m.dueDate = r.dueDate;
+  m.protocol = r.protocol;
+  m.counterpart = r.counterpart;
+  m.vatStatus = r.vatStatus;
+  m.user = user;
+  return common::fieldValues(m);
 }
 
 FieldValues blankIdentity() {
@@ -330,12 +332,13 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;
-  for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
-  if (journal::cents(h.total) == 0) h.total = journal::fromCents(sum);
-  if (journal::cents(h.total) != sum) {
+  for (const VatLine& l : lines) sum += Cents::of(l.taxable).count() + Cents::of(l.vat).count();
+  if (Cents::of(h.total).count() == 0) h.total = Cents::whole(sum).amount();
+  if (Cents::of(h.total).count() != sum) {
     if (wait) wait->close(rt);
     journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    forms::msgStop(rt, VatGrid::totalsError(journal::cents(h.total), sum) + "\n\nDocumento non memorizzato.", "ERRORE");
+    forms::msgStop(rt, VatGrid::totalsError(Cents::of(h.total).count(), sum) + "\n\nDocumento non memorizzato.",
+                   "ERRORE");
     return result;
   }
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);

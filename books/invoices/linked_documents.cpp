@@ -4,12 +4,12 @@
 #include "books/journal/balance.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "platform/core/cents.h"
 
 namespace kob::invoices {
 namespace {
 
 using journal::AreaVisit;
-using journal::fromCents;
 using journal::textField;
 
 constexpr int kByReference = 5;
@@ -93,14 +93,16 @@ GeneratedDocument LinkedDocuments::reverseChargeVr(const InvoiceHeader& h, const
                                                    const std::string& a035, const std::string& a005) {
   GeneratedDocument g;
   g.key = {h.key.date, "VR", vr, 'V'};
-  g.rows.push_back(linkedRow('A', "C", a034, fromCents(s.reverseTaxable + s.reverseVat), 0, reverseChargeSourceText(h)));
+  g.rows.push_back(
+      linkedRow('A', "C", a034, Cents::whole(s.reverseTaxable + s.reverseVat).amount(), 0, reverseChargeSourceText(h)));
   for (const VatLine& l : s.reverseLines) {
-    JournalRow r = linkedRow('J', "G", a035, 0, fromCents(journal::cents(l.taxable)), "C" + a034);
+    JournalRow r = linkedRow('J', "G", a035, 0, Cents::of(l.taxable).amount(), "C" + a034);
     r.vatCode = l.vatCode;
-    r.vat = fromCents(journal::cents(l.vat));
+    r.vat = Cents::of(l.vat).amount();
     g.rows.push_back(r);
   }
-  if (s.reverseVat != 0) g.rows.push_back(linkedRow('R', "G", a005, 0, fromCents(s.reverseVat), "C" + a034));
+  if (s.reverseVat != 0)
+    g.rows.push_back(linkedRow('R', "G", a005, 0, Cents::whole(s.reverseVat).amount(), "C" + a034));
   return g;
 }
 
@@ -110,13 +112,13 @@ GeneratedDocument LinkedDocuments::reverseChargeP(const InvoiceHeader& h, const 
   GeneratedDocument g;
   g.key = {h.key.date, "P ", p, 'P'};
   const std::string text = reverseChargeText(vr);
-  JournalRow head = linkedRow('A', "C", a034, 0, fromCents(s.reverseTaxable + s.reverseVat), text);
+  JournalRow head = linkedRow('A', "C", a034, 0, Cents::whole(s.reverseTaxable + s.reverseVat).amount(), text);
   head.refType = "VR";
   head.refNumber = vr;
   head.refDate = h.key.date;
   g.rows.push_back(head);
-  g.rows.push_back(linkedRow('R', "G", a035, fromCents(s.reverseTaxable), 0, text));
-  JournalRow supplier = linkedRow('R', h.partyKind, h.partyCode, fromCents(s.reverseVat), 0, text);
+  g.rows.push_back(linkedRow('R', "G", a035, Cents::whole(s.reverseTaxable).amount(), 0, text));
+  JournalRow supplier = linkedRow('R', h.partyKind, h.partyCode, Cents::whole(s.reverseVat).amount(), 0, text);
   supplier.refType = h.key.type;
   supplier.refNumber = h.key.number;
   supplier.refDate = h.key.date;
@@ -129,12 +131,12 @@ GeneratedDocument LinkedDocuments::splitPaymentP(const InvoiceHeader& h, const I
   GeneratedDocument g;
   g.key = {h.key.date, "P ", p, 'P'};
   const std::string text = splitPaymentText(h);
-  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, fromCents(s.splitVat), text);
+  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, Cents::whole(s.splitVat).amount(), text);
   head.refType = h.key.type;
   head.refNumber = h.key.number;
   head.refDate = h.key.date;
   g.rows.push_back(head);
-  g.rows.push_back(linkedRow('R', "G", a005, fromCents(s.splitVat), 0, text));
+  g.rows.push_back(linkedRow('R', "G", a005, Cents::whole(s.splitVat).amount(), 0, text));
   return g;
 }
 

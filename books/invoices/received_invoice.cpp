@@ -8,6 +8,7 @@
 #include "books/einvoice/xml_paths.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/forms/msgbox.h"
@@ -239,8 +240,8 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     for (size_t i = 0; code.empty() && i < natures.size(); ++i)
       if (natures[i].first == nature) code = natures[i].second;
     if (code.empty()) code = natureToVatCode(rt, nature);
-    const int64_t amount = std::llround(sign * numberIn(doc, summary, "ImponibileImporto") * 100);
-    const int64_t vat = std::llround(sign * numberIn(doc, summary, "Imposta") * 100);
+    const int64_t amount = Cents::of(sign * numberIn(doc, summary, "ImponibileImporto")).count();
+    const int64_t vat = Cents::of(sign * numberIn(doc, summary, "Imposta")).count();
     auto it = std::find_if(expected.begin(), expected.end(), [&](const Expected& e) { return e.code == code; });
     if (it == expected.end()) {
       expected.push_back({code, amount, vat});
@@ -254,18 +255,18 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     VatLine* largest = nullptr;
     for (VatLine& l : out) {
       if (l.vatCode != e.code) continue;
-      rows += std::llround(l.taxable * 100);
-      vat += std::llround(l.vat * 100);
+      rows += Cents::of(l.taxable).count();
+      vat += Cents::of(l.vat).count();
       if (!largest || std::fabs(l.taxable) > std::fabs(largest->taxable)) largest = &l;
     }
-    if (largest && vat != e.vat) largest->vat = static_cast<double>(std::llround(largest->vat * 100) + e.vat - vat) / 100.0;
+    if (largest && vat != e.vat) largest->vat = (Cents::of(largest->vat) + Cents::whole(e.vat - vat)).amount();
     if (e.taxable == rows) continue;
     VatLine l;
     l.kind = "G";
     l.code = counterpart;
     l.vatCode = e.code;
-    l.taxable = static_cast<double>(e.taxable - rows) / 100.0;
-    if (!largest) l.vat = static_cast<double>(e.vat) / 100.0;
+    l.taxable = Cents::whole(e.taxable - rows).amount();
+    if (!largest) l.vat = Cents::whole(e.vat).amount();
     out.push_back(l);
   }
   return out;

@@ -6,6 +6,7 @@
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/forms/msgbox.h"
@@ -13,8 +14,6 @@
 namespace kob::invoices {
 namespace {
 
-using journal::cents;
-using journal::fromCents;
 
 // The row being typed has no kind or no account: it leaves the edit copy
 // when the grid ends, so it is written as it stands.
@@ -60,12 +59,12 @@ Split VatGrid::scorporo(double gross, double rate) {
   Split s;
   const double net = roundHalfAway(gross * 100.0 / (100.0 + rate), 2);
   s.vat = roundHalfAway(rate / 100.0 * net, 2);
-  s.taxable = fromCents(cents(gross) - cents(s.vat));
+  s.taxable = (Cents::of(gross) - Cents::of(s.vat)).amount();
   return s;
 }
 
 double VatGrid::clcIva(double amount, double rate, double typedVat, bool forced) {
-  if (cents(typedVat) != 0 && !forced) return typedVat;
+  if (Cents::of(typedVat).count() != 0 && !forced) return typedVat;
   return roundHalfAway(amount * rate / 100.0, 2);
 }
 
@@ -79,10 +78,10 @@ GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const
         common::italianAmount(s.computedVat() - s.rowVat()) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
     return out;
   }
-  int64_t total = cents(headerTotal);
+  int64_t total = Cents::of(headerTotal).count();
   const int64_t sum = s.taxableTotal() + s.rowVat();
   if (total == 0) total = sum;
-  out.total = fromCents(total);
+  out.total = Cents::whole(total).amount();
   if (sum != total) {
     out.message = totalsError(total, sum);
     return out;
@@ -113,9 +112,9 @@ bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
     const std::string code = journal::textField(*edit, "ALIQUO");
     s.add(journal::numberField(*edit, "IMPORTO"), journal::numberField(*edit, "IVA"), masterdata::vatRate(rt, code));
   }
-  journal::setVariable(rt, "TOTDA", Value::number(fromCents(s.taxableTotal()), 12, 2));
-  journal::setVariable(rt, "TOTAV", Value::number(fromCents(s.rowVat()), 12, 2));
-  journal::setVariable(rt, "TIVA", Value::number(fromCents(s.computedVat()), 12, 2));
+  journal::setVariable(rt, "TOTDA", Value::number(Cents::whole(s.taxableTotal()).amount(), 12, 2));
+  journal::setVariable(rt, "TOTAV", Value::number(Cents::whole(s.rowVat()).amount(), 12, 2));
+  journal::setVariable(rt, "TIVA", Value::number(Cents::whole(s.computedVat()).amount(), 12, 2));
   GridCheck c = check(s, journal::variable(rt, "MTOTFT").asNumber(), editAlias);
   if (!c.accepted) {
     forms::msgStop(rt, c.message, "ERRORE");

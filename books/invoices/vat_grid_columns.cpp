@@ -9,6 +9,7 @@
 #include "books/masterdata/codes_vat.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
@@ -134,12 +135,12 @@ Value fnTDisTotVe(Runtime& rt, Args&) {
 Value fnTDelRigVe(Runtime& rt, Args&) {
   dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
   if (!tmov || tmov->eof()) return answer(true);
-  const int64_t taxable = journal::cents(journal::variable(rt, "TOTDA").asNumber()) -
-                          journal::cents(journal::numberField(*tmov, "IMPORTO"));
-  const int64_t vat = journal::cents(journal::variable(rt, "TOTAV").asNumber()) -
-                      journal::cents(journal::numberField(*tmov, "IVA"));
-  journal::setVariable(rt, "TOTDA", Value::number(journal::fromCents(taxable), 12, 2));
-  journal::setVariable(rt, "TOTAV", Value::number(journal::fromCents(vat), 12, 2));
+  const int64_t taxable = Cents::of(journal::variable(rt, "TOTDA").asNumber()).count() -
+                          Cents::of(journal::numberField(*tmov, "IMPORTO")).count();
+  const int64_t vat = Cents::of(journal::variable(rt, "TOTAV").asNumber()).count() -
+                      Cents::of(journal::numberField(*tmov, "IVA")).count();
+  journal::setVariable(rt, "TOTDA", Value::number(Cents::whole(taxable).amount(), 12, 2));
+  journal::setVariable(rt, "TOTAV", Value::number(Cents::whole(vat).amount(), 12, 2));
   return answer(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "books/journal/balance.h"
 #include "books/journal/journal_area.h"
+#include "platform/core/cents.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/msgbox.h"
 
@@ -22,7 +23,7 @@ void WithholdingLoad::load(Runtime& rt, const InvoiceHeader& stored) {
   }
   for (uint32_t rec : stored.withholdingRecords) callIfRegistered(rt, "KOB_LEGGIRIT", {Value::number(rec)});
   if (!rt.functions().contains("KOB_LEGGIRIT")) return;
-  if (journal::cents(journal::variable(rt, "LORDO").asNumber() + journal::variable(rt, "INPS4").asNumber()) != 0) return;
+  if (Cents::of(journal::variable(rt, "LORDO").asNumber() + journal::variable(rt, "INPS4").asNumber()) != Cents()) return;
   forms::msgStop(rt, "L'imponibile soggetto a ritenuta d'acconto\n\xE8 pari a zero.\nRicontrollare quadro ritenute", kTitle);
   journal::setVariable(rt, "MALRIT", Value::number(0, 5, 2));
 }

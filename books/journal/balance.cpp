@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "books/journal/journal_area.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/form_engine.h"
@@ -14,7 +15,7 @@
 namespace kob::journal {
 namespace {
 
-Value money(int64_t c) { return Value::number(fromCents(c), 12, 2); }
+Value money(int64_t c) { return Value::number(Cents::whole(c).amount(), 12, 2); }
 
 // Walks the live records of the current table, the record put back after.
 template <class Visit>
@@ -36,9 +37,6 @@ std::optional<Value> typed(Runtime& rt, std::string_view source) {
 
 }  // namespace
 
-int64_t cents(double amount) { return std::llround(roundHalfAway(amount, 2) * 100.0); }
-double fromCents(int64_t c) { return static_cast<double>(c) / 100.0; }
-
 void VatSummary::add(double taxable, double vat, double rate) {
   if (rate > 49) rate = 0;
   Entry* e = nullptr;
@@ -48,8 +46,8 @@ void VatSummary::add(double taxable, double vat, double rate) {
     entries_.push_back({rate, 0, 0});
     e = &entries_.back();
   }
-  e->taxable += cents(taxable);
-  e->vat += cents(vat);
+  e->taxable += Cents::of(taxable).count();
+  e->vat += Cents::of(vat).count();
 }
 
 int64_t VatSummary::taxableTotal() const {
@@ -66,7 +64,7 @@ int64_t VatSummary::rowVat() const {
 
 int64_t VatSummary::computedVat() const {
   int64_t t = 0;
-  for (const Entry& e : entries_) t += cents(fromCents(e.taxable) * e.rate / 100.0);
+  for (const Entry& e : entries_) t += Cents::whole(e.taxable).percent(e.rate).count();
   return t;
 }
 
@@ -84,7 +82,8 @@ VatSummary VatSummary::fromArray(const Value& array) {
   if (ArrayData* a = array.asArray())
     for (const Value& row : a->items)
       if (ArrayData* r = row.asArray(); r && r->items.size() >= 3)
-        s.entries_.push_back({r->items[0].asNumber(), cents(r->items[1].asNumber()), cents(r->items[2].asNumber())});
+        s.entries_.push_back(
+            {r->items[0].asNumber(), Cents::of(r->items[1].asNumber()).count(), Cents::of(r->items[2].asNumber()).count()});
   return s;
 }
 
@@ -93,8 +92,8 @@ DebitCredit Balance::plain(Runtime& rt) {
   if (dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current())
     eachRow(*a, [&](dbf::WorkArea& r) {
       const std::string side = textField(r, "DA");
-      if (side == "D") t.debit += cents(numberField(r, "IMPORTO"));
-      else if (side == "A") t.credit += cents(numberField(r, "IMPORTO"));
+      if (side == "D") t.debit += Cents::of(numberField(r, "IMPORTO")).count();
+      else if (side == "A") t.credit += Cents::of(numberField(r, "IMPORTO")).count();
     });
   setVariable(rt, "TOTDA", money(t.debit));
   setVariable(rt, "TOTAV", money(t.credit));

@@ -17,10 +17,6 @@
 
 namespace kob::journal {
 
-// An amount in whole cents, rounded by the platform's rule; and back.
-int64_t cents(double amount);
-double fromCents(int64_t cents);
-
 struct DebitCredit {
   int64_t debit = 0, credit = 0;  // cents
   bool balanced() const { return debit == credit; }

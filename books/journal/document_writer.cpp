@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "books/common/journal_row.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/document_removal.h"
 #include "books/journal/journal_area.h"
@@ -196,34 +197,35 @@ class Save {
 }  // namespace
 
 char DocumentWriter::letterOf(const EditRow& row, size_t index) {
-  if (index == 0) return 'A';
-  return row.description() ? 'D' : 'R';
+  using common::RowLetter;
+  return common::letterOf(index == 0 ? RowLetter::Head : row.description() ? RowLetter::Description : RowLetter::Row);
 }
 
 data::FieldValues DocumentWriter::rowFields(const DocumentKey& key, const EditRow& r, char letter,
                                             const std::string& user) {
   const double amount = roundHalfAway(r.amount, 2);
   const double protocol = parseNumber(r.protocol);
+  using F = common::MovField;
   return {
-      {"DATA", Value::date(key.date)},
-      {"CAUS", Value::text(key.type)},
-      {"CDOC", Value::text(std::string(1, key.cls))},
-      {"NDOC", Value::text(key.number)},
-      {"RIGA", Value::text(std::string(1, letter))},
-      {"CONTIP", Value::text(r.kind)},
-      {"CODICE", Value::text(r.code)},
-      {"DARE", Value::number(r.side == "D" ? amount : 0, 12, 2)},
-      {"AVERE", Value::number(r.side == "A" ? amount : 0, 12, 2)},
-      {"DESCR", Value::text(r.descr)},
-      {"DDOCUM", Value::date(r.refDate)},
-      {"CDOCUM", Value::text(r.refType)},
-      {"NDOCUM", Value::text(r.refNumber)},
-      {"DSCADE", Value::date(r.dueDate)},
-      {"CODCDR", Value::text(r.vatStatus)},
-      {"CODDEL", Value::text(protocol > 0 ? zeroPadded(static_cast<long long>(protocol), 4) : "")},
-      {"SCONTO", Value::text(r.sub)},
-      {"CPARTE", Value::text(r.counterpart)},
-      {"USER", Value::text(user)},
+      {F::kDate, Value::date(key.date)},
+      {F::kType, Value::text(key.type)},
+      {F::kClass, Value::text(std::string(1, key.cls))},
+      {F::kNumber, Value::text(key.number)},
+      {F::kLetter, Value::text(std::string(1, letter))},
+      {F::kKind, Value::text(r.kind)},
+      {F::kCode, Value::text(r.code)},
+      {F::kDebit, Value::number(r.side == "D" ? amount : 0, 12, 2)},
+      {F::kCredit, Value::number(r.side == "A" ? amount : 0, 12, 2)},
+      {F::kDescr, Value::text(r.descr)},
+      {F::kRefDate, Value::date(r.refDate)},
+      {F::kRefType, Value::text(r.refType)},
+      {F::kRefNumber, Value::text(r.refNumber)},
+      {F::kDueDate, Value::date(r.dueDate)},
+      {F::kVatStatus, Value::text(r.vatStatus)},
+      {F::kProtocol, Value::text(protocol > 0 ? zeroPadded(static_cast<long long>(protocol), 4) : "")},
+      {F::kSub, Value::text(r.sub)},
+      {F::kCounterpart, Value::text(r.counterpart)},
+      {F::kUser, Value::text(user)},
   };
 }
 

@@ -1,6 +1,7 @@
 // Edit rows, document keys and record lists.
 #include "books/journal/edit_rows.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/number.h"
 
@@ -56,23 +57,23 @@ void appendEditRow(dbf::WorkArea& t, const EditRow& r) {
 }
 
 EditRow editRowOf(dbf::WorkArea& m) {
+  const common::JournalRecord j = common::journalRecordOf(m);
   EditRow r;
-  r.kind = rtrim(textField(m, "CONTIP"));
-  r.code = textField(m, "CODICE");
-  r.sub = textField(m, "SCONTO");
-  const double debit = numberField(m, "DARE"), credit = numberField(m, "AVERE");
-  r.side = r.description() ? "" : (debit != 0 ? "D" : "A");
-  r.amount = debit + credit;
-  r.vatCode = textField(m, "ALIQUO");
-  r.vat = numberField(m, "IVA");
-  r.descr = textField(m, "DESCR");
-  r.refDate = field(m, "DDOCUM").asDate();
-  r.refType = textField(m, "CDOCUM");
-  r.refNumber = textField(m, "NDOCUM");
-  r.dueDate = field(m, "DSCADE").asDate();
-  r.counterpart = textField(m, "CPARTE");
-  r.vatStatus = textField(m, "CODCDR");
-  r.protocol = textField(m, "CODDEL");
+  r.kind = rtrim(common::fieldText(j.kind));
+  r.code = j.code;
+  r.sub = j.sub;
+  r.side = r.description() ? "" : (j.debit != Cents() ? "D" : "A");
+  r.amount = (j.debit + j.credit).amount();
+  r.vatCode = j.vatCode;
+  r.vat = j.vat.amount();
+  r.descr = j.descr;
+  r.refDate = j.refDate;
+  r.refType = j.refType;
+  r.refNumber = j.refNumber;
+  r.dueDate = j.dueDate;
+  r.counterpart = j.counterpart;
+  r.vatStatus = j.vatStatus;
+  r.protocol = j.protocol;
   return r;
 }
 

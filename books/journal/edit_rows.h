@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_kinds.h"
 #include "platform/core/date.h"
 #include "platform/dbf/work_area.h"
 
@@ -25,8 +26,8 @@ struct EditRow {
   Date dueDate;
   std::string counterpart, vatStatus, protocol;
 
-  bool description() const { return kind == "D"; }
-  bool party() const { return kind == "C" || kind == "F"; }
+  bool description() const { return common::partyKindOf(kind) == common::PartyKind::Description; }
+  bool party() const { return common::isParty(common::partyKindOf(kind)); }
 };
 
 struct DocumentKey {

@@ -9,6 +9,7 @@
 #include "books/journal/row_account.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
@@ -173,7 +174,7 @@ Value fnLkpProtAna(Runtime& rt, Args&) {
   return accepted(false);
 }
 
-int64_t variableCents(Runtime& rt, const char* name) { return cents(variable(rt, name).asNumber()); }
+int64_t variableCents(Runtime& rt, const char* name) { return Cents::of(variable(rt, name).asNumber()).count(); }
 
 Value fnTDaSegno(Runtime& rt, Args&) {
   if (typedTrim(rt, kKind) == "D") {
@@ -187,7 +188,8 @@ Value fnTDaSegno(Runtime& rt, Args&) {
     const int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
     if (debit != credit) {
       replaceTyped(rt, kSide, Value::text(debit > credit ? "A" : "D"));
-      replaceTyped(rt, kAmount, Value::number(fromCents(debit > credit ? debit - credit : credit - debit), 12, 2));
+      replaceTyped(rt, kAmount,
+                   Value::number(Cents::whole(debit > credit ? debit - credit : credit - debit).amount(), 12, 2));
     }
   }
   return accepted(true);
@@ -215,7 +217,8 @@ Value fnFlagPart(Runtime& rt, Args&) {
 }
 
 std::string money(Runtime& rt, int64_t c) {
-  return callIfRegistered(rt, "TRANSFORM", {Value::number(fromCents(c), 15, 2), Value::text("@E 999,999,999.99")})
+  return callIfRegistered(rt, "TRANSFORM",
+                          {Value::number(Cents::whole(c).amount(), 15, 2), Value::text("@E 999,999,999.99")})
       .value_or(Value::text(""))
       .textCopy();
 }
@@ -226,11 +229,11 @@ Value fnTDisTotPn(Runtime& rt, Args&) {
   if (!f || !tmov || redrawing(rt)) return accepted(true);
   int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
   const std::string storedSide = rtrim(textField(*tmov, "DA"));
-  const int64_t stored = cents(numberField(*tmov, "IMPORTO"));
+  const int64_t stored = Cents::of(numberField(*tmov, "IMPORTO")).count();
   if (storedSide == "D") debit -= stored;
   if (storedSide == "A") credit -= stored;
   const std::string side = typedTrim(rt, kSide);
-  const int64_t now = cents(typedAmount(rt));
+  const int64_t now = Cents::of(typedAmount(rt)).count();
   if (side == "D") debit += now;
   if (side == "A") credit += now;
   const std::string row = callIfRegistered(rt, "TRANSFORM", {Value::number(tmov->recno()), Value::text("@E 999")})
@@ -248,7 +251,8 @@ Value fnTDelRigPn(Runtime& rt, Args&) {
   const std::string side = rtrim(textField(*tmov, "DA"));
   const double amount = numberField(*tmov, "IMPORTO");
   const char* total = side == "D" ? "TOTDA" : side == "A" ? "TOTAV" : nullptr;
-  if (total) setVariable(rt, total, Value::number(fromCents(variableCents(rt, total) - cents(amount)), 12, 2));
+  if (total)
+    setVariable(rt, total, Value::number((Cents::whole(variableCents(rt, total)) - Cents::of(amount)).amount(), 12, 2));
   return accepted(true);
 }
 

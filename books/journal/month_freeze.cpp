@@ -11,6 +11,7 @@
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "platform/console/console.h"
+#include "platform/core/cents.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -36,8 +37,9 @@ std::string month2(int m) { return zeroPadded(m, 2); }
 
 // An amount through a picture, as TRANSFORM writes it.
 std::string shown(Runtime& rt, int64_t amount, const char* pic) {
-  std::optional<Value> v = callIfRegistered(rt, "TRANSFORM", {Value::number(fromCents(amount), 14, 2), Value::text(pic)});
-  return v && v->isText() ? v->textCopy() : std::to_string(fromCents(amount));
+  std::optional<Value> v =
+      callIfRegistered(rt, "TRANSFORM", {Value::number(Cents::whole(amount).amount(), 14, 2), Value::text(pic)});
+  return v && v->isText() ? v->textCopy() : Cents::whole(amount).italian();
 }
 
 bool seekFlags(dbf::WorkArea& tabe) {
@@ -78,7 +80,7 @@ std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const for
     if (wait) showDate(rt, *wait, d);
     Sums& s = out[{textField(*mov, "CONTIP"), textField(*mov, "CODICE"), textField(*mov, "SCONTO")}];
     const std::string type = textField(*mov, "CAUS");
-    const int64_t debit = cents(numberField(*mov, "DARE")), credit = cents(numberField(*mov, "AVERE"));
+    const int64_t debit = Cents::of(numberField(*mov, "DARE")).count(), credit = Cents::of(numberField(*mov, "AVERE")).count();
     if (type == "BA" || type == "AP") {
       s.openDebit += debit;
       s.openCredit += credit;
@@ -97,10 +99,10 @@ data::FieldValues progressive(const Account& a, const std::string& month, const 
           {"CODICE", Value::text(std::get<1>(a))},
           {"SCONTO", Value::text(std::get<2>(a))},
           {"MESE", Value::text(month)},
-          {"ADARE", Value::number(fromCents(s.openDebit), 13, 2)},
-          {"AAVERE", Value::number(fromCents(s.openCredit), 13, 2)},
-          {"DARE", Value::number(fromCents(s.debit), 13, 2)},
-          {"AVERE", Value::number(fromCents(s.credit), 13, 2)}};
+          {"ADARE", Value::number(Cents::whole(s.openDebit).amount(), 13, 2)},
+          {"AAVERE", Value::number(Cents::whole(s.openCredit).amount(), 13, 2)},
+          {"DARE", Value::number(Cents::whole(s.debit).amount(), 13, 2)},
+          {"AVERE", Value::number(Cents::whole(s.credit).amount(), 13, 2)}};
 }
 
 // The removal of the month's progressives from the current `prg`.

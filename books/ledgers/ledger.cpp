@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books/ledgers/account_names.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
@@ -31,7 +32,7 @@ std::string fieldText(dbf::WorkArea& a, std::string_view f) {
 }
 int64_t fieldCents(dbf::WorkArea& a, std::string_view f) {
   const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+  return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
 }
 std::string trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
@@ -51,7 +52,7 @@ bool holds(Runtime& rt, const std::string& text) {
 }
 std::string money(Runtime& rt, int64_t cents) {
   static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
-  return stdlib::transformText(rt, Value::number(static_cast<double>(cents) / 100.0, 16, 2), picture);
+  return stdlib::transformText(rt, Value::number(Cents::whole(cents).amount(), 16, 2), picture);
 }
 
 // The headings of the browse's columns: "Data" (10), "Documento" (9), the
@@ -126,8 +127,8 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
   dbf::WorkArea* mov = areas.find("mov");
   dbf::WorkArea* def = areas.find("def");
   if (!mov || !def || mov->eof()) return false;
-  const int64_t b = std::llround(roundHalfAway(balance, 2) * 100.0) + fieldCents(*mov, "DARE") - fieldCents(*mov, "AVERE");
-  balance = static_cast<double>(b) / 100.0;
+  const Cents b = Cents::of(balance) + Cents::whole(fieldCents(*mov, "DARE") - fieldCents(*mov, "AVERE"));
+  balance = b.amount();
   if (!def->append(false)) return false;
   const std::string recno = std::to_string(mov->recno());
   def->put(def->fieldPos("DOC") - 1, Value::text(std::string(recno.size() < 8 ? 8 - recno.size() : 0, ' ') + recno));
@@ -214,8 +215,8 @@ bool Ledger::run(const LedgerRequest& r) {
   } else {
     (void)mov->seek(Value::text(shown + r.from.dtos()), true, false);
   }
-  ripda = Value::number(static_cast<double>(carryDebit) / 100.0, 16, 2);
-  ripav = Value::number(static_cast<double>(carryCredit) / 100.0, 16, 2);
+  ripda = Value::number(Cents::whole(carryDebit).amount(), 16, 2);
+  ripav = Value::number(Cents::whole(carryCredit).amount(), 16, 2);
   while (!mov->eof() && holds(rt_, kWalk) && !holds(rt_, filter)) mov->skip(1);
   if (mov->eof() || !holds(rt_, kWalk)) {
     if (!r.print) forms::msgInfo(rt_, "Conto " + shown + " non movimentato nel periodo richiesto");
@@ -240,7 +241,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
   const Value* ripda = rt_.service<Variables>().find("RIPDA");
   const Value* ripav = rt_.service<Variables>().find("RIPAV");
-  const int64_t cd = std::llround(ripda->asNumber() * 100.0), ca = std::llround(ripav->asNumber() * 100.0);
+  const int64_t cd = Cents::of(ripda->asNumber()).count(), ca = Cents::of(ripav->asNumber()).count();
   int64_t balance = cd - ca;
   // The column headings, and with the carry its figures under them.
   std::string header = title + "|" + headings();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "books/ledgers/ledger.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
@@ -24,7 +25,7 @@ std::string textOfField(dbf::WorkArea& a, std::string_view f) {
 
 int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
   const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : std::llround(roundHalfAway(a.get(pos - 1).asNumber(), 2) * 100.0);
+  return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
 }
 
 bool plainRow(dbf::WorkArea& mov) { return textOfField(mov, "RIGA") != "L" && textOfField(mov, "CDOC") != "S"; }
@@ -120,8 +121,8 @@ bool compensatedLedger(Runtime& rt, const std::string& accountIn, const std::str
   }
   areas.close(source->number());
   const bool ok = copy->commit();
-  scope.declare("RIPDA", Value::number(static_cast<double>(carryDebit) / 100.0, 16, 2));
-  scope.declare("RIPAV", Value::number(static_cast<double>(carryCredit) / 100.0, 16, 2));
+  scope.declare("RIPDA", Value::number(Cents::whole(carryDebit).amount(), 16, 2));
+  scope.declare("RIPAV", Value::number(Cents::whole(carryCredit).amount(), 16, 2));
   copy->setOrder(1);
   (void)copy->goTop();
   bool printed = false;

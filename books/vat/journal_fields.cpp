@@ -1,6 +1,7 @@
 // The journal fields of the register rows, read from the record's bytes.
 #include "books/vat/journal_fields.h"
 
+#include "books/common/journal_row.h"
 #include "platform/core/cents.h"
 
 namespace kob::vat {
@@ -12,8 +13,11 @@ constexpr char kExpected[JournalFields::kCount] = {'D', 'C', 'C', 'C', 'C', 'C',
 }  // namespace
 
 JournalFields::JournalFields(dbf::WorkArea& a) {
-  static constexpr const char* kNames[kCount] = {"DATA",  "CAUS", "CDOC",   "NDOC",   "RIGA",   "CONTIP", "CODICE", "DARE",
-                                                 "AVERE", "ALIQUO", "IVA", "DDOCUM", "CDOCUM", "NDOCUM", "NUMFAT", "CODCDR", "DESCR"};
+  using M = common::MovField;
+  static constexpr const char* kNames[kCount] = {
+      M::kDate,    M::kType,    M::kClass,   M::kNumber,    M::kLetter,        M::kKind,
+      M::kCode,    M::kDebit,   M::kCredit,  M::kVatCode,   M::kVat,           M::kRefDate,
+      M::kRefType, M::kRefNumber, M::kInvoiceNumber, M::kVatStatus, M::kDescr};
   const auto& defs = a.table().layout().fields();
   for (int i = 0; i < kCount; ++i) {
     Place& p = places_[i];
@@ -64,35 +68,9 @@ Date JournalFields::date(dbf::WorkArea& a, Field f) const {
 int64_t JournalFields::cents(dbf::WorkArea& a, Field f) const {
   const Place& p = places_[f];
   if (p.pos < 0) return 0;
-  int64_t out = 0;
-  if (p.type == 'N' && centsOfText(raw(a, p), out)) return out;
-  return toCents(a.get(p.pos).asNumber());
-}
-
-bool JournalFields::centsOfText(std::string_view text, int64_t& out) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') negative = true, ++i;
-  int64_t units = 0;
-  int digits = 0, fraction = -1;  // fraction: digits after the point, -1 before it
-  for (; i < text.size() && text[i] != ' '; ++i) {
-    const char c = text[i];
-    if (c == '.' && fraction < 0) {
-      fraction = 0;
-      continue;
-    }
-    if (c < '0' || c > '9' || ++digits > 15) return false;
-    units = units * 10 + (c - '0');
-    if (fraction >= 0) ++fraction;
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] != ' ') return false;
-  if (fraction < 0) fraction = 0;
-  if (fraction > 2) return false;
-  for (int k = fraction; k < 2; ++k) units *= 10;
-  out = negative ? -units : units;
-  return true;
+  if (p.type == 'N')
+    if (const std::optional<Cents> c = Cents::ofFieldText(raw(a, p))) return c->count();
+  return Cents::of(a.get(p.pos).asNumber()).count();
 }
 
 }  // namespace kob::vat

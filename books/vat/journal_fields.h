@@ -28,11 +28,6 @@ class JournalFields {
   Date date(dbf::WorkArea& a, Field f) const;
   int64_t cents(dbf::WorkArea& a, Field f) const;
 
-  // Whole cents of a numeric field's text with at most two decimals and
-  // fifteen digits ("  -12.5", "1234.56", blanks: 0); false for any other
-  // text.
-  static bool centsOfText(std::string_view text, int64_t& out);
-
  private:
   struct Place {
     int pos = -1;  // 0-based, -1: missing

@@ -18,9 +18,6 @@ std::string prefix(const std::string& code, size_t n) {
 
 bool suspendedSale(const VatRow& row, char flag) { return flag == 'S' && row.marker == "VSOSP "; }
 
-double amountOf(int64_t cents) { return static_cast<double>(cents) / 100.0; }
-int64_t centsOf(double v) { return toCents(v); }
-
 }  // namespace
 
 int vatCodeValue(const std::string& code) { return static_cast<int>(parseNumber(code)); }
@@ -94,7 +91,7 @@ Value VatAccumulator::toArray() const {
   std::vector<Value> out;
   for (const VatEntry& e : entries_) {
     std::vector<Value> items{Value::text(e.key)};
-    for (int64_t a : e.amounts) items.push_back(Value::number(amountOf(a), 15, 2));
+    for (int64_t a : e.amounts) items.push_back(Value::number(Cents::whole(a).amount(), 15, 2));
     out.push_back(Value::array(std::move(items)));
   }
   return Value::array(std::move(out));
@@ -110,7 +107,7 @@ VatAccumulator VatAccumulator::fromArray(const Value& array) {
     VatEntry entry;
     entry.key = e->items[0].isText() ? e->items[0].textCopy() : std::string();
     for (size_t i = 1; i < e->items.size() && i <= entry.amounts.size(); ++i)
-      entry.amounts[i - 1] = e->items[i].isNumber() ? centsOf(e->items[i].asNumber()) : 0;
+      entry.amounts[i - 1] = e->items[i].isNumber() ? Cents::of(e->items[i].asNumber()).count() : 0;
     acc.entries_.push_back(entry);
   }
   return acc;
@@ -124,8 +121,8 @@ RowAmounts registerRowAmounts(int codeValue, int64_t total, int64_t tax, double 
   if (codeValue <= 100 || rate <= 0) return {total, tax};
   // The taxable part of an amount that includes the tax, rounded up to the
   // cent as the program rounds amounts derived from a percentage.
-  const double taxable = roundHalfAway(amountOf(total) * 100.0 / (100.0 + rate) + 0.00499999999, 2);
-  const int64_t taxableCents = centsOf(taxable);
+  const double taxable = roundHalfAway(Cents::whole(total).amount() * 100.0 / (100.0 + rate) + 0.00499999999, 2);
+  const int64_t taxableCents = Cents::of(taxable).count();
   return {taxableCents, total - taxableCents};
 }
 

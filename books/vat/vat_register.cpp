@@ -51,9 +51,9 @@ std::string varText(Runtime& rt, const char* name) {
 }
 int64_t varCents(Runtime& rt, const char* name) {
   const Value& v = var(rt, name);
-  return v.isNumber() ? toCents(v.asNumber()) : 0;
+  return v.isNumber() ? Cents::of(v.asNumber()).count() : 0;
 }
-void setCents(Runtime& rt, const char* name, int64_t c) { var(rt, name) = Value::number(static_cast<double>(c) / 100.0, 15, 2); }
+void setCents(Runtime& rt, const char* name, int64_t c) { var(rt, name) = Value::number(Cents::whole(c).amount(), 15, 2); }
 
 
 void resetTotals(Runtime& rt) {
@@ -148,15 +148,15 @@ void VatRegister::progIva(Runtime& rt) {
       for (const auto& [i, amount] : {std::pair{at, row.taxable}, std::pair{at + 1, row.tax}}) {
         if (amount == 0) continue;
         Value& cell = target->items[i + 1];
-        cell = Value::number(static_cast<double>(toCents(cell.asNumber()) + amount) / 100.0, 15, 2);
+        cell = Value::number((Cents::of(cell.asNumber()) + Cents::whole(amount)).amount(), 15, 2);
       }
     }
   }
   auto add = [&rows](const char* name, int64_t moved) {
     if (moved == 0) return;
     Value& total = rows.variable(name);
-    const int64_t now = (total.isNumber() ? toCents(total.asNumber()) : 0) + moved;
-    total = Value::number(static_cast<double>(now) / 100.0, 15, 2);
+    const Cents now = (total.isNumber() ? Cents::of(total.asNumber()) : Cents()) + Cents::whole(moved);
+    total = Value::number(now.amount(), 15, 2);
   };
   add("MTOTIMP", t.taxable);
   add("MTOTIVA", t.tax);

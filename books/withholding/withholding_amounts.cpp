@@ -1,11 +1,12 @@
 // The amounts of the withholding form through the platform's rounding.
 #include "books/withholding/withholding_amounts.h"
 
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
 
 namespace kob::withholding {
 
-double WithholdingAmounts::toCents(double amount) { return roundHalfAway(amount, 2); }
+double WithholdingAmounts::toCents(double amount) { return Cents::of(amount).amount(); }
 double WithholdingAmounts::roundedUpWithholding(double amount) { return roundHalfAway(amount + 0.004999999999, 2); }
 double WithholdingAmounts::roundedUpInps(double amount) { return roundHalfAway(amount + 0.0049999999, 2); }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cents.h"
 #include "tests/support/run_program.h"
 
 namespace kob::testing {
@@ -66,7 +67,7 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row):
 
 // Whole cents of a number cell (0 for any other cell).
 inline long long xlsxCents(const XlsxCell& c) {
-  return c.type == 'n' ? std::llround(c.number * 100) : 0;
+  return c.type == 'n' ? Cents::of(c.number).count() : 0;
 }
 
 }  // namespace kob::testing

@@ -12,6 +12,7 @@
 #include "books/einvoice/fpa_store.h"
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/stored_memo.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/os/desktop.h"
 #include "tests/books/einvoice/xsd_check.h"
@@ -28,8 +29,8 @@ class Generate : public test::GenerateTest {};
 int64_t sumOfSummaries(const pugi::xml_document& x) {
   int64_t sum = 0;
   for (const pugi::xpath_node& n : x.select_nodes("//DatiRiepilogo"))
-    sum += FpaText::cents(n.node().child("ImponibileImporto").text().as_double()) +
-           FpaText::cents(n.node().child("Imposta").text().as_double());
+    sum += Cents::of(n.node().child("ImponibileImporto").text().as_double()).count() +
+           Cents::of(n.node().child("Imposta").text().as_double()).count();
   return sum;
 }
 

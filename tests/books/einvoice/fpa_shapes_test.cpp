@@ -14,6 +14,7 @@
 #include "books/einvoice/fpa_text.h"
 #include "books/einvoice/fpa_writer.h"
 #include "tests/books/einvoice/xsd_check.h"
+#include "platform/core/cents.h"
 
 namespace kob::fatturapa {
 namespace {
@@ -27,7 +28,7 @@ SourceRow row(const std::string& account, double amount, const std::string& vatC
   r.amount = amount;
   r.vatCode = vatCode;
   r.vatRate = rate;
-  r.vat = FpaText::cents(amount * rate / 100.0) / 100.0;
+  r.vat = Cents::of(amount * rate / 100.0).amount();
   r.storedNature = nature;
   r.vatDescription = "Art. " + vatCode;
   return r;
@@ -236,12 +237,12 @@ TEST_P(ShapeTest, ValidatesAndAddsUp) {
   ASSERT_TRUE(x.load_string(xml.c_str()));
   int64_t sum = 0;
   for (const pugi::xpath_node& n : x.select_nodes("//DatiRiepilogo"))
-    sum += FpaText::cents(n.node().child("ImponibileImporto").text().as_double()) +
-           FpaText::cents(n.node().child("Imposta").text().as_double());
-  const int64_t total = FpaText::cents(x.select_node("//ImportoTotaleDocumento").node().text().as_double());
+    sum += Cents::of(n.node().child("ImponibileImporto").text().as_double()).count() +
+           Cents::of(n.node().child("Imposta").text().as_double()).count();
+  const int64_t total = Cents::of(x.select_node("//ImportoTotaleDocumento").node().text().as_double()).count();
   EXPECT_EQ(sum, total);
   // A credit note is written with positive amounts, like every other document.
-  EXPECT_EQ(total, FpaText::cents(std::abs(s.document.total)));
+  EXPECT_EQ(total, Cents::of(std::abs(s.document.total)).count());
   EXPECT_STREQ(x.document_element().attribute("SistemaEmittente").value(), "KOB");
 }
 

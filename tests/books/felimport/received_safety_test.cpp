@@ -27,6 +27,7 @@
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/received_invoice.h"
 #include "books/withholding/withholding_module.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/handmade_invoices.h"
@@ -263,7 +264,7 @@ TEST_F(ReceivedSafety, TheVatOfEachRateIsTheFilesSummary) {
     const invoices::SaveResult saved = registerBody(name, 1, 1);
     EXPECT_TRUE(saved.written);
     int64_t rowVat = 0;
-    for (const invoices::VatLine& l : invoices::EditorState::lines(rt)) rowVat += journal::cents(l.vat);
+    for (const invoices::VatLine& l : invoices::EditorState::lines(rt)) rowVat += Cents::of(l.vat).count();
     EXPECT_EQ(rowVat, vat);
     EXPECT_TRUE(fs::exists(inbox + "acquisite/" + name));
   }

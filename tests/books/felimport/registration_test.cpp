@@ -17,6 +17,7 @@
 #include "books/einvoice/xml_paths.h"
 #include "books/journal/balance.h"
 #include "books/masterdata/codes_vat.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 
@@ -109,8 +110,8 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
       journal::VatSummary s;
       for (const VatLine& l : lines) s.add(l.taxable, l.vat, masterdata::vatRate(rt, l.vatCode));
       const double sign = invoices::ReceivedInvoice::creditNote(doc, bodies[b - 1]) ? -1 : 1;
-      EXPECT_EQ(s.taxableTotal(), journal::cents(sign * summaryTotal(doc, bodies[b - 1], "ImponibileImporto")));
-      EXPECT_EQ(s.rowVat(), journal::cents(sign * summaryTotal(doc, bodies[b - 1], "Imposta")));
+      EXPECT_EQ(s.taxableTotal(), Cents::of(sign * summaryTotal(doc, bodies[b - 1], "ImponibileImporto")).count());
+      EXPECT_EQ(s.rowVat(), Cents::of(sign * summaryTotal(doc, bodies[b - 1], "Imposta")).count());
 
       InvoiceHeader h = header('A', "A", "", day(2, 10));
       h.partyCode = supplier;

@@ -16,6 +16,7 @@
 #include "books/invoices/vat_grid.h"
 #include "books/journal/balance.h"
 #include "books/masterdata/codes_vat.h"
+#include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/invoices/invoice_fixture.h"
@@ -99,8 +100,8 @@ TEST_F(ReceivedFiles, EveryBodyGivesAPurchaseEqualToItsSummary) {
       journal::VatSummary s;
       for (const VatLine& l : lines) s.add(l.taxable, l.vat, masterdata::vatRate(rt, l.vatCode));
       const double sign = ReceivedInvoice::creditNote(*doc, bodies[b]) ? -1 : 1;
-      EXPECT_EQ(s.taxableTotal(), journal::cents(sign * summaryTotal(*doc, bodies[b], "ImponibileImporto")));
-      EXPECT_EQ(s.rowVat(), journal::cents(sign * summaryTotal(*doc, bodies[b], "Imposta")));
+      EXPECT_EQ(s.taxableTotal(), Cents::of(sign * summaryTotal(*doc, bodies[b], "ImponibileImporto")).count());
+      EXPECT_EQ(s.rowVat(), Cents::of(sign * summaryTotal(*doc, bodies[b], "Imposta")).count());
       EXPECT_TRUE(VatGrid::check(s, 0, "tmov").accepted);
       InvoiceHeader h = header('A', "A", "", day(2, 10));
       h.supplierNumber = "R" + std::to_string(++bodiesSeen);

@@ -2,7 +2,6 @@
 // and the table's reading of a numeric field give, at every edge.
 #include <gtest/gtest.h>
 
-#include "books/vat/journal_fields.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 
@@ -12,7 +11,7 @@ namespace {
 TEST(MoneyText, CentsFollowTheRoundingRule) {
   for (double v : {0.0, 0.01, 0.1, 1.005, 1.015, 2.675, 5.75 * 0.22, 1000.40 * 0.01, -1.005, -0.005, 0.004999,
                    123456789.125, 1e13 + 0.5, 180.32, 819.68, 1234.5600000001, 12.3449999999})
-    EXPECT_EQ(toCents(v), std::llround(roundHalfAway(v, 2) * 100.0)) << v;
+    EXPECT_EQ(Cents::of(v).count(), std::llround(roundHalfAway(v, 2) * 100.0)) << v;
 }
 
 // The cents of a numeric field's bytes, read without the table: the same as
@@ -30,13 +29,13 @@ TEST(MoneyText, CentsOfFieldTextAreTheTablesNumber) {
       {"  1 2", false},
   };
   for (const Case& c : cases) {
-    int64_t cents = -7;
-    EXPECT_EQ(JournalFields::centsOfText(c.text, cents), c.read) << c.text;
+    const std::optional<Cents> cents = Cents::ofFieldText(c.text);
+    EXPECT_EQ(cents.has_value(), c.read) << c.text;
     std::string_view trimmed = c.text;
     while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
     while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
     if (c.read) {
-      EXPECT_EQ(cents, toCents(parseNumber(trimmed))) << c.text;
+      EXPECT_EQ(cents, Cents::of(parseNumber(trimmed))) << c.text;
     }
   }
 }

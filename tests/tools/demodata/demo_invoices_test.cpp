@@ -33,7 +33,7 @@ TEST(DemoInvoices, AMonthOfInvoicesWithTheirGeneratedDocuments) {
   ASSERT_TRUE(data.read(fs, company, "001", problem)) << problem;
   std::map<std::string, int> heads;
   for (const books::BookRow& r : data.rows)
-    if (r.letter == 'A' && r.date.month() == 2) ++heads[r.type];
+    if (r.letter == common::RowLetter::Head && r.date.month() == 2) ++heads[r.type];
   EXPECT_EQ(heads["V "], 3);
   EXPECT_EQ(heads["NC"], 1);
   EXPECT_EQ(heads["A "], 6);

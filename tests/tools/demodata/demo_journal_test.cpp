@@ -56,7 +56,7 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);
     EXPECT_EQ(r.date.year(), 2024);
-    if (r.letter == 'A') numbers.insert(r.number);
+    if (r.letter == common::RowLetter::Head) numbers.insert(r.number);
   }
   EXPECT_GE(numbers.size(), 10u);
   EXPECT_EQ(*numbers.begin(), "000001");

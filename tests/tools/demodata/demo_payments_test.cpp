@@ -10,6 +10,7 @@
 #include <map>
 
 #include "books/common/book_check.h"
+#include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "tests/support/run_program.h"
 
@@ -35,10 +36,13 @@ TEST(DemoPayments, WithholdingInvoiceAndPaymentsOfMarch) {
   std::vector<std::string> withholding, professional;
   for (const books::BookRow& r : data.rows) {
     if (r.date.month() != 3) continue;
-    if (r.letter == 'A') ++heads[r.type];
-    if (r.letter == 'B') withholding.push_back(r.type + " " + r.sub + " " + std::to_string(r.debit) + " " + std::to_string(r.credit));
-    if (r.type == "P " && r.date.day() == 16 && r.letter != 'B')
-      professional.push_back(r.kind + " " + r.account + " " + std::to_string(r.debit) + " " + std::to_string(r.credit));
+    if (r.letter == common::RowLetter::Head) ++heads[r.type];
+    if (r.letter == common::RowLetter::Withholding)
+      withholding.push_back(r.type + " " + trimmed(r.sub) + " " + std::to_string(r.debit.count()) + " " +
+                            std::to_string(r.credit.count()));
+    if (r.type == "P " && r.date.day() == 16 && r.letter != common::RowLetter::Withholding)
+      professional.push_back(trimmed(common::fieldText(r.kind)) + " " + trimmed(r.code) + " " +
+                             std::to_string(r.debit.count()) + " " + std::to_string(r.credit.count()));
   }
   EXPECT_EQ(heads["A "], 1);
   EXPECT_EQ(heads["P "], 3);
