@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/dbf/table_error.h"
+#include "platform/dbf/update_steps.h"
 
 namespace kob::dbf {
 namespace {
@@ -170,6 +171,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
     } else {
       t->structural_ = std::move(cdx);
       CdxHealth health = t->structural_->probe();
+      if (health == CdxHealth::Interrupted && !opt.readOnly) health = t->recoverAtOpen();
       if (health == CdxHealth::Interrupted || health == CdxHealth::Damaged) {
         bool damaged = health == CdxHealth::Damaged;
         t->indexState_ = damaged ? IndexState::Damaged : IndexState::Interrupted;
@@ -398,7 +400,8 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
       return false;
     }
     uint32_t block = 0;
-    if (!memo_ || !memo_->write(v.asText(), layout_.memoBlock(buf_, field), block, err)) return false;
+    if (!memo_ || !memo_->write(v.asText(), block, err)) return false;
+    updateStepDone(UpdateStep::MemoWritten);
     layout_.setMemoBlock(buf_, field, block);
     dirty_ = true;
     return true;
@@ -474,30 +477,37 @@ bool Table::applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& e
   return true;
 }
 
-bool Table::beginIndexWork(CdxFile& f, Ref<ErrorObject>& err) { return beginUpdate({&f}, err); }
+bool Table::beginIndexWork(CdxFile& f, Ref<ErrorObject>& err) { return beginUpdate({&f}, nullptr, err); }
 
 bool Table::endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err) { return endUpdate({&f}, ok, err); }
 
-// Shared: each file's write lock, then its marker. Exclusive: the marker once,
-// until the commit. Nothing is written when this fails.
-bool Table::beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& err) {
+// Shared: each file's write lock (an update another process left cut short
+// is repaired first), then its journal and marker. Exclusive: the marker
+// once, until the commit. Nothing of ours is written when this fails.
+bool Table::beginUpdate(const std::vector<CdxFile*>& files, const std::vector<KeyChange>* changes,
+                        Ref<ErrorObject>& err) {
   size_t locked = 0;
   auto takeError = [&](CdxFile& f) {
-    err = f.lastError() ? f.lastError()
-                        : tableError(eg::kLock, sub::kWrite, 0, f.path(), "Blocco dell'indice non riuscito");
+    if (!err)
+      err = f.lastError() ? f.lastError()
+                          : tableError(eg::kLock, sub::kWrite, 0, f.path(), "Blocco dell'indice non riuscito");
     f.clearError();
   };
   bool ok = true;
   for (CdxFile* f : files) {
     if (keepsMarker() && std::find(marked_.begin(), marked_.end(), f) != marked_.end()) continue;
-    if (needsLock() && !f->lockForWrite(true)) {
+    if (shared() && !f->lockForWrite(true)) {
       takeError(*f);
-      if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Interrupted, err);
+      if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Damaged, err);
       ok = false;
       break;
     }
-    if (needsLock()) ++locked;
-    if (!f->beginUpdate()) {
+    if (shared()) ++locked;
+    if (f->pendingRepair() != CdxRepair::None && !repairIndex(*f, err)) {
+      ok = false;
+      break;
+    }
+    if (!f->beginUpdate(shared() && changes ? intentFor(*f, *changes) : std::string())) {
       takeError(*f);
       ok = false;
       break;
@@ -510,16 +520,21 @@ bool Table::beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& er
   return false;
 }
 
-// Marks the files sound again when the change went through; a failed change
-// leaves them marked and the table refusing writes. Releases the locks.
+// Marks the files sound again when the change went through. Shared, a failed
+// change drops what it held and leaves the mark and the journal for the next
+// holder of the lock to repair; exclusive, it leaves the table refusing
+// writes until the index is rebuilt. Releases the locks.
 bool Table::endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err) {
-  if (!ok && indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
+  if (!ok && keepsMarker() && indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
   bool done = true;
   for (CdxFile* f : files) {
-    if (ok && !keepsMarker() && !f->endUpdate()) done = false;
-    if (needsLock() && !f->unlock()) done = false;
+    bool ended = ok && (keepsMarker() || f->endUpdate());
+    if (ok && !ended) done = false;
     if (!done && !err) err = f->lastError();
-    if (!done) f->clearError();
+    if (!ended && !keepsMarker()) f->abandonUpdate();
+    if (shared() && !f->unlock()) done = false;
+    if (!done && !err) err = f->lastError();
+    f->clearError();
   }
   return done;
 }
@@ -566,11 +581,13 @@ bool Table::flush(Ref<ErrorObject>& err) {
     if (!c.order->file->isMemoryTag(c.order->tag) &&
         std::find(files.begin(), files.end(), c.order->file.get()) == files.end())
       files.push_back(c.order->file.get());
-  if (!beginUpdate(files, err)) {
+  if (!beginUpdate(files, &changes, err)) {
     discardChanges();
     return false;
   }
-  bool ok = writeRecord(recno_, buf_, err) && applyKeys(changes, err);
+  bool ok = writeRecord(recno_, buf_, err);
+  if (ok) updateStepDone(UpdateStep::RecordWritten);
+  ok = ok && applyKeys(changes, err);
   if (!endUpdate(files, ok, err)) ok = false;
   if (!ok) {
     discardChanges();
@@ -753,7 +770,7 @@ bool Table::pack(Ref<ErrorObject>& err) {
   count_ = diskCount_ = kept;
   if (cache_) cache_->clear();
   ++writeSerial_;
-  if (!writeHeaderCount(err)) return false;
+  if (!writeHeaderCount(err) || !packMemos(kept, err)) return false;
   return go(1, err);
 }
 
