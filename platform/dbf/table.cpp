@@ -171,7 +171,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
     } else {
       t->structural_ = std::move(cdx);
       CdxHealth health = t->structural_->probe();
-      if (health == CdxHealth::Interrupted && !opt.readOnly) health = t->recoverAtOpen();
+      if (health == CdxHealth::Interrupted && !opt.readOnly && t->recoverAtOpen()) health = CdxHealth::Sound;
       if (health == CdxHealth::Interrupted || health == CdxHealth::Damaged) {
         bool damaged = health == CdxHealth::Damaged;
         t->indexState_ = damaged ? IndexState::Damaged : IndexState::Interrupted;

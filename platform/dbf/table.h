@@ -181,6 +181,10 @@ class Table {
   // Told how far a rebuild that repairs an interrupted update has come
   // (records done, records in all).
   void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
+  // Once the orders are bound after open: an update found cut short at open
+  // is repaired now, under the write lock (a record's keys, or a rebuild);
+  // when that fails the orders go and writes are refused, as for damage.
+  void repairLeftAtOpen();
 
  private:
   Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout layout, const TableOptions& opt);
@@ -206,7 +210,7 @@ class Table {
   bool repairRecord(CdxFile& f, Ref<ErrorObject>& err);
   bool rebuildIndexFile(CdxFile& f, Ref<ErrorObject>& err);
   TableOrder* orderOf(const CdxFile& f, int tag);
-  CdxHealth recoverAtOpen();
+  bool recoverAtOpen();
   bool endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err);
   bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
   bool keepsMarker() const { return opt_.exclusive; }
@@ -246,6 +250,7 @@ class Table {
   std::vector<CdxFile*> marked_;  // exclusive: files marked since the last commit
   bool closed_ = false;
   std::function<void(uint32_t, uint32_t)> repairProgress_;
+  bool openRepair_ = false;  // an update found cut short at open waits for the orders' expressions
 };
 
 }  // namespace kob::dbf

@@ -155,18 +155,33 @@ bool Table::rebuildIndexFile(CdxFile& f, Ref<ErrorObject>& err) {
 }
 
 // At open, an update left cut short is finished when the journal allows it
-// without the program's key expressions; an update of one record whose keys
-// are left to set keeps the orders (the tree is whole) and is repaired at the
-// first write. What only a rebuild repairs stays Interrupted.
-CdxHealth Table::recoverAtOpen() {
+// without the program's key expressions; the keys of one record, or a
+// rebuild, wait for the orders' expressions (repairLeftAtOpen).
+bool Table::recoverAtOpen() {
   CdxFile& f = *structural_;
   if (!f.lockForWrite(true)) {
     f.clearError();
-    return CdxHealth::Interrupted;
+    return false;
   }
-  const CdxRepair left = f.pendingRepair();
+  openRepair_ = f.pendingRepair() != CdxRepair::None;
   if (!f.unlock()) f.clearError();  // the next lock finds the mark again
-  return left == CdxRepair::Rebuild ? CdxHealth::Interrupted : CdxHealth::Sound;
+  return true;
+}
+
+void Table::repairLeftAtOpen() {
+  if (!openRepair_ || !structural_) return;
+  openRepair_ = false;
+  CdxFile& f = *structural_;
+  Ref<ErrorObject> err;
+  bool ok = f.lockForWrite(true);
+  if (ok && f.pendingRepair() != CdxRepair::None) ok = repairIndex(f, err);
+  if (!ok && !err) err = f.lastError();
+  f.clearError();
+  if (!f.unlock() && ok) err = f.lastError(), ok = false;
+  f.clearError();
+  if (ok) return;
+  std::erase_if(orders_, [](const TableOrder& o) { return o.structural; });
+  setIndexState(IndexState::Interrupted, err);
 }
 
 }  // namespace kob::dbf

@@ -79,6 +79,7 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
     return nullptr;
   }
   netErr_ = false;
+  table->setRepairProgress(repairProgress_);
   auto wa = std::make_unique<WorkArea>(*this, n, name, std::move(table));
   WorkArea* raw = wa.get();
   areas_[n] = std::move(wa);
