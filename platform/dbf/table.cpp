@@ -169,6 +169,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
       }
       t->setIndexState(IndexState::Damaged, indexErr);
     } else {
+      cdx->setCacheLimit(opt.indexCachePages);
       t->structural_ = std::move(cdx);
       CdxHealth health = t->structural_->probe();
       if (health == CdxHealth::Interrupted && !opt.readOnly && t->recoverAtOpen()) health = CdxHealth::Sound;
@@ -841,6 +842,7 @@ bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
   std::unique_ptr<CdxFile> f =
       fs_.exists(p) ? CdxFile::open(fs_, p, opt_.readOnly, err) : CdxFile::create(fs_, p, err);
   if (!f) return false;
+  f->setCacheLimit(opt_.indexCachePages);
   structural_ = std::move(f);
   return true;
 }

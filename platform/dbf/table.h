@@ -56,6 +56,7 @@ struct TableOptions {
   bool readOnly = false;
   bool network = true;   // false: every lock succeeds at once without touching the file
   bool autoOpenIndex = true;  // open the structural index file when it exists
+  size_t indexCachePages = CdxFile::kDefaultCacheLimit;  // pages each index file keeps in memory
 };
 
 // The state of a table's indexes as far as writing goes.
@@ -91,6 +92,7 @@ class Table {
   bool readOnly() const { return opt_.readOnly; }
   bool shared() const { return !opt_.exclusive; }
   files::FileSystem& fileSystem() { return fs_; }
+  size_t indexCachePages() const { return opt_.indexCachePages; }
 
   // Record count (re-read from the header when shared).
   uint32_t recCount();
