@@ -81,6 +81,7 @@ bool CdxFile::markDamaged() { return store_->setMarker(2, "markDamaged"); }
 CdxHealth CdxFile::probe() { return store_->probe(); }
 void CdxFile::refresh() { store_->refresh(); }
 void CdxFile::setCacheLimit(size_t pages) { store_->setCacheLimit(pages); }
+size_t CdxFile::cacheLimit() const { return store_->cacheLimit(); }
 uint32_t CdxFile::changeCounter() const { return store_->counter(); }
 const Ref<ErrorObject>& CdxFile::lastError() const { return store_->lastError(); }
 void CdxFile::clearError() { store_->clearError(); }

@@ -142,6 +142,7 @@ class CdxFile {
   [[nodiscard]] bool markDamaged();
   [[nodiscard]] CdxHealth probe();
   void setCacheLimit(size_t pages);
+  size_t cacheLimit() const;
   uint32_t changeCounter() const;  // as last read or written
 
   const Ref<ErrorObject>& lastError() const;

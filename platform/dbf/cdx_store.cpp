@@ -509,6 +509,11 @@ CdxHealth CdxStore::probe() {
 // update) before the mark is cleared.
 bool CdxStore::setMarker(uint8_t state, const char* operation) {
   try {
+    // Damage seen while an update cut short waits for its repair may be that
+    // update's half-written pages: the repair, not a rebuild, is due.
+    uint8_t now = 0;
+    if (state == 2 && !journaling_) pager_.read(kMarkerOffset, &now, 1);
+    if (state == 2 && now == 1) return true;
     ending_ = state == 0;
     pager_.holdWrites(false);
     ending_ = false;

@@ -72,6 +72,7 @@ class CdxStore {
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();
   void setCacheLimit(size_t pages) { pager_.setCacheLimit(pages); }
+  size_t cacheLimit() const { return pager_.cacheLimit(); }
   uint32_t counter() const { return counter_; }
 
   const Ref<ErrorObject>& lastError() const { return error_; }

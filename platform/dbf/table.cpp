@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dbf/cdx_journal.h"
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/update_steps.h"
 
@@ -115,7 +116,8 @@ bool Table::create(files::FileSystem& fs, std::string_view path, std::vector<Fie
     return createError(ec ? ec.value() : EIO);
   if (layout.hasMemo() && !MemoFile::create(fs, memoPath(p), memoBlockSize, err)) return false;
   // A stale index of an older table of the same name would not match.
-  if (!fs.eraseIfPresent(indexPath(p), ec)) return createError(ec.value());
+  if (!fs.eraseIfPresent(indexPath(p), ec) || !fs.eraseIfPresent(CdxJournal::pathFor(indexPath(p)), ec))
+    return createError(ec.value());
   if (!f.close(ec)) return createError(ec.value());
   return true;
 }

@@ -148,6 +148,25 @@ TEST_F(KillTest, WithoutItsJournalTheIndexIsRebuiltUnderTheLock) {
   checkTable(path);
 }
 
+// A reader that finds damage while a stopped update waits for its repair
+// (its half-written pages can look like damage) leaves the repair to the next
+// writer instead of marking the index for a rebuild that stops everybody.
+TEST_F(KillTest, DamageSeenBeforeTheRepairLeavesTheRepairDue) {
+  const std::string path = makeTable("seen", 30);
+  WorkArea* mine = areas().use(path, "", false, false);
+  ASSERT_TRUE(mine);
+  Worker stopped({"stopat", path, "page", "5"});
+  ASSERT_TRUE(stopped.wait(std::chrono::seconds(60)));
+  ASSERT_TRUE(stopped.killedBy(SIGKILL));
+  mine->table().setIndexState(IndexState::Damaged, tableError(eg::kCorruption, sub::kCorrupt, 0, path, "danno"));
+  EXPECT_EQ(marker(path), 1);
+  Worker reader({"readback", path, "5"});
+  ASSERT_TRUE(reader.wait(std::chrono::seconds(60)));
+  EXPECT_EQ(reader.drain(0), "ok 2\n");
+  areas().closeAll();
+  checkTable(path);
+}
+
 // ---- write faults during a repair ----
 
 struct FaultCase {
