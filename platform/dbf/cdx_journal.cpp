@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/core/error.h"
+#include "platform/dbf/byte_stream.h"
 #include "platform/dbf/cdx_store.h"
 #include "platform/dbf/table_error.h"
 
@@ -22,57 +23,31 @@ uint64_t journalChecksum(std::string_view bytes) {
   return h;
 }
 
-void putInt(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+bool magicAt(LeReader& r, const char* magic) {
+  std::string got;
+  return r.text(got, 4) && got == magic;
 }
 
-// Reads the journal's bytes back; every getter fails (false) past the end.
-class JournalReader {
- public:
-  explicit JournalReader(std::string_view bytes) : bytes_(bytes) {}
-  bool integer(uint64_t& v, int bytes) {
-    if (at_ + static_cast<size_t>(bytes) > bytes_.size()) return false;
-    v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes_[at_ + static_cast<size_t>(i)]);
-    at_ += static_cast<size_t>(bytes);
-    return true;
-  }
-  bool text(std::string& out, size_t n) {
-    if (n > bytes_.size() - at_) return false;
-    out.assign(bytes_.substr(at_, n));
-    at_ += n;
-    return true;
-  }
-  bool magic(const char* m) {
-    std::string got;
-    return text(got, 4) && got == m;
-  }
-  // The checksum that follows what was read since `from`.
-  bool checksum(size_t from) {
-    const uint64_t want = journalChecksum(bytes_.substr(from, at_ - from));
-    uint64_t got = 0;
-    return integer(got, 8) && got == want;
-  }
-  size_t at() const { return at_; }
+// The checksum that follows what was read since `from`.
+bool checksumAt(LeReader& r, size_t from) {
+  const uint64_t want = journalChecksum(r.bytes().substr(from, r.at() - from));
+  uint64_t got = 0;
+  return r.integer(got, 8) && got == want;
+}
 
- private:
-  std::string_view bytes_;
-  size_t at_ = 0;
-};
-
-bool readPageRecord(JournalReader& r, uint64_t number, CdxJournal::PageRecord& out) {
+bool readPageRecord(LeReader& r, uint64_t number, CdxJournal::PageRecord& out) {
   const size_t from = r.at();
   uint64_t n = 0, last = 0, count = 0;
-  if (!r.magic(kPageMagic) || !r.integer(n, 8) || n != number || !r.integer(last, 1) || !r.integer(count, 4) ||
+  if (!magicAt(r, kPageMagic) || !r.integer(n, 8) || n != number || !r.integer(last, 1) || !r.integer(count, 4) ||
       count > kMaxWrites)
     return false;
   out.last = last != 0;
   out.writes.resize(static_cast<size_t>(count));
   for (auto& [offset, bytes] : out.writes) {
     uint64_t len = 0;
-    if (!r.integer(offset, 8) || !r.integer(len, 2) || !r.text(bytes, static_cast<size_t>(len))) return false;
+    if (!r.integer(offset, 8) || !r.integer(len, 4) || !r.text(bytes, static_cast<size_t>(len))) return false;
   }
-  return r.checksum(from);
+  return checksumAt(r, from);
 }
 
 }  // namespace
@@ -102,26 +77,26 @@ void CdxJournal::start(Kind kind, std::string_view intent) {
   number_ = numbers_() | 1;
   kind_ = kind;
   std::string rec(kStartMagic, 4);
-  putInt(rec, number_, 8);
+  putLeBytes(rec, number_, 8);
   rec.push_back(static_cast<char>(kind));
-  putInt(rec, intent.size(), 4);
+  putLeBytes(rec, intent.size(), 4);
   rec.append(intent);
-  putInt(rec, journalChecksum(rec), 8);
+  putLeBytes(rec, journalChecksum(rec), 8);
   writeAt(0, rec);
   end_ = rec.size();
 }
 
 void CdxJournal::addPages(const Writes& writes, bool last) {
   std::string rec(kPageMagic, 4);
-  putInt(rec, number_, 8);
+  putLeBytes(rec, number_, 8);
   rec.push_back(last ? 1 : 0);
-  putInt(rec, writes.size(), 4);
+  putLeBytes(rec, writes.size(), 4);
   for (const auto& [offset, bytes] : writes) {
-    putInt(rec, offset, 8);
-    putInt(rec, bytes.size(), 2);
+    putLeBytes(rec, offset, 8);
+    putLeBytes(rec, bytes.size(), 4);
     rec += bytes;
   }
-  putInt(rec, journalChecksum(rec), 8);
+  putLeBytes(rec, journalChecksum(rec), 8);
   writeAt(end_, rec);
   end_ += rec.size();
 }
@@ -135,10 +110,10 @@ CdxJournal::Content CdxJournal::read() {
   std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, uint64_t{1} << 31)), '\0');
   if (!ec) bytes.resize(file_.readAt(0, bytes.data(), bytes.size(), ec));
   if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura del giornale dell'indice"};
-  JournalReader r(bytes);
+  LeReader r(bytes);
   uint64_t number = 0, kind = 0, length = 0;
-  if (!r.magic(kStartMagic) || !r.integer(number, 8) || !r.integer(kind, 1) || !r.integer(length, 4) ||
-      length > kMaxIntent || !r.text(c.intent, static_cast<size_t>(length)) || !r.checksum(0))
+  if (!magicAt(r, kStartMagic) || !r.integer(number, 8) || !r.integer(kind, 1) || !r.integer(length, 4) ||
+      length > kMaxIntent || !r.text(c.intent, static_cast<size_t>(length)) || !checksumAt(r, 0))
     return Content{};
   if (kind != static_cast<uint64_t>(Kind::Bulk) && kind != static_cast<uint64_t>(Kind::Record)) return Content{};
   c.started = true;

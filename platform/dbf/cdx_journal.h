@@ -13,7 +13,7 @@
 //
 // Layout (little-endian): start record "KJS1", number (8), kind (1), intent
 // length (4), intent, checksum (8); page records "KJP1", number (8), last (1),
-// write count (4), then per write its offset (8), length (2) and bytes, then
+// write count (4), then per write its offset (8), length (4) and bytes, then
 // a checksum (8).
 #pragma once
 

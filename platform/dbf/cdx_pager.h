@@ -7,9 +7,10 @@
 // While the file is marked as being updated (the marker written by the store
 // before any change), single-page writes are held in a bounded set of dirty
 // pages and written in offset order when the update ends, when the set is
-// full, or before a larger write; reads see the held pages. A writer killed
-// meanwhile leaves the marker set, and the next opener rebuilds the index, as
-// after any interrupted update.
+// full, or before a larger write; reads see the held pages. A flush hook
+// sees every run before it is written (the store journals them there), so a
+// writer killed meanwhile leaves the marker set and pages the next holder of
+// the write lock can write again.
 #pragma once
 
 #include <cstddef>

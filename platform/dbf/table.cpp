@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dbf/buffer_swap.h"
 #include "platform/dbf/cdx_journal.h"
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/update_steps.h"
@@ -31,19 +32,6 @@ bool lowerCaseName(std::string_view p) {
     if (c >= 'A' && c <= 'Z') return false;
   return true;
 }
-
-// Swaps two record buffers for the life of the scope (for keys of the old record).
-class BufferSwap {
- public:
-  BufferSwap(std::string& a, std::string& b) : a_(a), b_(b) { a_.swap(b_); }
-  ~BufferSwap() { a_.swap(b_); }
-  BufferSwap(const BufferSwap&) = delete;
-  BufferSwap& operator=(const BufferSwap&) = delete;
-
- private:
-  std::string& a_;
-  std::string& b_;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // tag of the file when the journal cannot tell.
 #include <algorithm>
 
+#include "platform/dbf/buffer_swap.h"
 #include "platform/dbf/cdx_sorter.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_error.h"
@@ -11,20 +12,6 @@
 
 namespace kob::dbf {
 namespace {
-
-// Puts a record read from the file in the table's buffer for the life of the
-// scope, so that the orders' key expressions see it.
-class RecordInBuffer {
- public:
-  RecordInBuffer(std::string& buffer, std::string& record) : a_(buffer), b_(record) { a_.swap(b_); }
-  ~RecordInBuffer() { a_.swap(b_); }
-  RecordInBuffer(const RecordInBuffer&) = delete;
-  RecordInBuffer& operator=(const RecordInBuffer&) = delete;
-
- private:
-  std::string& a_;
-  std::string& b_;
-};
 
 Ref<ErrorObject> cannotRepair(const CdxFile& f, const std::string& why) {
   return tableError(eg::kCorruption, sub::kIndexStale, 0, f.path(),
@@ -83,7 +70,7 @@ bool Table::repairRecord(CdxFile& f, Ref<ErrorObject>& err) {
   std::vector<std::string> keys(orders.size());
   std::vector<char> has(orders.size(), 0);
   {
-    RecordInBuffer swap(buf_, record);
+    BufferSwap swap(buf_, record);
     for (size_t i = 0; i < orders.size() && !err; ++i) has[i] = keyOf(*orders[i], keys[i], err);
   }
   if (err) return false;
@@ -130,7 +117,7 @@ bool Table::rebuildIndexFile(CdxFile& f, Ref<ErrorObject>& err) {
   for (uint32_t r = 1; r <= total; ++r) {
     if (!readRecord(r, record, err)) return false;
     {
-      RecordInBuffer swap(buf_, record);
+      BufferSwap swap(buf_, record);
       for (size_t i = 0; i < orders.size() && !err; ++i)
         if (keyOf(*orders[i], key, err)) sorters[i].add(key, r);
     }

@@ -30,26 +30,32 @@ int envOr(const char* name, int fallback) {
   return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
+// A table of the kill tests with `records` records at counter 0 and its
+// three tags; the program's definitions of the tags are given.
+void makeKillTable(WorkAreas& areas, const std::string& path, uint32_t records) {
+  EXPECT_TRUE(areas.create(path, {{"NAME", 'C', 20, 0}, {"COUNTER", 'N', 8, 0}, {"OWNER", 'N', 3, 0},
+                                  {"NOTE", 'M', 10, 0}}));
+  WorkArea* wa = areas.use(path, "", true, false);
+  for (uint32_t r = 1; r <= records; ++r) {
+    wa->append(true);
+    writeKillRecord(*wa, KillRecord{r, 0, 0});
+  }
+  for (const TagDefinition& d : killTagDefinitions()) {
+    IndexRequest s;
+    s.tag = d.name;
+    s.key = d.key;
+    s.forCond = d.forCond;
+    EXPECT_TRUE(wa->createIndex(s));
+  }
+  areas.closeAll();
+  areas.defineIndex(Table::indexPath(Table::tablePath(path)), killTagDefinitions());
+}
+
 class KillTest : public testing::DbfTest {
  protected:
   std::string makeTable(const std::string& name, uint32_t records) {
     std::string path = tmp.file(name + ".dbf");
-    EXPECT_TRUE(areas().create(path, {{"NAME", 'C', 20, 0}, {"COUNTER", 'N', 8, 0}, {"OWNER", 'N', 3, 0},
-                                      {"NOTE", 'M', 10, 0}}));
-    WorkArea* wa = areas().use(path, "", true, false);
-    for (uint32_t r = 1; r <= records; ++r) {
-      wa->append(true);
-      writeKillRecord(*wa, KillRecord{r, 0, 0});
-    }
-    for (const TagDefinition& d : killTagDefinitions()) {
-      IndexRequest s;
-      s.tag = d.name;
-      s.key = d.key;
-      s.forCond = d.forCond;
-      EXPECT_TRUE(wa->createIndex(s));
-    }
-    areas().closeAll();
-    areas().defineIndex(Table::indexPath(Table::tablePath(path)), killTagDefinitions());
+    makeKillTable(areas(), path, records);
     return path;
   }
 
@@ -180,23 +186,8 @@ class RepairFault : public testing::DbfTest, public ::testing::WithParamInterfac
 TEST_P(RepairFault, IsReportedAndLeavesTheTableRepairable) {
   const FaultCase c = GetParam();
   const std::string path = "mem:faults.dbf";
-  ASSERT_TRUE(areas().create(path, {{"NAME", 'C', 20, 0}, {"COUNTER", 'N', 8, 0}, {"OWNER", 'N', 3, 0},
-                                    {"NOTE", 'M', 10, 0}}));
-  WorkArea* wa = areas().use(path, "", true, false);
-  for (uint32_t r = 1; r <= 200; ++r) {
-    wa->append(true);
-    writeKillRecord(*wa, KillRecord{r, 0, 0});
-  }
-  for (const TagDefinition& d : killTagDefinitions()) {
-    IndexRequest s;
-    s.tag = d.name;
-    s.key = d.key;
-    s.forCond = d.forCond;
-    ASSERT_TRUE(wa->createIndex(s));
-  }
-  areas().closeAll();
-  areas().defineIndex("mem:faults.cdx", killTagDefinitions());
-  wa = areas().use(path, "", false, false);
+  makeKillTable(areas(), path, 200);
+  WorkArea* wa = areas().use(path, "", false, false);
   ASSERT_TRUE(wa);
   auto update = [&](uint32_t recno, long counter) {
     return testing::caught([&] {
