@@ -7,9 +7,10 @@
 // (e) the shared multi-user path: per row lock, append with every tag,
 // unlock, on a table opened shared, versus one transaction per row.
 // SQLite is set up as a careful user would: cache_size of 8 MiB, the same as
-// our 16384 index pages of 512 bytes, journal off, no fsync (nor do we); both
-// read their files through the OS. Ends with one line per case:
-// "ratio: <name> <ours / SQLite>".
+// the memory our setting gives the index pages (16384 pages of 512 bytes),
+// journal off, no fsync (nor do we); both read their files through the OS.
+// The appends are compared a second time with 64 MiB on both sides. Ends
+// with one line per case: "ratio: <name> <ours / SQLite>".
 //
 // KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs); the shared
 // path writes a tenth of them.
@@ -125,6 +126,11 @@ std::vector<Row> makeRows(size_t n) {
   return rows;
 }
 
+// The memory for index pages (our setting, SQLite's cache_size) of the two
+// comparisons of appends.
+constexpr int kCacheKiB = 8192;
+constexpr int kLargeCacheKiB = 65536;
+
 class Context {
  public:
   explicit Context(size_t rows) : rows_(makeRows(rows)) {
@@ -142,25 +148,12 @@ class Context {
   std::map<std::string, double> ours, theirs;
 
   // ---- ours ----
-  void oursAppend() {
-    WorkAreas& areas = rt_.service<WorkAreas>();
-    std::string path = folder_ + "/mov.dbf";
-    areas.create(path, kFields);
-    wa_ = areas.use(path, "mov", true, false);
-    for (const Tag& t : kTags) {
-      IndexRequest s;
-      s.key = t.key;
-      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
-      wa_->createIndex(s);
-    }
-    for (auto& o : wa_->table().orders()) o.file->setCacheLimit(16384);
-    auto start = Clock::now();
-    for (const Row& r : rows_) {
-      wa_->append(true);
-      put(r);
-    }
-    wa_->commit();
-    ours["append"] = seconds(start);
+  void oursAppend() { wa_ = appendAll("mov", kCacheKiB, "append"); }
+  // The same appends into a table of their own, the index pages given the
+  // larger budget.
+  void oursAppendLarge() {
+    WorkArea* wa = appendAll("movl", kLargeCacheKiB, "append_64mib");
+    rt_.service<WorkAreas>().close(wa->number());
   }
   void oursBuild() {
     wa_->destroyOrders();
@@ -170,7 +163,6 @@ class Context {
       s.key = t.key;
       s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
       wa_->createIndex(s);
-      wa_->table().orders().back().file->setCacheLimit(16384);
     }
     ours["build"] = seconds(start);
   }
@@ -205,23 +197,16 @@ class Context {
     WorkAreas& areas = rt_.service<WorkAreas>();
     std::string path = folder_ + "/movs.dbf";
     areas.create(path, kFields);
+    rt_.settings().indexMemoryKiB = kCacheKiB;
     WorkArea* wa = areas.use(path, "movs", false, false);
-    for (const Tag& t : kTags) {
-      IndexRequest s;
-      s.key = t.key;
-      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
-      wa->createIndex(s);
-    }
-    for (auto& o : wa->table().orders()) o.file->setCacheLimit(16384);
-    std::swap(wa, wa_);
+    createTags(*wa);
     auto start = Clock::now();
     for (size_t i = 0; i < sharedRows(); ++i) {
-      wa_->append(false);
-      put(rows_[i]);
-      wa_->unlock(0);
+      wa->append(false);
+      put(*wa, rows_[i]);
+      wa->unlock(0);
     }
     ours["shared_append"] = seconds(start);
-    std::swap(wa, wa_);
     areas.close(wa->number());
   }
 
@@ -245,22 +230,11 @@ class Context {
     sqlite3_finalize(ins);
     sqlite3_close(db);
   }
-  void theirAppend() {
-    sqlite3_open((folder_ + "/mov.sqlite").c_str(), &db_);
-    configure(db_);
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
-                       nullptr);
-    auto start = Clock::now();
-    exec("BEGIN");
-    for (const Row& r : rows_) {
-      bind(ins, r);
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
-    }
-    exec("COMMIT");
-    theirs["append"] = seconds(start);
-    sqlite3_finalize(ins);
+  void theirAppend() { theirAppendAll("mov.sqlite", kCacheKiB, "append", &db_); }
+  void theirAppendLarge() {
+    sqlite3* db = nullptr;
+    theirAppendAll("movl.sqlite", kLargeCacheKiB, "append_64mib", &db);
+    sqlite3_close(db);
   }
   void theirBuild() {
     for (int i = 1; i <= 8; ++i) exec("DROP INDEX mov" + std::to_string(i));
@@ -308,27 +282,70 @@ class Context {
   }
 
  private:
+  // Appends every row to a new table with the 8 tags, its index files given
+  // `cacheKiB` of pages (the setting); the time goes to ours[result].
+  WorkArea* appendAll(const std::string& name, int cacheKiB, const char* result) {
+    WorkAreas& areas = rt_.service<WorkAreas>();
+    std::string path = folder_ + "/" + name + ".dbf";
+    areas.create(path, kFields);
+    rt_.settings().indexMemoryKiB = cacheKiB;
+    WorkArea* wa = areas.use(path, name, true, false);
+    createTags(*wa);
+    auto start = Clock::now();
+    for (const Row& r : rows_) {
+      wa->append(true);
+      put(*wa, r);
+    }
+    wa->commit();
+    ours[result] = seconds(start);
+    return wa;
+  }
+  static void createTags(WorkArea& wa) {
+    for (const Tag& t : kTags) {
+      IndexRequest s;
+      s.key = t.key;
+      s.forCond = t.cond[0] ? std::string("!deleted().and.") + t.cond : "!deleted()";
+      wa.createIndex(s);
+    }
+  }
+  void theirAppendAll(const std::string& name, int cacheKiB, const char* result, sqlite3** db) {
+    sqlite3_open((folder_ + "/" + name).c_str(), db);
+    configure(*db, cacheKiB);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(*db, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                       nullptr);
+    auto start = Clock::now();
+    exec(*db, "BEGIN");
+    for (const Row& r : rows_) {
+      bind(ins, r);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    exec(*db, "COMMIT");
+    theirs[result] = seconds(start);
+    sqlite3_finalize(ins);
+  }
   static double seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
-  void put(const Row& r) {
+  static void put(WorkArea& wa, const Row& r) {
     int i = 0;
-    wa_->put(i++, Value::date(r.data));
+    wa.put(i++, Value::date(r.data));
     for (const std::string* s : {&r.caus, &r.cdoc, &r.ndoc, &r.riga, &r.contip, &r.codice, &r.sconto})
-      wa_->put(i++, Value::text(*s));
-    wa_->put(i++, Value::number(r.dare));
-    wa_->put(i++, Value::number(r.avere));
-    wa_->put(i++, Value::text(r.aliquo));
-    wa_->put(i++, Value::number(r.iva));
-    wa_->put(i++, Value::text(r.descr));
-    wa_->put(i++, Value::date(r.ddocum));
-    wa_->put(i++, Value::text(r.cdocum));
-    wa_->put(i++, Value::text(r.ndocum));
-    wa_->put(i++, Value::date(r.dscade));
+      wa.put(i++, Value::text(*s));
+    wa.put(i++, Value::number(r.dare));
+    wa.put(i++, Value::number(r.avere));
+    wa.put(i++, Value::text(r.aliquo));
+    wa.put(i++, Value::number(r.iva));
+    wa.put(i++, Value::text(r.descr));
+    wa.put(i++, Value::date(r.ddocum));
+    wa.put(i++, Value::text(r.cdocum));
+    wa.put(i++, Value::text(r.ndocum));
+    wa.put(i++, Value::date(r.dscade));
     for (const std::string* s : {&r.numfat, &r.coddel, &r.cparte, &r.codcdr, &r.user})
-      wa_->put(i++, Value::text(*s));
-    wa_->put(i++, Value::logical(r.pdf));
-    wa_->put(i++, Value::text(r.netflg));
+      wa.put(i++, Value::text(*s));
+    wa.put(i++, Value::logical(r.pdf));
+    wa.put(i++, Value::text(r.netflg));
   }
   void bind(sqlite3_stmt* s, const Row& r) {
     std::string texts[] = {r.data.dtos(), r.caus,   r.cdoc,   r.ndoc,   r.riga,   r.contip, r.codice,
@@ -345,8 +362,8 @@ class Context {
   }
   size_t sharedRows() const { return std::max<size_t>(1, rows_.size() / 10); }
   // The settings, the table and its 8 indexes.
-  void configure(sqlite3* db) {
-    exec(db, "PRAGMA cache_size=-8192; PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
+  void configure(sqlite3* db, int cacheKiB = kCacheKiB) {
+    exec(db, "PRAGMA cache_size=-" + std::to_string(cacheKiB) + "; PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
     exec(db, "CREATE TABLE mov(data TEXT, caus TEXT, cdoc TEXT, ndoc TEXT, riga TEXT, contip TEXT, codice TEXT, "
              "sconto TEXT, dare REAL, avere REAL, aliquo TEXT, iva REAL, descr TEXT, ddocum TEXT, cdocum TEXT, "
              "ndocum TEXT, dscade TEXT, numfat TEXT, coddel TEXT, cparte TEXT, codcdr TEXT, user TEXT, pdf INTEGER, "
@@ -383,6 +400,8 @@ int main(int argc, char** argv) {
   Context c(rows);
   once("dbf/append_8_tags", c, &Context::oursAppend);
   once("sqlite/insert_8_indexes", c, &Context::theirAppend);
+  once("dbf/append_8_tags_64mib", c, &Context::oursAppendLarge);
+  once("sqlite/insert_8_indexes_64mib", c, &Context::theirAppendLarge);
   once("dbf/build_8_tags", c, &Context::oursBuild);
   once("sqlite/create_8_indexes", c, &Context::theirBuild);
   once("dbf/seek_100k", c, &Context::oursSeek);
@@ -394,7 +413,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"append", "build", "seek", "scan", "shared_append"})
+  for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"})
     std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
   return 0;
 }

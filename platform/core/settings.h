@@ -26,6 +26,7 @@ struct Settings {
   bool autOpen = true;          // a table's structural index opens with it
   int autOrder = 0;             // the order selected when a table opens
   int memoBlockSize = 64;       // bytes per memo block of new memo files
+  int indexMemoryKiB = 512;     // index pages each index file of a table keeps in memory
   std::string defaultPath;      // folder for table files named without one
   std::string dirSeparator = "/";
   bool trimFileName = false;

@@ -72,12 +72,16 @@ bool CdxFile::deleteKey(int tag, std::string_view key, uint32_t recno) {
 uint64_t CdxFile::keyCount(int tag) { return store_->count(tag); }
 bool CdxFile::lockForWrite(bool wait) { return store_->lock(wait); }
 bool CdxFile::unlock() { return store_->unlock(); }
-bool CdxFile::beginUpdate() { return store_->setMarker(1, "beginUpdate"); }
+bool CdxFile::beginUpdate(std::string_view intent) { return store_->beginUpdate(intent); }
+CdxRepair CdxFile::pendingRepair() const { return store_->repair(); }
+const std::string& CdxFile::repairIntent() const { return store_->repairIntent(); }
+void CdxFile::abandonUpdate() { store_->abandonUpdate(); }
 bool CdxFile::endUpdate() { return store_->setMarker(0, "endUpdate"); }
 bool CdxFile::markDamaged() { return store_->setMarker(2, "markDamaged"); }
 CdxHealth CdxFile::probe() { return store_->probe(); }
 void CdxFile::refresh() { store_->refresh(); }
 void CdxFile::setCacheLimit(size_t pages) { store_->setCacheLimit(pages); }
+size_t CdxFile::cacheLimit() const { return store_->cacheLimit(); }
 uint32_t CdxFile::changeCounter() const { return store_->counter(); }
 const Ref<ErrorObject>& CdxFile::lastError() const { return store_->lastError(); }
 void CdxFile::clearError() { store_->clearError(); }

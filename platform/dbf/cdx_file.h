@@ -62,6 +62,11 @@ struct TagInfo {
 // holds the file's write lock (the marker then says nothing).
 enum class CdxHealth { Sound, Interrupted, Damaged, Busy };
 
+// What an interrupted update leaves to the table once the write lock is held:
+// nothing (the index is sound, or was finished from the journal), the keys of
+// the one record the journal's intent names, or a rebuild of every tag.
+enum class CdxRepair { None, Record, Rebuild };
+
 class CdxStore;  // the page store and trees (private to the implementation)
 struct CdxPos;
 
@@ -112,21 +117,32 @@ class CdxFile {
   // Multi-process: writers bracket changes with lockForWrite/unlock (a byte-range lock on the
   // index file); readers call refresh() before a search: a change counter in the header tells
   // whether cached pages are stale. The page cache is bounded (setCacheLimit in pages) and
-  // shared by all tags of the file. lockForWrite refreshes once granted, and refuses (corruption
-  // error, subcode kIndexStale, lock released) when the state marker says an earlier update did
-  // not end: the file must then be rebuilt from its definitions.
+  // shared by all tags of the file. lockForWrite refreshes once granted. When the state marker
+  // says an earlier update did not end, the update is finished from the journal when it can be
+  // (the counter then moves on, so every process reloads); otherwise the lock is granted with
+  // pendingRepair() saying what the table must do before its own change (a record's keys, or a
+  // rebuild), and the marker stays set until that is done. A file found damaged refuses the
+  // lock (corruption error, subcode kIndexStale, lock released).
   [[nodiscard]] bool lockForWrite(bool wait);
   [[nodiscard]] bool unlock();
   void refresh();
-  // Crash consistency: beginUpdate marks the file as being updated before a record or key
-  // changes, endUpdate marks it sound when both are done; markDamaged records that damage was
-  // found, so that the next process to open the table rebuilds the index. probe() looks at the
-  // marker when no writer holds the write lock.
-  [[nodiscard]] bool beginUpdate();
+  CdxRepair pendingRepair() const;
+  const std::string& repairIntent() const;  // for CdxRepair::Record: as the table wrote it
+  // Crash consistency: beginUpdate writes the journal's start record and marks the file as
+  // being updated before a record or key changes (`intent`: the table's description of the
+  // record update, replayed by repairs; empty: a bulk change, which only a rebuild repairs);
+  // endUpdate writes the held pages (journaled first for a record update) and marks the file
+  // sound; markDamaged records that damage was found, so that the next process to open the
+  // table rebuilds the index. probe() looks at the marker when no writer holds the write lock.
+  [[nodiscard]] bool beginUpdate(std::string_view intent = {});
   [[nodiscard]] bool endUpdate();
+  // After a failed update: drops the pages it held, leaving the mark and the journal to the
+  // next holder of the write lock.
+  void abandonUpdate();
   [[nodiscard]] bool markDamaged();
   [[nodiscard]] CdxHealth probe();
   void setCacheLimit(size_t pages);
+  size_t cacheLimit() const;
   uint32_t changeCounter() const;  // as last read or written
 
   const Ref<ErrorObject>& lastError() const;

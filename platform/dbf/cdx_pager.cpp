@@ -10,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/dbf/byte_order.h"
 #include "platform/dbf/table_error.h"
+#include "platform/dbf/update_steps.h"
 
 namespace kob::dbf {
 
@@ -91,29 +92,44 @@ uint64_t CdxPager::heldEnd() const { return dirty_.empty() ? 0 : (dirty_.rbegin(
 
 // Runs of adjacent pages go out in one write each. The held pages past the
 // end of the file are written whole; the file's true end is restored by
-// writing only up to the size reached.
+// writing only up to the size reached. The journal hook sees every run
+// before the first one is written.
 void CdxPager::flush() {
-  std::vector<uint8_t> run;
+  if (dirty_.empty()) return;
+  std::vector<std::pair<uint64_t, std::string>> runs;
+  std::string run;
   uint64_t runStart = 0;
-  auto writeRun = [&] {
+  auto endRun = [&] {
     if (run.empty()) return;
     const uint64_t end = std::min<uint64_t>(runStart + run.size(), std::max(size_, runStart));
-    if (end > runStart) writeThrough(runStart, run.data(), static_cast<size_t>(end - runStart));
+    if (end > runStart) runs.emplace_back(runStart, run.substr(0, static_cast<size_t>(end - runStart)));
     run.clear();
   };
-  for (auto it = dirty_.begin(); it != dirty_.end();) {
-    const uint64_t offset = it->first * kCdxPageSize;
-    if (!run.empty() && offset != runStart + run.size()) writeRun();
+  for (const auto& [index, page] : dirty_) {
+    const uint64_t offset = index * kCdxPageSize;
+    if (!run.empty() && offset != runStart + run.size()) endRun();
     if (run.empty()) runStart = offset;
-    run.insert(run.end(), it->second.begin(), it->second.end());
-    it = dirty_.erase(it);
+    run.append(reinterpret_cast<const char*>(page.data()), page.size());
   }
-  writeRun();
+  endRun();
+  if (flushHook_) flushHook_(runs);
+  dirty_.clear();
+  for (const auto& [offset, bytes] : runs) {
+    writeThrough(offset, bytes.data(), bytes.size());
+    updateStepDone(UpdateStep::IndexPageWritten);
+  }
 }
 
 void CdxPager::holdWrites(bool hold) {
   if (!hold) flush();
   holding_ = hold && !readOnly_;
+}
+
+void CdxPager::discardHeld() {
+  dirty_.clear();
+  holding_ = false;
+  dropCache();
+  reloadSize();
 }
 
 bool CdxPager::truncate(uint64_t size, std::error_code& ec) {

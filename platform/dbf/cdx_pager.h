@@ -7,14 +7,18 @@
 // While the file is marked as being updated (the marker written by the store
 // before any change), single-page writes are held in a bounded set of dirty
 // pages and written in offset order when the update ends, when the set is
-// full, or before a larger write; reads see the held pages. A writer killed
-// meanwhile leaves the marker set, and the next opener rebuilds the index, as
-// after any interrupted update.
+// full, or before a larger write; reads see the held pages. A flush hook
+// sees every run before it is written (the store journals them there), so a
+// writer killed meanwhile leaves the marker set and pages the next holder of
+// the write lock can write again.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <list>
 #include <map>
 #include <memory>
@@ -53,6 +57,12 @@ class CdxPager {
   void holdWrites(bool hold);
   // Writes the held pages in offset order; throws CdxFault.
   void flush();
+  // Called with the runs (offset, bytes) a flush is about to write, before
+  // the first of them is written; throwing stops the flush with nothing written.
+  using FlushHook = std::function<void(const std::vector<std::pair<uint64_t, std::string>>&)>;
+  void setFlushHook(FlushHook hook) { flushHook_ = std::move(hook); }
+  // Drops the held pages and every cached page, and stops holding.
+  void discardHeld();
   // Cuts the file to `size`, dropping held pages beyond it; false on failure.
   [[nodiscard]] bool truncate(uint64_t size, std::error_code& ec);
 
@@ -107,7 +117,8 @@ class CdxPager {
   uint64_t size_ = 0;
   size_t limit_ = kDefaultLimit;
   bool holding_ = false;
-  std::map<uint64_t, Page> dirty_;  // page index -> its image, written at flush
+  std::map<uint64_t, Page> dirty_;
+  FlushHook flushHook_;  // page index -> its image, written at flush
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;
 };

@@ -9,6 +9,7 @@
 #include "platform/dbf/byte_order.h"
 #include "platform/dbf/cdx_memtag.h"
 #include "platform/dbf/table_error.h"
+#include "platform/dbf/update_steps.h"
 
 namespace kob::dbf {
 
@@ -52,6 +53,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
     return nullptr;
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
+  if (!store->pager_.readOnly()) store->attachJournal(fs);
   try {
     store->loadHeader();
   } catch (const CdxFault& e) {
@@ -421,23 +423,50 @@ bool CdxStore::lock(bool wait) {
     return false;
   }
   locked_ = true;
+  repair_ = CdxRepair::None;
+  repairIntent_.clear();
   refresh();
   uint8_t marker = 0;
   try {
     pager_.read(kMarkerOffset, &marker, 1);
+    if (marker == 1) recover();
   } catch (const CdxFault& f) {
     fail(f, "lock");
   }
-  if (!error_ && marker != 0)
-    fail(CdxFault{eg::kCorruption, sub::kIndexStale, 0,
-                  "Indice non allineato con l'archivio: un aggiornamento si \xE8 interrotto"},
-         "lock");
+  if (!error_ && marker > 1)
+    fail(CdxFault{eg::kCorruption, sub::kIndexStale, 0, "Indice danneggiato: va ricostruito"}, "lock");
   if (error_) {
     std::error_code ignored;  // the failure already reported is the one that matters
     if (pager_.file().unlock(kLockOffset, 1, ignored)) locked_ = false;
     return false;
   }
   return true;
+}
+
+// An update that did not end (its writer stopped) is finished here when the
+// journal holds every page it was writing: the pages are written again, the
+// counter moves on (so that every process drops what it holds of the file)
+// and the mark is cleared. Otherwise what is left to do is said through
+// repair_: the record's keys the journal names, or a rebuild.
+void CdxStore::recover() {
+  CdxJournal::Content c = journal_ ? journal_->read() : CdxJournal::Content{};
+  const bool record = c.started && c.kind == CdxJournal::Kind::Record;
+  if (record && c.pages.empty()) {
+    repair_ = CdxRepair::Record;
+    repairIntent_ = std::move(c.intent);
+    return;
+  }
+  if (!record || !c.pages.back().last) {
+    repair_ = CdxRepair::Rebuild;
+    return;
+  }
+  pager_.holdWrites(false);
+  for (const auto& p : c.pages)
+    for (const auto& [offset, bytes] : p.writes) pager_.write(offset, bytes.data(), bytes.size());
+  reload();
+  commit(-1);
+  const uint8_t sound = 0;
+  pager_.write(kMarkerOffset, &sound, 1);
 }
 
 bool CdxStore::unlock() {
@@ -475,18 +504,54 @@ CdxHealth CdxStore::probe() {
 }
 
 // Changes are held in memory only while the file says it is being updated:
-// the mark goes out before the first held page, and the held pages before
-// the mark is cleared.
+// the journal's start record and then the mark go out before the first held
+// page, and the held pages (after their images in the journal, for a record
+// update) before the mark is cleared.
 bool CdxStore::setMarker(uint8_t state, const char* operation) {
   try {
+    // Damage seen while an update cut short waits for its repair may be that
+    // update's half-written pages: the repair, not a rebuild, is due.
+    uint8_t now = 0;
+    if (state == 2 && !journaling_) pager_.read(kMarkerOffset, &now, 1);
+    if (state == 2 && now == 1) return true;
+    ending_ = state == 0;
     pager_.holdWrites(false);
+    ending_ = false;
+    if (state == 1 && journal_) journal_->start(intent_.empty() ? CdxJournal::Kind::Bulk : CdxJournal::Kind::Record, intent_);
+    journaling_ = state == 1 && journal_ && !intent_.empty();
+    if (state == 0) updateStepDone(UpdateStep::BeforeMarkCleared);
     pager_.write(kMarkerOffset, &state, 1);
+    if (state == 1) updateStepDone(UpdateStep::IntentWritten);
     if (state == 1) pager_.holdWrites(true);
+    if (state == 0) repair_ = CdxRepair::None;
     return true;
   } catch (const CdxFault& f) {
+    ending_ = false;
     fail(f, operation);
     return false;
   }
+}
+
+bool CdxStore::beginUpdate(std::string_view intent) {
+  intent_.assign(intent);
+  return setMarker(1, "beginUpdate");
+}
+
+void CdxStore::abandonUpdate() {
+  journaling_ = false;
+  try {
+    pager_.discardHeld();
+    reload();
+  } catch (const CdxFault& f) {
+    if (!error_) fail(f, "abandonUpdate");
+  }
+}
+
+void CdxStore::attachJournal(files::FileSystem& fs) {
+  journal_ = std::make_unique<CdxJournal>(fs, path());
+  pager_.setFlushHook([this](const CdxJournal::Writes& runs) {
+    if (journaling_) journal_->addPages(runs, ending_);
+  });
 }
 
 void CdxStore::refresh() {

@@ -12,7 +12,9 @@
 // marker: 0 sound, 1 an update is in progress, 2 found damaged. A writer sets 1
 // before it changes a record or a key and puts 0 back when both are done; a
 // marker other than 0 seen by a process that holds (or could take) the write
-// lock means the file may be out of step with its table.
+// lock means the file may be out of step with its table. A 1 found by the
+// next holder of the write lock is repaired from the journal beside the file
+// (cdx_journal.h): the pages written again, or the table told what is left.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@
 
 #include "platform/core/error.h"
 #include "platform/dbf/cdx_file.h"
+#include "platform/dbf/cdx_journal.h"
 #include "platform/dbf/cdx_pager.h"
 #include "platform/dbf/cdx_tag_index.h"
 #include "platform/dbf/cdx_tree.h"
@@ -58,10 +61,18 @@ class CdxStore {
   bool unlock();
   CdxHealth probe();
   bool setMarker(uint8_t state, const char* operation);
+  // Sets the mark after the journal's start record: a non-empty intent makes a
+  // record update (its pages journaled), an empty one a bulk update.
+  bool beginUpdate(std::string_view intent);
+  // Drops what a failed update held (the mark and journal stay for a repair).
+  void abandonUpdate();
+  CdxRepair repair() const { return repair_; }
+  const std::string& repairIntent() const { return repairIntent_; }
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();
   void setCacheLimit(size_t pages) { pager_.setCacheLimit(pages); }
+  size_t cacheLimit() const { return pager_.cacheLimit(); }
   uint32_t counter() const { return counter_; }
 
   const Ref<ErrorObject>& lastError() const { return error_; }
@@ -99,6 +110,8 @@ class CdxStore {
   void writeTagHeader(uint32_t header, const TagInfo& info);
   void commit(int tag);
   void requireWritable() const;
+  void attachJournal(files::FileSystem& fs);
+  void recover();
   Tag& at(int tag);
   static std::string dirKey(std::string_view name);
 
@@ -109,6 +122,12 @@ class CdxStore {
   uint64_t generations_ = 0;
   bool locked_ = false;
   Ref<ErrorObject> error_;
+  std::unique_ptr<CdxJournal> journal_;  // null when read-only
+  std::string intent_;       // of the update in progress
+  bool journaling_ = false;  // the held pages go to the journal before the file
+  bool ending_ = false;      // the flush in progress is the update's last
+  CdxRepair repair_ = CdxRepair::None;
+  std::string repairIntent_;
 };
 
 }  // namespace kob::dbf

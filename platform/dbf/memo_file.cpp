@@ -130,7 +130,7 @@ bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err)
   return ok;
 }
 
-bool MemoFile::write(std::string_view data, uint32_t oldBlock, uint32_t& block, Ref<ErrorObject>& err) {
+bool MemoFile::write(std::string_view data, uint32_t& block, Ref<ErrorObject>& err) {
   block = 0;
   if (data.empty()) return true;
   if (data.size() > 0xFFFFFFF0u) {
@@ -140,15 +140,7 @@ bool MemoFile::write(std::string_view data, uint32_t oldBlock, uint32_t& block, 
   uint64_t total = 8 + data.size();
   uint32_t need = static_cast<uint32_t>((total + blockSize_ - 1) / blockSize_);
   std::error_code ec;
-  if (oldBlock) {
-    unsigned char h[8];
-    uint64_t at = static_cast<uint64_t>(oldBlock) * blockSize_;
-    if (at >= kHeaderSize && file_.readAt(at, h, 8, ec) == 8) {
-      uint32_t had = static_cast<uint32_t>((8ull + be32(h + 4) + blockSize_ - 1) / blockSize_);
-      if (had >= need) block = oldBlock;
-    }
-  }
-  if (!block && !allocate(need, block, err)) return false;
+  if (!allocate(need, block, err)) return false;
   std::string buf(static_cast<size_t>(need) * blockSize_, '\0');
   auto* p = reinterpret_cast<unsigned char*>(buf.data());
   putBe32(p, kTypeText);

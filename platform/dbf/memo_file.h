@@ -5,7 +5,7 @@
 //
 // Several processes may share one memo file: the next free block is re-read
 // and advanced under a byte-range lock, so two writers never get the same
-// blocks. A memo rewritten with a text that fits its old blocks stays in place.
+// blocks.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +33,12 @@ class MemoFile {
   // The memo stored from `block` ("" for block 0). A block out of range or a
   // length past the end of the file gives a corruption error.
   bool read(uint32_t block, std::string& out, Ref<ErrorObject>& err);
-  // Writes `data` and returns its block through `block`: in place when it fits
-  // the blocks of `oldBlock`, else at newly allocated blocks. Empty data gives
-  // block 0.
-  bool write(std::string_view data, uint32_t oldBlock, uint32_t& block, Ref<ErrorObject>& err);
+  // Writes `data` at newly allocated blocks and returns the first through
+  // `block`; empty data gives block 0. A memo is never rewritten in place:
+  // the record's own write switches it to the new blocks, so that no stop
+  // between the two leaves a record with a memo it was not written with. The
+  // old blocks stay unused until the table is packed.
+  bool write(std::string_view data, uint32_t& block, Ref<ErrorObject>& err);
 
   uint32_t blockSize() const { return blockSize_; }
   const std::string& path() const { return path_; }

@@ -7,7 +7,10 @@
 #include <thread>
 #include <utility>
 
+#include "platform/dbf/buffer_swap.h"
+#include "platform/dbf/cdx_journal.h"
 #include "platform/dbf/table_error.h"
+#include "platform/dbf/update_steps.h"
 
 namespace kob::dbf {
 namespace {
@@ -29,19 +32,6 @@ bool lowerCaseName(std::string_view p) {
     if (c >= 'A' && c <= 'Z') return false;
   return true;
 }
-
-// Swaps two record buffers for the life of the scope (for keys of the old record).
-class BufferSwap {
- public:
-  BufferSwap(std::string& a, std::string& b) : a_(a), b_(b) { a_.swap(b_); }
-  ~BufferSwap() { a_.swap(b_); }
-  BufferSwap(const BufferSwap&) = delete;
-  BufferSwap& operator=(const BufferSwap&) = delete;
-
- private:
-  std::string& a_;
-  std::string& b_;
-};
 
 }  // namespace
 
@@ -114,7 +104,8 @@ bool Table::create(files::FileSystem& fs, std::string_view path, std::vector<Fie
     return createError(ec ? ec.value() : EIO);
   if (layout.hasMemo() && !MemoFile::create(fs, memoPath(p), memoBlockSize, err)) return false;
   // A stale index of an older table of the same name would not match.
-  if (!fs.eraseIfPresent(indexPath(p), ec)) return createError(ec.value());
+  if (!fs.eraseIfPresent(indexPath(p), ec) || !fs.eraseIfPresent(CdxJournal::pathFor(indexPath(p)), ec))
+    return createError(ec.value());
   if (!f.close(ec)) return createError(ec.value());
   return true;
 }
@@ -168,8 +159,10 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
       }
       t->setIndexState(IndexState::Damaged, indexErr);
     } else {
+      cdx->setCacheLimit(opt.indexCachePages);
       t->structural_ = std::move(cdx);
       CdxHealth health = t->structural_->probe();
+      if (health == CdxHealth::Interrupted && !opt.readOnly && t->recoverAtOpen()) health = CdxHealth::Sound;
       if (health == CdxHealth::Interrupted || health == CdxHealth::Damaged) {
         bool damaged = health == CdxHealth::Damaged;
         t->indexState_ = damaged ? IndexState::Damaged : IndexState::Interrupted;
@@ -398,7 +391,8 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
       return false;
     }
     uint32_t block = 0;
-    if (!memo_ || !memo_->write(v.asText(), layout_.memoBlock(buf_, field), block, err)) return false;
+    if (!memo_ || !memo_->write(v.asText(), block, err)) return false;
+    updateStepDone(UpdateStep::MemoWritten);
     layout_.setMemoBlock(buf_, field, block);
     dirty_ = true;
     return true;
@@ -474,30 +468,37 @@ bool Table::applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& e
   return true;
 }
 
-bool Table::beginIndexWork(CdxFile& f, Ref<ErrorObject>& err) { return beginUpdate({&f}, err); }
+bool Table::beginIndexWork(CdxFile& f, Ref<ErrorObject>& err) { return beginUpdate({&f}, nullptr, err); }
 
 bool Table::endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err) { return endUpdate({&f}, ok, err); }
 
-// Shared: each file's write lock, then its marker. Exclusive: the marker once,
-// until the commit. Nothing is written when this fails.
-bool Table::beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& err) {
+// Shared: each file's write lock (an update another process left cut short
+// is repaired first), then its journal and marker. Exclusive: the marker
+// once, until the commit. Nothing of ours is written when this fails.
+bool Table::beginUpdate(const std::vector<CdxFile*>& files, const std::vector<KeyChange>* changes,
+                        Ref<ErrorObject>& err) {
   size_t locked = 0;
   auto takeError = [&](CdxFile& f) {
-    err = f.lastError() ? f.lastError()
-                        : tableError(eg::kLock, sub::kWrite, 0, f.path(), "Blocco dell'indice non riuscito");
+    if (!err)
+      err = f.lastError() ? f.lastError()
+                          : tableError(eg::kLock, sub::kWrite, 0, f.path(), "Blocco dell'indice non riuscito");
     f.clearError();
   };
   bool ok = true;
   for (CdxFile* f : files) {
     if (keepsMarker() && std::find(marked_.begin(), marked_.end(), f) != marked_.end()) continue;
-    if (needsLock() && !f->lockForWrite(true)) {
+    if (shared() && !f->lockForWrite(true)) {
       takeError(*f);
-      if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Interrupted, err);
+      if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Damaged, err);
       ok = false;
       break;
     }
-    if (needsLock()) ++locked;
-    if (!f->beginUpdate()) {
+    if (shared()) ++locked;
+    if (f->pendingRepair() != CdxRepair::None && !repairIndex(*f, err)) {
+      ok = false;
+      break;
+    }
+    if (!f->beginUpdate(shared() && changes ? intentFor(*f, *changes) : std::string())) {
       takeError(*f);
       ok = false;
       break;
@@ -510,16 +511,21 @@ bool Table::beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& er
   return false;
 }
 
-// Marks the files sound again when the change went through; a failed change
-// leaves them marked and the table refusing writes. Releases the locks.
+// Marks the files sound again when the change went through. Shared, a failed
+// change drops what it held and leaves the mark and the journal for the next
+// holder of the lock to repair; exclusive, it leaves the table refusing
+// writes until the index is rebuilt. Releases the locks.
 bool Table::endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err) {
-  if (!ok && indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
+  if (!ok && keepsMarker() && indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
   bool done = true;
   for (CdxFile* f : files) {
-    if (ok && !keepsMarker() && !f->endUpdate()) done = false;
-    if (needsLock() && !f->unlock()) done = false;
+    bool ended = ok && (keepsMarker() || f->endUpdate());
+    if (ok && !ended) done = false;
     if (!done && !err) err = f->lastError();
-    if (!done) f->clearError();
+    if (!ended && !keepsMarker()) f->abandonUpdate();
+    if (shared() && !f->unlock()) done = false;
+    if (!done && !err) err = f->lastError();
+    f->clearError();
   }
   return done;
 }
@@ -566,11 +572,13 @@ bool Table::flush(Ref<ErrorObject>& err) {
     if (!c.order->file->isMemoryTag(c.order->tag) &&
         std::find(files.begin(), files.end(), c.order->file.get()) == files.end())
       files.push_back(c.order->file.get());
-  if (!beginUpdate(files, err)) {
+  if (!beginUpdate(files, &changes, err)) {
     discardChanges();
     return false;
   }
-  bool ok = writeRecord(recno_, buf_, err) && applyKeys(changes, err);
+  bool ok = writeRecord(recno_, buf_, err);
+  if (ok) updateStepDone(UpdateStep::RecordWritten);
+  ok = ok && applyKeys(changes, err);
   if (!endUpdate(files, ok, err)) ok = false;
   if (!ok) {
     discardChanges();
@@ -753,7 +761,7 @@ bool Table::pack(Ref<ErrorObject>& err) {
   count_ = diskCount_ = kept;
   if (cache_) cache_->clear();
   ++writeSerial_;
-  if (!writeHeaderCount(err)) return false;
+  if (!writeHeaderCount(err) || !packMemos(kept, err)) return false;
   return go(1, err);
 }
 
@@ -824,6 +832,7 @@ bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
   std::unique_ptr<CdxFile> f =
       fs_.exists(p) ? CdxFile::open(fs_, p, opt_.readOnly, err) : CdxFile::create(fs_, p, err);
   if (!f) return false;
+  f->setCacheLimit(opt_.indexCachePages);
   structural_ = std::move(f);
   return true;
 }

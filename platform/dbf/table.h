@@ -17,17 +17,26 @@
 // Crash consistency: a record and its keys change under one index write lock,
 // taken before the record is written, with the index file's state marker set
 // for the time of the change (an exclusive open keeps it set from its first
-// write to its commit). A shared append writes its new record as deleted, so
-// that it needs no keys until its first flush makes it live. An index file
-// found marked by a writer that is gone or found damaged at open leaves its
-// orders out; damage found later, or an update that failed half way, makes
-// the table refuse every write until the index is rebuilt.
+// write to its commit). Before the mark, a shared update writes its intent
+// (the record and the keys it changes) to the journal beside the index, and
+// the changed index pages follow there before they reach the index file. The
+// next process that takes the write lock (the others wait for it as for any
+// writer) finishes an update cut short: the journaled pages written again, or
+// that one record's keys set from the record as it is on disk, or, as a last
+// resort, every tag of the file rebuilt under the lock. A memo is never
+// rewritten in place: the record's own write switches it to the new blocks.
+// A shared append writes its new record as deleted, so that it needs no keys
+// until its first flush makes it live. An index file found damaged, or left
+// marked by an exclusive writer, leaves its orders out at open; damage found
+// later, or a failed write of an exclusive open, makes the table refuse every
+// write until the index is rebuilt.
 //
 // Errors come back as error objects (subsystem "DBFCDX") naming the file, in
 // Italian; the table never exits or asserts and never drops one.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +56,7 @@ struct TableOptions {
   bool readOnly = false;
   bool network = true;   // false: every lock succeeds at once without touching the file
   bool autoOpenIndex = true;  // open the structural index file when it exists
+  size_t indexCachePages = CdxFile::kDefaultCacheLimit;  // pages each index file keeps in memory
 };
 
 // The state of a table's indexes as far as writing goes.
@@ -82,6 +92,7 @@ class Table {
   bool readOnly() const { return opt_.readOnly; }
   bool shared() const { return !opt_.exclusive; }
   files::FileSystem& fileSystem() { return fs_; }
+  size_t indexCachePages() const { return opt_.indexCachePages; }
 
   // Record count (re-read from the header when shared).
   uint32_t recCount();
@@ -122,8 +133,9 @@ class Table {
   const std::string& recordBytes() const { return buf_; }
   // Drops every record; truncates the file. Exclusive only (else an error).
   [[nodiscard]] bool zap(Ref<ErrorObject>& err);
-  // Removes the deleted records, keeping the order of the others; the orders
-  // must be rebuilt afterwards. Exclusive only.
+  // Removes the deleted records, keeping the order of the others, and the
+  // memo blocks no record points to; the orders must be rebuilt afterwards.
+  // Exclusive only.
   [[nodiscard]] bool pack(Ref<ErrorObject>& err);
   // Counts the writes of records made through this object (cursors placed
   // before a write must find their place again).
@@ -168,6 +180,13 @@ class Table {
   // marker as a record write. `end` with ok false leaves the marker set.
   [[nodiscard]] bool beginIndexWork(CdxFile& f, Ref<ErrorObject>& err);
   [[nodiscard]] bool endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err);
+  // Told how far a rebuild that repairs an interrupted update has come
+  // (records done, records in all).
+  void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
+  // Once the orders are bound after open: an update found cut short at open
+  // is repaired now, under the write lock (a record's keys, or a rebuild);
+  // when that fails the orders go and writes are refused, as for damage.
+  void repairLeftAtOpen();
 
  private:
   Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout layout, const TableOptions& opt);
@@ -176,6 +195,7 @@ class Table {
   bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
+  bool packMemos(uint32_t records, Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
   struct KeyChange {
     TableOrder* order;
@@ -186,7 +206,13 @@ class Table {
   };
   bool keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err);
   bool applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& err);
-  bool beginUpdate(const std::vector<CdxFile*>& files, Ref<ErrorObject>& err);
+  bool beginUpdate(const std::vector<CdxFile*>& files, const std::vector<KeyChange>* changes, Ref<ErrorObject>& err);
+  std::string intentFor(const CdxFile& f, const std::vector<KeyChange>& changes) const;
+  bool repairIndex(CdxFile& f, Ref<ErrorObject>& err);
+  bool repairRecord(CdxFile& f, Ref<ErrorObject>& err);
+  bool rebuildIndexFile(CdxFile& f, Ref<ErrorObject>& err);
+  TableOrder* orderOf(const CdxFile& f, int tag);
+  bool recoverAtOpen();
   bool endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err);
   bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
   bool keepsMarker() const { return opt_.exclusive; }
@@ -225,6 +251,8 @@ class Table {
   Ref<ErrorObject> indexError_;
   std::vector<CdxFile*> marked_;  // exclusive: files marked since the last commit
   bool closed_ = false;
+  std::function<void(uint32_t, uint32_t)> repairProgress_;
+  bool openRepair_ = false;  // an update found cut short at open waits for the orders' expressions
 };
 
 }  // namespace kob::dbf

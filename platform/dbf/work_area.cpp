@@ -94,6 +94,7 @@ void WorkArea::bindOrders() {
       if (!o.definition.forCond.empty()) o.condition = compileKey(o.definition.forCond);
     }
   }
+  table_->repairLeftAtOpen();
 }
 
 void WorkArea::recordDefinitions(const std::shared_ptr<CdxFile>& file) {

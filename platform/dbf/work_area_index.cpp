@@ -171,6 +171,7 @@ bool WorkArea::createIndex(const IndexRequest& request) {
     if (!file) {
       auto made = CdxFile::create(table_->fileSystem(), path, err);
       if (!made) return check(err);
+      made->setCacheLimit(table_->indexCachePages());
       file = std::move(made);
     }
     info.name = upperName(request.tag.empty() ? baseTagName(path) : request.tag);
@@ -227,6 +228,7 @@ bool WorkArea::addIndexFile(std::string_view name) {
       return check(tableError(eg::kOpen, sub::kIndexOpen, oscode::kNotFound, path, "Indice inesistente", "ORDLISTADD"));
     std::shared_ptr<CdxFile> file = CdxFile::open(table_->fileSystem(), path, table_->readOnly(), err);
     if (!file) return check(err);
+    file->setCacheLimit(table_->indexCachePages());
     for (int i = 0; i < file->tagCount(); ++i) table_->orders().push_back({file, i, false, {}, {}, false, {}});
   }
   cursor_.reset();

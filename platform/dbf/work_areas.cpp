@@ -1,7 +1,10 @@
 // The work areas of a Runtime and the field hook of expressions.
 #include "platform/dbf/work_areas.h"
 
+#include <algorithm>
+
 #include "platform/core/text.h"
+#include "platform/dbf/cdx_node.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -71,6 +74,7 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
   opt.readOnly = readOnly;
   opt.network = network_;
   opt.autoOpenIndex = rt_.settings().autOpen;
+  opt.indexCachePages = static_cast<size_t>(std::max(1, rt_.settings().indexMemoryKiB)) * 1024 / kCdxPageSize;
   Ref<ErrorObject> err;
   auto table = Table::open(fileSystem(), file, opt, err);
   if (!table) {
@@ -79,6 +83,7 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
     return nullptr;
   }
   netErr_ = false;
+  table->setRepairProgress(repairProgress_);
   auto wa = std::make_unique<WorkArea>(*this, n, name, std::move(table));
   WorkArea* raw = wa.get();
   areas_[n] = std::move(wa);

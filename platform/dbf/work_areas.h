@@ -8,6 +8,7 @@
 // fail return false / nullptr when a handler gave a value instead of unwinding.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ class WorkAreas final : public FieldAccess {
   // file the program never defined gives orders that can be read but not
   // kept up, so the table refuses writes. Making an index records it here.
   void defineIndex(std::string_view indexPath, std::vector<TagDefinition> tags);
+  // Told how far a rebuild that repairs an index left cut short has come
+  // (records done, records in all), for the tables opened from now on.
+  void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
   const std::vector<TagDefinition>* indexDefinition(std::string_view indexPath) const;
 
   WorkArea* current() { return area(current_); }
@@ -114,6 +118,7 @@ class WorkAreas final : public FieldAccess {
   uint64_t epoch_ = 1;
   bool netErr_ = false;
   bool network_ = true;
+  std::function<void(uint32_t, uint32_t)> repairProgress_;
 };
 
 // Registers the table functions of expressions (RECNO, EOF, DBSEEK, ...).

@@ -2,6 +2,7 @@
 // opens, header count and end-of-file byte.
 #include "platform/dbf/table.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "dbf_fixture.h"
@@ -75,7 +76,10 @@ TEST(Table, CreateAppendReadBackEveryType) {
   EXPECT_EQ(DbfLayout::recCountOf(bytes), 3u);
 }
 
-TEST(Table, MemoRewriteInPlaceAndGrowth) {
+// A changed memo goes to new blocks (the record's own write switches to them,
+// so no stop can leave the record with a memo it was not written with); the
+// old blocks keep their text until a pack drops what no record points to.
+TEST(Table, MemoRewriteGoesToNewBlocksAndPackReclaimsTheOld) {
   TempFolder tmp;
   files::FileSystem fs;
   Ref<ErrorObject> err;
@@ -89,11 +93,22 @@ TEST(Table, MemoRewriteInPlaceAndGrowth) {
   uint32_t first = t->layout().memoBlock(t->recordBytes(), 4);
   EXPECT_EQ(first, 1u);  // block 0 holds the 512-byte header
   ASSERT_TRUE(t->put(4, Value::text("also short"), err));
-  EXPECT_EQ(t->layout().memoBlock(t->recordBytes(), 4), first);
+  uint32_t second = t->layout().memoBlock(t->recordBytes(), 4);
+  EXPECT_GT(second, first);
+  std::string text;
+  auto memo = MemoFile::open(fs, Table::memoPath(path), true, err);
+  ASSERT_TRUE(memo && memo->read(first, text, err));
+  EXPECT_EQ(text, "short");
   std::string big(5000, 'x');
   ASSERT_TRUE(t->put(4, Value::text(big), err));
-  EXPECT_GT(t->layout().memoBlock(t->recordBytes(), 4), first);
+  EXPECT_GT(t->layout().memoBlock(t->recordBytes(), 4), second);
   EXPECT_EQ(t->get(4, err).asText(), big);
+  ASSERT_TRUE(t->commit(err));
+  const uint64_t before = std::filesystem::file_size(Table::memoPath(path));
+  ASSERT_TRUE(t->pack(err)) << err->description;
+  EXPECT_EQ(t->layout().memoBlock(t->recordBytes(), 4), 1u);
+  EXPECT_EQ(t->get(4, err).asText(), big);
+  EXPECT_LT(std::filesystem::file_size(Table::memoPath(path)), before);
   ASSERT_TRUE(t->put(4, Value::text(""), err));
   EXPECT_EQ(t->layout().memoBlock(t->recordBytes(), 4), 0u);
 }

@@ -194,6 +194,31 @@ TEST_F(WorkAreaTest, StructuralTagsReopenWithTheTable) {
   EXPECT_TRUE(wa->verify().empty());
 }
 
+// The memory setting for index pages reaches every index file of the tables
+// opened after it: the structural one, a new one and one added later.
+TEST_F(WorkAreaTest, IndexMemorySettingSizesThePagesKept) {
+  WorkArea* wa = makePeople("budget", people);
+  IndexRequest s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  EXPECT_EQ(wa->table().structuralIndex()->cacheLimit(), CdxFile::kDefaultCacheLimit);
+  areas().closeAll();
+  rt.settings().indexMemoryKiB = 64 * 1024;
+  wa = areas().use(tmp.file("budget"), "", true, false);
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(wa->table().structuralIndex()->cacheLimit(), 131072u);
+  IndexRequest own;
+  own.file = tmp.file("own");
+  own.key = "city";
+  ASSERT_TRUE(wa->createIndex(own));
+  EXPECT_EQ(wa->table().orders().back().file->cacheLimit(), 131072u);
+  areas().closeAll();
+  rt.settings().indexMemoryKiB = 256;
+  wa = areas().use(tmp.file("budget"), "", true, false);
+  ASSERT_TRUE(wa->addIndexFile(tmp.file("own")));
+  EXPECT_EQ(wa->table().orders().back().file->cacheLimit(), 512u);
+}
+
 TEST_F(WorkAreaTest, SeekExactPrefixSoftLast) {
   WorkArea* wa = makePeople("k", {{"AA", "x", 1}, {"AB", "x", 2}, {"AB", "x", 3}, {"AC", "x", 4}, {"B", "x", 5}});
   IndexRequest s;

@@ -6,6 +6,8 @@
 //   shared <table>: tries a shared open; prints "ok" or "error <gen> <sub> <os>".
 //   appender <table>: appends numbered records for ever, printing each number
 //     after its record is written (the test kills it).
+//   killable, stopat, readback: writers stopped in the middle of an update
+//     (kill_modes.cpp).
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "kill_modes.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 
@@ -121,10 +124,16 @@ int main(int argc, char** argv) {
     if (argc >= 4 && !std::strcmp(argv[1], "exclusive")) return exclusive(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && !std::strcmp(argv[1], "shared")) return sharedOpen(argv[2]);
     if (argc >= 3 && !std::strcmp(argv[1], "appender")) return appender(argv[2]);
+    if (argc >= 6 && !std::strcmp(argv[1], "killable"))
+      return dbf::worker::killable(argv[2], std::atoi(argv[3]), static_cast<unsigned>(std::atoi(argv[4])), argv[5]);
+    if (argc >= 5 && !std::strcmp(argv[1], "stopat"))
+      return dbf::worker::stopAt(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])));
+    if (argc >= 4 && !std::strcmp(argv[1], "readback"))
+      return dbf::worker::readBack(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
   } catch (const ErrorUnwind& e) {
     std::printf("error %s\n", e.what());
     return 3;
   }
-  std::fprintf(stderr, "usage: dbf_worker stress|exclusive|shared|appender <table> ...\n");
+  std::fprintf(stderr, "usage: dbf_worker stress|exclusive|shared|appender|killable|stopat|readback <table> ...\n");
   return 1;
 }
