@@ -347,8 +347,8 @@ TEST_F(ReceivedSafety, EveryFundAndWithholdingKindSavesAsTheFileStates) {
     dbf::WorkArea& mov = area("mov");
     ASSERT_TRUE(mov.goTo(stored->header.withholdingRecords.front()));
     const bool own = c.kind == "RT01" || c.kind == "RT02";
-    EXPECT_EQ(journal::cents(journal::numberField(mov, "AVERE")), own ? 20000 : 0);
-    EXPECT_EQ(journal::cents(journal::numberField(mov, "IVA")), own ? 0 : 4000);
+    EXPECT_EQ(Cents::of(journal::numberField(mov, "AVERE")).count(), own ? 20000 : 0);
+    EXPECT_EQ(Cents::of(journal::numberField(mov, "IVA")).count(), own ? 0 : 4000);
     const std::string kindLetter = journal::textField(mov, "SCONTO").substr(4, 1);
     // The other withholding's kind, else the fund's (ENASARCO beside an
     // other withholding), else "S".
