@@ -1,6 +1,7 @@
 // The generation of an e-invoice, from the journal to the register.
 #include "books/einvoice/fpa_generate.h"
 
+#include "books/einvoice/einvoice_names.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_builder.h"
@@ -17,6 +18,7 @@
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::fatturapa {
 
@@ -89,7 +91,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
     return out;
   }
   const bool publicAdmin = !selfInvoice && s.party.kind == "A";
-  if (!publicAdmin && !callLogicalIfRegistered(rt, "OKUTE", {Value::number(kB2bRight)}, true)) return out;
+  if (!publicAdmin && !users::okUte(rt, kB2bRight)) return out;
   if (!selfInvoice) {
     if (publicAdmin && trimmed(s.party.recipientCode).empty()) {
       forms::msgStop(rt, kNoOffice, "ERRORE");
@@ -175,7 +177,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
 }
 
 void registerFpaGenerate(Runtime& rt) {
-  rt.functions().add("FTELGENERA", [](Runtime& rt, Args& a) {
+  rt.functions().add(einvoice::names::kFtelGenera, [](Runtime& rt, Args& a) {
     const std::string type = a.size() > 0 && a[0].isText() ? a[0].textCopy() : std::string();
     const std::string number = a.size() > 1 && a[1].isText() ? a[1].textCopy() : std::string();
     const Date date = a.size() > 2 && a[2].isDate() ? a[2].asDate() : Date();

@@ -7,6 +7,7 @@
 #include "books/einvoice/work_folders.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/zip_unpack.h"
+#include "books/intermediary/intermediary_names.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/compiler.h"
@@ -110,7 +111,7 @@ std::vector<FetchedItem> fromService(Runtime& rt, const std::string& folder) {
   const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
   // The period goes with the request only as a selection.
   const std::optional<Value> fetched = callIfRegistered(
-      rt, "SF_GET_FTA",
+      rt, intermediary::names::kSfGetFta,
       {Value::logical(true), Value::text(""), Value::date(from), Value::date(Date::today()), Value::text(kMemory)});
   if (!fetched) {
     forms::msgInfo(rt, "Acquisizione dal canale SDI: funzione non ancora disponibile.", "ATTENZIONE");

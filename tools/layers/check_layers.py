@@ -13,12 +13,21 @@ folders of books/, books/common first. Rules:
   - a library links only the libraries of its own folder and of the folders
     before it (and, for a module, the modules whose public header it uses);
   - tests of platform/ and vorlan/ never include books/ or app/, tests of
-    books/ never include app/.
-Usage: check_layers.py [source root]. Prints one line per break, exit 1 if any.
+    books/ never include app/;
+  - calls by name between the modules follow the rules of by_name.py: a
+    module's names are the constants of its <module>_names.h (public, like
+    <module>_module.h), every name called is registered or to come, and no
+    call by name closes a cycle between modules.
+Usage: check_layers.py [--edges] [source root]. Prints one line per break,
+exit 1 if any; with --edges, prints the calls by name between the modules
+instead, one line per pair: "books/a -> books/b: NAME, NAME".
 """
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import by_name  # noqa: E402
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
@@ -73,7 +82,7 @@ def arguments(words):
 def module_headers(root, folder):
     """The headers of a module other modules may include."""
     name = folder.split('/')[-1]
-    headers = {f'{folder}/{name}_module.h'}
+    headers = {f'{folder}/{name}_module.h', f'{folder}/{name}_names.h'}
     lists = os.path.join(root, folder, 'CMakeLists.txt')
     if os.path.isfile(lists):
         with open(lists, encoding='utf-8') as f:
@@ -119,8 +128,8 @@ def check_include(src_folder, target, target_folder, rank, public):
     return None
 
 
-def library_breaks(root, dirs, rank):
-    breaks = []
+def libraries(root, dirs):
+    """{library: folder} and {library: libraries it links}."""
     folder_of = {}
     deps_of = {}
     for d in dirs:
@@ -137,6 +146,11 @@ def library_breaks(root, dirs, rank):
         for name, deps in LINK_CALL.findall(text):
             if name in folder_of and folder_of[name] == d:
                 deps_of.setdefault(name, []).extend(deps.split())
+    return folder_of, deps_of
+
+
+def module_includes(root, dirs, names_too=True):
+    """{module: other modules whose headers it includes}."""
     used_headers = {}
     for d in dirs:
         if not is_module(d):
@@ -146,8 +160,15 @@ def library_breaks(root, dirs, rank):
                 continue
             for _, target in includes(root, path):
                 t = owner(target, dirs)
-                if t and is_module(t) and t != d:
+                if t and is_module(t) and t != d and (names_too or not target.endswith('_names.h')):
                     used_headers.setdefault(d, set()).add(t)
+    return used_headers
+
+
+def library_breaks(root, dirs, rank):
+    breaks = []
+    folder_of, deps_of = libraries(root, dirs)
+    used_headers = module_includes(root, dirs)
     for name, deps in sorted(deps_of.items()):
         src = folder_of[name]
         for dep in deps:
@@ -175,9 +196,43 @@ def test_breaks(root):
     return breaks
 
 
+def module_depends(root, dirs):
+    """{module: modules it links or includes}, names headers left out."""
+    folder_of, deps_of = libraries(root, dirs)
+    out = {m: set(t) for m, t in module_includes(root, dirs, names_too=False).items()}
+    for name, deps in deps_of.items():
+        src = folder_of[name]
+        for dep in deps:
+            target = folder_of.get(dep)
+            if target and target != src and is_module(src) and is_module(target):
+                out.setdefault(src, set()).add(target)
+    return out
+
+
+def scan_names(root, dirs):
+    """The name constants and what the sources register and call by name."""
+    names = by_name.Names(root, [d for d in dirs if is_module(d)])
+    scan = by_name.Scan()
+    for top in sorted({d.split('/')[0] for d in dirs}):
+        for path in sources(root, top):
+            src = owner(path, dirs)
+            if src is not None:
+                with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+                    scan.file(path, src, f.read(), names)
+    return names, scan
+
+
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
+    args = sys.argv[1:]
+    show_edges = '--edges' in args
+    args = [a for a in args if a != '--edges']
+    root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..'))
     dirs = library_dirs(root)
+    names, scan = scan_names(root, dirs)
+    if show_edges:
+        for (a, b), called in by_name.edges(scan, is_module).items():
+            print(f'{a} -> {b}: {", ".join(called)}')
+        return 0
     rank = {d: i for i, d in enumerate(dirs)}
     public = {d: module_headers(root, d) for d in dirs if is_module(d)}
     breaks = []
@@ -194,6 +249,7 @@ def main():
                     breaks.append(f'{path}:{number}: includes "{target}": {why}')
     breaks += library_breaks(root, dirs, rank)
     breaks += test_breaks(root)
+    breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
     for b in breaks:
         print(b)
     if breaks:
