@@ -222,6 +222,30 @@ def scan_names(root, dirs):
     return names, scan
 
 
+MAP = 'docs/ARCHITECTURE.md'
+MAP_BEGIN, MAP_END = '<!-- calls by name: begin -->', '<!-- calls by name: end -->'
+
+
+def edge_lines(scan):
+    return [f'{a} -> {b}: {", ".join(called)}' for (a, b), called in by_name.edges(scan, is_module).items()]
+
+
+def map_breaks(root, scan):
+    """The map's list of calls by name against the code, when there is a map."""
+    path = os.path.join(root, MAP)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    if MAP_BEGIN not in text or MAP_END not in text:
+        return [f'{MAP}: the list of calls by name between modules is missing']
+    listed = [l for l in text.split(MAP_BEGIN, 1)[1].split(MAP_END, 1)[0].splitlines() if '->' in l]
+    if listed != edge_lines(scan):
+        return [f'{MAP}: the list of calls by name between modules differs from the code '
+                f'(tools/layers/check_layers.py --edges prints it)']
+    return []
+
+
 def main():
     args = sys.argv[1:]
     show_edges = '--edges' in args
@@ -230,8 +254,8 @@ def main():
     dirs = library_dirs(root)
     names, scan = scan_names(root, dirs)
     if show_edges:
-        for (a, b), called in by_name.edges(scan, is_module).items():
-            print(f'{a} -> {b}: {", ".join(called)}')
+        for line in edge_lines(scan):
+            print(line)
         return 0
     rank = {d: i for i, d in enumerate(dirs)}
     public = {d: module_headers(root, d) for d in dirs if is_module(d)}
@@ -250,6 +274,7 @@ def main():
     breaks += library_breaks(root, dirs, rank)
     breaks += test_breaks(root)
     breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
+    breaks += map_breaks(root, scan)
     for b in breaks:
         print(b)
     if breaks:
