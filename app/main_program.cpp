@@ -34,7 +34,8 @@ constexpr int kArchiveTestFailed = 10;
 void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();
   fs.eraseMatching(app.cTmpPath, "_tmp_*.*");
-  if (auto common = callIfRegistered(rt, company::names::kCommonDataPath); common && common->isText() && !common->asText().empty())
+  if (auto common = callIfRegistered(rt, company::names::kCommonDataPath);
+      common && common->isText() && !common->asText().empty())
     fs.eraseMatching(common->asText(), "_tmp_*.*");
 }
 
@@ -46,10 +47,12 @@ void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
 void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::string& codan) {
   std::string folder = AppInit::switchValue(rt, "/N:");
   if (folder.empty())
-    if (auto f = callIfRegistered(rt, company::names::kAzFileName, {Value::text(codan), Value::text(codaz)}); f && f->isText())
+    if (auto f = callIfRegistered(rt, company::names::kAzFileName, {Value::text(codan), Value::text(codaz)});
+        f && f->isText())
       folder = f->textCopy();
   callIfRegistered(rt, company::names::kSetDataPath, {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
-  if (auto failed = callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
+  if (auto failed =
+          callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())
     throw ProgramExit(kArchiveTestFailed);
   if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt, users::firstPasswordForm)) throw ProgramExit(0);
@@ -103,7 +106,8 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   AppConsole::checkWidth(rt);
 
   callIfRegistered(rt, common::to_come::kDispLogo);
-  if (auto updated = callIfRegistered(rt, common::to_come::kTestForUpdate, {Value::text(kTitle)}); updated && updated->asLogical())
+  if (auto updated = callIfRegistered(rt, common::to_come::kTestForUpdate, {Value::text(kTitle)});
+      updated && updated->asLogical())
     return app->errorLevel;
   rt.settings().decimals = 2;
   setCompanyAndYear(rt);

@@ -123,7 +123,8 @@ Value lkpDocV(Runtime& rt, Args& a) {
 }
 
 Value lkpTipLink(Runtime& rt, Args&) {
-  (void)callIfRegistered(rt, masterdata::names::kLkpTab, {Value::text("C"), Value::text("SubStr(tabe->filler, 1, 1) == 'V'")});
+  (void)callIfRegistered(rt, masterdata::names::kLkpTab,
+                         {Value::text("C"), Value::text("SubStr(tabe->filler, 1, 1) == 'V'")});
   return no();
 }
 

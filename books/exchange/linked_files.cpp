@@ -114,8 +114,8 @@ bool LinkedFiles::attachment(const std::string& key) {
     }
   }
   const std::string k = padRight(key, 9);
-  if (!callIfRegistered(rt_, masterdata::names::kKobVediAll, {Value::text(k.substr(0, 1)), Value::text(k.substr(1, 2)),
-                                             Value::text(k.substr(3, 6))}))
+  if (!callIfRegistered(rt_, masterdata::names::kKobVediAll,
+                        {Value::text(k.substr(0, 1)), Value::text(k.substr(1, 2)), Value::text(k.substr(3, 6))}))
     forms::msgExclamation(rt_, "Funzione non ancora disponibile in questa versione del programma");
   return false;
 }

@@ -135,7 +135,8 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
 // The invoice shown by the register's viewer with the alternative style
 // sheet, the program's window refocused (FTELDISPLAY).
 void showInvoice(Runtime& rt, const Ref<einvoice::XmlDocument>& doc) {
-  if (!callIfRegistered(rt, exchange::names::kFtelDisplay, {Value::object(doc), Value::logical(false), Value::logical(true)}))
+  if (!callIfRegistered(rt, exchange::names::kFtelDisplay,
+                        {Value::object(doc), Value::logical(false), Value::logical(true)}))
     forms::msgInfo(rt, "Visualizzazione della fattura: funzione non ancora disponibile.", "ATTENZIONE");
 }
 

@@ -41,7 +41,8 @@ void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
     return;
   }
   const std::string pdf = journal::rtrim(textVariable(rt, "MPDF"));
-  if (!pdf.empty() && !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("P"), type, number, Value::text(pdf)}))
+  if (!pdf.empty() &&
+      !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("P"), type, number, Value::text(pdf)}))
     forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 

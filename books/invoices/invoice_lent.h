@@ -9,10 +9,10 @@ namespace kob::invoices {
 
 struct InvoiceLent {
   LentFunction withholdingForm;  // the withholding module: the withholding form over the editor's variables
-  LentFunction withholdingRow;  // the withholding module: the B row as {field, value} pairs
+  LentFunction withholdingRow;   // the withholding module: the B row as {field, value} pairs
   LentFunction withholdingRead;  // the withholding module: its variables from a stored B row
-  LentFunction paidAmount;  // the payments module: what was paid on an open item
-  LentFunction metadataFile;  // the received invoices import: the metadata file beside an invoice
+  LentFunction paidAmount;       // the payments module: what was paid on an open item
+  LentFunction metadataFile;     // the received invoices import: the metadata file beside an invoice
 };
 
 }  // namespace kob::invoices

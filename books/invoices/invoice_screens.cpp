@@ -99,7 +99,8 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
 void proposeDueDate(Runtime& rt, const std::string& code) {
   Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || !due.asDate().empty()) return;
-  std::optional<Value> dates = callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), variable(rt, "MDATA")});
+  std::optional<Value> dates =
+      callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), variable(rt, "MDATA")});
   if (!dates) {
     if (flag(rt, "LSCADDETTA")) return;
     setVariable(rt, "LSCADDETTA", yes(true));
@@ -261,7 +262,8 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
 // (the document prints decide a deferred invoice from its rows).
 void printWarehouseSale(Runtime& rt) {
   const std::string kind = flag(rt, "LDATITRASP") ? "fta" : "fti";
-  if (!callIfRegistered(rt, common::to_come::kStampaDoc, {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
+  if (!callIfRegistered(rt, common::to_come::kStampaDoc,
+                        {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
     forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
@@ -318,7 +320,8 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
     }
     // Abandoned: the warehouse rows of a new invoice go.
     if (!accepted && textVariable(rt, "DOCMAG") == "S" && !flag(rt, "ESISTE"))
-      callIfRegistered(rt, common::to_come::kDelMvPnM, {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
+      callIfRegistered(rt, common::to_come::kDelMvPnM,
+                       {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
     return yes(true);
   }
 }
@@ -352,8 +355,9 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   journal::AreaVisit mov(rt, "mov", false);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);
   if (written && flag(rt, "STAMPAFEL") &&
-      !callIfRegistered(rt, einvoice::names::kFtelGenera, {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA"),
-                                           yes(textVariable(rt, "MCLASDOC") == "A")}))
+      !callIfRegistered(rt, einvoice::names::kFtelGenera,
+                        {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA"),
+                         yes(textVariable(rt, "MCLASDOC") == "A")}))
     forms::msgInfo(rt, "Fattura elettronica: funzione non ancora disponibile.", "ATTENZIONE");
   return yes(written);
 }

@@ -8,10 +8,10 @@
 namespace kob::journal {
 
 struct JournalLent {
-  LentFunction withholdingCopy;  // the withholding module: the copy of a withholding row for a payment
+  LentFunction withholdingCopy;   // the withholding module: the copy of a withholding row for a payment
   LentFunction automaticPayment;  // the payments module: prepares the automatic payment of an invoice
-  LentFunction invoiceEditor;  // the invoices module: the editor of the documents of class V and A
-  LentFunction vatTotals;  // the invoices module: shows the totals of the VAT grid
+  LentFunction invoiceEditor;     // the invoices module: the editor of the documents of class V and A
+  LentFunction vatTotals;         // the invoices module: shows the totals of the VAT grid
 };
 
 }  // namespace kob::journal

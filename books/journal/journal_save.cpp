@@ -96,8 +96,9 @@ bool JournalSave::save(Runtime& rt) {
   if (!ok) return false;
   setVariable(rt, "MSTRREC", Value::text(""));
   const std::string pdf = rtrim(textVariable(rt, "MPDF"));
-  if (!pdf.empty() && !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("P"), Value::text(w.key.type),
-                                                        Value::text(w.key.number), Value::text(pdf)}))
+  if (!pdf.empty() &&
+      !callIfRegistered(rt, masterdata::names::kPdfLink,
+                        {Value::text("P"), Value::text(w.key.type), Value::text(w.key.number), Value::text(pdf)}))
     forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
   return true;
 }

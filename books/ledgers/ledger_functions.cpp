@@ -84,7 +84,9 @@ Value fnDescMastr(Runtime& rt, Args&) { return Value::text(Ledger::rowDescriptio
 // The sub-account kind of an account: GETSCONTO when registered, else the
 // SCONTO field of its master record.
 bool hasSubAccounts(Runtime& rt, const std::string& kind, const std::string& code) {
-  if (std::optional<Value> v = callIfRegistered(rt, masterdata::names::kGetSconto, {Value::text(kind), Value::text(code)}); v && v->isText()) {
+  if (std::optional<Value> v =
+          callIfRegistered(rt, masterdata::names::kGetSconto, {Value::text(kind), Value::text(code)});
+      v && v->isText()) {
     const std::string s = v->textCopy();
     return !s.empty() && s[0] != ' ' && s[0] != 'N';
   }

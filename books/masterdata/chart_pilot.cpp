@@ -18,7 +18,6 @@
 namespace kob::masterdata {
 namespace {
 
-
 bool seekIn(dbf::WorkArea& a, int order, const std::string& key) {
   a.setOrder(order);
   return a.seek(Value::text(key), false, false) && a.found();

@@ -32,9 +32,7 @@ bool runChartScreen(Runtime& rt, const char* tables, const char* codeForm) {
   return true;
 }
 
-std::string commonFolder(Runtime& rt) {
-  return common::DataPaths(rt).common();
-}
+std::string commonFolder(Runtime& rt) { return common::DataPaths(rt).common(); }
 
 std::string zeroPadded(const std::string& digits, size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;

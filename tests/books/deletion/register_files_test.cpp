@@ -149,10 +149,10 @@ TEST_F(RegisterFilesTest, InvoiceFilesGoBackWithTheirMetadata) {
   ASSERT_TRUE(fs::remove(folder("acquisti/IT098_00009.xml")));
   std::ofstream(taken + "IT098_00009.xml") << "<fattura/>";
   rt.service<DeletionLent>().metadataFile = {"CERCAFILEMETADATO", [](Runtime& r, Args& a) {
-    const std::string asked = a[0].textCopy();
-    r.service<Variables>().setPublic("ASKED", Value::text(asked));
-    return Value::text(asked.substr(0, asked.size() - 4) + "_MT_001.xml");
-  }};
+                                               const std::string asked = a[0].textCopy();
+                                               r.service<Variables>().setPublic("ASKED", Value::text(asked));
+                                               return Value::text(asked.substr(0, asked.size() - 4) + "_MT_001.xml");
+                                             }};
   EXPECT_TRUE(restoreInvoice());
   EXPECT_EQ(journal::textVariable(rt, "ASKED"), taken + "IT098_00009.xml");
   EXPECT_EQ(read(folder("acquisti/IT098_00009.xml")), "<fattura/>");

@@ -181,9 +181,9 @@ TEST_F(Generate, ARejectedInvoiceIsGeneratedAgainUnderANewNumber) {
 TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   // Without the account the service is not asked.
   rt.service<einvoice::EinvoiceLent>().serviceValidation = {"SF_VALIDATE", [](Runtime& rt, Args& a) {
-    rt.service<Variables>().setPublic("VALIDATED", a[0]);
-    return Value::logical(true);
-  }};
+                                                              rt.service<Variables>().setPublic("VALIDATED", a[0]);
+                                                              return Value::logical(true);
+                                                            }};
   GenerateOutcome plain = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)});
   ASSERT_TRUE(plain.valid) << ::testing::PrintToString(plain.problems);
   EXPECT_EQ(rt.service<Variables>().find("VALIDATED"), nullptr);

@@ -72,7 +72,8 @@ class ReceivedSafety : public FelImportTest {
  protected:
   ReceivedSafety() {
     setCompany(kCompanyVat, "03533590174");
-    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN", [](Runtime&, Args&) { return Value::logical(true); }};
+    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN",
+                                                           [](Runtime&, Args&) { return Value::logical(true); }};
     rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
     rt.service<Variables>().setPublic("MDATA", Value::date(day(2, 10)));
     rt.service<Variables>().setPublic("MDACCO", Value::date(day(2, 1)));

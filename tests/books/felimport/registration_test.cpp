@@ -41,7 +41,8 @@ class Registration : public FelImportTest {
  protected:
   Registration() {
     // The user accepts the withholding form as the import filled it.
-    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN", [](Runtime&, Args&) { return Value::logical(true); }};
+    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN",
+                                                           [](Runtime&, Args&) { return Value::logical(true); }};
     // The card opens on the code in the field being typed (_VAR); the codes
     // seen are kept in REVIEWED, one per line.
     rt.functions().add("TGSTARCCONTO", [](Runtime& r, Args&) {

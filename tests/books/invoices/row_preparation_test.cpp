@@ -58,8 +58,9 @@ TEST_F(RowPreparationTest, WithholdingFormDecidesTheHeaderTotal) {
       pub(name, Value::number(value, 12, 2));
     if (c.outcome >= 0) {
       const bool accepted = c.outcome == 1;
-      rt.service<InvoiceLent>().withholdingForm = {"VRITEN", accepted ? +[](Runtime&, Args&) { return Value::logical(true); }
-                                                                      : +[](Runtime&, Args&) { return Value::logical(false); }};
+      rt.service<InvoiceLent>().withholdingForm = {"VRITEN",
+                                                   accepted ? +[](Runtime&, Args&) { return Value::logical(true); }
+                                                            : +[](Runtime&, Args&) { return Value::logical(false); }};
     } else {
       ASSERT_FALSE(rt.service<InvoiceLent>().withholdingForm);
       backend->key(key::kEnter);  // the message

@@ -41,9 +41,11 @@ Files soundTree() {
       {"books/beta/beta_module.h", "#pragma once\n"},
       {"books/beta/beta_rows.h", "#pragma once\n"},
       {"books/beta/beta_names.h",
-       "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n}\n"},
+       "#pragma once\nnamespace kob::beta::names {\n"
+       "inline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n}\n"},
       {"books/beta/beta_module.cpp",
-       "#include \"books/beta/beta_names.h\"\nvoid registerBeta(Runtime& rt) {\n  FunctionRegistry& f = rt.functions();\n"
+       "#include \"books/beta/beta_names.h\"\nvoid registerBeta(Runtime& rt) {\n"
+       "  FunctionRegistry& f = rt.functions();\n"
        "  f.add(names::kPrintRows, fnPrintRows);\n  f.add(\"BETAONLY\", fnOnly);\n}\n"},
       {"books/common/names_to_come.h",
        "#pragma once\nnamespace kob::common::to_come {\ninline constexpr std::string_view kStock = \"STOCK\";\n}\n"},
@@ -118,9 +120,11 @@ TEST_F(LayersCheck, FailsOnModulesThatCallEachOtherByName) {
   files["books/alfa/alfa_names.h"] =
       "#pragma once\nnamespace kob::alfa::names {\ninline constexpr std::string_view kTotals = \"TOTALS\";\n}\n";
   files["books/alfa/alfa_module.cpp"] =
-      "#include \"books/alfa/alfa_names.h\"\nvoid registerAlfa(Runtime& rt) { rt.functions().add(names::kTotals, fn); }\n";
+      "#include \"books/alfa/alfa_names.h\"\n"
+      "void registerAlfa(Runtime& rt) { rt.functions().add(names::kTotals, fn); }\n";
   files["books/beta/beta_totals.cpp"] =
-      "#include \"books/alfa/alfa_names.h\"\nvoid totals(Runtime& rt) { callIfRegistered(rt, alfa::names::kTotals); }\n";
+      "#include \"books/alfa/alfa_names.h\"\n"
+      "void totals(Runtime& rt) { callIfRegistered(rt, alfa::names::kTotals); }\n";
   write(files);
   int status = -1;
   std::string out = check(dir_.string(), status);
