@@ -9,6 +9,7 @@ namespace kob::exchange {
 
 struct ExchangeLent {
   LentFunction registerSync;  // the intermediary module: brings the register in line with its web service
+  LentFunction channelSend;   // the intermediary module: sends an invoice file through its web service
 };
 
 }  // namespace kob::exchange

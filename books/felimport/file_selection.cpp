@@ -10,7 +10,6 @@
 #include "books/intermediary/intermediary_names.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "books/journal/journal_area.h"
 #include "platform/lang/variables.h"
@@ -71,10 +70,9 @@ Date dayOf(const std::string& stamp) {
 // The items of the service's last reply (SF_REPLY).
 std::vector<FetchedItem> lastReply(Runtime& rt) {
   std::vector<FetchedItem> out;
-  PrivateScope scope(rt);
-  Value& items = scope.declare("AFTAITEMS", Value::array(std::vector<Value>{}));
-  const Value ok = evaluate(rt, "SF_REPLY(@AFTAITEMS)");
-  const ArrayData* list = items.asArray();
+  std::vector<Value> args = {Value::array(std::vector<Value>{})};
+  const Value ok = callRegisteredOn(rt, intermediary::names::kSfReply, args).value_or(Value());
+  const ArrayData* list = args[0].asArray();
   if (!ok.isLogical() || !ok.asLogical() || !list) return out;
   for (const Value& item : list->items)
     out.push_back({einvoice::FileNames::baseName(itemField(item, "nomeFile")), itemField(item, "identificativoSDI"),

@@ -138,7 +138,7 @@ void registerIntermediary(Runtime& rt) {
   f.add("SF_ENVELOPE", envelopeFn);
   f.add("SF_AES", aesFn);
   f.add("SF_CURL", [](Runtime& rt, Args&) { return Value::logical(rt.service<ServiceChannel>().post()); });
-  f.add("SF_REPLY", replyFn);
+  f.add(names::kSfReply, replyFn);
   f.add(names::kSfValidate, validateFn);
   f.add("SF_SEND_FT", sendFn);
   f.add("SF_GET_MSG", receiptsFn);
@@ -148,6 +148,7 @@ void registerIntermediary(Runtime& rt) {
   f.add(names::kFtelSyncReg, sync);
   rt.service<einvoice::EinvoiceLent>().serviceValidation = {names::kSfValidate, validateFn};
   rt.service<exchange::ExchangeLent>().registerSync = {names::kFtelSyncReg, sync};
+  rt.service<exchange::ExchangeLent>().channelSend = {"SF_SEND_FT", sendFn};
 }
 
 }  // namespace kob::intermediary

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,10 @@ struct LentFunction {
 
 std::optional<Value> callLent(Runtime& rt, const LentFunction& f, std::vector<Value> args = {});
 bool callLogicalLent(Runtime& rt, const LentFunction& f, std::vector<Value> args, bool absent);
+
+// As above, on arguments that stay the caller's: an argument the function
+// assigns (as a by-reference argument of an expression) changes in `args`.
+std::optional<Value> callLentOn(Runtime& rt, const LentFunction& f, std::span<Value> args);
+std::optional<Value> callRegisteredOn(Runtime& rt, std::string_view name, std::span<Value> args);
 
 }  // namespace kob

@@ -28,12 +28,14 @@ ADD = re.compile(r'(?:(\w+)|functions\(\))\s*\.\s*add\(\s*("[^"]*"|[\w:.]+)')
 TABLE_ENTRY = re.compile(r'\{\s*"([A-Za-z_]\w*)"\s*,\s*[A-Za-z_]\w*\s*\}')
 LITERAL_CALL = re.compile(
     r'(?:\bcall(?:Logical)?IfRegistered\(\s*\w+\s*,|(?:(\w+)|functions\(\))\s*\.\s*(?:contains|find)\()\s*"([^"]*)"')
-COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+COMMENT = re.compile(r'("(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)+\')|//[^\n]*|/\*.*?\*/', re.S)
+TEXT = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+CALL_IN_TEXT = re.compile(r'([A-Za-z_]\w*)\s*\(')
 
 
 def _strip_comments(text):
     """The text with its comments blanked, lines kept."""
-    return COMMENT.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text)
+    return COMMENT.sub(lambda m: m.group(1) or re.sub(r'[^\n]', ' ', m.group(0)), text)
 
 
 def _line(text, at):
@@ -77,6 +79,7 @@ class Scan:
     def __init__(self):
         self.registered = {}  # NAME -> set of folders
         self.calls = []  # (path, line, folder, NAME, target folder of the constant or None)
+        self.texts = []  # (path, line, folder, NAME): NAME( inside a text, an expression
 
     def file(self, path, folder, text, names):
         text = _strip_comments(text)
@@ -101,6 +104,9 @@ class Scan:
             if m.group(1) and m.group(1) not in registries:
                 continue
             self.calls.append((path, _line(text, m.start()), folder, m.group(2).upper(), None))
+        for m in TEXT.finditer(re.sub(r"'(?:[^'\\\n]|\\.)+'", "' '", text)):
+            for call in CALL_IN_TEXT.finditer(m.group(1)):
+                self.texts.append((path, _line(text, m.start()), folder, call.group(1).upper()))
         for m in CONSTANT_USE.finditer(text):
             if m.start() in added:
                 continue
@@ -148,6 +154,12 @@ def breaks(scan, names, depends, is_module):
             if target is None and owner != src and is_module(owner) and src not in owners:
                 out.append(f'{path}:{line}: calls {name} of {owner} by a bare text: '
                            f'use its constant of {owner}/{owner.split("/")[-1]}_names.h')
+    for path, line, src, name in scan.texts:
+        owners = scan.registered.get(name, set())
+        if is_module(src) and src not in owners:
+            for owner in sorted(o for o in owners if is_module(o)):
+                out.append(f'{path}:{line}: calls {name} of {owner} inside an expression text: '
+                           f'call it with its constant of {owner}/{owner.split("/")[-1]}_names.h')
     for folder, consts in sorted(names.of_module.items()):
         for name in sorted(set(consts.values())):
             header, line = names.header_lines[(folder, name)]

@@ -88,6 +88,9 @@ TEST_F(LayersCheck, FailsOnACallByNameMisspeltBareOrInACycle) {
       {"books/alfa/alfa_more.cpp", "bool more(Runtime& rt) { return rt.functions().contains(\"BETAONLY\"); }\n",
        "books/alfa/alfa_more.cpp:1: calls BETAONLY of books/beta by a bare text: use its constant of "
        "books/beta/beta_names.h"},
+      {"books/alfa/alfa_more.cpp", "Value more(Runtime& rt) { return evaluate(rt, \"PrintRows(.t.)\"); }\n",
+       "books/alfa/alfa_more.cpp:1: calls PRINTROWS of books/beta inside an expression text: call it with its "
+       "constant of books/beta/beta_names.h"},
       {"books/beta/beta_names.h",
        "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWZ\";\n}\n",
        "books/beta/beta_names.h:3: PRINTROWZ is not registered by books/beta"},
