@@ -82,7 +82,7 @@ def arguments(words):
 def module_headers(root, folder):
     """The headers of a module other modules may include."""
     name = folder.split('/')[-1]
-    headers = {f'{folder}/{name}_module.h', f'{folder}/{name}_names.h'}
+    headers = {f'{folder}/{name}_module.h'}
     lists = os.path.join(root, folder, 'CMakeLists.txt')
     if os.path.isfile(lists):
         with open(lists, encoding='utf-8') as f:
@@ -91,6 +91,11 @@ def module_headers(root, folder):
             if kind == 'kob_module':
                 headers.update(f'{folder}/{h}' for h in arguments(words)['PUBLIC_HEADERS'])
     return headers
+
+
+def names_header(folder):
+    """The header of a module's names, public to every module."""
+    return f'{folder}/{folder.split("/")[-1]}_names.h'
 
 
 def public_headers_text(headers):
@@ -120,7 +125,7 @@ def check_include(src_folder, target, target_folder, rank, public):
     if target_folder == src_folder:
         return None
     if is_module(src_folder) and is_module(target_folder):
-        if target in public[target_folder]:
+        if target in public[target_folder] or target == names_header(target_folder):
             return None
         return f'sideways into module {target_folder} (public: {public_headers_text(public[target_folder])})'
     if rank[target_folder] > rank[src_folder]:
@@ -160,7 +165,7 @@ def module_includes(root, dirs, names_too=True):
                 continue
             for _, target in includes(root, path):
                 t = owner(target, dirs)
-                if t and is_module(t) and t != d and (names_too or not target.endswith('_names.h')):
+                if t and is_module(t) and t != d and (names_too or target != names_header(t)):
                     used_headers.setdefault(d, set()).add(t)
     return used_headers
 
@@ -168,7 +173,7 @@ def module_includes(root, dirs, names_too=True):
 def library_breaks(root, dirs, rank):
     breaks = []
     folder_of, deps_of = libraries(root, dirs)
-    used_headers = module_includes(root, dirs)
+    used_headers = module_includes(root, dirs, names_too=False)
     for name, deps in sorted(deps_of.items()):
         src = folder_of[name]
         for dep in deps:

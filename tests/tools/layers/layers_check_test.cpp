@@ -92,8 +92,9 @@ TEST_F(LayersCheck, FailsOnACallByNameMisspeltBareOrInACycle) {
        "books/alfa/alfa_more.cpp:1: calls PRINTROWS of books/beta inside an expression text: call it with its "
        "constant of books/beta/beta_names.h"},
       {"books/beta/beta_names.h",
-       "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWZ\";\n}\n",
-       "books/beta/beta_names.h:3: PRINTROWZ is not registered by books/beta"},
+       "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n"
+       "inline constexpr std::string_view kPrintAll = \"PRINTALL\";\n}\n",
+       "books/beta/beta_names.h:4: PRINTALL is not registered by books/beta"},
       {"books/common/names_to_come.h",
        "#pragma once\nnamespace kob::common::to_come {\ninline constexpr std::string_view kStock = \"STOCK\";\n"
        "inline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n}\n",
