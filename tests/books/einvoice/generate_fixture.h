@@ -13,8 +13,6 @@
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/einvoice/xsd_check.h"
 #include "tests/books/invoices/invoice_fixture.h"
-#include "vorlan/users/user_login.h"
-#include "vorlan/users/user_state.h"
 
 namespace kob::fatturapa::test {
 
@@ -23,8 +21,6 @@ using invoices::InvoiceHeader;
 class GenerateTest : public invoices::test::InvoiceTest {
  protected:
   void SetUp() override {
-    // The supervisor holds every right the generation asks for.
-    rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
     ASSERT_TRUE(ok("NETAPRFILE", {txt("com")}));
     put("com", {{"CODICE", "015146"}, {"COMUNE", "MILANO"}, {"PROVINCIA", "MI"}, {"CODNAZ", "IT"}});
     put("com", {{"CODICE", "001272"}, {"COMUNE", "TORINO"}, {"PROVINCIA", "TO"}, {"CODNAZ", "IT"}});
