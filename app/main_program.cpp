@@ -8,6 +8,8 @@
 #include "app/app_init.h"
 #include "app/program_version.h"
 #include "books/common/municipality_start.h"
+#include "books/common/names_to_come.h"
+#include "books/company/company_names.h"
 #include "platform/console/console.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
@@ -32,7 +34,8 @@ constexpr int kArchiveTestFailed = 10;
 void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();
   fs.eraseMatching(app.cTmpPath, "_tmp_*.*");
-  if (auto common = callIfRegistered(rt, "COMMONDATAPATH"); common && common->isText() && !common->asText().empty())
+  if (auto common = callIfRegistered(rt, company::names::kCommonDataPath);
+      common && common->isText() && !common->asText().empty())
     fs.eraseMatching(common->asText(), "_tmp_*.*");
 }
 
@@ -44,15 +47,17 @@ void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
 void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::string& codan) {
   std::string folder = AppInit::switchValue(rt, "/N:");
   if (folder.empty())
-    if (auto f = callIfRegistered(rt, "AZFILENAME", {Value::text(codan), Value::text(codaz)}); f && f->isText())
+    if (auto f = callIfRegistered(rt, company::names::kAzFileName, {Value::text(codan), Value::text(codaz)});
+        f && f->isText())
       folder = f->textCopy();
-  callIfRegistered(rt, "SETDATAPATH", {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
-  if (auto failed = callIfRegistered(rt, "TESTVER", {Value::text(kDefaultProgramVersion), Value::text("100")});
+  callIfRegistered(rt, company::names::kSetDataPath, {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
+  if (auto failed =
+          callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())
     throw ProgramExit(kArchiveTestFailed);
   if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt, users::firstPasswordForm)) throw ProgramExit(0);
   rt.service<Console>().setTitle("Kobix - " + rt.settings().defaultPath);
-  if (auto maga = callIfRegistered(rt, "SETTAFLAGMAGA"))
+  if (auto maga = callIfRegistered(rt, company::names::kSettaFlagMaga))
     rt.service<Variables>().setPublic("MAGA", Value::logical(maga->isLogical() && maga->asLogical()));
 }
 
@@ -100,8 +105,9 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   setColours(rt, *app);
   AppConsole::checkWidth(rt);
 
-  callIfRegistered(rt, "DISPLOGO");
-  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)}); updated && updated->asLogical())
+  callIfRegistered(rt, common::to_come::kDispLogo);
+  if (auto updated = callIfRegistered(rt, common::to_come::kTestForUpdate, {Value::text(kTitle)});
+      updated && updated->asLogical())
     return app->errorLevel;
   rt.settings().decimals = 2;
   setCompanyAndYear(rt);
@@ -113,7 +119,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   common::ensureMunicipalities(rt);
 
   if (AppInit::switchValue(rt, "/R:").empty())
-    callIfRegistered(rt, "PRG511");
+    callIfRegistered(rt, company::names::kPrg511);
   else
     openCompanyDirectly(rt, publicText(rt, "CODAZ"), publicText(rt, "CODAN"));
   runMenu(rt, *app);

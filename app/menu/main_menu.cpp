@@ -2,6 +2,7 @@
 #include "app/menu/main_menu.h"
 
 #include "app/menu/menu_context.h"
+#include "books/vat/vat_names.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
@@ -51,7 +52,7 @@ void MainMenu::setItems() {
   if (!opened || !opened->asLogical()) return;
   if (exists())
     if (widgets::MenuItem* item = cashBasisItem(*built_.bar)) {
-      const bool entryThere = rt_.functions().contains("PRG32_SOSP");
+      const bool entryThere = rt_.functions().contains(vat::names::kPrg32Sosp);
       item->disabled = !(cashBasisVat() && entryThere);
     }
   callIfRegistered(rt_, "DBCLOSEALL");

@@ -5,6 +5,7 @@
 
 #include "app/menu/main_menu.h"
 #include "app/menu/menu_objects.h"
+#include "books/common/names_to_come.h"
 #include "platform/console/colortext.h"
 #include "platform/console/console.h"
 #include "platform/lang/named_call.h"
@@ -35,7 +36,7 @@ std::unique_ptr<widgets::MenuRunner> rebuild(Runtime& rt, uint8_t colour) {
 }
 
 int errorLevel(Runtime& rt) {
-  auto level = callIfRegistered(rt, "ERRORLEVEL");
+  auto level = callIfRegistered(rt, common::to_come::kErrorLevel);
   return level ? static_cast<int>(level->asNumber()) : 0;
 }
 

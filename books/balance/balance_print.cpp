@@ -6,6 +6,9 @@
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/balance/trial_table.h"
+#include "books/common/names_to_come.h"
+#include "books/journal/journal_names.h"
+#include "books/ledgers/ledgers_names.h"
 #include "platform/core/cents.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -29,7 +32,7 @@ struct CloseAll {
   ~CloseAll() { areas.closeAll(); }
 };
 
-Value yearBound(Runtime& rt, const char* name, bool end) {
+Value yearBound(Runtime& rt, std::string_view name, bool end) {
   if (std::optional<Value> v = callIfRegistered(rt, name); v && v->isDate()) return *v;
   const Value* year = rt.service<Variables>().find("CODAN");
   const int y = year && year->isText() ? std::atoi(year->textCopy().c_str()) : Date::today().year();
@@ -84,7 +87,7 @@ bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
   if (!o.name)
     o.name = [&rt](const std::string& type, const std::string& code, const std::string& sub) {
       std::optional<Value> v =
-          callIfRegistered(rt, "VISDESCON", {Value::text(type), Value::text(code), Value::text(sub)});
+          callIfRegistered(rt, ledgers::names::kVisDesCon, {Value::text(type), Value::text(code), Value::text(sub)});
       return v && v->isText() ? v->textCopy() : std::string();
     };
   if (!holdsType(*prs, o.type)) return true;
@@ -121,8 +124,8 @@ Value fnPrg21(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")) return Value();
   CloseAll closeAll{areas};
   PrivateScope scope(rt);
-  Value& from = scope.declare("DADATA", yearBound(rt, "INIDATANN", false));
-  Value& to = scope.declare("ADATA", yearBound(rt, "FINDATANN", true));
+  Value& from = scope.declare("DADATA", yearBound(rt, journal::names::kIniDatAnn, false));
+  Value& to = scope.declare("ADATA", yearBound(rt, journal::names::kFinDatAnn, true));
   Value& mode = scope.declare("BILCHIU", Value::text("N"));
   scope.declare("TITOLO", Value::text("Situazione Contabile " + companyName(rt)));
   scope.declare("PERIODO", Value::text(""));
@@ -143,7 +146,7 @@ Value fnPrg21(Runtime& rt, Args&) {
   // The stock situation of the same period when the warehouse is kept.
   const Value* maga = rt.service<Variables>().find("MAGA");
   if (maga && maga->isLogical() && maga->asLogical() &&
-      !callIfRegistered(rt, "SITUAZIONEMAGAZZINO", {from, to}))
+      !callIfRegistered(rt, common::to_come::kSituazioneMagazzino, {from, to}))
     forms::msgInfo(rt, "Situazione di magazzino non ancora disponibile.");
   return Value();
 }

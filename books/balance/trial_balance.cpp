@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "books/balance/trial_table.h"
+#include "books/journal/journal_names.h"
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
+#include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/alert.h"
@@ -22,9 +25,7 @@ namespace {
 constexpr const char* kWait = "Attendere prego \xA7\xA7" "elaborazione in corso .....\xA7\xA7";
 
 std::string shown(Runtime& rt, int64_t cents, const char* picture) {
-  std::optional<Value> v =
-      callIfRegistered(rt, "TRANSFORM", {Value::number(Cents::whole(cents).amount(), 16, 2), Value::text(picture)});
-  return v && v->isText() ? v->textCopy() : Cents::whole(cents).plain(',');
+  return stdlib::transformText(rt, Value::number(Cents::whole(cents).amount(), 16, 2), Picture::parse(picture));
 }
 
 // The stored flags of "G000" after CREAMESI; twelve "N" when unreadable.
@@ -34,7 +35,7 @@ std::string storedFlags(Runtime& rt) {
   if (!tabe) return std::string(12, 'N');
   const int previous = areas.currentNumber();
   areas.select(tabe->number());
-  (void)callIfRegistered(rt, "CREAMESI");
+  (void)callIfRegistered(rt, journal::names::kCreaMesi);
   std::string flags(12, 'N');
   const int order = tabe->order();
   tabe->setOrder(1);

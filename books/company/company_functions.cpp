@@ -6,6 +6,7 @@
 #include "books/company/company_checks.h"
 #include "books/company/company_lookups.h"
 #include "books/company/company_name.h"
+#include "books/company/company_names.h"
 #include "books/company/user_start.h"
 #include "platform/lang/runtime.h"
 
@@ -60,11 +61,11 @@ Value fnLkpFolder(Runtime& rt, Args&) { return Value::logical(CompanyLookups::ro
 void registerCompanyPathFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("BUILDDATAPATH", fnBuildDataPath);
-  f.add("SETDATAPATH", fnSetDataPath);
-  f.add("COMMONDATAPATH", fnCommonDataPath);
-  f.add("AZFILENAME", fnAzFileName);
+  f.add(names::kSetDataPath, fnSetDataPath);
+  f.add(names::kCommonDataPath, fnCommonDataPath);
+  f.add(names::kAzFileName, fnAzFileName);
   f.add("AZIENDA", fnAzienda);
-  f.add("PRGVERSION", fnPrgVersion);
+  f.add(names::kPrgVersion, fnPrgVersion);
   f.add("INITAZIE", fnInitAzie);
   f.add("CTRLAZIE", fnCtrlAzie);
   f.add("CTRLDESAZ", fnCtrlDesAz);

@@ -2,6 +2,7 @@
 #include "books/company/selection_functions.h"
 
 #include "books/common/data_paths.h"
+#include "books/company/company_names.h"
 #include "books/company/selection_entry.h"
 #include "books/company/selection_login_flag.h"
 #include "books/company/selection_name.h"
@@ -43,7 +44,7 @@ Value fnEditDati(Runtime& rt, Args&) { return Value::logical(CompanySelection::u
 
 void registerCompanySelectionFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("PRG511", fnPrg511);
+  f.add(names::kPrg511, fnPrg511);
   f.add("CAMBIAAZ", fnCambiaAz);
   f.add("LOGGAUTENTE", fnLoggaUtente);
   f.add("EDITDATI", fnEditDati);

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "books/common/names_to_come.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -156,7 +157,7 @@ void BackupReminder::run(Runtime& rt, std::string_view prefix) {
   const bool wanted = remind(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
   if (!wanted) return;
-  if (callLogicalIfRegistered(rt, "ZIPAZ", {Value::text(prefix)}, false)) recordBackup(rt, warehouse);
+  if (callLogicalIfRegistered(rt, common::to_come::kZipAz, {Value::text(prefix)}, false)) recordBackup(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
 }
 

@@ -1,6 +1,7 @@
 // The adapters by name of the company settings functions.
 #include "books/company/settings_functions.h"
 
+#include "books/company/company_names.h"
 #include "books/company/settings_checks.h"
 #include "books/company/settings_form.h"
 #include "books/company/settings_lookups.h"
@@ -45,7 +46,7 @@ Value fnAzLkpConto(Runtime& rt, Args&) { return yes(SettingsLookups::account(rt)
 void registerCompanySettingsFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("PRG512", fnPrg512);
-  f.add("SETTAFLAGMAGA", fnSetFlagMaga);
+  f.add(names::kSettaFlagMaga, fnSetFlagMaga);
   f.add("STATMOV", fnStatMov);
   f.add("LKPTABFG", fnLkpTabFg);
   f.add("CTRLTABFG", fnCtrlTabFg);

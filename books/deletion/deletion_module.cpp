@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the deletion module's functions.
 #include "books/deletion/deletion_module.h"
 
+#include "books/deletion/deletion_names.h"
 #include "books/deletion/document_deletion.h"
 #include "books/deletion/register_files.h"
 
@@ -16,7 +17,7 @@ Value fnRisuscitaBoe(Runtime& rt, Args&) { return Value::logical(RegisterFiles::
 void registerDeletion(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("DELMVPN", fnDelMvPn);
-  f.add("RISUSCITAXML", fnRisuscitaXml);
+  f.add(names::kRisuscitaXml, fnRisuscitaXml);
   f.add("RISUSCITABOE", fnRisuscitaBoe);
 }
 

@@ -15,8 +15,8 @@
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
-#include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::deletion {
@@ -95,7 +95,7 @@ dbf::WorkArea* table(Runtime& rt, const char* alias) {
   if (dbf::WorkArea* a = journal::openArea(rt, alias)) return a;
   auto& areas = rt.service<dbf::WorkAreas>();
   const int keep = areas.currentNumber();
-  callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text(alias)}, false);
+  data::netAprFile(rt, alias);
   areas.select(keep);
   return journal::openArea(rt, alias);
 }

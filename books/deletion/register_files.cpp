@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/deletion/deletion_lent.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -99,7 +100,8 @@ bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
   const bool moving = fs.exists(e->taken + e->name);
   if (!write(rt, *e, changes)) return false;
   if (moving) {
-    std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(e->taken + e->name)});
+    std::optional<Value> meta =
+        callLent(rt, rt.service<DeletionLent>().metadataFile, {Value::text(e->taken + e->name)});
     const std::string path = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
     const std::string metaName = einvoice::FileNames::baseName(path);
     if (!metaName.empty() && fs.exists(e->taken + metaName) &&

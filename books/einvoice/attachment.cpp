@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include "books/einvoice/einvoice_names.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_paths.h"
@@ -100,6 +101,6 @@ std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string
   return path;
 }
 
-void registerAttachmentFunctions(Runtime& rt) { rt.functions().add("XMLESTRAIALLEGATO", fnXmlEstraiAllegato); }
+void registerAttachmentFunctions(Runtime& rt) { rt.functions().add(names::kXmlEstraiAllegato, fnXmlEstraiAllegato); }
 
 }  // namespace kob::einvoice

@@ -1,6 +1,7 @@
 // The generation of an e-invoice, from the journal to the register.
 #include "books/einvoice/fpa_generate.h"
 
+#include "books/einvoice/einvoice_names.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_builder.h"
@@ -175,7 +176,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
 }
 
 void registerFpaGenerate(Runtime& rt) {
-  rt.functions().add("FTELGENERA", [](Runtime& rt, Args& a) {
+  rt.functions().add(einvoice::names::kFtelGenera, [](Runtime& rt, Args& a) {
     const std::string type = a.size() > 0 && a[0].isText() ? a[0].textCopy() : std::string();
     const std::string number = a.size() > 1 && a[1].isText() ? a[1].textCopy() : std::string();
     const Date date = a.size() > 2 && a[2].isDate() ? a[2].asDate() : Date();

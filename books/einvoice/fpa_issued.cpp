@@ -2,6 +2,7 @@
 // user's mode and the intermediary's check.
 #include "books/einvoice/fpa_issued.h"
 
+#include "books/einvoice/einvoice_lent.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/fpa_signer.h"
 #include "books/einvoice/table_seek.h"
@@ -134,7 +135,7 @@ bool IssuedActions::signByUserMode(Runtime& rt, const std::string& file, bool pu
 
 void IssuedActions::validate(Runtime& rt, const std::string& file, const std::string& account) {
   if (trimmed(account).empty()) return;
-  if (!callIfRegistered(rt, "SF_VALIDATE", {Value::text(file)}))
+  if (!callLent(rt, rt.service<einvoice::EinvoiceLent>().serviceValidation, {Value::text(file)}))
     forms::msgInfo(rt, "Controllo della fattura presso il servizio di intermediazione non ancora disponibile.");
 }
 

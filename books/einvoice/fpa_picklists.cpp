@@ -7,6 +7,7 @@
 #include "books/einvoice/form_variables.h"
 #include "books/einvoice/fpa_form.h"
 #include "books/einvoice/table_seek.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/console/console.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
@@ -122,7 +123,8 @@ Value lkpDocV(Runtime& rt, Args& a) {
 }
 
 Value lkpTipLink(Runtime& rt, Args&) {
-  (void)callIfRegistered(rt, "LKPTAB", {Value::text("C"), Value::text("SubStr(tabe->filler, 1, 1) == 'V'")});
+  (void)callIfRegistered(rt, masterdata::names::kLkpTab,
+                         {Value::text("C"), Value::text("SubStr(tabe->filler, 1, 1) == 'V'")});
   return no();
 }
 

@@ -6,6 +6,7 @@
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/fpa_viewer.h"
 #include "books/einvoice/work_folders.h"
+#include "books/exchange/exchange_names.h"
 #include "books/exchange/style_sheets.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -121,7 +122,7 @@ bool DocumentView::currentInvoice(bool sdi) {
 }
 
 void registerDocumentView(Runtime& rt) {
-  rt.functions().add("FTELDISPLAY", [](Runtime& rt, Args& a) {
+  rt.functions().add(names::kFtelDisplay, [](Runtime& rt, Args& a) {
     einvoice::XmlDocument* doc = a.size() > 0 ? einvoice::XmlDocument::of(a[0]) : nullptr;
     if (!doc || doc->empty()) {
       forms::msgStop(rt, "Documento XML non disponibile", "ERRORE");

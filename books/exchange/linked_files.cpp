@@ -6,6 +6,7 @@
 #include "books/einvoice/table_seek.h"
 #include "books/exchange/document_view.h"
 #include "books/exchange/receipt_name.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -113,8 +114,8 @@ bool LinkedFiles::attachment(const std::string& key) {
     }
   }
   const std::string k = padRight(key, 9);
-  if (!callIfRegistered(rt_, "KOB_VEDIALL", {Value::text(k.substr(0, 1)), Value::text(k.substr(1, 2)),
-                                             Value::text(k.substr(3, 6))}))
+  if (!callIfRegistered(rt_, masterdata::names::kKobVediAll,
+                        {Value::text(k.substr(0, 1)), Value::text(k.substr(1, 2)), Value::text(k.substr(3, 6))}))
     forms::msgExclamation(rt_, "Funzione non ancora disponibile in questa versione del programma");
   return false;
 }

@@ -5,12 +5,11 @@
 #include "books/einvoice/fpa_viewer.h"
 #include "books/einvoice/sdi_checks.h"
 #include "books/einvoice/work_folders.h"
+#include "books/exchange/exchange_lent.h"
 #include "books/exchange/record_files.h"
 #include "books/exchange/register_session.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/compiler.h"
-#include "platform/lang/variables.h"
 #include "platform/os/process.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/picklist_array.h"
@@ -72,11 +71,13 @@ bool MassSend::viaChannel(const std::string& folder, uint32_t rec) {
     forms::msgStop(rt_, problem, "ERRORE");
     return false;
   }
-  PrivateScope scope(rt_);
-  scope.declare("CFTELINVIO", Value::text(*path));
-  Value& items = scope.declare("AFTELITEMS", Value::array(std::vector<Value>{}));
-  const Value ok = evaluate(rt_, "SF_SEND_FT(CFTELINVIO, @AFTELITEMS)");
-  const std::string id = ok.isLogical() && ok.asLogical() ? invoiceId(items) : std::string();
+  std::vector<Value> args = {Value::text(*path), Value::array(std::vector<Value>{})};
+  const std::optional<Value> ok = callLentOn(rt_, rt_.service<ExchangeLent>().channelSend, args);
+  if (!ok) {
+    forms::msgStop(rt_, "Invio tramite il canale SDI: funzione non ancora disponibile.", "ATTENZIONE");
+    return false;
+  }
+  const std::string id = ok->isLogical() && ok->asLogical() ? invoiceId(args[1]) : std::string();
   if (id.empty()) return false;
   fel_.goTo(rec);
   markSent(id);

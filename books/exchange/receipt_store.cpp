@@ -4,6 +4,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
+#include "books/exchange/exchange_names.h"
 #include "books/exchange/receipt_name.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -90,7 +91,7 @@ ReceiptStore::Result ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::s
 }
 
 void registerReceiptStore(Runtime& rt) {
-  rt.functions().add("FTELSTORERICEVUTA", [](Runtime& rt, Args& a) {
+  rt.functions().add(names::kFtelStoreRicevuta, [](Runtime& rt, Args& a) {
     auto arg = [&](size_t i) { return static_cast<size_t>(a.size()) > i && a[i].isText() ? a[i].textCopy() : std::string(); };
     const bool overwrite = a.size() > 4 && a[4].isLogical() && a[4].asLogical();
     dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");

@@ -1,12 +1,15 @@
 // The registers of issued and received e-invoices and their keys.
 #include "books/exchange/register_browse.h"
 
+#include "books/deletion/deletion_names.h"
+#include "books/einvoice/einvoice_names.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/exchange/document_view.h"
+#include "books/exchange/exchange_lent.h"
 #include "books/exchange/record_files.h"
 #include "books/exchange/register_lines.h"
 #include "books/exchange/register_session.h"
@@ -66,7 +69,7 @@ bool RegisterBrowse::run() {
     if (!areas.find(shared) && !data::getArea(rt_, shared, false, false)) return false;
   if (sales_ && !trimmed(companySetting(rt_, "058").substr(0, 6)).empty() &&
       forms::msgYesNo(rt_, "Confermi la sincronizzazione col canale SDI?")) {
-    if (!callIfRegistered(rt_, "FTELSYNCREG")) forms::msgExclamation(rt_, kNotAvailable);
+    if (!callLent(rt_, rt_.service<ExchangeLent>().registerSync)) forms::msgExclamation(rt_, kNotAvailable);
   }
   dbf::WorkArea& fel = session.fel();
   forms::TablePickSpec pick;
@@ -114,7 +117,7 @@ int RegisterBrowse::remove(Object* list) {
   if (!fel || fel->eof()) return 0;
   if (!forms::msgNoYes(rt_, "Confermi l'eliminazione della fattura elettronica\ne di tutti i documenti allegati?"))
     return 0;
-  const std::optional<Value> back = callIfRegistered(rt_, "RISUSCITAXML");
+  const std::optional<Value> back = callIfRegistered(rt_, deletion::names::kRisuscitaXml);
   if (!back) {
     forms::msgExclamation(rt_, kNotAvailable);
     return 0;
@@ -220,7 +223,7 @@ int RegisterBrowse::key(Object* list, int code) {
     std::string problem;
     const std::string xml = einvoice::FelRegister::invoiceXml(rt_);
     if (!xml.empty() && doc->parse(xml, problem))
-      (void)callIfRegistered(rt_, "XMLESTRAIALLEGATO", {Value::object(doc)});
+      (void)callIfRegistered(rt_, einvoice::names::kXmlEstraiAllegato, {Value::object(doc)});
     else if (!xml.empty()) forms::msgStop(rt_, problem, "ERRORE");
   } else if (code == key::kF6) saveSigned();
   else if (code == kShiftF6) saveXml();

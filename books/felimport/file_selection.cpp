@@ -7,9 +7,9 @@
 #include "books/einvoice/work_folders.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/zip_unpack.h"
+#include "books/intermediary/intermediary_names.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "books/journal/journal_area.h"
 #include "platform/lang/variables.h"
@@ -70,10 +70,9 @@ Date dayOf(const std::string& stamp) {
 // The items of the service's last reply (SF_REPLY).
 std::vector<FetchedItem> lastReply(Runtime& rt) {
   std::vector<FetchedItem> out;
-  PrivateScope scope(rt);
-  Value& items = scope.declare("AFTAITEMS", Value::array(std::vector<Value>{}));
-  const Value ok = evaluate(rt, "SF_REPLY(@AFTAITEMS)");
-  const ArrayData* list = items.asArray();
+  std::vector<Value> args = {Value::array(std::vector<Value>{})};
+  const Value ok = callRegisteredOn(rt, intermediary::names::kSfReply, args).value_or(Value());
+  const ArrayData* list = args[0].asArray();
   if (!ok.isLogical() || !ok.asLogical() || !list) return out;
   for (const Value& item : list->items)
     out.push_back({einvoice::FileNames::baseName(itemField(item, "nomeFile")), itemField(item, "identificativoSDI"),
@@ -110,7 +109,7 @@ std::vector<FetchedItem> fromService(Runtime& rt, const std::string& folder) {
   const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
   // The period goes with the request only as a selection.
   const std::optional<Value> fetched = callIfRegistered(
-      rt, "SF_GET_FTA",
+      rt, intermediary::names::kSfGetFta,
       {Value::logical(true), Value::text(""), Value::date(from), Value::date(Date::today()), Value::text(kMemory)});
   if (!fetched) {
     forms::msgInfo(rt, "Acquisizione dal canale SDI: funzione non ancora disponibile.", "ATTENZIONE");

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "books/common/code_record.h"
+#include "books/deletion/deletion_lent.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
+#include "books/felimport/felimport_names.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -169,7 +172,9 @@ std::string MetadataFile::moveToDone(Runtime& rt, const std::string& invoicePath
 }
 
 void registerMetadataFunctions(Runtime& rt) {
-  rt.functions().add("CERCAFILEMETADATO", fnCercaFileMetadato);
+  rt.functions().add(names::kCercaFileMetadato, fnCercaFileMetadato);
+  rt.service<invoices::InvoiceLent>().metadataFile = {names::kCercaFileMetadato, fnCercaFileMetadato};
+  rt.service<deletion::DeletionLent>().metadataFile = {names::kCercaFileMetadato, fnCercaFileMetadato};
   rt.functions().add("GETMETADATI", fnGetMetadati);
   rt.functions().add("TRAVASAFTEL", fnTravasaFtel);
 }

@@ -9,6 +9,7 @@
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
+#include "books/exchange/exchange_names.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/import_values.h"
 #include "books/felimport/invoice_facts.h"
@@ -18,6 +19,7 @@
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -134,7 +136,8 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
 // The invoice shown by the register's viewer with the alternative style
 // sheet, the program's window refocused (FTELDISPLAY).
 void showInvoice(Runtime& rt, const Ref<einvoice::XmlDocument>& doc) {
-  if (!callIfRegistered(rt, "FTELDISPLAY", {Value::object(doc), Value::logical(false), Value::logical(true)}))
+  if (!callIfRegistered(rt, exchange::names::kFtelDisplay,
+                        {Value::object(doc), Value::logical(false), Value::logical(true)}))
     forms::msgInfo(rt, "Visualizzazione della fattura: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
@@ -165,7 +168,7 @@ std::string supplierOf(Runtime& rt, const einvoice::XmlDocument& doc, const std:
   // The supplier's card opens for review on the code of the field being
   // typed, which is the new supplier's.
   setVariable(rt, "_VAR", Value::text(made.code));
-  if (!callIfRegistered(rt, "TGSTARCCONTO", {Value::text("F"), Value::text(made.code)}))
+  if (!callIfRegistered(rt, masterdata::names::kTgstArcConto, {Value::text("F"), Value::text(made.code)}))
     forms::msgInfo(rt, "Anagrafica fornitori: funzione non ancora disponibile.", "ATTENZIONE");
   return made.code;
 }

@@ -16,7 +16,10 @@
 #include <openssl/crypto.h>
 
 #include "books/einvoice/work_folders.h"
+#include "books/einvoice/einvoice_lent.h"
+#include "books/exchange/exchange_lent.h"
 #include "books/intermediary/intermediary_module.h"
+#include "books/intermediary/intermediary_names.h"
 #include "books/intermediary/register_sync.h"
 #include "books/intermediary/service_channel.h"
 #include "books/intermediary/service_operations.h"
@@ -135,13 +138,17 @@ void registerIntermediary(Runtime& rt) {
   f.add("SF_ENVELOPE", envelopeFn);
   f.add("SF_AES", aesFn);
   f.add("SF_CURL", [](Runtime& rt, Args&) { return Value::logical(rt.service<ServiceChannel>().post()); });
-  f.add("SF_REPLY", replyFn);
-  f.add("SF_VALIDATE", validateFn);
+  f.add(names::kSfReply, replyFn);
+  f.add(names::kSfValidate, validateFn);
   f.add("SF_SEND_FT", sendFn);
   f.add("SF_GET_MSG", receiptsFn);
-  f.add("SF_GET_FTA", receivedFn);
+  f.add(names::kSfGetFta, receivedFn);
   f.add("SF_GET_FTV", issuedFn);
-  f.add("FTELSYNCREG", [](Runtime& rt, Args&) { return Value::logical(RegisterSync::run(rt) >= 0); });
+  const NativeFunction sync = [](Runtime& rt, Args&) { return Value::logical(RegisterSync::run(rt) >= 0); };
+  f.add(names::kFtelSyncReg, sync);
+  rt.service<einvoice::EinvoiceLent>().serviceValidation = {names::kSfValidate, validateFn};
+  rt.service<exchange::ExchangeLent>().registerSync = {names::kFtelSyncReg, sync};
+  rt.service<exchange::ExchangeLent>().channelSend = {"SF_SEND_FT", sendFn};
 }
 
 }  // namespace kob::intermediary

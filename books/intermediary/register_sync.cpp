@@ -10,6 +10,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/work_folders.h"
+#include "books/exchange/exchange_names.h"
 #include "books/intermediary/request_cipher.h"
 #include "books/intermediary/service_operations.h"
 #include "platform/core/text.h"
@@ -123,7 +124,7 @@ bool fetch(ServiceOperations& service, const std::string& id, Fetched& f) {
 // module provides it (FTELSTORERICEVUTA), else into the record's memos
 // with the other fields. False when none was stored.
 bool storeReceipts(Runtime& rt, const Pending& p, Fetched& f) {
-  if (!rt.functions().find("FTELSTORERICEVUTA")) {
+  if (!rt.functions().find(exchange::names::kFtelStoreRicevuta)) {
     for (const auto& [kind, bytes] : f.receipts) {
       const std::string stored = einvoice::StoredMemo::compress(bytes);
       f.fields.push_back({delivered(kind) ? "RICINV" : "RICESITO", Value::text(stored)});
@@ -134,7 +135,7 @@ bool storeReceipts(Runtime& rt, const Pending& p, Fetched& f) {
   int stored = 0;
   for (const auto& [kind, bytes] : f.receipts) {
     const std::optional<Value> done = callIfRegistered(
-        rt, "FTELSTORERICEVUTA",
+        rt, exchange::names::kFtelStoreRicevuta,
         {Value::text("V"), Value::text(p.number), Value::text(kind), Value::text(bytes), Value::logical(true)});
     if (done && done->isLogical() && done->asLogical()) ++stored;
   }

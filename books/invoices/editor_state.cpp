@@ -1,6 +1,7 @@
 // The invoice being edited, from the editor's variables.
 #include "books/invoices/editor_state.h"
 
+#include "books/invoices/invoice_lent.h"
 #include "books/invoices/linked_documents.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/text.h"
@@ -14,7 +15,7 @@ using journal::variable;
 
 // The B row the withholding form gives for the editor's variables.
 std::vector<JournalRow> withholdingRow(Runtime& rt) {
-  std::optional<Value> fields = callIfRegistered(rt, "KOB_RIGARIT", {});
+  std::optional<Value> fields = callLent(rt, rt.service<InvoiceLent>().withholdingRow);
   if (!fields || !fields->isArray()) return {};
   std::vector<std::pair<std::string, Value>> pairs;
   for (const Value& pair : fields->asArray()->items) {

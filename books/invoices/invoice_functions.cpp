@@ -1,6 +1,7 @@
 // The adapters from Value arguments to invoice registration.
 #include "books/invoices/invoice_functions.h"
 
+#include "books/common/names_to_come.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/duplicate_check.h"
 #include "books/invoices/editor_state.h"
@@ -16,6 +17,7 @@
 #include "books/journal/edit_rows.h"
 #include "books/journal/journal_area.h"
 #include "books/masterdata/code_records.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
@@ -34,12 +36,13 @@ std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy
 void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
   const Value type = Value::text(key.type), number = Value::text(key.number);
   if (variable(rt, "ONSO").isObject()) {
-    if (!callIfRegistered(rt, "NSOLINK", {Value::text("O"), type, number, variable(rt, "CFELXML")}))
+    if (!callIfRegistered(rt, common::to_come::kNsoLink, {Value::text("O"), type, number, variable(rt, "CFELXML")}))
       forms::msgStop(rt, "Ordine non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
     return;
   }
   const std::string pdf = journal::rtrim(textVariable(rt, "MPDF"));
-  if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), type, number, Value::text(pdf)}))
+  if (!pdf.empty() &&
+      !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("P"), type, number, Value::text(pdf)}))
     forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 

@@ -1,15 +1,20 @@
 // The invoice editor: header forms, their checks and the VAT grid's steps.
 #include "books/invoices/invoice_screens.h"
 
+#include "books/common/names_to_come.h"
+#include "books/einvoice/einvoice_names.h"
 #include "books/invoices/header_fields.h"
 #include "books/invoices/header_reedit.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/invoices/invoice_read.h"
+#include "books/invoices/invoices_names.h"
 #include "books/invoices/withholding_load.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/masterdata/code_records.h"
 #include "platform/console/console.h"
@@ -80,7 +85,7 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
     forms::msgStop(rt, "Tipo ritenuta: " + list + ".", "ERRORE");
     return yes(false);
   }
-  if (!rt.functions().contains("VRITEN")) {
+  if (!rt.service<InvoiceLent>().withholdingForm) {
     forms::msgStop(rt, "Ritenute d'acconto: funzione non ancora disponibile.\nLa fattura si registra senza ritenuta.",
                    "ATTENZIONE");
     journal::replaceTyped(rt, "DocRit", Value::text("N"));
@@ -94,7 +99,8 @@ Value fnCtrlDocRit(Runtime& rt, Args&) {
 void proposeDueDate(Runtime& rt, const std::string& code) {
   Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || !due.asDate().empty()) return;
-  std::optional<Value> dates = callIfRegistered(rt, "GETSCADPAG", {Value::text(code), variable(rt, "MDATA")});
+  std::optional<Value> dates =
+      callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), variable(rt, "MDATA")});
   if (!dates) {
     if (flag(rt, "LSCADDETTA")) return;
     setVariable(rt, "LSCADDETTA", yes(true));
@@ -186,7 +192,7 @@ Value fnPaid(Runtime& rt, Args&) {
                           journal::padRight(textVariable(rt, "MNDOC"), 6) +
                           variable(rt, "MDATA").asDate().dtos() + sale +
                           journal::padRight(textVariable(rt, "MCODICE"), 6);
-  std::optional<Value> paid = callIfRegistered(rt, "GETPAGAUT", {Value::text(key)});
+  std::optional<Value> paid = callLent(rt, rt.service<InvoiceLent>().paidAmount, {Value::text(key)});
   return Value::number(paid ? paid->asNumber() : 0, 12, 2);
 }
 
@@ -256,7 +262,8 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
 // (the document prints decide a deferred invoice from its rows).
 void printWarehouseSale(Runtime& rt) {
   const std::string kind = flag(rt, "LDATITRASP") ? "fta" : "fti";
-  if (!callIfRegistered(rt, "STAMPADOC", {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
+  if (!callIfRegistered(rt, common::to_come::kStampaDoc,
+                        {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
     forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
@@ -313,7 +320,8 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
     }
     // Abandoned: the warehouse rows of a new invoice go.
     if (!accepted && textVariable(rt, "DOCMAG") == "S" && !flag(rt, "ESISTE"))
-      callIfRegistered(rt, "DELMVPNM", {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
+      callIfRegistered(rt, common::to_come::kDelMvPnM,
+                       {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
     return yes(true);
   }
 }
@@ -347,8 +355,9 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   journal::AreaVisit mov(rt, "mov", false);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);
   if (written && flag(rt, "STAMPAFEL") &&
-      !callIfRegistered(rt, "FTELGENERA", {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA"),
-                                           yes(textVariable(rt, "MCLASDOC") == "A")}))
+      !callIfRegistered(rt, einvoice::names::kFtelGenera,
+                        {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA"),
+                         yes(textVariable(rt, "MCLASDOC") == "A")}))
     forms::msgInfo(rt, "Fattura elettronica: funzione non ancora disponibile.", "ATTENZIONE");
   return yes(written);
 }
@@ -357,7 +366,8 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
 
 void registerInvoiceScreens(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("GSTPNFATT", fnGstPnFatt);
+  f.add(names::kGstPnFatt, fnGstPnFatt);
+  rt.service<journal::JournalLent>().invoiceEditor = {names::kGstPnFatt, fnGstPnFatt};
   f.add("IMMTPNFT", fnImmTPnFt);
   f.add("PREPDOCE", fnPrepDocE);
   f.add("KOB_PROPCODPAG", fnProposePaymentCode);

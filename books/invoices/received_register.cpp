@@ -10,6 +10,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
 #include "books/invoices/trapped_write.h"
 #include "books/journal/journal_area.h"
@@ -17,6 +18,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -33,7 +35,7 @@ std::string lower(std::string s) {
 
 // The metadata file of a received file, when the exchange functions find one.
 std::string metadataOf(Runtime& rt, const std::string& path) {
-  std::optional<Value> meta = callIfRegistered(rt, "CERCAFILEMETADATO", {Value::text(path)});
+  std::optional<Value> meta = callLent(rt, rt.service<InvoiceLent>().metadataFile, {Value::text(path)});
   return meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
 }
 
@@ -135,7 +137,7 @@ bool ReceivedRegister::open(Runtime& rt) {
   if (journal::openArea(rt, "fel")) return true;
   auto& areas = rt.service<dbf::WorkAreas>();
   const int keep = areas.currentNumber();
-  const bool ok = callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text("fel")}, false);
+  const bool ok = data::netAprFile(rt, "fel");
   areas.select(keep);
   if (ok && journal::openArea(rt, "fel")) return true;
   forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.", "ERRORE");

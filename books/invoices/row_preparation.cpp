@@ -1,8 +1,10 @@
 // The rows prepared before the VAT grid.
 #include "books/invoices/row_preparation.h"
 
+#include "books/common/names_to_come.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/header_fields.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -24,7 +26,7 @@ Value amountValue(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); 
 // The withholding form: the header total from its amounts, or no withholding.
 void withholding(Runtime& rt) {
   if (trimmed(textVariable(rt, "DOCRIT")).empty() || textVariable(rt, "DOCRIT") == "N") return;
-  std::optional<Value> accepted = callIfRegistered(rt, "VRITEN", {});
+  std::optional<Value> accepted = callLent(rt, rt.service<InvoiceLent>().withholdingForm);
   if (accepted && accepted->isLogical() && accepted->asLogical()) {
     double total = 0;
     for (const char* name : {"LORDO", "RIMBFORF", "RIMBDOCUM", "RIMB2", "MIVA", "INPS4"})
@@ -90,9 +92,9 @@ bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index)
 std::optional<bool> warehouseGrid(Runtime& rt) {
   HeaderFields::captureWarehouse(rt);
   const FunctionRegistry& f = rt.functions();
-  if (f.contains("READFATTMAG") && f.contains("PREPDOCM") && f.contains("TABENTRY")) {
+  if (f.contains(common::to_come::kReadFattMag) && f.contains(common::to_come::kPrepDocM) && f.contains("TABENTRY")) {
     journal::setVariable(rt, "MSTRREC", Value::text(""));
-    callIfRegistered(rt, "READFATTMAG", {});
+    callIfRegistered(rt, common::to_come::kReadFattMag, {});
     return callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
   }
   forms::msgInfo(rt,

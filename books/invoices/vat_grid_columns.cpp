@@ -1,18 +1,23 @@
 // The VAT grid's column functions.
 #include "books/invoices/vat_grid_columns.h"
 
+#include "books/invoices/invoices_names.h"
 #include "books/invoices/vat_grid.h"
 #include "books/journal/balance.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
+#include "books/journal/journal_names.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
+#include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "vorlan/forms/form_engine.h"
 
 namespace kob::invoices {
@@ -37,8 +42,7 @@ bool exempt(const std::string& code) { return masterdata::vatCodeNumber(code) >=
 forms::FormEngine* runningForm(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
 
 std::string totalText(Runtime& rt, double v) {
-  std::optional<Value> t = callIfRegistered(rt, "TRANSFORM", {Value::number(v, 12, 2), Value::text("@E 999,999,999.99")});
-  return t && t->isText() ? t->textCopy() : formatFixed(v, 14, 2);
+  return stdlib::transformText(rt, Value::number(v, 12, 2), Picture::parse("@E 999,999,999.99"));
 }
 
 void recompute(Runtime& rt) {
@@ -145,17 +149,17 @@ Value fnTDelRigVe(Runtime& rt, Args&) {
 }
 
 Value fnLineUpV(Runtime& rt, Args&) {
-  const bool ok = callLogicalIfRegistered(rt, "LINEUP", {}, true);
+  const bool ok = callLogicalIfRegistered(rt, journal::names::kLineUp, {}, true);
   recompute(rt);
   return answer(ok);
 }
 Value fnLineDnV(Runtime& rt, Args&) {
-  const bool ok = callLogicalIfRegistered(rt, "LINEDNP", {}, true);
+  const bool ok = callLogicalIfRegistered(rt, journal::names::kLineDnP, {}, true);
   recompute(rt);
   return answer(ok);
 }
 Value fnRigaOkV(Runtime& rt, Args&) {
-  const bool ok = callLogicalIfRegistered(rt, "RIGAOK", {}, true);
+  const bool ok = callLogicalIfRegistered(rt, journal::names::kRigaOk, {}, true);
   recompute(rt);
   return answer(ok);
 }
@@ -189,7 +193,8 @@ void registerVatGridColumns(Runtime& rt) {
   f.add("_BYPIVA", fnBypIva);
   f.add("PSTIVAVE", fnPstIvaVe);
   f.add("SOMMAVE", fnSommaVe);
-  f.add("TDISTOTVE", fnTDisTotVe);
+  f.add(names::kTDisTotVe, fnTDisTotVe);
+  rt.service<journal::JournalLent>().vatTotals = {names::kTDisTotVe, fnTDisTotVe};
   f.add("TDELRIGVE", fnTDelRigVe);
   f.add("LINEUPV", fnLineUpV);
   f.add("LINEDNV", fnLineDnV);

@@ -1,6 +1,7 @@
 // The withholding of a stored invoice read into the editor.
 #include "books/invoices/withholding_load.h"
 
+#include "books/invoices/invoice_lent.h"
 #include "books/journal/balance.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/cents.h"
@@ -21,8 +22,9 @@ void WithholdingLoad::load(Runtime& rt, const InvoiceHeader& stored) {
     journal::setVariable(rt, "DOCRIT", Value::text("S"));
     return;
   }
-  for (uint32_t rec : stored.withholdingRecords) callIfRegistered(rt, "KOB_LEGGIRIT", {Value::number(rec)});
-  if (!rt.functions().contains("KOB_LEGGIRIT")) return;
+  const LentFunction& read = rt.service<InvoiceLent>().withholdingRead;
+  for (uint32_t rec : stored.withholdingRecords) callLent(rt, read, {Value::number(rec)});
+  if (!read) return;
   if (Cents::of(journal::variable(rt, "LORDO").asNumber() + journal::variable(rt, "INPS4").asNumber()) != Cents()) return;
   forms::msgStop(rt, "L'imponibile soggetto a ritenuta d'acconto\n\xE8 pari a zero.\nRicontrollare quadro ritenute", kTitle);
   journal::setVariable(rt, "MALRIT", Value::number(0, 5, 2));

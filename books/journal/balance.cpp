@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/lang/named_call.h"
@@ -103,7 +105,7 @@ DebitCredit Balance::plain(Runtime& rt) {
 bool Balance::vat(Runtime& rt, bool quiet) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
   if (!a) return false;
-  if (!rt.functions().contains("GETALIQIVA")) {
+  if (!rt.functions().contains(masterdata::names::kGetAliqIva)) {
     forms::msgStop(rt, "Aliquote IVA non disponibili: funzione GETALIQIVA non ancora presente.", "ERRORE");
     return false;
   }
@@ -116,14 +118,14 @@ bool Balance::vat(Runtime& rt, bool quiet) {
       vat = typed(rt, "IVA").value_or(vat);
       code = typed(rt, "ALIQUO").value_or(code);
     }
-    const double rate = callIfRegistered(rt, "GETALIQIVA", {code}).value_or(Value()).asNumber();
+    const double rate = callIfRegistered(rt, masterdata::names::kGetAliqIva, {code}).value_or(Value()).asNumber();
     s.add(taxable.asNumber(), vat.asNumber(), rate);
   });
   setVariable(rt, "AALIVA", s.toArray());
   setVariable(rt, "TOTDA", money(s.taxableTotal()));
   setVariable(rt, "TOTAV", money(s.rowVat()));
   setVariable(rt, "TIVA", money(s.computedVat()));
-  if (!quiet) callIfRegistered(rt, "TDISTOTVE");
+  if (!quiet) callLent(rt, rt.service<JournalLent>().vatTotals);
   return true;
 }
 

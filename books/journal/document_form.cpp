@@ -1,11 +1,13 @@
 // The document form "ricmov" and its dispatch to the editors.
 #include "books/journal/document_form.h"
 
+#include "books/common/names_to_come.h"
 #include "books/journal/document_list.h"
 #include "books/journal/document_types.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_grid.h"
+#include "books/journal/journal_lent.h"
 #include "books/journal/numbering.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -145,8 +147,9 @@ void dispatch(Runtime& rt, char cls) {
     return;
   }
   const bool invoice = cls == 'A' || cls == 'V';
-  const char* editor = invoice ? "GSTPNFATT" : "GSTMOVMAG";
-  if (!callIfRegistered(rt, editor))
+  const bool edited = invoice ? callLent(rt, rt.service<JournalLent>().invoiceEditor).has_value()
+                              : callIfRegistered(rt, common::to_come::kGstMovMag).has_value();
+  if (!edited)
     forms::msgStop(rt,
                    invoice ? "Registrazione delle fatture: funzione non ancora disponibile.\nIl documento non \xE8 stato modificato."
                            : "Documenti di magazzino: funzione non ancora disponibile.\nIl documento non \xE8 stato modificato.",
@@ -215,7 +218,7 @@ void declareState(Runtime& rt, PrivateScope& s) {
 // afresh.
 bool preparePayment(Runtime& rt) {
   if (!flagVariable(rt, "MPAGATO")) return false;
-  const std::optional<Value> prepared = callIfRegistered(rt, "PREPPAGAUT");
+  const std::optional<Value> prepared = callLent(rt, rt.service<JournalLent>().automaticPayment);
   if (!prepared)
     forms::msgInfo(rt, "Pagamento automatico: funzione non ancora disponibile.\nLa fattura \xE8 stata memorizzata.",
                    "ATTENZIONE");

@@ -3,8 +3,9 @@
 
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "platform/core/picture.h"
 #include "platform/lang/compiler.h"
-#include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "vorlan/forms/picklist_table.h"
 
 namespace kob::journal {
@@ -34,9 +35,7 @@ ListShape shapeOf(char cls, bool byDate) {
 }
 
 std::string amountText(Runtime& rt, double v) {
-  return callIfRegistered(rt, "TRANSFORM", {Value::number(v, 12, 2), Value::text("@E 999,999,999.99")})
-      .value_or(Value::text(""))
-      .textCopy();
+  return stdlib::transformText(rt, Value::number(v, 12, 2), Picture::parse("@E 999,999,999.99"));
 }
 
 std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {

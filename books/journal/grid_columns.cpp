@@ -5,14 +5,17 @@
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_names.h"
 #include "books/journal/numbering.h"
 #include "books/journal/row_account.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
+#include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine.h"
@@ -217,10 +220,7 @@ Value fnFlagPart(Runtime& rt, Args&) {
 }
 
 std::string money(Runtime& rt, int64_t c) {
-  return callIfRegistered(rt, "TRANSFORM",
-                          {Value::number(Cents::whole(c).amount(), 15, 2), Value::text("@E 999,999,999.99")})
-      .value_or(Value::text(""))
-      .textCopy();
+  return stdlib::transformText(rt, Value::number(Cents::whole(c).amount(), 15, 2), Picture::parse("@E 999,999,999.99"));
 }
 
 Value fnTDisTotPn(Runtime& rt, Args&) {
@@ -236,9 +236,7 @@ Value fnTDisTotPn(Runtime& rt, Args&) {
   const int64_t now = Cents::of(typedAmount(rt)).count();
   if (side == "D") debit += now;
   if (side == "A") credit += now;
-  const std::string row = callIfRegistered(rt, "TRANSFORM", {Value::number(tmov->recno()), Value::text("@E 999")})
-                              .value_or(Value::text(""))
-                              .textCopy();
+  const std::string row = stdlib::transformText(rt, Value::number(tmov->recno()), Picture::parse("@E 999"));
   const std::string line = " Riga " + row + "      Dare   :" + money(rt, debit) + "      Avere  :" + money(rt, credit) +
                            "      Bilanc.:" + money(rt, debit - credit);
   rt.service<Console>().screen().write(f->top() + f->rows(), f->left() + 2, line, f->standardColour());
@@ -372,10 +370,10 @@ void registerGridColumns(Runtime& rt) {
   f.add("_FLAGPART", fnFlagPart);
   f.add("TDISTOTPN", fnTDisTotPn);
   f.add("TDELRIGPN", fnTDelRigPn);
-  f.add("LINEUP", fnLineUp);
-  f.add("LINEDNP", fnLineDnP);
+  f.add(names::kLineUp, fnLineUp);
+  f.add(names::kLineDnP, fnLineDnP);
   f.add("POSTDESP", fnPostDesP);
-  f.add("RIGAOK", fnRigaOk);
+  f.add(names::kRigaOk, fnRigaOk);
   f.add("RIGEMPTY", fnRigEmpty);
   f.add("STOPLINE", fnStopLine);
   f.add("TDOPPIA", fnTDoppia);

@@ -7,6 +7,7 @@
 #include "books/journal/document_form.h"
 #include "books/journal/document_types.h"
 #include "books/journal/grid_columns.h"
+#include "books/journal/journal_names.h"
 #include "books/journal/journal_templates.h"
 #include "books/journal/document_writer.h"
 #include "books/journal/journal_area.h"
@@ -115,8 +116,8 @@ void registerJournalFunctions(Runtime& rt) {
   f.add("NEXTMOVPN", fnNextMovPn);
   f.add("MAXCOD", fnMaxCod);
   f.add("CONTOAUTO", fnContoAuto);
-  f.add("INIDATANN", fnIniDatAnn);
-  f.add("FINDATANN", fnFinDatAnn);
+  f.add(names::kIniDatAnn, fnIniDatAnn);
+  f.add(names::kFinDatAnn, fnFinDatAnn);
   f.add("QUADRAPN", fnQuadraPn);
   f.add("QUADRAVE", fnQuadraVe);
   f.add("RIEPIVA", fnRiepIva);
@@ -127,7 +128,7 @@ void registerJournalFunctions(Runtime& rt) {
   f.add("AGGPROTANA", fnAggProtAna);
   f.add("MEMMOVPN", fnMemMovPn);
   f.add("DOCGELATO", fnDocGelato);
-  f.add("CREAMESI", fnCreaMesi);
+  f.add(names::kCreaMesi, fnCreaMesi);
   f.add("CONGELA", fnCongela);
   f.add("DELGELATO", fnDelGelato);
   f.add("ARRTOSTR", fnArrToStr);

@@ -3,6 +3,8 @@
 
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/msgbox.h"
@@ -39,13 +41,14 @@ std::string takeCopy(const Value& answer, DocumentWrite& w) {
 bool withholdingCopies(Runtime& rt, DocumentWrite& w) {
   ArrayData* attached = variable(rt, "ARITEN").asArray();
   if (!attached || attached->items.empty()) return true;
-  if (!rt.functions().contains("TRASFRITEN")) {
+  const LentFunction& copy = rt.service<JournalLent>().withholdingCopy;
+  if (!copy) {
     forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
     return true;
   }
   const std::vector<Value> entries = attached->items;
   for (const Value& entry : entries) {
-    const std::string why = takeCopy(callIfRegistered(rt, "TRASFRITEN", {entry}).value_or(Value()), w);
+    const std::string why = takeCopy(callLent(rt, copy, {entry}).value_or(Value()), w);
     if (why.empty()) continue;
     forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
     return false;
@@ -93,8 +96,9 @@ bool JournalSave::save(Runtime& rt) {
   if (!ok) return false;
   setVariable(rt, "MSTRREC", Value::text(""));
   const std::string pdf = rtrim(textVariable(rt, "MPDF"));
-  if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), Value::text(w.key.type),
-                                                        Value::text(w.key.number), Value::text(pdf)}))
+  if (!pdf.empty() &&
+      !callIfRegistered(rt, masterdata::names::kPdfLink,
+                        {Value::text("P"), Value::text(w.key.type), Value::text(w.key.number), Value::text(pdf)}))
     forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
   return true;
 }

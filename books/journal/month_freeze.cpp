@@ -12,8 +12,9 @@
 #include "books/journal/numbering.h"
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
+#include "platform/core/picture.h"
 #include "platform/lang/compiler.h"
-#include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
@@ -25,6 +26,7 @@
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/window.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::journal {
 namespace {
@@ -37,9 +39,7 @@ std::string month2(int m) { return zeroPadded(m, 2); }
 
 // An amount through a picture, as TRANSFORM writes it.
 std::string shown(Runtime& rt, int64_t amount, const char* pic) {
-  std::optional<Value> v =
-      callIfRegistered(rt, "TRANSFORM", {Value::number(Cents::whole(amount).amount(), 14, 2), Value::text(pic)});
-  return v && v->isText() ? v->textCopy() : Cents::whole(amount).italian();
+  return stdlib::transformText(rt, Value::number(Cents::whole(amount).amount(), 14, 2), Picture::parse(pic));
 }
 
 bool seekFlags(dbf::WorkArea& tabe) {
@@ -277,7 +277,7 @@ void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervi
 }  // namespace
 
 void MonthFreeze::run(Runtime& rt, bool december) {
-  if (!callLogicalIfRegistered(rt, "OKUTE", {Value::number(kFreezeRight)}, true)) return;
+  if (!users::okUte(rt, kFreezeRight)) return;
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7*prg")) return;
   struct CloseAll {

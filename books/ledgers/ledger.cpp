@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "books/common/names_to_come.h"
 #include "books/ledgers/account_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -149,7 +150,7 @@ bool articleLedger(Runtime& rt, const std::string& account) {
   std::vector<Value> args{Value::text(account)};
   for (int i = 0; i < 6; ++i) args.emplace_back();
   args.push_back(Value::text("G"));
-  if (!callIfRegistered(rt, "MASTRINOM", std::move(args)))
+  if (!callIfRegistered(rt, common::to_come::kMastrinoM, std::move(args)))
     forms::msgInfo(rt, "Mastrino di magazzino non ancora disponibile.");
   return false;
 }

@@ -8,6 +8,8 @@
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
 #include "books/common/form_field.h"
+#include "books/ledgers/ledgers_names.h"
+#include "books/masterdata/masterdata_names.h"
 #include "platform/console/console.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -82,7 +84,9 @@ Value fnDescMastr(Runtime& rt, Args&) { return Value::text(Ledger::rowDescriptio
 // The sub-account kind of an account: GETSCONTO when registered, else the
 // SCONTO field of its master record.
 bool hasSubAccounts(Runtime& rt, const std::string& kind, const std::string& code) {
-  if (std::optional<Value> v = callIfRegistered(rt, "GETSCONTO", {Value::text(kind), Value::text(code)}); v && v->isText()) {
+  if (std::optional<Value> v =
+          callIfRegistered(rt, masterdata::names::kGetSconto, {Value::text(kind), Value::text(code)});
+      v && v->isText()) {
     const std::string s = v->textCopy();
     return !s.empty() && s[0] != ' ' && s[0] != 'N';
   }
@@ -253,7 +257,7 @@ Value fnMultiMastr(Runtime& rt, Args& a) {
 void registerLedgers(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("MASTRINO", fnMastrino);
-  f.add("VISDESCON", fnVisDesCon);
+  f.add(names::kVisDesCon, fnVisDesCon);
   f.add("PROGMASTR", fnProgMastr);
   f.add("PRINTMASTR", fnPrintMastr);
   f.add("MASTRCOMP", fnMastrComp);

@@ -1,6 +1,7 @@
 // The shared account fields.
 #include "books/masterdata/account_fields.h"
 
+#include "books/common/names_to_come.h"
 #include "books/masterdata/chart_accounts.h"
 #include "books/masterdata/chart_screens.h"
 #include "books/masterdata/code_records.h"
@@ -208,7 +209,7 @@ bool tgstArcConto(Runtime& rt, const std::string& kind, const std::string& owner
   else if (kind == "M")
     exists = openArticle(rt, typed);
   else if (kind == "P") {
-    const std::optional<Value> r = callIfRegistered(rt, "KOB_GESTCESPITE", {Value::text(typed)});
+    const std::optional<Value> r = callIfRegistered(rt, common::to_come::kKobGestCespite, {Value::text(typed)});
     if (!r) forms::msgInfo(rt, kNotAvailableYet);
     exists = r && r->isLogical() && r->asLogical();
   }

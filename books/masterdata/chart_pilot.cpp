@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
+#include "books/common/data_paths.h"
 #include "books/masterdata/table_right.h"
 #include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
@@ -18,17 +18,13 @@
 namespace kob::masterdata {
 namespace {
 
-
-std::string textOf(const std::optional<Value>& v) { return v && v->isText() ? v->textCopy() : std::string(); }
-
 bool seekIn(dbf::WorkArea& a, int order, const std::string& key) {
   a.setOrder(order);
   return a.seek(Value::text(key), false, false) && a.found();
 }
 
 std::string pilotChartFolder(Runtime& rt) {
-  const Value* year = rt.service<Variables>().find("CODAN");
-  return textOf(callIfRegistered(rt, "BUILDDATAPATH", {year ? *year : Value::text(""), Value::text("pilota.999")}));
+  return common::DataPaths(rt).build(common::DataPaths::variableText(rt, "CODAN"), "pilota.999");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The maintenance screens of the chart of accounts.
 #include "books/masterdata/chart_screens.h"
 
+#include "books/company/company_names.h"
 #include "books/masterdata/chart_accounts.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_auto.h"
@@ -32,7 +33,7 @@ bool runChartScreen(Runtime& rt, const char* tables, const char* codeForm) {
 }
 
 std::string commonFolder(Runtime& rt) {
-  const std::optional<Value> v = callIfRegistered(rt, "COMMONDATAPATH", {Value::text("")});
+  const std::optional<Value> v = callIfRegistered(rt, company::names::kCommonDataPath, {Value::text("")});
   return v && v->isText() ? v->textCopy() : std::string();
 }
 

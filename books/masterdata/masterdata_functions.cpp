@@ -14,6 +14,7 @@
 #include "books/masterdata/codes_screens.h"
 #include "books/masterdata/codes_vat.h"
 #include "books/masterdata/form_values.h"
+#include "books/masterdata/masterdata_names.h"
 #include "books/masterdata/party_functions.h"
 #include "platform/core/number.h"
 #include "platform/lang/runtime.h"
@@ -56,12 +57,12 @@ void registerCodeLists(FunctionRegistry& f) {
 }
 
 void registerSharedHelpers(FunctionRegistry& f) {
-  f.add("LKPTAB", [](Runtime& rt, Args& a) { return yes(lkpTab(rt, text(a, 0), a[1])); });
+  f.add(names::kLkpTab, [](Runtime& rt, Args& a) { return yes(lkpTab(rt, text(a, 0), a[1])); });
   f.add("LKPIVA", [](Runtime& rt, Args&) { return yes(lkpIva(rt)); });
   f.add("PSTPIVA", [](Runtime& rt, Args&) { return yes(pstPiva(rt)); });
   f.add("CTRLALIVA", [](Runtime& rt, Args&) { return yes(ctrlAliva(rt)); });
-  f.add("WHATFLAGIVA", [](Runtime& rt, Args& a) { return Value::text(vatFlag(codeArg(rt, a, 0))); });
-  f.add("GETALIQIVA", [](Runtime& rt, Args& a) { return Value::number(vatRate(rt, codeArg(rt, a, 0))); });
+  f.add(names::kWhatFlagIva, [](Runtime& rt, Args& a) { return Value::text(vatFlag(codeArg(rt, a, 0))); });
+  f.add(names::kGetAliqIva, [](Runtime& rt, Args& a) { return Value::number(vatRate(rt, codeArg(rt, a, 0))); });
   f.add("NOMOVALIVA", [](Runtime& rt, Args&) { return yes(noMovAliva(rt)); });
   f.add("LKPCECF", [](Runtime& rt, Args&) { return yes(lkpCecf(rt)); });
   f.add("CTRLTABNATURA", [](Runtime& rt, Args&) { return yes(ctrlTabNatura(rt)); });

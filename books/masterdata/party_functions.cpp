@@ -7,6 +7,7 @@
 #include "books/masterdata/custom_fields.h"
 #include "books/masterdata/fiscal_code_data.h"
 #include "books/masterdata/form_values.h"
+#include "books/masterdata/masterdata_names.h"
 #include "books/masterdata/name_search.h"
 #include "books/masterdata/party_checks.h"
 #include "books/masterdata/party_lookups.h"
@@ -60,8 +61,10 @@ void registerAccountFields(FunctionRegistry& f) {
   f.add("TCTCONTO", [](Runtime& rt, Args& a) { return answer(tctConto(rt, argText(a, 0), argFlag(a, 1))); });
   f.add("TVCONTO", [](Runtime& rt, Args& a) { return answer(tvConto(rt, argText(a, 0), a[1], argNumber(a, 2, 40), a[3])); });
   f.add("TLKPCONTO", [](Runtime& rt, Args& a) { return answer(tlkpConto(rt, argText(a, 0))); });
-  f.add("TGSTARCCONTO", [](Runtime& rt, Args& a) { return answer(tgstArcConto(rt, argText(a, 0), argText(a, 1))); });
-  f.add("GETSCONTO", [](Runtime& rt, Args& a) { return Value::text(getSconto(rt, argText(a, 0), argText(a, 1))); });
+  f.add(names::kTgstArcConto,
+        [](Runtime& rt, Args& a) { return answer(tgstArcConto(rt, argText(a, 0), argText(a, 1))); });
+  f.add(names::kGetSconto,
+        [](Runtime& rt, Args& a) { return Value::text(getSconto(rt, argText(a, 0), argText(a, 1))); });
   f.add("TVSCONTO", [](Runtime& rt, Args& a) {
     return answer(tvSconto(rt, argText(a, 0), argText(a, 1), argNumber(a, 2, -1), argNumber(a, 3, 40)));
   });
@@ -86,8 +89,9 @@ void registerCustomFields(FunctionRegistry& f) {
 void registerAttachments(FunctionRegistry& f) {
   f.add("GETPDF", [](Runtime& rt, Args&) { return answer(getPdf(rt)); });
   f.add("KOB_SHOWFILE", [](Runtime& rt, Args& a) { return answer(showFile(rt, argText(a, 0))); });
-  f.add("PDFLINK", [](Runtime& rt, Args& a) { return answer(pdfLink(rt, argText(a, 0), argText(a, 1), argText(a, 2))); });
-  f.add("KOB_VEDIALL", [](Runtime& rt, Args& a) {
+  f.add(names::kPdfLink,
+        [](Runtime& rt, Args& a) { return answer(pdfLink(rt, argText(a, 0), argText(a, 1), argText(a, 2))); });
+  f.add(names::kKobVediAll, [](Runtime& rt, Args& a) {
     return answer(viewAttachment(rt, attachmentKey(argText(a, 0), argText(a, 1), argText(a, 2))));
   });
 }

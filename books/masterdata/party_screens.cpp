@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "books/company/company_names.h"
 #include "books/masterdata/attachments.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/form_values.h"
@@ -260,7 +261,7 @@ bool openArticle(Runtime& rt, const std::string& code) {
 }
 
 bool openChartAccount(Runtime& rt, const std::string& code) {
-  const std::optional<Value> common = callIfRegistered(rt, "COMMONDATAPATH", {Value::text("")});
+  const std::optional<Value> common = callIfRegistered(rt, company::names::kCommonDataPath, {Value::text("")});
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!areas.find("pcs")) {
     const int old = areas.currentNumber();

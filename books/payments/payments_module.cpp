@@ -1,10 +1,13 @@
 // The adapters from Value arguments to the payments module's functions.
 #include "books/payments/payments_module.h"
 
+#include "books/invoices/invoice_lent.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
 #include "books/payments/automatic_payment.h"
 #include "books/payments/open_items.h"
+#include "books/payments/payments_names.h"
 #include "books/payments/settle_lookup.h"
 
 namespace kob::payments {
@@ -34,12 +37,14 @@ Value fnPrepPagAut(Runtime& rt, Args&) { return Value::logical(AutomaticPayment:
 
 void registerPayments(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("GETPAGAUT", fnGetPagAut);
+  f.add(names::kGetPagAut, fnGetPagAut);
   f.add("PAGATO", fnPagato);
   f.add("SALDOCLIFOR", fnSaldoCliFor);
   f.add("LKPFATT", fnLkpFatt);
   f.add("DISPPAGAUT", fnDispPagAut);
-  f.add("PREPPAGAUT", fnPrepPagAut);
+  f.add(names::kPrepPagAut, fnPrepPagAut);
+  rt.service<journal::JournalLent>().automaticPayment = {names::kPrepPagAut, fnPrepPagAut};
+  rt.service<invoices::InvoiceLent>().paidAmount = {names::kGetPagAut, fnGetPagAut};
 }
 
 }  // namespace kob::payments

@@ -6,6 +6,7 @@
 
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
+#include "books/withholding/withholding_names.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
 #include "platform/lang/named_call.h"
@@ -59,7 +60,7 @@ bool withholdingPayment(Runtime& rt, const OpenItem& item) {
   if (tmov && !tmov->eof()) tmov->setDeleted(true);
   journal::AreaVisit mov(rt, "mov");
   if (!mov || !mov->goTo(item.record)) return false;
-  std::optional<Value> done = callIfRegistered(rt, "PREPRITEN", {});
+  std::optional<Value> done = callIfRegistered(rt, withholding::names::kPrepRiten, {});
   if (!done) {
     forms::msgInfo(rt, "Pagamento con ritenuta: funzione non ancora disponibile.", "ATTENZIONE");
     return false;

@@ -1,6 +1,7 @@
 // The rows of a register print, read once per row.
 #include "books/vat/register_rows.h"
 
+#include "books/ledgers/ledgers_names.h"
 #include "platform/lang/named_call.h"
 
 namespace kob::vat {
@@ -32,7 +33,7 @@ std::string RegisterRows::partyName(const std::string& type, const std::string& 
   const std::string key = type + code;
   if (running_)
     if (auto it = partyNames_.find(key); it != partyNames_.end()) return it->second;
-  std::optional<Value> v = callIfRegistered(rt_, "VISDESCON", {Value::text(type), Value::text(code)});
+  std::optional<Value> v = callIfRegistered(rt_, ledgers::names::kVisDesCon, {Value::text(type), Value::text(code)});
   std::string name = v && v->isText() ? v->textCopy() : std::string();
   if (running_) partyNames_.emplace(key, name);
   return name;

@@ -2,6 +2,7 @@
 #include "books/vat/vat_codes.h"
 
 #include "books/common/code_record.h"
+#include "books/masterdata/masterdata_names.h"
 #include "books/vat/vat_accumulator.h"
 #include "platform/core/number.h"
 #include "platform/lang/named_call.h"
@@ -13,7 +14,7 @@ const VatCodeInfo& VatCodes::of(const std::string& code) {
   if (it != codes_.end()) return it->second;
   VatCodeInfo info;
   info.value = vatCodeValue(code);
-  if (std::optional<Value> f = callIfRegistered(rt_, "WHATFLAGIVA", {Value::text(code)});
+  if (std::optional<Value> f = callIfRegistered(rt_, masterdata::names::kWhatFlagIva, {Value::text(code)});
       f && f->isText() && !f->asText().empty())
     info.flag = f->textCopy()[0];
   std::string key = code.substr(0, std::min<size_t>(3, code.size()));

@@ -5,6 +5,7 @@
 #include "books/vat/payment_check.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/register_lines.h"
+#include "books/vat/vat_names.h"
 #include "books/vat/vat_register.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
@@ -80,7 +81,7 @@ void registerVat(Runtime& rt) {
   f.add("PICREGIVA", fnPicRegIva);
   f.add("LIQUIVA", fnLiquIva);
   f.add("PRG32", fnPrg32);
-  f.add("PRG32_SOSP", fnPrg32Sosp);
+  f.add(names::kPrg32Sosp, fnPrg32Sosp);
   f.add("GETPERIODOLIQ", fnGetPeriodoLiq);
   f.add("GETCREDITO", fnGetCredito);
   f.add("GETDATILIQ", fnGetDatiLiq);

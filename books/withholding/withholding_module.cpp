@@ -1,7 +1,10 @@
 // The adapters from Value arguments to the withholding module's functions.
 #include "books/withholding/withholding_module.h"
 
+#include "books/invoices/invoice_lent.h"
+#include "books/journal/journal_lent.h"
 #include "books/withholding/withholding_form.h"
+#include "books/withholding/withholding_names.h"
 #include "books/withholding/withholding_payment.h"
 #include "books/withholding/withholding_row.h"
 #include "books/journal/journal_area.h"
@@ -79,13 +82,18 @@ void registerWithholding(Runtime& rt) {
   f.add("_CLCRI", fnClcRi);
   f.add("_CLCRR", fnClcRr);
   f.add("LKPRITEN", fnLkpRiten);
-  f.add("PREPRITEN", fnPrepRiten);
+  f.add(names::kPrepRiten, fnPrepRiten);
   f.add("KOB_CANCRIT", fnCancRit);
-  f.add("TRASFRITEN", fnTrasfRiten);
+  f.add(names::kTrasfRiten, fnTrasfRiten);
   f.add("SCADRITEN", fnScadRiten);
-  f.add("VRITEN", fnVRiten);
-  f.add("KOB_RIGARIT", fnRigaRit);
-  f.add("KOB_LEGGIRIT", fnLeggiRit);
+  f.add(names::kVRiten, fnVRiten);
+  f.add(names::kKobRigaRit, fnRigaRit);
+  f.add(names::kKobLeggiRit, fnLeggiRit);
+  rt.service<journal::JournalLent>().withholdingCopy = {names::kTrasfRiten, fnTrasfRiten};
+  invoices::InvoiceLent& editor = rt.service<invoices::InvoiceLent>();
+  editor.withholdingForm = {names::kVRiten, fnVRiten};
+  editor.withholdingRow = {names::kKobRigaRit, fnRigaRit};
+  editor.withholdingRead = {names::kKobLeggiRit, fnLeggiRit};
 }
 
 }  // namespace kob::withholding

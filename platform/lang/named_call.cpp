@@ -8,18 +8,42 @@
 
 namespace kob {
 
-std::optional<Value> callIfRegistered(Runtime& rt, std::string_view name, std::vector<Value> args) {
+namespace {
+
+bool logicalOr(const std::optional<Value>& v, bool absent) {
+  if (!v) return absent;
+  return v->isLogical() && v->asLogical();
+}
+
+}  // namespace
+
+std::optional<Value> callLentOn(Runtime& rt, const LentFunction& f, std::span<Value> args) {
+  if (!f) return std::nullopt;
+  Args a{args};
+  CallFrame frame(rt, f.name, &a);
+  return f.fn(rt, a);
+}
+
+std::optional<Value> callLent(Runtime& rt, const LentFunction& f, std::vector<Value> args) {
+  return callLentOn(rt, f, args);
+}
+
+bool callLogicalLent(Runtime& rt, const LentFunction& f, std::vector<Value> args, bool absent) {
+  return logicalOr(callLent(rt, f, std::move(args)), absent);
+}
+
+std::optional<Value> callRegisteredOn(Runtime& rt, std::string_view name, std::span<Value> args) {
   const FunctionRegistry::Entry* fn = rt.functions().find(name);
-  if (!fn || !fn->fn) return std::nullopt;
-  Args a{std::span<Value>(args)};
-  CallFrame frame(rt, fn->name, &a);
-  return fn->fn(rt, a);
+  if (!fn) return std::nullopt;
+  return callLentOn(rt, {fn->name, fn->fn}, args);
+}
+
+std::optional<Value> callIfRegistered(Runtime& rt, std::string_view name, std::vector<Value> args) {
+  return callRegisteredOn(rt, name, args);
 }
 
 bool callLogicalIfRegistered(Runtime& rt, std::string_view name, std::vector<Value> args, bool absent) {
-  std::optional<Value> v = callIfRegistered(rt, name, std::move(args));
-  if (!v) return absent;
-  return v->isLogical() && v->asLogical();
+  return logicalOr(callIfRegistered(rt, name, std::move(args)), absent);
 }
 
 }  // namespace kob

@@ -13,12 +13,21 @@ folders of books/, books/common first. Rules:
   - a library links only the libraries of its own folder and of the folders
     before it (and, for a module, the modules whose public header it uses);
   - tests of platform/ and vorlan/ never include books/ or app/, tests of
-    books/ never include app/.
-Usage: check_layers.py [source root]. Prints one line per break, exit 1 if any.
+    books/ never include app/;
+  - calls by name between the modules follow the rules of by_name.py: a
+    module's names are the constants of its <module>_names.h (public, like
+    <module>_module.h), every name called is registered or to come, and no
+    call by name closes a cycle between modules.
+Usage: check_layers.py [--edges] [source root]. Prints one line per break,
+exit 1 if any; with --edges, prints the calls by name between the modules
+instead, one line per pair: "books/a -> books/b: NAME, NAME".
 """
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import by_name  # noqa: E402
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
@@ -84,6 +93,11 @@ def module_headers(root, folder):
     return headers
 
 
+def names_header(folder):
+    """The header of a module's names, public to every module."""
+    return f'{folder}/{folder.split("/")[-1]}_names.h'
+
+
 def public_headers_text(headers):
     return ', '.join(sorted(headers))
 
@@ -111,7 +125,7 @@ def check_include(src_folder, target, target_folder, rank, public):
     if target_folder == src_folder:
         return None
     if is_module(src_folder) and is_module(target_folder):
-        if target in public[target_folder]:
+        if target in public[target_folder] or target == names_header(target_folder):
             return None
         return f'sideways into module {target_folder} (public: {public_headers_text(public[target_folder])})'
     if rank[target_folder] > rank[src_folder]:
@@ -119,8 +133,8 @@ def check_include(src_folder, target, target_folder, rank, public):
     return None
 
 
-def library_breaks(root, dirs, rank):
-    breaks = []
+def libraries(root, dirs):
+    """{library: folder} and {library: libraries it links}."""
     folder_of = {}
     deps_of = {}
     for d in dirs:
@@ -137,6 +151,11 @@ def library_breaks(root, dirs, rank):
         for name, deps in LINK_CALL.findall(text):
             if name in folder_of and folder_of[name] == d:
                 deps_of.setdefault(name, []).extend(deps.split())
+    return folder_of, deps_of
+
+
+def module_includes(root, dirs, names_too=True):
+    """{module: other modules whose headers it includes}."""
     used_headers = {}
     for d in dirs:
         if not is_module(d):
@@ -146,8 +165,15 @@ def library_breaks(root, dirs, rank):
                 continue
             for _, target in includes(root, path):
                 t = owner(target, dirs)
-                if t and is_module(t) and t != d:
+                if t and is_module(t) and t != d and (names_too or target != names_header(t)):
                     used_headers.setdefault(d, set()).add(t)
+    return used_headers
+
+
+def library_breaks(root, dirs, rank):
+    breaks = []
+    folder_of, deps_of = libraries(root, dirs)
+    used_headers = module_includes(root, dirs, names_too=False)
     for name, deps in sorted(deps_of.items()):
         src = folder_of[name]
         for dep in deps:
@@ -175,9 +201,67 @@ def test_breaks(root):
     return breaks
 
 
+def module_depends(root, dirs):
+    """{module: modules it links or includes}, names headers left out."""
+    folder_of, deps_of = libraries(root, dirs)
+    out = {m: set(t) for m, t in module_includes(root, dirs, names_too=False).items()}
+    for name, deps in deps_of.items():
+        src = folder_of[name]
+        for dep in deps:
+            target = folder_of.get(dep)
+            if target and target != src and is_module(src) and is_module(target):
+                out.setdefault(src, set()).add(target)
+    return out
+
+
+def scan_names(root, dirs):
+    """The name constants and what the sources register and call by name."""
+    names = by_name.Names(root, [d for d in dirs if is_module(d)])
+    scan = by_name.Scan()
+    for top in sorted({d.split('/')[0] for d in dirs}):
+        for path in sources(root, top):
+            src = owner(path, dirs)
+            if src is not None:
+                with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+                    scan.file(path, src, f.read(), names)
+    return names, scan
+
+
+MAP = 'docs/ARCHITECTURE.md'
+MAP_BEGIN, MAP_END = '<!-- calls by name: begin -->', '<!-- calls by name: end -->'
+
+
+def edge_lines(scan):
+    return [f'{a} -> {b}: {", ".join(called)}' for (a, b), called in by_name.edges(scan, is_module).items()]
+
+
+def map_breaks(root, scan):
+    """The map's list of calls by name against the code, when there is a map."""
+    path = os.path.join(root, MAP)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    if MAP_BEGIN not in text or MAP_END not in text:
+        return [f'{MAP}: the list of calls by name between modules is missing']
+    listed = [l for l in text.split(MAP_BEGIN, 1)[1].split(MAP_END, 1)[0].splitlines() if '->' in l]
+    if listed != edge_lines(scan):
+        return [f'{MAP}: the list of calls by name between modules differs from the code '
+                f'(tools/layers/check_layers.py --edges prints it)']
+    return []
+
+
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
+    args = sys.argv[1:]
+    show_edges = '--edges' in args
+    args = [a for a in args if a != '--edges']
+    root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..'))
     dirs = library_dirs(root)
+    names, scan = scan_names(root, dirs)
+    if show_edges:
+        for line in edge_lines(scan):
+            print(line)
+        return 0
     rank = {d: i for i, d in enumerate(dirs)}
     public = {d: module_headers(root, d) for d in dirs if is_module(d)}
     breaks = []
@@ -194,6 +278,8 @@ def main():
                     breaks.append(f'{path}:{number}: includes "{target}": {why}')
     breaks += library_breaks(root, dirs, rank)
     breaks += test_breaks(root)
+    breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
+    breaks += map_breaks(root, scan)
     for b in breaks:
         print(b)
     if breaks:

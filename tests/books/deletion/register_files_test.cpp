@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "books/deletion/deletion_module.h"
+#include "books/deletion/deletion_lent.h"
 #include "books/einvoice/stored_memo.h"
 #include "tests/books/invoices/invoice_fixture.h"
 #include "vorlan/data/document_writer.h"
@@ -147,11 +148,11 @@ TEST_F(RegisterFilesTest, InvoiceFilesGoBackWithTheirMetadata) {
 
   ASSERT_TRUE(fs::remove(folder("acquisti/IT098_00009.xml")));
   std::ofstream(taken + "IT098_00009.xml") << "<fattura/>";
-  rt.functions().add("CERCAFILEMETADATO", [](Runtime& r, Args& a) {
+  rt.service<DeletionLent>().metadataFile = {"CERCAFILEMETADATO", [](Runtime& r, Args& a) {
     const std::string asked = a[0].textCopy();
     r.service<Variables>().setPublic("ASKED", Value::text(asked));
     return Value::text(asked.substr(0, asked.size() - 4) + "_MT_001.xml");
-  });
+  }};
   EXPECT_TRUE(restoreInvoice());
   EXPECT_EQ(journal::textVariable(rt, "ASKED"), taken + "IT098_00009.xml");
   EXPECT_EQ(read(folder("acquisti/IT098_00009.xml")), "<fattura/>");
@@ -159,7 +160,8 @@ TEST_F(RegisterFilesTest, InvoiceFilesGoBackWithTheirMetadata) {
   EXPECT_FALSE(fs::exists(taken + "IT098_00009_MT_001.xml"));
 
   std::ofstream(taken + "IT098_00010.xml") << "<fattura 10/>";
-  rt.functions().add("CERCAFILEMETADATO", [](Runtime&, Args&) { return Value::text("../../../ALTRO_MT_001.xml"); });
+  rt.service<DeletionLent>().metadataFile = {"CERCAFILEMETADATO",
+                                             [](Runtime&, Args&) { return Value::text("../../../ALTRO_MT_001.xml"); }};
   invoiceEntry("A", "IT098_00010.xml", "<fattura 10/>");
   EXPECT_TRUE(restoreInvoice());
   EXPECT_EQ(read(folder("acquisti/ALTRO_MT_001.xml")), "<altri metadati/>") << "a named file is taken by base name";

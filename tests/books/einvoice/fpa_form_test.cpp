@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "books/einvoice/fpa_form.h"
+#include "books/einvoice/einvoice_lent.h"
 #include "books/einvoice/fpa_form_fields.h"
 #include "books/einvoice/fpa_codes.h"
 #include "books/einvoice/fpa_signer.h"
@@ -400,12 +401,14 @@ TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
   setting("058", "000123UTENTE1 ", "");
   setting("060", "07654321098SERVIZI TELEMATICI", "S.R.L.");
-  rt.functions().add("SF_VALIDATE", [](Runtime& r, Args& a) {
-    Variables& vars = r.service<Variables>();
-    const Value* before = vars.find("CHECKEDFEL");
-    vars.setPublic("CHECKEDFEL", Value::text((before ? before->textCopy() : std::string()) + a[0].textCopy() + "|"));
-    return Value::logical(true);
-  });
+  rt.service<einvoice::EinvoiceLent>().serviceValidation = {
+      "SF_VALIDATE", [](Runtime& r, Args& a) {
+        Variables& vars = r.service<Variables>();
+        const Value* before = vars.find("CHECKEDFEL");
+        vars.setPublic("CHECKEDFEL",
+                       Value::text((before ? before->textCopy() : std::string()) + a[0].textCopy() + "|"));
+        return Value::logical(true);
+      }};
   backend->key(key::kEnter);  // " Rigenera "
   backend->key(key::kF10);
   backend->text(kPin);

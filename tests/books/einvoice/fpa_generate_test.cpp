@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/einvoice_lent.h"
 #include "books/einvoice/fpa_generate.h"
 #include "tests/books/einvoice/generate_fixture.h"
 #include "books/einvoice/fpa_store.h"
@@ -180,10 +181,10 @@ TEST_F(Generate, ARejectedInvoiceIsGeneratedAgainUnderANewNumber) {
 
 TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   // Without the account the service is not asked.
-  rt.functions().add("SF_VALIDATE", [](Runtime& rt, Args& a) {
-    rt.service<Variables>().setPublic("VALIDATED", a[0]);
-    return Value::logical(true);
-  });
+  rt.service<einvoice::EinvoiceLent>().serviceValidation = {"SF_VALIDATE", [](Runtime& rt, Args& a) {
+                                                              rt.service<Variables>().setPublic("VALIDATED", a[0]);
+                                                              return Value::logical(true);
+                                                            }};
   GenerateOutcome plain = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)});
   ASSERT_TRUE(plain.valid) << ::testing::PrintToString(plain.problems);
   EXPECT_EQ(rt.service<Variables>().find("VALIDATED"), nullptr);

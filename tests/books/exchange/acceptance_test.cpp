@@ -9,6 +9,7 @@
 
 #include "books/einvoice/base64.h"
 #include "books/einvoice/xml_document.h"
+#include "books/exchange/exchange_lent.h"
 #include "books/exchange/mass_send.h"
 #include "tests/books/exchange/exchange_fixture.h"
 #include "tests/support/resource_form.h"
@@ -30,10 +31,10 @@ class Acceptance : public ExchangeTest {};
 TEST_F(Acceptance, AnUnsignedInvoiceToAnAdministrationIsNotSent) {
   const uint32_t pa = add({"V", "00001", "FT", "000001", "IT01234567890_00001.xml", invoice("FPA12")});
   const uint32_t firm = add({"V", "00002", "FT", "000002", "IT01234567890_00002.xml", invoice("FPR12")});
-  rt.functions().add("SF_SEND_FT", [](Runtime&, Args& a) {
+  rt.service<ExchangeLent>().channelSend = {"SF_SEND_FT", [](Runtime&, Args& a) {
     a.assign(1, Value::array({Value::array({Value::array({Value::text("idfattura"), Value::text("4711")})})}));
     return Value::logical(true);
-  });
+  }};
   backend->key(key::kEnter);  // the refusal
   const MassSend::Outcome o = MassSend(rt, fel()).send({pa, firm}, MassSend::Destination::kChannel);
   EXPECT_EQ(o.sent, 1);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "books/exchange/exchange_lent.h"
 #include "books/exchange/export_zip.h"
 #include "books/exchange/linked_files.h"
 #include "platform/os/process.h"
@@ -71,7 +72,7 @@ TEST_F(Sending, OnlyInvoicesNotYetSentAreOffered) {
 }
 
 TEST_F(Sending, TheChannelCountsOnlyRepliesWithAnIdentifier) {
-  rt.functions().add("SF_SEND_FT", fakeSend);
+  rt.service<ExchangeLent>().channelSend = {"SF_SEND_FT", fakeSend};
   const MassSend::Outcome o = MassSend(rt, fel()).send(recs, MassSend::Destination::kChannel);
   EXPECT_EQ(o.sent, 1);
   EXPECT_EQ(o.failed, 2);

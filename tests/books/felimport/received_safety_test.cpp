@@ -18,6 +18,7 @@
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_paths.h"
 #include "books/felimport/invoice_facts.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/journal/balance.h"
 #include "books/felimport/candidate_scan.h"
 #include "books/felimport/file_selection.h"
@@ -41,7 +42,8 @@ class ReceivedSafety : public FelImportTest {
  protected:
   ReceivedSafety() {
     setCompany(kCompanyVat, "03533590174");
-    rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
+    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN",
+                                                           [](Runtime&, Args&) { return Value::logical(true); }};
     rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
     rt.service<Variables>().setPublic("MDATA", Value::date(day(2, 10)));
     rt.service<Variables>().setPublic("MDACCO", Value::date(day(2, 1)));

@@ -10,6 +10,7 @@
 
 #include "books/felimport/purchase_import.h"
 #include "books/invoices/editor_state.h"
+#include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
 #include "books/invoices/vat_grid.h"
 #include "books/einvoice/fel_register.h"
@@ -41,7 +42,8 @@ class Registration : public FelImportTest {
  protected:
   Registration() {
     // The user accepts the withholding form as the import filled it.
-    rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
+    rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN",
+                                                           [](Runtime&, Args&) { return Value::logical(true); }};
     // The card opens on the code in the field being typed (_VAR); the codes
     // seen are kept in REVIEWED, one per line.
     rt.functions().add("TGSTARCCONTO", [](Runtime& r, Args&) {

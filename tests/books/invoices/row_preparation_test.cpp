@@ -3,6 +3,7 @@
 // warehouse editor (PREPRIGMAG), and the colours of a warehouse grid cell
 // (RESETCOLOR).
 #include "books/invoices/row_preparation.h"
+#include "books/invoices/invoice_lent.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,11 @@ TEST_F(RowPreparationTest, WithholdingFormDecidesTheHeaderTotal) {
       pub(name, Value::number(value, 12, 2));
     if (c.outcome >= 0) {
       const bool accepted = c.outcome == 1;
-      rt.functions().add("VRITEN", accepted ? +[](Runtime&, Args&) { return Value::logical(true); }
-                                            : +[](Runtime&, Args&) { return Value::logical(false); });
+      rt.service<InvoiceLent>().withholdingForm = {"VRITEN",
+                                                   accepted ? +[](Runtime&, Args&) { return Value::logical(true); }
+                                                            : +[](Runtime&, Args&) { return Value::logical(false); }};
     } else {
-      ASSERT_FALSE(rt.functions().contains("VRITEN"));
+      ASSERT_FALSE(rt.service<InvoiceLent>().withholdingForm);
       backend->key(key::kEnter);  // the message
     }
     EXPECT_TRUE(RowPreparation::prepare(rt, 1)) << c.name;

@@ -7,6 +7,8 @@
 #include "books/journal/month_freeze.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
 
 namespace kob::journal::test {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 class Freeze : public JournalTest {
  protected:
   void SetUp() override {
+    // The supervisor holds the right of the freezing screen.
+    rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
     openJournal();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("*prg")}));
   }

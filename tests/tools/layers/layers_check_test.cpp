@@ -1,6 +1,7 @@
 // The layer check (tools/layers/check_layers.py) on small trees of its own:
-// it fails on an include or a link that goes up or sideways and names it,
-// and passes on a sound tree and on the program's own sources.
+// it fails on an include or a link that goes up or sideways, and on a call
+// by name that is misspelt, bare or closes a cycle between modules, and names
+// it; it passes on a sound tree and on the program's own sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +40,19 @@ Files soundTree() {
       {"books/beta/CMakeLists.txt", "kob_module(kob_beta DEPS kob_common)\n"},
       {"books/beta/beta_module.h", "#pragma once\n"},
       {"books/beta/beta_rows.h", "#pragma once\n"},
+      {"books/beta/beta_names.h",
+       "#pragma once\nnamespace kob::beta::names {\n"
+       "inline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n}\n"},
+      {"books/beta/beta_module.cpp",
+       "#include \"books/beta/beta_names.h\"\nvoid registerBeta(Runtime& rt) {\n"
+       "  FunctionRegistry& f = rt.functions();\n"
+       "  f.add(names::kPrintRows, fnPrintRows);\n  f.add(\"BETAONLY\", fnOnly);\n}\n"},
+      {"books/common/names_to_come.h",
+       "#pragma once\nnamespace kob::common::to_come {\ninline constexpr std::string_view kStock = \"STOCK\";\n}\n"},
+      {"books/alfa/alfa_calls.cpp",
+       "#include \"books/beta/beta_names.h\"\n#include \"books/common/names_to_come.h\"\n"
+       "void print(Runtime& rt) {\n  callIfRegistered(rt, beta::names::kPrintRows);\n"
+       "  callIfRegistered(rt, common::to_come::kStock);\n}\n"},
       {"app/CMakeLists.txt", "add_library(kob_app STATIC a.cpp)\ntarget_link_libraries(kob_app PUBLIC kob_alfa kob_beta)\n"},
       {"app/app.cpp", "#include \"books/beta/beta_rows.h\"\n#include \"books/alfa/alfa.h\"\n"},
       {"tests/vorlan/data/table_test.cpp", "#include \"vorlan/forms/form.h\"\n"},
@@ -56,6 +70,83 @@ TEST_F(LayersCheck, PassesOnASoundTree) {
   std::string out = check(dir_.string(), status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, "");
+}
+
+// The calls by name between modules: each case changes or adds one file of
+// the sound tree (where alfa calls PRINTROWS of beta by its constant and
+// STOCK, a name to come); the check names what is wrong.
+TEST_F(LayersCheck, FailsOnACallByNameMisspeltBareOrInACycle) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"books/alfa/alfa_more.cpp", "void more(Runtime& rt) { callIfRegistered(rt, \"PRINTROW\"); }\n",
+       "books/alfa/alfa_more.cpp:1: calls PRINTROW by name: neither registered nor on the list of names to come "
+       "(books/common/names_to_come.h)"},
+      {"books/alfa/alfa_more.cpp", "bool more(Runtime& rt) { return rt.functions().contains(\"BETAONLY\"); }\n",
+       "books/alfa/alfa_more.cpp:1: calls BETAONLY of books/beta by a bare text: use its constant of "
+       "books/beta/beta_names.h"},
+      {"books/alfa/alfa_more.cpp", "Value more(Runtime& rt) { return evaluate(rt, \"PrintRows(.t.)\"); }\n",
+       "books/alfa/alfa_more.cpp:1: calls PRINTROWS of books/beta inside an expression text: call it with its "
+       "constant of books/beta/beta_names.h"},
+      {"books/beta/beta_names.h",
+       "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n"
+       "inline constexpr std::string_view kPrintAll = \"PRINTALL\";\n}\n",
+       "books/beta/beta_names.h:4: PRINTALL is not registered by books/beta"},
+      {"books/common/names_to_come.h",
+       "#pragma once\nnamespace kob::common::to_come {\ninline constexpr std::string_view kStock = \"STOCK\";\n"
+       "inline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n}\n",
+       "books/common/names_to_come.h:4: PRINTROWS is registered by books/beta: move it to that module's names"},
+      // beta now links alfa, which calls beta by name.
+      {"books/beta/CMakeLists.txt", "kob_module(kob_beta DEPS kob_alfa kob_common)\n",
+       "books/alfa calls PRINTROWS of books/beta by name while books/beta depends on books/alfa (a cycle): "
+       "books/alfa/alfa_calls.cpp:4"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    Files files = soundTree();
+    files[c.file] = c.text;
+    if (std::string(c.file) == "books/beta/CMakeLists.txt")
+      files["books/beta/beta_rows.cpp"] = "#include \"books/alfa/alfa_module.h\"\n";
+    write(files);
+    int status = -1;
+    std::string out = check(dir_.string(), status);
+    EXPECT_EQ(status, 1) << c.file << ": " << out;
+    EXPECT_EQ(out, std::string(c.reported) + "\n") << c.file;
+  }
+}
+
+// Two modules that call each other by name close a cycle, both ways.
+TEST_F(LayersCheck, FailsOnModulesThatCallEachOtherByName) {
+  Files files = soundTree();
+  files["books/alfa/alfa_names.h"] =
+      "#pragma once\nnamespace kob::alfa::names {\ninline constexpr std::string_view kTotals = \"TOTALS\";\n}\n";
+  files["books/alfa/alfa_module.cpp"] =
+      "#include \"books/alfa/alfa_names.h\"\n"
+      "void registerAlfa(Runtime& rt) { rt.functions().add(names::kTotals, fn); }\n";
+  files["books/beta/beta_totals.cpp"] =
+      "#include \"books/alfa/alfa_names.h\"\n"
+      "void totals(Runtime& rt) { callIfRegistered(rt, alfa::names::kTotals); }\n";
+  write(files);
+  int status = -1;
+  std::string out = check(dir_.string(), status);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(out,
+            "books/alfa calls PRINTROWS of books/beta by name while books/beta depends on books/alfa (a cycle): "
+            "books/alfa/alfa_calls.cpp:4\n"
+            "books/beta calls TOTALS of books/alfa by name while books/alfa depends on books/beta (a cycle): "
+            "books/beta/beta_totals.cpp:2\n");
+}
+
+// --edges lists the calls by name between modules, one line per pair.
+TEST_F(LayersCheck, ListsTheCallsByNameBetweenModules) {
+  write(soundTree());
+  int status = -1;
+  std::string out = runProgram({python_, kCheck, "--edges", dir_.string()}, status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "books/alfa -> books/beta: PRINTROWS\n");
 }
 
 TEST_F(LayersCheck, PassesOnTheProgramsSources) {

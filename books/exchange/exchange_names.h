@@ -1,0 +1,14 @@
+// The names of the exchange module that other modules call by name, one constant
+// each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::exchange::names {
+
+// Shows an invoice XML with its style sheet.
+inline constexpr std::string_view kFtelDisplay = "FTELDISPLAY";
+// Stores a receipt of the exchange system.
+inline constexpr std::string_view kFtelStoreRicevuta = "FTELSTORERICEVUTA";
+
+}  // namespace kob::exchange::names

@@ -1,0 +1,14 @@
+// The names of the invoices module that other modules call by name, one constant
+// each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::invoices::names {
+
+// Shows the totals of the VAT grid.
+inline constexpr std::string_view kTDisTotVe = "TDISTOTVE";
+// The invoice editor of the document form.
+inline constexpr std::string_view kGstPnFatt = "GSTPNFATT";
+
+}  // namespace kob::invoices::names

@@ -1,0 +1,22 @@
+// The names of the journal module that other modules call by name, one constant
+// each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::journal::names {
+
+// Makes sure the month-freeze flags of the year exist.
+inline constexpr std::string_view kCreaMesi = "CREAMESI";
+// The first day of the year in use.
+inline constexpr std::string_view kIniDatAnn = "INIDATANN";
+// The last day of the year in use.
+inline constexpr std::string_view kFinDatAnn = "FINDATANN";
+// The grid row above, in the document form.
+inline constexpr std::string_view kLineUp = "LINEUP";
+// The grid row below, in the document form.
+inline constexpr std::string_view kLineDnP = "LINEDNP";
+// Confirms the grid row of the document form.
+inline constexpr std::string_view kRigaOk = "RIGAOK";
+
+}  // namespace kob::journal::names

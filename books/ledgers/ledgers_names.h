@@ -1,0 +1,12 @@
+// The names of the ledgers module that other modules call by name, one constant
+// each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::ledgers::names {
+
+// The description of an account, customer or supplier.
+inline constexpr std::string_view kVisDesCon = "VISDESCON";
+
+}  // namespace kob::ledgers::names
