@@ -42,6 +42,21 @@ std::string WorkArea::text(std::string_view name) {
   return v.isText() ? v.textCopy() : std::string();
 }
 
+Value WorkArea::value(std::string_view name) {
+  const int pos = fieldPos(name);
+  if (pos == 0) {
+    return runtime().raise(
+        tableError(eg::kBound, sub::kNoField, 0, table_->path(), "Campo inesistente: " + std::string(name)));
+  }
+  return get(pos - 1);
+}
+
+double WorkArea::number(std::string_view name) { return value(name).asNumber(); }
+
+Date WorkArea::date(std::string_view name) { return value(name).asDate(); }
+
+bool WorkArea::logical(std::string_view name) { return value(name).asLogical(); }
+
 void WorkArea::put(int field, const Value& v) {
   Ref<ErrorObject> err;
   if (!table_->put(field, v, err)) check(err);
