@@ -2,8 +2,8 @@
 #include "books/invoices/withholding_load.h"
 
 #include "books/journal/balance.h"
-#include "books/journal/journal_area.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -17,14 +17,14 @@ void WithholdingLoad::load(Runtime& rt, const InvoiceHeader& stored) {
   if (stored.withholding == "N") return;
   if (stored.withholdingRecords.empty()) {
     forms::msgStop(rt, "Manca la quadratura delle ritenute (riga B)", kTitle);
-    journal::setVariable(rt, "DOCRIT", Value::text("S"));
+    rt.service<Variables>().assign("DOCRIT", Value::text("S"));
     return;
   }
   for (uint32_t rec : stored.withholdingRecords) callIfRegistered(rt, "KOB_LEGGIRIT", {Value::number(rec)});
   if (!rt.functions().contains("KOB_LEGGIRIT")) return;
-  if (journal::cents(journal::variable(rt, "LORDO").asNumber() + journal::variable(rt, "INPS4").asNumber()) != 0) return;
+  if (journal::cents(rt.service<Variables>().value("LORDO").asNumber() + rt.service<Variables>().value("INPS4").asNumber()) != 0) return;
   forms::msgStop(rt, "L'imponibile soggetto a ritenuta d'acconto\n\xE8 pari a zero.\nRicontrollare quadro ritenute", kTitle);
-  journal::setVariable(rt, "MALRIT", Value::number(0, 5, 2));
+  rt.service<Variables>().assign("MALRIT", Value::number(0, 5, 2));
 }
 
 }  // namespace kob::invoices

@@ -92,12 +92,12 @@ DebitCredit Balance::plain(Runtime& rt) {
   DebitCredit t;
   if (dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current())
     eachRow(*a, [&](dbf::WorkArea& r) {
-      const std::string side = textField(r, "DA");
-      if (side == "D") t.debit += cents(numberField(r, "IMPORTO"));
-      else if (side == "A") t.credit += cents(numberField(r, "IMPORTO"));
+      const std::string side = r.text("DA");
+      if (side == "D") t.debit += cents(r.number("IMPORTO"));
+      else if (side == "A") t.credit += cents(r.number("IMPORTO"));
     });
-  setVariable(rt, "TOTDA", money(t.debit));
-  setVariable(rt, "TOTAV", money(t.credit));
+  rt.service<Variables>().assign("TOTDA", money(t.debit));
+  rt.service<Variables>().assign("TOTAV", money(t.credit));
   return t;
 }
 
@@ -111,7 +111,7 @@ bool Balance::vat(Runtime& rt, bool quiet) {
   const uint32_t current = a->eof() ? 0 : a->recno();
   VatSummary s;
   eachRow(*a, [&](dbf::WorkArea& r) {
-    Value taxable = field(r, "IMPORTO"), vat = field(r, "IVA"), code = field(r, "ALIQUO");
+    Value taxable = r.value("IMPORTO"), vat = r.value("IVA"), code = r.value("ALIQUO");
     if (!quiet && r.recno() == current) {
       taxable = typed(rt, "IMPORTO").value_or(taxable);
       vat = typed(rt, "IVA").value_or(vat);
@@ -120,10 +120,10 @@ bool Balance::vat(Runtime& rt, bool quiet) {
     const double rate = callIfRegistered(rt, "GETALIQIVA", {code}).value_or(Value()).asNumber();
     s.add(taxable.asNumber(), vat.asNumber(), rate);
   });
-  setVariable(rt, "AALIVA", s.toArray());
-  setVariable(rt, "TOTDA", money(s.taxableTotal()));
-  setVariable(rt, "TOTAV", money(s.rowVat()));
-  setVariable(rt, "TIVA", money(s.computedVat()));
+  rt.service<Variables>().assign("AALIVA", s.toArray());
+  rt.service<Variables>().assign("TOTDA", money(s.taxableTotal()));
+  rt.service<Variables>().assign("TOTAV", money(s.rowVat()));
+  rt.service<Variables>().assign("TIVA", money(s.computedVat()));
   if (!quiet) callIfRegistered(rt, "TDISTOTVE");
   return true;
 }

@@ -10,21 +10,21 @@ std::string DocumentKey::text() const { return date.dtos() + padRight(type, 2) +
 
 EditRow currentEditRow(dbf::WorkArea& t) {
   EditRow r;
-  r.kind = rtrim(textField(t, "CONTIP"));
-  r.code = textField(t, "CODICE");
-  r.sub = textField(t, "SCONTO");
-  r.side = rtrim(textField(t, "DA"));
-  r.amount = numberField(t, "IMPORTO");
-  r.vatCode = textField(t, "ALIQUO");
-  r.vat = numberField(t, "IVA");
-  r.descr = textField(t, "DESCR");
-  r.refDate = field(t, "DDOCUM").asDate();
-  r.refType = textField(t, "CDOCUM");
-  r.refNumber = textField(t, "NDOCUM");
-  r.dueDate = field(t, "DSCADE").asDate();
-  r.counterpart = textField(t, "CPARTE");
-  r.vatStatus = textField(t, "CODCDR");
-  r.protocol = textField(t, "CODDEL");
+  r.kind = trimRight(t.text("CONTIP"));
+  r.code = t.text("CODICE");
+  r.sub = t.text("SCONTO");
+  r.side = trimRight(t.text("DA"));
+  r.amount = t.number("IMPORTO");
+  r.vatCode = t.text("ALIQUO");
+  r.vat = t.number("IVA");
+  r.descr = t.text("DESCR");
+  r.refDate = t.value("DDOCUM").asDate();
+  r.refType = t.text("CDOCUM");
+  r.refNumber = t.text("NDOCUM");
+  r.dueDate = t.value("DSCADE").asDate();
+  r.counterpart = t.text("CPARTE");
+  r.vatStatus = t.text("CODCDR");
+  r.protocol = t.text("CODDEL");
   return r;
 }
 
@@ -57,22 +57,22 @@ void appendEditRow(dbf::WorkArea& t, const EditRow& r) {
 
 EditRow editRowOf(dbf::WorkArea& m) {
   EditRow r;
-  r.kind = rtrim(textField(m, "CONTIP"));
-  r.code = textField(m, "CODICE");
-  r.sub = textField(m, "SCONTO");
-  const double debit = numberField(m, "DARE"), credit = numberField(m, "AVERE");
+  r.kind = trimRight(m.text("CONTIP"));
+  r.code = m.text("CODICE");
+  r.sub = m.text("SCONTO");
+  const double debit = m.number("DARE"), credit = m.number("AVERE");
   r.side = r.description() ? "" : (debit != 0 ? "D" : "A");
   r.amount = debit + credit;
-  r.vatCode = textField(m, "ALIQUO");
-  r.vat = numberField(m, "IVA");
-  r.descr = textField(m, "DESCR");
-  r.refDate = field(m, "DDOCUM").asDate();
-  r.refType = textField(m, "CDOCUM");
-  r.refNumber = textField(m, "NDOCUM");
-  r.dueDate = field(m, "DSCADE").asDate();
-  r.counterpart = textField(m, "CPARTE");
-  r.vatStatus = textField(m, "CODCDR");
-  r.protocol = textField(m, "CODDEL");
+  r.vatCode = m.text("ALIQUO");
+  r.vat = m.number("IVA");
+  r.descr = m.text("DESCR");
+  r.refDate = m.value("DDOCUM").asDate();
+  r.refType = m.text("CDOCUM");
+  r.refNumber = m.text("NDOCUM");
+  r.dueDate = m.value("DSCADE").asDate();
+  r.counterpart = m.text("CPARTE");
+  r.vatStatus = m.text("CODCDR");
+  r.protocol = m.text("CODDEL");
   return r;
 }
 

@@ -72,6 +72,8 @@ class WorkArea {
   double number(std::string_view name);
   Date date(std::string_view name);
   bool logical(std::string_view name);
+  // Writes the named field; a missing field raises the same error.
+  void put(std::string_view name, const Value& v);
 
   // Movement. Each returns false only when an error was raised and handled.
   bool goTop();

@@ -38,6 +38,12 @@ TEST_F(FieldReadersTest, EachTypeReadsAsStoredAndAnyCaseFindsTheField) {
   EXPECT_EQ(wa->value("NAME").asText(), "Rossi     ");
 }
 
+TEST_F(FieldReadersTest, PutByNameWritesTheField) {
+  WorkArea* wa = makeRow();
+  wa->put("amount", Value::number(7.5, 12, 2));
+  EXPECT_DOUBLE_EQ(wa->number("AMOUNT"), 7.5);
+}
+
 TEST_F(FieldReadersTest, AnotherTypeReadsBlank) {
   WorkArea* wa = makeRow();
   EXPECT_EQ(wa->text("AMOUNT"), "");
@@ -59,7 +65,8 @@ TEST_F(FieldReadersTest, EndOfFileReadsBlankValues) {
 TEST_F(FieldReadersTest, MissingFieldRaisesTheEngineError) {
   WorkArea* wa = makeRow();
   const std::function<void()> reads[] = {[&] { wa->value("NOPE"); }, [&] { wa->number("NOPE"); },
-                                          [&] { wa->date("NOPE"); }, [&] { wa->logical("NOPE"); }};
+                                          [&] { wa->date("NOPE"); }, [&] { wa->logical("NOPE"); },
+                                          [&] { wa->put("NOPE", Value::text("x")); }};
   for (const auto& read : reads) {
     Ref<ErrorObject> err = testing::caught(read);
     ASSERT_TRUE(err);
