@@ -27,6 +27,7 @@ namespace kob::invoices {
 namespace {
 
 Value yes(bool b) { return Value::logical(b); }
+
 // An empty payment code of a sale takes the customer's, or "001".
 void proposePaymentCode(Runtime& rt, const std::string& customer) {
   Value typed = journal::typedValue(rt, "mCodPag");

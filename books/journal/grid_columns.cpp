@@ -299,7 +299,7 @@ Value fnTDoppia(Runtime& rt, Args&) {
   if (arrow != std::string::npos) source = source.substr(arrow + 2);
   const uint32_t here = tmov->recno();
   tmov->goTo(here - 1);
-  const Value previous = tmov->value(source);
+  const Value previous = tmov->fieldPos(source) > 0 ? tmov->value(source) : Value();
   tmov->goTo(here);
   if (!previous.isNil()) replaceTyped(rt, active->texts().source.c_str(), previous);
   return accepted(false);

@@ -83,6 +83,7 @@ std::string Numbering::maxCode(Runtime& rt, std::string_view fieldName, std::opt
   bool found;
   if (key) found = a->seek(Value::text(*key), false, true) && a->found();
   else found = a->goBottom() && !a->eof();
+  found = found && a->fieldPos(fieldName) > 0;  // a missing field counts from 0
   const double value = found ? parseNumber(trimRight(a->value(fieldName).isText() ? a->text(fieldName)
                                                                                  : shortestDecimal(a->number(fieldName))))
                              : 0;
