@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kArchiveTestFailed = 10;
 
-
 void cleanTemporaryFiles(Runtime& rt, const VrlApp& app) {
   auto& fs = rt.service<files::FileSystem>();
   fs.eraseMatching(app.cTmpPath, "_tmp_*.*");
@@ -90,11 +89,6 @@ void setCompanyAndYear(Runtime& rt) {
   rt.service<Variables>().setPublic("CODAN", Value::text(codan));
 }
 
-std::string publicText(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
 int runSteps(Runtime& rt, const StartInfo& start) {
   Variables& vars = rt.service<Variables>();
   for (const char* name : {"CODAZ", "CODAN", "MAGA"}) vars.declarePublic(name);
@@ -112,7 +106,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   rt.settings().decimals = 2;
   setCompanyAndYear(rt);
   std::error_code ec;
-  if (!rt.service<files::FileSystem>().makeDirs(app->cDatPath + publicText(rt, "CODAN"), ec)) {
+  if (!rt.service<files::FileSystem>().makeDirs(app->cDatPath + rt.service<Variables>().text("CODAN"), ec)) {
     // the first open of a table of the year says what is wrong
   }
   cleanTemporaryFiles(rt, *app);
@@ -121,7 +115,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   if (AppInit::switchValue(rt, "/R:").empty())
     callIfRegistered(rt, company::names::kPrg511);
   else
-    openCompanyDirectly(rt, publicText(rt, "CODAZ"), publicText(rt, "CODAN"));
+    openCompanyDirectly(rt, rt.service<Variables>().text("CODAZ"), rt.service<Variables>().text("CODAN"));
   runMenu(rt, *app);
   return app->errorLevel;
 }

@@ -10,6 +10,7 @@
 #include "books/journal/journal_names.h"
 #include "books/ledgers/ledgers_names.h"
 #include "platform/core/cents.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -20,12 +21,6 @@
 
 namespace kob::balance {
 namespace {
-
-std::string trim(std::string s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 struct CloseAll {
   dbf::WorkAreas& areas;
@@ -41,7 +36,7 @@ Value yearBound(Runtime& rt, std::string_view name, bool end) {
 
 std::string companyCode(Runtime& rt) {
   const Value* c = rt.service<Variables>().find("CODAZ");
-  return c && c->isText() ? trim(c->textCopy()) : std::string();
+  return c && c->isText() ? trimmed(c->textCopy()) : std::string();
 }
 
 Value money(int64_t cents) { return Value::number(Cents::whole(cents).amount(), 16, 2); }
@@ -107,7 +102,7 @@ bool printStatement(Runtime& rt, PrivateScope& scope, StatementPrint p) {
 
 std::string companyName(Runtime& rt) {
   const auto texts = common::codeRecordFields(rt, "A000", {"DESCR", "FILLER"});
-  return texts ? trim((*texts)[0]) + " " + trim((*texts)[1]) : " ";
+  return texts ? trimmed((*texts)[0]) + " " + trimmed((*texts)[1]) : " ";
 }
 
 namespace {

@@ -21,9 +21,9 @@ struct Account {
 std::vector<Account> readAccounts(dbf::WorkArea& prs, const StatementOptions& o) {
   std::map<std::string, Account> byCode;
   prs.setOrder(1);
-  for ((void)prs.seek(Value::text(o.type), true, false); !prs.eof() && fieldText(prs, "CONTIP") == o.type;
+  for ((void)prs.seek(Value::text(o.type), true, false); !prs.eof() && prs.text("CONTIP") == o.type;
        prs.skip(1)) {
-    const std::string code = fieldText(prs, "CODICE"), sub = fieldText(prs, "SCONTO");
+    const std::string code = prs.text("CODICE"), sub = prs.text("SCONTO");
     if (o.kind == StatementKind::perSubAccount && (blank(sub) || (!o.subAccount.empty() && sub != o.subAccount)))
       continue;
     if (o.keep && !o.keep(code)) continue;
@@ -139,7 +139,7 @@ std::vector<StatementLine> statementLines(dbf::WorkArea& prs, const StatementOpt
 bool holdsType(dbf::WorkArea& prs, const std::string& type) {
   prs.setOrder(1);
   (void)prs.seek(Value::text(type), true, false);
-  return !prs.eof() && fieldText(prs, "CONTIP") == type;
+  return !prs.eof() && prs.text("CONTIP") == type;
 }
 
 }  // namespace kob::balance

@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
@@ -40,7 +41,7 @@ std::string storedFlags(Runtime& rt) {
   const int order = tabe->order();
   tabe->setOrder(1);
   if (tabe->seek(Value::text("G000"), false, false) && tabe->found()) {
-    flags = padTo(fieldText(*tabe, "DESCR").substr(0, 12), 12);
+    flags = padRight(tabe->text("DESCR").substr(0, 12), 12);
   }
   tabe->setOrder(order);
   areas.select(previous);
@@ -75,7 +76,7 @@ void readOpenMonths(Runtime& rt, dbf::WorkArea& mov, Date first, Date last, cons
 
 std::string TrialBalance::monthFlags(const std::string& stored, Date first, Date last, char mode) {
   if (mode == 'T' || mode == 'W') return std::string(12, 'N');
-  std::string flags = padTo(stored, 12);
+  std::string flags = padRight(stored, 12);
   if (first.day() != 1) flags[static_cast<size_t>(first.month() - 1)] = 'N';
   if (last.day() != Date::daysInMonth(last.year(), last.month())) flags[static_cast<size_t>(last.month() - 1)] = 'N';
   if (mode == 'S') flags[11] = 'N';
@@ -163,7 +164,7 @@ std::string TrialBalance::controlAccount(const std::string& type, const std::str
     const uint32_t recno = ana->recno();
     ana->setOrder(1);
     found = ana->seek(Value::text(type + code), false, false) && ana->found();
-    if (found) account = fieldText(*ana, "AGGANC");
+    if (found) account = ana->text("AGGANC");
     ana->setOrder(order);
     (void)ana->goTo(recno);
   }
@@ -190,7 +191,7 @@ bool TrialBalance::addToControl() {
   dbf::WorkArea* prs = areas.find("prs");
   if (!prs || prs->eof()) return false;
   const uint32_t recno = prs->recno();
-  const std::string type = fieldText(*prs, "CONTIP"), code = fieldText(*prs, "CODICE");
+  const std::string type = prs->text("CONTIP"), code = prs->text("CODICE");
   const TrialAmounts a{centsOf(*prs, "ADARE"), centsOf(*prs, "AAVERE"), centsOf(*prs, "DARE"), centsOf(*prs, "AVERE")};
   TrialSums one('N');
   one.addAmounts(one.controlKey(controlAccount(type, code)), a);
@@ -198,7 +199,7 @@ bool TrialBalance::addToControl() {
   const TrialKey control = one.entries().begin()->first;
   bool ok = true;
   if (prs->seek(Value::text("G" + std::get<1>(control)), true, false) && !prs->eof() &&
-      fieldText(*prs, "CONTIP") == "G" && fieldText(*prs, "CODICE") == std::get<1>(control)) {
+      prs->text("CONTIP") == "G" && prs->text("CODICE") == std::get<1>(control)) {
     TrialAmounts now{centsOf(*prs, "ADARE"), centsOf(*prs, "AAVERE"), centsOf(*prs, "DARE"), centsOf(*prs, "AVERE")};
     now.add(a);
     putCents(*prs, "ADARE", now.openDebit);

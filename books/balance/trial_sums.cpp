@@ -1,12 +1,8 @@
 // The counting rules of the trial balance over journal rows.
 #include "books/balance/trial_sums.h"
+#include "platform/core/text.h"
 
 namespace kob::balance {
-
-std::string padTo(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 bool TrialSums::counted(const TrialRow& row) {
   const bool cls = row.cls == "A" || row.cls == "V" || row.cls == "P";
@@ -41,7 +37,7 @@ void TrialSums::addRow(const TrialRow& row) {
 }
 
 TrialKey TrialSums::controlKey(const std::string& code) const {
-  const std::string padded = padTo(code, 6);
+  const std::string padded = padRight(code, 6);
   auto it = entries_.lower_bound({"G", padded, ""});
   if (it != entries_.end() && std::get<0>(it->first) == "G" && std::get<1>(it->first) == padded) return it->first;
   return {"G", padded, std::string(6, ' ')};

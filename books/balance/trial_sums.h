@@ -76,7 +76,4 @@ class TrialSums {
   int64_t runDebit_ = 0, runCredit_ = 0;
 };
 
-// Pads a key part to its field width.
-std::string padTo(std::string s, size_t width);
-
 }  // namespace kob::balance

@@ -6,6 +6,7 @@
 
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 
 namespace kob::balance {
 
@@ -20,17 +21,10 @@ void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents) {
   if (pos > 0) a.put(pos - 1, Value::number(Cents::whole(cents).amount(), 13, 2));
 }
 
-std::string fieldText(dbf::WorkArea& a, std::string_view field) {
-  const int pos = a.fieldPos(field);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 namespace {
 
 TrialKey keyOf(dbf::WorkArea& a) {
-  return {padTo(fieldText(a, "CONTIP"), 1), padTo(fieldText(a, "CODICE"), 6), padTo(fieldText(a, "SCONTO"), 6)};
+  return {padRight(a.text("CONTIP"), 1), padRight(a.text("CODICE"), 6), padRight(a.text("SCONTO"), 6)};
 }
 
 void putAmounts(dbf::WorkArea& prs, const TrialAmounts& a) {
@@ -86,9 +80,9 @@ void TrialTable::readJournal(dbf::WorkArea& mov, Date from, Date to, TrialSums& 
     row.letter = mov.get(riga - 1).textCopy();
     if (!TrialSums::counted(row)) continue;
     if (onDate && d != shown) onDate(shown = d);
-    row.type = padTo(mov.get(caus - 1).textCopy(), 2);
-    row.key = {padTo(mov.get(contip - 1).textCopy(), 1), padTo(mov.get(codice - 1).textCopy(), 6),
-               padTo(mov.get(sconto - 1).textCopy(), 6)};
+    row.type = padRight(mov.get(caus - 1).textCopy(), 2);
+    row.key = {padRight(mov.get(contip - 1).textCopy(), 1), padRight(mov.get(codice - 1).textCopy(), 6),
+               padRight(mov.get(sconto - 1).textCopy(), 6)};
     row.debit = Cents::of(mov.get(dare - 1).asNumber()).count();
     row.credit = Cents::of(mov.get(avere - 1).asNumber()).count();
     sums.addRow(row);
@@ -125,7 +119,7 @@ bool TrialTable::merge(dbf::WorkArea& prs, const TrialSums& sums) {
 std::optional<Period> TrialTable::period(dbf::WorkArea& prs) {
   prs.setOrder(1);
   if (!prs.goTop() || prs.eof()) return std::nullopt;
-  if (!fieldText(prs, "CONTIP").empty() && fieldText(prs, "CONTIP") != " ") return std::nullopt;
+  if (!prs.text("CONTIP").empty() && prs.text("CONTIP") != " ") return std::nullopt;
   auto dateOf = [&](std::string_view f) {
     const long long n = std::llround(prs.get(prs.fieldPos(f) - 1).asNumber());
     return Date::fromDtos(std::to_string(n));

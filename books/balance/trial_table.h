@@ -47,6 +47,5 @@ class TrialTable {
 // Amount fields in cents and back.
 int64_t centsOf(dbf::WorkArea& a, std::string_view field);
 void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents);
-std::string fieldText(dbf::WorkArea& a, std::string_view field);
 
 }  // namespace kob::balance

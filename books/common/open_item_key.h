@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/date.h"
+#include "platform/core/text.h"
 
 namespace kob::books {
 
@@ -20,28 +21,21 @@ struct OpenItemKey {
   std::string code;    // 6 characters
 
   // type + number + date: the reference of the payment rows (16 characters).
-  std::string reference() const { return pad(type, 2) + pad(number, 6) + date.dtos(); }
-  std::string text() const { return reference() + pad(kind, 1) + pad(code, 6); }
+  std::string reference() const { return padRight(type, 2) + padRight(number, 6) + date.dtos(); }
+  std::string text() const { return reference() + padRight(kind, 1) + padRight(code, 6); }
   // "Rif. " + type + number + " del " + date.
   std::string description() const {
-    return "Rif. " + pad(type, 2) + pad(number, 6) + " del " + (date.empty() ? "  /  /    " : date.format("dd/mm/yyyy"));
+    return "Rif. " + padRight(type, 2) + padRight(number, 6) + " del " + (date.empty() ? "  /  /    " : date.format("dd/mm/yyyy"));
   }
   static OpenItemKey parse(const std::string& text) {
     OpenItemKey k;
-    const std::string t = pad(text, 23);
+    const std::string t = padRight(text, 23);
     k.type = t.substr(0, 2);
     k.number = t.substr(2, 6);
     k.date = Date::fromDtos(t.substr(8, 8));
     k.kind = t.substr(16, 1);
     k.code = t.substr(17, 6);
     return k;
-  }
-
- private:
-  static std::string pad(const std::string& s, size_t n) {
-    std::string out = s.substr(0, n);
-    out.resize(n, ' ');
-    return out;
   }
 };
 

@@ -19,11 +19,6 @@ namespace {
 
 constexpr size_t kUserNameLength = 20;
 
-std::string textVariable(Runtime& rt, std::string_view name) {
-  Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
 std::string trimmed(std::string_view s) { return common::DataPaths::argText(Value::text(s)); }
 
 std::string systemAccount() {
@@ -60,7 +55,7 @@ bool sameRoot(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string> UserStart::userDescription(Runtime& rt, std::string_view user) {
-  std::string codan = textVariable(rt, "CODAN"), codaz = textVariable(rt, "CODAZ");
+  std::string codan = rt.service<Variables>().text("CODAN"), codaz = rt.service<Variables>().text("CODAZ");
   std::string name = CompanyName::fromCode(rt, codan, codaz, false);
   common::DataPaths(rt).set(codan, name + "." + codaz);
   const std::optional<common::CodeTableRecord> r =
@@ -78,8 +73,8 @@ std::string UserStart::userName(Runtime& rt) {
 bool UserStart::writeFile(Runtime& rt, const std::string& path) {
   common::StartState s;
   s.root = common::DataPaths(rt).root();
-  s.code = textVariable(rt, "CODAZ");
-  s.year = textVariable(rt, "CODAN");
+  s.code = rt.service<Variables>().text("CODAZ");
+  s.year = rt.service<Variables>().text("CODAN");
   s.history = common::StartFile::mergeHistory(s.root, historyEntries(rt));
   fillHistory(rt, s.history);
   std::error_code ec;

@@ -11,19 +11,19 @@
 #include "books/deletion/register_files.h"
 #include "books/einvoice/fel_register.h"
 #include "books/journal/document_removal.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::deletion {
 namespace {
-
-using journal::field;
-using journal::textField;
 
 constexpr char kLinkMark = '\xA0';
 constexpr int kByReference = 5;
@@ -38,11 +38,11 @@ struct Doc {
 };
 
 std::string rowKey(dbf::WorkArea& mov) {
-  return field(mov, "DATA").asDate().dtos() + textField(mov, "CAUS") + textField(mov, "NDOC");
+  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
 }
-Doc docOf(dbf::WorkArea& mov) { return {field(mov, "DATA").asDate(), textField(mov, "CAUS"), textField(mov, "NDOC")}; }
+Doc docOf(dbf::WorkArea& mov) { return {mov.value("DATA").asDate(), mov.text("CAUS"), mov.text("NDOC")}; }
 std::string referenceOf(dbf::WorkArea& mov) {
-  return textField(mov, "CDOCUM") + textField(mov, "NDOCUM") + field(mov, "DDOCUM").asDate().dtos();
+  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
 }
 
 // The records of a document, by order 1.
@@ -69,11 +69,11 @@ std::vector<std::string> otherItems(dbf::WorkArea& mov, const Doc& d, const std:
   std::vector<std::string> out;
   for (uint32_t r : rowsOf(mov, d)) {
     mov.goTo(r);
-    const Date ref = field(mov, "DDOCUM").asDate();
-    const std::string letter = textField(mov, "RIGA");
+    const Date ref = mov.value("DDOCUM").asDate();
+    const std::string letter = mov.text("RIGA");
     if (ref.empty() || letter == "B" || letter == "D" || letter == "H") continue;
     if (removed.count(referenceOf(mov))) continue;
-    const std::string name = textField(mov, "CDOCUM") + " " + textField(mov, "NDOCUM") + " del " + ref.format("dd/mm/yyyy");
+    const std::string name = mov.text("CDOCUM") + " " + mov.text("NDOCUM") + " del " + ref.format("dd/mm/yyyy");
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
   }
   return out;
@@ -86,23 +86,18 @@ std::string linkedVr(const std::string& descr) {
   return descr.substr(at + 3, 6);
 }
 
-bool flag(Runtime& rt, const char* name) {
-  const Value v = journal::variable(rt, name);
-  return v.isLogical() && v.asLogical();
-}
-
 dbf::WorkArea* table(Runtime& rt, const char* alias) {
-  if (dbf::WorkArea* a = journal::openArea(rt, alias)) return a;
+  if (dbf::WorkArea* a = data::openArea(rt, alias)) return a;
   auto& areas = rt.service<dbf::WorkAreas>();
   const int keep = areas.currentNumber();
   data::netAprFile(rt, alias);
   areas.select(keep);
-  return journal::openArea(rt, alias);
+  return data::openArea(rt, alias);
 }
 
 // The record of `alias` in order `order` with exactly `key`; 0 when none.
 uint32_t recordWithKey(Runtime& rt, const char* alias, int order, const std::string& key) {
-  journal::AreaVisit a(rt, alias);
+  data::TableVisit a(rt, alias);
   if (!a) return 0;
   a->setOrder(order);
   return a->seek(Value::text(key), false, false) && a->found() ? a->recno() : 0;
@@ -113,18 +108,18 @@ class Deletion {
   explicit Deletion(Runtime& rt) : rt_(rt) {}
 
   bool run() {
-    doc_ = {journal::variable(rt_, "MDATA").asDate(), journal::padRight(journal::textVariable(rt_, "MTDOC"), 2),
-            journal::padRight(journal::textVariable(rt_, "MNDOC"), 6)};
-    const std::string cls = journal::textVariable(rt_, "MCLASDOC");
+    doc_ = {rt_.service<Variables>().value("MDATA").asDate(), padRight(rt_.service<Variables>().text("MTDOC"), 2),
+            padRight(rt_.service<Variables>().text("MNDOC"), 6)};
+    const std::string cls = rt_.service<Variables>().text("MCLASDOC");
     const bool purchase = cls == "A", sale = cls == "V";
-    journal::AreaVisit mov(rt_, "mov");
+    data::TableVisit mov(rt_, "mov");
     if (!mov) return false;
     const std::vector<uint32_t> own = rowsOf(*mov, doc_);
     if (own.empty()) return false;
     mov->goTo(own.front());
-    const std::string descr = textField(*mov, "DESCR");
+    const std::string descr = mov->text("DESCR");
     const bool generated = descr.find(kLinkMark) != std::string::npos && (doc_.type == "VR" || cls == "P");
-    if (flag(rt_, "MDOCGELATO") || generated || journal::MonthFreeze::frozen(rt_, doc_.date.month())) {
+    if (rt_.service<Variables>().logical("MDOCGELATO") || generated || journal::MonthFreeze::frozen(rt_, doc_.date.month())) {
       forms::msgStop(rt_, "Documento congelato");
       return false;
     }
@@ -134,10 +129,10 @@ class Deletion {
     if (!all) return refuse("Archivio degli allegati non aperto.");
     const uint32_t attachment = recordWithKey(rt_, "all", 1, "P" + doc_.type + doc_.number);
     if (attachment) {
-      journal::AreaVisit a(rt_, "all");
+      data::TableVisit a(rt_, "all");
       a->goTo(attachment);
-      const std::string text = "Esiste il documento\n" + journal::rtrim(textField(*a, "DESCR")) + "." +
-                               journal::rtrim(textField(*a, "TIPOFILE")) +
+      const std::string text = "Esiste il documento\n" + std::string(trimRight(a->text("DESCR"))) + "." +
+                               std::string(trimRight(a->text("TIPOFILE"))) +
                                "\nallegato a questa registrazione\nConfermi la cancellazione dell'allegato?\n\n"
                                "(si consiglia di salvarlo prima di cancellare la registrazione)";
       if (!forms::msgNoYes(rt_, text)) return false;
@@ -194,7 +189,7 @@ class Deletion {
     const data::WriteOutcome out = data::DocumentWriter(rt_).write(change);
     if (!out.ok()) {
       (void)RegisterFiles::undo(rt_, putBack);
-      return refuse(journal::writerReason(out.message));
+      return refuse(data::writerReason(out.message));
     }
     if (linked_)
       forms::msgInfo(rt_, "Sono stati automaticamente eliminati\ni documenti VR e P collegati al documento eliminato");
@@ -232,16 +227,16 @@ class Deletion {
   }
 
   bool storedReceipt(uint32_t record) {
-    journal::AreaVisit fel(rt_, "fel");
+    data::TableVisit fel(rt_, "fel");
     fel->goTo(record);
-    const Value v = field(*fel, "RICINV");
-    return v.isText() && !journal::rtrim(v.textCopy()).empty();
+    const Value v = fel->value("RICINV");
+    return v.isText() && !trimRight(v.textCopy()).empty();
   }
 
   bool restore(const char* alias, uint32_t record, bool (*put)(Runtime&, RegisterFiles::Changes*),
                RegisterFiles::Changes& done) {
     {
-      journal::AreaVisit a(rt_, alias, false);
+      data::TableVisit a(rt_, alias, data::TableVisit::Keep::selection);
       a->goTo(record);
     }
     return put(rt_, &done);

@@ -9,10 +9,10 @@
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::deletion {
@@ -26,7 +26,7 @@ bool fail(Runtime& rt, const std::string& why) {
 // The expanded bytes of a memo field; nothing when empty; "" with `bad`
 // set when unreadable.
 std::optional<std::string> memo(dbf::WorkArea& a, const char* name, bool& bad) {
-  const Value v = journal::field(a, name);
+  const Value v = a.value(name);
   const std::string stored = v.isText() ? v.textCopy() : std::string();
   if (stored.empty()) return std::nullopt;
   if (!einvoice::StoredMemo::compressed(stored)) return stored;
@@ -74,7 +74,7 @@ std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& s
     fail(rt, problem);
     return std::nullopt;
   }
-  e.name = einvoice::FileNames::baseName(trimmed(journal::textField(a, "NOMEFILE")));
+  e.name = einvoice::FileNames::baseName(trimmed(a.text("NOMEFILE")));
   if (e.name.empty()) {
     fail(rt, "Nome del file del registro non utilizzabile: il file non viene rimesso nella cartella.");
     return std::nullopt;
@@ -87,9 +87,9 @@ std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& s
 bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
   Changes own;
   Changes& changes = done ? *done : own;
-  journal::AreaVisit fel(rt, "fel");
+  data::TableVisit fel(rt, "fel");
   if (!fel || fel->eof()) return false;
-  const bool received = journal::textField(*fel, "TIPO") == "A";
+  const bool received = fel->text("TIPO") == "A";
   std::optional<Entry> e = prepare(rt, *fel, received ? "acquisti/" : "vendite/", "acquisite/");
   if (!e) return false;
   bool bad = false;
@@ -114,9 +114,9 @@ bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
 bool RegisterFiles::restoreOrder(Runtime& rt, Changes* done) {
   Changes own;
   Changes& changes = done ? *done : own;
-  journal::AreaVisit boe(rt, "boe");
+  data::TableVisit boe(rt, "boe");
   if (!boe || boe->eof()) return false;
-  const bool order = journal::textField(*boe, "TIPO") == "O";
+  const bool order = boe->text("TIPO") == "O";
   std::optional<Entry> e = prepare(rt, *boe, order ? "ordini/" : "das/", "acquisiti/");
   if (!e) return false;
   bool bad = false;

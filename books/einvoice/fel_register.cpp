@@ -8,50 +8,11 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/lock_wait.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::einvoice {
 namespace {
-
-// Selects a register for the life of the scope; order and record come back.
-class RegisterVisit {
- public:
-  RegisterVisit(Runtime& rt, std::string_view alias) : areas_(rt.service<dbf::WorkAreas>()) {
-    previous_ = areas_.currentNumber();
-    area_ = areas_.find(alias);
-    if (!area_) return;
-    areas_.select(area_->number());
-    order_ = area_->order();
-    recno_ = area_->eof() ? 0 : area_->recno();
-  }
-  ~RegisterVisit() {
-    if (area_) {
-      area_->setOrder(order_);
-      if (recno_ > 0) area_->goTo(recno_);
-      else area_->goTo(area_->table().recCount() + 1);
-    }
-    areas_.select(previous_);
-  }
-  RegisterVisit(const RegisterVisit&) = delete;
-  RegisterVisit& operator=(const RegisterVisit&) = delete;
-  dbf::WorkArea* area() const { return area_; }
-  // The record found stays current at the end.
-  void keepPosition() { recno_ = area_->eof() ? 0 : area_->recno(); }
-
- private:
-  dbf::WorkAreas& areas_;
-  dbf::WorkArea* area_ = nullptr;
-  int previous_ = 0;
-  int order_ = 0;
-  uint32_t recno_ = 0;
-};
-
-std::string fieldText(dbf::WorkArea& a, std::string_view name) {
-  const int pos = a.fieldPos(name);
-  if (pos <= 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
 
 bool fiveDigits(std::string_view s) { return s.size() == 5 && digitsOnly(s); }
 
@@ -65,8 +26,8 @@ long highestNumber(dbf::WorkArea& fel, char type) {
   fel.setOrder(FelRegister::kByNumber);
   long best = -1;
   for (fel.seek(Value::text(std::string(1, type)), true, false); !fel.eof(); fel.skip(1)) {
-    if (fieldText(fel, "TIPO") != std::string(1, type)) break;
-    const std::string n = fieldText(fel, "PROTINV");
+    if (fel.text("TIPO") != std::string(1, type)) break;
+    const std::string n = fel.text("PROTINV");
     if (fiveDigits(n)) best = std::max(best, std::stol(n));
   }
   return best;
@@ -95,17 +56,17 @@ Value fnSearchForXmlName(Runtime& rt, Args& a) {
 }  // namespace
 
 std::optional<std::string> FelRegister::storedFile(dbf::WorkArea& fel) {
-  const std::string stored = fieldText(fel, "FILEXML");
+  const std::string stored = fel.text("FILEXML");
   if (StoredMemo::compressed(stored)) return StoredMemo::expand(stored);
   if (looksLikeInvoice(stored) || SignedEnvelope::isSigned(stored)) return stored;
   return std::nullopt;
 }
 
 std::string FelRegister::invoiceXml(Runtime& rt, std::string_view alias) {
-  RegisterVisit visit(rt, alias);
+  data::TableVisit visit(rt, alias);
   dbf::WorkArea* fel = visit.area();
   if (!fel || fel->eof()) return "";
-  const std::string stored = fieldText(*fel, "FILEXML");
+  const std::string stored = fel->text("FILEXML");
   std::optional<std::string> file = storedFile(*fel);
   if (!file) {
     forms::msgStop(rt, kUnreadableStored, "ERRORE");
@@ -133,7 +94,7 @@ bool FelRegister::signedFile(Runtime& rt, std::string_view alias) {
 }
 
 std::string FelRegister::nextIssuedNumber(Runtime& rt, std::string_view alias) {
-  RegisterVisit visit(rt, alias);
+  data::TableVisit visit(rt, alias);
   if (!visit.area()) return "00001";
   const long best = highestNumber(*visit.area(), 'V');
   if (best >= 99999) {
@@ -144,7 +105,7 @@ std::string FelRegister::nextIssuedNumber(Runtime& rt, std::string_view alias) {
 }
 
 std::string FelRegister::nextReceivedNumber(Runtime& rt, std::string_view alias) {
-  RegisterVisit visit(rt, alias);
+  data::TableVisit visit(rt, alias);
   if (!visit.area()) return "00001";
   const long best = highestNumber(*visit.area(), 'A');
   if (best >= 99999) {
@@ -155,15 +116,15 @@ std::string FelRegister::nextReceivedNumber(Runtime& rt, std::string_view alias)
 }
 
 bool FelRegister::seekNameAndType(Runtime& rt, std::string_view name, std::string_view type, bool previous) {
-  RegisterVisit visit(rt, previous ? "oldfel" : "fel");
+  data::TableVisit visit(rt, previous ? "oldfel" : "fel");
   dbf::WorkArea* fel = visit.area();
   if (!fel) return false;
   const std::string wanted = trimmed(name);
   if (wanted.empty()) return false;
   fel->setOrder(kByName);
   for (fel->seek(Value::text(wanted), true, false); !fel->eof(); fel->skip(1)) {
-    if (trimmed(fieldText(*fel, "NOMEFILE")) != wanted) break;
-    if (fieldText(*fel, "TIPO") == type) {
+    if (trimmed(fel->text("NOMEFILE")) != wanted) break;
+    if (fel->text("TIPO") == type) {
       visit.keepPosition();
       return true;
     }
@@ -186,7 +147,7 @@ bool FelRegister::searchForName(Runtime& rt, std::string_view fileName, std::str
 
 uint32_t FelRegister::recordOf(Runtime& rt, std::string_view type, std::string_view docType, std::string_view number,
                                std::string_view alias) {
-  RegisterVisit visit(rt, alias);
+  data::TableVisit visit(rt, alias);
   dbf::WorkArea* fel = visit.area();
   if (!fel) return 0;
   fel->setOrder(kByDocument);

@@ -1,7 +1,6 @@
-// The form's variables as the e-invoice functions read and write them: the
-// visible variable of a name (private or public) as a text, a date or a
-// number, nothing of the kind giving "", an empty date or 0; the assignment
-// to the visible variable; the field being checked (`_VAR`) and the journal
+// The form's variables as the e-invoice functions read and write them beside
+// the typed readers of Variables: a variable's text trimmed, the value typed
+// in the running form, the field being checked (`_VAR`) and the journal
 // document the e-invoice form is about.
 #pragma once
 
@@ -18,38 +17,14 @@
 
 namespace kob::fatturapa {
 
-inline Value variableValue(Runtime& rt, std::string_view name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v ? *v : Value();
-}
-
-inline std::string variableText(Runtime& rt, std::string_view name) {
-  const Value v = variableValue(rt, name);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
-inline std::string trimmedVariable(Runtime& rt, std::string_view name) { return trimmed(variableText(rt, name)); }
-
-inline Date variableDate(Runtime& rt, std::string_view name) {
-  const Value v = variableValue(rt, name);
-  return v.isDate() ? v.asDate() : Date();
-}
-
-inline double variableNumber(Runtime& rt, std::string_view name) {
-  const Value v = variableValue(rt, name);
-  return v.isNumber() ? v.asNumber() : 0;
-}
-
-inline void assignVariable(Runtime& rt, std::string_view name, const Value& v) {
-  rt.service<Variables>().assign(name, v);
-}
+inline std::string trimmedVariable(Runtime& rt, std::string_view name) { return trimmed(rt.service<Variables>().text(name)); }
 
 // The value typed in the running form's field of that source (the form
 // assigns its variables only when it is confirmed), else the variable's.
 inline Value formValue(Runtime& rt, std::string_view source) {
   if (forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get())
     if (const int pos = form->getPos(source); pos > 0 && pos != form->activePos()) return form->get(pos).value();
-  if (source.find('[') == std::string_view::npos) return variableValue(rt, source);
+  if (source.find('[') == std::string_view::npos) return rt.service<Variables>().value(source);
   return evaluate(rt, source);
 }
 inline std::string formText(Runtime& rt, std::string_view source) {
@@ -59,7 +34,7 @@ inline std::string formText(Runtime& rt, std::string_view source) {
 
 // The variable and, when the running form shows it, its field set to `v`.
 inline void setFormValue(Runtime& rt, std::string_view source, const Value& v) {
-  assignVariable(rt, source, v);
+  rt.service<Variables>().assign(source, v);
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
   const int pos = form ? form->getPos(source) : 0;
   if (pos <= 0 || pos == form->activePos()) return;
@@ -76,11 +51,11 @@ inline void setFormValue(Runtime& rt, std::string_view source, const Value& v) {
 inline Value padded(const std::string& text, size_t width) { return Value::text(padRight(text, width)); }
 
 // The field's value as a check changes it (`_VAR`).
-inline void setField(Runtime& rt, const std::string& text) { assignVariable(rt, "_VAR", Value::text(text)); }
+inline void setField(Runtime& rt, const std::string& text) { rt.service<Variables>().assign("_VAR", Value::text(text)); }
 
 // The journal document the form is about: MTDOC, MNDOC and MDATA.
 inline std::string documentType(Runtime& rt) { return padRight(trimmedVariable(rt, "MTDOC"), 2); }
-inline std::string documentNumber(Runtime& rt) { return padRight(variableText(rt, "MNDOC"), 6); }
-inline Date documentDate(Runtime& rt) { return variableDate(rt, "MDATA"); }
+inline std::string documentNumber(Runtime& rt) { return padRight(rt.service<Variables>().text("MNDOC"), 6); }
+inline Date documentDate(Runtime& rt) { return rt.service<Variables>().date("MDATA"); }
 
 }  // namespace kob::fatturapa

@@ -44,16 +44,16 @@ void declareIssued(Runtime& rt, uint32_t issued, bool self) {
   Seek fel(rt, "fel");
   if (!fel.open()) return;
   fel.area().goTo(issued);
-  assignVariable(rt, "FEL_NOTE", padded(fel.text("DESCR"), 40));
-  assignVariable(rt, "FEL_DETTAGLIO", padded(fel.text("DETTAGLIO"), 100));
+  rt.service<Variables>().assign("FEL_NOTE", padded(fel.text("DESCR"), 40));
+  rt.service<Variables>().assign("FEL_DETTAGLIO", padded(fel.text("DETTAGLIO"), 100));
   const double stamp = fel.number("BOLLI");
-  assignVariable(rt, "FEL_FBOLLI", Value::text(stamp > 0 ? "S" : stamp < 0 ? "F" : "N"));
-  assignVariable(rt, "FEL_IBOLLI", Value::number(stamp < 0 ? -stamp : stamp, 6, 2));
+  rt.service<Variables>().assign("FEL_FBOLLI", Value::text(stamp > 0 ? "S" : stamp < 0 ? "F" : "N"));
+  rt.service<Variables>().assign("FEL_IBOLLI", Value::number(stamp < 0 ? -stamp : stamp, 6, 2));
   // PROT_INVIO keeps the number the generation gives: the record's own, or
   // the next free one after a refusal, which is sent today.
   const bool renumbered = trimmed(fel.text("PROTINV")) != trimmedVariable(rt, "PROT_INVIO");
   const Date sent = fel.date("DTRASM");
-  assignVariable(rt, "FEL_DINVIO", Value::date(sent.empty() || renumbered ? Date::today() : sent));
+  rt.service<Variables>().assign("FEL_DINVIO", Value::date(sent.empty() || renumbered ? Date::today() : sent));
   (void)callIfRegistered(rt, "FELREADVARS", {Value::logical(self)});
 }
 
@@ -114,22 +114,22 @@ bool FpaForm::read(Runtime& rt, FpaSource& s, FormExtras& extra, std::string& pr
   f.detail = trimmedVariable(rt, "FEL_DETTAGLIO");
   f.conditions = trimmedVariable(rt, "FEL_CPAG");
   f.method = trimmedVariable(rt, "FEL_PAG");
-  f.amount = variableNumber(rt, "FEL_IMPORTO");
+  f.amount = rt.service<Variables>().number("FEL_IMPORTO");
   f.iban = trimmedVariable(rt, "FEL_IBAN");
   f.bic = trimmedVariable(rt, "FEL_BIC");
   f.stampKind = trimmedVariable(rt, "FEL_FBOLLI");
   if (f.stampKind.empty()) f.stampKind = "N";
-  f.stampAmount = f.stampKind == "N" ? 0 : variableNumber(rt, "FEL_IBOLLI");
+  f.stampAmount = f.stampKind == "N" ? 0 : rt.service<Variables>().number("FEL_IBOLLI");
   f.reason = trimmedVariable(rt, "FEL_CAUSALE");
   const std::string orderKind = trimmedVariable(rt, "FEL_TIPORD");
   f.orderKind = orderKind.empty() ? "1" : orderKind;
   const bool order = f.orderKind != "1";
   f.orderId = order ? trimmedVariable(rt, "FEL_IDDOC") : "";
-  f.orderDate = order ? variableDate(rt, "FEL_DATAORD") : Date();
+  f.orderDate = order ? rt.service<Variables>().date("FEL_DATAORD") : Date();
   f.cig = order ? trimmedVariable(rt, "FEL_CIG") : "";
   f.cup = order ? trimmedVariable(rt, "FEL_CUP") : "";
   f.orderJob = order ? trimmedVariable(rt, "FEL_CCC") : "";
-  const Value link = variableValue(rt, "FEL_DOCLINK");
+  const Value link = rt.service<Variables>().value("FEL_DOCLINK");
   f.linkType = linkPart(link, 0);
   f.linkNumber = linkPart(link, 1);
   f.linkDate = linkDate(link);
@@ -139,7 +139,7 @@ bool FpaForm::read(Runtime& rt, FpaSource& s, FormExtras& extra, std::string& pr
   f.attachmentDescription = trimmedVariable(rt, "FEL_ADF");
   f.attachmentBytes.clear();
   extra.note = trimmedVariable(rt, "FEL_NOTE");
-  extra.sentDate = variableDate(rt, "FEL_DINVIO");
+  extra.sentDate = rt.service<Variables>().date("FEL_DINVIO");
   if (f.attachmentName.empty()) return true;
   const std::string folder = attachmentsFolder(rt, problem);
   if (folder.empty()) return false;

@@ -33,7 +33,7 @@ std::string fiveDigits(const std::string& text) {
 }
 
 Value ctrlTipDocFel(Runtime& rt, Args&) {
-  const std::string code = trimmed(variableText(rt, "_VAR"));
+  const std::string code = trimmed(rt.service<Variables>().text("_VAR"));
   const std::vector<std::string> rows =
       rt.service<forms::LookupTables>().items("TAB_TD").value_or(std::vector<std::string>{});
   if (code.empty() || !forms::LookupTables::isValid(rows, code)) return Value::logical(false);
@@ -63,7 +63,7 @@ bool sentRecord(const Seek& fel) {
 }
 
 Value ctrlProtFel(Runtime& rt, Args&) {
-  const std::string number = fiveDigits(variableText(rt, "_VAR"));
+  const std::string number = fiveDigits(rt.service<Variables>().text("_VAR"));
   if (number.empty()) return Value::logical(false);
   setField(rt, number);
   std::string otherType, otherNumber;
@@ -99,7 +99,7 @@ Value isFtDiff(Runtime& rt, Args& a) {
 }  // namespace
 
 bool isDeferredInvoice(Runtime& rt, const std::string& type, const std::string& number, const Date& date) {
-  const Value maga = variableValue(rt, "MAGA");
+  const Value maga = rt.service<Variables>().value("MAGA");
   if (!maga.isLogical() || !maga.asLogical()) return false;
   Seek mag(rt, "mag");
   const std::string key = date.dtos() + padRight(trimmed(type), 2) + padRight(number, 6);

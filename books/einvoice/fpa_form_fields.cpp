@@ -54,35 +54,35 @@ bool readGets(Runtime& rt) {
   {
     Seek fel(rt, "fel");
     if (!fel.open() || fel.area().eof()) return false;
-    assignVariable(rt, "FEL_NOTE", padded(fel.text("DESCR"), 40));
-    assignVariable(rt, "FEL_DETTAGLIO", padded(fel.text("DETTAGLIO"), 100));
+    rt.service<Variables>().assign("FEL_NOTE", padded(fel.text("DESCR"), 40));
+    rt.service<Variables>().assign("FEL_DETTAGLIO", padded(fel.text("DETTAGLIO"), 100));
     const double stamp = fel.number("BOLLI");
-    assignVariable(rt, "FEL_FBOLLI", Value::text(stamp > 0 ? "S" : stamp < 0 ? "F" : "N"));
-    assignVariable(rt, "FEL_IBOLLI", Value::number(stamp < 0 ? -stamp : stamp, 6, 2));
+    rt.service<Variables>().assign("FEL_FBOLLI", Value::text(stamp > 0 ? "S" : stamp < 0 ? "F" : "N"));
+    rt.service<Variables>().assign("FEL_IBOLLI", Value::number(stamp < 0 ? -stamp : stamp, 6, 2));
   }
   const StoredFormValues s = storedFormValues(einvoice::FelRegister::invoiceXml(rt));
-  assignVariable(rt, "FEL_CAUSALE", padded(s.reason, 200));
-  assignVariable(rt, "FEL_TIPDOC", padded(s.docType, 4));
-  assignVariable(rt, "FEL_TIPORD", Value::text(s.orderKind));
+  rt.service<Variables>().assign("FEL_CAUSALE", padded(s.reason, 200));
+  rt.service<Variables>().assign("FEL_TIPDOC", padded(s.docType, 4));
+  rt.service<Variables>().assign("FEL_TIPORD", Value::text(s.orderKind));
   const bool order = s.orderKind != "1";
-  assignVariable(rt, "FEL_IDDOC", padded(order ? s.orderId : "", 20));
+  rt.service<Variables>().assign("FEL_IDDOC", padded(order ? s.orderId : "", 20));
   const std::string iso = order ? s.orderDate : "";
-  assignVariable(rt, "FEL_DATAORD", Value::date(iso.size() == 10 ? Date::fromDtos(iso.substr(0, 4) + iso.substr(5, 2) +
+  rt.service<Variables>().assign("FEL_DATAORD", Value::date(iso.size() == 10 ? Date::fromDtos(iso.substr(0, 4) + iso.substr(5, 2) +
                                                                                       iso.substr(8, 2))
                                                                   : Date()));
-  assignVariable(rt, "FEL_CCC", padded(order ? s.orderJob : "", 100));
-  assignVariable(rt, "FEL_CUP", padded(order ? s.cup : "", 15));
-  assignVariable(rt, "FEL_CIG", padded(order ? s.cig : "", 15));
-  assignVariable(rt, "FEL_CPAG", padded(s.conditions, 4));
-  assignVariable(rt, "FEL_PAG", padded(s.method, 4));
-  assignVariable(rt, "FEL_AFN", padded(s.attachmentName, 60));
-  assignVariable(rt, "FEL_ADF", padded(s.attachmentDescription, 100));
-  assignVariable(rt, "FEL_IBAN", padded(s.iban, 27));
-  assignVariable(rt, "FEL_BIC", padded(s.bic, 11));
+  rt.service<Variables>().assign("FEL_CCC", padded(order ? s.orderJob : "", 100));
+  rt.service<Variables>().assign("FEL_CUP", padded(order ? s.cup : "", 15));
+  rt.service<Variables>().assign("FEL_CIG", padded(order ? s.cig : "", 15));
+  rt.service<Variables>().assign("FEL_CPAG", padded(s.conditions, 4));
+  rt.service<Variables>().assign("FEL_PAG", padded(s.method, 4));
+  rt.service<Variables>().assign("FEL_AFN", padded(s.attachmentName, 60));
+  rt.service<Variables>().assign("FEL_ADF", padded(s.attachmentDescription, 100));
+  rt.service<Variables>().assign("FEL_IBAN", padded(s.iban, 27));
+  rt.service<Variables>().assign("FEL_BIC", padded(s.bic, 11));
   Value link = linkedInvoiceOf(s.linkId, s.linkDate);
   if (ArrayData* a = link.asArray(); a && a->items.size() > 2 && trimmed(a->items[2].textCopy()).empty())
     a->items[2] = Value::text(currentYear());
-  assignVariable(rt, "FEL_DOCLINK", link);
+  rt.service<Variables>().assign("FEL_DOCLINK", link);
   redisplayFields(rt);
   return true;
 }
@@ -90,7 +90,7 @@ bool readGets(Runtime& rt) {
 Value felReadGets(Runtime& rt, Args&) { return yes(readGets(rt)); }
 
 Value getFelData(Runtime& rt, Args&) {
-  const std::string typed = variableText(rt, "_VAR");
+  const std::string typed = rt.service<Variables>().text("_VAR");
   if (trimmed(typed).empty()) return yes(true);
   const std::string type = padRight(typed.substr(0, std::min<size_t>(2, typed.size())), 2);
   const std::string number = sixDigits(typed.size() > 2 ? typed.substr(2) : "");

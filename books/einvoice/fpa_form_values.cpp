@@ -29,11 +29,6 @@ void setText(Variables& v, const char* name, const std::string& text, size_t wid
   v.assign(name, Value::text(padRight(text, width)));
 }
 
-std::string varText(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
 }  // namespace
 
 StoredFormValues storedFormValues(const std::string& xml) {
@@ -122,7 +117,7 @@ void registerFpaFormValues(Runtime& rt) {
     return Value::text("");
   });
   rt.functions().add("CTRLCPAG", [](Runtime& rt, Args&) {
-    const std::string c = trimmed(varText(rt, "_VAR"));
+    const std::string c = trimmed(rt.service<Variables>().text("_VAR"));
     if (!c.empty() && c != "TP00" && c != "TP01" && c != "TP02" && c != "TP03") return Value::logical(false);
     if (c.empty() || c == "TP00") {
       setFormValue(rt, "FEL_PAG", Value::text("    "));

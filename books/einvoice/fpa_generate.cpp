@@ -30,13 +30,6 @@ const char* const kNoAddress =
     "Indirizzo PEC e/o codice SDI del cliente mancante\n\n\nVuoi emettere comunque la fattura?\n(Occorrer\xE0 "
     "inviare copia informatica o analogica al cliente)";
 
-std::string issuedField(dbf::WorkArea& a, std::string_view name) {
-  const int pos = a.fieldPos(name);
-  if (pos <= 0) return "";
-  const Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 // The values kept by an issued invoice of this document; false when none.
 bool previousIssue(Runtime& rt, const std::string& type, const std::string& number, FpaSource& s, std::string& note) {
   const uint32_t rec = einvoice::FelRegister::recordOf(rt, "V", type, number);
@@ -44,9 +37,9 @@ bool previousIssue(Runtime& rt, const std::string& type, const std::string& numb
   dbf::WorkArea& fel = *rt.service<dbf::WorkAreas>().find("fel");
   const uint32_t back = fel.eof() ? 0 : fel.recno();
   fel.goTo(rec);
-  s.form.progressive = issuedField(fel, "PROTINV");
-  note = issuedField(fel, "DESCR");
-  s.form.detail = issuedField(fel, "DETTAGLIO");
+  s.form.progressive = fel.text("PROTINV");
+  note = fel.text("DESCR");
+  s.form.detail = fel.text("DETTAGLIO");
   const Value stamp = fel.get(fel.fieldPos("BOLLI") - 1);
   const double bolli = stamp.isNumber() ? stamp.asNumber() : 0;
   s.form.stampKind = bolli > 0 ? "S" : bolli < 0 ? "F" : "N";

@@ -26,7 +26,7 @@ Value no() { return Value::logical(false); }
 
 // The choice put into the field, then Enter; false as a look-up must.
 Value chosen(Runtime& rt, const std::string& value) {
-  assignVariable(rt, "_VAR", Value::text(value));
+  rt.service<Variables>().assign("_VAR", Value::text(value));
   rt.service<Console>().queue().push(key::kEnter);
   return no();
 }

@@ -30,11 +30,6 @@ std::optional<Code> code(Runtime& rt, const std::string& kind, const std::string
   return Code{t.text("DESCR"), t.text("FILLER")};
 }
 
-double variable(Runtime& rt, std::string_view name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isNumber() ? v->asNumber() : 0;
-}
-
 void town(Runtime& rt, const std::string& codcom, std::string& name, std::string& province, std::string* country) {
   Seek c(rt, "com");
   if (trimmed(codcom).empty() || !c.find(1, codcom)) return;
@@ -186,10 +181,10 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
     problem = "Riga di testata del documento " + trimmed(type) + " " + number + " non trovata";
     return false;
   }
-  d.ritacc = variable(rt, "RITACC");
-  d.malrit = variable(rt, "MALRIT");
-  d.ritinps = variable(rt, "RITINPS");
-  d.inps4 = variable(rt, "INPS4");
+  d.ritacc = rt.service<Variables>().number("RITACC");
+  d.malrit = rt.service<Variables>().number("MALRIT");
+  d.ritinps = rt.service<Variables>().number("RITINPS");
+  d.inps4 = rt.service<Variables>().number("INPS4");
   if (!party(rt, partyKind, partyCode, selfInvoice ? "" : destination, out.party)) {
     problem = "Anagrafica " + partyKind + partyCode + " non trovata";
     return false;

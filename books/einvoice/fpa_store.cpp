@@ -18,13 +18,6 @@ namespace kob::fatturapa {
 
 namespace {
 
-std::string storeField(dbf::WorkArea& a, std::string_view name) {
-  const int pos = a.fieldPos(name);
-  if (pos <= 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 // The record "V" + number of `fel`, 0 when none; the area keeps its place.
 uint32_t issuedRecord(dbf::WorkArea& fel, const std::string& progressive) {
   const int order = fel.order();
@@ -62,7 +55,7 @@ std::vector<std::string> issuedFields(Runtime& rt, const std::string& progressiv
   const uint32_t back = fel->eof() ? 0 : fel->recno();
   fel->goTo(rec);
   size_t i = 0;
-  for (const char* f : names) out[i++] = trimmed(storeField(*fel, f));
+  for (const char* f : names) out[i++] = trimmed(fel->text(f));
   if (back > 0) fel->goTo(back);
   return out;
 }

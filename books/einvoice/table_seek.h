@@ -1,63 +1,34 @@
-// Seek: a look-up on an open table (by alias) that puts the table's order
-// and record back where they stood when it goes out of scope; fields are
-// read by name, "" / 0 / an empty date when missing or of another kind.
+// Seek: a look-up on an open table (by alias), a table visit that does not
+// change the selected area: the table's filter, order and record come back
+// when it goes out of scope. Fields are read by the work area's typed
+// readers (a missing field raises the engine's error).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::fatturapa {
 
 class Seek {
  public:
-  Seek(Runtime& rt, std::string_view alias) : area_(rt.service<dbf::WorkAreas>().find(alias)) {
-    if (!area_) return;
-    order_ = area_->order();
-    recno_ = area_->eof() ? 0 : area_->recno();
-  }
-  ~Seek() {
-    if (!area_) return;
-    area_->setOrder(order_);
-    if (recno_ > 0) area_->goTo(recno_);
-    else area_->goTo(area_->table().recCount() + 1);
-  }
-  Seek(const Seek&) = delete;
-  Seek& operator=(const Seek&) = delete;
+  Seek(Runtime& rt, std::string_view alias) : visit_(data::openArea(rt, alias)) {}
 
-  bool open() const { return area_ != nullptr; }
+  bool open() const { return static_cast<bool>(visit_); }
   bool find(int order, const std::string& key) {
-    if (!area_) return false;
-    area_->setOrder(order);
-    return area_->seek(Value::text(key), false, false);
+    if (!visit_) return false;
+    visit_->setOrder(order);
+    return visit_->seek(Value::text(key), false, false);
   }
-  dbf::WorkArea& area() { return *area_; }
-  std::string text(std::string_view field) const {
-    const int pos = area_->fieldPos(field);
-    if (pos <= 0) return "";
-    const Value v = area_->get(pos - 1);
-    return v.isText() ? v.textCopy() : std::string();
-  }
-  double number(std::string_view field) const {
-    const int pos = area_->fieldPos(field);
-    if (pos <= 0) return 0;
-    const Value v = area_->get(pos - 1);
-    return v.isNumber() ? v.asNumber() : 0;
-  }
-  Date date(std::string_view field) const {
-    const int pos = area_->fieldPos(field);
-    if (pos <= 0) return Date();
-    const Value v = area_->get(pos - 1);
-    return v.isDate() ? v.asDate() : Date();
-  }
+  dbf::WorkArea& area() { return *visit_; }
+  std::string text(std::string_view field) const { return visit_->text(field); }
+  double number(std::string_view field) const { return visit_->number(field); }
+  Date date(std::string_view field) const { return visit_->date(field); }
 
  private:
-  dbf::WorkArea* area_;
-  int order_ = 0;
-  uint32_t recno_ = 0;
+  data::TableVisit visit_;
 };
 
 }  // namespace kob::fatturapa

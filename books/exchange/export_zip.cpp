@@ -35,11 +35,6 @@ std::string fiveDigits(std::string s) {
   return std::string(5 - s.size(), '0') + s;
 }
 
-std::string variable(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
 struct ZipCloser {
   void operator()(void* z) const { zipClose(z, nullptr); }
 };
@@ -129,13 +124,13 @@ constexpr const char* kNotInRegister = "Protocollo non presente nel registro del
 // The kind as it stands in the form: the field being checked, or the one
 // typed before (the form assigns CCLASSE only when it is confirmed).
 std::string typedKind(Runtime& rt, int which) {
-  if (which == 1) return upperAscii(trimmed(variable(rt, "_VAR")));
+  if (which == 1) return upperAscii(trimmed(rt.service<Variables>().text("_VAR")));
   if (forms::FormEngine* form = common::currentForm(rt))
     if (const int pos = form->getPos("CCLASSE"); pos > 0 && pos != form->activePos()) {
       const Value v = form->get(pos).value();
       return v.isText() ? upperAscii(trimmed(v.textCopy())) : std::string();
     }
-  return upperAscii(trimmed(variable(rt, "CCLASSE")));
+  return upperAscii(trimmed(rt.service<Variables>().text("CCLASSE")));
 }
 
 // FTELEXPVALID(n): 1 the kind, 2 the first number, 3 the last one.
@@ -145,7 +140,7 @@ Value fnExpValid(Runtime& rt, Args& a) {
   const std::string kind = typedKind(rt, which);
   if (which == 1) return Value::logical(kind == "A" || kind == "V");
   const char* name = which == 2 ? "START" : "STOP";
-  const std::string number = fiveDigits(variable(rt, "_VAR"));
+  const std::string number = fiveDigits(rt.service<Variables>().text("_VAR"));
   dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
   if (!fel) return Value::logical(false);
   const int order = fel->order();
@@ -156,7 +151,7 @@ Value fnExpValid(Runtime& rt, Args& a) {
     forms::msgExclamation(rt, kNotInRegister);
     return Value::logical(false);
   }
-  if (which == 3 && number < fiveDigits(variable(rt, "START"))) {
+  if (which == 3 && number < fiveDigits(rt.service<Variables>().text("START"))) {
     forms::msgExclamation(rt, "L'ultima fattura non pu\xF2 precedere la prima");
     return Value::logical(false);
   }

@@ -23,8 +23,6 @@ SlotFields fieldsOf(ReceiptSlot slot) {
   return slot == ReceiptSlot::kOutcome ? SlotFields{"RICESITO", "TIPESI"} : SlotFields{"RICINV", "TIPINV"};
 }
 
-void putField(dbf::WorkArea& fel, const char* field, const Value& v) { fel.put(fel.fieldPos(field) - 1, v); }
-
 // "2026-01-15T10:20:30.000+01:00" -> the date; empty when it is not one.
 Date receptionDate(std::string_view stamp) {
   if (stamp.size() < 10 || stamp[4] != '-' || stamp[7] != '-') return Date();
@@ -69,16 +67,16 @@ ReceiptStore::Result ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::s
   if (holds(fel, kind) && !overwrite) return Result::kKept;
   if (!lockRecord(fel, problem)) return Result::kFailed;
   const SlotFields f = fieldsOf(slot);
-  putField(fel, f.memo, Value::text(einvoice::StoredMemo::compress(bytes)));
-  putField(fel, f.kind, Value::text(padRight(upperAscii(kind), 2)));
+  fel.put(f.memo, Value::text(einvoice::StoredMemo::compress(bytes)));
+  fel.put(f.kind, Value::text(padRight(upperAscii(kind), 2)));
   if (fillSdi) {
     if (trimmed(fel.text("PROTSDI")).empty())
-      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) putField(fel, "PROTSDI", Value::text(trimmed(*id)));
+      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) fel.put("PROTSDI", Value::text(trimmed(*id)));
     const Value sent = fel.get(fel.fieldPos("DTRASM") - 1);
     if (!sent.isDate() || sent.asDate().empty())
       if (auto stamp = einvoice::textAt(doc, "DataOraRicezione")) {
         const Date d = receptionDate(trimmed(*stamp));
-        if (!d.empty()) putField(fel, "DTRASM", Value::date(d));
+        if (!d.empty()) fel.put("DTRASM", Value::date(d));
       }
   }
   bool written = fel.commit();

@@ -11,7 +11,6 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
-#include "books/journal/journal_area.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/alert.h"
 #include "vorlan/forms/dataentry.h"
@@ -105,7 +104,7 @@ std::vector<FetchedItem> fromService(Runtime& rt, const std::string& folder) {
     const Value* v = rt.service<Variables>().find("NMESI");
     if (v && v->isNumber() && v->asNumber() >= 1) months = static_cast<int>(v->asNumber());
   }
-  const Date registration = journal::variable(rt, "MDATA").asDate();
+  const Date registration = rt.service<Variables>().value("MDATA").asDate();
   const Date from = (registration.empty() ? Date::today() : registration).plusDays(-31 * months);
   // The period goes with the request only as a selection.
   const std::optional<Value> fetched = callIfRegistered(

@@ -11,9 +11,9 @@
 #include "books/einvoice/xml_paths.h"
 #include "books/felimport/felimport_names.h"
 #include "books/invoices/invoice_lent.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::felimport {
@@ -63,14 +63,14 @@ Value fnGetMetadati(Runtime& rt, Args& a) {
   }
   if (a.size() > 1) {
     if (m->form == Metadata::Form::Intermediary) {
-      const Date registration = journal::variable(rt, "MDATA").asDate();
+      const Date registration = rt.service<Variables>().value("MDATA").asDate();
       const Date limit = MetadataFile::settlementLimit(m->accepted, quarterlySettlement(rt));
       if (!m->accepted.empty() && !registration.empty() && (registration > limit || registration < m->accepted))
         forms::msgExclamation(rt, "Data di accoglienza SDI della fattura: " + dmyText(m->accepted) +
                                       "\nincompatibile con data protocollo.", "ATTENZIONE");
       a.assign(1, Value::date(m->accepted));
     } else {
-      a.assign(1, journal::variable(rt, "MDACCO"));
+      a.assign(1, rt.service<Variables>().value("MDACCO"));
     }
     a.assign(2, Value::text(m->fileName));
   }

@@ -17,7 +17,6 @@
 #include "books/felimport/supplier_import.h"
 #include "books/invoices/received_invoice.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/number.h"
@@ -32,8 +31,6 @@
 namespace kob::felimport {
 namespace {
 
-using journal::setVariable;
-
 constexpr int kViewKey = -8;  // F9
 constexpr const char* kUnusable =
     "Il file della fattura elettronica \xE8 illegibile\no il suo formato non \xE8 corretto.\nRiacquisire il documento "
@@ -43,7 +40,7 @@ Value formAmount(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
 
 // A variable and, while the purchase form runs, its field.
 void setField(Runtime& rt, const char* variable, const char* source, const Value& v) {
-  setVariable(rt, variable, v);
+  rt.service<Variables>().assign(variable, v);
   journal::replaceTyped(rt, source, v);
 }
 
@@ -78,7 +75,7 @@ bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
     return true;
   }
   if (c.accepted.empty()) return true;
-  const Date registration = journal::variable(rt, "MDATA").asDate();
+  const Date registration = rt.service<Variables>().value("MDATA").asDate();
   if (year > 0 && c.accepted.year() > year) {
     forms::msgStop(rt, "Data accoglienza non compresa nell'esercizio corrente.\nLa fattura va liquidata nell'esercizio "
                        "successivo.", "ATTENZIONE");
@@ -167,26 +164,26 @@ std::string supplierOf(Runtime& rt, const einvoice::XmlDocument& doc, const std:
   }
   // The supplier's card opens for review on the code of the field being
   // typed, which is the new supplier's.
-  setVariable(rt, "_VAR", Value::text(made.code));
+  rt.service<Variables>().assign("_VAR", Value::text(made.code));
   if (!callIfRegistered(rt, masterdata::names::kTgstArcConto, {Value::text("F"), Value::text(made.code)}))
     forms::msgInfo(rt, "Anagrafica fornitori: funzione non ancora disponibile.", "ATTENZIONE");
   return made.code;
 }
 
 void setValues(Runtime& rt, const ImportValues& v, const std::string& supplier) {
-  setVariable(rt, "CONTIP", Value::text("F"));
-  setField(rt, "MCODICE", "mCodice", Value::text(journal::padRight(supplier, 6)));
+  rt.service<Variables>().assign("CONTIP", Value::text("F"));
+  setField(rt, "MCODICE", "mCodice", Value::text(padRight(supplier, 6)));
   setField(rt, "MDDOCUM", "mDDocum", Value::date(v.date));
   setField(rt, "CNUMFAT", "cNumFat", Value::text(v.number));
   setField(rt, "MTOTFT", "mTotFt", formAmount(v.total));
   setField(rt, "DOCRIT", "DocRit", Value::text(v.docRit));
-  setVariable(rt, "CODRIT", Value::text(v.codRit));
+  rt.service<Variables>().assign("CODRIT", Value::text(v.codRit));
   const std::pair<const char*, double> amounts[] = {
       {"RITACC", v.ritacc}, {"MALRIT", v.malrit}, {"RITINPS", v.ritinps}, {"LORDO", v.lordo},
       {"RIMB2", v.rimb2},   {"INPS4", v.inps4},   {"RIMBDOCUM", v.rimbdocum}, {"PERCIRPEF", v.percirpef},
       {"MALIQ", v.maliq},   {"MIVA", v.miva}};
-  for (const auto& [name, value] : amounts) setVariable(rt, name, formAmount(value));
-  setVariable(rt, "LSEMPLI", Value::logical(v.simplified));
+  for (const auto& [name, value] : amounts) rt.service<Variables>().assign(name, formAmount(value));
+  rt.service<Variables>().assign("LSEMPLI", Value::logical(v.simplified));
 }
 
 // The files of an unpacked package that no entry of the list needs leave "mem:".
@@ -225,7 +222,7 @@ Value fnImportFelA(Runtime& rt, Args&) {
 
 Value fnDispFat(Runtime& rt, Args& a) {
   const int key = a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
-  setVariable(rt, kListKey, Value::number(key));
+  rt.service<Variables>().assign(kListKey, Value::number(key));
   return Value::number(-1);
 }
 
@@ -300,7 +297,7 @@ std::optional<Candidate> PurchaseImport::choose(const Gathered& g) {
   PrivateScope scope(rt_);
   scope.declare(kListKey, Value::number(0));
   for (;;) {
-    setVariable(rt_, kListKey, Value::number(0));
+    rt_.service<Variables>().assign(kListKey, Value::number(0));
     forms::PickOptions opts;
     opts.top = 4;
     opts.left = 4;
@@ -311,7 +308,7 @@ std::optional<Candidate> PurchaseImport::choose(const Gathered& g) {
     const int chosen = forms::ArrayPickList(rt_, lines, opts).run();
     if (chosen <= 0) return std::nullopt;
     const Candidate& c = g.entries[static_cast<size_t>(chosen - 1)];
-    if (journal::variable(rt_, kListKey).asNumber() != kViewKey) return c;
+    if (rt_.service<Variables>().value(kListKey).asNumber() != kViewKey) return c;
     if (Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, g.folder + c.fileName))
       showInvoice(rt_, doc);
     else
@@ -342,11 +339,11 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   });
   setValues(rt_, v, supplier);
   reverseChargeNotice(rt_, InvoiceFacts(*doc).type(bodies[c.body - 1]));
-  setVariable(rt_, "OFEL", Value::object(doc));
-  setVariable(rt_, "CFELXML", Value::text(*path));
-  setVariable(rt_, "MPROTSDI", Value::text(c.sdiId));
-  setVariable(rt_, "MDACCO", Value::date(c.accepted.empty() ? journal::variable(rt_, "MDACCO").asDate() : c.accepted));
-  setVariable(rt_, "NCORPOFEL", Value::number(static_cast<double>(c.body)));
+  rt_.service<Variables>().assign("OFEL", Value::object(doc));
+  rt_.service<Variables>().assign("CFELXML", Value::text(*path));
+  rt_.service<Variables>().assign("MPROTSDI", Value::text(c.sdiId));
+  rt_.service<Variables>().assign("MDACCO", Value::date(c.accepted.empty() ? rt_.service<Variables>().value("MDACCO").asDate() : c.accepted));
+  rt_.service<Variables>().assign("NCORPOFEL", Value::number(static_cast<double>(c.body)));
   return true;
 }
 

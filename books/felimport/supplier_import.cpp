@@ -5,14 +5,12 @@
 #include <tuple>
 
 #include "books/felimport/invoice_facts.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/party_municipality.h"
 #include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::felimport {
 namespace {
-
-using journal::AreaVisit;
 
 bool seekIn(dbf::WorkArea& ana, int order, const std::string& key) {
   ana.setOrder(order);
@@ -30,15 +28,15 @@ std::pair<std::string, std::string> split(const std::string& s, size_t n) {
 std::optional<std::string> SupplierImport::find() const {
   const std::string vat = InvoiceFacts(doc_).supplierVat();
   if (vat.empty()) return std::nullopt;
-  AreaVisit ana(rt_, "ana");
+  data::TableVisit ana(rt_, "ana");
   if (!ana) return std::nullopt;
-  if (vat.size() <= 11 && seekIn(*ana, 3, "F" + journal::padRight(vat, 11))) return ana->text("CODICE");
-  if (vat.size() <= 16 && seekIn(*ana, 4, "F" + journal::padRight(vat, 16))) return ana->text("CODICE");
+  if (vat.size() <= 11 && seekIn(*ana, 3, "F" + padRight(vat, 11))) return ana->text("CODICE");
+  if (vat.size() <= 16 && seekIn(*ana, 4, "F" + padRight(vat, 16))) return ana->text("CODICE");
   return std::nullopt;
 }
 
 std::string SupplierImport::nextCode() const {
-  AreaVisit ana(rt_, "ana");
+  data::TableVisit ana(rt_, "ana");
   if (!ana) return "";
   ana->setOrder(1);
   long long highest = 0;
@@ -46,9 +44,9 @@ std::string SupplierImport::nextCode() const {
     const std::string code = trimmed(ana->text("CODICE"));
     if (digitsOnly(code) && !code.empty()) highest = std::stoll(code);
   }
-  if (highest < 999999) return journal::zeroPadded(highest + 1, 6);
+  if (highest < 999999) return zeroPadded(highest + 1, 6);
   for (long long n = 1; n <= 999999; ++n)
-    if (!seekIn(*ana, 1, "F" + journal::zeroPadded(n, 6))) return journal::zeroPadded(n, 6);
+    if (!seekIn(*ana, 1, "F" + zeroPadded(n, 6))) return zeroPadded(n, 6);
   return "";
 }
 
@@ -68,7 +66,7 @@ bool SupplierImport::ibanWellFormed(const std::string& iban) {
 }
 
 std::string SupplierImport::ibanOwner(const std::string& iban) const {
-  AreaVisit ana(rt_, "ana");
+  data::TableVisit ana(rt_, "ana");
   if (!ana) return "";
   ana->setOrder(0);
   for (ana->goTop(); !ana->eof(); ana->skip(1))

@@ -32,13 +32,6 @@ struct Pending {
   std::string number, id, docType, docNumber;  // PROTINV, IDFT, CAUS, NDOC
 };
 
-std::string text(dbf::WorkArea& a, const char* name) {
-  const int pos = a.fieldPos(name);
-  if (pos <= 0) return "";
-  const Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 bool delivered(const std::string& kind) { return kind == "RC" || kind == "NS" || kind == "MC"; }
 bool outcomeKind(const std::string& kind) { return kind == "NE" || kind == "DT" || kind == "AT"; }
 
@@ -58,11 +51,11 @@ std::vector<Pending> pending(dbf::WorkArea& fel) {
   const uint32_t count = fel.table().recCount();
   for (uint32_t r = 1; r <= count; ++r) {
     if (!fel.goTo(r) || fel.deleted()) continue;
-    if (text(fel, "TIPO") != "V" || trimmed(text(fel, "IDFT")).empty()) continue;
-    const bool missing = !delivered(trimmed(text(fel, "TIPINV"))) ||
-                         (trimmed(text(fel, "TIPESI")).empty() && publicAdministration(fel));
+    if (fel.text("TIPO") != "V" || trimmed(fel.text("IDFT")).empty()) continue;
+    const bool missing = !delivered(trimmed(fel.text("TIPINV"))) ||
+                         (trimmed(fel.text("TIPESI")).empty() && publicAdministration(fel));
     if (missing)
-      out.push_back({r, text(fel, "PROTINV"), trimmed(text(fel, "IDFT")), text(fel, "CAUS"), text(fel, "NDOC")});
+      out.push_back({r, fel.text("PROTINV"), trimmed(fel.text("IDFT")), fel.text("CAUS"), fel.text("NDOC")});
   }
   return out;
 }

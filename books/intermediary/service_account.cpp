@@ -15,16 +15,9 @@ struct Setting {
   std::string descr, filler;
 };
 
-std::string field(dbf::WorkArea& t, const char* name) {
-  const int pos = t.fieldPos(name);
-  if (pos <= 0) return "";
-  const Value v = t.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 Setting companySetting(dbf::WorkArea& t, const std::string& code) {
   if (!t.seek(Value::text("A" + code), false, false) || !t.found()) return {};
-  return {field(t, "DESCR"), field(t, "FILLER")};
+  return {t.text("DESCR"), t.text("FILLER")};
 }
 
 std::string slice(const std::string& s, size_t from, size_t to) {

@@ -9,9 +9,10 @@
 #include "books/common/data_paths.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/code_records.h"
 #include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -33,7 +34,7 @@ Value fnNoDupFatt(Runtime& rt, Args& a) {
 // The register of received invoices completed for the registered document
 // `doc` (type + " " + number) from the file being registered.
 void offerRegister(Runtime& rt, const std::string& doc, const std::string& refusal) {
-  const std::string type = journal::padRight(doc.substr(0, 2), 2);
+  const std::string type = padRight(doc.substr(0, 2), 2);
   const std::string number = doc.size() > 3 ? doc.substr(3) : std::string();
   const ReceivedFile file = EditorState::receivedFile(rt);
   if (!file.present() || !ReceivedRegister::open(rt)) {
@@ -59,37 +60,37 @@ void offerRegister(Runtime& rt, const std::string& doc, const std::string& refus
 
 std::optional<std::string> DuplicateCheck::holder(Runtime& rt, const std::string& supplier, const std::string& number,
                                                   const Date& supplierDate, uint32_t ownHead) {
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov) return std::nullopt;
   const SupplierNumber packed = SupplierNumber::pack(number);
-  const std::string key = journal::padRight(supplier, 6) + journal::padRight(packed.numfat, 14) +
-                          journal::padRight(packed.ndocum, 6) + yearDigits(supplierDate);
+  const std::string key = padRight(supplier, 6) + padRight(packed.numfat, 14) +
+                          padRight(packed.ndocum, 6) + yearDigits(supplierDate);
   mov->setOrder(kBySupplierNumber);
   for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-    const std::string found = journal::textField(*mov, "CODICE") + journal::textField(*mov, "NUMFAT") +
-                              journal::textField(*mov, "NDOCUM") +
-                              yearDigits(journal::field(*mov, "DDOCUM").asDate());
+    const std::string found = mov->text("CODICE") + mov->text("NUMFAT") +
+                              mov->text("NDOCUM") +
+                              yearDigits(mov->value("DDOCUM").asDate());
     if (found != key) break;
     if (mov->recno() == ownHead) continue;
-    return journal::textField(*mov, "CAUS") + " " + journal::textField(*mov, "NDOC");
+    return mov->text("CAUS") + " " + mov->text("NDOC");
   }
   return std::nullopt;
 }
 
 bool DuplicateCheck::valid(Runtime& rt, const std::string& supplier, const std::string& number,
                            const Date& supplierDate) {
-  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
   std::optional<masterdata::CodeRecord> rec = masterdata::findCode(rt, "C", type + " ");
   if (rec && rec->filler.size() > 10 && rec->filler[10] == 'D') return true;
   if (trimmed(number).empty()) return false;
-  Value own = journal::variable(rt, "EDIREC");
-  const bool exists = journal::variable(rt, "ESISTE").isLogical() && journal::variable(rt, "ESISTE").asLogical();
+  Value own = rt.service<Variables>().value("EDIREC");
+  const bool exists = rt.service<Variables>().value("ESISTE").isLogical() && rt.service<Variables>().value("ESISTE").asLogical();
   std::optional<std::string> doc =
       holder(rt, supplier, number, supplierDate, exists ? static_cast<uint32_t>(own.asNumber()) : 0);
   if (!doc) return true;
   const std::string refusal =
       "La fattura n\xB0 " + trimmed(number) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
-  if (journal::textVariable(rt, "MCLASDOC") == "A" && einvoice::XmlDocument::of(journal::variable(rt, "OFEL")))
+  if (rt.service<Variables>().text("MCLASDOC") == "A" && einvoice::XmlDocument::of(rt.service<Variables>().value("OFEL")))
     offerRegister(rt, *doc, refusal);
   else
     forms::msgStop(rt, refusal, "ERRORE");

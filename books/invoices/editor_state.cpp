@@ -3,15 +3,13 @@
 
 #include "books/invoices/invoice_lent.h"
 #include "books/invoices/linked_documents.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
 namespace {
-
-using journal::textVariable;
-using journal::variable;
 
 // The B row the withholding form gives for the editor's variables.
 std::vector<JournalRow> withholdingRow(Runtime& rt) {
@@ -29,39 +27,39 @@ std::vector<JournalRow> withholdingRow(Runtime& rt) {
 
 InvoiceHeader EditorState::header(Runtime& rt) {
   InvoiceHeader h;
-  h.key.date = variable(rt, "MDATA").asDate();
-  h.key.type = journal::padRight(textVariable(rt, "MTDOC"), 2);
-  h.key.number = journal::padRight(textVariable(rt, "MNDOC"), 6);
-  const std::string cls = textVariable(rt, "MCLASDOC");
+  h.key.date = rt.service<Variables>().value("MDATA").asDate();
+  h.key.type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  h.key.number = padRight(rt.service<Variables>().text("MNDOC"), 6);
+  const std::string cls = rt.service<Variables>().text("MCLASDOC");
   h.key.cls = cls.empty() ? 'V' : cls[0];
   const bool sale = h.sale();
   h.partyKind = sale ? "C" : "F";
-  h.partyCode = journal::padRight(textVariable(rt, "MCODICE"), 6);
-  h.descr = textVariable(rt, "MDESCR");
-  h.dueDate = variable(rt, "MDSCADE").asDate();
+  h.partyCode = padRight(rt.service<Variables>().text("MCODICE"), 6);
+  h.descr = rt.service<Variables>().text("MDESCR");
+  h.dueDate = rt.service<Variables>().value("MDSCADE").asDate();
   if (!sale) {
-    h.supplierDate = variable(rt, "MDDOCUM").asDate();
-    h.supplierNumber = textVariable(rt, "CNUMFAT");
+    h.supplierDate = rt.service<Variables>().value("MDDOCUM").asDate();
+    h.supplierNumber = rt.service<Variables>().text("CNUMFAT");
   }
-  h.total = variable(rt, "MTOTFT").asNumber();
-  h.paymentCode = textVariable(rt, "MCODPAG");
-  if (sale) h.destination = textVariable(rt, "MSCONTO");
-  const std::string rit = trimmed(textVariable(rt, "DOCRIT"));
+  h.total = rt.service<Variables>().value("MTOTFT").asNumber();
+  h.paymentCode = rt.service<Variables>().text("MCODPAG");
+  if (sale) h.destination = rt.service<Variables>().text("MSCONTO");
+  const std::string rit = trimmed(rt.service<Variables>().text("DOCRIT"));
   h.withholding = rit.empty() ? "N" : rit;
   if (h.withholding != "N") h.withholdingRow = withholdingRow(rt);
-  Value exists = variable(rt, "ESISTE");
+  Value exists = rt.service<Variables>().value("ESISTE");
   h.exists = exists.isLogical() && exists.asLogical();
   if (h.exists) {
-    h.headRecord = static_cast<uint32_t>(variable(rt, "EDIREC").asNumber());
-    h.counter = variable(rt, "ACCESSNUM");
-    h.records = journal::parseRecordList(textVariable(rt, "MSTRREC"));
+    h.headRecord = static_cast<uint32_t>(rt.service<Variables>().value("EDIREC").asNumber());
+    h.counter = rt.service<Variables>().value("ACCESSNUM");
+    h.records = journal::parseRecordList(rt.service<Variables>().text("MSTRREC"));
     if (!h.records.empty() && h.records.front() == h.headRecord) h.records.erase(h.records.begin());
-    if (dbf::WorkArea* mov = journal::openArea(rt, "mov")) {
-      journal::AreaVisit keep(rt, "mov");
+    if (dbf::WorkArea* mov = data::openArea(rt, "mov")) {
+      data::TableVisit keep(rt, "mov");
       mov->goTo(h.headRecord);
-      h.storedDescr = journal::textField(*mov, "DESCR");
+      h.storedDescr = mov->text("DESCR");
     }
-    Value rc = variable(rt, "LREVCHARGE"), sp = variable(rt, "LSPLITPMT");
+    Value rc = rt.service<Variables>().value("LREVCHARGE"), sp = rt.service<Variables>().value("LSPLITPMT");
     h.hadReverseCharge = rc.isLogical() && rc.asLogical();
     h.hadSplitPayment = sp.isLogical() && sp.asLogical();
   }
@@ -70,7 +68,7 @@ InvoiceHeader EditorState::header(Runtime& rt) {
 
 std::vector<VatLine> EditorState::lines(Runtime& rt) {
   std::vector<VatLine> out;
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return out;
   for (const journal::EditRow& e : journal::readEditRows(*tmov)) {
     if (trimmed(e.kind).empty() || trimmed(e.code).empty()) continue;
@@ -90,10 +88,10 @@ std::vector<VatLine> EditorState::lines(Runtime& rt) {
 
 ReceivedFile EditorState::receivedFile(Runtime& rt) {
   ReceivedFile f;
-  if (!variable(rt, "OFEL").isObject()) return f;
-  f.path = trimmed(textVariable(rt, "CFELXML"));
-  f.sdiNumber = trimmed(textVariable(rt, "MPROTSDI"));
-  f.sentDate = variable(rt, "MDACCO").asDate();
+  if (!rt.service<Variables>().value("OFEL").isObject()) return f;
+  f.path = trimmed(rt.service<Variables>().text("CFELXML"));
+  f.sdiNumber = trimmed(rt.service<Variables>().text("MPROTSDI"));
+  f.sentDate = rt.service<Variables>().value("MDACCO").asDate();
   return f;
 }
 

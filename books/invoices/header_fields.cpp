@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
+#include "platform/lang/variables.h"
 
 namespace kob::invoices {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void copyTyped(Runtime& rt, std::initializer_list<const char*> sources) {
   for (const char* source : sources) {
     Value typed = journal::typedValue(rt, source);
-    if (!typed.isNil()) journal::setVariable(rt, source, typed);
+    if (!typed.isNil()) rt.service<Variables>().assign(source, typed);
   }
 }
 
@@ -25,7 +25,7 @@ void HeaderFields::capture(Runtime& rt) {
 
 void HeaderFields::captureWarehouse(Runtime& rt) {
   copyTyped(rt, {"mTotFt", "mAgente"});
-  if (journal::textVariable(rt, "MCLASDOC") == "V")
+  if (rt.service<Variables>().text("MCLASDOC") == "V")
     copyTyped(rt, {"mCodPag", "mSConto"});
   else
     copyTyped(rt, {"cNumFat"});

@@ -4,8 +4,8 @@
 #include "books/invoices/header_fields.h"
 #include "books/invoices/row_preparation.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/msgbox.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kRequest = "LTESTAFATT";
 
-bool warehouseRows(Runtime& rt) { return journal::textVariable(rt, "DOCMAG") == "S"; }
+bool warehouseRows(Runtime& rt) { return rt.service<Variables>().text("DOCMAG") == "S"; }
 
 Value fnTestaFatt(Runtime& rt, Args&) {
   if (warehouseRows(rt)) {
@@ -23,7 +23,7 @@ Value fnTestaFatt(Runtime& rt, Args&) {
                    "ATTENZIONE");
     return Value::logical(false);
   }
-  journal::setVariable(rt, kRequest, Value::logical(true));
+  rt.service<Variables>().assign(kRequest, Value::logical(true));
   return Value::logical(true);
 }
 
@@ -39,13 +39,13 @@ Value fnMemBis(Runtime& rt, Args&) {
 
 }  // namespace
 
-bool HeaderReedit::requested(Runtime& rt) { return journal::flagVariable(rt, kRequest); }
+bool HeaderReedit::requested(Runtime& rt) { return rt.service<Variables>().logical(kRequest); }
 
-void HeaderReedit::clearRequest(Runtime& rt) { journal::setVariable(rt, kRequest, Value::logical(false)); }
+void HeaderReedit::clearRequest(Runtime& rt) { rt.service<Variables>().assign(kRequest, Value::logical(false)); }
 
 void HeaderReedit::run(Runtime& rt) {
   clearRequest(rt);
-  const bool sale = journal::textVariable(rt, "MCLASDOC") == "V";
+  const bool sale = rt.service<Variables>().text("MCLASDOC") == "V";
   std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, sale ? "bismove" : "bismoaq");
   if (!form) {
     forms::msgStop(rt, "Maschera della testata non disponibile.", "ERRORE");

@@ -15,19 +15,17 @@
 #include "books/invoices/vat_grid.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
 namespace {
-
-using journal::textVariable;
-using journal::variable;
 
 std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 
@@ -35,12 +33,12 @@ std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy
 // otherwise the file chosen for attachment.
 void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
   const Value type = Value::text(key.type), number = Value::text(key.number);
-  if (variable(rt, "ONSO").isObject()) {
-    if (!callIfRegistered(rt, common::to_come::kNsoLink, {Value::text("O"), type, number, variable(rt, "CFELXML")}))
+  if (rt.service<Variables>().value("ONSO").isObject()) {
+    if (!callIfRegistered(rt, common::to_come::kNsoLink, {Value::text("O"), type, number, rt.service<Variables>().value("CFELXML")}))
       forms::msgStop(rt, "Ordine non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
     return;
   }
-  const std::string pdf = journal::rtrim(textVariable(rt, "MPDF"));
+  const std::string pdf = std::string(trimRight(rt.service<Variables>().text("MPDF")));
   if (!pdf.empty() &&
       !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("P"), type, number, Value::text(pdf)}))
     forms::msgStop(rt, "Allegato non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
@@ -50,21 +48,21 @@ Value fnMemAv(Runtime& rt, Args&) {
   const InvoiceHeader h = EditorState::header(rt);
   SaveResult r = InvoiceSave::save(rt, h, EditorState::lines(rt), EditorState::receivedFile(rt));
   if (r.written && r.head) {
-    journal::setVariable(rt, "ACCESSNUM", r.counter);
-    journal::setVariable(rt, "EDIREC", Value::number(r.head));
+    rt.service<Variables>().assign("ACCESSNUM", r.counter);
+    rt.service<Variables>().assign("EDIREC", Value::number(r.head));
     linkFiles(rt, h.key);
   }
   return Value::logical(r.written);
 }
 
 Value fnReadFatt(Runtime& rt, Args&) {
-  const std::string type = journal::padRight(textVariable(rt, "MTDOC"), 2);
-  const std::string number = journal::padRight(textVariable(rt, "MNDOC"), 6);
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  const std::string number = padRight(rt.service<Variables>().text("MNDOC"), 6);
   if (InvoiceRead::load(rt, type, number)) return Value::logical(true);
-  journal::setVariable(rt, "ESISTE", Value::logical(false));
-  journal::setVariable(rt, "EDIREC", Value::number(0));
-  journal::setVariable(rt, "MSTRREC", Value::text(""));
-  if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) {
+  rt.service<Variables>().assign("ESISTE", Value::logical(false));
+  rt.service<Variables>().assign("EDIREC", Value::number(0));
+  rt.service<Variables>().assign("MSTRREC", Value::text(""));
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) {
     tmov->zap();
     tmov->commit();
   }

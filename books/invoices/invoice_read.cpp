@@ -4,16 +4,14 @@
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
 #include "books/journal/edit_rows.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
 namespace {
-
-using journal::field;
-using journal::numberField;
-using journal::textField;
 
 bool keptOutOfList(const std::string& letter) {
   return letter == "B" || letter == "H" || letter == "L" || letter == "P";
@@ -24,28 +22,28 @@ bool keptOutOfList(const std::string& letter) {
 std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& type, const std::string& number) {
   std::optional<StoredDocument> doc = LinkedDocuments::find(rt, type, number);
   if (!doc) return std::nullopt;
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   StoredInvoice out;
   InvoiceHeader& h = out.header;
   h.key = doc->key;
   h.exists = true;
   for (uint32_t rec : doc->records) {
     mov->goTo(rec);
-    const std::string letter = textField(*mov, "RIGA");
+    const std::string letter = mov->text("RIGA");
     if (letter == "A") {
       h.headRecord = rec;
-      h.counter = field(*mov, "NET_FLG");
-      h.partyKind = textField(*mov, "CONTIP");
-      h.partyCode = textField(*mov, "CODICE");
-      h.total = numberField(*mov, "DARE") + numberField(*mov, "AVERE");
-      h.destination = textField(*mov, "SCONTO");
-      h.paymentCode = textField(*mov, "CPARTE").substr(0, 3);
-      h.supplierNumber = journal::padRight(SupplierNumber::unpack(textField(*mov, "NUMFAT"), textField(*mov, "NDOCUM")), 20);
-      h.supplierDate = field(*mov, "DDOCUM").asDate();
-      h.dueDate = field(*mov, "DSCADE").asDate();
-      h.descr = textField(*mov, "DESCR");
+      h.counter = mov->value("NET_FLG");
+      h.partyKind = mov->text("CONTIP");
+      h.partyCode = mov->text("CODICE");
+      h.total = mov->number("DARE") + mov->number("AVERE");
+      h.destination = mov->text("SCONTO");
+      h.paymentCode = mov->text("CPARTE").substr(0, 3);
+      h.supplierNumber = padRight(SupplierNumber::unpack(mov->text("NUMFAT"), mov->text("NDOCUM")), 20);
+      h.supplierDate = mov->value("DDOCUM").asDate();
+      h.dueDate = mov->value("DSCADE").asDate();
+      h.descr = mov->text("DESCR");
       h.storedDescr = h.descr;
-      const std::string aliquo = textField(*mov, "ALIQUO");
+      const std::string aliquo = mov->text("ALIQUO");
       h.withholding = !aliquo.empty() && aliquo[0] == '*' ? "S" : "N";
       continue;
     }
@@ -54,14 +52,14 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
     h.records.push_back(rec);
     if (letter != "I" && letter != "J") continue;
     VatLine l;
-    l.kind = textField(*mov, "CONTIP");
-    l.code = textField(*mov, "CODICE");
-    l.sub = textField(*mov, "SCONTO");
-    l.protocol = textField(*mov, "CODDEL");
-    l.vatCode = textField(*mov, "ALIQUO");
-    l.vatStatus = textField(*mov, "CODCDR");
-    l.taxable = numberField(*mov, "DARE") + numberField(*mov, "AVERE");
-    l.vat = numberField(*mov, "IVA");
+    l.kind = mov->text("CONTIP");
+    l.code = mov->text("CODICE");
+    l.sub = mov->text("SCONTO");
+    l.protocol = mov->text("CODDEL");
+    l.vatCode = mov->text("ALIQUO");
+    l.vatStatus = mov->text("CODCDR");
+    l.taxable = mov->number("DARE") + mov->number("AVERE");
+    l.vat = mov->number("IVA");
     const char flag = vatFlagChar(l.vatCode);
     if (!h.sale() && (flag == 'R' || flag == 'E' || flag == 'X')) h.hadReverseCharge = true;
     if (h.sale() && flag == 'Y' && generatesLinkedDocuments(h.key.date)) h.hadSplitPayment = true;
@@ -76,18 +74,18 @@ bool InvoiceRead::load(Runtime& rt, const std::string& type, const std::string& 
   const InvoiceHeader& h = inv->header;
   std::vector<uint32_t> list{h.headRecord};
   list.insert(list.end(), h.records.begin(), h.records.end());
-  journal::setVariable(rt, "MSTRREC", Value::text(journal::formatRecordList(list)));
-  journal::setVariable(rt, "MRECTESTA", Value::number(h.headRecord));
-  journal::setVariable(rt, "EDIREC", Value::number(h.headRecord));
-  journal::setVariable(rt, "ACCESSNUM", h.counter);
-  journal::setVariable(rt, "ESISTE", Value::logical(true));
-  journal::setVariable(rt, "MTOTFT", Value::number(roundHalfAway(h.total, 2), 12, 2));
-  journal::setVariable(rt, "MSCONTO", Value::text(journal::padRight(h.destination, 6)));
-  journal::setVariable(rt, "MCODPAG", Value::text(journal::padRight(h.paymentCode, 3)));
-  journal::setVariable(rt, "CNUMFAT", Value::text(h.supplierNumber));
-  journal::setVariable(rt, "LREVCHARGE", Value::logical(h.hadReverseCharge));
-  journal::setVariable(rt, "LSPLITPMT", Value::logical(h.hadSplitPayment));
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  rt.service<Variables>().assign("MSTRREC", Value::text(journal::formatRecordList(list)));
+  rt.service<Variables>().assign("MRECTESTA", Value::number(h.headRecord));
+  rt.service<Variables>().assign("EDIREC", Value::number(h.headRecord));
+  rt.service<Variables>().assign("ACCESSNUM", h.counter);
+  rt.service<Variables>().assign("ESISTE", Value::logical(true));
+  rt.service<Variables>().assign("MTOTFT", Value::number(roundHalfAway(h.total, 2), 12, 2));
+  rt.service<Variables>().assign("MSCONTO", Value::text(padRight(h.destination, 6)));
+  rt.service<Variables>().assign("MCODPAG", Value::text(padRight(h.paymentCode, 3)));
+  rt.service<Variables>().assign("CNUMFAT", Value::text(h.supplierNumber));
+  rt.service<Variables>().assign("LREVCHARGE", Value::logical(h.hadReverseCharge));
+  rt.service<Variables>().assign("LSPLITPMT", Value::logical(h.hadSplitPayment));
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return true;
   tmov->zap();
   for (const VatLine& l : inv->lines) {

@@ -19,7 +19,6 @@
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
@@ -30,7 +29,9 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
@@ -39,7 +40,6 @@ namespace kob::invoices {
 namespace {
 
 using data::FieldValues;
-using journal::textField;
 
 constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
@@ -94,8 +94,8 @@ bool ensureVrType(Runtime& rt) {
   masterdata::CodeWriter writer(rt);
   if (!writer.begin()) return false;
   return writer.write("C", "VR ", true, [](masterdata::CodeRecord& r) {
-    r.descr = journal::padRight("Reverse charge art.17,c.5-9,DPR 633/1972", masterdata::kDescrWidth);
-    r.filler = journal::padRight("V1       AG", masterdata::kFillerWidth);
+    r.descr = padRight("Reverse charge art.17,c.5-9,DPR 633/1972", masterdata::kDescrWidth);
+    r.filler = padRight("V1       AG", masterdata::kFillerWidth);
   });
 }
 
@@ -146,7 +146,7 @@ class Planner {
     const std::string a034 = journal::DocumentTypes::autoAccount(rt_, "034", false);
     const std::string a035 = journal::DocumentTypes::autoAccount(rt_, "035", false);
     const std::string a005 = journal::DocumentTypes::autoAccount(rt_, "005", false);
-    if (journal::rtrim(a034).empty() || journal::rtrim(a035).empty()) {
+    if (trimRight(a034).empty() || trimRight(a035).empty()) {
       plan_.message = kMissingAccounts;
       return;
     }
@@ -219,7 +219,7 @@ class Planner {
 
 // The stored counter of the head row, as a one-character text.
 char storedCounter(dbf::WorkArea& mov) {
-  const std::string c = textField(mov, "NET_FLG");
+  const std::string c = mov.text("NET_FLG");
   return c.empty() ? ' ' : c[0];
 }
 char seenCounter(const Value& v) {
@@ -254,9 +254,9 @@ void takeStoredWithholding(Runtime& rt, InvoiceHeader& h) {
   if (!h.exists || (h.withholding != "N" && h.withholdingRow.empty())) return;
   std::optional<StoredDocument> stored = LinkedDocuments::find(rt, h.key.type, h.key.number);
   if (!stored) return;
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   for (uint32_t rec : stored->records) {
-    if (rec == h.headRecord || !mov->goTo(rec) || journal::textField(*mov, "RIGA") != "B") continue;
+    if (rec == h.headRecord || !mov->goTo(rec) || mov->text("RIGA") != "B") continue;
     if (std::find(h.records.begin(), h.records.end(), rec) == h.records.end()) h.records.push_back(rec);
   }
 }
@@ -311,13 +311,13 @@ void tellFailure(Runtime& rt, const data::WriteOutcome& out, const std::string& 
 SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
                              const ReceivedFile& file) {
   SaveResult result;
-  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov) {
     forms::msgStop(rt, "Archivio dei movimenti non aperto.\n\nDocumento non memorizzato.", "ERRORE");
     return result;
   }
   if (lines.empty()) {
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
     forms::msgStop(rt, "Il documento non ha righe IVA.\n\nDocumento non memorizzato.", "ATTENZIONE");
     return result;
   }
@@ -325,7 +325,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   journal::SaveLock lock(rt);
   if (std::string why; !lock.take(why)) {
     if (wait) wait->close(rt);
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
     forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
     return result;
   }
@@ -336,7 +336,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   if (Cents::of(h.total).count() == 0) h.total = Cents::whole(sum).amount();
   if (Cents::of(h.total).count() != sum) {
     if (wait) wait->close(rt);
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
     forms::msgStop(rt, VatGrid::totalsError(Cents::of(h.total).count(), sum) + "\n\nDocumento non memorizzato.",
                    "ERRORE");
     return result;
@@ -409,7 +409,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   const data::WriteOutcome out = trappedWrite(rt, writer, doc, trapped);
   if (wait) wait->close(rt);
   if (!out.ok()) {
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
+    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
     tellFailure(rt, out, trapped, undoWritten(rt, doc, out));
     return result;
   }
@@ -417,7 +417,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
   mov->goTo(result.head);
-  result.counter = journal::field(*mov, "NET_FLG");
+  result.counter = mov->value("NET_FLG");
   result.vr = links.vr;
   result.p = links.p;
   if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");

@@ -13,7 +13,6 @@
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/masterdata/code_records.h"
@@ -23,6 +22,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/form_engine_catalog.h"
@@ -31,28 +31,20 @@
 namespace kob::invoices {
 namespace {
 
-using journal::setVariable;
-using journal::textVariable;
-using journal::variable;
-
 Value yes(bool b) { return Value::logical(b); }
-bool flag(Runtime& rt, const char* name) {
-  Value v = variable(rt, name);
-  return v.isLogical() && v.asLogical();
-}
 
 // An empty payment code of a sale takes the customer's, or "001".
 void proposePaymentCode(Runtime& rt, const std::string& customer) {
   Value typed = journal::typedValue(rt, "mCodPag");
   if (!typed.isText() || !trimmed(typed.textCopy()).empty()) return;
   std::string code;
-  journal::AreaVisit ana(rt, "ana");
+  data::TableVisit ana(rt, "ana");
   if (ana) {
     ana->setOrder(1);
-    if (ana->seek(Value::text("C" + journal::padRight(customer, 6)), false, false) && ana->found())
-      code = trimmed(journal::textField(*ana, "TIPPAG"));
+    if (ana->seek(Value::text("C" + padRight(customer, 6)), false, false) && ana->found())
+      code = trimmed(ana->text("TIPPAG"));
   }
-  journal::replaceTyped(rt, "mCodPag", Value::text(code.empty() ? "001" : journal::padRight(code, 3)));
+  journal::replaceTyped(rt, "mCodPag", Value::text(code.empty() ? "001" : padRight(code, 3)));
 }
 
 // After the customer is accepted: its payment code proposed when empty.
@@ -65,7 +57,7 @@ Value fnProposePaymentCode(Runtime& rt, Args&) {
 // The withholding kinds besides "N": purchases all; sales S, I, D, and E when
 // company setting "A103" is "TC07".
 std::string withholdingKinds(Runtime& rt) {
-  if (textVariable(rt, "MCLASDOC") != "V") return "SIDEL";
+  if (rt.service<Variables>().text("MCLASDOC") != "V") return "SIDEL";
   std::optional<masterdata::CodeRecord> a103 = masterdata::findCode(rt, "A", "103");
   return a103 && a103->descr.substr(0, 4) == "TC07" ? "SIDE" : "SID";
 }
@@ -100,10 +92,10 @@ void proposeDueDate(Runtime& rt, const std::string& code) {
   Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || !due.asDate().empty()) return;
   std::optional<Value> dates =
-      callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), variable(rt, "MDATA")});
+      callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), rt.service<Variables>().value("MDATA")});
   if (!dates) {
-    if (flag(rt, "LSCADDETTA")) return;
-    setVariable(rt, "LSCADDETTA", yes(true));
+    if (rt.service<Variables>().logical("LSCADDETTA")) return;
+    rt.service<Variables>().assign("LSCADDETTA", yes(true));
     forms::msgInfo(rt, "Calcolo delle scadenze di pagamento: funzione non ancora disponibile.\nLa scadenza non viene proposta.",
                    "ATTENZIONE");
     return;
@@ -117,15 +109,15 @@ Value fnCtrlCodPag(Runtime& rt, Args&) {
   Value typed = journal::typedValue(rt, "mCodPag");
   const std::string code = trimmed(typed.isText() ? typed.textCopy() : std::string());
   if (code.empty()) {
-    if (!journal::flagVariable(rt, "MAGA")) return yes(true);
+    if (!rt.service<Variables>().logical("MAGA")) return yes(true);
     forms::msgStop(rt, "Codice di pagamento obbligatorio.", "ERRORE");
     return yes(false);
   }
-  if (!masterdata::findCode(rt, "P", journal::padRight(code, 3))) {
+  if (!masterdata::findCode(rt, "P", padRight(code, 3))) {
     forms::msgStop(rt, "Codice di pagamento " + code + " inesistente.", "ERRORE");
     return yes(false);
   }
-  proposeDueDate(rt, journal::padRight(code, 3));
+  proposeDueDate(rt, padRight(code, 3));
   return yes(true);
 }
 
@@ -135,7 +127,7 @@ Value fnCtrlCodPag(Runtime& rt, Args&) {
 Value fnCtrlDDocum(Runtime& rt, Args&) {
   const Value typed = journal::typedValue(rt, "mDDocum");
   const Date date = typed.isDate() ? typed.asDate() : Date();
-  if (date.empty() || date > variable(rt, "MDATA").asDate()) {
+  if (date.empty() || date > rt.service<Variables>().value("MDATA").asDate()) {
     forms::msgStop(rt, "La data della fattura del fornitore \xE8 obbligatoria\ne non pu\xF2 seguire la data del documento.",
                    "ERRORE");
     return yes(false);
@@ -145,7 +137,7 @@ Value fnCtrlDDocum(Runtime& rt, Args&) {
     if (std::optional<Value> d = callIfRegistered(rt, "_CALCSCAD", {Value::date(date)}); d && d->isDate()) {
       // A due date already past at registration (an invoice of long ago)
       // is proposed from the registration date instead.
-      const Date registration = variable(rt, "MDATA").asDate();
+      const Date registration = rt.service<Variables>().value("MDATA").asDate();
       std::optional<Value> fromRegistration;
       if (!registration.empty() && d->asDate() < registration)
         fromRegistration = callIfRegistered(rt, "_CALCSCAD", {Value::date(registration)});
@@ -159,9 +151,9 @@ Value fnCtrlDDocum(Runtime& rt, Args&) {
 Value fnCtrlDScade(Runtime& rt, Args&) {
   const Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || due.asDate().empty()) return yes(true);
-  const Value from = textVariable(rt, "MCLASDOC") == "V" ? variable(rt, "MDATA") : journal::typedValue(rt, "mDDocum");
+  const Value from = rt.service<Variables>().text("MCLASDOC") == "V" ? rt.service<Variables>().value("MDATA") : journal::typedValue(rt, "mDDocum");
   if (!from.isDate() || due.asDate() >= from.asDate()) return yes(true);
-  forms::msgStop(rt, textVariable(rt, "MCLASDOC") == "V"
+  forms::msgStop(rt, rt.service<Variables>().text("MCLASDOC") == "V"
                          ? "La scadenza non pu\xF2 precedere la data del documento."
                          : "La scadenza non pu\xF2 precedere la data della fattura del fornitore.",
                  "ERRORE");
@@ -170,13 +162,13 @@ Value fnCtrlDScade(Runtime& rt, Args&) {
 
 // The warehouse flag of the header: blanked and skipped without warehouse.
 Value fnWhenDocMag(Runtime& rt, Args&) {
-  if (journal::flagVariable(rt, "MAGA")) return yes(true);
+  if (rt.service<Variables>().logical("MAGA")) return yes(true);
   journal::replaceTyped(rt, "DocMag", Value::text(" "));
   return yes(false);
 }
 
 Value fnCtrlDocMag(Runtime& rt, Args&) {
-  if (!journal::flagVariable(rt, "MAGA")) return yes(true);
+  if (!rt.service<Variables>().logical("MAGA")) return yes(true);
   Value typed = journal::typedValue(rt, "DocMag");
   const std::string flagText = typed.isText() ? typed.textCopy() : std::string();
   if (flagText == "S" || flagText == "N") return yes(true);
@@ -186,12 +178,12 @@ Value fnCtrlDocMag(Runtime& rt, Args&) {
 
 // "Pagato  :" of the header: what was already paid on a stored invoice.
 Value fnPaid(Runtime& rt, Args&) {
-  if (!flag(rt, "ESISTE")) return Value::number(0, 12, 2);
-  const std::string sale = textVariable(rt, "MCLASDOC") == "V" ? "C" : "F";
-  const std::string key = journal::padRight(textVariable(rt, "MTDOC"), 2) +
-                          journal::padRight(textVariable(rt, "MNDOC"), 6) +
-                          variable(rt, "MDATA").asDate().dtos() + sale +
-                          journal::padRight(textVariable(rt, "MCODICE"), 6);
+  if (!rt.service<Variables>().logical("ESISTE")) return Value::number(0, 12, 2);
+  const std::string sale = rt.service<Variables>().text("MCLASDOC") == "V" ? "C" : "F";
+  const std::string key = padRight(rt.service<Variables>().text("MTDOC"), 2) +
+                          padRight(rt.service<Variables>().text("MNDOC"), 6) +
+                          rt.service<Variables>().value("MDATA").asDate().dtos() + sale +
+                          padRight(rt.service<Variables>().text("MCODICE"), 6);
   std::optional<Value> paid = callLent(rt, rt.service<InvoiceLent>().paidAmount, {Value::text(key)});
   return Value::number(paid ? paid->asNumber() : 0, 12, 2);
 }
@@ -199,9 +191,9 @@ Value fnPaid(Runtime& rt, Args&) {
 // F9 of the grid: the e-invoice is built for sales and for purchases whose
 // type names a self-invoice kind.
 Value fnEinvoiceKey(Runtime& rt, Args&) {
-  if (textVariable(rt, "MCLASDOC") != "V") {
+  if (rt.service<Variables>().text("MCLASDOC") != "V") {
     std::optional<masterdata::CodeRecord> type =
-        masterdata::findCode(rt, "C", journal::padRight(textVariable(rt, "MTDOC"), 2) + " ");
+        masterdata::findCode(rt, "C", padRight(rt.service<Variables>().text("MTDOC"), 2) + " ");
     const char kind = type && type->filler.size() > 12 ? type->filler[12] : ' ';
     if (kind == ' ' || kind == 'N') {
       forms::msgInfo(rt, "Per questo tipo di documento non si emette la fattura elettronica.", "ATTENZIONE");
@@ -222,9 +214,9 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
   scope.declare("MDESCR", Value::text(std::string(40, ' ')));
   scope.declare("MSTRREC", Value::text(""));
   scope.declare("CNUMFAT", Value::text(std::string(20, ' ')));
-  scope.declare("MCODICE", Value::text(journal::padRight(textVariable(rt, "MEXCLIFOR"), 6)));
+  scope.declare("MCODICE", Value::text(padRight(rt.service<Variables>().text("MEXCLIFOR"), 6)));
   scope.declare("DOCRIT", Value::text("N"));
-  scope.declare("DOCMAG", Value::text(journal::flagVariable(rt, "MAGA") ? "N" : " "));
+  scope.declare("DOCMAG", Value::text(rt.service<Variables>().logical("MAGA") ? "N" : " "));
   scope.declare("CODRIT", Value::text(""));
   for (const char* name : {"LORDO", "INPS4", "RIMB2", "RIMBFORF", "RIMBDOCUM", "MIVA", "MALIQ", "MALRIT", "PERCIRPEF",
                            "RITACC", "RITINPS"})
@@ -249,32 +241,32 @@ void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {
 
 // The header variables of a stored invoice.
 void loadHeader(Runtime& rt, const InvoiceHeader& h) {
-  setVariable(rt, "MCODICE", Value::text(h.partyCode));
-  setVariable(rt, "MDESCR", Value::text(journal::padRight(h.descr, 40)));
-  setVariable(rt, "MDSCADE", Value::date(h.dueDate));
-  setVariable(rt, "MDDOCUM", Value::date(h.supplierDate));
-  setVariable(rt, "MDATA", Value::date(h.key.date));
-  setVariable(rt, "CHIAVE", Value::text(h.key.text() + "A"));
+  rt.service<Variables>().assign("MCODICE", Value::text(h.partyCode));
+  rt.service<Variables>().assign("MDESCR", Value::text(padRight(h.descr, 40)));
+  rt.service<Variables>().assign("MDSCADE", Value::date(h.dueDate));
+  rt.service<Variables>().assign("MDDOCUM", Value::date(h.supplierDate));
+  rt.service<Variables>().assign("MDATA", Value::date(h.key.date));
+  rt.service<Variables>().assign("CHIAVE", Value::text(h.key.text() + "A"));
 }
 
 // A sale with warehouse rows printed after its save when asked: as an
 // accompanying invoice when it has transport data, else as an immediate one
 // (the document prints decide a deferred invoice from its rows).
 void printWarehouseSale(Runtime& rt) {
-  const std::string kind = flag(rt, "LDATITRASP") ? "fta" : "fti";
+  const std::string kind = rt.service<Variables>().logical("LDATITRASP") ? "fta" : "fti";
   if (!callIfRegistered(rt, common::to_come::kStampaDoc,
-                        {Value::text(kind), variable(rt, "MTDOC"), variable(rt, "MNDOC")}))
+                        {Value::text(kind), rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC")}))
     forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
 Value fnGstPnFatt(Runtime& rt, Args&) {
-  const bool sale = textVariable(rt, "MCLASDOC") == "V";
+  const bool sale = rt.service<Variables>().text("MCLASDOC") == "V";
   PrivateScope scope(rt);
   declareEditor(rt, scope, sale);
-  const std::string type = journal::padRight(textVariable(rt, "MTDOC"), 2);
-  const std::string number = journal::padRight(textVariable(rt, "MNDOC"), 6);
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  const std::string number = padRight(rt.service<Variables>().text("MNDOC"), 6);
   std::optional<StoredInvoice> stored = InvoiceRead::read(rt, type, number);
-  const Date date = stored ? stored->header.key.date : variable(rt, "MDATA").asDate();
+  const Date date = stored ? stored->header.key.date : rt.service<Variables>().value("MDATA").asDate();
   const bool frozenMonth = journal::MonthFreeze::frozen(rt, date.empty() ? 0 : date.month());
   if (!stored && frozenMonth) {
     forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
@@ -284,14 +276,14 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
     InvoiceRead::load(rt, type, number);
     loadHeader(rt, stored->header);
     WithholdingLoad::load(rt, stored->header);
-    setVariable(rt, "MEXCLIFOR", Value::text(""));
-    setVariable(rt, "MDUPLICA", yes(false));
+    rt.service<Variables>().assign("MEXCLIFOR", Value::text(""));
+    rt.service<Variables>().assign("MDUPLICA", yes(false));
     const bool generated = sale && stored->header.storedDescr.find(kLinkMark) != std::string::npos;
-    setVariable(rt, "MDOCGELATO", yes(frozenMonth || generated));
+    rt.service<Variables>().assign("MDOCGELATO", yes(frozenMonth || generated));
   } else {
-    setVariable(rt, "CHIAVE", Value::text(journal::DocumentKey{date, type, number, sale ? 'V' : 'A'}.text() + "A"));
-    if (!flag(rt, "MDUPLICA"))
-      if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) {
+    rt.service<Variables>().assign("CHIAVE", Value::text(journal::DocumentKey{date, type, number, sale ? 'V' : 'A'}.text() + "A"));
+    if (!rt.service<Variables>().logical("MDUPLICA"))
+      if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) {
         tmov->zap();
         tmov->commit();
       }
@@ -302,7 +294,7 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
     return yes(false);
   }
   forms::dataEntry(rt, *form);
-  if (sale && textVariable(rt, "DOCMAG") == "S" && flag(rt, "STAMPABOL")) printWarehouseSale(rt);
+  if (sale && rt.service<Variables>().text("DOCMAG") == "S" && rt.service<Variables>().logical("STAMPABOL")) printWarehouseSale(rt);
   return yes(true);
 }
 
@@ -310,7 +302,7 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
   if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
   // The header as typed, for the steps that follow while the form still runs.
   HeaderFields::capture(rt);
-  if (!callLogicalIfRegistered(rt, "PREPRIGAV", {variable(rt, "NCORPOFEL")}, true)) return yes(true);
+  if (!callLogicalIfRegistered(rt, "PREPRIGAV", {rt.service<Variables>().value("NCORPOFEL")}, true)) return yes(true);
   for (;;) {
     HeaderReedit::clearRequest(rt);
     const bool accepted = callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")}, false);
@@ -319,9 +311,9 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
       continue;
     }
     // Abandoned: the warehouse rows of a new invoice go.
-    if (!accepted && textVariable(rt, "DOCMAG") == "S" && !flag(rt, "ESISTE"))
+    if (!accepted && rt.service<Variables>().text("DOCMAG") == "S" && !rt.service<Variables>().logical("ESISTE"))
       callIfRegistered(rt, common::to_come::kDelMvPnM,
-                       {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA")});
+                       {rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MDATA")});
     return yes(true);
   }
 }
@@ -339,7 +331,7 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   const bool start = a[0].isLogical() && a[0].asLogical();
   if (start) {
     rt.service<data::AreaStack>().push("tmov");
-    dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+    dbf::WorkArea* tmov = data::openArea(rt, "tmov");
     if (!tmov) return yes(false);
     rt.service<dbf::WorkAreas>().select(tmov->number());
     tmov->goTop();
@@ -347,17 +339,17 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
     return yes(true);
   }
   const int key = static_cast<int>(a[1].asNumber());
-  if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) dropEmptyLines(*tmov);
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) dropEmptyLines(*tmov);
   if (HeaderReedit::requested(rt)) return yes(false);
   // Emptied with Shift+F3: the document was deleted, nothing is saved.
   if (key == key::kShiftF3) return yes(false);
-  if (key == key::kF9) setVariable(rt, "STAMPAFEL", yes(true));
-  journal::AreaVisit mov(rt, "mov", false);
+  if (key == key::kF9) rt.service<Variables>().assign("STAMPAFEL", yes(true));
+  data::TableVisit mov(rt, "mov", data::TableVisit::Keep::selection);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);
-  if (written && flag(rt, "STAMPAFEL") &&
+  if (written && rt.service<Variables>().logical("STAMPAFEL") &&
       !callIfRegistered(rt, einvoice::names::kFtelGenera,
-                        {variable(rt, "MTDOC"), variable(rt, "MNDOC"), variable(rt, "MDATA"),
-                         yes(textVariable(rt, "MCLASDOC") == "A")}))
+                        {rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MDATA"),
+                         yes(rt.service<Variables>().text("MCLASDOC") == "A")}))
     forms::msgInfo(rt, "Fattura elettronica: funzione non ancora disponibile.", "ATTENZIONE");
   return yes(written);
 }

@@ -2,9 +2,10 @@
 #include "books/invoices/linked_documents.h"
 
 #include "books/journal/balance.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "platform/core/cents.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
 namespace {
@@ -31,24 +32,24 @@ JournalRow linkedRow(char letter, const std::string& kind, const std::string& co
 }  // namespace
 
 std::optional<StoredDocument> LinkedDocuments::find(Runtime& rt, const std::string& type, const std::string& number) {
-  AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov) return std::nullopt;
   mov->setOrder(journal::Numbering::kByNumber);
-  const std::string key = journal::padRight(type, 2) + journal::padRight(number, 6);
+  const std::string key = padRight(type, 2) + padRight(number, 6);
   if (!mov->seek(Value::text(key), true, false) || mov->eof()) return std::nullopt;
-  if (textField(*mov, "CAUS") + textField(*mov, "NDOC") != key) return std::nullopt;
+  if (mov->text("CAUS") + mov->text("NDOC") != key) return std::nullopt;
   StoredDocument d;
-  d.key.date = journal::field(*mov, "DATA").asDate();
-  d.key.type = journal::padRight(type, 2);
-  d.key.number = journal::padRight(number, 6);
-  const std::string cls = textField(*mov, "CDOC");
+  d.key.date = mov->value("DATA").asDate();
+  d.key.type = padRight(type, 2);
+  d.key.number = padRight(number, 6);
+  const std::string cls = mov->text("CDOC");
   d.key.cls = cls.empty() ? 'P' : cls[0];
   mov->setOrder(journal::Numbering::kByDate);
   const std::string prefix = d.key.text();
   for (mov->seek(Value::text(prefix), true, false); !mov->eof(); mov->skip(1)) {
-    if (journal::field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC") != prefix)
+    if (mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC") != prefix)
       break;
-    if (textField(*mov, "RIGA") == "A") d.headDescr = textField(*mov, "DESCR");
+    if (mov->text("RIGA") == "A") d.headDescr = mov->text("DESCR");
     d.records.push_back(mov->recno());
   }
   return d;
@@ -58,15 +59,15 @@ std::optional<StoredDocument> LinkedDocuments::referring(Runtime& rt, const std:
                                                          const std::string& number, const std::string& mustContain) {
   std::string docType, docNumber;
   {
-    AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     if (!mov) return std::nullopt;
     mov->setOrder(kByReference);
-    const std::string key = journal::padRight(type, 2) + journal::padRight(number, 6);
+    const std::string key = padRight(type, 2) + padRight(number, 6);
     for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-      if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") != key) break;
-      if (textField(*mov, "DESCR").find(mustContain) == std::string::npos) continue;
-      docType = textField(*mov, "CAUS");
-      docNumber = textField(*mov, "NDOC");
+      if (mov->text("CDOCUM") + mov->text("NDOCUM") != key) break;
+      if (mov->text("DESCR").find(mustContain) == std::string::npos) continue;
+      docType = mov->text("CAUS");
+      docNumber = mov->text("NDOC");
       break;
     }
   }

@@ -6,22 +6,21 @@
 #include <string>
 
 #include "books/common/open_item_key.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
 namespace {
-
-using journal::textField;
 
 constexpr int kPaymentsByReference = 5;  // reference type + number + date + account
 constexpr const char* kWithholdingFields[] = {"SCONTO", "DARE", "AVERE", "IVA", "ALIQUO", "CODDEL", "DESCR", "NUMFAT"};
 
 std::string paymentOf(dbf::WorkArea& mov) {
-  return journal::field(mov, "DATA").asDate().dtos() + textField(mov, "CAUS") + textField(mov, "NDOC");
+  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
 }
 std::string paymentReference(dbf::WorkArea& mov) {
-  return textField(mov, "CDOCUM") + textField(mov, "NDOCUM") + journal::field(mov, "DDOCUM").asDate().dtos();
+  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
 }
 
 data::FieldValues withholdingValues(const data::FieldValues& row) {
@@ -42,20 +41,20 @@ void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const d
   item.number = h.key.number;
   item.date = h.key.date;
   item.kind = h.partyKind;
-  item.code = journal::padRight(h.partyCode, 6);
-  journal::AreaVisit mov(rt, "mov");
+  item.code = padRight(h.partyCode, 6);
+  data::TableVisit mov(rt, "mov");
   if (!mov) return;
   std::set<std::string> payments;
   mov->setOrder(kPaymentsByReference);
   for (mov->seek(Value::text(item.text()), true, false); !mov->eof(); mov->skip(1)) {
-    if (paymentReference(*mov) + textField(*mov, "CONTIP") + textField(*mov, "CODICE") != item.text()) break;
-    if (textField(*mov, "CDOC") == "P") payments.insert(paymentOf(*mov));
+    if (paymentReference(*mov) + mov->text("CONTIP") + mov->text("CODICE") != item.text()) break;
+    if (mov->text("CDOC") == "P") payments.insert(paymentOf(*mov));
   }
   const data::FieldValues values = withholdingValues(row);
   mov->setOrder(journal::Numbering::kByDate);
   for (const std::string& payment : payments)
     for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && paymentOf(*mov) == payment; mov->skip(1)) {
-      if (textField(*mov, "RIGA") != "B") break;
+      if (mov->text("RIGA") != "B") break;
       if (paymentReference(*mov) == item.reference()) doc.replace("mov", mov->recno(), values);
     }
 }

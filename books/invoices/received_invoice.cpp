@@ -6,11 +6,11 @@
 #include <regex>
 
 #include "books/einvoice/xml_paths.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -126,12 +126,12 @@ std::string ReceivedInvoice::rateToVatCode(Runtime& rt, double rate) {
   const int64_t wanted = std::llround(rate * 100);
   const std::string plain = rateCode(rate);
   if (std::llround(rate) * 100 == wanted && std::llround(masterdata::vatRate(rt, plain) * 100) == wanted) return plain;
-  journal::AreaVisit tabe(rt, "tabe");
+  data::TableVisit tabe(rt, "tabe");
   if (tabe) {
     tabe->setOrder(1);
     for (tabe->seek(Value::text("I"), true, false); !tabe->eof(); tabe->skip(1)) {
-      if (journal::textField(*tabe, "TIPO") != "I") break;
-      const std::string code = journal::textField(*tabe, "CODICE");
+      if (tabe->text("TIPO") != "I") break;
+      const std::string code = tabe->text("CODICE");
       if (masterdata::vatCodeNumber(code) < 50 && std::llround(masterdata::vatRate(rt, code) * 100) == wanted)
         return code;
     }
@@ -144,13 +144,13 @@ std::string ReceivedInvoice::rateToVatCode(Runtime& rt, double rate) {
 std::string ReceivedInvoice::natureToVatCode(Runtime& rt, const std::string& nature) {
   const std::string wanted = trimmed(nature);
   if (!wanted.empty()) {
-    journal::AreaVisit tabe(rt, "tabe");
+    data::TableVisit tabe(rt, "tabe");
     if (tabe) {
       tabe->setOrder(1);
       for (tabe->seek(Value::text("I"), true, false); !tabe->eof(); tabe->skip(1)) {
-        if (journal::textField(*tabe, "TIPO") != "I") break;
-        const std::string filler = journal::textField(*tabe, "FILLER");
-        if (filler.size() > 6 && trimmed(filler.substr(6, 5)) == wanted) return journal::textField(*tabe, "CODICE");
+        if (tabe->text("TIPO") != "I") break;
+        const std::string filler = tabe->text("FILLER");
+        if (filler.size() > 6 && trimmed(filler.substr(6, 5)) == wanted) return tabe->text("CODICE");
       }
     }
     forms::msgStop(rt, "Non trovato codice IVA relativo alla\n\nnatura " + wanted +

@@ -13,12 +13,12 @@
 #include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
 #include "books/invoices/trapped_write.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -93,16 +93,16 @@ void moveRegistered(Runtime& rt, const std::string& path, const std::string& met
 // stored file is still empty.
 std::pair<uint32_t, bool> entryNamed(Runtime& rt, const std::string& name) {
   if (!einvoice::FelRegister::searchForName(rt, name, "A", false)) return {0, false};
-  journal::AreaVisit fel(rt, "fel");
+  data::TableVisit fel(rt, "fel");
   if (!fel) return {0, false};
   fel->setOrder(einvoice::FelRegister::kByName);
   const size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   for (const std::string& candidate : {name, stem + ".xml", stem + ".XML", stem.substr(0, stem.rfind('.')) + ".xml"}) {
     for (fel->seek(Value::text(candidate), true, false); !fel->eof(); fel->skip(1)) {
-      if (trimmed(journal::textField(*fel, "NOMEFILE")) != candidate) break;
-      if (journal::textField(*fel, "TIPO") == "A")
-        return {fel->recno(), trimmed(journal::textField(*fel, "FILEXML")).empty()};
+      if (trimmed(fel->text("NOMEFILE")) != candidate) break;
+      if (fel->text("TIPO") == "A")
+        return {fel->recno(), trimmed(fel->text("FILEXML")).empty()};
     }
   }
   return {0, false};
@@ -120,13 +120,13 @@ size_t bodiesOf(Runtime& rt, const std::string& path) {
 
 // The "A" entries of the register named `name`.
 size_t entriesNamed(Runtime& rt, const std::string& name) {
-  journal::AreaVisit fel(rt, "fel");
+  data::TableVisit fel(rt, "fel");
   if (!fel) return 0;
   fel->setOrder(einvoice::FelRegister::kByName);
   size_t n = 0;
   for (fel->seek(Value::text(name), true, false); !fel->eof(); fel->skip(1)) {
-    if (trimmed(journal::textField(*fel, "NOMEFILE")) != name) break;
-    if (journal::textField(*fel, "TIPO") == "A") ++n;
+    if (trimmed(fel->text("NOMEFILE")) != name) break;
+    if (fel->text("TIPO") == "A") ++n;
   }
   return n;
 }
@@ -134,12 +134,12 @@ size_t entriesNamed(Runtime& rt, const std::string& name) {
 }  // namespace
 
 bool ReceivedRegister::open(Runtime& rt) {
-  if (journal::openArea(rt, "fel")) return true;
+  if (data::openArea(rt, "fel")) return true;
   auto& areas = rt.service<dbf::WorkAreas>();
   const int keep = areas.currentNumber();
   const bool ok = data::netAprFile(rt, "fel");
   areas.select(keep);
-  if (ok && journal::openArea(rt, "fel")) return true;
+  if (ok && data::openArea(rt, "fel")) return true;
   forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.", "ERRORE");
   return false;
 }
@@ -191,9 +191,9 @@ void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::st
 }
 
 std::optional<std::string> ReceivedRegister::storedFileName(Runtime& rt, uint32_t record) {
-  journal::AreaVisit fel(rt, "fel");
-  if (!fel || !fel->goTo(record) || trimmed(journal::textField(*fel, "FILEXML")).empty()) return std::nullopt;
-  return trimmed(journal::textField(*fel, "NOMEFILE"));
+  data::TableVisit fel(rt, "fel");
+  if (!fel || !fel->goTo(record) || trimmed(fel->text("FILEXML")).empty()) return std::nullopt;
+  return trimmed(fel->text("NOMEFILE"));
 }
 
 bool ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {

@@ -9,48 +9,46 @@
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
 namespace {
 
-using journal::textVariable;
-using journal::variable;
-
 Value amountValue(double v) { return Value::number(roundHalfAway(v, 2), 12, 2); }
 
 // The withholding form: the header total from its amounts, or no withholding.
 void withholding(Runtime& rt) {
-  if (trimmed(textVariable(rt, "DOCRIT")).empty() || textVariable(rt, "DOCRIT") == "N") return;
+  if (trimmed(rt.service<Variables>().text("DOCRIT")).empty() || rt.service<Variables>().text("DOCRIT") == "N") return;
   std::optional<Value> accepted = callLent(rt, rt.service<InvoiceLent>().withholdingForm);
   if (accepted && accepted->isLogical() && accepted->asLogical()) {
     double total = 0;
     for (const char* name : {"LORDO", "RIMBFORF", "RIMBDOCUM", "RIMB2", "MIVA", "INPS4"})
-      total += variable(rt, name).asNumber();
-    journal::setVariable(rt, "MTOTFT", amountValue(total));
+      total += rt.service<Variables>().value(name).asNumber();
+    rt.service<Variables>().assign("MTOTFT", amountValue(total));
     journal::replaceTyped(rt, "mTotFt", amountValue(total));
     return;
   }
   if (!accepted)
     forms::msgInfo(rt, "Ritenute d'acconto: funzione non ancora disponibile.\nLa fattura si registra senza ritenuta.",
                    "ATTENZIONE");
-  journal::setVariable(rt, "DOCRIT", Value::text("N"));
+  rt.service<Variables>().assign("DOCRIT", Value::text("N"));
   journal::replaceTyped(rt, "DocRit", Value::text("N"));
   for (const char* name : {"LORDO", "INPS4", "RIMB2", "RIMBFORF", "RIMBDOCUM", "MIVA", "RITACC", "RITINPS"})
-    journal::setVariable(rt, name, amountValue(0));
+    rt.service<Variables>().assign(name, amountValue(0));
 }
 
 // The supplier's counterpart account, else automatic account 004.
 std::string counterpartOf(Runtime& rt, const std::string& supplier) {
-  journal::AreaVisit ana(rt, "ana");
+  data::TableVisit ana(rt, "ana");
   if (ana) {
     ana->setOrder(1);
-    if (ana->seek(Value::text("F" + journal::padRight(supplier, 6)), false, false)) {
-      const std::string c = journal::textField(*ana, "CPARTE");
+    if (ana->seek(Value::text("F" + padRight(supplier, 6)), false, false)) {
+      const std::string c = ana->text("CPARTE");
       if (!trimmed(c).empty()) return c;
     }
   }
@@ -65,11 +63,11 @@ bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index)
     forms::msgStop(rt, problem, "ERRORE");
     return false;
   }
-  Contributions extra{variable(rt, "INPS4").asNumber(), variable(rt, "RIMB2").asNumber(),
-                      variable(rt, "MALIQ").asNumber()};
+  Contributions extra{rt.service<Variables>().value("INPS4").asNumber(), rt.service<Variables>().value("RIMB2").asNumber(),
+                      rt.service<Variables>().value("MALIQ").asNumber()};
   std::vector<VatLine> lines =
-      ReceivedInvoice::lines(rt, doc, body, counterpartOf(rt, textVariable(rt, "MCODICE")), extra);
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+      ReceivedInvoice::lines(rt, doc, body, counterpartOf(rt, rt.service<Variables>().text("MCODICE")), extra);
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return false;
   tmov->zap();
   for (const VatLine& l : lines) {
@@ -93,7 +91,7 @@ std::optional<bool> warehouseGrid(Runtime& rt) {
   HeaderFields::captureWarehouse(rt);
   const FunctionRegistry& f = rt.functions();
   if (f.contains(common::to_come::kReadFattMag) && f.contains(common::to_come::kPrepDocM) && f.contains("TABENTRY")) {
-    journal::setVariable(rt, "MSTRREC", Value::text(""));
+    rt.service<Variables>().assign("MSTRREC", Value::text(""));
     callIfRegistered(rt, common::to_come::kReadFattMag, {});
     return callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
   }
@@ -101,7 +99,7 @@ std::optional<bool> warehouseGrid(Runtime& rt) {
                  "Righe di magazzino: funzione non ancora disponibile.\n"
                  "Le righe della fattura si inseriscono nella griglia IVA.",
                  "ATTENZIONE");
-  journal::setVariable(rt, "DOCMAG", Value::text("N"));
+  rt.service<Variables>().assign("DOCMAG", Value::text("N"));
   return std::nullopt;
 }
 
@@ -118,9 +116,9 @@ Value fnPrepRigMag(Runtime& rt, Args&) {
 
 bool RowPreparation::prepare(Runtime& rt, size_t body) {
   withholding(rt);
-  einvoice::XmlDocument* doc = einvoice::XmlDocument::of(variable(rt, "OFEL"));
-  if (doc && ReceivedInvoice::simplified(*doc)) journal::setVariable(rt, "DOCMAG", Value::text("N"));
-  if (textVariable(rt, "DOCMAG") == "S")
+  einvoice::XmlDocument* doc = einvoice::XmlDocument::of(rt.service<Variables>().value("OFEL"));
+  if (doc && ReceivedInvoice::simplified(*doc)) rt.service<Variables>().assign("DOCMAG", Value::text("N"));
+  if (rt.service<Variables>().text("DOCMAG") == "S")
     if (std::optional<bool> kept = warehouseGrid(rt)) return *kept;
   if (!doc) return true;
   return rowsFromReceivedFile(rt, *doc, body);

@@ -4,11 +4,12 @@
 #include "books/common/amount_text.h"
 #include "books/invoices/vat_grid_columns.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -95,32 +96,32 @@ std::string VatGrid::totalsError(int64_t headerTotal, int64_t rowsTotal) {
 }
 
 bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
-  journal::setVariable(rt, "MPAGATO", Value::logical(payNow));
-  Value readOnly = journal::variable(rt, "MDOCGELATO");
+  rt.service<Variables>().assign("MPAGATO", Value::logical(payNow));
+  Value readOnly = rt.service<Variables>().value("MDOCGELATO");
   if (readOnly.isLogical() && readOnly.asLogical()) {
     forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
     return false;
   }
   if (!journal::writeTypedRow(rt, !typedRowEmpty(rt, editAlias))) return false;
-  journal::AreaVisit edit(rt, editAlias);
+  data::TableVisit edit(rt, editAlias);
   if (!edit) return false;
   journal::VatSummary s;
   const uint32_t count = edit->table().recCount();
   for (uint32_t r = 1; r <= count; ++r) {
     edit->goTo(r);
     if (edit->deleted()) continue;
-    const std::string code = journal::textField(*edit, "ALIQUO");
-    s.add(journal::numberField(*edit, "IMPORTO"), journal::numberField(*edit, "IVA"), masterdata::vatRate(rt, code));
+    const std::string code = edit->text("ALIQUO");
+    s.add(edit->number("IMPORTO"), edit->number("IVA"), masterdata::vatRate(rt, code));
   }
-  journal::setVariable(rt, "TOTDA", Value::number(Cents::whole(s.taxableTotal()).amount(), 12, 2));
-  journal::setVariable(rt, "TOTAV", Value::number(Cents::whole(s.rowVat()).amount(), 12, 2));
-  journal::setVariable(rt, "TIVA", Value::number(Cents::whole(s.computedVat()).amount(), 12, 2));
-  GridCheck c = check(s, journal::variable(rt, "MTOTFT").asNumber(), editAlias);
+  rt.service<Variables>().assign("TOTDA", Value::number(Cents::whole(s.taxableTotal()).amount(), 12, 2));
+  rt.service<Variables>().assign("TOTAV", Value::number(Cents::whole(s.rowVat()).amount(), 12, 2));
+  rt.service<Variables>().assign("TIVA", Value::number(Cents::whole(s.computedVat()).amount(), 12, 2));
+  GridCheck c = check(s, rt.service<Variables>().value("MTOTFT").asNumber(), editAlias);
   if (!c.accepted) {
     forms::msgStop(rt, c.message, "ERRORE");
     return false;
   }
-  journal::setVariable(rt, "MTOTFT", Value::number(c.total, 12, 2));
+  rt.service<Variables>().assign("MTOTFT", Value::number(c.total, 12, 2));
   return true;
 }
 

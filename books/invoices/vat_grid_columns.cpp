@@ -5,7 +5,6 @@
 #include "books/invoices/vat_grid.h"
 #include "books/journal/balance.h"
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_lent.h"
 #include "books/journal/journal_names.h"
 #include "books/masterdata/code_records.h"
@@ -18,6 +17,8 @@
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/form_engine.h"
 
 namespace kob::invoices {
@@ -46,39 +47,39 @@ std::string totalText(Runtime& rt, double v) {
 }
 
 void recompute(Runtime& rt) {
-  journal::AreaVisit tmov(rt, "tmov");
+  data::TableVisit tmov(rt, "tmov");
   if (tmov) journal::Balance::vat(rt, true);
 }
 
 // The party's field of the chart or of `ana`.
 std::string partyField(Runtime& rt, const std::string& field) {
-  journal::AreaVisit ana(rt, "ana");
+  data::TableVisit ana(rt, "ana");
   if (!ana) return "";
   ana->setOrder(1);
-  const std::string key = journal::textVariable(rt, "TIPANA") + journal::padRight(journal::textVariable(rt, "MCODICE"), 6);
+  const std::string key = rt.service<Variables>().text("TIPANA") + padRight(rt.service<Variables>().text("MCODICE"), 6);
   if (!ana->seek(Value::text(key), false, false) || !ana->found()) return "";
-  return journal::textField(*ana, field);
+  return ana->text(field);
 }
 
 std::string chartVatCode(Runtime& rt, const std::string& account) {
-  journal::AreaVisit pdc(rt, "pdc");
+  data::TableVisit pdc(rt, "pdc");
   if (!pdc) return "";
   pdc->setOrder(1);
-  if (!pdc->seek(Value::text(journal::padRight(account, 6)), false, false) || !pdc->found()) return "";
-  return journal::textField(*pdc, "ALIQUO");
+  if (!pdc->seek(Value::text(padRight(account, 6)), false, false) || !pdc->found()) return "";
+  return pdc->text("ALIQUO");
 }
 
 // Not while the row is drawn with its values loaded from the record: the
 // fields loaded after the kind would overwrite the proposed account.
 Value fnBytConto(Runtime& rt, Args&) {
-  if (journal::flagVariable(rt, "_INIT")) return answer(true);
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
-  const bool exists = journal::variable(rt, "ESISTE").isLogical() && journal::variable(rt, "ESISTE").asLogical();
+  if (rt.service<Variables>().logical("_INIT")) return answer(true);
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  const bool exists = rt.service<Variables>().value("ESISTE").isLogical() && rt.service<Variables>().value("ESISTE").asLogical();
   if (tmov && !exists && tmov->table().recCount() <= 1 && trimmed(typedText(rt, kGridKind)).empty()) {
     const std::string counterpart = trimmed(partyField(rt, "CPARTE"));
     if (!counterpart.empty()) {
       journal::replaceTyped(rt, kGridKind, Value::text("G"));
-      journal::replaceTyped(rt, kGridCode, Value::text(journal::padRight(counterpart, 6)));
+      journal::replaceTyped(rt, kGridCode, Value::text(padRight(counterpart, 6)));
       rt.service<Console>().queue().push(key::kEnter);
       return answer(false);
     }
@@ -92,7 +93,7 @@ Value fnPrIva(Runtime& rt, Args&) {
   std::string code = trimmed(typedText(rt, kGridKind)) == "G" ? chartVatCode(rt, typedText(rt, kGridCode)) : "";
   const std::string own = partyField(rt, "ALIQUO");
   if (!trimmed(own).empty() && masterdata::vatCodeNumber(own) >= 50) code = own;
-  if (!trimmed(code).empty()) journal::replaceTyped(rt, kGridVatCode, Value::text(journal::padRight(code, 5)));
+  if (!trimmed(code).empty()) journal::replaceTyped(rt, kGridVatCode, Value::text(padRight(code, 5)));
   return answer(true);
 }
 
@@ -104,7 +105,7 @@ Value fnDispEsenz(Runtime& rt, Args&) {
   std::optional<std::string> key = masterdata::normalisedVatCode(code);
   std::optional<masterdata::CodeRecord> r = key ? masterdata::findCode(rt, "I", *key) : std::nullopt;
   if (f && vat && r)
-    rt.service<Console>().screen().write(vat->row(), vat->col(), journal::padRight(r->descr.substr(0, 10), 14),
+    rt.service<Console>().screen().write(vat->row(), vat->col(), padRight(r->descr.substr(0, 10), 14),
                                          f->standardColour());
   return answer(false);
 }
@@ -118,17 +119,17 @@ Value fnPstIvaVe(Runtime& rt, Args&) {
 
 Value fnSommaVe(Runtime& rt, Args&) {
   if (!runningForm(rt)) return answer(true);
-  journal::AreaVisit tmov(rt, "tmov");
+  data::TableVisit tmov(rt, "tmov");
   if (tmov) journal::Balance::vat(rt, false);
   return answer(true);
 }
 
 Value fnTDisTotVe(Runtime& rt, Args&) {
   forms::FormEngine* f = runningForm(rt);
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!f || !tmov) return answer(true);
-  const double taxable = journal::variable(rt, "TOTDA").asNumber();
-  const double vat = journal::variable(rt, "TOTAV").asNumber();
+  const double taxable = rt.service<Variables>().value("TOTDA").asNumber();
+  const double vat = rt.service<Variables>().value("TOTAV").asNumber();
   std::string row = formatFixed(static_cast<double>(tmov->eof() ? tmov->table().recCount() + 1 : tmov->recno()), 3, 0);
   const std::string line = " Riga " + row + "      Imp.:" + totalText(rt, taxable) + "      Iva :" + totalText(rt, vat) +
                            "      Totale :" + totalText(rt, roundHalfAway(taxable + vat, 2));
@@ -137,14 +138,14 @@ Value fnTDisTotVe(Runtime& rt, Args&) {
 }
 
 Value fnTDelRigVe(Runtime& rt, Args&) {
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov || tmov->eof()) return answer(true);
-  const int64_t taxable = Cents::of(journal::variable(rt, "TOTDA").asNumber()).count() -
-                          Cents::of(journal::numberField(*tmov, "IMPORTO")).count();
-  const int64_t vat = Cents::of(journal::variable(rt, "TOTAV").asNumber()).count() -
-                      Cents::of(journal::numberField(*tmov, "IVA")).count();
-  journal::setVariable(rt, "TOTDA", Value::number(Cents::whole(taxable).amount(), 12, 2));
-  journal::setVariable(rt, "TOTAV", Value::number(Cents::whole(vat).amount(), 12, 2));
+  const int64_t taxable = Cents::of(rt.service<Variables>().value("TOTDA").asNumber()).count() -
+                          Cents::of(tmov->number("IMPORTO")).count();
+  const int64_t vat = Cents::of(rt.service<Variables>().value("TOTAV").asNumber()).count() -
+                      Cents::of(tmov->number("IVA")).count();
+  rt.service<Variables>().assign("TOTDA", Value::number(Cents::whole(taxable).amount(), 12, 2));
+  rt.service<Variables>().assign("TOTAV", Value::number(Cents::whole(vat).amount(), 12, 2));
   return answer(true);
 }
 

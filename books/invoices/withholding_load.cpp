@@ -3,9 +3,9 @@
 
 #include "books/invoices/invoice_lent.h"
 #include "books/journal/balance.h"
-#include "books/journal/journal_area.h"
 #include "platform/core/cents.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
@@ -19,15 +19,15 @@ void WithholdingLoad::load(Runtime& rt, const InvoiceHeader& stored) {
   if (stored.withholding == "N") return;
   if (stored.withholdingRecords.empty()) {
     forms::msgStop(rt, "Manca la quadratura delle ritenute (riga B)", kTitle);
-    journal::setVariable(rt, "DOCRIT", Value::text("S"));
+    rt.service<Variables>().assign("DOCRIT", Value::text("S"));
     return;
   }
   const LentFunction& read = rt.service<InvoiceLent>().withholdingRead;
   for (uint32_t rec : stored.withholdingRecords) callLent(rt, read, {Value::number(rec)});
   if (!read) return;
-  if (Cents::of(journal::variable(rt, "LORDO").asNumber() + journal::variable(rt, "INPS4").asNumber()) != Cents()) return;
+  if (Cents::of(rt.service<Variables>().value("LORDO").asNumber() + rt.service<Variables>().value("INPS4").asNumber()) != Cents()) return;
   forms::msgStop(rt, "L'imponibile soggetto a ritenuta d'acconto\n\xE8 pari a zero.\nRicontrollare quadro ritenute", kTitle);
-  journal::setVariable(rt, "MALRIT", Value::number(0, 5, 2));
+  rt.service<Variables>().assign("MALRIT", Value::number(0, 5, 2));
 }
 
 }  // namespace kob::invoices

@@ -56,14 +56,14 @@ void AnalyticProtocol::addUpdates(Runtime& rt, const std::vector<EditRow>& rows,
     highest[code] = std::max(highest[code], protocol);
   }
   if (highest.empty()) return;
-  AreaVisit tabe(rt, "tabe");
+  data::TableVisit tabe(rt, "tabe");
   if (!tabe) return;
   for (const auto& [code, protocol] : highest) {
     const uint32_t rec = codeRecord(*tabe, code);
     if (rec == 0) continue;
     const long long p = protocol;
     doc.update("tabe", rec, [p](dbf::WorkArea& t) {
-      return data::FieldValues{{"FILLER", Value::text(raised(textField(t, "FILLER"), p))}};
+      return data::FieldValues{{"FILLER", Value::text(raised(t.text("FILLER"), p))}};
     });
   }
 }
@@ -71,14 +71,14 @@ void AnalyticProtocol::addUpdates(Runtime& rt, const std::vector<EditRow>& rows,
 void AnalyticProtocol::rememberLastCode(Runtime& rt, const std::vector<EditRow>& rows) {
   std::string last;
   {
-    AreaVisit tabe(rt, "tabe");
+    data::TableVisit tabe(rt, "tabe");
     if (!tabe) return;
     for (const EditRow& row : rows) {
       const std::string code = analyticCode(rt, row);
       if (!code.empty() && codeRecord(*tabe, code) != 0) last = code;
     }
   }
-  if (!last.empty()) setVariable(rt, "LASTSCONTO", Value::text(last));
+  if (!last.empty()) rt.service<Variables>().assign("LASTSCONTO", Value::text(last));
 }
 
 bool AnalyticProtocol::updateForRow(Runtime& rt, const EditRow& row) {

@@ -93,12 +93,12 @@ DebitCredit Balance::plain(Runtime& rt) {
   DebitCredit t;
   if (dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current())
     eachRow(*a, [&](dbf::WorkArea& r) {
-      const std::string side = textField(r, "DA");
-      if (side == "D") t.debit += Cents::of(numberField(r, "IMPORTO")).count();
-      else if (side == "A") t.credit += Cents::of(numberField(r, "IMPORTO")).count();
+      const std::string side = r.text("DA");
+      if (side == "D") t.debit += Cents::of(r.number("IMPORTO")).count();
+      else if (side == "A") t.credit += Cents::of(r.number("IMPORTO")).count();
     });
-  setVariable(rt, "TOTDA", money(t.debit));
-  setVariable(rt, "TOTAV", money(t.credit));
+  rt.service<Variables>().assign("TOTDA", money(t.debit));
+  rt.service<Variables>().assign("TOTAV", money(t.credit));
   return t;
 }
 
@@ -112,7 +112,7 @@ bool Balance::vat(Runtime& rt, bool quiet) {
   const uint32_t current = a->eof() ? 0 : a->recno();
   VatSummary s;
   eachRow(*a, [&](dbf::WorkArea& r) {
-    Value taxable = field(r, "IMPORTO"), vat = field(r, "IVA"), code = field(r, "ALIQUO");
+    Value taxable = r.value("IMPORTO"), vat = r.value("IVA"), code = r.value("ALIQUO");
     if (!quiet && r.recno() == current) {
       taxable = typed(rt, "IMPORTO").value_or(taxable);
       vat = typed(rt, "IVA").value_or(vat);
@@ -121,10 +121,10 @@ bool Balance::vat(Runtime& rt, bool quiet) {
     const double rate = callIfRegistered(rt, masterdata::names::kGetAliqIva, {code}).value_or(Value()).asNumber();
     s.add(taxable.asNumber(), vat.asNumber(), rate);
   });
-  setVariable(rt, "AALIVA", s.toArray());
-  setVariable(rt, "TOTDA", money(s.taxableTotal()));
-  setVariable(rt, "TOTAV", money(s.rowVat()));
-  setVariable(rt, "TIVA", money(s.computedVat()));
+  rt.service<Variables>().assign("AALIVA", s.toArray());
+  rt.service<Variables>().assign("TOTDA", money(s.taxableTotal()));
+  rt.service<Variables>().assign("TOTAV", money(s.rowVat()));
+  rt.service<Variables>().assign("TIVA", money(s.computedVat()));
   if (!quiet) callLent(rt, rt.service<JournalLent>().vatTotals);
   return true;
 }

@@ -34,15 +34,15 @@ std::string typedText(Runtime& rt, std::string_view source) {
 
 Date typedDate(Runtime& rt) {
   Value v = typedValue(rt, "mData");
-  return v.isDate() ? v.asDate() : variable(rt, "MDATA").asDate();
+  return v.isDate() ? v.asDate() : rt.service<Variables>().value("MDATA").asDate();
 }
 
-bool warehouse(Runtime& rt) { return flagVariable(rt, "MAGA"); }
+bool warehouse(Runtime& rt) { return rt.service<Variables>().logical("MAGA"); }
 
 // The class of a type, told when missing; ' ' then.
 char classOfType(Runtime& rt, const std::string& type) {
   const char cls = DocumentTypes::classOf(rt, type);
-  setVariable(rt, "MCLASDOC", Value::text(std::string(1, cls)));
+  rt.service<Variables>().assign("MCLASDOC", Value::text(std::string(1, cls)));
   return cls;
 }
 
@@ -52,7 +52,7 @@ bool usableClass(Runtime& rt, char cls) {
 }
 
 void selectTableOf(Runtime& rt, char cls) {
-  if (dbf::WorkArea* a = openArea(rt, Numbering::tableOf(cls))) rt.service<dbf::WorkAreas>().select(a->number());
+  if (dbf::WorkArea* a = data::openArea(rt, Numbering::tableOf(cls))) rt.service<dbf::WorkAreas>().select(a->number());
 }
 
 // An existing number of an annual type imposes its stored date.
@@ -70,8 +70,8 @@ Value fnPstTDoc(Runtime& rt, Args&) {
     return yes(false);
   }
   selectTableOf(rt, cls);
-  if (type != padRight(textVariable(rt, "MTDOC"), 2) || rtrim(typedText(rt, "mNDoc")).empty()) {
-    setVariable(rt, "MTDOC", Value::text(type));
+  if (type != padRight(rt.service<Variables>().text("MTDOC"), 2) || trimRight(typedText(rt, "mNDoc")).empty()) {
+    rt.service<Variables>().assign("MTDOC", Value::text(type));
     const std::string number = Numbering::next(rt, type, typedDate(rt));
     replaceTyped(rt, "mNDoc", Value::text(number));
     imposeStoredDate(rt, type, number);
@@ -134,7 +134,7 @@ Value fnLkpDocPn(Runtime& rt, Args&) {
   replaceTyped(rt, "mTDoc", Value::text(chosen->type));
   replaceTyped(rt, "mNDoc", Value::text(chosen->number));
   replaceTyped(rt, "mData", Value::date(chosen->date));
-  setVariable(rt, "MTDOC", Value::text(chosen->type));
+  rt.service<Variables>().assign("MTDOC", Value::text(chosen->type));
   classOfType(rt, chosen->type);
   rt.service<Console>().queue().push(key::kF10);
   return yes(false);
@@ -158,22 +158,22 @@ void dispatch(Runtime& rt, char cls) {
 
 Value fnRicMov(Runtime& rt, Args&) {
   if (!callLogicalIfRegistered(rt, "SAVEGETS", {}, false)) return yes(false);
-  const std::string type = padRight(textVariable(rt, "MTDOC"), 2);
-  setVariable(rt, "MTDOC", Value::text(type));
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  rt.service<Variables>().assign("MTDOC", Value::text(type));
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
   if (!info) return yes(false);
-  setVariable(rt, "MCLASDOC", Value::text(std::string(1, info->cls)));
-  setVariable(rt, "MDUPLICA", yes(variable(rt, "_EXITKEY").asNumber() == kCtrlF10));
-  if (flagVariable(rt, "MPAGATO")) {
-    setVariable(rt, "MPAGATO", yes(false));
+  rt.service<Variables>().assign("MCLASDOC", Value::text(std::string(1, info->cls)));
+  rt.service<Variables>().assign("MDUPLICA", yes(rt.service<Variables>().value("_EXITKEY").asNumber() == kCtrlF10));
+  if (rt.service<Variables>().logical("MPAGATO")) {
+    rt.service<Variables>().assign("MPAGATO", yes(false));
     if (info->cls == 'P') {
-      setVariable(rt, "MDUPLICA", yes(true));
-      setVariable(rt, "MNDOC", Value::text(Numbering::next(rt, type, variable(rt, "MDATA").asDate())));
+      rt.service<Variables>().assign("MDUPLICA", yes(true));
+      rt.service<Variables>().assign("MNDOC", Value::text(Numbering::next(rt, type, rt.service<Variables>().value("MDATA").asDate())));
     } else {
-      setVariable(rt, "MEXCLIFOR", Value::text(std::string(6, ' ')));
+      rt.service<Variables>().assign("MEXCLIFOR", Value::text(std::string(6, ' ')));
     }
   }
-  setVariable(rt, "MMAGANUM", Value::text(info->warehouse));
+  rt.service<Variables>().assign("MMAGANUM", Value::text(info->warehouse));
   dispatch(rt, info->cls);
   return yes(true);
 }
@@ -217,28 +217,28 @@ void declareState(Runtime& rt, PrivateScope& s) {
 // function told why) the saved invoice stays as it is and the pass starts
 // afresh.
 bool preparePayment(Runtime& rt) {
-  if (!flagVariable(rt, "MPAGATO")) return false;
+  if (!rt.service<Variables>().logical("MPAGATO")) return false;
   const std::optional<Value> prepared = callLent(rt, rt.service<JournalLent>().automaticPayment);
   if (!prepared)
     forms::msgInfo(rt, "Pagamento automatico: funzione non ancora disponibile.\nLa fattura \xE8 stata memorizzata.",
                    "ATTENZIONE");
   else if (prepared->isLogical() && prepared->asLogical())
     return true;
-  setVariable(rt, "MPAGATO", yes(false));
+  rt.service<Variables>().assign("MPAGATO", yes(false));
   return false;
 }
 
 void resetPass(Runtime& rt) {
-  setVariable(rt, "MPDF", Value::text(""));
-  setVariable(rt, "ARITEN", Value::array(std::vector<Value>{}));
+  rt.service<Variables>().assign("MPDF", Value::text(""));
+  rt.service<Variables>().assign("ARITEN", Value::array(std::vector<Value>{}));
   if (preparePayment(rt)) return;
-  setVariable(rt, "MNDOC", Value::text(std::string(6, ' ')));
-  setVariable(rt, "MDUPLICA", yes(false));
-  setVariable(rt, "MCPARTE", Value::text(std::string(7, ' ')));
-  setVariable(rt, "MTOTFT", Value::number(0, 12, 2));
-  setVariable(rt, "MEXCLIFOR", Value::text(std::string(6, ' ')));
-  setVariable(rt, "MAGENTE", Value::text(""));
-  setVariable(rt, "MMAGANUM", Value::text("01"));
+  rt.service<Variables>().assign("MNDOC", Value::text(std::string(6, ' ')));
+  rt.service<Variables>().assign("MDUPLICA", yes(false));
+  rt.service<Variables>().assign("MCPARTE", Value::text(std::string(7, ' ')));
+  rt.service<Variables>().assign("MTOTFT", Value::number(0, 12, 2));
+  rt.service<Variables>().assign("MEXCLIFOR", Value::text(std::string(6, ' ')));
+  rt.service<Variables>().assign("MAGENTE", Value::text(""));
+  rt.service<Variables>().assign("MMAGANUM", Value::text("01"));
 }
 
 Value fnPrg11(Runtime& rt, Args& a) {
@@ -269,19 +269,19 @@ Value fnPrg11(Runtime& rt, Args& a) {
 Value fnDispUtePn(Runtime& rt, Args&) {
   std::string user;
   {
-    AreaVisit mov(rt, Numbering::tableOf(textVariable(rt, "MCLASDOC").empty() ? 'P' : textVariable(rt, "MCLASDOC")[0]));
+    data::TableVisit mov(rt, Numbering::tableOf(rt.service<Variables>().text("MCLASDOC").empty() ? 'P' : rt.service<Variables>().text("MCLASDOC")[0]));
     if (!mov) return yes(false);
     mov->setOrder(Numbering::kByDate);
-    const std::string key = textVariable(rt, "CHIAVE");
-    if (mov->seek(Value::text(key), false, false) && mov->found()) user = rtrim(textField(*mov, "USER"));
+    const std::string key = rt.service<Variables>().text("CHIAVE");
+    if (mov->seek(Value::text(key), false, false) && mov->found()) user = trimRight(mov->text("USER"));
   }
   if (user.empty()) return yes(false);
   std::string name;
   {
-    AreaVisit tabe(rt, "tabe");
+    data::TableVisit tabe(rt, "tabe");
     if (tabe) {
       tabe->setOrder(1);
-      if (tabe->seek(Value::text("$" + user), false, false) && tabe->found()) name = rtrim(textField(*tabe, "DESCR"));
+      if (tabe->seek(Value::text("$" + user), false, false) && tabe->found()) name = trimRight(tabe->text("DESCR"));
     }
   }
   forms::msgInfo(rt, user + " " + name, "Ultimo utente");

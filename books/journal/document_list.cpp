@@ -39,20 +39,20 @@ std::string amountText(Runtime& rt, double v) {
 }
 
 std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {
-  AreaVisit ana(rt, "ana");
+  data::TableVisit ana(rt, "ana");
   if (!ana) return "";
   ana->setOrder(1);
-  return ana->seek(Value::text(kind + code), false, false) && ana->found() ? textField(*ana, "RAGSOC") : "";
+  return ana->seek(Value::text(kind + code), false, false) && ana->found() ? ana->text("RAGSOC") : "";
 }
 
 // The register entry of the current head row of `mov`: its fields through
 // `read`, nothing when there is none.
 template <class Read>
 std::string withRegisterEntry(Runtime& rt, char kind, Read read) {
-  dbf::WorkArea* mov = openArea(rt, "mov");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov || mov->eof()) return "";
-  const std::string key = std::string(1, kind) + textField(*mov, "CAUS") + textField(*mov, "NDOC");
-  AreaVisit fel(rt, "fel");
+  const std::string key = std::string(1, kind) + mov->text("CAUS") + mov->text("NDOC");
+  data::TableVisit fel(rt, "fel");
   if (!fel) return "";
   fel->setOrder(2);
   if (!fel->seek(Value::text(key), false, false) || !fel->found()) return "";
@@ -60,15 +60,15 @@ std::string withRegisterEntry(Runtime& rt, char kind, Read read) {
 }
 
 std::string lineOf(Runtime& rt, dbf::WorkArea& m, char cls, bool byDate) {
-  const std::string date = field(m, "DATA").asDate().format("dd/mm/yyyy");
-  const std::string number = textField(m, "CAUS") + textField(m, "NDOC");
-  const std::string amount = amountText(rt, numberField(m, "DARE") + numberField(m, "AVERE"));
-  const std::string descr = padRight(textField(m, "DESCR"), 30);
-  const std::string account = textField(m, "CONTIP") + " " + textField(m, "CODICE");
+  const std::string date = m.value("DATA").asDate().format("dd/mm/yyyy");
+  const std::string number = m.text("CAUS") + m.text("NDOC");
+  const std::string amount = amountText(rt, m.number("DARE") + m.number("AVERE"));
+  const std::string descr = padRight(m.text("DESCR"), 30);
+  const std::string account = m.text("CONTIP") + " " + m.text("CODICE");
   if (byDate) return date + " " + number + " " + account + " " + amount + " " + descr;
   if (cls == 'P' || cls == 'I') return number + " " + date + " " + account + " " + amount + " " + descr;
-  std::string line = number + " " + textField(m, "ALIQUO").substr(0, 1) + " " + date + " " + amount + " " +
-                     textField(m, "CODICE") + " " + padRight(partyName(rt, textField(m, "CONTIP"), textField(m, "CODICE")), 25);
+  std::string line = number + " " + m.text("ALIQUO").substr(0, 1) + " " + date + " " + amount + " " +
+                     m.text("CODICE") + " " + padRight(partyName(rt, m.text("CONTIP"), m.text("CODICE")), 25);
   if (cls == 'V') line += DocumentList::salesStatus(rt);
   if (cls == 'A') line += DocumentList::purchaseStatus(rt);
   return line;
@@ -78,7 +78,7 @@ std::string lineOf(Runtime& rt, dbf::WorkArea& m, char cls, bool byDate) {
 Value fnRigaDocPn(Runtime& rt, Args& a) {
   const std::string cls = a[0].isText() ? a[0].textCopy() : std::string("P");
   const char c = cls.empty() ? 'P' : cls[0];
-  dbf::WorkArea* m = openArea(rt, Numbering::tableOf(c));
+  dbf::WorkArea* m = data::openArea(rt, Numbering::tableOf(c));
   if (!m || m->eof()) return Value::text("");
   return Value::text(lineOf(rt, *m, c, a[1].isLogical() && a[1].asLogical()));
 }
@@ -87,7 +87,7 @@ Value fnRigaDocPn(Runtime& rt, Args& a) {
 // exchange system rejected it.
 Value fnColoreDocPn(Runtime& rt, Args&) {
   const bool rejected = !withRegisterEntry(rt, 'V', [](dbf::WorkArea& fel) {
-                           return textField(fel, "TIPINV") == kRejected ? std::string("x") : std::string();
+                           return fel.text("TIPINV") == kRejected ? std::string("x") : std::string();
                          }).empty();
   return Value::array({Value::integer(rejected ? 3 : 1), Value::integer(rejected ? 4 : 2)});
 }
@@ -96,23 +96,23 @@ Value fnColoreDocPn(Runtime& rt, Args&) {
 
 std::string DocumentList::salesStatus(Runtime& rt) {
   return withRegisterEntry(rt, 'V', [](dbf::WorkArea& fel) {
-    std::string sent = textField(fel, "TIPINV");
-    if (rtrim(sent).empty()) sent = "G ";
-    return " " + sent + " " + textField(fel, "TIPESI");
+    std::string sent = fel.text("TIPINV");
+    if (trimRight(sent).empty()) sent = "G ";
+    return " " + sent + " " + fel.text("TIPESI");
   });
 }
 
 std::string DocumentList::purchaseStatus(Runtime& rt) {
   return withRegisterEntry(rt, 'A', [](dbf::WorkArea& fel) {
-    const Date sent = field(fel, "DTRASM").asDate();
+    const Date sent = fel.value("DTRASM").asDate();
     const std::string day = sent.empty() ? std::string(5, ' ') : sent.format("dd/mm/yyyy").substr(0, 5);
-    return " " + day + " " + textField(fel, "PROTSDI");
+    return " " + day + " " + fel.text("PROTSDI");
   });
 }
 
 std::optional<ListedDocument> DocumentList::choose(Runtime& rt, char cls, bool byDate, const ListedDocument& typed) {
   const std::string table = Numbering::tableOf(cls);
-  dbf::WorkArea* m = openArea(rt, table);
+  dbf::WorkArea* m = data::openArea(rt, table);
   if (!m) return std::nullopt;
   const std::string type = padRight(typed.type, 2), number = padRight(typed.number, 6);
   forms::TablePickSpec pick;
@@ -138,7 +138,7 @@ std::optional<ListedDocument> DocumentList::choose(Runtime& rt, char cls, bool b
     if (back) m->goTo(back);
     return std::nullopt;
   }
-  ListedDocument chosen{textField(*m, "CAUS"), textField(*m, "NDOC"), field(*m, "DATA").asDate()};
+  ListedDocument chosen{m->text("CAUS"), m->text("NDOC"), m->value("DATA").asDate()};
   if (back) m->goTo(back);
   return chosen;
 }

@@ -14,7 +14,7 @@ namespace kob::journal {
 namespace {
 
 std::string rowKey(dbf::WorkArea& a) {
-  return field(a, "DATA").asDate().dtos() + textField(a, "CAUS") + textField(a, "NDOC");
+  return a.value("DATA").asDate().dtos() + a.text("CAUS") + a.text("NDOC");
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ bool DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
   }
   const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
   if (!out.ok())
-    forms::msgStop(rt, "Documento non cancellato: " + writerReason(out.message), "ERRORE");
+    forms::msgStop(rt, "Documento non cancellato: " + data::writerReason(out.message), "ERRORE");
   return out.ok();
 }
 
@@ -47,11 +47,11 @@ void DocumentRemoval::addRemoval(data::Document& doc, std::string_view alias, ui
 bool DocumentRemoval::nextRecord(Runtime& rt) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
   if (!a) return false;
-  std::vector<uint32_t> list = parseRecordList(textVariable(rt, "MSTRREC"));
+  std::vector<uint32_t> list = parseRecordList(rt.service<Variables>().text("MSTRREC"));
   if (list.empty()) return data::appendBlank(rt);
   const uint32_t r = list.front();
   list.erase(list.begin());
-  setVariable(rt, "MSTRREC", Value::text(formatRecordList(list)));
+  rt.service<Variables>().assign("MSTRREC", Value::text(formatRecordList(list)));
   a->goTo(r);
   return data::recLock(rt);
 }
@@ -62,7 +62,7 @@ bool DocumentRemoval::deleteRemaining(Runtime& rt, const std::string& list) {
   data::Document doc;
   for (uint32_t r : parseRecordList(list)) doc.erase(a->alias(), r);
   const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) forms::msgStop(rt, "Righe non cancellate: " + writerReason(out.message), "ERRORE");
+  if (!out.ok()) forms::msgStop(rt, "Righe non cancellate: " + data::writerReason(out.message), "ERRORE");
   return out.ok();
 }
 

@@ -10,11 +10,11 @@ namespace {
 
 // FILLER of the code-table record `key`; nothing when missing.
 std::optional<std::string> filler(Runtime& rt, const std::string& key) {
-  AreaVisit tabe(rt, "tabe");
+  data::TableVisit tabe(rt, "tabe");
   if (!tabe) return std::nullopt;
   tabe->setOrder(1);
   if (!tabe->seek(Value::text(key), false, false) || !tabe->found()) return std::nullopt;
-  return textField(*tabe, "FILLER");
+  return tabe->text("FILLER");
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ std::optional<TypeInfo> DocumentTypes::find(Runtime& rt, std::string_view type) 
   info.cls = f->empty() ? ' ' : (*f)[0];
   info.span = f->size() >= 10 ? (*f)[9] : ' ';
   info.warehouse = f->size() >= 4 ? f->substr(2, 2) : "";
-  if (rtrim(info.warehouse).empty()) info.warehouse = "01";
+  if (trimRight(info.warehouse).empty()) info.warehouse = "01";
   return info;
 }
 
@@ -42,22 +42,22 @@ char DocumentTypes::classOf(Runtime& rt, std::string_view type) {
 std::string DocumentTypes::autoAccount(Runtime& rt, std::string_view code, bool warn) {
   std::optional<std::string> f = filler(rt, "U" + padRight(code, 3));
   std::string account = f ? padRight(*f, 6) : std::string(6, ' ');
-  if (rtrim(account).empty() && warn)
+  if (trimRight(account).empty() && warn)
     forms::msgStop(rt, "Attenzione conto automatico " + std::string(code) + " inesistente", "ERRORE");
   return account;
 }
 
 bool DocumentTypes::keepsOpenItems(Runtime& rt) {
-  AreaVisit tabe(rt, "tabe");
+  data::TableVisit tabe(rt, "tabe");
   if (!tabe) return false;
   tabe->setOrder(1);
   if (!tabe->seek(Value::text("A900"), false, false) || !tabe->found()) return false;
-  const std::string d = textField(*tabe, "DESCR");
+  const std::string d = tabe->text("DESCR");
   return d.size() >= 6 && d[5] == 'S';
 }
 
 int DocumentTypes::currentYear(Runtime& rt) {
-  Value v = variable(rt, "CODAN");
+  Value v = rt.service<Variables>().value("CODAN");
   if (v.isNumber()) return static_cast<int>(v.asNumber());
   return static_cast<int>(parseNumber(v.isText() ? v.asText() : std::string_view()));
 }

@@ -32,8 +32,8 @@ std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key,
   mov.setOrder(Numbering::kByDate);
   const std::string prefix = key.text() + letter;
   for (mov.seek(Value::text(prefix), true, false); !mov.eof(); mov.skip(1)) {
-    std::string k = field(mov, "DATA").asDate().dtos() + textField(mov, "CAUS") + textField(mov, "NDOC") +
-                    textField(mov, "RIGA");
+    std::string k = mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC") +
+                    mov.text("RIGA");
     if (k != prefix) break;
     out.push_back(mov.recno());
   }
@@ -60,12 +60,12 @@ class Save {
     if (!out.ok()) {
       if (counterAfter && w_.exists) *counterAfter = storedCounter();
       if (!refusal_.empty()) return fail(refusal_, refusalTitle_);
-      return fail(writerReason(out.message));
+      return fail(data::writerReason(out.message));
     }
     AnalyticProtocol::rememberLastCode(rt_, rows_);
     if (counterAfter) {
       mov_.goTo(out.recnos.front());
-      *counterAfter = field(mov_, "NET_FLG");
+      *counterAfter = mov_.value("NET_FLG");
     }
     return true;
   }
@@ -78,7 +78,7 @@ class Save {
 
   Value storedCounter() {
     mov_.goTo(w_.head);
-    return field(mov_, "NET_FLG");
+    return mov_.value("NET_FLG");
   }
 
   // Every change of the save, in the order they are written.
@@ -162,13 +162,13 @@ class Save {
 
   std::string missingWithholding() {
     for (const WithholdingCopy& c : w_.withholdingCopies)
-      if (!mov_.goTo(c.source) || mov_.deleted() || textField(mov_, "RIGA") != "B") return "Non trovata ritenuta";
+      if (!mov_.goTo(c.source) || mov_.deleted() || mov_.text("RIGA") != "B") return "Non trovata ritenuta";
     return {};
   }
 
   std::string takenIdentity() {
     {
-      AreaVisit mov(rt_, "mov");
+      data::TableVisit mov(rt_, "mov");
       mov->setOrder(Numbering::kByDate);
       if (mov->seek(Value::text(w_.key.text()), true, false) && mov->found()) return master::duplicateKeyText(w_.key.text());
     }
@@ -181,7 +181,7 @@ class Save {
 
   std::string changedHead() {
     mov_.goTo(w_.head);
-    if (counterText(field(mov_, "NET_FLG")) == counterText(w_.counter)) return {};
+    if (counterText(mov_.value("NET_FLG")) == counterText(w_.counter)) return {};
     refusalTitle_ = master::kChangedTitle;
     return master::changedRecordText();
   }
@@ -236,13 +236,13 @@ void DocumentWriter::writeRow(dbf::WorkArea& m, const DocumentKey& key, const Ed
 
 bool DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {
   if (w.rows.empty()) return true;
-  dbf::WorkArea* mov = openArea(rt, "mov");
-  dbf::WorkArea* semnet = openArea(rt, "semnet");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  dbf::WorkArea* semnet = data::openArea(rt, "semnet");
   if (!mov || !semnet) {
     refuse(rt, "Archivio dei movimenti non aperto.");
     return false;
   }
-  AreaVisit keep(rt, "mov");
+  data::TableVisit keep(rt, "mov");
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
   const bool ok = Save(rt, w, *mov).run(counterAfter);
   if (wait) wait->close(rt);

@@ -11,21 +11,21 @@ std::string DocumentKey::text() const { return date.dtos() + padRight(type, 2) +
 
 EditRow currentEditRow(dbf::WorkArea& t) {
   EditRow r;
-  r.kind = rtrim(textField(t, "CONTIP"));
-  r.code = textField(t, "CODICE");
-  r.sub = textField(t, "SCONTO");
-  r.side = rtrim(textField(t, "DA"));
-  r.amount = numberField(t, "IMPORTO");
-  r.vatCode = textField(t, "ALIQUO");
-  r.vat = numberField(t, "IVA");
-  r.descr = textField(t, "DESCR");
-  r.refDate = field(t, "DDOCUM").asDate();
-  r.refType = textField(t, "CDOCUM");
-  r.refNumber = textField(t, "NDOCUM");
-  r.dueDate = field(t, "DSCADE").asDate();
-  r.counterpart = textField(t, "CPARTE");
-  r.vatStatus = textField(t, "CODCDR");
-  r.protocol = textField(t, "CODDEL");
+  r.kind = trimRight(t.text("CONTIP"));
+  r.code = t.text("CODICE");
+  r.sub = t.text("SCONTO");
+  r.side = trimRight(t.text("DA"));
+  r.amount = t.number("IMPORTO");
+  r.vatCode = t.text("ALIQUO");
+  r.vat = t.number("IVA");
+  r.descr = t.text("DESCR");
+  r.refDate = t.value("DDOCUM").asDate();
+  r.refType = t.text("CDOCUM");
+  r.refNumber = t.text("NDOCUM");
+  r.dueDate = t.value("DSCADE").asDate();
+  r.counterpart = t.text("CPARTE");
+  r.vatStatus = t.text("CODCDR");
+  r.protocol = t.text("CODDEL");
   return r;
 }
 

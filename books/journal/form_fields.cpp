@@ -25,7 +25,7 @@ void replaceTyped(Runtime& rt, std::string_view source, const Value& v) {
   if (!f) return;
   f->setValue(v);
   // The engine puts `_VAR` back into the active field after its VALID or key.
-  if (editing(rt, source)) setVariable(rt, "_VAR", v);
+  if (editing(rt, source)) rt.service<Variables>().assign("_VAR", v);
   if (f->hidden()) return;
   Screen& screen = rt.service<Console>().screen();
   const int row = screen.cursorRow(), col = screen.cursorCol();
@@ -41,11 +41,6 @@ bool writeTypedRow(Runtime& rt, bool check) {
 bool editing(Runtime& rt, std::string_view source) {
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
   return form && form->activePos() > 0 && form->activePos() == form->getPos(source);
-}
-
-bool flagVariable(Runtime& rt, std::string_view name) {
-  Value v = variable(rt, name);
-  return v.isLogical() && v.asLogical();
 }
 
 }  // namespace kob::journal

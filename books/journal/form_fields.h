@@ -22,7 +22,5 @@ void replaceTyped(Runtime& rt, std::string_view source, const Value& v);
 bool writeTypedRow(Runtime& rt, bool check = true);
 // Whether a field of that source is the one being edited.
 bool editing(Runtime& rt, std::string_view source);
-// The text of a logical named variable (false when missing).
-bool flagVariable(Runtime& rt, std::string_view name);
 
 }  // namespace kob::journal

@@ -44,8 +44,8 @@ std::string typed(Runtime& rt, const char* source) {
 std::string typedTrim(Runtime& rt, const char* source) { return trimmed(typed(rt, source)); }
 double typedAmount(Runtime& rt) { return typedValue(rt, kAmount).asNumber(); }
 
-int exitKey(Runtime& rt) { return static_cast<int>(variable(rt, "_EXITKEY").asNumber()); }
-bool redrawing(Runtime& rt) { return flagVariable(rt, "_INIT"); }
+int exitKey(Runtime& rt) { return static_cast<int>(rt.service<Variables>().value("_EXITKEY").asNumber()); }
+bool redrawing(Runtime& rt) { return rt.service<Variables>().logical("_INIT"); }
 
 forms::FormEngine* form(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
 
@@ -88,9 +88,9 @@ Value fnTCtTConto(Runtime& rt, Args&) {
   }
   replaceTyped(rt, kKind, Value::text(kind));
   // A changed kind blanks an account that is not one of the new kind.
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   const std::string code = typedTrim(rt, kCode);
-  if (tmov && rtrim(textField(*tmov, "CONTIP")) != kind && !code.empty() &&
+  if (tmov && trimRight(tmov->text("CONTIP")) != kind && !code.empty() &&
       (kind == "D" || !accountOf(rt, kind, code).found))
     replaceTyped(rt, kCode, Value::text(std::string(6, ' ')));
   return accepted(true);
@@ -120,7 +120,7 @@ Value fnTBypSc(Runtime& rt, Args&) {
     replaceTyped(rt, kSub, Value::text(std::string(6, ' ')));
     return accepted(false);
   }
-  if (flag == "T" && typedTrim(rt, kSub).empty()) replaceTyped(rt, kSub, Value::text(padRight(textVariable(rt, "LASTSCONTO"), 6)));
+  if (flag == "T" && typedTrim(rt, kSub).empty()) replaceTyped(rt, kSub, Value::text(padRight(rt.service<Variables>().text("LASTSCONTO"), 6)));
   if (digitsOnly(flag)) {
     replaceTyped(rt, kSub, Value::text("GRUPP" + flag));
     return accepted(false);
@@ -140,16 +140,16 @@ Value fnOkProtAna(Runtime& rt, Args&) {
     forms::msgStop(rt, "Protocollo obbligatorio: un numero maggiore di zero.", "ERRORE");
     return accepted(false);
   }
-  AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov) return accepted(true);
   mov->setOrder(8);
   const std::string key = padRight(typed(rt, kSub), 3) + protocol;
-  const std::string own = textVariable(rt, "CHIAVE").substr(0, 16);
+  const std::string own = rt.service<Variables>().text("CHIAVE").substr(0, 16);
   for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-    if (padRight(textField(*mov, "SCONTO"), 3) + textField(*mov, "CODDEL").substr(0, 4) != key) break;
-    const std::string doc = field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC");
+    if (padRight(mov->text("SCONTO"), 3) + mov->text("CODDEL").substr(0, 4) != key) break;
+    const std::string doc = mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC");
     if (doc == own) continue;
-    forms::msgStop(rt, "Protocollo esistente: Doc. " + textField(*mov, "CAUS") + textField(*mov, "NDOC"), "ERRORE");
+    forms::msgStop(rt, "Protocollo esistente: Doc. " + mov->text("CAUS") + mov->text("NDOC"), "ERRORE");
     return accepted(false);
   }
   return accepted(true);
@@ -160,14 +160,14 @@ Value fnLkpProtAna(Runtime& rt, Args&) {
   const std::string from = protocolText(typed(rt, kProtocol));
   std::vector<std::string> items, protocols;
   {
-    AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     if (!mov) return accepted(false);
     mov->setOrder(8);
     for (mov->seek(Value::text(code + from), true, false); !mov->eof(); mov->skip(1)) {
-      if (padRight(textField(*mov, "SCONTO"), 3) != code) break;
-      protocols.push_back(textField(*mov, "CODDEL").substr(0, 4));
-      items.push_back(protocols.back() + " " + textField(*mov, "CAUS") + textField(*mov, "NDOC") + " " +
-                      field(*mov, "DATA").asDate().format("dd/mm/yyyy"));
+      if (padRight(mov->text("SCONTO"), 3) != code) break;
+      protocols.push_back(mov->text("CODDEL").substr(0, 4));
+      items.push_back(protocols.back() + " " + mov->text("CAUS") + mov->text("NDOC") + " " +
+                      mov->value("DATA").asDate().format("dd/mm/yyyy"));
     }
   }
   forms::PickOptions opts;
@@ -177,7 +177,7 @@ Value fnLkpProtAna(Runtime& rt, Args&) {
   return accepted(false);
 }
 
-int64_t variableCents(Runtime& rt, const char* name) { return Cents::of(variable(rt, name).asNumber()).count(); }
+int64_t variableCents(Runtime& rt, const char* name) { return Cents::of(rt.service<Variables>().value(name).asNumber()).count(); }
 
 Value fnTDaSegno(Runtime& rt, Args&) {
   if (typedTrim(rt, kKind) == "D") {
@@ -185,7 +185,7 @@ Value fnTDaSegno(Runtime& rt, Args&) {
     replaceTyped(rt, kAmount, Value::number(0, 12, 2));
     return accepted(false);
   }
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   const bool first = tmov && tmov->recno() == 1;
   if (!first && !redrawing(rt) && typedTrim(rt, kSide).empty()) {
     const int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
@@ -211,9 +211,9 @@ Value fnCtrlSide(Runtime& rt, Args&) {
 Value fnFlagPart(Runtime& rt, Args&) {
   forms::FormEngine* f = form(rt);
   forms::VrlGet* amount = formField(rt, kAmount);
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (f && amount && tmov) {
-    const bool refers = !field(*tmov, "DDOCUM").asDate().empty();
+    const bool refers = !tmov->value("DDOCUM").asDate().empty();
     rt.service<Console>().screen().write(amount->row(), amount->col() - 2, refers ? "\xFB" : " ", f->standardColour());
   }
   return accepted(typedTrim(rt, kKind) != "D");
@@ -225,7 +225,7 @@ std::string money(Runtime& rt, int64_t c) {
 
 Value fnTDisTotPn(Runtime& rt, Args&) {
   forms::FormEngine* f = form(rt);
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!f || !tmov || redrawing(rt)) return accepted(true);
   int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
   const std::string storedSide = rtrim(textField(*tmov, "DA"));
@@ -244,13 +244,13 @@ Value fnTDisTotPn(Runtime& rt, Args&) {
 }
 
 Value fnTDelRigPn(Runtime& rt, Args&) {
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return accepted(true);
-  const std::string side = rtrim(textField(*tmov, "DA"));
-  const double amount = numberField(*tmov, "IMPORTO");
+  const std::string side = std::string(trimRight(tmov->text("DA")));
+  const double amount = tmov->number("IMPORTO");
   const char* total = side == "D" ? "TOTDA" : side == "A" ? "TOTAV" : nullptr;
   if (total)
-    setVariable(rt, total, Value::number((Cents::whole(variableCents(rt, total)) - Cents::of(amount)).amount(), 12, 2));
+    rt.service<Variables>().assign(total, Value::number((Cents::whole(variableCents(rt, total)) - Cents::of(amount)).amount(), 12, 2));
   return accepted(true);
 }
 
@@ -264,9 +264,9 @@ bool rowOk(Runtime& rt) {
   const bool saved = callLogicalIfRegistered(rt, "SAVEGETS", {}, false);
   if (current) current->setExitState(state);
   if (!saved) return false;
-  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) {
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) {
     tmov->commit();
-    AreaVisit visit(rt, "tmov");
+    data::TableVisit visit(rt, "tmov");
     Balance::plain(rt);
   }
   return true;
@@ -294,14 +294,14 @@ Value fnStopLine(Runtime&, Args&) { return accepted(false); }
 Value fnTDoppia(Runtime& rt, Args&) {
   forms::FormEngine* f = form(rt);
   forms::VrlGet* active = f ? f->active() : nullptr;
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!active || !tmov || tmov->recno() <= 1) return accepted(false);
   std::string source = active->texts().source;
   const size_t arrow = source.find("->");
   if (arrow != std::string::npos) source = source.substr(arrow + 2);
   const uint32_t here = tmov->recno();
   tmov->goTo(here - 1);
-  const Value previous = field(*tmov, source);
+  const Value previous = tmov->fieldPos(source) > 0 ? tmov->value(source) : Value();
   tmov->goTo(here);
   if (!previous.isNil()) replaceTyped(rt, active->texts().source.c_str(), previous);
   return accepted(false);
@@ -326,7 +326,7 @@ Value fnGetCParte(Runtime& rt, Args&) {
   const std::string code = trimmed(account.textCopy());
   const Value value = Value::text(code.empty() ? std::string(7, ' ') : "G" + padRight(code, 6));
   replaceTyped(rt, kCounterpart, value);
-  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) putField(*tmov, "CPARTE", value);
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) putField(*tmov, "CPARTE", value);
   return accepted(false);
 }
 

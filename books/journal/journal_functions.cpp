@@ -28,7 +28,7 @@ Value fnWhatClasDoc(Runtime& rt, Args& a) {
 }
 
 Value fnNextMovPn(Runtime& rt, Args& a) {
-  Date d = a[1].isDate() ? a[1].asDate() : variable(rt, "MDATA").asDate();
+  Date d = a[1].isDate() ? a[1].asDate() : rt.service<Variables>().value("MDATA").asDate();
   return Value::text(Numbering::next(rt, textArg(a, 0), d));
 }
 
@@ -63,7 +63,7 @@ Value fnDelRemainingRecs(Runtime& rt, Args& a) { return logical(DocumentRemoval:
 
 // TRAVSPN: the current `tmov` row into the current `mov` record.
 Value fnTravSpn(Runtime& rt, Args&) {
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!tmov || !mov) return logical(false);
   DocumentWrite w = JournalSave::request(rt);

@@ -23,22 +23,17 @@ namespace {
 constexpr char kGenerated = '\xA0';  // marker of documents tied to generated ones
 
 std::string documentKey(Runtime& rt) {
-  return variable(rt, "MDATA").asDate().dtos() + padRight(textVariable(rt, "MTDOC"), 2) +
-         padRight(textVariable(rt, "MNDOC"), 6);
+  return rt.service<Variables>().value("MDATA").asDate().dtos() + padRight(rt.service<Variables>().text("MTDOC"), 2) +
+         padRight(rt.service<Variables>().text("MNDOC"), 6);
 }
 
-
-bool logicalVariable(Runtime& rt, const char* name) {
-  Value v = variable(rt, name);
-  return v.isLogical() && v.asLogical();
-}
 
 // Rows without account kind, or without code (description rows: without
 // description) are dropped from the edit copy.
 void dropEmptyRows(dbf::WorkArea& t) {
   for (t.goTop(); !t.eof(); t.skip(1)) {
     const EditRow r = currentEditRow(t);
-    const bool empty = r.kind.empty() || (r.description() ? rtrim(r.descr).empty() : rtrim(r.code).empty());
+    const bool empty = r.kind.empty() || (r.description() ? trimRight(r.descr).empty() : trimRight(r.code).empty());
     if (empty) t.setDeleted(true);
   }
   t.pack();
@@ -48,33 +43,33 @@ void dropEmptyRows(dbf::WorkArea& t) {
 
 void JournalGrid::loadDocument(Runtime& rt) {
   std::vector<uint32_t> records;
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
-  AreaVisit mov(rt, "mov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  data::TableVisit mov(rt, "mov");
   if (!tmov || !mov) return;
   const std::string key = documentKey(rt);
   mov->setOrder(Numbering::kByDate);
   for (mov->seek(Value::text(key + "A"), true, false); !mov->eof(); mov->skip(1)) {
-    if (field(*mov, "DATA").asDate().dtos() + textField(*mov, "CAUS") + textField(*mov, "NDOC") != key) break;
-    const std::string letter = textField(*mov, "RIGA");
+    if (mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC") != key) break;
+    const std::string letter = mov->text("RIGA");
     if (letter.find_first_of("BHLP") != std::string::npos) continue;
     records.push_back(mov->recno());
     appendEditRow(*tmov, editRowOf(*mov));
   }
   tmov->commit();
-  setVariable(rt, "MSTRREC", Value::text(formatRecordList(records)));
+  rt.service<Variables>().assign("MSTRREC", Value::text(formatRecordList(records)));
 }
 
 bool JournalGrid::loadTemplate(Runtime& rt, char cls, const std::string& code) {
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
-  AreaVisit cau(rt, "cau");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  data::TableVisit cau(rt, "cau");
   if (!tmov || !cau) return false;
   // The form's field is wider than the code (a description may be typed
   // there): the code is its first four characters.
-  const std::string key = std::string(1, cls) + padRight(rtrim(code), 4).substr(0, 4);
+  const std::string key = std::string(1, cls) + padRight(trimRight(code), 4).substr(0, 4);
   cau->setOrder(1);
   bool any = false;
   for (cau->seek(Value::text(key), true, false); !cau->eof(); cau->skip(1)) {
-    if (textField(*cau, "CDOC") + textField(*cau, "CODCAU") != key) break;
+    if (cau->text("CDOC") + cau->text("CODCAU") != key) break;
     appendEditRow(*tmov, currentEditRow(*cau));
     any = true;
   }
@@ -84,20 +79,20 @@ bool JournalGrid::loadTemplate(Runtime& rt, char cls, const std::string& code) {
 
 bool JournalGrid::prepare(Runtime& rt, bool start) {
   if (!start) {
-    if (dbf::WorkArea* tmov = openArea(rt, "tmov")) dropEmptyRows(*tmov);
-    AreaVisit mov(rt, "mov", false);
+    if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) dropEmptyRows(*tmov);
+    data::TableVisit mov(rt, "mov", data::TableVisit::Keep::selection);
     return JournalSave::save(rt);
   }
   rt.service<data::AreaStack>().push("tmov");
-  dbf::WorkArea* tmov = openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return false;
-  const bool exists = logicalVariable(rt, "ESISTE");
-  if (!(logicalVariable(rt, "MDUPLICA") && !exists)) {
+  const bool exists = rt.service<Variables>().logical("ESISTE");
+  if (!(rt.service<Variables>().logical("MDUPLICA") && !exists)) {
     tmov->zap();
-    setVariable(rt, "MSTRREC", Value::text(""));
+    rt.service<Variables>().assign("MSTRREC", Value::text(""));
     if (exists) loadDocument(rt);
-    else if (rtrim(textVariable(rt, "MTIPCAUSPN")) == "C" && !rtrim(textVariable(rt, "MCAUSPN")).empty())
-      loadTemplate(rt, (textVariable(rt, "MCLASDOC") + "P")[0], textVariable(rt, "MCAUSPN"));
+    else if (trimRight(rt.service<Variables>().text("MTIPCAUSPN")) == "C" && !trimRight(rt.service<Variables>().text("MCAUSPN")).empty())
+      loadTemplate(rt, (rt.service<Variables>().text("MCLASDOC") + "P")[0], rt.service<Variables>().text("MCAUSPN"));
   }
   rt.service<dbf::WorkAreas>().select(tmov->number());
   tmov->goTop();
@@ -106,19 +101,19 @@ bool JournalGrid::prepare(Runtime& rt, bool start) {
 }
 
 bool JournalGrid::confirm(Runtime& rt) {
-  if (logicalVariable(rt, "MDOCGELATO")) {
-    if (padRight(textVariable(rt, "MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt))
+  if (rt.service<Variables>().logical("MDOCGELATO")) {
+    if (padRight(rt.service<Variables>().text("MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt))
       forms::msgStop(rt, "Bilancio di apertura non modificabile\npoich\xE9 \xE8 attiva la gestione delle partite aperte");
     else
       forms::msgStop(rt, "Documento congelato");
     return false;
   }
   if (!writeTypedRow(rt)) return false;
-  AreaVisit tmov(rt, "tmov");
+  data::TableVisit tmov(rt, "tmov");
   if (!tmov) return false;
   for (tmov->goTop(); !tmov->eof(); tmov->skip(1)) {
     const EditRow r = currentEditRow(*tmov);
-    if (r.kind.empty() || rtrim(r.code).empty()) putField(*tmov, "IMPORTO", Value::number(0, 12, 2));
+    if (r.kind.empty() || trimRight(r.code).empty()) putField(*tmov, "IMPORTO", Value::number(0, 12, 2));
   }
   tmov->commit();
   const DebitCredit t = Balance::plain(rt);
@@ -128,7 +123,7 @@ bool JournalGrid::confirm(Runtime& rt) {
 }
 
 void JournalGrid::edit(Runtime& rt) {
-  const bool warehouseRows = textVariable(rt, "MCLASDOC") == "I";
+  const bool warehouseRows = rt.service<Variables>().text("MCLASDOC") == "I";
   if (warehouseRows) {
     forms::msgStop(rt, "Documenti con righe di articoli: funzione non ancora disponibile.", "ATTENZIONE");
     return;
@@ -143,18 +138,18 @@ void JournalGrid::edit(Runtime& rt) {
   Value counter = Value::text(" ");
   std::string headDescr;
   {
-    AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     if (!mov) return;
     mov->setOrder(Numbering::kByDate);
     if (mov->seek(Value::text(key + "A"), false, false) && mov->found()) {
       head = mov->recno();
-      counter = field(*mov, "NET_FLG");
-      headDescr = textField(*mov, "DESCR");
+      counter = mov->value("NET_FLG");
+      headDescr = mov->text("DESCR");
     }
   }
-  const Date date = variable(rt, "MDATA").asDate();
+  const Date date = rt.service<Variables>().value("MDATA").asDate();
   const bool frozen = MonthFreeze::frozen(rt, date.empty() ? 0 : date.month()) ||
-                      (padRight(textVariable(rt, "MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt)) ||
+                      (padRight(rt.service<Variables>().text("MTDOC"), 2) == "BA" && DocumentTypes::keepsOpenItems(rt)) ||
                       headDescr.find(kGenerated) != std::string::npos;
   scope.declare("ESISTE", Value::logical(head > 0));
   scope.declare("MDOCGELATO", Value::logical(frozen));

@@ -39,7 +39,7 @@ std::string takeCopy(const Value& answer, DocumentWrite& w) {
 // (TRASFRITEN for each entry of ARITEN), written with the payment; false,
 // told to the user, when one cannot be made.
 bool withholdingCopies(Runtime& rt, DocumentWrite& w) {
-  ArrayData* attached = variable(rt, "ARITEN").asArray();
+  ArrayData* attached = rt.service<Variables>().value("ARITEN").asArray();
   if (!attached || attached->items.empty()) return true;
   const LentFunction& copy = rt.service<JournalLent>().withholdingCopy;
   if (!copy) {
@@ -66,23 +66,23 @@ std::string JournalSave::user(Runtime& rt) {
 
 DocumentWrite JournalSave::request(Runtime& rt) {
   DocumentWrite w;
-  w.key.date = variable(rt, "MDATA").asDate();
-  w.key.type = padRight(textVariable(rt, "MTDOC"), 2);
-  w.key.number = padRight(textVariable(rt, "MNDOC"), 6);
-  const std::string cls = textVariable(rt, "MCLASDOC");
+  w.key.date = rt.service<Variables>().value("MDATA").asDate();
+  w.key.type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  w.key.number = padRight(rt.service<Variables>().text("MNDOC"), 6);
+  const std::string cls = rt.service<Variables>().text("MCLASDOC");
   w.key.cls = cls.empty() ? 'P' : cls[0];
-  Value exists = variable(rt, "ESISTE");
+  Value exists = rt.service<Variables>().value("ESISTE");
   w.exists = exists.isLogical() && exists.asLogical();
-  w.head = static_cast<uint32_t>(variable(rt, "EDIREC").asNumber());
-  w.counter = variable(rt, "ACCESSNUM");
-  w.records = parseRecordList(textVariable(rt, "MSTRREC"));
+  w.head = static_cast<uint32_t>(rt.service<Variables>().value("EDIREC").asNumber());
+  w.counter = rt.service<Variables>().value("ACCESSNUM");
+  w.records = parseRecordList(rt.service<Variables>().text("MSTRREC"));
   if (w.exists && !w.records.empty() && w.records.front() == w.head) w.records.erase(w.records.begin());
   std::optional<TypeInfo> type = DocumentTypes::find(rt, w.key.type);
   w.annual = !type || type->annual();
-  w.withholdingAttached = notEmptyArray(variable(rt, "ARITEN"));
+  w.withholdingAttached = notEmptyArray(rt.service<Variables>().value("ARITEN"));
   w.openItems = DocumentTypes::keepsOpenItems(rt);
   w.user = user(rt);
-  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) w.rows = readEditRows(*tmov);
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) w.rows = readEditRows(*tmov);
   return w;
 }
 
@@ -92,10 +92,10 @@ bool JournalSave::save(Runtime& rt) {
   if (!withholdingCopies(rt, w)) return false;
   Value counter;
   const bool ok = DocumentWriter::write(rt, w, &counter);
-  if (!counter.isNil()) setVariable(rt, "ACCESSNUM", counter);
+  if (!counter.isNil()) rt.service<Variables>().assign("ACCESSNUM", counter);
   if (!ok) return false;
-  setVariable(rt, "MSTRREC", Value::text(""));
-  const std::string pdf = rtrim(textVariable(rt, "MPDF"));
+  rt.service<Variables>().assign("MSTRREC", Value::text(""));
+  const std::string pdf = rtrim(rt.service<Variables>().text("MPDF"));
   if (!pdf.empty() &&
       !callIfRegistered(rt, masterdata::names::kPdfLink,
                         {Value::text("P"), Value::text(w.key.type), Value::text(w.key.number), Value::text(pdf)}))

@@ -26,7 +26,7 @@ constexpr int kByDescription = 2;  // cdoc+descau, first rows only
 Value answer(bool b) { return Value::logical(b); }
 std::string kindArg(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 const char* tableOfKind(const std::string& kind) { return trimmed(kind) == "C" ? "cau" : "cam"; }
-std::string currentClass(Runtime& rt) { return padRight(textVariable(rt, "MCLASDOC"), 1); }
+std::string currentClass(Runtime& rt) { return padRight(rt.service<Variables>().text("MCLASDOC"), 1); }
 
 std::string typedCode(Runtime& rt) {
   Value v = typedValue(rt, "mCausPn");
@@ -38,7 +38,7 @@ std::vector<uint32_t> templateRecords(dbf::WorkArea& t, const std::string& key) 
   std::vector<uint32_t> out;
   t.setOrder(kByCode);
   for (t.seek(Value::text(key), true, false); !t.eof(); t.skip(1)) {
-    if (textField(t, "CDOC") + textField(t, "CODCAU") != key) break;
+    if (t.text("CDOC") + t.text("CODCAU") != key) break;
     out.push_back(t.recno());
   }
   return out;
@@ -52,12 +52,12 @@ std::string templateKey(const std::string& cls, const std::string& code) {
 Value fnCtrlTipCausPn(Runtime& rt, Args&) {
   Value v = typedValue(rt, "mTipCausPn");
   const std::string kind = v.isText() ? trimmed(v.asText()) : std::string();
-  if (!(kind == "C" || (kind == "M" && flagVariable(rt, "MAGA")))) {
+  if (!(kind == "C" || (kind == "M" && rt.service<Variables>().logical("MAGA")))) {
     forms::msgStop(rt, "Tipo causale: C = contabilit\xE0, M = magazzino (solo con il magazzino attivo).", "ERRORE");
     return answer(false);
   }
   // Before the first document the kind is the form's default "C".
-  std::string before = trimmed(textVariable(rt, "MTIPCAUSPN"));
+  std::string before = trimmed(rt.service<Variables>().text("MTIPCAUSPN"));
   if (before.empty()) before = "C";
   if (kind != before) replaceTyped(rt, "mCausPn", Value::text(std::string(10, ' ')));
   return answer(true);
@@ -66,7 +66,7 @@ Value fnCtrlTipCausPn(Runtime& rt, Args&) {
 Value fnCtrlCausPn(Runtime& rt, Args& a) {
   const std::string code = typedCode(rt);
   if (code.empty()) return answer(true);
-  AreaVisit t(rt, tableOfKind(kindArg(a, 0)));
+  data::TableVisit t(rt, tableOfKind(kindArg(a, 0)));
   if (!t) return answer(true);
   const std::string cls = currentClass(rt);
   if (digitsOnly(code)) {
@@ -75,20 +75,20 @@ Value fnCtrlCausPn(Runtime& rt, Args& a) {
   }
   t->setOrder(kByDescription);
   t->seek(Value::text(cls + code), true, false);
-  if (!t->eof() && textField(*t, "CDOC") == cls)
-    replaceTyped(rt, "mCausPn", Value::text(padRight(textField(*t, "CODCAU"), 10)));
+  if (!t->eof() && t->text("CDOC") == cls)
+    replaceTyped(rt, "mCausPn", Value::text(padRight(t->text("CODCAU"), 10)));
   return answer(true);
 }
 
 Value fnDispCauPn(Runtime& rt, Args& a) {
   std::string descr;
   {
-    AreaVisit t(rt, tableOfKind(kindArg(a, 0)));
+    data::TableVisit t(rt, tableOfKind(kindArg(a, 0)));
     const std::string code = typedCode(rt);
     if (t && !code.empty()) {
       t->setOrder(kByCode);
       if (t->seek(Value::text(templateKey(currentClass(rt), code)), false, false) && t->found())
-        descr = textField(*t, "DESCAU");
+        descr = t->text("DESCAU");
     }
   }
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
@@ -101,12 +101,12 @@ Value fnLkpCaus(Runtime& rt, Args& a) {
   const std::string cls = padRight(kindArg(a, 0), 1);
   std::vector<std::string> codes, items;
   {
-    AreaVisit t(rt, tableOfKind(kindArg(a, 1)));
+    data::TableVisit t(rt, tableOfKind(kindArg(a, 1)));
     if (!t) return answer(false);
     t->setOrder(kByDescription);
-    for (t->seek(Value::text(cls), true, false); !t->eof() && textField(*t, "CDOC") == cls; t->skip(1)) {
-      codes.push_back(textField(*t, "CODCAU"));
-      items.push_back(textField(*t, "CODCAU") + " " + textField(*t, "DESCAU"));
+    for (t->seek(Value::text(cls), true, false); !t->eof() && t->text("CDOC") == cls; t->skip(1)) {
+      codes.push_back(t->text("CODCAU"));
+      items.push_back(t->text("CODCAU") + " " + t->text("DESCAU"));
     }
   }
   forms::PickOptions opts;
@@ -135,7 +135,7 @@ bool deleteRecords(Runtime& rt, dbf::WorkArea& t, const std::vector<uint32_t>& r
 
 Value fnDelCaus(Runtime& rt, Args& a) {
   const std::string code = typedCode(rt);
-  AreaVisit t(rt, tableOfKind(kindArg(a, 0)));
+  data::TableVisit t(rt, tableOfKind(kindArg(a, 0)));
   if (!t || code.empty()) return answer(false);
   std::vector<uint32_t> records = templateRecords(*t, templateKey(currentClass(rt), code));
   if (records.empty() || !forms::msgNoYes(rt, "Confermi la cancellazione\ndella causale?")) return answer(false);
@@ -175,7 +175,7 @@ bool rowWorthKeeping(const EditRow& r) {
 // the rest deleted; all under the file lock of the table.
 bool storeTemplate(Runtime& rt, const std::string& cls, const std::string& code, const std::string& descr,
                    const std::vector<EditRow>& rows) {
-  AreaVisit t(rt, "cau");
+  data::TableVisit t(rt, "cau");
   if (!t) return false;
   std::vector<uint32_t> old = templateRecords(*t, cls + code);
   if (!data::fileWait(rt)) return false;
@@ -203,7 +203,7 @@ Value fnCpyCau(Runtime& rt, Args&) {
     return answer(false);
   }
   std::vector<EditRow> rows;
-  if (dbf::WorkArea* tmov = openArea(rt, "tmov")) rows = readEditRows(*tmov);
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) rows = readEditRows(*tmov);
   const std::string cls = currentClass(rt);
   PrivateScope scope(rt);
   Value& code = scope.declare("MCODCAU", Value::text(std::string(4, ' ')));
@@ -211,7 +211,7 @@ Value fnCpyCau(Runtime& rt, Args&) {
   if (!forms::dataEntry(rt, *form)) return answer(false);
   const std::string key = templateKey(cls, code.textCopy()).substr(1);
   {
-    AreaVisit t(rt, "cau");
+    data::TableVisit t(rt, "cau");
     if (t && !templateRecords(*t, cls + key).empty() &&
         !forms::msgNoYes(rt, "Il codice causale gi\xE0 esistente.\n\nSovrascrivo?"))
       return answer(false);

@@ -53,7 +53,7 @@ struct Sums {
 using Account = std::tuple<std::string, std::string, std::string>;  // kind, code, sub (padded)
 
 bool counted(dbf::WorkArea& m) {
-  const std::string cls = textField(m, "CDOC"), letter = textField(m, "RIGA");
+  const std::string cls = m.text("CDOC"), letter = m.text("RIGA");
   return (cls == "A" || cls == "V" || cls == "P") && letter.find_first_of("BDHLP") == std::string::npos;
 }
 
@@ -68,13 +68,13 @@ void showDate(Runtime& rt, const forms::Window& w, Date d) {
 // The month's sums per account, read from `mov` as the freeze counts them.
 std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const forms::Window* wait) {
   std::map<Account, Sums> out;
-  AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov) return out;
   const int year = DocumentTypes::currentYear(rt);
   mov->setOrder(Numbering::kByDate);
   mov->seek(Value::text(Date::fromYmd(year, month, 1).dtos()), true, false);
   for (; !mov->eof(); mov->skip(1)) {
-    const Date d = field(*mov, "DATA").asDate();
+    const Date d = mov->value("DATA").asDate();
     if (d.empty() || d.year() != year || d.month() != month) break;
     if (!counted(*mov)) continue;
     if (wait) showDate(rt, *wait, d);
@@ -109,7 +109,7 @@ data::FieldValues progressive(const Account& a, const std::string& month, const 
 void addMonthRemoval(dbf::WorkArea& prg, const std::string& mm, data::Document& doc) {
   const int saved = prg.order();
   prg.setOrder(2);
-  for (prg.seek(Value::text(mm), true, false); !prg.eof() && textField(prg, "MESE") == mm; prg.skip(1))
+  for (prg.seek(Value::text(mm), true, false); !prg.eof() && prg.text("MESE") == mm; prg.skip(1))
     doc.erase(prg.alias(), prg.recno());
   prg.setOrder(saved);
 }
@@ -132,7 +132,7 @@ void emptyTrialBalance(Runtime& rt) {
 }
 
 void setCong(Runtime& rt, int month, const char* flag) {
-  Value cong = variable(rt, "CONG");
+  Value cong = rt.service<Variables>().value("CONG");
   if (ArrayData* a = cong.asArray(); a && static_cast<int>(a->items.size()) >= month)
     a->items[static_cast<size_t>(month - 1)] = Value::text(flag);
 }
@@ -140,7 +140,7 @@ void setCong(Runtime& rt, int month, const char* flag) {
 std::string currentUser(Runtime& rt) {
   if (!rt.functions().contains("THISAPP")) return "";
   Value v = evaluate(rt, "ThisApp():cUser");
-  return v.isText() ? rtrim(v.asText()) : std::string();
+  return v.isText() ? std::string(trimRight(v.asText())) : std::string();
 }
 
 }  // namespace
@@ -159,13 +159,13 @@ bool MonthFreeze::ensureFlags(Runtime& rt) {
 }
 
 std::optional<std::string> MonthFreeze::flags(Runtime& rt) {
-  AreaVisit tabe(rt, "tabe");
+  data::TableVisit tabe(rt, "tabe");
   if (!tabe || !seekFlags(*tabe)) return std::nullopt;
-  return textField(*tabe, "DESCR").substr(0, 12);
+  return tabe->text("DESCR").substr(0, 12);
 }
 
 bool MonthFreeze::frozen(Runtime& rt, int month) {
-  if (textVariable(rt, "MCLASDOC") == "F") return false;
+  if (rt.service<Variables>().text("MCLASDOC") == "F") return false;
   std::optional<std::string> f = flags(rt);
   const std::string text = f ? *f : std::string(12, ' ');
   return month < 1 || month > 12 || text[static_cast<size_t>(month - 1)] != 'N';
@@ -179,7 +179,7 @@ bool MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
   const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
   p->setOrder(1);
   if (!out.ok())
-    forms::msgStop(rt, "Progressivi del mese " + std::string(month) + " non cancellati: " + writerReason(out.message),
+    forms::msgStop(rt, "Progressivi del mese " + std::string(month) + " non cancellati: " + data::writerReason(out.message),
                    "ERRORE");
   return out.ok();
 }
@@ -219,7 +219,7 @@ bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait
       return Value::logical(false);
     });
     const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-    if (!out.ok() && failure.empty()) failure = writerReason(out.message);
+    if (!out.ok() && failure.empty()) failure = data::writerReason(out.message);
   }
   prg->setOrder(1);
   if (!failure.empty()) {
@@ -243,12 +243,12 @@ struct FreezeState {
 };
 
 void loadTotals(Runtime& rt, std::vector<Value>& tot) {
-  AreaVisit prg(rt, "prg");
+  data::TableVisit prg(rt, "prg");
   if (!prg) return;
   prg->setOrder(1);
   for (int m = 1; m <= 12; ++m) {
     const bool found = prg->seek(Value::text("R000000      " + month2(m)), false, false) && prg->found();
-    tot.push_back(Value::number(found ? numberField(*prg, "DARE") : 0, 13, 2));
+    tot.push_back(Value::number(found ? prg->number("DARE") : 0, 13, 2));
   }
 }
 
@@ -261,7 +261,7 @@ std::string congText(const Value& cong) {
 
 // Opens or freezes the months whose flag changed.
 void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervisor) {
-  AreaVisit prg(rt, "prg", false);
+  data::TableVisit prg(rt, "prg", data::TableVisit::Keep::selection);
   for (int m = 1; m <= 12; ++m) {
     const std::string now = congText(cong);
     const char was = old[static_cast<size_t>(m - 1)], is = now[static_cast<size_t>(m - 1)];
@@ -284,14 +284,14 @@ void MonthFreeze::run(Runtime& rt, bool december) {
     dbf::WorkAreas& a;
     ~CloseAll() { a.closeAll(); }
   } closeAll{areas};
-  AreaVisit tabe(rt, "tabe", false);
+  data::TableVisit tabe(rt, "tabe", data::TableVisit::Keep::selection);
   if (!ensureFlags(rt) || !data::recLock(rt)) {
     forms::msgStop(rt, "Mesi congelati non modificabili: il record dei mesi \xE8 bloccato da un altro utente.", "ERRORE");
     return;
   }
   const uint32_t flagRecord = tabe->recno();
   FreezeState st(rt);
-  st.old = padRight(textField(*tabe, "DESCR").substr(0, 12), 12);
+  st.old = padRight(tabe->text("DESCR").substr(0, 12), 12);
   std::vector<Value> cong, tot;
   for (char c : st.old) cong.push_back(Value::text(std::string(1, c)));
   loadTotals(rt, tot);
@@ -304,7 +304,7 @@ void MonthFreeze::run(Runtime& rt, bool december) {
   const bool supervisor = currentUser(rt) == kSupervisor;
   std::string kept;
   if (december) {
-    AreaVisit prg(rt, "prg", false);
+    data::TableVisit prg(rt, "prg", data::TableVisit::Keep::selection);
     freezeMonth(rt, "12", true);
   } else {
     std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "gelato");
@@ -327,7 +327,7 @@ void MonthFreeze::run(Runtime& rt, bool december) {
   }
   areas.select(tabe->number());
   tabe->goTo(flagRecord);
-  std::string descr = padRight(textField(*tabe, "DESCR"), 30);
+  std::string descr = padRight(tabe->text("DESCR"), 30);
   descr.replace(0, 12, congText(congVar));
   putField(*tabe, "DESCR", Value::text(descr));
   data::recStable(rt);

@@ -13,7 +13,7 @@ std::string monthKey(Date d) {
   return m.size() < 2 ? " " + m : m;
 }
 
-long long numberOf(dbf::WorkArea& a) { return static_cast<long long>(parseNumber(textField(a, "NDOC"))); }
+long long numberOf(dbf::WorkArea& a) { return static_cast<long long>(parseNumber(a.text("NDOC"))); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ std::string Numbering::next(Runtime& rt, std::string_view typeText, Date date) {
   const std::string type = padRight(typeText, 2);
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
   const char cls = info ? info->cls : ' ';
-  AreaVisit t(rt, tableOf(cls));
+  data::TableVisit t(rt, tableOf(cls));
   if (!t) return zeroPadded(1, 6);
   long long last = 0;
   if (info && !info->annual()) {
@@ -39,11 +39,11 @@ std::string Numbering::next(Runtime& rt, std::string_view typeText, Date date) {
 std::optional<Date> Numbering::storedDate(Runtime& rt, std::string_view typeText, std::string_view number) {
   const std::string type = padRight(typeText, 2);
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
-  AreaVisit t(rt, tableOf(info ? info->cls : ' '));
+  data::TableVisit t(rt, tableOf(info ? info->cls : ' '));
   if (!t) return std::nullopt;
   t->setOrder(kByNumber);
   if (!t->seek(Value::text(type + padRight(number, 6)), false, false) || !t->found()) return std::nullopt;
-  return field(*t, "DATA").asDate();
+  return t->value("DATA").asDate();
 }
 
 std::optional<std::string> Numbering::dateOrderConflict(Runtime& rt, std::string_view typeText,
@@ -53,23 +53,23 @@ std::optional<std::string> Numbering::dateOrderConflict(Runtime& rt, std::string
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);
   if (!info || !info->annual() || !(info->cls == 'A' || info->cls == 'V' || warehouseClass(info->cls)))
     return std::nullopt;
-  AreaVisit t(rt, tableOf(info->cls));
+  data::TableVisit t(rt, tableOf(info->cls));
   if (!t) return std::nullopt;
   t->setOrder(kByNumber);
   auto conflict = [&](dbf::WorkArea& a) {
-    return "Esiste il documento " + type + textField(a, "NDOC") + " con data " +
-           field(a, "DATA").asDate().format("dd/mm/yyyy") + "\nincompatibile con la data digitata";
+    return "Esiste il documento " + type + a.text("NDOC") + " con data " +
+           a.value("DATA").asDate().format("dd/mm/yyyy") + "\nincompatibile con la data digitata";
   };
   // The first document of the type with a higher number.
   t->seek(Value::text(type + number), true, false);
-  while (!t->eof() && textField(*t, "CAUS") == type && textField(*t, "NDOC") <= number) t->skip(1);
-  const bool higher = !t->eof() && textField(*t, "CAUS") == type;
-  if (higher && field(*t, "DATA").asDate() < date) return conflict(*t);
+  while (!t->eof() && t->text("CAUS") == type && t->text("NDOC") <= number) t->skip(1);
+  const bool higher = !t->eof() && t->text("CAUS") == type;
+  if (higher && t->value("DATA").asDate() < date) return conflict(*t);
   // The one with the next lower number.
   if (t->eof()) t->goBottom();
   else t->skip(-1);
-  while (!t->bof() && !t->eof() && textField(*t, "CAUS") == type && textField(*t, "NDOC") >= number) t->skip(-1);
-  if (!t->bof() && !t->eof() && textField(*t, "CAUS") == type && field(*t, "DATA").asDate() > date)
+  while (!t->bof() && !t->eof() && t->text("CAUS") == type && t->text("NDOC") >= number) t->skip(-1);
+  if (!t->bof() && !t->eof() && t->text("CAUS") == type && t->value("DATA").asDate() > date)
     return conflict(*t);
   return std::nullopt;
 }
@@ -83,8 +83,9 @@ std::string Numbering::maxCode(Runtime& rt, std::string_view fieldName, std::opt
   bool found;
   if (key) found = a->seek(Value::text(*key), false, true) && a->found();
   else found = a->goBottom() && !a->eof();
-  const double value = found ? parseNumber(rtrim(field(*a, fieldName).isText() ? textField(*a, fieldName)
-                                                                                 : shortestDecimal(numberField(*a, fieldName))))
+  found = found && a->fieldPos(fieldName) > 0;  // a missing field counts from 0
+  const double value = found ? parseNumber(trimRight(a->value(fieldName).isText() ? a->text(fieldName)
+                                                                                 : shortestDecimal(a->number(fieldName))))
                              : 0;
   a->setOrder(savedOrder);
   if (at > 0) a->goTo(at);

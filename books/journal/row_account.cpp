@@ -9,15 +9,15 @@ RowAccount accountOf(Runtime& rt, const std::string& kind, const std::string& co
   RowAccount out;
   if (code.empty()) return out;
   const bool chart = kind == "G";
-  AreaVisit t(rt, chart ? "pdc" : "ana");
+  data::TableVisit t(rt, chart ? "pdc" : "ana");
   if (!t) return out;
   t->setOrder(1);
   const std::string key = chart ? padRight(code, 6) : kind + padRight(code, 6);
   if (!(t->seek(Value::text(key), false, false) && t->found())) return out;
   out.found = true;
-  out.name = rtrim(textField(*t, chart ? "DENOMI" : "RAGSOC"));
-  out.subFlag = textField(*t, "SCONTO");
-  out.chartType = chart ? textField(*t, "TIPO") : "";
+  out.name = trimRight(t->text(chart ? "DENOMI" : "RAGSOC"));
+  out.subFlag = t->text("SCONTO");
+  out.chartType = chart ? t->text("TIPO") : "";
   return out;
 }
 

@@ -13,16 +13,16 @@ SaveLock::~SaveLock() {
 }
 
 bool SaveLock::take(std::string& why) {
-  semnet_ = openArea(rt_, "semnet");
+  semnet_ = data::openArea(rt_, "semnet");
   if (semnet_) {
-    AreaVisit visit(rt_, "semnet", false);
+    data::TableVisit visit(rt_, "semnet", data::TableVisit::Keep::selection);
     table_ = data::fileWait(rt_);
     if (!table_) {
       why = "Archivio dei semafori bloccato da un altro utente.";
       return false;
     }
   }
-  AreaVisit mov(rt_, "mov", false);
+  data::TableVisit mov(rt_, "mov", data::TableVisit::Keep::selection);
   if (!mov) {
     why = "Archivio dei movimenti non aperto.";
     return false;

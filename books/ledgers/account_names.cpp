@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 
 namespace kob::ledgers {
@@ -12,13 +13,6 @@ std::string trimmedText(std::string s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string textIn(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
 }
 
 // Seeks `key` in order 1 of `alias` and reads the fields; positions kept.
@@ -32,22 +26,17 @@ std::optional<std::vector<std::string>> lookUp(Runtime& rt, const char* alias, c
   std::optional<std::vector<std::string>> out;
   if (a->seek(Value::text(key), false, false) && a->found()) {
     out.emplace();
-    for (const char* f : fields) out->push_back(textIn(*a, f));
+    for (const char* f : fields) out->push_back(a->text(f));
   }
   a->setOrder(order);
   (void)a->goTo(recno);
   return out;
 }
 
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 }  // namespace
 
 std::string subAccountKind(Runtime& rt, const std::string& kindIn, const std::string& codeIn) {
-  const std::string kind = padded(kindIn, 1), code = padded(codeIn, 6);
+  const std::string kind = padRight(kindIn, 1), code = padRight(codeIn, 6);
   std::optional<std::vector<std::string>> master;
   if (kind == "G") master = lookUp(rt, "pdc", code, {"SCONTO"});
   else if (kind == "C" || kind == "F" || kind == "D") master = lookUp(rt, "ana", kind + code, {"SCONTO"});
@@ -55,7 +44,7 @@ std::string subAccountKind(Runtime& rt, const std::string& kindIn, const std::st
 }
 
 std::string accountName(Runtime& rt, const std::string& kindIn, const std::string& codeIn, const std::string& sub) {
-  const std::string kind = padded(kindIn, 1), code = padded(codeIn, 6);
+  const std::string kind = padRight(kindIn, 1), code = padRight(codeIn, 6);
   if (!trimmedText(sub).empty()) {
     const std::string subKind = subAccountKind(rt, kind, code);
     if (subKind.empty() || subKind == "N") return kUnknownAccount;

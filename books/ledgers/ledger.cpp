@@ -9,6 +9,7 @@
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
@@ -25,27 +26,9 @@ constexpr int kByAccount = 2;
 constexpr const char* kBaseFilter = "mov->riga!='L'.and.mov->cdoc!='S'";
 constexpr const char* kWalk = "mov->contip==tipcon.and.mov->codice==codcon.and.mov->data<=adata";
 
-std::string fieldText(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
 int64_t fieldCents(dbf::WorkArea& a, std::string_view f) {
   const int pos = a.fieldPos(f);
   return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
-}
-std::string trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-std::string cut(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-std::string visibleText(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
 }
 bool holds(Runtime& rt, const std::string& text) {
   Value v = evaluate(rt, text);
@@ -60,7 +43,7 @@ std::string money(Runtime& rt, int64_t cents) {
 // amounts right-aligned over their 17 characters, "Descrizione".
 std::string headings() {
   auto right = [](const std::string& t) { return std::string(17 - t.size(), ' ') + t; };
-  return cut("Data", 10) + " " + cut("Documento", 9) + " " + right("Dare") + " " + right("Avere") + " " +
+  return padRight("Data", 10) + " " + padRight("Documento", 9) + " " + right("Dare") + " " + right("Avere") + " " +
          right("Saldo") + " Descrizione";
 }
 
@@ -74,7 +57,7 @@ std::string sideOf(Runtime& rt, const std::string& kind, const std::string& code
   const int order = pdc->order();
   pdc->setOrder(1);
   std::string t;
-  if (pdc->seek(Value::text(code), false, false) && pdc->found()) t = trim(fieldText(*pdc, "TIPO"));
+  if (pdc->seek(Value::text(code), false, false) && pdc->found()) t = trimmed(pdc->text("TIPO"));
   pdc->setOrder(order);
   return t == "1" ? "A" : t == "2" ? "D" : "";
 }
@@ -88,33 +71,33 @@ bool hidesSecondSeries(Runtime& rt) {
 
 std::string Ledger::normalise(const std::string& account) {
   if (account.empty()) return account;
-  const std::string code = trim(account.substr(1));
+  const std::string code = trimmed(account.substr(1));
   if (!code.empty() && code.find_first_not_of("0123456789") == std::string::npos) {
     const std::string digits = std::to_string(std::stoll(code));
     return account.substr(0, 1) + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
   }
-  return account.substr(0, 1) + cut(code, 6);
+  return account.substr(0, 1) + padRight(code, 6);
 }
 
 std::string Ledger::rowDescription(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   if (!mov || mov->eof()) return "";
-  const std::string letter = fieldText(*mov, "RIGA"), descr = fieldText(*mov, "DESCR");
+  const std::string letter = mov->text("RIGA"), descr = mov->text("DESCR");
   if (letter == "I" || letter == "J") {
-    const std::string party = cut(descr, 7);
-    return cut(accountName(rt, party.substr(0, 1), party.substr(1, 6)), 40);
+    const std::string party = padRight(descr, 7);
+    return padRight(accountName(rt, party.substr(0, 1), party.substr(1, 6)), 40);
   }
-  if (fieldText(*mov, "CDOC") == "A") {
+  if (mov->text("CDOC") == "A") {
     const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
     const std::string date = d.isDate() && !d.asDate().empty() ? d.asDate().format("dd/mm/yyyy") : "";
-    return cut("Ft. " + trim(fieldText(*mov, "NUMFAT") + fieldText(*mov, "NDOCUM")) + " del " + date + " " + trim(descr), 40);
+    return padRight("Ft. " + trimmed(mov->text("NUMFAT") + mov->text("NDOCUM")) + " del " + date + " " + trimmed(descr), 40);
   }
   return descr;
 }
 
 std::string Ledger::orphanMark(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
-  const std::string side = visibleText(rt, "SEGNO");
+  const std::string side = rt.service<Variables>().text("SEGNO");
   if (!mov || mov->eof() || side.empty()) return "";
   const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
   if (d.isDate() && !d.asDate().empty()) return "";
@@ -162,13 +145,13 @@ bool Ledger::run(const LedgerRequest& r) {
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
   const std::string account = normalise(r.account);
-  const std::string kind = account.substr(0, 1), code = cut(account.size() > 1 ? account.substr(1) : std::string(), 6);
+  const std::string kind = account.substr(0, 1), code = padRight(account.size() > 1 ? account.substr(1) : std::string(), 6);
   if (kind == "M" && warehouseKept(rt_)) return articleLedger(rt_, account);
   PrivateScope scope(rt_);
   scope.declare("TIPCON", Value::text(kind));
   scope.declare("CODCON", Value::text(code));
-  scope.declare("SOTCON", Value::text(cut(r.sub, 6)));
-  scope.declare("DESCON", Value::text(trim(r.sub).empty() ? "" : accountName(rt_, kind, code, r.sub)));
+  scope.declare("SOTCON", Value::text(padRight(r.sub, 6)));
+  scope.declare("DESCON", Value::text(trimmed(r.sub).empty() ? "" : accountName(rt_, kind, code, r.sub)));
   Value& ripda = scope.declare("RIPDA", Value::number(0, 16, 2));
   Value& ripav = scope.declare("RIPAV", Value::number(0, 16, 2));
   scope.declare("RIPOR", Value::logical(r.carry));
@@ -181,7 +164,7 @@ bool Ledger::run(const LedgerRequest& r) {
   } else if (!r.filter.empty() && r.filter != "N" && r.filter != " ") {
     filter += ".and.mov->cdoc=='" + r.filter.substr(0, 1) + "'";
   }
-  if (!trim(r.sub).empty()) filter += ".and.mov->sconto==sotcon";
+  if (!trimmed(r.sub).empty()) filter += ".and.mov->sconto==sotcon";
   scope.declare("FCOND", Value::text(filter));
   const int previous = areas.currentNumber();
   const int order = mov->order();
@@ -200,13 +183,13 @@ bool Ledger::run(const LedgerRequest& r) {
   areas.select(mov->number());
   mov->setOrder(kByAccount);
   const std::string shown = kind + code;
-  if (!mov->seek(Value::text(shown), true, false) || mov->eof() || fieldText(*mov, "CONTIP") + fieldText(*mov, "CODICE") != shown) {
+  if (!mov->seek(Value::text(shown), true, false) || mov->eof() || mov->text("CONTIP") + mov->text("CODICE") != shown) {
     if (!r.print) forms::msgInfo(rt_, "Conto " + shown + " mai movimentato");
     return false;
   }
   int64_t carryDebit = 0, carryCredit = 0;
   if (r.carry && mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from) {
-    for (; !mov->eof() && fieldText(*mov, "CONTIP") + fieldText(*mov, "CODICE") == shown &&
+    for (; !mov->eof() && mov->text("CONTIP") + mov->text("CODICE") == shown &&
            mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from;
          mov->skip(1)) {
       if (!holds(rt_, filter)) continue;
@@ -229,11 +212,11 @@ bool Ledger::run(const LedgerRequest& r) {
     request.device = r.device;
     request.message = "   Partitari     ";
     request.keepOpen = true;
-    request.file = visibleText(rt_, "FILENAME");
+    request.file = rt_.service<Variables>().text("FILENAME");
     return report::dataPrint(rt_, request) == 0;
   }
   std::string title = " Mastrino del conto : " + kind + code + " " + accountName(rt_, kind, code);
-  if (!trim(r.sub).empty()) title += " S/C " + r.sub + " : " + visibleText(rt_, "DESCON");
+  if (!trimmed(r.sub).empty()) title += " S/C " + r.sub + " : " + rt_.service<Variables>().text("DESCON");
   title += " dal " + r.from.format("dd/mm/yyyy") + " al " + r.to.format("dd/mm/yyyy") + " ";
   return browse(r, title);
 }
@@ -247,17 +230,17 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   // The column headings, and with the carry its figures under them.
   std::string header = title + "|" + headings();
   if (r.carry)
-    header += "|" + std::string(10, ' ') + " " + cut("Riporto :", 9) + " " + money(rt_, cd) + " " + money(rt_, ca) +
+    header += "|" + std::string(10, ' ') + " " + padRight("Riporto :", 9) + " " + money(rt_, cd) + " " + money(rt_, ca) +
               " " + money(rt_, balance);
   std::vector<Value> lines;
-  const std::string filter = visibleText(rt_, "FCOND");
+  const std::string filter = rt_.service<Variables>().text("FCOND");
   const uint32_t first = mov->recno();
   for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
     if (!holds(rt_, filter)) continue;
     const int64_t d = fieldCents(*mov, "DARE"), a = fieldCents(*mov, "AVERE");
     balance += d - a;
     lines.push_back(Value::text(mov->get(mov->fieldPos("DATA") - 1).asDate().format("dd/mm/yyyy") + " " +
-                                cut(fieldText(*mov, "CAUS") + " " + fieldText(*mov, "NDOC"), 9) + " " + money(rt_, d) +
+                                padRight(mov->text("CAUS") + " " + mov->text("NDOC"), 9) + " " + money(rt_, d) +
                                 " " + money(rt_, a) + " " + money(rt_, balance) + " " + rowDescription(rt_)));
   }
   // F9 prints the rows listed (PRINTMASTR starts from the first one); the

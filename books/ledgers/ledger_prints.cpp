@@ -16,19 +16,12 @@
 namespace kob::ledgers {
 namespace {
 
-std::string textOfField(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
   const int pos = a.fieldPos(f);
   return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
 }
 
-bool plainRow(dbf::WorkArea& mov) { return textOfField(mov, "RIGA") != "L" && textOfField(mov, "CDOC") != "S"; }
+bool plainRow(dbf::WorkArea& mov) { return mov.text("RIGA") != "L" && mov.text("CDOC") != "S"; }
 
 }  // namespace
 
@@ -49,8 +42,8 @@ int multipleLedger(Runtime& rt, const MultipleRequest& r) {
   int printed = 0;
   for ((void)master->seek(Value::text(prefix + Ledger::normalise("X" + r.fromCode).substr(1)), true, false); !master->eof();
        master->skip(1)) {
-    if (!chart && textOfField(*master, "TIPO") != prefix) break;
-    const std::string code = textOfField(*master, "CODICE");
+    if (!chart && master->text("TIPO") != prefix) break;
+    const std::string code = master->text("CODICE");
     if (pad(code) > pad(Ledger::normalise("X" + r.toCode).substr(1))) break;
     const uint32_t at = master->recno();
     LedgerRequest one;
@@ -106,7 +99,7 @@ bool compensatedLedger(Runtime& rt, const std::string& accountIn, const std::str
   source->setOrder(2);
   for (const std::string& a : {account, twin}) {
     for ((void)source->seek(Value::text(a), true, false);
-         !source->eof() && textOfField(*source, "CONTIP") + textOfField(*source, "CODICE") == a; source->skip(1)) {
+         !source->eof() && source->text("CONTIP") + source->text("CODICE") == a; source->skip(1)) {
       if (!plainRow(*source)) continue;
       const Date d = source->get(source->fieldPos("DATA") - 1).asDate();
       if (d > to) break;

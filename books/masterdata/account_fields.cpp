@@ -19,6 +19,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_login.h"
@@ -45,7 +46,7 @@ std::optional<std::string> partyByName(Runtime& rt, const std::string& kind, con
   dbf::WorkArea* ana = openTable(rt, "ana");
   if (!ana) return std::nullopt;
   {
-    KeptPlace kept(*ana);
+    data::TableVisit kept(*ana);
     ana->setOrder(2);
     const std::string key = kind + upperAscii(name);
     if (!ana->seek(Value::text(key), true, false) || ana->eof()) return std::nullopt;
@@ -68,14 +69,14 @@ void putCode(Runtime& rt, const std::string& code) {
 bool existsIn(Runtime& rt, const char* alias, int order, const std::string& key) {
   dbf::WorkArea* a = openTable(rt, alias);
   if (!a) return false;
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   return seekKey(*a, order, key);
 }
 
 std::string fieldOf(Runtime& rt, const char* alias, int order, const std::string& key, const char* field) {
   dbf::WorkArea* a = openTable(rt, alias);
   if (!a) return {};
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   return seekKey(*a, order, key) ? a->text(field) : std::string();
 }
 
@@ -145,7 +146,7 @@ std::string accountName(Runtime& rt, const std::string& kind, const std::string&
   if (isParty(kind)) {
     dbf::WorkArea* ana = openTable(rt, "ana");
     if (!ana) return {};
-    KeptPlace kept(*ana);
+    data::TableVisit kept(*ana);
     if (!seekKey(*ana, 1, kind + padRight(c, 6))) return {};
     return trimmed(trimmed(ana->text("RAGSOC")) + " " + trimmed(ana->text("ULTRAG")));
   }
@@ -194,7 +195,7 @@ bool tgstArcConto(Runtime& rt, const std::string& kind, const std::string& owner
     dbf::WorkArea* a = openTable(rt, alias);
     if (!a) return false;
     dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), a->number());
-    KeptPlace kept(*a);
+    data::TableVisit kept(*a);
     const std::string prefix = kind == "M" ? "" : kind == "D" ? padRight(trimmed(owner), 6) : kind;
     typed = findNextCod(rt, prefix, kind == "D" ? 5 : 1, false);
     if (typed.empty()) return false;
@@ -235,7 +236,7 @@ bool tvSconto(Runtime& rt, const std::string& kind, const std::string& code, int
     if (flag == "D") {
       dbf::WorkArea* ana = openTable(rt, "ana");
       if (ana) {
-        KeptPlace kept(*ana);
+        data::TableVisit kept(*ana);
         if (seekKey(*ana, 5, padRight(trimmed(code), 6) + sixDigits(sub))) name = trimmed(ana->text("RAGSOC"));
       }
     }
@@ -263,7 +264,7 @@ bool tlkpSc(Runtime& rt, const std::string& given) {
   if (flag == "T") {
     dbf::WorkArea* tabe = codeTable(rt);
     if (!tabe) return false;
-    KeptPlace kept(*tabe);
+    data::TableVisit kept(*tabe);
     return lkpTab(rt, "L", Value());
   }
   return false;
@@ -276,7 +277,7 @@ bool okSconto(Runtime& rt) {
 
 bool subAccountValid(Runtime& rt, const std::string& kind, const std::string& account) {
   const std::string flag = getSconto(rt, kind, account);
-  if (flag == "G" || flag == "C" || flag == "F" || (flag == "M" && variableFlag(rt, "MAGA")))
+  if (flag == "G" || flag == "C" || flag == "F" || (flag == "M" && rt.service<Variables>().logical("MAGA")))
     return tctConto(rt, flag, true);
   if (flag == "T") {
     const std::string typed = trimmed(varText(rt));

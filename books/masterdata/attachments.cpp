@@ -18,6 +18,7 @@
 #include "platform/os/desktop.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/file_chooser.h"
 #include "vorlan/forms/form_engine_catalog.h"
@@ -112,7 +113,7 @@ bool isViewerType(const std::string& extension) {
 std::optional<Attachment> readAttachment(Runtime& rt, const std::string& key) {
   dbf::WorkArea* all = openTable(rt, "all");
   if (!all) return std::nullopt;
-  KeptPlace kept(*all);
+  data::TableVisit kept(*all);
   all->setOrder(1);
   if (!(all->seek(Value::text(key), false, false) && all->found())) return std::nullopt;
   const Value item = all->get(all->fieldPos("ITEM") - 1);
@@ -124,7 +125,7 @@ bool writeAttachment(Runtime& rt, const std::string& key, const Attachment& a) {
   if (!all) return false;
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkAreas::Selection sel(areas, all->number());
-  KeptPlace kept(*all);
+  data::TableVisit kept(*all);
   all->setOrder(1);
   const bool exists = all->seek(Value::text(key), false, false) && all->found();
   if (exists ? !data::recLock(rt) : !data::appendBlank(rt)) return false;
@@ -159,7 +160,7 @@ bool showFile(Runtime& rt, const std::string& path) {
 
 bool getPdf(Runtime& rt) {
   const std::optional<std::string> path =
-      forms::chooseFile(rt, {"Scegli il file da allegare", variableText(rt, "MALLPATH"), "pdf"});
+      forms::chooseFile(rt, {"Scegli il file da allegare", rt.service<Variables>().text("MALLPATH"), "pdf"});
   if (!path) return false;
   assignVariable(rt, "MPDF", *path);
   assignVariable(rt, "MALLPATH", fs::path(*path).parent_path().string());
@@ -168,7 +169,7 @@ bool getPdf(Runtime& rt) {
 }
 
 bool pdfLink(Runtime& rt, const std::string& kind, const std::string& subcode, const std::string& code) {
-  const std::string path = trimmed(variableText(rt, "MPDF"));
+  const std::string path = trimmed(rt.service<Variables>().text("MPDF"));
   if (path.empty()) return true;
   const std::string key = attachmentKey(kind, subcode, code);
   const std::string description = describedAs(rt, padRight(fs::path(path).stem().string(), 70));

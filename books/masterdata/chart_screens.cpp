@@ -11,6 +11,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
@@ -149,7 +150,7 @@ std::string chartName(Runtime& rt, const std::string& code) {
 bool salvaPdc(Runtime& rt, int digits) {
   dbf::WorkArea* pdc = rt.service<dbf::WorkAreas>().find("pdc");
   if (!pdc) return false;
-  const std::string code = padRight(trimmed(variableText(rt, "COD")), 6);
+  const std::string code = padRight(trimmed(rt.service<Variables>().text("COD")), 6);
   put(*pdc, "CODICE", code);
   if (digits == 2) {
     put(*pdc, "DENOMI", field(rt, "vidgru", kGroupName));
@@ -176,7 +177,7 @@ bool salvaPdc(Runtime& rt, int digits) {
 bool noFigli(Runtime& rt) {
   dbf::WorkArea* pdc = chartTable(rt);
   if (!pdc) return false;
-  const std::string code = trimmed(variableText(rt, "COD"));
+  const std::string code = trimmed(rt.service<Variables>().text("COD"));
   const uint32_t back = pdc->recno();
   const int order = pdc->order();
   pdc->setOrder(1);
@@ -197,7 +198,7 @@ std::optional<std::string> accountReference(Runtime& rt, const std::string& code
 }
 
 bool noRefConto(Runtime& rt) {
-  const std::string code = padRight(trimmed(variableText(rt, "COD")), 6);
+  const std::string code = padRight(trimmed(rt.service<Variables>().text("COD")), 6);
   if (std::optional<std::string> r = accountReference(rt, code)) {
     forms::msgStop(rt, "Cancellazione non consentita:\nil conto " + code + " \xE8 indicato " + *r + ".");
     return false;
@@ -222,7 +223,7 @@ bool ctrlPcs(Runtime& rt) {
   if (v.size() <= 3) return true;
   const std::optional<ChartEntry> standard = findChartEntry(rt, "pcs", v);
   if (!standard) return false;
-  const std::string code = trimmed(variableText(rt, "COD"));
+  const std::string code = trimmed(rt.service<Variables>().text("COD"));
   std::optional<ChartEntry> own = findChartEntry(rt, "pdc", code);
   if (!own || trimmed(own->type).empty()) own = findChartEntry(rt, "pdc", code.substr(0, 2));
   if (own && trimmed(standard->type) != trimmed(own->type)) return false;

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/form_engine.h"
 
@@ -59,7 +60,7 @@ bool saveIban(Runtime& rt) {
   place(filler, 1, slice(upperAscii(formText(rt, "vidiban", kBankDocType)), 1, 2));
   place(filler, 3, slice(formText(rt, "vidiban", kBankAccount), 1, 6));
   place(filler, 9, slice(upperAscii(trimmed(formText(rt, "vidiban", kBankBic))), 1, 11));
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   writeCode(*tabe, "N", code, upperAscii(trimmed(formText(rt, "vidiban", kBankIban))), filler);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::masterdata {
 namespace {
@@ -46,7 +47,7 @@ bool salvaCaus(Runtime& rt) {
   t.warehouseType = firstChar(item(kDocWarehouseType));
   t.sign = firstChar(item(kDocSign));
   t.selfInvoice = firstChar(item(kDocSelfInvoice));
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   writeCode(*tabe, "C", code, item(kDocName), documentFiller(t, currentCode(*tabe).filler));
   return true;
 }

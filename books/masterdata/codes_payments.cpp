@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::masterdata {
 namespace {
@@ -43,7 +44,7 @@ bool salvaPag(Runtime& rt) {
   t.interbank = firstChar(formText(rt, "vidpag", kPayInterbank));
   t.bank = formText(rt, "vidpag", kPayBank);
   t.method = formText(rt, "vidpag", kPayMethod);
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   writeCode(*tabe, "P", code, formText(rt, "vidpag", kPayName), paymentFiller(t, currentCode(*tabe).filler));
   return true;
 }
@@ -54,7 +55,7 @@ bool salvaContiAna(Runtime& rt) {
   std::string filler = currentCode(*tabe).filler;
   place(filler, 1, std::string(1, firstChar(formText(rt, "vidcan", kAnaFlag))));
   place(filler, 2, digits(formNumber(rt, "vidcan", kAnaNumber), 4));
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   writeCode(*tabe, "L", code, formText(rt, "vidcan", kAnaName), filler);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/picklist_array.h"
@@ -117,7 +118,7 @@ bool lkpIva(Runtime& rt) {
 }
 
 bool noMovAliva(Runtime& rt) {
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   bool opened = false;
   dbf::WorkArea* mov = journal(rt, opened);
   if (!mov) return false;
@@ -130,7 +131,7 @@ bool noMovAliva(Runtime& rt) {
 bool salvaLiq(Runtime& rt) {
   dbf::WorkArea* tabe = rt.service<dbf::WorkAreas>().find("tabe");
   if (!tabe) return false;
-  const std::string code = slice(variableText(rt, "COD"), 2, 3);
+  const std::string code = slice(rt.service<Variables>().text("COD"), 2, 3);
   const bool nonTaxable = vatCodeNumber(code) >= kNonTaxableFrom;
   const double rate = nonTaxable ? 0.0 : formNumber(rt, "vidiva", kVatRate);
   std::string filler = currentCode(*tabe).filler;

@@ -19,6 +19,7 @@
 #include "vorlan/data/table_definition.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/users/user_login.h"
@@ -46,7 +47,7 @@ std::vector<CustomField> recordsOf(Runtime& rt, const std::string& key) {
   std::vector<CustomField> out;
   dbf::WorkArea* pan = openTable(rt, "pan");
   if (!pan) return out;
-  KeptPlace kept(*pan);
+  data::TableVisit kept(*pan);
   pan->setOrder(1);
   for (pan->seek(Value::text(key), true, false); !pan->eof(); pan->skip(1)) {
     if ((pan->text("TIPANA") + pan->text("CODICE")).rfind(key, 0) != 0) break;
@@ -127,7 +128,7 @@ void closeCopy(Runtime& rt) {
 
 bool confirmed(int key) { return key == key::kF10 || key == -12; }
 
-std::string variableKind(Runtime& rt) { return upperAscii(trimmed(variableText(rt, "TIPANA"))).substr(0, 1); }
+std::string variableKind(Runtime& rt) { return upperAscii(trimmed(rt.service<Variables>().text("TIPANA"))).substr(0, 1); }
 
 // The current row of the grid.
 dbf::WorkArea* gridRow(Runtime& rt) { return rt.service<dbf::WorkAreas>().find("tmppan"); }

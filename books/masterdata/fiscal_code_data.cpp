@@ -5,6 +5,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::masterdata {
 namespace {
@@ -49,7 +50,7 @@ BirthPlace birthPlace(Runtime& rt, std::string_view cadastral) {
   const BirthPlace none{kBirthPlaceNotFound, "**", "*****"};
   dbf::WorkArea* com = openTable(rt, "com");
   if (!com || trimmed(cadastral).size() != 4) return none;
-  KeptPlace kept(*com);
+  data::TableVisit kept(*com);
   com->setOrder(0);
   for (com->goTop(); !com->eof(); com->skip(1)) {
     if (com->text("CATASTO") != cadastral || com->text("PROVINCIA") == "IT") continue;

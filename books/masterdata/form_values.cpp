@@ -9,7 +9,7 @@
 
 namespace kob::masterdata {
 
-std::string varText(Runtime& rt) { return variableText(rt, "_VAR"); }
+std::string varText(Runtime& rt) { return rt.service<Variables>().text("_VAR"); }
 
 void setVar(Runtime& rt, const Value& v) { rt.service<Variables>().assign("_VAR", v); }
 
@@ -61,16 +61,6 @@ void setFieldText(Runtime& rt, std::string_view source, const std::string& text)
   forms::VrlGet& f = form->get(pos);
   f.setValue(Value::text(text));
   if (!f.hidden()) f.display(rt.service<Console>().screen());
-}
-
-std::string variableText(Runtime& rt, std::string_view name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
-bool variableFlag(Runtime& rt, std::string_view name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isLogical() && v->asLogical();
 }
 
 bool chooseIntoField(Runtime& rt, const std::string& code) {

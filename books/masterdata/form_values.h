@@ -39,10 +39,6 @@ double formNumber(Runtime& rt, std::string_view form, int n);
 std::string fieldText(Runtime& rt, std::string_view source);
 void setFieldText(Runtime& rt, std::string_view source, const std::string& text);
 
-// A visible variable as text ("" when missing) or as a flag (false when missing).
-std::string variableText(Runtime& rt, std::string_view name);
-bool variableFlag(Runtime& rt, std::string_view name);
-
 // The look-up's ending: `_VAR` becomes `code` and Enter is queued, so that
 // the field takes the code and its check confirms it. False, as a look-up is.
 bool chooseIntoField(Runtime& rt, const std::string& code);

@@ -18,6 +18,7 @@
 #include "books/masterdata/party_functions.h"
 #include "platform/core/number.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::masterdata {
 namespace {
@@ -74,7 +75,7 @@ void registerSharedHelpers(FunctionRegistry& f) {
   f.add("KOB_CTRLMODPAG", [](Runtime& rt, Args&) { return yes(ctrlModPag(rt)); });
   f.add("CTRLBIC", [](Runtime& rt, Args& a) { return yes(ctrlBic(rt, text(a, 0))); });
   f.add("PREBIC", [](Runtime& rt, Args& a) {
-    return Value::text(preBic(rt, a[0].isText() ? a[0].textCopy() : variableText(rt, "FEL_IBAN")));
+    return Value::text(preBic(rt, a[0].isText() ? a[0].textCopy() : rt.service<Variables>().text("FEL_IBAN")));
   });
 }
 

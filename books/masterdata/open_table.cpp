@@ -1,4 +1,4 @@
-// Opening a table by name for a look-up, and keeping a table's place.
+// Opening a table by name for a look-up.
 #include "books/masterdata/open_table.h"
 
 #include "platform/dbf/work_areas.h"
@@ -14,13 +14,6 @@ dbf::WorkArea* openTable(Runtime& rt, const char* name) {
   const bool ok = data::getArea(rt, name, false, false);
   if (areas.area(old)) areas.select(old);
   return ok ? areas.find(name) : nullptr;
-}
-
-KeptPlace::KeptPlace(dbf::WorkArea& a) : area_(a), order_(a.order()), recno_(a.recno()) {}
-
-KeptPlace::~KeptPlace() {
-  area_.setOrder(order_);
-  area_.goTo(recno_);
 }
 
 }  // namespace kob::masterdata

@@ -9,6 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/util/identifiers.h"
@@ -36,7 +37,7 @@ std::string carriedElsewhere(Runtime& rt, const std::string& kind, const std::st
                              uint32_t own) {
   dbf::WorkArea* ana = openTable(rt, "ana");
   if (!ana || trimmed(value).empty()) return {};
-  KeptPlace kept(*ana);
+  data::TableVisit kept(*ana);
   ana->setOrder(order);
   const std::string key = kind + value;
   for (ana->seek(Value::text(key), false, false); ana->found() && !ana->eof(); ana->skip(1)) {
@@ -50,7 +51,7 @@ std::string carriedElsewhere(Runtime& rt, const std::string& kind, const std::st
 // The record the running form edits (0 for a new one).
 uint32_t editedRecord(Runtime& rt) {
   const Value* edited = rt.service<Variables>().find("EDIREC");
-  const bool editing = variableFlag(rt, "ESISTE") && edited && edited->isNumber();
+  const bool editing = rt.service<Variables>().logical("ESISTE") && edited && edited->isNumber();
   return editing ? static_cast<uint32_t>(edited->asNumber()) : 0;
 }
 
@@ -67,7 +68,7 @@ bool testedNow(Runtime& rt) { return savingWithF10(rt) && country(rt) == "IT"; }
 
 std::string partyKind(Runtime& rt, const std::string& given) {
   const std::string k = trimmed(given);
-  return k.empty() ? upperAscii(trimmed(variableText(rt, "TIPANA"))) : upperAscii(k);
+  return k.empty() ? upperAscii(trimmed(rt.service<Variables>().text("TIPANA"))) : upperAscii(k);
 }
 
 std::string vatNumberProblem(Runtime& rt, const std::string& kind, const std::string& number, uint32_t own) {

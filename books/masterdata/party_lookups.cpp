@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/forms/form_engine.h"
 #include "vorlan/forms/lookup_tables.h"
@@ -79,7 +80,7 @@ bool lookup(Runtime& rt, const char* table, const char* header, const char* foot
 std::optional<std::string> destinationName(Runtime& rt, const std::string& customer, const std::string& code) {
   dbf::WorkArea* ana = openTable(rt, "ana");
   if (!ana) return std::nullopt;
-  KeptPlace kept(*ana);
+  data::TableVisit kept(*ana);
   ana->setOrder(5);
   if (!(ana->seek(Value::text(padRight(customer, 6) + code), false, false) && ana->found())) return std::nullopt;
   return ana->text("RAGSOC");
@@ -187,7 +188,7 @@ bool lkpDest(Runtime& rt, const std::string& customer, bool choose) {
   dbf::WorkArea* ana = openTable(rt, "ana");
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkAreas::Selection sel(areas, ana->number());
-  KeptPlace kept(*ana);
+  data::TableVisit kept(*ana);
   ana->setOrder(5);
   const Value key = Value::text(owner + *code);
   if (ana->seek(key, false, false) && ana->found()) master::editMasterRecord(rt, key, "viddes");

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/form_engine.h"
 
 namespace kob::masterdata {
@@ -27,7 +28,7 @@ Municipality current(dbf::WorkArea& com) {
 // are several. Nothing when none was found or chosen.
 std::optional<std::string> codeByName(Runtime& rt, dbf::WorkArea& com, const std::string& name) {
   {
-    KeptPlace kept(com);
+    data::TableVisit kept(com);
     com.setOrder(2);
     if (!com.seek(Value::text(name), true, false) || com.eof()) return std::nullopt;
     if (com.text("COMUNE").rfind(name, 0) != 0) return std::nullopt;
@@ -43,7 +44,7 @@ std::optional<std::string> codeByName(Runtime& rt, dbf::WorkArea& com, const std
 std::optional<Municipality> findMunicipality(Runtime& rt, const std::string& code) {
   dbf::WorkArea* com = openTable(rt, "com");
   if (!com || trimmed(code).empty()) return std::nullopt;
-  KeptPlace kept(*com);
+  data::TableVisit kept(*com);
   com->setOrder(1);
   if (!(com->seek(Value::text(padRight(trimmed(code), 6)), false, false) && com->found())) return std::nullopt;
   return current(*com);
@@ -52,7 +53,7 @@ std::optional<Municipality> findMunicipality(Runtime& rt, const std::string& cod
 std::optional<Municipality> municipalityOfPlace(Runtime& rt, const std::string& name, const std::string& postcode) {
   dbf::WorkArea* com = openTable(rt, "com");
   if (!com) return std::nullopt;
-  KeptPlace kept(*com);
+  data::TableVisit kept(*com);
   const std::string wanted = upperAscii(trimmed(name));
   if (!wanted.empty()) {
     com->setOrder(2);

@@ -12,6 +12,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::masterdata {
 namespace {
@@ -26,7 +27,7 @@ std::string sixDigitCode(const std::string& typed) {
 bool exists(Runtime& rt, const char* alias, const std::string& key) {
   dbf::WorkArea* a = openTable(rt, alias);
   if (!a) return false;
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   a->setOrder(1);
   return a->seek(Value::text(key), false, false) && a->found();
 }

@@ -15,6 +15,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr std::string_view kMunicipalityDefault = "PadR(ana->codcom,25)";
 constexpr const char* kPartyTables = "semnet\xA7tabe\xA7" "com\xA7" "abi\xA7pdc\xA7mov\xA7" "ana";
 
-bool warehouse(Runtime& rt) { return variableFlag(rt, "MAGA"); }
+bool warehouse(Runtime& rt) { return rt.service<Variables>().logical("MAGA"); }
 
 std::string currentFolder(Runtime& rt) {
   const std::string path = data::filePath(rt, "x");
@@ -47,7 +48,7 @@ bool openDetail(Runtime& rt, const char* alias, int order, const std::string& ke
   }
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().find(alias);
   dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), a->number());
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   a->setOrder(order);
   const Value k = Value::text(key);
   if (a->seek(k, false, false) && a->found())
@@ -62,7 +63,7 @@ bool openDetail(Runtime& rt, const char* alias, int order, const std::string& ke
 bool hasRows(Runtime& rt, const char* alias, int order, const std::string& key) {
   dbf::WorkArea* a = openTable(rt, alias);
   if (!a) return false;
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   a->setOrder(order);
   return a->seek(Value::text(key), false, false) && a->found();
 }
@@ -73,7 +74,7 @@ void eraseRows(Runtime& rt, data::Document& doc, const char* alias, std::initial
                const std::string& key) {
   dbf::WorkArea* a = openTable(rt, alias);
   if (!a) return;
-  KeptPlace kept(*a);
+  data::TableVisit kept(*a);
   a->setOrder(1);
   for (a->seek(Value::text(key), false, false); a->found() && !a->eof(); a->skip(1)) {
     std::string k;
@@ -89,7 +90,7 @@ void eraseRows(Runtime& rt, data::Document& doc, const char* alias, std::initial
 // under a file lock.
 bool deleteLauncherRows(Runtime& rt, const std::string& key) {
   auto& areas = rt.service<dbf::WorkAreas>();
-  const std::string company = variableText(rt, "CODAZ");
+  const std::string company = rt.service<Variables>().text("CODAZ");
   for (const char* prefix : {"afs", "sta"}) {
     const std::string path = data::filePath(rt, prefix + company + ".dbf");
     if (!std::filesystem::exists(path)) continue;
@@ -163,7 +164,7 @@ bool mPrg423(Runtime& rt) {
 bool salvaAllCf(Runtime& rt) {
   dbf::WorkArea* ana = rt.service<dbf::WorkAreas>().find("ana");
   if (!ana) return false;
-  const std::string cod = variableText(rt, "COD");
+  const std::string cod = rt.service<Variables>().text("COD");
   std::string kind, code, owner;
   if (cod.size() == 7) {
     kind = cod.substr(0, 1);
@@ -190,7 +191,7 @@ bool salvaAllCf(Runtime& rt) {
 bool salvaArt(Runtime& rt) {
   dbf::WorkArea* art = rt.service<dbf::WorkAreas>().find("art");
   if (!art) return false;
-  put(*art, "CODICE", padRight(trimmed(variableText(rt, "COD")), 6));
+  put(*art, "CODICE", padRight(trimmed(rt.service<Variables>().text("COD")), 6));
   const std::optional<Value> saved = callIfRegistered(rt, "SAVEGETS");
   return saved.has_value();
 }

@@ -3,17 +3,17 @@
 
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "books/payments/open_items.h"
 #include "books/withholding/withholding_payment.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::payments {
 namespace {
-
-using journal::textField;
 
 journal::EditRow paymentRow(const std::string& kind, const std::string& code, const std::string& side, double amount,
                             const std::string& descr) {
@@ -29,10 +29,10 @@ journal::EditRow paymentRow(const std::string& kind, const std::string& code, co
 }  // namespace
 
 bool AutomaticPayment::prepare(Runtime& rt) {
-  const Date date = journal::variable(rt, "MDATA").asDate();
-  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
-  const std::string number = journal::padRight(journal::textVariable(rt, "MNDOC"), 6);
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  const Date date = rt.service<Variables>().value("MDATA").asDate();
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  const std::string number = padRight(rt.service<Variables>().text("MNDOC"), 6);
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) {
     forms::msgStop(rt, "Archivio di lavoro dei movimenti non aperto: pagamento automatico non preparato.", "ERRORE");
     return false;
@@ -42,7 +42,7 @@ bool AutomaticPayment::prepare(Runtime& rt) {
   double total = 0;
   bool withholding = false;
   {
-    journal::AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     if (!mov) return false;
     mov->setOrder(journal::Numbering::kByDate);
     if (!mov->seek(Value::text(date.dtos() + type + number + "A"), false, false) || !mov->found()) {
@@ -52,8 +52,8 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     }
     head = mov->recno();
     key = OpenItems::keyOfRow(*mov);
-    total = journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE");
-    withholding = textField(*mov, "ALIQUO").starts_with("*");
+    total = mov->number("DARE") + mov->number("AVERE");
+    withholding = mov->text("ALIQUO").starts_with("*");
   }
   const double paid = OpenItems::paid(rt, key);
   const double residual = roundHalfAway(total - paid, 2);
@@ -63,13 +63,13 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     return false;
   }
   const std::string cashAccount = withholding ? std::string() : journal::DocumentTypes::autoAccount(rt, "001", false);
-  if (!withholding && journal::rtrim(cashAccount).empty()) {
+  if (!withholding && trimRight(cashAccount).empty()) {
     forms::msgStop(rt, "Attenzione conto automatico 001 inesistente\n\nPagamento automatico non preparato.", "ERRORE");
     return false;
   }
   tmov->zap();
   if (withholding) {
-    journal::AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     mov->goTo(head);
     if (!withholding::WithholdingPayment::prepare(rt)) return false;
   } else {
@@ -80,16 +80,16 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     party.refType = key.type;
     party.refNumber = key.number;
     journal::EditRow cash = paymentRow("G", cashAccount, sale ? "D" : "A", residual, descr);
-    cash.counterpart = journal::textVariable(rt, "MCPARTE");
+    cash.counterpart = rt.service<Variables>().text("MCPARTE");
     journal::appendEditRow(*tmov, party);
     journal::appendEditRow(*tmov, cash);
     tmov->commit();
   }
-  journal::setVariable(rt, "MTDOC", Value::text("P "));
-  journal::setVariable(rt, "MCLASDOC", Value::text("P"));
-  journal::setVariable(rt, "MNDOC", Value::text(journal::Numbering::next(rt, "P ", date)));
-  journal::setVariable(rt, "ESISTE", Value::logical(false));
-  journal::setVariable(rt, "MDUPLICA", Value::logical(true));
+  rt.service<Variables>().assign("MTDOC", Value::text("P "));
+  rt.service<Variables>().assign("MCLASDOC", Value::text("P"));
+  rt.service<Variables>().assign("MNDOC", Value::text(journal::Numbering::next(rt, "P ", date)));
+  rt.service<Variables>().assign("ESISTE", Value::logical(false));
+  rt.service<Variables>().assign("MDUPLICA", Value::logical(true));
   return true;
 }
 

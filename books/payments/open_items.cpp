@@ -1,15 +1,12 @@
 // Open items and what is paid on them, read from the journal.
 #include "books/payments/open_items.h"
 
-#include "books/journal/journal_area.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::payments {
 namespace {
-
-using journal::field;
-using journal::numberField;
-using journal::textField;
 
 constexpr int kByAccount = 2;    // mov2: account + date + type + number
 constexpr int kByReference = 5;  // mov5: reference type + number + date + account
@@ -32,29 +29,29 @@ class Unfiltered {
   dbf::WorkArea* area() const { return visit_ ? &*visit_ : nullptr; }
 
  private:
-  journal::AreaVisit visit_;
+  data::TableVisit visit_;
   std::string filter_;
 };
 
 std::string documentOf(dbf::WorkArea& mov) {
-  return textField(mov, "CAUS") + textField(mov, "NDOC") + field(mov, "DATA").asDate().dtos();
+  return mov.text("CAUS") + mov.text("NDOC") + mov.value("DATA").asDate().dtos();
 }
 std::string referenceOf(dbf::WorkArea& mov) {
-  return textField(mov, "CDOCUM") + textField(mov, "NDOCUM") + field(mov, "DDOCUM").asDate().dtos();
+  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
 }
 
 bool openingType(const std::string& type) { return type == "BA" || type == "AP"; }
 
 // Whether the row where `mov` stands is an open item of a party of `kind`.
 bool isOpenItem(dbf::WorkArea& mov, const std::string& kind, bool anyPlainRow) {
-  const std::string letter = textField(mov, "RIGA");
-  const std::string type = textField(mov, "CAUS");
-  const std::string cls = textField(mov, "CDOC");
+  const std::string letter = mov.text("RIGA");
+  const std::string type = mov.text("CAUS");
+  const std::string cls = mov.text("CDOC");
   if (letter == "L") return openingType(type);
   if (letter == "A" && (kind == "C" ? cls == "V" : (cls == "A" || cls == "S"))) return true;
   if (cls != "P" || openingType(type) || type == "W " || type == "WA" || type == "WC") return false;
-  if (numberField(mov, kind == "C" ? "DARE" : "AVERE") == 0) return false;
-  return anyPlainRow || field(mov, "DDOCUM").asDate().empty();
+  if (mov.number(kind == "C" ? "DARE" : "AVERE") == 0) return false;
+  return anyPlainRow || mov.value("DDOCUM").asDate().empty();
 }
 
 double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
@@ -64,9 +61,9 @@ double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
   const std::string own = key.reference();
   double sum = 0;
   for (mov.seek(Value::text(text), true, false); !mov.eof(); mov.skip(1)) {
-    if (referenceOf(mov) + textField(mov, "CONTIP") + textField(mov, "CODICE") != text) break;
-    if (textField(mov, "RIGA") == "L" || documentOf(mov) == own) continue;
-    sum += numberField(mov, "DARE") + numberField(mov, "AVERE") + numberField(mov, "IVA");
+    if (referenceOf(mov) + mov.text("CONTIP") + mov.text("CODICE") != text) break;
+    if (mov.text("RIGA") == "L" || documentOf(mov) == own) continue;
+    sum += mov.number("DARE") + mov.number("AVERE") + mov.number("IVA");
   }
   mov.setOrder(order);
   return roundHalfAway(sum, 2);
@@ -78,17 +75,17 @@ double OpenItem::residual() const { return roundHalfAway(amount - paid, 2); }
 
 books::OpenItemKey OpenItems::keyOfRow(dbf::WorkArea& mov) {
   books::OpenItemKey k;
-  if (openingType(textField(mov, "CAUS"))) {
-    k.type = textField(mov, "CDOCUM");
-    k.number = textField(mov, "NDOCUM");
-    k.date = field(mov, "DDOCUM").asDate();
+  if (openingType(mov.text("CAUS"))) {
+    k.type = mov.text("CDOCUM");
+    k.number = mov.text("NDOCUM");
+    k.date = mov.value("DDOCUM").asDate();
   } else {
-    k.type = textField(mov, "CAUS");
-    k.number = textField(mov, "NDOC");
-    k.date = field(mov, "DATA").asDate();
+    k.type = mov.text("CAUS");
+    k.number = mov.text("NDOC");
+    k.date = mov.value("DATA").asDate();
   }
-  k.kind = textField(mov, "CONTIP");
-  k.code = textField(mov, "CODICE");
+  k.kind = mov.text("CONTIP");
+  k.code = mov.text("CODICE");
   return books::OpenItemKey::parse(k.text());
 }
 
@@ -108,22 +105,22 @@ std::vector<OpenItem> OpenItems::ofParty(Runtime& rt, const std::string& kind, c
   Unfiltered guard(rt);
   dbf::WorkArea* mov = guard.area();
   if (!mov) return out;
-  const std::string party = journal::padRight(kind, 1) + journal::padRight(code, 6);
+  const std::string party = padRight(kind, 1) + padRight(code, 6);
   mov->setOrder(kByAccount);
   std::vector<OpenItem> found;
   for (mov->seek(Value::text(party), true, false); !mov->eof(); mov->skip(1)) {
-    if (textField(*mov, "CONTIP") + textField(*mov, "CODICE") != party) break;
-    const Date d = field(*mov, "DATA").asDate();
+    if (mov->text("CONTIP") + mov->text("CODICE") != party) break;
+    const Date d = mov->value("DATA").asDate();
     if (!upTo.empty() && d > upTo) break;
     if (!isOpenItem(*mov, kind, anyPlainRow)) continue;
     OpenItem item;
     item.key = keyOfRow(*mov);
     item.record = mov->recno();
     item.date = d;
-    item.type = textField(*mov, "CAUS");
-    item.number = textField(*mov, "NDOC");
-    item.vatCode = textField(*mov, "ALIQUO");
-    item.amount = roundHalfAway(numberField(*mov, "DARE") + numberField(*mov, "AVERE"), 2);
+    item.type = mov->text("CAUS");
+    item.number = mov->text("NDOC");
+    item.vatCode = mov->text("ALIQUO");
+    item.amount = roundHalfAway(mov->number("DARE") + mov->number("AVERE"), 2);
     found.push_back(item);
   }
   for (OpenItem& item : found) {

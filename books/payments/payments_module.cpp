@@ -3,12 +3,13 @@
 
 #include "books/invoices/invoice_lent.h"
 #include "books/journal/document_types.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_lent.h"
 #include "books/payments/automatic_payment.h"
 #include "books/payments/open_items.h"
 #include "books/payments/payments_names.h"
 #include "books/payments/settle_lookup.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::payments {
 namespace {
@@ -19,12 +20,12 @@ Value fnGetPagAut(Runtime& rt, Args& a) {
   return Value::number(OpenItems::paid(rt, books::OpenItemKey::parse(textOf(a[0]))), 12, 2);
 }
 Value fnPagato(Runtime& rt, Args&) {
-  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov || mov->eof()) return Value::number(0, 12, 2);
   return Value::number(OpenItems::paidOfRow(rt, *mov), 12, 2);
 }
 Value fnSaldoCliFor(Runtime& rt, Args& a) {
-  const std::string party = journal::padRight(textOf(a[0]), 7);
+  const std::string party = padRight(textOf(a[0]), 7);
   Date upTo = a[1].isDate() ? a[1].asDate() : Date();
   if (upTo.empty()) upTo = journal::DocumentTypes::yearEnd(rt);
   return Value::number(OpenItems::balance(rt, party.substr(0, 1), party.substr(1, 6), upTo), 14, 2);

@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/withholding/withholding_names.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
+#include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/picklist_array.h"
 
 namespace kob::payments {
 namespace {
-
-using journal::field;
-using journal::textField;
 
 std::string dateText(Date d) { return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"); }
 
@@ -27,15 +26,15 @@ std::string euro(Runtime& rt, double v) {
 }
 
 void writeRow(Runtime& rt, const OpenItem& item) {
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return;
   const double amount = item.residual();
-  journal::putField(*tmov, "DDOCUM", Value::date(item.key.date));
-  journal::putField(*tmov, "CDOCUM", Value::text(item.key.type));
-  journal::putField(*tmov, "NDOCUM", Value::text(item.key.number));
-  journal::putField(*tmov, "DESCR", Value::text(item.key.description()));
-  journal::putField(*tmov, "IMPORTO", Value::number(amount, 12, 2));
-  journal::setVariable(rt, "_VAR", Value::number(amount, 12, 2));
+  tmov->put("DDOCUM", Value::date(item.key.date));
+  tmov->put("CDOCUM", Value::text(item.key.type));
+  tmov->put("NDOCUM", Value::text(item.key.number));
+  tmov->put("DESCR", Value::text(item.key.description()));
+  tmov->put("IMPORTO", Value::number(amount, 12, 2));
+  rt.service<Variables>().assign("_VAR", Value::number(amount, 12, 2));
   // The grid writes its fields back when the row is left: they show the
   // same reference.
   if (journal::formField(rt, "tmov->IMPORTO")) journal::replaceTyped(rt, "tmov->IMPORTO", Value::number(amount, 12, 2));
@@ -50,15 +49,15 @@ std::string partyOfRow(Runtime& rt) {
     const Value kind = journal::typedValue(rt, "tmov->CONTIP"), code = journal::typedValue(rt, "tmov->CODICE");
     return (kind.isText() ? kind.textCopy() : std::string()) + (code.isText() ? code.textCopy() : std::string());
   }
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
-  return tmov ? textField(*tmov, "CONTIP") + textField(*tmov, "CODICE") : std::string();
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  return tmov ? tmov->text("CONTIP") + tmov->text("CODICE") : std::string();
 }
 
 // The whole withholding payment in place of the row being typed.
 bool withholdingPayment(Runtime& rt, const OpenItem& item) {
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (tmov && !tmov->eof()) tmov->setDeleted(true);
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov || !mov->goTo(item.record)) return false;
   std::optional<Value> done = callIfRegistered(rt, withholding::names::kPrepRiten, {});
   if (!done) {
@@ -77,7 +76,7 @@ std::string SettleLookup::itemLine(Runtime& rt, const OpenItem& item) {
 }
 
 bool SettleLookup::settle(Runtime& rt, const std::string& partyText) {
-  const std::string party = journal::padRight(partyText.empty() ? partyOfRow(rt) : partyText, 7);
+  const std::string party = padRight(partyText.empty() ? partyOfRow(rt) : partyText, 7);
   const std::string kind = party.substr(0, 1);
   if (kind != "C" && kind != "F") {
     forms::msgInfo(rt, "Il saldaconto vale per le righe di clienti e fornitori.", "ATTENZIONE");
@@ -98,17 +97,17 @@ bool SettleLookup::settle(Runtime& rt, const std::string& partyText) {
 }
 
 bool SettleLookup::payments(Runtime& rt) {
-  const std::string type = journal::padRight(journal::textVariable(rt, "MTDOC"), 2);
-  const std::string number = journal::padRight(journal::textVariable(rt, "MNDOC"), 6);
+  const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
+  const std::string number = padRight(rt.service<Variables>().text("MNDOC"), 6);
   std::vector<std::string> lines;
   {
-    journal::AreaVisit mov(rt, "mov");
+    data::TableVisit mov(rt, "mov");
     if (!mov) return false;
     mov->setOrder(5);
     for (mov->seek(Value::text(type + number), true, false); !mov->eof(); mov->skip(1)) {
-      if (textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") != type + number) break;
-      lines.push_back(dateText(field(*mov, "DATA").asDate()) + " " + textField(*mov, "CAUS") + textField(*mov, "NDOC") +
-                      " " + euro(rt, journal::numberField(*mov, "DARE") + journal::numberField(*mov, "AVERE")));
+      if (mov->text("CDOCUM") + mov->text("NDOCUM") != type + number) break;
+      lines.push_back(dateText(mov->value("DATA").asDate()) + " " + mov->text("CAUS") + mov->text("NDOC") +
+                      " " + euro(rt, mov->number("DARE") + mov->number("AVERE")));
     }
   }
   forms::PickOptions opts;

@@ -1,5 +1,6 @@
 // Whether an item was collected or paid in a period.
 #include "books/vat/payment_check.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,21 +9,6 @@ namespace kob::vat {
 namespace {
 
 constexpr int kPaymentOrder = 5;
-
-std::string textOf(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-Date dateOf(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? Date() : a.get(pos - 1).asDate();
-}
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 struct Payment {
   Date date;
@@ -37,27 +23,27 @@ std::vector<Payment> paymentsOf(dbf::WorkArea& mov, const std::string& key, bool
   mov.setOrder(kPaymentOrder);
   if (!mov.seek(Value::text(key), true, false)) return out;
   for (; !mov.eof(); mov.skip(1)) {
-    const std::string k = textOf(mov, "CDOCUM") + textOf(mov, "NDOCUM") + dateOf(mov, "DDOCUM").dtos() +
-                          textOf(mov, "CONTIP") + textOf(mov, "CODICE");
+    const std::string k = mov.text("CDOCUM") + mov.text("NDOCUM") + mov.date("DDOCUM").dtos() +
+                          mov.text("CONTIP") + mov.text("CODICE");
     if (k.compare(0, key.size(), key) != 0) break;
-    if (skipMemo && textOf(mov, "RIGA") == "L") continue;
-    out.push_back({dateOf(mov, "DATA"), textOf(mov, "CAUS"), textOf(mov, "NDOC"), mov.recno()});
+    if (skipMemo && mov.text("RIGA") == "L") continue;
+    out.push_back({mov.date("DATA"), mov.text("CAUS"), mov.text("NDOC"), mov.recno()});
   }
   std::stable_sort(out.begin(), out.end(), [](const Payment& a, const Payment& b) { return a.date < b.date; });
   return out;
 }
 
 std::string descriptorOf(Date invoiceDate, const std::string& type, const std::string& number, const Payment& p) {
-  return invoiceDate.dtos() + padded(type, 2) + padded(number, 6) + p.date.dtos() + padded(p.type, 2) +
-         padded(p.number, 6);
+  return invoiceDate.dtos() + padRight(type, 2) + padRight(number, 6) + p.date.dtos() + padRight(p.type, 2) +
+         padRight(p.number, 6);
 }
 
 PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
-  const std::string letter = textOf(mov, "RIGA");
-  const std::string type = padded(textOf(mov, "CAUS"), 2), number = padded(textOf(mov, "NDOC"), 6);
-  const Date date = dateOf(mov, "DATA");
+  const std::string letter = mov.text("RIGA");
+  const std::string type = padRight(mov.text("CAUS"), 2), number = padRight(mov.text("NDOC"), 6);
+  const Date date = mov.date("DATA");
   const std::string party =
-      letter == "A" ? padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6) : padded(textOf(mov, "DESCR"), 7).substr(0, 7);
+      letter == "A" ? padRight(mov.text("CONTIP"), 1) + padRight(mov.text("CODICE"), 6) : padRight(mov.text("DESCR"), 7).substr(0, 7);
   PaymentAnswer answer;
   for (const Payment& p : paymentsOf(mov, type + number + date.dtos() + party, false)) {
     if (p.date < first) return {false, ""};
@@ -68,13 +54,13 @@ PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
 }
 
 MemoReference referenceOf(dbf::WorkArea& mov) {
-  const std::string descr = padded(textOf(mov, "DESCR"), 40);
+  const std::string descr = padRight(mov.text("DESCR"), 40);
   MemoReference r;
   r.type = descr.substr(5, 2);
   r.number = descr.substr(7, 6);
   const std::string d = descr.substr(18, 10);
   r.date = Date::fromYmd(std::atoi(d.substr(6, 4).c_str()), std::atoi(d.substr(3, 2).c_str()), std::atoi(d.substr(0, 2).c_str()));
-  r.item = r.type + r.number + r.date.dtos() + padded(textOf(mov, "CONTIP"), 1) + padded(textOf(mov, "CODICE"), 6);
+  r.item = r.type + r.number + r.date.dtos() + padRight(mov.text("CONTIP"), 1) + padRight(mov.text("CODICE"), 6);
   return r;
 }
 
@@ -88,7 +74,7 @@ PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCa
     if (payments.empty() || payments.front().date < first || payments.front().date > last) return {false, ""};
     return {true, descriptorOf(invoiceDate, type, number, payments.front())};
   }
-  const Payment own{dateOf(mov, "DATA"), textOf(mov, "CAUS"), textOf(mov, "NDOC"), mov.recno()};
+  const Payment own{mov.date("DATA"), mov.text("CAUS"), mov.text("NDOC"), mov.recno()};
   const std::string self = descriptorOf(own.date, own.type, own.number, own);
   if (type == "BA" || previousPaid || invoiceDate.empty()) return {false, ""};
   const Date yearLater = invoiceDate.plusDays(365);
@@ -117,7 +103,7 @@ bool PaymentCheck::hasPayment(dbf::WorkArea& journal, const std::string& item) {
 PaymentAnswer PaymentCheck::check(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
   const int order = mov.order();
   const uint32_t recno = mov.recno();
-  const std::string letter = textOf(mov, "RIGA");
+  const std::string letter = mov.text("RIGA");
   PaymentAnswer answer;
   if (letter == "A" || letter == "I" || letter == "J") answer = invoiceRow(mov, first, last);
   else if (letter == "L") answer = memoRow(mov, first, last, previousCash, previousPaid);

@@ -37,22 +37,15 @@ std::optional<std::string> elementText(const pugi::xml_node& root, const char* n
 
 bool quarterly(Runtime& rt) { return common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'; }
 
-std::string liqText(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  if (pos == 0) return "";
-  Value v = a.get(pos - 1);
-  return v.isText() ? v.textCopy() : std::string();
-}
-
 // The XML of the last version of yy + period in the open `liq`.
 std::optional<std::string> lastVersion(Runtime& rt, const std::string& prefix) {
   dbf::WorkArea* liq = rt.service<dbf::WorkAreas>().find("liq");
   if (!liq) return std::nullopt;
   liq->setOrder(1);
   std::optional<std::string> xml;
-  for ((void)liq->seek(Value::text(prefix), true, false); !liq->eof() && liqText(*liq, "PROTINV").rfind(prefix, 0) == 0;
+  for ((void)liq->seek(Value::text(prefix), true, false); !liq->eof() && liq->text("PROTINV").rfind(prefix, 0) == 0;
        liq->skip(1))
-    xml = liqText(*liq, "FILEXML");
+    xml = liq->text("FILEXML");
   return xml;
 }
 
@@ -135,12 +128,12 @@ bool SettlementArchive::chooseStored(Runtime& rt) {
   std::vector<Value> lines;
   liq->setOrder(1);
   for ((void)liq->goTop(); !liq->eof(); liq->skip(1)) {
-    const std::string key = liqText(*liq, "PROTINV");
+    const std::string key = liq->text("PROTINV");
     if (key.size() >= 4 && (key[3] == 'C' || key[3] == 'F')) continue;
     const Value d = liq->get(liq->fieldPos("DTRASM") - 1);
-    std::string name = liqText(*liq, "NOMEFILE");
+    std::string name = liq->text("NOMEFILE");
     name.resize(30, ' ');
-    const bool signedFile = !liqText(*liq, "FILEP7M").empty(), receipt = !liqText(*liq, "RICINV").empty();
+    const bool signedFile = !liq->text("FILEP7M").empty(), receipt = !liq->text("RICINV").empty();
     lines.push_back(Value::text(periodName(key, q) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
                                 " " + name + " " + (signedFile ? "F" : " ") + (receipt ? "I" : " ")));
     keys.push_back(key);
@@ -159,7 +152,7 @@ bool SettlementArchive::chooseStored(Runtime& rt) {
       const int lastMonth = q ? firstMonth + 2 : p;
       const Date first = Date::fromYmd(year, firstMonth, 1);
       const Date last = Date::fromYmd(year, lastMonth, Date::daysInMonth(year, lastMonth));
-      if (std::optional<StoredFigures> f = figures(liqText(*liq, "FILEXML"))) {
+      if (std::optional<StoredFigures> f = figures(liq->text("FILEXML"))) {
         variableSlot(rt, "MNIVAP") = Value::number(f->carriedDebt - f->carriedCredit, 12, 2);
         variableSlot(rt, "MNIVAAP") = Value::number(f->previousYearCredit, 12, 2);
         variableSlot(rt, "MNCREDIMP") = Value::number(f->taxCredits, 12, 2);

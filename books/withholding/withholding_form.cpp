@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "books/journal/form_fields.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/code_records.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/dataentry.h"
 #include "vorlan/forms/form_engine_catalog.h"
 #include "vorlan/forms/lookup_tables.h"
@@ -19,13 +20,10 @@
 namespace kob::withholding {
 namespace {
 
-using journal::textVariable;
-using journal::variable;
-
 // The form field of that source when the form shows it, else the variable.
 Value current(Runtime& rt, std::string_view name) {
   if (journal::formField(rt, name)) return journal::typedValue(rt, name);
-  return variable(rt, name);
+  return rt.service<Variables>().value(name);
 }
 double number(Runtime& rt, std::string_view name) { return current(rt, name).asNumber(); }
 std::string text(Runtime& rt, std::string_view name) {
@@ -37,24 +35,24 @@ std::string text(Runtime& rt, std::string_view name) {
 void put(Runtime& rt, std::string_view name, double v, int width, int decimals) {
   const Value value = Value::number(v, width, decimals);
   if (journal::formField(rt, name)) journal::replaceTyped(rt, name, value);
-  journal::setVariable(rt, name, value);
+  rt.service<Variables>().assign(name, value);
 }
 
 bool differsByMoreThanACent(double a, double b) {
   return std::fabs(roundHalfAway(a, 2) - roundHalfAway(b, 2)) > 0.0100001;
 }
 
-bool sale(Runtime& rt) { return textVariable(rt, "MCLASDOC") == "V"; }
+bool sale(Runtime& rt) { return rt.service<Variables>().text("MCLASDOC") == "V"; }
 
 // A field of the party's record (customer for a sale, else supplier).
 std::string partyField(Runtime& rt, const char* name) {
-  dbf::WorkArea* ana = journal::openArea(rt, "ana");
+  dbf::WorkArea* ana = data::openArea(rt, "ana");
   if (!ana) return {};
-  journal::AreaVisit visit(rt, "ana");
+  data::TableVisit visit(rt, "ana");
   visit->setOrder(1);
-  const std::string key = (sale(rt) ? "C" : "F") + journal::padRight(textVariable(rt, "MCODICE"), 6);
+  const std::string key = (sale(rt) ? "C" : "F") + padRight(rt.service<Variables>().text("MCODICE"), 6);
   if (!visit->seek(Value::text(key), false, false) || !visit->found()) return {};
-  return trimmed(journal::textField(*visit, name));
+  return trimmed(visit->text(name));
 }
 
 std::string customerRegime(Runtime& rt) { return sale(rt) ? partyField(rt, "REGFISC") : std::string(); }
@@ -88,7 +86,7 @@ namespace {
 
 std::vector<std::pair<const char*, Value>> variablesOf(const WithholdingValues& v) {
   return {{"DOCRIT", Value::text(v.kind)},
-          {"CODRIT", Value::text(journal::padRight(v.taxCode, 4))},
+          {"CODRIT", Value::text(padRight(v.taxCode, 4))},
           {"LORDO", Value::number(v.fee, 12, 2)},
           {"INPS4", Value::number(v.contribution, 11, 2)},
           {"RIMB2", Value::number(v.otherContribution, 11, 2)},
@@ -111,7 +109,7 @@ void WithholdingForm::declare(PrivateScope& scope, const WithholdingValues& v) {
 }
 
 void WithholdingForm::assign(Runtime& rt, const WithholdingValues& v) {
-  for (const auto& [name, value] : variablesOf(v)) journal::setVariable(rt, name, value);
+  for (const auto& [name, value] : variablesOf(v)) rt.service<Variables>().assign(name, value);
 }
 
 bool WithholdingForm::flatRateCompany(Runtime& rt) {
@@ -122,7 +120,7 @@ bool WithholdingForm::flatRateCompany(Runtime& rt) {
 void WithholdingForm::proposeDefaults(Runtime& rt, WithholdingValues& v) {
   if (v.fee != 0) return;
   if (v.taxCode.empty()) v.taxCode = "1040";
-  const bool fresh = !journal::flagVariable(rt, "ESISTE") && !flatRateCompany(rt);
+  const bool fresh = !rt.service<Variables>().logical("ESISTE") && !flatRateCompany(rt);
   if (v.vatRate == 0 && fresh) v.vatRate = 22;
   if (v.rate == 0 && fresh && partyField(rt, "PERSON") != "P") v.rate = 20;
   v.taxablePercent = WithholdingAmounts::proposedPercent(v.kind);
@@ -205,7 +203,7 @@ bool WithholdingForm::run(Runtime& rt) {
 // A form key that returns true ends the form by itself: no key is left
 // behind for the screen that follows.
 bool WithholdingForm::dropWithholding(Runtime& rt) {
-  journal::setVariable(rt, "DOCRIT", Value::text("N"));
+  rt.service<Variables>().assign("DOCRIT", Value::text("N"));
   return true;
 }
 

@@ -7,8 +7,8 @@
 #include "books/withholding/withholding_names.h"
 #include "books/withholding/withholding_payment.h"
 #include "books/withholding/withholding_row.h"
-#include "books/journal/journal_area.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::withholding {
 namespace {
@@ -65,9 +65,9 @@ Value fnRigaRit(Runtime& rt, Args&) { return pairsOf(WithholdingRow::fields(With
 // KOB_LEGGIRIT(record): the editor's variables from the stored row B at
 // that record of the journal.
 Value fnLeggiRit(Runtime& rt, Args& a) {
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov || !a[0].isNumber()) return logical(false);
-  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || journal::textField(*mov, "RIGA") != "B")
+  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || mov->text("RIGA") != "B")
     return logical(false);
   WithholdingForm::assign(rt, WithholdingRow::read(*mov));
   return logical(true);

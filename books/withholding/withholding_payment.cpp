@@ -8,40 +8,38 @@
 #include "books/common/open_item_key.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/withholding/withholding_row.h"
 #include "platform/core/number.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::withholding {
 namespace {
 
 using books::OpenItemKey;
-using journal::field;
-using journal::numberField;
-using journal::textField;
 
 constexpr int kByDate = 1;       // mov1: date + type + number + letter
 constexpr int kByReference = 5;  // mov5: reference type + number + date + account
 
 std::string documentOf(dbf::WorkArea& mov) {
-  return field(mov, "DATA").asDate().dtos() + textField(mov, "CAUS") + textField(mov, "NDOC");
+  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
 }
 
 OpenItemKey itemOf(dbf::WorkArea& mov) {
   OpenItemKey k;
-  if (textField(mov, "RIGA") == "L") {
-    k.type = textField(mov, "CDOCUM");
-    k.number = textField(mov, "NDOCUM");
-    k.date = field(mov, "DDOCUM").asDate();
+  if (mov.text("RIGA") == "L") {
+    k.type = mov.text("CDOCUM");
+    k.number = mov.text("NDOCUM");
+    k.date = mov.value("DDOCUM").asDate();
   } else {
-    k.type = textField(mov, "CAUS");
-    k.number = textField(mov, "NDOC");
-    k.date = field(mov, "DATA").asDate();
+    k.type = mov.text("CAUS");
+    k.number = mov.text("NDOC");
+    k.date = mov.value("DATA").asDate();
   }
-  k.kind = textField(mov, "CONTIP");
-  k.code = textField(mov, "CODICE");
+  k.kind = mov.text("CONTIP");
+  k.code = mov.text("CODICE");
   return OpenItemKey::parse(k.text());
 }
 
@@ -52,16 +50,16 @@ uint32_t withholdingRecord(dbf::WorkArea& mov, const OpenItemKey& item, bool ope
   const std::string doc = documentOf(mov);
   mov.setOrder(kByDate);
   for (mov.seek(Value::text(doc + "B"), true, false); !mov.eof() && documentOf(mov) == doc; mov.skip(1)) {
-    if (textField(mov, "RIGA") != "B") break;
+    if (mov.text("RIGA") != "B") break;
     if (!openingRow) return mov.recno();
-    if (textField(mov, "CDOCUM") + textField(mov, "NDOCUM") + field(mov, "DDOCUM").asDate().dtos() == item.reference())
+    if (mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos() == item.reference())
       return mov.recno();
   }
   return 0;
 }
 
 bool attached(Runtime& rt, const OpenItemKey& item) {
-  Value list = journal::variable(rt, "ARITEN");
+  Value list = rt.service<Variables>().value("ARITEN");
   if (ArrayData* a = list.asArray())
     for (const Value& e : a->items)
       if (ArrayData* pair = e.asArray(); pair && !pair->items.empty() && pair->items[0].isText() &&
@@ -71,10 +69,10 @@ bool attached(Runtime& rt, const OpenItemKey& item) {
 }
 
 void attach(Runtime& rt, const OpenItemKey& item, uint32_t record) {
-  Value list = journal::variable(rt, "ARITEN");
+  Value list = rt.service<Variables>().value("ARITEN");
   Value entry = Value::array({Value::text(item.text()), Value::number(record)});
   if (ArrayData* a = list.asArray()) a->items.push_back(entry);
-  else journal::setVariable(rt, "ARITEN", Value::array({entry}));
+  else rt.service<Variables>().assign("ARITEN", Value::array({entry}));
 }
 
 journal::EditRow ledgerRow(Runtime& rt, const char* automatic, const std::string& side, double amount,
@@ -91,7 +89,7 @@ journal::EditRow ledgerRow(Runtime& rt, const char* automatic, const std::string
 // The sub-account of the invoice's first J row, for the cash row of company 777.
 std::string firstRevenueSub(dbf::WorkArea& mov, const std::string& doc) {
   mov.setOrder(kByDate);
-  if (mov.seek(Value::text(doc + "J"), false, false) && mov.found()) return textField(mov, "SCONTO");
+  if (mov.seek(Value::text(doc + "J"), false, false) && mov.found()) return mov.text("SCONTO");
   return {};
 }
 
@@ -108,11 +106,11 @@ Date WithholdingPayment::dueDate(Date date, int day) {
 }
 
 bool WithholdingPayment::prepare(Runtime& rt) {
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
-  journal::AreaVisit mov(rt, "mov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  data::TableVisit mov(rt, "mov");
   if (!mov || !tmov || mov->eof()) return false;
-  const bool customer = textField(*mov, "CONTIP") == "C";
-  const bool openingRow = textField(*mov, "RIGA") == "L";
+  const bool customer = mov->text("CONTIP") == "C";
+  const bool openingRow = mov->text("RIGA") == "L";
   const OpenItemKey item = itemOf(*mov);
   const std::string r = item.description();
   if (attached(rt, item)) {
@@ -122,9 +120,9 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   journal::EditRow party;
   party.kind = item.kind;
   party.code = item.code;
-  party.sub = textField(*mov, "SCONTO");
+  party.sub = mov->text("SCONTO");
   party.side = customer ? "A" : "D";
-  party.amount = numberField(*mov, customer ? "DARE" : "AVERE");
+  party.amount = mov->number(customer ? "DARE" : "AVERE");
   party.refDate = item.date;
   party.refType = item.type;
   party.refNumber = item.number;
@@ -140,7 +138,7 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   const WithholdingValues w = WithholdingRow::read(*mov);
   attach(rt, item, b);
 
-  const Date paid = journal::variable(rt, "MDATA").asDate();
+  const Date paid = rt.service<Variables>().value("MDATA").asDate();
   const std::string onWithholding = "Ritenute su " + r.substr(5);
   std::vector<journal::EditRow> rows{party};
   double cash = party.amount;
@@ -157,7 +155,7 @@ bool WithholdingPayment::prepare(Runtime& rt) {
     cash -= w.otherWithheld;
   }
   journal::EditRow money = ledgerRow(rt, "001", customer ? "D" : "A", cash, r);
-  if (journal::textVariable(rt, "CODAZ") == "777") money.sub = firstRevenueSub(*mov, doc);
+  if (rt.service<Variables>().text("CODAZ") == "777") money.sub = firstRevenueSub(*mov, doc);
   rows.push_back(money);
   for (const journal::EditRow& row : rows) journal::appendEditRow(*tmov, row);
   tmov->commit();
@@ -179,17 +177,17 @@ WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
   });
   if (!refers) return out;
   const std::string payment = w.key.text();
-  journal::AreaVisit mov(rt, "mov");
+  data::TableVisit mov(rt, "mov");
   if (!mov) {
     out.refusal = "Archivio dei movimenti non aperto.";
     return out;
   }
   mov->setOrder(kByDate);
   for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
-    if (textField(*mov, "RIGA") == "B" &&
-        textField(*mov, "CDOCUM") + textField(*mov, "NDOCUM") + field(*mov, "DDOCUM").asDate().dtos() == item.reference())
+    if (mov->text("RIGA") == "B" &&
+        mov->text("CDOCUM") + mov->text("NDOCUM") + mov->value("DDOCUM").asDate().dtos() == item.reference())
       return out;
-  if (!mov->goTo(source) || mov->deleted() || textField(*mov, "RIGA") != "B") {
+  if (!mov->goTo(source) || mov->deleted() || mov->text("RIGA") != "B") {
     out.refusal = "Non trovata ritenuta";
     return out;
   }

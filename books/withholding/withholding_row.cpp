@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "books/journal/journal_area.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 
@@ -17,7 +16,7 @@ Value money(double v, int width) { return Value::number(roundHalfAway(v, 2), wid
 data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
   const std::string numbers = formatFixed(v.otherContribution, 10, 2) + formatFixed(v.documentedRefund, 10, 2) +
                               formatFixed(v.vat, 10, 2) + formatFixed(v.contribution, 10, 2);
-  return {{"SCONTO", Value::text(journal::padRight(v.taxCode, 4) + v.kind.substr(0, 1))},
+  return {{"SCONTO", Value::text(padRight(v.taxCode, 4) + v.kind.substr(0, 1))},
           {"DARE", money(v.fee, 12)},
           {"AVERE", money(v.withheld, 12)},
           {"IVA", money(v.otherWithheld, 9)},
@@ -33,20 +32,20 @@ invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
 
 WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {
   WithholdingValues v;
-  const std::string sconto = journal::textField(mov, "SCONTO");
+  const std::string sconto = mov.text("SCONTO");
   v.taxCode = trimmed(sconto.substr(0, 4));
   v.kind = sconto.size() > 4 ? sconto.substr(4, 1) : "S";
-  v.fee = journal::numberField(mov, "DARE");
-  v.withheld = journal::numberField(mov, "AVERE");
-  v.otherWithheld = journal::numberField(mov, "IVA");
-  v.vatRate = parseNumber(journal::textField(mov, "ALIQUO"));
-  v.flatRefund = parseNumber(journal::textField(mov, "CODDEL"));
-  const std::string d = journal::padRight(journal::textField(mov, "DESCR"), 40);
+  v.fee = mov.number("DARE");
+  v.withheld = mov.number("AVERE");
+  v.otherWithheld = mov.number("IVA");
+  v.vatRate = parseNumber(mov.text("ALIQUO"));
+  v.flatRefund = parseNumber(mov.text("CODDEL"));
+  const std::string d = padRight(mov.text("DESCR"), 40);
   v.otherContribution = parseNumber(d.substr(0, 10));
   v.documentedRefund = parseNumber(d.substr(10, 10));
   v.vat = parseNumber(d.substr(20, 10));
   v.contribution = parseNumber(d.substr(30, 10));
-  const double pct = parseNumber(journal::textField(mov, "NUMFAT"));
+  const double pct = parseNumber(mov.text("NUMFAT"));
   v.taxablePercent = pct == 0 ? 100 : pct;
   v.rate = WithholdingAmounts::rateReadBack(v);
   return v;

@@ -24,6 +24,11 @@ std::string padRight(std::string_view s, size_t width) {
   return out;
 }
 
+std::string zeroPadded(long long n, size_t width) {
+  std::string s = std::to_string(n < 0 ? 0 : n);
+  return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
+}
+
 std::string padAtLeast(std::string_view s, size_t width) {
   std::string out(s);
   if (out.size() < width) out.resize(width, ' ');

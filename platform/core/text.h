@@ -22,6 +22,10 @@ std::string_view trimRight(std::string_view s);
 // The text cut or blank-padded on the right to exactly `width` bytes.
 std::string padRight(std::string_view s, size_t width);
 
+// A number as `width` digits with leading zeros ("12" -> "000012"); a
+// negative number reads 0, a wider one is left whole.
+std::string zeroPadded(long long n, size_t width);
+
 // The text blank-padded on the right to at least `width` bytes; a longer
 // text is left whole.
 std::string padAtLeast(std::string_view s, size_t width);

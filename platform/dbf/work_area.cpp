@@ -8,6 +8,13 @@
 #include "platform/lang/compiler.h"
 
 namespace kob::dbf {
+namespace {
+
+Ref<ErrorObject> missingField(const std::string& path, std::string_view name) {
+  return tableError(eg::kBound, sub::kNoField, 0, path, "Campo inesistente: " + std::string(name));
+}
+
+}  // namespace
 
 WorkArea::WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<Table> table)
     : owner_(owner), number_(number), alias_(std::move(alias)), table_(std::move(table)) {
@@ -40,6 +47,29 @@ std::string WorkArea::text(std::string_view name) {
   if (pos == 0) return {};
   Value v = get(pos - 1);
   return v.isText() ? v.textCopy() : std::string();
+}
+
+Value WorkArea::value(std::string_view name) {
+  const int pos = fieldPos(name);
+  if (pos == 0) {
+    return runtime().raise(missingField(table_->path(), name));
+  }
+  return get(pos - 1);
+}
+
+double WorkArea::number(std::string_view name) { return value(name).asNumber(); }
+
+Date WorkArea::date(std::string_view name) { return value(name).asDate(); }
+
+bool WorkArea::logical(std::string_view name) { return value(name).asLogical(); }
+
+void WorkArea::put(std::string_view name, const Value& v) {
+  const int pos = fieldPos(name);
+  if (pos == 0) {
+    runtime().raise(missingField(table_->path(), name));
+    return;
+  }
+  put(pos - 1, v);
 }
 
 void WorkArea::put(int field, const Value& v) {

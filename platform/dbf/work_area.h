@@ -64,6 +64,16 @@ class WorkArea {
   // The named field's value when it is text; "" when the field is missing or
   // holds no text.
   std::string text(std::string_view name);
+  // Typed readers of the named field (any case). A missing field raises the
+  // engine's "Campo inesistente" error through the Runtime, as get() does for
+  // a field number out of range: the caller sees the handler's value, or the
+  // error unwinds. A field of another type reads 0, an empty date or false.
+  Value value(std::string_view name);
+  double number(std::string_view name);
+  Date date(std::string_view name);
+  bool logical(std::string_view name);
+  // Writes the named field; a missing field raises the same error.
+  void put(std::string_view name, const Value& v);
 
   // Movement. Each returns false only when an error was raised and handled.
   bool goTop();
@@ -110,6 +120,8 @@ class WorkArea {
   // as given; otherwise the text is compiled.
   bool setFilter(std::string_view text, Evaluator ready = {});
   const std::string& filterText() const { return filterText_; }
+  // The filter's evaluator as set (empty when there is none).
+  const Evaluator& filterBlock() const { return filter_; }
   // Scopes of the controlling order: a nil value clears that side.
   void setScope(const Value& top, const Value& bottom);
   Value scopeTop() const { return scopeTop_; }

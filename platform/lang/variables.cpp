@@ -22,6 +22,31 @@ Value* Variables::find(std::string_view name) {
   return it == names_.end() ? nullptr : it->second->visible();
 }
 
+Value Variables::value(std::string_view name) {
+  const Value* v = find(name);
+  return v ? *v : Value();
+}
+
+std::string Variables::text(std::string_view name) {
+  const Value* v = find(name);
+  return v && v->isText() ? v->textCopy() : std::string();
+}
+
+double Variables::number(std::string_view name) {
+  const Value* v = find(name);
+  return v ? v->asNumber() : 0.0;
+}
+
+Date Variables::date(std::string_view name) {
+  const Value* v = find(name);
+  return v ? v->asDate() : Date();
+}
+
+bool Variables::logical(std::string_view name) {
+  const Value* v = find(name);
+  return v && v->asLogical();
+}
+
 Value& Variables::declarePublic(std::string_view name) {
   VariableName* n = intern(name);
   if (!n->public_) {

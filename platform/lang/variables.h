@@ -72,6 +72,15 @@ class Variables {
   Value* find(std::string_view name);
   bool exists(std::string_view name) { return find(name) != nullptr; }
 
+  // Typed readers of the visible variable of that name. A name with no
+  // variable reads nil, "", 0, an empty date or false, as does a variable of
+  // another type: callers that must tell a missing variable use find().
+  Value value(std::string_view name);
+  std::string text(std::string_view name);
+  double number(std::string_view name);
+  Date date(std::string_view name);
+  bool logical(std::string_view name);
+
   // Creates the public when it does not exist yet, with the initial value
   // false as the language gives new publics; returns its slot. An existing
   // public keeps its value.

@@ -8,7 +8,6 @@
 #include "books/invoices/invoice_save.h"
 #include "books/invoices/received_invoice.h"
 #include "books/journal/document_types.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
@@ -22,6 +21,7 @@
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::demodata {
 namespace {
@@ -70,11 +70,11 @@ const std::vector<DemoInvoice>& typedInvoices() {
 const char* const kReceivedFiles[] = {"IT05979361218_004.xml", "IT01234567890_FPR11.xml", "IT05979361218_009.xml"};
 
 bool journalHasInvoices(Runtime& rt) {
-  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov) return false;
   for (uint32_t r = 1; r <= mov->table().recCount(); ++r) {
     mov->goTo(r);
-    const std::string cls = journal::textField(*mov, "CDOC");
+    const std::string cls = mov->text("CDOC");
     if (!mov->deleted() && (cls == "V" || cls == "A")) return true;
   }
   return false;
@@ -88,8 +88,8 @@ bool setCompanyData(Runtime& rt) {
   auto fill = [&](const char* code, const char* descr, const char* filler) {
     return writer.write("A", code, true, [&](masterdata::CodeRecord& r) {
       if (!trimmed(r.descr).empty()) return;
-      r.descr = journal::padRight(descr, masterdata::kDescrWidth);
-      r.filler = journal::padRight(filler, masterdata::kFillerWidth);
+      r.descr = padRight(descr, masterdata::kDescrWidth);
+      r.filler = padRight(filler, masterdata::kFillerWidth);
     });
   };
   return fill("001", "VIA ROMA 1", "01514620121") && fill("002", "01234567897", "01234567897") &&
@@ -100,8 +100,8 @@ bool setSelfAccount(Runtime& rt) {
   masterdata::CodeWriter writer(rt);
   if (!writer.begin()) return false;
   return writer.write("U", "034", true, [](masterdata::CodeRecord& r) {
-    r.descr = journal::padRight("C", masterdata::kDescrWidth);
-    r.filler = journal::padRight(kSelf, masterdata::kFillerWidth);
+    r.descr = padRight("C", masterdata::kDescrWidth);
+    r.filler = padRight(kSelf, masterdata::kFillerWidth);
   });
 }
 

@@ -3,7 +3,6 @@
 
 #include "books/journal/document_types.h"
 #include "books/journal/document_writer.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "books/common/data_paths.h"
 #include "books/company/pilot_demo.h"
@@ -11,6 +10,7 @@
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::demodata {
 namespace {
@@ -64,7 +64,7 @@ journal::EditRow editRow(const DemoRow& r) {
 }
 
 bool journalHasRows(Runtime& rt) {
-  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
   return mov && mov->table().recCount() > 0;
 }
 

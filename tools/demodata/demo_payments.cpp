@@ -5,7 +5,6 @@
 #include "books/company/pilot_demo.h"
 #include "books/invoices/invoice_save.h"
 #include "books/journal/edit_rows.h"
-#include "books/journal/journal_area.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
 #include "books/masterdata/party_save.h"
@@ -18,6 +17,7 @@
 #include "tools/demodata/demo_company_scope.h"
 #include "tools/demodata/demo_parties.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::demodata {
@@ -27,7 +27,7 @@ constexpr const char* kCustomer = "000001";
 constexpr const char* kProfessional = "000004";
 
 bool hasProfessional(Runtime& rt) {
-  journal::AreaVisit ana(rt, "ana");
+  data::TableVisit ana(rt, "ana");
   ana->setOrder(1);
   return ana->seek(Value::text(std::string("F") + kProfessional), false, false) && ana->found();
 }
@@ -96,12 +96,12 @@ void startPayment(Runtime& rt, Date date) {
   v.setPublic("ACCESSNUM", Value::text(" "));
   v.setPublic("MSTRREC", Value::text(""));
   v.setPublic("ARITEN", Value::array(std::vector<Value>{}));
-  if (dbf::WorkArea* tmov = journal::openArea(rt, "tmov")) tmov->zap();
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) tmov->zap();
 }
 
 bool payItem(Runtime& rt, const payments::OpenItem& item, double amount, Date date) {
   startPayment(rt, date);
-  dbf::WorkArea* tmov = journal::openArea(rt, "tmov");
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   journal::EditRow party;
   party.kind = item.key.kind;
   party.code = item.key.code;
@@ -126,7 +126,7 @@ bool payItem(Runtime& rt, const payments::OpenItem& item, double amount, Date da
 bool payWithholding(Runtime& rt, Date invoiceDate, const std::string& number, Date date) {
   startPayment(rt, date);
   {
-    journal::AreaVisit mov(rt, "mov", false);
+    data::TableVisit mov(rt, "mov", data::TableVisit::Keep::selection);
     mov->setOrder(journal::Numbering::kByDate);
     if (!mov->seek(Value::text(invoiceDate.dtos() + "A " + number + "A"), false, false) || !mov->found()) return false;
   }

@@ -317,4 +317,9 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
   return out;
 }
 
+std::string writerReason(const std::string& message) {
+  constexpr std::string_view prefix = "Documento non registrato: ";
+  return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
+}
+
 }  // namespace kob::data

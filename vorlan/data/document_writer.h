@@ -55,6 +55,10 @@ struct WriteOutcome {
   bool ok() const { return stage == WriteStage::Done; }
 };
 
+// The refusal of a write without its opening words "Documento non
+// registrato: " (for a caller that says itself what was not done).
+std::string writerReason(const std::string& message);
+
 struct WriterOptions {
   double lockSeconds = 5;  // each lock: tries for this long (0: for ever), then asks Retry/Cancel
   bool askOnLock = true;   // false: a lock not had in time gives up without asking

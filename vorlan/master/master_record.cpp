@@ -21,13 +21,8 @@ bool messageBox(Runtime& rt, const char* fn, const std::string& text, const char
   return callLogicalIfRegistered(rt, fn, {Value::text(text), Value::text(title)}, false);
 }
 
-Value variable(Runtime& rt, std::string_view name) {
-  Value* v = rt.service<Variables>().find(name);
-  return v ? *v : Value();
-}
-
 uint32_t editedRecord(Runtime& rt) {
-  Value v = variable(rt, "EDIREC");
+  Value v = rt.service<Variables>().value("EDIREC");
   return v.isNumber() && v.asNumber() > 0 ? static_cast<uint32_t>(v.asNumber()) : 0;
 }
 
@@ -131,16 +126,16 @@ bool allValid(Runtime& rt) {
 
 // Takes the record for a save: update of EDIREC or insertion of `key`.
 bool beginSave(Runtime& rt, const Value& key, int order) {
-  Value exists = variable(rt, "ESISTE");
+  Value exists = rt.service<Variables>().value("ESISTE");
   if (!(exists.isLogical() && exists.asLogical())) return addRecord(rt, key, order);
-  return updateRecord(rt, variable(rt, "ACCESSNUM")) == UpdateOutcome::Updated;
+  return updateRecord(rt, rt.service<Variables>().value("ACCESSNUM")) == UpdateOutcome::Updated;
 }
 
 Value fnMemoAnag(Runtime& rt, Args& a) {
   if (!allValid(rt)) return logical(false);
   std::string expr = a[0].isText() && !a[0].asText().empty() ? a[0].textCopy() : std::string("SAVEGETS(.T.)");
   int order = a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
-  Value key = a.has(2) ? a[2] : variable(rt, "COD");
+  Value key = a.has(2) ? a[2] : rt.service<Variables>().value("COD");
   return saveMasterRecord(rt, expr, order, key);
 }
 
@@ -201,7 +196,7 @@ Value saveMasterRecord(Runtime& rt, std::string_view saveExpr, int order, const 
   Value result = evaluate(rt, saveExpr);
   guard.dismiss();
   finishWrite(rt);
-  if (dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current(); area && variable(rt, "ESISTE").asLogical())
+  if (dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current(); area && rt.service<Variables>().value("ESISTE").asLogical())
     rt.service<Variables>().assign("ACCESSNUM", currentCounter(*area));
   return result;
 }
@@ -213,7 +208,7 @@ bool deleteMasterRecord(Runtime& rt, std::string_view condition) {
     Value ok = evaluate(rt, condition);
     if (!ok.isLogical() || !ok.asLogical()) return false;
   }
-  if (updateRecord(rt, variable(rt, "ACCESSNUM")) != UpdateOutcome::Updated) return false;
+  if (updateRecord(rt, rt.service<Variables>().value("ACCESSNUM")) != UpdateOutcome::Updated) return false;
   HeldGuard guard(rt);
   rt.service<dbf::WorkAreas>().current()->setDeleted(true);
   guard.dismiss();

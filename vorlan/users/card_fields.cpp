@@ -16,11 +16,6 @@
 namespace kob::users {
 namespace {
 
-bool flag(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isLogical() && v->asLogical();
-}
-
 std::string text(const Value* v) { return v && v->isText() ? v->textCopy() : std::string(); }
 
 // Item `n` (1-based) of the card's form array.
@@ -54,12 +49,12 @@ std::string storedLabel(Runtime& rt, int right) {
 }  // namespace
 
 bool supVis(Runtime& rt) {
-  if (rt.service<Variables>().find("SUPVIS")) return flag(rt, "SUPVIS");
+  if (rt.service<Variables>().find("SUPVIS")) return rt.service<Variables>().logical("SUPVIS");
   return supervising(rt);
 }
 
 std::string bitVal(Runtime& rt, int bit) {
-  if (bit < 0 || bit > 15 || !flag(rt, "ESISTE")) return "N";
+  if (bit < 0 || bit > 15 || !rt.service<Variables>().logical("ESISTE")) return "N";
   auto users = UserTable::opened(rt);
   if (!users) return "N";
   return (users->current().rights >> bit) & 1u ? "S" : "N";
@@ -75,7 +70,7 @@ std::string rightLabel(Runtime& rt, int right) {
 
 bool uRights(Runtime& rt, int right) {
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  if (right > 1 && flag(rt, "_INIT") && form && form->active()) {
+  if (right > 1 && rt.service<Variables>().logical("_INIT") && form && form->active()) {
     const forms::VrlGet& f = *form->active();
     rt.service<Console>().screen().write(f.row(), f.col() + f.displayWidth() + 2, rightLabel(rt, right),
                                          form->standardColour());
@@ -88,7 +83,7 @@ bool uRights(Runtime& rt, int right) {
 bool pwdEdit(Runtime& rt) {
   if (text(rt.service<Variables>().find("COD")) != std::string("$") + kAdminCode) return true;
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  if (flag(rt, "_INIT") && form && form->active()) {
+  if (rt.service<Variables>().logical("_INIT") && form && form->active()) {
     const forms::VrlGet& f = *form->active();
     rt.service<Console>().screen().write(f.row(), f.col() + f.displayWidth() + 2, kAdminPasswordNote,
                                          form->standardColour());

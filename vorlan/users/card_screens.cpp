@@ -17,14 +17,6 @@
 #include "vorlan/users/user_state.h"
 
 namespace kob::users {
-namespace {
-
-std::string varText(Runtime& rt, const char* name) {
-  const Value* v = rt.service<Variables>().find(name);
-  return v && v->isText() ? v->textCopy() : std::string();
-}
-
-}  // namespace
 
 std::string supervisorCardKeys(Runtime& rt) {
   std::string keys = "-9|Memo_Anag(\"SaveUte()\")\xA7-2|Dele_Anag(\"\")";
@@ -51,7 +43,7 @@ bool uteAut(Runtime& rt) {
   check.codeField = "tabe->codice";
   check.prefix = "$";
   if (!master::checkCode(rt, check)) return false;
-  const std::string code = trimmed(varText(rt, "_VAR"));
+  const std::string code = trimmed(rt.service<Variables>().text("_VAR"));
   if (code.size() != 3) return false;
   const std::string& me = rt.service<UserState>().code();
   return me == kSupervisorCode || code == me || (supVis(rt) && code != kAdminCode);
@@ -62,7 +54,7 @@ bool lkpUte(Runtime& rt) {
   list.table = Value::text("tabe");
   list.order = Value::number(1);
   list.line = Value::text("\"  \"+SubStr(tabe->filler,1,1)+\"  \"+tabe->codice+\"  \"+Left(tabe->descr,20)");
-  list.start = Value::text("$" + trimmed(varText(rt, "_VAR")));
+  list.start = Value::text("$" + trimmed(rt.service<Variables>().text("_VAR")));
   list.scopeTop = list.scopeBottom = Value::text("$");
   forms::PickOptions opts;
   opts.top = 9;

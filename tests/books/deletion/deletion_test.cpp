@@ -19,6 +19,7 @@
 #include "books/journal/month_freeze.h"
 #include "books/journal/save_lock.h"
 #include "tests/books/payments/payments_fixture.h"
+#include "platform/core/text.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
 
@@ -36,7 +37,7 @@ class DeletionTest : public PaymentsTest {
 
   // The editor's variables of a stored document, as the editor opens it.
   void editing(const std::string& type, const std::string& number, Date date, const char* cls) {
-    newDocument(journal::padRight(type, 2), number, date);
+    newDocument(padRight(type, 2), number, date);
     rt.service<Variables>().setPublic("MCLASDOC", txt(cls));
     rt.service<Variables>().setPublic("MDOCGELATO", yes(false));
   }

@@ -154,7 +154,7 @@ TEST_F(RegisterFilesTest, InvoiceFilesGoBackWithTheirMetadata) {
     return Value::text(asked.substr(0, asked.size() - 4) + "_MT_001.xml");
   }};
   EXPECT_TRUE(restoreInvoice());
-  EXPECT_EQ(journal::textVariable(rt, "ASKED"), taken + "IT098_00009.xml");
+  EXPECT_EQ(rt.service<Variables>().text("ASKED"), taken + "IT098_00009.xml");
   EXPECT_EQ(read(folder("acquisti/IT098_00009.xml")), "<fattura/>");
   EXPECT_EQ(read(folder("acquisti/IT098_00009_MT_001.xml")), "<metadati/>");
   EXPECT_FALSE(fs::exists(taken + "IT098_00009_MT_001.xml"));

@@ -104,7 +104,7 @@ class FelImportOver : public Base {
   }
   // How many invoices were shown with the alternative style sheet.
   int shownInvoices() {
-    Value v = journal::variable(rt, "NSHOWNFEL");
+    Value v = this->rt.template service<Variables>().value("NSHOWNFEL");
     return v.isNumber() ? static_cast<int>(v.asNumber()) : 0;
   }
   std::set<std::string> inboxFiles() const { return filesIn(inbox); }

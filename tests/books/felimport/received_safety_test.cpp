@@ -75,12 +75,12 @@ class ReceivedSafety : public FelImportTest {
     acceptMessages(10);
     EXPECT_TRUE(PurchaseImport(rt).fill(inbox, c));
     select("mov");
-    EXPECT_TRUE(ok("PREPRIGAV", {journal::variable(rt, "NCORPOFEL")}));
+    EXPECT_TRUE(ok("PREPRIGAV", {rt.service<Variables>().value("NCORPOFEL")}));
     backend->clearScript();
     invoices::InvoiceHeader h = header('A', "A", "", day(2, 10));
     h.partyCode = journal::textVariable(rt, "MCODICE");
     h.supplierNumber = trimmed(journal::textVariable(rt, "CNUMFAT"));
-    h.supplierDate = journal::variable(rt, "MDDOCUM").asDate();
+    h.supplierDate = rt.service<Variables>().value("MDDOCUM").asDate();
     if (asTyped) {
       // The header's total and withholding as the form holds them.
       const invoices::InvoiceHeader typed = invoices::EditorState::header(rt);
@@ -99,7 +99,7 @@ class ReceivedSafety : public FelImportTest {
     EXPECT_NE(record, 0u);
     dbf::WorkArea& fel = area("fel");
     EXPECT_TRUE(fel.goTo(record));
-    return journal::textField(fel, "FILEXML") + "|" + journal::textField(fel, "NOMEFILE");
+    return fel.text("FILEXML") + "|" + fel.text("NOMEFILE");
   }
   void changedCopy(const std::string& name, const std::string& as) {
     putChanged(name, as, "<Descrizione>", "<Descrizione>ALTRA ");

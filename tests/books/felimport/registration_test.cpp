@@ -101,10 +101,10 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
       acceptMessages(10);
       ASSERT_TRUE(PurchaseImport(rt).fill(inbox, c));
       select("mov");
-      ASSERT_TRUE(ok("PREPRIGAV", {journal::variable(rt, "NCORPOFEL")}));
+      ASSERT_TRUE(ok("PREPRIGAV", {rt.service<Variables>().value("NCORPOFEL")}));
       backend->clearScript();
-      EXPECT_EQ(journal::textVariable(rt, "CFELXML"), inbox + name);
-      const std::string supplier = journal::textVariable(rt, "MCODICE");
+      EXPECT_EQ(rt.service<Variables>().text("CFELXML"), inbox + name);
+      const std::string supplier = rt.service<Variables>().text("MCODICE");
       suppliers.insert(supplier);
 
       const std::vector<VatLine> lines = invoices::EditorState::lines(rt);
@@ -117,8 +117,8 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
 
       InvoiceHeader h = header('A', "A", "", day(2, 10));
       h.partyCode = supplier;
-      h.supplierNumber = trimmed(journal::textVariable(rt, "CNUMFAT")) + "/" + std::to_string(++purchases);
-      h.supplierDate = journal::variable(rt, "MDDOCUM").asDate();
+      h.supplierNumber = trimmed(rt.service<Variables>().text("CNUMFAT")) + "/" + std::to_string(++purchases);
+      h.supplierDate = rt.service<Variables>().value("MDDOCUM").asDate();
       acceptMessages(4);
       ASSERT_TRUE(saveNew(h, lines, invoices::EditorState::receivedFile(rt)).written);
       backend->clearScript();

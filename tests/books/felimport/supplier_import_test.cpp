@@ -6,6 +6,7 @@
 
 #include "books/felimport/supplier_import.h"
 #include "tests/books/felimport/felimport_fixture.h"
+#include "platform/core/text.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::felimport::test {
@@ -81,7 +82,7 @@ class SupplierFromFile : public FelImportTest {
     if (!ana.seek(txt("F" + made.code), false, false)) return out;
     for (const char* f : {"CODICE", "RAGSOC", "ULTRAG", "PERSON", "PARIVA", "CODFIS", "CODCOM", "CAP", "CITTA", "INDIRI",
                           "TELEFO", "EMAIL", "REGFISC", "IBAN", "TIPPAG", "SCONTO"})
-      out[f] = journal::rtrim(ana.text(f));
+      out[f] = trimRight(ana.text(f));
     return out;
   }
 };

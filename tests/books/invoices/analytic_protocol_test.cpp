@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/invoices/invoice_fixture.h"
+#include "platform/core/text.h"
 
 namespace kob::invoices::test {
 namespace {
@@ -22,7 +23,7 @@ class InvoiceAnalyticProtocol : public InvoiceTest {
     dbf::WorkArea& t = area("tabe");
     t.setOrder(1);
     EXPECT_TRUE(t.seek(txt("L007"), false, false) && t.found());
-    return journal::rtrim(t.text("FILLER"));
+    return std::string(trimRight(t.text("FILLER")));
   }
   VatLine analyticLine(const std::string& protocol) {
     VatLine l = line("600201", 100.00, " 22", 22.00);
@@ -37,7 +38,7 @@ TEST_F(InvoiceAnalyticProtocol, PurchaseRaisesTheCodesProtocol) {
   h.supplierNumber = "AN/1";
   ASSERT_TRUE(saveNew(h, {analyticLine("0012")}).written);
   EXPECT_EQ(filler(), "S0012");
-  EXPECT_EQ(journal::textVariable(rt, "LASTSCONTO"), "007");
+  EXPECT_EQ(rt.service<Variables>().text("LASTSCONTO"), "007");
   expectSoundBooks();
 
   h.supplierNumber = "AN/2";

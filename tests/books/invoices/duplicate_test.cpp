@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/books/invoices/invoice_fixture.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/lock_pause.h"
 
 namespace kob::invoices::test {
@@ -41,8 +42,8 @@ TEST_F(Duplicates, KeyedOnSupplierNumberAndYear) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(!DuplicateCheck::holder(rt, c.supplier, c.number, c.date, 0).has_value(), c.free) << c.number;
-  journal::setVariable(rt, "MTDOC", txt("A "));
-  journal::setVariable(rt, "ESISTE", yes(false));
+  rt.service<Variables>().assign("MTDOC", txt("A "));
+  rt.service<Variables>().assign("ESISTE", yes(false));
   acceptMessages(1);
   EXPECT_FALSE(ok("NODUPFATT", {txt(kSupplier), txt("A-17"), Value::date(day(5, 5))}));
   EXPECT_TRUE(sawText("A-17 \xC3\xA8 gi\xC3\xA0 registrata in contabilit\xC3\xA0"));

@@ -25,7 +25,7 @@ class HeaderScreens : public InvoiceScreens {
   }
   std::optional<StoredInvoice> storedInvoice(const std::string& type, const std::string& number) {
     EXPECT_TRUE(ok("NETAPRFILE", {txt("mov")}));
-    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, journal::padRight(type, 2), number);
+    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, padRight(type, 2), number);
     areas().closeAll();
     return inv;
   }

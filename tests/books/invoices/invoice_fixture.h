@@ -11,8 +11,8 @@
 #include "books/invoices/invoice_functions.h"
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/invoice_save.h"
-#include "books/journal/journal_area.h"
 #include "books/masterdata/masterdata_functions.h"
+#include "platform/core/text.h"
 #include "tests/books/journal/journal_fixture.h"
 
 namespace kob::invoices::test {
@@ -46,7 +46,7 @@ class InvoiceTest : public journal::test::JournalTest {
 
   static InvoiceHeader header(char cls, const std::string& type, const std::string& number, Date date) {
     InvoiceHeader h;
-    h.key = {date, journal::padRight(type, 2), number, cls};
+    h.key = {date, padRight(type, 2), number, cls};
     h.partyKind = cls == 'V' ? "C" : "F";
     h.partyCode = cls == 'V' ? kCustomer : kSupplier;
     h.paymentCode = "001";
@@ -76,7 +76,7 @@ class InvoiceTest : public journal::test::JournalTest {
   }
   // Saves a stored invoice again with new lines.
   SaveResult saveAgain(const std::string& type, const std::string& number, const std::vector<VatLine>& lines) {
-    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, journal::padRight(type, 2), number);
+    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, padRight(type, 2), number);
     EXPECT_TRUE(inv);
     if (!inv) return {};
     inv->header.total = 0;
@@ -84,12 +84,12 @@ class InvoiceTest : public journal::test::JournalTest {
   }
   // The document of type + number as stored (any date): its rows as text.
   std::vector<std::string> rowsOf(const std::string& type, const std::string& number) {
-    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, journal::padRight(type, 2), number);
+    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, padRight(type, 2), number);
     if (!inv) return {};
-    return stored(journal::padRight(type, 2), number, inv->header.key.date);
+    return stored(padRight(type, 2), number, inv->header.key.date);
   }
   std::string headDescr(const std::string& type, const std::string& number) {
-    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, journal::padRight(type, 2), number);
+    std::optional<StoredInvoice> inv = InvoiceRead::read(rt, padRight(type, 2), number);
     return inv ? inv->header.storedDescr : std::string("?");
   }
   void acceptMessages(int n = 4) {

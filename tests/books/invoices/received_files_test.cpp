@@ -173,8 +173,8 @@ TEST_F(ReceivedFiles, APurchaseFromAFileEntersTheRegister) {
   dbf::WorkArea& fel = area("fel");
   fel.goTo(rec);
   EXPECT_EQ(fel.text("PROTINV"), "00001");
-  EXPECT_EQ(journal::rtrim(fel.text("NOMEFILE")), "IT05979361218_004.xml");
-  EXPECT_EQ(journal::rtrim(fel.text("PROTSDI")), "123456789");
+  EXPECT_EQ(trimRight(fel.text("NOMEFILE")), "IT05979361218_004.xml");
+  EXPECT_EQ(trimRight(fel.text("PROTSDI")), "123456789");
   EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("FILEXML") - 1).textCopy()).value_or(""),
             einvoice::test::received("IT05979361218_004.xml"));
   expectSoundBooks();
@@ -238,7 +238,7 @@ TEST_F(ReceivedFiles, ADuplicateFromAFileCompletesTheRegister) {
   EXPECT_FALSE(ok("NODUPFATT", {txt(kSupplier), txt("FT-9"), Value::date(day(2, 12))}));
   EXPECT_TRUE(sawText("tutti i documenti gi\xC3\xA0 acquisiti?"));
   fel.goTo(rec);
-  EXPECT_EQ(journal::rtrim(fel.text("NOMEFILE")), "IT05979361218_004.xml");
+  EXPECT_EQ(trimRight(fel.text("NOMEFILE")), "IT05979361218_004.xml");
   EXPECT_EQ(einvoice::StoredMemo::expand(fel.get(fel.fieldPos("FILEXML") - 1).textCopy()).value_or(""),
             einvoice::test::received("IT05979361218_004.xml"));
   EXPECT_FALSE(fs::exists(inbox + "IT05979361218_004.xml"));

@@ -17,7 +17,7 @@ namespace {
 class RowPreparationTest : public InvoiceTest {
  protected:
   Value& pub(const char* name, Value v) { return rt.service<Variables>().setPublic(name, std::move(v)); }
-  Value var(const char* name) { return journal::variable(rt, name); }
+  Value var(const char* name) { return rt.service<Variables>().value(name); }
   static forms::FieldTexts field(std::string source, std::string picture, std::string decode = {},
                                  std::string valid = {}, std::string keys = {}) {
     forms::FieldTexts t;
@@ -66,7 +66,7 @@ TEST_F(RowPreparationTest, WithholdingFormDecidesTheHeaderTotal) {
       backend->key(key::kEnter);  // the message
     }
     EXPECT_TRUE(RowPreparation::prepare(rt, 1)) << c.name;
-    EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), c.kindAfter) << c.name;
+    EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), c.kindAfter) << c.name;
     EXPECT_DOUBLE_EQ(var("MTOTFT").asNumber(), c.totalAfter) << c.name;
     EXPECT_DOUBLE_EQ(var("RITACC").asNumber(), c.outcome == 1 ? 200.0 : 0.0) << c.name;
   }
@@ -110,8 +110,8 @@ TEST_F(RowPreparationTest, HeaderValuesHandedToTheWarehouseEditor) {
     EXPECT_TRUE(forms::dataEntry(rt, f)) << cls;
     EXPECT_DOUBLE_EQ(var("MTOTFT").asNumber(), 500.0) << cls;
     const bool sale = std::string(cls) == "V";
-    EXPECT_EQ(journal::textVariable(rt, "CNUMFAT").substr(0, 3), sale ? "   " : "X-1") << cls;
-    EXPECT_EQ(journal::textVariable(rt, "MCODPAG"), sale ? "002" : "   ") << cls;
+    EXPECT_EQ(rt.service<Variables>().text("CNUMFAT").substr(0, 3), sale ? "   " : "X-1") << cls;
+    EXPECT_EQ(rt.service<Variables>().text("MCODPAG"), sale ? "002" : "   ") << cls;
   }
 }
 

@@ -1,5 +1,6 @@
 // The VAT grid's check, the split of a gross amount and the VAT of a row.
 #include "books/invoices/vat_grid.h"
+#include "platform/lang/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(VatGridTable, ConfirmOverTheEditCopy) {
   e.vat = 22.02;
   journal::appendEditRow(t, e);
   t.commit();
-  journal::setVariable(rt, "MTOTFT", num(0));
+  rt.service<Variables>().assign("MTOTFT", num(0));
   acceptMessages(1);
   EXPECT_FALSE(VatGrid::confirm(rt, "tmov", true));
   EXPECT_TRUE(sawText("Occorre variare di -0,02 euro"));
@@ -92,7 +93,7 @@ TEST_F(VatGridTable, ConfirmOverTheEditCopy) {
   t.put(t.fieldPos("IVA") - 1, num(22.01));
   t.commit();
   EXPECT_TRUE(VatGrid::confirm(rt, "tmov", false));
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "MTOTFT").asNumber(), 122.01);
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("MTOTFT").asNumber(), 122.01);
 }
 
 }  // namespace

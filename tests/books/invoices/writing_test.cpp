@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/invoices/invoice_fixture.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
 
 namespace kob::invoices::test {
 namespace {
@@ -37,7 +39,7 @@ TEST_F(Writing, PurchaseWithNonDeductibleVatAndLongSupplierNumber) {
                                           "R G 740106 22.00 0.00"}));
   std::optional<StoredInvoice> back = InvoiceRead::read(rt, "A ", lastNumber);
   ASSERT_TRUE(back);
-  EXPECT_EQ(journal::rtrim(back->header.supplierNumber), "2026/FT/000123");
+  EXPECT_EQ(trimRight(back->header.supplierNumber), "2026/FT/000123");
   expectSoundBooks();
 }
 
@@ -51,7 +53,7 @@ TEST_F(Writing, ReverseChargeDocumentsFollowEverySave) {
   EXPECT_TRUE(sawText("Sono stati automaticamente emessi"));
   EXPECT_EQ(rowsOf("VR", r.vr), (Rows{"A C 000900 1220.00 0.00", "J G 920101 0.00 1000.00", "R G 360101 0.00 220.00"}));
   EXPECT_EQ(rowsOf("P", r.p), (Rows{"A C 000900 0.00 1220.00", "R G 920101 1000.00 0.00", "R F 000002 220.00 0.00"}));
-  EXPECT_EQ(headDescr("A", purchase), journal::padRight("REVERSE CHARGE RIF. VR\xA0" + r.vr, 40));
+  EXPECT_EQ(headDescr("A", purchase), padRight("REVERSE CHARGE RIF. VR\xA0" + r.vr, 40));
   expectSoundBooks();
 
   acceptMessages();
@@ -69,7 +71,7 @@ TEST_F(Writing, ReverseChargeDocumentsFollowEverySave) {
   EXPECT_TRUE(sawText("Sono stati automaticamente eliminati"));
   EXPECT_TRUE(rowsOf("VR", r.vr).empty());
   EXPECT_TRUE(rowsOf("P", r.p).empty());
-  EXPECT_EQ(journal::rtrim(headDescr("A", purchase)), "");
+  EXPECT_EQ(trimRight(headDescr("A", purchase)), "");
   expectSoundBooks();
 }
 
@@ -146,12 +148,12 @@ TEST_F(Writing, ChangedElsewhereIsRefusedAndClearsThePayment) {
   ASSERT_TRUE(inv);
   inv->header.total = 0;
   ASSERT_TRUE(InvoiceSave::save(rt, inv->header, {line("800101", 200.00, " 22", 44.00)}).written);
-  journal::setVariable(rt, "MPAGATO", Value::logical(true));
+  rt.service<Variables>().assign("MPAGATO", Value::logical(true));
   acceptMessages(1);
   // The first reading's counter is out of date now.
   EXPECT_FALSE(InvoiceSave::save(rt, inv->header, {line("800101", 300.00, " 22", 66.00)}).written);
   EXPECT_TRUE(sawText("modificato da un altro utente"));
-  EXPECT_FALSE(journal::variable(rt, "MPAGATO").asLogical());
+  EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical());
   EXPECT_EQ(rowsOf("V", lastNumber)[0], "A C 000001 244.00 0.00");
   // A header total that differs from the rows is refused as well.
   std::optional<StoredInvoice> fresh = InvoiceRead::read(rt, "V ", lastNumber);

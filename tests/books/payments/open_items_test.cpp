@@ -92,10 +92,10 @@ TEST_F(OpenItemsTest, AutomaticPaymentOfAPartlyPaidPurchaseProposesTheResidual) 
   rt.service<Variables>().setPublic("MDUPLICA", yes(false));
   ASSERT_TRUE(ok("PREPPAGAUT"));
   EXPECT_EQ(editRows(), (Rows{"F 000002 D 410.00", "G 160201 A 410.00"}));
-  EXPECT_EQ(journal::textVariable(rt, "MTDOC"), "P ");
+  EXPECT_EQ(rt.service<Variables>().text("MTDOC"), "P ");
   select("mov");
   const std::string next = call("NEXTMOVPN", {txt("P "), Value::date(day(5, 4))}).textCopy();
-  EXPECT_EQ(journal::textVariable(rt, "MNDOC"), next);
+  EXPECT_EQ(rt.service<Variables>().text("MNDOC"), next);
   ASSERT_TRUE(ok("MEMMOVPN"));
   EXPECT_DOUBLE_EQ(paid(item("A", purchase, day(5, 4), "F", kSupplier)), 610.00);
   EXPECT_TRUE(OpenItems::unpaid(rt, "F", kSupplier).empty());
@@ -110,7 +110,7 @@ TEST_F(OpenItemsTest, AutomaticPaymentOfAnInvoiceWithWithholdingIsTheWithholding
   rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
   ASSERT_TRUE(ok("PREPPAGAUT"));
   EXPECT_EQ(editRows(), (Rows{"F 000002 D 1268.80", "G 360201 A 208.00", "G 380102 A 41.60", "G 160201 A 1019.20"}));
-  EXPECT_EQ(journal::textVariable(rt, "MTDOC"), "P ");
+  EXPECT_EQ(rt.service<Variables>().text("MTDOC"), "P ");
   ASSERT_TRUE(ok("MEMMOVPN"));
   EXPECT_DOUBLE_EQ(paid(item("A", purchase, day(6, 3), "F", kSupplier)), 1268.80);
   EXPECT_TRUE(OpenItems::unpaid(rt, "F", kSupplier).empty());
@@ -129,7 +129,7 @@ TEST_F(OpenItemsTest, AutomaticPaymentOfAnInvoiceWithWithholdingIsTheWithholding
   rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
   ASSERT_TRUE(ok("PREPPAGAUT"));
   EXPECT_EQ(editRows(), (Rows{"C 000001 A 1268.80", "G 140103 D 208.00", "G 160201 D 1060.80"}));
-  EXPECT_EQ(journal::textVariable(rt, "MTDOC"), "P ");
+  EXPECT_EQ(rt.service<Variables>().text("MTDOC"), "P ");
   const std::vector<OpenItem> open = OpenItems::unpaid(rt, "C", kCustomer);
   ASSERT_EQ(open.size(), 1u);
   EXPECT_DOUBLE_EQ(open[0].residual(), 768.80);

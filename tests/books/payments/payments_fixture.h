@@ -12,6 +12,7 @@
 #include "books/withholding/withholding_module.h"
 #include "books/withholding/withholding_row.h"
 #include "tests/books/invoices/invoice_fixture.h"
+#include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 
 namespace kob::payments::test {
@@ -53,7 +54,7 @@ class PaymentsTest : public invoices::test::InvoiceTest {
 
   static OpenItemKey item(const std::string& type, const std::string& number, Date date, const std::string& kind,
                           const std::string& code) {
-    return OpenItemKey::parse(journal::padRight(type, 2) + number + date.dtos() + kind + code);
+    return OpenItemKey::parse(padRight(type, 2) + number + date.dtos() + kind + code);
   }
   double paid(const OpenItemKey& key) { return call("GETPAGAUT", {txt(key.text())}).asNumber(); }
 
@@ -91,7 +92,7 @@ class PaymentsTest : public invoices::test::InvoiceTest {
   std::vector<std::string> editRows() {
     std::vector<std::string> out;
     for (const journal::EditRow& r : journal::readEditRows(area("tmov")))
-      out.push_back(r.kind + " " + journal::rtrim(r.code) + " " + r.side + " " + money(r.amount));
+      out.push_back(r.kind + " " + std::string(trimRight(r.code)) + " " + r.side + " " + money(r.amount));
     return out;
   }
   // Saves the edit copy as the document of the editor's variables (the
@@ -120,7 +121,7 @@ class PaymentsTest : public invoices::test::InvoiceTest {
   void onHead(const std::string& type, const std::string& number, Date date) {
     dbf::WorkArea& m = area("mov");
     m.setOrder(1);
-    ASSERT_TRUE(m.seek(txt(date.dtos() + journal::padRight(type, 2) + number + "A"), false, false) && m.found());
+    ASSERT_TRUE(m.seek(txt(date.dtos() + padRight(type, 2) + number + "A"), false, false) && m.found());
   }
 
   // Appends rows to `mov` as one write, as the year-end opening does.

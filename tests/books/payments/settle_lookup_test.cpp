@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/payments/payments_fixture.h"
+#include "platform/core/text.h"
 
 namespace kob::payments::test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(SettleLookupTest, ResidualOfAPartlyPaidInvoiceGoesToTheRow) {
   const journal::EditRow row = journal::readEditRows(area("tmov")).front();
   EXPECT_DOUBLE_EQ(row.amount, 720.00);
   EXPECT_EQ(row.refType + row.refNumber + row.refDate.dtos(), "V " + sale + "20260302");
-  EXPECT_EQ(journal::rtrim(row.descr), "Rif. V " + sale + " del 02/03/2026");
+  EXPECT_EQ(trimRight(row.descr), "Rif. V " + sale + " del 02/03/2026");
 
   newDocument("V ", sale, day(3, 2));
   backend->key(key::kEnter);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "books/withholding/withholding_form.h"
+#include "platform/core/text.h"
 #include "tests/books/payments/payments_fixture.h"
 
 namespace kob::payments::test {
@@ -56,7 +57,7 @@ TEST_F(WithholdingPaymentTest, CustomerAndSupplierPaymentsBalance) {
     const OpenItemKey key = item(c.cls == 'V' ? "V" : "A", invoice, day(12, 1), c.cls == 'V' ? "C" : "F",
                                  c.cls == 'V' ? kCustomer : kSupplier);
     EXPECT_DOUBLE_EQ(paid(key), 1268.80);
-    Value attached = journal::variable(rt, "ARITEN");
+    Value attached = rt.service<Variables>().value("ARITEN");
     reopen("P ", payment, day(12, 10));
     rt.service<Variables>().setPublic("ARITEN", attached);
     saveEdit();
@@ -120,18 +121,18 @@ TEST_F(WithholdingPaymentTest, FormRulesOverTheEditorVariables) {
   withholding::WithholdingForm::declare(scope, v);
   vars.setPublic("MCLASDOC", txt("A"));
   ASSERT_TRUE(ok("_CLCIVARIT"));
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "MIVA").asNumber(), 228.80);
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("MIVA").asNumber(), 228.80);
   ASSERT_TRUE(ok("_CLCRR"));
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "RITACC").asNumber(), 208.00);
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "RITNETTO").asNumber(), 1060.80);
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "RITTOTALE").asNumber(), 1040.00);
-  journal::setVariable(rt, "DOCRIT", txt("L"));
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("RITACC").asNumber(), 208.00);
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("RITNETTO").asNumber(), 1060.80);
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("RITTOTALE").asNumber(), 1040.00);
+  rt.service<Variables>().assign("DOCRIT", txt("L"));
   ASSERT_TRUE(ok("AGGTOTRIT"));
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "RITINPS").asNumber(), 32.91) << "1,040 x 0.95 x 0.0333 = 32.9004, rounded up";
-  journal::setVariable(rt, "RITACC", Value::number(208.01, 12, 2));
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("RITINPS").asNumber(), 32.91) << "1,040 x 0.95 x 0.0333 = 32.9004, rounded up";
+  rt.service<Variables>().assign("RITACC", Value::number(208.01, 12, 2));
   ASSERT_TRUE(ok("_CLCRR"));
-  EXPECT_DOUBLE_EQ(journal::variable(rt, "RITACC").asNumber(), 208.01) << "a cent of difference is kept";
-  journal::setVariable(rt, "MALIQ", Value::number(23, 2, 0));
+  EXPECT_DOUBLE_EQ(rt.service<Variables>().value("RITACC").asNumber(), 208.01) << "a cent of difference is kept";
+  rt.service<Variables>().assign("MALIQ", Value::number(23, 2, 0));
   backend->key(key::kEnter);
   EXPECT_FALSE(ok("_CLCIVARIT"));
   EXPECT_TRUE(sawText("Aliquota IVA non presente in tabella"));
@@ -149,7 +150,7 @@ class WithholdingCopyTest : public PaymentsTest {
   std::optional<withholding::WithholdingValues> bRow(const std::string& type, const std::string& number, Date date) {
     dbf::WorkArea& m = area("mov");
     m.setOrder(1);
-    if (!(m.seek(txt(date.dtos() + journal::padRight(type, 2) + number + "B"), false, false) && m.found()))
+    if (!(m.seek(txt(date.dtos() + padRight(type, 2) + number + "B"), false, false) && m.found()))
       return std::nullopt;
     return withholding::WithholdingRow::read(m);
   }

@@ -5,8 +5,8 @@
 
 #include "books/withholding/withholding_form.h"
 #include "books/withholding/withholding_module.h"
-#include "books/journal/journal_area.h"
 #include "tests/books/journal/journal_fixture.h"
+#include "platform/lang/variables.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/form_engine_catalog.h"
 
@@ -21,7 +21,7 @@ class WithholdingFormTest : public journal::test::JournalTest {
     EXPECT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
     rt.service<Variables>().setPublic("MCLASDOC", txt("A"));
   }
-  double number(const char* name) { return journal::variable(rt, name).asNumber(); }
+  double number(const char* name) { return rt.service<Variables>().value(name).asNumber(); }
 };
 
 TEST_F(WithholdingFormTest, FeeWithContributionTypedGivesTheTableOfCases) {
@@ -53,7 +53,7 @@ TEST_F(WithholdingFormTest, F3DropsTheWithholding) {
   WithholdingForm::declare(scope, WithholdingValues{});
   backend->key(key::kF3);
   EXPECT_FALSE(WithholdingForm::run(rt));
-  EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), "N");
+  EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), "N");
 }
 
 }  // namespace

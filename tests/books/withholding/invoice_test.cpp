@@ -25,7 +25,7 @@ class WithholdingInvoiceTest : public invoices::test::InvoiceTest {
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("vriten"));
   }
   void pub(const char* name, Value v) { rt.service<Variables>().setPublic(name, std::move(v)); }
-  double number(const char* name) { return journal::variable(rt, name).asNumber(); }
+  double number(const char* name) { return rt.service<Variables>().value(name).asNumber(); }
 
   // The header of a new purchase from the professional, kind "S", as the
   // editor holds it before the form: VAT rate 22, withholding 20 %.
@@ -64,7 +64,7 @@ TEST_F(WithholdingInvoiceTest, ProfessionalPurchaseWritesAndReadsBackTheWithhold
   purchaseHeader();
   typeProfessionalFee();
   ASSERT_TRUE(invoices::RowPreparation::prepare(rt, 1));
-  EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), "S");
+  EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), "S");
   EXPECT_DOUBLE_EQ(number("MTOTFT"), 1268.80);
   EXPECT_DOUBLE_EQ(number("RITACC"), 208.00);
 
@@ -85,7 +85,7 @@ TEST_F(WithholdingInvoiceTest, ProfessionalPurchaseWritesAndReadsBackTheWithhold
   ASSERT_EQ(back->header.withholdingRecords.size(), 1u);
   pub("DOCRIT", txt("N"));
   EXPECT_TRUE(call("KOB_LEGGIRIT", {Value::number(back->header.withholdingRecords[0])}).asLogical());
-  EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), "S");
+  EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), "S");
   for (auto [name, value] : {std::pair{"LORDO", 1000.00}, {"INPS4", 40.00}, {"MALIQ", 22.0}, {"MIVA", 228.80},
                              {"MALRIT", 20.0}, {"PERCIRPEF", 100.0}, {"RITACC", 208.00}})
     EXPECT_DOUBLE_EQ(number(name), value) << name;
@@ -102,7 +102,7 @@ TEST_F(WithholdingInvoiceTest, LeavingTheFormRegistersNoWithholding) {
   purchaseHeader();
   backend->key(key::kF3);
   ASSERT_TRUE(invoices::RowPreparation::prepare(rt, 1));
-  EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), "N");
+  EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), "N");
   EXPECT_DOUBLE_EQ(number("RITACC"), 0);
   EXPECT_TRUE(invoices::EditorState::header(rt).withholdingRow.empty());
 }
@@ -223,7 +223,7 @@ TEST_F(WithholdingConfirmKeys, EveryConfirmKeyFromEveryState) {
         expected.push_back("I G 600101 " + money(fee == 0 ? 1000 : fee) + " 0.00");
         expected.push_back("R G 140101 " + money(fee == 0 ? 220 : vat) + " 0.00");
         EXPECT_EQ(rowsOf("A", doc), expected);
-        EXPECT_EQ(journal::textVariable(rt, "DOCRIT"), fee == 0 ? "N" : "S");
+        EXPECT_EQ(rt.service<Variables>().text("DOCRIT"), fee == 0 ? "N" : "S");
         expectSoundBooks();
       }
 }

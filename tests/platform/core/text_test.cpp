@@ -45,6 +45,16 @@ TEST(Text, Padding) {
   }
 }
 
+TEST(Text, ZeroPadding) {
+  struct Case {
+    long long n;
+    size_t width;
+    const char* out;
+  };
+  const Case cases[] = {{12, 6, "000012"}, {0, 3, "000"}, {-5, 2, "00"}, {1234567, 6, "1234567"}, {7, 0, "7"}};
+  for (const Case& c : cases) EXPECT_EQ(zeroPadded(c.n, c.width), c.out) << c.n << '/' << c.width;
+}
+
 TEST(Text, AsciiCaseLeavesOtherBytesAlone) {
   // "perché È" in Windows-1252: the accented letters keep their case.
   const std::string mixed = "Perch\xE9 \xC8 z@[`{09";

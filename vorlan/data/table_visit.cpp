@@ -1,0 +1,41 @@
+// TableVisit: the place of a table kept across a visit.
+#include "vorlan/data/table_visit.h"
+
+namespace kob::data {
+
+dbf::WorkArea* openArea(Runtime& rt, std::string_view alias) { return rt.service<dbf::WorkAreas>().find(alias); }
+
+TableVisit::TableVisit(Runtime& rt, std::string_view alias, Keep keep) : areas_(&rt.service<dbf::WorkAreas>()) {
+  previous_ = areas_->currentNumber();
+  area_ = areas_->find(alias);
+  if (!area_) return;
+  areas_->select(area_->number());
+  if (keep == Keep::place) remember();
+}
+
+TableVisit::TableVisit(dbf::WorkArea* area) : area_(area) {
+  if (area_) remember();
+}
+
+TableVisit::~TableVisit() {
+  if (restore_) putBack();
+  if (areas_) areas_->select(previous_);
+}
+
+void TableVisit::remember() {
+  restore_ = true;
+  filterText_ = area_->filterText();
+  filter_ = area_->filterBlock();
+  order_ = area_->order();
+  keepPosition();
+}
+
+void TableVisit::keepPosition() { recno_ = area_->eof() ? 0 : area_->recno(); }
+
+void TableVisit::putBack() {
+  if (area_->filterText() != filterText_) area_->setFilter(filterText_, filter_);
+  area_->setOrder(order_);
+  area_->goTo(recno_ > 0 ? recno_ : area_->table().recCount() + 1);
+}
+
+}  // namespace kob::data

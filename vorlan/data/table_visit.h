@@ -1,0 +1,63 @@
+// TableVisit: a visit to an open table that leaves it as it found it. While
+// the visit lasts the table may be filtered, ordered and moved at will; when
+// the visit ends, however it ends (the end of the scope, a return, an
+// exception), its filter, controlling order and record are put back as they
+// stood when it began, in that order. A table that stood at end of file goes
+// back to end of file, also when rows were added meanwhile.
+//
+// Visiting by alias selects the table for the life of the visit and selects
+// the area selected before at the end. A table that is not open gives an
+// empty visit (false), which puts nothing back but the selection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::data {
+
+// The open work area of `alias`, nullptr when it is not open.
+dbf::WorkArea* openArea(Runtime& rt, std::string_view alias);
+
+class TableVisit {
+ public:
+  // What a visit by alias puts back at the end: the table's place (filter,
+  // order, record) and the selection, or the selection only (the table
+  // stays where the visit left it).
+  enum class Keep { place, selection };
+
+  TableVisit(Runtime& rt, std::string_view alias, Keep keep = Keep::place);
+  // A table in hand (null: an empty visit); the selection is not touched.
+  explicit TableVisit(dbf::WorkArea* area);
+  explicit TableVisit(dbf::WorkArea& area) : TableVisit(&area) {}
+  ~TableVisit();
+  TableVisit(const TableVisit&) = delete;
+  TableVisit& operator=(const TableVisit&) = delete;
+
+  explicit operator bool() const { return area_ != nullptr; }
+  dbf::WorkArea& operator*() const { return *area_; }
+  dbf::WorkArea* operator->() const { return area_; }
+  dbf::WorkArea* area() const { return area_; }
+
+  // The record current now is the one put back at the end (filter and order
+  // still come back as they were).
+  void keepPosition();
+
+ private:
+  void remember();
+  void putBack();
+
+  dbf::WorkAreas* areas_ = nullptr;  // set when the visit selected the table
+  dbf::WorkArea* area_ = nullptr;
+  int previous_ = 0;
+  bool restore_ = false;
+  std::string filterText_;
+  dbf::Evaluator filter_;
+  int order_ = 0;
+  uint32_t recno_ = 0;  // 0: end of file
+};
+
+}  // namespace kob::data
