@@ -1,6 +1,7 @@
 // Storing SdI receipts into the register records.
 #include "books/exchange/receipt_store.h"
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
@@ -32,11 +33,26 @@ Date receptionDate(std::string_view stamp) {
   return Date::fromDtos(d);
 }
 
-bool lockRecord(dbf::WorkArea& fel, std::string& problem) {
-  if (!fel.table().shared() || fel.lockRecord(fel.recno(), false)) return true;
-  problem = "Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
-            " bloccato da un altro utente.";
-  return false;
+common::Outcome lockRecord(dbf::WorkArea& fel) {
+  if (!fel.table().shared() || fel.lockRecord(fel.recno(), false)) return common::Outcome::done();
+  return common::Outcome::refused("Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
+                                  " bloccato da un altro utente.");
+}
+
+// The current record written and its lock released; `failure` when it cannot be.
+common::Outcome commitRecord(dbf::WorkArea& fel, const char* failure) {
+  bool written = fel.commit();
+  if (fel.table().shared()) written &= fel.unlock(fel.recno());
+  return written ? common::Outcome::done() : common::Outcome::refused(failure);
+}
+
+// The receipt's kind known, a current record, the bytes read into `doc`.
+common::Outcome checked(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes, einvoice::XmlDocument& doc) {
+  if (ReceiptName::slot(kind) == ReceiptSlot::kNone) return common::Outcome::refused("Tipo ricevuta non previsto");
+  if (fel.eof()) return common::Outcome::refused("Fattura elettronica non presente in archivio");
+  std::string why;
+  if (!doc.parse(bytes, why)) return common::Outcome::refused("Il file della ricevuta non \xE8 leggibile:\n" + why);
+  return common::Outcome::done();
 }
 
 }  // namespace
@@ -47,27 +63,16 @@ bool ReceiptStore::holds(dbf::WorkArea& fel, std::string_view kind) {
   return !fel.text(fieldsOf(slot).memo).empty();
 }
 
-ReceiptStore::Result ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::string_view kind,
-                                         std::string_view bytes, bool fillSdi, bool overwrite, std::string& problem) {
-  (void)rt;
-  const ReceiptSlot slot = ReceiptName::slot(kind);
-  if (slot == ReceiptSlot::kNone) {
-    problem = "Tipo ricevuta non previsto";
-    return Result::kFailed;
-  }
-  if (fel.eof()) {
-    problem = "Fattura elettronica non presente in archivio";
-    return Result::kFailed;
-  }
+common::Outcome ReceiptStore::check(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes) {
   einvoice::XmlDocument doc;
-  std::string why;
-  if (!doc.parse(bytes, why)) {
-    problem = "Il file della ricevuta non \xE8 leggibile:\n" + why;
-    return Result::kFailed;
-  }
-  if (holds(fel, kind) && !overwrite) return Result::kKept;
-  if (!lockRecord(fel, problem)) return Result::kFailed;
-  const SlotFields f = fieldsOf(slot);
+  return checked(fel, kind, bytes, doc);
+}
+
+common::Outcome ReceiptStore::store(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes, bool fillSdi) {
+  einvoice::XmlDocument doc;
+  if (common::Outcome refused = checked(fel, kind, bytes, doc); !refused.ok()) return refused;
+  if (common::Outcome locked = lockRecord(fel); !locked.ok()) return locked;
+  const SlotFields f = fieldsOf(ReceiptName::slot(kind));
   putField(fel, f.memo, Value::text(einvoice::StoredMemo::compress(bytes)));
   putField(fel, f.kind, Value::text(padRight(upperAscii(kind), 2)));
   if (fillSdi) {
@@ -80,13 +85,14 @@ ReceiptStore::Result ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::s
         if (!d.empty()) putField(fel, "DTRASM", Value::date(d));
       }
   }
-  bool written = fel.commit();
-  if (fel.table().shared()) written &= fel.unlock(fel.recno());
-  if (!written) {
-    problem = "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche";
-    return Result::kFailed;
-  }
-  return Result::kStored;
+  return commitRecord(fel, "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche");
+}
+
+common::Outcome ReceiptStore::storeSigned(dbf::WorkArea& fel, const std::string& name, std::string_view bytes) {
+  if (common::Outcome locked = lockRecord(fel); !locked.ok()) return locked;
+  putField(fel, "FILEXML", Value::text(einvoice::StoredMemo::compress(bytes)));
+  putField(fel, "NOMEFILE", Value::text(name));
+  return commitRecord(fel, "Impossibile scrivere la fattura firmata nel registro");
 }
 
 void registerReceiptStore(Runtime& rt) {
@@ -102,8 +108,10 @@ void registerReceiptStore(Runtime& rt) {
       fel->setOrder(order);
       problem = "Protocollo di invio non presente in archivio";
       if (found) {
-        const ReceiptStore::Result r = ReceiptStore::store(rt, *fel, arg(2), arg(3), upperAscii(arg(0)) == "V", overwrite, problem);
-        if (r != ReceiptStore::Result::kFailed) return Value::logical(r == ReceiptStore::Result::kStored);
+        common::Outcome out = ReceiptStore::check(*fel, arg(2), arg(3));
+        if (out.ok() && ReceiptStore::holds(*fel, arg(2)) && !overwrite) return Value::logical(false);
+        if (out.ok()) out = ReceiptStore::store(*fel, arg(2), arg(3), upperAscii(arg(0)) == "V");
+        return Value::logical(common::tell(rt, out));
       }
     }
     forms::msgStop(rt, problem, "ERRORE");

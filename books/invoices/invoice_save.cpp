@@ -31,6 +31,7 @@
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
+#include "books/common/outcome_box.h"
 
 namespace kob::invoices {
 namespace {
@@ -38,6 +39,7 @@ namespace {
 using data::FieldValues;
 using journal::textField;
 
+constexpr const char* kNotSaved = "Documento non memorizzato.";
 constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
@@ -107,7 +109,8 @@ struct LinkPlan {
 
 class Planner {
  public:
-  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s) : rt_(rt), h_(h), s_(s) {}
+  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s, const common::Confirm& regenerate)
+      : rt_(rt), h_(h), s_(s), regenerate_(regenerate) {}
 
   LinkPlan plan() {
     if (!h_.sale()) reverseCharge();
@@ -161,8 +164,8 @@ class Planner {
       std::optional<StoredDocument> v = linkedVr(vr);
       if (v) {
         plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
-      } else if (!forms::msgYesNo(rt_, "Non \xE8 stato trovato il documento VR " + vr +
-                                           " associato.\n\nSi desidera rigenerarlo?")) {
+      } else if (!regenerate_ || !regenerate_("Non \xE8 stato trovato il documento VR " + vr +
+                                              " associato.\n\nSi desidera rigenerarlo?")) {
         plan_.remove.clear();
         return;
       }
@@ -211,6 +214,7 @@ class Planner {
   Runtime& rt_;
   const InvoiceHeader& h_;
   const InvoiceRowSet& s_;
+  const common::Confirm& regenerate_;
   LinkPlan plan_;
 };
 
@@ -272,44 +276,37 @@ std::vector<journal::EditRow> analysisRows(const std::vector<VatLine>& lines) {
   return out;
 }
 
-}  // namespace
+// A refusal of the save: nothing was written.
+SaveResult refused(const std::string& why, const char* title = common::kErrorTitle) {
+  SaveResult r;
+  static_cast<common::Outcome&>(r) = common::Outcome::refused(why, title);
+  return r;
+}
 
-SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
-                             const ReceivedFile& file) {
-  SaveResult result;
-  dbf::WorkArea* mov = journal::openArea(rt, "mov");
-  if (!mov) {
-    forms::msgStop(rt, "Archivio dei movimenti non aperto.\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
-  }
-  if (lines.empty()) {
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    forms::msgStop(rt, "Il documento non ha righe IVA.\n\nDocumento non memorizzato.", "ATTENZIONE");
-    return result;
-  }
-  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
+// A save that did not go through: MPAGATO cleared, so that no payment is
+// proposed for it, and the user's text ends with the document not saved.
+SaveResult notSaved(Runtime& rt, common::Outcome outcome) {
+  journal::setVariable(rt, "MPAGATO", Value::logical(false));
+  SaveResult r;
+  static_cast<common::Outcome&>(r) = outcome.error ? std::move(outcome) : std::move(outcome.endWith(kNotSaved));
+  return r;
+}
+
+// The invoice and its linked documents written under the save lock.
+SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                        const common::Confirm& regenerate, dbf::WorkArea& mov) {
   journal::SaveLock lock(rt);
-  if (std::string why; !lock.take(why)) {
-    if (wait) wait->close(rt);
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
-  }
+  if (std::string why; !lock.take(why)) return refused(why);
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;
   for (const VatLine& l : lines) sum += journal::cents(l.taxable) + journal::cents(l.vat);
   if (journal::cents(h.total) == 0) h.total = journal::fromCents(sum);
-  if (journal::cents(h.total) != sum) {
-    if (wait) wait->close(rt);
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    forms::msgStop(rt, VatGrid::totalsError(journal::cents(h.total), sum) + "\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
-  }
+  if (journal::cents(h.total) != sum) return refused(VatGrid::totalsError(journal::cents(h.total), sum));
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
   const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
   InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);
-  LinkPlan links = Planner(rt, h, set).plan();
+  LinkPlan links = Planner(rt, h, set, regenerate).plan();
   set.rows.front().descr = headDescription(h, links);
 
   const std::string user = journal::JournalSave::user(rt);
@@ -339,13 +336,14 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   if (!h.withholdingRow.empty())
     PaymentWithholding::addUpdates(rt, h, rowFields(key, h.withholdingRow.front(), user), doc);
 
+  dbf::WorkArea* movArea = &mov;
   data::DocumentWriter writer(rt);
-  writer.addCheck([&h, mov](Runtime& r) -> std::string {
+  writer.addCheck([&h, movArea](Runtime& r) -> std::string {
     if (!h.exists) return takenBy(r, h.key);
-    const uint32_t keep = mov->eof() ? 0 : mov->recno();
-    mov->goTo(h.headRecord);
-    const bool changed = storedCounter(*mov) != seenCounter(h.counter);
-    if (keep) mov->goTo(keep);
+    const uint32_t keep = movArea->eof() ? 0 : movArea->recno();
+    movArea->goTo(h.headRecord);
+    const bool changed = storedCounter(*movArea) != seenCounter(h.counter);
+    if (keep) movArea->goTo(keep);
     return changed ? "Il documento \xE8 stato modificato da un altro utente dopo la lettura." : "";
   });
   if (!h.sale() && !trimmed(h.supplierNumber).empty())
@@ -355,26 +353,46 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
       if (!doc) return "";
       return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
     });
-  data::WriteOutcome out = writer.write(doc);
-  if (wait) wait->close(rt);
-  if (!out.ok()) {
-    journal::setVariable(rt, "MPAGATO", Value::logical(false));
-    if (out.stage == data::WriteStage::LockRefused || out.stage == data::WriteStage::Rejected)
-      forms::msgStop(rt, out.message + "\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
-  }
-  result.written = true;
+  const data::WriteOutcome out = writer.write(doc);
+  SaveResult result;
+  static_cast<common::Outcome&>(result) = common::Outcome::of(out);
+  if (!out.ok()) return result;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = out.recnos.empty() ? 0 : out.recnos.front();
-  mov->goTo(result.head);
-  result.counter = journal::field(*mov, "NET_FLG");
+  mov.goTo(result.head);
+  result.counter = journal::field(mov, "NET_FLG");
   result.vr = links.vr;
   result.p = links.p;
-  if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");
-  if (file.present() && !h.sale()) {
-    if (ReceivedRegister::open(rt)) ReceivedRegister::enter(rt, h.key.type, h.key.number, file);
+  result.message = links.message;
+  return result;
+}
+
+}  // namespace
+
+SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                             const ReceivedFile& file, const common::Confirm& regenerate) {
+  dbf::WorkArea* mov = journal::openArea(rt, "mov");
+  if (!mov) return refused(std::string("Archivio dei movimenti non aperto.\n\n") + kNotSaved);
+  if (lines.empty()) return notSaved(rt, common::Outcome::refused("Il documento non ha righe IVA.", common::kWarningTitle));
+  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
+  SaveResult result = writeInvoice(rt, header, lines, regenerate, *mov);
+  if (wait) wait->close(rt);
+  if (!result.ok()) return notSaved(rt, result);
+  if (file.present() && !header.sale()) {
+    result.registered = ReceivedRegister::open(rt);
+    if (result.registered.ok()) result.registered = ReceivedRegister::enter(rt, header.key.type, header.key.number, file);
   }
   return result;
+}
+
+SaveResult InvoiceSave::saveOnScreen(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                                     const ReceivedFile& file) {
+  const SaveResult r = save(rt, header, lines, file, [&rt](const std::string& question) {
+    return forms::msgYesNo(rt, question);
+  });
+  common::tell(rt, r);
+  common::tell(rt, r.registered);
+  return r;
 }
 
 }  // namespace kob::invoices

@@ -1,6 +1,7 @@
 // The save of the document being edited from the editor's variables.
 #include "books/journal/journal_save.h"
 
+#include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "platform/lang/compiler.h"
@@ -34,23 +35,19 @@ std::string takeCopy(const Value& answer, DocumentWrite& w) {
 }
 
 // The copies of the withholding rows of the invoices a payment pays
-// (TRASFRITEN for each entry of ARITEN), written with the payment; false,
-// told to the user, when one cannot be made.
-bool withholdingCopies(Runtime& rt, DocumentWrite& w) {
+// (TRASFRITEN for each entry of ARITEN), written with the payment; failed
+// when one cannot be made; done with a note when they cannot be asked for.
+common::Outcome withholdingCopies(Runtime& rt, DocumentWrite& w) {
   ArrayData* attached = variable(rt, "ARITEN").asArray();
-  if (!attached || attached->items.empty()) return true;
-  if (!rt.functions().contains("TRASFRITEN")) {
-    forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
-    return true;
-  }
+  if (!attached || attached->items.empty()) return common::Outcome::done();
+  if (!rt.functions().contains("TRASFRITEN"))
+    return common::Outcome::done("Ritenuta non copiata sul pagamento: funzione non ancora disponibile.");
   const std::vector<Value> entries = attached->items;
   for (const Value& entry : entries) {
     const std::string why = takeCopy(callIfRegistered(rt, "TRASFRITEN", {entry}).value_or(Value()), w);
-    if (why.empty()) continue;
-    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
-    return false;
+    if (!why.empty()) return common::Outcome::refused(why).endWith("Documento non memorizzato.");
   }
-  return true;
+  return common::Outcome::done();
 }
 
 }  // namespace
@@ -86,11 +83,11 @@ DocumentWrite JournalSave::request(Runtime& rt) {
 bool JournalSave::save(Runtime& rt) {
   DocumentWrite w = request(rt);
   if (w.rows.empty()) return true;
-  if (!withholdingCopies(rt, w)) return false;
+  if (!common::tell(rt, withholdingCopies(rt, w))) return false;
   Value counter;
-  const bool ok = DocumentWriter::write(rt, w, &counter);
+  const common::Outcome saved = DocumentWriter::write(rt, w, &counter);
   if (!counter.isNil()) setVariable(rt, "ACCESSNUM", counter);
-  if (!ok) return false;
+  if (!common::tell(rt, saved)) return false;
   setVariable(rt, "MSTRREC", Value::text(""));
   const std::string pdf = rtrim(textVariable(rt, "MPDF"));
   if (!pdf.empty() && !callIfRegistered(rt, "PDFLINK", {Value::text("P"), Value::text(w.key.type),
