@@ -53,7 +53,7 @@ bool ReceiptAcquirer::storeAsked(const std::string& kind, const std::string& byt
       !forms::msgNoYes(rt_, "Sovrascrivere la ricevuta della fattura " + document() + "?",
                        "ATTENZIONE: RICEVUTA GIA' PRESENTE"))
     return false;
-  if (!common::tell(rt_, ReceiptStore::store(fel_, kind, bytes, fillSdi))) return false;
+  if (!common::tell(rt_, ReceiptStore::store(rt_, fel_, kind, bytes, fillSdi))) return false;
   forms::msgInfo(rt_, "Acquisita la ricevuta della fattura " + document(), kDone);
   if (forms::msgNoYes(rt_, "Stampo la ricevuta?")) (void)DocumentView(rt_).receipt(bytes, kind);
   return true;
@@ -114,7 +114,7 @@ bool ReceiptAcquirer::massReceipts() {
         forms::msgStop(rt_, "Impossibile leggere il file " + e.name + ": " + ec.message(), "ERRORE");
         continue;
       }
-      if (common::Outcome out = ReceiptStore::store(fel_, name.kind, *bytes, true); !out.ok())
+      if (common::Outcome out = ReceiptStore::store(rt_, fel_, name.kind, *bytes, true); !out.ok() && out.untold())
         forms::msgStop(rt_, e.name + ":\n" + out.message, "ERRORE");
     }
   }
@@ -143,7 +143,7 @@ bool ReceiptAcquirer::signedInvoice(const std::string& path) {
     forms::msgStop(rt_, "Il file " + base + "\nnon contiene una fattura firmata leggibile", "ERRORE");
     return false;
   }
-  if (!common::tell(rt_, ReceiptStore::storeSigned(fel_, base, *bytes))) return false;
+  if (!common::tell(rt_, ReceiptStore::storeSigned(rt_, fel_, base, *bytes))) return false;
   forms::msgInfo(rt_, "Acquisita la fattura firmata " + document(), kDone);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "books/exchange/receipt_name.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::exchange {
@@ -23,8 +24,6 @@ SlotFields fieldsOf(ReceiptSlot slot) {
   return slot == ReceiptSlot::kOutcome ? SlotFields{"RICESITO", "TIPESI"} : SlotFields{"RICINV", "TIPINV"};
 }
 
-void putField(dbf::WorkArea& fel, const char* field, const Value& v) { fel.put(fel.fieldPos(field) - 1, v); }
-
 // "2026-01-15T10:20:30.000+01:00" -> the date; empty when it is not one.
 Date receptionDate(std::string_view stamp) {
   if (stamp.size() < 10 || stamp[4] != '-' || stamp[7] != '-') return Date();
@@ -33,17 +32,21 @@ Date receptionDate(std::string_view stamp) {
   return Date::fromDtos(d);
 }
 
-common::Outcome lockRecord(dbf::WorkArea& fel) {
-  if (!fel.table().shared() || fel.lockRecord(fel.recno(), false)) return common::Outcome::done();
-  return common::Outcome::refused("Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
-                                  " bloccato da un altro utente.");
-}
-
-// The current record written and its lock released; `failure` when it cannot be.
-common::Outcome commitRecord(dbf::WorkArea& fel, const char* failure) {
-  bool written = fel.commit();
-  if (fel.table().shared()) written &= fel.unlock(fel.recno());
-  return written ? common::Outcome::done() : common::Outcome::refused(failure);
+// The current record of `fel` rewritten with `values` through the
+// all-or-nothing writer, a record held elsewhere refused without asking;
+// `failure` is the text of a write that fails (its error was raised).
+common::Outcome writeRecord(Runtime& rt, dbf::WorkArea& fel, data::FieldValues values, const char* failure) {
+  data::Document doc;
+  doc.replace(fel.alias(), fel.recno(), std::move(values));
+  data::WriterOptions options;
+  options.askOnLock = false;
+  const data::WriteOutcome out = data::DocumentWriter(rt, options).write(doc);
+  if (out.stage == data::WriteStage::LockRefused)
+    return common::Outcome::refused("Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
+                                    " bloccato da un altro utente.");
+  common::Outcome outcome = common::Outcome::of(out);
+  if (!outcome.ok()) outcome.message = failure;
+  return outcome;
 }
 
 // The receipt's kind known, a current record, the bytes read into `doc`.
@@ -68,31 +71,31 @@ common::Outcome ReceiptStore::check(dbf::WorkArea& fel, std::string_view kind, s
   return checked(fel, kind, bytes, doc);
 }
 
-common::Outcome ReceiptStore::store(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes, bool fillSdi) {
+common::Outcome ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::string_view kind, std::string_view bytes,
+                                    bool fillSdi) {
   einvoice::XmlDocument doc;
   if (common::Outcome refused = checked(fel, kind, bytes, doc); !refused.ok()) return refused;
-  if (common::Outcome locked = lockRecord(fel); !locked.ok()) return locked;
   const SlotFields f = fieldsOf(ReceiptName::slot(kind));
-  putField(fel, f.memo, Value::text(einvoice::StoredMemo::compress(bytes)));
-  putField(fel, f.kind, Value::text(padRight(upperAscii(kind), 2)));
+  data::FieldValues values = {{f.memo, Value::text(einvoice::StoredMemo::compress(bytes))},
+                              {f.kind, Value::text(padRight(upperAscii(kind), 2))}};
   if (fillSdi) {
     if (trimmed(fel.text("PROTSDI")).empty())
-      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) putField(fel, "PROTSDI", Value::text(trimmed(*id)));
+      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) values.push_back({"PROTSDI", Value::text(trimmed(*id))});
     const Value sent = fel.get(fel.fieldPos("DTRASM") - 1);
     if (!sent.isDate() || sent.asDate().empty())
       if (auto stamp = einvoice::textAt(doc, "DataOraRicezione")) {
         const Date d = receptionDate(trimmed(*stamp));
-        if (!d.empty()) putField(fel, "DTRASM", Value::date(d));
+        if (!d.empty()) values.push_back({"DTRASM", Value::date(d)});
       }
   }
-  return commitRecord(fel, "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche");
+  return writeRecord(rt, fel, std::move(values), "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche");
 }
 
-common::Outcome ReceiptStore::storeSigned(dbf::WorkArea& fel, const std::string& name, std::string_view bytes) {
-  if (common::Outcome locked = lockRecord(fel); !locked.ok()) return locked;
-  putField(fel, "FILEXML", Value::text(einvoice::StoredMemo::compress(bytes)));
-  putField(fel, "NOMEFILE", Value::text(name));
-  return commitRecord(fel, "Impossibile scrivere la fattura firmata nel registro");
+common::Outcome ReceiptStore::storeSigned(Runtime& rt, dbf::WorkArea& fel, const std::string& name,
+                                          std::string_view bytes) {
+  return writeRecord(rt, fel,
+                     {{"FILEXML", Value::text(einvoice::StoredMemo::compress(bytes))}, {"NOMEFILE", Value::text(name)}},
+                     "Impossibile scrivere la fattura firmata nel registro");
 }
 
 void registerReceiptStore(Runtime& rt) {
@@ -110,7 +113,7 @@ void registerReceiptStore(Runtime& rt) {
       if (found) {
         common::Outcome out = ReceiptStore::check(*fel, arg(2), arg(3));
         if (out.ok() && ReceiptStore::holds(*fel, arg(2)) && !overwrite) return Value::logical(false);
-        if (out.ok()) out = ReceiptStore::store(*fel, arg(2), arg(3), upperAscii(arg(0)) == "V");
+        if (out.ok()) out = ReceiptStore::store(rt, *fel, arg(2), arg(3), upperAscii(arg(0)) == "V");
         return Value::logical(common::tell(rt, out));
       }
     }

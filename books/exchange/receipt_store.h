@@ -4,8 +4,9 @@
 // RICESITO/TIPESI for NE, DT, AT); for issued invoices the register also
 // takes, when they are still empty, PROTSDI (the receipt's
 // IdentificativoSdI) and DTRASM (the date of its DataOraRicezione). The
-// record is written under a record lock unless the register is open for
-// exclusive use. The writers return their outcome and show nothing.
+// record is written through the all-or-nothing writer (a record held by
+// another workstation refused without asking). The writers return their
+// outcome and show nothing.
 //
 // By name: FTELSTORERICEVUTA(cTipo, cProtInv, cKind, cData [, lOverwrite])
 // finds the record tipo + protinv of the open register `fel` and stores the
@@ -31,9 +32,11 @@ class ReceiptStore {
   static common::Outcome check(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes);
   // Stores the receipt on the current record, over one already there;
   // refused as check() says, or when the record cannot be locked or written.
-  static common::Outcome store(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes, bool fillSdi);
+  static common::Outcome store(Runtime& rt, dbf::WorkArea& fel, std::string_view kind, std::string_view bytes,
+                               bool fillSdi);
   // A signed invoice, as file `name`, in place of the current record's file.
-  static common::Outcome storeSigned(dbf::WorkArea& fel, const std::string& name, std::string_view bytes);
+  static common::Outcome storeSigned(Runtime& rt, dbf::WorkArea& fel, const std::string& name,
+                                     std::string_view bytes);
 };
 
 void registerReceiptStore(Runtime& rt);

@@ -1,0 +1,81 @@
+// The journal writer on its return value: a refusal and a write fault come
+// back in the outcome (the text ending with the document not saved, or the
+// error the writer raised) with nothing shown on the way, and MEMMOVPN,
+// the screen's side, shows the refusal.
+#include <gtest/gtest.h>
+
+#include "journal_fixture.h"
+
+namespace kob::journal::test {
+namespace {
+
+class WriteOutcome : public JournalTest {
+ protected:
+  void SetUp() override { openJournal(); }
+  // The document the editor's variables and rows describe.
+  DocumentWrite document(const std::string& number, Date date) {
+    newDocument("P ", number, date);
+    fillEdit({{"G", "100104", "D", 10}, {"G", "160201", "A", 10}});
+    select("mov");
+    return JournalSave::request(rt);
+  }
+  bool waited() const { return !backend->snapshots.empty(); }
+};
+
+TEST_F(WriteOutcome, ATakenNumberIsRefusedInTheOutcome) {
+  ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
+  const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 2)));
+  EXPECT_FALSE(out.ok());
+  EXPECT_EQ(out.message,
+            "Il numero 000001 del tipo P  \xE8 gi\xE0 usato dal documento del 01/06/2026.\n\nDocumento non memorizzato.");
+  EXPECT_EQ(out.title, "ERRORE");
+  EXPECT_FALSE(out.error);
+  EXPECT_FALSE(waited());
+  EXPECT_EQ(stored("P ", "000001", day(6, 2)).size(), 0u);
+  // The screen's save shows the same text.
+  backend->key(key::kEnter);
+  EXPECT_FALSE(ok("MEMMOVPN"));
+  EXPECT_TRUE(sawText("Documento non memorizzato."));
+  expectSoundBooks();
+}
+
+// The company on "mem:", where a write can be made to fail.
+class WriteFault : public WriteOutcome {
+ protected:
+  void SetUp() override {
+    areas().closeAll();
+    rt.settings().defaultPath = "mem:";
+    writeCodes();
+    openJournal();
+  }
+};
+
+TEST_F(WriteFault, AFaultReturnsTheErrorRaisedAndWritesNothing) {
+  const std::string movFile = area("mov").table().path();
+  ASSERT_EQ(movFile.rfind("mem:", 0), 0u) << movFile;
+  std::vector<int> raised;
+  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    raised.push_back(e.subCode);
+    return Value::logical(false);
+  });
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  ASSERT_TRUE(fs.injectWriteFault(movFile, {files::WriteFault::FailWrite, 0}, ec));
+  const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 1)));
+  ASSERT_TRUE(fs.injectWriteFault(movFile, {}, ec));
+  EXPECT_FALSE(out.ok());
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(out.error->subCode, data::DocumentWriter::kWrite);
+  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
+  EXPECT_FALSE(out.untold());
+  EXPECT_FALSE(waited());
+  EXPECT_EQ(stored("P ", "000001", day(6, 1)).size(), 0u);
+  areas().closeAll();
+  books::BookReport report = books::BookCheck::run(fs, "mem:", "001", kYear);
+  EXPECT_TRUE(report.problem.empty()) << report.problem;
+  EXPECT_EQ(report.violations, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kob::journal::test
