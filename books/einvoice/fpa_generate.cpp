@@ -1,4 +1,5 @@
 // The generation of an e-invoice, from the journal to the register.
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fpa_generate.h"
 
 #include "books/einvoice/fel_register.h"
@@ -157,8 +158,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   issued.sentDate = extra.sentDate.empty() ? Date::today() : extra.sentDate;
   issued.vatNumber = s.company.vat;
   issued.xml = xml;
-  if (!FpaStore::store(rt, issued, problem)) {
-    forms::msgStop(rt, problem, "ERRORE");
+  if (!common::tell(rt, FpaStore::store(rt, issued))) {
     out.valid = false;
     return out;
   }

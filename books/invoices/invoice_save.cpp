@@ -296,7 +296,7 @@ SaveResult notSaved(Runtime& rt, common::Outcome outcome) {
 SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
                         const common::Confirm& regenerate, dbf::WorkArea& mov) {
   journal::SaveLock lock(rt);
-  if (std::string why; !lock.take(why)) return refused(why);
+  if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;

@@ -48,7 +48,7 @@ class Save {
   common::Outcome run(Value* counterAfter) {
     auto& areas = rt_.service<dbf::WorkAreas>();
     SaveLock lock(rt_);
-    if (std::string why; !lock.take(why)) return refused(why);
+    if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
     areas.select(mov_.number());
     data::Document doc = gather();
     data::DocumentWriter writer(rt_);

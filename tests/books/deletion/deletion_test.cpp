@@ -209,9 +209,9 @@ TEST_F(DeletionWorker, Run) {
   open();
   std::optional<journal::SaveLock> lock;
   if (std::string(role) == "savelock") {
-    std::string why;
     lock.emplace(rt);
-    ASSERT_TRUE(lock->take(why)) << why;
+    const common::Outcome taken = lock->take();
+    ASSERT_TRUE(taken.ok()) << taken.message;
   } else {
     dbf::WorkArea& m = area("mov");
     ASSERT_TRUE(m.goTo(std::atoi(role)));
