@@ -1,10 +1,11 @@
 // The journal writer on its return value: a refusal and a write fault come
 // back in the outcome (the text ending with the document not saved, or the
 // error the writer raised) with nothing shown on the way, and MEMMOVPN,
-// the screen's side, shows the refusal.
+// the screen's side, shows the refusal; so does the removal of a document.
 #include <gtest/gtest.h>
 
 #include "journal_fixture.h"
+#include "books/journal/document_removal.h"
 
 namespace kob::journal::test {
 namespace {
@@ -75,6 +76,29 @@ TEST_F(WriteFault, AFaultReturnsTheErrorRaisedAndWritesNothing) {
   books::BookReport report = books::BookCheck::run(fs, "mem:", "001", kYear);
   EXPECT_TRUE(report.problem.empty()) << report.problem;
   EXPECT_EQ(report.violations, std::vector<std::string>{});
+}
+
+TEST_F(WriteFault, ARemovalThatFailsSaysTheDocumentWasNotRemoved) {
+  ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
+  const std::string movFile = area("mov").table().path();
+  std::vector<int> raised;
+  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    raised.push_back(e.subCode);
+    return Value::logical(false);
+  });
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  ASSERT_TRUE(fs.injectWriteFault(movFile, {files::WriteFault::FailWrite, 0}, ec));
+  select("mov");
+  const common::Outcome out = DocumentRemoval::removeDocument(rt, day(6, 1).dtos() + "P 000001");
+  ASSERT_TRUE(fs.injectWriteFault(movFile, {}, ec));
+  EXPECT_FALSE(out.ok());
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(out.message.rfind("Documento non cancellato: Registrazione interrotta nell'archivio MOV", 0), 0u)
+      << out.message;
+  EXPECT_NE(out.message.find("Nessuna modifica scritta."), std::string::npos) << out.message;
+  EXPECT_FALSE(waited());
 }
 
 }  // namespace
