@@ -1,7 +1,7 @@
 // The generation of an e-invoice, from the journal to the register.
-#include "books/common/outcome_box.h"
 #include "books/einvoice/fpa_generate.h"
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_builder.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -31,7 +32,6 @@
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
 #include "vorlan/forms/msgbox.h"
-#include "books/common/outcome_box.h"
 
 namespace kob::invoices {
 namespace {

@@ -1,7 +1,7 @@
 // The adapters from Value arguments to the journal's C++ functions.
-#include "books/common/outcome_box.h"
 #include "books/journal/journal_functions.h"
 
+#include "books/common/outcome_box.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_removal.h"
@@ -90,7 +90,7 @@ Value fnCongela(Runtime& rt, Args& a) {
   return logical(MonthFreeze::freezeMonth(rt, textArg(a, 0), !a[1].isLogical() || a[1].asLogical()));
 }
 Value fnDelGelato(Runtime& rt, Args& a) {
-  return logical(MonthFreeze::removeMonth(rt, textArg(a, 0)));
+  return logical(common::tell(rt, MonthFreeze::removeMonth(rt, textArg(a, 0))));
 }
 Value fnArrToStr(Runtime&, Args& a) {
   std::string out;
