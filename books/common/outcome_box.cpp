@@ -13,10 +13,6 @@ bool tell(Runtime& rt, const Outcome& outcome) {
   return outcome.ok();
 }
 
-Confirm askNoYes(Runtime& rt) {
-  return [&rt](const std::string& question) { return forms::msgNoYes(rt, question); };
-}
-
 Confirm askYesNo(Runtime& rt) {
   return [&rt](const std::string& question) { return forms::msgYesNo(rt, question); };
 }

@@ -15,9 +15,7 @@ namespace kob::common {
 // whether the outcome is ok.
 bool tell(Runtime& rt, const Outcome& outcome);
 
-// The screen's Confirm: the question in a box with No focused.
-Confirm askNoYes(Runtime& rt);
-// The screen's Confirm: the question in a box with Yes focused.
+// The screen's Confirm: the question in a Yes/No box, Yes focused.
 Confirm askYesNo(Runtime& rt);
 
 }  // namespace kob::common

@@ -31,7 +31,6 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
 namespace {
@@ -387,9 +386,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
 
 SaveResult InvoiceSave::saveOnScreen(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
                                      const ReceivedFile& file) {
-  const SaveResult r = save(rt, header, lines, file, [&rt](const std::string& question) {
-    return forms::msgYesNo(rt, question);
-  });
+  const SaveResult r = save(rt, header, lines, file, common::askYesNo(rt));
   common::tell(rt, r);
   common::tell(rt, r.registered);
   return r;

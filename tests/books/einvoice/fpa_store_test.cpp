@@ -14,7 +14,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
+#include "tests/support/write_fault.h"
 #include "vorlan/data/document_writer.h"
 #include "tests/vorlan/data/data_fixture.h"
 
@@ -124,22 +124,13 @@ TEST_F(IssuedStore, AWriteFaultComesBackWithTheErrorRaised) {
   ASSERT_TRUE(areas().closeAll());
   rt.settings().defaultPath = "mem:";
   ASSERT_TRUE(ok("NETAPRFILE", {txt("fel")}));
-  const std::string felFile = fel().table().path();
-  ASSERT_EQ(felFile.rfind("mem:", 0), 0u) << felFile;
-  std::vector<int> raised;
-  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
-    raised.push_back(e.subCode);
-    return Value::logical(false);
-  });
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  ASSERT_TRUE(fs.injectWriteFault(felFile, {files::WriteFault::FailWrite, 0}, ec));
+  kob::testing::WriteFaultScope fault(rt, fel().table().path());
   const common::Outcome out = FpaStore::store(rt, invoice("00001", "<a/>"));
-  ASSERT_TRUE(fs.injectWriteFault(felFile, {}, ec));
+  fault.end();
   EXPECT_FALSE(out.ok());
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->subCode, data::DocumentWriter::kWrite);
-  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
   EXPECT_EQ(out.message.rfind("Registrazione interrotta nell'archivio FEL", 0), 0u) << out.message;
   EXPECT_FALSE(out.untold());
   EXPECT_TRUE(backend->snapshots.empty());

@@ -10,6 +10,7 @@
 #include "platform/files/filesystem.h"
 #include "vorlan/data/document_writer.h"
 #include "tests/books/exchange/exchange_fixture.h"
+#include "tests/support/write_fault.h"
 
 namespace kob::exchange::test {
 namespace {
@@ -62,21 +63,15 @@ class StoreFault : public StoreOutcome {
 
 TEST_F(StoreFault, AFailedWriteComesBackInTheOutcome) {
   const std::string felFile = fel().table().path();
-  ASSERT_EQ(felFile.rfind("mem:", 0), 0u) << felFile;
   std::vector<int> raised;
-  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
-    raised.push_back(e.subCode);
-    return Value::logical(false);
-  });
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
   for (const std::string& file : {felFile, dbf::Table::memoPath(felFile)}) {
-    ASSERT_TRUE(fs.injectWriteFault(file, {files::WriteFault::FailWrite, 0}, ec)) << file;
+    kob::testing::WriteFaultScope fault(rt, file);
     fel().goTo(rec);
     const common::Outcome receipt = ReceiptStore::store(rt, fel(), "RC", rc, true);
     fel().goTo(rec);
     const common::Outcome signedFile = ReceiptStore::storeSigned(rt, fel(), "IT01234567890_00042.xml.p7m", "firmato");
-    ASSERT_TRUE(fs.injectWriteFault(file, {}, ec));
+    fault.end();
+    raised.insert(raised.end(), fault.raised.begin(), fault.raised.end());
     EXPECT_FALSE(receipt.ok()) << file;
     EXPECT_EQ(receipt.message, "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche") << file;
     EXPECT_FALSE(signedFile.ok()) << file;

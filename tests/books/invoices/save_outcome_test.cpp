@@ -8,6 +8,7 @@
 #include "books/invoices/linked_documents.h"
 #include "platform/files/filesystem.h"
 #include "tests/books/invoices/invoice_fixture.h"
+#include "tests/support/write_fault.h"
 #include "vorlan/data/document_writer.h"
 
 namespace kob::invoices::test {
@@ -120,23 +121,15 @@ class SaveFault : public SaveOutcome {
 
 TEST_F(SaveFault, AWriteFaultReturnsTheErrorRaised) {
   ASSERT_TRUE(saveNewQuietly(header('V', "V", "", day(3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
-  const std::string movFile = area("mov").table().path();
-  ASSERT_EQ(movFile.rfind("mem:", 0), 0u) << movFile;
-  std::vector<int> raised;
-  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
-    raised.push_back(e.subCode);
-    return Value::logical(false);
-  });
-  std::error_code ec;
-  ASSERT_TRUE(fs().injectWriteFault(movFile, {files::WriteFault::FailWrite, 0}, ec));
+  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
   journal::setVariable(rt, "MPAGATO", Value::logical(true));
   backend->snapshots.clear();
   const SaveResult r = saveNewQuietly(header('V', "V", "", day(3, 11)), {line("800101", 50.00, " 22", 11.00)});
-  ASSERT_TRUE(fs().injectWriteFault(movFile, {}, ec));
+  fault.end();
   EXPECT_FALSE(r.ok());
   ASSERT_TRUE(r.error);
   EXPECT_EQ(r.error->subCode, data::DocumentWriter::kWrite);
-  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
   EXPECT_EQ(r.message.rfind("Registrazione interrotta nell'archivio MOV: errore di scrittura", 0), 0u) << r.message;
   EXPECT_FALSE(r.untold()) << "the handler has told the user";
   EXPECT_FALSE(waited());

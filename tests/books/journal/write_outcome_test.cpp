@@ -6,6 +6,7 @@
 
 #include "journal_fixture.h"
 #include "books/journal/document_removal.h"
+#include "tests/support/write_fault.h"
 
 namespace kob::journal::test {
 namespace {
@@ -52,49 +53,32 @@ class WriteFault : public WriteOutcome {
 };
 
 TEST_F(WriteFault, AFaultReturnsTheErrorRaisedAndWritesNothing) {
-  const std::string movFile = area("mov").table().path();
-  ASSERT_EQ(movFile.rfind("mem:", 0), 0u) << movFile;
-  std::vector<int> raised;
-  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
-    raised.push_back(e.subCode);
-    return Value::logical(false);
-  });
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  ASSERT_TRUE(fs.injectWriteFault(movFile, {files::WriteFault::FailWrite, 0}, ec));
+  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
   const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 1)));
-  ASSERT_TRUE(fs.injectWriteFault(movFile, {}, ec));
+  fault.end();
   EXPECT_FALSE(out.ok());
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->subCode, data::DocumentWriter::kWrite);
-  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
   EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
   EXPECT_FALSE(out.untold());
   EXPECT_FALSE(waited());
   EXPECT_EQ(stored("P ", "000001", day(6, 1)).size(), 0u);
   areas().closeAll();
-  books::BookReport report = books::BookCheck::run(fs, "mem:", "001", kYear);
+  books::BookReport report = books::BookCheck::run(rt.service<files::FileSystem>(), "mem:", "001", kYear);
   EXPECT_TRUE(report.problem.empty()) << report.problem;
   EXPECT_EQ(report.violations, std::vector<std::string>{});
 }
 
 TEST_F(WriteFault, ARemovalThatFailsSaysTheDocumentWasNotRemoved) {
   ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
-  const std::string movFile = area("mov").table().path();
-  std::vector<int> raised;
-  Runtime::HandlerScope handler(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
-    raised.push_back(e.subCode);
-    return Value::logical(false);
-  });
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  ASSERT_TRUE(fs.injectWriteFault(movFile, {files::WriteFault::FailWrite, 0}, ec));
+  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
   select("mov");
   const common::Outcome out = DocumentRemoval::removeDocument(rt, day(6, 1).dtos() + "P 000001");
-  ASSERT_TRUE(fs.injectWriteFault(movFile, {}, ec));
+  fault.end();
   EXPECT_FALSE(out.ok());
   ASSERT_TRUE(out.error);
-  EXPECT_EQ(raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
   EXPECT_EQ(out.message.rfind("Documento non cancellato: Registrazione interrotta nell'archivio MOV", 0), 0u)
       << out.message;
   EXPECT_NE(out.message.find("Nessuna modifica scritta."), std::string::npos) << out.message;
