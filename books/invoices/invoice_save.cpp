@@ -293,7 +293,7 @@ SaveResult notSaved(Runtime& rt, common::Outcome outcome) {
 
 // The invoice and its linked documents written under the save lock.
 SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
-                        const common::Confirm& regenerate, dbf::WorkArea& mov) {
+                        const common::Confirm& regenerate, dbf::WorkArea* mov) {
   journal::SaveLock lock(rt);
   if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
   InvoiceHeader h = header;
@@ -335,14 +335,13 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   if (!h.withholdingRow.empty())
     PaymentWithholding::addUpdates(rt, h, rowFields(key, h.withholdingRow.front(), user), doc);
 
-  dbf::WorkArea* movArea = &mov;
   data::DocumentWriter writer(rt);
-  writer.addCheck([&h, movArea](Runtime& r) -> std::string {
+  writer.addCheck([&h, mov](Runtime& r) -> std::string {
     if (!h.exists) return takenBy(r, h.key);
-    const uint32_t keep = movArea->eof() ? 0 : movArea->recno();
-    movArea->goTo(h.headRecord);
-    const bool changed = storedCounter(*movArea) != seenCounter(h.counter);
-    if (keep) movArea->goTo(keep);
+    const uint32_t keep = mov->eof() ? 0 : mov->recno();
+    mov->goTo(h.headRecord);
+    const bool changed = storedCounter(*mov) != seenCounter(h.counter);
+    if (keep) mov->goTo(keep);
     return changed ? "Il documento \xE8 stato modificato da un altro utente dopo la lettura." : "";
   });
   if (!h.sale() && !trimmed(h.supplierNumber).empty())
@@ -358,8 +357,8 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   if (!out.ok()) return result;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = out.recnos.empty() ? 0 : out.recnos.front();
-  mov.goTo(result.head);
-  result.counter = journal::field(mov, "NET_FLG");
+  mov->goTo(result.head);
+  result.counter = journal::field(*mov, "NET_FLG");
   result.vr = links.vr;
   result.p = links.p;
   result.message = links.message;
@@ -374,7 +373,7 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   if (!mov) return refused(std::string("Archivio dei movimenti non aperto.\n\n") + kNotSaved);
   if (lines.empty()) return notSaved(rt, common::Outcome::refused("Il documento non ha righe IVA.", common::kWarningTitle));
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  SaveResult result = writeInvoice(rt, header, lines, regenerate, *mov);
+  SaveResult result = writeInvoice(rt, header, lines, regenerate, mov);
   if (wait) wait->close(rt);
   if (!result.ok()) return notSaved(rt, result);
   if (file.present() && !header.sale()) {
