@@ -19,10 +19,7 @@ class SaveOutcome : public InvoiceTest {
   // Whether the program waited for the user (a message box, a question).
   bool waited() const { return !backend->snapshots.empty(); }
   SaveResult saveNewQuietly(InvoiceHeader h, const std::vector<VatLine>& lines) {
-    select("mov");
-    h.key.number = call("NEXTMOVPN", {txt(h.key.type), Value::date(h.key.date)}).textCopy();
-    lastNumber = h.key.number;
-    return InvoiceSave::save(rt, h, lines);
+    return InvoiceSave::save(rt, numbered(std::move(h)), lines);
   }
 };
 
