@@ -169,8 +169,7 @@ class Deletion {
     }
 
     journal::SaveLock lock(rt_);
-    std::string why;
-    if (!lock.take(why)) return refuse(why);
+    if (common::Outcome taken = lock.take(); !taken.ok()) return refuse(taken.message);
     // The files go back first and come back out when the removal fails, so
     // that a document stays with its register entry and its files.
     RegisterFiles::Changes putBack;

@@ -2,6 +2,7 @@
 #include "books/einvoice/fpa_generate.h"
 
 #include "books/einvoice/einvoice_names.h"
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/fpa_builder.h"
@@ -151,8 +152,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   issued.sentDate = extra.sentDate.empty() ? Date::today() : extra.sentDate;
   issued.vatNumber = s.company.vat;
   issued.xml = xml;
-  if (!FpaStore::store(rt, issued, problem)) {
-    forms::msgStop(rt, problem, "ERRORE");
+  if (!common::tell(rt, FpaStore::store(rt, issued))) {
     out.valid = false;
     return out;
   }

@@ -126,11 +126,13 @@ bool IssuedActions::signByUserMode(Runtime& rt, const std::string& file, bool pu
   Ref<forms::Window> notice = forms::showMessage(rt, "Firma del file in corso...");
   std::optional<std::string> bytes = FpaSigner::sign(rt, file, *pin, problem);
   if (notice) notice->close(rt);
-  if (!bytes || !FpaSigner::store(rt, file, *bytes, problem)) {
+  if (!bytes) {
     forms::msgExclamation(rt, problem);
     return false;
   }
-  return true;
+  const common::Outcome stored = FpaSigner::store(rt, file, *bytes);
+  if (stored.untold()) forms::msgExclamation(rt, stored.message);
+  return stored.ok();
 }
 
 void IssuedActions::validate(Runtime& rt, const std::string& file, const std::string& account) {

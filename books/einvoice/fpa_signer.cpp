@@ -70,23 +70,18 @@ std::optional<std::string> FpaSigner::sign(Runtime& rt, const std::string& file,
   return bytes;
 }
 
-bool FpaSigner::store(Runtime& rt, const std::string& file, const std::string& signedBytes, std::string& problem) {
+common::Outcome FpaSigner::store(Runtime& rt, const std::string& file, const std::string& signedBytes) {
   const std::string name = upperAscii(einvoice::FileNames::baseName(file));
-  if (!einvoice::FelRegister::seekNameAndType(rt, name, "V", false)) {
-    problem = "Archiviazione file firmato non riuscita";
-    return false;
-  }
+  if (!einvoice::FelRegister::seekNameAndType(rt, name, "V", false))
+    return common::Outcome::refused("Archiviazione file firmato non riuscita");
   dbf::WorkArea& fel = *rt.service<dbf::WorkAreas>().find("fel");
   data::Document doc;
   doc.replace("fel", fel.recno(),
               {{"FILEXML", Value::text(einvoice::StoredMemo::compress(signedBytes))},
                {"NOMEFILE", Value::text(name + ".P7M")}});
-  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) {
-    problem = out.message.empty() ? std::string("Archiviazione file firmato non riuscita") : out.message;
-    return false;
-  }
-  return true;
+  common::Outcome out = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (!out.ok() && out.message.empty()) out.message = "Archiviazione file firmato non riuscita";
+  return out;
 }
 
 void registerFpaSigner(Runtime& rt) {
@@ -95,11 +90,13 @@ void registerFpaSigner(Runtime& rt) {
     const std::string pin = a.size() > 1 && a[1].isText() ? a[1].textCopy() : std::string();
     std::string problem;
     std::optional<std::string> bytes = FpaSigner::sign(rt, file, pin, problem);
-    if (!bytes || !FpaSigner::store(rt, file, *bytes, problem)) {
+    if (!bytes) {
       forms::msgExclamation(rt, problem);
       return Value::logical(false);
     }
-    return Value::logical(true);
+    const common::Outcome stored = FpaSigner::store(rt, file, *bytes);
+    if (stored.untold()) forms::msgExclamation(rt, stored.message);
+    return Value::logical(stored.ok());
   });
 }
 

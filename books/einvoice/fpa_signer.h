@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::fatturapa {
@@ -29,7 +30,7 @@ class FpaSigner {
   static std::optional<std::string> sign(Runtime& rt, const std::string& file, std::string_view pin,
                                          std::string& problem);
   // Puts the signed bytes into the register record of the file's name.
-  static bool store(Runtime& rt, const std::string& file, const std::string& signedBytes, std::string& problem);
+  static common::Outcome store(Runtime& rt, const std::string& file, const std::string& signedBytes);
 };
 
 void registerFpaSigner(Runtime& rt);

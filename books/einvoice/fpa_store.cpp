@@ -71,16 +71,10 @@ bool FpaStore::rejected(Runtime& rt, const std::string& progressive) {
   return issuedFields(rt, progressive, {"TIPINV"})[0] == "NS";
 }
 
-bool FpaStore::store(Runtime& rt, const IssuedInvoice& inv, std::string& problem) {
+common::Outcome FpaStore::store(Runtime& rt, const IssuedInvoice& inv) {
   dbf::WorkArea* fel = rt.service<dbf::WorkAreas>().find("fel");
-  if (!fel) {
-    problem = "Impossibile accedere al registro di fatturazione elettronica";
-    return false;
-  }
-  if (sent(rt, inv.progressive)) {
-    problem = kAlreadySent;
-    return false;
-  }
+  if (!fel) return common::Outcome::refused("Impossibile accedere al registro di fatturazione elettronica");
+  if (sent(rt, inv.progressive)) return common::Outcome::refused(kAlreadySent);
   data::FieldValues fields = {{"TIPO", Value::text("V")},
                               {"DTRASM", Value::date(inv.sentDate)},
                               {"PROTINV", Value::text(inv.progressive)},
@@ -94,12 +88,9 @@ bool FpaStore::store(Runtime& rt, const IssuedInvoice& inv, std::string& problem
   data::Document doc;
   if (const uint32_t rec = issuedRecord(*fel, inv.progressive)) doc.replace("fel", rec, fields);
   else doc.append("fel", fields);
-  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) {
-    problem = out.message.empty() ? std::string("Registro delle fatture elettroniche non aggiornato.") : out.message;
-    return false;
-  }
-  return true;
+  common::Outcome out = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (!out.ok() && out.message.empty()) out.message = "Registro delle fatture elettroniche non aggiornato.";
+  return out;
 }
 
 }  // namespace kob::fatturapa

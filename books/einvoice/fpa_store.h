@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "books/common/outcome.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
@@ -36,8 +37,8 @@ class FpaStore {
   // Whether the exchange system refused it (a receipt "NS"): the invoice
   // may be generated again under a new number, the refused record kept.
   static bool rejected(Runtime& rt, const std::string& progressive);
-  // Stores the invoice; false with `problem` in Italian.
-  static bool store(Runtime& rt, const IssuedInvoice& invoice, std::string& problem);
+  // Stores the invoice; refused or failed with the reason in Italian.
+  static common::Outcome store(Runtime& rt, const IssuedInvoice& invoice);
 };
 
 }  // namespace kob::fatturapa

@@ -1,10 +1,10 @@
 // Acquiring receipts, metadata files and signed invoices into the register.
 #include "books/exchange/receipt_acquire.h"
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
-#include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/document_view.h"
 #include "books/exchange/receipt_name.h"
@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kWarning = "ATTENZIONE!!!!";
 constexpr const char* kDone = "OPERAZIONE TERMINATA CON SUCCESSO";
 constexpr const char* kNoProtocol = "Protocollo di invio non presente in archivio";
-
-void putSigned(dbf::WorkArea& fel, const char* field, const Value& v) { fel.put(fel.fieldPos(field) - 1, v); }
 
 }  // namespace
 
@@ -55,11 +53,7 @@ bool ReceiptAcquirer::storeAsked(const std::string& kind, const std::string& byt
       !forms::msgNoYes(rt_, "Sovrascrivere la ricevuta della fattura " + document() + "?",
                        "ATTENZIONE: RICEVUTA GIA' PRESENTE"))
     return false;
-  std::string problem;
-  if (ReceiptStore::store(rt_, fel_, kind, bytes, fillSdi, true, problem) != ReceiptStore::Result::kStored) {
-    forms::msgStop(rt_, problem, "ERRORE");
-    return false;
-  }
+  if (!common::tell(rt_, ReceiptStore::store(rt_, fel_, kind, bytes, fillSdi))) return false;
   forms::msgInfo(rt_, "Acquisita la ricevuta della fattura " + document(), kDone);
   if (forms::msgNoYes(rt_, "Stampo la ricevuta?")) (void)DocumentView(rt_).receipt(bytes, kind);
   return true;
@@ -120,8 +114,8 @@ bool ReceiptAcquirer::massReceipts() {
         forms::msgStop(rt_, "Impossibile leggere il file " + e.name + ": " + ec.message(), "ERRORE");
         continue;
       }
-      if (ReceiptStore::store(rt_, fel_, name.kind, *bytes, true, true, problem) == ReceiptStore::Result::kFailed)
-        forms::msgStop(rt_, e.name + ":\n" + problem, "ERRORE");
+      if (common::Outcome out = ReceiptStore::store(rt_, fel_, name.kind, *bytes, true); !out.ok() && out.untold())
+        forms::msgStop(rt_, e.name + ":\n" + out.message, "ERRORE");
     }
   }
   return true;
@@ -171,12 +165,7 @@ bool ReceiptAcquirer::signedInvoice(const std::string& path) {
     return false;
   const std::optional<std::string> bytes = read(path);
   if (!bytes || !signatureTaken(base, *bytes, stored)) return false;
-  putSigned(fel_, "FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes)));
-  putSigned(fel_, "NOMEFILE", Value::text(base));
-  if (!fel_.commit()) {
-    forms::msgStop(rt_, "Impossibile scrivere la fattura firmata nel registro", "ERRORE");
-    return false;
-  }
+  if (!common::tell(rt_, ReceiptStore::storeSigned(rt_, fel_, base, *bytes))) return false;
   forms::msgInfo(rt_, "Acquisita la fattura firmata " + document(), kDone);
   return true;
 }

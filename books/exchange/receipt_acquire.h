@@ -12,8 +12,10 @@
 //                         not trusted is taken after the question
 //   receivedMetadata(path) the metadata file of the current "A" record
 //                         (RICFTELETA)
-// Names are read by their base name only and compared ignoring case. Each
-// tells the user the outcome in Italian; false when nothing was stored.
+// Names are read by their base name only and compared ignoring case. The
+// screen's side of the acquisition: it asks the questions and tells the
+// user in Italian the outcome of the writes (ReceiptStore); false when
+// nothing was stored.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 // Storing SdI receipts into the register records.
 #include "books/exchange/receipt_store.h"
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
@@ -8,6 +9,7 @@
 #include "books/exchange/receipt_name.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/forms/msgbox.h"
 
 namespace kob::exchange {
@@ -31,11 +33,30 @@ Date receptionDate(std::string_view stamp) {
   return Date::fromDtos(d);
 }
 
-bool lockRecord(dbf::WorkArea& fel, std::string& problem) {
-  if (!fel.table().shared() || fel.lockRecord(fel.recno(), false)) return true;
-  problem = "Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
-            " bloccato da un altro utente.";
-  return false;
+// The current record of `fel` rewritten with `values` through the
+// all-or-nothing writer, a record held elsewhere refused without asking;
+// `failure` is the text of a write that fails (its error was raised).
+common::Outcome writeRecord(Runtime& rt, dbf::WorkArea& fel, data::FieldValues values, const char* failure) {
+  data::Document doc;
+  doc.replace(fel.alias(), fel.recno(), std::move(values));
+  data::WriterOptions options;
+  options.askOnLock = false;
+  const data::WriteOutcome out = data::DocumentWriter(rt, options).write(doc);
+  if (out.stage == data::WriteStage::LockRefused)
+    return common::Outcome::refused("Registro delle fatture elettroniche: record n. " + std::to_string(fel.recno()) +
+                                    " bloccato da un altro utente.");
+  common::Outcome outcome = common::Outcome::of(out);
+  if (!outcome.ok()) outcome.message = failure;
+  return outcome;
+}
+
+// The receipt's kind known, a current record, the bytes read into `doc`.
+common::Outcome checked(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes, einvoice::XmlDocument& doc) {
+  if (ReceiptName::slot(kind) == ReceiptSlot::kNone) return common::Outcome::refused("Tipo ricevuta non previsto");
+  if (fel.eof()) return common::Outcome::refused("Fattura elettronica non presente in archivio");
+  std::string why;
+  if (!doc.parse(bytes, why)) return common::Outcome::refused("Il file della ricevuta non \xE8 leggibile:\n" + why);
+  return common::Outcome::done();
 }
 
 }  // namespace
@@ -46,46 +67,36 @@ bool ReceiptStore::holds(dbf::WorkArea& fel, std::string_view kind) {
   return !fel.text(fieldsOf(slot).memo).empty();
 }
 
-ReceiptStore::Result ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::string_view kind,
-                                         std::string_view bytes, bool fillSdi, bool overwrite, std::string& problem) {
-  (void)rt;
-  const ReceiptSlot slot = ReceiptName::slot(kind);
-  if (slot == ReceiptSlot::kNone) {
-    problem = "Tipo ricevuta non previsto";
-    return Result::kFailed;
-  }
-  if (fel.eof()) {
-    problem = "Fattura elettronica non presente in archivio";
-    return Result::kFailed;
-  }
+common::Outcome ReceiptStore::check(dbf::WorkArea& fel, std::string_view kind, std::string_view bytes) {
   einvoice::XmlDocument doc;
-  std::string why;
-  if (!doc.parse(bytes, why)) {
-    problem = "Il file della ricevuta non \xE8 leggibile:\n" + why;
-    return Result::kFailed;
-  }
-  if (holds(fel, kind) && !overwrite) return Result::kKept;
-  if (!lockRecord(fel, problem)) return Result::kFailed;
-  const SlotFields f = fieldsOf(slot);
-  fel.put(f.memo, Value::text(einvoice::StoredMemo::compress(bytes)));
-  fel.put(f.kind, Value::text(padRight(upperAscii(kind), 2)));
+  return checked(fel, kind, bytes, doc);
+}
+
+common::Outcome ReceiptStore::store(Runtime& rt, dbf::WorkArea& fel, std::string_view kind, std::string_view bytes,
+                                    bool fillSdi) {
+  einvoice::XmlDocument doc;
+  if (common::Outcome refused = checked(fel, kind, bytes, doc); !refused.ok()) return refused;
+  const SlotFields f = fieldsOf(ReceiptName::slot(kind));
+  data::FieldValues values = {{f.memo, Value::text(einvoice::StoredMemo::compress(bytes))},
+                              {f.kind, Value::text(padRight(upperAscii(kind), 2))}};
   if (fillSdi) {
     if (trimmed(fel.text("PROTSDI")).empty())
-      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) fel.put("PROTSDI", Value::text(trimmed(*id)));
+      if (auto id = einvoice::textAt(doc, "IdentificativoSdI")) values.push_back({"PROTSDI", Value::text(trimmed(*id))});
     const Value sent = fel.get(fel.fieldPos("DTRASM") - 1);
     if (!sent.isDate() || sent.asDate().empty())
       if (auto stamp = einvoice::textAt(doc, "DataOraRicezione")) {
         const Date d = receptionDate(trimmed(*stamp));
-        if (!d.empty()) fel.put("DTRASM", Value::date(d));
+        if (!d.empty()) values.push_back({"DTRASM", Value::date(d)});
       }
   }
-  bool written = fel.commit();
-  if (fel.table().shared()) written &= fel.unlock(fel.recno());
-  if (!written) {
-    problem = "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche";
-    return Result::kFailed;
-  }
-  return Result::kStored;
+  return writeRecord(rt, fel, std::move(values), "Impossibile scrivere la ricevuta nel registro delle fatture elettroniche");
+}
+
+common::Outcome ReceiptStore::storeSigned(Runtime& rt, dbf::WorkArea& fel, const std::string& name,
+                                          std::string_view bytes) {
+  return writeRecord(rt, fel,
+                     {{"FILEXML", Value::text(einvoice::StoredMemo::compress(bytes))}, {"NOMEFILE", Value::text(name)}},
+                     "Impossibile scrivere la fattura firmata nel registro");
 }
 
 void registerReceiptStore(Runtime& rt) {
@@ -101,8 +112,10 @@ void registerReceiptStore(Runtime& rt) {
       fel->setOrder(order);
       problem = "Protocollo di invio non presente in archivio";
       if (found) {
-        const ReceiptStore::Result r = ReceiptStore::store(rt, *fel, arg(2), arg(3), upperAscii(arg(0)) == "V", overwrite, problem);
-        if (r != ReceiptStore::Result::kFailed) return Value::logical(r == ReceiptStore::Result::kStored);
+        common::Outcome out = ReceiptStore::check(*fel, arg(2), arg(3));
+        if (out.ok() && ReceiptStore::holds(*fel, arg(2)) && !overwrite) return Value::logical(false);
+        if (out.ok()) out = ReceiptStore::store(rt, *fel, arg(2), arg(3), upperAscii(arg(0)) == "V");
+        return Value::logical(common::tell(rt, out));
       }
     }
     forms::msgStop(rt, problem, "ERRORE");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/previous_register.h"
 #include "books/einvoice/signed_envelope.h"
@@ -138,7 +139,7 @@ bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xm
   }
   const std::string key = MetadataFile::comparisonName(f.name);
   const Candidate& meta = metaData_[key];
-  if (invoices::ReceivedRegister::complete(rt_, record, {s_.folder + f.name, meta.sdiId, meta.accepted}))
+  if (common::tell(rt_, invoices::ReceivedRegister::complete(rt_, record, {s_.folder + f.name, meta.sdiId, meta.accepted})))
     r.attached.push_back(f.name);
   else
     r.hidden.push_back(f.name);

@@ -5,6 +5,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
+#include "books/common/outcome_box.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
@@ -93,22 +94,36 @@ bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
   return true;
 }
 
+// The path to register, or why there is none.
+struct FileToRegister : common::Outcome {
+  std::string path;
+};
+
+FileToRegister fileAt(std::string path) {
+  FileToRegister f;
+  f.path = std::move(path);
+  return f;
+}
+
+FileToRegister noFile(const std::string& why) {
+  FileToRegister f;
+  static_cast<common::Outcome&>(f) = common::Outcome::refused(why);
+  return f;
+}
+
 // A file of "mem:" copied into the purchases folder (with its metadata
 // file); the path to register.
-std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
+FileToRegister onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
   if (!files::FileSystem::isMemoryPath(folder)) {
     std::string path = folder + c.fileName;
     files::FileSystem& fs = rt.service<files::FileSystem>();
     if (!fs.exists(path) && !c.sdiId.empty() && fs.exists(folder + c.sdiId + "_" + c.fileName))
       path = folder + c.sdiId + "_" + c.fileName;
-    return path;
+    return fileAt(path);
   }
   std::string problem;
   const std::string purchases = einvoice::WorkFolders(rt).ensure("acquisti/", problem);
-  if (purchases.empty()) {
-    forms::msgStop(rt, problem, "ERRORE");
-    return std::nullopt;
-  }
+  if (purchases.empty()) return noFile(problem);
   files::FileSystem& fs = rt.service<files::FileSystem>();
   for (std::string* from : {&c.fileName, &c.metaPath}) {
     if (from->empty()) continue;
@@ -119,15 +134,12 @@ std::optional<std::string> onDisk(Runtime& rt, const std::string& folder, Candid
     if (!fs.exists(purchases + name)) {
       std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, source, problem);
       if (bytes && !fs.writeAll(purchases + name, *bytes, ec)) problem = files::italianMessage(ec);
-      if (!problem.empty()) {
-        forms::msgStop(rt, "Impossibile copiare il file " + name + " nella cartella degli acquisti\n" + problem,
-                       "ERRORE");
-        return std::nullopt;
-      }
+      if (!problem.empty())
+        return noFile("Impossibile copiare il file " + name + " nella cartella degli acquisti\n" + problem);
     }
     if (from == &c.metaPath) c.metaPath = purchases + name;
   }
-  return purchases + einvoice::FileNames::baseName(c.fileName);
+  return fileAt(purchases + einvoice::FileNames::baseName(c.fileName));
 }
 
 // The invoice shown by the register's viewer with the alternative style
@@ -153,8 +165,8 @@ std::string supplierOf(Runtime& rt, const einvoice::XmlDocument& doc, const std:
   SupplierImport suppliers(rt, doc);
   if (std::optional<std::string> code = suppliers.find()) return *code;
   NewSupplier made = suppliers.create();
-  if (made.code.empty()) {
-    forms::msgStop(rt, made.problem + "\nImpossibile acquisire la fattura relativa al file\n" + path, "ATTENZIONE");
+  if (!made.ok()) {
+    forms::msgStop(rt, made.message + "\nImpossibile acquisire la fattura relativa al file\n" + path, "ATTENZIONE");
     return "";
   }
   if (!made.skipped.empty()) {
@@ -318,9 +330,10 @@ std::optional<Candidate> PurchaseImport::choose(const Gathered& g) {
 
 bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   Candidate c = chosen;
-  std::optional<std::string> path = onDisk(rt_, folder, c);
-  if (!path) return false;
-  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, *path);
+  const FileToRegister file = onDisk(rt_, folder, c);
+  if (!common::tell(rt_, file)) return false;
+  const std::string& path = file.path;
+  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, path);
   if (!doc) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;
@@ -332,7 +345,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   }
   if (!acceptanceChecked(rt_, c, companyYear(rt_))) return false;
   showInvoice(rt_, doc);
-  const std::string supplier = supplierOf(rt_, *doc, *path);
+  const std::string supplier = supplierOf(rt_, *doc, path);
   if (supplier.empty()) return false;
   const ImportValues v = ImportValues::of(*doc, bodies[c.body - 1], [&](const std::string& nature) {
     return static_cast<double>(masterdata::vatCodeNumber(invoices::ReceivedInvoice::natureToVatCode(rt_, nature)));
@@ -340,7 +353,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   setValues(rt_, v, supplier);
   reverseChargeNotice(rt_, InvoiceFacts(*doc).type(bodies[c.body - 1]));
   rt_.service<Variables>().assign("OFEL", Value::object(doc));
-  rt_.service<Variables>().assign("CFELXML", Value::text(*path));
+  rt_.service<Variables>().assign("CFELXML", Value::text(path));
   rt_.service<Variables>().assign("MPROTSDI", Value::text(c.sdiId));
   rt_.service<Variables>().assign("MDACCO", Value::date(c.accepted.empty() ? rt_.service<Variables>().value("MDACCO").asDate() : c.accepted));
   rt_.service<Variables>().assign("NCORPOFEL", Value::number(static_cast<double>(c.body)));

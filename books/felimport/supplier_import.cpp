@@ -134,11 +134,13 @@ NewSupplier SupplierImport::create() const {
   masterdata::PartyData p = data(out.skipped);
   p.code = nextCode();
   if (p.code.empty()) {
-    out.problem = "Esauriti i codici cliente disponibili in archivio.";
+    static_cast<common::Outcome&>(out) = common::Outcome::refused("Esauriti i codici cliente disponibili in archivio.");
     return out;
   }
-  out.problem = masterdata::PartySave::save(rt_, p);
-  if (out.problem.empty()) out.code = p.code;
+  if (std::string problem = masterdata::PartySave::save(rt_, p); !problem.empty())
+    static_cast<common::Outcome&>(out) = common::Outcome::refused(problem);
+  else
+    out.code = p.code;
   return out;
 }
 

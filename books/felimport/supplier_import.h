@@ -22,15 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
 #include "books/masterdata/party_save.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::felimport {
 
-struct NewSupplier {
+// Failed, with why in Italian, when the supplier was not created.
+struct NewSupplier : common::Outcome {
   std::string code;                  // "" when not created
-  std::string problem;               // why not, in Italian
   std::vector<std::string> skipped;  // data of the file left out
 };
 

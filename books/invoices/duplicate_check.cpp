@@ -7,6 +7,7 @@
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/received_register.h"
 #include "books/common/data_paths.h"
+#include "books/common/outcome_box.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "books/masterdata/code_records.h"
@@ -37,21 +38,21 @@ void offerRegister(Runtime& rt, const std::string& doc, const std::string& refus
   const std::string type = padRight(doc.substr(0, 2), 2);
   const std::string number = doc.size() > 3 ? doc.substr(3) : std::string();
   const ReceivedFile file = EditorState::receivedFile(rt);
-  if (!file.present() || !ReceivedRegister::open(rt)) {
+  if (!file.present() || !common::tell(rt, ReceivedRegister::open(rt))) {
     forms::msgStop(rt, refusal, "ERRORE");
     return;
   }
   if (const uint32_t record = einvoice::FelRegister::recordOf(rt, "A", type, number)) {
-    ReceivedRegister::complete(rt, record, file);
+    common::tell(rt, ReceivedRegister::complete(rt, record, file));
     if (forms::msgNoYes(rt, refusal + "\n\nVuoi eliminare dalla cartella 'ACQUISTI'\ndell'azienda " +
                                 common::DataPaths::variableText(rt, "CODAZ") + "\ntutti i documenti gi\xE0 acquisiti?",
                         "ATTENZIONE"))
-      ReceivedRegister::sweep(rt);
+      for (const common::Outcome& o : ReceivedRegister::sweep(rt)) common::tell(rt, o);
   } else if (forms::msgNoYes(rt,
                              refusal + "\n\nma non \xE8 presente nel registro delle fatture elettroniche.\n\n"
                                        "Vuoi acquisire i dati di fatturazione elettronica?",
                              "ATTENZIONE")) {
-    ReceivedRegister::enter(rt, type, number, file);
+    common::tell(rt, ReceivedRegister::enter(rt, type, number, file));
   }
   rt.service<Console>().queue().push(key::kEsc);
 }

@@ -46,13 +46,13 @@ void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
 
 Value fnMemAv(Runtime& rt, Args&) {
   const InvoiceHeader h = EditorState::header(rt);
-  SaveResult r = InvoiceSave::save(rt, h, EditorState::lines(rt), EditorState::receivedFile(rt));
-  if (r.written && r.head) {
+  SaveResult r = InvoiceSave::saveOnScreen(rt, h, EditorState::lines(rt), EditorState::receivedFile(rt));
+  if (r.ok() && r.head) {
     rt.service<Variables>().assign("ACCESSNUM", r.counter);
     rt.service<Variables>().assign("EDIREC", Value::number(r.head));
     linkFiles(rt, h.key);
   }
-  return Value::logical(r.written);
+  return Value::logical(r.ok());
 }
 
 Value fnReadFatt(Runtime& rt, Args&) {

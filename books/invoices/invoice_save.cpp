@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "books/common/journal_row.h"
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
@@ -34,13 +35,13 @@
 #include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
 namespace {
 
 using data::FieldValues;
 
+constexpr const char* kNotSaved = "Documento non memorizzato.";
 constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
@@ -110,7 +111,8 @@ struct LinkPlan {
 
 class Planner {
  public:
-  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s) : rt_(rt), h_(h), s_(s) {}
+  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s, const common::Confirm& regenerate)
+      : rt_(rt), h_(h), s_(s), regenerate_(regenerate) {}
 
   LinkPlan plan() {
     if (!h_.sale()) reverseCharge();
@@ -164,8 +166,8 @@ class Planner {
       std::optional<StoredDocument> v = linkedVr(vr);
       if (v) {
         plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
-      } else if (!forms::msgYesNo(rt_, "Non \xE8 stato trovato il documento VR " + vr +
-                                           " associato.\n\nSi desidera rigenerarlo?")) {
+      } else if (!regenerate_ || !regenerate_("Non \xE8 stato trovato il documento VR " + vr +
+                                              " associato.\n\nSi desidera rigenerarlo?")) {
         plan_.remove.clear();
         return;
       }
@@ -214,6 +216,7 @@ class Planner {
   Runtime& rt_;
   const InvoiceHeader& h_;
   const InvoiceRowSet& s_;
+  const common::Confirm& regenerate_;
   LinkPlan plan_;
 };
 
@@ -294,70 +297,69 @@ std::string undoWritten(Runtime& rt, const data::Document& doc, const data::Writ
   return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
 }
 
-// The writer's outcome said to the user: every failure, the writes included
-// (the error handler is never reached from here).
-void tellFailure(Runtime& rt, const data::WriteOutcome& out, const std::string& trapped, const std::string& undone) {
+// A refusal of the save: nothing was written.
+SaveResult refused(const std::string& why, const char* title = common::kErrorTitle) {
+  SaveResult r;
+  static_cast<common::Outcome&>(r) = common::Outcome::refused(why, title);
+  return r;
+}
+
+// The writer's failure as the user is to read it: every failure, the
+// writes included (the error handler is never reached from here).
+SaveResult writeFailed(const data::WriteOutcome& out, const std::string& trapped, const std::string& undone) {
   std::string why = out.message.empty() ? trapped : out.message;
   if (out.stage == data::WriteStage::Writing || out.stage == data::WriteStage::Invalid) {
     why = why.substr(0, why.find('\n'));
     if (undone.empty() && out.written > 0) why += "\nLe righe gi\xE0 scritte sono state annullate.";
   }
   if (!undone.empty()) why += "\n" + undone;
-  forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
+  return refused(why);
 }
 
-}  // namespace
+// A save that did not go through: MPAGATO cleared, so that no payment is
+// proposed for it, and the user's text ends with the document not saved.
+SaveResult notSaved(Runtime& rt, SaveResult result) {
+  rt.service<Variables>().assign("MPAGATO", Value::logical(false));
+  if (!result.error) result.endWith(kNotSaved);
+  return result;
+}
 
-SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
-                             const ReceivedFile& file) {
-  SaveResult result;
-  dbf::WorkArea* mov = data::openArea(rt, "mov");
-  if (!mov) {
-    forms::msgStop(rt, "Archivio dei movimenti non aperto.\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
+// The register entry of a purchase from a received file, written first in
+// the same document as the purchase: the purchase is not saved without it.
+SaveResult prepareEntry(Runtime& rt, const InvoiceHeader& h, const ReceivedFile& file,
+                        std::optional<ReceivedRegister::Entry>& entry) {
+  SaveResult r;
+  if (!file.present() || h.sale()) return r;
+  ReceivedRegister::Entry e;
+  r.registered = ReceivedRegister::open(rt);
+  if (r.registered.ok()) r.registered = ReceivedRegister::prepare(rt, h.key.type, h.key.number, file, e);
+  if (r.registered.ok()) {
+    entry = std::move(e);
+    return r;
   }
-  if (lines.empty()) {
-    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
-    forms::msgStop(rt, "Il documento non ha righe IVA.\n\nDocumento non memorizzato.", "ATTENZIONE");
-    return result;
-  }
-  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
+  static_cast<common::Outcome&>(r) =
+      common::Outcome::refused("La fattura non pu\xF2 essere iscritta nel registro delle fatture elettroniche.");
+  return r;
+}
+
+// The invoice, its linked documents and the register entry of a received
+// file written under the save lock.
+SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                        const ReceivedFile& file, const common::Confirm& regenerate, dbf::WorkArea* mov) {
   journal::SaveLock lock(rt);
-  if (std::string why; !lock.take(why)) {
-    if (wait) wait->close(rt);
-    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
-    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
-    return result;
-  }
+  if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;
   for (const VatLine& l : lines) sum += Cents::of(l.taxable).count() + Cents::of(l.vat).count();
   if (Cents::of(h.total).count() == 0) h.total = Cents::whole(sum).amount();
-  if (Cents::of(h.total).count() != sum) {
-    if (wait) wait->close(rt);
-    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
-    forms::msgStop(rt, VatGrid::totalsError(Cents::of(h.total).count(), sum) + "\n\nDocumento non memorizzato.",
-                   "ERRORE");
-    return result;
-  }
+  if (Cents::of(h.total).count() != sum) return refused(VatGrid::totalsError(Cents::of(h.total).count(), sum));
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
   const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
   InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);
-  // The register entry of a purchase from a received file is written first,
-  // in the same document as the purchase.
   std::optional<ReceivedRegister::Entry> entry;
-  if (file.present() && !h.sale()) {
-    if (ReceivedRegister::open(rt)) entry = ReceivedRegister::prepare(rt, h.key.type, h.key.number, file);
-    if (!entry) {
-      if (wait) wait->close(rt);
-      journal::setVariable(rt, "MPAGATO", Value::logical(false));
-      forms::msgStop(rt, "La fattura non pu\xF2 essere iscritta nel registro delle fatture elettroniche.\n\n"
-                         "Documento non memorizzato.", "ERRORE");
-      return result;
-    }
-  }
-  LinkPlan links = Planner(rt, h, set).plan();
+  if (SaveResult prepared = prepareEntry(rt, h, file, entry); !prepared.ok()) return prepared;
+  LinkPlan links = Planner(rt, h, set, regenerate).plan();
   set.rows.front().descr = headDescription(h, links);
 
   const std::string user = journal::JournalSave::user(rt);
@@ -407,22 +409,42 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
     });
   std::string trapped;
   const data::WriteOutcome out = trappedWrite(rt, writer, doc, trapped);
-  if (wait) wait->close(rt);
-  if (!out.ok()) {
-    rt.service<Variables>().assign("MPAGATO", Value::logical(false));
-    tellFailure(rt, out, trapped, undoWritten(rt, doc, out));
-    return result;
-  }
-  result.written = true;
+  if (!out.ok()) return writeFailed(out, trapped, undoWritten(rt, doc, out));
+  SaveResult result;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
   mov->goTo(result.head);
   result.counter = mov->value("NET_FLG");
   result.vr = links.vr;
   result.p = links.p;
-  if (!links.message.empty()) forms::msgInfo(rt, links.message, "ATTENZIONE");
-  if (entry) ReceivedRegister::filed(rt, *entry);
+  result.message = links.message;
+  if (entry) result.registered = ReceivedRegister::filed(rt, *entry);
   return result;
+}
+
+}  // namespace
+
+SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                             const ReceivedFile& file, const common::Confirm& regenerate) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return refused(std::string("Archivio dei movimenti non aperto.\n\n") + kNotSaved);
+  if (lines.empty()) return notSaved(rt, refused("Il documento non ha righe IVA.", common::kWarningTitle));
+  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
+  SaveResult result = writeInvoice(rt, header, lines, file, regenerate, mov);
+  if (wait) wait->close(rt);
+  if (!result.ok()) return notSaved(rt, result);
+  return result;
+}
+
+SaveResult InvoiceSave::saveOnScreen(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                                     const ReceivedFile& file) {
+  const SaveResult r = save(rt, header, lines, file, common::askYesNo(rt));
+  // Why the register entry could not be made comes before the refusal of
+  // the save; after a save, what became of the files comes after its note.
+  if (!r.ok()) common::tell(rt, r.registered);
+  common::tell(rt, r);
+  if (r.ok()) common::tell(rt, r.registered);
+  return r;
 }
 
 }  // namespace kob::invoices

@@ -21,15 +21,17 @@
 //     entry (kind "A", next register number, the file compressed, its
 //     metadata file as receipt "MT"): the purchase is not saved without it;
 // and only after a successful write: the move of those files into
-// "acquisti/acquisite/", the attachment link, and the messages. A failed
-// write is told to the user (never passed to the error handler) and the
-// rows it appended are removed again. A failed save clears MPAGATO, so no
-// payment is proposed for it.
+// "acquisti/acquisite/" and the attachment link. A failed write is
+// returned with its text (never passed to the error handler) and the rows
+// it appended are removed again. A failed save clears MPAGATO, so no
+// payment is proposed for it. The save returns what the user is to be
+// told; the screen shows it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "books/invoices/invoice_model.h"
 #include "platform/lang/runtime.h"
 
@@ -42,17 +44,28 @@ struct ReceivedFile {
   bool present() const { return !path.empty(); }
 };
 
-struct SaveResult {
-  bool written = false;
+// The save's outcome: refused (MPAGATO cleared, the text ending with
+// "Documento non memorizzato."), failed with the error the writer raised,
+// or done with the note on the linked documents; then the record of the
+// head row, its counter, the numbers of the generated documents and the
+// outcome of the register entry of a received file.
+struct SaveResult : common::Outcome {
   uint32_t head = 0;
   Value counter;
   std::string vr, p;  // numbers of the generated documents
+  common::Outcome registered;
 };
 
 class InvoiceSave {
  public:
+  // Shows nothing but the wait message; `regenerate` is asked whether a
+  // missing linked VR document is written again (no when not given).
   static SaveResult save(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
-                         const ReceivedFile& file = {});
+                         const ReceivedFile& file = {}, const common::Confirm& regenerate = {});
+  // The save as the invoice screen runs it: the question asked and the
+  // outcomes shown in message boxes.
+  static SaveResult saveOnScreen(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
+                                 const ReceivedFile& file = {});
   // MEMAV over the editor's variables and the edit copy `tmov`.
   static bool saveCurrent(Runtime& rt);
   // The header and lines as the editor's variables and `tmov` hold them.

@@ -19,7 +19,6 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::invoices {
 namespace {
@@ -40,13 +39,11 @@ std::string metadataOf(Runtime& rt, const std::string& path) {
 }
 
 // The fields of a register entry that come from the files themselves.
-bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPath, data::FieldValues& fields) {
+common::Outcome fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPath,
+                           data::FieldValues& fields) {
   std::string problem;
   std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, file.path, problem);
-  if (!bytes) {
-    forms::msgStop(rt, problem, "ERRORE");
-    return false;
-  }
+  if (!bytes) return common::Outcome::refused(problem);
   fields.push_back({"FILEXML", Value::text(einvoice::StoredMemo::compress(*bytes))});
   // A signature taken after the question stays marked as not verified.
   const einvoice::Signature sig = einvoice::SignedEnvelope::verify(*bytes, einvoice::SignedEnvelope::trustFile(rt));
@@ -57,36 +54,38 @@ bool fileFields(Runtime& rt, const ReceivedFile& file, const std::string& metaPa
       fields.push_back({"TIPINV", Value::text("MT")});
       fields.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(*m))});
     }
-  return true;
+  return common::Outcome::done();
 }
 
-bool write(Runtime& rt, const data::Document& doc) {
+// A failed write is returned with the text of the error it raised, never
+// passed to the error handler.
+common::Outcome write(Runtime& rt, const data::Document& doc) {
   std::string failure;
   data::DocumentWriter writer(rt);
   const data::WriteOutcome out = trappedWrite(rt, writer, doc, failure);
-  if (out.ok()) return true;
+  if (out.ok()) return common::Outcome::done();
   if (failure.empty()) failure = out.message;
-  forms::msgStop(rt, (failure.empty() ? std::string() : failure + "\n\n") +
-                         "Registro delle fatture elettroniche non aggiornato.", "ERRORE");
-  return false;
+  return common::Outcome::refused((failure.empty() ? std::string() : failure + "\n\n") +
+                                  "Registro delle fatture elettroniche non aggiornato.");
 }
 
-// The file and its metadata file into "acquisti/acquisite/".
-void moveRegistered(Runtime& rt, const std::string& path, const std::string& metaPath) {
+// The file and its metadata file into "acquisti/acquisite/"; every file
+// that cannot be moved is named.
+common::Outcome moveRegistered(Runtime& rt, const std::string& path, const std::string& metaPath) {
   std::string problem;
   const std::string done = einvoice::WorkFolders(rt).ensure("acquisti/acquisite/", problem);
-  if (done.empty()) {
-    forms::msgStop(rt, problem, "ERRORE");
-    return;
-  }
+  if (done.empty()) return common::Outcome::refused(problem);
   files::FileSystem& fs = rt.service<files::FileSystem>();
+  common::Outcome out = common::Outcome::done();
   for (const std::string& from : {path, metaPath}) {
     if (from.empty()) continue;
     std::error_code ec;
-    if (!fs.rename(from, done + einvoice::FileNames::baseName(from), ec))
-      forms::msgStop(rt, "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " +
-                             files::italianMessage(ec), "ERRORE");
+    if (fs.rename(from, done + einvoice::FileNames::baseName(from), ec)) continue;
+    const std::string why =
+        "Impossibile spostare il file " + from + " nella cartella delle fatture acquisite: " + files::italianMessage(ec);
+    out = out.ok() ? common::Outcome::refused(why) : out.endWith(why);
   }
+  return out;
 }
 
 // The record of the "A" entry named `name` (0 when none) and whether its
@@ -133,15 +132,14 @@ size_t entriesNamed(Runtime& rt, const std::string& name) {
 
 }  // namespace
 
-bool ReceivedRegister::open(Runtime& rt) {
-  if (data::openArea(rt, "fel")) return true;
+common::Outcome ReceivedRegister::open(Runtime& rt) {
+  if (data::openArea(rt, "fel")) return common::Outcome::done();
   auto& areas = rt.service<dbf::WorkAreas>();
   const int keep = areas.currentNumber();
   const bool ok = data::netAprFile(rt, "fel");
   areas.select(keep);
-  if (ok && data::openArea(rt, "fel")) return true;
-  forms::msgStop(rt, "Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.", "ERRORE");
-  return false;
+  if (ok && data::openArea(rt, "fel")) return common::Outcome::done();
+  return common::Outcome::refused("Registro delle fatture elettroniche non aperto: la fattura non vi \xE8 stata iscritta.");
 }
 
 std::string ReceivedRegister::registeredName(const std::string& fileName) {
@@ -150,16 +148,12 @@ std::string ReceivedRegister::registeredName(const std::string& fileName) {
   return name;
 }
 
-std::optional<ReceivedRegister::Entry> ReceivedRegister::prepare(Runtime& rt, const std::string& type,
-                                                                const std::string& number,
-                                                                const ReceivedFile& file) {
-  if (einvoice::FelRegister::recordOf(rt, "A", type, number)) {
-    forms::msgStop(rt, kAlreadyInRegister, "ATTENZIONE");
-    return std::nullopt;
-  }
+common::Outcome ReceivedRegister::prepare(Runtime& rt, const std::string& type, const std::string& number,
+                                          const ReceivedFile& file, Entry& e) {
+  if (einvoice::FelRegister::recordOf(rt, "A", type, number))
+    return common::Outcome::refused(kAlreadyInRegister, common::kWarningTitle);
   const std::string protocol = einvoice::FelRegister::nextReceivedNumber(rt);
-  if (protocol == "00000") return std::nullopt;
-  Entry e;
+  if (protocol == "00000") return common::Outcome::refused("");  // the register has told the user
   e.path = file.path;
   e.metaPath = metadataOf(rt, file.path);
   e.name = einvoice::FileNames::baseName(file.path).substr(0, 50);
@@ -170,24 +164,25 @@ std::optional<ReceivedRegister::Entry> ReceivedRegister::prepare(Runtime& rt, co
               {"NDOC", Value::text(number)},
               {"NOMEFILE", Value::text(e.name)},
               {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
-  if (!fileFields(rt, file, e.metaPath, e.fields)) return std::nullopt;
+  if (common::Outcome read = fileFields(rt, file, e.metaPath, e.fields); !read.ok()) return read;
   e.bodies = bodiesOf(rt, file.path);
-  return e;
+  return common::Outcome::done();
 }
 
-void ReceivedRegister::filed(Runtime& rt, const Entry& entry) {
+common::Outcome ReceivedRegister::filed(Runtime& rt, const Entry& entry) {
   // A file holding several invoices stays until each of them has its entry.
-  if (entry.bodies > 1 && entriesNamed(rt, entry.name) < entry.bodies) return;
-  moveRegistered(rt, entry.path, entry.metaPath);
+  if (entry.bodies > 1 && entriesNamed(rt, entry.name) < entry.bodies) return common::Outcome::done();
+  return moveRegistered(rt, entry.path, entry.metaPath);
 }
 
-void ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::string& number,
-                             const ReceivedFile& file) {
-  std::optional<Entry> entry = prepare(rt, type, number, file);
-  if (!entry) return;
+common::Outcome ReceivedRegister::enter(Runtime& rt, const std::string& type, const std::string& number,
+                                        const ReceivedFile& file) {
+  Entry entry;
+  if (common::Outcome prepared = prepare(rt, type, number, file, entry); !prepared.ok()) return prepared;
   data::Document doc;
-  doc.append("fel", entry->fields);
-  if (write(rt, doc)) filed(rt, *entry);
+  doc.append("fel", entry.fields);
+  if (common::Outcome written = write(rt, doc); !written.ok()) return written;
+  return filed(rt, entry);
 }
 
 std::optional<std::string> ReceivedRegister::storedFileName(Runtime& rt, uint32_t record) {
@@ -196,28 +191,26 @@ std::optional<std::string> ReceivedRegister::storedFileName(Runtime& rt, uint32_
   return trimmed(fel->text("NOMEFILE"));
 }
 
-bool ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {
-  if (std::optional<std::string> stored = storedFileName(rt, record)) {
-    forms::msgStop(rt, "Il documento registrato ha gi\xE0 il file " + *stored + ":\nil file " +
-                           einvoice::FileNames::baseName(file.path) + " non lo sostituisce.", "ATTENZIONE");
-    return false;
-  }
+common::Outcome ReceivedRegister::complete(Runtime& rt, uint32_t record, const ReceivedFile& file) {
+  if (std::optional<std::string> stored = storedFileName(rt, record))
+    return common::Outcome::refused("Il documento registrato ha gi\xE0 il file " + *stored + ":\nil file " +
+                                        einvoice::FileNames::baseName(file.path) + " non lo sostituisce.",
+                                    common::kWarningTitle);
   const std::string metaPath = metadataOf(rt, file.path);
   data::FieldValues fields = {{"NOMEFILE", Value::text(registeredName(file.path).substr(0, 50))}};
   if (!file.sdiNumber.empty()) fields.push_back({"PROTSDI", Value::text(file.sdiNumber.substr(0, 12))});
   if (!file.sentDate.empty()) fields.push_back({"DTRASM", Value::date(file.sentDate)});
-  if (!fileFields(rt, file, metaPath, fields)) return false;
+  if (common::Outcome read = fileFields(rt, file, metaPath, fields); !read.ok()) return read;
   data::Document doc;
   doc.replace("fel", record, fields);
-  if (!write(rt, doc)) return false;
-  moveRegistered(rt, file.path, metaPath);
-  return true;
+  if (common::Outcome written = write(rt, doc); !written.ok()) return written;
+  return moveRegistered(rt, file.path, metaPath);
 }
 
-int ReceivedRegister::sweep(Runtime& rt) {
+std::vector<common::Outcome> ReceivedRegister::sweep(Runtime& rt) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   const std::string folder = einvoice::WorkFolders(rt).purchases();
-  int moved = 0;
+  std::vector<common::Outcome> out;
   for (const files::DirEntry& e : fs.list(folder)) {
     const std::string ext = lower(e.name.size() > 4 ? e.name.substr(e.name.size() - 4) : std::string());
     if (e.isDir || (ext != ".xml" && ext != ".p7m")) continue;
@@ -230,14 +223,9 @@ int ReceivedRegister::sweep(Runtime& rt) {
     if (!record) continue;
     ReceivedFile file;
     file.path = path;
-    if (empty) {
-      complete(rt, record, file);
-    } else {
-      moveRegistered(rt, path, metadataOf(rt, path));
-    }
-    ++moved;
+    out.push_back(empty ? complete(rt, record, file) : moveRegistered(rt, path, metadataOf(rt, path)));
   }
-  return moved;
+  return out;
 }
 
 }  // namespace kob::invoices

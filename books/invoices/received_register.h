@@ -19,16 +19,20 @@
 //               keeps it: refused with a message naming both files;
 //   sweep()     every invoice file (.xml, .p7m) of the purchases folder
 //               whose name is already in the register moved with its
-//               metadata file, its entry completed where empty.
-// Files are found and moved by base name only; every failure is told in
-// Italian and leaves the register as it was: a failed write is told, never
-// passed to the error handler.
+//               metadata file, its entry completed where empty; the
+//               outcome of each file.
+// Files are found and moved by base name only; every failure is returned
+// in Italian and leaves the register as it was: a failed write is
+// returned, never passed to the error handler (a file that cannot be
+// moved after its entry was written fails the outcome, the entry stays).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "books/common/outcome.h"
 #include "books/invoices/invoice_save.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/document.h"
@@ -43,15 +47,16 @@ class ReceivedRegister {
     std::string name;              // NOMEFILE
     size_t bodies = 1;             // invoices the file holds
   };
-  static bool open(Runtime& rt);
-  static std::optional<Entry> prepare(Runtime& rt, const std::string& type, const std::string& number,
-                                      const ReceivedFile& file);
-  static void filed(Runtime& rt, const Entry& entry);
-  static void enter(Runtime& rt, const std::string& type, const std::string& number, const ReceivedFile& file);
-  static bool complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
+  static common::Outcome open(Runtime& rt);
+  static common::Outcome prepare(Runtime& rt, const std::string& type, const std::string& number,
+                                 const ReceivedFile& file, Entry& entry);
+  static common::Outcome filed(Runtime& rt, const Entry& entry);
+  static common::Outcome enter(Runtime& rt, const std::string& type, const std::string& number,
+                               const ReceivedFile& file);
+  static common::Outcome complete(Runtime& rt, uint32_t record, const ReceivedFile& file);
   // The file name of the entry at `record` when it already holds a file.
   static std::optional<std::string> storedFileName(Runtime& rt, uint32_t record);
-  static int sweep(Runtime& rt);
+  static std::vector<common::Outcome> sweep(Runtime& rt);
   // The name kept in the register for a received file's name.
   static std::string registeredName(const std::string& fileName);
 };

@@ -8,7 +8,6 @@
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::journal {
 namespace {
@@ -81,14 +80,12 @@ void AnalyticProtocol::rememberLastCode(Runtime& rt, const std::vector<EditRow>&
   if (!last.empty()) rt.service<Variables>().assign("LASTSCONTO", Value::text(last));
 }
 
-bool AnalyticProtocol::updateForRow(Runtime& rt, const EditRow& row) {
+common::Outcome AnalyticProtocol::updateForRow(Runtime& rt, const EditRow& row) {
   data::Document doc;
   addUpdates(rt, {row}, doc);
   rememberLastCode(rt, {row});
-  if (doc.empty()) return true;
-  data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) forms::msgStop(rt, out.message, "ERRORE");
-  return out.ok();
+  if (doc.empty()) return common::Outcome::done();
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
 }
 
 }  // namespace kob::journal

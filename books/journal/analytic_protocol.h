@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "books/journal/edit_rows.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/document.h"
@@ -31,8 +32,8 @@ class AnalyticProtocol {
   // LASTSCONTO after a save: the analytic code of the last row that has one.
   static void rememberLastCode(Runtime& rt, const std::vector<EditRow>& rows);
   // AGGPROTANA for one row already written: the code record updated under
-  // its own lock. False when the lock was refused.
-  static bool updateForRow(Runtime& rt, const EditRow& row);
+  // its own lock; refused when the lock was.
+  static common::Outcome updateForRow(Runtime& rt, const EditRow& row);
 };
 
 }  // namespace kob::journal

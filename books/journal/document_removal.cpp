@@ -8,7 +8,6 @@
 #include "books/journal/numbering.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
-#include "vorlan/forms/msgbox.h"
 
 namespace kob::journal {
 namespace {
@@ -17,11 +16,18 @@ std::string rowKey(dbf::WorkArea& a) {
   return a.value("DATA").asDate().dtos() + a.text("CAUS") + a.text("NDOC");
 }
 
+// The writer's outcome, a failure's text after `what` was not done.
+common::Outcome notWritten(const data::WriteOutcome& out, const char* what) {
+  common::Outcome o = common::Outcome::of(out);
+  if (!o.ok()) o.message = what + data::writerReason(out.message);
+  return o;
+}
+
 }  // namespace
 
-bool DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
+common::Outcome DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
-  if (!a) return false;
+  if (!a) return common::Outcome::refused("");
   const std::string key(keyText.substr(0, 16));
   data::Document doc;
   {
@@ -31,10 +37,7 @@ bool DocumentRemoval::removeDocument(Runtime& rt, std::string_view keyText) {
       addRemoval(doc, a->alias(), a->recno());
     a->setOrder(saved);
   }
-  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok())
-    forms::msgStop(rt, "Documento non cancellato: " + data::writerReason(out.message), "ERRORE");
-  return out.ok();
+  return notWritten(data::DocumentWriter(rt).write(doc), "Documento non cancellato: ");
 }
 
 void DocumentRemoval::addRemoval(data::Document& doc, std::string_view alias, uint32_t recno) {
@@ -56,14 +59,12 @@ bool DocumentRemoval::nextRecord(Runtime& rt) {
   return data::recLock(rt);
 }
 
-bool DocumentRemoval::deleteRemaining(Runtime& rt, const std::string& list) {
+common::Outcome DocumentRemoval::deleteRemaining(Runtime& rt, const std::string& list) {
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
-  if (!a) return false;
+  if (!a) return common::Outcome::refused("");
   data::Document doc;
   for (uint32_t r : parseRecordList(list)) doc.erase(a->alias(), r);
-  const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-  if (!out.ok()) forms::msgStop(rt, "Righe non cancellate: " + data::writerReason(out.message), "ERRORE");
-  return out.ok();
+  return notWritten(data::DocumentWriter(rt).write(doc), "Righe non cancellate: ");
 }
 
 }  // namespace kob::journal

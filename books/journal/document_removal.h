@@ -3,7 +3,7 @@
 // - DELAUTPN (key: date as year-month-day + type + number): every row of
 //   the document has its identity (DATA, CAUS, CDOC, NDOC, RIGA) blanked
 //   and is deleted, as one write of the all-or-nothing writer: when a row
-//   cannot be locked nothing is removed and the user is told. The table's
+//   cannot be locked nothing is removed and the outcome says so. The table's
 //   order is put back.
 // - NEXRECPN: the next record of the list MSTRREC, taken off the list and
 //   locked; with the list used up, a blank record appended and locked.
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/document.h"
 
@@ -20,9 +21,12 @@ namespace kob::journal {
 
 class DocumentRemoval {
  public:
-  static bool removeDocument(Runtime& rt, std::string_view key);
+  // The rows of the document of `key` (date + type + number) in the
+  // current area removed; the text of a refusal says the document was not.
+  static common::Outcome removeDocument(Runtime& rt, std::string_view key);
   static bool nextRecord(Runtime& rt);
-  static bool deleteRemaining(Runtime& rt, const std::string& list);
+  // The records of the list deleted from the current area.
+  static common::Outcome deleteRemaining(Runtime& rt, const std::string& list);
   // Adds to `doc` the removal of record `recno` of `alias`: its identity
   // blanked, then the deleted mark.
   static void addRemoval(data::Document& doc, std::string_view alias, uint32_t recno);

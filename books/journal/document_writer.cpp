@@ -13,7 +13,6 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/master/master_record.h"
 #include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::journal {
@@ -21,8 +20,8 @@ namespace {
 
 constexpr const char* kNotSaved = "Documento non memorizzato.";
 
-void refuse(Runtime& rt, const std::string& why, const char* title = "ERRORE") {
-  forms::msgStop(rt, why.empty() ? std::string(kNotSaved) : why + "\n\n" + kNotSaved, title);
+common::Outcome refused(const std::string& why, const char* title = common::kErrorTitle) {
+  return common::Outcome::refused(why, title).endWith(kNotSaved);
 }
 
 // The records of the document's rows with letter `letter`, by order 1.
@@ -47,10 +46,10 @@ class Save {
  public:
   Save(Runtime& rt, const DocumentWrite& w, dbf::WorkArea& mov) : rt_(rt), w_(w), rows_(w.rows), mov_(mov) {}
 
-  bool run(Value* counterAfter) {
+  common::Outcome run(Value* counterAfter) {
     auto& areas = rt_.service<dbf::WorkAreas>();
     SaveLock lock(rt_);
-    if (std::string why; !lock.take(why)) return fail(why);
+    if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
     areas.select(mov_.number());
     data::Document doc = gather();
     data::DocumentWriter writer(rt_);
@@ -59,23 +58,20 @@ class Save {
     areas.select(mov_.number());
     if (!out.ok()) {
       if (counterAfter && w_.exists) *counterAfter = storedCounter();
-      if (!refusal_.empty()) return fail(refusal_, refusalTitle_);
-      return fail(data::writerReason(out.message));
+      if (!refusal_.empty()) return refused(refusal_, refusalTitle_);
+      common::Outcome failed = refused(data::writerReason(out.message));
+      failed.error = out.error;
+      return failed;
     }
     AnalyticProtocol::rememberLastCode(rt_, rows_);
     if (counterAfter) {
       mov_.goTo(out.recnos.front());
       *counterAfter = mov_.value("NET_FLG");
     }
-    return true;
+    return common::Outcome::done();
   }
 
  private:
-  bool fail(const std::string& why, const char* title = "ERRORE") {
-    refuse(rt_, why, title);
-    return false;
-  }
-
   Value storedCounter() {
     mov_.goTo(w_.head);
     return mov_.value("NET_FLG");
@@ -234,19 +230,16 @@ void DocumentWriter::writeRow(dbf::WorkArea& m, const DocumentKey& key, const Ed
   for (const auto& [name, value] : rowFields(key, r, letter, user)) putField(m, name, value);
 }
 
-bool DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {
-  if (w.rows.empty()) return true;
+common::Outcome DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {
+  if (w.rows.empty()) return common::Outcome::done();
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   dbf::WorkArea* semnet = data::openArea(rt, "semnet");
-  if (!mov || !semnet) {
-    refuse(rt, "Archivio dei movimenti non aperto.");
-    return false;
-  }
+  if (!mov || !semnet) return refused("Archivio dei movimenti non aperto.");
   data::TableVisit keep(rt, "mov");
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  const bool ok = Save(rt, w, *mov).run(counterAfter);
+  common::Outcome out = Save(rt, w, *mov).run(counterAfter);
   if (wait) wait->close(rt);
-  return ok;
+  return out;
 }
 
 }  // namespace kob::journal

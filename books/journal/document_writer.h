@@ -20,14 +20,15 @@
 //     row's counter is no longer the one read when it was opened; so is a
 //     save whose withholding row to copy is no longer there;
 //  4. everything is written and flushed, every lock released.
-// A refusal writes nothing and is told to the user, ending with
-// "Documento non memorizzato.".
+// A refusal writes nothing; its outcome's text, for the user, ends with
+// "Documento non memorizzato.". Nothing is shown but the wait message.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "books/journal/edit_rows.h"
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
@@ -59,9 +60,9 @@ struct DocumentWrite {
 
 class DocumentWriter {
  public:
-  // The save; true when written. `counterAfter` receives the head row's
+  // The save; ok when written. `counterAfter` receives the head row's
   // counter as stored at the end (also after a refused update).
-  static bool write(Runtime& rt, const DocumentWrite& w, Value* counterAfter = nullptr);
+  static common::Outcome write(Runtime& rt, const DocumentWrite& w, Value* counterAfter = nullptr);
   // The fields TRAVSPN writes for one row.
   static data::FieldValues rowFields(const DocumentKey& key, const EditRow& row, char letter,
                                      const std::string& user);

@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the journal's C++ functions.
 #include "books/journal/journal_functions.h"
 
+#include "books/common/outcome_box.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_removal.h"
@@ -57,9 +58,11 @@ Value fnRiepIva(Runtime&, Args& a) {
   return Value();
 }
 
-Value fnDelAutPn(Runtime& rt, Args& a) { return logical(DocumentRemoval::removeDocument(rt, textArg(a, 0))); }
+Value fnDelAutPn(Runtime& rt, Args& a) { return logical(common::tell(rt, DocumentRemoval::removeDocument(rt, textArg(a, 0)))); }
 Value fnNexRecPn(Runtime& rt, Args&) { return logical(DocumentRemoval::nextRecord(rt)); }
-Value fnDelRemainingRecs(Runtime& rt, Args& a) { return logical(DocumentRemoval::deleteRemaining(rt, textArg(a, 0))); }
+Value fnDelRemainingRecs(Runtime& rt, Args& a) {
+  return logical(common::tell(rt, DocumentRemoval::deleteRemaining(rt, textArg(a, 0))));
+}
 
 // TRAVSPN: the current `tmov` row into the current `mov` record.
 Value fnTravSpn(Runtime& rt, Args&) {
@@ -70,14 +73,14 @@ Value fnTravSpn(Runtime& rt, Args&) {
   const bool head = tmov->recno() == 1;
   EditRow row = currentEditRow(*tmov);
   DocumentWriter::writeRow(*mov, w.key, row, head ? 'A' : DocumentWriter::letterOf(row, 1), w.user);
-  return logical(AnalyticProtocol::updateForRow(rt, row));
+  return logical(common::tell(rt, AnalyticProtocol::updateForRow(rt, row)));
 }
 
 // AGGPROTANA: the analytic protocol counter after the current `mov` row.
 Value fnAggProtAna(Runtime& rt, Args&) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
   if (!mov || mov->eof()) return logical(false);
-  return logical(AnalyticProtocol::updateForRow(rt, editRowOf(*mov)));
+  return logical(common::tell(rt, AnalyticProtocol::updateForRow(rt, editRowOf(*mov))));
 }
 
 Value fnMemMovPn(Runtime& rt, Args&) { return logical(JournalSave::save(rt)); }
@@ -88,7 +91,7 @@ Value fnCongela(Runtime& rt, Args& a) {
   return logical(MonthFreeze::freezeMonth(rt, textArg(a, 0), !a[1].isLogical() || a[1].asLogical()));
 }
 Value fnDelGelato(Runtime& rt, Args& a) {
-  return logical(MonthFreeze::removeMonth(rt, textArg(a, 0)));
+  return logical(common::tell(rt, MonthFreeze::removeMonth(rt, textArg(a, 0))));
 }
 Value fnArrToStr(Runtime&, Args& a) {
   std::string out;

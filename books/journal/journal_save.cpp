@@ -1,6 +1,7 @@
 // The save of the document being edited from the editor's variables.
 #include "books/journal/journal_save.h"
 
+#include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_lent.h"
@@ -36,24 +37,19 @@ std::string takeCopy(const Value& answer, DocumentWrite& w) {
 }
 
 // The copies of the withholding rows of the invoices a payment pays
-// (TRASFRITEN for each entry of ARITEN), written with the payment; false,
-// told to the user, when one cannot be made.
-bool withholdingCopies(Runtime& rt, DocumentWrite& w) {
+// (TRASFRITEN for each entry of ARITEN), written with the payment; failed
+// when one cannot be made; done with a note when they cannot be asked for.
+common::Outcome withholdingCopies(Runtime& rt, DocumentWrite& w) {
   ArrayData* attached = rt.service<Variables>().value("ARITEN").asArray();
-  if (!attached || attached->items.empty()) return true;
+  if (!attached || attached->items.empty()) return common::Outcome::done();
   const LentFunction& copy = rt.service<JournalLent>().withholdingCopy;
-  if (!copy) {
-    forms::msgStop(rt, "Ritenuta non copiata sul pagamento: funzione non ancora disponibile.", "ATTENZIONE");
-    return true;
-  }
+  if (!copy) return common::Outcome::done("Ritenuta non copiata sul pagamento: funzione non ancora disponibile.");
   const std::vector<Value> entries = attached->items;
   for (const Value& entry : entries) {
     const std::string why = takeCopy(callLent(rt, copy, {entry}).value_or(Value()), w);
-    if (why.empty()) continue;
-    forms::msgStop(rt, why + "\n\nDocumento non memorizzato.", "ERRORE");
-    return false;
+    if (!why.empty()) return common::Outcome::refused(why).endWith("Documento non memorizzato.");
   }
-  return true;
+  return common::Outcome::done();
 }
 
 }  // namespace
@@ -89,11 +85,11 @@ DocumentWrite JournalSave::request(Runtime& rt) {
 bool JournalSave::save(Runtime& rt) {
   DocumentWrite w = request(rt);
   if (w.rows.empty()) return true;
-  if (!withholdingCopies(rt, w)) return false;
+  if (!common::tell(rt, withholdingCopies(rt, w))) return false;
   Value counter;
-  const bool ok = DocumentWriter::write(rt, w, &counter);
+  const common::Outcome saved = DocumentWriter::write(rt, w, &counter);
   if (!counter.isNil()) rt.service<Variables>().assign("ACCESSNUM", counter);
-  if (!ok) return false;
+  if (!common::tell(rt, saved)) return false;
   rt.service<Variables>().assign("MSTRREC", Value::text(""));
   const std::string pdf = rtrim(rt.service<Variables>().text("MPDF"));
   if (!pdf.empty() &&

@@ -3,7 +3,8 @@
 // ACCESSNUM, MSTRREC, ARITEN, MPDF) and the rows of the edit copy `tmov`,
 // through DocumentWriter. After a save ACCESSNUM follows the head row's
 // counter; a file chosen for attachment is linked by PDFLINK when that
-// function exists, else the user is told it was not attached.
+// function exists, else the user is told it was not attached. The screen's
+// side of the save: the writer's outcome is shown here.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "books/common/outcome_box.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
@@ -171,17 +172,17 @@ bool MonthFreeze::frozen(Runtime& rt, int month) {
   return month < 1 || month > 12 || text[static_cast<size_t>(month - 1)] != 'N';
 }
 
-bool MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
+common::Outcome MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
   dbf::WorkArea* p = rt.service<dbf::WorkAreas>().current();
-  if (!p) return false;
+  if (!p) return common::Outcome::refused("");
   data::Document doc;
   addMonthRemoval(*p, std::string(month), doc);
   const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
   p->setOrder(1);
-  if (!out.ok())
-    forms::msgStop(rt, "Progressivi del mese " + std::string(month) + " non cancellati: " + data::writerReason(out.message),
-                   "ERRORE");
-  return out.ok();
+  common::Outcome removed = common::Outcome::of(out);
+  if (!removed.ok())
+    removed.message = "Progressivi del mese " + std::string(month) + " non cancellati: " + data::writerReason(out.message);
+  return removed;
 }
 
 bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
@@ -199,7 +200,7 @@ bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait
                           "\xA7" "Sbilancio := " + shown(rt, total.debit - total.credit, "@E 99,999,999,999.99") + "\xA7",
                       forms::alertButtons(1)})
         .run();
-    removeMonth(rt, mm);
+    common::tell(rt, removeMonth(rt, mm));
     setCong(rt, month, "N");
     return false;
   }
@@ -223,7 +224,7 @@ bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait
   }
   prg->setOrder(1);
   if (!failure.empty()) {
-    removeMonth(rt, mm);
+    common::tell(rt, removeMonth(rt, mm));
     setCong(rt, month, "N");
     forms::msgStop(rt, "Congelamento del mese " + mm + " non riuscito:\n" + failure, "ERRORE");
     return false;
@@ -267,7 +268,7 @@ void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervi
     const char was = old[static_cast<size_t>(m - 1)], is = now[static_cast<size_t>(m - 1)];
     if (was == is) continue;
     if (is == 'N') {
-      if (was != 's' || supervisor) MonthFreeze::removeMonth(rt, month2(m));
+      if (was != 's' || supervisor) common::tell(rt, MonthFreeze::removeMonth(rt, month2(m)));
     } else if (was == 'N') {
       MonthFreeze::freezeMonth(rt, month2(m), true);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::journal {
@@ -33,8 +34,8 @@ class MonthFreeze {
   // "F" (MCLASDOC); else its flag is not "N" (every month without "G000").
   static bool frozen(Runtime& rt, int month);
   // DELGELATO on the current progressive table: every row of the month
-  // deleted in one write, or none (the failure told); true when done.
-  static bool removeMonth(Runtime& rt, std::string_view month);
+  // deleted in one write, or none (the failure's text in the outcome).
+  static common::Outcome removeMonth(Runtime& rt, std::string_view month);
   // CONGELA on the current `prg` (with `mov` open): the month's old rows
   // removed and its new ones added in one write. True when frozen; false
   // (after the imbalance alert or the failure told) leaves no progressives

@@ -12,24 +12,18 @@ SaveLock::~SaveLock() {
   if (table_ && semnet_) semnet_->unlock(0);
 }
 
-bool SaveLock::take(std::string& why) {
+common::Outcome SaveLock::take() {
   semnet_ = data::openArea(rt_, "semnet");
   if (semnet_) {
     data::TableVisit visit(rt_, "semnet", data::TableVisit::Keep::selection);
     table_ = data::fileWait(rt_);
-    if (!table_) {
-      why = "Archivio dei semafori bloccato da un altro utente.";
-      return false;
-    }
+    if (!table_) return common::Outcome::refused("Archivio dei semafori bloccato da un altro utente.");
   }
   data::TableVisit mov(rt_, "mov", data::TableVisit::Keep::selection);
-  if (!mov) {
-    why = "Archivio dei movimenti non aperto.";
-    return false;
-  }
+  if (!mov) return common::Outcome::refused("Archivio dei movimenti non aperto.");
   semaphore_ = rt_.service<data::Semaphores>().wait("MOV");
-  if (!semaphore_) why = "Semaforo dell'archivio dei movimenti non ottenuto.";
-  return semaphore_;
+  if (!semaphore_) return common::Outcome::refused("Semaforo dell'archivio dei movimenti non ottenuto.");
+  return common::Outcome::done();
 }
 
 }  // namespace kob::journal

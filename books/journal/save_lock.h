@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "books/common/outcome.h"
 #include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
@@ -18,8 +19,8 @@ class SaveLock {
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
 
-  // Takes both; false with the reason in Italian when one is refused.
-  bool take(std::string& why);
+  // Takes both; refused, with the reason in Italian, when one is not had.
+  common::Outcome take();
 
  private:
   Runtime& rt_;

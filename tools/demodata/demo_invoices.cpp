@@ -121,7 +121,7 @@ InvoiceHeader headerOf(Runtime& rt, const std::string& type, Date date, const st
 bool saveInvoice(Runtime& rt, const InvoiceHeader& h, const std::vector<VatLine>& lines) {
   KeyQueue& keys = rt.service<Console>().queue();
   for (int i = 0; i < 4; ++i) keys.push(key::kEnter);
-  const bool written = invoices::InvoiceSave::save(rt, h, lines).written;
+  const bool written = invoices::InvoiceSave::save(rt, h, lines).ok();
   keys.clear();
   return written;
 }

@@ -81,7 +81,7 @@ bool saveProfessionalInvoice(Runtime& rt, Date date, std::string& number) {
   line.vatCode = " 22";
   line.taxable = v.fee + v.contribution;
   line.vat = v.vat;
-  return invoices::InvoiceSave::save(rt, h, {line}).written;
+  return invoices::InvoiceSave::save(rt, h, {line}).ok();
 }
 
 // A new payment "P " of `date` in the editor's variables, the edit copy empty.

@@ -46,7 +46,7 @@ class DeletionTest : public PaymentsTest {
     return call("DELMVPN").asLogical();
   }
   std::string sale(double taxable, Date date) {
-    EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).written);
+    EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).ok());
     return lastNumber;
   }
   // A register entry of an issued invoice (kind "V") or a received one ("A").
@@ -101,7 +101,7 @@ TEST_F(DeletionTest, AnswersNoChangeNothing) {
 TEST_F(DeletionTest, ReverseChargePurchaseRemovesItsVrAndP) {
   acceptMessages();
   invoices::SaveResult r = saveNew(header('A', "A", "", day(5, 6)), {line("600101", 1000.00, "22R", 220.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   const std::string purchase = lastNumber;
   ASSERT_FALSE(r.vr.empty());
   backend->clearScript();
@@ -210,9 +210,9 @@ TEST_F(DeletionWorker, Run) {
   open();
   std::optional<journal::SaveLock> lock;
   if (std::string(role) == "savelock") {
-    std::string why;
     lock.emplace(rt);
-    ASSERT_TRUE(lock->take(why)) << why;
+    const common::Outcome taken = lock->take();
+    ASSERT_TRUE(taken.ok()) << taken.message;
   } else {
     dbf::WorkArea& m = area("mov");
     ASSERT_TRUE(m.goTo(std::atoi(role)));
@@ -234,7 +234,7 @@ TEST_F(DeletionTest, SaveLockHeldByAnotherProcessStopsSavesAndDeletions) {
   const std::string busy = "Archivio dei semafori bloccato da un altro utente.";
 
   backend->keys({key::kEsc, key::kEnter});  // the lock question: give up; the message
-  EXPECT_FALSE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  EXPECT_FALSE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).ok());
   EXPECT_TRUE(sawText(busy));
   EXPECT_TRUE(rowsOf("V", lastNumber).empty());
 
@@ -257,7 +257,7 @@ TEST_F(DeletionTest, SaveLockHeldByAnotherProcessStopsSavesAndDeletions) {
   EXPECT_EQ(other.join(), 0);
   expectSoundBooks();
   backend->clearScript();
-  EXPECT_TRUE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).written);
+  EXPECT_TRUE(saveNew(header('V', "V", "", day(3, 3)), {line("800101", 50.00, " 22", 11.00)}).ok());
   editing("V", invoice, day(3, 2), "V");
   backend->keys({'S'});
   EXPECT_TRUE(remove());
@@ -295,7 +295,7 @@ TEST_F(DeletionTest, RowLockedByAnotherProcessMakesTheDeletionChangeNothing) {
 // returns into "acquisite", the sale's rewritten XML goes, and both
 // documents keep their entries.
 TEST_F(DeletionTest, RefusedDeletionTakesTheRegisterFilesBack) {
-  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 2)), {line("600101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 2)), {line("600101", 100.00, " 22", 22.00)}).ok());
   const std::string purchase = lastNumber;
   const std::string unsent = sale(200.00, day(3, 3));
   issued(purchase, "IT09876543210_00009.xml", "", "A");

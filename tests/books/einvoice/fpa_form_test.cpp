@@ -157,7 +157,7 @@ TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
   backend->key(key::kF10);
   ASSERT_TRUE(ask(firstNumber, Date::fromYmd(2026, 3, 10)).valid);
 
-  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 50.00, " 22", 11.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 50.00, " 22", 11.00)}).ok());
   backend->keys({key::kEnter, key::kEnter, key::kEnter});  // kind, number, sending date
   backend->text("V " + firstNumber);
   backend->key(key::kEnter);
@@ -176,7 +176,7 @@ TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
 
 TEST_F(DataForm, ConditionsTp00EmptyThePaymentMethodAndLeaveNoPaymentData) {
   KOB_NEEDS_SCHEMA();
-  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   for (int i = 0; i < 7; ++i) backend->key(key::kEnter);  // kind .. detail
   backend->text("TP00");
   backend->key(key::kEnter);
@@ -259,7 +259,7 @@ TEST_F(DataForm, FieldChecks) {
 }
 
 TEST_F(DataForm, TheLinkedNumberIsMadeSixDigitsAndMustExistThisYear) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)}).ok());
   const std::string year = std::to_string(Date::today().year());
   PrivateScope scope(rt);
   scope.declare("FEL_DOCLINK", Value::array({txt("V "), txt("      "), txt(year), Value::date(Date())}));
@@ -423,7 +423,7 @@ TEST_F(SendingChecks, AnUnsignedInvoiceToAnAdministrationIsWarned) {
   customer("C", "000003", "COMUNE DI TORINO", "", "A", "IT", "00514490010", "001272", "UFABCD");
   invoices::InvoiceHeader h = header('V', "V", "", Date::fromYmd(2026, 3, 10));
   h.partyCode = "000003";
-  ASSERT_TRUE(saveNew(h, {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(h, {line("800101", 100.00, " 22", 22.00)}).ok());
   backend->key(key::kF10);    // the data form
   backend->key(key::kEnter);  // the warning
   const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));

@@ -43,7 +43,7 @@ class SignAndView : public invoices::test::InvoiceTest {
       opened.push_back(target);
       return true;
     });
-    EXPECT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).written);
+    EXPECT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).ok());
     select("mov");
     generated = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
   }

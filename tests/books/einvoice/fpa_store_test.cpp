@@ -14,6 +14,8 @@
 #include "books/einvoice/stored_memo.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "tests/support/write_fault.h"
+#include "vorlan/data/document_writer.h"
 #include "tests/vorlan/data/data_fixture.h"
 
 namespace kob::fatturapa {
@@ -37,14 +39,18 @@ class IssuedStore : public data::test::DataTest {
     i.note = "nota";
     return i;
   }
+  ::testing::AssertionResult stored(const IssuedInvoice& i) {
+    const common::Outcome out = FpaStore::store(rt, i);
+    if (out.ok()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << out.message;
+  }
 };
 
 TEST_F(IssuedStore, StoresRewritesAndRefusesASentInvoice) {
-  std::string problem;
   EXPECT_EQ(FpaStore::nextProgressive(rt), "00001");
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00001", "<a/>"), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00001", "<a/>")));
   EXPECT_EQ(FpaStore::nextProgressive(rt), "00002");
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00001", "<b/>"), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00001", "<b/>")));
   EXPECT_EQ(fel().table().recCount(), 1u);
   fel().goTo(1);
   EXPECT_EQ(einvoice::StoredMemo::expand(fel().get(fel().fieldPos("FILEXML") - 1).textCopy()).value_or(""), "<b/>");
@@ -61,8 +67,9 @@ TEST_F(IssuedStore, StoresRewritesAndRefusesASentInvoice) {
     fel().commit();
     ASSERT_TRUE(fel().unlock(0));
     EXPECT_TRUE(FpaStore::sent(rt, "00001")) << c.field;
-    EXPECT_FALSE(FpaStore::store(rt, invoice("00001", "<c/>"), problem)) << c.field;
-    EXPECT_EQ(problem, kAlreadySent);
+    const common::Outcome refused = FpaStore::store(rt, invoice("00001", "<c/>"));
+    EXPECT_FALSE(refused.ok()) << c.field;
+    EXPECT_EQ(refused.message, kAlreadySent);
     fel().goTo(1);
     ASSERT_TRUE(fel().lockRecord(1, true));
     fel().put(fel().fieldPos(c.field) - 1, txt(""));
@@ -79,8 +86,7 @@ TEST_F(IssuedStore, TheLinkedInvoiceIsReadBackByItsSeparator) {
       "<DatiFattureCollegate><IdDocumento>" + FpaBuilder::numberText("F ", "000003") +
       "</IdDocumento><Data>2025-11-04</Data></DatiFattureCollegate></DatiGenerali></FatturaElettronicaBody>"
       "</p:FatturaElettronica>";
-  std::string problem;
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00001", xml), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00001", xml)));
   fel().goTo(1);
   const Value v = call("GETFATTURACOLLEGATA");
   ASSERT_TRUE(v.isArray());
@@ -94,8 +100,7 @@ TEST_F(IssuedStore, TheLinkedInvoiceIsReadBackByItsSeparator) {
 }
 
 TEST_F(IssuedStore, TheNumberGoesOnFromLastYearsRegister) {
-  std::string problem;
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00137", "<a/>"), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00137", "<a/>")));
   // Last year's register: this one moved to a folder of its own.
   ASSERT_TRUE(areas().closeAll());
   namespace fs = std::filesystem;
@@ -111,8 +116,24 @@ TEST_F(IssuedStore, TheNumberGoesOnFromLastYearsRegister) {
   ASSERT_NE(areas().use(oldTable, "oldfel", false, true), nullptr);
   EXPECT_EQ(FpaStore::nextProgressive(rt), "00138");
   // This year's numbers above last year's win.
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00200", "<b/>"), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00200", "<b/>")));
   EXPECT_EQ(FpaStore::nextProgressive(rt), "00201");
+}
+
+TEST_F(IssuedStore, AWriteFaultComesBackWithTheErrorRaised) {
+  ASSERT_TRUE(areas().closeAll());
+  rt.settings().defaultPath = "mem:";
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("fel")}));
+  kob::testing::WriteFaultScope fault(rt, fel().table().path());
+  const common::Outcome out = FpaStore::store(rt, invoice("00001", "<a/>"));
+  fault.end();
+  EXPECT_FALSE(out.ok());
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(out.error->subCode, data::DocumentWriter::kWrite);
+  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_EQ(out.message.rfind("Registrazione interrotta nell'archivio FEL", 0), 0u) << out.message;
+  EXPECT_FALSE(out.untold());
+  EXPECT_TRUE(backend->snapshots.empty());
 }
 
 TEST_F(IssuedStore, FelReadVarsRestoresEveryFieldOfAStoredInvoice) {
@@ -156,8 +177,7 @@ TEST_F(IssuedStore, FelReadVarsRestoresEveryFieldOfAStoredInvoice) {
   f.linkDate = Date::fromYmd(2026, 1, 15);
   std::vector<std::string> problems;
   const std::string xml = FpaWriter::write(FpaBuilder::build(s, problems), problems);
-  std::string problem;
-  ASSERT_TRUE(FpaStore::store(rt, invoice("00001", xml), problem)) << problem;
+  ASSERT_TRUE(stored(invoice("00001", xml)));
   fel().goTo(1);
   rt.service<Variables>().assign("MTOTFT", Value::number(122, 12, 2));
   ASSERT_TRUE(call("FELREADVARS", {Value::logical(false)}).asLogical());

@@ -75,7 +75,7 @@ class GenerateTest : public invoices::test::InvoiceTest {
   // Saves an invoice and generates its e-invoice; a stored file passes the
   // schema and the exchange system's checks.
   GenerateOutcome sale(InvoiceHeader h, const std::vector<invoices::VatLine>& lines) {
-    EXPECT_TRUE(saveNew(h, lines).written);
+    EXPECT_TRUE(saveNew(h, lines).ok());
     select("mov");
     GenerateOutcome g = FpaGenerate::run(rt, h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
     if (g.valid) expectAccepted(file(g.path));

@@ -109,7 +109,7 @@ class ReceivedSafety : public FelImportTest {
 TEST_F(ReceivedSafety, ASecondFileOfARegisteredInvoiceIsADuplicateAndTheStoredFileStays) {
   KOB_NEEDS_SHARED_DATA();
   putShared("IT05979361218_004.xml");
-  ASSERT_TRUE(registerBody("IT05979361218_004.xml", 1, 1).written);
+  ASSERT_TRUE(registerBody("IT05979361218_004.xml", 1, 1).ok());
   const std::string before = storedFile();
   changedCopy("IT05979361218_004.xml", "IT05979361218_904.xml");
   ScanResult r = scan();
@@ -126,7 +126,7 @@ TEST_F(ReceivedSafety, ASecondFileOfARegisteredInvoiceIsADuplicateAndTheStoredFi
 TEST_F(ReceivedSafety, ABodyOfATwoBodyFileAlreadyRegisteredIsSaidAndSkipped) {
   KOB_NEEDS_SHARED_DATA();
   putShared("IT01234567890_FPR03.xml");
-  ASSERT_TRUE(registerBody("IT01234567890_FPR03.xml", 1, 2).written);
+  ASSERT_TRUE(registerBody("IT01234567890_FPR03.xml", 1, 2).ok());
   const std::string before = storedFile();
   changedCopy("IT01234567890_FPR03.xml", "IT01234567890_FPR93.xml");
   ScanResult r = scan();
@@ -264,7 +264,7 @@ TEST_F(ReceivedSafety, TheVatOfEachRateIsTheFilesSummary) {
                                   {"IT01879020517_V2K.xml", 440}}) {
     SCOPED_TRACE(name);
     const invoices::SaveResult saved = registerBody(name, 1, 1);
-    EXPECT_TRUE(saved.written);
+    EXPECT_TRUE(saved.ok());
     int64_t rowVat = 0;
     for (const invoices::VatLine& l : invoices::EditorState::lines(rt)) rowVat += Cents::of(l.vat).count();
     EXPECT_EQ(rowVat, vat);

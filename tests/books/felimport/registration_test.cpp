@@ -120,7 +120,7 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
       h.supplierNumber = trimmed(rt.service<Variables>().text("CNUMFAT")) + "/" + std::to_string(++purchases);
       h.supplierDate = rt.service<Variables>().value("MDDOCUM").asDate();
       acceptMessages(4);
-      ASSERT_TRUE(saveNew(h, lines, invoices::EditorState::receivedFile(rt)).written);
+      ASSERT_TRUE(saveNew(h, lines, invoices::EditorState::receivedFile(rt)).ok());
       backend->clearScript();
       EXPECT_NE(einvoice::FelRegister::recordOf(rt, "A", "A ", lastNumber), 0u);
       // A file stays in the folder until its last body is registered.

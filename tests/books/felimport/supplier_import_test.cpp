@@ -74,7 +74,7 @@ class SupplierFromFile : public FelImportTest {
   std::map<std::string, std::string> created(const Seller& s, std::vector<std::string>* skipped = nullptr) {
     Ref<einvoice::XmlDocument> doc = parse(invoice(s));
     NewSupplier made = SupplierImport(rt, *doc).create();
-    EXPECT_EQ(made.problem, "");
+    EXPECT_EQ(made.message, "");
     if (skipped) *skipped = made.skipped;
     std::map<std::string, std::string> out;
     dbf::WorkArea& ana = area("ana");

@@ -36,13 +36,13 @@ class InvoiceAnalyticProtocol : public InvoiceTest {
 TEST_F(InvoiceAnalyticProtocol, PurchaseRaisesTheCodesProtocol) {
   InvoiceHeader h = header('A', "A", "", day(4, 10));
   h.supplierNumber = "AN/1";
-  ASSERT_TRUE(saveNew(h, {analyticLine("0012")}).written);
+  ASSERT_TRUE(saveNew(h, {analyticLine("0012")}).ok());
   EXPECT_EQ(filler(), "S0012");
   EXPECT_EQ(rt.service<Variables>().text("LASTSCONTO"), "007");
   expectSoundBooks();
 
   h.supplierNumber = "AN/2";
-  ASSERT_TRUE(saveNew(h, {analyticLine("0009")}).written);
+  ASSERT_TRUE(saveNew(h, {analyticLine("0009")}).ok());
   EXPECT_EQ(filler(), "S0012") << "a lower protocol leaves the counter";
   expectSoundBooks();
 }

@@ -21,7 +21,7 @@ class Duplicates : public InvoiceTest {
     InvoiceHeader h = header('A', "A", "", day(3, 1));
     h.supplierNumber = number;
     h.supplierDate = supplierDate;
-    ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).written);
+    ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).ok());
   }
 };
 
@@ -71,7 +71,7 @@ TEST_F(Duplicates, TwoWorkstationsSavingTheSameNumber) {
         h.supplierNumber = "SAME-1";
         char c = 'r';
         if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
-        code = InvoiceSave::save(rt, h, {line("600101", 100.00, " 22", 22.00)}).written ? 0 : 1;
+        code = InvoiceSave::saveOnScreen(rt, h, {line("600101", 100.00, " 22", 22.00)}).ok() ? 0 : 1;
         areas().closeAll();
       } catch (const std::exception& e) {
         fprintf(stderr, "workstation %d: %s\n", i, e.what());

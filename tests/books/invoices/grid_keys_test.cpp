@@ -34,7 +34,7 @@ class GridKeys : public InvoiceScreens {
   // A sale of 1,000.00 at 22% stored through the save routine: "000001".
   void storedSale() {
     open();
-    ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+    ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).ok());
     areas().closeAll();
   }
   // A new sale of 10 March to the customer: the VAT grid.

@@ -59,7 +59,7 @@ TEST_F(HeaderScreens, SameSupplierNumberRefusedOnTheForm) {
   InvoiceHeader h = header('A', "A", "", Date::fromYmd(2026, 3, 2));
   h.supplierNumber = "FT-77";
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7*tmov\xA7mov\xA7" "fel")}));
-  ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).ok());
   areas().closeAll();
   openDocument("A", "", "12032026");
   backend->text(kSupplier);
@@ -103,7 +103,7 @@ TEST_F(HeaderScreens, HeaderEditedAgainFromTheGrid) {
 // was typed in it; the invoice is then saved with it.
 TEST_F(HeaderScreens, PaymentsListComesBackToTheHeader) {
   open();
-  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   areas().closeAll();
   static int listed = 0;
   listed = 0;

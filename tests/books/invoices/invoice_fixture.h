@@ -67,12 +67,16 @@ class InvoiceTest : public journal::test::JournalTest {
     return l;
   }
 
-  // Saves a new invoice; the number of its type is the next one.
-  SaveResult saveNew(InvoiceHeader h, const std::vector<VatLine>& lines, const ReceivedFile& file = {}) {
+  // The header with the next number of its type (also in lastNumber).
+  InvoiceHeader numbered(InvoiceHeader h) {
     select("mov");
     h.key.number = call("NEXTMOVPN", {txt(h.key.type), Value::date(h.key.date)}).textCopy();
     lastNumber = h.key.number;
-    return InvoiceSave::save(rt, h, lines, file);
+    return h;
+  }
+  // Saves a new invoice as the screen does; the number of its type is the next one.
+  SaveResult saveNew(InvoiceHeader h, const std::vector<VatLine>& lines, const ReceivedFile& file = {}) {
+    return InvoiceSave::saveOnScreen(rt, numbered(std::move(h)), lines, file);
   }
   // Saves a stored invoice again with new lines.
   SaveResult saveAgain(const std::string& type, const std::string& number, const std::vector<VatLine>& lines) {
@@ -80,7 +84,7 @@ class InvoiceTest : public journal::test::JournalTest {
     EXPECT_TRUE(inv);
     if (!inv) return {};
     inv->header.total = 0;
-    return InvoiceSave::save(rt, inv->header, lines);
+    return InvoiceSave::saveOnScreen(rt, inv->header, lines);
   }
   // The document of type + number as stored (any date): its rows as text.
   std::vector<std::string> rowsOf(const std::string& type, const std::string& number) {

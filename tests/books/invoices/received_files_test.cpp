@@ -106,7 +106,7 @@ TEST_F(ReceivedFiles, EveryBodyGivesAPurchaseEqualToItsSummary) {
       InvoiceHeader h = header('A', "A", "", day(2, 10));
       h.supplierNumber = "R" + std::to_string(++bodiesSeen);
       acceptMessages(2);
-      EXPECT_TRUE(saveNew(h, lines).written);
+      EXPECT_TRUE(saveNew(h, lines).ok());
       backend->clearScript();
     }
   }
@@ -165,7 +165,7 @@ TEST_F(ReceivedFiles, APurchaseFromAFileEntersTheRegister) {
   select("mov");
   ASSERT_TRUE(ok("PREPRIGAV"));
   SaveResult r = saveNew(header('A', "A", "", day(2, 12)), EditorState::lines(rt), EditorState::receivedFile(rt));
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(fs::exists(inbox + "acquisite/IT05979361218_004.xml"));
   const uint32_t rec = einvoice::FelRegister::recordOf(rt, "A", "A ", lastNumber);
@@ -188,7 +188,7 @@ TEST_F(ReceivedFiles, ADuplicateFromAFileCompletesTheRegister) {
   InvoiceHeader h = header('A', "A", "", day(2, 12));
   h.supplierNumber = "FT-9";
   select("mov");
-  ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(h, {line("600101", 100.00, " 22", 22.00)}).ok());
   const std::string registered = lastNumber;
   Variables& v = rt.service<Variables>();
   v.setPublic("MCLASDOC", txt("A"));

@@ -18,7 +18,7 @@ TEST_F(Writing, SaleOfTwoRatesWritesTheExactRows) {
   InvoiceHeader h = header('V', "V", "", day(3, 10));
   h.descr = "VENDITA MERCI";
   SaveResult r = saveNew(h, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   EXPECT_EQ(rowsOf("V", lastNumber), (Rows{"A C 000001 1770.00 0.00", "J G 800101 0.00 1000.00",
                                           "J G 800101 0.00 500.00", "R G 360101 0.00 270.00"}));
   std::optional<StoredInvoice> back = InvoiceRead::read(rt, "V ", lastNumber);
@@ -33,7 +33,7 @@ TEST_F(Writing, PurchaseWithNonDeductibleVatAndLongSupplierNumber) {
   InvoiceHeader h = header('A', "A", "", day(4, 2));
   h.supplierNumber = "2026/FT/000123";
   SaveResult r = saveNew(h, {line("600101", 1000.00, " 22", 220.00), line("600101", 100.00, "22I", 22.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   EXPECT_EQ(rowsOf("A", lastNumber), (Rows{"A F 000002 0.00 1342.00", "I G 600101 1000.00 0.00",
                                           "I G 600101 100.00 0.00", "R G 140101 220.00 0.00",
                                           "R G 740106 22.00 0.00"}));
@@ -46,7 +46,7 @@ TEST_F(Writing, PurchaseWithNonDeductibleVatAndLongSupplierNumber) {
 TEST_F(Writing, ReverseChargeDocumentsFollowEverySave) {
   acceptMessages();
   SaveResult r = saveNew(header('A', "A", "", day(5, 6)), {line("600101", 1000.00, "22R", 220.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   const std::string purchase = lastNumber;
   ASSERT_FALSE(r.vr.empty());
   ASSERT_FALSE(r.p.empty());
@@ -58,7 +58,7 @@ TEST_F(Writing, ReverseChargeDocumentsFollowEverySave) {
 
   acceptMessages();
   SaveResult again = saveAgain("A", purchase, {line("600101", 1000.00, "22R", 220.00)});
-  ASSERT_TRUE(again.written);
+  ASSERT_TRUE(again.ok());
   EXPECT_EQ(again.vr, r.vr);
   EXPECT_EQ(again.p, r.p);
   EXPECT_TRUE(sawText("aggiornati"));
@@ -67,7 +67,7 @@ TEST_F(Writing, ReverseChargeDocumentsFollowEverySave) {
   expectSoundBooks();
 
   acceptMessages();
-  ASSERT_TRUE(saveAgain("A", purchase, {line("600101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveAgain("A", purchase, {line("600101", 1000.00, " 22", 220.00)}).ok());
   EXPECT_TRUE(sawText("Sono stati automaticamente eliminati"));
   EXPECT_TRUE(rowsOf("VR", r.vr).empty());
   EXPECT_TRUE(rowsOf("P", r.p).empty());
@@ -79,7 +79,7 @@ TEST_F(Writing, MixedReverseChargePurchaseBalances) {
   acceptMessages();
   SaveResult r =
       saveNew(header('A', "A", "", day(5, 7)), {line("600101", 1000.00, "22R", 220.00), line("600101", 100.00, " 22", 22.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   EXPECT_EQ(rowsOf("A", lastNumber), (Rows{"A F 000002 0.00 1342.00", "I G 600101 1000.00 0.00",
                                           "I G 600101 100.00 0.00", "R G 140101 242.00 0.00"}));
   EXPECT_EQ(rowsOf("VR", r.vr), (Rows{"A C 000900 1220.00 0.00", "J G 920101 0.00 1000.00", "R G 360101 0.00 220.00"}));
@@ -90,7 +90,7 @@ TEST_F(Writing, MixedReverseChargePurchaseBalances) {
 TEST_F(Writing, SplitPaymentSaleAndItsRemoval) {
   acceptMessages();
   SaveResult r = saveNew(header('V', "V", "", day(6, 1)), {line("800101", 1000.00, "22Y", 220.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   const std::string sale = lastNumber;
   EXPECT_EQ(rowsOf("P", r.p), (Rows{"A C 000001 0.00 220.00", "R G 360101 220.00 0.00"}));
   EXPECT_TRUE(sawText("split payment"));
@@ -100,7 +100,7 @@ TEST_F(Writing, SplitPaymentSaleAndItsRemoval) {
   EXPECT_EQ(again.p, r.p);
   EXPECT_EQ(rowsOf("P", r.p), (Rows{"A C 000001 0.00 440.00", "R G 360101 440.00 0.00"}));
   acceptMessages();
-  ASSERT_TRUE(saveAgain("V", sale, {line("800101", 2000.00, " 22", 440.00)}).written);
+  ASSERT_TRUE(saveAgain("V", sale, {line("800101", 2000.00, " 22", 440.00)}).ok());
   EXPECT_TRUE(rowsOf("P", r.p).empty());
   expectSoundBooks();
 }
@@ -112,7 +112,7 @@ TEST_F(Writing, MixedSplitPaymentSaleCreditsOnlyItsSplitVat) {
   acceptMessages();
   SaveResult r = saveNew(header('V', "V", "", day(6, 2)),
                          {line("800101", 1000.00, "22Y", 220.00), line("800101", 100.00, " 22", 22.00)});
-  ASSERT_TRUE(r.written);
+  ASSERT_TRUE(r.ok());
   EXPECT_EQ(rowsOf("V", lastNumber), (Rows{"A C 000001 1342.00 0.00", "J G 800101 0.00 1000.00",
                                           "J G 800101 0.00 100.00", "R G 360101 0.00 242.00"}));
   EXPECT_EQ(rowsOf("P", r.p), (Rows{"A C 000001 0.00 220.00", "R G 360101 220.00 0.00"}));
@@ -124,7 +124,7 @@ TEST_F(Writing, DocumentsOf2023GenerateNothing) {
     const bool sale = std::string(code) == "22Y";
     SaveResult r = saveNew(header(sale ? 'V' : 'A', sale ? "V" : "A", "", Date::fromYmd(2023, 12, 20)),
                            {line(sale ? "800101" : "600101", 100.00, code, 22.00)});
-    ASSERT_TRUE(r.written) << code;
+    ASSERT_TRUE(r.ok()) << code;
     EXPECT_TRUE(r.vr.empty()) << code;
     EXPECT_TRUE(r.p.empty()) << code;
   }
@@ -136,22 +136,22 @@ TEST_F(Writing, MissingAutomaticAccountsSaveTheInvoiceOnly) {
   open();
   acceptMessages();
   SaveResult r = saveNew(header('A', "A", "", day(5, 6)), {line("600101", 1000.00, "22R", 220.00)});
-  EXPECT_TRUE(r.written);
+  EXPECT_TRUE(r.ok());
   EXPECT_TRUE(r.vr.empty());
   EXPECT_TRUE(sawText("conti automatici"));
   expectSoundBooks();
 }
 
 TEST_F(Writing, ChangedElsewhereIsRefusedAndClearsThePayment) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   std::optional<StoredInvoice> inv = InvoiceRead::read(rt, "V ", lastNumber);
   ASSERT_TRUE(inv);
   inv->header.total = 0;
-  ASSERT_TRUE(InvoiceSave::save(rt, inv->header, {line("800101", 200.00, " 22", 44.00)}).written);
+  ASSERT_TRUE(InvoiceSave::saveOnScreen(rt, inv->header, {line("800101", 200.00, " 22", 44.00)}).ok());
   rt.service<Variables>().assign("MPAGATO", Value::logical(true));
   acceptMessages(1);
   // The first reading's counter is out of date now.
-  EXPECT_FALSE(InvoiceSave::save(rt, inv->header, {line("800101", 300.00, " 22", 66.00)}).written);
+  EXPECT_FALSE(InvoiceSave::saveOnScreen(rt, inv->header, {line("800101", 300.00, " 22", 66.00)}).ok());
   EXPECT_TRUE(sawText("modificato da un altro utente"));
   EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical());
   EXPECT_EQ(rowsOf("V", lastNumber)[0], "A C 000001 244.00 0.00");
@@ -159,7 +159,7 @@ TEST_F(Writing, ChangedElsewhereIsRefusedAndClearsThePayment) {
   std::optional<StoredInvoice> fresh = InvoiceRead::read(rt, "V ", lastNumber);
   ASSERT_TRUE(fresh);
   acceptMessages(1);
-  EXPECT_FALSE(InvoiceSave::save(rt, fresh->header, {line("800101", 300.00, " 22", 66.00)}).written);
+  EXPECT_FALSE(InvoiceSave::saveOnScreen(rt, fresh->header, {line("800101", 300.00, " 22", 66.00)}).ok());
   EXPECT_TRUE(sawText("Errore nel documento :-122,00"));
   EXPECT_TRUE(sawText("Totale documento : 244,00"));
   EXPECT_TRUE(sawText("Imponibile + IVA : 366,00"));

@@ -14,7 +14,7 @@ using Rows = std::vector<std::string>;
 class OpenItemsTest : public PaymentsTest {};
 
 TEST_F(OpenItemsTest, InvoicePaidByTwoPaymentsIsSettled) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).ok());
   const OpenItemKey sale = item("V", lastNumber, day(3, 2), "C", kCustomer);
   EXPECT_DOUBLE_EQ(paid(sale), 0);
   ASSERT_EQ(OpenItems::unpaid(rt, "C", kCustomer).size(), 1u);
@@ -33,7 +33,7 @@ TEST_F(OpenItemsTest, InvoicePaidByTwoPaymentsIsSettled) {
 }
 
 TEST_F(OpenItemsTest, UnreferencedDebitRowIsAnItemNotAPayment) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 100.00, " 22", 22.00)}).ok());
   const OpenItemKey sale = item("V", lastNumber, day(3, 2), "C", kCustomer);
   const std::string advance = savePlain("P ", day(3, 5), {{"C", kCustomer, "D", 300.00, "ANTICIPO"}, {"G", "160201", "A", 300.00, ""}});
   EXPECT_DOUBLE_EQ(paid(sale), 0) << "a row without reference pays nothing";
@@ -74,7 +74,7 @@ TEST_F(OpenItemsTest, OpeningBalanceItemIsPaidByRowsReferringToTheOriginInvoice)
 
 TEST_F(OpenItemsTest, SplitPaymentDocumentPaysTheVat) {
   acceptMessages();
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(6, 1)), {line("800101", 1000.00, "22Y", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(6, 1)), {line("800101", 1000.00, "22Y", 220.00)}).ok());
   const OpenItemKey sale = item("V", lastNumber, day(6, 1), "C", kCustomer);
   EXPECT_DOUBLE_EQ(paid(sale), 220.00);
   std::vector<OpenItem> open = OpenItems::unpaid(rt, "C", kCustomer);
@@ -84,7 +84,7 @@ TEST_F(OpenItemsTest, SplitPaymentDocumentPaysTheVat) {
 }
 
 TEST_F(OpenItemsTest, AutomaticPaymentOfAPartlyPaidPurchaseProposesTheResidual) {
-  ASSERT_TRUE(saveNew(header('A', "A", "", day(5, 4)), {line("600101", 500.00, " 22", 110.00)}).written);
+  ASSERT_TRUE(saveNew(header('A', "A", "", day(5, 4)), {line("600101", 500.00, " 22", 110.00)}).ok());
   const std::string purchase = lastNumber;
   pay(item("A", purchase, day(5, 4), "F", kSupplier), 200.00, day(5, 10));
   newDocument("A ", purchase, day(5, 4));

@@ -26,7 +26,7 @@ class PaymentScreens : public PaymentsTest {
 };
 
 TEST_F(PaymentScreens, ASettledPaymentSavedWithF10OnTheRowJustTyped) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).ok());
   const std::string sale = lastNumber;
   areas().closeAll();
   ASSERT_TRUE(ok("NETAPRFILE", {txt("ana\xA7pdc")}));

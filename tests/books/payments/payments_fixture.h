@@ -48,7 +48,7 @@ class PaymentsTest : public invoices::test::InvoiceTest {
     h.withholding = v.kind;
     h.withholdingRow.push_back(withholding::WithholdingRow::journalRow(v));
     const std::string account = cls == 'V' ? "800101" : "600101";
-    EXPECT_TRUE(saveNew(h, {line(account, v.fee + v.contribution, " 22", v.vat)}).written);
+    EXPECT_TRUE(saveNew(h, {line(account, v.fee + v.contribution, " 22", v.vat)}).ok());
     return lastNumber;
   }
 

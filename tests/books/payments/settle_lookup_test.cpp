@@ -29,7 +29,7 @@ class SettleLookupTest : public PaymentsTest {
 };
 
 TEST_F(SettleLookupTest, ResidualOfAPartlyPaidInvoiceGoesToTheRow) {
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 2)), {line("800101", 1000.00, " 22", 220.00)}).ok());
   const std::string sale = lastNumber;
   pay(item("V", sale, day(3, 2), "C", kCustomer), 500.00, day(3, 20));
   customerRow(day(4, 1));

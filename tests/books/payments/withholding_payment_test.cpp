@@ -77,7 +77,7 @@ TEST_F(WithholdingPaymentTest, RefusalsOfTheWithholdingPayment) {
   EXPECT_TRUE(sawText("Ritenuta già presente nel documento corrente"));
   EXPECT_EQ(editRows().size(), 3u);
 
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(7, 2)), {line("800101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(7, 2)), {line("800101", 100.00, " 22", 22.00)}).ok());
   startPayment(day(7, 6));
   area("tmov").zap();
   journal::appendEditRow(area("tmov"), journal::EditRow{});
@@ -180,7 +180,7 @@ TEST_F(WithholdingCopyTest, PaymentCopyFollowsTheInvoiceWhenItChanges) {
   inv->header.total = 0;
   inv->header.withholding = "S";
   inv->header.withholdingRow = {withholding::WithholdingRow::journalRow(v)};
-  ASSERT_TRUE(invoices::InvoiceSave::save(rt, inv->header, {line("600101", 2000.00, " 22", 440.00)}).written);
+  ASSERT_TRUE(invoices::InvoiceSave::saveOnScreen(rt, inv->header, {line("600101", 2000.00, " 22", 440.00)}).ok());
   const std::optional<withholding::WithholdingValues> copy = bRow("P", payment, day(9, 20));
   ASSERT_TRUE(copy);
   EXPECT_DOUBLE_EQ(copy->fee, 2000.00);

@@ -58,7 +58,7 @@ class EarlierYearsTest : public MonthTest {
   }
   // A sale of 2025 saved in the current (2025) folder; its number.
   std::string sale2025(Date d, double taxable, const char* code, double vat) {
-    EXPECT_TRUE(saveNew(header('V', "V", "", d), {line("800101", taxable, code, vat)}).written);
+    EXPECT_TRUE(saveNew(header('V', "V", "", d), {line("800101", taxable, code, vat)}).ok());
     return lastNumber;
   }
   // The opening document "BA" of 1 January 2026: for each open item the

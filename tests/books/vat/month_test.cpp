@@ -20,20 +20,20 @@ TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
   using invoices::VatLine;
   // Sales of March: 1,000.00 at 22% and 500.00 at 10%; a split payment of
   // 1,000.00 at 22%; a credit note of 100.00 at 22%.
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 1000.00, "22Y", 220.00)}).written);
-  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).ok());
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 1000.00, "22Y", 220.00)}).ok());
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).ok());
   // Purchases: 2,000.00 at 22% with 100.00 at 22% non-deductible; a
   // reverse-charge purchase of 1,000.00 (its sale "VR" is generated).
   invoices::InvoiceHeader p1 = header('A', "A", "", day(3, 5)), p2 = header('A', "A", "", day(3, 15));
   p1.supplierNumber = "F/101";
   p2.supplierNumber = "F/102";
-  ASSERT_TRUE(saveNew(p1, {line("600101", 2000.00, " 22", 440.00), line("600101", 100.00, "22I", 22.00)}).written);
+  ASSERT_TRUE(saveNew(p1, {line("600101", 2000.00, " 22", 440.00), line("600101", 100.00, "22I", 22.00)}).ok());
   invoices::SaveResult rc = saveNew(p2, {line("600101", 1000.00, "22R", 220.00)});
-  ASSERT_TRUE(rc.written);
+  ASSERT_TRUE(rc.ok());
   ASSERT_FALSE(rc.vr.empty());
   // An April sale stays out of March.
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(4, 1)), {line("800101", 300.00, " 22", 66.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(4, 1)), {line("800101", 300.00, " 22", 66.00)}).ok());
   registers();
 
   // By hand: sales tax 220.00 + 50.00 - 22.00 (credit note) + 220.00 (the
@@ -79,9 +79,9 @@ TEST_F(MonthTest, ChosenRegisterHoldsOnlyItsDocumentTypes) {
   party("C", invoices::test::kCustomer, "140101");
   registerOfType("V ", '1');
   registerOfType("NC", '2');
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).ok());
   const std::string invoice = lastNumber;
-  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "NC", "", day(3, 20)), {line("800101", -100.00, " 22", -22.00)}).ok());
   const std::string credit = lastNumber;
   struct Case {
     const char* reg;
@@ -110,10 +110,10 @@ TEST_F(MonthTest, SalesRegisterShowsTheDescriptionOnTheFirstVatRow) {
   party("F", invoices::test::kSupplier, "200101");
   invoices::InvoiceHeader sale = header('V', "V", "", day(3, 10));
   sale.descr = "VENDITA MERCI";
-  ASSERT_TRUE(saveNew(sale, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
+  ASSERT_TRUE(saveNew(sale, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).ok());
   invoices::InvoiceHeader purchase = header('A', "A", "", day(3, 11));
   purchase.descr = "ACQUISTO MERCI";
-  ASSERT_TRUE(saveNew(purchase, {line("600101", 100.00, " 22", 22.00)}).written);
+  ASSERT_TRUE(saveNew(purchase, {line("600101", 100.00, " 22", 22.00)}).ok());
   registers();
   const std::string sales = file("registro_v.txt"), purchases = file("registro_a.txt");
   EXPECT_TRUE(has(sales, "VENDITA MERCI            22         1.000,00         220,00")) << sales;
@@ -128,7 +128,7 @@ TEST_F(MonthTest, SalesRegisterShowsTheDescriptionOnTheFirstVatRow) {
 TEST_F(MonthTest, SuspendedSaleRegisteredInMarchCollectedInMay) {
   acceptMessages(4);
   party("C", invoices::test::kCustomer, "140101");
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, "22S", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, "22S", 220.00)}).ok());
   const std::string sale = lastNumber;
   payment(day(5, 6), "000077", sale, day(3, 10), 1220.00);
   registers(day(3, 1), day(3, 31));
@@ -152,9 +152,9 @@ TEST_F(MonthTest, SuspendedSaleRegisteredInMarchCollectedInMay) {
 TEST_F(MonthTest, CashBasisRegisterAndSuspendedList) {
   acceptMessages(4);
   party("C", invoices::test::kCustomer, "140101");
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00)}).ok());
   const std::string collected = lastNumber;
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 11)), {line("800101", 500.00, " 10", 50.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 11)), {line("800101", 500.00, " 10", 50.00)}).ok());
   const std::string open = lastNumber;
   payment(day(5, 6), "000077", collected, day(3, 10), 1220.00);
   registers(day(5, 1), day(5, 31), 2, 1);  // no purchases; the page count
@@ -173,7 +173,7 @@ TEST_F(MonthTest, CashBasisRegisterAndSuspendedList) {
 // Payments entered out of date order: the earliest payment decides.
 TEST_F(MonthTest, PaymentsAreReadInDateOrder) {
   acceptMessages(4);
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, "22S", 22.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 100.00, "22S", 22.00)}).ok());
   const std::string sale = lastNumber;
   payment(day(5, 20), "000031", sale, day(3, 10), 50.00);  // entered first, dated later
   payment(day(4, 15), "000032", sale, day(3, 10), 72.00);

@@ -70,7 +70,7 @@ TEST_F(WithholdingInvoiceTest, ProfessionalPurchaseWritesAndReadsBackTheWithhold
 
   invoices::InvoiceHeader h = invoices::EditorState::header(rt);
   ASSERT_EQ(h.withholdingRow.size(), 1u);
-  ASSERT_TRUE(invoices::InvoiceSave::save(rt, h, {line("600101", 1040.00, " 22", 228.80)}).written);
+  ASSERT_TRUE(invoices::InvoiceSave::saveOnScreen(rt, h, {line("600101", 1040.00, " 22", 228.80)}).ok());
   const Rows written{"A F 000002 0.00 1268.80", "B          1000.00 208.00", "I G 600101 1040.00 0.00",
                      "R G 140101 228.80 0.00"};
   const std::string saved = lastNumber;
@@ -93,7 +93,7 @@ TEST_F(WithholdingInvoiceTest, ProfessionalPurchaseWritesAndReadsBackTheWithhold
   // Saved again with its withholding: still one withholding row.
   invoices::InvoiceHeader again = back->header;
   again.withholdingRow = invoices::EditorState::header(rt).withholdingRow;
-  ASSERT_TRUE(invoices::InvoiceSave::save(rt, again, {line("600101", 1040.00, " 22", 228.80)}).written);
+  ASSERT_TRUE(invoices::InvoiceSave::saveOnScreen(rt, again, {line("600101", 1040.00, " 22", 228.80)}).ok());
   EXPECT_EQ(rowsOf("A", saved), written);
   expectSoundBooks();
 }
@@ -146,7 +146,7 @@ class WithholdingConfirmKeys : public WithholdingInvoiceTest {
     h.supplierNumber = supplierNumber;
     h.withholding = "S";
     h.withholdingRow = {WithholdingRow::journalRow(v)};
-    ASSERT_TRUE(saveNew(h, {line("600101", 1000.00, " 22", 220.00)}).written);
+    ASSERT_TRUE(saveNew(h, {line("600101", 1000.00, " 22", 220.00)}).ok());
     const std::string saved = lastNumber;
     std::optional<invoices::StoredInvoice> back = invoices::InvoiceRead::read(rt, "A ", saved);
     ASSERT_TRUE(back);
@@ -216,8 +216,8 @@ TEST_F(WithholdingConfirmKeys, EveryConfirmKeyFromEveryState) {
         const double total = fee == 0 ? 1220.00 : fee + vat;
         EXPECT_DOUBLE_EQ(number("MTOTFT"), fee == 0 ? 0.0 : total);
         if (fee == 0) h.total = total;
-        ASSERT_TRUE(invoices::InvoiceSave::save(rt, h, {line("600101", fee == 0 ? 1000 : fee, " 22",
-                                                               fee == 0 ? 220 : vat)}).written);
+        ASSERT_TRUE(invoices::InvoiceSave::saveOnScreen(rt, h, {line("600101", fee == 0 ? 1000 : fee, " 22",
+                                                               fee == 0 ? 220 : vat)}).ok());
         Rows expected{"A F 000002 0.00 " + money(total)};
         if (fee != 0) expected.push_back("B          " + money(fee) + " " + money(withheld));
         expected.push_back("I G 600101 " + money(fee == 0 ? 1000 : fee) + " 0.00");

@@ -41,7 +41,7 @@ class WithholdingScreens : public invoices::test::InvoiceScreens {
     h.supplierNumber = "F/" + std::to_string(++purchases);
     h.withholding = "S";
     h.withholdingRow = b;
-    ASSERT_TRUE(saveNew(h, {line("600101", 1000.00, " 22", 220.00)}).written);
+    ASSERT_TRUE(saveNew(h, {line("600101", 1000.00, " 22", 220.00)}).ok());
     if (b.empty()) {
       // The head row marked without its row B, as an older save could leave it.
       dbf::WorkArea& m = area("mov");
