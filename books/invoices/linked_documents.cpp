@@ -10,9 +10,6 @@
 namespace kob::invoices {
 namespace {
 
-using journal::AreaVisit;
-using journal::textField;
-
 constexpr int kByReference = 5;
 
 std::string mark() { return std::string(1, kLinkMark); }

@@ -4,6 +4,7 @@
 #include "books/common/journal_row.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 
 namespace kob::journal {
 
@@ -59,7 +60,7 @@ void appendEditRow(dbf::WorkArea& t, const EditRow& r) {
 EditRow editRowOf(dbf::WorkArea& m) {
   const common::JournalRecord j = common::journalRecordOf(m);
   EditRow r;
-  r.kind = rtrim(common::fieldText(j.kind));
+  r.kind = std::string(trimRight(common::fieldText(j.kind)));
   r.code = j.code;
   r.sub = j.sub;
   r.side = r.description() ? "" : (j.debit != Cents() ? "D" : "A");

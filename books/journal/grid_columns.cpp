@@ -228,8 +228,8 @@ Value fnTDisTotPn(Runtime& rt, Args&) {
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!f || !tmov || redrawing(rt)) return accepted(true);
   int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
-  const std::string storedSide = rtrim(textField(*tmov, "DA"));
-  const int64_t stored = Cents::of(numberField(*tmov, "IMPORTO")).count();
+  const std::string storedSide = std::string(trimRight(tmov->text("DA")));
+  const int64_t stored = Cents::of(tmov->number("IMPORTO")).count();
   if (storedSide == "D") debit -= stored;
   if (storedSide == "A") credit -= stored;
   const std::string side = typedTrim(rt, kSide);

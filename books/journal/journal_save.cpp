@@ -6,6 +6,7 @@
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_lent.h"
 #include "books/masterdata/masterdata_names.h"
+#include "platform/core/text.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/msgbox.h"
@@ -91,7 +92,7 @@ bool JournalSave::save(Runtime& rt) {
   if (!counter.isNil()) rt.service<Variables>().assign("ACCESSNUM", counter);
   if (!common::tell(rt, saved)) return false;
   rt.service<Variables>().assign("MSTRREC", Value::text(""));
-  const std::string pdf = rtrim(rt.service<Variables>().text("MPDF"));
+  const std::string pdf = std::string(trimRight(rt.service<Variables>().text("MPDF")));
   if (!pdf.empty() &&
       !callIfRegistered(rt, masterdata::names::kPdfLink,
                         {Value::text("P"), Value::text(w.key.type), Value::text(w.key.number), Value::text(pdf)}))

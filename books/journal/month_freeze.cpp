@@ -79,9 +79,9 @@ std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const for
     if (d.empty() || d.year() != year || d.month() != month) break;
     if (!counted(*mov)) continue;
     if (wait) showDate(rt, *wait, d);
-    Sums& s = out[{textField(*mov, "CONTIP"), textField(*mov, "CODICE"), textField(*mov, "SCONTO")}];
-    const std::string type = textField(*mov, "CAUS");
-    const int64_t debit = Cents::of(numberField(*mov, "DARE")).count(), credit = Cents::of(numberField(*mov, "AVERE")).count();
+    Sums& s = out[{mov->text("CONTIP"), mov->text("CODICE"), mov->text("SCONTO")}];
+    const std::string type = mov->text("CAUS");
+    const int64_t debit = Cents::of(mov->number("DARE")).count(), credit = Cents::of(mov->number("AVERE")).count();
     if (type == "BA" || type == "AP") {
       s.openDebit += debit;
       s.openCredit += credit;

@@ -78,8 +78,8 @@ class ReceivedSafety : public FelImportTest {
     EXPECT_TRUE(ok("PREPRIGAV", {rt.service<Variables>().value("NCORPOFEL")}));
     backend->clearScript();
     invoices::InvoiceHeader h = header('A', "A", "", day(2, 10));
-    h.partyCode = journal::textVariable(rt, "MCODICE");
-    h.supplierNumber = trimmed(journal::textVariable(rt, "CNUMFAT"));
+    h.partyCode = rt.service<Variables>().text("MCODICE");
+    h.supplierNumber = trimmed(rt.service<Variables>().text("CNUMFAT"));
     h.supplierDate = rt.service<Variables>().value("MDDOCUM").asDate();
     if (asTyped) {
       // The header's total and withholding as the form holds them.
@@ -340,7 +340,7 @@ TEST_F(ReceivedSafety, EveryFundAndWithholdingKindSavesAsTheFileStates) {
     const std::string name = "IT01879020517_" + number + ".xml";
     put(name, withheldInvoice(number, c.fund, c.fundWithheld, c.kind));
     const invoices::SaveResult saved = registerBody(name, 1, 1, true);
-    ASSERT_TRUE(saved.written);
+    ASSERT_TRUE(saved.ok());
     EXPECT_TRUE(fs::exists(inbox + "acquisite/" + name));
     const std::optional<invoices::StoredInvoice> stored = invoices::InvoiceRead::read(rt, "A ", lastNumber);
     ASSERT_TRUE(stored);
@@ -349,9 +349,9 @@ TEST_F(ReceivedSafety, EveryFundAndWithholdingKindSavesAsTheFileStates) {
     dbf::WorkArea& mov = area("mov");
     ASSERT_TRUE(mov.goTo(stored->header.withholdingRecords.front()));
     const bool own = c.kind == "RT01" || c.kind == "RT02";
-    EXPECT_EQ(Cents::of(journal::numberField(mov, "AVERE")).count(), own ? 20000 : 0);
-    EXPECT_EQ(Cents::of(journal::numberField(mov, "IVA")).count(), own ? 0 : 4000);
-    const std::string kindLetter = journal::textField(mov, "SCONTO").substr(4, 1);
+    EXPECT_EQ(Cents::of(mov.number("AVERE")).count(), own ? 20000 : 0);
+    EXPECT_EQ(Cents::of(mov.number("IVA")).count(), own ? 0 : 4000);
+    const std::string kindLetter = mov.text("SCONTO").substr(4, 1);
     // The other withholding's kind, else the fund's (ENASARCO beside an
     // other withholding), else "S".
     const char* expected = c.kind == "RT03" || c.fund == "TC22" ? "I"
@@ -421,11 +421,11 @@ TEST_F(SignedFiles, AnUntrustedSignatureIsTakenAfterTheQuestionAndATamperedOneRe
   EXPECT_TRUE(fs::exists(inbox + "IT05979361218_S04.xml.p7m"));
 
   // Taken after the question, its register entry says the signature is not verified.
-  ASSERT_TRUE(registerBody("IT05979361218_S04.xml.p7m", 1, 1).written);
+  ASSERT_TRUE(registerBody("IT05979361218_S04.xml.p7m", 1, 1).ok());
   const uint32_t record = einvoice::FelRegister::recordOf(rt, "A", "A ", lastNumber);
   ASSERT_NE(record, 0u);
   ASSERT_TRUE(area("fel").goTo(record));
-  EXPECT_EQ(trimmed(journal::textField(area("fel"), "DESCR")), einvoice::kUnverifiedSignature);
+  EXPECT_EQ(trimmed(area("fel").text("DESCR")), einvoice::kUnverifiedSignature);
   expectSoundBooks();
 }
 

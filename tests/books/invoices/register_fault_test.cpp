@@ -89,12 +89,12 @@ TEST_P(RegisterFault, LeavesNeitherThePurchaseNorItsEntry) {
   }
   const bool entered = einvoice::FelRegister::recordOf(rt, "A", "A ", lastNumber) != 0;
   if (!*c.table) {
-    EXPECT_TRUE(r.written);
+    EXPECT_TRUE(r.ok());
     EXPECT_TRUE(entered);
     EXPECT_EQ(liveRows("mov"), movBefore + 3);
     EXPECT_TRUE(mem().exists(std::string(kInbox) + "acquisite/" + kFile));
   } else {
-    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(r.ok());
     EXPECT_FALSE(entered);
     EXPECT_EQ(liveRows("fel"), felBefore);
     EXPECT_EQ(liveRows("mov"), movBefore);

@@ -43,7 +43,7 @@ TEST_F(SaveOutcome, RefusalsAreReturnedNotShown) {
        "ERRORE"},
   };
   for (const Case& c : cases) {
-    journal::setVariable(rt, "MPAGATO", Value::logical(true));
+    rt.service<Variables>().assign("MPAGATO", Value::logical(true));
     backend->snapshots.clear();
     const SaveResult r = InvoiceSave::save(rt, inv->header, c.lines);
     EXPECT_FALSE(r.ok()) << c.what;
@@ -51,7 +51,7 @@ TEST_F(SaveOutcome, RefusalsAreReturnedNotShown) {
     EXPECT_EQ(r.title, c.title) << c.what;
     EXPECT_FALSE(r.error) << c.what;
     EXPECT_FALSE(waited()) << c.what;
-    EXPECT_FALSE(journal::variable(rt, "MPAGATO").asLogical()) << c.what;
+    EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical()) << c.what;
   }
   EXPECT_EQ(rowsOf("V", lastNumber)[0], "A C 000001 244.00 0.00");
   expectSoundBooks();
@@ -119,7 +119,7 @@ class SaveFault : public SaveOutcome {
 TEST_F(SaveFault, AWriteFaultReturnsTheErrorRaised) {
   ASSERT_TRUE(saveNewQuietly(header('V', "V", "", day(3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
-  journal::setVariable(rt, "MPAGATO", Value::logical(true));
+  rt.service<Variables>().assign("MPAGATO", Value::logical(true));
   backend->snapshots.clear();
   const SaveResult r = saveNewQuietly(header('V', "V", "", day(3, 11)), {line("800101", 50.00, " 22", 11.00)});
   fault.end();
@@ -130,7 +130,7 @@ TEST_F(SaveFault, AWriteFaultReturnsTheErrorRaised) {
   EXPECT_EQ(r.message.rfind("Registrazione interrotta nell'archivio MOV: errore di scrittura", 0), 0u) << r.message;
   EXPECT_FALSE(r.untold()) << "the handler has told the user";
   EXPECT_FALSE(waited());
-  EXPECT_FALSE(journal::variable(rt, "MPAGATO").asLogical());
+  EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical());
   areas().closeAll();
   books::BookReport report = books::BookCheck::run(fs(), "mem:", "001", kYear);
   EXPECT_TRUE(report.problem.empty()) << report.problem;

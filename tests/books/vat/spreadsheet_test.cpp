@@ -69,14 +69,14 @@ TEST_F(MonthTest, RegistersAndSettlementAsSpreadsheetsHaveNumberColumns) {
   party("C", invoices::test::kCustomer, "140101");
   party("F", invoices::test::kSupplier, "200101");
   using invoices::VatLine;
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 10)), {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)}).ok());
   const std::string first = lastNumber;
-  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 200.00, " 22", 44.00)}).written);
+  ASSERT_TRUE(saveNew(header('V', "V", "", day(3, 12)), {line("800101", 200.00, " 22", 44.00)}).ok());
   const std::string second = lastNumber;
   invoices::InvoiceHeader purchase = header('A', "A", "", day(3, 5));
   purchase.supplierNumber = "F/101";
-  ASSERT_TRUE(saveNew(purchase, {line("600101", 2000.00, " 22", 440.00)}).written);
-  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 6)), {line("600101", 300.00, " 10", 30.00)}).written);
+  ASSERT_TRUE(saveNew(purchase, {line("600101", 2000.00, " 22", 440.00)}).ok());
+  ASSERT_TRUE(saveNew(header('A', "A", "", day(3, 6)), {line("600101", 300.00, " 10", 30.00)}).ok());
   device = "xlsx";
   registers();
 
