@@ -1,9 +1,12 @@
 // The invoice save on its return value: refusals and a write fault come
-// back as the outcome's Italian text (or the error raised), a done save
+// back as the outcome's Italian text (a write fault never through the
+// error handler), a done save
 // with the note on its linked documents, and nothing is shown on the way
 // but the wait message; the question about a missing linked document is
 // asked through the caller's Confirm.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "books/invoices/linked_documents.h"
 #include "platform/files/filesystem.h"
@@ -116,7 +119,9 @@ class SaveFault : public SaveOutcome {
   files::FileSystem& fs() { return rt.service<files::FileSystem>(); }
 };
 
-TEST_F(SaveFault, AWriteFaultReturnsTheErrorRaised) {
+// A write fault of the save never reaches the error handler: it comes back
+// in the outcome, untold, for the screen to show.
+TEST_F(SaveFault, AWriteFaultIsReturnedUntoldAndNeverReachesTheHandler) {
   ASSERT_TRUE(saveNewQuietly(header('V', "V", "", day(3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
   rt.service<Variables>().assign("MPAGATO", Value::logical(true));
@@ -124,11 +129,12 @@ TEST_F(SaveFault, AWriteFaultReturnsTheErrorRaised) {
   const SaveResult r = saveNewQuietly(header('V', "V", "", day(3, 11)), {line("800101", 50.00, " 22", 11.00)});
   fault.end();
   EXPECT_FALSE(r.ok());
-  ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->subCode, data::DocumentWriter::kWrite);
-  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_FALSE(r.error);
+  EXPECT_EQ(fault.raised, std::vector<int>{});
   EXPECT_EQ(r.message.rfind("Registrazione interrotta nell'archivio MOV: errore di scrittura", 0), 0u) << r.message;
-  EXPECT_FALSE(r.untold()) << "the handler has told the user";
+  const std::string tail = "\n\nDocumento non memorizzato.";
+  EXPECT_EQ(r.message.substr(r.message.size() - std::min(r.message.size(), tail.size())), tail) << r.message;
+  EXPECT_TRUE(r.untold()) << "the screen tells the user";
   EXPECT_FALSE(waited());
   EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical());
   areas().closeAll();
