@@ -1,9 +1,8 @@
 // The invoice save on its return value: refusals and a write fault come
 // back as the outcome's Italian text (a write fault never through the
-// error handler), a done save
-// with the note on its linked documents, and nothing is shown on the way
-// but the wait message; the question about a missing linked document is
-// asked through the caller's Confirm.
+// error handler), a done save with the note on its linked documents, and
+// nothing is shown on the way but the wait message; the question about a
+// missing linked document is asked through the caller's Confirm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
