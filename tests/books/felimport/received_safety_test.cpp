@@ -318,7 +318,7 @@ TEST_F(ReceivedSafety, EveryFundAndWithholdingKindSavesAsTheFileStates) {
   EXPECT_EQ(kinds.size(), 6u);
   withholding::registerWithholding(rt);
   // The withholding form confirmed as proposed.
-  rt.functions().add("VRITEN", [](Runtime&, Args&) { return Value::logical(true); });
+  rt.service<invoices::InvoiceLent>().withholdingForm = {"VRITEN", [](Runtime&, Args&) { return Value::logical(true); }};
   struct Case {
     std::string fund;
     bool fundWithheld;
