@@ -55,6 +55,13 @@ class RegisterFault : public InvoiceTest, public ::testing::WithParamInterface<F
     if (std::string(c.part) == "cdx") return dbf::Table::indexPath(dbfPath);
     return dbfPath;
   }
+  // The first screen showing `utf8`; the number of screens when none does.
+  size_t firstShown(const std::string& utf8) const {
+    for (size_t i = 0; i < backend->snapshots.size(); ++i)
+      for (int r = 0; r < backend->snapshots[i].rows(); ++r)
+        if (backend->snapshots[i].rowText(r).find(utf8) != std::string::npos) return i;
+    return backend->snapshots.size();
+  }
   size_t liveRows(const char* alias) {
     dbf::WorkArea& a = area(alias);
     size_t n = 0;
@@ -106,6 +113,33 @@ TEST_P(RegisterFault, LeavesNeitherThePurchaseNorItsEntry) {
   books::BookReport check = books::BookCheck::run(mem(), kCompany, "001", kYear);
   EXPECT_TRUE(check.problem.empty()) << check.problem;
   for (const std::string& v : check.violations) ADD_FAILURE() << "checker: " << v;
+}
+
+// A received file whose entry cannot be made keeps the purchase from being
+// saved: why the entry failed is shown first, then the refusal of the save.
+TEST_F(RegisterFault, AnEntryThatCannotBeMadeIsToldBeforeThePurchaseIsRefused) {
+  moveCompanyToMemory();
+  const size_t movBefore = liveRows("mov");
+  const size_t felBefore = liveRows("fel");
+  rt.service<Variables>().assign("MPAGATO", Value::logical(true));
+  backend->snapshots.clear();
+  acceptMessages(4);
+  const SaveResult r = saveNew(header('A', "A", "", day(2, 12)), {line("600101", 100.00, " 22", 22.00)},
+                               {std::string(kInbox) + "assente.xml", "123456789", day(2, 1)});
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.registered.ok());
+  EXPECT_FALSE(r.registered.message.empty());
+  EXPECT_EQ(r.message, "La fattura non pu\xF2 essere iscritta nel registro delle fatture elettroniche.\n\n"
+                       "Documento non memorizzato.");
+  EXPECT_FALSE(rt.service<Variables>().value("MPAGATO").asLogical());
+  EXPECT_EQ(liveRows("mov"), movBefore);
+  EXPECT_EQ(liveRows("fel"), felBefore);
+  const std::string why = r.registered.message.substr(0, r.registered.message.find('\n'));
+  const size_t entryShown = firstShown(why.substr(0, 20));
+  const size_t refusalShown = firstShown("essere iscritta nel registro");
+  EXPECT_LT(entryShown, backend->snapshots.size()) << why;
+  EXPECT_LT(refusalShown, backend->snapshots.size());
+  EXPECT_LT(entryShown, refusalShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RegisterFault,
