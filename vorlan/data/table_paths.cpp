@@ -55,7 +55,7 @@ TempTables::~TempTables() {
   for (const std::string& n : names_) {
     if (files::FileSystem::isMemoryPath(n)) continue;
     std::error_code ec;
-    for (const char* ext : {".dbf", ".fpt", ".cdx"}) std::filesystem::remove(n + ext, ec);
+    for (const char* ext : {".dbf", ".fpt", ".cdx", ".cdx.jnl"}) std::filesystem::remove(n + ext, ec);
   }
 }
 

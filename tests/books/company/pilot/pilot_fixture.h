@@ -74,11 +74,13 @@ class PilotTest : public CompanyTest {
 
   std::string folder(const std::string& relative) const { return root() + relative; }
   bool exists(const std::string& relative) const { return std::filesystem::exists(folder(relative)); }
-  // The files of a folder of the root, sorted.
+  // The files of a folder of the root, sorted; the journals the table
+  // engine keeps beside the indexes it has written (".jnl") are its own.
   std::vector<std::string> filesOf(const std::string& relative) const {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder(relative), ec)) out.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder(relative), ec))
+      if (e.path().extension() != ".jnl") out.push_back(e.path().filename());
     std::sort(out.begin(), out.end());
     return out;
   }
