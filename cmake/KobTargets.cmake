@@ -32,11 +32,25 @@ function(kob_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KOB_UNITY_BATCH})
 endfunction()
 
+# kob_folder_sources(<var>): every .cpp of the current folder and of its
+# sub-folders, the parts of one library; a sub-folder with a CMakeLists.txt of
+# its own is another target and is left out, with everything below it.
+function(kob_folder_sources var)
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${here}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${here}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(other ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${other}/")
+  endforeach()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # kob_library(<name> DEPS <libs...>): a static library from every .cpp of the
-# current folder.
+# current folder and its parts (kob_folder_sources).
 function(kob_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  kob_folder_sources(sources)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   kob_unity(${name})
@@ -110,10 +124,11 @@ function(kob_bench name)
 endfunction()
 
 # kob_module(<name> DEPS <libs...> [PUBLIC_HEADERS <headers...>]): the
-# library of a bookkeeping module of books/ (every .cpp of its folder),
-# linked into the program by app/. PUBLIC_HEADERS names the headers of the
-# folder other modules may include besides <module>_module.h; the layer
-# check (tools/layers) reads the list, the build only checks they exist.
+# library of a bookkeeping module of books/ (every .cpp of its folder and of
+# its sub-folders), linked into the program by app/. PUBLIC_HEADERS names the
+# headers of the folder (paths below it) other modules may include besides
+# <module>_module.h; the layer check (tools/layers) reads the list, the build
+# only checks they exist.
 function(kob_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_HEADERS" ${ARGN})
   foreach(header IN LISTS ARG_PUBLIC_HEADERS)
