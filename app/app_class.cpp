@@ -6,7 +6,7 @@
 #include "app/menu/main_menu_loop.h"
 #include "platform/console/colortext.h"
 #include "platform/lang/classes.h"
-#include "vorlan/forms/form_engine_tooltip.h"
+#include "vorlan/forms/engine/form_engine_tooltip.h"
 #include "vorlan/resources/resource_file.h"
 
 namespace kob::app {

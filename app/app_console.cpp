@@ -5,7 +5,7 @@
 
 #include "platform/console/colortext.h"
 #include "platform/console/console.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::app {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/message.h"
+#include "vorlan/forms/message/message.h"
 #include "vorlan/users/login_prompt.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"

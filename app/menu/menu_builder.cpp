@@ -5,7 +5,7 @@
 #include "app/menu/menu_stack.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::menu {
 namespace {

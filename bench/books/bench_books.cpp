@@ -45,7 +45,7 @@
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/message_functions.h"
+#include "vorlan/forms/message/message_functions.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/resources/resource_file.h"
 

@@ -15,7 +15,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
 

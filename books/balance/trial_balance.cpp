@@ -14,10 +14,10 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/alert.h"
+#include "vorlan/forms/message/alert.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::balance {

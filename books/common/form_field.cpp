@@ -3,7 +3,7 @@
 
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::common {
 

@@ -8,7 +8,7 @@
 #include "books/common/municipality_table.h"
 #include "platform/dbf/table.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/message.h"
+#include "vorlan/forms/message/message.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::common {

@@ -1,7 +1,7 @@
 // Outcomes and questions of the writers on the screen.
 #include "books/common/outcome_box.h"
 
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::common {
 

@@ -7,8 +7,8 @@
 #include "books/common/data_paths.h"
 #include "books/common/form_field.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::company {
 namespace {

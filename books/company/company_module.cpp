@@ -2,8 +2,8 @@
 #include "books/company/company_module.h"
 
 #include "books/company/company_functions.h"
-#include "books/company/selection_functions.h"
-#include "books/company/settings_functions.h"
+#include "books/company/selection/selection_functions.h"
+#include "books/company/settings/settings_functions.h"
 
 namespace kob::company {
 

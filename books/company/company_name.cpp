@@ -4,13 +4,13 @@
 #include "books/common/company_folders.h"
 #include "books/common/data_paths.h"
 #include "books/common/names_to_come.h"
-#include "books/company/pilot_company.h"
+#include "books/company/pilot/pilot_company.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::company {
 namespace {

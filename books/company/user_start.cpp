@@ -11,7 +11,7 @@
 #include "books/company/company_name.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::company {

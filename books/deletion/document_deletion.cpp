@@ -20,7 +20,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::deletion {
 namespace {

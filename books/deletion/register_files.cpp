@@ -13,7 +13,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::deletion {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/os/desktop.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::einvoice {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::einvoice {
 namespace {

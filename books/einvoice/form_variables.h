@@ -13,7 +13,7 @@
 #include "platform/console/console.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::fatturapa {
 

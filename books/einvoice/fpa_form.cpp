@@ -9,9 +9,9 @@
 #include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

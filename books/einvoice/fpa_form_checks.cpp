@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/lookup_tables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

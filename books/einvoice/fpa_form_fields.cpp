@@ -11,8 +11,8 @@
 #include "books/einvoice/work_folders.h"
 #include "platform/console/console.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

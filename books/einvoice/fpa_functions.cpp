@@ -16,7 +16,7 @@
 #include "books/einvoice/xml_paths.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

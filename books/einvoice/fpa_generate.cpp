@@ -18,7 +18,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

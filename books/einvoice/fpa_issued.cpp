@@ -13,12 +13,12 @@
 #include "platform/files/run_files.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/alert.h"
+#include "vorlan/forms/message/alert.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::fatturapa {

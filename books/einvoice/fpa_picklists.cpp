@@ -15,8 +15,8 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/lookup_tables.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::fatturapa {
 

@@ -14,7 +14,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/os/process.h"
 #include "vorlan/data/document_writer.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
 

@@ -14,7 +14,7 @@
 #include "books/einvoice/xml_document.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::einvoice {
 namespace {

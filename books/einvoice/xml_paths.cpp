@@ -2,7 +2,7 @@
 #include "books/einvoice/xml_paths.h"
 
 #include "platform/core/codepage.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::einvoice {
 namespace {

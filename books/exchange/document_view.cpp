@@ -13,7 +13,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/files/run_files.h"
 #include "platform/os/desktop.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::exchange {
 

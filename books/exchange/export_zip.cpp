@@ -21,9 +21,9 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::exchange {
 

@@ -11,8 +11,8 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::exchange {
 

@@ -11,9 +11,9 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/os/process.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_flags.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_flags.h"
 
 namespace kob::exchange {
 

@@ -14,7 +14,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/forms/file_chooser.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::exchange {
 

@@ -10,7 +10,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/document_writer.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::exchange {
 

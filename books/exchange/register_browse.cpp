@@ -21,9 +21,9 @@
 #include "platform/lang/named_call.h"
 #include "platform/widgets/browser.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::exchange {

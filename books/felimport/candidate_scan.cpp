@@ -22,7 +22,7 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/stdlib.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::felimport {
 

@@ -12,11 +12,11 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/alert.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/file_chooser.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::felimport {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::felimport {
 namespace {

@@ -25,9 +25,9 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::felimport {
 namespace {

@@ -9,8 +9,8 @@
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::felimport {
 namespace {

@@ -24,7 +24,7 @@
 #include "books/intermediary/service_channel.h"
 #include "books/intermediary/service_operations.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
 

@@ -18,8 +18,8 @@
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
 

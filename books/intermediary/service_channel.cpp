@@ -4,7 +4,7 @@
 #include "books/intermediary/request_cipher.h"
 #include "platform/core/text.h"
 #include "platform/net/http_client.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
 

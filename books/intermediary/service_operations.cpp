@@ -17,7 +17,7 @@
 #include "books/intermediary/service_channel.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
 

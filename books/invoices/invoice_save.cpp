@@ -34,7 +34,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_record.h"
-#include "vorlan/forms/message.h"
+#include "vorlan/forms/message/message.h"
 
 namespace kob::invoices {
 namespace {

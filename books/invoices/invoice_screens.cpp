@@ -23,10 +23,10 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
 namespace {

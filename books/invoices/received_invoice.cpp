@@ -11,7 +11,7 @@
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
 namespace {

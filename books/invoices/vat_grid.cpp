@@ -10,7 +10,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
 namespace {

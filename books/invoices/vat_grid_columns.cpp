@@ -19,7 +19,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::invoices {
 namespace {

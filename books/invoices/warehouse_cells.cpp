@@ -1,7 +1,7 @@
 // The cells of the warehouse invoice grid.
 #include "books/invoices/warehouse_cells.h"
 
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::invoices {
 namespace {

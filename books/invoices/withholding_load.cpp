@@ -6,7 +6,7 @@
 #include "platform/core/cents.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/lang/named_call.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/vrl_get.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/engine/vrl_get.h"
 
 namespace kob::journal {
 namespace {

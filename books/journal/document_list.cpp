@@ -6,7 +6,7 @@
 #include "platform/core/picture.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::journal {
 namespace {

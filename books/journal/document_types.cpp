@@ -3,7 +3,7 @@
 
 #include "books/journal/journal_area.h"
 #include "platform/core/number.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
 namespace {

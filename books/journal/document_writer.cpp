@@ -12,7 +12,7 @@
 #include "platform/core/number.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/master/master_record.h"
-#include "vorlan/forms/message.h"
+#include "vorlan/forms/message/message.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::journal {

@@ -4,7 +4,7 @@
 #include "books/journal/journal_area.h"
 #include "platform/console/console.h"
 #include "platform/lang/named_call.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::journal {
 

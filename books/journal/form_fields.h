@@ -9,7 +9,7 @@
 
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/forms/vrl_get.h"
+#include "vorlan/forms/engine/vrl_get.h"
 
 namespace kob::journal {
 

@@ -17,11 +17,11 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::journal {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/report/report_functions.h"
 

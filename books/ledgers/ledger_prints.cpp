@@ -10,7 +10,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {

@@ -20,8 +20,8 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::masterdata {

@@ -19,10 +19,10 @@
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/file_chooser.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::masterdata {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/lookup_tables.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::masterdata {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::masterdata {

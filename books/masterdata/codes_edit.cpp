@@ -15,7 +15,7 @@
 #include "platform/lang/runtime.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::masterdata {

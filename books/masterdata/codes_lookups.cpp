@@ -7,8 +7,8 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/lookup_tables.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::masterdata {
 namespace {

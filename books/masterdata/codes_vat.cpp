@@ -10,9 +10,9 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::masterdata {
 namespace {

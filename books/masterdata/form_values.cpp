@@ -5,7 +5,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::masterdata {
 

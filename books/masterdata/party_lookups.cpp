@@ -9,10 +9,10 @@
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_forms.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/lookup_tables.h"
-#include "vorlan/forms/picklist_array.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::masterdata {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::masterdata {
 namespace {

@@ -19,8 +19,8 @@
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::masterdata {

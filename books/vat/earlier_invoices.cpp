@@ -2,7 +2,7 @@
 #include "books/vat/earlier_invoices.h"
 
 #include "books/vat/payment_check.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::vat {
 namespace {

@@ -30,8 +30,8 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/message.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/report/report_functions.h"
 

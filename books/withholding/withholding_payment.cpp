@@ -13,7 +13,7 @@
 #include "platform/core/number.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::withholding {
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/lang/recover.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/message_functions.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/message/message_functions.h"
 #include "vorlan/util/framework_error.h"
 
 namespace kob::app {

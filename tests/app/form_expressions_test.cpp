@@ -13,8 +13,8 @@
 #include "app/program.h"
 #include "platform/lang/compiler.h"
 #include "tools/rescomp/resource_tree.h"
-#include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/form_record.h"
+#include "vorlan/forms/engine/form_keys.h"
+#include "vorlan/forms/engine/form_record.h"
 
 namespace kob::rescomp {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "tools/rescomp/form_source.h"
-#include "vorlan/forms/form_engine_record.h"
-#include "vorlan/forms/form_record.h"
+#include "vorlan/forms/engine/form_engine_record.h"
+#include "vorlan/forms/engine/form_record.h"
 
 namespace kob::testing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "books/common/data_paths.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"

@@ -12,7 +12,7 @@
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
 #include "books/common/data_paths.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"

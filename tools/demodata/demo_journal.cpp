@@ -5,7 +5,7 @@
 #include "books/journal/document_writer.h"
 #include "books/journal/numbering.h"
 #include "books/common/data_paths.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"

@@ -2,7 +2,7 @@
 #include "tools/demodata/demo_parties.h"
 
 #include "books/common/data_paths.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "books/masterdata/party_save.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"

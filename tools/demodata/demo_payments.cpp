@@ -2,7 +2,7 @@
 #include "tools/demodata/demo_payments.h"
 
 #include "books/common/data_paths.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "books/invoices/invoice_save.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/journal_save.h"

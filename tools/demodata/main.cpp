@@ -1,5 +1,5 @@
 // kob_demodata <data-root> [year [received-folder]]: prepares a data root for a
-// first run or a demonstration (books/company/pilot_demo.h): the pilot company of the year (the
+// first run or a demonstration (books/company/pilot/pilot_demo.h): the pilot company of the year (the
 // current year when none is given), the demo company "demo.001" and the
 // municipalities of the common folder "spool/", its parties and articles
 // (demo_parties.h), and a month of journal
@@ -17,7 +17,7 @@
 
 #include "books/common/data_paths.h"
 #include "books/company/company_functions.h"
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/core/codepage.h"

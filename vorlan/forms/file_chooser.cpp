@@ -9,9 +9,9 @@
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::forms {
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/console/console.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::forms {
 

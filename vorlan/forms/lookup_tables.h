@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
-#include "vorlan/forms/picklist_options.h"
+#include "vorlan/forms/picklist/picklist_options.h"
 
 namespace kob {
 class Runtime;

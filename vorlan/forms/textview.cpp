@@ -8,7 +8,7 @@
 #include "platform/core/codepage.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/util/line_file.h"
 
 namespace kob::forms {

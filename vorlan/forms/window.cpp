@@ -7,7 +7,7 @@
 #include "platform/console/glyphs.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message_text.h"
+#include "vorlan/forms/message/message_text.h"
 
 namespace kob::forms {
 namespace {

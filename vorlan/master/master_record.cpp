@@ -9,7 +9,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/semaphores.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/master/master_code.h"
 #include "vorlan/master/master_forms.h"
 

@@ -16,8 +16,8 @@
 #include "platform/os/desktop.h"
 #include "platform/os/process.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::report {

@@ -2,7 +2,7 @@
 #include "vorlan/report/device_factory.h"
 
 #include "platform/os/printers.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/escape_device.h"
 #include "vorlan/report/html_device.h"
 #include "vorlan/report/null_device.h"

@@ -14,8 +14,8 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "platform/os/process.h"
-#include "vorlan/forms/msgbox.h"
-#include "vorlan/forms/picklist_array.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::report {

@@ -3,7 +3,7 @@
 #include "vorlan/report/output_file.h"
 
 #include "platform/os/desktop.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::report {
 

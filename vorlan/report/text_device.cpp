@@ -1,7 +1,7 @@
 // TextDevice: the pending line, the file and its showing.
 #include "vorlan/report/text_device.h"
 
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/textview.h"
 #include "vorlan/report/output_file.h"
 #include "vorlan/report/report.h"

@@ -6,7 +6,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/users/user_card.h"
 #include "vorlan/users/user_login.h"

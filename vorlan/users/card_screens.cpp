@@ -8,7 +8,7 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/picklist_table.h"
+#include "vorlan/forms/picklist/picklist_table.h"
 #include "vorlan/master/master_code.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/users/card_fields.h"

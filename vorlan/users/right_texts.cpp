@@ -6,8 +6,8 @@
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::users {

@@ -13,7 +13,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/admin_password.h"
 #include "vorlan/users/login_lock.h"
 #include "vorlan/users/password_seal.h"

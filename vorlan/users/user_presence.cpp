@@ -6,7 +6,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/login_lock.h"
 #include "vorlan/users/user_state.h"
 #include "vorlan/users/user_table.h"

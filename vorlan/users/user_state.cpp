@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/lang/runtime.h"
-#include "vorlan/forms/form_engine_tooltip.h"
+#include "vorlan/forms/engine/form_engine_tooltip.h"
 #include "vorlan/users/app_members.h"
 
 namespace kob::users {

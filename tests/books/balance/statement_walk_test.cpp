@@ -19,7 +19,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/xlsx_sheet.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_state.h"
 

@@ -25,7 +25,7 @@
 #include "tests/books/einvoice/xsd_check.h"
 #include "tests/books/masterdata/masterdata_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::fatturapa {

@@ -13,8 +13,8 @@
 #include "books/exchange/mass_send.h"
 #include "tests/books/exchange/exchange_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::exchange::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/invoices/invoice_fixture.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::invoices::test {
 namespace {

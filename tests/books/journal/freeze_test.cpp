@@ -6,7 +6,7 @@
 #include "journal_fixture.h"
 #include "books/journal/month_freeze.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 

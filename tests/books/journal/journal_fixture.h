@@ -18,13 +18,13 @@
 #include "books/journal/journal_functions.h"
 #include "books/journal/journal_grid.h"
 #include "books/journal/journal_save.h"
-#include "books/company/pilot_source.h"
+#include "books/company/pilot/pilot_source.h"
 #include "books/masterdata/masterdata_functions.h"
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
 #include "platform/files/filesystem.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/util/register.h"
 
 namespace kob::journal::test {

@@ -8,7 +8,7 @@
 
 #include "journal_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::journal::test {
 

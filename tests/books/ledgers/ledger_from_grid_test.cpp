@@ -4,7 +4,7 @@
 
 #include "books/ledgers/ledgers_module.h"
 #include "tests/books/journal/prima_nota_fixture.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers::test {

@@ -9,8 +9,8 @@
 #include "tests/books/ledgers/ledger_fixture.h"
 #include "tests/support/fake_app.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::ledgers::test {

@@ -12,8 +12,8 @@
 #include "masterdata_fixture.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine_form.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_form.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::masterdata::test {

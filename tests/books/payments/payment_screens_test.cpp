@@ -5,7 +5,7 @@
 
 #include "tests/books/payments/payments_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::payments::test {
 namespace {

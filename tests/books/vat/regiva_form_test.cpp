@@ -7,7 +7,7 @@
 #include "platform/console/keys.h"
 #include "tests/books/vat/register_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::vat::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/books/journal/journal_fixture.h"
 #include "platform/lang/variables.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::withholding::test {
 namespace {

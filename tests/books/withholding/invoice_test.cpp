@@ -11,7 +11,7 @@
 #include "platform/core/number.h"
 #include "tests/books/invoices/invoice_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::withholding::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "tools/rescomp/form_source.h"
 #include "tools/rescomp/resource_tree.h"
-#include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/form_record.h"
+#include "vorlan/forms/engine/form_keys.h"
+#include "vorlan/forms/engine/form_record.h"
 
 namespace kob::rescomp {
 namespace {

@@ -26,7 +26,7 @@
 #include "tools/rescomp/layout_source.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
-#include "vorlan/forms/message_functions.h"
+#include "vorlan/forms/message/message_functions.h"
 #include "vorlan/resources/resource_file.h"
 
 namespace kob::data::test {

@@ -5,7 +5,7 @@
 
 #include "data_fixture.h"
 #include "platform/console/keys.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 
 namespace kob::data::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "forms_fixture.h"
-#include "vorlan/forms/alert.h"
-#include "vorlan/forms/button_face.h"
+#include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/message/button_face.h"
 
 namespace kob::forms::test {
 namespace {

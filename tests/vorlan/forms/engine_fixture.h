@@ -9,9 +9,9 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::forms::test {
 

@@ -1,6 +1,6 @@
 // A form record in the resource layout, decoded and run by the form engine.
 #include "engine_fixture.h"
-#include "vorlan/forms/form_engine_record.h"
+#include "vorlan/forms/engine/form_engine_record.h"
 
 namespace kob::forms::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine_fixture.h"
-#include "vorlan/forms/keybar.h"
+#include "vorlan/forms/keys/keybar.h"
 
 namespace kob::forms::test {
 namespace {

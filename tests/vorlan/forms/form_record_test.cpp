@@ -8,7 +8,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/form_record.h"
+#include "vorlan/forms/engine/form_record.h"
 
 namespace kob::forms {
 namespace {

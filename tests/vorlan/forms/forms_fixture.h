@@ -15,7 +15,7 @@
 #include "tests/support/call_registered.h"
 #include "tests/support/snapshot_backend.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message_functions.h"
+#include "vorlan/forms/message/message_functions.h"
 
 namespace kob::forms::test {
 

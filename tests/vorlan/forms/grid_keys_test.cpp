@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine_fixture.h"
-#include "vorlan/forms/grid.h"
+#include "vorlan/forms/grid/grid.h"
 
 namespace kob::forms::test {
 namespace {

@@ -2,7 +2,7 @@
 // real table in a temporary folder: positions in natural and key order,
 // insertion of a blank record, removal with pack, emptying, and the engine's
 // error when no table is open.
-#include "vorlan/forms/grid_table.h"
+#include "vorlan/forms/grid/grid_table.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

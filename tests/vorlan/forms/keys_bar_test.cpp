@@ -11,8 +11,8 @@
 #include "platform/console/glyphs.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
-#include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/keybar.h"
+#include "vorlan/forms/engine/form_keys.h"
+#include "vorlan/forms/keys/keybar.h"
 
 namespace kob::forms {
 namespace {

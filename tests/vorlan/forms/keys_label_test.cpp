@@ -7,8 +7,8 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/stdlib.h"
-#include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/keylabel.h"
+#include "vorlan/forms/engine/form_keys.h"
+#include "vorlan/forms/keys/keylabel.h"
 
 namespace kob::forms {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/lang/stdlib.h"
 #include "tests/support/snapshot_backend.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/keymenu.h"
+#include "vorlan/forms/keys/keymenu.h"
 
 namespace kob::forms {
 namespace {

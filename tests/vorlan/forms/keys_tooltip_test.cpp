@@ -8,9 +8,9 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/form_keys.h"
-#include "vorlan/forms/keybar.h"
-#include "vorlan/forms/tooltip.h"
+#include "vorlan/forms/engine/form_keys.h"
+#include "vorlan/forms/keys/keybar.h"
+#include "vorlan/forms/keys/tooltip.h"
 
 namespace kob::forms {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms_fixture.h"
-#include "vorlan/forms/message.h"
+#include "vorlan/forms/message/message.h"
 
 namespace kob::forms::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message_text.h"
+#include "vorlan/forms/message/message_text.h"
 
 namespace kob::forms {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "forms_fixture.h"
 #include "platform/lang/compiler.h"
-#include "vorlan/forms/button_face.h"
-#include "vorlan/forms/msgbox.h"
+#include "vorlan/forms/message/button_face.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::forms::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "picklist_fixture.h"
 #include "platform/console/keys.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/keybar.h"
-#include "vorlan/forms/picklist_layout.h"
+#include "vorlan/forms/keys/keybar.h"
+#include "vorlan/forms/picklist/picklist_layout.h"
 
 namespace kob::forms::test {
 namespace {

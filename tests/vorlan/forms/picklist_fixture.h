@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms_fixture.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 
 namespace kob::forms::test {
 

@@ -9,7 +9,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/variables.h"
 #include "platform/widgets/browser.h"
-#include "vorlan/forms/keybar.h"
+#include "vorlan/forms/keys/keybar.h"
 
 namespace kob::forms::test {
 namespace {

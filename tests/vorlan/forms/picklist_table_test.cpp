@@ -12,7 +12,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
-#include "vorlan/forms/dataentry.h"
+#include "vorlan/forms/engine/dataentry.h"
 
 namespace kob::forms::test {
 namespace {

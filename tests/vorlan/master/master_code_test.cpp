@@ -6,7 +6,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/variables.h"
 #include "tests/vorlan/data/data_fixture.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 #include "vorlan/master/master_record.h"
 
 namespace kob::master::test {

@@ -19,9 +19,9 @@
 #include "tests/support/workstation.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "vorlan/data/semaphores.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/form_engine.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/master/master_record.h"
 
 namespace kob::master::test {

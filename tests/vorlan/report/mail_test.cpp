@@ -6,7 +6,7 @@
 
 #include "report_fixture.h"
 #include "tests/support/resource_form.h"
-#include "vorlan/forms/form_engine_catalog.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::report::test {
 namespace {

@@ -28,9 +28,9 @@
 #include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/layout_source.h"
 #include "vorlan/data/data_functions.h"
-#include "vorlan/forms/dataentry.h"
-#include "vorlan/forms/message_functions.h"
-#include "vorlan/forms/picklist_functions.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/message/message_functions.h"
+#include "vorlan/forms/picklist/picklist_functions.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/util/register.h"
 

@@ -10,7 +10,7 @@
 #include "platform/console/keys.h"
 #include "tests/support/workstation.h"
 #include "users_fixture.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::users::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
 #include "users_fixture.h"
-#include "vorlan/forms/form_keys.h"
+#include "vorlan/forms/engine/form_keys.h"
 #include "vorlan/users/card_screens.h"
 
 namespace kob::users::test {

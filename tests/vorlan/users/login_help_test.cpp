@@ -7,7 +7,7 @@
 #include "platform/console/keys.h"
 #include "platform/lang/variables.h"
 #include "users_fixture.h"
-#include "vorlan/forms/form_engine_tooltip.h"
+#include "vorlan/forms/engine/form_engine_tooltip.h"
 
 namespace kob::users::test {
 namespace {

@@ -1,14 +1,14 @@
 // The pilot company written from the shipped sources, companies copied from
 // it, AZFILENAME on a year without the pilot, the demo data root and the
 // kob_demodata tool.
-#include "books/company/pilot_company.h"
+#include "books/company/pilot/pilot_company.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "books/company/pilot_demo.h"
+#include "books/company/pilot/pilot_demo.h"
 #include "pilot_fixture.h"
 #include "platform/console/keys.h"
 #include "platform/core/codepage.h"

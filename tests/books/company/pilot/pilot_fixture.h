@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "books/company/pilot_source.h"
+#include "books/company/pilot/pilot_source.h"
 #include "platform/core/text.h"
 #include "tests/books/company/company_fixture.h"
 #include "tests/support/run_program.h"

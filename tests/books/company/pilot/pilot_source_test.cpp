@@ -1,7 +1,7 @@
 // The shipped sources of the pilot company, read back by the rules their
 // readers follow: positions inside DESCR and FILLER, codes the program names,
 // automatic accounts and categories that name accounts of the chart.
-#include "books/company/pilot_source.h"
+#include "books/company/pilot/pilot_source.h"
 
 #include <gtest/gtest.h>
 

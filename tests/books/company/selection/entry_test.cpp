@@ -1,7 +1,7 @@
 // PRG511 and LOGGAUTENTE.
 #include <gtest/gtest.h>
 
-#include "books/company/selection_entry.h"
+#include "books/company/selection/selection_entry.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
 

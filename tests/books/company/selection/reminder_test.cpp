@@ -2,7 +2,7 @@
 // backup by name.
 #include <gtest/gtest.h>
 
-#include "books/company/selection_reminder.h"
+#include "books/company/selection/selection_reminder.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "books/company/selection_sequence.h"
+#include "books/company/selection/selection_sequence.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
 

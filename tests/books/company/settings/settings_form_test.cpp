@@ -5,8 +5,8 @@
 // natural-person field sets.
 #include <gtest/gtest.h>
 
-#include "books/company/settings_checks.h"
-#include "books/company/settings_fields.h"
+#include "books/company/settings/settings_checks.h"
+#include "books/company/settings/settings_fields.h"
 #include "platform/core/text.h"
 #include "settings_fixture.h"
 

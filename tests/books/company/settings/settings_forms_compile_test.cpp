@@ -5,7 +5,7 @@
 
 #include "platform/lang/compiler.h"
 #include "settings_fixture.h"
-#include "vorlan/forms/form_keys.h"
+#include "vorlan/forms/engine/form_keys.h"
 
 namespace kob::company::test {
 namespace {

@@ -2,7 +2,7 @@
 // the pick lists over the code lists, the bank accounts and the
 // municipalities, the legal representative's sub-form, the bank-account key
 // F4, the statistics key F6; and the field checks called directly.
-#include "books/company/settings_lookups.h"
+#include "books/company/settings/settings_lookups.h"
 
 #include <gtest/gtest.h>
 

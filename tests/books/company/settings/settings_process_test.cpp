@@ -9,7 +9,7 @@
 
 #include "settings_fixture.h"
 #include "tests/support/workstation.h"
-#include "vorlan/forms/form_engine.h"
+#include "vorlan/forms/engine/form_engine.h"
 
 namespace kob::company::test {
 namespace {

@@ -1,7 +1,7 @@
 // The stored positions of the company settings: every field written into its
 // record and read back, numbers and dates in their stored forms, values that
 // run over DESCR and FILLER, and the values written in place of empty ones.
-#include "books/company/settings_records.h"
+#include "books/company/settings/settings_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // STATMOV over a small journal: documents counted by their "A" rows and
 // class, every row, the warehouse rows only when the company has the table,
 // deleted records left out; and the box shown.
-#include "books/company/settings_stats.h"
+#include "books/company/settings/settings_stats.h"
 
 #include <gtest/gtest.h>
 
