@@ -181,7 +181,8 @@ class Table {
   [[nodiscard]] bool beginIndexWork(CdxFile& f, Ref<ErrorObject>& err);
   [[nodiscard]] bool endIndexWork(CdxFile& f, bool ok, Ref<ErrorObject>& err);
   // Told how far a rebuild that repairs an interrupted update has come
-  // (records done, records in all).
+  // (records done, records in all), and told (0, 0) once the repair has
+  // ended, done or not.
   void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
   // Once the orders are bound after open: an update found cut short at open
   // is repaired now, under the write lock (a record's keys, or a rebuild);

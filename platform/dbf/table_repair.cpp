@@ -161,7 +161,10 @@ void Table::repairLeftAtOpen() {
   CdxFile& f = *structural_;
   Ref<ErrorObject> err;
   bool ok = f.lockForWrite(true);
-  if (ok && f.pendingRepair() != CdxRepair::None) ok = repairIndex(f, err);
+  if (ok && f.pendingRepair() != CdxRepair::None) {
+    ok = repairIndex(f, err);
+    if (repairProgress_) repairProgress_(0, 0);
+  }
   if (!ok && !err) err = f.lastError();
   f.clearError();
   if (!f.unlock() && ok) err = f.lastError(), ok = false;

@@ -52,7 +52,8 @@ class WorkAreas final : public FieldAccess {
   // kept up, so the table refuses writes. Making an index records it here.
   void defineIndex(std::string_view indexPath, std::vector<TagDefinition> tags);
   // Told how far a rebuild that repairs an index left cut short has come
-  // (records done, records in all), for the tables opened from now on.
+  // (records done, records in all; (0, 0) once it has ended, done or not),
+  // for the tables opened from now on.
   void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
   const std::vector<TagDefinition>* indexDefinition(std::string_view indexPath) const;
 

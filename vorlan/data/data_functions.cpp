@@ -10,6 +10,7 @@
 #include "vorlan/data/last_definition.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/record_tools.h"
+#include "vorlan/data/repair_progress.h"
 #include "vorlan/data/semaphores.h"
 #include "vorlan/data/table_indexes.h"
 #include "vorlan/data/table_open.h"
@@ -152,6 +153,7 @@ void registerDataFunctions(Runtime& rt) {
   f.add("PUSHAREA", fnPushArea);
   f.add("POPAREA", fnPopArea);
   f.add("COPYREC", fnCopyRec);
+  showIndexRepairs(rt);
 }
 
 }  // namespace kob::data

@@ -12,16 +12,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "data_fixture.h"
 #include "platform/dbf/cdx_store.h"
 #include "platform/dbf/table_error.h"
 #include "platform/files/file_functions.h"
+#include "vorlan/data/progress_display.h"
 
 extern char** environ;
 
@@ -118,6 +121,65 @@ TEST_F(IndexRecoveryTest, RebuildStoppedWhileWritingTheIndexIsRedoneWithoutAskin
   EXPECT_EQ(wa->table().indexState(), dbf::IndexState::Sound);
   EXPECT_EQ(wa->verify(), std::vector<std::string>{});
   EXPECT_TRUE(wa->seek(txt("A002"), false, false));
+}
+
+// ---- the repair in its window ----
+
+// What the progress window of the table layer was asked to show.
+struct ShownProgress {
+  std::vector<std::string> texts;
+  std::vector<int> percents;
+  int open = 0;
+};
+
+class RecordedView : public ProgressView {
+ public:
+  explicit RecordedView(std::shared_ptr<ShownProgress> shown) : shown_(std::move(shown)) { ++shown_->open; }
+  ~RecordedView() override { --shown_->open; }
+  void showPercent(int percent) override { shown_->percents.push_back(percent); }
+
+ private:
+  std::shared_ptr<ShownProgress> shown_;
+};
+
+// An index whose writer stopped half way (its mark set, nothing in its
+// journal) is rebuilt by the next open, in a window that shows the rebuild
+// reach 100 % and goes away when it is over.
+TEST_F(IndexRecoveryTest, AnIndexLeftHalfUpdatedIsRebuiltInAWindowThatCloses) {
+  auto shown = std::make_shared<ShownProgress>();
+  rt.service<ProgressDisplay>().setMaker([shown](Runtime&, std::string text) -> std::unique_ptr<ProgressView> {
+    shown->texts.push_back(std::move(text));
+    return std::make_unique<RecordedView>(shown);
+  });
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  dbf::WorkArea* wa = areas().current();
+  for (const char* code : {"001", "002", "003"}) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, txt("A"));
+    wa->put(1, txt(code));
+    ASSERT_TRUE(wa->unlock(0));
+  }
+  const std::string cdxPath = dbf::Table::indexPath(wa->table().path());
+  ASSERT_TRUE(areas().closeAll());
+  ASSERT_EQ(shown->open, 0);
+  shown->texts.clear();  // the index made when the table was created
+  shown->percents.clear();
+  std::string cdx = readBytes(cdxPath);
+  cdx[dbf::CdxStore::kMarkerOffset] = '\x01';
+  std::ofstream(cdxPath, std::ios::binary | std::ios::trunc) << cdx;
+  std::filesystem::remove(cdxPath + ".jnl");  // nothing to replay: the index is rebuilt
+
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  wa = areas().current();
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(wa->table().indexState(), dbf::IndexState::Sound);
+  EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+  ASSERT_EQ(shown->texts.size(), 1u);
+  EXPECT_NE(shown->texts[0].find("Riparazione dell'indice"), std::string::npos);
+  ASSERT_FALSE(shown->percents.empty());
+  EXPECT_EQ(shown->percents.back(), 100);
+  EXPECT_EQ(shown->open, 0) << "the window stayed on screen";
+  EXPECT_EQ(readBytes(cdxPath)[dbf::CdxStore::kMarkerOffset], '\0');
 }
 
 // ---- writers killed at random moments ----

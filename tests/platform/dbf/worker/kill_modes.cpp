@@ -45,7 +45,7 @@ struct Session {
     registerTableFunctions(rt);
     WorkAreas& areas = rt.service<WorkAreas>();
     areas.defineIndex(Table::indexPath(Table::tablePath(table)), killTagDefinitions());
-    areas.setRepairProgress([this](uint32_t, uint32_t) { rebuilt = true; });
+    areas.setRepairProgress([this](uint32_t, uint32_t total) { rebuilt = rebuilt || total > 0; });
     wa = areas.use(table, "", false, false);
   }
 };
