@@ -31,7 +31,7 @@ bool importedElsewhere(dbf::WorkArea& ecr, const std::string& protocol, Date dat
   ecr.setOrder(kByChecksum);
   const std::string key = date.dtos() + sum;
   std::string owner;
-  for (ecr.seek(Value::text(key), true, false); !ecr.eof() && ecr.text("DATA").empty() == false; ecr.skip(1)) {
+  for (ecr.seek(Value::text(key), true, false); !ecr.eof(); ecr.skip(1)) {
     if (ecr.date("DATA") != date || ecr.text("CHECKSUM").substr(0, 4) != sum) break;
     owner = ecr.text("CODECD");
   }
