@@ -1,0 +1,87 @@
+// The adapters from Value arguments to the stock module's functions.
+#include "books/stock/stock_module.h"
+
+#include "books/common/outcome_box.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_lent.h"
+#include "books/journal/month_freeze.h"
+#include "books/stock/situation.h"
+#include "books/stock/stock_names.h"
+#include "books/stock/valuation.h"
+#include "books/stock/warehouse_freeze.h"
+#include "platform/core/number.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/window.h"
+
+namespace kob::stock {
+namespace {
+
+void alert(Runtime& rt, const std::string& text) { forms::Alert(rt, {text, forms::alertButtons(1)}).run(); }
+
+void setCong(Runtime& rt, int month, const char* flag) {
+  Value* cong = rt.service<Variables>().find("CONG");
+  if (ArrayData* a = cong ? cong->asArray() : nullptr; a && static_cast<int>(a->items.size()) >= month)
+    a->items[static_cast<size_t>(month - 1)] = Value::text(flag);
+}
+
+// SITUAZIONEMAGAZZINO(from, to).
+Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
+  if (!data::netAprFile(rt, kSituationTables)) return Value::logical(false);
+  std::string flags = journal::MonthFreeze::kOpenFlags;
+  {
+    data::TableVisit tabe(rt, "tabe", data::TableVisit::Keep::selection);
+    if (journal::MonthFreeze::ensureFlags(rt)) flags = journal::MonthFreeze::flags(rt).value_or(flags);
+  }
+  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere prego \xA7\xA7" "elaborazione in corso .....\xA7\xA7");
+  SituationOutcome out = StockSituation::build(rt, a[0].asDate(), a[1].asDate(), flags);
+  if (wait) wait->close(rt);
+  for (const std::string& n : out.notes) forms::msgStop(rt, n, common::kWarningTitle);
+  if (out.unbalanced) {
+    alert(rt, StockSituation::unbalancedText(rt, out));
+    if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
+    return Value::logical(false);
+  }
+  return Value::logical(common::tell(rt, out));
+}
+
+// CONGELAMAG(month, wait): with `mag`, `mrg` and `mrm` open.
+Value fnCongelaMag(Runtime& rt, Args& a) {
+  const int month = a[0].isText() ? std::atoi(a[0].textCopy().c_str()) : static_cast<int>(a[0].asNumber());
+  const bool waiting = !a.has(1) || !a[1].isLogical() || a[1].asLogical();
+  Ref<forms::Window> wait = waiting ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ")
+                                    : Ref<forms::Window>();
+  const FreezeOutcome out = WarehouseFreeze::freeze(rt, journal::DocumentTypes::currentYear(rt), month);
+  if (wait) wait->close(rt);
+  if (out.ok()) return Value::logical(true);
+  if (out.unbalanced) alert(rt, WarehouseFreeze::unbalancedText(rt, out));
+  if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
+  setCong(rt, month, "N");
+  return Value::logical(false);
+}
+
+LedgerTotals ledgerTotals(Runtime& rt) {
+  Variables& v = rt.service<Variables>();
+  return {v.number("VRI"), v.number("QRI"), v.number("TQA"), v.number("TQV"),
+          v.number("TVA"), v.number("GIAC"), v.number("PMA")};
+}
+
+Value fnLifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerLifo(ledgerTotals(rt))).amount(), 14, 2); }
+Value fnFifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerFifo(ledgerTotals(rt))).amount(), 14, 2); }
+
+}  // namespace
+
+void registerStock(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kSituazioneMagazzino, fnSituazioneMagazzino);
+  f.add(names::kCongelaMag, fnCongelaMag);
+  f.add(names::kLifo, fnLifo);
+  f.add(names::kFifo, fnFifo);
+  rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
+}
+
+}  // namespace kob::stock

@@ -1,0 +1,17 @@
+// The names of the stock module that other modules, forms and layouts call
+// by name, one constant each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::stock::names {
+
+// The stock situation of a period, printed with the trial balance.
+inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
+// The warehouse side of freezing a month.
+inline constexpr std::string_view kCongelaMag = "CONGELAMAG";
+// The closing-stock values of the article ledger's footer.
+inline constexpr std::string_view kLifo = "LIFO";
+inline constexpr std::string_view kFifo = "FIFO";
+
+}  // namespace kob::stock::names
