@@ -10,10 +10,9 @@ namespace kob::bank::names {
 inline constexpr std::string_view kFormattaM = "FORMATTAM";
 // The total of the chosen bank receipts in their selection list.
 inline constexpr std::string_view kRibaKey = "RIBAKEY";
-// Issue, withdrawal and due-date list of bank receipts.
+// Issue and withdrawal of bank receipts.
 inline constexpr std::string_view kRibaIssue = "M_PRG571";
 inline constexpr std::string_view kRibaWithdraw = "M_PRG572";
-inline constexpr std::string_view kRibaSchedule = "M_PRG573";
 // The rows of a statement's workbook imported.
 inline constexpr std::string_view kGeneraRigheEc = "GENERARIGHEEC";
 // The grid of a statement's rows: its start and its end.
