@@ -15,6 +15,8 @@ namespace kob::common::to_come {
 inline constexpr std::string_view kMastrinoM = "MASTRINOM";
 // The periodic VAT settlement file.
 inline constexpr std::string_view kIvpGenera = "IVPGENERA";
+// Recomputes the stock of the lots.
+inline constexpr std::string_view kRebuildLotti = "REBUILDLOTTI";
 // The due dates of a payment code.
 inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
 // Prints a sale document.

@@ -6,6 +6,7 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/stock_screens.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/valuation.h"
 #include "books/stock/warehouse_freeze.h"
@@ -81,6 +82,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kCongelaMag, fnCongelaMag);
   f.add(names::kLifo, fnLifo);
   f.add(names::kFifo, fnFifo);
+  registerStockScreens(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
 

@@ -14,4 +14,8 @@ inline constexpr std::string_view kCongelaMag = "CONGELAMAG";
 inline constexpr std::string_view kLifo = "LIFO";
 inline constexpr std::string_view kFifo = "FIFO";
 
+// The opening stock of the year and the suspended notes of the previous one.
+inline constexpr std::string_view kOpeningStock = "M_PRG23";
+inline constexpr std::string_view kSuspendedNotes = "M_PRG26";
+
 }  // namespace kob::stock::names
