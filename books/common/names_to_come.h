@@ -11,8 +11,6 @@
 
 namespace kob::common::to_come {
 
-// The warehouse ledger of an account.
-inline constexpr std::string_view kMastrinoM = "MASTRINOM";
 // The periodic VAT settlement file.
 inline constexpr std::string_view kIvpGenera = "IVPGENERA";
 // Recomputes the stock of the lots.

@@ -10,7 +10,9 @@
 #include "books/stock/stock_names.h"
 #include "books/stock/valuation.h"
 #include "books/stock/warehouse_freeze.h"
+#include "books/stock/warehouse_ledger.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -74,6 +76,26 @@ LedgerTotals ledgerTotals(Runtime& rt) {
 Value fnLifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerLifo(ledgerTotals(rt))).amount(), 14, 2); }
 Value fnFifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerFifo(ledgerTotals(rt))).amount(), 14, 2); }
 
+// MASTRINOM(kind + code, from, to, device, keep-open, sub-account, class
+// flags, warehouse type, card flag): prints one ledger; yields false.
+Value fnMastrinoM(Runtime& rt, Args& a) {
+  WarehouseLedgerRequest r;
+  r.account = a[0].textCopy();
+  r.from = a[1].asDate();
+  r.to = a[2].asDate();
+  if (a[3].isText()) r.device = a[3];
+  r.keepOpen = a[4].isLogical() && a[4].asLogical();
+  if (a[5].isText()) r.warehouse = a[5].textCopy();
+  if (a[6].isText() && !trimmed(a[6].asText()).empty()) r.flags = a[6].textCopy();
+  if (a[7].isText()) r.warehouseType = trimmed(a[7].asText());
+  if (a[8].isLogical() && a[8].asLogical()) {
+    forms::msgInfo(rt, "Scheda di magazzino: funzione non ancora disponibile.");
+    return Value::logical(false);
+  }
+  WarehouseLedger::run(rt, r);
+  return Value::logical(false);
+}
+
 }  // namespace
 
 void registerStock(Runtime& rt) {
@@ -82,6 +104,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kCongelaMag, fnCongelaMag);
   f.add(names::kLifo, fnLifo);
   f.add(names::kFifo, fnFifo);
+  f.add(names::kMastrinoM, fnMastrinoM);
   registerStockScreens(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
