@@ -9,6 +9,7 @@
 #include "books/stock/stock_screens.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/valuation.h"
+#include "books/stock/valuation_print.h"
 #include "books/stock/warehouse_freeze.h"
 #include "books/stock/warehouse_ledger.h"
 #include "platform/core/number.h"
@@ -20,6 +21,7 @@
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::stock {
 namespace {
@@ -96,6 +98,18 @@ Value fnMastrinoM(Runtime& rt, Args& a) {
   return Value::logical(false);
 }
 
+// M_PRG224: "Situazione" > "Magazzino" > "Complessivo".
+Value fnPrg224(Runtime& rt, Args&) {
+  constexpr int kRight = 7;
+  if (!users::okUte(rt, kRight) || !data::netAprFile(rt, kValuationTables)) return Value();
+  struct CloseAll {
+    Runtime& rt;
+    ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
+  } close{rt};
+  common::tell(rt, printValuation(rt, Value::text("*")));
+  return Value();
+}
+
 }  // namespace
 
 void registerStock(Runtime& rt) {
@@ -105,6 +119,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kLifo, fnLifo);
   f.add(names::kFifo, fnFifo);
   f.add(names::kMastrinoM, fnMastrinoM);
+  f.add(names::kValuationPrint, fnPrg224);
   registerStockScreens(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }

@@ -16,6 +16,8 @@ inline constexpr std::string_view kFifo = "FIFO";
 
 // The warehouse ledger of an article.
 inline constexpr std::string_view kMastrinoM = "MASTRINOM";
+// The print of the whole stock situation.
+inline constexpr std::string_view kValuationPrint = "M_PRG224";
 // The opening stock of the year and the suspended notes of the previous one.
 inline constexpr std::string_view kOpeningStock = "M_PRG23";
 inline constexpr std::string_view kSuspendedNotes = "M_PRG26";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "books/stock/valuation_print.h"
 #include "books/stock/warehouse_ledger.h"
 #include "platform/os/desktop.h"
 #include "stock_fixture.h"
@@ -31,7 +32,7 @@ class LedgerTest : public StockTest {
     report::registerReportFunctions(rt);
     rt.functions().add("AZNOME", [](Runtime&, Args&) { return Value::text("AZIENDA PILOTA"); });
     rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
-    container = data::test::tablesContainer({"mastrmg"});
+    container = data::test::tablesContainer({"mastrmg", "sitmag"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   void SetUp() override {
@@ -137,6 +138,27 @@ TEST_F(LedgerTest, FooterValuesEqualTheValuation) {
   EXPECT_NE(squeeze(lineWith(text, "Fifo :")).find("Fifo : 75,00"), std::string::npos) << text;
   EXPECT_NE(squeeze(lineWith(text, "Lifo :")).find("Lifo : 50,00"), std::string::npos) << text;
   EXPECT_EQ(valuation().front().substr(0, 30), "ART001 5.00 66.67 75.00 50.00 ");
+}
+
+// The whole situation prints only after a situation that balanced: one that
+// did not is refused, never the valuation of an earlier run.
+TEST_F(LedgerTest, ValuationPrintNeedsABalancedSituation) {
+  year();
+  ASSERT_TRUE(build(day(1, 1), day(12, 31)).ok());
+  auto print = [&] {
+    areas().closeAll();
+    EXPECT_TRUE(ok("NETAPRFILE", {txt(kValuationTables)}));
+    const common::Outcome out = printValuation(rt, txt("txt"));
+    areas().closeAll();
+    EXPECT_TRUE(ok("NETAPRFILE", {txt(std::string(kSituationTables))}));
+    return out;
+  };
+  ASSERT_TRUE(print().ok());
+  purchase(day(6, 1), "000009", "ART001", 8, 80, false);
+  EXPECT_TRUE(build(day(1, 1), day(12, 31)).unbalanced);
+  const common::Outcome refused = print();
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.message.find("Situazione di magazzino non disponibile"), std::string::npos);
 }
 
 }  // namespace
