@@ -260,7 +260,9 @@ common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const 
   writer.addCheck([&](Runtime& r) {
     return journal::Numbering::storedDate(r, "P ", number) ? "Il documento P  " + number + " esiste gi\xE0." : "";
   });
-  return common::Outcome::of(writer.write(doc)).endWith("Documento non memorizzato.");
+  common::Outcome out = common::Outcome::of(writer.write(doc));
+  if (!out.ok()) out.endWith("Documento non memorizzato.");
+  return out;
 }
 
 namespace {

@@ -193,7 +193,9 @@ common::Outcome bookRow(Runtime& rt, dbf::WorkArea& ecr, const BankAccount& bank
     return journal::Numbering::storedDate(r, bank.type, number) ? "Il documento " + bank.type + " " + number + " esiste gi\xE0."
                                                                 : "";
   });
-  return common::Outcome::of(writer.write(doc)).endWith("Documento non memorizzato.");
+  common::Outcome out = common::Outcome::of(writer.write(doc));
+  if (!out.ok()) out.endWith("Documento non memorizzato.");
+  return out;
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(RibaIssueTest, CustomerWithoutIbanIsSkippedAndNamed) {
   EXPECT_EQ(c.total, 10000);
   EXPECT_EQ(state(a), "T");
   EXPECT_EQ(state(b), "");
-  ASSERT_TRUE(RibaIssue::book(rt, request(), f).ok());
+  const common::Outcome booked = RibaIssue::book(rt, request(), f);
+  ASSERT_TRUE(booked.ok());
+  EXPECT_EQ(booked.message, "");  // nothing to tell after a booking that went through
   EXPECT_EQ(presentation("000001"), (std::vector<std::string>{"A G 120103 100.00 0.00", "R C 000001 0.00 100.00"}));
   EXPECT_EQ(state(a), "S");
   EXPECT_TRUE(attachment("000001"));
