@@ -1,0 +1,25 @@
+// Registration of the fixed-asset functions by name.
+#include "books/assets/assets_module.h"
+
+#include "books/assets/assets_names.h"
+#include "books/assets/run_screen.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::assets {
+
+namespace {
+
+Value fnAmmCiv(Runtime& rt, Args& a) {
+  runDepreciation(rt, a.size() > 0 && a[0].isDate() && !a[0].asDate().empty() ? std::optional<Date>(a[0].asDate())
+                                                                             : std::nullopt);
+  return Value();
+}
+
+}  // namespace
+
+void registerAssets(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kAmmCiv, fnAmmCiv);
+}
+
+}  // namespace kob::assets
