@@ -42,6 +42,19 @@ std::optional<Category> findCategory(Runtime& rt, std::string_view code) {
   return categoryOf(std::string(code), (*fields)[0], (*fields)[1]);
 }
 
+std::string categoryAccountLine(Runtime& rt, std::string_view category, int n) {
+  const std::optional<Category> c = findCategory(rt, category);
+  if (!c) return {};
+  const std::string& account = n == 1 ? c->assetAccount : n == 2 ? c->expenseAccount : c->fundAccount;
+  std::string name;
+  data::TableVisit pdc(rt, "pdc");
+  if (pdc) {
+    pdc->setOrder(1);
+    if (pdc->seek(Value::text(account), false, false) && pdc->found()) name = std::string(trimRight(pdc->text("DENOMI")));
+  }
+  return account + " " + name;
+}
+
 Cents fundBefore(dbf::WorkArea& sfa, std::string_view code, int year) {
   data::TableVisit visit(sfa);
   sfa.setOrder(1);

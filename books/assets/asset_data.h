@@ -35,6 +35,10 @@ std::string categoryFiller(double coefficient, const std::string& asset, const s
 // The category `code` of the open `tabe`; nothing when missing.
 std::optional<Category> findCategory(Runtime& rt, std::string_view code);
 
+// Account `n` (1 asset, 2 expense, 3 fund) of a category + " " + its name
+// in the open chart `pdc`; "" without the category.
+std::string categoryAccountLine(Runtime& rt, std::string_view category, int n);
+
 // FOND0101: the sum of the quotas of `code` for the years up to `year` - 1,
 // the table's place kept.
 Cents fundBefore(dbf::WorkArea& sfa, std::string_view code, int year);

@@ -1,6 +1,8 @@
 // Registration of the fixed-asset functions by name.
 #include "books/assets/assets_module.h"
 
+#include "books/assets/asset_checks.h"
+#include "books/assets/asset_save.h"
 #include "books/assets/assets_names.h"
 #include "books/assets/run_screen.h"
 #include "platform/lang/runtime.h"
@@ -20,6 +22,8 @@ Value fnAmmCiv(Runtime& rt, Args& a) {
 void registerAssets(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kAmmCiv, fnAmmCiv);
+  registerAssetChecks(rt);
+  registerAssetSaves(rt);
 }
 
 }  // namespace kob::assets
