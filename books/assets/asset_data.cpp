@@ -35,6 +35,8 @@ std::string categoryFiller(double coefficient, const std::string& asset, const s
   return formatFixed(coefficient, 5, 2) + padRight(asset, 6) + padRight(expense, 6) + padRight(fund, 6);
 }
 
+bool definitiveYear(Runtime& rt) { return common::codeRecordChar(rt, "A101", "DESCR", 4) == 'S'; }
+
 std::optional<Category> findCategory(Runtime& rt, std::string_view code) {
   const std::string key = std::string(1, kCategoryKind) + padRight(std::string(code), 3);
   const auto fields = common::codeRecordFields(rt, key, {"DESCR", "FILLER"});

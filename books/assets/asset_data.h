@@ -32,6 +32,9 @@ Category categoryOf(std::string code, const std::string& descr, const std::strin
 // then the three accounts.
 std::string categoryFiller(double coefficient, const std::string& asset, const std::string& expense,
                            const std::string& fund);
+// Whether the year's depreciation is definitive (company setting "A101",
+// DESCR position 4 "S"): the asset data are then read only.
+bool definitiveYear(Runtime& rt);
 // The category `code` of the open `tabe`; nothing when missing.
 std::optional<Category> findCategory(Runtime& rt, std::string_view code);
 

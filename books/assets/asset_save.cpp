@@ -45,8 +45,6 @@ std::string attachmentQuestion(dbf::WorkArea& all) {
          "di cancellare la registrazione)";
 }
 
-bool definitiveYear(Runtime& rt) { return common::codeRecordChar(rt, "A101", "DESCR", 4) == 'S'; }
-
 Value fnSalvaQuota(Runtime& rt, Args&) {
   Variables& v = rt.service<Variables>();
   dbf::WorkArea* csp = data::openArea(rt, "csp");
@@ -81,12 +79,8 @@ Value fnSalvaCat(Runtime& rt, Args&) {
                                             fieldString(rt, "SubStr(tabe->filler,6,6)"),
                                             fieldString(rt, "SubStr(tabe->filler,12,6)"),
                                             fieldString(rt, "SubStr(tabe->filler,18,6)"));
-  const std::string code = rt.service<Variables>().text("COD");
-  tabe->put(tabe->fieldPos("TIPO") - 1, Value::text(code.substr(0, 1)));
-  tabe->put(tabe->fieldPos("CODICE") - 1, Value::text(code.size() > 1 ? code.substr(1) : std::string()));
-  tabe->put(tabe->fieldPos("DESCR") - 1, Value::text(fieldString(rt, "tabe->descr")));
   tabe->put(tabe->fieldPos("FILLER") - 1, Value::text(filler));
-  return Value::logical(true);
+  return evaluate(rt, "KOB_SALVACODTAB()");
 }
 
 }  // namespace

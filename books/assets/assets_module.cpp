@@ -2,7 +2,9 @@
 #include "books/assets/assets_module.h"
 
 #include "books/assets/asset_checks.h"
+#include "books/assets/asset_lookups.h"
 #include "books/assets/asset_save.h"
+#include "books/assets/asset_screens.h"
 #include "books/assets/assets_names.h"
 #include "books/assets/run_screen.h"
 #include "platform/lang/runtime.h"
@@ -24,6 +26,8 @@ void registerAssets(Runtime& rt) {
   f.add(names::kAmmCiv, fnAmmCiv);
   registerAssetChecks(rt);
   registerAssetSaves(rt);
+  registerAssetLookups(rt);
+  registerAssetScreens(rt);
 }
 
 }  // namespace kob::assets

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "books/assets/asset_data.h"
 #include "books/assets/depreciation_run.h"
 #include "books/assets/quota_rule.h"
 #include "books/assets/za_documents.h"
@@ -83,7 +84,7 @@ void writeDocuments(Runtime& rt, const RunDate& when, const std::string& transit
 void runDepreciation(Runtime& rt, std::optional<Date> given) {
   ClosedAtEnd closed(rt);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7*sfa\xA7*csp")) return;
-  if (common::codeRecordChar(rt, "A101", "DESCR", 4) == 'S') {
+  if (definitiveYear(rt)) {
     forms::msgStop(rt, "Ammortamento definitivo gi\xE0 effettuato");
     return;
   }
