@@ -1,6 +1,7 @@
 // Registration of the fixed-asset functions by name.
 #include "books/assets/assets_module.h"
 
+#include "books/assets/asset_card.h"
 #include "books/assets/asset_checks.h"
 #include "books/assets/asset_lookups.h"
 #include "books/assets/asset_save.h"
@@ -28,6 +29,7 @@ void registerAssets(Runtime& rt) {
   registerAssetSaves(rt);
   registerAssetLookups(rt);
   registerAssetScreens(rt);
+  registerAssetCard(rt);
 }
 
 }  // namespace kob::assets
