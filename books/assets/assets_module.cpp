@@ -4,6 +4,7 @@
 #include "books/assets/asset_card.h"
 #include "books/assets/asset_checks.h"
 #include "books/assets/asset_lookups.h"
+#include "books/assets/asset_register.h"
 #include "books/assets/asset_save.h"
 #include "books/assets/asset_screens.h"
 #include "books/assets/assets_names.h"
@@ -30,6 +31,7 @@ void registerAssets(Runtime& rt) {
   registerAssetLookups(rt);
   registerAssetScreens(rt);
   registerAssetCard(rt);
+  registerAssetRegister(rt);
 }
 
 }  // namespace kob::assets
