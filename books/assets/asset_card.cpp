@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "books/assets/asset_data.h"
+#include "books/assets/print_arrays.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
@@ -26,19 +27,6 @@ std::string partyName(Runtime& rt, const std::string& kind, const std::string& c
   ana->setOrder(1);
   if (!ana->seek(Value::text(kind + padRight(code, 6)), false, false) || !ana->found()) return {};
   return std::string(trimRight(ana->text("RAGSOC")));
-}
-
-Value column(const std::vector<CardRow>& rows, Cents CardRow::*field) {
-  std::vector<Value> out;
-  for (size_t i = 0; i < kCardRows; ++i)
-    out.push_back(Value::number(i < rows.size() ? (rows[i].*field).amount() : 0.0, 13, 2));
-  return Value::array(std::move(out));
-}
-
-Value texts(const std::vector<CardRow>& rows, std::string CardRow::*field) {
-  std::vector<Value> out;
-  for (size_t i = 0; i < kCardRows; ++i) out.push_back(Value::text(i < rows.size() ? rows[i].*field : std::string()));
-  return Value::array(std::move(out));
 }
 
 Value fnScheda(Runtime& rt, Args&) {
@@ -105,12 +93,12 @@ bool printCard(Runtime& rt, const Value& device, const std::string& file) {
   if (rows.empty()) return false;
   const std::optional<Category> c = findCategory(rt, csp->text("CATEGO"));
   PrivateScope scope(rt);
-  scope.declare("AA", texts(rows, &CardRow::label));
-  scope.declare("AL", texts(rows, &CardRow::rate));
-  scope.declare("QQ", column(rows, &CardRow::quota));
-  scope.declare("FF", column(rows, &CardRow::fund));
-  scope.declare("SS", column(rows, &CardRow::residual));
-  scope.declare("COEF", Value::text(c ? formatFixed(c->coefficient, 6, 2) : std::string(6, ' ')));
+  scope.declare("AA", textColumn(rows, &CardRow::label, kCardRows));
+  scope.declare("AL", textColumn(rows, &CardRow::rate, kCardRows));
+  scope.declare("QQ", amountColumn(rows, &CardRow::quota, kCardRows));
+  scope.declare("FF", amountColumn(rows, &CardRow::fund, kCardRows));
+  scope.declare("SS", amountColumn(rows, &CardRow::residual, kCardRows));
+  scope.declare("COEF", Value::text(coefficientText(c)));
   scope.declare("CATNOME", Value::text(c ? c->name : std::string()));
   scope.declare("FORNOME", Value::text(partyName(rt, "F", csp->text("CODFOR"))));
   scope.declare("nRiga", Value::number(1));

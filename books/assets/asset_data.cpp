@@ -35,6 +35,10 @@ std::string categoryFiller(double coefficient, const std::string& asset, const s
   return formatFixed(coefficient, 5, 2) + padRight(asset, 6) + padRight(expense, 6) + padRight(fund, 6);
 }
 
+std::string coefficientText(const std::optional<Category>& c) {
+  return c ? formatFixed(c->coefficient, 6, 2) : std::string(6, ' ');
+}
+
 bool definitiveYear(Runtime& rt) { return common::codeRecordChar(rt, "A101", "DESCR", 4) == 'S'; }
 
 std::optional<Category> findCategory(Runtime& rt, std::string_view code) {

@@ -32,6 +32,9 @@ Category categoryOf(std::string code, const std::string& descr, const std::strin
 // then the three accounts.
 std::string categoryFiller(double coefficient, const std::string& asset, const std::string& expense,
                            const std::string& fund);
+// The coefficient as the prints show it (6 characters, blank without a category).
+std::string coefficientText(const std::optional<Category>& c);
+
 // Whether the year's depreciation is definitive (company setting "A101",
 // DESCR position 4 "S"): the asset data are then read only.
 bool definitiveYear(Runtime& rt);

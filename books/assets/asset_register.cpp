@@ -6,6 +6,7 @@
 
 #include "books/assets/asset_card.h"
 #include "books/assets/asset_data.h"
+#include "books/assets/print_arrays.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -36,18 +37,6 @@ void addQuotas(dbf::WorkArea& sfa, const std::string& code, int year, Inventory&
     const int y = std::atoi(sfa.text("ANNO").c_str());
     if (y <= year) inv.quotas[y] += centsOf(sfa, "QUOTA");
   }
-}
-
-Value numbers(const std::vector<RegisterLine>& lines, Cents RegisterLine::*field) {
-  std::vector<Value> out;
-  for (const RegisterLine& l : lines) out.push_back(Value::number((l.*field).amount(), 13, 2));
-  return Value::array(std::move(out));
-}
-
-Value texts(const std::vector<RegisterLine>& lines, std::string RegisterLine::*field) {
-  std::vector<Value> out;
-  for (const RegisterLine& l : lines) out.push_back(Value::text(l.*field));
-  return Value::array(std::move(out));
 }
 
 // STAMPASUBINV(inventory): the item block of the running report once per
@@ -102,7 +91,7 @@ std::vector<RegisterLine> registerLines(Runtime& rt, int year) {
       RegisterLine l;
       l.inventory = number;
       l.category = inv.category + " " + (c ? c->name : std::string());
-      l.coefficient = c ? formatFixed(c->coefficient, 6, 2) : std::string(6, ' ');
+      l.coefficient = coefficientText(c);
       l.type = inv.type;
       l.cost = inv.cost;
       l.depreciable = inv.depreciable;
@@ -125,17 +114,17 @@ bool printRegister(Runtime& rt, const Value& device, const std::string& file) {
   const int year = std::atoi(rt.service<Variables>().text("CODAN").c_str());
   const std::vector<RegisterLine> lines = registerLines(rt, year);
   PrivateScope scope(rt);
-  scope.declare("aInv", texts(lines, &RegisterLine::inventory));
-  scope.declare("aPer", texts(lines, &RegisterLine::period));
-  scope.declare("aAl", texts(lines, &RegisterLine::rate));
-  scope.declare("aCat", texts(lines, &RegisterLine::category));
-  scope.declare("aCoef", texts(lines, &RegisterLine::coefficient));
-  scope.declare("aTipo", texts(lines, &RegisterLine::type));
-  scope.declare("aQ", numbers(lines, &RegisterLine::quota));
-  scope.declare("aF", numbers(lines, &RegisterLine::fund));
-  scope.declare("aS", numbers(lines, &RegisterLine::residual));
-  scope.declare("aCosto", numbers(lines, &RegisterLine::cost));
-  scope.declare("aVal", numbers(lines, &RegisterLine::depreciable));
+  scope.declare("aInv", textColumn(lines, &RegisterLine::inventory, 0));
+  scope.declare("aPer", textColumn(lines, &RegisterLine::period, 0));
+  scope.declare("aAl", textColumn(lines, &RegisterLine::rate, 0));
+  scope.declare("aCat", textColumn(lines, &RegisterLine::category, 0));
+  scope.declare("aCoef", textColumn(lines, &RegisterLine::coefficient, 0));
+  scope.declare("aTipo", textColumn(lines, &RegisterLine::type, 0));
+  scope.declare("aQ", amountColumn(lines, &RegisterLine::quota, 0));
+  scope.declare("aF", amountColumn(lines, &RegisterLine::fund, 0));
+  scope.declare("aS", amountColumn(lines, &RegisterLine::residual, 0));
+  scope.declare("aCosto", amountColumn(lines, &RegisterLine::cost, 0));
+  scope.declare("aVal", amountColumn(lines, &RegisterLine::depreciable, 0));
   scope.declare("nRiga", Value::number(1));
   if (lines.empty()) return false;
   report::PrintRequest request;

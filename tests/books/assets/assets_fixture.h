@@ -63,6 +63,22 @@ class AssetsTest : public journal::test::JournalTest {
     areas().closeAll();
   }
 
+  // A field of the code table's record `key` written as it stands.
+  void setCode(const std::string& key, const char* field, const std::string& value) {
+    const bool opened = areas().find("tabe") == nullptr;
+    if (opened) {
+      ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    }
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(txt(key), false, false) && t.found()) << key;
+    ASSERT_TRUE(t.lockRecord(t.recno(), false));
+    t.put(t.fieldPos(field) - 1, txt(value));
+    t.commit();
+    t.unlock(0);
+    if (opened) areas().closeAll();
+  }
+
   // KOB_AMMCIV at `date`, the questions answered by `answers` (letters).
   void runAt(Date date, const std::string& answers) {
     for (char c : answers) backend->text(std::string(1, c));

@@ -116,15 +116,7 @@ TEST_F(DepreciationRun, RunWithoutQuotasTwiceLeavesOneTransfer) {
 
 TEST_F(DepreciationRun, MissingTransitAccountStopsBeforeAnyQuota) {
   fourAssets();
-  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
-  dbf::WorkArea& t = area("tabe");
-  t.setOrder(1);
-  ASSERT_TRUE(t.seek(txt("U026"), false, false) && t.found());
-  ASSERT_TRUE(t.lockRecord(t.recno(), false));
-  t.put(t.fieldPos("FILLER") - 1, txt(""));
-  t.commit();
-  t.unlock(0);
-  areas().closeAll();
+  setCode("U026", "FILLER", "");
   backend->key(key::kEnter);
   call("KOB_AMMCIV", {Value::date(day(12, 31))});
   EXPECT_TRUE(sawText("BENI STRUMENTALI"));
@@ -183,13 +175,7 @@ TEST_F(DepreciationRun, FrozenDecemberProgressivesFollowTheDocuments) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("prg")}));
   select("prg");
   ASSERT_TRUE(ok("CONGELA", {txt("12"), yes(false)}));
-  dbf::WorkArea& t = area("tabe");
-  t.setOrder(1);
-  ASSERT_TRUE(t.seek(txt("G000"), false, false) && t.found());
-  ASSERT_TRUE(t.lockRecord(t.recno(), false));
-  t.put(t.fieldPos("DESCR") - 1, txt("NNNNNNNNNNNS"));
-  t.commit();
-  t.unlock(0);
+  setCode("G000", "DESCR", "NNNNNNNNNNNS");
   areas().closeAll();
   runAt(day(12, 31), "S");
   EXPECT_EQ(zaHeads("000001"), 1);
