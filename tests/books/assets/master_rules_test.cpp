@@ -6,6 +6,7 @@
 
 #include "assets_fixture.h"
 #include "books/assets/asset_checks.h"
+#include "books/assets/asset_lookups.h"
 #include "books/assets/asset_save.h"
 
 namespace kob::assets::test {
@@ -134,6 +135,38 @@ TEST_F(MasterRules, DeletionTakesTheQuotasWithTheAsset) {
   dbf::WorkArea& c = area("csp");
   c.setOrder(1);
   EXPECT_FALSE(c.seek(txt("000001"), false, false) && c.found());
+}
+
+}  // namespace
+}  // namespace kob::assets::test
+
+namespace kob::assets::test {
+namespace {
+
+// A purchase of 1,220.00 whose first further row is 220.00 of deductible
+// VAT gives a cost of 1,000.00; booked on the non-deductible VAT account
+// the VAT stays in the cost.
+TEST_F(MasterRules, PurchaseInvoiceGivesItsCostNetOfDeductibleVat) {
+  openJournal();
+  const Date d = day(3, 10);
+  auto row = [&](const char* letter, const char* kind, const char* code, double debit, double credit) {
+    appendAsIs("mov", {{"DATA", Value::date(d)}, {"CAUS", txt("A ")}, {"CDOC", txt("A")}, {"NDOC", txt("000007")},
+                       {"RIGA", txt(letter)}, {"CONTIP", txt(kind)}, {"CODICE", txt(code)}, {"DARE", num(debit)},
+                       {"AVERE", num(credit)}});
+  };
+  row("A", "F", "000001", 0, 1220);
+  row("R", "G", "201101", 220, 0);
+  row("R", "G", "300101", 1000, 0);
+  dbf::WorkArea& mov = area("mov");
+  mov.setOrder(3);
+  ASSERT_TRUE(mov.seek(txt("A 000007"), false, false) && mov.found());
+  InvoiceFacts f = invoiceFacts(mov, "999999");
+  EXPECT_EQ(f.cost, Cents::of(1000));
+  EXPECT_EQ(f.number, "000007");
+  EXPECT_EQ(f.supplier, "000001");
+  EXPECT_EQ(f.date, d);
+  f = invoiceFacts(mov, "201101");
+  EXPECT_EQ(f.cost, Cents::of(1220));
 }
 
 }  // namespace
