@@ -20,5 +20,7 @@ inline constexpr std::string_view kGetAliqIva = "GETALIQIVA";
 inline constexpr std::string_view kGetSconto = "GETSCONTO";
 // The kind of a VAT code.
 inline constexpr std::string_view kWhatFlagIva = "WHATFLAGIVA";
+// Makes sure a document type of class "P" exists.
+inline constexpr std::string_view kTestaCausale = "TESTACAUSALE";
 
 }  // namespace kob::masterdata::names
