@@ -14,6 +14,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::yearend {
@@ -208,7 +209,6 @@ common::Outcome Opening::run(std::string* reportPath) {
       }
       JournalRecord now = head->row;
       putSigned(now, -rows);
-      now.letter = RowLetter::Head;
       write.rewrite(*head, now);
       head->row = now;
     }
@@ -335,7 +335,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   }
   if (items.empty() && report.find("Conto: ") == std::string::npos && report.find("ERRORE") == std::string::npos)
     return common::Outcome::done();
-  const std::string path = rt_.settings().defaultPath + "/_tmp_orfani.txt";
+  const std::string path = data::tempName(rt_, "_tmp_orfani", true) + ".txt";
   std::error_code ec;
   if (!rt_.service<files::FileSystem>().writeAll(path, report, ec))
     return common::Outcome::refused("Apertura eseguita; rapporto delle partite non scritto: " + ec.message());

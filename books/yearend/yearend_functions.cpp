@@ -6,13 +6,21 @@
 #include "books/yearend/adjusting.h"
 #include "books/yearend/closing.h"
 #include "books/yearend/opening.h"
+#include "books/yearend/year_rows.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/lang/stdlib.h"
 #include "books/yearend/yearend_names.h"
 #include "books/common/names_to_come.h"
 #include "platform/lang/named_call.h"
+#include "platform/os/desktop.h"
+#include "vorlan/data/table_open.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/util/command_line.h"
 
@@ -55,8 +63,14 @@ bool form(Runtime& rt, const char* name) {
 Value fnAssest(Runtime& rt, Args&) {
   if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
   PrivateScope scope(rt);
-  Value& sel = scope.declare("ASEL", Value::array({Value::text("S"), Value::text("S"), Value::text("N"), Value::text("S")}));
-  if (!form(rt, "selass")) return Value::logical(false);
+  Value sel = Value::array({Value::logical(true), Value::logical(true), Value::logical(false), Value::logical(true)});
+  forms::PickOptions opts;
+  opts.header = "Selezione operazioni";
+  if (!forms::FlagPickList(rt, {"Ammortamento", "Rilevazione IVA indetraibile", "Rilevazione ricavi sospesi",
+                                "Rilevazione utile/perdita"},
+                           sel, opts)
+           .run())
+    return Value::logical(false);
   const Date end = journal::DocumentTypes::yearEnd(rt);
   Value& date = scope.declare("DDATA", Value::date(end));
   if (!form(rt, "datass")) return Value::logical(false);
@@ -67,7 +81,7 @@ Value fnAssest(Runtime& rt, Args&) {
   }
   auto ticked = [&sel](size_t i) {
     ArrayData* a = sel.asArray();
-    return a && a->items.size() > i && a->items[i].isText() && a->items[i].asText() == "S";
+    return a && a->items.size() > i && a->items[i].isLogical() && a->items[i].asLogical();
   };
   if (ticked(0) && !callIfRegistered(rt, common::to_come::kKobAmmCiv, {Value::date(chosen)}))
     forms::msgInfo(rt, "Ammortamento: funzione non ancora disponibile.");
@@ -100,8 +114,37 @@ Value fnPrg241(Runtime& rt, Args&) {
   const bool done = common::tell(rt, Opening(rt, askNoYes(rt)).run(&report));
   if (done && !callIfRegistered(rt, common::to_come::kKobLinkPagam))
     forms::msgInfo(rt, "Ricollegamento dei pagamenti alle partite: funzione non ancora disponibile.");
-  if (!report.empty()) forms::msgInfo(rt, "Rapporto delle partite aperte scritto in " + report);
+  std::string why;
+  if (!report.empty() && !rt.service<os::Desktop>().open(report, why))
+    forms::msgInfo(rt, "Rapporto delle partite aperte scritto in " + report + "\n" + why);
   return Value::logical(done);
+}
+
+// CHIUDIW on the open journal, then December's progressives recomputed.
+Value fnChiudiW(Runtime& rt, Args& a) {
+  const std::string code = a.size() > 0 && a[0].isText() ? a[0].textCopy() : "";
+  return Value::logical(common::tell(rt, Closing(rt, true).closeSecondSeries(code)));
+}
+
+// LKPRIGHELP: the open-item rows "L" of the opening document being edited.
+Value fnLkpRigHelp(Runtime& rt, Args&) {
+  Variables& v = rt.service<Variables>();
+  const std::string type = padRight(v.text("MTDOC"), 2);
+  if (type != "BA" && type != "AP") return Value::logical(false);
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return Value::logical(false);
+  std::vector<std::string> items;
+  for (const StoredRow& s : documentRows(*mov, v.value("MDATA").asDate(), type, padRight(v.text("MNDOC"), 6))) {
+    if (s.row.letter != RowLetter::OpenItem) continue;
+    const Cents amount = s.row.debit + s.row.credit;
+    items.push_back(padRight(s.row.descr, 40) + " " +
+                    stdlib::transformText(rt, Value::number(amount.amount(), 16, 2), Picture::parse("@E 99,999,999,999.99  ")) +
+                    s.row.sub);
+  }
+  forms::PickOptions opts;
+  opts.header = "Dettaglio partita                                 Importo S/conto";
+  forms::ArrayPickList(rt, items, opts).run();
+  return Value::logical(false);
 }
 
 Value fnContoPatr(Runtime& rt, Args& a) {
@@ -120,6 +163,8 @@ void registerYearEnd(Runtime& rt) {
   f.add(names::kRilevaUtile, fnRilevaUtile);
   f.add(names::kPrg243, fnPrg243);
   f.add(names::kContoPatr, fnContoPatr);
+  f.add(names::kChiudiW, fnChiudiW);
+  f.add(names::kLkpRigHelp, fnLkpRigHelp);
   f.add(names::kKillBaBc, fnKillBaBc);
   f.add(names::kPrg242, [](Runtime& rt, Args&) { return killBaBc(rt, true); });
   f.add(names::kPrg244, [](Runtime& rt, Args&) { return killBaBc(rt, false); });

@@ -82,6 +82,20 @@ class YearEndTest : public journal::test::JournalTest {
                                  {"NDOCUM", txt(refNumber)}}),
               0u);
   }
+  // A VAT row "I" of a purchase: its account, taxable amount, VAT code and VAT.
+  void vatRow(Date d, const char* number, const char* code, double taxable, const char* vatCode, double vat) {
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt("A ")},
+                                 {"CDOC", txt("A")},
+                                 {"NDOC", txt(number)},
+                                 {"RIGA", txt("I")},
+                                 {"CONTIP", txt("G")},
+                                 {"CODICE", txt(code)},
+                                 {"DARE", num(taxable)},
+                                 {"ALIQUO", txt(vatCode)},
+                                 {"IVA", num(vat)}}),
+              0u);
+  }
   void party(const char* kind, const char* code, const char* control) {
     ASSERT_NE(appendAsIs("ana", {{"TIPO", txt(kind)}, {"CODICE", txt(code)}, {"RAGSOC", txt(std::string("PARTE ") + code)},
                                  {"AGGANC", txt(control)}}),

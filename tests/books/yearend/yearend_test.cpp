@@ -170,6 +170,7 @@ class OpeningTest : public YearEndTest {
       EXPECT_EQ(o == opening.end() ? 0 : o->second, -sum) << account;
     }
     for (const auto& [doc, sum] : documentSums(now)) EXPECT_EQ(sum, 0) << doc;
+    for (const std::string& line : books::BookCheck::checkOpening(prev, now)) ADD_FAILURE() << line;
   }
 };
 
