@@ -59,18 +59,24 @@ bool Adjusting::replaceEarlier(const char* number, const char* question, YearWri
   return failed.ok();
 }
 
-common::Outcome Adjusting::nonDeductibleVat() {
-  const char* step = "Rilevazione IVA indetraibile";
-  OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7mov");
-  if (!tables.ok()) return common::Outcome::refused(std::string(step) + " impossibile");
-  const std::string u025 = autoAccount(rt_, "025");
-  if (u025.empty()) return common::Outcome::refused(missingAdjustingAccount("IVA INDETRAIBILE"));
-  YearWrite write(rt_, step);
+std::optional<common::Outcome> Adjusting::prepare(const Step& step, bool tablesOpen, YearWrite& write, std::string& account) {
+  if (!tablesOpen) return common::Outcome::refused(std::string(step.name) + " impossibile");
+  account = autoAccount(rt_, step.account);
+  if (account.empty()) return common::Outcome::refused(missingAdjustingAccount(step.label));
   common::Outcome failed;
-  if (!replaceEarlier("000003", "\xA7Scritture di rilevazione IVA indetraibile gi\xE0 presenti\xA7\xA7Sovrascrivere?\xA7",
-                      write, false, failed))
-    return common::Outcome::done();
-  if (std::string why = ensureType(rt_); !why.empty()) return common::Outcome::refused(step + std::string(": ") + why);
+  const std::string question =
+      std::string("\xA7Scritture di rilevazione ") + step.what + " gi\xE0 presenti\xA7\xA7Sovrascrivere?\xA7";
+  if (!replaceEarlier(step.number, question.c_str(), write, false, failed)) return common::Outcome::done();
+  if (std::string why = ensureType(rt_); !why.empty()) return common::Outcome::refused(step.name + std::string(": ") + why);
+  return std::nullopt;
+}
+
+common::Outcome Adjusting::nonDeductibleVat() {
+  const Step step{"Rilevazione IVA indetraibile", "025", "IVA INDETRAIBILE", "000003", "IVA indetraibile"};
+  OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7mov");
+  YearWrite write(rt_, step.name);
+  std::string u025;
+  if (std::optional<common::Outcome> stop = prepare(step, tables.ok(), write, u025)) return *stop;
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
   const Date first = journal::DocumentTypes::yearStart(rt_);
   const std::string code = padRight(u025, 6);
@@ -119,17 +125,11 @@ common::Outcome Adjusting::nonDeductibleVat() {
 }
 
 common::Outcome Adjusting::suspendedRevenues() {
-  const char* step = "Rilevazione ricavi sospesi";
+  const Step step{"Rilevazione ricavi sospesi", "032", "RICAVI SOSPESI", "000005", "ricavi sospesi"};
   OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7mov");
-  if (!tables.ok()) return common::Outcome::refused(std::string(step) + " impossibile");
-  const std::string u032 = autoAccount(rt_, "032");
-  if (u032.empty()) return common::Outcome::refused(missingAdjustingAccount("RICAVI SOSPESI"));
-  YearWrite write(rt_, step);
-  common::Outcome failed;
-  if (!replaceEarlier("000005", "\xA7Scritture di rilevazione ricavi sospesi gi\xE0 presenti\xA7\xA7Sovrascrivere?\xA7",
-                      write, false, failed))
-    return common::Outcome::done();
-  if (std::string why = ensureType(rt_); !why.empty()) return common::Outcome::refused(step + std::string(": ") + why);
+  YearWrite write(rt_, step.name);
+  std::string u032;
+  if (std::optional<common::Outcome> stop = prepare(step, tables.ok(), write, u032)) return *stop;
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
   std::vector<StoredRow> all = readRows(*mov, journal::DocumentTypes::yearStart(rt_), date_);
   std::map<std::string, const JournalRecord*> heads;
@@ -145,7 +145,7 @@ common::Outcome Adjusting::suspendedRevenues() {
     books::OpenItemKey key{r.type, r.number, r.date, h == heads.end() ? " " : common::fieldText(h->second->kind),
                            h == heads.end() ? "" : h->second->code};
     std::optional<Value> paid = callIfRegistered(rt_, payments::names::kGetPagAut, {Value::text(key.text())});
-    if (!paid) return common::Outcome::refused(std::string(step) + ": pagamenti delle fatture, funzione non ancora disponibile.");
+    if (!paid) return common::Outcome::refused(std::string(step.name) + ": pagamenti delle fatture, funzione non ancora disponibile.");
     if (Cents::of(paid->isNumber() ? paid->asNumber() : 0).count() != 0) continue;
     write.add(generatedRow(date_, kType, "000005", RowLetter::Row, r.kind, r.code, r.credit, Cents(),
                            r.type + r.number + " del " + r.date.format("dd/mm/yyyy") + " Ril.ricavi sosp."));

@@ -9,6 +9,9 @@
 // a frozen month). Nothing is shown: the outcome says what happened.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "books/common/outcome.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
@@ -29,6 +32,18 @@ class Adjusting {
   bool replaceEarlier(const char* number, const char* question, class YearWrite& write, bool now,
                       common::Outcome& failed);
   std::string dateText() const;
+  // What a step that moves rows names: its words, automatic account (code
+  // and label), document number and the words of its overwrite question.
+  struct Step {
+    const char* name;
+    const char* account;
+    const char* label;
+    const char* number;
+    const char* what;
+  };
+  // The checks and the earlier document of a step: an outcome to stop
+  // with, nothing to go on (the automatic account in `account`).
+  std::optional<common::Outcome> prepare(const Step& step, bool tablesOpen, class YearWrite& write, std::string& account);
 
   Runtime& rt_;
   Date date_;

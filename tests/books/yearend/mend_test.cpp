@@ -53,16 +53,7 @@ TEST_F(YearEndTest, NonDeductibleVatMovesOnlyRowsFlaggedI) {
   expectClean(2025);
 }
 
-class FrozenOpeningTest : public YearEndTest {
- protected:
-  void closedYear() {
-    fixtureYear();
-    ASSERT_TRUE(adjustResult().ok());
-    freezeAll();
-    ASSERT_TRUE(close().ok());
-    enter(2026);
-  }
-};
+using FrozenOpeningTest = YearEndTest;
 
 TEST_F(FrozenOpeningTest, JanuaryFrozenBeforeTheOpeningKeepsItsProgressives) {
   closedYear();

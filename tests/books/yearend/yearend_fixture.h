@@ -210,6 +210,15 @@ class YearEndTest : public journal::test::JournalTest {
     return Closing(rt, false).run([this](const std::string& box) { shownBox = box; });
   }
 
+  // The fixture year with its result, frozen and closed; then 2026 entered.
+  void closedYear() {
+    fixtureYear();
+    ASSERT_TRUE(adjustResult().ok());
+    freezeAll();
+    ASSERT_TRUE(close().ok());
+    enter(2026);
+  }
+
   std::string root;
   int current = 2025;
   std::string shownBox;

@@ -144,13 +144,6 @@ TEST_F(YearEndTest, DeletingTheClosingGivesBackTheRowsAndClosingAgainTheSameDocu
 
 class OpeningTest : public YearEndTest {
  protected:
-  void closedYear() {
-    fixtureYear();
-    ASSERT_TRUE(adjustResult().ok());
-    freezeAll();
-    ASSERT_TRUE(close().ok());
-    enter(2026);
-  }
   void keepOpenItems(bool yes) {
     ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
     setCode("A", "900", yes ? "   0SS" : "   0SN");
