@@ -21,4 +21,5 @@
   X(intermediary, registerIntermediary) \
   X(bank, registerBank) \
   X(stock, registerStock) \
-  X(assets, registerAssets)
+  X(assets, registerAssets) \
+  X(yearend, registerYearEnd)
