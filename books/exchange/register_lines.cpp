@@ -3,7 +3,7 @@
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/signed_envelope.h"
-#include "books/einvoice/table_seek.h"
+#include "books/fatturapa/table_seek.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 
