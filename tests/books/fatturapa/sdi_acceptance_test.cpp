@@ -55,6 +55,13 @@ void withholding(FpaSource& s) {
   s.document.malrit = 20;
 }
 
+// The source of the fixture changed by `change`, written.
+void writeChanged(void (*change)(FpaSource&), Written& w) {
+  FpaSource s = source();
+  change(s);
+  write(s, w);
+}
+
 struct Case {
   const char* name;
   void (*change)(FpaSource&);
@@ -157,10 +164,8 @@ class Accepted : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Accepted, ValidAgainstTheSchemaAndThePreSendChecks) {
   KOB_NEEDS_SCHEMA();
-  FpaSource s = source();
-  GetParam().change(s);
   Written w;
-  write(s, w);
+  writeChanged(GetParam().change, w);
   EXPECT_EQ(w.problems, std::vector<std::string>{});
   EXPECT_EQ(einvoice::test::XsdCheck::errors(w.xml), "") << w.xml;
   EXPECT_EQ(SdiChecks::content(w.xml), std::vector<std::string>{}) << w.xml;
@@ -202,10 +207,8 @@ class RefusedCode : public ::testing::TestWithParam<RefusedCase> {};
 // The writer refuses what the schema refuses, so no such file is stored.
 TEST_P(RefusedCode, IsAProblemAsTheSchemaSays) {
   KOB_NEEDS_SCHEMA();
-  FpaSource s = source();
-  GetParam().change(s);
   Written w;
-  write(s, w);
+  writeChanged(GetParam().change, w);
   std::string all;
   for (const std::string& p : w.problems) all += p + "|";
   EXPECT_NE(all.find(GetParam().said), std::string::npos) << all;
