@@ -1,12 +1,13 @@
 // The e-invoice data form: its variables, its run and the values read back.
 #include "books/fatturapa/fpa_form.h"
 
+#include "books/common/journal_row.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
+#include "books/einvoice/work_folders.h"
 #include "books/fatturapa/form_variables.h"
 #include "books/fatturapa/fpa_form_fields.h"
 #include "books/fatturapa/table_seek.h"
-#include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/engine/dataentry.h"
@@ -14,6 +15,8 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
+
+using common::MovField;
 
 namespace {
 
@@ -37,7 +40,7 @@ Date linkDate(const Value& link) {
 Date journalDate(Runtime& rt, const std::string& type, const std::string& number) {
   Seek mov(rt, "mov");
   if (!mov.open() || !mov.find(3, padRight(type, 2) + padRight(number, 6))) return Date();
-  return mov.date("DATA");
+  return mov.date(MovField::kDate);
 }
 
 void declareIssued(Runtime& rt, uint32_t issued, bool self) {

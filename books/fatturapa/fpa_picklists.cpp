@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/fatturapa/form_variables.h"
 #include "books/fatturapa/fpa_form.h"
 #include "books/fatturapa/table_seek.h"
@@ -11,14 +12,16 @@
 #include "platform/console/console.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
-#include "platform/lang/stdlib.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/stdlib.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::fatturapa {
+
+using common::MovField;
 
 namespace {
 
@@ -106,12 +109,13 @@ Value lkpDocV(Runtime& rt, Args& a) {
     if (!mov.open()) return no();
     mov.area().setOrder(3);
     (void)mov.area().seek(Value::text(type + from), true, false);
-    for (dbf::WorkArea& m = mov.area(); !m.eof() && mov.text("CAUS") == type; m.skip(1)) {
-      if (!party.empty() && trimmed(mov.text("CODICE")) != party) continue;
-      const double total = roundHalfAway(mov.number("DARE") + mov.number("AVERE"), 2);
+    for (dbf::WorkArea& m = mov.area(); !m.eof() && mov.text(MovField::kType) == type; m.skip(1)) {
+      if (!party.empty() && trimmed(mov.text(MovField::kCode)) != party) continue;
+      const double total = roundHalfAway(mov.number(MovField::kDebit) + mov.number(MovField::kCredit), 2);
       const std::string amount = stdlib::transformText(rt, Value::number(total, 12, 2), picture);
-      rows.push_back(mov.text("CAUS") + " " + mov.text("NDOC") + "  " + mov.date("DATA").format("dd/mm/yyyy") + "  " + amount);
-      numbers.push_back(mov.text("NDOC"));
+      rows.push_back(mov.text(MovField::kType) + " " + mov.text(MovField::kNumber) + "  " +
+                     mov.date(MovField::kDate).format("dd/mm/yyyy") + "  " + amount);
+      numbers.push_back(mov.text(MovField::kNumber));
     }
   }
   if (rows.empty()) {
