@@ -15,8 +15,6 @@ namespace kob::common::to_come {
 inline constexpr std::string_view kMastrinoM = "MASTRINOM";
 // The stock position, printed with the trial balance.
 inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
-// The periodic VAT settlement file.
-inline constexpr std::string_view kIvpGenera = "IVPGENERA";
 // The due dates of a payment code.
 inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
 // Prints a sale document.
