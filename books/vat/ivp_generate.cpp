@@ -62,6 +62,7 @@ common::Outcome IvpGenerate::run(Runtime& rt, const common::Confirm& overwrite, 
   file.year = last.year();
   file.front = ivpFront(rt);
   file.key = "00001";  // checked with the company's data before `liq` is opened
+  file.modules.push_back(ivpFigures(VatAccumulator::fromArray(variable(rt, "AIVA")), in, notes));
   if (common::Outcome o = file.check(); !o.ok()) return o;
 
   auto& areas = rt.service<dbf::WorkAreas>();
@@ -84,7 +85,6 @@ common::Outcome IvpGenerate::run(Runtime& rt, const common::Confirm& overwrite, 
   if (!slot)
     return common::Outcome::refused("Il periodo ha gi\xE0 dieci versioni della comunicazione:\nnon \xE8 possibile generarne un'altra.");
   file.key = prefix + slot->version;
-  file.modules.push_back(ivpFigures(VatAccumulator::fromArray(variable(rt, "AIVA")), in, notes));
   if (common::Outcome o = file.check(); !o.ok()) return o;
 
   data::FieldValues fields{{"DTRASM", Value::date(Date::today())},
