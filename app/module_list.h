@@ -17,5 +17,6 @@
   X(deletion, registerDeletion) \
   X(balance, registerBalance) \
   X(vat, registerVat) \
+  X(vatcomm, registerVatComm) \
   X(ledgers, registerLedgers) \
   X(intermediary, registerIntermediary)
