@@ -65,7 +65,8 @@ std::string joined(const std::string& a, const std::string& b) { return trimmed(
 
 class Builder {
  public:
-  Builder(const DfCompany& c, int year, char period, const DfSources& s) : company_(c), year_(year), period_(period), src_(s) {}
+  Builder(const DfCompany& c, int year, char period, const DfSources& s, const DfAmend* amend = nullptr)
+      : company_(c), year_(year), period_(period), src_(s), amend_(amend) {}
 
   bool row(const DftRow& r) {
     const char side = r.side();
@@ -210,7 +211,7 @@ class Builder {
       type = r.taxable < Cents() ? "TD04" : "TD01";
     add(g, "TipoDocumento", type);
     add(g, "Data", iso(side_ == 'C' ? r.date : (r.documentDate.empty() ? r.date : r.documentDate)));
-    add(g, "Numero", trimmed(r.type + r.number));
+    add(g, "Numero", amend_ && side_ == 'F' ? "0" : trimmed(r.type + r.number));
     if (side_ == 'F') add(g, "DataRegistrazione", iso(r.date));
   }
 
@@ -232,13 +233,18 @@ class Builder {
       }
       add(s, "Natura", DatiFattura::natureClass(*n));
     }
-    if (side_ == 'F' && !has(r.code, 'I')) add(s, "Deducibile", "SI");
+    if (side_ == 'F' && !has(r.code, 'I') && !amend_) add(s, "Deducibile", "SI");
     add(s, "EsigibilitaIVA", has(r.code, 'S') ? "D" : has(r.code, 'Y') ? "S" : "I");
     size_ += serialized(s).size() + (s.previous_sibling() == invoice_.first_child() ? 200 : 0);
     return true;
   }
 
   void closeFile() {
+    if (amend_) {
+      pugi::xml_node r = body_.append_child("Rettifica");
+      add(r, "IdFile", trimmed(amend_->idFile));
+      add(r, "Posizione", std::to_string(amend_->position));
+    }
     std::ostringstream out;
     doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     DfFile f;
@@ -256,6 +262,7 @@ class Builder {
   int year_;
   char period_;
   const DfSources& src_;
+  const DfAmend* amend_;
   pugi::xml_document doc_;
   pugi::xml_node root_, body_, counterpart_, invoice_;
   bool open_ = false, keep_ = true;
@@ -272,6 +279,18 @@ std::string DfFile::sent() const { return side == 'F' ? DatiFattura::withoutNumb
 DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                             const DfSources& sources) {
   Builder b(company, year, period, sources);
+  for (const DftRow& r : rows)
+    if (!b.row(r)) {
+      b.result.files.clear();
+      return b.result;
+    }
+  b.finish();
+  return b.result;
+}
+
+DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
+                              const DfSources& sources, const DfAmend& amend) {
+  Builder b(company, year, period, sources, &amend);
   for (const DftRow& r : rows)
     if (!b.row(r)) {
       b.result.files.clear();

@@ -87,6 +87,13 @@ struct DfSources {
   std::function<int(char side)> firstProgressive;
 };
 
+// A rectification of an invoice already sent: the file at the agency and
+// the invoice's position in it.
+struct DfAmend {
+  std::string idFile;
+  int position = 0;
+};
+
 struct DfResult : common::Outcome {
   std::vector<DfFile> files;
   std::vector<std::string> notes;  // missing fiscal representatives
@@ -97,6 +104,10 @@ class DatiFattura {
   // `period`: the period character of the key; `year`: the communication's year.
   static DfResult build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                         const DfSources& sources);
+  // The rectification file of one document's rows: no "Deducibile", the
+  // purchase number "0", "Rettifica" last.
+  static DfResult rectify(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
+                          const DfSources& sources, const DfAmend& amend);
   // Every "Numero" of a text set to "0" (CANCELLANUMEROACQUISTI).
   static std::string withoutNumbers(const std::string& xml);
   // The period character of a kind ("M", "T", "S") and number: month 1-C,

@@ -31,8 +31,6 @@ common::Outcome written(const data::WriteOutcome& out, const char* what) {
   return common::Outcome::of(out).endWith(std::string(what) + " non eseguita.");
 }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 std::vector<std::string> tokens(const std::string& name) {
   std::vector<std::string> out;
   std::stringstream s(name);
@@ -96,7 +94,7 @@ common::Outcome IvpRegister::merge(uint32_t recno) {
   file.front = vat::ivpFront(rt_);
   data::Document doc;
   for (int m = month - 2; m <= month; ++m) {
-    const std::optional<LiqRecord> r = LiqKeys::last(liq, current->key.substr(0, 2) + twoDigits(m));
+    const std::optional<LiqRecord> r = LiqKeys::last(liq, current->key.substr(0, 2) + LiqKeys::twoDigits(m));
     if (!r) continue;
     std::vector<vat::IvpModule> modules = vat::readModules(r->xml);
     if (modules.size() != 1) continue;

@@ -30,6 +30,8 @@ class LiqKeys {
   // The next sequence character: "0".."9" for settlements, then none;
   // "1".."9", "A".."F" for invoice data (hexadecimal), then none.
   static std::optional<char> next(char c, bool hexadecimal);
+  // A month, period or year's last two digits as two digits ("03").
+  static std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 };
 
 }  // namespace kob::vatcomm
