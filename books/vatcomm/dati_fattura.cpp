@@ -79,7 +79,10 @@ class Builder {
     if (!open_ || side != side_ || (newParty && parties_ >= kMaxCounterparts) ||
         (newInvoice && (invoices_ >= kMaxInvoices || size_ > kMaxBytes)))
       if (!startFile(side)) return false;
-    if (newParty || !counterpart_) startCounterpart(r, partyKey, *party);
+    if (newParty || !counterpart_) {
+      if (!counterpartComplete(*party)) return false;
+      startCounterpart(r, partyKey, *party);
+    }
     if (newInvoice) startInvoice(r, *party);
     return summary(r, *party);
   }
@@ -157,6 +160,35 @@ class Builder {
       add(other, "Denominazione", dfText(joined(company_.name, company_.nameMore), 80));
     }
     address(other, company_.address, true);
+  }
+
+  // The data the schema requires of a party's block; "" when complete.
+  static std::string missing(const DfAddress& a, bool italy) {
+    std::string m;
+    if (trimmed(a.street).empty()) m += " indirizzo";
+    if (trimmed(a.town).empty()) m += " comune";
+    if (italy && trimmed(a.cap).empty()) m += " CAP";
+    return m;
+  }
+
+ public:
+  bool companyComplete() {
+    const std::string m = missing(company_.address, true);
+    if (m.empty() && !trimmed(company_.vatNumber).empty()) return true;
+    result.failed = true;
+    result.message = "Dati dell'azienda incompleti (" + trimmed(m + (trimmed(company_.vatNumber).empty() ? " partita IVA" : "")) +
+                     "):\nil file dei dati fatture non \xE8 generato.";
+    return false;
+  }
+
+ private:
+  bool counterpartComplete(const DfParty& p) {
+    const std::string m = missing(p.address, trimmed(p.nation) == "IT");
+    if (m.empty()) return true;
+    result.failed = true;
+    result.message = "Dati incompleti (" + trimmed(m) + ") di " + p.kind + " " + trimmed(p.code) +
+                     ":\nil file dei dati fatture non \xE8 generato.";
+    return false;
   }
 
   void startCounterpart(const DftRow& r, const std::string& partyKey, const DfParty& p) {
@@ -279,6 +311,7 @@ std::string DfFile::sent() const { return side == 'F' ? DatiFattura::withoutNumb
 DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                             const DfSources& sources) {
   Builder b(company, year, period, sources);
+  if (!b.companyComplete()) return b.result;
   for (const DftRow& r : rows)
     if (!b.row(r)) {
       b.result.files.clear();
@@ -291,6 +324,7 @@ DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& co
 DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                               const DfSources& sources, const DfAmend& amend) {
   Builder b(company, year, period, sources, &amend);
+  if (!b.companyComplete()) return b.result;
   for (const DftRow& r : rows)
     if (!b.row(r)) {
       b.result.files.clear();

@@ -169,7 +169,7 @@ common::Outcome IvpRegister::acquire(Kind kind, const std::string& path, const c
   const std::optional<std::string> bytes = readAll(path, problem);
   if (!bytes) return common::Outcome::refused(problem);
   if (receipt && !wellFormed(*bytes))
-    return common::Outcome::refused("Il file " + name + " non è una ricevuta leggibile.");
+    return common::Outcome::refused("Il file " + name + " non \xE8 una ricevuta leggibile.");
   data::Document doc;
   doc.replace("liq", r.recno, {{receipt ? "RICINV" : "FILEP7M", Value::text(*bytes)}});
   if (common::Outcome o = written(data::DocumentWriter(rt_).write(doc), "Acquisizione"); !o.ok()) return o;

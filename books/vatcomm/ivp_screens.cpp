@@ -121,7 +121,7 @@ void mergeKey(Runtime& rt, Object* list) {
   if (common::tell(rt, IvpRegister(rt).merge(liq->recno()))) redraw(list);
 }
 
-int registerKey(Runtime& rt, Args& a) {
+int ivpRegisterKey(Runtime& rt, Args& a) {
   Object* list = a.size() > 0 ? a[0].asObject() : nullptr;
   const int code = a.size() > 1 && a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
   if (code == key::kF3) return removeKey(rt, list);
@@ -141,7 +141,7 @@ int registerKey(Runtime& rt, Args& a) {
   return 0;
 }
 
-bool registerScreen(Runtime& rt) {
+bool ivpRegisterScreen(Runtime& rt) {
   if (!common::tell(rt, TaxFolders(rt).ensure())) return false;
   Session s(rt);
   if (!s.open) return false;
@@ -181,8 +181,8 @@ bool acquireScreen(Runtime& rt, IvpRegister::Kind kind) {
 
 void registerIvpScreens(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add(names::kRegIvp7, [](Runtime& rt, Args&) { return Value::logical(registerScreen(rt)); });
-  f.add("GESREGIVP7", [](Runtime& rt, Args& a) { return Value::integer(registerKey(rt, a)); });
+  f.add(names::kRegIvp7, [](Runtime& rt, Args&) { return Value::logical(ivpRegisterScreen(rt)); });
+  f.add("GESREGIVP7", [](Runtime& rt, Args& a) { return Value::integer(ivpRegisterKey(rt, a)); });
   f.add("RIGAREGIVP7", lineOf);
   f.add("RICIVP7", [](Runtime& rt, Args&) { return Value::logical(acquireScreen(rt, IvpRegister::Kind::Receipt)); });
   f.add("IVP7FIRMATA", [](Runtime& rt, Args&) { return Value::logical(acquireScreen(rt, IvpRegister::Kind::Signed)); });

@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the tax communications' functions.
 #include "books/vatcomm/vatcomm_module.h"
 
+#include "books/vatcomm/df_screens.h"
 #include "books/vatcomm/ivp_change.h"
 #include "books/vatcomm/ivp_screens.h"
 #include "books/vatcomm/vatcomm_names.h"
@@ -29,6 +30,7 @@ void registerVatComm(Runtime& rt) {
   f.add(names::kXmlNodeString, fnXmlNodeString);
   registerIvpScreens(rt);
   registerChangeFunctions(rt);
+  registerDfScreens(rt);
 }
 
 }  // namespace kob::vatcomm
