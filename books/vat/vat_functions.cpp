@@ -3,6 +3,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
+#include "books/vat/inquiry_screens.h"
 #include "books/vat/ivp_generate.h"
 #include "books/vat/payment_check.h"
 #include "books/vat/settlement_archive.h"
@@ -99,6 +100,7 @@ void registerVat(Runtime& rt) {
   f.add("GETCREDITO", fnGetCredito);
   f.add("GETDATILIQ", fnGetDatiLiq);
   f.add(names::kIvpGenera, fnIvpGenera);
+  registerInquiryScreens(rt);
 }
 
 }  // namespace kob::vat
