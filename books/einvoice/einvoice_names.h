@@ -10,5 +10,7 @@ namespace kob::einvoice::names {
 inline constexpr std::string_view kXmlEstraiAllegato = "XMLESTRAIALLEGATO";
 // Generates the XML of an issued invoice.
 inline constexpr std::string_view kFtelGenera = "FTELGENERA";
+// The nature of a VAT code for a fiscal regime.
+inline constexpr std::string_view kFelNatura = "FELNATURA";
 
 }  // namespace kob::einvoice::names

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "books/common/code_record.h"
+#include "books/einvoice/einvoice_names.h"
 #include "books/vat/ivp_front.h"
 #include "books/vatcomm/liq_keys.h"
 #include "platform/core/text.h"
@@ -140,7 +141,7 @@ DfSources DfJournal::sources(int year, char period, bool supplementary, const As
     return common::codeRecordChar(*rt, "I" + code.substr(0, 3), "FILLER", 7) == 'B';
   };
   s.nature = [rt](const std::string& regime, const std::string& code) -> std::optional<std::string> {
-    const std::optional<Value> n = callIfRegistered(*rt, "FELNATURA", {Value::text(regime), Value::text(code)});
+    const std::optional<Value> n = callIfRegistered(*rt, einvoice::names::kFelNatura, {Value::text(regime), Value::text(code)});
     if (!n || !n->isText()) return std::nullopt;
     const std::string t = trimmed(n->textCopy());
     if (t.empty() || t.rfind("ERRORE", 0) == 0) return std::nullopt;
