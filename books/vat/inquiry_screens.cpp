@@ -81,17 +81,22 @@ void rateSearch(Runtime& rt) {
            " |Data       Documento    Imponibile            IVA    IVA teorica     Differenza");
 }
 
-bool prg141(Runtime& rt) {
+// The tables and the period of the year for an inquiry; its form until Esc.
+bool inquiry(Runtime& rt, const char* form, std::initializer_list<std::pair<const char*, Value>> privates,
+             void (*pass)(Runtime&)) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
   Closer close{rt};
   const int y = yearOf(rt);
   PrivateScope scope(rt);
   scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
   scope.declare("MDATFIN", Value::date(Date::fromYmd(y, 12, 31)));
-  scope.declare("MALIVA", Value::text("     "));
-  scope.declare("TIPREG", Value::text("A"));
-  while (entered(rt, "troviva")) rateSearch(rt);
+  for (const auto& [name, value] : privates) scope.declare(name, value);
+  while (entered(rt, form)) pass(rt);
   return true;
+}
+
+bool prg141(Runtime& rt) {
+  return inquiry(rt, "troviva", {{"MALIVA", Value::text("     ")}, {"TIPREG", Value::text("A")}}, rateSearch);
 }
 
 void ventilation(Runtime& rt) {
@@ -133,16 +138,7 @@ void ventilation(Runtime& rt) {
 }
 
 bool prg142(Runtime& rt) {
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
-  Closer close{rt};
-  const int y = yearOf(rt);
-  PrivateScope scope(rt);
-  scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
-  scope.declare("MDATFIN", Value::date(Date::fromYmd(y, 12, 31)));
-  scope.declare("MCORRIS", Value::number(0, 12, 2));
-  scope.declare("NGRUPPO", Value::text("1"));
-  while (entered(rt, "corisp")) ventilation(rt);
-  return true;
+  return inquiry(rt, "corisp", {{"MCORRIS", Value::number(0, 12, 2)}, {"NGRUPPO", Value::text("1")}}, ventilation);
 }
 
 }  // namespace

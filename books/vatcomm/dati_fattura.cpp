@@ -308,9 +308,10 @@ class Builder {
 
 std::string DfFile::sent() const { return side == 'F' ? DatiFattura::withoutNumbers(xml) : xml; }
 
-DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
-                            const DfSources& sources) {
-  Builder b(company, year, period, sources);
+namespace {
+
+// Every row through the builder; no file at all when one row stops it.
+DfResult built(Builder& b, const std::vector<DftRow>& rows) {
   if (!b.companyComplete()) return b.result;
   for (const DftRow& r : rows)
     if (!b.row(r)) {
@@ -321,17 +322,18 @@ DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& co
   return b.result;
 }
 
+}  // namespace
+
+DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
+                            const DfSources& sources) {
+  Builder b(company, year, period, sources);
+  return built(b, rows);
+}
+
 DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                               const DfSources& sources, const DfAmend& amend) {
   Builder b(company, year, period, sources, &amend);
-  if (!b.companyComplete()) return b.result;
-  for (const DftRow& r : rows)
-    if (!b.row(r)) {
-      b.result.files.clear();
-      return b.result;
-    }
-  b.finish();
-  return b.result;
+  return built(b, rows);
 }
 
 std::string DatiFattura::withoutNumbers(const std::string& xml) {

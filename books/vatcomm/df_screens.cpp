@@ -156,21 +156,22 @@ common::Outcome store(Runtime& rt, const std::string& key, const std::string& xm
   return folders.show(folders.base() + name + ".xml", key.size() > 3 && key[3] == 'F' ? DatiFattura::withoutNumbers(xml) : xml);
 }
 
-int nextProgressive(Runtime& rt, const std::string& four) {
-  DfJournal journal(rt);
-  return journal.lastProgressive(four) + 1;
+// The key of the next file of the period and side `four`; nothing, with
+// the refusal shown, past the fifteenth.
+std::optional<std::string> nextKey(Runtime& rt, const std::string& four, int& next) {
+  next = DfJournal(rt).lastProgressive(four) + 1;
+  if (next <= 15) return four + DatiFattura::hexDigit(next);
+  forms::msgStop(rt, "Superato il numero massimo di invii\n ammessi nel periodo!\n\nIl file non pu\xF2 essere generato");
+  return std::nullopt;
 }
 
 void annulTotal(Runtime& rt, const LiqRecord& r) {
   const std::optional<std::string> id = fileIdOf(rt, r);
   if (!id) return;
-  const std::string four = r.key.substr(0, 4);
-  const int next = nextProgressive(rt, four);
-  if (next > 15) {
-    forms::msgStop(rt, "Superato il numero massimo di invii\n ammessi nel periodo!\n\nIl file non pu\xF2 essere generato");
-    return;
-  }
-  const std::string key = four + DatiFattura::hexDigit(next);
+  int next = 0;
+  const std::optional<std::string> nextFile = nextKey(rt, r.key.substr(0, 4), next);
+  if (!nextFile) return;
+  const std::string& key = *nextFile;
   (void)common::tell(rt, store(rt, key, DfAmendments::annulment(key, *id, 0)));
 }
 
@@ -196,13 +197,10 @@ void amend(Runtime& rt, const LiqRecord& r, bool rectify) {
   if (!id) return;
   const std::optional<DfInvoiceRef> chosen = chooseInvoice(rt, r, rectify ? "Rettifica dati fatture" : "Annullamento selettivo");
   if (!chosen) return;
-  const std::string four = r.key.substr(0, 4);
-  const int next = nextProgressive(rt, four);
-  if (next > 15) {
-    forms::msgStop(rt, "Superato il numero massimo di invii\n ammessi nel periodo!\n\nIl file non pu\xF2 essere generato");
-    return;
-  }
-  const std::string key = four + DatiFattura::hexDigit(next);
+  int next = 0;
+  const std::optional<std::string> nextFile = nextKey(rt, r.key.substr(0, 4), next);
+  if (!nextFile) return;
+  const std::string& key = *nextFile;
   if (!rectify) {
     (void)common::tell(rt, store(rt, key, DfAmendments::annulment(key, *id, chosen->position)));
     return;
