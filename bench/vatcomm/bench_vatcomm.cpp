@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   Bench b;
   bench = &b;
   if (b.communication() == 0 || b.plainPass() != 2 * kParties) {
-    std::fprintf(stderr, "bench_vatcomm: la prova iniziale non \xE8 riuscita\n");
+    std::fprintf(stderr, "bench_vatcomm: la prova iniziale non è riuscita\n");
     return 1;
   }
   kob::benchmarks::TimeCollector collector;
