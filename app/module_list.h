@@ -18,6 +18,7 @@
   X(deletion, registerDeletion) \
   X(balance, registerBalance) \
   X(vat, registerVat) \
+  X(vatcomm, registerVatComm) \
   X(ledgers, registerLedgers) \
   X(intermediary, registerIntermediary) \
   X(bank, registerBank) \

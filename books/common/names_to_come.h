@@ -11,8 +11,6 @@
 
 namespace kob::common::to_come {
 
-// The periodic VAT settlement file.
-inline constexpr std::string_view kIvpGenera = "IVPGENERA";
 // Recomputes the stock of the lots.
 inline constexpr std::string_view kRebuildLotti = "REBUILDLOTTI";
 // The due dates of a payment code.

@@ -8,5 +8,7 @@ namespace kob::fatturapa::names {
 
 // Generates the XML of an issued invoice.
 inline constexpr std::string_view kFtelGenera = "FTELGENERA";
+// The nature of a VAT code for a fiscal regime.
+inline constexpr std::string_view kFelNatura = "FELNATURA";
 
 }  // namespace kob::fatturapa::names

@@ -2,6 +2,7 @@
 #include "books/fatturapa/fpa_functions.h"
 
 #include "books/einvoice/fel_register.h"
+#include "books/fatturapa/fatturapa_names.h"
 #include "books/fatturapa/fpa_form.h"
 #include "books/fatturapa/fpa_form_checks.h"
 #include "books/fatturapa/fpa_form_values.h"
@@ -92,7 +93,7 @@ Value linkedInvoiceOf(const std::string& idDocumento, const std::string& isoDate
 }
 
 void registerFpaFunctions(Runtime& rt) {
-  rt.functions().add("FELNATURA", fnFelNatura);
+  rt.functions().add(names::kFelNatura, fnFelNatura);
   rt.functions().add("CAMPODECFEL", fnCampoDecFel);
   rt.functions().add("GETFATTURACOLLEGATA", fnGetFatturaCollegata);
   rt.functions().add("FTELPROTNEXT", fnNextProt);

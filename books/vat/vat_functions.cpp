@@ -2,6 +2,9 @@
 #include "books/vat/vat_module.h"
 
 #include "books/common/code_record.h"
+#include "books/common/outcome_box.h"
+#include "books/vat/inquiry_screens.h"
+#include "books/vat/ivp_generate.h"
 #include "books/vat/payment_check.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/register_lines.h"
@@ -10,6 +13,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::vat {
 namespace {
@@ -71,6 +75,16 @@ Value fnGetPeriodoLiq(Runtime& rt, Args& a) {
 Value fnGetCredito(Runtime& rt, Args&) { return Value::logical(SettlementArchive::recoverCredit(rt)); }
 Value fnGetDatiLiq(Runtime& rt, Args&) { return Value::logical(SettlementArchive::chooseStored(rt)); }
 
+// IVPGENERA: the communication of the final settlement in hand; the
+// overwrite question with No as the default.
+Value fnIvpGenera(Runtime& rt, Args&) {
+  std::vector<std::string> notes;
+  const common::Outcome o = IvpGenerate::run(
+      rt, [&rt](const std::string& q) { return forms::msgNoYes(rt, q, "ATTENZIONE"); }, notes);
+  for (const std::string& n : notes) forms::msgInfo(rt, n);
+  return Value::logical(common::tell(rt, o));
+}
+
 }  // namespace
 
 void registerVat(Runtime& rt) {
@@ -85,6 +99,8 @@ void registerVat(Runtime& rt) {
   f.add("GETPERIODOLIQ", fnGetPeriodoLiq);
   f.add("GETCREDITO", fnGetCredito);
   f.add("GETDATILIQ", fnGetDatiLiq);
+  f.add(names::kIvpGenera, fnIvpGenera);
+  registerInquiryScreens(rt);
 }
 
 }  // namespace kob::vat

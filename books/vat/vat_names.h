@@ -8,5 +8,7 @@ namespace kob::vat::names {
 
 // The cash-basis register, or the list of suspended invoices.
 inline constexpr std::string_view kPrg32Sosp = "PRG32_SOSP";
+// The settlement communication of a final settlement.
+inline constexpr std::string_view kIvpGenera = "IVPGENERA";
 
 }  // namespace kob::vat::names

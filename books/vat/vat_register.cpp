@@ -10,7 +10,7 @@
 #include <set>
 
 #include "books/common/code_record.h"
-#include "books/common/names_to_come.h"
+#include "books/vat/vat_names.h"
 #include "books/common/year_folder.h"
 #include "books/vat/earlier_invoices.h"
 #include "books/vat/earlier_journal.h"
@@ -383,7 +383,7 @@ void VatRegister::settlement(bool hadRows, bool cash) {
     forms::msgStop(rt_, "Non trovati movimenti nel periodo di liquidazione.\n\nLa generazione del file telematico non sar\xE0 effettuata");
     return;
   }
-  if (!callIfRegistered(rt_, common::to_come::kIvpGenera))
+  if (!callIfRegistered(rt_, names::kIvpGenera))
     forms::msgInfo(rt_, "Generazione dei dati della comunicazione di liquidazione non ancora disponibile.");
 }
 

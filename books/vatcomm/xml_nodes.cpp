@@ -1,0 +1,63 @@
+// The XML readers of the settlement's forms and printed model.
+#include "books/vatcomm/xml_nodes.h"
+
+#include "books/einvoice/xml_document.h"
+#include "platform/core/number.h"
+#include "platform/lang/named_call.h"
+
+namespace kob::vatcomm {
+namespace {
+
+bool matches(const pugi::xml_node& n, const std::string& name) {
+  if (n.type() != pugi::node_element) return false;
+  const std::string full = n.name();
+  if (full == name) return true;
+  const size_t colon = full.find(':');
+  return name.find(':') == std::string::npos && colon != std::string::npos && full.substr(colon + 1) == name;
+}
+
+pugi::xml_node firstBelow(pugi::xml_node from, const std::string& name) {
+  return from.find_node([&name](const pugi::xml_node& n) { return matches(n, name); });
+}
+
+// The element of `name` from a document, an iterator or a text; `holder`
+// keeps a document parsed from a text alive.
+pugi::xml_node find(const Value& from, const std::string& name, einvoice::XmlDocument& holder) {
+  if (einvoice::XmlIterator* it = einvoice::XmlIterator::of(from)) return firstBelow(it->base(), name);
+  if (einvoice::XmlDocument* doc = einvoice::XmlDocument::of(from)) return firstBelow(doc->node(), name);
+  std::string problem;
+  if (from.isText() && holder.parse(from.textCopy(), problem)) return firstBelow(holder.node(), name);
+  return {};
+}
+
+double amount(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return parseNumber(text);
+}
+
+}  // namespace
+
+Value xmlNodeData(Runtime&, const Value& doc, const std::string& name, const Value& otherwise) {
+  einvoice::XmlDocument holder;
+  const pugi::xml_node n = find(doc, name, holder);
+  if (!n) return otherwise;
+  const std::string text = einvoice::elementText(n);
+  if (otherwise.isNumber()) return Value::number(amount(text));
+  return Value::text(text);
+}
+
+std::string xmlNodeString(Runtime& rt, const Value& from, const std::string& name, bool numeric,
+                          const std::string& picture) {
+  einvoice::XmlDocument holder;
+  const pugi::xml_node n = find(from, name, holder);
+  if (!n) return "";
+  const std::string text = einvoice::elementText(n);
+  if (!numeric) return text;
+  const double cents = std::round(amount(text) * 100.0);
+  const std::optional<Value> shown = callIfRegistered(
+      rt, "TRANSFORM", {Value::number(cents, 12, 0), Value::text(picture.empty() ? "@Z 9999999 9 9" : picture)});
+  return shown && shown->isText() ? shown->textCopy() : "";
+}
+
+}  // namespace kob::vatcomm

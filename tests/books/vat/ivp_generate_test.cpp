@@ -1,0 +1,85 @@
+// IVPGENERA stores the communication of a final settlement in `liq`: one
+// record per period and version, the overwrite question deciding the
+// version, a receipt forcing the next one, ten versions at most; nothing is
+// stored without the accounting office's fiscal code.
+#include <gtest/gtest.h>
+
+#include "tests/books/vat/ivp_fixture.h"
+#include "tests/books/vat/xmllint_check.h"
+
+namespace kob::vat::test {
+namespace {
+
+TEST_F(IvpTest, AFinalSettlementStoresVersionZero) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400, .carried = -100}));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].key, "26030");
+  EXPECT_EQ(s[0].name, std::string("IT") + kVat + "_LI_26030");
+  EXPECT_NE(s[0].xml.find("<iv:CreditoPeriodoPrecedente>100,00</iv:CreditoPeriodoPrecedente>"), std::string::npos);
+  EXPECT_NE(s[0].xml.find("<iv:ImportoDaVersare>500,00</iv:ImportoDaVersare>"), std::string::npos) << s[0].xml;
+  EXPECT_EQ(s[0].xml.find('\n'), std::string::npos);
+}
+
+TEST_F(IvpTest, YesOverwritesAndNoAddsAVersion) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  backend->key('S');
+  ASSERT_TRUE(generate({.month = 3, .sales = 900, .purchases = 400}));
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_NE(stored()[0].xml.find("<iv:IvaDovuta>500,00</iv:IvaDovuta>"), std::string::npos);
+  EXPECT_TRUE(sawText("Vuoi sovrascriverla?"));
+  backend->key('N');
+  ASSERT_TRUE(generate({.month = 3, .sales = 800, .purchases = 400}));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1].key, "26031");
+}
+
+TEST_F(IvpTest, AReceiptForcesTheNextVersion) {
+  ASSERT_TRUE(generate({.month = 4, .sales = 1000, .purchases = 400}));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("liq")}));
+  dbf::WorkArea& l = area("liq");
+  ASSERT_TRUE(l.goTop() && l.lockRecord(l.recno(), true));
+  l.put(l.fieldPos("RICINV") - 1, txt("<ricevuta/>"));
+  ASSERT_TRUE(l.commit());
+  areas().closeAll();
+  const int before = waits();
+  ASSERT_TRUE(generate({.month = 4, .sales = 1000, .purchases = 400}));
+  EXPECT_EQ(waits(), before) << "no question";
+  ASSERT_EQ(stored().size(), 2u);
+  EXPECT_EQ(stored()[1].key, "26041");
+}
+
+TEST_F(IvpTest, AnEleventhVersionIsRefused) {
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) backend->key('N');
+    ASSERT_TRUE(generate({.month = 5, .sales = 1000, .purchases = 400}));
+  }
+  ASSERT_EQ(stored().size(), 10u);
+  EXPECT_EQ(stored()[9].key, "26059");
+  backend->key('N');
+  backend->key(key::kEnter);
+  EXPECT_FALSE(generate({.month = 5, .sales = 1000, .purchases = 400}));
+  EXPECT_EQ(stored().size(), 10u);
+  EXPECT_TRUE(sawText("dieci versioni"));
+}
+
+TEST_F(IvpTest, WithoutTheOfficesFiscalCodeNothingIsStored) {
+  setOffice("");
+  backend->key(key::kEnter);
+  EXPECT_FALSE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(sawText("intermediario"));
+}
+
+TEST_F(IvpTest, AStoredFileOf2017PassesTheSchema) {
+  KOB_NEEDS_XMLLINT(::kob::test::kIvpSchema);
+  ASSERT_TRUE(generate({.month = 6, .sales = 1400, .purchases = 400, .credits = 100, .quarter = true, .year = 2017}));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].key, "17020");
+  EXPECT_EQ(::kob::test::xmllint(s[0].xml, ::kob::test::kIvpSchema), 0) << s[0].xml;
+}
+
+}  // namespace
+}  // namespace kob::vat::test

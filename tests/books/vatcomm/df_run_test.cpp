@@ -1,0 +1,136 @@
+// A generation of the invoice-data communication over a company folder:
+// the VAT rows of the journal read and totalled, the files stored in the
+// register (purchases with their numbers) and written to "ivatel" as sent
+// (purchases with "Numero" 0), passing the official schema; a second run
+// asks before overwriting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "books/vatcomm/df_run.h"
+#include "books/vatcomm/vatcomm_module.h"
+#include "platform/os/desktop.h"
+#include "tests/books/vat/ivp_fixture.h"
+#include "tests/books/vat/xmllint_check.h"
+
+namespace kob::vatcomm {
+namespace {
+
+class DfRunTest : public vat::test::IvpTest {
+ protected:
+  void SetUp() override {
+    registerVatComm(rt);
+    setCode("A001", "VIA ROMA 1", "F205  20100");
+    rt.service<os::Desktop>().setOpener([this](const std::string& p, std::string&) {
+      opened.push_back(p);
+      return true;
+    });
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("com\xA7" "ana\xA7mov")}));
+    ASSERT_NE(appendAsIs("com", {{"CODICE", txt("F205")}, {"COMUNE", txt("MILANO")}, {"PROVINCIA", txt("MI")}}), 0u);
+    ASSERT_NE(appendAsIs("com", {{"CODICE", txt("Z110")}, {"COMUNE", txt("FRANCIA")}, {"CODNAZ", txt("FR")}}), 0u);
+    ASSERT_NE(appendAsIs("ana", {{"TIPO", txt("F")}, {"CODICE", txt("000010")}, {"RAGSOC", txt("FOURNITURES DE PARIS")},
+                                 {"INDIRI", txt("RUE DE RIVOLI 10")}, {"LOCALITA", txt("PARIS")}, {"CODCOM", txt("Z110")},
+                                 {"NAZION", txt("FR")}, {"PARIVA", txt("12345678901")}}),
+              0u);
+    ASSERT_NE(appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000020")}, {"RAGSOC", txt("CLIENT DE LYON")},
+                                 {"INDIRI", txt("PLACE BELLECOUR 1")}, {"LOCALITA", txt("LYON")}, {"CODCOM", txt("Z110")},
+                                 {"NAZION", txt("FR")}, {"PARIVA", txt("98765432109")}}),
+              0u);
+    vatRow("I", "A", "A ", "000010", day(3, 4), "F000010", " 22  ", 1000, 220);
+    vatRow("I", "A", "A ", "000010", day(3, 4), "F000010", " 22  ", 500, 110);
+    vatRow("J", "V", "V ", "000001", day(3, 9), "C000020", " 10  ", 200, 20);
+    areas().closeAll();
+  }
+  void vatRow(const char* letter, const char* cls, const char* type, const char* number, Date d, const char* party,
+              const char* code, double taxable, double tax) {
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)}, {"CAUS", txt(type)}, {"CDOC", txt(cls)}, {"NDOC", txt(number)},
+                                 {"RIGA", txt(letter)}, {"CONTIP", txt("G")}, {"CODICE", txt("600101")},
+                                 {*cls == 'A' ? "DARE" : "AVERE", num(taxable)}, {"IVA", num(tax)}, {"ALIQUO", txt(code)},
+                                 {"DESCR", txt(party)}}),
+              0u);
+  }
+  common::Outcome run(int answer = 1) {
+    areas().closeAll();
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7liq\xA7mov")}));
+    DfRequest r;
+    r.year = kYear;
+    r.kind = 'T';
+    r.number = 1;
+    const common::Outcome o = DfRun(rt).generate(r, [&](const std::string& q) {
+      questions.push_back(q);
+      return answer;
+    });
+    areas().closeAll();
+    return o;
+  }
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> opened, questions;
+};
+
+TEST_F(DfRunTest, AQuarterGivesOneFilePerSideStoredAndWritten) {
+  const common::Outcome o = run();
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].key, "263C1");
+  EXPECT_EQ(s[1].key, "263F1");
+  EXPECT_EQ(s[1].name, std::string("IT") + vat::test::kVat + "_DF_263F1");
+  // Two rows of one code are one summary of 1,500.00.
+  EXPECT_NE(s[1].xml.find("<ImponibileImporto>1500.00</ImponibileImporto><DatiIVA><Imposta>330.00</Imposta>"),
+            std::string::npos)
+      << s[1].xml;
+  EXPECT_NE(s[1].xml.find("<Numero>A 000010</Numero>"), std::string::npos);
+  ASSERT_EQ(opened.size(), 2u);
+  const std::string disk = slurp(opened[1]);
+  EXPECT_NE(disk.find("<Numero>0</Numero>"), std::string::npos);
+  EXPECT_EQ(disk.find("A 000010"), std::string::npos);
+  EXPECT_NE(disk.find("<IdPaese>FR</IdPaese>"), std::string::npos);
+  if (::kob::test::schemaAvailable(::kob::test::kDatiFatturaSchema)) {
+    EXPECT_EQ(::kob::test::xmllint(disk, ::kob::test::kDatiFatturaSchema), 0) << disk;
+    EXPECT_EQ(::kob::test::xmllint(slurp(opened[0]), ::kob::test::kDatiFatturaSchema), 0);
+  }
+}
+
+TEST_F(DfRunTest, ASecondRunAsksAndNoTakesTheNextProgressive) {
+  ASSERT_TRUE(run().ok());
+  ASSERT_TRUE(run(2).ok());
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find("_DF_263C1"), std::string::npos) << questions[0];
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[1].key, "263C2");
+  EXPECT_EQ(s[3].key, "263F2");
+  ASSERT_TRUE(run(1).ok());
+  EXPECT_EQ(stored().size(), 4u) << "Yes replaces the last file";
+}
+
+TEST_F(DfRunTest, AnIncompleteCompanyIsNamedAndNothingIsStored) {
+  setCode("A001", "", "");
+  const common::Outcome o = run();
+  EXPECT_FALSE(o.ok());
+  EXPECT_NE(o.message.find("Dati dell'azienda incompleti (indirizzo comune CAP)"), std::string::npos) << o.message;
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DfRunTest, AnEmptyPeriodSaysSo) {
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7liq\xA7mov")}));
+  DfRequest r;
+  r.year = kYear;
+  r.kind = 'T';
+  r.number = 3;
+  const common::Outcome o = DfRun(rt).generate(r, [](const std::string&) { return 1; });
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.message, "Non trovate fatture nel periodo richiesto");
+}
+
+}  // namespace
+}  // namespace kob::vatcomm

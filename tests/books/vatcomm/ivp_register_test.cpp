@@ -1,0 +1,171 @@
+// The register of the settlement communications: merging a quarter,
+// deleting a merged file, acquiring receipts and signed files named for
+// this company and a stored key, the XML readers of the forms.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "books/vatcomm/ivp_change.h"
+#include "books/vatcomm/ivp_register.h"
+#include "books/vatcomm/vatcomm_module.h"
+#include "tests/books/vat/ivp_fixture.h"
+#include "tests/books/vat/xmllint_check.h"
+#include "vorlan/data/table_open.h"
+
+namespace kob::vatcomm {
+namespace {
+
+using vat::test::kVat;
+
+class IvpRegisterTest : public vat::test::IvpTest {
+ protected:
+  IvpRegisterTest() { registerVatComm(rt); }
+
+  // The operation on the record of `key`, with `liq` open exclusively.
+  template <class F>
+  common::Outcome on(const std::string& key, F f) {
+    areas().closeAll();
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio")}));
+    EXPECT_TRUE(data::getArea(rt, "liq", false, true));
+    dbf::WorkArea& l = area("liq");
+    l.setOrder(1);
+    EXPECT_TRUE(l.seek(txt(key), false, false) && l.found()) << key;
+    const common::Outcome o = f(IvpRegister(rt), l.recno());
+    areas().closeAll();
+    return o;
+  }
+  std::string put(const std::string& name, const std::string& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string nameOf(const std::string& key) { return std::string("IT") + kVat + "_LI_" + key; }
+};
+
+TEST_F(IvpRegisterTest, MergingMarchTakesFebruaryAndMarch) {
+  ASSERT_TRUE(generate({.month = 2, .sales = 500, .purchases = 100}));
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const common::Outcome o = on("26030", [](IvpRegister r, uint32_t n) { return r.merge(n); });
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].name, std::string(kMergedPrefix) + "26031");
+  EXPECT_EQ(s[1].name, std::string(kMergedPrefix) + "26031");
+  EXPECT_EQ(s[2].key, "26031");
+  EXPECT_EQ(s[2].name, nameOf("26031"));
+  const std::vector<vat::IvpModule> modules = vat::readModules(s[2].xml);
+  ASSERT_EQ(modules.size(), 2u);
+  EXPECT_EQ(modules[0].number, 1);
+  EXPECT_EQ(modules[0].period, 2);
+  EXPECT_EQ(modules[1].number, 2);
+  EXPECT_EQ(modules[1].period, 3);
+  EXPECT_EQ(modules[1].amount, Cents::whole(60000));
+}
+
+TEST_F(IvpRegisterTest, AMergedFileOf2017PassesTheSchema) {
+  KOB_NEEDS_XMLLINT(::kob::test::kIvpSchema);
+  for (int month : {1, 2, 3}) ASSERT_TRUE(generate({.month = month, .sales = 500.0 * month, .purchases = 100, .year = 2017}));
+  ASSERT_TRUE(on("17030", [](IvpRegister r, uint32_t n) { return r.merge(n); }).ok());
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(vat::moduleCount(s[3].xml), 3u);
+  EXPECT_EQ(::kob::test::xmllint(s[3].xml, ::kob::test::kIvpSchema), 0) << s[3].xml;
+}
+
+TEST_F(IvpRegisterTest, MergeIsRefusedOutsideTheQuartersLastMonth) {
+  ASSERT_TRUE(generate({.month = 2, .sales = 500, .purchases = 100}));
+  const common::Outcome o = on("26020", [](IvpRegister r, uint32_t n) { return r.merge(n); });
+  EXPECT_FALSE(o.ok());
+  EXPECT_NE(o.message.find("mese di chiusura del trimestre"), std::string::npos);
+  EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(IvpRegisterTest, DeletingTheMergeGivesTheMonthsTheirNames) {
+  ASSERT_TRUE(generate({.month = 2, .sales = 500, .purchases = 100}));
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  ASSERT_TRUE(on("26030", [](IvpRegister r, uint32_t n) { return r.merge(n); }).ok());
+  ASSERT_TRUE(on("26031", [](IvpRegister r, uint32_t n) { return r.remove(n); }).ok());
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].name, nameOf("26020"));
+  EXPECT_EQ(s[1].name, nameOf("26030"));
+}
+
+TEST_F(IvpRegisterTest, AMergedMonthCannotBeChanged) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  ASSERT_TRUE(on("26030", [](IvpRegister r, uint32_t n) { return r.merge(n); }).ok());
+  const common::Outcome o = on("26030", [](IvpRegister r, uint32_t n) { return r.changeable(n); });
+  EXPECT_FALSE(o.ok());
+  EXPECT_NE(o.message.find("la variazione non"), std::string::npos);
+}
+
+TEST_F(IvpRegisterTest, AChangeRebuildsTheFile) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  vat::IvpModule m = vat::readModules(stored()[0].xml).at(0);
+  Value vp = vpOf(m);
+  vp.asArray()->items.at(12) = Value::number(100, 12, 2);  // an advance of 100.00
+  vp.asArray()->items.at(15) = Value::text("2");
+  recomputeFinal(vp, false);
+  const common::Outcome o = on("26030", [&](IvpRegister r, uint32_t n) { return r.change(n, moduleOf(vp, false)); });
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::string xml = stored()[0].xml;
+  EXPECT_NE(xml.find("<iv:Metodo>2</iv:Metodo><iv:Acconto>100,00</iv:Acconto><iv:ImportoDaVersare>500,00"),
+            std::string::npos)
+      << xml;
+}
+
+TEST_F(IvpRegisterTest, AReceiptOfAnotherVatNumberIsRefused) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string path = put("IT09876543210_LI_26030_EL_001.xml", "<ricevuta/>");
+  const common::Outcome o = on("26030", [&](IvpRegister r, uint32_t) {
+    return r.acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+  });
+  EXPECT_FALSE(o.ok());
+  EXPECT_NE(o.message.find("non riferita all'azienda corrente"), std::string::npos);
+  EXPECT_TRUE(stored()[0].receipt.empty());
+}
+
+TEST_F(IvpRegisterTest, AReceiptIsStoredAndForcesTheNextVersion) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string text = "<?xml version=\"1.0\"?><ricevuta><![CDATA[esito <ok>]]></ricevuta>";
+  const std::string path = put(nameOf("26030") + "_EL_001.xml", text);
+  const common::Outcome o = on("26030", [&](IvpRegister r, uint32_t) {
+    return r.acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+  });
+  ASSERT_TRUE(o.ok()) << o.message;
+  EXPECT_EQ(stored()[0].receipt, text);
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  EXPECT_EQ(stored().back().key, "26031");
+}
+
+TEST_F(IvpRegisterTest, AReceiptWithADocumentTypeIsRefused) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string path =
+      put(nameOf("26030") + "_EL_001.xml", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x \"y\">]><r>&x;</r>");
+  EXPECT_FALSE(on("26030", [&](IvpRegister r, uint32_t) {
+                 return r.acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+               }).ok());
+  EXPECT_TRUE(stored()[0].receipt.empty());
+}
+
+TEST_F(IvpRegisterTest, ASignedFileOfAnUnknownKeyIsRefused) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string path = put(nameOf("26040") + ".xml.p7m", "firmato");
+  const common::Outcome o = on("26030", [&](IvpRegister r, uint32_t) {
+    return r.acquire(IvpRegister::Kind::Signed, path, [](const std::string&) { return true; });
+  });
+  EXPECT_FALSE(o.ok());
+  EXPECT_NE(o.message.find("Protocollo di invio non presente"), std::string::npos);
+}
+
+TEST_F(IvpRegisterTest, NodeReadersTakeAmountsWithAComma) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400, .credits = 50}));
+  const std::string xml = stored()[0].xml;
+  EXPECT_DOUBLE_EQ(call("XMLNODEDATA", {txt(xml), txt("iv:CreditiImposta"), num(0)}).asNumber(), 50.0);
+  EXPECT_DOUBLE_EQ(call("XMLNODEDATA", {txt(xml), txt("DebitoPrecedente"), num(0)}).asNumber(), 0.0);
+  EXPECT_EQ(call("XMLNODEDATA", {txt(xml), txt("iv:Mese"), txt("")}).textCopy(), "3");
+  EXPECT_EQ(call("XMLNODESTRING", {txt(xml), txt("iv:ImportoDaVersare"), yes(true)}).textCopy(), "    550 0 0");
+}
+
+}  // namespace
+}  // namespace kob::vatcomm
