@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the journal's controls.
 #include "books/ledgers/controls_functions.h"
 
+#include "books/ledgers/cash_movements.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
@@ -19,6 +20,10 @@ void registerControls(Runtime& rt) {
   f.add(names::kLinkPagam, fnLinkPagam);
   f.add("KOB_LINKPL", [](Runtime& rt, Args&) {
     relinkPaymentsScreen(rt);
+    return Value();
+  });
+  f.add("PRG136", [](Runtime& rt, Args&) {
+    antiMoneyLaundering(rt);
     return Value();
   });
 }
