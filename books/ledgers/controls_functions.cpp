@@ -1,17 +1,48 @@
 // The adapters from Value arguments to the journal's controls.
 #include "books/ledgers/controls_functions.h"
 
+#include "books/ledgers/balance_check.h"
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
+#include "platform/core/cents.h"
+#include "platform/core/text.h"
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::ledgers {
 namespace {
 
 // KOB_LINKPAGAM: true when the re-link went through.
 Value fnLinkPagam(Runtime& rt, Args&) { return Value::logical(common::tell(rt, relinkPayments(rt))); }
+
+Cents centsArg(const Args& a, int i) { return a[i].isNumber() ? Cents::of(a[i].asNumber()) : Cents(); }
+std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
+Date dateOf(const Args& a, int i) { return a[i].isDate() ? a[i].asDate() : Date(); }
+
+// RIGAQUAD(label, debit, credit [, balance]): the line appended to the
+// private AREPORT; returns it.
+Value fnRigaQuad(Runtime& rt, Args& a) {
+  std::optional<Cents> balance;
+  if (a[3].isNumber()) balance = centsArg(a, 3);
+  const std::string line = balanceLine(rt, textOf(a, 0), centsArg(a, 1), centsArg(a, 2), balance);
+  if (Value* report = rt.service<Variables>().find("AREPORT"); report && report->isArray())
+    report->asArray()->items.push_back(Value::text(line));
+  return Value::text(line);
+}
+
+// QUADRA(alias, from, to, account type, account code).
+Value fnQuadra(Runtime& rt, Args& a) {
+  BalanceCheckRequest r;
+  if (!trimmed(textOf(a, 0)).empty()) r.alias = lowerAscii(trimmed(textOf(a, 0)));
+  r.from = dateOf(a, 1);
+  r.to = dateOf(a, 2);
+  r.kind = trimmed(textOf(a, 3));
+  r.code = r.kind.empty() ? std::string() : padRight(textOf(a, 4), 6);
+  balanceCheck(rt, r);
+  return Value();
+}
 
 }  // namespace
 
@@ -20,6 +51,12 @@ void registerControls(Runtime& rt) {
   f.add(names::kLinkPagam, fnLinkPagam);
   f.add("KOB_LINKPL", [](Runtime& rt, Args&) {
     relinkPaymentsScreen(rt);
+    return Value();
+  });
+  f.add("QUADRA", fnQuadra);
+  f.add("RIGAQUAD", fnRigaQuad);
+  f.add("PRG134", [](Runtime& rt, Args&) {
+    balanceCheckScreen(rt);
     return Value();
   });
   f.add("PRG136", [](Runtime& rt, Args&) {

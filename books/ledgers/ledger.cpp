@@ -6,6 +6,7 @@
 
 #include "books/common/names_to_come.h"
 #include "books/ledgers/account_names.h"
+#include "books/ledgers/run_settings.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
@@ -121,11 +122,6 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
 }
 
 namespace {
-
-bool warehouseKept(Runtime& rt) {
-  const Value* maga = rt.service<Variables>().find("MAGA");
-  return maga && maga->isLogical() && maga->asLogical();
-}
 
 // An article's ledger is the warehouse's (MASTRINOM); always false, as
 // MASTRINO.

@@ -8,21 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ledger_fixture.h"
-#include "platform/console/keys.h"
-#include "tests/support/fake_app.h"
-#include "tests/support/resource_form.h"
-#include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/users/user_state.h"
+#include "controls_fixture.h"
 
 namespace kob::ledgers::test {
 namespace {
-
-class AmlApp : public Object {
- public:
-  std::string_view className() const override { return "AMLAPP"; }
-  std::string cDatPath, cOutPath, cTmpPath, cUser;
-};
 
 struct Movement {
   const char* type;
@@ -31,25 +20,9 @@ struct Movement {
   const char* descr;
 };
 
-class AntiMoneyLaunderingTest : public LedgerTest {
+class AntiMoneyLaunderingTest : public ControlsTest {
  protected:
-  AntiMoneyLaunderingTest() {
-    kob::testing::installFakeApp<AmlApp>(rt, {{"cDatPath", &AmlApp::cDatPath},
-                                              {"cOutPath", &AmlApp::cOutPath},
-                                              {"cTmpPath", &AmlApp::cTmpPath},
-                                              {"cUser", &AmlApp::cUser}});
-    AmlApp& app = kob::testing::fakeApp<AmlApp>(rt);
-    app.cDatPath = dir + "/dati/";
-    app.cOutPath = app.cTmpPath = dir + "/";
-    rt.service<users::UserState>().setCode(rt, "001");
-    rt.service<os::Desktop>().setOpener([this](const std::string& path, std::string&) {
-      opened.push_back(path);
-      return true;
-    });
-    container = data::test::tablesContainer({"antiric"});
-    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("ivatel"));
-  }
+  AntiMoneyLaunderingTest() : ControlsTest({"antiric"}, {"ivatel"}) {}
   void SetUp() override {}
 
   // A company folder of 2026 with its short name, its user "001" (when
@@ -95,14 +68,6 @@ class AntiMoneyLaunderingTest : public LedgerTest {
     rt.service<Variables>().setPublic("CODAZ", txt("001"));
     rt.settings().defaultPath = dir + "/dati/2026/alfa.001";
   }
-  // Answers the device menu with "Crea file di testo" (the seventh entry).
-  void chooseTextFile() {
-    for (int i = 0; i < 6; ++i) backend->key(key::kDown);
-    backend->key(key::kEnter);
-  }
-  std::string shown() { return opened.empty() ? "" : readText(opened.back()); }
-
-  std::vector<std::string> opened;
 };
 
 TEST_F(AntiMoneyLaunderingTest, EveryReadableCompanyWithItsCashMovements) {
