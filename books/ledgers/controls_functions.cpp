@@ -3,6 +3,7 @@
 
 #include "books/ledgers/balance_check.h"
 #include "books/ledgers/cash_movements.h"
+#include "books/ledgers/due_dates.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
@@ -10,6 +11,8 @@
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "platform/dbf/work_areas.h"
+#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
 namespace {
@@ -44,6 +47,21 @@ Value fnQuadra(Runtime& rt, Args& a) {
   return Value();
 }
 
+// IMPPARTITA: the open amount of the current row's item.
+Value fnImpPartita(Runtime& rt, Args&) {
+  dbf::WorkArea* row = rt.service<dbf::WorkAreas>().current();
+  if (!row || row->eof()) return Value::number(0, 12, 2);
+  const std::optional<Cents> open = openAmount(rt, *row);
+  if (!open) forms::msgStop(rt, "Importo pagato delle partite: funzione non ancora disponibile.");
+  return Value::number(open.value_or(Cents()).amount(), 12, 2);
+}
+
+Value fnScadenzario(Runtime& rt, Args& a) {
+  const std::string party = trimmed(textOf(a, 0));
+  dueDateScreen(rt, party == "F" ? "F" : "C");
+  return Value();
+}
+
 }  // namespace
 
 void registerControls(Runtime& rt) {
@@ -57,6 +75,16 @@ void registerControls(Runtime& rt) {
   f.add("RIGAQUAD", fnRigaQuad);
   f.add("PRG134", [](Runtime& rt, Args&) {
     balanceCheckScreen(rt);
+    return Value();
+  });
+  f.add("IMPPARTITA", fnImpPartita);
+  f.add("SCADENZARIO", fnScadenzario);
+  f.add("PRG364", [](Runtime& rt, Args&) {
+    dueDateScreen(rt, "C");
+    return Value();
+  });
+  f.add("PRG376", [](Runtime& rt, Args&) {
+    dueDateScreen(rt, "F");
     return Value();
   });
   f.add("PRG136", [](Runtime& rt, Args&) {
