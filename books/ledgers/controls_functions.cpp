@@ -5,6 +5,7 @@
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/ledgers_names.h"
+#include "books/ledgers/withholding_export.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
 #include "platform/core/cents.h"
@@ -85,6 +86,10 @@ void registerControls(Runtime& rt) {
   });
   f.add("PRG376", [](Runtime& rt, Args&) {
     dueDateScreen(rt, "F");
+    return Value();
+  });
+  f.add("PRG3735", [](Runtime& rt, Args&) {
+    exportCertificates(rt);
     return Value();
   });
   f.add("PRG136", [](Runtime& rt, Args&) {

@@ -20,5 +20,7 @@ inline constexpr std::string_view kGetAliqIva = "GETALIQIVA";
 inline constexpr std::string_view kGetSconto = "GETSCONTO";
 // The kind of a VAT code.
 inline constexpr std::string_view kWhatFlagIva = "WHATFLAGIVA";
+// Sex, birth date and birthplace of a natural person from the fiscal code.
+inline constexpr std::string_view kGetDatiFromCf = "GETDATIFROMCF";
 
 }  // namespace kob::masterdata::names
