@@ -3,6 +3,7 @@
 
 #include "books/ledgers/balance_check.h"
 #include "books/ledgers/cash_movements.h"
+#include "books/ledgers/cost_centres.h"
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/ledgers/withholding_export.h"
@@ -63,6 +64,13 @@ Value fnScadenzario(Runtime& rt, Args& a) {
   return Value();
 }
 
+// CDCDATA: the date the expense of the current row belongs to.
+Value fnCdcData(Runtime& rt, Args&) {
+  dbf::WorkArea* row = rt.service<dbf::WorkAreas>().current();
+  if (!row || row->eof() || row->fieldPos("DDOCUM") == 0) return Value::date(Date());
+  return Value::date(costCentreDateOf(rt, *row));
+}
+
 }  // namespace
 
 void registerControls(Runtime& rt) {
@@ -90,6 +98,15 @@ void registerControls(Runtime& rt) {
   });
   f.add("PRG3735", [](Runtime& rt, Args&) {
     exportCertificates(rt);
+    return Value();
+  });
+  f.add("CDCDATA", fnCdcData);
+  f.add("CA_CDCPROT", [](Runtime& rt, Args&) {
+    costCentreScreen(rt, true);
+    return Value();
+  });
+  f.add("CA_CDCCTRL", [](Runtime& rt, Args&) {
+    costCentreScreen(rt, false);
     return Value();
   });
   f.add("PRG136", [](Runtime& rt, Args&) {
