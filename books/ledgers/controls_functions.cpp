@@ -5,6 +5,7 @@
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/cost_centres.h"
 #include "books/ledgers/due_dates.h"
+#include "books/ledgers/journal_book.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/ledgers/withholding_export.h"
 #include "books/common/outcome_box.h"
@@ -101,6 +102,14 @@ void registerControls(Runtime& rt) {
     return Value();
   });
   f.add("CDCDATA", fnCdcData);
+  f.add("LIBGIO", [](Runtime& rt, Args& a) {
+    journalBook(rt, a[0].isNumber() ? static_cast<int>(a[0].asNumber()) : 1);
+    return Value();
+  });
+  f.add("PRG311", [](Runtime& rt, Args&) { return journalBook(rt, 1), Value(); });
+  f.add("PRG312", [](Runtime& rt, Args&) { return journalBook(rt, 2), Value(); });
+  f.add("PRG313", [](Runtime& rt, Args&) { return journalBook(rt, 3), Value(); });
+  f.add("PRG314", [](Runtime& rt, Args&) { return journalBook(rt, 4), Value(); });
   f.add("CA_CDCPROT", [](Runtime& rt, Args&) {
     costCentreScreen(rt, true);
     return Value();
