@@ -1,6 +1,8 @@
 // The balance check of the journal.
 #include "books/ledgers/balance_check.h"
 
+#include "books/ledgers/row_fields.h"
+
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -31,18 +33,13 @@ std::string checkAmount(Runtime& rt, Cents c) {
   return stdlib::transformText(rt, Value::number(c.amount(), 16, 2), picture);
 }
 
-Date rowDate(dbf::WorkArea& a) {
-  const Value d = a.value("DATA");
-  return d.isDate() ? d.asDate() : Date();
-}
-
 // The walk of the rows in range and the lines it builds.
 class Check {
  public:
   Check(Runtime& rt, bool byAccount) : rt_(rt), byAccount_(byAccount) {}
 
   void row(dbf::WorkArea& a) {
-    const Date date = rowDate(a);
+    const Date date = dateField(a, "DATA");
     const std::string key = date.dtos() + a.text("CAUS") + a.text("NDOC");
     if (!started_) {
       started_ = true;
@@ -52,7 +49,7 @@ class Check {
       docType_ = a.text("CAUS");
       docNumber_ = a.text("NDOC");
     }
-    const Cents d = Cents::of(a.value("DARE").asNumber()), c = Cents::of(a.value("AVERE").asNumber());
+    const Cents d = centsField(a, "DARE"), c = centsField(a, "AVERE");
     if (!byAccount_ && key != docKey_) {
       closeDocument();
       docKey_ = key;
@@ -126,7 +123,7 @@ std::optional<std::vector<std::string>> balanceCheckLines(Runtime& rt, const Bal
   a.setOrder(byAccount ? kCheckByAccount : kCheckByDate);
   (void)a.seek(Value::text((byAccount ? account : std::string()) + r.from.dtos()), true, false);
   auto inRange = [&] {
-    return !a.eof() && (!byAccount || a.text("CONTIP") + a.text("CODICE") == account) && rowDate(a) <= r.to;
+    return !a.eof() && (!byAccount || a.text("CONTIP") + a.text("CODICE") == account) && dateField(a, "DATA") <= r.to;
   };
   Check check(rt, byAccount);
   bool any = false;

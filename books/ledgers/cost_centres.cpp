@@ -5,6 +5,7 @@
 #include <map>
 
 #include "books/ledgers/cost_centre_rules.h"
+#include "books/ledgers/row_fields.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_visit.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int kByCentre = 8;
 constexpr int kCentreByDate = 1;
-
-Date dateOfField(dbf::WorkArea& a, std::string_view f) {
-  const Value v = a.value(f);
-  return v.isDate() ? v.asDate() : Date();
-}
 
 struct Account {
   std::string name, expenseCode;
@@ -54,10 +50,10 @@ Head headOf(Runtime& rt, dbf::WorkArea& row) {
   Head h;
   data::TableVisit mov(rt, "mov");
   mov->setOrder(kCentreByDate);
-  const std::string key = dateOfField(row, "DATA").dtos() + row.text("CAUS") + row.text("NDOC") + "A";
+  const std::string key = dateField(row, "DATA").dtos() + row.text("CAUS") + row.text("NDOC") + "A";
   if (!mov->seek(Value::text(key), false, false) || !mov->found()) return h;
   h = {mov->text("CDOC"), trimmed(mov->text("DESCR")), mov->text("CONTIP"), mov->text("CODICE"),
-       dateOfField(*mov, "DDOCUM")};
+       dateField(*mov, "DDOCUM")};
   return h;
 }
 
@@ -67,14 +63,13 @@ CostCentreRow rowOf(Runtime& rt, dbf::WorkArea& row, const Account& account) {
   r.protocol = std::atoi(padRight(row.text("CODDEL"), 4).substr(0, 4).c_str());
   r.type = row.text("CAUS");
   r.number = row.text("NDOC");
-  r.date = costCentreDate(head.cls, dateOfField(row, "DATA"), head.supplierDate);
+  r.date = costCentreDate(head.cls, dateField(row, "DATA"), head.supplierDate);
   r.nature = head.cls == "P" ? "RICEVUTA" : "FATTURA ";
   r.expenseCode = account.expenseCode;
   const std::string what = head.cls == "A" ? head.descr + " (" + partyName(rt, head.kind, head.code) + ")"
                                            : trimmed(row.text("DESCR"));
   r.description = padRight(account.name + " " + what, 92).substr(0, 92);
-  r.amount = Cents::of(row.value("DARE").asNumber()) + Cents::of(row.value("AVERE").asNumber()) +
-             Cents::of(row.value("IVA").asNumber());
+  r.amount = centsField(row, "DARE") + centsField(row, "AVERE") + centsField(row, "IVA");
   return r;
 }
 
@@ -82,7 +77,7 @@ CostCentreRow rowOf(Runtime& rt, dbf::WorkArea& row, const Account& account) {
 
 Date costCentreDateOf(Runtime& rt, dbf::WorkArea& row) {
   const Head head = headOf(rt, row);
-  return costCentreDate(head.cls, dateOfField(row, "DATA"), head.supplierDate);
+  return costCentreDate(head.cls, dateField(row, "DATA"), head.supplierDate);
 }
 
 std::vector<CostCentreRow> costCentreRows(Runtime& rt, const CostCentreRequest& r) {

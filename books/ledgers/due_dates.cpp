@@ -6,6 +6,7 @@
 #include "books/common/names_to_come.h"
 #include "books/common/open_item_key.h"
 #include "books/ledgers/instalments.h"
+#include "books/ledgers/row_fields.h"
 #include "books/payments/payments_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kDueByAccount = 2;
 constexpr int kHeadRows = 3;
-
-Date dateField(dbf::WorkArea& a, std::string_view field) {
-  const Value v = a.value(field);
-  return v.isDate() ? v.asDate() : Date();
-}
-Cents centsField(dbf::WorkArea& a, std::string_view field) { return Cents::of(a.value(field).asNumber()); }
 
 books::OpenItemKey itemKey(dbf::WorkArea& row) {
   books::OpenItemKey k;
