@@ -18,4 +18,5 @@
   X(balance, registerBalance) \
   X(vat, registerVat) \
   X(ledgers, registerLedgers) \
-  X(intermediary, registerIntermediary)
+  X(intermediary, registerIntermediary) \
+  X(warehouse, registerWarehouse)
