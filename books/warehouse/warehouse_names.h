@@ -6,4 +6,13 @@
 
 namespace kob::warehouse::names {
 
+// The stock of an article over all dates.
+inline constexpr std::string_view kCalcGiacenza = "CALCGIACENZA";
+// The stock of a lot of an article.
+inline constexpr std::string_view kCalcGiacenzaLotto = "CALCGIACENZALOTTO";
+// The next number of a delivery-note type.
+inline constexpr std::string_view kMaxCodB = "MAXCODB";
+// Recomputes and prints the lots.
+inline constexpr std::string_view kRebuildLotti = "REBUILDLOTTI";
+
 }  // namespace kob::warehouse::names
