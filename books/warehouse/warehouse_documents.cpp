@@ -2,10 +2,14 @@
 // the journal documents with article rows.
 #include "books/warehouse/warehouse_documents.h"
 
+#include "books/warehouse/editor_functions.h"
 #include "books/warehouse/stock_functions.h"
 
 namespace kob::warehouse {
 
-void registerWarehouseDocuments(Runtime& rt) { registerStockFunctions(rt); }
+void registerWarehouseDocuments(Runtime& rt) {
+  registerStockFunctions(rt);
+  registerEditorFunctions(rt);
+}
 
 }  // namespace kob::warehouse
