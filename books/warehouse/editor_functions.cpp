@@ -4,6 +4,7 @@
 #include "books/common/outcome_box.h"
 #include "books/common/pending_rows.h"
 #include "books/journal/journal_lent.h"
+#include "books/warehouse/article_journal.h"
 #include "books/warehouse/document_prepare.h"
 #include "books/warehouse/document_read.h"
 #include "books/warehouse/editor_screen.h"
@@ -84,6 +85,36 @@ Value fnDelMvPnM(Runtime& rt, Args& a) {
   return yes(common::tell(rt, out));
 }
 
+// PREPDOCPNM(start, key): the grid of article rows.
+Value fnPrepDocPnM(Runtime& rt, Args& a) {
+  const bool start = a[0].isLogical() && a[0].asLogical();
+  return yes(start ? ArticleJournal::start(rt) : ArticleJournal::finish(rt));
+}
+Value fnTabCtrlPnM(Runtime& rt, Args&) { return yes(ArticleJournal::confirm(rt)); }
+Value fnMemMovPnM(Runtime& rt, Args&) { return yes(common::tell(rt, ArticleJournal::save(rt))); }
+Value fnArticleGrid(Runtime& rt, Args&) {
+  ArticleJournal::edit(rt);
+  return yes(true);
+}
+
+// TRAVSPNM: the current row of `tmag` into the current, locked record of
+// `mag` (nothing in a frozen month).
+Value fnTravSPnM(Runtime& rt, Args&) {
+  dbf::WorkArea* tmag = data::openArea(rt, "tmag");
+  dbf::WorkArea* mag = data::openArea(rt, "mag");
+  if (!tmag || !mag || tmag->eof() || mag->eof() || rt.service<Variables>().logical("MDOCGELATO")) return yes(false);
+  WarehouseWrite w = WarehouseSave::request(rt);
+  w.rows = {currentMagEditRow(*tmag)};
+  w.exists = true;
+  w.headRecord = mag->recno();
+  w.records.clear();
+  data::Document doc;
+  ArticleJournal::addChanges(w, doc);
+  for (const auto& [name, value] : doc.rows().front().fields)
+    if (name != "RIGA" && name != "NET_FLG" && mag->fieldPos(name) > 0) mag->put(mag->fieldPos(name) - 1, value);
+  return yes(mag->commit());
+}
+
 }  // namespace
 
 void registerEditorFunctions(Runtime& rt) {
@@ -97,7 +128,13 @@ void registerEditorFunctions(Runtime& rt) {
   f.add("WRITEFATTMAG", fnMemAvm);
   f.add("GENERAMOVDAMAG", fnGeneraMovDaMag);
   f.add(names::kDelMvPnM, fnDelMvPnM);
+  f.add("PREPDOCPNM", fnPrepDocPnM);
+  f.add("TABCTRLPNM", fnTabCtrlPnM);
+  f.add("MEMMOVPNM", fnMemMovPnM);
+  f.add("TRAVSPNM", fnTravSPnM);
+  f.add("KOB_GRIGLIAPNM", fnArticleGrid);
   rt.service<journal::JournalLent>().warehouseEditor = {names::kGstMovMag, fnGstMovMag};
+  rt.service<journal::JournalLent>().articleRows = {"KOB_GRIGLIAPNM", fnArticleGrid};
 }
 
 }  // namespace kob::warehouse

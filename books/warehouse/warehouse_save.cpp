@@ -3,6 +3,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/journal/document_removal.h"
+#include "books/warehouse/article_journal.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
@@ -216,6 +217,10 @@ WarehouseWrite WarehouseSave::request(Runtime& rt) {
 }
 
 void WarehouseSave::addChanges(Runtime& rt, const WarehouseWrite& w, data::Document& doc) {
+  if (w.key.cls == doc_class::kArticleJournal && !w.frozen) {
+    ArticleJournal::addChanges(w, doc);
+    return;
+  }
   if (w.frozen) {
     if (!w.exists) return;
     doc.replace("mag", w.headRecord, {{F::kUser, Value::text(w.user)}});
@@ -304,7 +309,7 @@ SaveResult WarehouseSave::write(Runtime& rt, const WarehouseWrite& w) {
     mag->goTo(result.head);
     result.counter = mag->value(F::kCounter);
   }
-  if (w.lots) result.message = negativeLots(rt, w.rows, "Attenzione: giacenza negativa in lotto (Cod. ");
+  if (w.lots && w.key.cls != doc_class::kArticleJournal) result.message = negativeLots(rt, w.rows, "Attenzione: giacenza negativa in lotto (Cod. ");
   return result;
 }
 
