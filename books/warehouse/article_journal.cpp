@@ -52,7 +52,7 @@ data::FieldValues rowFields(const WarehouseWrite& w, const MagEditRow& r, size_t
           {F::kUser, Value::text(w.user)}};
 }
 
-std::string counterText(const Value& v) { return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " "; }
+std::string journalCounter(const Value& v) { return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " "; }
 
 // The stored document of the editor's key into `tmag`, with MSTRREC.
 void loadStored(Runtime& rt, dbf::WorkArea& tmag, uint32_t head) {
@@ -75,7 +75,7 @@ void ArticleJournal::addChanges(const WarehouseWrite& w, data::Document& doc) {
   if (w.frozen || w.rows.empty()) return;
   data::FieldValues head = rowFields(w, w.rows.front(), 0);
   if (w.exists) {
-    head.emplace_back(F::kCounter, Value::text(std::string(1, master::nextCounter(counterText(w.counter)[0]))));
+    head.emplace_back(F::kCounter, Value::text(std::string(1, master::nextCounter(journalCounter(w.counter)[0]))));
     doc.replace("mag", w.headRecord, std::move(head));
   } else {
     doc.append("mag", std::move(head));

@@ -3,6 +3,7 @@
 #include "books/warehouse/warehouse_documents.h"
 
 #include "books/warehouse/editor_functions.h"
+#include "books/warehouse/grid_functions.h"
 #include "books/warehouse/stock_functions.h"
 
 namespace kob::warehouse {
@@ -10,6 +11,7 @@ namespace kob::warehouse {
 void registerWarehouseDocuments(Runtime& rt) {
   registerStockFunctions(rt);
   registerEditorFunctions(rt);
+  registerGridFunctions(rt);
 }
 
 }  // namespace kob::warehouse
