@@ -1,7 +1,9 @@
 // The adapters from Value arguments to the warehouse editor's functions.
 #include "books/warehouse/editor_functions.h"
 
+#include "books/common/names_to_come.h"
 #include "books/common/outcome_box.h"
+#include "books/journal/form_fields.h"
 #include "books/common/pending_rows.h"
 #include "books/journal/journal_lent.h"
 #include "books/warehouse/article_journal.h"
@@ -10,6 +12,7 @@
 #include "books/warehouse/editor_screen.h"
 #include "books/warehouse/goods_journal.h"
 #include "books/warehouse/mag_edit.h"
+#include "books/warehouse/template_save.h"
 #include "books/warehouse/warehouse_names.h"
 #include "books/warehouse/warehouse_removal.h"
 #include "books/warehouse/warehouse_save.h"
@@ -17,6 +20,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::warehouse {
@@ -115,6 +119,40 @@ Value fnTravSPnM(Runtime& rt, Args&) {
   return yes(mag->commit());
 }
 
+// CPYCAUM (Shift+F10): the rows saved as a warehouse template; the grid
+// goes on.
+Value fnCpyCauM(Runtime& rt, Args&) {
+  if (rt.service<forms::CurrentForm>().form && !journal::writeTypedRow(rt)) return yes(false);
+  PrivateScope scope(rt);
+  scope.declare("MCODCAU", Value::text(std::string(4, ' ')));
+  scope.declare("MDESCAU", Value::text(std::string(30, ' ')));
+  if (!callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("ccaupn")}, false)) return yes(false);
+  dbf::WorkArea* tmag = data::openArea(rt, "tmag");
+  if (!tmag) return yes(false);
+  const journal::DocumentKey key = DocumentRead::key(rt);
+  Variables& v = rt.service<Variables>();
+  common::tell(rt, TemplateSave::save(rt, key.cls, v.text("MCODCAU"), v.text("MDESCAU"), readMagEditRows(*tmag),
+                                      [&rt](const std::string& q) { return forms::msgNoYes(rt, q); }));
+  return yes(false);
+}
+
+// PRINTBOLTRASF (F6 of the sales invoice header): the delivery notes the
+// invoice came from, printed by the document print.
+Value fnPrintBolTrasf(Runtime& rt, Args&) {
+  bool fromNotes = false;
+  if (dbf::WorkArea* tmag = data::openArea(rt, "tmag"))
+    for (const MagEditRow& r : readMagEditRows(*tmag)) fromNotes = fromNotes || !r.note.empty();
+  if (!fromNotes) {
+    forms::msgInfo(rt, "Non trovate bolle da cui deriva questo documento.");
+    return yes(false);
+  }
+  if (!rt.functions().contains(common::to_come::kStampaDoc))
+    forms::msgInfo(rt, "Stampa dei documenti di origine: funzione non ancora disponibile.", "ATTENZIONE");
+  else
+    callIfRegistered(rt, common::to_come::kStampaDoc, {Value::text("ddt"), Value::text("vddt"), Value::text("000001"), Value::text("999999")});
+  return yes(false);
+}
+
 }  // namespace
 
 void registerEditorFunctions(Runtime& rt) {
@@ -128,6 +166,8 @@ void registerEditorFunctions(Runtime& rt) {
   f.add("WRITEFATTMAG", fnMemAvm);
   f.add("GENERAMOVDAMAG", fnGeneraMovDaMag);
   f.add(names::kDelMvPnM, fnDelMvPnM);
+  f.add("CPYCAUM", fnCpyCauM);
+  f.add("PRINTBOLTRASF", fnPrintBolTrasf);
   f.add("PREPDOCPNM", fnPrepDocPnM);
   f.add("TABCTRLPNM", fnTabCtrlPnM);
   f.add("MEMMOVPNM", fnMemMovPnM);

@@ -33,10 +33,15 @@ class LotsTest : public WarehouseTest {
     std::vector<std::string> out;
     dbf::WorkArea& m = area("mag");
     m.setOrder(0);
-    for (m.goTop(); !m.eof(); m.skip(1)) out.push_back(trimmed(m.text("CODLOT")));
+    for (m.goTop(); !m.eof(); m.skip(1))
+      if (m.text("CONTIP") == "M") out.push_back(trimmed(m.text("CODLOT")));
     return out;
   }
   void someRows() {
+    addMag({"CI", "000001", day(1, 10), 'A', "F", "000002", 0, "", 0, 100});
+    addMag({"S ", "000001", day(1, 11), 'A', "C", "000001", 0, "", 40, 0});
+    addMag({"CI", "000002", day(1, 12), 'A', "F", "000002", 0, "", 0, 60});
+    addMag({"CD", "000001", day(1, 12), 'A', "F", "000002", 0, "", 0, 60});
     addMag({"CI", "000001", day(1, 10), 'I', "M", "ART1", 10, "L1", 100, 0});
     addMag({"S ", "000001", day(1, 11), 'J', "M", "ART1", 4, "L1", 0, 40});
     addMag({"CI", "000002", day(1, 12), 'I', "M", "ART1", 6, "L2", 60, 0});
@@ -82,7 +87,9 @@ TEST_F(LotsTest, RenameToACodeInUseIsRefused) {
 }
 
 TEST_F(LotsTest, LotWithOpeningStockIsNotRenamed) {
+  addMag({"RI", "000001", day(1, 1), 'A', "G", "160201", 0, "", 0, 100});
   addMag({"RI", "000001", day(1, 1), 'R', "M", "ART1", 10, "L1", 100, 0});
+  addMag({"S ", "000001", day(1, 11), 'A', "C", "000001", 0, "", 40, 0});
   addMag({"S ", "000001", day(1, 11), 'J', "M", "ART1", 4, "L1", 0, 40});
   addLot("ART1", "L1", day(12, 31), 6);
   const common::Outcome out = Lots::rename(rt, "ART1", "L1", "NUOVO");
@@ -116,7 +123,7 @@ TEST_F(LotsTest, RowLockedByAnotherWorkstationRenamesNothing) {
   area("mag").unlock(0);
   area("lot").unlock(0);
   rt.service<data::LockPause>().setRealTime(true);
-  Worker other("2", dir, "LotWorker.Run");
+  Worker other("6", dir, "LotWorker.Run");
   ASSERT_TRUE(other.started());
   ASSERT_TRUE(waitForMarker(file("ready")));
   const common::Outcome out = Lots::rename(rt, "ART1", "L1", "NUOVO");
