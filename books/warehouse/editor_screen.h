@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/lang/runtime.h"
+#include "platform/lang/variables.h"
 
 namespace kob::warehouse {
 
