@@ -1,5 +1,6 @@
 // The warehouse tables as written, read back by an independent DBF reader
-// (python3-dbfread): a delivery note with its transport data and a lot.
+// (python3-dbfread): a delivery note with its transport data and a lot;
+// the quantity of head and VAT rows is left blank, which it reads as None.
 #include <gtest/gtest.h>
 
 #include "books/warehouse/lots.h"
@@ -46,9 +47,9 @@ TEST_F(OutsideReaderTest, DbfreadReadsTheRowsAsWritten) {
   const std::string out = kob::testing::runProgram({python, "-c", kScript, dir}, code);
   ASSERT_EQ(code, 0) << out;
   EXPECT_EQ(out,
-            "mag S|000001|A|000001|0.0||0.0\n"
+            "mag S|000001|A|000001|None||0.0\n"
             "mag S|000001|J|ART1|4.0|L1|40.0\n"
-            "mag S|000001|R|360101|0.0||8.8\n"
+            "mag S|000001|R|360101|None||8.8\n"
             "trs S|000001|3|VENDITA\n"
             "lot ART1|L1|-4.0\n");
 }
