@@ -24,4 +24,5 @@
   X(bank, registerBank) \
   X(stock, registerStock) \
   X(assets, registerAssets) \
-  X(yearend, registerYearEnd)
+  X(yearend, registerYearEnd) \
+  X(warehouse, registerWarehouse)

@@ -47,11 +47,38 @@ class Checker {
     freezing();
     linkAccounts();
     closedYear();
+    goods();
     return std::move(out_);
   }
 
  private:
   void add(const std::string& line) { out_.push_back(line); }
+
+  // The warehouse documents: one head row each; a goods invoice's head
+  // equals its goods and VAT rows, and the invoice has its journal rows.
+  void goods() {
+    std::map<DocKey, Document> docs;
+    for (const BookRow& r : d_.goods) docs[{r.date, r.type, r.number}].rows.push_back(&r);
+    for (const auto& [key, doc] : docs) {
+      const std::string name = "Magazzino, " + docName(key);
+      int heads = 0;
+      Cents head, rows;
+      bool invoice = false;
+      for (const BookRow* r : doc.rows) {
+        if (r->letter == RowLetter::Head) {
+          ++heads;
+          head += r->debit + r->credit;
+          invoice = r->cls == 'A' || r->cls == 'V';
+        } else if (r->letter != RowLetter::Description) {
+          rows += r->debit + r->credit;
+        }
+      }
+      if (heads != 1) add(name + ": " + std::to_string(heads) + " righe di testata");
+      if (!invoice) continue;
+      if (head != rows) add(name + ": totale " + money(head) + " diverso da merce e IVA " + money(rows));
+      if (!docs_.count(key)) add(name + ": fattura senza scrittura in contabilit\xE0");
+    }
+  }
 
   void document(const DocKey& key, const Document& doc) {
     const std::string name = docName(key);

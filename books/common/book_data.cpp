@@ -153,6 +153,15 @@ bool readChart(files::FileSystem& fs, const std::string& path, BookData& d, std:
                       });
 }
 
+bool readGoods(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  return readOptional(fs, path, "di magazzino", problem, [&](TableReader& r) {
+    BookRow row;
+    static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&r](const char* f) { return r.value(f); });
+    row.recno = r.recno();
+    d.goods.push_back(std::move(row));
+  });
+}
+
 }  // namespace
 
 bool BookData::read(files::FileSystem& fs, const std::string& folder, const std::string& code, std::string& problem) {
@@ -160,7 +169,8 @@ bool BookData::read(files::FileSystem& fs, const std::string& folder, const std:
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   return readRows(fs, base + "mov" + code, *this, problem) && readCodes(fs, base + "tab" + code, *this, problem) &&
          readProgressives(fs, base + "prg" + code, *this, problem) &&
-         readParties(fs, base + "ana" + code, *this, problem) && readChart(fs, base + "pdc" + code, *this, problem);
+         readParties(fs, base + "ana" + code, *this, problem) && readChart(fs, base + "pdc" + code, *this, problem) &&
+         readGoods(fs, base + "mag" + code, *this, problem);
 }
 
 }  // namespace kob::books

@@ -2,7 +2,8 @@
 // read-only and without indexes: the live rows of the journal `mov`, the
 // document types and the month-freeze flags of the code table `tabe`, and the
 // monthly progressives `prg`, the customers and suppliers of `ana` with their
-// link accounts, and the account codes of the chart `pdc`. Files are named as
+// link accounts, the account codes of the chart `pdc`, and the warehouse
+// rows of `mag`. Files are named as
 // the table dictionary names them: "mov", "tab", "prg", "ana" and "pdc"
 // followed by the company code, in the company and year folder. Amounts are kept in whole cents, rounded to the cent by
 // the platform's one rule, so sums are exact.
@@ -53,6 +54,7 @@ struct BookData {
   std::map<std::string, BookParty> parties;  // key: kind + code ("F000004"); none when `ana` is missing
   std::set<std::string> accounts;          // every code of `pdc`, trimmed; none when `pdc` is missing
   std::map<std::string, char> chartTypes;  // the chart type (TIPO) of each of them
+  std::vector<BookRow> goods;              // the live rows of the warehouse table `mag`; none when missing
 
   // Reads the tables of `folder` for company `code`. False with `problem`
   // (Italian) when a table that must exist (mov, tab) cannot be read.

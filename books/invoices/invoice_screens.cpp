@@ -9,6 +9,7 @@
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/invoices_names.h"
 #include "books/invoices/withholding_load.h"
+#include "books/warehouse/warehouse_names.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -312,7 +313,7 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
     }
     // Abandoned: the warehouse rows of a new invoice go.
     if (!accepted && rt.service<Variables>().text("DOCMAG") == "S" && !rt.service<Variables>().logical("ESISTE"))
-      callIfRegistered(rt, common::to_come::kDelMvPnM,
+      callIfRegistered(rt, warehouse::names::kDelMvPnM,
                        {rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MDATA")});
     return yes(true);
   }

@@ -28,6 +28,7 @@
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_payments.h"
+#include "tools/demodata/demo_warehouse.h"
 #include "tools/demodata/demo_journal.h"
 #include "tools/demodata/demo_parties.h"
 #include "vorlan/data/data_functions.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     rt.service<Variables>().setPublic("CODAN", Value::text(year));
     ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
          demodata::DemoJournal::add(rt, year, report) &&
-         demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report);
+         demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
+         demodata::DemoWarehouse::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

@@ -34,7 +34,7 @@ class BookCheckTest : public data::test::DataTest {
   ~BookCheckTest() override { areas().closeAll(); }
 
   // The tables, exclusively: the fixtures empty them.
-  void reopen() { EXPECT_TRUE(ok("NETAPRFILE", {txt("*tabe\xA7*mov\xA7*prg\xA7*ana\xA7*pdc")})); }
+  void reopen() { EXPECT_TRUE(ok("NETAPRFILE", {txt("*tabe\xA7*mov\xA7*prg\xA7*ana\xA7*pdc\xA7*mag")})); }
 
   void code(const char* kind, const char* c, const char* descr, const char* filler) {
     dbf::WorkArea* t = areas().find("tabe");
@@ -77,6 +77,28 @@ class BookCheckTest : public data::test::DataTest {
     m->put(m->fieldPos("AVERE") - 1, num(r.credit));
     m->commit();
     m->unlock(0);
+  }
+  // A row of the warehouse table.
+  void goodsRow(const RawRow& r) {
+    dbf::WorkArea* m = areas().find("mag");
+    m->append(false);
+    m->put(m->fieldPos("DATA") - 1, Value::date(r.date));
+    m->put(m->fieldPos("CAUS") - 1, txt(r.type));
+    m->put(m->fieldPos("CDOC") - 1, txt(r.cls));
+    m->put(m->fieldPos("NDOC") - 1, txt(r.number));
+    m->put(m->fieldPos("RIGA") - 1, txt(r.letter));
+    m->put(m->fieldPos("CONTIP") - 1, txt(r.kind));
+    m->put(m->fieldPos("CODICE") - 1, txt(r.code));
+    m->put(m->fieldPos("DARE") - 1, num(r.debit));
+    m->put(m->fieldPos("AVERE") - 1, num(r.credit));
+    m->commit();
+    m->unlock(0);
+  }
+  // A goods invoice of `goods` + 22 of VAT, with head total `head`.
+  void goodsInvoice(const char* number, double head, double goods) {
+    goodsRow({d(2, 5), "V ", "V", number, "A", "C", "000001", head, 0});
+    goodsRow({d(2, 5), "V ", "V", number, "J", "M", "ART1", 0, goods});
+    goodsRow({d(2, 5), "V ", "V", number, "R", "G", "360101", 0, 22});
   }
   // A balanced document of two rows.
   void doc(Date date, const char* type, const char* cls, const char* number, double amount = 10) {
@@ -178,6 +200,34 @@ TEST_F(BookCheckTest, EachBrokenInvariantIsFound) {
     flags("NNNNNNNNNNNN");
     c.breakIt();
     const std::vector<std::string> v = check();
+    ASSERT_EQ(v.size(), 1u) << c.what << (v.empty() ? "" : ": " + v.front());
+    EXPECT_EQ(v.front(), c.expected) << c.what;
+  }
+}
+
+TEST_F(BookCheckTest, GoodsInvoicesAgreeWithTheirJournalRows) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"sound", [&] { goodsInvoice("000001", 122, 100); doc(d(2, 5), "V ", "V", "000001"); }, ""},
+      {"head differs", [&] { goodsInvoice("000001", 120, 100); doc(d(2, 5), "V ", "V", "000001"); },
+       "Magazzino, Doc. V  000001 del 05/02/2026: totale 120,00 diverso da merce e IVA 122,00"},
+      {"no journal rows", [&] { goodsInvoice("000001", 122, 100); },
+       "Magazzino, Doc. V  000001 del 05/02/2026: fattura senza scrittura in contabilit\xE0"},
+      {"two heads", [&] { goodsRow({d(3, 1), "S ", "S", "000001", "A", "C", "000001", 5, 0}); goodsRow({d(3, 1), "S ", "S", "000001", "A", "C", "000001", 5, 0}); },
+       "Magazzino, Doc. S  000001 del 01/03/2026: 2 righe di testata"},
+  };
+  for (const Case& c : cases) {
+    for (const char* alias : {"mov", "mag"}) areas().find(alias)->zap();
+    c.breakIt();
+    const std::vector<std::string> v = check();
+    if (c.expected.empty()) {
+      EXPECT_TRUE(v.empty()) << c.what << (v.empty() ? "" : ": " + v.front());
+      continue;
+    }
     ASSERT_EQ(v.size(), 1u) << c.what << (v.empty() ? "" : ": " + v.front());
     EXPECT_EQ(v.front(), c.expected) << c.what;
   }
