@@ -17,10 +17,6 @@ inline constexpr std::string_view kMastrinoM = "MASTRINOM";
 inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
 // The periodic VAT settlement file.
 inline constexpr std::string_view kIvpGenera = "IVPGENERA";
-// The due dates of a payment code.
-inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
-// Prints a sale document.
-inline constexpr std::string_view kStampaDoc = "STAMPADOC";
 // The editor of warehouse documents.
 inline constexpr std::string_view kGstMovMag = "GSTMOVMAG";
 // Removes the warehouse rows of a document.

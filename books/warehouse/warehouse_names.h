@@ -6,4 +6,9 @@
 
 namespace kob::warehouse::names {
 
+// The due dates of a payment code.
+inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
+// Prints a sale document.
+inline constexpr std::string_view kStampaDoc = "STAMPADOC";
+
 }  // namespace kob::warehouse::names
