@@ -3,6 +3,7 @@
 #include "books/warehouse/warehouse_prints.h"
 
 #include "books/warehouse/due_dates.h"
+#include "books/warehouse/print_screens.h"
 #include "books/warehouse/warehouse_names.h"
 #include "platform/core/text.h"
 
@@ -24,6 +25,7 @@ Value fnGetScadPag(Runtime& rt, Args& a) {
 void registerWarehousePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kGetScadPag, fnGetScadPag);
+  registerPrintScreens(rt);
 }
 
 }  // namespace kob::warehouse
