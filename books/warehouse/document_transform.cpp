@@ -13,12 +13,6 @@ namespace kob::warehouse {
 
 namespace {
 
-std::string sixDigits(long n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06ld", n);
-  return buf;
-}
-
 
 // The party's name of `ana`, blank when it has none.
 std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {
@@ -278,7 +272,7 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
       return std::move(plan_);
     }
     planGroup(group, number);
-    number = sixDigits(std::atol(number.c_str()) + 1);
+    number = documentNumber(std::atol(number.c_str()) + 1);
   }
   return std::move(plan_);
 }
@@ -312,9 +306,9 @@ std::string freeNumber(Runtime& rt, const DocType& type, const std::string& numb
   table->setOrder(3);
   long n = std::atol(number.c_str());
   for (;; ++n) {
-    const std::string key = type.type + sixDigits(n);
+    const std::string key = type.type + documentNumber(n);
     if (!table->seek(Value::text(key), true, false) || table->eof() || table->text("CAUS") + table->text("NDOC") != key)
-      return sixDigits(n);
+      return documentNumber(n);
     for (; !table->eof() && table->text("CAUS") + table->text("NDOC") == key; table->skip(1))
       if (table->date("DATA") > date) return {};
   }

@@ -13,12 +13,6 @@ namespace kob::warehouse {
 
 namespace {
 
-std::string number6(long n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06ld", n);
-  return buf;
-}
-
 std::string amount10(Cents c) { return formatFixed(c.amount(), 10, 2); }
 
 // The rows of the document `key` (type + number + date) of an open table, in
@@ -64,8 +58,8 @@ std::string article(Runtime& rt, const std::string& code, bool sales) {
 
 // The missing range of numbers from `expected` to `found` - 1.
 std::string missingRange(const std::string& type, long expected, long found) {
-  return "NON TROVATI IN ARCHIVIO MOVIMENTI MAGAZZINO I DOCUMENTI DA " + type + number6(expected) + " A " + type +
-         number6(found - 1);
+  return "NON TROVATI IN ARCHIVIO MOVIMENTI MAGAZZINO I DOCUMENTI DA " + type + documentNumber(expected) + " A " + type +
+         documentNumber(found - 1);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "books/warehouse/mag_record.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "books/common/code_record.h"
 #include "platform/core/text.h"
+#include "platform/lang/named_call.h"
 
 namespace kob::warehouse {
 
@@ -87,6 +89,19 @@ common::JournalRecord journalOf(const MagRecord& row) {
   j.invoiceNumber = row.text("NUMFAT");
   j.user = row.text("USER");
   return j;
+}
+
+std::string documentNumber(long n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%06ld", n);
+  return buf;
+}
+
+std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
+
+bool runForm(Runtime& rt, const char* form) {
+  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  return done && done->isLogical() && done->asLogical();
 }
 
 DocType docType(Runtime& rt, const std::string& type) {

@@ -42,6 +42,15 @@ MagRecord recordOf(dbf::WorkArea& area);
 // account, amounts, VAT and the references `mov` holds.
 common::JournalRecord journalOf(const MagRecord& row);
 
+// A document number as stored: 6 digits with leading zeros.
+std::string documentNumber(long n);
+
+// The text of argument `i`; "" when it is not a text.
+std::string argText(const Args& a, int i);
+
+// A form run by name (DATAENTRY): whether it was confirmed.
+bool runForm(Runtime& rt, const char* form);
+
 // A document type as the code table describes it ("C" + type).
 struct DocType {
   std::string type;     // 2 characters

@@ -25,24 +25,11 @@ namespace kob::warehouse {
 
 namespace {
 
-std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
-
 // Closes every table when a menu entry ends.
 struct CloseAll {
   Runtime& rt;
   ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
 };
-
-std::string six(long n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06ld", n);
-  return buf;
-}
-
-bool runForm(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
-}
 
 bool openForPrint(Runtime& rt, const std::string& type) {
   const char cls = docType(rt, type).cls;
@@ -53,14 +40,14 @@ bool openForPrint(Runtime& rt, const std::string& type) {
 
 // STAMPADOC(kind, type, form, from, to, device).
 Value fnStampaDoc(Runtime& rt, Args& a) {
-  const std::string kind = textOf(a, 0), form = textOf(a, 2);
+  const std::string kind = argText(a, 0), form = argText(a, 2);
   PrivateScope scope(rt);
-  Value& type = scope.declare("MTDOC", Value::text(padRight(textOf(a, 1), 2)));
+  Value& type = scope.declare("MTDOC", Value::text(padRight(argText(a, 1), 2)));
   scope.declare("FORMATO", Value::text(kind));
   scope.declare("MVID", Value::text(form));
-  const bool given = !trimmed(textOf(a, 3)).empty();
-  Value& from = scope.declare("DAFAT", Value::text(given ? textOf(a, 3) : std::string(6, ' ')));
-  Value& to = scope.declare("AFAT", Value::text(given ? textOf(a, 4) : std::string(6, ' ')));
+  const bool given = !trimmed(argText(a, 3)).empty();
+  Value& from = scope.declare("DAFAT", Value::text(given ? argText(a, 3) : std::string(6, ' ')));
+  Value& to = scope.declare("AFAT", Value::text(given ? argText(a, 4) : std::string(6, ' ')));
   Value& device = scope.declare("P_DVICE", a[5].isText() ? a[5] : Value());
   if (!openForPrint(rt, type.textCopy())) return Value::logical(false);
   const std::string layout = documentLayout(rt, kind);
@@ -90,13 +77,13 @@ Value fnStampaDoc(Runtime& rt, Args& a) {
 // FATT(layout, type, from, to, device, transport, group).
 Value fnFatt(Runtime& rt, Args& a) {
   DocumentPrint p;
-  p.layout = textOf(a, 0);
-  p.type = padRight(textOf(a, 1), 2);
-  p.from = textOf(a, 2);
-  p.to = textOf(a, 3);
+  p.layout = argText(a, 0);
+  p.type = padRight(argText(a, 1), 2);
+  p.from = argText(a, 2);
+  p.to = argText(a, 3);
   if (a[4].isText()) p.device = a[4];
   p.transport = a[5].isLogical() && a[5].asLogical();
-  p.group = trimmed(textOf(a, 6));
+  p.group = trimmed(argText(a, 6));
   const PrintOutcome out = printDocuments(rt, p);
   common::tell(rt, out);
   return Value::logical(out.ok() && !out.interrupted);
@@ -105,7 +92,7 @@ Value fnFatt(Runtime& rt, Args& a) {
 Value fnImmagineDoc(Runtime& rt, Args& a) {
   Value* missing = rt.service<Variables>().find("CIMGMANCANTI");
   std::string names = missing && missing->isText() ? missing->textCopy() : std::string();
-  const std::string path = companyImage(rt, textOf(a, 0), names);
+  const std::string path = companyImage(rt, argText(a, 0), names);
   if (missing) *missing = Value::text(names);
   return Value::text(path);
 }
@@ -113,13 +100,13 @@ Value fnImmagineDoc(Runtime& rt, Args& a) {
 // The next free number of a type: the highest stored + 1.
 std::string nextNumber(Runtime& rt, const DocType& t) {
   data::TableVisit table(rt, t.numberedInMag() ? "mag" : "mov");
-  if (!table) return six(1);
+  if (!table) return documentNumber(1);
   table->setOrder(3);
   long last = 0;
   for ((void)table->seek(Value::text(t.type), true, false); !table->eof() && table->text("CAUS") == t.type;
        table->skip(1))
     last = std::max(last, std::atol(table->text("NDOC").c_str()));
-  return six(last + 1);
+  return documentNumber(last + 1);
 }
 
 bool numberExists(Runtime& rt, const DocType& t, const std::string& number) {
@@ -153,7 +140,7 @@ Value fnFmtNDoc(Runtime& rt, Args& a) {
     if (activeIs(rt, "DAFAT")) return Value::logical(true);
     number = activeIs(rt, "AFAT") ? formValue(rt, "DAFAT") : nextNumber(rt, t);
   } else {
-    number = six(std::atol(number.c_str()));
+    number = documentNumber(std::atol(number.c_str()));
   }
   common::setFormField(rt, 0, number);
   if (a[0].isLogical() && a[0].asLogical() && numberExists(rt, t, number)) {
@@ -165,13 +152,13 @@ Value fnFmtNDoc(Runtime& rt, Args& a) {
 
 // LKPDOC(type, number): the documents of the type from the number.
 Value fnLkpDoc(Runtime& rt, Args& a) {
-  const DocType t = docType(rt, textOf(a, 0));
+  const DocType t = docType(rt, argText(a, 0));
   std::vector<std::string> lines, numbers;
   {
     data::TableVisit mag(rt, "mag");
     if (!mag) return Value::logical(false);
     mag->setOrder(3);
-    for ((void)mag->seek(Value::text(t.type + trimmed(textOf(a, 1))), true, false);
+    for ((void)mag->seek(Value::text(t.type + trimmed(argText(a, 1))), true, false);
          !mag->eof() && mag->text("CAUS") == t.type; mag->skip(1)) {
       numbers.push_back(mag->text("NDOC"));
       const std::string amount = formatFixed(Cents::of(mag->number("DARE") + mag->number("AVERE")).amount(), 14, 2);
@@ -192,13 +179,13 @@ Value fnRistampaFatture(Runtime& rt, Args&) {
     return Value();
   CloseAll close{rt};
   PrivateScope scope(rt);
-  scope.declare("MTDOC", Value::text("V "));
+  Value& type = scope.declare("MTDOC", Value::text("V "));
   Value& from = scope.declare("DAFAT", Value::text(std::string(6, ' ')));
   Value& to = scope.declare("AFAT", Value::text(std::string(6, ' ')));
   Value& group = scope.declare("MGRUPPO", Value::text(std::string(3, ' ')));
   while (runForm(rt, "rstmpft")) {
     DocumentPrint p;
-    p.type = "V ";
+    p.type = padRight(type.textCopy(), 2);
     p.from = from.textCopy();
     p.to = to.textCopy();
     p.device = Value::text("pdf");

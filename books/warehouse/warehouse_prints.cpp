@@ -2,8 +2,11 @@
 // transformations of documents.
 #include "books/warehouse/warehouse_prints.h"
 
+#include "books/warehouse/congruence_screen.h"
 #include "books/warehouse/due_dates.h"
 #include "books/warehouse/print_screens.h"
+#include "books/warehouse/selection_list.h"
+#include "books/warehouse/transform_screens.h"
 #include "books/warehouse/warehouse_names.h"
 #include "platform/core/text.h"
 
@@ -26,6 +29,9 @@ void registerWarehousePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kGetScadPag, fnGetScadPag);
   registerPrintScreens(rt);
+  registerSelectionList(rt);
+  registerTransformScreens(rt);
+  registerCongruenceScreen(rt);
 }
 
 }  // namespace kob::warehouse

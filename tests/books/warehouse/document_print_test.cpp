@@ -16,14 +16,7 @@ namespace {
 
 class DocumentPrintTest : public WarehouseTest {
  protected:
-  DocumentPrintTest() {
-    report::registerReportFunctions(rt);
-    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
-    container = data::test::tablesContainer(
-        {"ftistnd", "fdastnd", "ddtstnd", "ftispdf", "ftaspdf", "fdaspdf", "ddtspdf", "aftspdf"});
-    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    openAll();
-  }
+  DocumentPrintTest() { preparePrints(); }
   // Invoices 1 to 5; the even ones sell only ART002 (goods group 002).
   void fiveInvoices() {
     for (int n = 1; n <= 5; ++n) {
@@ -59,7 +52,6 @@ class DocumentPrintTest : public WarehouseTest {
       out.push_back(text.substr(at + 5, 6));
     return out;
   }
-  std::string container;
 };
 
 TEST_F(DocumentPrintTest, ModelWithoutTheKindFallsBackToItsPdfLayout) {

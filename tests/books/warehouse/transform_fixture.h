@@ -11,7 +11,12 @@
 
 #include "books/warehouse/document_transform.h"
 #include "books/warehouse/warehouse_prints.h"
+#include "platform/os/desktop.h"
 #include "tests/books/journal/journal_fixture.h"
+#include "tests/support/fake_app.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/report/report_functions.h"
 
 namespace kob::warehouse::test {
 
@@ -23,6 +28,13 @@ struct Goods {
   double quantity, amount, vat;
 };
 
+// The application object's folders: output and temporary files in the
+// company folder of the test.
+struct PrintApp : Object {
+  std::string_view className() const override { return "KOBAPP"; }
+  std::string cOutPath, cTmpPath, cUser;
+};
+
 class WarehouseTest : public journal::test::JournalTest {
  protected:
   WarehouseTest() {
@@ -32,6 +44,35 @@ class WarehouseTest : public journal::test::JournalTest {
     addArticle("ART001", "VITI", "001");
     addArticle("ART002", "BULLONI", "002");
   }
+
+  // The report engine, the document layouts, the forms of the warehouse and
+  // an application object whose output folder is the company folder.
+  void preparePrints() {
+    report::registerReportFunctions(rt);
+    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
+    kob::testing::installFakeApp<PrintApp>(
+        rt, {{"cOutPath", &PrintApp::cOutPath}, {"cTmpPath", &PrintApp::cTmpPath}, {"cUser", &PrintApp::cUser}});
+    PrintApp& app = kob::testing::fakeApp<PrintApp>(rt);
+    app.cOutPath = app.cTmpPath = dir + "/";
+    app.cUser = "000";
+    container = data::test::tablesContainer(
+        {"ftistnd", "fdastnd", "ddtstnd", "ftispdf", "ftaspdf", "fdaspdf", "ddtspdf", "aftspdf", "diffmov"});
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+    for (const char* form : {"ftdif", "ftdep", "ftimm", "vddt", "rstmpft"})
+      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
+    openAll();
+  }
+  // The files of the company folder whose name starts with `prefix` and
+  // ends with `extension`.
+  std::vector<std::string> filesLike(const std::string& prefix, const std::string& extension) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(prefix, 0) == 0 && e.path().extension() == extension) out.push_back(e.path().string());
+    }
+    return out;
+  }
+  std::string container;
 
   void openAll() {
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7" "afa\xA7" "art\xA7trs\xA7lot\xA7mov\xA7mag")}));
