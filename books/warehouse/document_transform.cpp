@@ -34,6 +34,7 @@ SourceDocument sourceOf(dbf::WorkArea& mag) {
   d.payment = mag.text("CODPAG");
   d.partyNumber = mag.text("NDOCUM");
   d.partyDate = mag.date("DDOCUM");
+  d.closed = mag.text("STATUS") == "*";
   d.headRecno = mag.recno();
   return d;
 }
@@ -51,30 +52,6 @@ std::string counterpart(Runtime& rt, const std::string& article, bool purchase) 
   art->setOrder(1);
   if (!art->seek(Value::text(article), false, false) || !art->found()) return std::string(6, ' ');
   return art->text(purchase ? "CPARTA" : "CPARTV");
-}
-
-// One source document read: its rows to transform and its head and VAT rows.
-struct SourceRows {
-  SourceDocument doc;
-  std::vector<MagRecord> rows;
-  std::vector<uint32_t> headAndVat;
-};
-
-SourceRows readSource(dbf::WorkArea& mag, const SourceDocument& doc) {
-  SourceRows s;
-  s.doc = doc;
-  mag.setOrder(1);
-  const std::string key = doc.date.dtos() + doc.type + doc.number;
-  for ((void)mag.seek(Value::text(key), true, false); !mag.eof(); mag.skip(1)) {
-    if (mag.date("DATA").dtos() + mag.text("CAUS") + mag.text("NDOC") != key) break;
-    const std::string letter = mag.text("RIGA");
-    if (letter == "A" || letter == "R") {
-      s.headAndVat.push_back(mag.recno());
-      continue;
-    }
-    s.rows.push_back(recordOf(mag));
-  }
-  return s;
 }
 
 // The group of a source: party + payment code.
@@ -255,7 +232,7 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
   std::vector<SourceRows> read;
   {
     data::TableVisit visit(mag);
-    for (const SourceDocument& d : ticked) read.push_back(readSource(*mag, d));
+    for (const SourceDocument& d : ticked) read.push_back(readSourceRows(*mag, d));
   }
   std::stable_sort(read.begin(), read.end(),
                    [](const SourceRows& a, const SourceRows& b) { return groupKey(a.doc) < groupKey(b.doc); });
@@ -278,6 +255,23 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
 }
 
 }  // namespace
+
+SourceRows readSourceRows(dbf::WorkArea& mag, const SourceDocument& doc) {
+  SourceRows s;
+  s.doc = doc;
+  mag.setOrder(1);
+  const std::string key = doc.date.dtos() + doc.type + doc.number;
+  for ((void)mag.seek(Value::text(key), true, false); !mag.eof(); mag.skip(1)) {
+    if (mag.date("DATA").dtos() + mag.text("CAUS") + mag.text("NDOC") != key) break;
+    const std::string letter = mag.text("RIGA");
+    if (letter == "A" || letter == "R") {
+      s.headAndVat.push_back(mag.recno());
+      continue;
+    }
+    s.rows.push_back(recordOf(mag));
+  }
+  return s;
+}
 
 std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformRequest& request) {
   std::vector<SourceDocument> out;

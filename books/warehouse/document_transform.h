@@ -36,8 +36,18 @@ struct SourceDocument {
   std::string partyKind, party, destination, payment;
   std::string partyName, partyNumber;  // the party's own document number
   Date partyDate;
+  bool closed = false;  // an order closed or cancelled
   uint32_t headRecno = 0;
 };
+
+// One source document read (`mag` in hand, its order changed): the rows to
+// transform, and the record numbers of its head and VAT rows.
+struct SourceRows {
+  SourceDocument doc;
+  std::vector<MagRecord> rows;
+  std::vector<uint32_t> headAndVat;
+};
+SourceRows readSourceRows(dbf::WorkArea& mag, const SourceDocument& doc);
 
 // A new document as planned: its rows in `mag` order (head first), the
 // journal rows of an invoice.
@@ -74,6 +84,13 @@ TransformPlan planTransform(Runtime& rt, const TransformRequest& request, const 
 // Plans and, in a definitive run, writes (`mag` and `mov` open). The
 // outcome's note is the closing message of a definitive run.
 TransformResult runTransform(Runtime& rt, const TransformRequest& request, const std::vector<SourceDocument>& ticked);
+
+// ORDINE: the ticked orders (not closed) turned into documents of the
+// target type, one per party and payment code: the new rows take the
+// records of the orders' rows, each order keeps a closed copy of its head,
+// and no journal row is written. The outcome's note is the closing message.
+TransformResult runOrderTransform(Runtime& rt, const TransformRequest& request,
+                                  const std::vector<SourceDocument>& ticked);
 
 // The first free number of the type from `number` on for a document dated
 // `date`: "" when a later-dated document holds a number on the way.

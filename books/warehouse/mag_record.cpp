@@ -1,11 +1,13 @@
 #include "books/warehouse/mag_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "books/common/code_record.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::warehouse {
 
@@ -65,6 +67,18 @@ MagRecord recordOf(dbf::WorkArea& area) {
   return r;
 }
 
+MagRecord blankRecord(dbf::WorkArea& area) {
+  MagRecord r = recordOf(area);
+  r.recno = 0;
+  for (auto& [field, v] : r.fields) {
+    if (v.isText()) v = Value::text("");
+    else if (v.isNumber()) v = Value::number(0);
+    else if (v.isDate()) v = Value::date(Date());
+    else if (v.isLogical()) v = Value::logical(false);
+  }
+  return r;
+}
+
 common::JournalRecord journalOf(const MagRecord& row) {
   common::JournalRecord j;
   j.date = row.date("DATA");
@@ -117,6 +131,17 @@ DocType docType(Runtime& rt, const std::string& type) {
   if (f[10] != ' ') t.storeType = f[10];
   t.negative = f[11] == '-';
   return t;
+}
+
+std::string nextDocumentNumber(Runtime& rt, const DocType& t) {
+  data::TableVisit table(rt, t.numberedInMag() ? "mag" : "mov");
+  if (!table) return documentNumber(1);
+  table->setOrder(3);
+  long last = 0;
+  for ((void)table->seek(Value::text(t.type), true, false); !table->eof() && table->text("CAUS") == t.type;
+       table->skip(1))
+    last = std::max(last, std::atol(table->text("NDOC").c_str()));
+  return documentNumber(last + 1);
 }
 
 std::string automaticAccount(Runtime& rt, const std::string& code) {

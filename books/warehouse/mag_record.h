@@ -37,6 +37,9 @@ struct MagRecord {
 
 // The current record of `area` (every field but the change counter).
 MagRecord recordOf(dbf::WorkArea& area);
+// Every field of `area` but the change counter, empty: a row that replaces
+// a stored one whole.
+MagRecord blankRecord(dbf::WorkArea& area);
 
 // The journal row a warehouse row of an invoice gives: identity, letter,
 // account, amounts, VAT and the references `mov` holds.
@@ -68,6 +71,10 @@ struct DocType {
 };
 
 DocType docType(Runtime& rt, const std::string& type);
+
+// The next free number of a type: the highest stored + 1 (in `mag` or
+// `mov` by its class).
+std::string nextDocumentNumber(Runtime& rt, const DocType& type);
 
 // The account of automatic account `code` ("005", "003", ...) of `tabe`.
 std::string automaticAccount(Runtime& rt, const std::string& code);

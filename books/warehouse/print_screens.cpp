@@ -97,18 +97,6 @@ Value fnImmagineDoc(Runtime& rt, Args& a) {
   return Value::text(path);
 }
 
-// The next free number of a type: the highest stored + 1.
-std::string nextNumber(Runtime& rt, const DocType& t) {
-  data::TableVisit table(rt, t.numberedInMag() ? "mag" : "mov");
-  if (!table) return documentNumber(1);
-  table->setOrder(3);
-  long last = 0;
-  for ((void)table->seek(Value::text(t.type), true, false); !table->eof() && table->text("CAUS") == t.type;
-       table->skip(1))
-    last = std::max(last, std::atol(table->text("NDOC").c_str()));
-  return documentNumber(last + 1);
-}
-
 bool numberExists(Runtime& rt, const DocType& t, const std::string& number) {
   data::TableVisit table(rt, t.numberedInMag() ? "mag" : "mov");
   if (!table) return false;
@@ -138,7 +126,7 @@ Value fnFmtNDoc(Runtime& rt, Args& a) {
   const DocType t = docType(rt, formValue(rt, "MTDOC"));
   if (number.empty()) {
     if (activeIs(rt, "DAFAT")) return Value::logical(true);
-    number = activeIs(rt, "AFAT") ? formValue(rt, "DAFAT") : nextNumber(rt, t);
+    number = activeIs(rt, "AFAT") ? formValue(rt, "DAFAT") : nextDocumentNumber(rt, t);
   } else {
     number = documentNumber(std::atol(number.c_str()));
   }

@@ -97,6 +97,23 @@ Value fnTrasformaDoc(Runtime& rt, Args&) {
   return Value::logical(result.ok());
 }
 
+// The orders of the form's values turned into delivery notes.
+void transformOrders(Runtime& rt) {
+  const TransformRequest request = requestOfVariables(rt);
+  std::vector<SourceDocument> open = suspendedDocuments(rt, request);
+  std::erase_if(open, [](const SourceDocument& d) { return d.closed; });
+  if (open.empty()) {
+    forms::msgInfo(rt, "Non esistono ordini sospesi.");
+    return;
+  }
+  const std::optional<std::vector<SourceDocument>> ticked = chooseDocuments(rt, open, true);
+  if (!ticked || ticked->empty()) return;
+  const TransformResult result = runOrderTransform(rt, request, *ticked);
+  common::tell(rt, result);
+  if (result.ok())
+    rt.service<Variables>().assign("MNDOC", Value::text(documentNumber(std::atol(result.last.c_str()) + 1)));
+}
+
 Date defaultDate(Runtime& rt) {
   const Date today = Date::today();
   const Value* year = rt.service<Variables>().find("CODAN");
@@ -113,6 +130,7 @@ struct TransformEntry {
   const char* kind;
   const char* form;
   bool fromPreviousYear;
+  bool orders = false;
 };
 
 Value runEntry(Runtime& rt, const TransformEntry& e) {
@@ -127,13 +145,16 @@ Value runEntry(Runtime& rt, const TransformEntry& e) {
   scope.declare("DADATA", Value::date(Date::fromYmd(date.year() - (e.fromPreviousYear ? 1 : 0), 1, 1)));
   scope.declare("ADATA", Value::date(Date::fromYmd(date.year(), 12, 31)));
   scope.declare("MTDOC", Value::text(e.target));
-  scope.declare("MNDOC", Value::text(std::string(6, ' ')));
+  scope.declare("MNDOC", Value::text(nextDocumentNumber(rt, docType(rt, e.target))));
   scope.declare("MDATAFT", Value::date(date));
   scope.declare("MTIPCF", Value::text(e.kind));
   scope.declare("MCLIFOR", Value::text(std::string(6, ' ')));
   scope.declare("MSCONTO", Value::text(std::string(6, ' ')));
   scope.declare("MDEFIN", Value::text("S"));
-  while (runForm(rt, e.form)) callIfRegistered(rt, "TRASFORMADOC", {});
+  while (runForm(rt, e.form)) {
+    if (e.orders) transformOrders(rt);
+    else callIfRegistered(rt, "TRASFORMADOC", {});
+  }
   return Value();
 }
 
@@ -148,6 +169,23 @@ Value fnForceCf(Runtime& rt, Args&) {
   if (trimmed(varText(rt, "MTDOC")).empty())
     rt.service<Variables>().assign("MTDOC", Value::text(source.cls == 'C' ? "A " : "V "));
   rt.service<Variables>().assign("MTIPCF", Value::text(source.cls == 'C' ? "F" : "C"));
+  return Value::logical(true);
+}
+
+// FORCEOCF: VALID of the source type of "traord": an order type.
+Value fnForceOcf(Runtime& rt, Args&) {
+  const Value* typed = rt.service<Variables>().find("_VAR");
+  const DocType source = docType(rt, typed && typed->isText() ? typed->textCopy() : std::string());
+  if (!source.known || (source.cls != 'O' && source.cls != 'Q')) {
+    forms::msgStop(rt, "Tipo documento di classe O o Q.", "ERRORE");
+    return Value::logical(false);
+  }
+  if (trimmed(varText(rt, "MTDOC")).empty()) {
+    const DocType target = docType(rt, source.cls == 'O' ? "S " : "C ");
+    rt.service<Variables>().assign("MTDOC", Value::text(target.type));
+    rt.service<Variables>().assign("MNDOC", Value::text(nextDocumentNumber(rt, target)));
+  }
+  rt.service<Variables>().assign("MTIPCF", Value::text(source.cls == 'O' ? "C" : "F"));
   return Value::logical(true);
 }
 
@@ -169,6 +207,11 @@ void registerTransformScreens(Runtime& rt) {
   f.add("TRASFORMADOC", fnTrasformaDoc);
   f.add("FORCECF", fnForceCf);
   f.add("CTRLTIPBOL", fnCtrlTipBol);
+  f.add("FORCEOCF", fnForceOcf);
+  f.add("M_PRG63", [](Runtime& r, Args&) {
+    return runEntry(r, {"semnet\xA7tabe\xA7pdc\xA7" "art\xA7" "afa\xA7" "ana\xA7mov\xA7mag", "O ", "S ", "C", "traord",
+                        false, true});
+  });
   f.add("M_PRG6121", [](Runtime& r, Args&) {
     return runEntry(r, {"semnet\xA7tabe\xA7pdc\xA7mov\xA7" "fel\xA7" "art\xA7" "afa\xA7" "ana\xA7trs\xA7mag", "S ", "V ",
                         "C", "ftdif", true});

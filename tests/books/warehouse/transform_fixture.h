@@ -86,7 +86,7 @@ class WarehouseTest : public journal::test::JournalTest {
   // A stored sales-side document (head, goods rows, VAT row) of class `cls`.
   void storeDocument(const std::string& type, char cls, const std::string& number, Date date,
                      const std::string& payment, const std::vector<Goods>& goods) {
-    const std::string letter = cls == 'S' || cls == 'V' ? "J" : "I";
+    const std::string letter = cls == 'S' || cls == 'V' || cls == 'O' ? "J" : "I";
     Cents total, vat;
     for (const Goods& g : goods) {
       total += Cents::of(g.amount);
