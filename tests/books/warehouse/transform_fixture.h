@@ -120,6 +120,7 @@ class WarehouseTest : public journal::test::JournalTest {
     for (const auto& [field, value] : a) m.put(field, value);
     for (const auto& [field, value] : b) m.put(field, value);
     ASSERT_TRUE(m.commit());
+    m.unlock(0);
   }
 
   // A journal head row only: a document that holds a number.
