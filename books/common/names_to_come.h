@@ -17,14 +17,6 @@ inline constexpr std::string_view kMastrinoM = "MASTRINOM";
 inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
 // The periodic VAT settlement file.
 inline constexpr std::string_view kIvpGenera = "IVPGENERA";
-// The editor of warehouse documents.
-inline constexpr std::string_view kGstMovMag = "GSTMOVMAG";
-// Removes the warehouse rows of a document.
-inline constexpr std::string_view kDelMvPnM = "DELMVPNM";
-// Reads the warehouse rows of an invoice.
-inline constexpr std::string_view kReadFattMag = "READFATTMAG";
-// Prepares the warehouse rows of an invoice.
-inline constexpr std::string_view kPrepDocM = "PREPDOCM";
 // The card of a fixed asset.
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 // Links an order of the exchange system to a document.

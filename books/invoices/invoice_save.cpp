@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "books/common/journal_row.h"
+#include "books/common/pending_rows.h"
 #include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/stored_memo.h"
@@ -407,9 +408,13 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
       if (!doc) return "";
       return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
     });
+  // The warehouse rows of a goods invoice go in the same write.
+  common::PendingRows& goods = rt.service<common::PendingRows>();
+  if (goods.pendingFor(key.text())) goods.mergeInto(doc, writer);
   std::string trapped;
   const data::WriteOutcome out = trappedWrite(rt, writer, doc, trapped);
   if (!out.ok()) return writeFailed(out, trapped, undoWritten(rt, doc, out));
+  if (goods.pendingFor(key.text())) goods.clear();
   SaveResult result;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;

@@ -314,7 +314,7 @@ Value fnImmTPnFt(Runtime& rt, Args&) {
     }
     // Abandoned: the warehouse rows of a new invoice go.
     if (!accepted && rt.service<Variables>().text("DOCMAG") == "S" && !rt.service<Variables>().logical("ESISTE"))
-      callIfRegistered(rt, common::to_come::kDelMvPnM,
+      callIfRegistered(rt, warehouse::names::kDelMvPnM,
                        {rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MDATA")});
     return yes(true);
   }

@@ -1,7 +1,7 @@
 // The rows prepared before the VAT grid.
 #include "books/invoices/row_preparation.h"
 
-#include "books/common/names_to_come.h"
+#include "books/warehouse/warehouse_names.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/header_fields.h"
 #include "books/invoices/invoice_lent.h"
@@ -90,9 +90,9 @@ bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index)
 std::optional<bool> warehouseGrid(Runtime& rt) {
   HeaderFields::captureWarehouse(rt);
   const FunctionRegistry& f = rt.functions();
-  if (f.contains(common::to_come::kReadFattMag) && f.contains(common::to_come::kPrepDocM) && f.contains("TABENTRY")) {
+  if (f.contains(warehouse::names::kReadFattMag) && f.contains(warehouse::names::kPrepDocM) && f.contains("TABENTRY")) {
     rt.service<Variables>().assign("MSTRREC", Value::text(""));
-    callIfRegistered(rt, common::to_come::kReadFattMag, {});
+    callIfRegistered(rt, warehouse::names::kReadFattMag, {});
     return callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
   }
   forms::msgInfo(rt,

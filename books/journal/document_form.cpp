@@ -1,7 +1,7 @@
 // The document form "ricmov" and its dispatch to the editors.
 #include "books/journal/document_form.h"
 
-#include "books/common/names_to_come.h"
+#include "books/common/code_record.h"
 #include "books/journal/document_list.h"
 #include "books/journal/document_types.h"
 #include "books/journal/form_fields.h"
@@ -148,7 +148,7 @@ void dispatch(Runtime& rt, char cls) {
   }
   const bool invoice = cls == 'A' || cls == 'V';
   const bool edited = invoice ? callLent(rt, rt.service<JournalLent>().invoiceEditor).has_value()
-                              : callIfRegistered(rt, common::to_come::kGstMovMag).has_value();
+                              : callLent(rt, rt.service<JournalLent>().warehouseEditor).has_value();
   if (!edited)
     forms::msgStop(rt,
                    invoice ? "Registrazione delle fatture: funzione non ancora disponibile.\nIl documento non \xE8 stato modificato."
@@ -204,7 +204,7 @@ void declareState(Runtime& rt, PrivateScope& s) {
   s.declare("MPDF", Value::text(""));
   s.declare("MALLPATH", Value::text(rt.settings().defaultPath));
   s.declare("ARITEN", Value::array(std::vector<Value>{}));
-  s.declare("LLOTTI", yes(false));
+  s.declare("LLOTTI", yes(common::codeRecordChar(rt, "A998", "FILLER", 1) == 'S'));
   s.declare("DOCMAG", Value::text(maga ? "S" : "N"));
   s.declare("LESISTEMAG", yes(false));
   s.declare("MMAGANUM", Value::text("01"));

@@ -7,6 +7,7 @@
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_lent.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
@@ -124,7 +125,7 @@ bool JournalGrid::confirm(Runtime& rt) {
 
 void JournalGrid::edit(Runtime& rt) {
   const bool warehouseRows = rt.service<Variables>().text("MCLASDOC") == "I";
-  if (warehouseRows) {
+  if (warehouseRows && !rt.service<JournalLent>().articleRows) {
     forms::msgStop(rt, "Documenti con righe di articoli: funzione non ancora disponibile.", "ATTENZIONE");
     return;
   }
@@ -138,7 +139,7 @@ void JournalGrid::edit(Runtime& rt) {
   Value counter = Value::text(" ");
   std::string headDescr;
   {
-    data::TableVisit mov(rt, "mov");
+    data::TableVisit mov(rt, Numbering::tableOf(warehouseRows ? 'I' : 'P'));
     if (!mov) return;
     mov->setOrder(Numbering::kByDate);
     if (mov->seek(Value::text(key + "A"), false, false) && mov->found()) {
@@ -163,7 +164,8 @@ void JournalGrid::edit(Runtime& rt) {
     forms::msgStop(rt, "Griglia delle righe non disponibile.", "ERRORE");
     return;
   }
-  callIfRegistered(rt, "TABENTRY", {Value::text("rigmov"), Value::text("PrepDocPn")});
+  if (warehouseRows) callLent(rt, rt.service<JournalLent>().articleRows);
+  else callIfRegistered(rt, "TABENTRY", {Value::text("rigmov"), Value::text("PrepDocPn")});
 }
 
 }  // namespace kob::journal

@@ -12,6 +12,8 @@ struct JournalLent {
   LentFunction automaticPayment;  // the payments module: prepares the automatic payment of an invoice
   LentFunction invoiceEditor;     // the invoices module: the editor of the documents of class V and A
   LentFunction vatTotals;         // the invoices module: shows the totals of the VAT grid
+  LentFunction warehouseEditor;   // the warehouse module: the editor of the documents of class C, S, O and Q
+  LentFunction articleRows;       // the warehouse module: the preparation of the grid of article rows (class I)
 };
 
 }  // namespace kob::journal

@@ -4,7 +4,11 @@
 //   const double q = signedQuantity(row.cls, row.debit, row.credit, row.quantity);
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/core/cents.h"
+#include "platform/lang/runtime.h"
 
 namespace kob::warehouse {
 
@@ -33,5 +37,20 @@ bool countsInStock(char cls);
 
 // Whether the class is on the sales side (S, O, V).
 bool isSalesSide(char cls);
+
+// Stock figures over the open `mag` (and `tabe` for the types); each call
+// leaves `mag` where it stood.
+class Stock {
+ public:
+  // CALCGIACENZA: the article's stock over all dates: rows of counting
+  // classes whose type is of the general warehouse type.
+  static double article(Runtime& rt, std::string_view code);
+  // CALCGIACENZALOTTO: the same over the rows of one lot of the article.
+  static double lot(Runtime& rt, std::string_view code, std::string_view lot);
+  // MAXCODB: the next number of a delivery-note type, without leading
+  // zeros: the larger of the last delivery-note reference of this year + 1
+  // and the last own head row + 1.
+  static std::string nextDeliveryNumber(Runtime& rt, std::string_view type);
+};
 
 }  // namespace kob::warehouse

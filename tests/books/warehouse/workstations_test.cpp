@@ -1,59 +1,65 @@
-// Deferred invoicing while another workstation, a real process, holds the
-// warehouse table locked: the run writes nothing and says so.
+// Two workstations on one delivery note, as real processes: the other saves
+// the note after this one read it, so this save is refused and writes
+// nothing, its transport data included.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
-#include "tests/books/warehouse/transform_fixture.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
+#include "warehouse_fixture.h"
 
 namespace kob::warehouse::test {
 namespace {
 
-using data::test::waitForMarker;
 using data::test::Worker;
+
+const Date kDay = Date::fromYmd(2026, 6, 1);
 
 class WarehouseWorker : public WarehouseTest {};
 
-// The other workstation: holds the file lock of `mag` until told. Run only
-// by the tests below.
+// The other workstation: reopens the note and saves it with a row more.
 TEST_F(WarehouseWorker, Run) {
   const char* role = std::getenv("KOB_DATA_WORKER");
   const char* shared = std::getenv("KOB_DATA_DIR");
   if (!role || !shared) GTEST_SKIP() << "started by the two-workstation tests only";
-  const std::string d = shared;
-  areas().closeAll();
-  rt.settings().defaultPath = d;
+  rt.settings().defaultPath = shared;
   rt.service<data::LockPause>().setRealTime(true);
-  ASSERT_TRUE(ok("NETAPRFILE", {txt("mag")}));
-  ASSERT_TRUE(area("mag").lockFile());
-  std::ofstream(d + "/ready").put('1');
-  ASSERT_TRUE(waitForMarker(d + "/release"));
+  openWarehouse();
+  reload("S ", "000001", kDay);
+  fillGoods({article("ART1", 1, 10), article("ART2", 2, 20)});
+  ASSERT_TRUE(ok("MEMAVM"));
 }
 
-class WarehouseWorkstations : public WarehouseTest {};
+class WarehouseWorkstations : public WarehouseTest {
+ protected:
+  void SetUp() override { openWarehouse(); }
+};
 
-TEST_F(WarehouseWorkstations, MagHeldElsewhereMakesTheRunWriteNothing) {
-  storeDocument("S ", 'S', "000001", day(3, 1), "001", {{"ART001", 2, 100, 22}});
-  storeDocument("S ", 'S', "000002", day(3, 2), "002", {{"ART002", 1, 50, 11}});
-  const std::string before = ledgerBytes();
-  Worker other("holdmag", dir, "WarehouseWorker.Run");
+TEST_F(WarehouseWorkstations, NoteChangedElsewhereIsNotOverwritten) {
+  editDocument("S ", "000001", kDay);
+  fillGoods({article("ART1", 1, 10)});
+  ASSERT_TRUE(ok("MEMAVM"));
+  reload("S ", "000001", kDay);
+  area("mag").unlock(0);
+  Worker other("resave", dir, "WarehouseWorker.Run");
   ASSERT_TRUE(other.started());
-  ASSERT_TRUE(waitForMarker(file("ready")));
-  rt.service<data::LockPause>().setRealTime(true);
-  const TransformRequest r = deferred(day(3, 31));
-  const TransformResult result = runTransform(rt, r, suspendedDocuments(rt, r));
-  EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(result.message.empty());
-  EXPECT_EQ(ledgerBytes(), before);
-  std::ofstream(file("release")).put('1');
-  EXPECT_EQ(other.join(), 0);
-  // Once free, the same run goes through, every lock of the refused one released.
-  const TransformResult again = runTransform(rt, r, suspendedDocuments(rt, r));
-  EXPECT_TRUE(again.ok()) << again.message;
-  EXPECT_EQ(again.count, 2);
+  ASSERT_EQ(other.join(), 0);
+  const std::vector<std::string> theirs = magRows("S ", "000001", kDay);
+  ASSERT_EQ(theirs.size(), 3u);
+  const uint32_t magRecords = area("mag").table().recCount();
+  fillGoods({article("ART1", 7, 70)});
+  rt.service<Variables>().setPublic("LDATITRASP", yes(true));
+  rt.service<Variables>().setPublic("MCOLLI", num(3));
+  select("tmag");
+  ASSERT_TRUE(ok("PREPDOCM", {yes(true)}));
+  backend->key(key::kEnter);
+  call("PREPDOCM", {yes(false), num(-9)});
+  EXPECT_TRUE(sawText("Documento non memorizzato."));
+  EXPECT_EQ(magRows("S ", "000001", kDay), theirs);
+  EXPECT_EQ(area("mag").table().recCount(), magRecords);
+  EXPECT_EQ(area("trs").table().recCount(), 0u);
+  EXPECT_EQ(area("mov").table().recCount(), 0u);
   expectSoundBooks();
 }
 
