@@ -45,15 +45,6 @@ bool wanted(const SourceDocument& d, const TransformRequest& r) {
   return trimmed(r.destination).empty() || trimmed(d.destination) == trimmed(r.destination);
 }
 
-// The counterpart account of an article for the target's side.
-std::string counterpart(Runtime& rt, const std::string& article, bool purchase) {
-  data::TableVisit art(rt, "art");
-  if (!art) return std::string(6, ' ');
-  art->setOrder(1);
-  if (!art->seek(Value::text(article), false, false) || !art->found()) return std::string(6, ' ');
-  return art->text(purchase ? "CPARTA" : "CPARTV");
-}
-
 // The group of a source: party + payment code.
 std::string groupKey(const SourceDocument& d) { return d.partyKind + d.party + d.payment; }
 
@@ -140,7 +131,7 @@ void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord 
   if (!description) {
     MagRecord account = row;
     if (account.text("CONTIP") == "M") {
-      account.setText("CODICE", counterpart(rt_, row.text("CODICE"), !plan_.target.salesSide()));
+      account.setText("CODICE", articleCounterpart(rt_, row.text("CODICE"), std::string_view("ACQ").find(plan_.target.cls) == std::string_view::npos));
       account.setText("CONTIP", "G");
       account.setText("SCONTO", std::string(6, ' '));
     }

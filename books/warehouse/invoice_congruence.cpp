@@ -48,14 +48,6 @@ std::string journalKey(Runtime& rt, const std::string& type, const std::string& 
   return mov->text("CAUS") + mov->text("NDOC") + mov->date("DATA").dtos();
 }
 
-std::string article(Runtime& rt, const std::string& code, bool sales) {
-  data::TableVisit art(rt, "art");
-  if (!art) return std::string(6, ' ');
-  art->setOrder(1);
-  if (!art->seek(Value::text(code), false, false) || !art->found()) return std::string(6, ' ');
-  return art->text(sales ? "CPARTV" : "CPARTA");
-}
-
 // The missing range of numbers from `expected` to `found` - 1.
 std::string missingRange(const std::string& type, long expected, long found) {
   return "NON TROVATI IN ARCHIVIO MOVIMENTI MAGAZZINO I DOCUMENTI DA " + type + documentNumber(expected) + " A " + type +
@@ -101,7 +93,7 @@ common::Outcome copyToJournal(Runtime& rt, const std::string& key) {
   for (MagRecord r : rows) {
     if (r.text("CONTIP") == "D" || r.text("RIGA") == "D") continue;
     if (r.text("CONTIP") == "M") {
-      r.setText("CODICE", article(rt, r.text("CODICE"), sales));
+      r.setText("CODICE", articleCounterpart(rt, r.text("CODICE"), sales));
       r.setText("CONTIP", "G");
       r.setText("SCONTO", std::string(6, ' '));
     }

@@ -144,6 +144,14 @@ std::string nextDocumentNumber(Runtime& rt, const DocType& t) {
   return documentNumber(last + 1);
 }
 
+std::string articleCounterpart(Runtime& rt, const std::string& article, bool sales) {
+  data::TableVisit art(rt, "art");
+  if (!art) return std::string(6, ' ');
+  art->setOrder(1);
+  if (!art->seek(Value::text(padRight(article, 6)), false, false) || !art->found()) return std::string(6, ' ');
+  return art->text(sales ? "CPARTV" : "CPARTA");
+}
+
 std::string automaticAccount(Runtime& rt, const std::string& code) {
   const std::optional<std::string> filler = common::codeRecordField(rt, "U" + code, "FILLER");
   return filler ? padRight(trimmed(*filler), 6).substr(0, 6) : std::string(6, ' ');

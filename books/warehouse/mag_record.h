@@ -76,6 +76,10 @@ DocType docType(Runtime& rt, const std::string& type);
 // `mov` by its class).
 std::string nextDocumentNumber(Runtime& rt, const DocType& type);
 
+// The counterpart account of an article (`art` CPARTV for sales, else
+// CPARTA); blanks when the article is not found.
+std::string articleCounterpart(Runtime& rt, const std::string& article, bool sales);
+
 // The account of automatic account `code` ("005", "003", ...) of `tabe`.
 std::string automaticAccount(Runtime& rt, const std::string& code);
 
