@@ -6,7 +6,7 @@
 namespace kob::warehouse::test {
 namespace {
 
-class InvoiceCongruence : public WarehouseTest {
+class InvoiceCongruence : public TransformTest {
  protected:
   void invoice(const std::string& number, Date date) {
     storeDocument("V ", 'V', number, date, "001", {{"ART001", 1, 100, 22}});

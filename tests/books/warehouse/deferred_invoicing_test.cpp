@@ -5,7 +5,7 @@
 namespace kob::warehouse::test {
 namespace {
 
-class DeferredInvoicing : public WarehouseTest {
+class DeferredInvoicing : public TransformTest {
  protected:
   // Notes 1 and 2 with payment 001, note 3 with payment 002, one customer.
   void threeNotes() {

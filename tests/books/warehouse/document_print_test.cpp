@@ -14,7 +14,7 @@
 namespace kob::warehouse::test {
 namespace {
 
-class DocumentPrintTest : public WarehouseTest {
+class DocumentPrintTest : public TransformTest {
  protected:
   DocumentPrintTest() { preparePrints(); }
   // Invoices 1 to 5; the even ones sell only ART002 (goods group 002).
@@ -119,7 +119,7 @@ struct PictureCase {
   bool inside;
 };
 
-class ArticlePicture : public WarehouseTest, public ::testing::WithParamInterface<PictureCase> {};
+class ArticlePicture : public TransformTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(ArticlePicture, StaysInsideTheDataFolder) {
   appendAsIs("art", {{"CODICE", txt("ART009")}, {"ARTFOR", txt(GetParam().supplierCode)}});
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(SupplierCodes, ArticlePicture,
                                            PictureCase{"sub/pic", false}, PictureCase{"a\\b", false},
                                            PictureCase{"x..y", false}, PictureCase{"", false}));
 
-TEST_F(WarehouseTest, ArticlePictureOnlyWithHaccp) {
+TEST_F(TransformTest, ArticlePictureOnlyWithHaccp) {
   appendAsIs("art", {{"CODICE", txt("ART009")}, {"ARTFOR", txt("FOTO1")}});
   EXPECT_EQ(articlePicture(rt), "");
 }

@@ -5,7 +5,7 @@
 namespace kob::warehouse::test {
 namespace {
 
-class OrderTransform : public WarehouseTest {
+class OrderTransform : public TransformTest {
  protected:
   void order(const std::string& number, Date date, const std::vector<Goods>& goods) {
     storeDocument("OC", 'O', number, date, "001", goods);

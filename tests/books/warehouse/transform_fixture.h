@@ -35,9 +35,9 @@ struct PrintApp : Object {
   std::string cOutPath, cTmpPath, cUser;
 };
 
-class WarehouseTest : public journal::test::JournalTest {
+class TransformTest : public journal::test::JournalTest {
  protected:
-  WarehouseTest() {
+  TransformTest() {
     registerWarehousePrints(rt);
     addAccounts({{"400101", "VENDITE MERCI", "E"}, {"360101", "IVA SU VENDITE", "P"}});
     openAll();

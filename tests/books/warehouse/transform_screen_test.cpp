@@ -8,7 +8,7 @@
 namespace kob::warehouse::test {
 namespace {
 
-class TransformScreen : public WarehouseTest {
+class TransformScreen : public TransformTest {
  protected:
   TransformScreen() { preparePrints(); }
   void threeNotes() {

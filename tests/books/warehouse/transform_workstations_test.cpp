@@ -15,7 +15,7 @@ namespace {
 using data::test::waitForMarker;
 using data::test::Worker;
 
-class TransformWorker : public WarehouseTest {};
+class TransformWorker : public TransformTest {};
 
 // The other workstation: holds the file lock of `mag` until told. Run only
 // by the tests below.
@@ -33,7 +33,7 @@ TEST_F(TransformWorker, Run) {
   ASSERT_TRUE(waitForMarker(d + "/release"));
 }
 
-class TransformWorkstations : public WarehouseTest {};
+class TransformWorkstations : public TransformTest {};
 
 TEST_F(TransformWorkstations, MagHeldElsewhereMakesTheRunWriteNothing) {
   storeDocument("S ", 'S', "000001", day(3, 1), "001", {{"ART001", 2, 100, 22}});
