@@ -8,11 +8,11 @@
 #include "books/bank/riba_records.h"
 #include "books/common/code_record.h"
 #include "books/common/journal_row.h"
-#include "books/common/names_to_come.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
+#include "books/warehouse/warehouse_names.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
@@ -64,7 +64,7 @@ Value amountValue(Cents c) { return Value::number(c.amount(), 12, 2); }
 }  // namespace
 
 std::optional<std::vector<Date>> RibaIssue::dueDates(Runtime& rt, const std::string& payment, Date from) {
-  std::optional<Value> v = callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(payment), Value::date(from)});
+  std::optional<Value> v = callIfRegistered(rt, warehouse::names::kGetScadPag, {Value::text(payment), Value::date(from)});
   if (!v) return std::nullopt;
   std::vector<Date> out;
   if (ArrayData* a = v->asArray())

@@ -11,12 +11,6 @@
 
 namespace kob::common::to_come {
 
-// Recomputes the stock of the lots.
-inline constexpr std::string_view kRebuildLotti = "REBUILDLOTTI";
-// The due dates of a payment code.
-inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
-// Prints a sale document.
-inline constexpr std::string_view kStampaDoc = "STAMPADOC";
 // The card of a fixed asset.
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 // Links an order of the exchange system to a document.

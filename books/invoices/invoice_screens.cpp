@@ -93,7 +93,7 @@ void proposeDueDate(Runtime& rt, const std::string& code) {
   Value due = journal::typedValue(rt, "mDScade");
   if (!due.isDate() || !due.asDate().empty()) return;
   std::optional<Value> dates =
-      callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), rt.service<Variables>().value("MDATA")});
+      callIfRegistered(rt, warehouse::names::kGetScadPag, {Value::text(code), rt.service<Variables>().value("MDATA")});
   if (!dates) {
     if (rt.service<Variables>().logical("LSCADDETTA")) return;
     rt.service<Variables>().assign("LSCADDETTA", yes(true));
@@ -255,8 +255,9 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
 // (the document prints decide a deferred invoice from its rows).
 void printWarehouseSale(Runtime& rt) {
   const std::string kind = rt.service<Variables>().logical("LDATITRASP") ? "fta" : "fti";
-  if (!callIfRegistered(rt, common::to_come::kStampaDoc,
-                        {Value::text(kind), rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC")}))
+  if (!callIfRegistered(rt, warehouse::names::kStampaDoc,
+                        {Value::text(kind), rt.service<Variables>().value("MTDOC"), Value::text(""),
+                         rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MNDOC")}))
     forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
 }
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "books/common/names_to_come.h"
 #include "books/common/open_item_key.h"
 #include "books/ledgers/instalments.h"
 #include "books/ledgers/row_fields.h"
 #include "books/payments/payments_names.h"
+#include "books/warehouse/warehouse_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -53,7 +53,7 @@ Source sourceOf(dbf::WorkArea& row, const std::string& alias) {
 // The due dates of a payment code from a date; nothing when the function
 // is not in the program.
 std::optional<std::vector<Date>> dueDates(Runtime& rt, const std::string& code, Date start) {
-  std::optional<Value> v = callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(code), Value::date(start)});
+  std::optional<Value> v = callIfRegistered(rt, warehouse::names::kGetScadPag, {Value::text(code), Value::date(start)});
   if (!v) return std::nullopt;
   std::vector<Date> out;
   if (const ArrayData* a = v->asArray())

@@ -2,13 +2,13 @@
 #include "books/stock/stock_screens.h"
 
 #include "books/common/code_record.h"
-#include "books/common/names_to_come.h"
 #include "books/common/outcome_box.h"
 #include "books/common/year_folder.h"
 #include "books/journal/document_types.h"
 #include "books/stock/opening_stock.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/suspended_notes.h"
+#include "books/warehouse/warehouse_names.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -56,7 +56,7 @@ Value fnOpeningStock(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, lots ? "tabe\xA7*lot\xA7*mag" : "tabe\xA7*mag")) return Value();
   const common::Outcome done = OpeningStock::replace(rt, lines, previous + 1, lots, askNoYes(rt));
   if (!common::tell(rt, done)) return Value();
-  if (lots && !callIfRegistered(rt, common::to_come::kRebuildLotti, {Value::text("S"), Value::logical(false)}))
+  if (lots && !callIfRegistered(rt, warehouse::names::kRebuildLotti, {Value::text("S"), Value::logical(false)}))
     forms::msgInfo(rt, "Ricalcolo dei lotti: funzione non ancora disponibile.");
   return Value();
 }

@@ -1,7 +1,6 @@
 // The adapters from Value arguments to the warehouse editor's functions.
 #include "books/warehouse/editor_functions.h"
 
-#include "books/common/names_to_come.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/form_fields.h"
 #include "books/common/pending_rows.h"
@@ -146,10 +145,10 @@ Value fnPrintBolTrasf(Runtime& rt, Args&) {
     forms::msgInfo(rt, "Non trovate bolle da cui deriva questo documento.");
     return yes(false);
   }
-  if (!rt.functions().contains(common::to_come::kStampaDoc))
+  if (!rt.functions().contains(warehouse::names::kStampaDoc))
     forms::msgInfo(rt, "Stampa dei documenti di origine: funzione non ancora disponibile.", "ATTENZIONE");
   else
-    callIfRegistered(rt, common::to_come::kStampaDoc, {Value::text("ddt"), Value::text("vddt"), Value::text("000001"), Value::text("999999")});
+    callIfRegistered(rt, warehouse::names::kStampaDoc, {Value::text("ddt"), Value::text("vddt"), Value::text("000001"), Value::text("999999")});
   return yes(false);
 }
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "books/common/journal_row.h"
-#include "books/common/names_to_come.h"
+#include "books/warehouse/warehouse_names.h"
 #include "books/journal/document_types.h"
 #include "books/journal/month_freeze.h"
 #include "books/warehouse/document_read.h"
@@ -51,8 +51,8 @@ void print(Runtime& rt, const journal::DocumentKey& key) {
   const bool note = key.cls == 'C' || key.cls == 'S';
   std::optional<Value> done;
   if (note)
-    done = callIfRegistered(rt, common::to_come::kStampaDoc,
-                            {Value::text(key.type == "SD" ? "aft" : "ddt"), Value::text("vddt"), Value::text(key.type),
+    done = callIfRegistered(rt, names::kStampaDoc,
+                            {Value::text(key.type == "SD" ? "aft" : "ddt"), Value::text(key.type), Value::text("vddt"),
                              Value::text(key.number), Value::text(key.number)});
   if (note && !done) forms::msgInfo(rt, "Stampa dei documenti: funzione non ancora disponibile.", "ATTENZIONE");
 }

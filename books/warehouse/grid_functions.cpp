@@ -1,7 +1,7 @@
 // The column, key and header functions of the warehouse forms.
 #include "books/warehouse/grid_functions.h"
 
-#include "books/common/names_to_come.h"
+#include "books/warehouse/warehouse_names.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/balance.h"
 #include "books/journal/form_fields.h"
@@ -266,7 +266,7 @@ Value fnGetRiba(Runtime& rt, Args&) {
 Value fnAggScad(Runtime& rt, Args&) {
   const Value due = journal::typedValue(rt, "mDScade");
   if (due.isDate() && !due.asDate().empty()) return answer(true);
-  std::optional<Value> dates = callIfRegistered(rt, common::to_come::kGetScadPag,
+  std::optional<Value> dates = callIfRegistered(rt, names::kGetScadPag,
                                                 {Value::text(typedText(rt, "mCodPag")), rt.service<Variables>().value("MDATA")});
   if (!dates) {
     forms::msgInfo(rt, "Calcolo delle scadenze di pagamento: funzione non ancora disponibile.\nLa scadenza non viene proposta.",

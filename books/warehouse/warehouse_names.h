@@ -6,6 +6,11 @@
 
 namespace kob::warehouse::names {
 
+// The due dates of a payment code.
+inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
+// Prints a sale document.
+inline constexpr std::string_view kStampaDoc = "STAMPADOC";
+
 // The stock of an article over all dates.
 inline constexpr std::string_view kCalcGiacenza = "CALCGIACENZA";
 // The stock of a lot of an article.

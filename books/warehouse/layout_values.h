@@ -1,0 +1,27 @@
+// The values the document layouts compute while they print, kept in the
+// private variables the document print declares: the VAT summary `AIVA`
+// ({taxable, VAT code, VAT} per code, summed to the cent), the quantities
+// per article `ATOTQ` ({article, quantity}), and the image paths of the
+// company's data folder (an article's picture, the letterhead images).
+#pragma once
+
+#include <string>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::warehouse {
+
+// PROGIVAFT: adds the current `mag` row (kind M or G) to `AIVA`; its VAT.
+double addToVatSummary(Runtime& rt);
+// TOTQUANTFERT: adds the row's quantity to `ATOTQ` under its article.
+void addToQuantities(Runtime& rt);
+// SETTAHACCP: with `HACCP` above 0, the picture of the current article
+// (data folder + "/" + its supplier code + ".jpg"); "" otherwise, and for a
+// supplier code that would leave the data folder.
+std::string articlePicture(Runtime& rt);
+// The file `name` of the company's data folder when it exists; a missing
+// one gives "" and is added once to `missing` (names joined by ", "), for
+// the print to say at its end.
+std::string companyImage(Runtime& rt, const std::string& name, std::string& missing);
+
+}  // namespace kob::warehouse
