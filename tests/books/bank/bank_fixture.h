@@ -39,9 +39,21 @@ class BankTest : public journal::test::JournalTest {
                                  {"IBAN", txt(iban)}}),
               0u);
   }
-  // An invoice head row of `mag`; its record.
+  // An invoice of `mag`: its head row, whose record is returned, and one
+  // goods row of the same amount, so that the document is whole.
   uint32_t invoice(const char* number, const char* code, double amount, const char* payment = "010",
                    const char* state = "") {
+    const uint32_t head = invoiceHead(number, code, amount, payment, state);
+    appendAsIs("mag", {{"DATA", Value::date(day(1, 31))},
+                       {"CAUS", txt("V ")},
+                       {"NDOC", txt(number)},
+                       {"CDOC", txt("V")},
+                       {"RIGA", txt("R")},
+                       {"AVERE", num(amount)}});
+    return head;
+  }
+  uint32_t invoiceHead(const char* number, const char* code, double amount, const char* payment,
+                       const char* state) {
     return appendAsIs("mag", {{"DATA", Value::date(day(1, 31))},
                               {"CAUS", txt("V ")},
                               {"NDOC", txt(number)},

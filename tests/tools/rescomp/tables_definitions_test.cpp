@@ -105,6 +105,9 @@ const TableCase kTables[] = {
     {"cor", R"(=vrl_FNameTemp("cor"))",
      "DATA D 8 0; IMPORTO N 16 2",
      {}},
+    {"dif", R"(=vrl_FNameTemp("_tmp_dif"))",
+     "RIGA C 120 0",
+     {}},
     {"csp", R"(="csp"+codaz)",
      "CODICE C 6 0; DENOMI C 40 0; DESAGG C 40 0; INVENT C 6 0; SUBINV C 3 0; CATEGO C 3 0; AGGPDC C 6 0; "
      "NUMPROT C 6 0; DATAPROT D 8 0; QUANTITA N 3 0; CODFOR C 6 0; STORICO N 13 2; DEDFIS N 6 2; "
@@ -510,9 +513,9 @@ TEST_F(BuiltTables, EveryDefinitionReadsBackAsTranscribed) {
   }
 }
 
-TEST_F(BuiltTables, TheDictionaryHoldsTheFortyEightTablesOnce) {
-  EXPECT_EQ(std::size(kTables), 48u);
-  EXPECT_EQ(read_.size(), 48u);
+TEST_F(BuiltTables, TheDictionaryHoldsTheFortyNineTablesOnce) {
+  EXPECT_EQ(std::size(kTables), 49u);
+  EXPECT_EQ(read_.size(), 49u);
   std::set<std::string> aliases;
   for (const TableCase& c : kTables) EXPECT_TRUE(aliases.insert(c.alias).second) << "alias twice: " << c.alias;
   for (const auto& [alias, def] : read_) EXPECT_TRUE(aliases.count(alias)) << "record not transcribed: f" << alias;
