@@ -18,4 +18,6 @@
   X(balance, registerBalance) \
   X(vat, registerVat) \
   X(ledgers, registerLedgers) \
-  X(intermediary, registerIntermediary)
+  X(intermediary, registerIntermediary) \
+  X(bank, registerBank) \
+  X(stock, registerStock)

@@ -9,6 +9,7 @@
 #include "books/common/names_to_come.h"
 #include "books/journal/journal_names.h"
 #include "books/ledgers/ledgers_names.h"
+#include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -141,7 +142,7 @@ Value fnPrg21(Runtime& rt, Args&) {
   // The stock situation of the same period when the warehouse is kept.
   const Value* maga = rt.service<Variables>().find("MAGA");
   if (maga && maga->isLogical() && maga->asLogical() &&
-      !callIfRegistered(rt, common::to_come::kSituazioneMagazzino, {from, to}))
+      !callIfRegistered(rt, stock::names::kSituazioneMagazzino, {from, to}))
     forms::msgInfo(rt, "Situazione di magazzino non ancora disponibile.");
   return Value();
 }

@@ -11,12 +11,10 @@
 
 namespace kob::common::to_come {
 
-// The warehouse ledger of an account.
-inline constexpr std::string_view kMastrinoM = "MASTRINOM";
-// The stock position, printed with the trial balance.
-inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
 // The periodic VAT settlement file.
 inline constexpr std::string_view kIvpGenera = "IVPGENERA";
+// Recomputes the stock of the lots.
+inline constexpr std::string_view kRebuildLotti = "REBUILDLOTTI";
 // The due dates of a payment code.
 inline constexpr std::string_view kGetScadPag = "GETSCADPAG";
 // Prints a sale document.

@@ -12,6 +12,7 @@ struct JournalLent {
   LentFunction automaticPayment;  // the payments module: prepares the automatic payment of an invoice
   LentFunction invoiceEditor;     // the invoices module: the editor of the documents of class V and A
   LentFunction vatTotals;         // the invoices module: shows the totals of the VAT grid
+  LentFunction warehouseFreeze;   // the stock module: freezes the warehouse progressives of a month
 };
 
 }  // namespace kob::journal

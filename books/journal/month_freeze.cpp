@@ -11,6 +11,7 @@
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "books/journal/warehouse_freeze_side.h"
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
 #include "platform/core/picture.h"
@@ -268,9 +269,12 @@ void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervi
     const char was = old[static_cast<size_t>(m - 1)], is = now[static_cast<size_t>(m - 1)];
     if (was == is) continue;
     if (is == 'N') {
-      if (was != 's' || supervisor) common::tell(rt, MonthFreeze::removeMonth(rt, month2(m)));
-    } else if (was == 'N') {
-      MonthFreeze::freezeMonth(rt, month2(m), true);
+      if (was != 's' || supervisor) {
+        common::tell(rt, MonthFreeze::removeMonth(rt, month2(m)));
+        WarehouseFreezeSide::open(rt, month2(m));
+      }
+    } else if (was == 'N' && MonthFreeze::freezeMonth(rt, month2(m), true)) {
+      WarehouseFreezeSide::freeze(rt, month2(m));
     }
   }
 }
@@ -280,7 +284,7 @@ void applyChanges(Runtime& rt, const std::string& old, Value& cong, bool supervi
 void MonthFreeze::run(Runtime& rt, bool december) {
   if (!users::okUte(rt, kFreezeRight)) return;
   auto& areas = rt.service<dbf::WorkAreas>();
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7*prg")) return;
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7*prg" + WarehouseFreezeSide::tables(rt))) return;
   struct CloseAll {
     dbf::WorkAreas& a;
     ~CloseAll() { a.closeAll(); }
@@ -306,7 +310,8 @@ void MonthFreeze::run(Runtime& rt, bool december) {
   std::string kept;
   if (december) {
     data::TableVisit prg(rt, "prg", data::TableVisit::Keep::selection);
-    freezeMonth(rt, "12", true);
+    WarehouseFreezeSide::open(rt, "12");
+    if (freezeMonth(rt, "12", true)) WarehouseFreezeSide::freeze(rt, "12");
   } else {
     std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "gelato");
     if (!form) {

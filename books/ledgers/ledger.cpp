@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "books/common/names_to_come.h"
 #include "books/ledgers/account_names.h"
+#include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/picture.h"
@@ -133,7 +133,7 @@ bool articleLedger(Runtime& rt, const std::string& account) {
   std::vector<Value> args{Value::text(account)};
   for (int i = 0; i < 6; ++i) args.emplace_back();
   args.push_back(Value::text("G"));
-  if (!callIfRegistered(rt, common::to_come::kMastrinoM, std::move(args)))
+  if (!callIfRegistered(rt, stock::names::kMastrinoM, std::move(args)))
     forms::msgInfo(rt, "Mastrino di magazzino non ancora disponibile.");
   return false;
 }

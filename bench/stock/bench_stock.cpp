@@ -1,0 +1,199 @@
+// The stock situation over a year of 200,000 warehouse rows (50,000
+// documents of four rows: the party, two article rows, the VAT row) of
+// 5,000 articles, against a plain C++ pass over the same table read
+// through the table engine:
+//   situation, all months open: every row read from `mag` into the totals,
+//     `mrs`, `mrd` and `mrt` written with the valuation;
+//   situation, all months frozen: the same from the monthly progressives
+//     `mrg` and `mrm` (each month frozen once before timing).
+// The plain pass reads the fields the situation reads of every row and
+// sums them per article and party in std::maps. Ends with `ratio:` lines.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "bench/support/time_collector.h"
+#include "books/stock/situation.h"
+#include "books/stock/warehouse_freeze.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/stdlib.h"
+#include "platform/lang/variables.h"
+#include "tools/rescomp/container_writer.h"
+#include "tools/rescomp/table_source.h"
+#include "vorlan/data/data_functions.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/resources/resource_file.h"
+
+namespace {
+
+using namespace kob;
+namespace fs = std::filesystem;
+
+constexpr int kDocuments = 50000;
+constexpr int kArticles = 5000;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Bench {
+  Runtime rt;
+  fs::path dir;
+  std::string container;
+
+  Bench() {
+    dir = fs::temp_directory_path() / ("kob_bench_stock_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    registerStandardLibrary(rt);
+    dbf::registerTableFunctions(rt);
+    data::registerDataFunctions(rt);
+    rt.service<Console>().setBackend(std::make_unique<HeadlessBackend>());
+    rescomp::ContainerWriter writer("KOB", "1.0");
+    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+      if (e.path().extension() == ".tab")
+        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
+                   e.path().string());
+    container = writer.finish();
+    rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0");
+    rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
+    rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
+    rt.settings().defaultPath = dir.string();
+    rt.settings().deleted = true;
+    rt.settings().exact = true;
+    rt.settings().autOrder = 1;
+    data::netAprFile(rt, "tabe\xA7" "ana\xA7*mag\xA7*mrg\xA7*mrm\xA7*mrs\xA7*mrd\xA7*mrt");
+    fill();
+  }
+  ~Bench() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    fs::remove_all(dir);
+  }
+
+  dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }
+  void put(dbf::WorkArea& m, const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); }
+
+  void fill() {
+    dbf::WorkArea& m = area("mag");
+    char number[8], article[8];
+    for (int i = 0; i < kDocuments; ++i) {
+      const bool sale = i % 2 == 1;
+      const Date d = Date::fromYmd(2026, 1 + (i * 12) / kDocuments, 1 + i % 28);
+      std::snprintf(number, sizeof number, "%06d", i / 2 + 1);
+      auto row = [&](const char* letter, const char* kind, const char* code, double qty, double debit, double credit) {
+        m.append(false);
+        put(m, "DATA", Value::date(d));
+        put(m, "CAUS", Value::text(sale ? "V " : "A "));
+        put(m, "CDOC", Value::text(sale ? "V" : "A"));
+        put(m, "NDOC", Value::text(number));
+        put(m, "RIGA", Value::text(letter));
+        put(m, "CONTIP", Value::text(kind));
+        put(m, "CODICE", Value::text(code));
+        put(m, "CLIFOR", Value::text(sale ? "C000001" : "F000002"));
+        put(m, "QUANT", Value::number(qty, 11, 2));
+        put(m, "DARE", Value::number(debit, 12, 2));
+        put(m, "AVERE", Value::number(credit, 12, 2));
+      };
+      const double a = 10.0 + (i % 97), b = 5.0 + (i % 13), vat = 0.22 * (a + b) * (sale ? 1.2 : 1.0);
+      const double va = sale ? a * 1.2 : a, vb = sale ? b * 1.2 : b, tax = static_cast<double>(Cents::of(vat).count()) / 100;
+      const double total = static_cast<double>(Cents::of(va + vb + tax).count()) / 100;
+      const double qa = 1 + i % 5, qb = 1 + i % 3;
+      std::snprintf(article, sizeof article, "A%05d", (2 * i) % kArticles);
+      const std::string first = article;
+      std::snprintf(article, sizeof article, "A%05d", (2 * i + 1) % kArticles);
+      if (sale) {
+        row("A", "C", "000001", 0, total, 0);
+        row("R", "M", first.c_str(), qa, 0, va);
+        row("R", "M", article, qb, 0, vb);
+        row("J", "G", "170101", 0, 0, static_cast<double>(Cents::of(total - va - vb).count()) / 100);
+      } else {
+        row("A", "F", "000002", 0, 0, total);
+        row("R", "M", first.c_str(), qa * 2, va, 0);
+        row("R", "M", article, qb * 2, vb, 0);
+        row("I", "G", "170102", 0, static_cast<double>(Cents::of(total - va - vb).count()) / 100, 0);
+      }
+    }
+    m.commit();
+  }
+
+  bool situation(const std::string& flags) {
+    return stock::StockSituation::build(rt, Date::fromYmd(2026, 1, 1), Date::fromYmd(2026, 12, 31), flags).ok();
+  }
+  bool freezeAll() {
+    for (int m = 1; m <= 12; ++m)
+      if (!stock::WarehouseFreeze::freeze(rt, 2026, m).ok()) return false;
+    return true;
+  }
+
+  // The plain pass: the fields the situation reads, summed per article and party.
+  size_t plainPass() {
+    dbf::WorkArea& m = area("mag");
+    const int data = m.fieldPos("DATA") - 1, cdoc = m.fieldPos("CDOC") - 1, riga = m.fieldPos("RIGA") - 1,
+              caus = m.fieldPos("CAUS") - 1, kind = m.fieldPos("CONTIP") - 1, code = m.fieldPos("CODICE") - 1,
+              sub = m.fieldPos("SCONTO") - 1, party = m.fieldPos("CLIFOR") - 1, quant = m.fieldPos("QUANT") - 1,
+              dare = m.fieldPos("DARE") - 1, avere = m.fieldPos("AVERE") - 1;
+    std::map<std::string, double> accounts, parties;
+    m.setOrder(1);
+    for (m.goTop(); !m.eof(); m.skip(1)) {
+      (void)m.get(data);
+      (void)m.get(cdoc);
+      (void)m.get(riga);
+      (void)m.get(caus);
+      const std::string key = m.get(kind).textCopy() + m.get(code).textCopy() + m.get(sub).textCopy();
+      const double amount = m.get(dare).asNumber() - m.get(avere).asNumber() + m.get(quant).asNumber();
+      accounts[key] += amount;
+      parties[m.get(code).textCopy() + m.get(party).textCopy()] += amount;
+    }
+    return accounts.size() + parties.size();
+  }
+};
+
+Bench* bench = nullptr;
+
+void BM_situation_open(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->situation("NNNNNNNNNNNN"));
+}
+void BM_situation_frozen(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->situation("SSSSSSSSSSSS"));
+}
+void BM_reference_plain(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+}
+
+BENCHMARK(BM_situation_open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_situation_frozen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+
+using Collector = kob::benchmarks::TimeCollector;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Bench b;
+  bench = &b;
+  // A run that fails would measure nothing: check both first.
+  if (!b.situation("NNNNNNNNNNNN") || !b.freezeAll() || !b.situation("SSSSSSSSSSSS")) {
+    std::fprintf(stderr, "bench_stock: la prova iniziale non \xE8 riuscita\n");
+    return 1;
+  }
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  const double ref = collector.times["BM_reference_plain"];
+  if (ref > 0) {
+    std::printf("ratio: stock situation, all months open %.2f\n", collector.times["BM_situation_open"] / ref);
+    std::printf("ratio: stock situation, all months frozen %.2f\n", collector.times["BM_situation_frozen"] / ref);
+  }
+  return 0;
+}

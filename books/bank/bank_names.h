@@ -1,0 +1,21 @@
+// The names of the bank module that its forms and menu call by name, one
+// constant each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::bank::names {
+
+// One field of the bank-receipt file.
+inline constexpr std::string_view kFormattaM = "FORMATTAM";
+// The total of the chosen bank receipts in their selection list.
+inline constexpr std::string_view kRibaKey = "RIBAKEY";
+// Issue and withdrawal of bank receipts.
+inline constexpr std::string_view kRibaIssue = "M_PRG571";
+inline constexpr std::string_view kRibaWithdraw = "M_PRG572";
+// The rows of a statement's workbook imported.
+inline constexpr std::string_view kGeneraRigheEc = "GENERARIGHEEC";
+// The grid of a statement's rows: its start and its end.
+inline constexpr std::string_view kTabEc = "TABEC";
+
+}  // namespace kob::bank::names

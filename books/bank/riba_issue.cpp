@@ -1,0 +1,324 @@
+// The bank-receipt selection, file, presentation entry and withdrawal.
+#include "books/bank/riba_issue.h"
+
+#include <algorithm>
+#include <map>
+
+#include "books/bank/bank_text.h"
+#include "books/bank/riba_records.h"
+#include "books/common/code_record.h"
+#include "books/common/journal_row.h"
+#include "books/common/names_to_come.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_save.h"
+#include "books/journal/numbering.h"
+#include "books/journal/save_lock.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/util/identifiers.h"
+
+namespace kob::bank {
+namespace {
+
+constexpr const char* kMethod = "MP12";
+constexpr const char* kIssued = "S";
+constexpr const char* kWritten = "T";
+constexpr const char* kPresentation = "Emissione Ri.Ba. del ";
+constexpr const char* kReceiptRow = "Ri.Ba. del ";
+constexpr int kByRef = 5;  // mov5: cdocum+ndocum+DToS(ddocum)+contip+codice
+
+bool paidByReceipt(Runtime& rt, const std::string& payment) {
+  const std::optional<std::string> f = common::codeRecordField(rt, "P" + padRight(payment, 3), "FILLER");
+  return f && textPart(*f, 9, 4) == kMethod;
+}
+
+// The customer's record in `ana`, standing on it; false when missing.
+bool seekCustomer(dbf::WorkArea& ana, const std::string& code) {
+  ana.setOrder(1);
+  return ana.seek(Value::text("C" + code), false, false) && ana.found();
+}
+
+RibaInvoice invoiceOf(dbf::WorkArea& mag) {
+  RibaInvoice i;
+  i.type = mag.text("CAUS");
+  i.number = mag.text("NDOC");
+  i.date = mag.date("DATA");
+  i.customer = mag.text("CODICE");
+  i.amount = Cents::of(mag.number("DARE"));
+  i.payment = mag.text("CODPAG");
+  i.record = mag.recno();
+  return i;
+}
+
+std::string folderLess(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+Value amountValue(Cents c) { return Value::number(c.amount(), 12, 2); }
+
+}  // namespace
+
+std::optional<std::vector<Date>> RibaIssue::dueDates(Runtime& rt, const std::string& payment, Date from) {
+  std::optional<Value> v = callIfRegistered(rt, common::to_come::kGetScadPag, {Value::text(payment), Value::date(from)});
+  if (!v) return std::nullopt;
+  std::vector<Date> out;
+  if (ArrayData* a = v->asArray())
+    for (const Value& d : a->items)
+      if (d.isDate() && !d.asDate().empty()) out.push_back(d.asDate());
+  if (out.empty()) out.push_back(from);
+  return out;
+}
+
+RibaList RibaIssue::candidates(Runtime& rt, const RibaRange& range, bool issued) {
+  RibaList out;
+  data::TableVisit mag(rt, "mag");
+  data::TableVisit ana(rt, "ana");
+  if (!mag || !ana) {
+    out.failed = true;
+    out.message = "Archivi delle fatture non aperti.";
+    return out;
+  }
+  const std::string type = padRight(range.type, 2);
+  mag->setOrder(journal::Numbering::kByNumber);
+  for (mag->seek(Value::text(type + range.from), true, false);
+       !mag->eof() && mag->text("CAUS") == type && mag->text("NDOC") <= range.to; mag->skip(1)) {
+    const bool isIssued = mag->text("EMIRIB") == kIssued;
+    if (issued != isIssued) continue;
+    RibaInvoice inv = invoiceOf(*mag);
+    if (!issued && !paidByReceipt(rt, inv.payment)) continue;
+    if (!seekCustomer(*ana, inv.customer)) {
+      out.notes.push_back("Cliente " + inv.customer + " non presente in archivio");
+      continue;
+    }
+    inv.name = ana->text("RAGSOC");
+    std::optional<std::vector<Date>> due = dueDates(rt, inv.payment, inv.date);
+    if (!due) return {common::Outcome::refused("Scadenze dei pagamenti: funzione non ancora disponibile."), {}, {}};
+    inv.firstDue = due->front();
+    out.invoices.push_back(std::move(inv));
+  }
+  if (!issued)
+    std::stable_sort(out.invoices.begin(), out.invoices.end(),
+                     [](const RibaInvoice& a, const RibaInvoice& b) { return a.firstDue < b.firstDue; });
+  return out;
+}
+
+int RibaIssue::nextSequence(Runtime& rt, Date today) {
+  data::TableVisit mov(rt, "mov");
+  int n = 1;
+  if (!mov) return n;
+  const std::string text = kPresentation + today.format("dd/mm/yyyy");
+  mov->setOrder(journal::Numbering::kByDate);
+  for (mov->seek(Value::text(today.dtos()), true, false); !mov->eof() && mov->date("DATA") == today; mov->skip(1))
+    if (mov->text("RIGA") == "A" && trimRight(mov->text("DESCR")) == text) ++n;
+  return n;
+}
+
+namespace {
+
+Creditor creditorOf(Runtime& rt, const RibaIssueRequest& req) {
+  Creditor c;
+  c.sia = req.sia;
+  c.iban = req.iban;
+  c.name1 = common::codeRecordField(rt, "A000", "DESCR").value_or("");
+  c.name2 = common::codeRecordField(rt, "A000", "FILLER").value_or("");
+  const std::string vat(trimRight(common::codeRecordField(rt, "A002", "DESCR").value_or("")));
+  c.vat = vat.empty() ? common::codeRecordField(rt, "A002", "FILLER").value_or("") : vat;
+  return c;
+}
+
+Disposition dispositionOf(dbf::WorkArea& ana, const RibaInvoice& inv) {
+  Disposition d;
+  d.invoiceNumber = inv.number;
+  d.invoiceDate = inv.date;
+  d.name = ana.text("RAGSOC");
+  d.name2 = ana.text("ULTRAG");
+  const std::string vat(trimRight(ana.text("PARIVA")));
+  d.vatOrFiscal = vat.empty() ? ana.text("CODFIS") : vat;
+  d.address = ana.text("INDIRI");
+  d.postcode = ana.text("CAP");
+  d.town = ana.text("CITTA");
+  d.province = ana.text("PROV");
+  d.iban = trimmed(ana.text("IBAN"));
+  return d;
+}
+
+}  // namespace
+
+RibaFileResult RibaIssue::writeFile(Runtime& rt, const RibaIssueRequest& req, const std::vector<RibaInvoice>& chosen,
+                                    const common::Confirm& overwrite) {
+  RibaFileResult out;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (fs.exists(req.file) && !overwrite("Il file " + req.file + " esiste gi\xE0.\nSovrascriverlo?")) {
+    out.failed = true;
+    out.message = "File non scritto: esiste gi\xE0.";
+    return out;
+  }
+  data::TableVisit ana(rt, "ana");
+  data::TableVisit mag(rt, "mag");
+  if (!ana || !mag) return {common::Outcome::refused("Archivi delle fatture non aperti."), 0, {}, {}, {}};
+  const std::string abi = textPart(req.iban, 5, 5);
+  RibaRecords file(creditorOf(rt, req), req.today, supportName(req.sia, abi, req.today, nextSequence(rt, req.today)));
+  data::Document states;
+  for (const RibaInvoice& inv : chosen) {
+    if (!seekCustomer(*ana, inv.customer)) {
+      out.skipped.push_back("Cliente " + inv.customer + " non presente in archivio");
+      continue;
+    }
+    Disposition d = dispositionOf(*ana, inv);
+    if (!util::isValidItalianIban(d.iban)) {
+      out.skipped.push_back("Impossibile emettere RiBa per cliente senza codice IBAN:\n" + std::string(trimRight(d.name)));
+      continue;
+    }
+    std::optional<std::vector<Date>> due = dueDates(rt, inv.payment, inv.date);
+    if (!due) return {common::Outcome::refused("Scadenze dei pagamenti: funzione non ancora disponibile."), 0, {}, {}, {}};
+    const std::vector<Cents> parts = instalments(inv.amount, static_cast<int>(due->size()));
+    d.instalments = static_cast<int>(parts.size());
+    for (size_t k = 0; k < parts.size(); ++k) {
+      d.instalment = static_cast<int>(k + 1);
+      d.due = (*due)[k];
+      d.amount = parts[k];
+      file.add(d);
+    }
+    out.total += inv.amount;
+    out.written.push_back(inv);
+    states.replace(mag->alias(), inv.record, {{"EMIRIB", Value::text(kWritten)}});
+  }
+  out.dispositions = file.dispositions();
+  if (out.dispositions == 0) {
+    std::error_code ec;
+    if (fs.exists(req.file)) (void)fs.eraseIfPresent(req.file, ec);
+    out.failed = true;
+    out.message = "Nessuna fattura selezionata per emissione RiBa";
+    return out;
+  }
+  std::error_code ec;
+  if (!fs.writeAll(req.file, file.finish(out.total), ec)) {
+    out.failed = true;
+    out.message = "Impossibile scrivere il file " + req.file + ": " + ec.message();
+    return out;
+  }
+  const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(states));
+  if (!marked.ok()) {
+    (void)fs.eraseIfPresent(req.file, ec);
+    static_cast<common::Outcome&>(out) = marked;
+    out.message = "Stato delle fatture non aggiornato, file rimosso: " + marked.message;
+  }
+  return out;
+}
+
+common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file) {
+  const std::string account = journal::DocumentTypes::autoAccount(rt, "033", false);
+  if (trimmed(account).empty())
+    return common::Outcome::refused("Emissione RiBa impossibile:\nmanca il conto automatico effetti attivi");
+  std::error_code ec;
+  std::optional<std::string> contents = rt.service<files::FileSystem>().readAll(req.file, ec);
+  if (!contents) return common::Outcome::refused("Impossibile leggere il file " + req.file + ": " + ec.message());
+  journal::SaveLock lock(rt);
+  if (common::Outcome held = lock.take(); !held.ok()) return held;
+  const std::string number = journal::Numbering::next(rt, "P ", req.today);
+  const std::string day = req.today.format("dd/mm/yyyy");
+  const std::string user = journal::JournalSave::user(rt);
+  common::JournalRecord head;
+  head.date = req.today;
+  head.type = "P ";
+  head.cls = 'P';
+  head.number = number;
+  head.letter = common::RowLetter::Head;
+  head.kind = common::PartyKind::Account;
+  head.code = account;
+  head.debit = file.total;
+  head.descr = kPresentation + day;
+  head.user = user;
+  data::Document doc;
+  doc.append("mov", common::fieldValues(head));
+  for (const RibaInvoice& inv : file.written) {
+    common::JournalRecord r = head;
+    r.letter = common::RowLetter::Row;
+    r.kind = common::PartyKind::Customer;
+    r.code = inv.customer;
+    r.debit = Cents();
+    r.credit = inv.amount;
+    r.descr = kReceiptRow + day + " - Rif. " + inv.type + inv.number;
+    r.refDate = inv.date;
+    r.refType = inv.type;
+    r.refNumber = inv.number;
+    doc.append("mov", common::fieldValues(r));
+    doc.replace("mag", inv.record, {{"EMIRIB", Value::text(kIssued)}});
+  }
+  doc.append("all", {{"TIPO", Value::text("P")},
+                     {"SUBCODE", Value::text("P ")},
+                     {"CODICE", Value::text(number)},
+                     {"TIPOFILE", Value::text("txt")},
+                     {"DESCR", Value::text(folderLess(req.file))},
+                     {"ITEM", Value::text(*contents)}});
+  data::DocumentWriter writer(rt);
+  writer.addCheck([&](Runtime& r) {
+    return journal::Numbering::storedDate(r, "P ", number) ? "Il documento P  " + number + " esiste gi\xE0." : "";
+  });
+  common::Outcome out = common::Outcome::of(writer.write(doc));
+  if (!out.ok()) out.endWith("Documento non memorizzato.");
+  return out;
+}
+
+namespace {
+
+struct HeadCut {
+  uint32_t record = 0;
+  Cents amount, cut;
+  std::string number;
+};
+
+// The presentation row of an invoice: a row of a plain document that
+// refers to the invoice with its customer and carries the receipt's text.
+bool seekReceiptRow(dbf::WorkArea& mov, const RibaInvoice& inv) {
+  mov.setOrder(kByRef);
+  const std::string key = inv.type + inv.number + inv.date.dtos() + "C" + inv.customer;
+  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
+    const common::JournalRecord r = common::journalRecordOf(mov);
+    if (r.refType + r.refNumber + r.refDate.dtos() + "C" + r.code != key) return false;
+    if (r.type == "P " && r.letter == common::RowLetter::Row && r.descr.rfind(kReceiptRow, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+common::Outcome RibaIssue::withdraw(Runtime& rt, const std::vector<RibaInvoice>& chosen) {
+  data::TableVisit mov(rt, "mov");
+  data::TableVisit all(rt, "all");
+  if (!mov || !all) return common::Outcome::refused("Archivi della prima nota non aperti.");
+  journal::SaveLock lock(rt);
+  if (common::Outcome held = lock.take(); !held.ok()) return held;
+  data::Document doc;
+  std::map<uint32_t, HeadCut> heads;
+  for (const RibaInvoice& inv : chosen) {
+    doc.replace("mag", inv.record, {{"EMIRIB", Value::text("")}});
+    if (!seekReceiptRow(*mov, inv)) continue;
+    const common::JournalRecord row = common::journalRecordOf(*mov);
+    doc.erase("mov", mov->recno());
+    mov->setOrder(journal::Numbering::kByNumber);
+    if (!mov->seek(Value::text(row.type + row.number + row.date.dtos()), false, false) || !mov->found()) continue;
+    HeadCut& h = heads[mov->recno()];
+    h.record = mov->recno();
+    h.amount = Cents::of(mov->number("DARE"));
+    h.number = row.number;
+    h.cut += row.credit;
+  }
+  for (const auto& [record, h] : heads) {
+    if (h.cut < h.amount) {
+      doc.replace("mov", record, {{"DARE", amountValue(h.amount - h.cut)}});
+      continue;
+    }
+    doc.erase("mov", record);
+    all->setOrder(1);
+    if (all->seek(Value::text("PP " + h.number), false, false) && all->found()) doc.erase("all", all->recno());
+  }
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+}  // namespace kob::bank

@@ -1,0 +1,127 @@
+// The adapters from Value arguments to the stock module's functions.
+#include "books/stock/stock_module.h"
+
+#include "books/common/outcome_box.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_lent.h"
+#include "books/journal/month_freeze.h"
+#include "books/stock/situation.h"
+#include "books/stock/stock_screens.h"
+#include "books/stock/stock_names.h"
+#include "books/stock/valuation.h"
+#include "books/stock/valuation_print.h"
+#include "books/stock/warehouse_freeze.h"
+#include "books/stock/warehouse_ledger.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/window.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::stock {
+namespace {
+
+void alert(Runtime& rt, const std::string& text) { forms::Alert(rt, {text, forms::alertButtons(1)}).run(); }
+
+void setCong(Runtime& rt, int month, const char* flag) {
+  Value* cong = rt.service<Variables>().find("CONG");
+  if (ArrayData* a = cong ? cong->asArray() : nullptr; a && static_cast<int>(a->items.size()) >= month)
+    a->items[static_cast<size_t>(month - 1)] = Value::text(flag);
+}
+
+// SITUAZIONEMAGAZZINO(from, to).
+Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
+  if (!data::netAprFile(rt, kSituationTables)) return Value::logical(false);
+  std::string flags = journal::MonthFreeze::kOpenFlags;
+  {
+    data::TableVisit tabe(rt, "tabe", data::TableVisit::Keep::selection);
+    if (journal::MonthFreeze::ensureFlags(rt)) flags = journal::MonthFreeze::flags(rt).value_or(flags);
+  }
+  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere prego \xA7\xA7" "elaborazione in corso .....\xA7\xA7");
+  SituationOutcome out = StockSituation::build(rt, a[0].asDate(), a[1].asDate(), flags);
+  if (wait) wait->close(rt);
+  for (const std::string& n : out.notes) forms::msgStop(rt, n, common::kWarningTitle);
+  if (out.unbalanced) {
+    alert(rt, StockSituation::unbalancedText(rt, out));
+    if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
+    return Value::logical(false);
+  }
+  return Value::logical(common::tell(rt, out));
+}
+
+// CONGELAMAG(month, wait): with `mag`, `mrg` and `mrm` open.
+Value fnCongelaMag(Runtime& rt, Args& a) {
+  const int month = a[0].isText() ? std::atoi(a[0].textCopy().c_str()) : static_cast<int>(a[0].asNumber());
+  const bool waiting = !a.has(1) || !a[1].isLogical() || a[1].asLogical();
+  Ref<forms::Window> wait = waiting ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ")
+                                    : Ref<forms::Window>();
+  const FreezeOutcome out = WarehouseFreeze::freeze(rt, journal::DocumentTypes::currentYear(rt), month);
+  if (wait) wait->close(rt);
+  if (out.ok()) return Value::logical(true);
+  if (out.unbalanced) alert(rt, WarehouseFreeze::unbalancedText(rt, out));
+  if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
+  setCong(rt, month, "N");
+  return Value::logical(false);
+}
+
+LedgerTotals ledgerTotals(Runtime& rt) {
+  Variables& v = rt.service<Variables>();
+  return {v.number("VRI"), v.number("QRI"), v.number("TQA"), v.number("TQV"),
+          v.number("TVA"), v.number("GIAC"), v.number("PMA")};
+}
+
+Value fnLifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerLifo(ledgerTotals(rt))).amount(), 14, 2); }
+Value fnFifo(Runtime& rt, Args&) { return Value::number(Cents::of(ledgerFifo(ledgerTotals(rt))).amount(), 14, 2); }
+
+// MASTRINOM(kind + code, from, to, device, keep-open, sub-account, class
+// flags, warehouse type, card flag): prints one ledger; yields false.
+Value fnMastrinoM(Runtime& rt, Args& a) {
+  WarehouseLedgerRequest r;
+  r.account = a[0].textCopy();
+  r.from = a[1].asDate();
+  r.to = a[2].asDate();
+  if (a[3].isText()) r.device = a[3];
+  r.keepOpen = a[4].isLogical() && a[4].asLogical();
+  if (a[5].isText()) r.warehouse = a[5].textCopy();
+  if (a[6].isText() && !trimmed(a[6].asText()).empty()) r.flags = a[6].textCopy();
+  if (a[7].isText()) r.warehouseType = trimmed(a[7].asText());
+  if (a[8].isLogical() && a[8].asLogical()) {
+    forms::msgInfo(rt, "Scheda di magazzino: funzione non ancora disponibile.");
+    return Value::logical(false);
+  }
+  WarehouseLedger::run(rt, r);
+  return Value::logical(false);
+}
+
+// M_PRG224: "Situazione" > "Magazzino" > "Complessivo".
+Value fnPrg224(Runtime& rt, Args&) {
+  constexpr int kRight = 7;
+  if (!users::okUte(rt, kRight) || !data::netAprFile(rt, kValuationTables)) return Value();
+  struct CloseAll {
+    Runtime& rt;
+    ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
+  } close{rt};
+  common::tell(rt, printValuation(rt, Value::text("*")));
+  return Value();
+}
+
+}  // namespace
+
+void registerStock(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kSituazioneMagazzino, fnSituazioneMagazzino);
+  f.add(names::kCongelaMag, fnCongelaMag);
+  f.add(names::kLifo, fnLifo);
+  f.add(names::kFifo, fnFifo);
+  f.add(names::kMastrinoM, fnMastrinoM);
+  f.add(names::kValuationPrint, fnPrg224);
+  registerStockScreens(rt);
+  rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
+}
+
+}  // namespace kob::stock

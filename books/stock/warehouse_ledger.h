@@ -1,0 +1,43 @@
+// The warehouse ledger of an article (MASTRINOM): the rows of `mag` of the
+// article up to ADATA (a delivery note's rows by the note's date) whose
+// class is I or one the class flags add (goods received notes C with the
+// purchase invoices A, delivery notes S with the sales invoices V,
+// customer orders O, supplier orders Q), letter not "L", of the warehouse
+// and of the document types of the warehouse type when given; the debit
+// and credit of the rows before the period carried in RIPDA and RIPAV;
+// printed with layout "mastrmg". The filter and walk texts read the typed
+// values from variables (TIPCON, CODCON, SOTCON, CLASSI, TIPIMAG, ADATA).
+// `mag` and `tabe` are open; the place of `mag` is put back.
+#pragma once
+
+#include <string>
+
+#include "platform/core/date.h"
+#include "platform/core/value.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::stock {
+
+struct WarehouseLedgerRequest {
+  std::string account;  // "M" + article
+  Date from, to;        // empty: the year's bounds
+  Value device = Value::text("*");
+  bool keepOpen = false;  // part of one output: no messages, the shared FILENAME
+  std::string warehouse;  // warehouse number, blank: all
+  std::string flags = "SSNN";
+  std::string warehouseType;  // blank: any
+};
+
+class WarehouseLedger {
+ public:
+  // The classes the flags show.
+  static std::string classes(const std::string& flags);
+  // Prints the ledger; whether something was printed.
+  static bool run(Runtime& rt, const WarehouseLedgerRequest& r);
+  // The ledgers of the articles from..to into one output `file` (no
+  // messages); how many were printed, -1 when the output failed.
+  static int multiple(Runtime& rt, const std::string& fromArticle, const std::string& toArticle,
+                      WarehouseLedgerRequest r, const std::string& file);
+};
+
+}  // namespace kob::stock
