@@ -20,4 +20,5 @@
   X(ledgers, registerLedgers) \
   X(intermediary, registerIntermediary) \
   X(bank, registerBank) \
-  X(stock, registerStock)
+  X(stock, registerStock) \
+  X(yearend, registerYearEnd)

@@ -1,5 +1,6 @@
 // The adapters from Value arguments to the trial balance's C++ functions.
 #include "books/balance/balance_module.h"
+#include "books/balance/balance_names.h"
 
 #include "books/balance/balance_print.h"
 #include "books/balance/partial_views.h"
@@ -39,7 +40,7 @@ Value fnAggRiepCF(Runtime& rt, Args&) { return Value::logical(TrialBalance(rt).a
 
 void registerBalance(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("SITUAZIONECONTABILE", fnSituazioneContabile);
+  f.add(names::kSituazioneContabile, fnSituazioneContabile);
   f.add("PROGSEQ", fnProgSeq);
   f.add("AGGRIEPCF", fnAggRiepCF);
   registerBalancePrints(rt);

@@ -46,6 +46,7 @@ class Checker {
     numbering();
     freezing();
     linkAccounts();
+    closedYear();
     return std::move(out_);
   }
 
@@ -196,6 +197,23 @@ class Checker {
     }
   }
 
+  // A year with closing entries "BC" leaves no customer, supplier or
+  // account of chart types 1 to 4 with a balance.
+  void closedYear() {
+    if (std::none_of(d_.rows.begin(), d_.rows.end(), [](const BookRow& r) { return r.type == "BC"; })) return;
+    std::map<std::string, Cents> sums;
+    for (const BookRow& r : d_.rows)
+      if (!common::outsideTotals(r.letter)) sums[common::fieldText(r.kind) + rtrimmed(r.code)] += r.debit - r.credit;
+    for (const auto& [account, sum] : sums) {
+      if (sum == Cents()) continue;
+      const common::PartyKind kind = common::partyKindOf(account);
+      auto t = d_.chartTypes.find(account.substr(1));
+      const bool closes = common::isParty(kind) || (kind == common::PartyKind::Account && t != d_.chartTypes.end() &&
+                                                   t->second >= '1' && t->second <= '4');
+      if (closes) add("Chiusura: il conto " + account + " resta con saldo " + money(sum));
+    }
+  }
+
   const BookData& d_;
   int year_;
   std::map<DocKey, Document> docs_;
@@ -205,6 +223,34 @@ class Checker {
 }  // namespace
 
 std::vector<std::string> BookCheck::check(const BookData& data, int year) { return Checker(data, year).run(); }
+
+std::map<std::string, Cents> BookCheck::yearEndSums(const BookData& data, const std::string& type) {
+  std::map<std::string, Cents> out;
+  for (const BookRow& r : data.rows) {
+    if (r.type != type || common::outsideTotals(r.letter)) continue;
+    const std::string code = rtrimmed(r.code);
+    if (r.kind == common::PartyKind::Account) {
+      auto t = data.chartTypes.find(code);
+      if (t == data.chartTypes.end() || (t->second != '1' && t->second != '2')) continue;
+    } else if (!common::isParty(r.kind)) {
+      continue;
+    }
+    out[common::fieldText(r.kind) + code] += r.debit - r.credit;
+  }
+  return out;
+}
+
+std::vector<std::string> BookCheck::checkOpening(const BookData& previous, const BookData& next) {
+  std::vector<std::string> out;
+  std::map<std::string, Cents> closing = yearEndSums(previous, "BC"), opening = yearEndSums(next, "BA");
+  for (const auto& [account, sum] : opening) closing[account];  // accounts opened without a closing
+  for (const auto& [account, sum] : closing) {
+    const Cents opened = opening.count(account) ? opening.at(account) : Cents();
+    if (opened != -sum)
+      out.push_back("Apertura: il conto " + account + " apre " + money(opened) + " ma chiude l'anno prima " + money(-sum));
+  }
+  return out;
+}
 
 BookReport BookCheck::run(files::FileSystem& fs, const std::string& folder, const std::string& code, int year) {
   BookReport report;

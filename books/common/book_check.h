@@ -15,9 +15,15 @@
 //   (as the freeze counts them) and an open month has none;
 // - every customer and supplier of `ana` has a link account (AGGANC) that is
 //   a 6-digit account of the chart: the trial balance sums each of them up
-//   under that account.
+//   under that account;
+// - a year with closing entries "BC" leaves no customer, supplier or account
+//   of chart types 1 to 4 with a balance.
+// Between two years, the opening of the later one ("BA" rows of customers,
+// suppliers and accounts of chart types 1 and 2) reverses the closing of the
+// earlier one, account by account.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,11 @@ class BookCheck {
   static BookReport run(files::FileSystem& fs, const std::string& folder, const std::string& code, int year);
   // Checks data already read.
   static std::vector<std::string> check(const BookData& data, int year);
+  // The opening of `next` against the closing of `previous`.
+  static std::vector<std::string> checkOpening(const BookData& previous, const BookData& next);
+  // Per customer, supplier and account of chart types 1 and 2 (kind +
+  // trimmed code) the debit less credit of the counted rows of `type`.
+  static std::map<std::string, Cents> yearEndSums(const BookData& data, const std::string& type);
 };
 
 }  // namespace kob::books

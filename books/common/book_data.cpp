@@ -146,7 +146,11 @@ bool readParties(files::FileSystem& fs, const std::string& path, BookData& d, st
 
 bool readChart(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
   return readOptional(fs, path, "del piano dei conti", problem,
-                      [&](TableReader& r) { d.accounts.insert(r.trimmed("CODICE")); });
+                      [&](TableReader& r) {
+                        d.accounts.insert(r.trimmed("CODICE"));
+                        const std::string type = r.trimmed("TIPO");
+                        d.chartTypes[r.trimmed("CODICE")] = type.empty() ? ' ' : type[0];
+                      });
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ struct BookData {
   bool hasProgressives = false;           // the `prg` file exists
   std::map<std::string, BookParty> parties;  // key: kind + code ("F000004"); none when `ana` is missing
   std::set<std::string> accounts;          // every code of `pdc`, trimmed; none when `pdc` is missing
+  std::map<std::string, char> chartTypes;  // the chart type (TIPO) of each of them
 
   // Reads the tables of `folder` for company `code`. False with `problem`
   // (Italian) when a table that must exist (mov, tab) cannot be read.

@@ -54,7 +54,7 @@ void registerCodeLists(FunctionRegistry& f) {
   f.add("KOB_CTRLCAUP", [](Runtime& rt, Args&) { return yes(ctrlCauP(rt)); });
   f.add("KOB_CTRLBANCA", [](Runtime& rt, Args&) { return yes(ctrlBanca(rt)); });
   f.add("KOB_DISPABI", [](Runtime& rt, Args&) { return yes(dispAbi(rt)); });
-  f.add("TESTACAUSALE", [](Runtime& rt, Args& a) { return yes(testaCausale(rt, text(a, 0), text(a, 1))); });
+  f.add(names::kTestaCausale, [](Runtime& rt, Args& a) { return yes(testaCausale(rt, text(a, 0), text(a, 1))); });
 }
 
 void registerSharedHelpers(FunctionRegistry& f) {

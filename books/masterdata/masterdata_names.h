@@ -20,5 +20,7 @@ inline constexpr std::string_view kGetAliqIva = "GETALIQIVA";
 inline constexpr std::string_view kGetSconto = "GETSCONTO";
 // The kind of a VAT code.
 inline constexpr std::string_view kWhatFlagIva = "WHATFLAGIVA";
+// Creates a document type of class P when it is missing.
+inline constexpr std::string_view kTestaCausale = "TESTACAUSALE";
 
 }  // namespace kob::masterdata::names

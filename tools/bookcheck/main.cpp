@@ -4,6 +4,9 @@
 // "."; the year defaults to the name of the folder above it. Exit code 0 when
 // the books are sound, 1 on any violation, 2 on wrong arguments or books that
 // cannot be read.
+// kob_bookcheck <folder of a year> <folder of the next year>: checks both
+// years and that the opening of the second reverses the closing of the
+// first.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,27 +24,60 @@ int usage() {
   return 2;
 }
 
+struct Company {
+  std::filesystem::path folder;
+  std::string code, year;
+};
+
+// The company folder named by `arg`, its code and year (`year` when given).
+bool companyOf(const char* arg, const char* year, Company& c) {
+  c.folder = std::filesystem::path(arg);
+  if (!c.folder.has_filename()) c.folder = c.folder.parent_path();
+  const std::string name = c.folder.filename().string();
+  const size_t dot = name.rfind('.');
+  c.code = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
+  c.year = year ? year : c.folder.parent_path().filename().string();
+  if (allDigits(c.code) && allDigits(c.year) && c.year.size() == 4) return true;
+  std::fprintf(stderr, "cartella azienda o anno non validi: %s\n", arg);
+  return false;
+}
+
+void print(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::printf("%s\n", kob::cp1252::toUtf8(line).c_str());
+}
+
+// Reads and checks one year; 2 when it cannot be read.
+int checkYear(kob::files::FileSystem& fs, const Company& c, kob::books::BookData& data, size_t& violations) {
+  std::string problem;
+  if (!data.read(fs, c.folder.string(), c.code, problem)) {
+    std::fprintf(stderr, "%s\n", kob::cp1252::toUtf8(problem).c_str());
+    return 2;
+  }
+  const std::vector<std::string> lines = kob::books::BookCheck::check(data, std::stoi(c.year));
+  print(lines);
+  if (lines.empty()) std::printf("Nessuna anomalia nei movimenti dell'anno %s.\n", c.year.c_str());
+  violations += lines.size();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3 || argv[1][0] == '\0' || argv[1][0] == '-') return usage();
-  std::filesystem::path folder = std::filesystem::path(argv[1]);
-  if (!folder.has_filename()) folder = folder.parent_path();
-  const std::string name = folder.filename().string();
-  const size_t dot = name.rfind('.');
-  const std::string code = dot == std::string::npos || dot == 0 ? "" : name.substr(dot + 1);
-  const std::string year = argc == 3 ? argv[2] : folder.parent_path().filename().string();
-  if (!allDigits(code) || !allDigits(year) || year.size() != 4) {
-    std::fprintf(stderr, "cartella azienda o anno non validi: %s\n", argv[1]);
-    return usage();
-  }
+  const bool twoYears = argc == 3 && !allDigits(argv[2]);
+  Company first, second;
+  if (!companyOf(argv[1], argc == 3 && !twoYears ? argv[2] : nullptr, first)) return usage();
+  if (twoYears && !companyOf(argv[2], nullptr, second)) return usage();
   kob::files::FileSystem fs;
-  kob::books::BookReport report = kob::books::BookCheck::run(fs, folder.string(), code, std::stoi(year));
-  if (!report.problem.empty()) {
-    std::fprintf(stderr, "%s\n", kob::cp1252::toUtf8(report.problem).c_str());
-    return 2;
+  kob::books::BookData before, after;
+  size_t violations = 0;
+  if (checkYear(fs, first, before, violations)) return 2;
+  if (twoYears) {
+    if (checkYear(fs, second, after, violations)) return 2;
+    const std::vector<std::string> lines = kob::books::BookCheck::checkOpening(before, after);
+    print(lines);
+    violations += lines.size();
+    if (lines.empty()) std::printf("L'apertura dell'anno %s riprende la chiusura dell'anno %s.\n", second.year.c_str(), first.year.c_str());
   }
-  for (const std::string& line : report.violations) std::printf("%s\n", kob::cp1252::toUtf8(line).c_str());
-  if (report.violations.empty()) std::printf("Nessuna anomalia nei movimenti dell'anno %s.\n", year.c_str());
-  return report.violations.empty() ? 0 : 1;
+  return violations == 0 ? 0 : 1;
 }

@@ -1,0 +1,44 @@
+// Closing: the closing entries of the year on 31 December (type "BC"),
+// from the monthly progressives `prg`, and the deletion of the opening or
+// closing entries (KILLBABC).
+//
+// Every check runs before anything is written: the automatic accounts U014
+// and U016, no closing yet (nor a second-series "WC" one when the launcher
+// started the program), every month frozen, the progressives square. The
+// closing documents are then written in one all-or-nothing write.
+#pragma once
+
+#include <string>
+
+#include "books/common/outcome.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::yearend {
+
+struct ClosingTotals {
+  Cents debit, credit, excessDebit, excessCredit, balanceSheet, incomeStatement;
+};
+
+class Closing {
+ public:
+  Closing(Runtime& rt, bool launcher) : rt_(rt), launcher_(launcher) {}
+
+  // PRG243 without its screens: `show` gets the text of the totals box
+  // before the squaring is judged.
+  common::Outcome run(const std::function<void(const std::string&)>& show);
+  // CONTOPATR over the open `pdc`.
+  static bool balanceSheetAccount(Runtime& rt, const std::string& kind, const std::string& code);
+  // The second-series closing into "WC" 000001 on the open `mov`.
+  common::Outcome closeSecondSeries(const std::string& u014);
+  // KILLBABC after the question: the opening (1 January, "BA") or closing
+  // (31 December, "BC") rows deleted in one write.
+  common::Outcome removeEntries(bool opening);
+  // The text of the totals box.
+  static std::string totalsText(Runtime& rt, const ClosingTotals& t);
+
+ private:
+  Runtime& rt_;
+  bool launcher_;
+};
+
+}  // namespace kob::yearend

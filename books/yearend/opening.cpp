@@ -1,0 +1,346 @@
+// The opening of the year from the previous year's closing.
+#include "books/yearend/opening.h"
+
+#include <map>
+#include <set>
+
+#include "books/common/year_folder.h"
+#include "books/journal/document_types.h"
+#include "books/journal/numbering.h"
+#include "books/yearend/year_rows.h"
+#include "books/yearend/year_tables.h"
+#include "books/yearend/year_write.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::yearend {
+namespace {
+
+constexpr const char* kOpenStep = "Apertura contabile";
+constexpr int kFirstAutomatic = 900000;
+const std::string kOpenImpossible = "\xA7" "Apertura contabile impossibile:\xA7\xA7";
+const std::string kNoPrevious = "\xA7Non rilevati archivi anno precedente.\xA7\xA7" "Apertura automatica impossibile.\xA7";
+
+using books::BookRow;
+
+std::string rtrim(const std::string& s) { return std::string(trimRight(s)); }
+
+int numberOf(const std::string& n) {
+  const std::string t(trimRight(n));
+  return t.empty() || t.find_first_not_of("0123456789") != std::string::npos ? 0 : std::stoi(t);
+}
+
+std::string accountKey(PartyKind kind, const std::string& code) { return common::fieldText(kind) + padRight(code, 6); }
+
+// The previous year's closing balance per account: summed DARE - AVERE of
+// its "BC" rows (U014 and U016 left out), by kind + code.
+std::map<std::string, Cents> closingBalances(const books::BookData& prev, const std::string& u014,
+                                             const std::string& u016, Date& closingDate, std::string& closingNumber) {
+  std::map<std::string, Cents> out;
+  for (const BookRow& r : prev.rows) {
+    if (r.type != "BC") continue;
+    closingDate = r.date;
+    if (r.kind == PartyKind::Account && (rtrim(r.code) == u014 || rtrim(r.code) == u016)) continue;
+    if (r.letter == RowLetter::Head && r.kind == PartyKind::Account) continue;
+    if (closingNumber.empty() || (common::isParty(r.kind))) closingNumber = r.number;
+    out[accountKey(r.kind, r.code)] += r.debit - r.credit;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Opening::qualifies(const BookRow& r) {
+  if (!common::isParty(r.kind)) return false;
+  const bool opening = r.type == "BA" || r.type == "AP";
+  if (r.letter == RowLetter::OpenItem) return opening;
+  if (common::outsideTotals(r.letter)) return false;
+  if (r.letter == RowLetter::Head && (r.cls == 'A' || r.cls == 'S' || r.cls == 'V')) return true;
+  if (r.cls != 'P' || opening || r.type == "WC" || r.type == "WA" || r.type == "W ") return false;
+  if (!trimRight(r.refNumber).empty() || !r.refDate.empty()) return false;
+  return r.kind == PartyKind::Customer ? r.debit.count() != 0 : r.credit.count() != 0;
+}
+
+books::OpenItemKey Opening::itemKey(const BookRow& r) {
+  books::OpenItemKey k;
+  if (r.letter == RowLetter::OpenItem) {
+    k.type = r.refType;
+    k.number = r.refNumber;
+    k.date = r.refDate;
+  } else {
+    k.type = r.type;
+    k.number = r.number;
+    k.date = r.date;
+  }
+  k.kind = common::fieldText(r.kind);
+  k.code = r.code;
+  return books::OpenItemKey::parse(k.text());
+}
+
+Cents Opening::paidOn(const std::vector<BookRow>& rows, const books::OpenItemKey& key, const BookRow& item) {
+  const std::string ref = key.reference();
+  const std::string own = item.type + item.number + item.date.dtos();
+  Cents sum;
+  for (const BookRow& r : rows) {
+    if (r.letter == RowLetter::OpenItem || r.code != item.code) continue;
+    if (padRight(r.refType, 2) + padRight(r.refNumber, 6) + r.refDate.dtos() != ref) continue;
+    if (r.type + r.number + r.date.dtos() == own) continue;
+    sum += r.debit + r.credit + r.vat;
+  }
+  return sum;
+}
+
+Cents Opening::residual(const std::vector<BookRow>& rows, const BookRow& item) {
+  return item.debit + item.credit - paidOn(rows, itemKey(item), item);
+}
+
+common::Outcome Opening::run(std::string* reportPath) {
+  const int year = journal::DocumentTypes::currentYear(rt_);
+  const std::string prevFolder = common::yearFolder(rt_, year - 1);
+  if (prevFolder.empty()) return common::Outcome::refused(kNoPrevious);
+  OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7*mov");
+  if (!tables.ok()) return common::Outcome::refused(kOpenImpossible + "archivio movimenti in uso da un altro utente\xA7");
+  const bool openItems = journal::DocumentTypes::keepsOpenItems(rt_);
+  dbf::WorkArea* mov = data::openArea(rt_, "mov");
+  const Date jan1 = journal::DocumentTypes::yearStart(rt_);
+  std::vector<StoredRow> janFirst = readRows(*mov, jan1, jan1, [](const JournalRecord& r) {
+    return r.type == "BA" || r.type == "WA";
+  });
+  if (!janFirst.empty() &&
+      !confirm_("\xA7Movimenti di apertura gi\xE0 esistenti.\xA7\xA7" "Confermi la rigenerazione dell'apertura?\xA7"))
+    return common::Outcome::done();
+
+  // The checks on the previous year, before anything is deleted.
+  books::BookData prev;
+  std::string problem;
+  const std::string code = rt_.service<Variables>().text("CODAZ");
+  if (!prev.read(rt_.service<files::FileSystem>(), prevFolder, std::string(trimRight(code)), problem))
+    return common::Outcome::refused(kNoPrevious);
+  const bool closed = std::any_of(prev.rows.begin(), prev.rows.end(), [](const BookRow& r) { return r.type == "BC"; });
+  if (!closed) return common::Outcome::refused(kOpenImpossible + "chiusura anno precedente non effettuata\xA7");
+  if (!prev.freezeFlags || !allFrozen(*prev.freezeFlags))
+    return common::Outcome::refused(kOpenImpossible + "congelare prima tutti i movimenti dell'anno precedente\xA7");
+  const std::string u012 = autoAccount(rt_, "012");
+  if (u012.empty())
+    return common::Outcome::refused(kOpenImpossible + "manca codice conto automatico\xA7\xA7" "BILANCIO DI APERTURA\xA7");
+
+  // ppc: this year's rows that refer to documents of earlier years.
+  std::vector<StoredRow> ppc = readRows(*mov, Date(), Date(), [&](const JournalRecord& r) {
+    return (r.cls == 'P' || r.cls == 'R') && !r.refDate.empty() && r.refDate.year() != year &&
+           r.letter != RowLetter::Withholding && r.letter != RowLetter::Description && r.letter != RowLetter::ReservedH &&
+           r.type != "BA" && r.type != "AP" && r.type != "WA";
+  });
+
+  // The earlier automatic opening goes.
+  {
+    YearWrite removal(rt_, "Eliminazione movimenti automatici di apertura");
+    for (const StoredRow& s : janFirst)
+      if (numberOf(s.row.number) > kFirstAutomatic) removal.remove(s);
+    if (common::Outcome out = removal.write(); !out.ok()) return out;
+  }
+
+  const std::string u014 = autoAccount(rt_, "014"), u016 = autoAccount(rt_, "016");
+  Date closingDate;
+  std::string closingNumber;
+  const std::map<std::string, Cents> balances = closingBalances(prev, u014, u016, closingDate, closingNumber);
+  const std::map<std::string, char> types = chartTypes(rt_);
+  std::vector<StoredRow> handMade = readRows(*mov, jan1, jan1, [](const JournalRecord& r) { return r.type == "BA"; });
+  std::string report;
+
+  // One group opened by balance into `number`, in place where a hand-made
+  // document already opens an account.
+  auto byBalance = [&](const std::function<bool(const std::string&)> member, const char* number, const char* descr,
+                       const char* itemDescr) -> common::Outcome {
+    YearWrite write(rt_, kOpenStep);
+    Cents sum;
+    std::map<std::string, std::vector<StoredRow>> touched;  // hand-made documents: number -> rows
+    for (const auto& [key, closing] : balances) {
+      if (!member(key)) continue;
+      const PartyKind kind = common::partyKindOf(key);
+      const std::string acc = key.substr(1);
+      if (kind == PartyKind::Account && !types.count(rtrim(acc))) {
+        report += "ERRORE: conto G" + rtrim(acc) + " movimentato in bilancio di chiusura ma non presente nel piano dei conti corrente\n";
+        continue;
+      }
+      if (closing == Cents()) continue;
+      auto own = std::find_if(handMade.begin(), handMade.end(), [&](const StoredRow& s) {
+        return s.row.kind == kind && s.row.code == padRight(acc, 6) && s.row.letter != RowLetter::OpenItem &&
+               numberOf(s.row.number) <= kFirstAutomatic;
+      });
+      if (own != handMade.end()) {
+        JournalRecord now = own->row;
+        putSigned(now, closing, true);
+        write.rewrite(*own, now);
+        own->row = now;
+        touched[own->row.number];
+        continue;
+      }
+      JournalRecord r = generatedRow(jan1, "BA", number, RowLetter::Row, kind, acc, Cents(), Cents(), descr);
+      putSigned(r, closing, true);
+      write.add(r);
+      if (itemDescr) {
+        JournalRecord l = r;
+        l.letter = RowLetter::OpenItem;
+        l.descr = itemDescr;
+        l.refType = "BA";
+        l.refNumber = number;
+        l.refDate = jan1;
+        write.add(l);
+      }
+      sum += closing;
+    }
+    // A hand-made document stays balanced: its U012 row is minus the sum of
+    // its account rows.
+    for (const auto& [docNumber, unused] : touched) {
+      Cents rows;
+      StoredRow* head = nullptr;
+      for (StoredRow& s : handMade) {
+        if (s.row.number != docNumber || !countedRow(s.row)) continue;
+        if (s.row.kind == PartyKind::Account && rtrim(s.row.code) == u012) head = &s;
+        else rows += s.row.debit - s.row.credit;
+      }
+      if (!head) {
+        report += "ERRORE: documento BA " + docNumber + " senza riga del conto di apertura\n";
+        continue;
+      }
+      JournalRecord now = head->row;
+      putSigned(now, -rows);
+      write.rewrite(*head, now);
+      head->row = now;
+    }
+    if (sum != Cents()) {
+      JournalRecord b = generatedRow(jan1, "BA", number, RowLetter::Head, PartyKind::Account, u012, Cents(), Cents(), descr);
+      putSigned(b, sum);
+      write.add(b);
+    }
+    return write.write();
+  };
+  auto ofKind = [](char k) { return [k](const std::string& key) { return key[0] == k; }; };
+  auto ofType = [&](char t) {
+    return [&, t](const std::string& key) {
+      if (key[0] != 'G') return false;
+      auto found = types.find(rtrim(key.substr(1)));
+      if (found == types.end()) {
+        auto before = prev.chartTypes.find(rtrim(key.substr(1)));
+        return before != prev.chartTypes.end() && before->second == t;
+      }
+      return found->second == t;
+    };
+  };
+  if (!openItems) {
+    if (auto o = byBalance(ofKind('C'), "900030", "Bil.Apertura Clienti", "Bil.Apertura Clienti senza partite aperte"); !o.ok()) return o;
+    if (auto o = byBalance(ofKind('F'), "900040", "Bil.Apertura Fornitori", "Bil.Apertura Fornitori senza partite aperte"); !o.ok()) return o;
+  }
+  if (auto o = byBalance(ofType('1'), "900050", "Bil.Apertura Attivo", nullptr); !o.ok()) return o;
+  if (auto o = byBalance(ofType('2'), "900060", "Bil.Apertura Passivo", nullptr); !o.ok()) return o;
+  if (!openItems) {
+    if (!report.empty()) return common::Outcome::done(report);
+    return common::Outcome::done();
+  }
+
+  // Open items carried, one opening document per party.
+  std::set<std::string> carriedKeys;
+  for (const StoredRow& s : readRows(*mov, Date(), Date(), [](const JournalRecord& r) { return r.letter == RowLetter::OpenItem; }))
+    carriedKeys.insert(padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
+                       common::fieldText(s.row.kind) + padRight(s.row.code, 6));
+  std::map<std::string, std::vector<CarriedItem>> items;  // kind + code
+  for (const BookRow& r : prev.rows) {
+    if (!qualifies(r)) continue;
+    const Cents rest = residual(prev.rows, r);
+    if (rest == Cents()) continue;
+    const books::OpenItemKey k = itemKey(r);
+    if (carriedKeys.count(k.text())) continue;
+    items[accountKey(r.kind, r.code)].push_back({&r, k, rest});
+  }
+  std::string next;
+  auto nextNumber = [&]() {
+    data::TableVisit keep(*mov);
+    const std::string n = journal::Numbering::maxCode(rt_, "NDOC", std::string(" 1BA"), journal::Numbering::kByMonth);
+    return number6(std::stol(n));
+  };
+  std::map<std::string, Cents> carried;
+  for (const auto& [party, list] : items) {
+    const PartyKind kind = common::partyKindOf(party);
+    const bool customer = kind == PartyKind::Customer;
+    const std::string number = nextNumber();
+    YearWrite write(rt_, kOpenStep);
+    Cents total;
+    std::vector<JournalRecord> lrows;
+    for (const CarriedItem& it : list) {
+      const BookRow& r = *it.row;
+      JournalRecord l = generatedRow(jan1, "BA", number, RowLetter::OpenItem, kind, r.code, customer ? it.residual : Cents(),
+                                     customer ? Cents() : it.residual, it.key.description());
+      l.sub = r.sub;
+      l.refType = it.key.type;
+      l.refNumber = it.key.number;
+      l.refDate = it.key.date;
+      l.dueDate = r.dueDate;
+      l.protocol = r.protocol;
+      l.counterpart = r.counterpart;
+      lrows.push_back(l);
+      total += it.residual;
+    }
+    const std::string name = party;  // the party's name is read below when `ana` holds it
+    write.add(generatedRow(jan1, "BA", number, RowLetter::Head, PartyKind::Account, u012, customer ? Cents() : total,
+                           customer ? total : Cents(), name));
+    JournalRecord acc = generatedRow(jan1, "BA", number, RowLetter::Row, kind, party.substr(1), customer ? total : Cents(),
+                                     customer ? Cents() : total, "Apertura conti");
+    acc.sub = list.front().row->sub;
+    write.add(acc);
+    write.addAll(lrows);
+    if (common::Outcome o = write.write(); !o.ok()) return o;
+    carried[party] += total;
+  }
+
+  // What is left in ppc refers to items no longer carried.
+  for (const StoredRow& s : ppc) {
+    const std::string key = padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
+                            common::fieldText(s.row.kind) + padRight(s.row.code, 6);
+    bool found = false;
+    for (const auto& [party, list] : items)
+      for (const CarriedItem& it : list) found = found || it.key.text() == key;
+    if (found) continue;
+    report += s.row.type + " " + s.row.number + " Conto " + common::fieldText(s.row.kind) + s.row.code + " Partita " +
+              s.row.refNumber + " del " + s.row.refDate.dtos() + "\n";
+  }
+  report += "\nI seguenti documenti hanno riferimenti a partite degli anni precedenti\nnon pi\xF9 presenti nell'archivio "
+            "dell'esercizio corrente\ned \xE8 stata generata una scrittura di apertura a pareggio per ciascuno di essi\n"
+            "-------------------------------\n";
+  for (const auto& [key, closing] : balances) {
+    const PartyKind kind = common::partyKindOf(key);
+    if (!common::isParty(kind)) continue;
+    const bool customer = kind == PartyKind::Customer;
+    const Cents closingSide = customer ? -closing : closing;  // customers: debit less credit; suppliers: credit less debit
+    const Cents d = carried[key] - closingSide;
+    if (d == Cents()) continue;
+    report += "Conto: " + key + " squadratura:" + d.plain() + "\n";
+    const std::string number = nextNumber();
+    YearWrite write(rt_, kOpenStep);
+    write.add(generatedRow(jan1, "BA", number, RowLetter::Head, PartyKind::Account, u012, customer ? d : Cents(),
+                           customer ? Cents() : d, key));
+    write.add(generatedRow(jan1, "BA", number, RowLetter::Row, kind, key.substr(1), customer ? Cents() : d,
+                           customer ? d : Cents(), "Apertura conti"));
+    JournalRecord l = generatedRow(jan1, "BA", number, RowLetter::OpenItem, kind, key.substr(1), customer ? Cents() : d,
+                                   customer ? d : Cents(),
+                                   "Rif. BC" + padRight(closingNumber, 6) + " del " + closingDate.format("dd/mm/yyyy"));
+    l.refType = "BC";
+    l.refNumber = closingNumber;
+    l.refDate = closingDate;
+    write.add(l);
+    if (common::Outcome o = write.write(); !o.ok()) return o;
+  }
+  if (items.empty() && report.find("Conto: ") == std::string::npos && report.find("ERRORE") == std::string::npos)
+    return common::Outcome::done();
+  const std::string path = data::tempName(rt_, "_tmp_orfani", true) + ".txt";
+  std::error_code ec;
+  if (!rt_.service<files::FileSystem>().writeAll(path, report, ec))
+    return common::Outcome::refused("Apertura eseguita; rapporto delle partite non scritto: " + ec.message());
+  if (reportPath) *reportPath = path;
+  return common::Outcome::done();
+}
+
+}  // namespace kob::yearend

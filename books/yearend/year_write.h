@@ -1,0 +1,53 @@
+// YearWrite: one generated document (or one deletion) of the year-end as
+// one all-or-nothing write: the journal rows removed, rewritten and added,
+// and, in the same write, the progressives `prg` of every frozen month the
+// rows fall in brought to what the month freeze would store for them
+// (records added, updated, or removed when no row of theirs is left; the
+// month's total record too). Rows the freeze leaves out (closing "BC",
+// "WC", rows B, D, H, L, P, classes other than A, V, P) leave `prg` alone.
+//
+// A write that cannot be made leaves the journal and `prg` as they were;
+// the outcome's text names the step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "books/common/outcome.h"
+#include "books/yearend/year_rows.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::yearend {
+
+class YearWrite {
+ public:
+  // `step`: what the user reads the failure under ("Chiusura contabile").
+  YearWrite(Runtime& rt, std::string step) : rt_(rt), step_(std::move(step)) {}
+
+  void remove(const StoredRow& row) { removed_.push_back(row); }
+  void removeAll(const std::vector<StoredRow>& rows) { removed_.insert(removed_.end(), rows.begin(), rows.end()); }
+  void add(JournalRecord row) { added_.push_back(std::move(row)); }
+  void addAll(const std::vector<JournalRecord>& rows) { added_.insert(added_.end(), rows.begin(), rows.end()); }
+  // The stored row rewritten as `now`.
+  void rewrite(const StoredRow& row, JournalRecord now) { rewritten_.push_back({row, std::move(now)}); }
+  bool empty() const { return removed_.empty() && added_.empty() && rewritten_.empty(); }
+
+  // The write on the open `mov` (and `tabe`; `prg` opened when a frozen
+  // month needs it).
+  common::Outcome write();
+
+ private:
+  struct Rewrite {
+    StoredRow before;
+    JournalRecord now;
+  };
+  std::string addProgressives(data::Document& doc);
+
+  Runtime& rt_;
+  std::string step_;
+  std::vector<StoredRow> removed_;
+  std::vector<JournalRecord> added_;
+  std::vector<Rewrite> rewritten_;
+};
+
+}  // namespace kob::yearend

@@ -1,0 +1,174 @@
+// The year-end's functions by name and their screens.
+#include "books/yearend/yearend_module.h"
+
+#include "books/common/outcome_box.h"
+#include "books/journal/document_types.h"
+#include "books/yearend/adjusting.h"
+#include "books/yearend/closing.h"
+#include "books/yearend/opening.h"
+#include "books/yearend/year_rows.h"
+#include "platform/core/picture.h"
+#include "platform/core/text.h"
+#include "platform/lang/stdlib.h"
+#include "books/yearend/yearend_names.h"
+#include "books/common/names_to_come.h"
+#include "platform/lang/named_call.h"
+#include "platform/os/desktop.h"
+#include "vorlan/data/table_open.h"
+#include "platform/lang/variables.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_flags.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/util/command_line.h"
+
+namespace kob::yearend {
+namespace {
+
+constexpr int kYearEndRight = 1;
+constexpr const char* kLauncher = "DJQ";
+
+common::Confirm askNoYes(Runtime& rt) {
+  return [&rt](const std::string& question) { return forms::msgNoYes(rt, question); };
+}
+
+bool launcher(Runtime& rt) { return rt.service<util::CommandLine>().switchValue("/R:") == kLauncher; }
+
+Date dateArg(Runtime& rt, Args& a) {
+  return a.size() > 0 && a[0].isDate() ? a[0].asDate() : journal::DocumentTypes::yearEnd(rt);
+}
+
+Value fnGiraIndetr(Runtime& rt, Args& a) {
+  return Value::logical(common::tell(rt, Adjusting(rt, dateArg(rt, a), askNoYes(rt)).nonDeductibleVat()));
+}
+Value fnGiraSospesi(Runtime& rt, Args& a) {
+  return Value::logical(common::tell(rt, Adjusting(rt, dateArg(rt, a), askNoYes(rt)).suspendedRevenues()));
+}
+Value fnRilevaUtile(Runtime& rt, Args& a) {
+  return Value::logical(common::tell(rt, Adjusting(rt, dateArg(rt, a), askNoYes(rt)).result()));
+}
+
+bool form(Runtime& rt, const char* name) {
+  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, name);
+  if (!spec) {
+    forms::msgStop(rt, std::string("Maschera ") + name + " non disponibile.", "ERRORE");
+    return false;
+  }
+  return forms::dataEntry(rt, *spec);
+}
+
+// The check list, the date, then the ticked steps in the list's order.
+Value fnAssest(Runtime& rt, Args&) {
+  if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
+  PrivateScope scope(rt);
+  Value sel = Value::array({Value::logical(true), Value::logical(true), Value::logical(false), Value::logical(true)});
+  forms::PickOptions opts;
+  opts.header = "Selezione operazioni";
+  if (!forms::FlagPickList(rt, {"Ammortamento", "Rilevazione IVA indetraibile", "Rilevazione ricavi sospesi",
+                                "Rilevazione utile/perdita"},
+                           sel, opts)
+           .run())
+    return Value::logical(false);
+  const Date end = journal::DocumentTypes::yearEnd(rt);
+  Value& date = scope.declare("DDATA", Value::date(end));
+  if (!form(rt, "datass")) return Value::logical(false);
+  const Date chosen = date.isDate() ? date.asDate() : Date();
+  if (chosen.empty() || chosen.year() != end.year()) {
+    forms::msgStop(rt, "La data deve essere dell'anno in uso.", "ERRORE");
+    return Value::logical(false);
+  }
+  auto ticked = [&sel](size_t i) {
+    ArrayData* a = sel.asArray();
+    return a && a->items.size() > i && a->items[i].isLogical() && a->items[i].asLogical();
+  };
+  if (ticked(0) && !callIfRegistered(rt, common::to_come::kKobAmmCiv, {Value::date(chosen)}))
+    forms::msgInfo(rt, "Ammortamento: funzione non ancora disponibile.");
+  Adjusting steps(rt, chosen, askNoYes(rt));
+  if (ticked(1)) common::tell(rt, steps.nonDeductibleVat());
+  if (ticked(2)) common::tell(rt, steps.suspendedRevenues());
+  if (ticked(3)) common::tell(rt, steps.result());
+  return Value::logical(true);
+}
+
+Value fnPrg243(Runtime& rt, Args&) {
+  if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
+  return Value::logical(common::tell(rt, Closing(rt, launcher(rt)).run([&rt](const std::string& box) {
+    forms::msgInfo(rt, box);
+  })));
+}
+
+Value killBaBc(Runtime& rt, bool opening) {
+  if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
+  if (!forms::msgNoYes(rt, std::string("\xA7" "Confermi la cancellazione\xA7\xA7" "dei movimenti di ") +
+                               (opening ? "apertura" : "chiusura") + "?\xA7"))
+    return Value::logical(false);
+  return Value::logical(common::tell(rt, Closing(rt, launcher(rt)).removeEntries(opening)));
+}
+Value fnKillBaBc(Runtime& rt, Args& a) { return killBaBc(rt, a.size() > 0 && a[0].isLogical() && a[0].asLogical()); }
+
+Value fnPrg241(Runtime& rt, Args&) {
+  if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
+  std::string report;
+  const bool done = common::tell(rt, Opening(rt, askNoYes(rt)).run(&report));
+  if (done && !callIfRegistered(rt, common::to_come::kKobLinkPagam))
+    forms::msgInfo(rt, "Ricollegamento dei pagamenti alle partite: funzione non ancora disponibile.");
+  std::string why;
+  if (!report.empty() && !rt.service<os::Desktop>().open(report, why))
+    forms::msgInfo(rt, "Rapporto delle partite aperte scritto in " + report + "\n" + why);
+  return Value::logical(done);
+}
+
+// CHIUDIW on the open journal, then December's progressives recomputed.
+Value fnChiudiW(Runtime& rt, Args& a) {
+  const std::string code = a.size() > 0 && a[0].isText() ? a[0].textCopy() : "";
+  return Value::logical(common::tell(rt, Closing(rt, true).closeSecondSeries(code)));
+}
+
+// LKPRIGHELP: the open-item rows "L" of the opening document being edited.
+Value fnLkpRigHelp(Runtime& rt, Args&) {
+  Variables& v = rt.service<Variables>();
+  const std::string type = padRight(v.text("MTDOC"), 2);
+  if (type != "BA" && type != "AP") return Value::logical(false);
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return Value::logical(false);
+  std::vector<std::string> items;
+  for (const StoredRow& s : documentRows(*mov, v.value("MDATA").asDate(), type, padRight(v.text("MNDOC"), 6))) {
+    if (s.row.letter != RowLetter::OpenItem) continue;
+    const Cents amount = s.row.debit + s.row.credit;
+    items.push_back(padRight(s.row.descr, 40) + " " +
+                    stdlib::transformText(rt, Value::number(amount.amount(), 16, 2), Picture::parse("@E 99,999,999,999.99  ")) +
+                    s.row.sub);
+  }
+  forms::PickOptions opts;
+  opts.header = "Dettaglio partita                                 Importo S/conto";
+  forms::ArrayPickList(rt, items, opts).run();
+  return Value::logical(false);
+}
+
+Value fnContoPatr(Runtime& rt, Args& a) {
+  const std::string kind = a.size() > 0 && a[0].isText() ? a[0].textCopy() : "";
+  const std::string code = a.size() > 1 && a[1].isText() ? a[1].textCopy() : "";
+  return Value::logical(Closing::balanceSheetAccount(rt, kind, code));
+}
+
+}  // namespace
+
+void registerYearEnd(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kAssest, fnAssest);
+  f.add(names::kGiraIndetr, fnGiraIndetr);
+  f.add(names::kGiraSospesi, fnGiraSospesi);
+  f.add(names::kRilevaUtile, fnRilevaUtile);
+  f.add(names::kPrg243, fnPrg243);
+  f.add(names::kContoPatr, fnContoPatr);
+  f.add(names::kChiudiW, fnChiudiW);
+  f.add(names::kLkpRigHelp, fnLkpRigHelp);
+  f.add(names::kKillBaBc, fnKillBaBc);
+  f.add(names::kPrg242, [](Runtime& rt, Args&) { return killBaBc(rt, true); });
+  f.add(names::kPrg244, [](Runtime& rt, Args&) { return killBaBc(rt, false); });
+  f.add(names::kPrg241, fnPrg241);
+}
+
+}  // namespace kob::yearend

@@ -1,0 +1,34 @@
+// The names of the year-end module that other modules call by name, one
+// constant each; its registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::yearend::names {
+
+// The check list of the adjusting entries.
+inline constexpr std::string_view kAssest = "KOB_ASSEST";
+// Transfers the non-deductible VAT to its cost accounts.
+inline constexpr std::string_view kGiraIndetr = "KOB_GIRAINDETR";
+// Reverses the revenues whose VAT is suspended.
+inline constexpr std::string_view kGiraSospesi = "KOB_GIRASOSPESI";
+// Posts the profit or loss of the year.
+inline constexpr std::string_view kRilevaUtile = "KOB_RILEVAUTILE";
+// Generates the closing of the year.
+inline constexpr std::string_view kPrg243 = "PRG243";
+// Closes the second series of entries.
+inline constexpr std::string_view kChiudiW = "CHIUDIW";
+// Whether an account is a balance-sheet one.
+inline constexpr std::string_view kContoPatr = "CONTOPATR";
+// Deletes the opening or the closing entries.
+inline constexpr std::string_view kKillBaBc = "KILLBABC";
+// Deletes the opening entries.
+inline constexpr std::string_view kPrg242 = "PRG242";
+// Deletes the closing entries.
+inline constexpr std::string_view kPrg244 = "PRG244";
+// Generates the opening of the year.
+inline constexpr std::string_view kPrg241 = "PRG241";
+// The carried items of an opening document.
+inline constexpr std::string_view kLkpRigHelp = "LKPRIGHELP";
+
+}  // namespace kob::yearend::names
