@@ -9,6 +9,7 @@
   X(masterdata, registerMasterDataFunctions) \
   X(journal, registerJournalFunctions) \
   X(einvoice, registerEinvoiceFunctions) \
+  X(fatturapa, registerFatturapa) \
   X(invoices, registerInvoiceFunctions) \
   X(exchange, registerExchange) \
   X(felimport, registerFelImport) \

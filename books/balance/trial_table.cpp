@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "books/common/journal_row.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 
 namespace kob::balance {
+
+using common::MovField;
 
 int64_t centsOf(dbf::WorkArea& a, std::string_view field) {
   const int pos = a.fieldPos(field);
@@ -66,9 +69,11 @@ void TrialTable::readFrozen(dbf::WorkArea& prg, int first, int last, const std::
 
 void TrialTable::readJournal(dbf::WorkArea& mov, Date from, Date to, TrialSums& sums,
                              const std::function<void(Date)>& onDate) {
-  const int data = mov.fieldPos("DATA"), caus = mov.fieldPos("CAUS"), cdoc = mov.fieldPos("CDOC"),
-            riga = mov.fieldPos("RIGA"), contip = mov.fieldPos("CONTIP"), codice = mov.fieldPos("CODICE"),
-            sconto = mov.fieldPos("SCONTO"), dare = mov.fieldPos("DARE"), avere = mov.fieldPos("AVERE");
+  const int data = mov.fieldPos(MovField::kDate), caus = mov.fieldPos(MovField::kType),
+            cdoc = mov.fieldPos(MovField::kClass), riga = mov.fieldPos(MovField::kLetter),
+            contip = mov.fieldPos(MovField::kKind), codice = mov.fieldPos(MovField::kCode),
+            sconto = mov.fieldPos(MovField::kSub), dare = mov.fieldPos(MovField::kDebit),
+            avere = mov.fieldPos(MovField::kCredit);
   mov.setOrder(1);
   mov.seek(Value::text(from.dtos()), true, false);
   Date shown;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/deletion/register_files.h"
 #include "books/einvoice/fel_register.h"
 #include "books/journal/document_removal.h"
@@ -23,6 +24,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::deletion {
+
+using common::MovField;
+
 namespace {
 
 constexpr char kLinkMark = '\xA0';
@@ -38,11 +42,13 @@ struct Doc {
 };
 
 std::string rowKey(dbf::WorkArea& mov) {
-  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
+  return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
 }
-Doc docOf(dbf::WorkArea& mov) { return {mov.value("DATA").asDate(), mov.text("CAUS"), mov.text("NDOC")}; }
+Doc docOf(dbf::WorkArea& mov) {
+  return {mov.value(MovField::kDate).asDate(), mov.text(MovField::kType), mov.text(MovField::kNumber)};
+}
 std::string referenceOf(dbf::WorkArea& mov) {
-  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
+  return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
 }
 
 // The records of a document, by order 1.
@@ -69,11 +75,12 @@ std::vector<std::string> otherItems(dbf::WorkArea& mov, const Doc& d, const std:
   std::vector<std::string> out;
   for (uint32_t r : rowsOf(mov, d)) {
     mov.goTo(r);
-    const Date ref = mov.value("DDOCUM").asDate();
-    const std::string letter = mov.text("RIGA");
+    const Date ref = mov.value(MovField::kRefDate).asDate();
+    const std::string letter = mov.text(MovField::kLetter);
     if (ref.empty() || letter == "B" || letter == "D" || letter == "H") continue;
     if (removed.count(referenceOf(mov))) continue;
-    const std::string name = mov.text("CDOCUM") + " " + mov.text("NDOCUM") + " del " + ref.format("dd/mm/yyyy");
+    const std::string name =
+        mov.text(MovField::kRefType) + " " + mov.text(MovField::kRefNumber) + " del " + ref.format("dd/mm/yyyy");
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
   }
   return out;
@@ -117,7 +124,7 @@ class Deletion {
     const std::vector<uint32_t> own = rowsOf(*mov, doc_);
     if (own.empty()) return false;
     mov->goTo(own.front());
-    const std::string descr = mov->text("DESCR");
+    const std::string descr = mov->text(MovField::kDescr);
     const bool generated = descr.find(kLinkMark) != std::string::npos && (doc_.type == "VR" || cls == "P");
     if (rt_.service<Variables>().logical("MDOCGELATO") || generated || journal::MonthFreeze::frozen(rt_, doc_.date.month())) {
       forms::msgStop(rt_, "Documento congelato");

@@ -3,7 +3,6 @@
 
 #include "books/einvoice/attachment.h"
 #include "books/einvoice/fel_register.h"
-#include "books/einvoice/fpa_functions.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_paths.h"
 
@@ -14,7 +13,6 @@ void registerEinvoiceFunctions(Runtime& rt) {
   registerSignedEnvelopeFunctions(rt);
   registerFelRegisterFunctions(rt);
   registerAttachmentFunctions(rt);
-  fatturapa::registerFpaFunctions(rt);
 }
 
 }  // namespace kob::einvoice

@@ -1,4 +1,4 @@
-// The names of the electronic invoice module that other modules call by name, one constant
+// The names of the e-invoice register module that other modules call by name, one constant
 // each; its registration uses them too.
 #pragma once
 
@@ -8,7 +8,5 @@ namespace kob::einvoice::names {
 
 // Extracts the attachments of an invoice XML.
 inline constexpr std::string_view kXmlEstraiAllegato = "XMLESTRAIALLEGATO";
-// Generates the XML of an issued invoice.
-inline constexpr std::string_view kFtelGenera = "FTELGENERA";
 
 }  // namespace kob::einvoice::names

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "books/einvoice/fel_register.h"
-#include "books/einvoice/fpa_viewer.h"
+#include "books/fatturapa/fpa_viewer.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/exchange_names.h"
 #include "books/exchange/style_sheets.h"

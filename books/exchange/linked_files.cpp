@@ -3,7 +3,7 @@
 
 #include "books/common/data_paths.h"
 #include "books/einvoice/stored_memo.h"
-#include "books/einvoice/table_seek.h"
+#include "books/fatturapa/table_seek.h"
 #include "books/exchange/document_view.h"
 #include "books/exchange/receipt_name.h"
 #include "books/masterdata/masterdata_names.h"

@@ -2,8 +2,8 @@
 #include "books/exchange/mass_send.h"
 
 #include "books/einvoice/fel_register.h"
-#include "books/einvoice/fpa_viewer.h"
-#include "books/einvoice/sdi_checks.h"
+#include "books/fatturapa/fpa_viewer.h"
+#include "books/fatturapa/sdi_checks.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/exchange_lent.h"
 #include "books/exchange/record_files.h"

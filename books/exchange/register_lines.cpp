@@ -1,13 +1,16 @@
 // The lines and helpers of the e-invoice registers.
 #include "books/exchange/register_lines.h"
 
+#include "books/common/journal_row.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/signed_envelope.h"
-#include "books/einvoice/table_seek.h"
+#include "books/fatturapa/table_seek.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 
 namespace kob::exchange {
+
+using common::MovField;
 
 namespace {
 
@@ -37,11 +40,12 @@ Header headerOf(Runtime& rt) {
   fatturapa::Seek mov(rt, "mov");
   const std::string caus = felText(rt, "CAUS"), ndoc = felText(rt, "NDOC");
   if (!mov.open() || !mov.find(3, caus + ndoc)) return h;
-  for (dbf::WorkArea& a = mov.area(); !a.eof() && mov.text("CAUS") == caus && mov.text("NDOC") == ndoc; a.skip(1))
-    if (mov.text("RIGA") == "A") {
-      h.date = mov.date("DDOCUM").empty() ? mov.date("DATA") : mov.date("DDOCUM");
-      h.kind = mov.text("CONTIP");
-      h.code = mov.text("CODICE");
+  for (dbf::WorkArea& a = mov.area();
+       !a.eof() && mov.text(MovField::kType) == caus && mov.text(MovField::kNumber) == ndoc; a.skip(1))
+    if (mov.text(MovField::kLetter) == "A") {
+      h.date = mov.date(MovField::kRefDate).empty() ? mov.date(MovField::kDate) : mov.date(MovField::kRefDate);
+      h.kind = mov.text(MovField::kKind);
+      h.code = mov.text(MovField::kCode);
       break;
     }
   return h;

@@ -1,7 +1,7 @@
 // The register held exclusively by the exchange functions.
 #include "books/exchange/register_session.h"
 
-#include "books/einvoice/table_seek.h"
+#include "books/fatturapa/table_seek.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"

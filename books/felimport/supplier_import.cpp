@@ -137,10 +137,8 @@ NewSupplier SupplierImport::create() const {
     static_cast<common::Outcome&>(out) = common::Outcome::refused("Esauriti i codici cliente disponibili in archivio.");
     return out;
   }
-  if (std::string problem = masterdata::PartySave::save(rt_, p); !problem.empty())
-    static_cast<common::Outcome&>(out) = common::Outcome::refused(problem);
-  else
-    out.code = p.code;
+  static_cast<common::Outcome&>(out) = masterdata::PartySave::save(rt_, p);
+  if (out.ok()) out.code = p.code;
   return out;
 }
 

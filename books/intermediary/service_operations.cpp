@@ -7,7 +7,7 @@
 
 #include "books/einvoice/base64.h"
 #include "books/einvoice/file_names.h"
-#include "books/einvoice/sdi_checks.h"
+#include "books/fatturapa/sdi_checks.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"

@@ -1,22 +1,26 @@
 // The duplicate test of supplier invoice numbers.
 #include "books/invoices/duplicate_check.h"
 
+#include "books/common/data_paths.h"
+#include "books/common/journal_row.h"
+#include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/editor_state.h"
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/received_register.h"
-#include "books/common/data_paths.h"
-#include "books/common/outcome_box.h"
+#include "books/masterdata/code_records.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
-#include "books/masterdata/code_records.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kBySupplierNumber = 7;
@@ -68,12 +72,11 @@ std::optional<std::string> DuplicateCheck::holder(Runtime& rt, const std::string
                           padRight(packed.ndocum, 6) + yearDigits(supplierDate);
   mov->setOrder(kBySupplierNumber);
   for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-    const std::string found = mov->text("CODICE") + mov->text("NUMFAT") +
-                              mov->text("NDOCUM") +
-                              yearDigits(mov->value("DDOCUM").asDate());
+    const std::string found = mov->text(MovField::kCode) + mov->text(MovField::kInvoiceNumber) +
+                              mov->text(MovField::kRefNumber) + yearDigits(mov->value(MovField::kRefDate).asDate());
     if (found != key) break;
     if (mov->recno() == ownHead) continue;
-    return mov->text("CAUS") + " " + mov->text("NDOC");
+    return mov->text(MovField::kType) + " " + mov->text(MovField::kNumber);
   }
   return std::nullopt;
 }

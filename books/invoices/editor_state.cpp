@@ -1,6 +1,7 @@
 // The invoice being edited, from the editor's variables.
 #include "books/invoices/editor_state.h"
 
+#include "books/common/journal_row.h"
 #include "books/invoices/invoice_lent.h"
 #include "books/invoices/linked_documents.h"
 #include "platform/core/text.h"
@@ -9,6 +10,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 // The B row the withholding form gives for the editor's variables.
@@ -57,7 +61,7 @@ InvoiceHeader EditorState::header(Runtime& rt) {
     if (dbf::WorkArea* mov = data::openArea(rt, "mov")) {
       data::TableVisit keep(rt, "mov");
       mov->goTo(h.headRecord);
-      h.storedDescr = mov->text("DESCR");
+      h.storedDescr = mov->text(MovField::kDescr);
     }
     Value rc = rt.service<Variables>().value("LREVCHARGE"), sp = rt.service<Variables>().value("LSPLITPMT");
     h.hadReverseCharge = rc.isLogical() && rc.asLogical();

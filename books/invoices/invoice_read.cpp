@@ -1,6 +1,7 @@
 // Reading a stored invoice back.
 #include "books/invoices/invoice_read.h"
 
+#include "books/common/journal_row.h"
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
 #include "books/journal/edit_rows.h"
@@ -11,6 +12,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 bool keptOutOfList(const std::string& letter) {
@@ -29,21 +33,22 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
   h.exists = true;
   for (uint32_t rec : doc->records) {
     mov->goTo(rec);
-    const std::string letter = mov->text("RIGA");
+    const std::string letter = mov->text(MovField::kLetter);
     if (letter == "A") {
       h.headRecord = rec;
-      h.counter = mov->value("NET_FLG");
-      h.partyKind = mov->text("CONTIP");
-      h.partyCode = mov->text("CODICE");
-      h.total = mov->number("DARE") + mov->number("AVERE");
-      h.destination = mov->text("SCONTO");
-      h.paymentCode = mov->text("CPARTE").substr(0, 3);
-      h.supplierNumber = padRight(SupplierNumber::unpack(mov->text("NUMFAT"), mov->text("NDOCUM")), 20);
-      h.supplierDate = mov->value("DDOCUM").asDate();
-      h.dueDate = mov->value("DSCADE").asDate();
-      h.descr = mov->text("DESCR");
+      h.counter = mov->value(MovField::kCounter);
+      h.partyKind = mov->text(MovField::kKind);
+      h.partyCode = mov->text(MovField::kCode);
+      h.total = mov->number(MovField::kDebit) + mov->number(MovField::kCredit);
+      h.destination = mov->text(MovField::kSub);
+      h.paymentCode = mov->text(MovField::kCounterpart).substr(0, 3);
+      h.supplierNumber =
+          padRight(SupplierNumber::unpack(mov->text(MovField::kInvoiceNumber), mov->text(MovField::kRefNumber)), 20);
+      h.supplierDate = mov->value(MovField::kRefDate).asDate();
+      h.dueDate = mov->value(MovField::kDueDate).asDate();
+      h.descr = mov->text(MovField::kDescr);
       h.storedDescr = h.descr;
-      const std::string aliquo = mov->text("ALIQUO");
+      const std::string aliquo = mov->text(MovField::kVatCode);
       h.withholding = !aliquo.empty() && aliquo[0] == '*' ? "S" : "N";
       continue;
     }
@@ -52,14 +57,14 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
     h.records.push_back(rec);
     if (letter != "I" && letter != "J") continue;
     VatLine l;
-    l.kind = mov->text("CONTIP");
-    l.code = mov->text("CODICE");
-    l.sub = mov->text("SCONTO");
-    l.protocol = mov->text("CODDEL");
-    l.vatCode = mov->text("ALIQUO");
-    l.vatStatus = mov->text("CODCDR");
-    l.taxable = mov->number("DARE") + mov->number("AVERE");
-    l.vat = mov->number("IVA");
+    l.kind = mov->text(MovField::kKind);
+    l.code = mov->text(MovField::kCode);
+    l.sub = mov->text(MovField::kSub);
+    l.protocol = mov->text(MovField::kProtocol);
+    l.vatCode = mov->text(MovField::kVatCode);
+    l.vatStatus = mov->text(MovField::kVatStatus);
+    l.taxable = mov->number(MovField::kDebit) + mov->number(MovField::kCredit);
+    l.vat = mov->number(MovField::kVat);
     const char flag = vatFlagChar(l.vatCode);
     if (!h.sale() && (flag == 'R' || flag == 'E' || flag == 'X')) h.hadReverseCharge = true;
     if (h.sale() && flag == 'Y' && generatesLinkedDocuments(h.key.date)) h.hadSplitPayment = true;

@@ -37,6 +37,9 @@
 #include "vorlan/forms/message/message.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 using data::FieldValues;
@@ -222,7 +225,7 @@ class Planner {
 
 // The stored counter of the head row, as a one-character text.
 char storedCounter(dbf::WorkArea& mov) {
-  const std::string c = mov.text("NET_FLG");
+  const std::string c = mov.text(MovField::kCounter);
   return c.empty() ? ' ' : c[0];
 }
 char seenCounter(const Value& v) {
@@ -259,7 +262,7 @@ void takeStoredWithholding(Runtime& rt, InvoiceHeader& h) {
   if (!stored) return;
   data::TableVisit mov(rt, "mov");
   for (uint32_t rec : stored->records) {
-    if (rec == h.headRecord || !mov->goTo(rec) || mov->text("RIGA") != "B") continue;
+    if (rec == h.headRecord || !mov->goTo(rec) || mov->text(MovField::kLetter) != "B") continue;
     if (std::find(h.records.begin(), h.records.end(), rec) == h.records.end()) h.records.push_back(rec);
   }
 }
@@ -414,7 +417,7 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
   result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
   mov->goTo(result.head);
-  result.counter = mov->value("NET_FLG");
+  result.counter = mov->value(MovField::kCounter);
   result.vr = links.vr;
   result.p = links.p;
   result.message = links.message;

@@ -2,7 +2,7 @@
 #include "books/invoices/invoice_screens.h"
 
 #include "books/common/names_to_come.h"
-#include "books/einvoice/einvoice_names.h"
+#include "books/fatturapa/fatturapa_names.h"
 #include "books/invoices/header_fields.h"
 #include "books/invoices/header_reedit.h"
 #include "books/invoices/invoice_lent.h"
@@ -347,7 +347,7 @@ Value fnPrepDocE(Runtime& rt, Args& a) {
   data::TableVisit mov(rt, "mov", data::TableVisit::Keep::selection);
   const bool written = callLogicalIfRegistered(rt, "MEMAV", {}, false);
   if (written && rt.service<Variables>().logical("STAMPAFEL") &&
-      !callIfRegistered(rt, einvoice::names::kFtelGenera,
+      !callIfRegistered(rt, fatturapa::names::kFtelGenera,
                         {rt.service<Variables>().value("MTDOC"), rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MDATA"),
                          yes(rt.service<Variables>().text("MCLASDOC") == "A")}))
     forms::msgInfo(rt, "Fattura elettronica: funzione non ancora disponibile.", "ATTENZIONE");

@@ -1,6 +1,7 @@
 // Reverse-charge and split-payment documents: finding and building them.
 #include "books/invoices/linked_documents.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/balance.h"
 #include "books/journal/numbering.h"
 #include "platform/core/cents.h"
@@ -8,6 +9,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kByReference = 5;
@@ -34,19 +38,20 @@ std::optional<StoredDocument> LinkedDocuments::find(Runtime& rt, const std::stri
   mov->setOrder(journal::Numbering::kByNumber);
   const std::string key = padRight(type, 2) + padRight(number, 6);
   if (!mov->seek(Value::text(key), true, false) || mov->eof()) return std::nullopt;
-  if (mov->text("CAUS") + mov->text("NDOC") != key) return std::nullopt;
+  if (mov->text(MovField::kType) + mov->text(MovField::kNumber) != key) return std::nullopt;
   StoredDocument d;
-  d.key.date = mov->value("DATA").asDate();
+  d.key.date = mov->value(MovField::kDate).asDate();
   d.key.type = padRight(type, 2);
   d.key.number = padRight(number, 6);
-  const std::string cls = mov->text("CDOC");
+  const std::string cls = mov->text(MovField::kClass);
   d.key.cls = cls.empty() ? 'P' : cls[0];
   mov->setOrder(journal::Numbering::kByDate);
   const std::string prefix = d.key.text();
   for (mov->seek(Value::text(prefix), true, false); !mov->eof(); mov->skip(1)) {
-    if (mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC") != prefix)
+    if (mov->value(MovField::kDate).asDate().dtos() + mov->text(MovField::kType) + mov->text(MovField::kNumber) !=
+        prefix)
       break;
-    if (mov->text("RIGA") == "A") d.headDescr = mov->text("DESCR");
+    if (mov->text(MovField::kLetter) == "A") d.headDescr = mov->text(MovField::kDescr);
     d.records.push_back(mov->recno());
   }
   return d;
@@ -61,10 +66,10 @@ std::optional<StoredDocument> LinkedDocuments::referring(Runtime& rt, const std:
     mov->setOrder(kByReference);
     const std::string key = padRight(type, 2) + padRight(number, 6);
     for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-      if (mov->text("CDOCUM") + mov->text("NDOCUM") != key) break;
-      if (mov->text("DESCR").find(mustContain) == std::string::npos) continue;
-      docType = mov->text("CAUS");
-      docNumber = mov->text("NDOC");
+      if (mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) != key) break;
+      if (mov->text(MovField::kDescr).find(mustContain) == std::string::npos) continue;
+      docType = mov->text(MovField::kType);
+      docNumber = mov->text(MovField::kNumber);
       break;
     }
   }

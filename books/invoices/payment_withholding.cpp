@@ -5,22 +5,26 @@
 #include <set>
 #include <string>
 
+#include "books/common/journal_row.h"
 #include "books/common/open_item_key.h"
 #include "books/journal/numbering.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::invoices {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kPaymentsByReference = 5;  // reference type + number + date + account
 constexpr const char* kWithholdingFields[] = {"SCONTO", "DARE", "AVERE", "IVA", "ALIQUO", "CODDEL", "DESCR", "NUMFAT"};
 
 std::string paymentOf(dbf::WorkArea& mov) {
-  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
+  return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
 }
 std::string paymentReference(dbf::WorkArea& mov) {
-  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
+  return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
 }
 
 data::FieldValues withholdingValues(const data::FieldValues& row) {
@@ -47,14 +51,14 @@ void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const d
   std::set<std::string> payments;
   mov->setOrder(kPaymentsByReference);
   for (mov->seek(Value::text(item.text()), true, false); !mov->eof(); mov->skip(1)) {
-    if (paymentReference(*mov) + mov->text("CONTIP") + mov->text("CODICE") != item.text()) break;
-    if (mov->text("CDOC") == "P") payments.insert(paymentOf(*mov));
+    if (paymentReference(*mov) + mov->text(MovField::kKind) + mov->text(MovField::kCode) != item.text()) break;
+    if (mov->text(MovField::kClass) == "P") payments.insert(paymentOf(*mov));
   }
   const data::FieldValues values = withholdingValues(row);
   mov->setOrder(journal::Numbering::kByDate);
   for (const std::string& payment : payments)
     for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && paymentOf(*mov) == payment; mov->skip(1)) {
-      if (mov->text("RIGA") != "B") break;
+      if (mov->text(MovField::kLetter) != "B") break;
       if (paymentReference(*mov) == item.reference()) doc.replace("mov", mov->recno(), values);
     }
 }

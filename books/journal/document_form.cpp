@@ -1,6 +1,7 @@
 // The document form "ricmov" and its dispatch to the editors.
 #include "books/journal/document_form.h"
 
+#include "books/common/journal_row.h"
 #include "books/common/names_to_come.h"
 #include "books/journal/document_list.h"
 #include "books/journal/document_types.h"
@@ -20,6 +21,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kCtrlF10 = -29;
@@ -273,7 +277,7 @@ Value fnDispUtePn(Runtime& rt, Args&) {
     if (!mov) return yes(false);
     mov->setOrder(Numbering::kByDate);
     const std::string key = rt.service<Variables>().text("CHIAVE");
-    if (mov->seek(Value::text(key), false, false) && mov->found()) user = trimRight(mov->text("USER"));
+    if (mov->seek(Value::text(key), false, false) && mov->found()) user = trimRight(mov->text(MovField::kUser));
   }
   if (user.empty()) return yes(false);
   std::string name;

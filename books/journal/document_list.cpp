@@ -1,6 +1,7 @@
 // The list of documents of the document form.
 #include "books/journal/document_list.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
 #include "platform/core/picture.h"
@@ -9,6 +10,9 @@
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kRejected = "NS";
@@ -51,7 +55,7 @@ template <class Read>
 std::string withRegisterEntry(Runtime& rt, char kind, Read read) {
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov || mov->eof()) return "";
-  const std::string key = std::string(1, kind) + mov->text("CAUS") + mov->text("NDOC");
+  const std::string key = std::string(1, kind) + mov->text(MovField::kType) + mov->text(MovField::kNumber);
   data::TableVisit fel(rt, "fel");
   if (!fel) return "";
   fel->setOrder(2);

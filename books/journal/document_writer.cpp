@@ -16,6 +16,9 @@
 #include "vorlan/forms/window.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kNotSaved = "Documento non memorizzato.";
@@ -31,8 +34,8 @@ std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key,
   mov.setOrder(Numbering::kByDate);
   const std::string prefix = key.text() + letter;
   for (mov.seek(Value::text(prefix), true, false); !mov.eof(); mov.skip(1)) {
-    std::string k = mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC") +
-                    mov.text("RIGA");
+    std::string k = mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) +
+                    mov.text(MovField::kNumber) + mov.text(MovField::kLetter);
     if (k != prefix) break;
     out.push_back(mov.recno());
   }
@@ -66,7 +69,7 @@ class Save {
     AnalyticProtocol::rememberLastCode(rt_, rows_);
     if (counterAfter) {
       mov_.goTo(out.recnos.front());
-      *counterAfter = mov_.value("NET_FLG");
+      *counterAfter = mov_.value(MovField::kCounter);
     }
     return common::Outcome::done();
   }
@@ -74,7 +77,7 @@ class Save {
  private:
   Value storedCounter() {
     mov_.goTo(w_.head);
-    return mov_.value("NET_FLG");
+    return mov_.value(MovField::kCounter);
   }
 
   // Every change of the save, in the order they are written.
@@ -158,7 +161,7 @@ class Save {
 
   std::string missingWithholding() {
     for (const WithholdingCopy& c : w_.withholdingCopies)
-      if (!mov_.goTo(c.source) || mov_.deleted() || mov_.text("RIGA") != "B") return "Non trovata ritenuta";
+      if (!mov_.goTo(c.source) || mov_.deleted() || mov_.text(MovField::kLetter) != "B") return "Non trovata ritenuta";
     return {};
   }
 
@@ -177,7 +180,7 @@ class Save {
 
   std::string changedHead() {
     mov_.goTo(w_.head);
-    if (counterText(mov_.value("NET_FLG")) == counterText(w_.counter)) return {};
+    if (counterText(mov_.value(MovField::kCounter)) == counterText(w_.counter)) return {};
     refusalTitle_ = master::kChangedTitle;
     return master::changedRecordText();
   }

@@ -1,6 +1,7 @@
 // The journal grid's column functions.
 #include "books/journal/grid_columns.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/balance.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
@@ -24,6 +25,9 @@
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kKind = "tmov->CONTIP";
@@ -146,10 +150,12 @@ Value fnOkProtAna(Runtime& rt, Args&) {
   const std::string key = padRight(typed(rt, kSub), 3) + protocol;
   const std::string own = rt.service<Variables>().text("CHIAVE").substr(0, 16);
   for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-    if (padRight(mov->text("SCONTO"), 3) + mov->text("CODDEL").substr(0, 4) != key) break;
-    const std::string doc = mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC");
+    if (padRight(mov->text(MovField::kSub), 3) + mov->text(MovField::kProtocol).substr(0, 4) != key) break;
+    const std::string doc =
+        mov->value(MovField::kDate).asDate().dtos() + mov->text(MovField::kType) + mov->text(MovField::kNumber);
     if (doc == own) continue;
-    forms::msgStop(rt, "Protocollo esistente: Doc. " + mov->text("CAUS") + mov->text("NDOC"), "ERRORE");
+    forms::msgStop(rt, "Protocollo esistente: Doc. " + mov->text(MovField::kType) + mov->text(MovField::kNumber),
+                   "ERRORE");
     return accepted(false);
   }
   return accepted(true);
@@ -164,10 +170,10 @@ Value fnLkpProtAna(Runtime& rt, Args&) {
     if (!mov) return accepted(false);
     mov->setOrder(8);
     for (mov->seek(Value::text(code + from), true, false); !mov->eof(); mov->skip(1)) {
-      if (padRight(mov->text("SCONTO"), 3) != code) break;
-      protocols.push_back(mov->text("CODDEL").substr(0, 4));
-      items.push_back(protocols.back() + " " + mov->text("CAUS") + mov->text("NDOC") + " " +
-                      mov->value("DATA").asDate().format("dd/mm/yyyy"));
+      if (padRight(mov->text(MovField::kSub), 3) != code) break;
+      protocols.push_back(mov->text(MovField::kProtocol).substr(0, 4));
+      items.push_back(protocols.back() + " " + mov->text(MovField::kType) + mov->text(MovField::kNumber) + " " +
+                      mov->value(MovField::kDate).asDate().format("dd/mm/yyyy"));
     }
   }
   forms::PickOptions opts;

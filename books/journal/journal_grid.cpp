@@ -2,6 +2,7 @@
 #include "books/journal/journal_grid.h"
 
 #include "books/common/amount_text.h"
+#include "books/common/journal_row.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -18,6 +19,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 constexpr char kGenerated = '\xA0';  // marker of documents tied to generated ones
@@ -49,8 +53,9 @@ void JournalGrid::loadDocument(Runtime& rt) {
   const std::string key = documentKey(rt);
   mov->setOrder(Numbering::kByDate);
   for (mov->seek(Value::text(key + "A"), true, false); !mov->eof(); mov->skip(1)) {
-    if (mov->value("DATA").asDate().dtos() + mov->text("CAUS") + mov->text("NDOC") != key) break;
-    const std::string letter = mov->text("RIGA");
+    if (mov->value(MovField::kDate).asDate().dtos() + mov->text(MovField::kType) + mov->text(MovField::kNumber) != key)
+      break;
+    const std::string letter = mov->text(MovField::kLetter);
     if (letter.find_first_of("BHLP") != std::string::npos) continue;
     records.push_back(mov->recno());
     appendEditRow(*tmov, editRowOf(*mov));
@@ -143,8 +148,8 @@ void JournalGrid::edit(Runtime& rt) {
     mov->setOrder(Numbering::kByDate);
     if (mov->seek(Value::text(key + "A"), false, false) && mov->found()) {
       head = mov->recno();
-      counter = mov->value("NET_FLG");
-      headDescr = mov->text("DESCR");
+      counter = mov->value(MovField::kCounter);
+      headDescr = mov->text(MovField::kDescr);
     }
   }
   const Date date = rt.service<Variables>().value("MDATA").asDate();

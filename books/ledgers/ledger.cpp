@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
 #include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
@@ -16,10 +17,13 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/util/command_line.h"
 #include "vorlan/report/report_functions.h"
+#include "vorlan/util/command_line.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kByAccount = 2;
@@ -82,15 +86,17 @@ std::string Ledger::normalise(const std::string& account) {
 std::string Ledger::rowDescription(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   if (!mov || mov->eof()) return "";
-  const std::string letter = mov->text("RIGA"), descr = mov->text("DESCR");
+  const std::string letter = mov->text(MovField::kLetter), descr = mov->text(MovField::kDescr);
   if (letter == "I" || letter == "J") {
     const std::string party = padRight(descr, 7);
     return padRight(accountName(rt, party.substr(0, 1), party.substr(1, 6)), 40);
   }
-  if (mov->text("CDOC") == "A") {
-    const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
+  if (mov->text(MovField::kClass) == "A") {
+    const Value d = mov->get(mov->fieldPos(MovField::kRefDate) - 1);
     const std::string date = d.isDate() && !d.asDate().empty() ? d.asDate().format("dd/mm/yyyy") : "";
-    return padRight("Ft. " + trimmed(mov->text("NUMFAT") + mov->text("NDOCUM")) + " del " + date + " " + trimmed(descr), 40);
+    return padRight("Ft. " + trimmed(mov->text(MovField::kInvoiceNumber) + mov->text(MovField::kRefNumber)) + " del " +
+                        date + " " + trimmed(descr),
+                    40);
   }
   return descr;
 }
@@ -99,10 +105,10 @@ std::string Ledger::orphanMark(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   const std::string side = rt.service<Variables>().text("SEGNO");
   if (!mov || mov->eof() || side.empty()) return "";
-  const Value d = mov->get(mov->fieldPos("DDOCUM") - 1);
+  const Value d = mov->get(mov->fieldPos(MovField::kRefDate) - 1);
   if (d.isDate() && !d.asDate().empty()) return "";
-  if (side == "D" && fieldCents(*mov, "DARE") != 0) return "bb";
-  if (side == "A" && fieldCents(*mov, "AVERE") != 0) return "bb";
+  if (side == "D" && fieldCents(*mov, MovField::kDebit) != 0) return "bb";
+  if (side == "A" && fieldCents(*mov, MovField::kCredit) != 0) return "bb";
   return "";
 }
 
@@ -111,7 +117,8 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
   dbf::WorkArea* mov = areas.find("mov");
   dbf::WorkArea* def = areas.find("def");
   if (!mov || !def || mov->eof()) return false;
-  const Cents b = Cents::of(balance) + Cents::whole(fieldCents(*mov, "DARE") - fieldCents(*mov, "AVERE"));
+  const Cents b =
+      Cents::of(balance) + Cents::whole(fieldCents(*mov, MovField::kDebit) - fieldCents(*mov, MovField::kCredit));
   balance = b.amount();
   if (!def->append(false)) return false;
   const std::string recno = std::to_string(mov->recno());
@@ -183,18 +190,19 @@ bool Ledger::run(const LedgerRequest& r) {
   areas.select(mov->number());
   mov->setOrder(kByAccount);
   const std::string shown = kind + code;
-  if (!mov->seek(Value::text(shown), true, false) || mov->eof() || mov->text("CONTIP") + mov->text("CODICE") != shown) {
+  if (!mov->seek(Value::text(shown), true, false) || mov->eof() ||
+      mov->text(MovField::kKind) + mov->text(MovField::kCode) != shown) {
     if (!r.print) forms::msgInfo(rt_, "Conto " + shown + " mai movimentato");
     return false;
   }
   int64_t carryDebit = 0, carryCredit = 0;
-  if (r.carry && mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from) {
-    for (; !mov->eof() && mov->text("CONTIP") + mov->text("CODICE") == shown &&
-           mov->get(mov->fieldPos("DATA") - 1).asDate() < r.from;
+  if (r.carry && mov->get(mov->fieldPos(MovField::kDate) - 1).asDate() < r.from) {
+    for (; !mov->eof() && mov->text(MovField::kKind) + mov->text(MovField::kCode) == shown &&
+           mov->get(mov->fieldPos(MovField::kDate) - 1).asDate() < r.from;
          mov->skip(1)) {
       if (!holds(rt_, filter)) continue;
-      carryDebit += fieldCents(*mov, "DARE");
-      carryCredit += fieldCents(*mov, "AVERE");
+      carryDebit += fieldCents(*mov, MovField::kDebit);
+      carryCredit += fieldCents(*mov, MovField::kCredit);
     }
   } else {
     (void)mov->seek(Value::text(shown + r.from.dtos()), true, false);
@@ -237,11 +245,12 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   const uint32_t first = mov->recno();
   for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
     if (!holds(rt_, filter)) continue;
-    const int64_t d = fieldCents(*mov, "DARE"), a = fieldCents(*mov, "AVERE");
+    const int64_t d = fieldCents(*mov, MovField::kDebit), a = fieldCents(*mov, MovField::kCredit);
     balance += d - a;
-    lines.push_back(Value::text(mov->get(mov->fieldPos("DATA") - 1).asDate().format("dd/mm/yyyy") + " " +
-                                padRight(mov->text("CAUS") + " " + mov->text("NDOC"), 9) + " " + money(rt_, d) +
-                                " " + money(rt_, a) + " " + money(rt_, balance) + " " + rowDescription(rt_)));
+    lines.push_back(Value::text(mov->get(mov->fieldPos(MovField::kDate) - 1).asDate().format("dd/mm/yyyy") + " " +
+                                padRight(mov->text(MovField::kType) + " " + mov->text(MovField::kNumber), 9) + " " +
+                                money(rt_, d) + " " + money(rt_, a) + " " + money(rt_, balance) + " " +
+                                rowDescription(rt_)));
   }
   // F9 prints the rows listed (PRINTMASTR starts from the first one); the
   // keys that open documents and parties come with the drill-down.

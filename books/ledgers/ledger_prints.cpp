@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/ledger.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -14,6 +15,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
@@ -21,7 +25,7 @@ int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
   return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
 }
 
-bool plainRow(dbf::WorkArea& mov) { return mov.text("RIGA") != "L" && mov.text("CDOC") != "S"; }
+bool plainRow(dbf::WorkArea& mov) { return mov.text(MovField::kLetter) != "L" && mov.text(MovField::kClass) != "S"; }
 
 }  // namespace
 

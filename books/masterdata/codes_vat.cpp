@@ -2,6 +2,7 @@
 // deletion condition and the save step.
 #include "books/masterdata/codes_vat.h"
 
+#include "books/common/journal_row.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/form_values.h"
 #include "platform/core/number.h"
@@ -15,6 +16,9 @@
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::masterdata {
+
+using common::MovField;
+
 namespace {
 
 constexpr std::string_view kFlagOrder = "IEXYSRMA";
@@ -38,8 +42,8 @@ bool vatRowCarries(dbf::WorkArea& mov, const std::string& aliquo) {
   mov.setOrder(0);
   bool found = false;
   for (mov.goTop(); !mov.eof() && !found; mov.skip(1)) {
-    const std::string riga = mov.text("RIGA");
-    found = (riga == "I" || riga == "J") && mov.text("ALIQUO") == aliquo;
+    const std::string riga = mov.text(MovField::kLetter);
+    found = (riga == "I" || riga == "J") && mov.text(MovField::kVatCode) == aliquo;
   }
   mov.setOrder(order);
   mov.goTo(back);

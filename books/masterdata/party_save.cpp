@@ -79,22 +79,30 @@ std::string codesFree(Runtime& rt, const PartyData& p, const std::string& code, 
   return fiscalCodeProblem(rt, p.kind, p.person, p.fiscalCode, 0);
 }
 
+// The writer's outcome; a refusal of the check in the check's own words,
+// not the writer's wrapping.
+common::Outcome written(const data::WriteOutcome& out, const std::string& refused) {
+  if (out.ok() || refused.empty()) return common::Outcome::of(out);
+  return common::Outcome::refused(refused);
+}
+
 }  // namespace
 
-std::string PartySave::save(Runtime& rt, const PartyData& p) {
+common::Outcome PartySave::save(Runtime& rt, const PartyData& p) {
   if (p.kind.size() != 1 || std::string("CFVA").find(p.kind) == std::string::npos)
-    return "Tipo di anagrafica " + p.kind + " non ammesso.";
+    return common::Outcome::refused("Tipo di anagrafica " + p.kind + " non ammesso.");
   const std::string code = sixDigitCode(p.code);
-  if (code.empty()) return "Codice " + p.code + " non valido: fino a 6 cifre.";
-  if (trimmed(p.name).empty()) return "Ragione sociale obbligatoria.";
+  if (code.empty()) return common::Outcome::refused("Codice " + p.code + " non valido: fino a 6 cifre.");
+  if (trimmed(p.name).empty()) return common::Outcome::refused("Ragione sociale obbligatoria.");
   std::string problem;
   const std::optional<Place> place = placeOf(rt, p, problem);
-  if (!place) return problem;
+  if (!place) return common::Outcome::refused(problem);
   if (place->country == "IT")
-    if (std::string why = vatRequirement(p); !why.empty()) return why;
+    if (std::string why = vatRequirement(p); !why.empty()) return common::Outcome::refused(why);
   const std::string account = partyAccount(rt, p);
-  if (!account.empty() && !isChartAccount(rt, padRight(account, 6))) return "Conto " + account + " inesistente.";
-  if (!openTable(rt, "ana")) return "Archivio delle anagrafiche non disponibile.";
+  if (!account.empty() && !isChartAccount(rt, padRight(account, 6)))
+    return common::Outcome::refused("Conto " + account + " inesistente.");
+  if (!openTable(rt, "ana")) return common::Outcome::refused("Archivio delle anagrafiche non disponibile.");
   data::Document doc;
   doc.append("ana", {{"TIPO", text(p.kind)},
                      {"CODICE", text(code)},
@@ -120,24 +128,22 @@ std::string PartySave::save(Runtime& rt, const PartyData& p) {
                      {"IBAN", text(p.iban)},
                      {"REGFISC", text(p.taxRegime)}});
   data::DocumentWriter writer(rt, {5, false, false});
-  if (std::string why = writer.validate(doc); !why.empty()) return why;
+  if (std::string why = writer.validate(doc); !why.empty()) return common::Outcome::refused(why);
   std::string refused;  // the check's own words, not the writer's wrapping
   writer.addCheck([&](Runtime& r) { return refused = codesFree(r, p, code, place->country); });
-  const data::WriteOutcome out = writer.write(doc);
-  if (out.ok()) return {};
-  return refused.empty() ? out.message : refused;
+  return written(writer.write(doc), refused);
 }
 
-std::string PartySave::save(Runtime& rt, const ArticleData& a) {
+common::Outcome PartySave::save(Runtime& rt, const ArticleData& a) {
   const std::string code = sixDigitCode(a.code);
-  if (code.empty()) return "Codice articolo " + a.code + " non valido: fino a 6 cifre.";
-  if (trimmed(a.name).empty()) return "Descrizione dell'articolo obbligatoria.";
+  if (code.empty()) return common::Outcome::refused("Codice articolo " + a.code + " non valido: fino a 6 cifre.");
+  if (trimmed(a.name).empty()) return common::Outcome::refused("Descrizione dell'articolo obbligatoria.");
   if (!trimmed(a.vatCode).empty() && !findCode(rt, "I", a.vatCode))
-    return "Codice IVA " + trimmed(a.vatCode) + " inesistente.";
+    return common::Outcome::refused("Codice IVA " + trimmed(a.vatCode) + " inesistente.");
   const std::string supplier = trimmed(a.supplier).empty() ? std::string() : sixDigitCode(a.supplier);
   if (!trimmed(a.supplier).empty() && (supplier.empty() || !exists(rt, "ana", "F" + supplier)))
-    return "Fornitore " + trimmed(a.supplier) + " inesistente.";
-  if (!openTable(rt, "art")) return "Archivio degli articoli non disponibile.";
+    return common::Outcome::refused("Fornitore " + trimmed(a.supplier) + " inesistente.");
+  if (!openTable(rt, "art")) return common::Outcome::refused("Archivio degli articoli non disponibile.");
   data::Document doc;
   doc.append("art", {{"CODICE", text(code)},
                      {"DENOMI", text(a.name)},
@@ -146,14 +152,12 @@ std::string PartySave::save(Runtime& rt, const ArticleData& a) {
                      {"ALIQUO", text(a.vatCode)},
                      {"CODFOR", text(supplier)}});
   data::DocumentWriter writer(rt, {5, false, false});
-  if (std::string why = writer.validate(doc); !why.empty()) return why;
+  if (std::string why = writer.validate(doc); !why.empty()) return common::Outcome::refused(why);
   std::string refused;
   writer.addCheck([&](Runtime& r) {
     return refused = exists(r, "art", code) ? "Codice articolo " + code + " gi\xE0 in archivio." : std::string();
   });
-  const data::WriteOutcome out = writer.write(doc);
-  if (out.ok()) return {};
-  return refused.empty() ? out.message : refused;
+  return written(writer.write(doc), refused);
 }
 
 }  // namespace kob::masterdata

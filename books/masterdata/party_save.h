@@ -7,10 +7,12 @@
 // given. The record goes through the all-or-nothing writer, the checks of
 // the codes run under its lock.
 //
-//   const std::string why = PartySave::save(rt, party);  // "" when written
+//   const common::Outcome out = PartySave::save(rt, party);  // out.ok() when written
 #pragma once
 
 #include <string>
+
+#include "books/common/outcome.h"
 
 namespace kob {
 class Runtime;
@@ -55,9 +57,10 @@ struct ArticleData {
 
 class PartySave {
  public:
-  // "" when written; otherwise why not, in Italian, and nothing was written.
-  static std::string save(Runtime& rt, const PartyData& party);
-  static std::string save(Runtime& rt, const ArticleData& article);
+  // Done when written; otherwise refused with why not, in Italian, and
+  // nothing was written. Shows nothing.
+  static common::Outcome save(Runtime& rt, const PartyData& party);
+  static common::Outcome save(Runtime& rt, const ArticleData& article);
 };
 
 }  // namespace kob::masterdata

@@ -1,6 +1,7 @@
 // The automatic payment of a saved invoice.
 #include "books/payments/automatic_payment.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/numbering.h"
@@ -13,6 +14,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::payments {
+
+using common::MovField;
+
 namespace {
 
 journal::EditRow paymentRow(const std::string& kind, const std::string& code, const std::string& side, double amount,
@@ -52,8 +56,8 @@ bool AutomaticPayment::prepare(Runtime& rt) {
     }
     head = mov->recno();
     key = OpenItems::keyOfRow(*mov);
-    total = mov->number("DARE") + mov->number("AVERE");
-    withholding = mov->text("ALIQUO").starts_with("*");
+    total = mov->number(MovField::kDebit) + mov->number(MovField::kCredit);
+    withholding = mov->text(MovField::kVatCode).starts_with("*");
   }
   const double paid = OpenItems::paid(rt, key);
   const double residual = roundHalfAway(total - paid, 2);

@@ -1,11 +1,15 @@
 // Open items and what is paid on them, read from the journal.
 #include "books/payments/open_items.h"
 
+#include "books/common/journal_row.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::payments {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kByAccount = 2;    // mov2: account + date + type + number
@@ -34,24 +38,24 @@ class Unfiltered {
 };
 
 std::string documentOf(dbf::WorkArea& mov) {
-  return mov.text("CAUS") + mov.text("NDOC") + mov.value("DATA").asDate().dtos();
+  return mov.text(MovField::kType) + mov.text(MovField::kNumber) + mov.value(MovField::kDate).asDate().dtos();
 }
 std::string referenceOf(dbf::WorkArea& mov) {
-  return mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos();
+  return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
 }
 
 bool openingType(const std::string& type) { return type == "BA" || type == "AP"; }
 
 // Whether the row where `mov` stands is an open item of a party of `kind`.
 bool isOpenItem(dbf::WorkArea& mov, const std::string& kind, bool anyPlainRow) {
-  const std::string letter = mov.text("RIGA");
-  const std::string type = mov.text("CAUS");
-  const std::string cls = mov.text("CDOC");
+  const std::string letter = mov.text(MovField::kLetter);
+  const std::string type = mov.text(MovField::kType);
+  const std::string cls = mov.text(MovField::kClass);
   if (letter == "L") return openingType(type);
   if (letter == "A" && (kind == "C" ? cls == "V" : (cls == "A" || cls == "S"))) return true;
   if (cls != "P" || openingType(type) || type == "W " || type == "WA" || type == "WC") return false;
-  if (mov.number(kind == "C" ? "DARE" : "AVERE") == 0) return false;
-  return anyPlainRow || mov.value("DDOCUM").asDate().empty();
+  if (mov.number(kind == "C" ? MovField::kDebit : MovField::kCredit) == 0) return false;
+  return anyPlainRow || mov.value(MovField::kRefDate).asDate().empty();
 }
 
 double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
@@ -61,9 +65,9 @@ double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
   const std::string own = key.reference();
   double sum = 0;
   for (mov.seek(Value::text(text), true, false); !mov.eof(); mov.skip(1)) {
-    if (referenceOf(mov) + mov.text("CONTIP") + mov.text("CODICE") != text) break;
-    if (mov.text("RIGA") == "L" || documentOf(mov) == own) continue;
-    sum += mov.number("DARE") + mov.number("AVERE") + mov.number("IVA");
+    if (referenceOf(mov) + mov.text(MovField::kKind) + mov.text(MovField::kCode) != text) break;
+    if (mov.text(MovField::kLetter) == "L" || documentOf(mov) == own) continue;
+    sum += mov.number(MovField::kDebit) + mov.number(MovField::kCredit) + mov.number(MovField::kVat);
   }
   mov.setOrder(order);
   return roundHalfAway(sum, 2);
@@ -75,17 +79,17 @@ double OpenItem::residual() const { return roundHalfAway(amount - paid, 2); }
 
 books::OpenItemKey OpenItems::keyOfRow(dbf::WorkArea& mov) {
   books::OpenItemKey k;
-  if (openingType(mov.text("CAUS"))) {
-    k.type = mov.text("CDOCUM");
-    k.number = mov.text("NDOCUM");
-    k.date = mov.value("DDOCUM").asDate();
+  if (openingType(mov.text(MovField::kType))) {
+    k.type = mov.text(MovField::kRefType);
+    k.number = mov.text(MovField::kRefNumber);
+    k.date = mov.value(MovField::kRefDate).asDate();
   } else {
-    k.type = mov.text("CAUS");
-    k.number = mov.text("NDOC");
-    k.date = mov.value("DATA").asDate();
+    k.type = mov.text(MovField::kType);
+    k.number = mov.text(MovField::kNumber);
+    k.date = mov.value(MovField::kDate).asDate();
   }
-  k.kind = mov.text("CONTIP");
-  k.code = mov.text("CODICE");
+  k.kind = mov.text(MovField::kKind);
+  k.code = mov.text(MovField::kCode);
   return books::OpenItemKey::parse(k.text());
 }
 
@@ -109,18 +113,18 @@ std::vector<OpenItem> OpenItems::ofParty(Runtime& rt, const std::string& kind, c
   mov->setOrder(kByAccount);
   std::vector<OpenItem> found;
   for (mov->seek(Value::text(party), true, false); !mov->eof(); mov->skip(1)) {
-    if (mov->text("CONTIP") + mov->text("CODICE") != party) break;
-    const Date d = mov->value("DATA").asDate();
+    if (mov->text(MovField::kKind) + mov->text(MovField::kCode) != party) break;
+    const Date d = mov->value(MovField::kDate).asDate();
     if (!upTo.empty() && d > upTo) break;
     if (!isOpenItem(*mov, kind, anyPlainRow)) continue;
     OpenItem item;
     item.key = keyOfRow(*mov);
     item.record = mov->recno();
     item.date = d;
-    item.type = mov->text("CAUS");
-    item.number = mov->text("NDOC");
-    item.vatCode = mov->text("ALIQUO");
-    item.amount = roundHalfAway(mov->number("DARE") + mov->number("AVERE"), 2);
+    item.type = mov->text(MovField::kType);
+    item.number = mov->text(MovField::kNumber);
+    item.vatCode = mov->text(MovField::kVatCode);
+    item.amount = roundHalfAway(mov->number(MovField::kDebit) + mov->number(MovField::kCredit), 2);
     found.push_back(item);
   }
   for (OpenItem& item : found) {

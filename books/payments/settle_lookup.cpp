@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/journal/form_fields.h"
 #include "books/withholding/withholding_names.h"
 #include "platform/core/number.h"
@@ -16,6 +17,9 @@
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::payments {
+
+using common::MovField;
+
 namespace {
 
 std::string dateText(Date d) { return d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"); }
@@ -105,9 +109,10 @@ bool SettleLookup::payments(Runtime& rt) {
     if (!mov) return false;
     mov->setOrder(5);
     for (mov->seek(Value::text(type + number), true, false); !mov->eof(); mov->skip(1)) {
-      if (mov->text("CDOCUM") + mov->text("NDOCUM") != type + number) break;
-      lines.push_back(dateText(mov->value("DATA").asDate()) + " " + mov->text("CAUS") + mov->text("NDOC") +
-                      " " + euro(rt, mov->number("DARE") + mov->number("AVERE")));
+      if (mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) != type + number) break;
+      lines.push_back(dateText(mov->value(MovField::kDate).asDate()) + " " + mov->text(MovField::kType) +
+                      mov->text(MovField::kNumber) + " " +
+                      euro(rt, mov->number(MovField::kDebit) + mov->number(MovField::kCredit)));
     }
   }
   forms::PickOptions opts;

@@ -1,11 +1,16 @@
 // Whether an item was collected or paid in a period.
 #include "books/vat/payment_check.h"
-#include "platform/core/text.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "books/common/journal_row.h"
+#include "platform/core/text.h"
+
 namespace kob::vat {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kPaymentOrder = 5;
@@ -23,11 +28,11 @@ std::vector<Payment> paymentsOf(dbf::WorkArea& mov, const std::string& key, bool
   mov.setOrder(kPaymentOrder);
   if (!mov.seek(Value::text(key), true, false)) return out;
   for (; !mov.eof(); mov.skip(1)) {
-    const std::string k = mov.text("CDOCUM") + mov.text("NDOCUM") + mov.date("DDOCUM").dtos() +
-                          mov.text("CONTIP") + mov.text("CODICE");
+    const std::string k = mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) +
+                          mov.date(MovField::kRefDate).dtos() + mov.text(MovField::kKind) + mov.text(MovField::kCode);
     if (k.compare(0, key.size(), key) != 0) break;
-    if (skipMemo && mov.text("RIGA") == "L") continue;
-    out.push_back({mov.date("DATA"), mov.text("CAUS"), mov.text("NDOC"), mov.recno()});
+    if (skipMemo && mov.text(MovField::kLetter) == "L") continue;
+    out.push_back({mov.date(MovField::kDate), mov.text(MovField::kType), mov.text(MovField::kNumber), mov.recno()});
   }
   std::stable_sort(out.begin(), out.end(), [](const Payment& a, const Payment& b) { return a.date < b.date; });
   return out;
@@ -39,11 +44,12 @@ std::string descriptorOf(Date invoiceDate, const std::string& type, const std::s
 }
 
 PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
-  const std::string letter = mov.text("RIGA");
-  const std::string type = padRight(mov.text("CAUS"), 2), number = padRight(mov.text("NDOC"), 6);
-  const Date date = mov.date("DATA");
-  const std::string party =
-      letter == "A" ? padRight(mov.text("CONTIP"), 1) + padRight(mov.text("CODICE"), 6) : padRight(mov.text("DESCR"), 7).substr(0, 7);
+  const std::string letter = mov.text(MovField::kLetter);
+  const std::string type = padRight(mov.text(MovField::kType), 2), number = padRight(mov.text(MovField::kNumber), 6);
+  const Date date = mov.date(MovField::kDate);
+  const std::string party = letter == "A"
+                                ? padRight(mov.text(MovField::kKind), 1) + padRight(mov.text(MovField::kCode), 6)
+                                : padRight(mov.text(MovField::kDescr), 7).substr(0, 7);
   PaymentAnswer answer;
   for (const Payment& p : paymentsOf(mov, type + number + date.dtos() + party, false)) {
     if (p.date < first) return {false, ""};
@@ -54,13 +60,14 @@ PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
 }
 
 MemoReference referenceOf(dbf::WorkArea& mov) {
-  const std::string descr = padRight(mov.text("DESCR"), 40);
+  const std::string descr = padRight(mov.text(MovField::kDescr), 40);
   MemoReference r;
   r.type = descr.substr(5, 2);
   r.number = descr.substr(7, 6);
   const std::string d = descr.substr(18, 10);
   r.date = Date::fromYmd(std::atoi(d.substr(6, 4).c_str()), std::atoi(d.substr(3, 2).c_str()), std::atoi(d.substr(0, 2).c_str()));
-  r.item = r.type + r.number + r.date.dtos() + padRight(mov.text("CONTIP"), 1) + padRight(mov.text("CODICE"), 6);
+  r.item = r.type + r.number + r.date.dtos() + padRight(mov.text(MovField::kKind), 1) +
+           padRight(mov.text(MovField::kCode), 6);
   return r;
 }
 
@@ -74,7 +81,7 @@ PaymentAnswer memoRow(dbf::WorkArea& mov, Date first, Date last, bool previousCa
     if (payments.empty() || payments.front().date < first || payments.front().date > last) return {false, ""};
     return {true, descriptorOf(invoiceDate, type, number, payments.front())};
   }
-  const Payment own{mov.date("DATA"), mov.text("CAUS"), mov.text("NDOC"), mov.recno()};
+  const Payment own{mov.date(MovField::kDate), mov.text(MovField::kType), mov.text(MovField::kNumber), mov.recno()};
   const std::string self = descriptorOf(own.date, own.type, own.number, own);
   if (type == "BA" || previousPaid || invoiceDate.empty()) return {false, ""};
   const Date yearLater = invoiceDate.plusDays(365);
@@ -103,7 +110,7 @@ bool PaymentCheck::hasPayment(dbf::WorkArea& journal, const std::string& item) {
 PaymentAnswer PaymentCheck::check(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
   const int order = mov.order();
   const uint32_t recno = mov.recno();
-  const std::string letter = mov.text("RIGA");
+  const std::string letter = mov.text(MovField::kLetter);
   PaymentAnswer answer;
   if (letter == "A" || letter == "I" || letter == "J") answer = invoiceRow(mov, first, last);
   else if (letter == "L") answer = memoRow(mov, first, last, previousCash, previousPaid);

@@ -2,12 +2,15 @@
 #include "books/vat/register_filter.h"
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 
 namespace kob::vat {
 
+using common::MovField;
+
 bool RegisterFilter::accepts(dbf::WorkArea& mov) {
   if (!chosen()) return true;
-  return acceptsType(mov.text("CAUS"));
+  return acceptsType(mov.text(MovField::kType));
 }
 
 bool RegisterFilter::acceptsType(const std::string& type) {

@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the withholding module's functions.
 #include "books/withholding/withholding_module.h"
 
+#include "books/common/journal_row.h"
 #include "books/invoices/invoice_lent.h"
 #include "books/journal/journal_lent.h"
 #include "books/withholding/withholding_form.h"
@@ -11,6 +12,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::withholding {
+
+using common::MovField;
+
 namespace {
 
 Value logical(bool b) { return Value::logical(b); }
@@ -67,8 +71,7 @@ Value fnRigaRit(Runtime& rt, Args&) { return pairsOf(WithholdingRow::fields(With
 Value fnLeggiRit(Runtime& rt, Args& a) {
   data::TableVisit mov(rt, "mov");
   if (!mov || !a[0].isNumber()) return logical(false);
-  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || mov->text("RIGA") != "B")
-    return logical(false);
+  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || mov->text(MovField::kLetter) != "B") return logical(false);
   WithholdingForm::assign(rt, WithholdingRow::read(*mov));
   return logical(true);
 }

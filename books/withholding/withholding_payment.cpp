@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/common/open_item_key.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
@@ -16,6 +17,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::withholding {
+
+using common::MovField;
+
 namespace {
 
 using books::OpenItemKey;
@@ -24,22 +28,22 @@ constexpr int kByDate = 1;       // mov1: date + type + number + letter
 constexpr int kByReference = 5;  // mov5: reference type + number + date + account
 
 std::string documentOf(dbf::WorkArea& mov) {
-  return mov.value("DATA").asDate().dtos() + mov.text("CAUS") + mov.text("NDOC");
+  return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
 }
 
 OpenItemKey itemOf(dbf::WorkArea& mov) {
   OpenItemKey k;
-  if (mov.text("RIGA") == "L") {
-    k.type = mov.text("CDOCUM");
-    k.number = mov.text("NDOCUM");
-    k.date = mov.value("DDOCUM").asDate();
+  if (mov.text(MovField::kLetter) == "L") {
+    k.type = mov.text(MovField::kRefType);
+    k.number = mov.text(MovField::kRefNumber);
+    k.date = mov.value(MovField::kRefDate).asDate();
   } else {
-    k.type = mov.text("CAUS");
-    k.number = mov.text("NDOC");
-    k.date = mov.value("DATA").asDate();
+    k.type = mov.text(MovField::kType);
+    k.number = mov.text(MovField::kNumber);
+    k.date = mov.value(MovField::kDate).asDate();
   }
-  k.kind = mov.text("CONTIP");
-  k.code = mov.text("CODICE");
+  k.kind = mov.text(MovField::kKind);
+  k.code = mov.text(MovField::kCode);
   return OpenItemKey::parse(k.text());
 }
 
@@ -50,9 +54,10 @@ uint32_t withholdingRecord(dbf::WorkArea& mov, const OpenItemKey& item, bool ope
   const std::string doc = documentOf(mov);
   mov.setOrder(kByDate);
   for (mov.seek(Value::text(doc + "B"), true, false); !mov.eof() && documentOf(mov) == doc; mov.skip(1)) {
-    if (mov.text("RIGA") != "B") break;
+    if (mov.text(MovField::kLetter) != "B") break;
     if (!openingRow) return mov.recno();
-    if (mov.text("CDOCUM") + mov.text("NDOCUM") + mov.value("DDOCUM").asDate().dtos() == item.reference())
+    if (mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos() ==
+        item.reference())
       return mov.recno();
   }
   return 0;
@@ -89,7 +94,7 @@ journal::EditRow ledgerRow(Runtime& rt, const char* automatic, const std::string
 // The sub-account of the invoice's first J row, for the cash row of company 777.
 std::string firstRevenueSub(dbf::WorkArea& mov, const std::string& doc) {
   mov.setOrder(kByDate);
-  if (mov.seek(Value::text(doc + "J"), false, false) && mov.found()) return mov.text("SCONTO");
+  if (mov.seek(Value::text(doc + "J"), false, false) && mov.found()) return mov.text(MovField::kSub);
   return {};
 }
 
@@ -109,8 +114,8 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   data::TableVisit mov(rt, "mov");
   if (!mov || !tmov || mov->eof()) return false;
-  const bool customer = mov->text("CONTIP") == "C";
-  const bool openingRow = mov->text("RIGA") == "L";
+  const bool customer = mov->text(MovField::kKind) == "C";
+  const bool openingRow = mov->text(MovField::kLetter) == "L";
   const OpenItemKey item = itemOf(*mov);
   const std::string r = item.description();
   if (attached(rt, item)) {
@@ -120,9 +125,9 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   journal::EditRow party;
   party.kind = item.kind;
   party.code = item.code;
-  party.sub = mov->text("SCONTO");
+  party.sub = mov->text(MovField::kSub);
   party.side = customer ? "A" : "D";
-  party.amount = mov->number(customer ? "DARE" : "AVERE");
+  party.amount = mov->number(customer ? MovField::kDebit : MovField::kCredit);
   party.refDate = item.date;
   party.refType = item.type;
   party.refNumber = item.number;
@@ -184,16 +189,17 @@ WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
   }
   mov->setOrder(kByDate);
   for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
-    if (mov->text("RIGA") == "B" &&
-        mov->text("CDOCUM") + mov->text("NDOCUM") + mov->value("DDOCUM").asDate().dtos() == item.reference())
+    if (mov->text(MovField::kLetter) == "B" && mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) +
+                                                       mov->value(MovField::kRefDate).asDate().dtos() ==
+                                                   item.reference())
       return out;
-  if (!mov->goTo(source) || mov->deleted() || mov->text("RIGA") != "B") {
+  if (!mov->goTo(source) || mov->deleted() || mov->text(MovField::kLetter) != "B") {
     out.refusal = "Non trovata ritenuta";
     return out;
   }
   for (int i = 1; i <= mov->fieldCount(); ++i) {
     const std::string name = mov->table().layout().fields()[i - 1].name;
-    if (name != "NET_FLG") out.fields.emplace_back(name, mov->get(i - 1));
+    if (name != MovField::kCounter) out.fields.emplace_back(name, mov->get(i - 1));
   }
   const data::FieldValues identity{{"DATA", Value::date(w.key.date)}, {"CAUS", Value::text(w.key.type)},
                                    {"NDOC", Value::text(w.key.number)}, {"CDOC", Value::text("P")},

@@ -3,10 +3,14 @@
 
 #include <string>
 
+#include "books/common/journal_row.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 
 namespace kob::withholding {
+
+using common::MovField;
+
 namespace {
 
 Value money(double v, int width) { return Value::number(roundHalfAway(v, 2), width, 2); }
@@ -32,20 +36,20 @@ invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
 
 WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {
   WithholdingValues v;
-  const std::string sconto = mov.text("SCONTO");
+  const std::string sconto = mov.text(MovField::kSub);
   v.taxCode = trimmed(sconto.substr(0, 4));
   v.kind = sconto.size() > 4 ? sconto.substr(4, 1) : "S";
-  v.fee = mov.number("DARE");
-  v.withheld = mov.number("AVERE");
-  v.otherWithheld = mov.number("IVA");
-  v.vatRate = parseNumber(mov.text("ALIQUO"));
-  v.flatRefund = parseNumber(mov.text("CODDEL"));
-  const std::string d = padRight(mov.text("DESCR"), 40);
+  v.fee = mov.number(MovField::kDebit);
+  v.withheld = mov.number(MovField::kCredit);
+  v.otherWithheld = mov.number(MovField::kVat);
+  v.vatRate = parseNumber(mov.text(MovField::kVatCode));
+  v.flatRefund = parseNumber(mov.text(MovField::kProtocol));
+  const std::string d = padRight(mov.text(MovField::kDescr), 40);
   v.otherContribution = parseNumber(d.substr(0, 10));
   v.documentedRefund = parseNumber(d.substr(10, 10));
   v.vat = parseNumber(d.substr(20, 10));
   v.contribution = parseNumber(d.substr(30, 10));
-  const double pct = parseNumber(mov.text("NUMFAT"));
+  const double pct = parseNumber(mov.text(MovField::kInvoiceNumber));
   v.taxablePercent = pct == 0 ? 100 : pct;
   v.rate = WithholdingAmounts::rateReadBack(v);
   return v;

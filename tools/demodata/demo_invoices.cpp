@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "books/einvoice/fpa_generate.h"
+#include "books/fatturapa/fpa_generate.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_save.h"
 #include "books/invoices/received_invoice.h"

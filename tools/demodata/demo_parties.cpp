@@ -83,13 +83,13 @@ bool DemoParties::add(Runtime& rt, std::string_view year, std::vector<std::strin
     return true;
   }
   for (const PartyData& p : parties())
-    if (const std::string why = masterdata::PartySave::save(rt, p); !why.empty()) {
-      report.push_back(what + ": " + p.kind + p.code + " non memorizzato: " + why);
+    if (const common::Outcome out = masterdata::PartySave::save(rt, p); !out.ok()) {
+      report.push_back(what + ": " + p.kind + p.code + " non memorizzato: " + out.message);
       return false;
     }
   for (const ArticleData& a : articles())
-    if (const std::string why = masterdata::PartySave::save(rt, a); !why.empty()) {
-      report.push_back(what + ": articolo " + a.code + " non memorizzato: " + why);
+    if (const common::Outcome out = masterdata::PartySave::save(rt, a); !out.ok()) {
+      report.push_back(what + ": articolo " + a.code + " non memorizzato: " + out.message);
       return false;
     }
   report.push_back(what + ": " + std::to_string(parties().size()) + " anagrafiche e " +

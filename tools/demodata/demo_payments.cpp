@@ -147,8 +147,8 @@ bool DemoPayments::add(Runtime& rt, std::string_view year, std::vector<std::stri
     report.push_back(what + ": gi\xE0 presenti");
     return true;
   }
-  if (const std::string why = masterdata::PartySave::save(rt, professional()); !why.empty()) {
-    report.push_back(what + ": anagrafica F" + kProfessional + " non memorizzata: " + why);
+  if (const common::Outcome out = masterdata::PartySave::save(rt, professional()); !out.ok()) {
+    report.push_back(what + ": anagrafica F" + kProfessional + " non memorizzata: " + out.message);
     return false;
   }
   const int y = std::stoi(std::string(year));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "books/einvoice/einvoice_functions.h"
+#include "books/fatturapa/fatturapa_module.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/exchange/exchange_module.h"
 #include "platform/console/keys.h"
@@ -38,6 +39,7 @@ class ExchangeTest : public data::test::DataTest {
  protected:
   ExchangeTest() {
     einvoice::registerEinvoiceFunctions(rt);
+    fatturapa::registerFatturapa(rt);
     registerExchange(rt);
     EXPECT_TRUE(ok("NETAPRFILE", {txt("fel\xA7tabe\xA7semnet")}));
     dbf::WorkArea& t = *areas().find("tabe");

@@ -10,37 +10,24 @@
 #include "books/intermediary/intermediary_module.h"
 #include "books/intermediary/plain_request.h"
 #include "tests/books/felimport/felimport_fixture.h"
+#include "tests/books/intermediary/fake_service.h"
 #include "tests/books/invoices/screen_fixture.h"
-#include "tests/support/https_test_server.h"
 #include "tests/support/outside_tools.h"
-#include "tests/support/run_program.h"
 
 namespace kob::felimport::test {
 namespace {
 
-constexpr const char* kKey = "C0FFEE0123456789ABCDEF0123456789C0FFEE0123456789ABCDEF0123456789";
-constexpr const char* kIv = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
-
-class ServiceImport : public FelImportOver<invoices::test::InvoiceScreens> {
+class ServiceImport : public intermediary::test::FakeServiceOver<FelImportOver<invoices::test::InvoiceScreens>> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/books/intermediary/fake_intermediary.py");
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     FelImportOver<invoices::test::InvoiceScreens>::SetUp();
     KOB_REQUIRE_OUTSIDE(started_, "the fake intermediary did not start (openssl and python3 are needed)");
     intermediary::registerIntermediary(rt);
     rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
     setCompany("80213330584", "03533590174");
-    setting("058", padRight("000123", 6) + padRight("UTENTE1", 8) + padRight("segreta", 16), kIv);
-    setting("059", std::string(kKey).substr(0, 30), std::string(kKey).substr(30));
-    rt.settings().others["SFURL"] = txt(server_->url("/ws_Api.php"));
-    rt.settings().others["SFCAFILE"] = txt(server_->cert());
+    useFake(rt, "segreta", [this](const std::string& code, const std::string& descr, const std::string& filler) {
+      setting(code, descr, filler);
+    });
   }
   void setting(const std::string& code, const std::string& descr, const std::string& filler) {
     areas().closeAll();
@@ -68,20 +55,10 @@ class ServiceImport : public FelImportOver<invoices::test::InvoiceScreens> {
     while (std::getline(log, line)) last = line;
     const std::string name = "TX-FATELPASS";
     const size_t from = last.find("<" + name + ">") + name.size() + 2;
-    const std::string in = dir + "/cipher.txt";
-    std::ofstream(in, std::ios::binary) << last.substr(from, last.find("</" + name + ">") - from) << "\n";
     int code = -1;
-    return kob::testing::runProgram({kob::testing::findInPath("openssl"), "enc", "-aes-256-cbc", "-d", "-a", "-A",
-                                     "-nosalt", "-in", in, "-K", kKey, "-iv", kIv},
-                                    code);
+    return opensslDecrypted(last.substr(from, last.find("</" + name + ">") - from), dir + "/cipher.txt", code);
   }
-
-  static kob::testing::HttpsServer* server_;
-  static bool started_;
 };
-
-kob::testing::HttpsServer* ServiceImport::server_ = nullptr;
-bool ServiceImport::started_ = false;
 
 TEST_F(ServiceImport, ThePeriodAskedIsSentAndTheItemsLandInTheRegister) {
   KOB_NEEDS_SHARED_DATA();

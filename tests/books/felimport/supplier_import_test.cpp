@@ -158,7 +158,7 @@ TEST_F(SupplierFromFile, TheCodeAfterTheHighestOrTheFirstFree) {
     p.name = "P" + std::string(code);
     p.vatNumber = vatNumber(std::string("55555") + code + std::string(10 - 5 - 6 + 5, '0')).substr(0, 11);
     p.vatNumber = vatNumber("55" + std::string(code) + "00");
-    ASSERT_EQ(masterdata::PartySave::save(rt, p), "") << code;
+    ASSERT_EQ(masterdata::PartySave::save(rt, p).message, "") << code;
   }
   EXPECT_EQ(s.nextCode(), "000003");
 }

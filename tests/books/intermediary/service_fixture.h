@@ -18,7 +18,7 @@
 #include "books/intermediary/intermediary_module.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
-#include "tests/support/https_test_server.h"
+#include "tests/books/intermediary/fake_service.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 #include "tests/vorlan/data/data_fixture.h"
@@ -26,29 +26,17 @@
 namespace kob::intermediary::test {
 
 inline constexpr const char* kPassword = "Se<gr&ta!";
-inline constexpr const char* kKey = "C0FFEE0123456789ABCDEF0123456789C0FFEE0123456789ABCDEF0123456789";
-inline constexpr const char* kIv = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
 
-class ServiceTest : public data::test::DataTest {
+class ServiceTest : public FakeServiceOver<data::test::DataTest> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/books/intermediary/fake_intermediary.py");
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     KOB_REQUIRE_OUTSIDE(started_, "the fake intermediary did not start (openssl and python3 are needed)");
     openssl_ = kob::testing::findInPath("openssl");
     registerIntermediary(rt);
     ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe\xA7" "fel")}));
-    setting("058", padRight("000123", 6) + padRight("UTENTE1", 8) + padRight(kPassword, 16), kIv);
-    setting("059", std::string(kKey).substr(0, 30), std::string(kKey).substr(30));
-    rt.settings().others["SFURL"] = txt(server_->url("/ws_Api.php"));
-    rt.settings().others["SFCAFILE"] = txt(server_->cert());
+    useFake(rt, kPassword, [this](const std::string& code, const std::string& descr, const std::string& filler) {
+      setting(code, descr, filler);
+    });
   }
 
   void setting(const std::string& code, const std::string& descr, const std::string& filler) {
@@ -104,10 +92,8 @@ class ServiceTest : public data::test::DataTest {
   // The plain request of a body, decrypted by the openssl command.
   std::string decrypted(const std::string& body) {
     const std::string in = file("cipher.txt");
-    std::ofstream(in, std::ios::binary) << encrypted(body) << "\n";
     int code = -1;
-    const std::string plain = kob::testing::runProgram(
-        {openssl_, "enc", "-aes-256-cbc", "-d", "-a", "-A", "-nosalt", "-in", in, "-K", kKey, "-iv", kIv}, code);
+    const std::string plain = opensslDecrypted(encrypted(body), in, code);
     std::filesystem::remove(in);
     EXPECT_EQ(code, 0);
     return plain;
@@ -150,12 +136,7 @@ class ServiceTest : public data::test::DataTest {
 
   static std::string b64(const std::string& s) { return einvoice::Base64::encode(s); }
 
-  static kob::testing::HttpsServer* server_;
-  static bool started_;
   std::string openssl_;
 };
-
-inline kob::testing::HttpsServer* ServiceTest::server_ = nullptr;
-inline bool ServiceTest::started_ = false;
 
 }  // namespace kob::intermediary::test

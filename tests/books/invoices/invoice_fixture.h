@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "books/einvoice/einvoice_functions.h"
+#include "books/fatturapa/fatturapa_module.h"
 #include "books/invoices/invoice_functions.h"
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/invoice_save.h"
@@ -26,6 +27,7 @@ class InvoiceTest : public journal::test::JournalTest {
   InvoiceTest() {
     masterdata::registerMasterDataFunctions(rt);
     einvoice::registerEinvoiceFunctions(rt);
+    fatturapa::registerFatturapa(rt);
     registerInvoiceFunctions(rt);
     setAutoAccount("034", kSelf);
     open();

@@ -369,7 +369,7 @@ TEST_F(PartiesTest, APartyOrArticleSavedFromCodeFollowsItsFormsRules) {
       {unnamed, "Ragione sociale obbligatoria"},
   };
   for (const auto& c : cases) {
-    const std::string why = PartySave::save(rt, c.data);
+    const std::string why = PartySave::save(rt, c.data).message;
     const std::string expected = c.problem;
     if (expected.empty()) {
       EXPECT_EQ(why, "") << c.data.kind << c.data.code;
@@ -391,13 +391,13 @@ TEST_F(PartiesTest, APartyOrArticleSavedFromCodeFollowsItsFormsRules) {
   EXPECT_TRUE(record("ana", "C000013").empty());
 
   ArticleData bolt{"5", "BULLONE M8", "PZ", 0.35, " 22", "12"};
-  EXPECT_EQ(PartySave::save(rt, bolt), "");
-  EXPECT_EQ(PartySave::save(rt, bolt).substr(0, 23), "Codice articolo 000005 ");
+  EXPECT_EQ(PartySave::save(rt, bolt).message, "");
+  EXPECT_EQ(PartySave::save(rt, bolt).message.substr(0, 23), "Codice articolo 000005 ");
   ArticleData nut{"6", "DADO M8", "PZ", 0.10, " 99", ""};
-  EXPECT_EQ(PartySave::save(rt, nut), "Codice IVA 99 inesistente.");
+  EXPECT_EQ(PartySave::save(rt, nut).message, "Codice IVA 99 inesistente.");
   nut.vatCode = " 22";
   nut.supplier = "77";
-  EXPECT_EQ(PartySave::save(rt, nut), "Fornitore 77 inesistente.");
+  EXPECT_EQ(PartySave::save(rt, nut).message, "Fornitore 77 inesistente.");
   areas().closeAll();
   const auto stored = record("art", "000005");
   ASSERT_FALSE(stored.empty());

@@ -1,0 +1,102 @@
+// FpaSource: everything an e-invoice is made of, as read from the tables
+// (company settings, the party and its municipality, the journal rows of the
+// document with their VAT codes and accounts) and from the e-invoice data
+// form. FpaSourceReader fills it; FpaBuilder turns it into an FpaDocument.
+// Texts are in the program's code page, as stored.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "books/fatturapa/fpa_rules.h"
+#include "platform/core/date.h"
+
+namespace kob::fatturapa {
+
+struct CompanyData {
+  std::string name, nameMore;  // A000 DESCR, FILLER
+  std::string street, zip, town, province;
+  std::string vat, fiscalCode;  // A002
+  double capital = 0;           // A003
+  std::string rea, legalForm, ownCode, withholdingReason;
+  bool naturalPerson = false;  // A100
+  bool flatRate = false, cashVat = false;
+  std::string email, pec;
+  std::string fundType;  // A103
+  double fundRate = 0;
+  std::string intermediaryAccount;  // A058
+  std::string intermediaryName, intermediaryVat;  // A060
+};
+
+struct PartyData {
+  std::string kind;  // PERSON: G F P A E (V carrier)
+  std::string name, nameMore, street, zip, town, province, countryCode, nation;
+  std::string vat, fiscalCode, recipientCode, pec, regime;
+  std::string destinationSuffix;  // name of the destination, when one is given
+};
+
+struct SourceRow {
+  std::string kind, account, accountName;
+  double amount = 0;  // debit + credit
+  std::string vatCode;
+  double vatRate = 0;
+  double vat = 0;
+  std::string storedNature, vatDescription, vatRegime;
+  bool fund = false, stamp = false;
+};
+
+struct FormData {
+  std::string idKind = "B", docType, progressive, reason;
+  std::string orderKind = "1", orderId, orderJob, cup, cig;
+  Date orderDate;
+  std::string linkType, linkNumber;
+  Date linkDate;
+  std::string stampKind = "N";
+  double stampAmount = 0;
+  std::string detail, conditions, method;
+  double amount = 0;
+  std::string iban, bic;
+  std::string attachmentName, attachmentBytes, attachmentDescription;
+  std::string adminRef;
+};
+
+struct TransportData {
+  bool present = false;
+  bool hasCarrier = false;
+  PartyData carrier;
+  std::string reason, description, time;
+  int parcels = 0;
+  Date date;
+};
+
+struct DocumentData {
+  std::string type, number;
+  Date date;
+  bool selfInvoice = false;
+  int sign = 1;
+  double total = 0;
+  bool withholding = false;  // header VAT code begins with "*"
+  double ritacc = 0, malrit = 0, ritinps = 0, inps4 = 0;
+  FpaRules::Terms terms;
+  bool hasTerms = false;
+  std::string supplierNumber;
+  Date supplierDate;
+  std::string headerVatRegime;
+  std::vector<SourceRow> rows;
+  struct Note {
+    std::string number;
+    Date date;
+  };
+  std::vector<Note> deliveryNotes;
+  TransportData transport;
+  int currentYear = 0;
+};
+
+struct FpaSource {
+  CompanyData company;
+  PartyData party;
+  FormData form;
+  DocumentData document;
+};
+
+}  // namespace kob::fatturapa
