@@ -45,8 +45,6 @@ inline constexpr std::string_view kGetMacAddress = "GETMACADDRESS";
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
 // The depreciation run of the fixed assets.
 inline constexpr std::string_view kKobAmmCiv = "KOB_AMMCIV";
-// Links this year's payments to the open items carried from the year before.
-inline constexpr std::string_view kKobLinkPagam = "KOB_LINKPAGAM";
 // Copies a user to another company.
 inline constexpr std::string_view kCopyUte = "COPYUTE";
 

@@ -6,6 +6,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
+#include "books/ledgers/run_settings.h"
 #include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -128,11 +129,6 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
 }
 
 namespace {
-
-bool warehouseKept(Runtime& rt) {
-  const Value* maga = rt.service<Variables>().find("MAGA");
-  return maga && maga->isLogical() && maga->asLogical();
-}
 
 // An article's ledger is the warehouse's (MASTRINOM); always false, as
 // MASTRINO.

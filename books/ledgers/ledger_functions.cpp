@@ -4,6 +4,7 @@
 
 #include "books/common/year_folder.h"
 #include "books/ledgers/account_names.h"
+#include "books/ledgers/controls_functions.h"
 #include "books/ledgers/ledger.h"
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
@@ -271,6 +272,7 @@ void registerLedgers(Runtime& rt) {
   f.add("PRG1221", [](Runtime& rt, Args&) { multiMastr(rt, 'G'); return Value(); });
   f.add("PRG1222", [](Runtime& rt, Args&) { multiMastr(rt, 'C'); return Value(); });
   f.add("PRG1223", [](Runtime& rt, Args&) { multiMastr(rt, 'F'); return Value(); });
+  registerControls(rt);
 }
 
 }  // namespace kob::ledgers

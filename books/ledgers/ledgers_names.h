@@ -8,5 +8,7 @@ namespace kob::ledgers::names {
 
 // The description of an account, customer or supplier.
 inline constexpr std::string_view kVisDesCon = "VISDESCON";
+// Re-links customer payments to their open items, without questions.
+inline constexpr std::string_view kLinkPagam = "KOB_LINKPAGAM";
 
 }  // namespace kob::ledgers::names

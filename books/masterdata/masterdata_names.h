@@ -22,5 +22,7 @@ inline constexpr std::string_view kGetSconto = "GETSCONTO";
 inline constexpr std::string_view kWhatFlagIva = "WHATFLAGIVA";
 // Creates a document type of class P when it is missing.
 inline constexpr std::string_view kTestaCausale = "TESTACAUSALE";
+// Sex, birth date and birthplace of a natural person from the fiscal code.
+inline constexpr std::string_view kGetDatiFromCf = "GETDATIFROMCF";
 
 }  // namespace kob::masterdata::names

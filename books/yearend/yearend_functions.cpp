@@ -3,6 +3,7 @@
 
 #include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
+#include "books/ledgers/ledgers_names.h"
 #include "books/yearend/adjusting.h"
 #include "books/yearend/closing.h"
 #include "books/yearend/opening.h"
@@ -112,7 +113,7 @@ Value fnPrg241(Runtime& rt, Args&) {
   if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
   std::string report;
   const bool done = common::tell(rt, Opening(rt, askNoYes(rt)).run(&report));
-  if (done && !callIfRegistered(rt, common::to_come::kKobLinkPagam))
+  if (done && !callIfRegistered(rt, ledgers::names::kLinkPagam))
     forms::msgInfo(rt, "Ricollegamento dei pagamenti alle partite: funzione non ancora disponibile.");
   std::string why;
   if (!report.empty() && !rt.service<os::Desktop>().open(report, why))

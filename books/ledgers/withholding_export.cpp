@@ -1,0 +1,144 @@
+// The certificates' export of the withholding taxes.
+#include "books/ledgers/withholding_export.h"
+
+#include <map>
+
+#include "books/common/code_record.h"
+#include "books/ledgers/run_settings.h"
+#include "books/masterdata/masterdata_names.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/report/report_functions.h"
+
+namespace kob::ledgers {
+namespace {
+
+constexpr int kRowsByDate = 1;
+
+double numberIn(const std::string& text, size_t from, size_t length) {
+  const std::string part = trimmed(padRight(text, from + length).substr(from, length));
+  return part.empty() ? 0 : std::atof(part.c_str());
+}
+
+// Whether the withholding row settles a purchase invoice or one of an earlier year.
+bool settlesPurchase(Runtime& rt, dbf::WorkArea& mov, int year) {
+  const Value d = mov.value("DDOCUM");
+  if (d.isDate() && !d.asDate().empty() && d.asDate().year() < year) return true;
+  const std::optional<std::string> filler = common::codeRecordField(rt, "C" + mov.text("CDOCUM") + " ", "FILLER");
+  return filler && !filler->empty() && (*filler)[0] == 'A';
+}
+
+WithholdingRow figuresOf(dbf::WorkArea& mov) {
+  WithholdingRow r;
+  r.gross = Cents::of(mov.value("DARE").asNumber());
+  r.withheld = Cents::of(mov.value("AVERE").asNumber());
+  r.contribution = Cents::of(numberIn(mov.text("DESCR"), 30, 10));
+  const std::string percent = trimmed(mov.text("NUMFAT"));
+  r.taxablePercent = percent.empty() ? 100 : std::atof(percent.c_str());
+  r.authorsRights = padRight(mov.text("SCONTO"), 5)[4] == 'D';
+  return r;
+}
+
+CertificateRow supplier(Runtime& rt, const std::string& code, bool authorsRights) {
+  CertificateRow c;
+  c.code = code;
+  c.authorsRights = authorsRights;
+  data::TableVisit ana(rt, "ana");
+  if (!ana) return c;
+  ana->setOrder(1);
+  if (ana->seek(Value::text("F" + code), false, false) && ana->found()) {
+    c.name = trimmed(ana->text("RAGSOC"));
+    c.name2 = trimmed(ana->text("ULTRAG"));
+    c.fiscalCode = trimmed(ana->text("CODFIS"));
+    c.vatNumber = trimmed(ana->text("PARIVA"));
+    c.person = ana->text("PERSON");
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<CertificateRow> certificateRows(Runtime& rt, int year) {
+  std::map<std::string, CertificateRow> groups;
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return {};
+  mov->setOrder(kRowsByDate);
+  (void)mov->seek(Value::text(Date::fromYmd(year, 1, 1).dtos()), true, false);
+  for (; !mov->eof() && mov->value("DATA").asDate() <= Date::fromYmd(year, 12, 31); mov->skip(1)) {
+    if (mov->text("RIGA") != "B" || mov->text("CDOC") != "P" || mov->text("CAUS") == "BA") continue;
+    if (!settlesPurchase(rt, *mov, year)) continue;
+    const WithholdingRow r = figuresOf(*mov);
+    CertificateRow c = supplier(rt, mov->text("CODICE"), r.authorsRights);
+    const std::string key = certificateKey(c.name, c.name2, c.code, c.authorsRights, "", Date());
+    auto [at, added] = groups.try_emplace(key, std::move(c));
+    at->second.figures.add(r);
+  }
+  std::vector<CertificateRow> out;
+  for (auto& [key, row] : groups) out.push_back(std::move(row));
+  return out;
+}
+
+namespace {
+
+std::vector<Value> cells(Runtime& rt, const CertificateRow& c) {
+  const bool natural = c.person == "F" || c.person == "P";
+  std::string sex, town, province;
+  Value birth = Value::text("");
+  if (natural && c.fiscalCode.size() == 16) {
+    std::optional<Value> data = callIfRegistered(rt, masterdata::names::kGetDatiFromCf, {Value::text(c.fiscalCode)});
+    if (const ArrayData* a = data ? data->asArray() : nullptr; a && a->items.size() >= 3) {
+      sex = a->items[0].isText() ? a->items[0].textCopy() : "";
+      if (a->items[1].isDate()) birth = a->items[1];
+      if (const ArrayData* place = a->items[2].asArray(); place && place->items.size() >= 2) {
+        town = place->items[0].isText() ? place->items[0].textCopy() : "";
+        province = place->items[1].isText() ? place->items[1].textCopy() : "";
+      }
+    }
+  }
+  const ExportFigures& f = c.figures;
+  const std::string rate = f.rateText();
+  return {Value::text(c.name), Value::text(c.name2), Value::text(c.fiscalCode.empty() ? c.vatNumber : c.fiscalCode),
+          Value::text(natural ? "P" : "S"), Value::text(sex), birth, Value::text(town), Value::text(province),
+          Value::text(""), Value::text(""), Value::date(Date::today()), Value::text("VERO"),
+          Value::text(c.authorsRights ? "B" : "A"), Value::number(f.grossAndContribution.amount(), 14, 2),
+          Value::number(f.notTaxable.amount(), 14, 2), Value::number(f.taxable.amount(), 14, 2), Value::text("A"),
+          rate.empty() ? Value::text("") : Value::number(std::atof(rate.c_str()), 3, 0),
+          Value::number(f.withheld.amount(), 14, 2)};
+}
+
+struct CloseExportTables {
+  dbf::WorkAreas& areas;
+  ~CloseExportTables() { areas.closeAll(); }
+};
+
+}  // namespace
+
+void exportCertificates(Runtime& rt) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7mov")) return;
+  CloseExportTables close{rt.service<dbf::WorkAreas>()};
+  if (!forms::msgYesNo(rt, "\xA7\xA7" "Confermi la preparazione delle certificazioni?")) return;
+  const std::vector<CertificateRow> rows = certificateRows(rt, yearBound(rt, false).year());
+  if (rows.empty()) {
+    forms::msgInfo(rt, "\xA7Non trovati movimenti relativi a ritenute.\xA7");
+    return;
+  }
+  std::vector<Value> lines;
+  for (const CertificateRow& c : rows) lines.push_back(Value::array(cells(rt, c)));
+  PrivateScope scope(rt);
+  scope.declare("ACERT", Value::array(std::move(lines)));
+  scope.declare("NRIGA", Value::number(1));
+  report::PrintRequest request;
+  request.layout = "exprtn";
+  request.device = Value::text("xlsx");
+  request.message = "Esportazione certificazioni";
+  request.file = data::appMember(rt, "cOutPath") + "certificazioni";
+  (void)report::dataPrint(rt, request);
+}
+
+}  // namespace kob::ledgers
