@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"

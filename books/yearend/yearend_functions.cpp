@@ -16,6 +16,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/os/desktop.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
