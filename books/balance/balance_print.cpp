@@ -12,6 +12,7 @@
 #include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -22,11 +23,6 @@
 
 namespace kob::balance {
 namespace {
-
-struct CloseAll {
-  dbf::WorkAreas& areas;
-  ~CloseAll() { areas.closeAll(); }
-};
 
 Value yearBound(Runtime& rt, std::string_view name, bool end) {
   if (std::optional<Value> v = callIfRegistered(rt, name); v && v->isDate()) return *v;
@@ -118,7 +114,7 @@ Value fnPrg21(Runtime& rt, Args&) {
   if (!users::okUte(rt, kStatementsRight)) return Value();
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")) return Value();
-  CloseAll closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   Value& from = scope.declare("DADATA", yearBound(rt, journal::names::kIniDatAnn, false));
   Value& to = scope.declare("ADATA", yearBound(rt, journal::names::kFinDatAnn, true));

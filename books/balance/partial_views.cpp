@@ -2,6 +2,7 @@
 #include "books/balance/partial_views.h"
 
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -11,11 +12,6 @@
 
 namespace kob::balance {
 namespace {
-
-struct ViewTablesClosed {
-  dbf::WorkAreas& areas;
-  ~ViewTablesClosed() { areas.closeAll(); }
-};
 
 std::string choiceText(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
 
@@ -104,7 +100,7 @@ void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
   if (!users::okUte(rt, kStatementsRight)) return;
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7*prs")) return;
-  ViewTablesClosed closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   const char* what = type == "C" ? "Clienti" : type == "F" ? "Fornitori" : "Contabile";
   const std::string title = std::string("Situazione ") + what + " " + companyName(rt);

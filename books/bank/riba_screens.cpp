@@ -9,6 +9,8 @@
 #include "platform/console/console.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
@@ -24,11 +26,6 @@ namespace {
 constexpr const char* kTables571 = "semnet\xA7tabe\xA7" "ana\xA7mov\xA7" "all\xA7mag";
 constexpr const char* kTables572 = "semnet\xA7tabe\xA7" "ana\xA7" "all\xA7mov\xA7mag";
 constexpr const char* kNoneChosen = "Nessuna fattura selezionata per emissione RiBa";
-
-struct CloseAll {
-  Runtime& rt;
-  ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
-};
 
 std::string picture(Runtime& rt, Cents c, const char* pic) {
   return stdlib::transformText(rt, Value::number(c.amount(), 16, 2), Picture::parse(pic));
@@ -125,7 +122,7 @@ bool issueOnce(Runtime& rt) {
 
 Value fnIssue(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, kTables571)) return Value();
-  CloseAll closeAll{rt};
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   if (trimmed(journal::DocumentTypes::autoAccount(rt, "033", false)).empty()) {
     forms::msgStop(rt, "Emissione RiBa impossibile:\nmanca il conto automatico effetti attivi", common::kErrorTitle);
     return Value();
@@ -165,7 +162,7 @@ bool withdrawOnce(Runtime& rt) {
 
 Value fnWithdraw(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, kTables572)) return Value();
-  CloseAll closeAll{rt};
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   while (withdrawOnce(rt)) {
   }
   return Value();

@@ -15,6 +15,7 @@
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
 #include "platform/core/picture.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
@@ -285,10 +286,7 @@ void MonthFreeze::run(Runtime& rt, bool december) {
   if (!users::okUte(rt, kFreezeRight)) return;
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7mov\xA7*prg" + WarehouseFreezeSide::tables(rt))) return;
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   data::TableVisit tabe(rt, "tabe", data::TableVisit::Keep::selection);
   if (!ensureFlags(rt) || !data::recLock(rt)) {
     forms::msgStop(rt, "Mesi congelati non modificabili: il record dei mesi \xE8 bloccato da un altro utente.", "ERRORE");

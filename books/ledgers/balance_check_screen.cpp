@@ -3,6 +3,7 @@
 
 #include "books/ledgers/run_settings.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -12,11 +13,6 @@
 
 namespace kob::ledgers {
 namespace {
-
-struct CloseTables {
-  dbf::WorkAreas& areas;
-  ~CloseTables() { areas.closeAll(); }
-};
 
 }  // namespace
 
@@ -46,7 +42,7 @@ void balanceCheckScreen(Runtime& rt) {
   const bool warehouse = warehouseKept(rt);
   if (!data::netAprFile(rt, warehouse ? "semnet\xA7" "ana\xA7pdc\xA7mov\xA7" "art\xA7mag" : "semnet\xA7" "ana\xA7pdc\xA7mov"))
     return;
-  CloseTables close{rt.service<dbf::WorkAreas>()};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   PrivateScope scope(rt);
   Value& from = scope.declare("DADATA", Value::date(yearBound(rt, false)));
   Value& to = scope.declare("ADATA", Value::date(yearBound(rt, true)));

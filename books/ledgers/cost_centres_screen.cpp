@@ -3,6 +3,7 @@
 #include "books/ledgers/cost_centres.h"
 #include "books/ledgers/run_settings.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -14,11 +15,6 @@ namespace kob::ledgers {
 namespace {
 
 constexpr const char* kGapMark = "*-----------------------------------*";
-
-struct CloseCentreTables {
-  dbf::WorkAreas& areas;
-  ~CloseCentreTables() { areas.closeAll(); }
-};
 
 std::string fourDigits(const Value& v) {
   const int n = std::atoi(trimmed(v.isText() ? v.textCopy() : std::string()).c_str());
@@ -75,7 +71,7 @@ std::string titleOf(Runtime& rt, const CostCentreRequest& r, const std::string& 
 
 void costCentreScreen(Runtime& rt, bool protocols) {
   if (!data::netAprFile(rt, "semnet\xA7pdc\xA7tabe\xA7" "ana\xA7mov")) return;
-  CloseCentreTables close{rt.service<dbf::WorkAreas>()};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   PrivateScope scope(rt);
   Value& from = scope.declare("DADATA", Value::date(yearBound(rt, false)));
   Value& to = scope.declare("ADATA", Value::date(yearBound(rt, true)));

@@ -4,6 +4,7 @@
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/run_settings.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -14,11 +15,6 @@
 
 namespace kob::ledgers {
 namespace {
-
-struct CloseDueTables {
-  dbf::WorkAreas& areas;
-  ~CloseDueTables() { areas.closeAll(); }
-};
 
 // The instalments written into `scd`, each a copy of its head row.
 bool writeInstalments(dbf::WorkAreas& areas, dbf::WorkArea& scd, const DueSchedule& s) {
@@ -63,7 +59,7 @@ void printSchedule(Runtime& rt, const std::string& party, const DueSchedule& s) 
 
 void dueDateScreen(Runtime& rt, const std::string& party) {
   auto& areas = rt.service<dbf::WorkAreas>();
-  CloseDueTables close{areas};
+  dbf::AreasCloser close{areas};
   const int year = yearBound(rt, false).year();
   const std::string previous = common::yearFolder(rt, year - 1);
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7mov")) return;

@@ -5,6 +5,7 @@
 #include "books/common/outcome_box.h"
 #include "books/ledgers/run_settings.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int kBookByDate = 1;
 constexpr const char* kWhile = "mov->data<=adata";
-
-struct CloseBookTables {
-  dbf::WorkAreas& areas;
-  ~CloseBookTables() { areas.closeAll(); }
-};
 
 bool holdsFor(Runtime& rt, const std::string& text) {
   const Value v = evaluate(rt, text);
@@ -79,7 +75,7 @@ common::Outcome storeLastPage(Runtime& rt, int lastPage) {
 
 void journalBook(Runtime& rt, int kind) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return;
-  CloseBookTables close{rt.service<dbf::WorkAreas>()};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   const std::string filter = journalBookFilter(kind);
   PrivateScope scope(rt);
   const int width = settingNumber(rt, "A100", 3);

@@ -12,6 +12,7 @@
 #include "books/ledgers/ledgers_names.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/console/console.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
@@ -130,10 +131,7 @@ Value fnPresConto(Runtime& rt, Args&) {
 Value fnPrg121(Runtime& rt, Args&) {
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")) return Value();
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   Value& from = scope.declare("DADATA", Value::date(Date::fromYmd(currentYear(rt), 1, 1)));
   Value& to = scope.declare("ADATA", Value::date(Date::fromYmd(currentYear(rt), 12, 31)));
@@ -186,10 +184,7 @@ Value fnPrg121(Runtime& rt, Args&) {
 void multiMastr(Runtime& rt, char kind) {
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")) return;
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   scope.declare("TIPCON", Value::text(std::string(1, kind)));
   Value& fromCode = scope.declare("DACODICE", Value::text(std::string(6, ' ')));
@@ -221,10 +216,7 @@ void multiMastr(Runtime& rt, char kind) {
 Value fnPrg123(Runtime& rt, Args&) {
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov")) return Value();
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   Value& kind = scope.declare("TIPCON", Value::text("G"));
   Value& code = scope.declare("CODCON", Value::text(std::string(6, ' ')));

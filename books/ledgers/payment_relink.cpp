@@ -7,6 +7,7 @@
 
 #include "books/common/outcome_box.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
@@ -46,17 +47,12 @@ std::unordered_map<std::string, std::string> earliestTypes(dbf::WorkArea& mov) {
   return out;
 }
 
-struct CloseAll {
-  dbf::WorkAreas& areas;
-  ~CloseAll() { areas.closeAll(); }
-};
-
 }  // namespace
 
 RelinkOutcome relinkPayments(Runtime& rt) {
   RelinkOutcome out;
   auto& areas = rt.service<dbf::WorkAreas>();
-  CloseAll closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   if (!data::netAprFile(rt, "semnet\xA7*mov")) {
     static_cast<common::Outcome&>(out) =
         common::Outcome::refused(std::string(kNotDone) + "\n\nL'archivio dei movimenti non \xE8 disponibile in uso esclusivo.");

@@ -7,6 +7,7 @@
 #include "books/ledgers/run_settings.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -112,16 +113,11 @@ std::vector<Value> cells(Runtime& rt, const CertificateRow& c) {
           Value::number(f.withheld.amount(), 14, 2)};
 }
 
-struct CloseExportTables {
-  dbf::WorkAreas& areas;
-  ~CloseExportTables() { areas.closeAll(); }
-};
-
 }  // namespace
 
 void exportCertificates(Runtime& rt) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7mov")) return;
-  CloseExportTables close{rt.service<dbf::WorkAreas>()};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   if (!forms::msgYesNo(rt, "\xA7\xA7" "Confermi la preparazione delle certificazioni?")) return;
   const std::vector<CertificateRow> rows = certificateRows(rt, yearBound(rt, false).year());
   if (rows.empty()) {

@@ -14,6 +14,7 @@
 #include "books/stock/warehouse_ledger.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -102,10 +103,7 @@ Value fnMastrinoM(Runtime& rt, Args& a) {
 Value fnPrg224(Runtime& rt, Args&) {
   constexpr int kRight = 7;
   if (!users::okUte(rt, kRight) || !data::netAprFile(rt, kValuationTables)) return Value();
-  struct CloseAll {
-    Runtime& rt;
-    ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
-  } close{rt};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   common::tell(rt, printValuation(rt, Value::text("*")));
   return Value();
 }

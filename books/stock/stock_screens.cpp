@@ -9,6 +9,7 @@
 #include "books/stock/stock_names.h"
 #include "books/stock/suspended_notes.h"
 #include "books/warehouse/warehouse_names.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -16,11 +17,6 @@
 
 namespace kob::stock {
 namespace {
-
-struct CloseTables {
-  Runtime& rt;
-  ~CloseTables() { rt.service<dbf::WorkAreas>().closeAll(); }
-};
 
 // The previous year's table under `alias`; false when it cannot be opened.
 bool openPrevious(Runtime& rt, const std::string& folder, const char* table, const char* alias) {
@@ -33,7 +29,7 @@ common::Confirm askNoYes(Runtime& rt) {
 
 // M_PRG23: "Generazione rimanenze iniziali".
 Value fnOpeningStock(Runtime& rt, Args&) {
-  CloseTables close{rt};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "art\xA7pdc")) return Value();
   const int previous = journal::DocumentTypes::currentYear(rt) - 1;
   const std::string folder = common::yearFolder(rt, previous);
@@ -63,7 +59,7 @@ Value fnOpeningStock(Runtime& rt, Args&) {
 
 // M_PRG26: "Acquisizione bolle sospese anno precedente".
 Value fnSuspendedNotes(Runtime& rt, Args&) {
-  CloseTables close{rt};
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7*mag")) return Value();
   const std::string folder = common::yearFolder(rt, journal::DocumentTypes::currentYear(rt) - 1);
   if (!openPrevious(rt, folder, "mag", "omag")) {

@@ -25,6 +25,7 @@
 #include "books/vat/vat_codes.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -431,10 +432,7 @@ void VatRegister::declarePrivates(PrivateScope& scope) {
 void VatRegister::loop(const std::function<bool()>& onePass, bool cash) {
   if (!data::netAprFile(rt_, "semnet\xA7tabe\xA7studio\xA7" "ana\xA7pdc\xA7" "fel\xA7mov")) return;
   auto& areas = rt_.service<dbf::WorkAreas>();
-  struct CloseAll {
-    dbf::WorkAreas& a;
-    ~CloseAll() { a.closeAll(); }
-  } closeAll{areas};
+  dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt_);
   declarePrivates(scope);
   const int year = var(rt_, "MDATFIN").asDate().year();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "books/common/outcome.h"
+#include "platform/core/cents.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::yearend {

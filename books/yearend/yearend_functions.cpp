@@ -16,6 +16,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/os/desktop.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
@@ -52,12 +53,12 @@ Value fnRilevaUtile(Runtime& rt, Args& a) {
 }
 
 bool form(Runtime& rt, const char* name) {
-  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, name);
-  if (!spec) {
+  std::optional<forms::FormSpec> definition = rt.service<forms::FormCatalog>().find(rt, name);
+  if (!definition) {
     forms::msgStop(rt, std::string("Maschera ") + name + " non disponibile.", "ERRORE");
     return false;
   }
-  return forms::dataEntry(rt, *spec);
+  return forms::dataEntry(rt, *definition);
 }
 
 // The check list, the date, then the ticked steps in the list's order.

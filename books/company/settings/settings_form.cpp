@@ -9,6 +9,7 @@
 #include "books/company/settings/settings_save.h"
 #include "books/company/settings/settings_table.h"
 #include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
@@ -25,11 +26,6 @@ constexpr int kSettingsRight = 6;
 constexpr const char* kTables =
     "semnet\xA7pdc\xA7"
     "com\xA7tabe";
-
-struct CloseAll {
-  Runtime& rt;
-  ~CloseAll() { rt.service<dbf::WorkAreas>().closeAll(); }
-};
 
 std::string lowerName(std::string_view s) { return lowerAscii(s); }
 
@@ -62,7 +58,7 @@ bool CompanySettingsForm::runSubForm(Runtime& rt, std::string_view name) {
 bool CompanySettingsForm::run(Runtime& rt) {
   if (!users::okUte(rt, kSettingsRight)) return false;
   if (!data::netAprFile(rt, kTables)) return false;
-  CloseAll closing{rt};
+  dbf::AreasCloser closing{rt.service<dbf::WorkAreas>()};
   std::optional<SettingsTable> table = SettingsTable::opened(rt);
   if (!table) return false;
   for (const std::string& r : SettingsLayout::initialRecords())
@@ -81,7 +77,7 @@ bool CompanySettingsForm::warehouseFlag(Runtime& rt) {
     return std::nullopt;
   });
   if (!data::netAprFile(rt, "tabe")) return false;
-  CloseAll closing{rt};
+  dbf::AreasCloser closing{rt.service<dbf::WorkAreas>()};
   std::optional<SettingsTable> table = SettingsTable::opened(rt);
   std::optional<RecordTexts> r = table ? table->read("A997") : std::nullopt;
   return r && !r->descr.empty() && r->descr[0] == 'S';
