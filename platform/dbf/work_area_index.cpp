@@ -1,5 +1,7 @@
 // WorkArea: building, rebuilding, destroying and checking orders.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/work_area.h"
@@ -74,19 +76,15 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
                           const std::function<void(uint32_t, uint32_t)>& progress) {
   // The keys side by side in one buffer, sorted through small entries: far
   // fewer allocations and better locality than a string per key.
-  struct Entry {
-    // The key's first sixteen bytes, big-endian: most comparisons end there.
-    uint64_t head[2];
-    size_t offset;
-    uint32_t length, recno;
-  };
+  using Entry = KeyEntry;
   auto headOf = [](std::string_view k, size_t from) {
     uint64_t h = 0;
     for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
     return h;
   };
-  std::string arena;
-  std::vector<Entry> entries;
+  OrderScratch::Lease scratch(owner_.orderScratch());
+  std::string& arena = scratch.arena();
+  std::vector<Entry>& entries = scratch.entries();
   Ref<ErrorObject> err;
   uint32_t total = table_->recCount();
   // Room for a key of every record, within reason: no copies while it grows.

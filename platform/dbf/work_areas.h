@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dbf/order_scratch.h"
 #include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
@@ -79,6 +80,9 @@ class WorkAreas final : public FieldAccess {
   // Raises the error; returns false (for the callers' convenience).
   bool fail(Ref<ErrorObject> err);
 
+  // The key buffers that order builds borrow, kept between builds.
+  OrderScratch& orderScratch() { return orderScratch_; }
+
   // Makes `n` current for the life of the scope (no change when it already is).
   class Selection {
    public:
@@ -120,6 +124,7 @@ class WorkAreas final : public FieldAccess {
   bool netErr_ = false;
   bool network_ = true;
   std::function<void(uint32_t, uint32_t)> repairProgress_;
+  OrderScratch orderScratch_;
 };
 
 // Registers the table functions of expressions (RECNO, EOF, DBSEEK, ...).

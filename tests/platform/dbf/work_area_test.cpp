@@ -443,6 +443,37 @@ TEST_F(WorkAreaTest, TemporaryOrderFromReadyKeyAndCondition) {
   EXPECT_EQ(names(wa), fromReady);
 }
 
+// The key buffers of a build are kept for the next one: a build inside
+// another (here from the outer order's condition) and a smaller build after
+// a larger one each end up with exactly their own keys.
+TEST_F(WorkAreaTest, OrdersBuiltInsideAnotherAndInTurnHoldOnlyTheirKeys) {
+  WorkArea* inner = makePeople("inner", {{"Zeta", "Bari", 70}, {"Alfa", "Bari", 71}});
+  WorkArea* wa = makePeople("outer", people);
+  IndexRequest innerOrder;
+  innerOrder.file = "mem:inner.cdx";
+  innerOrder.key = "name";
+  bool nested = false;
+  IndexRequest outer;
+  outer.file = "mem:outer.cdx";
+  outer.key = "name";
+  outer.readyFor = [&] {
+    if (!nested) nested = inner->createIndex(innerOrder);
+    return Value::logical(true);
+  };
+  ASSERT_TRUE(wa->createIndex(outer));
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Àlfa", "Neri", "Rossi", "Verdi", "abate", "bianchi"}));
+  EXPECT_EQ(names(inner), (std::vector<std::string>{"Alfa", "Zeta"}));
+  IndexRequest older;
+  older.file = "mem:older.cdx";
+  older.key = "name";
+  older.forCond = "age > 45";
+  ASSERT_TRUE(wa->createIndex(older));
+  EXPECT_EQ(names(wa), (std::vector<std::string>{"Neri", "Verdi"}));
+  EXPECT_TRUE(wa->verify().empty());
+  EXPECT_TRUE(inner->verify().empty());
+}
+
 TEST_F(WorkAreaTest, TableFunctionsInExpressions) {
   makePeople("fx", people);
   EXPECT_DOUBLE_EQ(eval("LASTREC()").asNumber(), 6);
