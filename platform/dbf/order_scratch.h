@@ -44,7 +44,12 @@ class OrderScratch {
       if (!kept_) return;
       scratch_.inUse_ = false;
       Buffers& b = scratch_.kept_;
-      if (b.arena.capacity() + b.entries.capacity() * sizeof(KeyEntry) > kKept) b = Buffers();
+      if (b.arena.capacity() + b.entries.capacity() * sizeof(KeyEntry) > kKept) {
+        // Swapped out rather than assigned: a string assigned an empty one
+        // keeps its room.
+        std::string().swap(b.arena);
+        std::vector<KeyEntry>().swap(b.entries);
+      }
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
