@@ -3,6 +3,7 @@
 
 #include "books/assets/asset_data.h"
 #include "books/assets/form_access.h"
+#include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -14,6 +15,8 @@
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::assets {
+
+using common::RowLetter;
 
 namespace {
 
@@ -134,7 +137,7 @@ InvoiceFacts invoiceFacts(dbf::WorkArea& mov, const std::string& nonDeductible) 
   mov.setOrder(1);
   for (mov.seek(Value::text(key), true, false);
        !mov.eof() && mov.date("DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") == key; mov.skip(1)) {
-    if (mov.text("RIGA") != "R") continue;
+    if (common::rowLetterAt(mov) != RowLetter::Row) continue;
     if (padRight(mov.text("CODICE"), 6) != padRight(nonDeductible, 6)) f.cost -= centsOf(mov, "DARE");
     break;
   }

@@ -114,7 +114,7 @@ int RibaIssue::nextSequence(Runtime& rt, Date today) {
   const std::string text = kPresentation + today.format("dd/mm/yyyy");
   mov->setOrder(journal::Numbering::kByDate);
   for (mov->seek(Value::text(today.dtos()), true, false); !mov->eof() && mov->date("DATA") == today; mov->skip(1))
-    if (mov->text("RIGA") == "A" && trimRight(mov->text("DESCR")) == text) ++n;
+    if (common::rowLetterAt(*mov) == common::RowLetter::Head && trimRight(mov->text("DESCR")) == text) ++n;
   return n;
 }
 

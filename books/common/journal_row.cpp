@@ -44,6 +44,10 @@ JournalRecord journalRecordOf(dbf::WorkArea& mov) {
   });
 }
 
+RowLetter rowLetterAt(dbf::WorkArea& mov) { return rowLetterOf(firstOf(mov.text(MovField::kLetter))); }
+
+PartyKind partyKindAt(dbf::WorkArea& mov) { return partyKindOf(mov.text(MovField::kKind)); }
+
 data::FieldValues fieldValues(const JournalRecord& r) {
   using F = MovField;
   return {{F::kDate, Value::date(r.date)},

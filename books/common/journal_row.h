@@ -74,6 +74,9 @@ using FieldByName = std::function<Value(const char* name)>;
 JournalRecord journalRecordOf(const FieldByName& field);
 // The current record of `mov`.
 JournalRecord journalRecordOf(dbf::WorkArea& mov);
+// The row letter and the account kind of the current record of `mov`.
+RowLetter rowLetterAt(dbf::WorkArea& mov);
+PartyKind partyKindAt(dbf::WorkArea& mov);
 
 // Every field of the row but the change counter and PDF, in the order of a
 // document's writer, for data::Document::append and replace.

@@ -26,6 +26,7 @@
 namespace kob::deletion {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -76,8 +77,10 @@ std::vector<std::string> otherItems(dbf::WorkArea& mov, const Doc& d, const std:
   for (uint32_t r : rowsOf(mov, d)) {
     mov.goTo(r);
     const Date ref = mov.value(MovField::kRefDate).asDate();
-    const std::string letter = mov.text(MovField::kLetter);
-    if (ref.empty() || letter == "B" || letter == "D" || letter == "H") continue;
+    const common::RowLetter letter = common::rowLetterAt(mov);
+    if (ref.empty() || letter == RowLetter::Withholding || letter == RowLetter::Description ||
+        letter == RowLetter::ReservedH)
+      continue;
     if (removed.count(referenceOf(mov))) continue;
     const std::string name =
         mov.text(MovField::kRefType) + " " + mov.text(MovField::kRefNumber) + " del " + ref.format("dd/mm/yyyy");

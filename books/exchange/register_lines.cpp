@@ -11,6 +11,7 @@
 namespace kob::exchange {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -42,7 +43,7 @@ Header headerOf(Runtime& rt) {
   if (!mov.open() || !mov.find(3, caus + ndoc)) return h;
   for (dbf::WorkArea& a = mov.area();
        !a.eof() && mov.text(MovField::kType) == caus && mov.text(MovField::kNumber) == ndoc; a.skip(1))
-    if (mov.text(MovField::kLetter) == "A") {
+    if (common::rowLetterAt(a) == RowLetter::Head) {
       h.date = mov.date(MovField::kRefDate).empty() ? mov.date(MovField::kDate) : mov.date(MovField::kRefDate);
       h.kind = mov.text(MovField::kKind);
       h.code = mov.text(MovField::kCode);

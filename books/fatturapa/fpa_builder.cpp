@@ -53,6 +53,7 @@ class Builder {
  private:
   void problem(const std::string& text) { problems_.push_back(text); }
   int64_t signed_(double v) const { return Cents::of(v).count() * sign_; }
+  int64_t signed_(Cents v) const { return v.count() * sign_; }
 
   // A credit note is written with positive amounts however it was typed:
   // a negative TD04 reads as a debit to whoever receives it. Other
@@ -259,9 +260,9 @@ class Builder {
   }
 
   std::string natureOf(const SourceRow& r) {
-    std::optional<std::string> n = FpaRules::nature(regime_, r.vatCode, r.storedNature, d_.currentYear);
+    std::optional<std::string> n = FpaRules::nature(regime_, r.vatCode(), r.storedNature, d_.currentYear);
     if (!n) {
-      problem("Non \xE8 stata codificata la natura del codice IVA " + trimmed(r.vatCode) +
+      problem("Non \xE8 stata codificata la natura del codice IVA " + r.vatCode() +
               "\nil file generato non \xE8 valido");
       return "";
     }
@@ -283,32 +284,33 @@ class Builder {
       const bool taxed = r.vatRate > 0 && r.vatRate < 50;
       const int64_t rate = taxed ? Cents::of(r.vatRate).count() : 0;
       const std::string nature = rate == 0 ? natureOf(r) : "";
-      const std::string key = FpaText::rate(rate) + "|" + r.vatCode;
+      const std::string vatCode = r.vatCode();
+      const std::string key = FpaText::rate(rate) + "|" + vatCode;
       auto it = index.find(key);
       if (it == index.end()) {
         Group g;
         g.rate = rate;
-        g.code = r.vatCode;
+        g.code = vatCode;
         g.nature = nature;
-        g.chargeability = r.vatCode.find('S') != std::string::npos   ? "D"
-                          : r.vatCode.find('Y') != std::string::npos ? "S"
-                                                                     : "I";
+        g.chargeability = vatCode.find('S') != std::string::npos   ? "D"
+                          : vatCode.find('Y') != std::string::npos ? "S"
+                                                                   : "I";
         if (rate == 0 && nature.size() >= 2 && nature[0] == 'N' && nature[1] >= '1' && nature[1] <= '5')
           g.lawRef = r.vatDescription;
         it = index.emplace(key, groups.size()).first;
         groups.push_back(g);
       }
       Group& g = groups[it->second];
-      g.taxable += signed_(r.amount);
-      g.tax += signed_(r.vat);
-      if (g.chargeability == "S") splitTax_ += signed_(r.vat);
+      g.taxable += signed_(r.amount());
+      g.tax += signed_(r.journal.vat);
+      if (g.chargeability == "S") splitTax_ += signed_(r.journal.vat);
       if (r.fund && !trimmed(c_.fundType).empty()) {
         Fund f;
         f.type = trimmed(c_.fundType);
         f.rate = Cents::of(c_.fundRate).count();
-        f.amount = signed_(r.amount);
+        f.amount = signed_(r.amount());
         if (f.rate == 0) problem(std::string("Aliquota della cassa previdenziale (AlCassa) non indicata.") + kNotValid);
-        else f.taxable = Cents::of(Cents::of(r.amount * sign_).amount() / c_.fundRate * 100.0).count();
+        else f.taxable = Cents::of((r.amount() * sign_).amount() / c_.fundRate * 100.0).count();
         f.vatRate = rate;
         // "SI" only beside the withholding data it refers to.
         f.withheld = d_.inps4 != 0 && !doc_.general.withholdings.empty();
@@ -319,7 +321,7 @@ class Builder {
       Line l;
       l.number = static_cast<int>(doc_.lines.size()) + 1;
       l.description = !trimmed(f_.detail).empty() && it->second == 0 ? trimmed(f_.detail) : trimmed(r.accountName);
-      l.total = signed_(r.amount);
+      l.total = signed_(r.amount());
       l.unitPrice = FpaText::amount(l.total);
       l.vatRate = rate;
       l.withheld = withholding_ && !doc_.general.withholdings.empty();

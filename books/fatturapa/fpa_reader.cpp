@@ -12,6 +12,8 @@
 
 namespace kob::fatturapa {
 
+using common::PartyKind;
+
 namespace {
 
 // Characters `from`-`to` (1-based) of a text, "" beyond its end.
@@ -142,8 +144,8 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
   auto& area = mov.area();
   for (; !area.eof(); area.skip(1)) {
     if (mov.date("DATA") != date || mov.text("CAUS") != d.type || mov.text("NDOC") != padRight(number, 6)) break;
-    const std::string letter = mov.text("RIGA");
-    if (letter == "A") {
+    const common::RowLetter letter = common::rowLetterAt(area);
+    if (letter == common::RowLetter::Head) {
       partyKind = mov.text("CONTIP");
       partyCode = mov.text("CODICE");
       destination = mov.text("SCONTO");
@@ -156,15 +158,12 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
       if (!trimmed(headCode).empty() && headCode[0] != '*')
         if (const std::optional<Code> vat = code(rt, "I", padRight(slice(headCode, 1, 3), 3)))
           d.headerVatRegime = trimmed(slice(vat->filler, 12, 15));
-    } else if (letter == (selfInvoice ? "I" : "J")) {
+    } else if (letter == (selfInvoice ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat)) {
       SourceRow r;
-      r.kind = mov.text("CONTIP");
-      r.account = mov.text("CODICE");
-      r.accountName = accountName(rt, r.kind, r.account);
-      r.amount = mov.number("DARE") + mov.number("AVERE");
-      const std::string rawCode = mov.text("ALIQUO");
-      r.vatCode = trimmed(rawCode);
-      r.vat = mov.number("IVA");
+      r.journal = common::journalRecordOf(area);
+      const std::string& account = r.journal.code;
+      r.accountName = accountName(rt, common::fieldText(r.journal.kind), account);
+      const std::string& rawCode = r.journal.vatCode;
       if (const std::optional<Code> vat = code(rt, "I", padRight(slice(rawCode, 1, 3), 3))) {
         const double rate = parseNumber(slice(vat->filler, 1, 5));
         r.vatRate = rate > 0 && rate < 50 ? rate : 0;
@@ -172,8 +171,9 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
         r.vatRegime = slice(vat->filler, 12, 15);
         r.vatDescription = vat->descr;
       }
-      r.fund = r.kind == "G" && !out.company.fundType.empty() && !fundAccount.empty() && trimmed(r.account) == fundAccount;
-      r.stamp = r.kind == "G" && !stampAccount.empty() && trimmed(r.account) == stampAccount;
+      const bool general = r.journal.kind == PartyKind::Account;
+      r.fund = general && !out.company.fundType.empty() && !fundAccount.empty() && trimmed(account) == fundAccount;
+      r.stamp = general && !stampAccount.empty() && trimmed(account) == stampAccount;
       d.rows.push_back(r);
     }
   }

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/fatturapa/fpa_rules.h"
+#include "platform/core/cents.h"
 #include "platform/core/date.h"
+#include "platform/core/text.h"
 
 namespace kob::fatturapa {
 
@@ -35,14 +38,17 @@ struct PartyData {
   std::string destinationSuffix;  // name of the destination, when one is given
 };
 
+// A VAT row of the document: the journal record as stored and what its
+// account and VAT code tell of it.
 struct SourceRow {
-  std::string kind, account, accountName;
-  double amount = 0;  // debit + credit
-  std::string vatCode;
+  common::JournalRecord journal;
+  std::string accountName;
   double vatRate = 0;
-  double vat = 0;
   std::string storedNature, vatDescription, vatRegime;
   bool fund = false, stamp = false;
+
+  Cents amount() const { return journal.debit + journal.credit; }
+  std::string vatCode() const { return trimmed(journal.vatCode); }
 };
 
 struct FormData {

@@ -12,11 +12,12 @@
 namespace kob::invoices {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
 // The B row the withholding form gives for the editor's variables.
-std::vector<JournalRow> withholdingRow(Runtime& rt) {
+std::vector<common::JournalRecord> withholdingRow(Runtime& rt) {
   std::optional<Value> fields = callLent(rt, rt.service<InvoiceLent>().withholdingRow);
   if (!fields || !fields->isArray()) return {};
   std::vector<std::pair<std::string, Value>> pairs;
@@ -24,7 +25,7 @@ std::vector<JournalRow> withholdingRow(Runtime& rt) {
     if (!pair.isArray() || pair.asArray()->items.size() != 2) continue;
     pairs.emplace_back(pair.asArray()->items[0].textCopy(), pair.asArray()->items[1]);
   }
-  return {journalRowOf('B', pairs)};
+  return {journalRowOf(RowLetter::Withholding, pairs)};
 }
 
 }  // namespace

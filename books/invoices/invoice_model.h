@@ -7,10 +7,10 @@
 // opened and the records (MSTRREC order, head excluded) its rows may be
 // rewritten into.
 // VatLine: one row of the VAT grid (edit copy `tmov`).
-// JournalRow: one row of `mov` with its letter; amounts in euro, rounded to
-// the cent by the platform's rule when they are written. journalRowOf
+// The rows an invoice is made of are journal records (common::JournalRecord)
+// whose identity and user are set when they are written; journalRowOf
 // builds one from {field, value} pairs of the journal record (fields it
-// does not carry are ignored).
+// does not carry are left blank).
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/journal/edit_rows.h"
 #include "platform/core/date.h"
 #include "platform/core/value.h"
 
 namespace kob::invoices {
-
-struct JournalRow;
 
 struct InvoiceHeader {
   journal::DocumentKey key;  // key.cls 'V' sale, 'A' purchase
@@ -36,7 +35,7 @@ struct InvoiceHeader {
   Date supplierDate, dueDate;
   double total = 0;
   std::string withholding = "N";
-  std::vector<JournalRow> withholdingRow;  // the B row of the withholding form, when the kind is not "N"
+  std::vector<common::JournalRecord> withholdingRow;  // the B row of the withholding form, when the kind is not "N"
   std::vector<uint32_t> withholdingRecords;  // stored: the records of its B rows
 
   bool exists = false;
@@ -54,20 +53,7 @@ struct VatLine {
   double taxable = 0, vat = 0;
 };
 
-struct JournalRow {
-  char letter = 'R';
-  std::string kind, code, sub;
-  double debit = 0, credit = 0;
-  std::string vatCode;
-  double vat = 0;
-  std::string descr;
-  Date refDate;
-  std::string refType, refNumber, numfat;
-  Date dueDate;
-  std::string protocol, counterpart, vatStatus;
-};
-
-JournalRow journalRowOf(char letter, const std::vector<std::pair<std::string, Value>>& fields);
+common::JournalRecord journalRowOf(common::RowLetter letter, const std::vector<std::pair<std::string, Value>>& fields);
 
 // The no-break space that ties generated documents to their source.
 inline constexpr char kLinkMark = '\xA0';

@@ -14,11 +14,13 @@
 namespace kob::invoices {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
-bool keptOutOfList(const std::string& letter) {
-  return letter == "B" || letter == "H" || letter == "L" || letter == "P";
+bool keptOutOfList(RowLetter letter) {
+  return letter == RowLetter::Withholding || letter == RowLetter::ReservedH || letter == RowLetter::OpenItem ||
+         letter == RowLetter::ReservedP;
 }
 
 }  // namespace
@@ -33,8 +35,8 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
   h.exists = true;
   for (uint32_t rec : doc->records) {
     mov->goTo(rec);
-    const std::string letter = mov->text(MovField::kLetter);
-    if (letter == "A") {
+    const common::RowLetter letter = common::rowLetterAt(*mov);
+    if (letter == RowLetter::Head) {
       h.headRecord = rec;
       h.counter = mov->value(MovField::kCounter);
       h.partyKind = mov->text(MovField::kKind);
@@ -52,10 +54,10 @@ std::optional<StoredInvoice> InvoiceRead::read(Runtime& rt, const std::string& t
       h.withholding = !aliquo.empty() && aliquo[0] == '*' ? "S" : "N";
       continue;
     }
-    if (letter == "B") h.withholdingRecords.push_back(rec);
+    if (letter == RowLetter::Withholding) h.withholdingRecords.push_back(rec);
     if (keptOutOfList(letter)) continue;
     h.records.push_back(rec);
-    if (letter != "I" && letter != "J") continue;
+    if (!common::isVatRow(letter)) continue;
     VatLine l;
     l.kind = mov->text(MovField::kKind);
     l.code = mov->text(MovField::kCode);

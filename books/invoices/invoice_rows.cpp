@@ -7,6 +7,9 @@
 
 namespace kob::invoices {
 
+using common::PartyKind;
+using common::RowLetter;
+
 SupplierNumber SupplierNumber::pack(const std::string& typed) {
   const std::string n = trimmed(typed);
   if (n.empty()) return {"", ""};
@@ -32,12 +35,12 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   bool suspended = false;
   for (const VatLine& l : lines) suspended = suspended || l.vatCode.find('S') != std::string::npos;
 
-  JournalRow head;
-  head.letter = 'A';
-  head.kind = h.partyKind;
+  common::JournalRecord head;
+  head.letter = RowLetter::Head;
+  head.kind = common::partyKindOf(h.partyKind);
   head.code = h.partyCode;
   out.total = Cents::of(h.total).count();
-  (sale ? head.debit : head.credit) = Cents::whole(out.total).amount();
+  (sale ? head.debit : head.credit) = Cents::whole(out.total);
   if (sale) head.sub = h.destination;
   head.counterpart = h.paymentCode;
   head.descr = h.descr;
@@ -45,7 +48,7 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   if (!sale) {
     head.refDate = h.supplierDate;
     const SupplierNumber n = SupplierNumber::pack(h.supplierNumber);
-    head.numfat = n.numfat;
+    head.invoiceNumber = n.numfat;
     head.refNumber = n.ndocum;
   }
   head.vatCode = h.withholding != "N" && !h.withholding.empty() ? "*" : "";
@@ -55,15 +58,15 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   const bool linked = generatesLinkedDocuments(h.key.date);
   int64_t vatTotal = 0, nonDeductible = 0;
   for (const VatLine& l : lines) {
-    JournalRow r;
-    r.letter = sale ? 'J' : 'I';
-    r.kind = l.kind;
+    common::JournalRecord r;
+    r.letter = sale ? RowLetter::SalesVat : RowLetter::PurchaseVat;
+    r.kind = common::partyKindOf(l.kind);
     r.code = l.code;
     r.sub = l.sub;
     r.protocol = l.protocol;
-    (sale ? r.credit : r.debit) = Cents::of(l.taxable).amount();
+    (sale ? r.credit : r.debit) = Cents::of(l.taxable);
     r.vatCode = l.vatCode;
-    r.vat = Cents::of(l.vat).amount();
+    r.vat = Cents::of(l.vat);
     r.descr = party;
     if (suspended) r.vatStatus = "VSOSP";
     else r.vatStatus = l.vatStatus.rfind("VSOSP", 0) == 0 ? "" : l.vatStatus;
@@ -84,34 +87,28 @@ InvoiceRowSet InvoiceRows::build(const InvoiceHeader& h, const std::vector<VatLi
   }
   out.deductibleVat = vatTotal - nonDeductible;
   auto vatRow = [&](const std::string& account, int64_t amount) {
-    JournalRow r;
-    r.letter = 'R';
-    r.kind = "G";
+    common::JournalRecord r;
+    r.letter = RowLetter::Row;
+    r.kind = PartyKind::Account;
     r.code = account;
-    (sale ? r.credit : r.debit) = Cents::whole(amount).amount();
+    (sale ? r.credit : r.debit) = Cents::whole(amount);
     r.descr = party;
     out.rows.push_back(r);
   };
   if (out.deductibleVat != 0) vatRow(vatAccount, out.deductibleVat);
   if (nonDeductible != 0) vatRow(nonDeductibleAccount, nonDeductible);
   if (head.vatCode == "*")
-    for (const JournalRow& b : h.withholdingRow) out.rows.push_back(b);
+    for (const common::JournalRecord& b : h.withholdingRow) out.rows.push_back(b);
   return out;
 }
 
-JournalRow journalRowOf(char letter, const std::vector<std::pair<std::string, Value>>& fields) {
-  JournalRow r;
+common::JournalRecord journalRowOf(RowLetter letter, const std::vector<std::pair<std::string, Value>>& fields) {
+  common::JournalRecord r = common::journalRecordOf([&fields](const char* name) {
+    for (const auto& [field, value] : fields)
+      if (field == name) return value;
+    return Value();
+  });
   r.letter = letter;
-  for (const auto& [name, value] : fields) {
-    if (name == "SCONTO") r.sub = value.textCopy();
-    else if (name == "DARE") r.debit = value.asNumber();
-    else if (name == "AVERE") r.credit = value.asNumber();
-    else if (name == "IVA") r.vat = value.asNumber();
-    else if (name == "ALIQUO") r.vatCode = value.textCopy();
-    else if (name == "CODDEL") r.protocol = value.textCopy();
-    else if (name == "DESCR") r.descr = value.textCopy();
-    else if (name == "NUMFAT") r.numfat = value.textCopy();
-  }
   return r;
 }
 

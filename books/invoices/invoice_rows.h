@@ -28,7 +28,7 @@
 namespace kob::invoices {
 
 struct InvoiceRowSet {
-  std::vector<JournalRow> rows;
+  std::vector<common::JournalRecord> rows;
   int64_t total = 0;          // cents, the head row's amount
   int64_t deductibleVat = 0;  // cents
   bool reverseCharge = false;

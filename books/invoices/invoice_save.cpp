@@ -40,6 +40,7 @@
 namespace kob::invoices {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -50,29 +51,14 @@ constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
 
-FieldValues rowFields(const journal::DocumentKey& key, const JournalRow& r, const std::string& user) {
-  common::JournalRecord m;
+// The row as written: the document's identity and the user, the
+// description cut to the field.
+FieldValues rowFields(const journal::DocumentKey& key, common::JournalRecord m, const std::string& user) {
   m.date = key.date;
   m.type = key.type;
   m.cls = key.cls;
   m.number = key.number;
-  m.letter = common::rowLetterOf(r.letter);
-  m.kind = common::partyKindOf(r.kind);
-  m.code = r.code;
-  m.sub = r.sub;
-  m.debit = Cents::of(r.debit);
-  m.credit = Cents::of(r.credit);
-  m.vatCode = r.vatCode;
-  m.vat = Cents::of(r.vat);
-  m.descr = r.descr.substr(0, 40);
-  m.refDate = r.refDate;
-  m.refType = r.refType;
-  m.refNumber = r.refNumber;
-  m.invoiceNumber = r.numfat;
-  m.dueDate = r.dueDate;
-  m.protocol = r.protocol;
-  m.counterpart = r.counterpart;
-  m.vatStatus = r.vatStatus;
+  m.descr = m.descr.substr(0, 40);
   m.user = user;
   return common::fieldValues(m);
 }
@@ -90,7 +76,7 @@ void removeRecords(data::Document& doc, const std::vector<uint32_t>& records) {
 }
 
 void appendDocument(data::Document& doc, const GeneratedDocument& g, const std::string& user) {
-  for (const JournalRow& r : g.rows) doc.append("mov", rowFields(g.key, r, user));
+  for (const common::JournalRecord& r : g.rows) doc.append("mov", rowFields(g.key, r, user));
 }
 
 // The document type "VR" of the generated sales, created when missing.
@@ -263,7 +249,7 @@ void takeStoredWithholding(Runtime& rt, InvoiceHeader& h) {
   if (!stored) return;
   data::TableVisit mov(rt, "mov");
   for (uint32_t rec : stored->records) {
-    if (rec == h.headRecord || !mov->goTo(rec) || mov->text(MovField::kLetter) != "B") continue;
+    if (rec == h.headRecord || !mov->goTo(rec) || common::rowLetterAt(*mov) != RowLetter::Withholding) continue;
     if (std::find(h.records.begin(), h.records.end(), rec) == h.records.end()) h.records.push_back(rec);
   }
 }

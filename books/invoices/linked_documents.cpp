@@ -11,6 +11,8 @@
 namespace kob::invoices {
 
 using common::MovField;
+using common::PartyKind;
+using common::RowLetter;
 
 namespace {
 
@@ -18,9 +20,9 @@ constexpr int kByReference = 5;
 
 std::string mark() { return std::string(1, kLinkMark); }
 
-JournalRow linkedRow(char letter, const std::string& kind, const std::string& code, double debit, double credit,
-                     const std::string& descr) {
-  JournalRow r;
+common::JournalRecord linkedRow(RowLetter letter, PartyKind kind, const std::string& code, Cents debit, Cents credit,
+                                const std::string& descr) {
+  common::JournalRecord r;
   r.letter = letter;
   r.kind = kind;
   r.code = code;
@@ -51,7 +53,7 @@ std::optional<StoredDocument> LinkedDocuments::find(Runtime& rt, const std::stri
     if (mov->value(MovField::kDate).asDate().dtos() + mov->text(MovField::kType) + mov->text(MovField::kNumber) !=
         prefix)
       break;
-    if (mov->text(MovField::kLetter) == "A") d.headDescr = mov->text(MovField::kDescr);
+    if (common::rowLetterAt(*mov) == RowLetter::Head) d.headDescr = mov->text(MovField::kDescr);
     d.records.push_back(mov->recno());
   }
   return d;
@@ -96,16 +98,18 @@ GeneratedDocument LinkedDocuments::reverseChargeVr(const InvoiceHeader& h, const
                                                    const std::string& a035, const std::string& a005) {
   GeneratedDocument g;
   g.key = {h.key.date, "VR", vr, 'V'};
-  g.rows.push_back(
-      linkedRow('A', "C", a034, Cents::whole(s.reverseTaxable + s.reverseVat).amount(), 0, reverseChargeSourceText(h)));
+  g.rows.push_back(linkedRow(RowLetter::Head, PartyKind::Customer, a034, Cents::whole(s.reverseTaxable + s.reverseVat),
+                             Cents(), reverseChargeSourceText(h)));
   for (const VatLine& l : s.reverseLines) {
-    JournalRow r = linkedRow('J', "G", a035, 0, Cents::of(l.taxable).amount(), "C" + a034);
+    common::JournalRecord r =
+        linkedRow(RowLetter::SalesVat, PartyKind::Account, a035, Cents(), Cents::of(l.taxable), "C" + a034);
     r.vatCode = l.vatCode;
-    r.vat = Cents::of(l.vat).amount();
+    r.vat = Cents::of(l.vat);
     g.rows.push_back(r);
   }
   if (s.reverseVat != 0)
-    g.rows.push_back(linkedRow('R', "G", a005, 0, Cents::whole(s.reverseVat).amount(), "C" + a034));
+    g.rows.push_back(
+        linkedRow(RowLetter::Row, PartyKind::Account, a005, Cents(), Cents::whole(s.reverseVat), "C" + a034));
   return g;
 }
 
@@ -115,13 +119,15 @@ GeneratedDocument LinkedDocuments::reverseChargeP(const InvoiceHeader& h, const 
   GeneratedDocument g;
   g.key = {h.key.date, "P ", p, 'P'};
   const std::string text = reverseChargeText(vr);
-  JournalRow head = linkedRow('A', "C", a034, 0, Cents::whole(s.reverseTaxable + s.reverseVat).amount(), text);
+  common::JournalRecord head = linkedRow(RowLetter::Head, PartyKind::Customer, a034, Cents(),
+                                         Cents::whole(s.reverseTaxable + s.reverseVat), text);
   head.refType = "VR";
   head.refNumber = vr;
   head.refDate = h.key.date;
   g.rows.push_back(head);
-  g.rows.push_back(linkedRow('R', "G", a035, Cents::whole(s.reverseTaxable).amount(), 0, text));
-  JournalRow supplier = linkedRow('R', h.partyKind, h.partyCode, Cents::whole(s.reverseVat).amount(), 0, text);
+  g.rows.push_back(linkedRow(RowLetter::Row, PartyKind::Account, a035, Cents::whole(s.reverseTaxable), Cents(), text));
+  common::JournalRecord supplier = linkedRow(RowLetter::Row, common::partyKindOf(h.partyKind), h.partyCode,
+                                             Cents::whole(s.reverseVat), Cents(), text);
   supplier.refType = h.key.type;
   supplier.refNumber = h.key.number;
   supplier.refDate = h.key.date;
@@ -134,12 +140,13 @@ GeneratedDocument LinkedDocuments::splitPaymentP(const InvoiceHeader& h, const I
   GeneratedDocument g;
   g.key = {h.key.date, "P ", p, 'P'};
   const std::string text = splitPaymentText(h);
-  JournalRow head = linkedRow('A', h.partyKind, h.partyCode, 0, Cents::whole(s.splitVat).amount(), text);
+  common::JournalRecord head = linkedRow(RowLetter::Head, common::partyKindOf(h.partyKind), h.partyCode, Cents(),
+                                         Cents::whole(s.splitVat), text);
   head.refType = h.key.type;
   head.refNumber = h.key.number;
   head.refDate = h.key.date;
   g.rows.push_back(head);
-  g.rows.push_back(linkedRow('R', "G", a005, Cents::whole(s.splitVat).amount(), 0, text));
+  g.rows.push_back(linkedRow(RowLetter::Row, PartyKind::Account, a005, Cents::whole(s.splitVat), Cents(), text));
   return g;
 }
 

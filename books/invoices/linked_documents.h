@@ -33,7 +33,7 @@ struct StoredDocument {
 
 struct GeneratedDocument {
   journal::DocumentKey key;
-  std::vector<JournalRow> rows;
+  std::vector<common::JournalRecord> rows;
 };
 
 class LinkedDocuments {

@@ -14,6 +14,7 @@
 namespace kob::invoices {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -58,7 +59,7 @@ void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const d
   mov->setOrder(journal::Numbering::kByDate);
   for (const std::string& payment : payments)
     for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && paymentOf(*mov) == payment; mov->skip(1)) {
-      if (mov->text(MovField::kLetter) != "B") break;
+      if (common::rowLetterAt(*mov) != RowLetter::Withholding) break;
       if (paymentReference(*mov) == item.reference()) doc.replace("mov", mov->recno(), values);
     }
 }

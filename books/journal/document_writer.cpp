@@ -161,7 +161,8 @@ class Save {
 
   std::string missingWithholding() {
     for (const WithholdingCopy& c : w_.withholdingCopies)
-      if (!mov_.goTo(c.source) || mov_.deleted() || mov_.text(MovField::kLetter) != "B") return "Non trovata ritenuta";
+      if (!mov_.goTo(c.source) || mov_.deleted() || common::rowLetterAt(mov_) != common::RowLetter::Withholding)
+        return "Non trovata ritenuta";
     return {};
   }
 

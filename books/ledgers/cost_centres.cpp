@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/cost_centre_rules.h"
 #include "books/ledgers/row_fields.h"
 #include "platform/core/text.h"
@@ -11,6 +12,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::PartyKind;
+
 namespace {
 
 constexpr int kByCentre = 8;
@@ -90,7 +94,7 @@ std::vector<CostCentreRow> costCentreRows(Runtime& rt, const CostCentreRequest& 
   for ((void)mov->seek(Value::text(centre), true, false);
        !mov->eof() && padRight(mov->text("SCONTO"), 3).substr(0, 3) == centre; mov->skip(1)) {
     const auto account = accounts.find(mov->text("CODICE"));
-    if (mov->text("CONTIP") != "G" || account == accounts.end()) continue;
+    if (common::partyKindAt(*mov) != PartyKind::Account || account == accounts.end()) continue;
     const uint32_t at = mov->recno();
     CostCentreRow row = rowOf(rt, *mov, account->second);
     (void)mov->goTo(at);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "books/common/journal_row.h"
 #include "books/common/open_item_key.h"
 #include "books/ledgers/instalments.h"
 #include "books/ledgers/row_fields.h"
@@ -14,6 +15,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::RowLetter;
+
 namespace {
 
 constexpr int kDueByAccount = 2;
@@ -21,7 +25,7 @@ constexpr int kHeadRows = 3;
 
 books::OpenItemKey itemKey(dbf::WorkArea& row) {
   books::OpenItemKey k;
-  const bool opening = row.text("RIGA") == "L";
+  const bool opening = common::rowLetterAt(row) == RowLetter::OpenItem;
   k.type = opening ? row.text("CDOCUM") : row.text("CAUS");
   k.number = opening ? row.text("NDOCUM") : row.text("NDOC");
   k.date = dateField(row, opening ? "DDOCUM" : "DATA");
@@ -31,8 +35,8 @@ books::OpenItemKey itemKey(dbf::WorkArea& row) {
 }
 
 bool outstanding(dbf::WorkArea& row, const std::string& party, Date from) {
-  const std::string letter = row.text("RIGA"), type = row.text("CAUS");
-  if (letter == "L") return type == "BA" || type == "AP";
+  const std::string type = row.text("CAUS");
+  if (common::rowLetterAt(row) == RowLetter::OpenItem) return type == "BA" || type == "AP";
   return row.text("CDOC") == (party == "C" ? "V" : "A") && dateField(row, "DSCADE") >= from;
 }
 
@@ -75,7 +79,8 @@ class Walk {
       return;
     }
     if (*open == Cents()) return;
-    std::optional<Source> src = row.text("RIGA") == "L" ? previousInvoice(row) : sourceOf(row, "mov");
+    const bool opening = common::rowLetterAt(row) == RowLetter::OpenItem;
+    std::optional<Source> src = opening ? previousInvoice(row) : sourceOf(row, "mov");
     if (!src) return;
     std::optional<std::vector<Date>> dates = dueDates(rt_, src->code, src->start);
     if (!dates) {

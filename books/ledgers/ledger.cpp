@@ -87,8 +87,8 @@ std::string Ledger::normalise(const std::string& account) {
 std::string Ledger::rowDescription(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   if (!mov || mov->eof()) return "";
-  const std::string letter = mov->text(MovField::kLetter), descr = mov->text(MovField::kDescr);
-  if (letter == "I" || letter == "J") {
+  const std::string descr = mov->text(MovField::kDescr);
+  if (common::isVatRow(common::rowLetterAt(*mov))) {
     const std::string party = padRight(descr, 7);
     return padRight(accountName(rt, party.substr(0, 1), party.substr(1, 6)), 40);
   }

@@ -1,6 +1,7 @@
 // The history of an account over several years.
 #include "books/ledgers/ledger_history.h"
 
+#include "books/common/journal_row.h"
 #include "books/common/year_folder.h"
 #include "books/ledgers/ledger.h"
 #include "platform/dbf/work_areas.h"
@@ -11,6 +12,7 @@
 
 namespace kob::ledgers {
 
+using common::RowLetter;
 using common::yearFolder;
 
 bool historyLedger(Runtime& rt, const HistoryRequest& r) {
@@ -39,7 +41,7 @@ bool historyLedger(Runtime& rt, const HistoryRequest& r) {
     year->setOrder(2);
     for ((void)year->seek(Value::text(account), true, false);
          !year->eof() && year->text("CONTIP") + year->text("CODICE") == account; year->skip(1)) {
-      if (year->text("RIGA") == "L" || year->text("CDOC") == "S") continue;
+      if (common::rowLetterAt(*year) == RowLetter::OpenItem || year->text("CDOC") == "S") continue;
       if (!copy->append(false)) {
         ok = false;
         break;

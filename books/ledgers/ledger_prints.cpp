@@ -17,6 +17,7 @@
 namespace kob::ledgers {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -25,7 +26,9 @@ int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
   return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
 }
 
-bool plainRow(dbf::WorkArea& mov) { return mov.text(MovField::kLetter) != "L" && mov.text(MovField::kClass) != "S"; }
+bool plainRow(dbf::WorkArea& mov) {
+  return common::rowLetterAt(mov) != RowLetter::OpenItem && mov.text(MovField::kClass) != "S";
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
@@ -14,6 +15,10 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
+
+using common::PartyKind;
+using common::RowLetter;
+
 namespace {
 
 constexpr int kByReference = 5;
@@ -35,7 +40,8 @@ std::vector<Payment> blankPayments(dbf::WorkArea& mov) {
   std::vector<Payment> out;
   mov.setOrder(kByReference);
   for (mov.goTop(); !mov.eof() && trimmed(mov.text("CDOCUM")).empty(); mov.skip(1))
-    if (mov.text("CONTIP") == "C" && mov.text("RIGA") != "L") out.push_back({mov.recno(), referenceKey(mov)});
+    if (common::partyKindAt(mov) == PartyKind::Customer && common::rowLetterAt(mov) != RowLetter::OpenItem)
+      out.push_back({mov.recno(), referenceKey(mov)});
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/ledgers/run_settings.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/text.h"
@@ -18,6 +19,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::RowLetter;
+
 namespace {
 
 constexpr int kRowsByDate = 1;
@@ -72,7 +76,8 @@ std::vector<CertificateRow> certificateRows(Runtime& rt, int year) {
   mov->setOrder(kRowsByDate);
   (void)mov->seek(Value::text(Date::fromYmd(year, 1, 1).dtos()), true, false);
   for (; !mov->eof() && mov->value("DATA").asDate() <= Date::fromYmd(year, 12, 31); mov->skip(1)) {
-    if (mov->text("RIGA") != "B" || mov->text("CDOC") != "P" || mov->text("CAUS") == "BA") continue;
+    if (common::rowLetterAt(*mov) != RowLetter::Withholding || mov->text("CDOC") != "P" || mov->text("CAUS") == "BA")
+      continue;
     if (!settlesPurchase(rt, *mov, year)) continue;
     const WithholdingRow r = figuresOf(*mov);
     CertificateRow c = supplier(rt, mov->text("CODICE"), r.authorsRights);

@@ -9,6 +9,7 @@
 namespace kob::payments {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -48,11 +49,11 @@ bool openingType(const std::string& type) { return type == "BA" || type == "AP";
 
 // Whether the row where `mov` stands is an open item of a party of `kind`.
 bool isOpenItem(dbf::WorkArea& mov, const std::string& kind, bool anyPlainRow) {
-  const std::string letter = mov.text(MovField::kLetter);
+  const common::RowLetter letter = common::rowLetterAt(mov);
   const std::string type = mov.text(MovField::kType);
   const std::string cls = mov.text(MovField::kClass);
-  if (letter == "L") return openingType(type);
-  if (letter == "A" && (kind == "C" ? cls == "V" : (cls == "A" || cls == "S"))) return true;
+  if (letter == RowLetter::OpenItem) return openingType(type);
+  if (letter == RowLetter::Head && (kind == "C" ? cls == "V" : (cls == "A" || cls == "S"))) return true;
   if (cls != "P" || openingType(type) || type == "W " || type == "WA" || type == "WC") return false;
   if (mov.number(kind == "C" ? MovField::kDebit : MovField::kCredit) == 0) return false;
   return anyPlainRow || mov.value(MovField::kRefDate).asDate().empty();
@@ -66,7 +67,7 @@ double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
   double sum = 0;
   for (mov.seek(Value::text(text), true, false); !mov.eof(); mov.skip(1)) {
     if (referenceOf(mov) + mov.text(MovField::kKind) + mov.text(MovField::kCode) != text) break;
-    if (mov.text(MovField::kLetter) == "L" || documentOf(mov) == own) continue;
+    if (common::rowLetterAt(mov) == RowLetter::OpenItem || documentOf(mov) == own) continue;
     sum += mov.number(MovField::kDebit) + mov.number(MovField::kCredit) + mov.number(MovField::kVat);
   }
   mov.setOrder(order);

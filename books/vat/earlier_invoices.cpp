@@ -1,10 +1,15 @@
 // The invoices of earlier years in this year's VAT registers.
 #include "books/vat/earlier_invoices.h"
 
+#include "books/common/journal_row.h"
 #include "books/vat/payment_check.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::vat {
+
+using common::PartyKind;
+using common::RowLetter;
+
 namespace {
 
 void put(dbf::WorkArea& a, const char* field, const Value& v) { a.put(a.fieldPos(field) - 1, v); }
@@ -31,7 +36,7 @@ bool expand(Runtime& rt, dbf::WorkArea& copy, EarlierJournal& journal, const Mem
     return true;
   }
   if (!copy.goTo(head)) return false;
-  put(copy, "RIGA", Value::text("A"));
+  put(copy, common::MovField::kLetter, Value::text(common::fieldText(RowLetter::Head)));
   put(copy, "CDOC", Value::text(customer ? "V" : "A"));
   makeHead(copy);
   mark(copy);
@@ -55,7 +60,7 @@ bool copyCashMemo(Runtime& rt, dbf::WorkArea& memo, dbf::WorkArea& copy, Earlier
   if (!EarlierJournal::copyRecord(memo, copy)) return false;
   if (previous.state() != EarlierJournal::State::open) return true;
   const MemoReference ref = PaymentCheck::memoReference(memo);
-  const bool customer = memo.text("CONTIP") == "C";
+  const bool customer = common::partyKindAt(memo) == PartyKind::Customer;
   const Date recorded = memo.get(memo.fieldPos("DDOCUM") - 1).asDate();
   const Date date = recorded.empty() ? ref.date : recorded;
   auto mark = [](dbf::WorkArea& row) { put(row, "CODCDR", Value::text("IVACAS")); };
@@ -85,7 +90,7 @@ bool copyCollectedMemo(Runtime& rt, dbf::WorkArea& memo, dbf::WorkArea& copy, co
   const std::string party = memo.text("CONTIP") + memo.text("CODICE");
   auto makeHead = [&party](dbf::WorkArea& row) { put(row, "DESCR", Value::text(party)); };
   auto mark = [&descriptor](dbf::WorkArea& row) { relabelCollected(row, descriptor); };
-  return expand(rt, copy, journal, ref, memo.text("CONTIP") == "C", makeHead, mark);
+  return expand(rt, copy, journal, ref, common::partyKindAt(memo) == PartyKind::Customer, makeHead, mark);
 }
 
 }  // namespace kob::vat

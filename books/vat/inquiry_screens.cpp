@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "books/common/journal_row.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_inquiries.h"
 #include "platform/core/text.h"
@@ -14,6 +15,9 @@
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::vat {
+
+using common::RowLetter;
+
 namespace {
 
 int yearOf(Runtime& rt) {
@@ -108,7 +112,8 @@ void ventilation(Runtime& rt) {
   std::map<std::string, VentilationLine> byKey;
   mov->setOrder(1);
   for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date("DATA") <= to; mov->skip(1)) {
-    if (mov->text("RIGA") != "I" || mov->text("CDOC") != "A" || mov->text("SCONTO") != group) continue;
+    if (common::rowLetterAt(*mov) != RowLetter::PurchaseVat || mov->text("CDOC") != "A" || mov->text("SCONTO") != group)
+      continue;
     const std::string key = mov->text("ALIQUO").substr(0, 3);
     VentilationLine& l = byKey[key];
     l.key = key;

@@ -10,6 +10,7 @@
 namespace kob::vat {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -31,7 +32,7 @@ std::vector<Payment> paymentsOf(dbf::WorkArea& mov, const std::string& key, bool
     const std::string k = mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) +
                           mov.date(MovField::kRefDate).dtos() + mov.text(MovField::kKind) + mov.text(MovField::kCode);
     if (k.compare(0, key.size(), key) != 0) break;
-    if (skipMemo && mov.text(MovField::kLetter) == "L") continue;
+    if (skipMemo && common::rowLetterAt(mov) == RowLetter::OpenItem) continue;
     out.push_back({mov.date(MovField::kDate), mov.text(MovField::kType), mov.text(MovField::kNumber), mov.recno()});
   }
   std::stable_sort(out.begin(), out.end(), [](const Payment& a, const Payment& b) { return a.date < b.date; });
@@ -44,10 +45,10 @@ std::string descriptorOf(Date invoiceDate, const std::string& type, const std::s
 }
 
 PaymentAnswer invoiceRow(dbf::WorkArea& mov, Date first, Date last) {
-  const std::string letter = mov.text(MovField::kLetter);
+  const common::RowLetter letter = common::rowLetterAt(mov);
   const std::string type = padRight(mov.text(MovField::kType), 2), number = padRight(mov.text(MovField::kNumber), 6);
   const Date date = mov.date(MovField::kDate);
-  const std::string party = letter == "A"
+  const std::string party = letter == RowLetter::Head
                                 ? padRight(mov.text(MovField::kKind), 1) + padRight(mov.text(MovField::kCode), 6)
                                 : padRight(mov.text(MovField::kDescr), 7).substr(0, 7);
   PaymentAnswer answer;
@@ -110,10 +111,12 @@ bool PaymentCheck::hasPayment(dbf::WorkArea& journal, const std::string& item) {
 PaymentAnswer PaymentCheck::check(dbf::WorkArea& mov, Date first, Date last, bool previousCash, bool previousPaid) {
   const int order = mov.order();
   const uint32_t recno = mov.recno();
-  const std::string letter = mov.text(MovField::kLetter);
+  const common::RowLetter letter = common::rowLetterAt(mov);
   PaymentAnswer answer;
-  if (letter == "A" || letter == "I" || letter == "J") answer = invoiceRow(mov, first, last);
-  else if (letter == "L") answer = memoRow(mov, first, last, previousCash, previousPaid);
+  if (letter == RowLetter::Head || common::isVatRow(letter))
+    answer = invoiceRow(mov, first, last);
+  else if (letter == RowLetter::OpenItem)
+    answer = memoRow(mov, first, last, previousCash, previousPaid);
   mov.setOrder(order);
   (void)mov.goTo(recno);
   return answer;

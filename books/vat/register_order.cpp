@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_filter.h"
 #include "platform/dbf/work_areas.h"
@@ -28,8 +29,10 @@ struct Walk {
     if (d < yearStart || d > period.last) return false;
     if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
     if (d < period.first) return false;
-    const char cls = f.letter(mov, JournalFields::CDOC), letter = f.letter(mov, JournalFields::RIGA);
-    const bool ofSide = (cls == 'A' && (letter == 'A' || letter == 'I')) || (cls == 'V' && (letter == 'A' || letter == 'J'));
+    const char cls = f.letter(mov, JournalFields::CDOC);
+    const common::RowLetter letter = common::rowLetterOf(f.letter(mov, JournalFields::RIGA));
+    const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
+    const bool ofSide = (cls == 'A' || cls == 'V') && (letter == common::RowLetter::Head || letter == vatRow);
     return ofSide && ofRegister.accepts(mov);
   }
   // Only asked for a wanted row, whose date is a valid one: its stored

@@ -8,6 +8,9 @@
 #include "platform/core/number.h"
 
 namespace kob::vat {
+
+using common::RowLetter;
+
 namespace {
 
 std::string prefix(const std::string& code, size_t n) {
@@ -16,18 +19,23 @@ std::string prefix(const std::string& code, size_t n) {
   return s;
 }
 
-bool suspendedSale(const VatRow& row, char flag) { return flag == 'S' && row.marker == "VSOSP "; }
+bool suspendedSale(const common::JournalRecord& row, char flag) { return flag == 'S' && row.vatStatus == "VSOSP "; }
+
+// The row's taxable amount (debit + credit) and tax, in cents.
+int64_t taxableOf(const common::JournalRecord& row) { return (row.debit + row.credit).count(); }
+int64_t taxOf(const common::JournalRecord& row) { return row.vat.count(); }
 
 }  // namespace
 
 int vatCodeValue(const std::string& code) { return static_cast<int>(parseNumber(code)); }
 
-std::string VatAccumulator::keyOf(const VatRow& row, char flag) {
-  if (row.letter != 'I' && row.letter != 'J') return "";
-  if (flag == 'I') return row.letter == 'I' ? "I" + prefix(row.code, 2) : prefix(row.code, 3);
-  if (suspendedSale(row, flag)) return "S" + prefix(row.code, 2);
-  if (flag == 'Y') return "Y" + prefix(row.code, 2);
-  return prefix(row.code, 3);
+std::string VatAccumulator::keyOf(const common::JournalRecord& row, char flag) {
+  if (!common::isVatRow(row.letter)) return "";
+  const std::string& code = row.vatCode;
+  if (flag == 'I') return row.letter == RowLetter::PurchaseVat ? "I" + prefix(code, 2) : prefix(code, 3);
+  if (suspendedSale(row, flag)) return "S" + prefix(code, 2);
+  if (flag == 'Y') return "Y" + prefix(code, 2);
+  return prefix(code, 3);
 }
 
 VatEntry* VatAccumulator::find(const std::string& key) {
@@ -36,29 +44,29 @@ VatEntry* VatAccumulator::find(const std::string& key) {
   return nullptr;
 }
 
-VatMove VatAccumulator::moveOf(const VatRow& row, char flag) {
+VatMove VatAccumulator::moveOf(const common::JournalRecord& row, char flag) {
   VatMove m;
   m.key = keyOf(row, flag);
   if (m.key.empty()) return m;
   VatTotals& t = m.totals;
   if (flag == 'I') {
-    if (row.letter == 'I') {
-      t.taxableNonDeductible = row.taxable;
-      t.taxNonDeductible = row.tax;
+    if (row.letter == RowLetter::PurchaseVat) {
+      t.taxableNonDeductible = taxableOf(row);
+      t.taxNonDeductible = taxOf(row);
     }
   } else if (suspendedSale(row, flag)) {
-    t.taxableSuspended = row.taxable;
-    t.taxSuspended = row.tax;
+    t.taxableSuspended = taxableOf(row);
+    t.taxSuspended = taxOf(row);
   } else if (flag != 'Y') {
-    t.taxable = row.taxable;
-    t.tax = row.tax;
+    t.taxable = taxableOf(row);
+    t.tax = taxOf(row);
   }
   if (row.cls == 'A') m.pair = m.key[0] == 'I' ? kNonDeductible : kPurchase;
   else if (row.cls == 'V') m.pair = m.key[0] == 'Y' ? kNotDue : m.key[0] == 'S' ? kSuspended : kSales;
   return m;
 }
 
-void VatAccumulator::add(const VatRow& row, char flag) {
+void VatAccumulator::add(const common::JournalRecord& row, char flag) {
   const VatMove m = moveOf(row, flag);
   if (m.key.empty()) return;
   totals_.taxable += m.totals.taxable;
@@ -73,8 +81,8 @@ void VatAccumulator::add(const VatRow& row, char flag) {
     e = &entries_.back();
   }
   if (!m.pair) return;
-  e->amounts[static_cast<size_t>(*m.pair) * 2] += row.taxable;
-  e->amounts[static_cast<size_t>(*m.pair) * 2 + 1] += row.tax;
+  e->amounts[static_cast<size_t>(*m.pair) * 2] += taxableOf(row);
+  e->amounts[static_cast<size_t>(*m.pair) * 2 + 1] += taxOf(row);
 }
 
 void VatAccumulator::sortForSettlement() {

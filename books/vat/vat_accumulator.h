@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "platform/core/value.h"
 
 namespace kob::vat {
@@ -46,16 +47,6 @@ struct VatTotals {
   int64_t taxableSuspended = 0, taxSuspended = 0;          // MTOTIMPSOSP, MTOTIVASOSP
 };
 
-// One VAT row as the accumulator reads it.
-struct VatRow {
-  char letter = ' ';     // RIGA
-  char cls = ' ';        // CDOC
-  std::string code;      // ALIQUO
-  std::string marker;    // CODCDR
-  int64_t taxable = 0;   // DARE + AVERE, cents
-  int64_t tax = 0;       // IVA, cents
-};
-
 // What one row moves: the key it adds to (empty: none), the pair of the
 // entry that takes its amounts (none for a class other than "A" and "V")
 // and the running totals it adds to.
@@ -68,11 +59,11 @@ struct VatMove {
 class VatAccumulator {
  public:
   // The key a row adds to; empty for a row that is no VAT row.
-  static std::string keyOf(const VatRow& row, char flag);
+  static std::string keyOf(const common::JournalRecord& row, char flag);
   // What the row moves; `flag` is the code's flag letter (blank: none).
-  static VatMove moveOf(const VatRow& row, char flag);
+  static VatMove moveOf(const common::JournalRecord& row, char flag);
   // PROGIVA for one row; `flag` is the code's flag letter (blank: none).
-  void add(const VatRow& row, char flag);
+  void add(const common::JournalRecord& row, char flag);
 
   const std::vector<VatEntry>& entries() const { return entries_; }
   VatTotals& totals() { return totals_; }

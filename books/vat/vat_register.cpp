@@ -10,6 +10,7 @@
 #include <set>
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/vat/vat_names.h"
 #include "books/common/year_folder.h"
 #include "books/vat/earlier_invoices.h"
@@ -37,6 +38,10 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::vat {
+
+using common::PartyKind;
+using common::RowLetter;
+
 namespace {
 
 // The filter of the sales printed from the private copy.
@@ -115,16 +120,18 @@ void VatRegister::progIva(Runtime& rt) {
   if (!mov || mov->eof()) return;
   RegisterRows& rows = rt.service<RegisterRows>();
   const JournalFields& f = rows.fields(*mov);
-  const char letter = f.letter(*mov, JournalFields::RIGA);
-  if (letter != 'I' && letter != 'J') return;
-  VatRow row;
+  const common::RowLetter letter = common::rowLetterOf(f.letter(*mov, JournalFields::RIGA));
+  if (!common::isVatRow(letter)) return;
+  // The fields the accumulator reads, through the register's field places.
+  common::JournalRecord row;
   row.letter = letter;
   row.cls = f.letter(*mov, JournalFields::CDOC);
-  row.code = f.text(*mov, JournalFields::ALIQUO);
-  row.marker = f.text(*mov, JournalFields::CODCDR);
-  row.taxable = f.cents(*mov, JournalFields::DARE) + f.cents(*mov, JournalFields::AVERE);
-  row.tax = f.cents(*mov, JournalFields::IVA);
-  const char flag = rt.service<VatCodes>().of(row.code).flag;
+  row.vatCode = f.text(*mov, JournalFields::ALIQUO);
+  row.vatStatus = f.text(*mov, JournalFields::CODCDR);
+  row.debit = Cents::whole(f.cents(*mov, JournalFields::DARE));
+  row.credit = Cents::whole(f.cents(*mov, JournalFields::AVERE));
+  row.vat = Cents::whole(f.cents(*mov, JournalFields::IVA));
+  const char flag = rt.service<VatCodes>().of(row.vatCode).flag;
   // The row's entry and the totals it moves, added to the privates where
   // they stand: the totals only grow by the row's amounts.
   const VatMove move = VatAccumulator::moveOf(row, flag);
@@ -147,7 +154,8 @@ void VatRegister::progIva(Runtime& rt) {
     }
     if (move.pair) {
       const size_t at = static_cast<size_t>(*move.pair) * 2;
-      for (const auto& [i, amount] : {std::pair{at, row.taxable}, std::pair{at + 1, row.tax}}) {
+      const int64_t taxable = (row.debit + row.credit).count(), tax = row.vat.count();
+      for (const auto& [i, amount] : {std::pair{at, taxable}, std::pair{at + 1, tax}}) {
         if (amount == 0) continue;
         Value& cell = target->items[i + 1];
         cell = Value::number((Cents::of(cell.asNumber()) + Cents::whole(amount)).amount(), 15, 2);
@@ -269,7 +277,7 @@ bool VatRegister::collectedSales(const std::vector<uint32_t>& suspended, std::se
   const JournalFields rows(*mov);
   for (uint32_t recno : suspended) {
     if (!mov->goTo(recno)) return false;
-    const bool memo = cashBefore && rows.letter(*mov, JournalFields::RIGA) == 'L';
+    const bool memo = cashBefore && common::rowLetterOf(rows.letter(*mov, JournalFields::RIGA)) == RowLetter::OpenItem;
     const bool paidBefore = memo && previous->paid(PaymentCheck::memoReference(*mov).item);
     PaymentAnswer a = PaymentCheck::check(*mov, first, last, cashBefore, paidBefore);
     if (a.inPeriod) collected.insert(a.descriptor);
@@ -312,15 +320,17 @@ bool VatRegister::sales(const std::set<std::string>& collected) {
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
     const Date d = f.date(*source, JournalFields::DATA);
     if (d > last) break;
-    const char letter = f.letter(*source, JournalFields::RIGA);
-    if (letter == 'L' && !collected.empty()) {
+    const RowLetter letter = common::rowLetterOf(f.letter(*source, JournalFields::RIGA));
+    if (letter == RowLetter::OpenItem && !collected.empty()) {
       if (!collectedMemo(*source, f, *copy)) {
         (void)endCopy();
         return false;
       }
       continue;
     }
-    if (f.letter(*source, JournalFields::CDOC) != 'V' || (letter != 'A' && letter != 'J') || !ofRegister.accepts(*source)) continue;
+    if (f.letter(*source, JournalFields::CDOC) != 'V' || (letter != RowLetter::Head && letter != RowLetter::SalesVat) ||
+        !ofRegister.accepts(*source))
+      continue;
     const std::string docKey = d.dtos() + f.text(*source, JournalFields::CAUS) + f.text(*source, JournalFields::NDOC);
     const std::string* paid = collected.empty() ? nullptr : collectedOf(docKey);
     if (!paid && d < first) continue;
@@ -474,15 +484,15 @@ bool VatRegister::cashSide(const char* cls, bool include) {
   // Invoices of the previous year stand as opening memo rows of the side's
   // parties; that year's journal says whether they were paid there.
   const bool cashBefore = varTrue(rt_, "OLDCODANIVACASSA");
-  const std::string memoParty = purchases ? "F" : "C";
+  const PartyKind memoParty = purchases ? PartyKind::Supplier : PartyKind::Customer;
   EarlierJournal previous(rt_, last.year() - 1);
   dbf::WorkArea *source = nullptr, *copy = nullptr;
   if (!startCopy(source, copy)) return false;
   const JournalFields f(*source);
   for ((void)source->seek(Value::text(yearStart.dtos()), true, false); !source->eof(); source->skip(1)) {
     if (f.date(*source, JournalFields::DATA) > last) break;
-    const char letter = f.letter(*source, JournalFields::RIGA);
-    if (letter == 'L' && f.text(*source, JournalFields::CONTIP) == memoParty) {
+    const RowLetter letter = common::rowLetterOf(f.letter(*source, JournalFields::RIGA));
+    if (letter == RowLetter::OpenItem && common::partyKindOf(f.text(*source, JournalFields::CONTIP)) == memoParty) {
       const MemoReference ref = PaymentCheck::memoReference(*source);
       if (!ofRegister.acceptsType(ref.type)) continue;
       const bool paidBefore = cashBefore && previous.paid(ref.item);
@@ -493,7 +503,8 @@ bool VatRegister::cashSide(const char* cls, bool include) {
       }
       continue;
     }
-    if (f.letter(*source, JournalFields::CDOC) != cls[0] || (letter != 'A' && letter != 'I' && letter != 'J')) continue;
+    if (f.letter(*source, JournalFields::CDOC) != cls[0] || (letter != RowLetter::Head && !common::isVatRow(letter)))
+      continue;
     if (!ofRegister.accepts(*source)) continue;
     if (PaymentCheck::check(*source, first, last).inPeriod != include) continue;
     if (!copyRecord(*source, *copy)) {

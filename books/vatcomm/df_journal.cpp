@@ -4,6 +4,7 @@
 #include <map>
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/fatturapa/fatturapa_names.h"
 #include "books/vat/ivp_front.h"
 #include "books/vatcomm/liq_keys.h"
@@ -76,8 +77,8 @@ std::vector<DftRow> DfJournal::rows(int year, int firstMonth, int lastMonth, con
   const std::string last = std::to_string(year) + LiqKeys::twoDigits(lastMonth) + "32";
   for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(firstMonth)), true, false);
        !mov->eof() && mov->date("DATA").dtos() < last; mov->skip(1)) {
-    const std::string letter = mov->text("RIGA");
-    if (letter != "I" && letter != "J") continue;
+    const common::RowLetter letter = common::rowLetterAt(*mov);
+    if (!common::isVatRow(letter)) continue;
     DftRow r;
     r.party = mov->text("DESCR").substr(0, 7);
     r.party.resize(7, ' ');

@@ -1,6 +1,7 @@
 // The screens of the invoice-data communication.
 #include "books/vatcomm/df_screens.h"
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "books/einvoice/xml_document.h"
 #include "books/vat/ivp_front.h"
@@ -24,6 +25,9 @@
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::vatcomm {
+
+using common::RowLetter;
+
 namespace {
 
 constexpr const char* kTables = "semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7liq\xA7mov";
@@ -97,7 +101,7 @@ bool supplementaryScreen(Runtime& rt, char side) {
     const std::string last = std::to_string(year) + LiqKeys::twoDigits(to) + "32";
     for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(from)), true, false);
          !mov->eof() && mov->date("DATA").dtos() < last; mov->skip(1)) {
-      if (mov->text("RIGA") != "A" || mov->text("CDOC") != (side == 'C' ? "V" : "A")) continue;
+      if (common::rowLetterAt(*mov) != RowLetter::Head || mov->text("CDOC") != (side == 'C' ? "V" : "A")) continue;
       const std::string doc = mov->text("CAUS") + mov->text("NDOC");
       if (sent.count(trimmed(doc))) continue;
       rows.push_back(doc + " " + mov->date("DATA").format("dd/mm/yyyy"));

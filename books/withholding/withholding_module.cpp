@@ -14,6 +14,7 @@
 namespace kob::withholding {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -71,7 +72,8 @@ Value fnRigaRit(Runtime& rt, Args&) { return pairsOf(WithholdingRow::fields(With
 Value fnLeggiRit(Runtime& rt, Args& a) {
   data::TableVisit mov(rt, "mov");
   if (!mov || !a[0].isNumber()) return logical(false);
-  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || mov->text(MovField::kLetter) != "B") return logical(false);
+  if (!mov->goTo(static_cast<uint32_t>(a[0].asNumber())) || common::rowLetterAt(*mov) != RowLetter::Withholding)
+    return logical(false);
   WithholdingForm::assign(rt, WithholdingRow::read(*mov));
   return logical(true);
 }

@@ -19,6 +19,8 @@
 namespace kob::withholding {
 
 using common::MovField;
+using common::PartyKind;
+using common::RowLetter;
 
 namespace {
 
@@ -33,7 +35,7 @@ std::string documentOf(dbf::WorkArea& mov) {
 
 OpenItemKey itemOf(dbf::WorkArea& mov) {
   OpenItemKey k;
-  if (mov.text(MovField::kLetter) == "L") {
+  if (common::rowLetterAt(mov) == RowLetter::OpenItem) {
     k.type = mov.text(MovField::kRefType);
     k.number = mov.text(MovField::kRefNumber);
     k.date = mov.value(MovField::kRefDate).asDate();
@@ -54,7 +56,7 @@ uint32_t withholdingRecord(dbf::WorkArea& mov, const OpenItemKey& item, bool ope
   const std::string doc = documentOf(mov);
   mov.setOrder(kByDate);
   for (mov.seek(Value::text(doc + "B"), true, false); !mov.eof() && documentOf(mov) == doc; mov.skip(1)) {
-    if (mov.text(MovField::kLetter) != "B") break;
+    if (common::rowLetterAt(mov) != RowLetter::Withholding) break;
     if (!openingRow) return mov.recno();
     if (mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos() ==
         item.reference())
@@ -114,8 +116,8 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   data::TableVisit mov(rt, "mov");
   if (!mov || !tmov || mov->eof()) return false;
-  const bool customer = mov->text(MovField::kKind) == "C";
-  const bool openingRow = mov->text(MovField::kLetter) == "L";
+  const bool customer = common::partyKindAt(*mov) == PartyKind::Customer;
+  const bool openingRow = common::rowLetterAt(*mov) == RowLetter::OpenItem;
   const OpenItemKey item = itemOf(*mov);
   const std::string r = item.description();
   if (attached(rt, item)) {
@@ -189,11 +191,12 @@ WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
   }
   mov->setOrder(kByDate);
   for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
-    if (mov->text(MovField::kLetter) == "B" && mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) +
-                                                       mov->value(MovField::kRefDate).asDate().dtos() ==
-                                                   item.reference())
+    if (common::rowLetterAt(*mov) == RowLetter::Withholding && mov->text(MovField::kRefType) +
+                                                                       mov->text(MovField::kRefNumber) +
+                                                                       mov->value(MovField::kRefDate).asDate().dtos() ==
+                                                                   item.reference())
       return out;
-  if (!mov->goTo(source) || mov->deleted() || mov->text(MovField::kLetter) != "B") {
+  if (!mov->goTo(source) || mov->deleted() || common::rowLetterAt(*mov) != RowLetter::Withholding) {
     out.refusal = "Non trovata ritenuta";
     return out;
   }

@@ -10,6 +10,7 @@
 namespace kob::withholding {
 
 using common::MovField;
+using common::RowLetter;
 
 namespace {
 
@@ -30,8 +31,8 @@ data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
           {"NUMFAT", Value::text(formatFixed(v.taxablePercent, 3, 0))}};
 }
 
-invoices::JournalRow WithholdingRow::journalRow(const WithholdingValues& v) {
-  return invoices::journalRowOf('B', fields(v));
+common::JournalRecord WithholdingRow::journalRow(const WithholdingValues& v) {
+  return invoices::journalRowOf(RowLetter::Withholding, fields(v));
 }
 
 WithholdingValues WithholdingRow::read(dbf::WorkArea& mov) {

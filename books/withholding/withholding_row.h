@@ -23,7 +23,7 @@ class WithholdingRow {
   // The row's fields other than identity, letter and account.
   static data::FieldValues fields(const WithholdingValues& v);
   // The B row as a row of the invoice being written.
-  static invoices::JournalRow journalRow(const WithholdingValues& v);
+  static common::JournalRecord journalRow(const WithholdingValues& v);
   // The values of the B row where `mov` stands.
   static WithholdingValues read(dbf::WorkArea& mov);
 };

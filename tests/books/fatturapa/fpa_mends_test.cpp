@@ -28,13 +28,13 @@ TEST(FpaMends, EveryFundBlockIsKeptAfterTheStampDuty) {
   s.company.fundType = "TC22";
   s.company.fundRate = 4;
   SourceRow fund = s.document.rows[0];
-  fund.amount = 40;
-  fund.vat = 8.8;
+  fund.journal.debit = Cents::of(40);
+  fund.journal.vat = Cents::of(8.8);
   fund.fund = true;
   SourceRow fund0 = fund;
   fund0.vatRate = 0;
-  fund0.vat = 0;
-  fund0.vatCode = "N4";
+  fund0.journal.vat = Cents();
+  fund0.journal.vatCode = "N4";
   fund0.storedNature = "N4";
   s.document.rows.push_back(fund);
   s.document.rows.push_back(fund0);
@@ -117,8 +117,8 @@ const RefusedCase kRefused[] = {
     {"generic_nature_n2_after_2020",
      [](FpaSource& s) {
        s.document.rows[0].vatRate = 0;
-       s.document.rows[0].vat = 0;
-       s.document.rows[0].vatCode = "NI";
+       s.document.rows[0].journal.vat = Cents();
+       s.document.rows[0].journal.vatCode = "NI";
        s.document.rows[0].storedNature = "C";
      },
      "natura N2"},
@@ -142,7 +142,7 @@ TEST(FpaMends, GenericNatureBefore2021IsAccepted) {
   s.document.date = Date::fromYmd(2020, 6, 1);
   s.document.currentYear = 2020;
   s.document.rows[0].vatRate = 0;
-  s.document.rows[0].vat = 0;
+  s.document.rows[0].journal.vat = Cents();
   s.document.rows[0].storedNature = "C";
   Written w;
   write(s, w);

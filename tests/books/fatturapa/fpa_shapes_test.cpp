@@ -22,13 +22,13 @@ namespace {
 SourceRow row(const std::string& account, double amount, const std::string& vatCode, double rate,
               const std::string& nature = "") {
   SourceRow r;
-  r.kind = "G";
-  r.account = account;
+  r.journal.kind = common::PartyKind::Account;
+  r.journal.code = account;
   r.accountName = "Ricavi " + account;
-  r.amount = amount;
-  r.vatCode = vatCode;
+  r.journal.debit = Cents::of(amount);
+  r.journal.vatCode = vatCode;
   r.vatRate = rate;
-  r.vat = Cents::of(amount * rate / 100.0).amount();
+  r.journal.vat = Cents::of(amount * rate / 100.0);
   r.storedNature = nature;
   r.vatDescription = "Art. " + vatCode;
   return r;
@@ -78,7 +78,7 @@ FpaSource baseSource() {
 
 double rowsTotal(const FpaSource& s) {
   double t = 0;
-  for (const SourceRow& r : s.document.rows) t += r.amount + r.vat;
+  for (const SourceRow& r : s.document.rows) t += (r.amount() + r.journal.vat).amount();
   return t;
 }
 

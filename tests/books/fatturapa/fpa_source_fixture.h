@@ -42,12 +42,12 @@ inline FpaSource source() {
   s.document.date = Date::fromYmd(2026, 3, 10);
   s.document.currentYear = 2026;
   SourceRow r;
-  r.kind = "G";
+  r.journal.kind = common::PartyKind::Account;
   r.accountName = "Consulenza";
-  r.amount = 1000;
-  r.vatCode = "22";
+  r.journal.debit = Cents::of(1000);
+  r.journal.vatCode = "22";
   r.vatRate = 22;
-  r.vat = 220;
+  r.journal.vat = Cents::of(220);
   s.document.rows = {r};
   s.document.total = 1220;
   s.form.amount = 1220;

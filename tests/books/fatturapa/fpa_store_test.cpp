@@ -149,10 +149,10 @@ TEST_F(IssuedStore, FelReadVarsRestoresEveryFieldOfAStoredInvoice) {
   s.document.number = "000012";
   s.document.date = Date::fromYmd(2026, 3, 10);
   SourceRow r;
-  r.amount = 100;
+  r.journal.debit = Cents::of(100);
   r.vatRate = 22;
-  r.vat = 22;
-  r.vatCode = "22";
+  r.journal.vat = Cents::of(22);
+  r.journal.vatCode = "22";
   s.document.rows = {r};
   s.document.total = 122;
   FormData& f = s.form;

@@ -31,8 +31,8 @@ void creditNote(FpaSource& s, int typed) {
   s.document.type = "NC";
   s.document.sign = -1;
   s.form.docType = "TD04";
-  s.document.rows[0].amount = 1000 * typed;
-  s.document.rows[0].vat = 220 * typed;
+  s.document.rows[0].journal.debit = Cents::of(1000 * typed);
+  s.document.rows[0].journal.vat = Cents::of(220 * typed);
   s.document.total = 1220 * typed;
 }
 
@@ -41,8 +41,8 @@ void withheldFund(FpaSource& s) {
   s.company.fundType = "TC22";
   s.company.fundRate = 4;
   SourceRow fund = s.document.rows[0];
-  fund.amount = 40;
-  fund.vat = 8.8;
+  fund.journal.debit = Cents::of(40);
+  fund.journal.vat = Cents::of(8.8);
   fund.fund = true;
   s.document.rows.push_back(fund);
   s.document.inps4 = 40;

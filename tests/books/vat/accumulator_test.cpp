@@ -6,6 +6,7 @@
 #include "books/vat/settlement.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/vat_accumulator.h"
+#include "tests/books/vat/vat_rows.h"
 
 namespace kob::vat::test {
 namespace {
@@ -14,17 +15,6 @@ std::string flagOf(const std::string& code) {
   for (char f : std::string("IEXYSRMA"))
     if (code.find(f) != std::string::npos) return std::string(1, f);
   return " ";
-}
-
-VatRow vatRow(char letter, char cls, const char* code, int64_t taxable, int64_t tax, const char* marker = "      ") {
-  VatRow r;
-  r.letter = letter;
-  r.cls = cls;
-  r.code = code;
-  r.marker = marker;
-  r.taxable = taxable;
-  r.tax = tax;
-  return r;
 }
 
 std::string entryText(const VatEntry& e) {
@@ -36,7 +26,7 @@ std::string entryText(const VatEntry& e) {
 TEST(VatAccumulatorTest, Classification) {
   struct Case {
     const char* what;
-    VatRow row;
+    common::JournalRecord row;
     const char* entry;  // key and the ten amounts
     VatTotals totals;
   };
@@ -64,7 +54,7 @@ TEST(VatAccumulatorTest, Classification) {
   };
   for (const Case& c : cases) {
     VatAccumulator acc;
-    acc.add(c.row, flagOf(c.row.code)[0]);
+    acc.add(c.row, flagOf(c.row.vatCode)[0]);
     ASSERT_EQ(acc.entries().size(), 1u) << c.what;
     EXPECT_EQ(entryText(acc.entries()[0]), c.entry) << c.what;
     const VatTotals& t = acc.totals();

@@ -10,6 +10,7 @@
 
 #include "books/vat/ivp_figures.h"
 #include "books/vat/ivp_file.h"
+#include "tests/books/vat/vat_rows.h"
 #include "tests/books/vat/xmllint_check.h"
 
 namespace kob::vat {
@@ -19,8 +20,8 @@ Cents eur(int64_t whole, int64_t cents = 0) { return Cents::whole(whole * 100 + 
 
 VatAccumulator entries(Cents salesTax, Cents purchaseTax) {
   VatAccumulator acc;
-  acc.add({'J', 'V', " 22", "", salesTax.count() * 100 / 22, salesTax.count()}, ' ');
-  acc.add({'I', 'A', " 22", "", purchaseTax.count() * 100 / 22, purchaseTax.count()}, ' ');
+  acc.add(vatRow('J', 'V', " 22", salesTax.count() * 100 / 22, salesTax.count()), ' ');
+  acc.add(vatRow('I', 'A', " 22", purchaseTax.count() * 100 / 22, purchaseTax.count()), ' ');
   return acc;
 }
 
@@ -112,7 +113,7 @@ TEST(IvpFigures, FourthQuarterHasNoInterestCreditNorFinalAmount) {
 
 TEST(IvpFigures, KeysOutsideTheSettlementStayOut) {
   VatAccumulator acc = entries(eur(220), eur(0));
-  acc.add({'J', 'V', " 55", "", 50000, 0}, ' ');
+  acc.add(vatRow('J', 'V', " 55", 50000, 0), ' ');
   std::vector<std::string> notes;
   IvpModule m = ivpFigures(acc, {{}, {}, {}, 3, false}, notes);
   EXPECT_EQ(m.active, eur(1000));

@@ -13,6 +13,7 @@
 
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_module.h"
+#include "tests/books/vat/vat_rows.h"
 #include "tests/books/journal/journal_fixture.h"
 
 namespace kob::vat::test {
@@ -75,8 +76,8 @@ class IvpTest : public journal::test::JournalTest {
     EXPECT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio")}));
     VatAccumulator acc;
     auto cents = [](double v) { return Cents::of(v).count(); };
-    acc.add({'J', 'V', " 22", "", cents(s.sales * 100 / 22), cents(s.sales)}, ' ');
-    acc.add({'I', 'A', " 22", "", cents(s.purchases * 100 / 22), cents(s.purchases)}, ' ');
+    acc.add(vatRow('J', 'V', " 22", cents(s.sales * 100 / 22), cents(s.sales)), ' ');
+    acc.add(vatRow('I', 'A', " 22", cents(s.purchases * 100 / 22), cents(s.purchases)), ' ');
     PrivateScope scope(rt);
     scope.declare("AIVA", acc.toArray());
     scope.declare("MNIVAP", Value::number(s.carried, 12, 2));

@@ -35,7 +35,7 @@ class WithholdingScreens : public invoices::test::InvoiceScreens {
   }
   // A stored purchase of 1,000.00 at 22 % with the withholding row `b`
   // (none when `b` is empty): its head row keeps the withholding mark.
-  void storedPurchase(const std::vector<invoices::JournalRow>& b) {
+  void storedPurchase(const std::vector<common::JournalRecord>& b) {
     open();
     invoices::InvoiceHeader h = header('A', "A", "", day(3, 12));
     h.supplierNumber = "F/" + std::to_string(++purchases);
