@@ -5,7 +5,9 @@
 #include "books/vat/vat_names.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/named_call.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/forms/colour_slots.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::menu {
 namespace {
@@ -46,10 +48,8 @@ bool MainMenu::cashBasisVat() {
 }
 
 void MainMenu::setItems() {
-  auto right = callIfRegistered(rt_, "OKUTE", {Value::number(kRightFullMenu), Value::logical(false)});
-  if (right && !right->asLogical()) return;
-  auto opened = callIfRegistered(rt_, "NETAPRFILE", {Value::text("semnet\xA7tabe")});
-  if (!opened || !opened->asLogical()) return;
+  if (!users::okUte(rt_, kRightFullMenu, false)) return;
+  if (!data::netAprFile(rt_, "semnet\xA7tabe")) return;
   if (exists())
     if (widgets::MenuItem* item = cashBasisItem(*built_.bar)) {
       const bool entryThere = rt_.functions().contains(vat::names::kPrg32Sosp);

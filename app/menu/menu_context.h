@@ -19,9 +19,9 @@ struct MenuContext {
   std::string company;
   bool launcher = false;
 
-  // Reads the context now: right 16 through `OKUTE` without message (granted
-  // when `OKUTE` is not registered), `MAGA` and `CODAZ` from the public
-  // variables, "/R:" from the command line.
+  // Reads the context now: right 16 of the logged-in user (asked without a
+  // message), `MAGA` and `CODAZ` from the public variables, "/R:" from the
+  // command line.
   static MenuContext current(Runtime& rt);
 };
 

@@ -1,7 +1,7 @@
 // The maintenance screens of the chart of accounts.
 #include "books/masterdata/chart_screens.h"
 
-#include "books/company/company_names.h"
+#include "books/common/data_paths.h"
 #include "books/masterdata/chart_accounts.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_auto.h"
@@ -33,10 +33,7 @@ bool runChartScreen(Runtime& rt, const char* tables, const char* codeForm) {
   return true;
 }
 
-std::string commonFolder(Runtime& rt) {
-  const std::optional<Value> v = callIfRegistered(rt, company::names::kCommonDataPath, {Value::text("")});
-  return v && v->isText() ? v->textCopy() : std::string();
-}
+std::string commonFolder(Runtime& rt) { return common::DataPaths(rt).common(""); }
 
 std::string zeroPadded(const std::string& digits, size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "books/company/company_names.h"
+#include "books/common/data_paths.h"
 #include "books/masterdata/attachments.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/form_values.h"
@@ -262,11 +262,10 @@ bool openArticle(Runtime& rt, const std::string& code) {
 }
 
 bool openChartAccount(Runtime& rt, const std::string& code) {
-  const std::optional<Value> common = callIfRegistered(rt, company::names::kCommonDataPath, {Value::text("")});
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!areas.find("pcs")) {
     const int old = areas.currentNumber();
-    data::getAreaAlias(rt, "pdc", "pcs", common && common->isText() ? common->textCopy() : "", "pcs", false, false);
+    data::getAreaAlias(rt, "pdc", "pcs", common::DataPaths(rt).common(""), "pcs", false, false);
     if (areas.area(old)) areas.select(old);
   }
   for (const char* t : {"tabe", "gpd"}) openTable(rt, t);

@@ -28,6 +28,7 @@ class ItemActionsTest : public MenuTest {
     });
     rt.settings().defaultPath = "/dati/2026/ROSSI.001/";
     setCompany("001", true);
+    company.logInSupervisor();  // the rights without the company's tables
   }
   void choose(const std::vector<std::string>& path) {
     widgets::MenuItem* item = findItem(*rt.service<MainMenu>().bar(), path);

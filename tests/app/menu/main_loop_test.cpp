@@ -87,8 +87,7 @@ TEST_F(MainLoopTest, ItemWithoutRebuildIdKeepsTheTree) {
 }
 
 TEST_F(MainLoopTest, UserWithoutRightSixteenGetsTheReducedTree) {
-  registerRights();
-  rt.service<CallLog>().rights = {};
+  company.logIn({});
   script.key(key::kEnter);  // "Gestione fatture", first on the reduced bar
   type("e");
   runMainMenuLoop(rt);

@@ -1,7 +1,8 @@
 // Fixture of the main menu tests: a fresh Runtime on the headless screen with
-// the menu's functions registered, the public variables of the company, and
-// stand-ins for the functions other parts of the program provide (rights,
-// logout, entry functions) that record their calls.
+// the menu's functions registered, a company folder with its tables and the
+// public variables of the company, a user logged in with right 16, and
+// stand-ins for the functions other parts of the program provide (logout,
+// entry functions) that record their calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,14 +17,14 @@
 #include "platform/console/headless.h"
 #include "platform/lang/variables.h"
 #include "platform/widgets/menu.h"
+#include "tests/app/menu/menu_company.h"
 #include "vorlan/util/command_line.h"
 
 namespace kob::menu::testing {
 
-// What the stand-ins saw, and the rights they grant.
+// What the stand-ins saw.
 struct CallLog {
   std::vector<std::string> calls;
-  std::set<int> rights{16};
   bool nextWarehouse = false;  // MAGA after a company change
 };
 
@@ -32,12 +33,6 @@ inline Value logged(Runtime& rt, std::string what) {
   return Value::logical(true);
 }
 
-inline Value fakeOkute(Runtime& rt, Args& a) {
-  const int right = static_cast<int>(a[0].asNumber());
-  bool held = rt.service<CallLog>().rights.count(right) > 0;
-  if (!held && (a.size() < 2 || a[1].asLogical())) rt.service<CallLog>().calls.push_back("refused");
-  return Value::logical(held);
-}
 inline Value fakeLogout(Runtime& rt, Args&) { return logged(rt, "LOGOUT"); }
 inline Value fakePrg11(Runtime& rt, Args&) { return logged(rt, "PRG11"); }
 inline Value fakeGestana(Runtime& rt, Args& a) { return logged(rt, "GESTANA " + a[0].textCopy()); }
@@ -94,9 +89,10 @@ inline std::vector<std::string> barCaptions(const widgets::Menu& bar) {
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() : con(rt.service<Console>()), script(*con.headless()) {
+  MenuTest() : company(rt), con(rt.service<Console>()), script(*con.headless()) {
     registerMenuFunctions(rt);
     setCompany("001", false);
+    company.logIn({16});
   }
 
   void setCompany(const std::string& codaz, bool warehouse) {
@@ -107,13 +103,13 @@ class MenuTest : public ::testing::Test {
   void type(std::string_view keys) {
     for (char c : keys) script.key(static_cast<unsigned char>(c));
   }
-  void registerRights() { rt.functions().add("OKUTE", fakeOkute); }
 
   widgets::Menu& build() { return *rt.service<MainMenu>().create(); }
   std::vector<std::string>& calls() { return rt.service<CallLog>().calls; }
   std::string row(int r) { return con.screen().rowText(r); }
 
   Runtime rt;
+  MenuCompany company;
   Console& con;
   HeadlessBackend& script;
 };

@@ -18,7 +18,6 @@ struct SizeCase {
 class MenuTreeTest : public MenuTest {};
 
 TEST_F(MenuTreeTest, SizeOfTheTree) {
-  registerRights();
   const SizeCase cases[] = {
       {"001", true, true, 206, 3, 71},   // full rights, warehouse active
       {"001", false, true, 167, 3, 56},  // full rights, no warehouse
@@ -28,7 +27,7 @@ TEST_F(MenuTreeTest, SizeOfTheTree) {
   };
   for (const SizeCase& c : cases) {
     setCompany(c.company, c.warehouse);
-    rt.service<CallLog>().rights = c.fullRights ? std::set<int>{16} : std::set<int>{};
+    company.logIn(c.fullRights ? std::set<int>{16} : std::set<int>{});
     TreeCount n = countTree(build());
     SCOPED_TRACE(std::string(c.company) + (c.warehouse ? " MAGA" : "") + (c.fullRights ? " full" : " reduced"));
     EXPECT_EQ(n.actions, c.actions);
@@ -71,12 +70,11 @@ TEST_F(MenuTreeTest, WithoutOkuteEveryRightIsGranted) {
 }
 
 TEST_F(MenuTreeTest, RightSixteenMissingHidesTheBookkeepingMenus) {
-  registerRights();
-  rt.service<CallLog>().rights = {1, 2, 15};
+  company.logIn({2, 15});
   widgets::Menu& bar = build();
   EXPECT_EQ(barCaptions(bar),
             (Path{"Gestione fatture", "Fatturazione elettronica", "Gestione utenti", "Copia azienda", "? ", "Esci"}));
-  EXPECT_TRUE(calls().empty()) << "the right is asked without a message";
+  EXPECT_FALSE(company.waited()) << "the right is asked without a message";
   EXPECT_EQ(findItem(bar, {"Movimenti"}), nullptr);
   EXPECT_NE(findItem(bar, {"Fatturazione elettronica", "Fatture di vendita", "Validazione fattura"}), nullptr);
 }
@@ -113,6 +111,7 @@ TEST_F(MenuTreeTest, WarehouseConditions) {
 
 TEST_F(MenuTreeTest, Company777WithoutWarehouseHasBankReceiptsButNoDocuments) {
   setCompany("777", false);
+  company.logIn({16});
   widgets::Menu& bar = build();
   EXPECT_NE(findItem(bar, {"Servizio", "Gestione Ri.Ba.", "Scadenzario"}), nullptr);
   EXPECT_EQ(findItem(bar, {"Documenti"}), nullptr);

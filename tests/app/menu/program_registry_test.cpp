@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/app_object.h"
+#include "app/app_registry.h"
 #include "app/program.h"
 #include "tests/app/menu/menu_fixture.h"
 
@@ -13,11 +15,13 @@ namespace {
 TEST(ProgramRegistryTest, UnavailableItemsAreThoseWithoutTheirFunction) {
   for (bool warehouse : {true, false}) {
     Runtime rt;
+    MenuCompany company(rt);
     app::Program::registerAll(rt);
     registerMenuFunctions(rt);
     rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
     rt.service<Variables>().setPublic("MAGA", Value::logical(warehouse));
-    rt.functions().add("OKUTE", fakeOkute);  // right 16 held: the full tree
+    rt.service<app::AppRegistry>().registerApp(makeRef<app::VrlApp>());  // as the program starts
+    company.logInSupervisor();  // every right: the full tree
     MainMenu& menu = rt.service<MainMenu>();
     menu.create();
     size_t missing = 0;

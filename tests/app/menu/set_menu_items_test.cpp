@@ -1,66 +1,32 @@
 // SETMENUITEMS: "Stampe" > "Registro IVA" > "Per cassa" follows the company's
-// cash-basis VAT setting ("A102", "S" at position 4 of FILLER in `tabe`).
-// The code table is a small stand-in reached through the field hook.
-#include <map>
+// cash-basis VAT setting ("A102", "S" at position 4 of FILLER in `tabe`),
+// read from the company's own code table.
+#include <filesystem>
+#include <fstream>
 
+#include "platform/console/keys.h"
 #include "platform/lang/compiler.h"
 #include "tests/app/menu/menu_fixture.h"
 
 namespace kob::menu::testing {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) { return upperName(a) == upperName(b); }
-
-// A code table `tabe` with records by key and the field FILLER.
-class FakeCodeTable : public FieldAccess {
- public:
-  std::map<std::string, std::string> fillers;  // key -> FILLER
-  bool opens = true;
-  std::string found;  // key of the current record, "" at end of file
-  int area = 0;       // 1 while `tabe` is selected
-
-  uint64_t epoch() const override { return static_cast<uint64_t>(area); }
-  bool find(std::string_view alias, std::string_view field, FieldSlot& out) override {
-    const bool inTable = alias.empty() ? area == 1 : sameName(alias, "tabe");
-    if (!inTable || !sameName(field, "FILLER")) return false;
-    out.area = this;
-    out.field = 0;
-    return true;
-  }
-  bool hasAlias(std::string_view alias) const override { return sameName(alias, "tabe"); }
-  Value get(const FieldSlot&) override { return Value::text(found.empty() ? std::string(35, ' ') : fillers[found]); }
-  void put(const FieldSlot&, const Value&) override {}
-  int currentArea() const override { return area; }
-  bool selectAlias(std::string_view alias) override {
-    if (!hasAlias(alias)) return false;
-    area = 1;
-    return true;
-  }
-  void selectArea(int a) override { area = a; }
-};
-
-Value fakeNetAprFile(Runtime& rt, Args& a) {
-  logged(rt, "NETAPRFILE " + a[0].textCopy());
-  return Value::logical(rt.service<FakeCodeTable>().opens);
+// Logs the aliases still open when the tables are closed.
+Value fakeCloseAll(Runtime& rt, Args&) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  std::string open;
+  for (const char* alias : {"semnet", "tabe"})
+    if (areas.find(alias)) open += std::string(" ") + alias;
+  areas.closeAll();
+  return logged(rt, "DBCLOSEALL" + open);
 }
-Value fakeDbSeek(Runtime& rt, Args& a) {
-  auto& t = rt.service<FakeCodeTable>();
-  t.found = t.fillers.count(a[0].textCopy()) ? a[0].textCopy() : "";
-  return Value::logical(!t.found.empty());
-}
-Value fakeCloseAll(Runtime& rt, Args&) { return logged(rt, "DBCLOSEALL"); }
 
 class SetMenuItemsTest : public MenuTest {
  protected:
   void SetUp() override {
-    rt.setFieldAccess(&rt.service<FakeCodeTable>());
-    rt.functions().add("NETAPRFILE", fakeNetAprFile);
-    rt.functions().add("DBSEEK", fakeDbSeek);
     rt.functions().add("DBCLOSEALL", fakeCloseAll);
     rt.functions().add("PRG32_SOSP", fakePrg11);
-    registerRights();
   }
-  void TearDown() override { rt.setFieldAccess(nullptr); }
 
   // Builds the tree, runs SETMENUITEMS by name, and tells whether "Per cassa"
   // is enabled.
@@ -71,7 +37,8 @@ class SetMenuItemsTest : public MenuTest {
     EXPECT_NE(item, nullptr);
     return item && !item->disabled;
   }
-  FakeCodeTable& table() { return rt.service<FakeCodeTable>(); }
+  // Whether the code table is open now.
+  bool tableOpen() { return rt.service<dbf::WorkAreas>().find("tabe") != nullptr; }
 };
 
 TEST_F(SetMenuItemsTest, FollowsTheCashBasisSetting) {
@@ -82,29 +49,32 @@ TEST_F(SetMenuItemsTest, FollowsTheCashBasisSetting) {
   const Case cases[] = {{"   S", true},  {"NNNS  ", true}, {"   N", false},
                         {"S   ", false}, {"   s", false},  {"", false}};
   for (const Case& c : cases) {
-    table().fillers = {{"A102", c.filler}};
+    company.setCode("A102", c.filler);
     EXPECT_EQ(cashItemEnabled(), c.enabled) << "FILLER \"" << c.filler << "\"";
-    EXPECT_EQ(calls().back(), "DBCLOSEALL") << "tables closed afterwards";
-    EXPECT_EQ(calls().front(), "NETAPRFILE semnet\xA7tabe");
+    EXPECT_EQ(calls().back(), "DBCLOSEALL semnet tabe") << "the code table opened, and closed afterwards";
+    EXPECT_FALSE(tableOpen());
     calls().clear();
   }
 }
 
 TEST_F(SetMenuItemsTest, NoSettingRecordDisables) {
-  table().fillers = {{"A101", "   S"}};
+  company.setCode("A101", "   S");
   EXPECT_FALSE(cashItemEnabled());
 }
 
 TEST_F(SetMenuItemsTest, NothingChangesWhenTheTableDoesNotOpen) {
-  table().fillers = {{"A102", "   N"}};
-  table().opens = false;
+  company.setCode("A102", "   N");
+  company.logInSupervisor();  // the right without the table
+  std::ofstream(company.file("tab001.dbf"), std::ios::binary | std::ios::trunc) << "non una tabella";
+  script.key(key::kEnter);  // the damaged table reported
   EXPECT_TRUE(cashItemEnabled()) << "left as built";
-  EXPECT_EQ(calls(), (std::vector<std::string>{"NETAPRFILE semnet\xA7tabe"}));
+  EXPECT_TRUE(company.waited()) << "the open was tried";
+  EXPECT_TRUE(calls().empty()) << "nothing after the failed open";
 }
 
 TEST_F(SetMenuItemsTest, NothingHappensWithoutRightSixteen) {
-  table().fillers = {{"A102", "   S"}};
-  rt.service<CallLog>().rights = {};
+  company.setCode("A102", "   S");
+  company.logIn({});
   build();
   evaluate(rt, "SETMENUITEMS()");
   EXPECT_TRUE(calls().empty());
@@ -112,15 +82,13 @@ TEST_F(SetMenuItemsTest, NothingHappensWithoutRightSixteen) {
 
 TEST_F(SetMenuItemsTest, MissingEntryFunctionStaysDisabled) {
   Runtime other;
+  MenuCompany otherCompany(other);
   registerMenuFunctions(other);
-  other.service<FakeCodeTable>().fillers = {{"A102", "   S"}};
-  other.setFieldAccess(&other.service<FakeCodeTable>());
-  other.functions().add("NETAPRFILE", fakeNetAprFile);
-  other.functions().add("DBSEEK", fakeDbSeek);
+  otherCompany.logIn({16});
+  otherCompany.setCode("A102", "   S");
   widgets::Menu& bar = *other.service<MainMenu>().create();
   other.service<MainMenu>().setItems();
   EXPECT_TRUE(findItem(bar, {"Stampe", "Registro IVA", "Per cassa"})->disabled) << "PRG32_SOSP not registered";
-  other.setFieldAccess(nullptr);
 }
 
 }  // namespace
