@@ -17,6 +17,7 @@
 #include "platform/console/console_functions.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
+#include "tests/support/fake_app.h"
 #include "tests/support/resource_form.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "tools/rescomp/lookup_source.h"
@@ -68,9 +69,28 @@ inline void prepareMasterData(Runtime& rt) {
   rt.settings().confirm = true;  // as the program runs: a full field is left with Enter
 }
 
+// The application object of the tests: the data root, whose spool folder
+// holds the common chart of accounts; no folders of output or temporary
+// files (temporary files stay in memory).
+class MasterDataApp : public Object {
+ public:
+  std::string_view className() const override { return "MASTERDATAAPP"; }
+  std::string cDatPath, cUser, cTmpPath, cOutPath, cExePath;
+};
+
 class MasterDataTest : public data::test::DataTest {
  protected:
-  MasterDataTest() { prepareMasterData(rt); }
+  MasterDataTest() {
+    kob::testing::installFakeApp<MasterDataApp>(
+        rt, {{"cDatPath", &MasterDataApp::cDatPath},
+             {"cUser", &MasterDataApp::cUser},
+             {"cTmpPath", &MasterDataApp::cTmpPath},
+             {"cOutPath", &MasterDataApp::cOutPath},
+             {"cExePath", &MasterDataApp::cExePath}});
+    kob::testing::fakeApp<MasterDataApp>(rt).cDatPath = dir + "/";
+    std::filesystem::create_directories(dir + "/spool");
+    prepareMasterData(rt);
+  }
 
   void asUser(const std::string& code) { rt.service<users::UserState>().setCode(rt, code); }
 
