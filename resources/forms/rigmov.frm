@@ -81,9 +81,7 @@ field 0 53
   when    "_FlagPart()"
   decode  "TDisTotPn()"
   keys
-    "-1#Saldaconto|Kob_Later('LKPFATT', GetVal('tmov->CONTIP') + GetVal('tmov->CODICE'))"
-    "-5#CFlow|GetCParte()"
-    "300#Duplica campo|TDoppia()"
+    "=If(Esiste .and. (MTDoc == 'BA' .or. MTDoc == 'AP'), '-1#Dettaglio partite|LkpRigHelp()', '-1#Saldaconto|Kob_Later("LKPFATT", GetVal("tmov->CONTIP") + GetVal("tmov->CODICE"))§-5#CFlow|GetCParte()') + '§300#Duplica campo|TDoppia()'"
   end
   help    "Importo"
 end
