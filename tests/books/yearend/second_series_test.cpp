@@ -82,6 +82,15 @@ TEST_F(SecondSeriesTest, OpeningReversesTheSecondSeriesIntoWa999999) {
   ASSERT_TRUE(out.ok()) << out.message;
   EXPECT_EQ(document("WA", "999999", at(1, 1)),
             (std::vector<std::string>{"A G 910101 0.00 0.00", "R C 000001 0.00 300.00", "R G 160201 300.00 0.00"}));
+  for (const std::string& line : books::BookCheck::checkOpening(data(2025), data(2026))) ADD_FAILURE() << line;
+  // The checker finds a second-series opening that does not reverse its closing.
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  row(at(1, 1), "WA", "P", "999998", "A", "G", "160201", 1, 0);
+  row(at(1, 1), "WA", "P", "999998", "R", "G", "910101", 0, 1);
+  areas().closeAll();
+  const std::vector<std::string> found = books::BookCheck::checkOpening(data(2025), data(2026));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(found[0].find("Apertura W: il conto G160201"), std::string::npos) << found[0];
   // Regenerated: the same second-series document, once.
   ASSERT_TRUE(Opening(rt, answer(true), true).run().ok());
   EXPECT_EQ(document("WA", "999999", at(1, 1)).size(), 3u);
