@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/files/filesystem.h"
+
 namespace kob::common {
 
 std::string yearFolder(Runtime& rt, int year) {
@@ -12,6 +14,9 @@ std::string yearFolder(Runtime& rt, int year) {
   const fs::path base = current.filename().empty() ? current.parent_path() : current;
   const fs::path folder = base.parent_path().parent_path() / std::to_string(year) / company;
   std::error_code ec;
+  // A company held in memory ("mem:") is there when its folder lists files.
+  if (files::FileSystem::isMemoryPath(folder.string()))
+    return rt.service<files::FileSystem>().list(folder.string()).empty() ? std::string() : folder.string();
   return fs::is_directory(folder, ec) ? folder.string() : std::string();
 }
 

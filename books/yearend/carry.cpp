@@ -7,6 +7,7 @@
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
 #include "books/yearend/year_write.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -44,6 +45,9 @@ std::string Carry::nextNumber() const {
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
   if (!mov) return number6(1);
   data::TableVisit keep(*mov);
+  // The numbering reads the selected table: this year's journal.
+  dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
+  dbf::WorkAreas::Selection journal(areas, mov->number());
   const std::string n = journal::Numbering::maxCode(rt_, "NDOC", std::string(" 1BA"), journal::Numbering::kByMonth);
   return number6(std::stol(n));
 }
@@ -91,13 +95,8 @@ JournalRecord Carry::openItemRow(const CarriedItem& item, const std::string& num
   return l;
 }
 
-common::Outcome Carry::party(const std::string& account, const std::vector<CarriedItem>& items) {
-  if (items.empty()) return common::Outcome::done();
-  if (auto known = opened_.find(account); known != opened_.end()) return addTo(account, known->second, items);
-  const bool customer = common::partyKindOf(account) == PartyKind::Customer;
-  const std::string number = nextNumber();
-  YearWrite write(rt_, kCarryStep);
-  std::map<std::string, Cents> bySub;  // one account row per sub-account
+Cents Carry::addItems(YearWrite& write, const std::vector<CarriedItem>& items, const std::string& number,
+                      std::map<std::string, Cents>& bySub) const {
   Cents total;
   for (const CarriedItem& it : items) {
     std::optional<JournalRecord> b = withholdingCopy(it, number);
@@ -106,6 +105,17 @@ common::Outcome Carry::party(const std::string& account, const std::vector<Carri
     bySub[padRight(it.row->sub, 6)] += it.residual;
     total += it.residual;
   }
+  return total;
+}
+
+common::Outcome Carry::party(const std::string& account, const std::vector<CarriedItem>& items) {
+  if (items.empty()) return common::Outcome::done();
+  if (auto known = opened_.find(account); known != opened_.end()) return addTo(account, known->second, items);
+  const bool customer = common::partyKindOf(account) == PartyKind::Customer;
+  const std::string number = nextNumber();
+  YearWrite write(rt_, kCarryStep);
+  std::map<std::string, Cents> bySub;  // one account row per sub-account
+  const Cents total = addItems(write, items, number, bySub);
   write.add(generatedRow(jan1_, "BA", number, RowLetter::Head, PartyKind::Account, u012_, customer ? Cents() : total,
                          customer ? total : Cents(), partyName(account)));
   for (const auto& [sub, amount] : bySub) {
@@ -149,14 +159,7 @@ common::Outcome Carry::addTo(const std::string& account, const std::string& numb
   std::vector<StoredRow> rows = documentRows(*mov, jan1_, "BA", number);
   YearWrite write(rt_, kCarryStep);
   std::map<std::string, Cents> bySub;
-  Cents total;
-  for (const CarriedItem& it : items) {
-    std::optional<JournalRecord> b = withholdingCopy(it, number);
-    if (b) write.add(*b);
-    write.add(openItemRow(it, number, b.has_value()));
-    bySub[padRight(it.row->sub, 6)] += it.residual;
-    total += it.residual;
-  }
+  const Cents total = addItems(write, items, number, bySub);
   auto side = [customer](JournalRecord& r, Cents amount, bool accountSide) {
     (accountSide == customer ? r.debit : r.credit) += amount;
   };

@@ -18,6 +18,7 @@
 #include "books/common/open_item_key.h"
 #include "books/common/outcome.h"
 #include "books/yearend/year_rows.h"
+#include "books/yearend/year_write.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::yearend {
@@ -53,6 +54,10 @@ class Carry {
   const std::string& warning() const { return warning_; }
 
  private:
+  // The rows "B" and "L" of `items` for document `number` added to `write`;
+  // their residuals summed per sub-account into `bySub`. The items' sum.
+  Cents addItems(YearWrite& write, const std::vector<CarriedItem>& items, const std::string& number,
+                 std::map<std::string, Cents>& bySub) const;
   common::Outcome addTo(const std::string& account, const std::string& number, const std::vector<CarriedItem>& items);
   std::string partyName(const std::string& account) const;
 

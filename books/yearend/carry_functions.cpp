@@ -121,23 +121,42 @@ Value fnRigaL(Runtime& rt, Args& a) {
   return Value::logical(common::tell(rt, appendRow(rt, carry.openItemRow(item, padRight(textArg(a, 0), 6), withholding))));
 }
 
+// The previous year's books of the current company; false (told) when
+// they cannot be read.
+bool previousYear(Runtime& rt, books::BookData& prev) {
+  const int year = journal::DocumentTypes::currentYear(rt);
+  std::string problem;
+  const std::string folder = common::yearFolder(rt, year - 1);
+  if (!folder.empty() &&
+      prev.read(rt.service<files::FileSystem>(), folder, std::string(trimRight(rt.service<Variables>().text("CODAZ"))), problem))
+    return true;
+  return common::tell(rt, common::Outcome::refused("\xA7Non rilevati archivi anno precedente.\xA7"));
+}
+
 // TRASPART(kind): every item of customers ("C") or suppliers ("F") of the
 // previous year carried.
 Value fnTrasPart(Runtime& rt, Args& a) {
   const std::string kind = textArg(a, 0);
   if (kind != "C" && kind != "F") return Value::logical(false);
   if (!data::openArea(rt, "mov")) return Value::logical(common::tell(rt, common::Outcome::refused(kNotOpen)));
-  const int year = journal::DocumentTypes::currentYear(rt);
   books::BookData prev;
-  std::string problem;
-  const std::string folder = common::yearFolder(rt, year - 1);
-  if (folder.empty() || !prev.read(rt.service<files::FileSystem>(), folder,
-                                   std::string(trimRight(rt.service<Variables>().text("CODAZ"))), problem))
-    return Value::logical(common::tell(rt, common::Outcome::refused("\xA7Non rilevati archivi anno precedente.\xA7")));
+  if (!previousYear(rt, prev)) return Value::logical(false);
   Carry carry(rt, prev, autoAccount(rt, "012"));
   for (const auto& [party, list] : Opening::itemsToCarry(rt, prev, kind))
     if (!common::tell(rt, carry.party(party, list))) return Value::logical(false);
   return Value::logical(true);
+}
+
+// QUADRABA(kind, code): the party's balancing opening entry, when its rows
+// "L" of this year do not add up to its closing balance.
+Value fnQuadraBa(Runtime& rt, Args& a) {
+  if (!data::openArea(rt, "mov")) return Value::logical(common::tell(rt, common::Outcome::refused(kNotOpen)));
+  books::BookData prev;
+  if (!previousYear(rt, prev)) return Value::logical(false);
+  Carry carry(rt, prev, autoAccount(rt, "012"));
+  std::string report;
+  return Value::logical(common::tell(
+      rt, Opening::balanceParties(rt, prev, carry, textArg(a, 0).substr(0, 1) + padRight(textArg(a, 1), 6), report)));
 }
 
 }  // namespace
@@ -151,6 +170,7 @@ void registerCarryFunctions(Runtime& rt) {
   f.add(names::kPesca, fnPesca);
   f.add(names::kRigaB, fnRigaB);
   f.add(names::kRigaL, fnRigaL);
+  f.add(names::kQuadraBa, fnQuadraBa);
 }
 
 }  // namespace kob::yearend

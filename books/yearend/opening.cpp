@@ -168,6 +168,32 @@ common::Outcome Opening::openSecondSeries(const books::BookData& prev, const std
   return write.write();
 }
 
+common::Outcome Opening::balanceParties(Runtime& rt, const books::BookData& prev, Carry& carry,
+                                        const std::string& only, std::string& report) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return common::Outcome::refused(std::string(kOpenStep) + " non eseguita: archivio movimenti non aperto.");
+  const Date jan1 = journal::DocumentTypes::yearStart(rt);
+  // Per party what this year's rows "L" of opening documents carry: debit
+  // less credit for customers, credit less debit for suppliers.
+  std::map<std::string, Cents> carried;
+  for (const StoredRow& s : readRows(*mov, jan1, jan1, [](const JournalRecord& r) {
+         return r.letter == RowLetter::OpenItem && (r.type == "BA" || r.type == "AP");
+       }))
+    carried[accountKey(s.row.kind, s.row.code)] +=
+        s.row.kind == PartyKind::Customer ? s.row.debit - s.row.credit : s.row.credit - s.row.debit;
+  for (const auto& [key, closed] : closingBalances(prev, autoAccount(rt, "014"), autoAccount(rt, "016"))) {
+    const PartyKind kind = common::partyKindOf(key);
+    if (!common::isParty(kind) || (!only.empty() && key != only)) continue;
+    // Customers: debit less credit; suppliers: credit less debit.
+    const Cents closingSide = kind == PartyKind::Customer ? -closed.balance : closed.balance;
+    const Cents d = carried[key] - closingSide;
+    if (d == Cents()) continue;
+    report += "Conto: " + key + " squadratura:" + d.plain() + "\n";
+    if (common::Outcome o = carry.balancing(key, d, closed.date, closed.number); !o.ok()) return o;
+  }
+  return common::Outcome::done();
+}
+
 common::Outcome Opening::run(std::string* reportPath) {
   const int year = journal::DocumentTypes::currentYear(rt_);
   const std::string prevFolder = common::yearFolder(rt_, year - 1);
@@ -319,39 +345,21 @@ common::Outcome Opening::run(std::string* reportPath) {
   for (const auto& [party, list] : items)
     if (common::Outcome o = carry.party(party, list); !o.ok()) return o;
   report += carry.warning();
-  // Per party what this year's rows "L" of opening documents carry: debit
-  // less credit for customers, credit less debit for suppliers.
-  std::map<std::string, Cents> carried;
-  for (const StoredRow& s : readRows(*mov, jan1, jan1, [](const JournalRecord& r) {
-         return r.letter == RowLetter::OpenItem && (r.type == "BA" || r.type == "AP");
-       }))
-    carried[accountKey(s.row.kind, s.row.code)] +=
-        s.row.kind == PartyKind::Customer ? s.row.debit - s.row.credit : s.row.credit - s.row.debit;
-
   // What is left in ppc refers to items no longer carried.
+  std::set<std::string> carriedNow;
+  for (const auto& [party, list] : items)
+    for (const CarriedItem& it : list) carriedNow.insert(it.key.text());
   for (const StoredRow& s : ppc) {
     const std::string key = padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
                             common::fieldText(s.row.kind) + padRight(s.row.code, 6);
-    bool found = false;
-    for (const auto& [party, list] : items)
-      for (const CarriedItem& it : list) found = found || it.key.text() == key;
-    if (found) continue;
+    if (carriedNow.count(key)) continue;
     report += s.row.type + " " + s.row.number + " Conto " + common::fieldText(s.row.kind) + s.row.code + " Partita " +
               s.row.refNumber + " del " + s.row.refDate.dtos() + "\n";
   }
   report += "\nI seguenti documenti hanno riferimenti a partite degli anni precedenti\nnon pi\xF9 presenti nell'archivio "
             "dell'esercizio corrente\ned \xE8 stata generata una scrittura di apertura a pareggio per ciascuno di essi\n"
             "-------------------------------\n";
-  for (const auto& [key, closed] : balances) {
-    const PartyKind kind = common::partyKindOf(key);
-    if (!common::isParty(kind)) continue;
-    // Customers: debit less credit; suppliers: credit less debit.
-    const Cents closingSide = kind == PartyKind::Customer ? -closed.balance : closed.balance;
-    const Cents d = carried[key] - closingSide;
-    if (d == Cents()) continue;
-    report += "Conto: " + key + " squadratura:" + d.plain() + "\n";
-    if (common::Outcome o = carry.balancing(key, d, closed.date, closed.number); !o.ok()) return o;
-  }
+  if (common::Outcome o = balanceParties(rt_, prev, carry, "", report); !o.ok()) return o;
   if (items.empty() && report.find("Conto: ") == std::string::npos && report.find("ERRORE") == std::string::npos)
     return common::Outcome::done();
   const std::string path = data::tempName(rt_, "_tmp_orfani", true) + ".txt";

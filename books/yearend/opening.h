@@ -62,6 +62,13 @@ class Opening {
   static std::map<std::string, std::vector<CarriedItem>> itemsToCarry(Runtime& rt, const books::BookData& prev,
                                                                       const std::string& kind = "");
 
+  // QUADRABA for every customer and supplier of the previous year's closing
+  // (or only `only`, kind + code): a balancing opening entry where this
+  // year's rows "L" do not add up to the closing balance; a line per entry
+  // in `report`.
+  static common::Outcome balanceParties(Runtime& rt, const books::BookData& prev, Carry& carry, const std::string& only,
+                                        std::string& report);
+
  private:
   // "WA" 999999: the previous year's second-series closing reversed.
   common::Outcome openSecondSeries(const books::BookData& prev, const std::string& u012, const std::string& u014,

@@ -42,6 +42,8 @@ inline constexpr std::string_view kPesca = "PESCA";
 inline constexpr std::string_view kRigaB = "RIGAB";
 // The open-item row of a carried item.
 inline constexpr std::string_view kRigaL = "RIGAL";
+// The balancing opening entry of a party.
+inline constexpr std::string_view kQuadraBa = "QUADRABA";
 // The carried items of an opening document.
 inline constexpr std::string_view kLkpRigHelp = "LKPRIGHELP";
 

@@ -154,10 +154,18 @@ TEST_F(CarryTest, FunctionsByNameCarryOneItem) {
   ASSERT_TRUE(omov.seek(txt("20250312V 000002A"), false, false) && omov.found());
   EXPECT_FALSE(call("CTRLRESID").asLogical());
   EXPECT_DOUBLE_EQ(call("SALDODOC").asNumber(), 0.00);
+  // The balancing entry by name: none for the customer whose item makes up
+  // its balance, one for the customer with an advance and no item.
+  EXPECT_TRUE(call("QUADRABA", {txt("C"), txt("000001")}).asLogical());
+  EXPECT_TRUE(call("QUADRABA", {txt("C"), txt("000003")}).asLogical());
   areas().closeAll();
   const std::vector<books::BookRow> l = rowsOf(data(2026), "000001", common::RowLetter::OpenItem);
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0].debit.count(), 72000);
+  const std::vector<books::BookRow> advance = rowsOf(data(2026), "000003", common::RowLetter::OpenItem);
+  ASSERT_EQ(advance.size(), 1u);
+  EXPECT_EQ(advance[0].credit.count(), 7800);
+  EXPECT_EQ(advance[0].refType, "BC");
   // TRASPART carries the suppliers' items.
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov")}));
   EXPECT_TRUE(call("TRASPART", {txt("F")}).asLogical());
