@@ -215,7 +215,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   std::string problem;
   const std::string code = rt_.service<Variables>().text("CODAZ");
   if (!prev.read(rt_.service<files::FileSystem>(), prevFolder, std::string(trimRight(code)), problem))
-    return common::Outcome::refused(kNoPrevious);
+    return common::Outcome::refused(kNoPrevious + problem + "\xA7");
   const bool closed = std::any_of(prev.rows.begin(), prev.rows.end(), [](const BookRow& r) { return r.type == "BC"; });
   if (!closed) return common::Outcome::refused(kOpenImpossible + "chiusura anno precedente non effettuata\xA7");
   if (!prev.freezeFlags || !allFrozen(*prev.freezeFlags))

@@ -11,8 +11,10 @@
 // Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "app_fixture.h"
 #include "platform/core/text.h"
@@ -34,28 +36,41 @@ class YearEndWalkTest : public testing::DemoWalkTest {
  protected:
   std::string previous() const { return std::to_string(std::stoi(year_) - 1); }
 
+  // A menu or a list just drawn reads its keys once its loop runs: arrows
+  // typed at once may come before it.
+  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
+
   // From the main menu to "Situazione" > "Chiusura ed apertura", the item
   // `down` rows below its first one chosen.
   void yearEndItem(TmuxSession& session, int down, std::string& screen) {
     session.type("m");
     session.keys({"Right"});
     ASSERT_TRUE(session.waitFor("Chiusura ed apertura", kScreenWait, &screen)) << screen;
+    settle();
     for (int i = 0; i < 4; ++i) session.keys({"Down"});
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("Genera bilancio di chiusura", kScreenWait, &screen)) << screen;
+    settle();
     for (int i = 0; i < down; ++i) session.keys({"Down"});
     session.keys({"Enter"});
   }
   // Answers Yes to the question showing `text`.
   void yes(TmuxSession& session, const std::string& text, std::string& screen) {
     ASSERT_TRUE(session.waitFor(text, kScreenWait, &screen)) << screen;
+    settle();
     session.type("s");
   }
+  // Back on the menu bar with nothing over it.
   void backToMenu(TmuxSession& session, std::string& screen) {
-    ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
+    ASSERT_TRUE(session.waitUntil(
+        [](const std::string& s) {
+          return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
+        },
+        kScreenWait, &screen))
+        << screen;
+    settle();
   }
   void quit(TmuxSession& session) {
-    session.keys({"Escape", "Escape", "Escape"});
     session.type("e");  // "Esci"
     EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
     std::filesystem::remove(exitFile());
@@ -65,6 +80,7 @@ class YearEndWalkTest : public testing::DemoWalkTest {
 TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegenerated) {
   std::string screen;
   {
+    SCOPED_TRACE("the year before, " + previous());
     TmuxSession session(tmux_, "kobclose" + std::to_string(::getpid()));
     ASSERT_TRUE(start(session));
     testing::logInToDemo(session, previous(), kScreenWait);
@@ -79,10 +95,13 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     session.type("m");
     session.keys({"Right"});
     ASSERT_TRUE(session.waitFor("Scritture di assestamento", kScreenWait, &screen)) << screen;
+    settle();
     session.type("s");
     ASSERT_TRUE(session.waitFor("Selezione operazioni", kScreenWait, &screen)) << screen;
+    settle();
     session.keys({"F5", "Down", "Down", "Down", "Enter", "F10"});
     ASSERT_TRUE(session.waitFor("Assestamento al", kScreenWait, &screen)) << screen;
+    settle();
     session.keys({"F10"});
     yes(session, "Utile gi\xC3\xA0 presenti", screen);
     if (HasFatalFailure()) return;
@@ -92,11 +111,13 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     if (HasFatalFailure()) return;
     ASSERT_TRUE(session.waitFor("Sbilancio economici", kScreenWait, &screen)) << screen;
     EXPECT_NE(screen.find("Progressivi"), std::string::npos) << screen;
+    settle();
     session.keys({"Enter"});
     backToMenu(session, screen);
     quit(session);
   }
   {
+    SCOPED_TRACE("the year, " + year_);
     TmuxSession session(tmux_, "kobopen" + std::to_string(::getpid()));
     ASSERT_TRUE(start(session));
     testing::logInToDemo(session, year_, kScreenWait);
