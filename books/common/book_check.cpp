@@ -267,15 +267,30 @@ std::map<std::string, Cents> BookCheck::yearEndSums(const BookData& data, const 
   return out;
 }
 
-std::vector<std::string> BookCheck::checkOpening(const BookData& previous, const BookData& next) {
-  std::vector<std::string> out;
-  std::map<std::string, Cents> closing = yearEndSums(previous, "BC"), opening = yearEndSums(next, "BA");
+namespace {
+
+// Per account the opening of `next` (type `open`) against the closing of
+// `previous` (type `close`).
+void compareOpening(const BookData& previous, const BookData& next, const std::string& close, const std::string& open,
+                    const std::string& label, std::vector<std::string>& out) {
+  std::map<std::string, Cents> closing = BookCheck::yearEndSums(previous, close),
+                               opening = BookCheck::yearEndSums(next, open);
   for (const auto& [account, sum] : opening) closing[account];  // accounts opened without a closing
   for (const auto& [account, sum] : closing) {
     const Cents opened = opening.count(account) ? opening.at(account) : Cents();
     if (opened != -sum)
-      out.push_back("Apertura: il conto " + account + " apre " + money(opened) + " ma chiude l'anno prima " + money(-sum));
+      out.push_back(label + ": il conto " + account + " apre " + money(opened) + " ma chiude l'anno prima " + money(-sum));
   }
+}
+
+}  // namespace
+
+std::vector<std::string> BookCheck::checkOpening(const BookData& previous, const BookData& next) {
+  std::vector<std::string> out;
+  compareOpening(previous, next, "BC", "BA", "Apertura", out);
+  // The second series, when the next year opened it.
+  if (std::any_of(next.rows.begin(), next.rows.end(), [](const BookRow& r) { return r.type == "WA"; }))
+    compareOpening(previous, next, "WC", "WA", "Apertura W", out);
   return out;
 }
 

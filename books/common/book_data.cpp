@@ -139,7 +139,7 @@ bool readProgressives(files::FileSystem& fs, const std::string& path, BookData& 
 
 bool readParties(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
   return readOptional(fs, path, "delle anagrafiche", problem, [&](TableReader& r) {
-    BookParty p{r.trimmed("TIPO"), r.trimmed("CODICE"), r.trimmed("AGGANC")};
+    BookParty p{r.trimmed("TIPO"), r.trimmed("CODICE"), r.trimmed("AGGANC"), r.trimmed("RAGSOC")};
     if (p.kind == "C" || p.kind == "F") d.parties[p.kind + p.code] = std::move(p);
   });
 }

@@ -43,6 +43,7 @@ struct BookProgressive {
 // in the trial balance (AGGANC), trimmed.
 struct BookParty {
   std::string kind, code, account;
+  std::string name;  // RAGSOC, trimmed
 };
 
 struct BookData {

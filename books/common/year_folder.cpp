@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/files/filesystem.h"
+
 namespace kob::common {
 
 std::string yearFolder(Runtime& rt, int year) {
@@ -12,7 +14,13 @@ std::string yearFolder(Runtime& rt, int year) {
   const fs::path base = current.filename().empty() ? current.parent_path() : current;
   const fs::path folder = base.parent_path().parent_path() / std::to_string(year) / company;
   std::error_code ec;
-  return fs::is_directory(folder, ec) ? folder.string() : std::string();
+  files::FileSystem& files = rt.service<files::FileSystem>();
+  // A company held in memory ("mem:") is there when its folder lists files.
+  if (files::FileSystem::isMemoryPath(folder.string()))
+    return files.list(folder.string()).empty() ? std::string() : folder.string();
+  // The program's paths may be spelled in another case than the disk's (the
+  // tables open ignoring case): the folder is looked for the same way.
+  return fs::is_directory(files.onDisk(folder.string()), ec) ? folder.string() : std::string();
 }
 
 }  // namespace kob::common

@@ -108,12 +108,9 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
   if (t.debit != t.credit || t.balanceSheet != Cents() || t.incomeStatement != Cents())
     return common::Outcome::refused(kCloseImpossible + "esistono squadrature nei movimenti\xA7\xA7");
 
-  if (launcher_) {
-    common::Outcome w = closeSecondSeries(u014);
-    if (!w.ok()) return w;
-  }
   const Date end = journal::DocumentTypes::yearEnd(rt_);
   YearWrite write(rt_, kCloseStep);
+  if (launcher_) write.addAll(secondSeriesRows(u014));
   auto party = [&](char kind, const char* number, const char* descr) {
     Cents sum;
     for (const auto& [key, e] : accounts) {
@@ -154,6 +151,10 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
   general('4', "000020", "Bil.Chiusura Ricavi", u016, false);
   common::Outcome out = write.write();
   if (!out.ok()) return out;
+  return recomputeDecember();
+}
+
+common::Outcome Closing::recomputeDecember() {
   data::TableVisit prg(rt_, "prg", data::TableVisit::Keep::selection);
   if (!journal::MonthFreeze::freezeMonth(rt_, "12", false))
     return common::Outcome::refused("Chiusura eseguita, ma il ricalcolo di dicembre non \xE8 riuscito.");
@@ -161,7 +162,17 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
 }
 
 common::Outcome Closing::closeSecondSeries(const std::string& u014) {
+  YearWrite write(rt_, "Chiusura contabile W");
+  write.addAll(secondSeriesRows(u014));
+  common::Outcome out = write.write();
+  if (!out.ok()) return out;
+  return recomputeDecember();
+}
+
+std::vector<common::JournalRecord> Closing::secondSeriesRows(const std::string& u014) {
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
+  std::vector<common::JournalRecord> out;
+  if (!mov) return out;
   std::map<std::pair<char, std::string>, Cents> balance;
   for (const StoredRow& s : readRows(*mov, journal::DocumentTypes::yearStart(rt_), journal::DocumentTypes::yearEnd(rt_))) {
     if (s.row.type.find('W') == std::string::npos) continue;
@@ -170,20 +181,19 @@ common::Outcome Closing::closeSecondSeries(const std::string& u014) {
   }
   const Date end = journal::DocumentTypes::yearEnd(rt_);
   const char* descr = "Bil.Chiusura W";
-  YearWrite write(rt_, "Chiusura contabile W");
   Cents total;
   for (const auto& [key, b] : balance) {
     if (b == Cents()) continue;
     JournalRecord r = generatedRow(end, "WC", "000001", RowLetter::Row, static_cast<PartyKind>(key.first), key.second,
                                    Cents(), Cents(), descr);
     putSigned(r, b, true);
-    write.add(r);
+    out.push_back(r);
     total += b;
   }
   JournalRecord head = generatedRow(end, "WC", "000001", RowLetter::Head, PartyKind::Account, u014, Cents(), Cents(), descr);
   putSigned(head, total);
-  write.add(head);
-  return write.write();
+  out.push_back(head);
+  return out;
 }
 
 common::Outcome Closing::removeEntries(bool opening) {

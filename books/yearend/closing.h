@@ -9,7 +9,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome.h"
 #include "platform/core/cents.h"
 #include "platform/lang/runtime.h"
@@ -29,7 +31,8 @@ class Closing {
   common::Outcome run(const std::function<void(const std::string&)>& show);
   // CONTOPATR over the open `pdc`.
   static bool balanceSheetAccount(Runtime& rt, const std::string& kind, const std::string& code);
-  // The second-series closing into "WC" 000001 on the open `mov`.
+  // The second-series closing into "WC" 000001 on the open `mov`, then
+  // December's progressives recomputed (CHIUDIW).
   common::Outcome closeSecondSeries(const std::string& u014);
   // KILLBABC after the question: the opening (1 January, "BA") or closing
   // (31 December, "BC") rows deleted in one write.
@@ -38,6 +41,11 @@ class Closing {
   static std::string totalsText(Runtime& rt, const ClosingTotals& t);
 
  private:
+  // The rows of "WC" 000001: per account the balance of the rows of types
+  // holding "W" (rows B, D, H, L, P out) closed against `u014`.
+  std::vector<common::JournalRecord> secondSeriesRows(const std::string& u014);
+  common::Outcome recomputeDecember();
+
   Runtime& rt_;
   bool launcher_;
 };

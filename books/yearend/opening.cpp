@@ -36,18 +36,25 @@ int numberOf(const std::string& n) {
 
 std::string accountKey(PartyKind kind, const std::string& code) { return common::fieldText(kind) + padRight(code, 6); }
 
-// The previous year's closing balance per account: summed DARE - AVERE of
-// its "BC" rows (U014 and U016 left out), by kind + code.
-std::map<std::string, Cents> closingBalances(const books::BookData& prev, const std::string& u014,
-                                             const std::string& u016, Date& closingDate, std::string& closingNumber) {
-  std::map<std::string, Cents> out;
+// The previous year's closing per account (kind + code, U014 and U016 left
+// out): summed DARE - AVERE of its "BC" rows, and the closing document that
+// holds it.
+struct ClosingAccount {
+  Cents balance;
+  Date date;
+  std::string number;
+};
+std::map<std::string, ClosingAccount> closingBalances(const books::BookData& prev, const std::string& u014,
+                                                      const std::string& u016) {
+  std::map<std::string, ClosingAccount> out;
   for (const BookRow& r : prev.rows) {
     if (r.type != "BC") continue;
-    closingDate = r.date;
     if (r.kind == PartyKind::Account && (rtrim(r.code) == u014 || rtrim(r.code) == u016)) continue;
     if (r.letter == RowLetter::Head && r.kind == PartyKind::Account) continue;
-    if (closingNumber.empty() || (common::isParty(r.kind))) closingNumber = r.number;
-    out[accountKey(r.kind, r.code)] += r.debit - r.credit;
+    ClosingAccount& c = out[accountKey(r.kind, r.code)];
+    c.balance += r.debit - r.credit;
+    c.date = r.date;
+    c.number = r.number;
   }
   return out;
 }
@@ -81,21 +88,110 @@ books::OpenItemKey Opening::itemKey(const BookRow& r) {
   return books::OpenItemKey::parse(k.text());
 }
 
-Cents Opening::paidOn(const std::vector<BookRow>& rows, const books::OpenItemKey& key, const BookRow& item) {
-  const std::string ref = key.reference();
-  const std::string own = item.type + item.number + item.date.dtos();
-  Cents sum;
+Payments::Payments(const std::vector<BookRow>& rows) {
   for (const BookRow& r : rows) {
-    if (r.letter == RowLetter::OpenItem || r.code != item.code) continue;
-    if (padRight(r.refType, 2) + padRight(r.refNumber, 6) + r.refDate.dtos() != ref) continue;
-    if (r.type + r.number + r.date.dtos() == own) continue;
-    sum += r.debit + r.credit + r.vat;
+    if (r.letter == RowLetter::OpenItem || (trimRight(r.refNumber).empty() && r.refDate.empty())) continue;
+    byItem_[padRight(r.refType, 2) + padRight(r.refNumber, 6) + r.refDate.dtos() + padRight(r.code, 6)].push_back(
+        {r.type + r.number + r.date.dtos(), r.debit + r.credit + r.vat});
   }
+}
+
+Cents Payments::paid(const std::string& reference, const std::string& code, const std::string& except) const {
+  auto found = byItem_.find(reference + padRight(code, 6));
+  if (found == byItem_.end()) return Cents();
+  Cents sum;
+  for (const auto& [document, amount] : found->second)
+    if (document != except) sum += amount;
   return sum;
 }
 
-Cents Opening::residual(const std::vector<BookRow>& rows, const BookRow& item) {
-  return item.debit + item.credit - paidOn(rows, itemKey(item), item);
+Cents Opening::paidOn(const Payments& payments, const books::OpenItemKey& key, const BookRow& item) {
+  return payments.paid(key.reference(), item.code, item.type + item.number + item.date.dtos());
+}
+
+Cents Opening::residual(const Payments& payments, const BookRow& item) {
+  return item.debit + item.credit - paidOn(payments, itemKey(item), item);
+}
+
+std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& rt, const books::BookData& prev,
+                                                                       const std::string& kind) {
+  std::map<std::string, std::vector<CarriedItem>> items;
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return items;
+  std::set<std::string> carriedKeys;
+  for (const StoredRow& s : readRows(*mov, Date(), Date(), [](const JournalRecord& r) { return r.letter == RowLetter::OpenItem; }))
+    carriedKeys.insert(padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
+                       common::fieldText(s.row.kind) + padRight(s.row.code, 6));
+  const Payments payments(prev.rows);
+  for (const BookRow& r : prev.rows) {
+    if (!kind.empty() && common::fieldText(r.kind) != kind) continue;
+    if (!qualifies(r)) continue;
+    const Cents rest = residual(payments, r);
+    if (rest == Cents()) continue;
+    const books::OpenItemKey k = itemKey(r);
+    if (carriedKeys.count(k.text())) continue;
+    items[accountKey(r.kind, r.code)].push_back({&r, k, rest});
+  }
+  return items;
+}
+
+common::Outcome Opening::openSecondSeries(const books::BookData& prev, const std::string& u012, const std::string& u014,
+                                          const std::string& u016) {
+  std::map<std::string, Cents> closing;  // kind + code -> DARE - AVERE of its "WC" rows
+  for (const BookRow& r : prev.rows) {
+    if (r.type != "WC" || common::outsideTotals(r.letter)) continue;
+    if (r.kind == PartyKind::Account) {
+      const std::string code = rtrim(r.code);
+      auto t = prev.chartTypes.find(code);
+      if (code == u014 || code == u016 || t == prev.chartTypes.end() || (t->second != '1' && t->second != '2')) continue;
+    } else if (!common::isParty(r.kind)) {
+      continue;
+    }
+    closing[accountKey(r.kind, r.code)] += r.debit - r.credit;
+  }
+  if (closing.empty()) return common::Outcome::done();
+  const Date jan1 = journal::DocumentTypes::yearStart(rt_);
+  const char* descr = "Bil.Apertura W";
+  YearWrite write(rt_, kOpenStep);
+  Cents sum;
+  for (const auto& [key, amount] : closing) {
+    if (amount == Cents()) continue;
+    JournalRecord r = generatedRow(jan1, "WA", "999999", RowLetter::Row, common::partyKindOf(key), key.substr(1), Cents(),
+                                   Cents(), descr);
+    putSigned(r, amount, true);
+    write.add(r);
+    sum += amount;
+  }
+  JournalRecord b = generatedRow(jan1, "WA", "999999", RowLetter::Head, PartyKind::Account, u012, Cents(), Cents(), descr);
+  putSigned(b, sum);
+  write.add(b);
+  return write.write();
+}
+
+common::Outcome Opening::balanceParties(Runtime& rt, const books::BookData& prev, Carry& carry,
+                                        const std::string& only, std::string& report) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return common::Outcome::refused(std::string(kOpenStep) + " non eseguita: archivio movimenti non aperto.");
+  const Date jan1 = journal::DocumentTypes::yearStart(rt);
+  // Per party what this year's rows "L" of opening documents carry: debit
+  // less credit for customers, credit less debit for suppliers.
+  std::map<std::string, Cents> carried;
+  for (const StoredRow& s : readRows(*mov, jan1, jan1, [](const JournalRecord& r) {
+         return r.letter == RowLetter::OpenItem && (r.type == "BA" || r.type == "AP");
+       }))
+    carried[accountKey(s.row.kind, s.row.code)] +=
+        s.row.kind == PartyKind::Customer ? s.row.debit - s.row.credit : s.row.credit - s.row.debit;
+  for (const auto& [key, closed] : closingBalances(prev, autoAccount(rt, "014"), autoAccount(rt, "016"))) {
+    const PartyKind kind = common::partyKindOf(key);
+    if (!common::isParty(kind) || (!only.empty() && key != only)) continue;
+    // Customers: debit less credit; suppliers: credit less debit.
+    const Cents closingSide = kind == PartyKind::Customer ? -closed.balance : closed.balance;
+    const Cents d = carried[key] - closingSide;
+    if (d == Cents()) continue;
+    report += "Conto: " + key + " squadratura:" + d.plain() + "\n";
+    if (common::Outcome o = carry.balancing(key, d, closed.date, closed.number); !o.ok()) return o;
+  }
+  return common::Outcome::done();
 }
 
 common::Outcome Opening::run(std::string* reportPath) {
@@ -119,7 +215,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   std::string problem;
   const std::string code = rt_.service<Variables>().text("CODAZ");
   if (!prev.read(rt_.service<files::FileSystem>(), prevFolder, std::string(trimRight(code)), problem))
-    return common::Outcome::refused(kNoPrevious);
+    return common::Outcome::refused(kNoPrevious + problem + "\xA7");
   const bool closed = std::any_of(prev.rows.begin(), prev.rows.end(), [](const BookRow& r) { return r.type == "BC"; });
   if (!closed) return common::Outcome::refused(kOpenImpossible + "chiusura anno precedente non effettuata\xA7");
   if (!prev.freezeFlags || !allFrozen(*prev.freezeFlags))
@@ -144,9 +240,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   }
 
   const std::string u014 = autoAccount(rt_, "014"), u016 = autoAccount(rt_, "016");
-  Date closingDate;
-  std::string closingNumber;
-  const std::map<std::string, Cents> balances = closingBalances(prev, u014, u016, closingDate, closingNumber);
+  const std::map<std::string, ClosingAccount> balances = closingBalances(prev, u014, u016);
   const std::map<std::string, char> types = chartTypes(rt_);
   std::vector<StoredRow> handMade = readRows(*mov, jan1, jan1, [](const JournalRecord& r) { return r.type == "BA"; });
   std::string report;
@@ -158,8 +252,9 @@ common::Outcome Opening::run(std::string* reportPath) {
     YearWrite write(rt_, kOpenStep);
     Cents sum;
     std::map<std::string, std::vector<StoredRow>> touched;  // hand-made documents: number -> rows
-    for (const auto& [key, closing] : balances) {
+    for (const auto& [key, closed] : balances) {
       if (!member(key)) continue;
+      const Cents closing = closed.balance;
       const PartyKind kind = common::partyKindOf(key);
       const std::string acc = key.substr(1);
       if (kind == PartyKind::Account && !types.count(rtrim(acc))) {
@@ -237,102 +332,34 @@ common::Outcome Opening::run(std::string* reportPath) {
   }
   if (auto o = byBalance(ofType('1'), "900050", "Bil.Apertura Attivo", nullptr); !o.ok()) return o;
   if (auto o = byBalance(ofType('2'), "900060", "Bil.Apertura Passivo", nullptr); !o.ok()) return o;
+  if (launcher_)
+    if (auto o = openSecondSeries(prev, u012, u014, u016); !o.ok()) return o;
   if (!openItems) {
     if (!report.empty()) return common::Outcome::done(report);
     return common::Outcome::done();
   }
 
   // Open items carried, one opening document per party.
-  std::set<std::string> carriedKeys;
-  for (const StoredRow& s : readRows(*mov, Date(), Date(), [](const JournalRecord& r) { return r.letter == RowLetter::OpenItem; }))
-    carriedKeys.insert(padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
-                       common::fieldText(s.row.kind) + padRight(s.row.code, 6));
-  std::map<std::string, std::vector<CarriedItem>> items;  // kind + code
-  for (const BookRow& r : prev.rows) {
-    if (!qualifies(r)) continue;
-    const Cents rest = residual(prev.rows, r);
-    if (rest == Cents()) continue;
-    const books::OpenItemKey k = itemKey(r);
-    if (carriedKeys.count(k.text())) continue;
-    items[accountKey(r.kind, r.code)].push_back({&r, k, rest});
-  }
-  std::string next;
-  auto nextNumber = [&]() {
-    data::TableVisit keep(*mov);
-    const std::string n = journal::Numbering::maxCode(rt_, "NDOC", std::string(" 1BA"), journal::Numbering::kByMonth);
-    return number6(std::stol(n));
-  };
-  std::map<std::string, Cents> carried;
-  for (const auto& [party, list] : items) {
-    const PartyKind kind = common::partyKindOf(party);
-    const bool customer = kind == PartyKind::Customer;
-    const std::string number = nextNumber();
-    YearWrite write(rt_, kOpenStep);
-    Cents total;
-    std::vector<JournalRecord> lrows;
-    for (const CarriedItem& it : list) {
-      const BookRow& r = *it.row;
-      JournalRecord l = generatedRow(jan1, "BA", number, RowLetter::OpenItem, kind, r.code, customer ? it.residual : Cents(),
-                                     customer ? Cents() : it.residual, it.key.description());
-      l.sub = r.sub;
-      l.refType = it.key.type;
-      l.refNumber = it.key.number;
-      l.refDate = it.key.date;
-      l.dueDate = r.dueDate;
-      l.protocol = r.protocol;
-      l.counterpart = r.counterpart;
-      lrows.push_back(l);
-      total += it.residual;
-    }
-    const std::string name = party;  // the party's name is read below when `ana` holds it
-    write.add(generatedRow(jan1, "BA", number, RowLetter::Head, PartyKind::Account, u012, customer ? Cents() : total,
-                           customer ? total : Cents(), name));
-    JournalRecord acc = generatedRow(jan1, "BA", number, RowLetter::Row, kind, party.substr(1), customer ? total : Cents(),
-                                     customer ? Cents() : total, "Apertura conti");
-    acc.sub = list.front().row->sub;
-    write.add(acc);
-    write.addAll(lrows);
-    if (common::Outcome o = write.write(); !o.ok()) return o;
-    carried[party] += total;
-  }
-
+  const std::map<std::string, std::vector<CarriedItem>> items = itemsToCarry(rt_, prev);
+  Carry carry(rt_, prev, u012);
+  for (const auto& [party, list] : items)
+    if (common::Outcome o = carry.party(party, list); !o.ok()) return o;
+  report += carry.warning();
   // What is left in ppc refers to items no longer carried.
+  std::set<std::string> carriedNow;
+  for (const auto& [party, list] : items)
+    for (const CarriedItem& it : list) carriedNow.insert(it.key.text());
   for (const StoredRow& s : ppc) {
     const std::string key = padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
                             common::fieldText(s.row.kind) + padRight(s.row.code, 6);
-    bool found = false;
-    for (const auto& [party, list] : items)
-      for (const CarriedItem& it : list) found = found || it.key.text() == key;
-    if (found) continue;
+    if (carriedNow.count(key)) continue;
     report += s.row.type + " " + s.row.number + " Conto " + common::fieldText(s.row.kind) + s.row.code + " Partita " +
               s.row.refNumber + " del " + s.row.refDate.dtos() + "\n";
   }
   report += "\nI seguenti documenti hanno riferimenti a partite degli anni precedenti\nnon pi\xF9 presenti nell'archivio "
             "dell'esercizio corrente\ned \xE8 stata generata una scrittura di apertura a pareggio per ciascuno di essi\n"
             "-------------------------------\n";
-  for (const auto& [key, closing] : balances) {
-    const PartyKind kind = common::partyKindOf(key);
-    if (!common::isParty(kind)) continue;
-    const bool customer = kind == PartyKind::Customer;
-    const Cents closingSide = customer ? -closing : closing;  // customers: debit less credit; suppliers: credit less debit
-    const Cents d = carried[key] - closingSide;
-    if (d == Cents()) continue;
-    report += "Conto: " + key + " squadratura:" + d.plain() + "\n";
-    const std::string number = nextNumber();
-    YearWrite write(rt_, kOpenStep);
-    write.add(generatedRow(jan1, "BA", number, RowLetter::Head, PartyKind::Account, u012, customer ? d : Cents(),
-                           customer ? Cents() : d, key));
-    write.add(generatedRow(jan1, "BA", number, RowLetter::Row, kind, key.substr(1), customer ? Cents() : d,
-                           customer ? d : Cents(), "Apertura conti"));
-    JournalRecord l = generatedRow(jan1, "BA", number, RowLetter::OpenItem, kind, key.substr(1), customer ? Cents() : d,
-                                   customer ? d : Cents(),
-                                   "Rif. BC" + padRight(closingNumber, 6) + " del " + closingDate.format("dd/mm/yyyy"));
-    l.refType = "BC";
-    l.refNumber = closingNumber;
-    l.refDate = closingDate;
-    write.add(l);
-    if (common::Outcome o = write.write(); !o.ok()) return o;
-  }
+  if (common::Outcome o = balanceParties(rt_, prev, carry, "", report); !o.ok()) return o;
   if (items.empty() && report.find("Conto: ") == std::string::npos && report.find("ERRORE") == std::string::npos)
     return common::Outcome::done();
   const std::string path = data::tempName(rt_, "_tmp_orfani", true) + ".txt";

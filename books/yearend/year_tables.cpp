@@ -12,7 +12,13 @@ OpenTables::OpenTables(Runtime& rt, const std::string& list) : rt_(rt) {
   ok_ = data::netAprFile(rt, list);
 }
 
-OpenTables::~OpenTables() { rt_.service<dbf::WorkAreas>().closeAll(); }
+// Closing a table whose write failed writes its header again and fails the
+// same way: that failure has reached the user already with the write's
+// outcome, and a destructor cannot raise it again.
+OpenTables::~OpenTables() {
+  Runtime::HandlerScope trap(rt_, [](Runtime&, ErrorObject&) -> std::optional<Value> { return Value::logical(false); });
+  rt_.service<dbf::WorkAreas>().closeAll();
+}
 
 std::string autoAccount(Runtime& rt, const char* code) {
   return std::string(trimRight(journal::DocumentTypes::autoAccount(rt, code, false)));

@@ -28,6 +28,9 @@ Key keyOf(const JournalRecord& r) {
   return {common::fieldText(r.kind), padRight(r.code, 6), padRight(r.sub, 6), month2(r.date)};
 }
 
+// The types the month freeze leaves out of the progressives.
+bool outsideFreeze(const JournalRecord& r) { return r.type == "BC" || r.type == "WC" || r.type == "W " || r.type == "WA"; }
+
 // What the row adds to its progressives, `sign` +1 or -1.
 void addRow(Sums& s, Sums& total, const JournalRecord& r, int sign) {
   const int64_t d = r.debit.count() * sign, c = r.credit.count() * sign;
@@ -35,7 +38,7 @@ void addRow(Sums& s, Sums& total, const JournalRecord& r, int sign) {
     s.openDebit += d;
     s.openCredit += c;
   }
-  if (r.type == "BC" || r.type == "WC" || r.type == "W " || r.type == "WA") return;
+  if (outsideFreeze(r)) return;
   s.debit += d;
   s.credit += c;
   total.debit += d;
@@ -99,6 +102,9 @@ std::string YearWrite::addProgressives(data::Document& doc) {
   std::set<uint32_t> gone;
   auto take = [&](const JournalRecord& r, int sign) {
     if (!countedRow(r) || !frozen(r.date)) return;
+    // Closing and second-series rows add nothing to `prg`; their removal
+    // still takes away the records the month's freeze keeps for them.
+    if (sign > 0 && outsideFreeze(r)) return;
     Sums& s = delta[keyOf(r)];
     addRow(s, totals[month2(r.date)], r, sign);
     if (sign < 0) {

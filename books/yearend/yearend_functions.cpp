@@ -6,6 +6,7 @@
 #include "books/journal/document_types.h"
 #include "books/ledgers/ledgers_names.h"
 #include "books/yearend/adjusting.h"
+#include "books/yearend/carry_functions.h"
 #include "books/yearend/closing.h"
 #include "books/yearend/opening.h"
 #include "books/yearend/year_rows.h"
@@ -113,7 +114,7 @@ Value fnKillBaBc(Runtime& rt, Args& a) { return killBaBc(rt, a.size() > 0 && a[0
 Value fnPrg241(Runtime& rt, Args&) {
   if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
   std::string report;
-  const bool done = common::tell(rt, Opening(rt, askNoYes(rt)).run(&report));
+  const bool done = common::tell(rt, Opening(rt, askNoYes(rt), launcher(rt)).run(&report));
   if (done && !callIfRegistered(rt, ledgers::names::kLinkPagam))
     forms::msgInfo(rt, "Ricollegamento dei pagamenti alle partite: funzione non ancora disponibile.");
   std::string why;
@@ -144,7 +145,7 @@ Value fnLkpRigHelp(Runtime& rt, Args&) {
                     s.row.sub);
   }
   forms::PickOptions opts;
-  opts.header = "Dettaglio partita                                 Importo S/conto";
+  opts.header = "Documenti derivati|Dettaglio partita                                 Importo S/conto";
   forms::ArrayPickList(rt, items, opts).run();
   return Value::logical(false);
 }
@@ -171,6 +172,7 @@ void registerYearEnd(Runtime& rt) {
   f.add(names::kPrg242, [](Runtime& rt, Args&) { return killBaBc(rt, true); });
   f.add(names::kPrg244, [](Runtime& rt, Args&) { return killBaBc(rt, false); });
   f.add(names::kPrg241, fnPrg241);
+  registerCarryFunctions(rt);
 }
 
 }  // namespace kob::yearend

@@ -28,6 +28,22 @@ inline constexpr std::string_view kPrg242 = "PRG242";
 inline constexpr std::string_view kPrg244 = "PRG244";
 // Generates the opening of the year.
 inline constexpr std::string_view kPrg241 = "PRG241";
+// Carries the open items of customers or suppliers.
+inline constexpr std::string_view kTrasPart = "TRASPART";
+// Whether the current previous-year row is an open item still to carry.
+inline constexpr std::string_view kCtrlResid = "CTRLRESID";
+// The residual of the current previous-year row.
+inline constexpr std::string_view kSaldoDoc = "SALDODOC";
+// The payments of an item in the previous year.
+inline constexpr std::string_view kGetPagame = "GETPAGAME";
+// Carries one open item.
+inline constexpr std::string_view kPesca = "PESCA";
+// The withholding row of a carried item.
+inline constexpr std::string_view kRigaB = "RIGAB";
+// The open-item row of a carried item.
+inline constexpr std::string_view kRigaL = "RIGAL";
+// The balancing opening entry of a party.
+inline constexpr std::string_view kQuadraBa = "QUADRABA";
 // The carried items of an opening document.
 inline constexpr std::string_view kLkpRigHelp = "LKPRIGHELP";
 

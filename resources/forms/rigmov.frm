@@ -80,11 +80,7 @@ field 0 53
   picture "@EZ 999,999,999.99"
   when    "_FlagPart()"
   decode  "TDisTotPn()"
-  keys
-    "-1#Saldaconto|Kob_Later('LKPFATT', GetVal('tmov->CONTIP') + GetVal('tmov->CODICE'))"
-    "-5#CFlow|GetCParte()"
-    "300#Duplica campo|TDoppia()"
-  end
+  keys    "=If(Esiste .and. (MTDoc == 'BA' .or. MTDoc == 'AP'), '-1#Dettaglio partite|LkpRigHelp()', '-1#Saldaconto|Kob_Later("LKPFATT", GetVal("tmov->CONTIP") + GetVal("tmov->CODICE"))§-5#CFlow|GetCParte()') + '§300#Duplica campo|TDoppia()'"
   help    "Importo"
 end
 field 0 70

@@ -5,7 +5,8 @@
 // (demo_parties.h), and a month of journal
 // documents of the demo company (demo_journal.h), and a month of its sales
 // and purchase invoices (demo_invoices.h), some of them from the received
-// e-invoices of `received-folder` when it is given. Companies that exist are left
+// e-invoices of `received-folder` when it is given, and its previous year
+// closed and the year opened from it (demo_yearend.h). Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_payments.h"
 #include "tools/demodata/demo_warehouse.h"
+#include "tools/demodata/demo_yearend.h"
 #include "tools/demodata/demo_journal.h"
 #include "tools/demodata/demo_parties.h"
 #include "vorlan/data/data_functions.h"
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
          demodata::DemoJournal::add(rt, year, report) &&
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
-         demodata::DemoWarehouse::add(rt, year, report);
+         demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoYearEnd::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

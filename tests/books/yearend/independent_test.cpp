@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "tests/books/yearend/yearend_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace kob::yearend::test {
 namespace {
@@ -59,14 +59,11 @@ print('\n'.join(bad))
 print('counted %d' % counted)
 )";
 
-// The output and exit status of a command run without a shell's help.
+// The output and exit status of a program started from an argument vector.
 int run(const std::vector<std::string>& argv, std::string& out) {
-  std::string line;
-  for (const std::string& a : argv) line += "'" + a + "' ";
-  FILE* p = popen(line.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  return p ? WEXITSTATUS(pclose(p)) : -1;
+  int status = -1;
+  out += kob::testing::runProgram(argv, status);
+  return status;
 }
 
 class IndependentTest : public YearEndTest {

@@ -54,6 +54,7 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   for (const books::BookRow& r : data.rows) {
     // the invoices of February, the payments of March, the goods invoice of April
     if (r.date.month() >= 2 && r.date.month() <= 4) continue;
+    if (r.type == "BA") continue;  // the opening of the year from the closed year before
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);
     EXPECT_EQ(r.date.year(), 2024);
