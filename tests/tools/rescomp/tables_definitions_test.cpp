@@ -727,6 +727,11 @@ TEST(TableSourceAlterations, AreEachNoticedByTheComparison) {
       try {
         diff = differences(c, readBack(rt, TableSource::compile(altered, path).bytes()));
       } catch (const SourceError& e) {
+        // A table of one field cannot lose it: the compiler's refusal notices it.
+        if (label.starts_with("field left out") && split(c.fields, "; ").size() == 1) {
+          ++noticed;
+          continue;
+        }
         ADD_FAILURE() << label << ": altered source refused: " << e.what();
         continue;
       }
