@@ -25,8 +25,10 @@ field 1 24
   valid   "!Empty(_VAR)"
   keys
     "-1#Descrizioni standard|LkpDescr()"
+    "-21#Ricerca libera|LkpDescr("AllTrim(Upper(_VAR)) $ Upper(tabe->descr)")"
+    "-5#Copia da altro cespite|LkpCopy()"
   end
-  help    "Descrizione del cespite (F2 = descrizioni standard)"
+  help    "Descrizione del cespite (F2 = descrizioni standard, F6 = copia da altro cespite)"
 end
 field 2 24
   source  "csp->desagg"
