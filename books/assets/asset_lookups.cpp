@@ -1,6 +1,7 @@
 // The look-ups of the asset forms.
 #include "books/assets/asset_lookups.h"
 
+#include "books/assets/asset_checks.h"
 #include "books/assets/asset_data.h"
 #include "books/assets/form_access.h"
 #include "books/journal/document_types.h"
@@ -114,6 +115,7 @@ Value fnLkpCopy(Runtime& rt, Args&) {
   data::TableVisit visit(*csp);
   if (!pick(rt, "csp", 2, kAssetLine, "", "Codice Descrizione", "Copia da altro cespite")) return Value::logical(false);
   form->reload();
+  showCategoryAccounts(rt, csp->text("CATEGO"));
   form->setActive(active);
   rt.service<Variables>().assign("_VAR", form->get(active).value());
   return Value::logical(false);
