@@ -44,7 +44,13 @@ class DepreciationRun : public AssetsTest {
       Cents sum;
       for (int y = kYear - 10; y <= kYear; ++y)
         for (const std::string& q : quotas(y))
-          if (q.rfind(c + " ", 0) == 0) sum += Cents::of(std::atof(q.substr(7).c_str()));
+          if (q.rfind(c + " ", 0) == 0) {
+            const Cents quota = Cents::of(std::atof(q.substr(7).c_str()));
+            if (y == kYear) {
+              EXPECT_GE(quota, Cents()) << c;  // and at most VALAMMF - F, as FONDOFF <= VALAMMF
+            }
+            sum += quota;
+          }
       EXPECT_EQ(sum, fondoff) << c;
     }
   }

@@ -120,6 +120,10 @@ TEST_F(Summary, PrintedToPdf) {
     EXPECT_NE(text.find("-932,88"), std::string::npos) << text;
     EXPECT_NE(text.find("3.191,10"), std::string::npos) << text;
     EXPECT_NE(text.find("Totali"), std::string::npos) << text;
+    if (std::string(part) == "_cat") {
+      EXPECT_NE(text.find("1.008,22"), std::string::npos) << text;  // 10,000.00 at 20 % from 1 July
+      EXPECT_NE(text.find("182,88"), std::string::npos) << text;    // 5,000.00 at 15 % for 89 days
+    }
   }
 }
 
