@@ -103,7 +103,7 @@ common::Outcome bookDepreciation(Runtime& rt, int year) {
 bool DemoAssets::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Cespiti dell'azienda " + std::string(company::PilotDemo::kCode);
   DemoCompanyScope scope(rt, year);
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7sfa\xA7" "csp\xA7mov\xA7prg")) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7sfa\xA7" "csp\xA7mov")) {
     report.push_back(what + ": archivi non aperti");
     return false;
   }
