@@ -66,8 +66,7 @@ Value fnDispAmmConti(Runtime& rt, Args&) {
   const std::string category = itemCategory(*csp, fieldString(rt, "csp->INVENT"), fieldString(rt, "csp->SUBINV"),
                                             rt.service<Variables>().text("_VAR"));
   rt.service<Variables>().assign("_VAR", Value::text(category));
-  for (const char* display : {"_PreAggPdc(1)", "_PreAggPdc(2)", "_PreAggPdc(3)"})
-    setField(rt, display, Value::text(padRight(categoryAccountLine(rt, category, display[11] - '0'), 40)));
+  showCategoryAccounts(rt, category);
   return Value::logical(true);
 }
 
@@ -104,6 +103,11 @@ Value fnFond0101(Runtime& rt, Args&) {
 }
 
 }  // namespace
+
+void showCategoryAccounts(Runtime& rt, const std::string& category) {
+  for (int n = 1; n <= 3; ++n)
+    setFieldAfter(rt, "csp->CATEGO", n, Value::text(padRight(categoryAccountLine(rt, category, n), 40)));
+}
 
 CostParts recalcCost(CostParts p, CostField edited) {
   if (edited != CostField::NonDepreciable) p.nonDepreciable = p.cost.percent(100 - p.percent);

@@ -48,6 +48,11 @@ std::string itemCategory(dbf::WorkArea& csp, const std::string& inventory, const
 // Why a depreciation type is refused ("" when it is not).
 std::string typeRefusal(char type, Date entry, int year, bool naturalPerson);
 
+// The category's three accounts (asset, expense, fund) with their names
+// shown in the three display fields after the category's field of the
+// running form.
+void showCategoryAccounts(Runtime& rt, const std::string& category);
+
 void registerAssetChecks(Runtime& rt);
 
 }  // namespace kob::assets

@@ -1,6 +1,7 @@
 // The look-ups of the asset forms.
 #include "books/assets/asset_lookups.h"
 
+#include "books/assets/asset_checks.h"
 #include "books/assets/asset_data.h"
 #include "books/assets/form_access.h"
 #include "books/common/journal_row.h"
@@ -10,6 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/forms/picklist/picklist_table.h"
@@ -106,6 +108,22 @@ Value fnLkpDescr(Runtime& rt, Args& a) {
   return choose(rt, std::string(trimRight(tabe->text("DESCR"))));
 }
 
+// LKPCOPY: "Copia da altro cespite": the form takes every value of the
+// chosen asset; the table stays on the record being entered.
+Value fnLkpCopy(Runtime& rt, Args&) {
+  dbf::WorkArea* csp = data::openArea(rt, "csp");
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  if (!csp || !form || form->activePos() == 0) return Value::logical(false);
+  const int active = form->activePos();
+  data::TableVisit visit(*csp);
+  if (!pick(rt, "csp", 2, kAssetLine, "", "Codice Descrizione", "Copia da altro cespite")) return Value::logical(false);
+  form->reload();
+  showCategoryAccounts(rt, csp->text("CATEGO"));
+  form->setActive(active);
+  rt.service<Variables>().assign("_VAR", form->get(active).value());
+  return Value::logical(false);
+}
+
 Value fnGetCspProt(Runtime& rt, Args&) {
   const Date protocol = fieldDate(rt, "csp->DATAPROT");
   if (!typed(rt).empty() && (protocol.empty() || protocol.year() != journal::DocumentTypes::currentYear(rt)))
@@ -152,6 +170,7 @@ void registerAssetLookups(Runtime& rt) {
   f.add("LKPNINV", fnLkpNInv);
   f.add("LKPNUMINV", fnLkpNumInv);
   f.add("LKPDESCR", fnLkpDescr);
+  f.add("LKPCOPY", fnLkpCopy);
   f.add("GETCSPPROT", fnGetCspProt);
 }
 

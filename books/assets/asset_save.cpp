@@ -60,6 +60,8 @@ Value fnSalvaQuota(Runtime& rt, Args&) {
   if (!trimmed(v.text("MPDF")).empty() &&
       !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("S"), Value::text("  "), Value::text(q.code)}))
     forms::msgStop(rt, "Allegati: funzione non ancora disponibile.");
+  // The code field shows the private COD: the new record takes it here.
+  csp->put(csp->fieldPos("CODICE") - 1, Value::text(q.code));
   return evaluate(rt, "SAVEGETS(.T.)");
 }
 

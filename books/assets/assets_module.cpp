@@ -7,6 +7,7 @@
 #include "books/assets/asset_register.h"
 #include "books/assets/asset_save.h"
 #include "books/assets/asset_screens.h"
+#include "books/assets/asset_summary.h"
 #include "books/assets/assets_names.h"
 #include "books/assets/run_screen.h"
 #include "platform/lang/runtime.h"
@@ -32,6 +33,7 @@ void registerAssets(Runtime& rt) {
   registerAssetScreens(rt);
   registerAssetCard(rt);
   registerAssetRegister(rt);
+  registerAssetSummary(rt);
 }
 
 }  // namespace kob::assets

@@ -45,13 +45,23 @@ Date fieldDate(Runtime& rt, std::string_view source) {
   return v.isDate() ? v.asDate() : Date();
 }
 
-void setField(Runtime& rt, std::string_view source, const Value& v) {
-  const int pos = position(rt, source);
-  if (pos == 0) return;
+namespace {
+
+void setAt(Runtime& rt, int pos, const Value& v) {
+  if (pos <= 0 || pos > form(rt)->size()) return;
   if (form(rt)->activePos() == pos) rt.service<Variables>().assign("_VAR", v);
   forms::VrlGet& f = form(rt)->get(pos);
   f.setValue(v);
   if (!f.hidden()) f.display(rt.service<Console>().screen());
+}
+
+}  // namespace
+
+void setField(Runtime& rt, std::string_view source, const Value& v) { setAt(rt, position(rt, source), v); }
+
+void setFieldAfter(Runtime& rt, std::string_view source, int offset, const Value& v) {
+  const int pos = position(rt, source);
+  if (pos > 0) setAt(rt, pos + offset, v);
 }
 
 }  // namespace kob::assets

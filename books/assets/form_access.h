@@ -19,5 +19,8 @@ std::string fieldString(Runtime& rt, std::string_view source);
 Date fieldDate(Runtime& rt, std::string_view source);
 // Writes the field and draws it; nothing without such a field.
 void setField(Runtime& rt, std::string_view source, const Value& v);
+// The same for the field `offset` places after the one of `source` (a
+// display field without a source of its own).
+void setFieldAfter(Runtime& rt, std::string_view source, int offset, const Value& v);
 
 }  // namespace kob::assets

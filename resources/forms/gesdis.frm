@@ -1,13 +1,13 @@
 # gesdis: the disposal of an asset (`csp`), run by the master driver with
 # COD = the code: description and second line, discharge number and date,
-# customer or receiver, sale value, gain or loss, note. F10 saves unless
-# the year is definitive (ADEF).
+# customer or receiver, sale value, gain or loss, note. F10 saves an
+# existing asset unless the year is definitive (ADEF).
 top      5
 left     10
 pagehelp ""
 size     "7610Dismissione cespiti"
 colours  ""
-keys     "=If(Adef, '', '-9|Memo_Anag()')"
+keys     "=If(Adef .or. !Esiste, '', '-9|Memo_Anag()')"
 
 label 0 1 "Cespite            :"
 field 0 22

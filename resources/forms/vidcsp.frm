@@ -3,7 +3,8 @@
 # number and date, supplier, cost, deductible percentage, non-depreciable
 # part, depreciable value (shown), inventory and sub-number, category and
 # its three accounts (shown), earlier fund, entry into service, type,
-# correction, disposal date, realisable value, custodian. F10 saves
+# correction, disposal date, realisable value, custodian. The protocol
+# date fills an empty entry into service (not for type "N"). F10 saves
 # (SALVAQUOTA) unless the year is definitive (ADEF); F5 prints the card;
 # an existing asset: F9 its attachment, F3 deletes it (DELECSP).
 top      2
@@ -25,8 +26,10 @@ field 1 24
   valid   "!Empty(_VAR)"
   keys
     "-1#Descrizioni standard|LkpDescr()"
+    "-21#Ricerca libera|LkpDescr("AllTrim(Upper(_VAR)) $ Upper(tabe->descr)")"
+    "-5#Copia da altro cespite|LkpCopy()"
   end
-  help    "Descrizione del cespite (F2 = descrizioni standard)"
+  help    "Descrizione del cespite (F2 = descrizioni standard, F6 = copia da altro cespite)"
 end
 field 2 24
   source  "csp->desagg"
@@ -47,7 +50,7 @@ label 3 40 "Data prot. :"
 field 3 53
   source  "csp->dataprot"
   when    "!Adef"
-  valid   "!Empty(_VAR)"
+  valid   "!Empty(_VAR) .and. (!Empty(GetVal(18)) .or. GetVal(19) == 'N' .or. ForceRepl("csp->datini", _VAR, .t.))"
 end
 label 4 1 "Fornitore            :"
 field 4 24
@@ -122,17 +125,17 @@ field 8 24
 end
 label 9 1 "Conto bene           :"
 field 9 24
-  source  "_PreAggPdc(1)"
+  default "_PreAggPdc(1)"
   when    ".f."
 end
 label 10 1 "Conto ammortamento   :"
 field 10 24
-  source  "_PreAggPdc(2)"
+  default "_PreAggPdc(2)"
   when    ".f."
 end
 label 11 1 "Conto fondo          :"
 field 11 24
-  source  "_PreAggPdc(3)"
+  default "_PreAggPdc(3)"
   when    ".f."
 end
 label 12 1 "F.do ammort. precedente :"

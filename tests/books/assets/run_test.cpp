@@ -44,7 +44,13 @@ class DepreciationRun : public AssetsTest {
       Cents sum;
       for (int y = kYear - 10; y <= kYear; ++y)
         for (const std::string& q : quotas(y))
-          if (q.rfind(c + " ", 0) == 0) sum += Cents::of(std::atof(q.substr(7).c_str()));
+          if (q.rfind(c + " ", 0) == 0) {
+            const Cents quota = Cents::of(std::atof(q.substr(7).c_str()));
+            if (y == kYear) {
+              EXPECT_GE(quota, Cents()) << c;  // and at most VALAMMF - F, as FONDOFF <= VALAMMF
+            }
+            sum += quota;
+          }
       EXPECT_EQ(sum, fondoff) << c;
     }
   }
@@ -130,6 +136,29 @@ TEST_F(DepreciationRun, FormDateSpreadsOverTheWholeYear) {
   backend->keys({key::kF10, 'N'});
   call("KOB_AMMCIV");
   EXPECT_EQ(quotas(kYear), (std::vector<std::string>{"000001 991.78"}));
+}
+
+// A run again over the quotas of an earlier one: each quota follows the
+// new date, an asset fully depreciated since keeps none, and a quota of an
+// asset that is gone does not stay.
+TEST_F(DepreciationRun, RunAgainLeavesTheQuotasOfTheLastRunOnly) {
+  addAsset({.code = "000001", .entry = Date::fromYmd(2020, 1, 1)});
+  addAsset({.code = "000002", .entry = Date::fromYmd(2020, 1, 1)});
+  addQuota("000099", kYear, 123);
+  runAt(day(6, 30), "N");  // a date given: its own days are the year
+  EXPECT_EQ(quotas(kYear), (std::vector<std::string>{"000001 2000.00", "000002 2000.00"}));
+  addQuota("000002", kYear - 1, 10000);
+  runAt(day(12, 31), "N");
+  EXPECT_EQ(quotas(kYear), (std::vector<std::string>{"000001 2000.00"}));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("sfa")}));
+  dbf::WorkArea& sfa = area("sfa");
+  sfa.setOrder(1);
+  ASSERT_TRUE(sfa.seek(txt("000001" + std::to_string(kYear)), false, false) && sfa.found());
+  EXPECT_EQ(sfa.date("DATA"), day(12, 31));  // the same amount, dated by the last run
+  areas().closeAll();
+  EXPECT_DOUBLE_EQ(assetField("000002", "FONDOFF"), 10000);
+  EXPECT_DOUBLE_EQ(assetField("000002", "VALCONF"), 0);
+  expectInvariants({"000001", "000002"});
 }
 
 class AssetsWorker : public AssetsTest {};

@@ -52,8 +52,9 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   ASSERT_TRUE(data.read(fs, company, "001", problem)) << problem;
   std::set<std::string> numbers;
   for (const books::BookRow& r : data.rows) {
-    // the invoices of February, the payments of March, the goods invoice of April
-    if (r.date.month() >= 2 && r.date.month() <= 4) continue;
+    // the invoices of February, the payments of March, the goods invoice of
+    // April, the depreciation of the year
+    if ((r.date.month() >= 2 && r.date.month() <= 4) || r.type == "ZA") continue;
     if (r.type == "BA") continue;  // the opening of the year from the closed year before
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);

@@ -187,9 +187,10 @@ TEST_F(PilotTest, DemoDataTool) {
   EXPECT_EQ(filesOf("2023/pilota.999"),
             (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "tab999.cdx", "tab999.dbf"}));
   EXPECT_EQ(filesOf("2023/demo.001"),
-            (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "fel001.cdx", "fel001.dbf",
-                                      "fel001.fpt", "lot001.cdx", "lot001.dbf", "mag001.cdx", "mag001.dbf", "mov001.cdx",
-                                      "mov001.dbf", "pdc001.cdx", "pdc001.dbf", "semnet.dbf", "tab001.cdx", "tab001.dbf",
+            (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "csp001.cdx", "csp001.dbf",
+                                      "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx", "lot001.dbf", "mag001.cdx",
+                                      "mag001.dbf", "mov001.cdx", "mov001.dbf", "pdc001.cdx", "pdc001.dbf", "semnet.dbf",
+                                      "sfa001.cdx", "sfa001.dbf", "tab001.cdx", "tab001.dbf",
                                       "trs001.cdx", "trs001.dbf"}));
   EXPECT_TRUE(exists("spool/com.dbf"));
   out = test::runProgram({kDemoData, root(), "2023"}, status);
