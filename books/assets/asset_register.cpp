@@ -13,6 +13,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/report/running_report.h"
 
@@ -53,9 +54,40 @@ Value fnStampaSubInv(Runtime& rt, Args& a) {
   return Value::text("");
 }
 
+int registerYear(Runtime& rt) { return std::atoi(rt.service<Variables>().text("CODAN").c_str()); }
+
+bool printLines(Runtime& rt, const std::vector<RegisterLine>& lines, const Value& device, const std::string& file) {
+  PrivateScope scope(rt);
+  scope.declare("aInv", textColumn(lines, &RegisterLine::inventory, 0));
+  scope.declare("aPer", textColumn(lines, &RegisterLine::period, 0));
+  scope.declare("aAl", textColumn(lines, &RegisterLine::rate, 0));
+  scope.declare("aCat", textColumn(lines, &RegisterLine::category, 0));
+  scope.declare("aCoef", textColumn(lines, &RegisterLine::coefficient, 0));
+  scope.declare("aTipo", textColumn(lines, &RegisterLine::type, 0));
+  scope.declare("aQ", amountColumn(lines, &RegisterLine::quota, 0));
+  scope.declare("aF", amountColumn(lines, &RegisterLine::fund, 0));
+  scope.declare("aS", amountColumn(lines, &RegisterLine::residual, 0));
+  scope.declare("aCosto", amountColumn(lines, &RegisterLine::cost, 0));
+  scope.declare("aVal", amountColumn(lines, &RegisterLine::depreciable, 0));
+  scope.declare("nRiga", Value::number(1));
+  if (lines.empty()) return false;
+  report::PrintRequest request;
+  request.layout = "regcsp";
+  request.device = device;
+  request.file = file;
+  request.message = "Registro cespiti";
+  return report::dataPrint(rt, request) == 0;
+}
+
+// Without an asset to print the user is told so: the print never ends
+// without a word.
 Value fnStaCsp(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7sfa\xA7" "csp")) return Value();
-  printRegister(rt, Value::text("*"), {});
+  const std::vector<RegisterLine> lines = registerLines(rt, registerYear(rt));
+  if (lines.empty())
+    forms::msgInfo(rt, "Nessun cespite da stampare.", "ATTENZIONE");
+  else
+    (void)printLines(rt, lines, Value::text("*"), {});
   rt.service<dbf::WorkAreas>().closeAll();
   return Value();
 }
@@ -111,28 +143,7 @@ std::vector<RegisterLine> registerLines(Runtime& rt, int year) {
 }
 
 bool printRegister(Runtime& rt, const Value& device, const std::string& file) {
-  const int year = std::atoi(rt.service<Variables>().text("CODAN").c_str());
-  const std::vector<RegisterLine> lines = registerLines(rt, year);
-  PrivateScope scope(rt);
-  scope.declare("aInv", textColumn(lines, &RegisterLine::inventory, 0));
-  scope.declare("aPer", textColumn(lines, &RegisterLine::period, 0));
-  scope.declare("aAl", textColumn(lines, &RegisterLine::rate, 0));
-  scope.declare("aCat", textColumn(lines, &RegisterLine::category, 0));
-  scope.declare("aCoef", textColumn(lines, &RegisterLine::coefficient, 0));
-  scope.declare("aTipo", textColumn(lines, &RegisterLine::type, 0));
-  scope.declare("aQ", amountColumn(lines, &RegisterLine::quota, 0));
-  scope.declare("aF", amountColumn(lines, &RegisterLine::fund, 0));
-  scope.declare("aS", amountColumn(lines, &RegisterLine::residual, 0));
-  scope.declare("aCosto", amountColumn(lines, &RegisterLine::cost, 0));
-  scope.declare("aVal", amountColumn(lines, &RegisterLine::depreciable, 0));
-  scope.declare("nRiga", Value::number(1));
-  if (lines.empty()) return false;
-  report::PrintRequest request;
-  request.layout = "regcsp";
-  request.device = device;
-  request.file = file;
-  request.message = "Registro cespiti";
-  return report::dataPrint(rt, request) == 0;
+  return printLines(rt, registerLines(rt, registerYear(rt)), device, file);
 }
 
 void registerAssetRegister(Runtime& rt) {

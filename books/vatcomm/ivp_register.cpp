@@ -3,7 +3,6 @@
 #include "books/vatcomm/ivp_register.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -11,6 +10,7 @@
 #include "books/vat/ivp_front.h"
 #include "books/vatcomm/liq_keys.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
 #include "vorlan/data/document_writer.h"
 
 namespace kob::vatcomm {
@@ -38,21 +38,11 @@ std::vector<std::string> tokens(const std::string& name) {
   return out;
 }
 
-std::optional<std::string> readAll(const std::string& path, std::string& problem) {
+std::optional<std::string> readAll(Runtime& rt, const std::string& path, std::string& problem) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) {
-    problem = "Impossibile leggere il file " + path;
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  if (!in && !in.eof()) {
-    problem = "Impossibile leggere il file " + path;
-    return std::nullopt;
-  }
-  return s.str();
+  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec, kMaxFileBytes);
+  if (!bytes) problem = "Impossibile leggere il file " + path;
+  return bytes;
 }
 
 // A receipt as it is read: no document type (so no DTD, no entity of its
@@ -166,7 +156,7 @@ common::Outcome IvpRegister::acquire(Kind kind, const std::string& path, const c
                          : "Sovrascrivere la liquidazione firmata " + key + "?"))
     return common::Outcome::done();
   std::string problem;
-  const std::optional<std::string> bytes = readAll(path, problem);
+  const std::optional<std::string> bytes = readAll(rt_, path, problem);
   if (!bytes) return common::Outcome::refused(problem);
   if (receipt && !wellFormed(*bytes))
     return common::Outcome::refused("Il file " + name + " non \xE8 una ricevuta leggibile.");

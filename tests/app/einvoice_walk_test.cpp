@@ -44,7 +44,7 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
   session.type("V");
   session.keys({"Enter", "Enter"});
-  session.type("1503" + year_);
+  session.type("1505" + year_);  // after the demo's last sale, of 20 April
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
   session.type("000001");
@@ -52,9 +52,6 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   ASSERT_TRUE(session.waitFor("ROSSI FORNITURE", kScreenWait, &screen)) << screen;
   session.type("VENDITA CON FATTURA ELETTRONICA");
   session.keys({"F10"});
-  // The due dates of the payment code are not computed yet: said.
-  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   session.type("G500101");
   session.keys({"Enter"});

@@ -44,13 +44,14 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
     return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
                              kScreenWait, &screen);
   };
-  // A new sales invoice "V" with the proposed number (the demo holds three)
-  // on 15 March: the customer, a description, then the VAT grid.
+  // A new sales invoice "V" with the proposed number (the demo holds four,
+  // the last of 20 April) on 15 May: the customer, a description, then the
+  // VAT grid.
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
   session.type("V");
   session.keys({"Enter", "Enter"});
-  session.type("1503" + year_);
+  session.type("1505" + year_);
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
   session.type("000001");
@@ -58,9 +59,6 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   ASSERT_TRUE(session.waitFor("ROSSI FORNITURE", kScreenWait, &screen)) << screen;
   session.type("VENDITA DI PROVA");
   session.keys({"F10"});
-  // The due dates of the payment code are not computed yet: said.
-  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   for (auto [code, amount] : {std::pair{"22", "1000"}, {"10", "500"}}) {
     session.type("G500101");
@@ -78,12 +76,10 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   // Opened again by its number: the header and the rows are there.
   session.type("V");
   session.keys({"Enter"});
-  session.type("4");
+  session.type("5");
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("VENDITA DI PROVA", kScreenWait, &screen)) << screen;
   session.keys({"F10"});
-  ASSERT_TRUE(session.waitFor("La scadenza non viene proposta.", kScreenWait, &screen)) << screen;
-  session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Imponibile", kScreenWait, &screen)) << screen;
   ASSERT_TRUE(session.waitFor("1.000,00", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("220,00"), std::string::npos) << screen;

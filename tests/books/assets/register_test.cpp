@@ -77,5 +77,15 @@ TEST_F(Register, PrintedToPdfWithTheItemsInsideTheGroup) {
   EXPECT_NE(text.find("N. inventario: 000200"), std::string::npos) << text;
 }
 
+// A company without assets: the register says there is nothing to print
+// and waits for the user, rather than ending without a word.
+TEST_F(AssetsTest, RegisterWithoutAssetsSaysSo) {
+  rt.service<Variables>().setPublic("CODAN", txt(std::to_string(kYear)));
+  backend->key(key::kEnter);
+  call("KOB_STACSP");
+  EXPECT_TRUE(sawText("Nessun cespite da stampare.")) << waits();
+  EXPECT_EQ(areas().current(), nullptr);
+}
+
 }  // namespace
 }  // namespace kob::assets::test

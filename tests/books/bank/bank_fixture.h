@@ -1,12 +1,17 @@
 // The bank module's tests: the journal's company folder with the bank
 // module registered, the due dates of payment codes standing in for the
 // warehouse module's (one date 30 days on; payment code "014" three dates
-// a month apart), customers and invoice head rows of `mag`.
+// a month apart), customers and whole sales invoices.
 #pragma once
 
 #include <string>
 
 #include "books/bank/bank_module.h"
+#include "books/common/pending_rows.h"
+#include "books/invoices/invoice_save.h"
+#include "books/journal/document_types.h"
+#include "books/warehouse/warehouse_save.h"
+#include "vorlan/data/document_writer.h"
 #include "tests/books/journal/journal_fixture.h"
 
 namespace kob::bank::test {
@@ -39,31 +44,52 @@ class BankTest : public journal::test::JournalTest {
                                  {"IBAN", txt(iban)}}),
               0u);
   }
-  // An invoice of `mag`: its head row, whose record is returned, and one
-  // goods row of the same amount, so that the document is whole.
+  // A whole sales invoice of 31 January saved as the invoice screen saves
+  // it (the tables it needs opened): its rows of `mag` (head, one row on the revenue account, VAT) with
+  // its journal document, `amount` the total with 22% VAT; then the
+  // bank-receipt state `state` on its head row, whose record is returned.
   uint32_t invoice(const char* number, const char* code, double amount, const char* payment = "010",
                    const char* state = "") {
-    const uint32_t head = invoiceHead(number, code, amount, payment, state);
-    appendAsIs("mag", {{"DATA", Value::date(day(1, 31))},
-                       {"CAUS", txt("V ")},
-                       {"NDOC", txt(number)},
-                       {"CDOC", txt("V")},
-                       {"RIGA", txt("R")},
-                       {"AVERE", num(amount)}});
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7mag")}));
+    const Date date = day(1, 31);
+    const Cents total = Cents::of(amount), taxable = Cents::of(amount / 1.22), vat = total - taxable;
+    warehouse::WarehouseWrite w;
+    w.key = {date, "V ", number, 'V'};
+    w.head.party = code;
+    w.head.payment = payment;
+    w.head.dueDate = date.plusDays(30);
+    warehouse::MagEditRow row;
+    row.kind = "G";
+    row.code = "800101";
+    row.amount = taxable.amount();
+    row.vatCode = " 22";
+    row.vat = vat.amount();
+    w.rows = {row};
+    w.vatAccount = journal::DocumentTypes::autoAccount(rt, "005", false);
+    common::PendingRows& pending = rt.service<common::PendingRows>();
+    pending.key = w.key.text();
+    warehouse::WarehouseSave::addChanges(rt, w, pending.rows);
+    pending.checks.push_back(warehouse::WarehouseSave::check(w));
+    invoices::InvoiceHeader h;
+    h.key = w.key;
+    h.partyKind = "C";
+    h.partyCode = code;
+    h.paymentCode = payment;
+    h.dueDate = w.head.dueDate;
+    const invoices::SaveResult saved =
+        invoices::InvoiceSave::save(rt, h, {{"G", "800101", "", "", " 22", "", taxable.amount(), vat.amount()}});
+    pending.clear();
+    EXPECT_TRUE(saved.ok()) << number << ": " << saved.message;
+    dbf::WorkArea& m = area("mag");
+    m.setOrder(1);
+    EXPECT_TRUE(m.seek(txt(w.key.text() + "A"), false, false) && m.found()) << number;
+    const uint32_t head = m.recno();
+    if (*state) {
+      data::Document mark;
+      mark.replace("mag", head, {{"EMIRIB", txt(state)}});
+      EXPECT_TRUE(data::DocumentWriter(rt).write(mark).ok());
+    }
     return head;
-  }
-  uint32_t invoiceHead(const char* number, const char* code, double amount, const char* payment,
-                       const char* state) {
-    return appendAsIs("mag", {{"DATA", Value::date(day(1, 31))},
-                              {"CAUS", txt("V ")},
-                              {"NDOC", txt(number)},
-                              {"CDOC", txt("V")},
-                              {"RIGA", txt("A")},
-                              {"CONTIP", txt("C")},
-                              {"CODICE", txt(code)},
-                              {"DARE", num(amount)},
-                              {"CODPAG", txt(payment)},
-                              {"EMIRIB", txt(state)}});
   }
   std::string state(uint32_t record) {
     dbf::WorkArea& m = area("mag");

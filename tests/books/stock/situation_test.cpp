@@ -95,7 +95,10 @@ TEST_F(StockTest, UnbalancedPeriodLeavesNoValuation) {
 }
 
 // The freezing screen of a warehouse company: a March whose warehouse rows
-// do not balance stays open in the accounting progressives too.
+// do not balance stays open in the accounting progressives too. The month
+// is made unbalanced by a purchase written without its VAT row and without
+// its journal document; the checker names that purchase and nothing else:
+// the screen itself wrote nothing unsound.
 TEST_F(StockTest, ScreenKeepsTheMonthOpenWhenTheWarehouseDoesNotBalance) {
   rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
   rt.service<Variables>().setPublic("MAGA", yes(true));
@@ -114,7 +117,9 @@ TEST_F(StockTest, ScreenKeepsTheMonthOpenWhenTheWarehouseDoesNotBalance) {
   EXPECT_TRUE(monthly("prg", "03").empty());
   EXPECT_TRUE(monthly("mrg", "03").empty());
   areas().closeAll();
-  expectSoundBooks();
+  const std::string purchase = "Magazzino, Doc. A  000001 del 20/03/" + std::to_string(kYear);
+  EXPECT_EQ(bookViolations(), (std::vector<std::string>{purchase + ": totale 97,60 diverso da merce e IVA 80,00",
+                                                         purchase + ": fattura senza scrittura in contabilit\xE0"}));
 }
 
 TEST_F(StockTest, ScreenFreezesBothSidesOfABalancedMonth) {
