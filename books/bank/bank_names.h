@@ -17,5 +17,11 @@ inline constexpr std::string_view kRibaWithdraw = "M_PRG572";
 inline constexpr std::string_view kGeneraRigheEc = "GENERARIGHEEC";
 // The grid of a statement's rows: its start and its end.
 inline constexpr std::string_view kTabEc = "TABEC";
+// The bank statement import: its menu entry, its save, the choice of the
+// workbook and the reference of a row to an open item.
+inline constexpr std::string_view kImportEc = "IMPORTEC";
+inline constexpr std::string_view kMemImpEc = "MEMIMPEC";
+inline constexpr std::string_view kSceglieEc = "SCEGLIEC";
+inline constexpr std::string_view kEcSalda = "ECSALDA";
 
 }  // namespace kob::bank::names
