@@ -6,6 +6,7 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/stock_prints.h"
 #include "books/stock/stock_screens.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/valuation.h"
@@ -119,6 +120,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kMastrinoM, fnMastrinoM);
   f.add(names::kValuationPrint, fnPrg224);
   registerStockScreens(rt);
+  registerStockPrints(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
 

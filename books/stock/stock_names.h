@@ -22,4 +22,20 @@ inline constexpr std::string_view kValuationPrint = "M_PRG224";
 inline constexpr std::string_view kOpeningStock = "M_PRG23";
 inline constexpr std::string_view kSuspendedNotes = "M_PRG26";
 
+// The situation of one warehouse: its computation and its prints.
+inline constexpr std::string_view kProgSeqMn = "PROGSEQMN";
+inline constexpr std::string_view kProgSeqMnd = "PROGSEQMND";
+inline constexpr std::string_view kStSitMag = "STSITMAG";
+inline constexpr std::string_view kStSitMagD = "STSITMAGD";
+inline constexpr std::string_view kWarehouseSituation = "M_PRG225";
+inline constexpr std::string_view kStockBookArticles = "M_PRG3211";
+inline constexpr std::string_view kStockBookSuppliers = "M_PRG3212";
+// The article list and the period of the year to date.
+inline constexpr std::string_view kStaArt = "STAART";
+inline constexpr std::string_view kArticlesByCode = "M_PRG331";
+inline constexpr std::string_view kArticlesByName = "M_PRG332";
+inline constexpr std::string_view kDaDataAData = "DADATAADATA";
+// The ledgers of a range of articles into one output.
+inline constexpr std::string_view kMultiMastrM = "MULTIMASTRM";
+
 }  // namespace kob::stock::names

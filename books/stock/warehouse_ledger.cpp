@@ -118,7 +118,8 @@ bool WarehouseLedger::run(Runtime& rt, const WarehouseLedgerRequest& r) {
 }
 
 int WarehouseLedger::multiple(Runtime& rt, const std::string& fromArticle, const std::string& toArticle,
-                              WarehouseLedgerRequest r, const std::string& file) {
+                              WarehouseLedgerRequest r, const std::string& file, const std::string& group,
+                              const std::string& category) {
   data::TableVisit art(rt, "art");
   if (!art) return -1;
   PrivateScope scope(rt);
@@ -128,6 +129,9 @@ int WarehouseLedger::multiple(Runtime& rt, const std::string& fromArticle, const
   art->setOrder(1);
   for (art->seek(Value::text(fromArticle), true, false); !art->eof() && art->text("CODICE") <= padRight(toArticle, 6);
        art->skip(1)) {
+    if ((!trimmed(group).empty() && trimmed(art->text("GRUPPO")) != trimmed(group)) ||
+        (!trimmed(category).empty() && trimmed(art->text("CATEGO")) != trimmed(category)))
+      continue;
     r.account = "M" + art->text("CODICE");
     const uint32_t at = art->recno();
     if (run(rt, r)) ++printed;
