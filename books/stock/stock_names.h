@@ -38,4 +38,11 @@ inline constexpr std::string_view kDaDataAData = "DADATAADATA";
 // The ledgers of a range of articles into one output.
 inline constexpr std::string_view kMultiMastrM = "MULTIMASTRM";
 
+// The totals of a period per document type, by article and by party.
+inline constexpr std::string_view kTotalsByArticle = "M_PRG24";
+inline constexpr std::string_view kTotalsByParty = "M_PRG25";
+// The value and inventory forms of the warehouse journal.
+inline constexpr std::string_view kJournalValue = "M_PRG312";
+inline constexpr std::string_view kJournalInventory = "M_PRG313";
+
 }  // namespace kob::stock::names

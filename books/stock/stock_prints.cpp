@@ -7,6 +7,7 @@
 #include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
 #include "books/stock/stock_names.h"
+#include "books/stock/type_totals.h"
 #include "books/stock/warehouse_ledger.h"
 #include "books/stock/warehouse_situation.h"
 #include "platform/core/text.h"
@@ -16,7 +17,9 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/window.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::stock {
@@ -207,6 +210,52 @@ Value fnMultiMastrM(Runtime& rt, Args&) {
   return Value();
 }
 
+// M_PRG24, M_PRG25: the article rows of a period per article or party and
+// document type.
+void typeTotals(Runtime& rt, TotalsBy by) {
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
+  const bool articles = by == TotalsBy::Article;
+  if (!data::netAprFile(rt, articles ? "semnet\xA7" "art\xA7mag\xA7*tcau" : "semnet\xA7" "ana\xA7mag\xA7*tcau")) return;
+  PrivateScope scope(rt);
+  scope.declare("DADATA", Value::date(journal::DocumentTypes::yearStart(rt)));
+  scope.declare("ADATA", Value::date(journal::DocumentTypes::yearEnd(rt)));
+  if (!entered(rt, "dadtadt")) return;
+  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere, prego: elaborazione in corso");
+  dbf::WorkArea* tcau = data::openArea(rt, "tcau");
+  const Date from = vars(rt).find("DADATA")->asDate(), to = vars(rt).find("ADATA")->asDate();
+  const int keys = writeTypeTotals(*data::openArea(rt, "mag"), *tcau, from, to, by);
+  if (wait) wait->close(rt);
+  if (keys < 0) {
+    common::tell(rt, common::Outcome::refused("Archivio temporaneo dei totali non scrivibile."));
+    return;
+  }
+  if (keys == 0) return;
+  dbf::WorkArea* names = data::openArea(rt, articles ? "art" : "ana");
+  names->setOrder(1);
+  tcau->addRelation(names->number(), articles ? "Left(tcau->codice, 6)" : "tcau->codice");
+  rt.service<dbf::WorkAreas>().select(tcau->number());
+  tcau->goTop();
+  scope.declare("TITOLO", Value::text(articles ? "Totali per causale ed articolo" : "Totali per causale e cliente/fornitore"));
+  scope.declare("PERIODO", Value::text("Dal " + from.format("dd/mm/yyyy") + " al " + to.format("dd/mm/yyyy")));
+  report::PrintRequest request;
+  request.layout = articles ? "totcau" : "totccf";
+  request.device = Value::text("*");
+  if (report::dataPrint(rt, request) != 0) common::tell(rt, common::Outcome::refused("Stampa non eseguita."));
+}
+
+Value fnPrg24(Runtime& rt, Args&) {
+  typeTotals(rt, TotalsBy::Article);
+  return Value();
+}
+Value fnPrg25(Runtime& rt, Args&) {
+  typeTotals(rt, TotalsBy::Party);
+  return Value();
+}
+
+// M_PRG312, M_PRG313: the value and inventory forms of the warehouse
+// journal do nothing.
+Value fnNothing(Runtime&, Args&) { return Value(); }
+
 }  // namespace
 
 void registerStockPrints(Runtime& rt) {
@@ -223,6 +272,10 @@ void registerStockPrints(Runtime& rt) {
   f.add(names::kArticlesByCode, fnPrg331);
   f.add(names::kArticlesByName, fnPrg332);
   f.add(names::kMultiMastrM, fnMultiMastrM);
+  f.add(names::kTotalsByArticle, fnPrg24);
+  f.add(names::kTotalsByParty, fnPrg25);
+  f.add(names::kJournalValue, fnNothing);
+  f.add(names::kJournalInventory, fnNothing);
 }
 
 }  // namespace kob::stock

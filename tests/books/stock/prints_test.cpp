@@ -4,6 +4,8 @@
 // the multiple ledger; and the period of the year to date.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "books/stock/warehouse_situation.h"
 #include "platform/console/keys.h"
 #include "platform/os/desktop.h"
@@ -38,9 +40,9 @@ class StockPrintsTest : public StockTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg"});
+    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    for (const char* f : {"madtadt", "mddtadt", "mastrmm"})
+    for (const char* f : {"madtadt", "mddtadt", "mastrmm", "dadtadt"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
     for (const char* a : {"ART001", "ART002"})
       ASSERT_NE(appendAsIs("art", {{"CODICE", txt(a)}, {"DENOMI", txt(std::string("ARTICOLO ") + a)}}), 0u);
@@ -58,6 +60,19 @@ class StockPrintsTest : public StockTest {
     const std::string check = kob::testing::runProgram({qpdf, "--check", opened.back()}, status);
     EXPECT_EQ(status, 0) << check;
     return kob::testing::runProgram({pdftotext, "-layout", opened.back(), "-"}, status);
+  }
+  static std::string squeeze(const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    return out;
+  }
+  static std::string lineWith(const std::string& text, const std::string& word) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+      if (line.find(word) != std::string::npos) return line;
+    return "";
   }
   std::vector<std::string> opened;
   std::string container;
@@ -152,6 +167,28 @@ TEST_F(StockPrintsTest, MultipleLedgerFromItsEntry) {
   if (text.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
   EXPECT_NE(text.find("ART001"), std::string::npos) << text;
   EXPECT_NE(text.find("ART002"), std::string::npos) << text;
+}
+
+TEST_F(StockPrintsTest, TotalsByTypePerArticleAndPerParty) {
+  areas().closeAll();
+  backend->key(key::kF10);                   // the whole year
+  backend->keys({key::kDown, key::kEnter});  // PDF
+  backend->pause(1000);
+  call("M_PRG24");
+  const std::string articles = pdfText();
+  backend->key(key::kF10);
+  backend->keys({key::kDown, key::kEnter});
+  backend->pause(1000);
+  call("M_PRG25");
+  const std::string parties = pdfText();
+  ASSERT_EQ(opened.size(), 2u);
+  if (articles.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
+  EXPECT_NE(articles.find("Totali per causale ed articolo"), std::string::npos) << articles;
+  EXPECT_NE(squeeze(lineWith(articles, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 A 20.00 300,00 15,00"),
+            std::string::npos) << articles;
+  EXPECT_NE(squeeze(lineWith(articles, "Totali :")).find("Totali : 430,00 500,00"), std::string::npos) << articles;
+  EXPECT_NE(parties.find("F000002"), std::string::npos) << parties;
+  EXPECT_NE(parties.find("C000001"), std::string::npos) << parties;
 }
 
 TEST_F(StockPrintsTest, YearToDate) {
