@@ -3,6 +3,7 @@
 
 #include "books/bank/bank_names.h"
 #include "books/bank/riba_records.h"
+#include "books/bank/riba_schedule.h"
 #include "books/bank/riba_screens.h"
 #include "books/bank/statement_import.h"
 #include "books/bank/statement_screens.h"
@@ -48,6 +49,7 @@ void registerBank(Runtime& rt) {
   f.add(names::kFormattaM, fnFormattaM);
   f.add(names::kGeneraRigheEc, fnGeneraRigheEc);
   registerRibaScreens(rt);
+  registerRibaSchedule(rt);
   registerStatementScreens(rt);
   registerStatementGrid(rt);
 }

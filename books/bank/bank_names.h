@@ -13,6 +13,8 @@ inline constexpr std::string_view kRibaKey = "RIBAKEY";
 // Issue and withdrawal of bank receipts.
 inline constexpr std::string_view kRibaIssue = "M_PRG571";
 inline constexpr std::string_view kRibaWithdraw = "M_PRG572";
+// The schedule of the issued bank receipts.
+inline constexpr std::string_view kRibaSchedule = "M_PRG573";
 // The rows of a statement's workbook imported.
 inline constexpr std::string_view kGeneraRigheEc = "GENERARIGHEEC";
 // The grid of a statement's rows: its start and its end.
