@@ -53,7 +53,9 @@ Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
     if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
     return Value::logical(false);
   }
-  return Value::logical(common::tell(rt, out));
+  if (!common::tell(rt, out)) return Value::logical(false);
+  const std::string period = "Dal " + a[0].asDate().format("dd/mm/yyyy") + " al " + a[1].asDate().format("dd/mm/yyyy");
+  return Value::logical(common::tell(rt, printRemainders(rt, period, common::askYesNo(rt))));
 }
 
 // CONGELAMAG(month, wait): with `mag`, `mrg` and `mrm` open.

@@ -9,6 +9,7 @@
 #include "books/stock/opening_stock.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/suspended_notes.h"
+#include "books/stock/valuation_print.h"
 #include "books/warehouse/warehouse_names.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/lang/named_call.h"
@@ -50,6 +51,9 @@ Value fnOpeningStock(Runtime& rt, Args&) {
     return Value();
   const std::vector<OpeningLine> lines =
       OpeningStock::lines(*data::openArea(rt, "omrt"), lots ? data::openArea(rt, "oldlot") : nullptr);
+  if (openPrevious(rt, folder, "mrt", "mrt") && openPrevious(rt, folder, "art", "art") &&
+      !common::tell(rt, printRemainders(rt, "Esercizio " + std::to_string(previous), common::askYesNo(rt))))
+    return Value();
   std::vector<data::FieldValues> deposits;
   if (openPrevious(rt, folder, "mag", "omag")) {
     WarehouseTypes types(rt);

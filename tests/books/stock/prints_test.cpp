@@ -40,7 +40,7 @@ class StockPrintsTest : public StockTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf"});
+    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf", "srimini"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
     for (const char* f : {"madtadt", "mddtadt", "mastrmm", "dadtadt"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
@@ -189,6 +189,21 @@ TEST_F(StockPrintsTest, TotalsByTypePerArticleAndPerParty) {
   EXPECT_NE(squeeze(lineWith(articles, "Totali :")).find("Totali : 430,00 500,00"), std::string::npos) << articles;
   EXPECT_NE(parties.find("F000002"), std::string::npos) << parties;
   EXPECT_NE(parties.find("C000001"), std::string::npos) << parties;
+}
+
+TEST_F(StockPrintsTest, SituationOffersTheValuationOfTheClosingStock) {
+  areas().closeAll();
+  backend->key(key::kEnter);                 // yes, the valuation printed
+  backend->keys({key::kDown, key::kEnter});  // PDF
+  backend->pause(1000);
+  call("SITUAZIONEMAGAZZINO", {Value::date(day(1, 1)), Value::date(day(12, 31))});
+  EXPECT_TRUE(sawText("Stampo la valutazione delle rimanenze?"));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string text = pdfText();
+  if (text.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
+  EXPECT_NE(squeeze(lineWith(text, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 5.00 75,00 50,00 66,67"),
+            std::string::npos) << text;
+  EXPECT_NE(squeeze(lineWith(text, "Totali :")).find("Totali : 105,00 80,00 96,67"), std::string::npos) << text;
 }
 
 TEST_F(StockPrintsTest, YearToDate) {
