@@ -16,7 +16,7 @@ field 1 34
   when    "ForzaSceltaXlsx()"
   valid   "!Empty(_VAR)"
   keys
-    "-1#Selezione file|SceglieEc()"
+    "-1#Selezione file|ScegliEc()"
   end
   help    "File XLSX dell'estratto conto (F2 = selezione file)"
 end

@@ -81,9 +81,6 @@ TEST_F(ReportsWalk, TrialBalanceAsASpreadsheetAndALedgerAsText) {
     session.keys({"Enter"});
   printTo(session, 4);  // "Crea foglio di lavoro"
   if (HasFatalFailure()) return;
-  // A warehouse company's stock situation follows and offers the valuation
-  // of its closing stock: not now.
-  if (session.waitFor("Stampo la valutazione delle rimanenze?", 10, &screen)) session.keys({"Escape"});
   const fs::path xlsx = newest(".xlsx");
   ASSERT_FALSE(xlsx.empty()) << outputFolder();
   std::string error;
