@@ -6,6 +6,7 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/party_goods.h"
 #include "books/stock/stock_prints.h"
 #include "books/stock/stock_screens.h"
 #include "books/stock/stock_names.h"
@@ -123,6 +124,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kValuationPrint, fnPrg224);
   registerStockScreens(rt);
   registerStockPrints(rt);
+  registerPartyGoods(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
 

@@ -45,4 +45,9 @@ inline constexpr std::string_view kTotalsByParty = "M_PRG25";
 inline constexpr std::string_view kJournalValue = "M_PRG312";
 inline constexpr std::string_view kJournalInventory = "M_PRG313";
 
+// The goods a party moved, and its entries for suppliers and customers.
+inline constexpr std::string_view kMagArt = "MAGART";
+inline constexpr std::string_view kGoodsOfSupplier = "M_PRG122";
+inline constexpr std::string_view kGoodsOfCustomer = "M_PRG123";
+
 }  // namespace kob::stock::names

@@ -30,8 +30,13 @@ struct WarehouseLedgerRequest {
 
 class WarehouseLedger {
  public:
+  // Whether the text (a walk or filter text over `mag`) holds now.
+  static bool holds(Runtime& rt, const std::string& text);
   // The classes the flags show.
   static std::string classes(const std::string& flags);
+  // The document types of a warehouse type, each two characters and a comma
+  // (the filters test "mag->caus + ',' $ TipiMag").
+  static std::string typesOf(Runtime& rt, const std::string& warehouseType);
   // Prints the ledger; whether something was printed.
   static bool run(Runtime& rt, const WarehouseLedgerRequest& r);
   // The ledgers of the articles from..to (of the goods group and category

@@ -40,9 +40,9 @@ class StockPrintsTest : public StockTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf", "srimini"});
+    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf", "srimini", "mastrcd", "mastrfc"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    for (const char* f : {"madtadt", "mddtadt", "mastrmm", "dadtadt"})
+    for (const char* f : {"madtadt", "mddtadt", "mastrmm", "dadtadt", "mastrcd"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));
     for (const char* a : {"ART001", "ART002"})
       ASSERT_NE(appendAsIs("art", {{"CODICE", txt(a)}, {"DENOMI", txt(std::string("ARTICOLO ") + a)}}), 0u);
@@ -204,6 +204,30 @@ TEST_F(StockPrintsTest, SituationOffersTheValuationOfTheClosingStock) {
   EXPECT_NE(squeeze(lineWith(text, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 5.00 75,00 50,00 66,67"),
             std::string::npos) << text;
   EXPECT_NE(squeeze(lineWith(text, "Totali :")).find("Totali : 105,00 80,00 96,67"), std::string::npos) << text;
+}
+
+TEST_F(StockPrintsTest, GoodsOfACustomerWithTypedFiltersTakenAsValues) {
+  row(day(5, 2), "S ", "S", "000007", "J", "M", "ART001", 4, 0, 80, "C000001");
+  row(day(5, 3), "S ", "S", "000008", "J", "M", "ART002", 1, 0, 15, "C000001");
+  row(day(5, 4), "S ", "S", "000009", "J", "M", "ART002", 9, 0, 99, "C000003");
+  areas().closeAll();
+  backend->text("000001");                   // the customer, full: on to the sub-account
+  backend->key(key::kF10);
+  backend->keys({key::kDown, key::kEnter});  // PDF
+  backend->pause(1000);
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  backend->text("X'Y\"");                    // an article no row has, quotes and all
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  call("M_PRG123");
+  EXPECT_FALSE(sawText("ERRORE"));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string text = pdfText();
+  if (text.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
+  EXPECT_NE(text.find("del cliente"), std::string::npos) << text;
+  EXPECT_NE(text.find("S 000007"), std::string::npos) << text;
+  EXPECT_NE(text.find("S 000008"), std::string::npos) << text;
+  EXPECT_EQ(text.find("S 000009"), std::string::npos) << text;  // another customer
 }
 
 TEST_F(StockPrintsTest, YearToDate) {
