@@ -53,6 +53,22 @@ class StatementScreenTest : public BankTest {
     backend->key(key::kF10);
   }
   void openTables() { ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7" "ecc\xA7" "ecr\xA7" "ecd")})); }
+  // A customer's charge of 80.00 on 10/01 (its open item) and statement
+  // 001 of the workbook imported; the charge's number.
+  std::string chargeAndStatement() {
+    addAccounts({{"140101", "CLIENTI", "1"}});
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7*tmov\xA7mov")}));
+    customer("000001", "CLIENTE UNO SPA", kIban1);
+    const std::string charge =
+        saveNew("P ", day(1, 10), {{"C", "000001", "D", 80, "addebito"}, {"G", "400101", "A", 80, "ricavo"}});
+    areas().closeAll();
+    openTables();
+    StatementHead first{"001", "001", "prima", "estratto.xlsx", "ABCDE", "B3", 6};
+    EXPECT_TRUE(StatementStore::save(rt, first, std::string()).ok());
+    EXPECT_EQ(StatementImporter::run(rt, "001", readFile(path), Cents()).count, 6);
+    areas().closeAll();
+    return charge;
+  }
   std::string python, path;
 };
 
@@ -115,16 +131,8 @@ TEST_F(StatementScreenTest, SameWorkbookAgainImportsNothingAndIsNotKept) {
 }
 
 TEST_F(StatementScreenTest, CustomerRowPaysItsOpenItemAndDeletionTakesTheDocumentsAway) {
-  addAccounts({{"140101", "CLIENTI", "1"}});
-  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7*tmov\xA7mov")}));
-  customer("000001", "CLIENTE UNO SPA", kIban1);
-  const std::string charge = saveNew("P ", day(1, 10), {{"C", "000001", "D", 80, "addebito"}, {"G", "400101", "A", 80, "ricavo"}});
-  areas().closeAll();
-  openTables();
-  StatementHead first{"001", "001", "prima", "estratto.xlsx", "ABCDE", "B3", 6};
-  ASSERT_TRUE(StatementStore::save(rt, first, std::string()).ok());
-  ASSERT_EQ(StatementImporter::run(rt, "001", readFile(path), Cents()).count, 6);
-  areas().closeAll();
+  const std::string charge = chargeAndStatement();
+  if (HasFatalFailure()) return;
   backend->text("001");
   backend->key(key::kF10);     // the statement kept: its form
   backend->key(key::kF10);     // saved as it is: the grid of its rows
@@ -152,16 +160,8 @@ TEST_F(StatementScreenTest, CustomerRowPaysItsOpenItemAndDeletionTakesTheDocumen
 }
 
 TEST_F(StatementScreenTest, CustomerRowRefersToItsOpenItem) {
-  addAccounts({{"140101", "CLIENTI", "1"}});
-  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7*tmov\xA7mov")}));
-  customer("000001", "CLIENTE UNO SPA", kIban1);
-  const std::string charge = saveNew("P ", day(1, 10), {{"C", "000001", "D", 80, "addebito"}, {"G", "400101", "A", 80, "ricavo"}});
-  areas().closeAll();
-  openTables();
-  StatementHead first{"001", "001", "prima", "estratto.xlsx", "ABCDE", "B3", 6};
-  ASSERT_TRUE(StatementStore::save(rt, first, std::string()).ok());
-  ASSERT_EQ(StatementImporter::run(rt, "001", readFile(path), Cents()).count, 6);
-  areas().closeAll();
+  const std::string charge = chargeAndStatement();
+  if (HasFatalFailure()) return;
   backend->text("001");
   backend->key(key::kF10);     // the statement kept: its form
   backend->key(key::kF10);     // saved as it is: the grid of its rows

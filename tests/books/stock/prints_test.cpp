@@ -61,19 +61,6 @@ class StockPrintsTest : public StockTest {
     EXPECT_EQ(status, 0) << check;
     return kob::testing::runProgram({pdftotext, "-layout", opened.back(), "-"}, status);
   }
-  static std::string squeeze(const std::string& s) {
-    std::string out;
-    for (char c : s)
-      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-    return out;
-  }
-  static std::string lineWith(const std::string& text, const std::string& word) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-      if (line.find(word) != std::string::npos) return line;
-    return "";
-  }
   std::vector<std::string> opened;
   std::string container;
 };
