@@ -3,8 +3,10 @@
 
 #include "books/bank/bank_names.h"
 #include "books/bank/riba_records.h"
+#include "books/bank/riba_schedule.h"
 #include "books/bank/riba_screens.h"
 #include "books/bank/statement_import.h"
+#include "books/bank/statement_screens.h"
 #include "books/common/outcome_box.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
@@ -40,25 +42,16 @@ Value fnGeneraRigheEc(Runtime& rt, Args& a) {
   return Value::number(r.count);
 }
 
-// TABEC(start): the grid's start prepares the current statement's rows,
-// its end books them.
-Value fnTabEc(Runtime& rt, Args& a) {
-  dbf::WorkArea* ecd = data::openArea(rt, "ecd");
-  if (!ecd) return Value::logical(false);
-  const std::string protocol = ecd->text("CODICE");
-  const bool start = a[0].isLogical() && a[0].asLogical();
-  return Value::logical(common::tell(rt, start ? StatementImporter::prepare(rt, protocol)
-                                               : StatementImporter::book(rt, protocol)));
-}
-
 }  // namespace
 
 void registerBank(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kFormattaM, fnFormattaM);
   f.add(names::kGeneraRigheEc, fnGeneraRigheEc);
-  f.add(names::kTabEc, fnTabEc);
   registerRibaScreens(rt);
+  registerRibaSchedule(rt);
+  registerStatementScreens(rt);
+  registerStatementGrid(rt);
 }
 
 }  // namespace kob::bank

@@ -13,9 +13,17 @@ inline constexpr std::string_view kRibaKey = "RIBAKEY";
 // Issue and withdrawal of bank receipts.
 inline constexpr std::string_view kRibaIssue = "M_PRG571";
 inline constexpr std::string_view kRibaWithdraw = "M_PRG572";
+// The schedule of the issued bank receipts.
+inline constexpr std::string_view kRibaSchedule = "M_PRG573";
 // The rows of a statement's workbook imported.
 inline constexpr std::string_view kGeneraRigheEc = "GENERARIGHEEC";
 // The grid of a statement's rows: its start and its end.
 inline constexpr std::string_view kTabEc = "TABEC";
+// The bank statement import: its menu entry, its save, the choice of the
+// workbook and the reference of a row to an open item.
+inline constexpr std::string_view kImportEc = "IMPORTEC";
+inline constexpr std::string_view kMemImpEc = "MEMIMPEC";
+inline constexpr std::string_view kSceglieEc = "SCEGLIEC";
+inline constexpr std::string_view kEcSalda = "ECSALDA";
 
 }  // namespace kob::bank::names

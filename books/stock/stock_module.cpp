@@ -6,6 +6,8 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/party_goods.h"
+#include "books/stock/stock_prints.h"
 #include "books/stock/stock_screens.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/valuation.h"
@@ -52,7 +54,9 @@ Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
     if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);
     return Value::logical(false);
   }
-  return Value::logical(common::tell(rt, out));
+  if (!common::tell(rt, out)) return Value::logical(false);
+  const std::string period = "Dal " + a[0].asDate().format("dd/mm/yyyy") + " al " + a[1].asDate().format("dd/mm/yyyy");
+  return Value::logical(common::tell(rt, printRemainders(rt, period, common::askYesNo(rt))));
 }
 
 // CONGELAMAG(month, wait): with `mag`, `mrg` and `mrm` open.
@@ -119,6 +123,8 @@ void registerStock(Runtime& rt) {
   f.add(names::kMastrinoM, fnMastrinoM);
   f.add(names::kValuationPrint, fnPrg224);
   registerStockScreens(rt);
+  registerStockPrints(rt);
+  registerPartyGoods(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
 

@@ -22,4 +22,32 @@ inline constexpr std::string_view kValuationPrint = "M_PRG224";
 inline constexpr std::string_view kOpeningStock = "M_PRG23";
 inline constexpr std::string_view kSuspendedNotes = "M_PRG26";
 
+// The situation of one warehouse: its computation and its prints.
+inline constexpr std::string_view kProgSeqMn = "PROGSEQMN";
+inline constexpr std::string_view kProgSeqMnd = "PROGSEQMND";
+inline constexpr std::string_view kStSitMag = "STSITMAG";
+inline constexpr std::string_view kStSitMagD = "STSITMAGD";
+inline constexpr std::string_view kWarehouseSituation = "M_PRG225";
+inline constexpr std::string_view kStockBookArticles = "M_PRG3211";
+inline constexpr std::string_view kStockBookSuppliers = "M_PRG3212";
+// The article list and the period of the year to date.
+inline constexpr std::string_view kStaArt = "STAART";
+inline constexpr std::string_view kArticlesByCode = "M_PRG331";
+inline constexpr std::string_view kArticlesByName = "M_PRG332";
+inline constexpr std::string_view kDaDataAData = "DADATAADATA";
+// The ledgers of a range of articles into one output.
+inline constexpr std::string_view kMultiMastrM = "MULTIMASTRM";
+
+// The totals of a period per document type, by article and by party.
+inline constexpr std::string_view kTotalsByArticle = "M_PRG24";
+inline constexpr std::string_view kTotalsByParty = "M_PRG25";
+// The value and inventory forms of the warehouse journal.
+inline constexpr std::string_view kJournalValue = "M_PRG312";
+inline constexpr std::string_view kJournalInventory = "M_PRG313";
+
+// The goods a party moved, and its entries for suppliers and customers.
+inline constexpr std::string_view kMagArt = "MAGART";
+inline constexpr std::string_view kGoodsOfSupplier = "M_PRG122";
+inline constexpr std::string_view kGoodsOfCustomer = "M_PRG123";
+
 }  // namespace kob::stock::names

@@ -5,9 +5,11 @@
 #include "books/common/outcome_box.h"
 #include "books/common/year_folder.h"
 #include "books/journal/document_types.h"
+#include "books/stock/deposit_carry.h"
 #include "books/stock/opening_stock.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/suspended_notes.h"
+#include "books/stock/valuation_print.h"
 #include "books/warehouse/warehouse_names.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/lang/named_call.h"
@@ -49,11 +51,20 @@ Value fnOpeningStock(Runtime& rt, Args&) {
     return Value();
   const std::vector<OpeningLine> lines =
       OpeningStock::lines(*data::openArea(rt, "omrt"), lots ? data::openArea(rt, "oldlot") : nullptr);
+  if (openPrevious(rt, folder, "mrt", "mrt") && openPrevious(rt, folder, "art", "art") &&
+      !common::tell(rt, printRemainders(rt, "Esercizio " + std::to_string(previous), common::askYesNo(rt))))
+    return Value();
+  std::vector<data::FieldValues> deposits;
+  if (openPrevious(rt, folder, "mag", "omag")) {
+    WarehouseTypes types(rt);
+    deposits = DepositCarry::openRows(*data::openArea(rt, "omag"), types);
+  }
   if (!data::netAprFile(rt, lots ? "tabe\xA7*lot\xA7*mag" : "tabe\xA7*mag")) return Value();
   const common::Outcome done = OpeningStock::replace(rt, lines, previous + 1, lots, askNoYes(rt));
   if (!common::tell(rt, done)) return Value();
   if (lots && !callIfRegistered(rt, warehouse::names::kRebuildLotti, {Value::text("S"), Value::logical(false)}))
     forms::msgInfo(rt, "Ricalcolo dei lotti: funzione non ancora disponibile.");
+  common::tell(rt, DepositCarry::carry(rt, deposits, previous + 1, common::askYesNo(rt)));
   return Value();
 }
 

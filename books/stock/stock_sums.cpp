@@ -6,10 +6,12 @@
 #include "platform/core/text.h"
 
 namespace kob::stock {
+
+bool countedLetter(char c) { return c != 'B' && c != 'D' && c != 'H' && c != 'L' && c != 'P'; }
+
 namespace {
 
 bool countedClass(char c) { return c == 'A' || c == 'V' || c == 'I' || c == 'C' || c == 'S'; }
-bool countedLetter(char c) { return c != 'B' && c != 'D' && c != 'H' && c != 'L' && c != 'P'; }
 bool countedKind(char c) { return c == 'C' || c == 'F' || c == 'G' || c == 'M'; }
 char first(const Value& v) { return v.asText().empty() ? ' ' : v.asText()[0]; }
 

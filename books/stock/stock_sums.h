@@ -68,5 +68,7 @@ void readRows(dbf::WorkArea& mag, Date from, Date to, WarehouseTypes& types, Sto
               const std::function<void(Date)>& onDate = {});
 
 int64_t hundredths(double v);
+// Whether a row of that letter counts in the stock (not B, D, H, L, P).
+bool countedLetter(char c);
 
 }  // namespace kob::stock

@@ -42,4 +42,25 @@ common::Outcome printValuation(Runtime& rt, const Value& device) {
   return common::Outcome::done();
 }
 
+common::Outcome printRemainders(Runtime& rt, const std::string& period, const common::Confirm& ask) {
+  dbf::WorkArea* mrt = data::openArea(rt, "mrt");
+  dbf::WorkArea* art = data::openArea(rt, "art");
+  if (!mrt || !art) return common::Outcome::refused("Archivi del magazzino non aperti.");
+  bool any = false;
+  for (mrt->goTop(); !mrt->eof() && !any; mrt->skip(1)) any = mrt->number("QFIN") != 0;
+  if (!any || !ask("Stampo la valutazione delle rimanenze?")) return common::Outcome::done();
+  art->setOrder(1);
+  mrt->setOrder(1);
+  mrt->addRelation(art->number(), "mrt->codice");
+  rt.service<dbf::WorkAreas>().select(mrt->number());
+  mrt->goTop();
+  PrivateScope scope(rt);
+  scope.declare("PERIODO", Value::text(period));
+  report::PrintRequest request;
+  request.layout = "srimini";
+  request.device = Value::text("*");
+  if (report::dataPrint(rt, request) != 0) return common::Outcome::refused("Stampa non eseguita.");
+  return common::Outcome::done();
+}
+
 }  // namespace kob::stock

@@ -16,4 +16,9 @@ inline constexpr const char* kValuationTables = "semnet\xA7pdc\xA7" "ana\xA7" "a
 // With the tables above open; `device` as DATAPRINT takes it.
 common::Outcome printValuation(Runtime& rt, const Value& device);
 
+// The valuation of the closing stock (`mrt` and `art` open) printed with
+// layout "srimini" when some article has a closing quantity and the user
+// says so; `period` heads the pages.
+common::Outcome printRemainders(Runtime& rt, const std::string& period, const common::Confirm& ask);
+
 }  // namespace kob::stock

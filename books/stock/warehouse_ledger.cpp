@@ -19,27 +19,10 @@ constexpr int kByAccount = 2;  // contip+codice+the note's or the row's date
 constexpr const char* kWalk =
     "mag->contip + mag->codice == TipCon + CodCon .and. iif(Empty(mag->datab), mag->data, mag->datab) <= aData";
 
-bool holds(Runtime& rt, const std::string& text) {
-  const Value v = evaluate(rt, text);
-  return v.isLogical() && v.asLogical();
-}
 
 Date rowDate(dbf::WorkArea& mag) {
   const Date note = mag.date("DATAB");
   return note.empty() ? mag.date("DATA") : note;
-}
-
-// The document types of a warehouse type, each two characters and a comma.
-std::string typesOf(Runtime& rt, const std::string& warehouseType) {
-  std::string out;
-  data::TableVisit tabe(rt, "tabe");
-  if (!tabe) return out;
-  tabe->setOrder(1);
-  for (tabe->seek(Value::text("C"), true, false); !tabe->eof() && tabe->text("TIPO") == "C"; tabe->skip(1)) {
-    const std::string filler = padRight(tabe->text("FILLER"), 11);
-    if (filler.substr(10, 1) == warehouseType) out += padRight(tabe->text("CODICE"), 2) + ",";
-  }
-  return out;
 }
 
 std::string filterOf(const WarehouseLedgerRequest& r) {
@@ -54,6 +37,23 @@ void tell(Runtime& rt, const WarehouseLedgerRequest& r, const std::string& text)
 }
 
 }  // namespace
+
+bool WarehouseLedger::holds(Runtime& rt, const std::string& text) {
+  const Value v = evaluate(rt, text);
+  return v.isLogical() && v.asLogical();
+}
+
+std::string WarehouseLedger::typesOf(Runtime& rt, const std::string& warehouseType) {
+  std::string out;
+  data::TableVisit tabe(rt, "tabe");
+  if (!tabe) return out;
+  tabe->setOrder(1);
+  for (tabe->seek(Value::text("C"), true, false); !tabe->eof() && tabe->text("TIPO") == "C"; tabe->skip(1)) {
+    const std::string filler = padRight(tabe->text("FILLER"), 11);
+    if (filler.substr(10, 1) == warehouseType) out += padRight(tabe->text("CODICE"), 2) + ",";
+  }
+  return out;
+}
 
 std::string WarehouseLedger::classes(const std::string& flagText) {
   const std::string flags = padRight(flagText, 4);
@@ -118,7 +118,8 @@ bool WarehouseLedger::run(Runtime& rt, const WarehouseLedgerRequest& r) {
 }
 
 int WarehouseLedger::multiple(Runtime& rt, const std::string& fromArticle, const std::string& toArticle,
-                              WarehouseLedgerRequest r, const std::string& file) {
+                              WarehouseLedgerRequest r, const std::string& file, const std::string& group,
+                              const std::string& category) {
   data::TableVisit art(rt, "art");
   if (!art) return -1;
   PrivateScope scope(rt);
@@ -128,6 +129,9 @@ int WarehouseLedger::multiple(Runtime& rt, const std::string& fromArticle, const
   art->setOrder(1);
   for (art->seek(Value::text(fromArticle), true, false); !art->eof() && art->text("CODICE") <= padRight(toArticle, 6);
        art->skip(1)) {
+    if ((!trimmed(group).empty() && trimmed(art->text("GRUPPO")) != trimmed(group)) ||
+        (!trimmed(category).empty() && trimmed(art->text("CATEGO")) != trimmed(category)))
+      continue;
     r.account = "M" + art->text("CODICE");
     const uint32_t at = art->recno();
     if (run(rt, r)) ++printed;

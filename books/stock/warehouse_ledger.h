@@ -30,14 +30,21 @@ struct WarehouseLedgerRequest {
 
 class WarehouseLedger {
  public:
+  // Whether the text (a walk or filter text over `mag`) holds now.
+  static bool holds(Runtime& rt, const std::string& text);
   // The classes the flags show.
   static std::string classes(const std::string& flags);
+  // The document types of a warehouse type, each two characters and a comma
+  // (the filters test "mag->caus + ',' $ TipiMag").
+  static std::string typesOf(Runtime& rt, const std::string& warehouseType);
   // Prints the ledger; whether something was printed.
   static bool run(Runtime& rt, const WarehouseLedgerRequest& r);
-  // The ledgers of the articles from..to into one output `file` (no
-  // messages); how many were printed, -1 when the output failed.
+  // The ledgers of the articles from..to (of the goods group and category
+  // when given) into one output `file` (no messages); how many were
+  // printed, -1 when the output failed.
   static int multiple(Runtime& rt, const std::string& fromArticle, const std::string& toArticle,
-                      WarehouseLedgerRequest r, const std::string& file);
+                      WarehouseLedgerRequest r, const std::string& file, const std::string& group = "",
+                      const std::string& category = "");
 };
 
 }  // namespace kob::stock

@@ -30,6 +30,7 @@
 #include "tools/demodata/demo_assets.h"
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_payments.h"
+#include "tools/demodata/demo_stock.h"
 #include "tools/demodata/demo_warehouse.h"
 #include "tools/demodata/demo_yearend.h"
 #include "tools/demodata/demo_journal.h"
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
     ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
          demodata::DemoJournal::add(rt, year, report) &&
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
-         demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
-         demodata::DemoYearEnd::add(rt, year, report);
+         demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoStock::add(rt, year, report) &&
+         demodata::DemoAssets::add(rt, year, report) && demodata::DemoYearEnd::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

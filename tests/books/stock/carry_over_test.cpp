@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "books/stock/deposit_carry.h"
 #include "books/stock/opening_stock.h"
 #include "books/stock/suspended_notes.h"
 #include "stock_fixture.h"
@@ -110,6 +111,49 @@ TEST_F(CarryOver, SuspendedNotesComeOnce) {
   const common::Outcome again = SuspendedNotes::import(rt, area("omag"), answers({true}));
   EXPECT_FALSE(again.ok());
   EXPECT_EQ(again.message, SuspendedNotes::kDone);
+}
+
+TEST_F(CarryOver, DepositNotesCarriedOnceInOneWrite) {
+  auto old = [&](const char* type, const char* cls, const char* number, const char* article, const char* transformed) {
+    ASSERT_NE(appendAsIs("omag", {{"DATA", Value::date(Date::fromYmd(kYear - 1, 11, 5))}, {"CAUS", txt(type)},
+                                  {"CDOC", txt(cls)}, {"NDOC", txt(number)}, {"RIGA", txt("R")}, {"CONTIP", txt("M")},
+                                  {"CODICE", txt(article)}, {"CLIFOR", txt("C000001")}, {"NMAGAZ", txt("01")},
+                                  {"QUANT", num(2)}, {"NDOCX", txt(transformed)}}),
+              0u);
+  };
+  old("CD", "C", "000003", "ART001", "");
+  old("CD", "C", "000003", "ART002", "");
+  old("SD", "S", "000004", "ART001", "000009");  // invoiced: not open
+  old("SD", "S", "000005", "ART003", "");
+  old("V ", "V", "000006", "ART001", "");
+  row(day(1, 1), "RD", "C", "000099", "R", "M", "ART009", 1, 0, 0);  // an earlier carried row of this year
+  WarehouseTypes types(rt);
+  const std::vector<data::FieldValues> open = DepositCarry::openRows(area("omag"), types);
+  ASSERT_EQ(open.size(), 3u);
+  ASSERT_TRUE(DepositCarry::carry(rt, open, kYear, answers({false})).ok());
+  auto carried = [&] {
+    std::vector<std::string> rows;
+    dbf::WorkArea& m = area("mag");
+    m.setOrder(0);
+    for (m.goTop(); !m.eof(); m.skip(1))
+      if (m.text("CAUS")[0] == 'R')
+        rows.push_back(trimmed(m.text("CAUS") + m.text("NDOC") + " " + m.date("DATA").dtos() + " " + m.text("CDOC") +
+                       m.text("RIGA") + m.text("CONTIP") + " " + trimmed(m.text("CODICE")) + " " + m.text("CAUSB") +
+                       m.text("NDOCB") + " " + trimmed(m.text("DESCR"))));
+    return rows;
+  };
+  EXPECT_EQ(carried(), std::vector<std::string>{"RD000099 20260101 CRM ART009"});  // No keeps them
+  ASSERT_TRUE(DepositCarry::carry(rt, open, kYear, answers({true})).ok());
+  EXPECT_EQ(carried(), (std::vector<std::string>{
+                           "RD000001 20260101 CID  RD000001 CD/000003 del 05/11/2025",
+                           "RD000001 20260101 CRM ART001 RD000001",
+                           "RD000001 20260101 CRM ART002 RD000001",
+                           "RD000002 20260101 CID  RD000002 SD/000005 del 05/11/2025",
+                           "RD000002 20260101 SRM ART003 RD000002",
+                       }));
+  const common::Outcome again = DepositCarry::carry(rt, open, kYear, answers({true}));
+  EXPECT_FALSE(again.ok());
+  EXPECT_EQ(again.message, DepositCarry::kDone);
 }
 
 }  // namespace

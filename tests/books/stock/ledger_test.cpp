@@ -60,21 +60,6 @@ class LedgerTest : public StockTest {
     EXPECT_EQ(report::dataPrint(rt, closing), 0);
     return readText(out.string() + ".txt");
   }
-  static std::string squeeze(const std::string& s) {
-    std::string out;
-    for (char c : s)
-      if (c == '\r') continue;
-      else if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-  }
-  static std::string lineWith(const std::string& text, const std::string& word) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-      if (line.find(word) != std::string::npos) return line;
-    return "";
-  }
   std::string container;
 };
 

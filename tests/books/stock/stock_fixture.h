@@ -4,6 +4,7 @@
 // deposit notes), build the situation and read `mrt` and `mrg` back.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,24 @@ namespace kob::stock::test {
 class StockTest : public journal::test::JournalTest {
  protected:
   StockTest() { registerStock(rt); }
+  // A printed line with runs of blanks made one (carriage returns and
+  // trailing blanks dropped), and the first line holding a word.
+  static std::string squeeze(const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c == '\r') continue;
+      else if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+  static std::string lineWith(const std::string& text, const std::string& word) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+      if (line.find(word) != std::string::npos) return line;
+    return "";
+  }
+
   void SetUp() override {
     addAccounts({{"100104", "MAGAZZINO", "1"}, {"140101", "CLIENTI", "1"}, {"200101", "FORNITORI", "2"},
                  {"910101", "RIMANENZE", "9"}, {"170101", "IVA VENDITE", "2"}, {"170102", "IVA ACQUISTI", "1"}});
