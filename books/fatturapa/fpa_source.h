@@ -43,6 +43,15 @@ struct SourceRow {
   double vat = 0;
   std::string storedNature, vatDescription, vatRegime;
   bool fund = false, stamp = false;
+  // A row read from the warehouse: its description text, quantity, article
+  // code and unit, period (yyyy-mm-dd), lot text and the delivery note it
+  // came from.
+  bool goods = false;
+  std::string text;
+  double quantity = 0;
+  std::string article, unit, periodStart, periodEnd, lot;
+  std::string noteType, noteNumber;
+  Date noteDate;
 };
 
 struct FormData {
