@@ -1,4 +1,4 @@
-// A walk through "Documenti" in a real terminal: the demo data root (its
+// Walks through the warehouse in a real terminal: the demo data root (its
 // April holds two delivery notes still to be invoiced), the program under
 // tmux (128 x 40) with a recording desktop opener, the company 001 of this
 // year, the administrator's login. "Emissione fattura differita" invoices
@@ -122,6 +122,74 @@ TEST_F(WarehouseWalkTest, DeferredInvoicingOfTwoNotesThenTheInvoicesToPdf) {
   const std::string text = kob::testing::runProgram({pdftotext, "-layout", reprint(), "-"}, status);
   ASSERT_EQ(status, 0) << text;
   EXPECT_NE(text.find("FATTURA DIFFERITA"), std::string::npos) << text;
+
+  const std::string company = root() + "/" + year_ + "/demo.001";
+  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
+  ASSERT_FALSE(r.timedOut);
+  const std::string report = readFile(dir_.path() / "bookcheck.txt");
+  EXPECT_EQ(r.exitCode, 0) << report;
+  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+}
+
+// "Prima Nota": a delivery note of two articles typed in the warehouse grid
+// and saved with its transport data, opened again by its number with both
+// rows there and saved unchanged; the checker passes.
+TEST_F(WarehouseWalkTest, ADeliveryNoteOfTwoArticlesSavedAndOpenedAgain) {
+  TmuxSession session(tmux_, "kobnote" + std::to_string(::getpid()));
+  ASSERT_TRUE(start(session));
+  std::string screen;
+  testing::logInToDemo(session, year_, kScreenWait);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
+  auto gone = [&](const std::string& text) {
+    return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
+                             kScreenWait, &screen);
+  };
+  auto article = [&](const std::string& code, const std::string& quantity) {
+    session.type("M" + code);
+    session.keys({"Enter"});
+    session.type("22");
+    session.keys({"Enter"});
+    session.type(quantity);
+    session.keys({"Enter", "Enter", "Enter", "Enter"});
+  };
+  // A new note of type "S" with the proposed number (the demo's three
+  // notes hold 1 to 3) and today's date, for the demo's first customer.
+  session.type("mp");
+  ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
+  session.type("S");
+  session.keys({"Enter", "Enter", "F10"});
+  ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
+  session.type("000001");
+  session.keys({"Enter", "F10"});
+  ASSERT_TRUE(session.waitFor("Prezzo un.", kScreenWait, &screen)) << screen;
+  article("000002", "10");
+  ASSERT_TRUE(session.waitFor("MATTONE FORATO", kScreenWait, &screen)) << screen;
+  article("000001", "5");
+  ASSERT_TRUE(session.waitFor("CEMENTO 25 KG", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("Dati trasporto", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});
+  ASSERT_TRUE(gone("Prezzo un.")) << screen;
+  ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
+
+  // Opened again by its number: both rows are there; saved unchanged.
+  session.type("S");
+  session.keys({"Enter"});
+  session.type("4");
+  session.keys({"Enter", "Enter", "F10"});
+  ASSERT_TRUE(session.waitFor("Cliente :", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitFor("MATTONE FORATO", kScreenWait, &screen)) << screen;
+  session.keys({"Down"});  // the second row, drawn in full once the cursor is on it
+  ASSERT_TRUE(session.waitFor("CEMENTO 25 KG", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});  // the note keeps its transport data
+  ASSERT_TRUE(gone("Prezzo un.")) << screen;
+  ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
+  session.keys({"Escape"});
+  ASSERT_TRUE(gone("Documento :")) << screen;
+  session.type("e");  // "Esci"
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
 
   const std::string company = root() + "/" + year_ + "/demo.001";
   auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
