@@ -57,6 +57,21 @@ class WarehouseWalkTest : public testing::DemoWalkTest {
     ASSERT_TRUE(found) << "A997 not in " << table;
   }
 
+  // Waits until `text` is off the screen.
+  bool vanished(const TmuxSession& session, const std::string& text, std::string& screen) const {
+    return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
+                             kScreenWait, &screen);
+  }
+  // The checker of the books finds nothing in the demo company.
+  void expectSoundBooks() {
+    const std::string company = root() + "/" + year_ + "/demo.001";
+    auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
+    ASSERT_FALSE(r.timedOut);
+    const std::string report = readFile(dir_.path() / "bookcheck.txt");
+    EXPECT_EQ(r.exitCode, 0) << report;
+    EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  }
+
   // The PDF of the reprint in the program's folders; "" when none.
   std::string reprint() const {
     for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
@@ -76,10 +91,7 @@ TEST_F(WarehouseWalkTest, DeferredInvoicingOfTwoNotesThenTheInvoicesToPdf) {
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
-  auto gone = [&](const std::string& text) {
-    return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
-                             kScreenWait, &screen);
-  };
+  auto gone = [&](const std::string& text) { return vanished(session, text, screen); };
 
   // "Documenti" > "Fattura" > "Emissione fattura differita": the proposed
   // values (notes of last year and this one, invoices of type "V " dated
@@ -123,12 +135,7 @@ TEST_F(WarehouseWalkTest, DeferredInvoicingOfTwoNotesThenTheInvoicesToPdf) {
   ASSERT_EQ(status, 0) << text;
   EXPECT_NE(text.find("FATTURA DIFFERITA"), std::string::npos) << text;
 
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 // "Prima Nota": a delivery note of two articles typed in the warehouse grid
@@ -141,10 +148,7 @@ TEST_F(WarehouseWalkTest, ADeliveryNoteOfTwoArticlesSavedAndOpenedAgain) {
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
-  auto gone = [&](const std::string& text) {
-    return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
-                             kScreenWait, &screen);
-  };
+  auto gone = [&](const std::string& text) { return vanished(session, text, screen); };
   auto article = [&](const std::string& code, const std::string& quantity) {
     session.type("M" + code);
     session.keys({"Enter"});
@@ -191,12 +195,7 @@ TEST_F(WarehouseWalkTest, ADeliveryNoteOfTwoArticlesSavedAndOpenedAgain) {
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
 
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 }  // namespace
