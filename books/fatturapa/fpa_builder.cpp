@@ -1,10 +1,13 @@
 // Building the FatturaPA model from the journal document and the form.
 #include "books/fatturapa/fpa_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "books/einvoice/base64.h"
 #include "books/einvoice/file_names.h"
+#include "books/fatturapa/fpa_goods.h"
 #include "books/fatturapa/fpa_text.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/core/cents.h"
@@ -44,6 +47,7 @@ class Builder {
     intermediary();
     general();
     rows();
+    selfInvoiceLink();
     stampChecks();
     payment();
     attachment();
@@ -230,11 +234,17 @@ class Builder {
     }
     for (const DocumentData::Note& n : d_.deliveryNotes)
       g.deliveryNotes.push_back({trimmed(n.number), FpaRules::isoDate(n.date), {}});
-    if (d_.deliveryNotes.empty() && d_.selfInvoice && !trimmed(d_.supplierNumber).empty())
-      g.linkedInvoices.push_back(linked(trimmed(d_.supplierNumber), d_.supplierDate));
     if (!trimmed(f_.linkType).empty() && !trimmed(f_.linkNumber).empty())
       g.linkedInvoices.push_back(linked(FpaBuilder::numberText(f_.linkType, f_.linkNumber), f_.linkDate));
     if (d_.transport.present) transport();
+  }
+
+  // A self-invoice citing no delivery note links the supplier's invoice,
+  // before the invoice the form links.
+  void selfInvoiceLink() {
+    GeneralData& g = doc_.general;
+    if (g.deliveryNotes.empty() && d_.selfInvoice && !trimmed(d_.supplierNumber).empty())
+      g.linkedInvoices.insert(g.linkedInvoices.begin(), linked(trimmed(d_.supplierNumber), d_.supplierDate));
   }
 
   void transport() {
@@ -276,7 +286,12 @@ class Builder {
     };
     std::vector<Group> groups;
     std::map<std::string, size_t> index;
+    references();
     for (const SourceRow& r : d_.rows) {
+      if (r.goods && r.journal.kind == common::PartyKind::Description) {
+        if (!FpaGoodsRows::citesNote(r.text) && !trimmed(r.text).empty()) texts_.push_back(trimmed(r.text));
+        continue;
+      }
       if (r.stamp) {
         stampRows_ = true;
         if (f_.stampKind != "S") continue;
@@ -323,6 +338,7 @@ class Builder {
       l.description = !trimmed(f_.detail).empty() && it->second == 0 ? trimmed(f_.detail) : trimmed(r.accountName);
       l.total = signed_(r.amount());
       l.unitPrice = FpaText::amount(l.total);
+      if (r.goods) goodsLine(r, l);
       l.vatRate = rate;
       l.withheld = withholding_ && !doc_.general.withholdings.empty();
       l.nature = nature;
@@ -331,6 +347,83 @@ class Builder {
     for (const Group& g : groups)
       doc_.summaries.push_back({g.rate, g.nature, g.taxable, g.tax, g.rate == 0 ? "" : g.chargeability,
                                 g.rate == 0 ? g.lawRef : ""});
+    closeNotes();
+  }
+
+  // The delivery notes of goods on deposit, cited by description rows.
+  void references() {
+    for (const SourceRow& r : d_.rows)
+      if (r.goods && r.journal.kind == common::PartyKind::Description && FpaGoodsRows::citesNote(r.text))
+        references_.push_back({r.noteNumber, trimmed(r.text.substr(0, 9)),
+                               Date::parse(r.text.substr(14, std::min<size_t>(10, r.text.size() - 14)), "dd/mm/yyyy", 1950)});
+  }
+
+  // A line of a warehouse row: the article, the free texts typed before it,
+  // quantity and unit, the period, the unit price, the lot, the note.
+  void goodsLine(const SourceRow& r, Line& l) {
+    if (r.journal.kind == SourceRow::kArticle) {
+      l.codeType = "M";
+      l.codeValue = r.article;
+    }
+    std::string text = trimmed(r.accountName);
+    for (const std::string& t : texts_) text += " " + t + " ";
+    texts_.clear();
+    l.description = trimmed(text);
+    const double quantity = std::fabs(r.quantity);
+    if (!r.stamp && quantity != 0) {
+      l.quantity = FpaText::decimal(quantity);
+      l.unit = r.journal.kind == SourceRow::kArticle ? r.unit : "NR";
+    }
+    l.periodStart = r.periodStart;
+    l.periodEnd = r.periodEnd;
+    l.unitPrice = FpaText::decimal(Cents::whole(l.total).amount() / (quantity == 0 ? 1 : quantity));
+    if (!trimmed(r.lot).empty()) {
+      l.otherKind = "LOTTO";
+      l.otherText = r.lot;
+    }
+    noteOf(r, l.number);
+  }
+
+  static bool depositReturn(const std::string& t) {
+    return t == "RD" || (t.size() == 2 && t[0] == 'R' && t[1] >= '0' && t[1] <= '9');
+  }
+
+  // The delivery note a line came from; a return of goods on deposit cites
+  // the note of its description row.
+  void noteOf(const SourceRow& r, int line) {
+    if (r.journal.kind != SourceRow::kArticle || r.noteDate.empty()) return;
+    std::string number = trimmed(r.noteNumber);
+    Date date = r.noteDate;
+    if (depositReturn(r.noteType)) {
+      if (references_.empty()) {
+        doc_.notices.push_back("Non sono presenti i riferimenti alle bolle di carico in c/deposito!");
+        return;
+      }
+      auto ref = std::find_if(references_.begin(), references_.end(),
+                              [&](const Reference& x) { return x.note == r.noteNumber; });
+      if (ref == references_.end()) {
+        doc_.notices.push_back("Manca il riferimento alla bolla in c/deposito per l'articolo " + r.article);
+        return;
+      }
+      number = ref->text;
+      date = ref->date;
+    }
+    std::vector<DeliveryNote>& notes = doc_.general.deliveryNotes;
+    const std::string iso = FpaRules::isoDate(date);
+    auto it = std::find_if(notes.begin(), notes.end(),
+                           [&](const DeliveryNote& n) { return n.number == number && n.date == iso; });
+    if (it == notes.end()) it = notes.insert(notes.end(), DeliveryNote{number, iso, {}});
+    it->lines.push_back(line);
+  }
+
+  // Lines are named only when the invoice cites more than one note; texts
+  // after the last line become further reasons.
+  void closeNotes() {
+    if (doc_.general.deliveryNotes.size() == 1) doc_.general.deliveryNotes[0].lines.clear();
+    const std::string reason = trimmed(f_.reason);
+    for (const std::string& t : texts_)
+      if (reason.rfind(t, 0) != 0) doc_.general.reasons.push_back(t);
+    texts_.clear();
   }
 
   void stampChecks() {
@@ -384,6 +477,12 @@ class Builder {
   std::vector<std::string>& problems_;
   FpaDocument doc_;
   std::string regime_;
+  struct Reference {
+    std::string note, text;
+    Date date;
+  };
+  std::vector<Reference> references_;
+  std::vector<std::string> texts_;  // free texts waiting for the next line
   bool withholding_ = false, stampRows_ = false;
   int64_t splitTax_ = 0;
   int sign_ = 1;

@@ -17,6 +17,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/msgbox.h"
 
@@ -72,6 +73,10 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
   // opened when the caller has not.
   for (const char* alias : {"fel", "com", "abi"})
     if (!areas.find(alias)) (void)data::getArea(rt, alias, false, false);
+  // The lines of a goods invoice come from the warehouse rows.
+  if (rt.service<Variables>().logical("MAGA"))
+    for (const char* alias : {"trs", "art", "lot", "mag"})
+      if (!areas.find(alias)) (void)data::getArea(rt, alias, false, false);
   areas.select(selected);
   if (!areas.find("fel")) {
     forms::msgStop(rt, "Impossibile accedere al registro di fatturazione elettronica", "ERRORE");
@@ -139,6 +144,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
       out.path.clear();
     }
   }
+  for (const std::string& n : doc.notices) forms::msgExclamation(rt, n);
   for (const std::string& p : out.problems) forms::msgStop(rt, p, "ERRORE");
   if (!out.valid) return out;
 

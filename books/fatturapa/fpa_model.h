@@ -149,6 +149,8 @@ struct FpaDocument {
   std::vector<VatSummary> summaries;
   std::optional<Payment> payment;
   std::optional<Attachment> attachment;
+  // Warnings shown to the user that leave the document valid.
+  std::vector<std::string> notices;
 
   std::string format() const { return publicAdmin ? "FPA12" : "FPR12"; }
 };

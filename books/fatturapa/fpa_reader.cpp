@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "books/fatturapa/fpa_goods.h"
 #include "books/fatturapa/fpa_store.h"
 #include "books/fatturapa/table_seek.h"
 #include "platform/core/number.h"
@@ -109,6 +110,34 @@ std::string accountName(Runtime& rt, const std::string& kind, const std::string&
   return a.find(1, kind + account) ? a.text("RAGSOC") : std::string();
 }
 
+// The rate, nature, regime and description of the row's VAT code.
+void vatOf(Runtime& rt, SourceRow& r) {
+  const std::string& rawCode = r.journal.vatCode;
+  if (const std::optional<Code> vat = code(rt, "I", padRight(slice(rawCode, 1, 3), 3))) {
+    const double rate = parseNumber(slice(vat->filler, 1, 5));
+    r.vatRate = rate > 0 && rate < 50 ? rate : 0;
+    r.storedNature = slice(vat->filler, 7, 11);
+    r.vatRegime = slice(vat->filler, 12, 15);
+    r.vatDescription = vat->descr;
+  }
+}
+
+// The transport record of the document, with its carrier.
+void transport(Runtime& rt, DocumentData& d) {
+  if (!rt.service<Variables>().logical("MAGA")) return;
+  Seek trs(rt, "trs");
+  if (!trs.find(1, d.type + padRight(d.number, 6))) return;
+  TransportData& t = d.transport;
+  t.present = true;
+  t.reason = trs.text("CTRAS");
+  t.parcels = static_cast<int>(trs.number("NCOLLI"));
+  t.description = trs.text("ASPETTO");
+  t.date = trs.date("DTRAS");
+  t.time = trs.text("OTRAS");
+  const std::string carrier = trs.text("VETTORE");
+  if (!trimmed(carrier).empty()) t.hasCarrier = party(rt, "V", carrier, "", t.carrier);
+}
+
 std::string autoAccount(Runtime& rt, const char* which) {
   const std::optional<Code> u = code(rt, "U", which);
   return u ? trimmed(u->filler) : std::string();
@@ -163,20 +192,17 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
       r.journal = common::journalRecordOf(area);
       const std::string& account = r.journal.code;
       r.accountName = accountName(rt, common::fieldText(r.journal.kind), account);
-      const std::string& rawCode = r.journal.vatCode;
-      if (const std::optional<Code> vat = code(rt, "I", padRight(slice(rawCode, 1, 3), 3))) {
-        const double rate = parseNumber(slice(vat->filler, 1, 5));
-        r.vatRate = rate > 0 && rate < 50 ? rate : 0;
-        r.storedNature = slice(vat->filler, 7, 11);
-        r.vatRegime = slice(vat->filler, 12, 15);
-        r.vatDescription = vat->descr;
-      }
+      vatOf(rt, r);
       const bool general = r.journal.kind == PartyKind::Account;
       r.fund = general && !out.company.fundType.empty() && !fundAccount.empty() && trimmed(account) == fundAccount;
       r.stamp = general && !stampAccount.empty() && trimmed(account) == stampAccount;
       d.rows.push_back(r);
     }
   }
+  const auto vatOfRow = [&rt](SourceRow& r) { vatOf(rt, r); };
+  (void)FpaGoodsRows::read(rt, d, trimmed(out.company.fundType).empty() ? "" : fundAccount, stampAccount, vatOfRow,
+                           d.rows);
+  transport(rt, d);
   if (partyCode.empty()) {
     problem = "Riga di testata del documento " + trimmed(type) + " " + number + " non trovata";
     return false;

@@ -46,6 +46,16 @@ struct SourceRow {
   double vatRate = 0;
   std::string storedNature, vatDescription, vatRegime;
   bool fund = false, stamp = false;
+  // A row read from the warehouse: its description text, quantity, article
+  // code and unit, period (yyyy-mm-dd), lot text and the delivery note it
+  // came from. Its kind is an article's, an account's or a description's.
+  static constexpr common::PartyKind kArticle = static_cast<common::PartyKind>('M');
+  bool goods = false;
+  std::string text;
+  double quantity = 0;
+  std::string article, unit, periodStart, periodEnd, lot;
+  std::string noteType, noteNumber;
+  Date noteDate;
 
   Cents amount() const { return journal.debit + journal.credit; }
   std::string vatCode() const { return trimmed(journal.vatCode); }

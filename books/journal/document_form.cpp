@@ -98,7 +98,10 @@ Value fnPstNDoc(Runtime& rt, Args&) {
 }
 
 Value fnForzaDatPn(Runtime& rt, Args&) {
-  const Date date = typedDate(rt);
+  // The date being validated: the journal form's, or the date field of
+  // another form that keeps the same order (deferred invoicing).
+  const Value* checked = rt.service<Variables>().find("_VAR");
+  const Date date = checked && checked->isDate() ? checked->asDate() : typedDate(rt);
   const int year = DocumentTypes::currentYear(rt);
   if (date.empty() || date.year() != year) {
     forms::msgStop(rt, "La data deve cadere nell'esercizio " + std::to_string(year) + ".", "ERRORE");

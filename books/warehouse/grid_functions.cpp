@@ -54,6 +54,18 @@ double recordNumber(Runtime& rt, const char* alias, const std::string& key, cons
   return t->number(field);
 }
 
+// KOB_RIGALIBERAM: the empty row of the grid (no kind, no code, or a
+// description row without text) left with a key that moves or confirms, or
+// the grid left with F3, needs no check of its columns.
+Value fnRigaLiberaM(Runtime& rt, Args&) {
+  const int k = static_cast<int>(rt.service<Variables>().value("_EXITKEY").asNumber());
+  const std::string kind = trimmed(typedText(rt, "tmag->CONTIP"));
+  const bool empty = kind == "D" ? trimmed(typedText(rt, "tmag->DESCR")).empty()
+                                 : kind.empty() || trimmed(typedText(rt, "tmag->CODICE")).empty();
+  const bool leaves = k == key::kUp || k == key::kDown || k == key::kPgUp || k == key::kPgDn || k == key::kF10;
+  return answer(k == key::kF3 || (empty && leaves));
+}
+
 // CALCIMP: quantity, price and amount of an article row kept in step.
 Value fnCalcImp(Runtime& rt, Args&) {
   if (typedText(rt, "tmag->CONTIP") != "M") return answer(true);
@@ -285,6 +297,7 @@ Value fnAggScad(Runtime& rt, Args&) {
 void registerGridFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("CALCIMP", fnCalcImp);
+  f.add("KOB_RIGALIBERAM", fnRigaLiberaM);
   f.add("GETPERIODO", fnGetPeriodo);
   f.add("CTRLGIAC", fnAccept);
   f.add("CTRLGIACLOT", fnAccept);

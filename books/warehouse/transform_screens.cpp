@@ -7,13 +7,13 @@
 #include "books/common/outcome_box.h"
 #include "books/warehouse/document_print.h"
 #include "books/warehouse/document_transform.h"
+#include "books/warehouse/print_copy.h"
 #include "books/warehouse/selection_list.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
 
@@ -45,35 +45,17 @@ TransformRequest requestOfVariables(Runtime& rt) {
   return r;
 }
 
-// The simulated documents of a trial run printed from a copy of `mag`'s
-// structure opened in its place; `mag` is opened again after.
+// The simulated documents of a trial run printed from a copy of `mag`.
 common::Outcome printTrial(Runtime& rt, const TransformRequest& request, const TransformResult& result) {
-  auto& areas = rt.service<dbf::WorkAreas>();
-  if (dbf::WorkArea* mag = areas.find("mag")) areas.close(mag->number());
-  const std::string path = data::tempName(rt, "_tmp_fat");
-  common::Outcome out;
-  if (data::getAreaAlias(rt, "mag", "mag", "", path, true, false)) {
-    dbf::WorkArea* fat = areas.find("mag");
-    for (const IssuedDocument& doc : result.issued)
-      for (const MagRecord& row : doc.rows) {
-        (void)fat->append(false);
-        for (const auto& [field, value] : row.fields) fat->put(field, value);
-      }
-    (void)fat->commit();
-    DocumentPrint p;
-    p.layout = "fdastnd";
-    p.type = request.targetType;
-    p.from = result.first;
-    p.to = result.last;
-    p.device = Value::text("pdf");
-    out = printDocuments(rt, p);
-    areas.close(fat->number());
-  } else {
-    out = common::Outcome::refused("Impossibile creare l'archivio temporaneo della simulazione.");
-  }
-  if (!data::getArea(rt, "mag", false, false))
-    return common::Outcome::refused("Impossibile riaprire l'archivio movimenti di magazzino.");
-  return out;
+  std::vector<MagRecord> rows;
+  for (const IssuedDocument& doc : result.issued) rows.insert(rows.end(), doc.rows.begin(), doc.rows.end());
+  DocumentPrint p;
+  p.layout = "fdastnd";
+  p.type = request.targetType;
+  p.from = result.first;
+  p.to = result.last;
+  p.device = Value::text("pdf");
+  return printFromCopy(rt, rows, p);
 }
 
 // TRASFORMADOC: the documents chosen in the list turned into new ones.

@@ -4,6 +4,7 @@
 
 #include "books/warehouse/congruence_screen.h"
 #include "books/warehouse/due_dates.h"
+#include "books/warehouse/invoiced_notes.h"
 #include "books/warehouse/print_screens.h"
 #include "books/warehouse/selection_list.h"
 #include "books/warehouse/transform_screens.h"
@@ -29,6 +30,7 @@ void registerWarehousePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kGetScadPag, fnGetScadPag);
   registerPrintScreens(rt);
+  registerInvoicedNotes(rt);
   registerSelectionList(rt);
   registerTransformScreens(rt);
   registerCongruenceScreen(rt);

@@ -5,7 +5,10 @@ left     20
 pagehelp ""
 size     "6011Dati trasporto"
 colours  ""
-keys     "-2#Cancella dati trasporto|DelTras()"
+keys
+  "-2#Cancella dati trasporto|DelTras()"
+  "-9|SaveGets()"
+end
 
 label 0 1 "Data trasporto    :"
 field 0 21

@@ -48,7 +48,7 @@ end
 label 4 31 "del :"
 field 4 37
   source  "mDataFt"
-  valid   "!Empty(_VAR) .and. _VAR >= aData"
+  valid   "ForzaDatPn()"
   help    "Data dei documenti emessi"
 end
 label 5 1 "Codice cli/for  :"

@@ -20,7 +20,7 @@ end
 field 0 1
   source  "tmag->CONTIP"
   picture "*@! A"
-  valid   "GetVal('tmag->CONTIP') $ 'MGD'"
+  valid   "Kob_RigaLiberaM() .or. GetVal('tmag->CONTIP') $ 'MGD'"
   keys
     "-1#Tipo conto / riga|LkpTipConM()"
   end
@@ -31,7 +31,7 @@ field 0 3
   picture "@K!"
   when    "GetVal('tmag->CONTIP') $ 'MG'"
   decode  "TVConto(GetVal('tmag->CONTIP'), , 20)"
-  valid   "TCtConto(GetVal('tmag->CONTIP'), .T.)"
+  valid   "Kob_RigaLiberaM() .or. TCtConto(GetVal('tmag->CONTIP'), .T.)"
   keys
     "-1#Elenco|TLkpConto(GetVal('tmag->CONTIP'))"
   end
@@ -41,14 +41,14 @@ field 0 32
   source  "tmag->ALIQUO"
   picture "@K!"
   when    "GetVal('tmag->CONTIP') $ 'MG'"
-  valid   "PstPIva()"
+  valid   "Kob_RigaLiberaM() .or. (PstPIva())"
   help    "Codice IVA"
 end
 field 0 38
   source  "tmag->QUANT"
   picture "@EZ 99999.99"
   when    "GetVal('tmag->CONTIP') == 'M' .and. CtrlGiac()"
-  valid   "CalcImp() .and. CtrlGiac()"
+  valid   "Kob_RigaLiberaM() .or. (CalcImp() .and. CtrlGiac())"
   keys
     "-3#Periodo|GetPeriodo()"
   end
@@ -58,7 +58,7 @@ field 0 48
   source  "tmag->CODLOT"
   picture "@K!"
   when    "lLotti .and. GetVal('tmag->CONTIP') == 'M' .and. CtrlGiacLot()"
-  valid   "Kob_LottoArticolo() .and. CtrlGiacLot()"
+  valid   "Kob_RigaLiberaM() .or. (Kob_LottoArticolo() .and. CtrlGiacLot())"
   keys
     "-1#Elenco lotti|LkpLotti(GetVal('tmag->CODICE'))"
   end
@@ -68,14 +68,14 @@ field 0 64
   source  "tmag->PREZZO"
   picture "@EZ 9,999,999.999999"
   when    "GetVal('tmag->CONTIP') == 'M' .and. _Listino()"
-  valid   "CalcImp()"
+  valid   "Kob_RigaLiberaM() .or. (CalcImp())"
   help    "Prezzo unitario"
 end
 field 0 83
   source  "tmag->IMPORTO"
   picture "@EZ 999,999,999.99"
   when    "GetVal('tmag->CONTIP') $ 'MG'"
-  valid   "CalcImp()"
+  valid   "Kob_RigaLiberaM() .or. (CalcImp())"
   help    "Imponibile"
 end
 field 0 99

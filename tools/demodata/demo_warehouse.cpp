@@ -6,7 +6,9 @@
 #include "books/invoices/invoice_save.h"
 #include "books/journal/document_types.h"
 #include "books/journal/numbering.h"
+#include "books/warehouse/document_transform.h"
 #include "books/warehouse/lots.h"
+#include "books/warehouse/mag_record.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_save.h"
 #include "platform/console/console.h"
@@ -84,6 +86,21 @@ bool addInvoice(Runtime& rt, Date date) {
   return written;
 }
 
+// A transformation of every suspended document of `source` in the period
+// into documents of `target` dated `date`, by the warehouse's own run.
+bool transform(Runtime& rt, const char* source, const char* target, Date from, Date to, Date date) {
+  warehouse::TransformRequest r;
+  r.sourceType = padRight(source, 2);
+  r.targetType = padRight(target, 2);
+  r.from = from;
+  r.to = to;
+  r.date = date;
+  r.firstNumber = warehouse::nextDocumentNumber(rt, warehouse::docType(rt, r.targetType));
+  const std::vector<warehouse::SourceDocument> sources = warehouse::suspendedDocuments(rt, r);
+  const bool orders = journal::DocumentTypes::classOf(rt, r.sourceType) == 'O';
+  return (orders ? warehouse::runOrderTransform(rt, r, sources) : warehouse::runTransform(rt, r, sources)).ok();
+}
+
 }  // namespace
 
 bool DemoWarehouse::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
@@ -112,8 +129,14 @@ bool DemoWarehouse::add(Runtime& rt, std::string_view year, std::vector<std::str
   }
   ok = ok && warehouse::WarehouseSave::write(rt, document(rt, "S ", on(15), "000004", {goods("000002", 120, 0.85, "")})).ok();
   ok = ok && addInvoice(rt, on(20));
+  // The note of the first week invoiced in a deferred run; the order
+  // delivered by a note. That note and the one of the 15th stay to be
+  // invoiced.
+  ok = ok && transform(rt, "S ", "V ", on(1), on(8), on(25));
+  ok = ok && transform(rt, "OC", "S ", on(1), on(30), on(26));
   ok = ok && warehouse::Lots::rebuild(rt, "").ok();
-  report.push_back(what + (ok ? ": 5 documenti creati" : ": documento non memorizzato"));
+  report.push_back(what + (ok ? ": 5 documenti creati, fatturazione differita e evasione dell'ordine eseguite"
+                              : ": documento non memorizzato"));
   return ok;
 }
 

@@ -52,6 +52,25 @@ TEST_F(TransformScreen, TrialRunPrintsTheDeferredLayoutAndWritesNothing) {
   EXPECT_EQ(magRows("S ", "000003").size(), 3u);  // the real table is open again
 }
 
+// The invoices' date follows the order of numbers and dates of their type,
+// not the end of the notes' period: a date inside the period is taken.
+TEST_F(TransformScreen, MenuEntryTakesAnInvoiceDateInsideThePeriod) {
+  threeNotes();
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
+  backend->text("3103" + std::to_string(kYear));
+  backend->key(key::kEnter);
+  backend->key(key::kF10);    // the form
+  backend->key(key::kF10);    // the list: every note ticked
+  backend->key(key::kEnter);  // the closing message
+  backend->key(key::kEsc);    // the form again
+  call("M_PRG6121");
+  EXPECT_FALSE(sawText("Valore errato"));
+  openAll();
+  EXPECT_EQ(magHeadDescr("V ", "000001"), "S 000001+S 000002");
+  EXPECT_EQ(stored("V ", "000001", day(3, 31)).size(), 3u);
+  expectSoundBooks();
+}
+
 TEST_F(TransformScreen, UntickedNoteStaysSuspended) {
   threeNotes();
   PrivateScope scope(rt);
