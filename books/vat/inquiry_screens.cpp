@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "books/vat/screen_steps.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_inquiries.h"
 #include "platform/core/text.h"
@@ -15,11 +16,6 @@
 
 namespace kob::vat {
 namespace {
-
-int yearOf(Runtime& rt) {
-  const Value* y = rt.service<Variables>().find("CODAN");
-  return y && y->isText() ? std::atoi(y->textCopy().c_str()) : Date::today().year();
-}
 
 std::string money(Cents c) {
   std::string out;
@@ -36,11 +32,6 @@ struct Closer {
   Runtime& rt;
   ~Closer() { rt.service<dbf::WorkAreas>().closeAll(); }
 };
-
-bool entered(Runtime& rt, const char* form) {
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
-}
 
 void show(Runtime& rt, const std::vector<std::string>& rows, const std::string& header) {
   forms::PickOptions opts;
@@ -86,12 +77,12 @@ bool inquiry(Runtime& rt, const char* form, std::initializer_list<std::pair<cons
              void (*pass)(Runtime&)) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
   Closer close{rt};
-  const int y = yearOf(rt);
+  const int y = sessionYear(rt);
   PrivateScope scope(rt);
   scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
   scope.declare("MDATFIN", Value::date(Date::fromYmd(y, 12, 31)));
   for (const auto& [name, value] : privates) scope.declare(name, value);
-  while (entered(rt, form)) pass(rt);
+  while (formEntered(rt, form)) pass(rt);
   return true;
 }
 
