@@ -6,6 +6,7 @@
 #include "books/vat/screen_steps.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_inquiries.h"
+#include "books/vat/vt_summary.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -132,11 +133,36 @@ bool prg142(Runtime& rt) {
   return inquiry(rt, "corisp", {{"MCORRIS", Value::number(0, 12, 2)}, {"NGRUPPO", Value::text("1")}}, ventilation);
 }
 
+// PRG365: the sales to final consumers of the year per region.
+bool prg365(Runtime& rt) {
+  if (!data::netAprFile(rt, "semnet\xA7" "com\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
+  Closer close{rt};
+  const int year = sessionYear(rt);
+  const std::vector<RegionTotal> regions = VtSummary::run(rt, year);
+  if (regions.empty()) {
+    forms::msgInfo(rt, "Nessuna vendita a clienti privi di partita IVA nell'anno " + std::to_string(year) + ".");
+    return true;
+  }
+  std::vector<std::string> rows;
+  Cents taxable, tax;
+  for (const RegionTotal& r : regions) {
+    rows.push_back(padded(r.name, 25) + money(r.taxable) + money(r.tax));
+    taxable += r.taxable;
+    tax += r.tax;
+  }
+  rows.push_back(padded("Totali", 25) + money(taxable) + money(tax));
+  show(rt, rows,
+       "RIEPILOGO PER QUADRO VT DICHIARAZIONE ANNUALE IVA ANNO :" + std::to_string(year) +
+           "|Regione                       Imponibile        Imposta");
+  return true;
+}
+
 }  // namespace
 
 void registerInquiryScreens(Runtime& rt) {
   rt.functions().add("PRG141", [](Runtime& rt, Args&) { return Value::logical(prg141(rt)); });
   rt.functions().add("PRG142", [](Runtime& rt, Args&) { return Value::logical(prg142(rt)); });
+  rt.functions().add("PRG365", [](Runtime& rt, Args&) { return Value::logical(prg365(rt)); });
 }
 
 }  // namespace kob::vat
