@@ -68,6 +68,7 @@ ReceiptsSetup setupOf(Runtime& rt) {
 // when nothing was chosen.
 bool importOnce(Runtime& rt) {
   std::string folder = common::DataPaths(rt).root();
+  if (folder.empty()) folder = common::DataPaths::normalize(rt.settings().defaultPath);
   const std::optional<std::string> path = forms::chooseFile(rt, {"Seleziona file corrispettivi del mese", folder, "zip"});
   if (!path) return false;
   std::string bytes;
@@ -210,7 +211,7 @@ bool inputScreen(Runtime& rt) {
     const std::vector<DayAmount> days =
         ReceiptsInput::month(rt, rt.service<Variables>().text("CAUS"), sessionYear(rt), static_cast<int>(month->asNumber()));
     fillGrid(*cor, days);
-    callIfRegistered(rt, "TABENTRY", {Value::text("tcorri"), Value::text("TCORRI")});
+    callIfRegistered(rt, "TABENTRY", {Value::text("tcorri"), Value::text("TCORRI"), Value::logical(false)});
   }
   return true;
 }

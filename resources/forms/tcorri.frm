@@ -7,7 +7,7 @@ left     44
 pagehelp ""
 size     "3618    Data                 Importo|#  Totale mese:"
 colours  ""
-keys     "-9|SaveGets()§-11#Importa da XML|ImportCorri()"
+keys     "5|SaveGets()§24|SaveGets()§18|SaveGets()§3|SaveGets()§31|SaveGets()§30|SaveGets()§-9|SaveGets()§-11#Importa da XML|ImportCorri()"
 
 field 0 3
   source  "cor->data"

@@ -44,10 +44,19 @@ inline std::string summary(const std::string& rate, const std::string& tax, cons
          amount + "</Ammontare></Riepilogo>";
 }
 
+// Two closures of 2 March 2026: 100.00 at 22 %; 50.00 at 10 % and 20.00 of nature N4.
+inline std::string kFirstClosure() {
+  return closureFile(kVat, "2026-03-02T12:00:00", summary("22.00", "22.00", "100.00"), "1");
+}
+inline std::string kSecondClosure() {
+  return closureFile(kVat, "2026-03-02T21:00:00", summary("10.00", "5.00", "50.00") + summary("", "", "20.00", "N4"),
+                     "2");
+}
+
 class ReceiptsTest : public IvpTest {
  protected:
   ReceiptsTest() {
-    addAccounts({{kSales, "VENDITE CORRISPETTIVI", "4"}});
+    addAccounts({{kSales, "VENDITE CORRISPETTIVI", "4"}, {kCash, "CASSA", "1"}, {kVatAccount, "IVA SU VENDITE", "2"}});
     EXPECT_TRUE(ok("NETAPRFILE", {txt("ana\xA7pdc")}));
     EXPECT_NE(appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt(kReceiptsCustomer)},
                                  {"RAGSOC", txt("CLIENTI CORRISPETTIVI")}, {"AGGANC", txt("150101")}}),

@@ -12,9 +12,8 @@
 namespace kob::vat::test {
 namespace {
 
-const std::string kFirst = closureFile(kVat, "2026-03-02T12:00:00", summary("22.00", "22.00", "100.00"), "1");
-const std::string kSecond = closureFile(kVat, "2026-03-02T21:00:00",
-                                        summary("10.00", "5.00", "50.00") + summary("", "", "20.00", "N4"), "2");
+const std::string kFirst = kFirstClosure();
+const std::string kSecond = kSecondClosure();
 const std::string kThird = closureFile(kVat, "2026-03-05T20:00:00", summary("22.00", "44.00", "200.00"), "3");
 
 const ZipFiles kThree = {{"c1.xml", kFirst}, {"c2.xml", kSecond}, {"c3.xml", kThird}};
