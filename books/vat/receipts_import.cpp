@@ -101,19 +101,26 @@ common::Outcome ReceiptsImport::ensureTypes(Runtime& rt) {
   return common::Outcome::of(data::DocumentWriter(rt, options).write(doc));
 }
 
-bool ReceiptsImport::imported(const DailyClosure& c) {
-  data::TableVisit mov(rt_, "mov");
-  if (!mov) return false;
-  mov->setOrder(1);
-  const std::string key = c.day.dtos() + kDayReceiptsType + dayNumber(c.day);
-  for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
-    const JournalRecord r = common::journalRecordOf(*mov);
+ReceiptsImport::StoredRows ReceiptsImport::storedRows(dbf::WorkArea& mov, const std::string& key) {
+  StoredRows rows;
+  data::TableVisit visit(mov);
+  mov.setOrder(1);
+  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
+    JournalRecord r = common::journalRecordOf(mov);
     if (r.date.dtos() + r.type + r.number != key) break;
+    rows.emplace_back(mov.recno(), std::move(r));
+  }
+  return rows;
+}
+
+bool ReceiptsImport::imported(const DailyClosure& c) {
+  dbf::WorkArea* mov = data::openArea(rt_, "mov");
+  if (!mov) return false;
+  for (const auto& [recno, r] : storedRows(*mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day)))
     if (r.kind == PartyKind::Account && trimmed(r.code) == trimmed(setup_.cashAccount) &&
         trimmed(r.sub) == c.deviceCode() && r.descr.find("<" + c.progressive + ">") != std::string::npos &&
         r.descr.find(c.time) != std::string::npos)
       return true;
-  }
   return false;
 }
 

@@ -17,8 +17,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome.h"
 #include "books/vat/daily_closure.h"
 #include "books/vat/zip_entries.h"
@@ -63,6 +65,10 @@ class ReceiptsImport {
   static std::string report(const ReceiptsCounts& counts);
   // Whether `month` is frozen (`tabe` open).
   static bool monthFrozen(Runtime& rt, int month);
+  // The rows of the stored document of `key` (date + type + number), with
+  // their record numbers; the table's place is put back.
+  using StoredRows = std::vector<std::pair<uint32_t, common::JournalRecord>>;
+  static StoredRows storedRows(dbf::WorkArea& mov, const std::string& key);
   // One write of journal rows under the journal's save lock, all or nothing.
   static common::Outcome write(Runtime& rt, const data::Document& doc);
 

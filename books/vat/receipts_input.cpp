@@ -12,15 +12,12 @@ namespace {
 
 using common::JournalRecord;
 
-// The record numbers of the rows of the document of `key` (date + type + number).
+// The record numbers of the rows of the document of `key`, and its head
+// row's amount.
 std::vector<uint32_t> documentRows(dbf::WorkArea& mov, const std::string& key, Cents* headAmount) {
   std::vector<uint32_t> rows;
-  data::TableVisit visit(mov);
-  mov.setOrder(1);
-  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    const JournalRecord r = common::journalRecordOf(mov);
-    if (r.date.dtos() + r.type + r.number != key) break;
-    rows.push_back(mov.recno());
+  for (const auto& [recno, r] : ReceiptsImport::storedRows(mov, key)) {
+    rows.push_back(recno);
     if (headAmount && r.letter == common::RowLetter::Head) *headAmount = r.debit + r.credit;
   }
   return rows;

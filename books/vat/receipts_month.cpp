@@ -5,8 +5,8 @@
 
 #include "books/common/journal_row.h"
 #include "books/journal/document_removal.h"
-#include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
+#include "platform/core/text.h"
 
 namespace kob::vat {
 namespace {
@@ -21,16 +21,12 @@ std::string monthNumber(int month) {
   return buf;
 }
 
-// The stored rows of the document: their record numbers, and their "J" rows
-// added into `summary`.
+// The record numbers of the stored document's rows; its "J" rows added
+// into `summary`.
 std::vector<uint32_t> storedRows(dbf::WorkArea& mov, const std::string& key, ClosureSummary& summary) {
   std::vector<uint32_t> rows;
-  data::TableVisit visit(mov);
-  mov.setOrder(1);
-  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    const JournalRecord r = common::journalRecordOf(mov);
-    if (r.date.dtos() + r.type + r.number != key) break;
-    rows.push_back(mov.recno());
+  for (const auto& [recno, r] : ReceiptsImport::storedRows(mov, key)) {
+    rows.push_back(recno);
     if (r.letter != RowLetter::SalesVat) continue;
     const std::string code(trimRight(r.vatCode));
     ClosureLine& s = summary[{trimmed(r.sub), code}];
