@@ -24,14 +24,14 @@ const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
 
 class VatCommWalk : public testing::DemoWalkTest {
  protected:
-  // Two closures of 8 June of a register of the demo company (its VAT
-  // number as the company holds it: none), zipped by python's zipfile.
+  // Two closures of 8 June of a register of the demo company (VAT number
+  // 01234567897), zipped by python's zipfile.
   std::string closuresZip() {
     const std::string zip = root() + "/giugno.zip";
     auto closure = [this](const std::string& time, const std::string& progressive) {
       return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DatiCorrispettivi><Trasmissione><Progressivo>" + progressive +
              "</Progressivo><Dispositivo><IdDispositivo>96SRT009999</IdDispositivo></Dispositivo><PIVAEsercente>"
-             "</PIVAEsercente></Trasmissione><DataOraRilevazione>" + year_ + "-06-08T" + time +
+             "01234567897</PIVAEsercente></Trasmissione><DataOraRilevazione>" + year_ + "-06-08T" + time +
              "</DataOraRilevazione><DatiRT><Riepilogo><IVA><AliquotaIVA>22.00</AliquotaIVA><Imposta>22.00</Imposta>"
              "</IVA><Ammontare>100.00</Ammontare></Riepilogo></DatiRT></DatiCorrispettivi>";
     };
