@@ -44,6 +44,8 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   std::string out = kob::testing::runProgram({kDemoData, root_, "2024"}, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Movimenti di prima nota dell'azienda 001: 12 documenti creati"), std::string::npos) << out;
+  EXPECT_NE(out.find("Corrispettivi di maggio dell'azienda 001: 3 chiusure giornaliere importate"), std::string::npos)
+      << out;
   const std::string company = root_ + "/2024/demo.001";
 
   files::FileSystem fs;
@@ -52,8 +54,9 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   ASSERT_TRUE(data.read(fs, company, "001", problem)) << problem;
   std::set<std::string> numbers;
   for (const books::BookRow& r : data.rows) {
-    // the invoices of February, the payments of March, the goods invoice of April
-    if (r.date.month() >= 2 && r.date.month() <= 4) continue;
+    // the invoices of February, the payments of March, the goods invoice of
+    // April, the daily receipts of May
+    if (r.date.month() >= 2 && r.date.month() <= 5) continue;
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);
     EXPECT_EQ(r.date.year(), 2024);
