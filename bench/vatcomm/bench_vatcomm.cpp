@@ -142,8 +142,11 @@ struct Bench {
     const vatcomm::DfResult r = vatcomm::DatiFattura::build(rows, journal.company(), 2026, '1', sources);
     size_t bytes = 0;
     for (const vatcomm::DfFile& f : r.files) bytes += f.xml.size();
+    if (!r.ok()) problem = r.message;
     return r.ok() ? bytes : 0;
   }
+
+  std::string problem;  // why the communication was refused
 
   size_t plainPass() {
     dbf::WorkArea& m = area("mov");
@@ -178,8 +181,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Bench b;
   bench = &b;
-  if (b.communication() == 0 || b.plainPass() != 2 * kParties) {
-    std::fprintf(stderr, "bench_vatcomm: la prova iniziale non è riuscita\n");
+  const size_t bytes = b.communication(), parties = b.plainPass();
+  if (bytes == 0 || parties != kParties) {  // sales on odd codes, purchases on even ones
+    std::fprintf(stderr, "bench_vatcomm: la prova iniziale non \xE8 riuscita (%zu byte, %zu controparti) %s\n", bytes,
+                 parties, b.problem.c_str());
     return 1;
   }
   kob::benchmarks::TimeCollector collector;

@@ -1,5 +1,6 @@
 // The adapters from Value arguments to invoice registration.
 #include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_names.h"
 
 #include "books/common/names_to_come.h"
 #include "books/einvoice/xml_document.h"
@@ -88,7 +89,7 @@ void registerInvoiceFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("MEMAV", fnMemAv);
   f.add("READFATT", fnReadFatt);
-  f.add("NATURATOCODIVA", fnNaturaToCodIva);
+  f.add(names::kNaturaToCodIva, fnNaturaToCodIva);
   f.add("_CALCSCAD", fnCalcScad);
   registerVatGridFunctions(rt);
   registerDuplicateCheckFunctions(rt);

@@ -10,5 +10,7 @@ namespace kob::invoices::names {
 inline constexpr std::string_view kTDisTotVe = "TDISTOTVE";
 // The invoice editor of the document form.
 inline constexpr std::string_view kGstPnFatt = "GSTPNFATT";
+// The first VAT code of a nature ("N4" -> its code), "000" when none.
+inline constexpr std::string_view kNaturaToCodIva = "NATURATOCODIVA";
 
 }  // namespace kob::invoices::names

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "books/common/journal_row.h"
+#include "books/vat/screen_steps.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_inquiries.h"
+#include "books/vat/vt_summary.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -19,11 +21,6 @@ namespace kob::vat {
 using common::RowLetter;
 
 namespace {
-
-int yearOf(Runtime& rt) {
-  const Value* y = rt.service<Variables>().find("CODAN");
-  return y && y->isText() ? std::atoi(y->textCopy().c_str()) : Date::today().year();
-}
 
 std::string money(Cents c) {
   std::string out;
@@ -40,11 +37,6 @@ struct Closer {
   Runtime& rt;
   ~Closer() { rt.service<dbf::WorkAreas>().closeAll(); }
 };
-
-bool entered(Runtime& rt, const char* form) {
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
-}
 
 void show(Runtime& rt, const std::vector<std::string>& rows, const std::string& header) {
   forms::PickOptions opts;
@@ -90,12 +82,12 @@ bool inquiry(Runtime& rt, const char* form, std::initializer_list<std::pair<cons
              void (*pass)(Runtime&)) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
   Closer close{rt};
-  const int y = yearOf(rt);
+  const int y = sessionYear(rt);
   PrivateScope scope(rt);
   scope.declare("MDATINI", Value::date(Date::fromYmd(y, 1, 1)));
   scope.declare("MDATFIN", Value::date(Date::fromYmd(y, 12, 31)));
   for (const auto& [name, value] : privates) scope.declare(name, value);
-  while (entered(rt, form)) pass(rt);
+  while (formEntered(rt, form)) pass(rt);
   return true;
 }
 
@@ -146,11 +138,36 @@ bool prg142(Runtime& rt) {
   return inquiry(rt, "corisp", {{"MCORRIS", Value::number(0, 12, 2)}, {"NGRUPPO", Value::text("1")}}, ventilation);
 }
 
+// PRG365: the sales to final consumers of the year per region.
+bool prg365(Runtime& rt) {
+  if (!data::netAprFile(rt, "semnet\xA7" "com\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return false;
+  Closer close{rt};
+  const int year = sessionYear(rt);
+  const std::vector<RegionTotal> regions = VtSummary::run(rt, year);
+  if (regions.empty()) {
+    forms::msgInfo(rt, "Nessuna vendita a clienti privi di partita IVA nell'anno " + std::to_string(year) + ".");
+    return true;
+  }
+  std::vector<std::string> rows;
+  Cents taxable, tax;
+  for (const RegionTotal& r : regions) {
+    rows.push_back(padded(r.name, 25) + money(r.taxable) + money(r.tax));
+    taxable += r.taxable;
+    tax += r.tax;
+  }
+  rows.push_back(padded("Totali", 25) + money(taxable) + money(tax));
+  show(rt, rows,
+       "RIEPILOGO PER QUADRO VT DICHIARAZIONE ANNUALE IVA ANNO :" + std::to_string(year) +
+           "|Regione                       Imponibile        Imposta");
+  return true;
+}
+
 }  // namespace
 
 void registerInquiryScreens(Runtime& rt) {
   rt.functions().add("PRG141", [](Runtime& rt, Args&) { return Value::logical(prg141(rt)); });
   rt.functions().add("PRG142", [](Runtime& rt, Args&) { return Value::logical(prg142(rt)); });
+  rt.functions().add("PRG365", [](Runtime& rt, Args&) { return Value::logical(prg365(rt)); });
 }
 
 }  // namespace kob::vat

@@ -6,6 +6,7 @@
 #include "books/vat/inquiry_screens.h"
 #include "books/vat/ivp_generate.h"
 #include "books/vat/payment_check.h"
+#include "books/vat/receipts_screens.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/register_lines.h"
 #include "books/vat/vat_names.h"
@@ -101,6 +102,7 @@ void registerVat(Runtime& rt) {
   f.add("GETDATILIQ", fnGetDatiLiq);
   f.add(names::kIvpGenera, fnIvpGenera);
   registerInquiryScreens(rt);
+  registerReceiptsScreens(rt);
 }
 
 }  // namespace kob::vat

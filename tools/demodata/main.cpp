@@ -35,6 +35,7 @@
 #include "tools/demodata/demo_yearend.h"
 #include "tools/demodata/demo_journal.h"
 #include "tools/demodata/demo_parties.h"
+#include "tools/demodata/demo_vatcomm.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
 #include "vorlan/resources/resource_file.h"
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
     ok = company::PilotDemo::prepare(rt, year, report) && demodata::DemoParties::add(rt, year, report) &&
          demodata::DemoJournal::add(rt, year, report) &&
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
-         demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoStock::add(rt, year, report) &&
-         demodata::DemoAssets::add(rt, year, report) && demodata::DemoYearEnd::add(rt, year, report);
+         demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoVatComm::add(rt, year, report) &&
+         demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
+         demodata::DemoYearEnd::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

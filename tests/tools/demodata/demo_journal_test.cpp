@@ -44,6 +44,8 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   std::string out = kob::testing::runProgram({kDemoData, root_, "2024"}, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Movimenti di prima nota dell'azienda 001: 12 documenti creati"), std::string::npos) << out;
+  EXPECT_NE(out.find("Corrispettivi di maggio dell'azienda 001: 3 chiusure giornaliere importate"), std::string::npos)
+      << out;
   const std::string company = root_ + "/2024/demo.001";
 
   files::FileSystem fs;
@@ -53,8 +55,8 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   std::set<std::string> numbers;
   for (const books::BookRow& r : data.rows) {
     // the invoices of February, the payments of March, the goods invoice of
-    // April, the depreciation of the year
-    if ((r.date.month() >= 2 && r.date.month() <= 4) || r.type == "ZA") continue;
+    // April, the daily receipts of May, the depreciation of the year
+    if ((r.date.month() >= 2 && r.date.month() <= 5) || r.type == "ZA") continue;
     if (r.type == "BA") continue;  // the opening of the year from the closed year before
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);
