@@ -10,6 +10,7 @@
 #include "books/ledgers/withholding_export.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
+#include "books/ledgers/statement_functions.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
@@ -122,6 +123,7 @@ void registerControls(Runtime& rt) {
     antiMoneyLaundering(rt);
     return Value();
   });
+  registerStatements(rt);
 }
 
 }  // namespace kob::ledgers
