@@ -7,6 +7,7 @@
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/journal_book.h"
 #include "books/ledgers/ledgers_names.h"
+#include "books/ledgers/master_lists.h"
 #include "books/ledgers/withholding_export.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
@@ -73,6 +74,23 @@ Value fnCdcData(Runtime& rt, Args&) {
   return Value::date(costCentreDateOf(rt, *row));
 }
 
+Value fnStaCliFor(Runtime& rt, Args& a) {
+  const std::string kind = trimmed(textOf(a, 0));
+  partyListScreen(rt, kind == "F" ? "F" : "C", a[1].isNumber() && a[1].asNumber() == 2 ? 2 : 1);
+  return Value();
+}
+
+void registerLists(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PRG35", [](Runtime& rt, Args&) { return chartScreen(rt), Value(); });
+  f.add("STACLIFOR", fnStaCliFor);
+  f.add("PRG361", [](Runtime& rt, Args&) { return partyListScreen(rt, "C", 1), Value(); });
+  f.add("PRG362", [](Runtime& rt, Args&) { return partyListScreen(rt, "C", 2), Value(); });
+  f.add("PRG371", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 1), Value(); });
+  f.add("PRG372", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 2), Value(); });
+  f.add("ALL_CTRL_PN", [](Runtime& rt, Args&) { return attachmentListScreen(rt), Value(); });
+}
+
 }  // namespace
 
 void registerControls(Runtime& rt) {
@@ -124,6 +142,7 @@ void registerControls(Runtime& rt) {
     return Value();
   });
   registerStatements(rt);
+  registerLists(rt);
 }
 
 }  // namespace kob::ledgers

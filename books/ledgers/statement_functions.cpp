@@ -2,11 +2,11 @@
 // from their menu entries, and the adapters of their functions by name.
 #include "books/ledgers/statement_functions.h"
 
-#include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/counterpart.h"
+#include "books/ledgers/row_print.h"
 #include "books/ledgers/run_settings.h"
 #include "books/ledgers/statement.h"
 #include "platform/core/text.h"
@@ -25,17 +25,6 @@ namespace {
 
 std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 Value money(Cents c) { return Value::number(c.amount(), 15, 2); }
-
-std::string companyName(Runtime& rt) {
-  const std::vector<std::string> name =
-      common::codeRecordFields(rt, "A000", {"DESCR", "FILLER"}).value_or(std::vector<std::string>{"", ""});
-  return trimmed(trimmed(name[0]) + " " + trimmed(name[1]));
-}
-
-bool dataEntry(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
-}
 
 void printStatement(Runtime& rt) {
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
@@ -117,20 +106,15 @@ std::vector<Value> counterpartTotals(Runtime& rt, const CounterpartReport& rep) 
 }
 
 void printCounterpart(Runtime& rt, const CounterpartRequest& r, const CounterpartReport& rep, bool totalsOnly) {
-  PrivateScope scope(rt);
-  scope.declare("AROWS", Value::array(totalsOnly ? counterpartTotals(rt, rep) : counterpartLines(r, rep)));
-  scope.declare("NRIGA", Value::number(1));
-  scope.declare("CAZIENDA", Value::text(companyName(rt)));
-  scope.declare("CTITOLO", Value::text(counterpartTitle(rt, r)));
-  scope.declare("NTOTDA", money(rep.debit));
-  scope.declare("NTOTAV", money(rep.credit));
-  scope.declare("NTOTSA", money(rep.debit - rep.credit));
-  scope.declare("CCARTELLA", Value::text(common::DataPaths(rt).current()));
-  report::PrintRequest request;
-  request.layout = totalsOnly ? "mastrct" : "mastrc";
-  request.device = Value::text("*");
-  request.message = "Mastrino per contropartita";
-  (void)report::dataPrint(rt, request);
+  RowPrint p;
+  p.layout = totalsOnly ? "mastrct" : "mastrc";
+  p.message = "Mastrino per contropartita";
+  p.privates = {{"CTITOLO", Value::text(counterpartTitle(rt, r))},
+                {"NTOTDA", money(rep.debit)},
+                {"NTOTAV", money(rep.credit)},
+                {"NTOTSA", money(rep.debit - rep.credit)},
+                {"CCARTELLA", Value::text(common::DataPaths(rt).current())}};
+  printRows(rt, totalsOnly ? counterpartTotals(rt, rep) : counterpartLines(r, rep), p);
 }
 
 // PRG125: the ledger by counterpart.
