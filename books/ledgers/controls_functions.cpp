@@ -9,6 +9,7 @@
 #include "books/ledgers/ledgers_names.h"
 #include "books/ledgers/master_lists.h"
 #include "books/ledgers/withholding_export.h"
+#include "books/ledgers/withholding_reports.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
 #include "books/ledgers/statement_functions.h"
@@ -89,6 +90,10 @@ void registerLists(Runtime& rt) {
   f.add("PRG371", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 1), Value(); });
   f.add("PRG372", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 2), Value(); });
   f.add("ALL_CTRL_PN", [](Runtime& rt, Args&) { return attachmentListScreen(rt), Value(); });
+  f.add("PRG3732", [](Runtime& rt, Args&) { return periodicScreen(rt), Value(); });
+  f.add("STRIEPRITEN", [](Runtime& rt, Args& a) { return summaryScreen(rt, textOf(a, 0) == "V" ? 'V' : 'A'), Value(); });
+  f.add("PRG3734", [](Runtime& rt, Args&) { return certificateScreen(rt), Value(); });
+  f.add("PRG3736", [](Runtime& rt, Args&) { return irapScreen(rt), Value(); });
 }
 
 }  // namespace

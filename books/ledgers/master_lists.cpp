@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kNothing = "\xA7\xA7Non esistono voci\xA7\xA7nei limiti imposti\xA7\xA7";
 constexpr int kHeadRows = 3;  // mov3: caus+ndoc+dtos(data), head rows
 
-Value text(const std::string& s) { return Value::text(s); }
 
 // The date of the journal document `type` + `number` (its first head row).
 Date documentDate(dbf::WorkArea& mov, const std::string& type, const std::string& number) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/lang/runtime.h"
+#include "platform/core/cents.h"
 #include "platform/core/value.h"
 
 namespace kob::ledgers {
@@ -20,6 +21,10 @@ struct RowPrint {
   std::string file;  // "": the report engine's own
   std::vector<std::pair<std::string, Value>> privates;
 };
+
+// An amount as a cell of a line (15 digits, 2 decimals).
+inline Value money(Cents c) { return Value::number(c.amount(), 15, 2); }
+inline Value text(const std::string& s) { return Value::text(s); }
 
 // The company name of the settings "A000" (description and filler).
 std::string companyName(Runtime& rt);

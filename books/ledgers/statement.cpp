@@ -103,12 +103,17 @@ common::Outcome fillStatement(Runtime& rt, const StatementRequest& r) {
   return common::Outcome::done();
 }
 
-std::string supplierDocReference(dbf::WorkArea& mov, const std::string& key) {
+std::optional<SupplierDocument> supplierDocument(dbf::WorkArea& mov, const std::string& key) {
   data::TableVisit visit(mov);
   mov.setOrder(kOrderByHead);
-  if (!mov.seek(Value::text(key), false, false) || !mov.found()) return "";
-  const Date d = dateField(mov, "DDOCUM");
-  return "Rif. " + mov.text("CDOCUM") + mov.text("NDOCUM") + " del " + (d.empty() ? "  /  /    " : d.format("dd/mm/yyyy"));
+  if (!mov.seek(Value::text(key), false, false)) return std::nullopt;
+  return SupplierDocument{mov.text("CDOCUM") + mov.text("NDOCUM"), dateField(mov, "DDOCUM")};
+}
+
+std::string supplierDocReference(dbf::WorkArea& mov, const std::string& key) {
+  const std::optional<SupplierDocument> doc = supplierDocument(mov, key);
+  if (!doc) return "";
+  return "Rif. " + doc->number + " del " + (doc->date.empty() ? "  /  /    " : doc->date.format("dd/mm/yyyy"));
 }
 
 }  // namespace kob::ledgers

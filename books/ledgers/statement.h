@@ -5,6 +5,7 @@
 // of the journal's order by reference (mov5) under which its payments stand.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "books/common/outcome.h"
@@ -40,5 +41,13 @@ common::Outcome fillStatement(Runtime& rt, const StatementRequest& r);
 // the document `key` (causal + number + date as yyyymmdd) from its head
 // row; "" when there is none. `mov`'s order and record are put back.
 std::string supplierDocReference(dbf::WorkArea& mov, const std::string& key);
+
+// The supplier's own document (type + number, date) of the document `key`
+// as above; nothing when the head row is not there.
+struct SupplierDocument {
+  std::string number;  // CDOCUM + NDOCUM
+  Date date;
+};
+std::optional<SupplierDocument> supplierDocument(dbf::WorkArea& mov, const std::string& key);
 
 }  // namespace kob::ledgers

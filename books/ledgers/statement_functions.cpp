@@ -24,7 +24,6 @@ namespace kob::ledgers {
 namespace {
 
 std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
-Value money(Cents c) { return Value::number(c.amount(), 15, 2); }
 
 void printStatement(Runtime& rt) {
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
