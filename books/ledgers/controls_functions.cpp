@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the journal's controls.
 #include "books/ledgers/controls_functions.h"
 
+#include "books/ledgers/amount_search.h"
 #include "books/ledgers/balance_check.h"
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/cost_centres.h"
@@ -94,6 +95,7 @@ void registerLists(Runtime& rt) {
   f.add("STRIEPRITEN", [](Runtime& rt, Args& a) { return summaryScreen(rt, textOf(a, 0) == "V" ? 'V' : 'A'), Value(); });
   f.add("PRG3734", [](Runtime& rt, Args&) { return certificateScreen(rt), Value(); });
   f.add("PRG3736", [](Runtime& rt, Args&) { return irapScreen(rt), Value(); });
+  f.add("PRG133", [](Runtime& rt, Args&) { return amountSearchScreen(rt), Value(); });
 }
 
 }  // namespace
