@@ -86,11 +86,11 @@ void editParty(Runtime& rt, const std::string& kindCode, int choice) {
   }
 }
 
-std::string rowParty(Runtime& rt) {
+std::string rowParty(Runtime& rt, bool vatOnly) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   if (!mov || mov->eof()) return "";
   const std::string kind = mov->text("CONTIP"), letter = mov->text("RIGA");
-  if (kind == "C" || kind == "F") return kind + mov->text("CODICE");
+  if (!vatOnly && (kind == "C" || kind == "F")) return kind + mov->text("CODICE");
   if (letter == "I" || letter == "J") {
     const std::string p = padRight(mov->text("DESCR"), 7).substr(0, 7);
     if (p[0] == 'C' || p[0] == 'F') return p;

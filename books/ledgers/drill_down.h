@@ -20,8 +20,9 @@ void editDocument(Runtime& rt, const std::string& typeNumber, Date date, int cho
 // record, 3 its attachments.
 void editParty(Runtime& rt, const std::string& kindCode, int choice);
 
-// The party a journal row leads to: its own account for customers and
-// suppliers, the party named in the description of a VAT row; "" none.
-std::string rowParty(Runtime& rt);
+// The party the current journal row leads to: the party named in the
+// description of a VAT row, and (unless `vatOnly`, as in the ledger) the
+// row's own account for customers and suppliers; "" none.
+std::string rowParty(Runtime& rt, bool vatOnly = false);
 
 }  // namespace kob::ledgers
