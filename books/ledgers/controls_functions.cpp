@@ -8,6 +8,7 @@
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/journal_book.h"
 #include "books/ledgers/ledgers_names.h"
+#include "books/ledgers/list_functions.h"
 #include "books/ledgers/master_lists.h"
 #include "books/ledgers/withholding_export.h"
 #include "books/ledgers/withholding_reports.h"
@@ -150,6 +151,7 @@ void registerControls(Runtime& rt) {
   });
   registerStatements(rt);
   registerLists(rt);
+  registerListFunctions(rt);
 }
 
 }  // namespace kob::ledgers

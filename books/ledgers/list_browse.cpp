@@ -41,6 +41,7 @@ class List {
     b.setColors(std::move(colours));
     for (size_t i = 0; i < spec_.columns.size(); ++i) addColumn(b, i);
     bindKeys(b);
+    bound_ = true;
     (void)b.run([this] { place(); });
     return true;
   }
@@ -88,39 +89,61 @@ class List {
   const ListColumn& current(widgets::TableBrowser& b) const {
     return spec_.columns[static_cast<size_t>(b.colPos() - 1)];
   }
+  // A key of the list (the arrows as kStepLeft and kStepRight, a double
+  // click as kCellAction); -1 when a click is not on a data cell.
+  int handle(widgets::TableBrowser& b, int code, const KeyEvent& ev) {
+    if (code == kStepLeft || code == kStepRight) {
+      const int target = farthestAction(actions(), b.colPos(), code == kStepRight ? 1 : -1);
+      while (b.colPos() < target) b.right();
+      while (b.colPos() > target) b.left();
+      b.stabilize();
+    } else if (code == kCellAction) {
+      if (!b.moveToCell(ev.row, ev.col)) return -1;
+      b.stabilize();
+      if (const ListColumn& c = current(b); c.action) act(b, [&c] { c.action(0); });
+    } else if (code == key::functionKey(1)) {
+      (void)openListHelp(rt_);
+    } else if (code == key::functionKey(9)) {
+      act(b, spec_.print);
+    } else if (code == key::functionKey(8)) {
+      act(b, spec_.ledger);
+    } else if (code == key::functionKey(4) || code == key::functionKey(5)) {
+      const int choice = code == key::functionKey(4) ? 2 : 3;
+      const ListColumn& c = current(b);
+      if (documentColumn(c) && c.action)
+        act(b, [&c, choice] { c.action(choice - 1); });
+      else if (spec_.party)
+        act(b, [this, choice] { spec_.party(choice); });
+    }
+    return 0;
+  }
   void bindKeys(widgets::TableBrowser& b) {
-    auto step = [this](int dir) {
-      return [this, dir](widgets::TableBrowser& br, const KeyEvent&) {
-        const int target = farthestAction(actions(), br.colPos(), dir);
-        while (br.colPos() < target) br.right();
-        while (br.colPos() > target) br.left();
-        br.stabilize();
-        return 0;
-      };
-    };
-    b.setKey(key::kRight, step(1));
-    b.setKey(key::kLeft, step(-1));
-    b.setKey(key::kLeftDouble, [this](widgets::TableBrowser& br, const KeyEvent& ev) {
-      if (!br.moveToCell(ev.row, ev.col)) return 0;
-      br.stabilize();
-      if (const ListColumn& c = current(br); c.action) act(br, [&c] { c.action(0); });
-      return 0;
-    });
-    b.setKey(key::functionKey(1), [this](widgets::TableBrowser&, const KeyEvent&) { return openListHelp(rt_), 0; });
-    b.setKey(key::functionKey(9), [this](widgets::TableBrowser& br, const KeyEvent&) { return act(br, spec_.print), 0; });
-    b.setKey(key::functionKey(8), [this](widgets::TableBrowser& br, const KeyEvent&) { return act(br, spec_.ledger), 0; });
-    for (int choice : {2, 3})
-      b.setKey(key::functionKey(choice == 2 ? 4 : 5), [this, choice](widgets::TableBrowser& br, const KeyEvent&) {
-        const ListColumn& c = current(br);
-        if (documentColumn(c) && c.action) {
-          act(br, [&c, choice] { c.action(choice - 1); });
-        } else if (spec_.party) {
-          act(br, [this, choice] { spec_.party(choice); });
-        }
-        return 0;
+    auto bind = [this, &b](int key, int code) {
+      b.setKey(key, [this, code](widgets::TableBrowser& br, const KeyEvent& ev) {
+        const int r = handle(br, code, ev);
+        return r < 0 ? 0 : r;
       });
+    };
+    bind(key::kRight, kStepRight);
+    bind(key::kLeft, kStepLeft);
+    bind(key::kLeftDouble, kCellAction);
+    for (int n : {1, 4, 5, 8, 9}) bind(key::functionKey(n), key::functionKey(n));
+    active().push_back([this, &b](int code) {
+      return handle(b, code, rt_.service<Console>().lastEvent());
+    });
   }
 
+ public:
+  ~List() {
+    if (bound_) active().pop_back();
+  }
+  static std::vector<std::function<int(int)>>& active() {
+    static std::vector<std::function<int(int)>> lists;
+    return lists;
+  }
+
+ private:
+  bool bound_ = false;
   Runtime& rt_;
   ListSpec spec_;
   dbf::WorkArea* mov_ = nullptr;
@@ -138,6 +161,11 @@ int farthestAction(const std::vector<bool>& actions, int at, int step) {
 }
 
 bool runList(Runtime& rt, ListSpec spec) { return List(rt, std::move(spec)).run(); }
+
+int activeListKey(Runtime&, int code) {
+  std::vector<std::function<int(int)>>& lists = List::active();
+  return lists.empty() ? -1 : lists.back()(code);
+}
 
 bool openListHelp(Runtime& rt) {
   const std::string path = data::tempName(rt, "_tmp_liste", true) + ".html";

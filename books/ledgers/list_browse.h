@@ -52,6 +52,14 @@ struct ListSpec {
 // the farthest column with an action; `at` when there is none.
 int farthestAction(const std::vector<bool>& actions, int at, int step);
 
+// The keys of a running list by name: a double click on a cell, the Right
+// and Left arrows; the function keys by their codes.
+inline constexpr int kCellAction = -10001, kStepLeft = -10002, kStepRight = -10003;
+
+// Applies a key to the innermost list running (CELLACTION, BRWSKIP, FUNZIO,
+// DOACTION); -1 when no list runs or a click is not on a data cell, else 0.
+int activeListKey(Runtime& rt, int code);
+
 // Runs the list until Esc; false when there is no row.
 bool runList(Runtime& rt, ListSpec spec);
 

@@ -84,3 +84,23 @@ TEST_F(AmountSearchTest, TheListLeadsToTheDocumentAndToTheParty) {
 
 }  // namespace
 }  // namespace kob::ledgers::test
+
+namespace kob::ledgers::test {
+namespace {
+
+TEST_F(AmountSearchTest, TheKeysOfAListByNameNeedARunningList) {
+  EXPECT_EQ(call("CELLACTION", {}).asNumber(), -1);
+  EXPECT_EQ(call("BRWSKIP", {Value(), num(1)}).asNumber(), -1);
+}
+
+TEST_F(AmountSearchTest, TheContextMenuListsTheKeysAndGivesThePositionChosen) {
+  backend->keys({key::kDown, key::kEnter});
+  EXPECT_EQ(call("VRL_CONTEXTMENU", {txt("-3#Edita|.t.\xA7-8")}).asNumber(), 2);
+  EXPECT_TRUE(sawText("Tasti attivi"));
+  EXPECT_TRUE(sawText("Edita"));
+  backend->key(key::kEsc);
+  EXPECT_EQ(call("VRL_CONTEXTMENU", {txt("-3#Edita")}).asNumber(), 0);
+}
+
+}  // namespace
+}  // namespace kob::ledgers::test
