@@ -3,6 +3,7 @@
 
 #include "books/ledgers/amount_search.h"
 #include "books/ledgers/balance_check.h"
+#include "books/ledgers/invoice_totals.h"
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/cost_centres.h"
 #include "books/ledgers/due_dates.h"
@@ -77,6 +78,18 @@ Value fnCdcData(Runtime& rt, Args&) {
   return Value::date(costCentreDateOf(rt, *row));
 }
 
+// TESTAFEL: the check mark of the current e-invoice against the figures of
+// the document printed (the layout's IMPON and IVATOT).
+Value fnTestaFel(Runtime& rt, Args&) {
+  std::optional<Value> xml = callIfRegistered(rt, "FELXML");
+  const Value* taxable = rt.service<Variables>().find("IMPON");
+  const Value* vat = rt.service<Variables>().find("IVATOT");
+  std::optional<std::string> text;
+  if (xml && xml->isText() && !xml->textCopy().empty()) text = xml->textCopy();
+  return Value::text(eInvoiceCheck(text, Cents::of(taxable && taxable->isNumber() ? taxable->asNumber() : 0),
+                                   Cents::of(vat && vat->isNumber() ? vat->asNumber() : 0)));
+}
+
 Value fnStaCliFor(Runtime& rt, Args& a) {
   const std::string kind = trimmed(textOf(a, 0));
   partyListScreen(rt, kind == "F" ? "F" : "C", a[1].isNumber() && a[1].asNumber() == 2 ? 2 : 1);
@@ -97,6 +110,10 @@ void registerLists(Runtime& rt) {
   f.add("PRG3734", [](Runtime& rt, Args&) { return certificateScreen(rt), Value(); });
   f.add("PRG3736", [](Runtime& rt, Args&) { return irapScreen(rt), Value(); });
   f.add("PRG133", [](Runtime& rt, Args&) { return amountSearchScreen(rt), Value(); });
+  f.add("CONFATT", [](Runtime& rt, Args& a) { return invoiceTotalsScreen(rt, textOf(a, 0) == "A" ? 'A' : 'V'), Value(); });
+  f.add("PRG131", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'V'), Value(); });
+  f.add("PRG132", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'A'), Value(); });
+  f.add("TESTAFEL", fnTestaFel);
 }
 
 }  // namespace

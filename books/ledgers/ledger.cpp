@@ -44,7 +44,7 @@ bool holds(Runtime& rt, const std::string& text) {
   Value v = evaluate(rt, text);
   return v.isLogical() && v.asLogical();
 }
-std::string money(Runtime& rt, int64_t cents) {
+std::string moneyText(Runtime& rt, int64_t cents) {
   static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
   return stdlib::transformText(rt, Value::number(Cents::whole(cents).amount(), 16, 2), picture);
 }
@@ -228,8 +228,8 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   // The column headings, and with the carry its figures under them.
   std::string header = title;
   if (r.carry)
-    header += "|" + std::string(10, ' ') + " " + padRight("Riporto :", 9) + " " + money(rt_, cd) + " " + money(rt_, ca) +
-              " " + money(rt_, cd - ca);
+    header += "|" + std::string(10, ' ') + " " + padRight("Riporto :", 9) + " " + moneyText(rt_, cd) + " " + moneyText(rt_, ca) +
+              " " + moneyText(rt_, cd - ca);
   Runtime* rt = &rt_;
   const std::string start = vars.text("TIPCON") + vars.text("CODCON") + r.from.dtos(), filter = vars.text("FCOND");
   // The rows and their running balances, read again after every drill-down.
@@ -252,7 +252,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   };
   auto mov = [rt]() -> dbf::WorkArea& { return *rt->service<dbf::WorkAreas>().find("mov"); };
   auto amount = [rt, mov](const char* field) {
-    return Value::text(money(*rt, fieldCents(mov(), field)));
+    return Value::text(moneyText(*rt, fieldCents(mov(), field)));
   };
   spec.columns = {
       {"Data", 10, [mov] { return Value::date(mov().get(mov().fieldPos(MovField::kDate) - 1).asDate()); }, "", {}},
@@ -263,7 +263,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
        }},
       {std::string(13, ' ') + "Dare", 17, [amount] { return amount(MovField::kDebit); }, "", {}},
       {std::string(12, ' ') + "Avere", 17, [amount] { return amount(MovField::kCredit); }, "", {}},
-      {std::string(12, ' ') + "Saldo", 17, [rt, mov, balances] { return Value::text(money(*rt, (*balances)[mov().recno()])); }, "", {}},
+      {std::string(12, ' ') + "Saldo", 17, [rt, mov, balances] { return Value::text(moneyText(*rt, (*balances)[mov().recno()])); }, "", {}},
       {"Descrizione", 40, [rt] { return Value::text(rowDescription(*rt)); }, "",
        [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); }},
   };
