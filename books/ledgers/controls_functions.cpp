@@ -1,4 +1,5 @@
 // The adapters from Value arguments to the journal's controls.
+#include "books/einvoice/einvoice_names.h"
 #include "books/ledgers/controls_functions.h"
 
 #include "books/ledgers/amount_search.h"
@@ -81,7 +82,7 @@ Value fnCdcData(Runtime& rt, Args&) {
 // TESTAFEL: the check mark of the current e-invoice against the figures of
 // the document printed (the layout's IMPON and IVATOT).
 Value fnTestaFel(Runtime& rt, Args&) {
-  std::optional<Value> xml = callIfRegistered(rt, "FELXML");
+  std::optional<Value> xml = callIfRegistered(rt, einvoice::names::kFelXml);
   const Value* taxable = rt.service<Variables>().find("IMPON");
   const Value* vat = rt.service<Variables>().find("IVATOT");
   std::optional<std::string> text;

@@ -1,15 +1,20 @@
 // Where the cells of the journal lists lead.
 #include "books/ledgers/drill_down.h"
 
+#include "books/exchange/exchange_names.h"
+#include "books/journal/journal_names.h"
 #include "books/ledgers/ledger.h"
+#include "books/ledgers/run_settings.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/master/master_forms.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::ledgers {
@@ -24,7 +29,7 @@ int menu(Runtime& rt, std::vector<std::string> items) {
 
 void notYet(Runtime& rt, const std::string& what) { forms::msgInfo(rt, what + ": funzione non ancora disponibile."); }
 
-void call(Runtime& rt, const char* name, std::vector<Value> args, const std::string& what) {
+void call(Runtime& rt, std::string_view name, std::vector<Value> args, const std::string& what) {
   if (!callIfRegistered(rt, name, std::move(args))) notYet(rt, what);
 }
 
@@ -40,6 +45,16 @@ Date privateDate(Runtime& rt, const char* name, Date fallback) {
   return v && v->isDate() && !v->asDate().empty() ? v->asDate() : fallback;
 }
 
+// The master record of the party in form "vidana", over the tables it
+// reads; `ana` stands on the party for the form.
+void editPartyRecord(Runtime& rt, const std::string& party) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7" "abi\xA7pdc\xA7mov\xA7" "ana")) return;
+  if (warehouseKept(rt) && !data::netAprFile(rt, "art\xA7mag\xA7" "afa")) return;
+  data::TableVisit ana(rt, "ana");
+  ana->setOrder(1);
+  if (ana->seek(Value::text(party), false, false)) (void)master::editMasterRecord(rt, Value::text(party), "vidana");
+}
+
 }  // namespace
 
 void editDocument(Runtime& rt, const std::string& typeNumber, Date date, int choice) {
@@ -47,13 +62,13 @@ void editDocument(Runtime& rt, const std::string& typeNumber, Date date, int cho
   const std::string key = padRight(typeNumber, 8);
   const std::string type = key.substr(0, 2), number = key.substr(2, 6);
   data::TableVisit mov(rt, "mov");
-  if (choice == 2) return call(rt, "LINKEDFILESVIEW", {}, "Allegati del documento");
+  if (choice == 2) return call(rt, exchange::names::kLinkedFilesView, {}, "Allegati del documento");
   if (choice != 1) return;
-  if (!rt.functions().contains("PRG11")) return notYet(rt, "Prima nota");
+  if (!rt.functions().contains(journal::names::kPrg11)) return notYet(rt, "Prima nota");
   PrivateScope scope(rt);
   scope.declare("MTDOC", Value::text(type));
   scope.declare("MNDOC", Value::text(number));
-  std::optional<Value> cls = callIfRegistered(rt, "WHATCLASDOC", {Value::text(type)});
+  std::optional<Value> cls = callIfRegistered(rt, journal::names::kWhatClasDoc, {Value::text(type)});
   scope.declare("MCLASDOC", cls ? *cls : Value::text(""));
   KeyQueue& keys = rt.service<Console>().queue();
   keys.pushText(trimmed(type));
@@ -62,7 +77,7 @@ void editDocument(Runtime& rt, const std::string& typeNumber, Date date, int cho
   if (trimmed(number).size() < 6) keys.push(key::kTab);
   keys.pushText(date.format("ddmmyyyy"));
   keys.push(key::functionKey(10));
-  (void)callIfRegistered(rt, "PRG11", {Value::logical(true)});
+  (void)callIfRegistered(rt, journal::names::kPrg11, {Value::logical(true)});
 }
 
 void editParty(Runtime& rt, const std::string& kindCode, int choice) {
@@ -80,9 +95,9 @@ void editParty(Runtime& rt, const std::string& kindCode, int choice) {
     PrivateScope scope(rt);  // the nested ledger keeps its own privates
     (void)Ledger(rt).run(r);
   } else if (choice == 2) {
-    call(rt, "VAR_ANAG", {Value::text(party)}, "Anagrafica");
+    editPartyRecord(rt, party);
   } else if (choice == 3) {
-    call(rt, "PDFVIEW", {Value::text(kind + "  " + party.substr(1))}, "Allegati dell'anagrafica");
+    call(rt, exchange::names::kPdfView, {Value::text(kind + "  " + party.substr(1))}, "Allegati dell'anagrafica");
   }
 }
 

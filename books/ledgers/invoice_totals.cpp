@@ -1,4 +1,5 @@
 // The invoice totals: the documents and the e-invoice check.
+#include "books/einvoice/einvoice_names.h"
 #include "books/ledgers/invoice_totals.h"
 
 #include "books/common/code_record.h"
@@ -49,7 +50,7 @@ void addDelivery(Runtime& rt, char cls, InvoiceDocument& d) {
   if (fel->seek(Value::text(std::string(1, cls) + padRight(d.type, 2) + padRight(d.number, 6)), false, false)) {
     d.sdiDate = dateField(*fel, "DTRASM");
     d.sdiProtocol = trimmed(fel->text("PROTSDI"));
-    if (std::optional<Value> v = callIfRegistered(rt, "FELXML"); v && v->isText() && !v->textCopy().empty())
+    if (std::optional<Value> v = callIfRegistered(rt, einvoice::names::kFelXml); v && v->isText() && !v->textCopy().empty())
       xml = v->textCopy();
   }
   d.check = eInvoiceCheck(xml, d.taxable, d.vat);
