@@ -45,14 +45,17 @@ Date privateDate(Runtime& rt, const char* name, Date fallback) {
   return v && v->isDate() && !v->asDate().empty() ? v->asDate() : fallback;
 }
 
-// The master record of the party in form "vidana", over the tables it
-// reads; `ana` stands on the party for the form.
+// The master record of the party in form "vidana" (its kind in the private
+// TIPANA), over the tables it reads; `ana` stands on the party for the form.
 void editPartyRecord(Runtime& rt, const std::string& party) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "com\xA7" "abi\xA7pdc\xA7mov\xA7" "ana")) return;
   if (warehouseKept(rt) && !data::netAprFile(rt, "art\xA7mag\xA7" "afa")) return;
   data::TableVisit ana(rt, "ana");
   ana->setOrder(1);
-  if (ana->seek(Value::text(party), false, false)) (void)master::editMasterRecord(rt, Value::text(party), "vidana");
+  if (!ana->seek(Value::text(party), false, false)) return;
+  PrivateScope scope(rt);
+  scope.declare("TIPANA", Value::text(party.substr(0, 1)));  // the form's kind of party
+  (void)master::editMasterRecord(rt, Value::text(party), "vidana");
 }
 
 }  // namespace

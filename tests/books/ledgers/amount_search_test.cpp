@@ -15,7 +15,7 @@ namespace {
 
 class AmountSearchTest : public ControlsTest {
  protected:
-  AmountSearchTest() : ControlsTest({"trovimp"}, {"trovimp"}) {}
+  AmountSearchTest() : ControlsTest({"trovimp"}, {"trovimp", "vidana"}) {}
   void rows() {
     row(day(2, 1), "V ", "V", "A", "C", "000001", 100, 0, "VENDITA");
     row(day(2, 1), "V ", "V", "J", "G", "400101", 0, 100, "C000001");
@@ -67,8 +67,8 @@ TEST_F(AmountSearchTest, TheListLeadsToTheDocumentAndToTheParty) {
   backend->text("100");
   backend->key(key::kF10);
   backend->key(key::kRight);  // on to "Descrizione", the farthest cell that leads on
-  backend->key(key::kF4);     // the party of the first row
-  backend->key(key::kEnter);  // the box
+  backend->key(key::kF4);     // the party of the first row: its master record
+  backend->key(key::kEsc);    // left unchanged
   backend->key(key::kLeft);   // back on "Documento"
   backend->key(key::kF4);     // the document: the journal's entry
   backend->key(key::kEnter);  // the box
@@ -76,7 +76,7 @@ TEST_F(AmountSearchTest, TheListLeadsToTheDocumentAndToTheParty) {
   backend->key(key::kEsc);    // the form
   call("PRG133");
   EXPECT_TRUE(sawText("Cerca importo dal 01/01/2026 al 31/12/2026"));
-  EXPECT_TRUE(sawText("Anagrafica: funzione non ancora disponibile."));
+  EXPECT_TRUE(sawText("Rag.sociale/Cognome :"));
   // The journal's own entry runs (here without its form).
   EXPECT_TRUE(sawText("Maschera dei documenti non disponibile."));
   EXPECT_TRUE(sawText("ROSSI SPA"));
