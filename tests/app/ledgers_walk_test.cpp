@@ -32,7 +32,8 @@ TEST_F(LedgersWalkTest, ALedgerCellOpensItsDocument) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(session.waitFor("Utente: ADMIN", kScreenWait, &screen)) << screen;
 
-  session.type("mms");  // "Movimenti" > "Mastrini" > "Singolo"
+  session.type("mm");  // "Movimenti" > "Mastrini"
+  session.keys({"Enter"});  // "Singolo", the first entry
   ASSERT_TRUE(session.waitFor("Tipo conto :", kScreenWait, &screen)) << screen;
   session.keys({"Enter"});  // kind "G"
   session.type("160201");
