@@ -8,5 +8,7 @@ namespace kob::einvoice::names {
 
 // Extracts the attachments of an invoice XML.
 inline constexpr std::string_view kXmlEstraiAllegato = "XMLESTRAIALLEGATO";
+// The XML of the e-invoice where the register `fel` stands.
+inline constexpr std::string_view kFelXml = "FELXML";
 
 }  // namespace kob::einvoice::names

@@ -5,6 +5,7 @@
 
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
+#include "books/einvoice/einvoice_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/lock_wait.h"
@@ -158,7 +159,7 @@ uint32_t FelRegister::recordOf(Runtime& rt, std::string_view type, std::string_v
 }
 
 void registerFelRegisterFunctions(Runtime& rt) {
-  rt.functions().add("FELXML", fnFelXml);
+  rt.functions().add(names::kFelXml, fnFelXml);
   rt.functions().add("SIGNEDXML", fnSignedXml);
   rt.functions().add("NEXTNUMERICPROT", fnNextNumericProt);
   rt.functions().add("SEEKXMLNAMEANDTYPE", fnSeekXmlNameAndType);

@@ -10,5 +10,9 @@ namespace kob::exchange::names {
 inline constexpr std::string_view kFtelDisplay = "FTELDISPLAY";
 // Stores a receipt of the exchange system.
 inline constexpr std::string_view kFtelStoreRicevuta = "FTELSTORERICEVUTA";
+// The files linked to the current journal document.
+inline constexpr std::string_view kLinkedFilesView = "LINKEDFILESVIEW";
+// The attachments of a code (kind, subcode, code).
+inline constexpr std::string_view kPdfView = "PDFVIEW";
 
 }  // namespace kob::exchange::names

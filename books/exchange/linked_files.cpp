@@ -7,6 +7,7 @@
 #include "books/exchange/document_view.h"
 #include "books/exchange/receipt_name.h"
 #include "books/masterdata/masterdata_names.h"
+#include "books/exchange/exchange_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -147,7 +148,7 @@ void LinkedFiles::view() {
 }
 
 void registerLinkedFiles(Runtime& rt) {
-  rt.functions().add("LINKEDFILESVIEW", [](Runtime& rt, Args&) {
+  rt.functions().add(names::kLinkedFilesView, [](Runtime& rt, Args&) {
     LinkedFiles(rt).view();
     return Value::logical(false);
   });
@@ -156,7 +157,7 @@ void registerLinkedFiles(Runtime& rt) {
     (void)LinkedFiles(rt).show(kind);
     return Value::logical(false);
   });
-  rt.functions().add("PDFVIEW", [](Runtime& rt, Args& a) {
+  rt.functions().add(names::kPdfView, [](Runtime& rt, Args& a) {
     (void)LinkedFiles(rt).attachment(a.size() > 0 && a[0].isText() ? a[0].textCopy() : "");
     return Value::logical(false);
   });

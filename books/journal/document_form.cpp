@@ -10,6 +10,7 @@
 #include "books/journal/journal_grid.h"
 #include "books/journal/journal_lent.h"
 #include "books/journal/numbering.h"
+#include "books/journal/journal_names.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
@@ -299,7 +300,7 @@ Value fnDispUtePn(Runtime& rt, Args&) {
 
 void registerDocumentForm(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("PRG11", fnPrg11);
+  f.add(names::kPrg11, fnPrg11);
   f.add("PSTTDOC", fnPstTDoc);
   f.add("PSTNDOC", fnPstNDoc);
   f.add("FORZADATPN", fnForzaDatPn);

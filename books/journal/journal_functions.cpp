@@ -115,7 +115,7 @@ Value fnTabCtrlPn(Runtime& rt, Args&) { return logical(JournalGrid::confirm(rt))
 
 void registerJournalFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("WHATCLASDOC", fnWhatClasDoc);
+  f.add(names::kWhatClasDoc, fnWhatClasDoc);
   f.add("NEXTMOVPN", fnNextMovPn);
   f.add("MAXCOD", fnMaxCod);
   f.add("CONTOAUTO", fnContoAuto);

@@ -18,5 +18,9 @@ inline constexpr std::string_view kLineUp = "LINEUP";
 inline constexpr std::string_view kLineDnP = "LINEDNP";
 // Confirms the grid row of the document form.
 inline constexpr std::string_view kRigaOk = "RIGAOK";
+// The journal's document screen (true: one document, typed for it).
+inline constexpr std::string_view kPrg11 = "PRG11";
+// The class of a document type.
+inline constexpr std::string_view kWhatClasDoc = "WHATCLASDOC";
 
 }  // namespace kob::journal::names

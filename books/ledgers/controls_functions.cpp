@@ -1,15 +1,22 @@
 // The adapters from Value arguments to the journal's controls.
+#include "books/einvoice/einvoice_names.h"
 #include "books/ledgers/controls_functions.h"
 
+#include "books/ledgers/amount_search.h"
 #include "books/ledgers/balance_check.h"
+#include "books/ledgers/invoice_totals.h"
 #include "books/ledgers/cash_movements.h"
 #include "books/ledgers/cost_centres.h"
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/journal_book.h"
 #include "books/ledgers/ledgers_names.h"
+#include "books/ledgers/list_functions.h"
+#include "books/ledgers/master_lists.h"
 #include "books/ledgers/withholding_export.h"
+#include "books/ledgers/withholding_reports.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/payment_relink.h"
+#include "books/ledgers/statement_functions.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
@@ -72,6 +79,44 @@ Value fnCdcData(Runtime& rt, Args&) {
   return Value::date(costCentreDateOf(rt, *row));
 }
 
+// TESTAFEL: the check mark of the current e-invoice against the figures of
+// the document printed (the layout's IMPON and IVATOT).
+Value fnTestaFel(Runtime& rt, Args&) {
+  std::optional<Value> xml = callIfRegistered(rt, einvoice::names::kFelXml);
+  const Value* taxable = rt.service<Variables>().find("IMPON");
+  const Value* vat = rt.service<Variables>().find("IVATOT");
+  std::optional<std::string> text;
+  if (xml && xml->isText() && !xml->textCopy().empty()) text = xml->textCopy();
+  return Value::text(eInvoiceCheck(text, Cents::of(taxable && taxable->isNumber() ? taxable->asNumber() : 0),
+                                   Cents::of(vat && vat->isNumber() ? vat->asNumber() : 0)));
+}
+
+Value fnStaCliFor(Runtime& rt, Args& a) {
+  const std::string kind = trimmed(textOf(a, 0));
+  partyListScreen(rt, kind == "F" ? "F" : "C", a[1].isNumber() && a[1].asNumber() == 2 ? 2 : 1);
+  return Value();
+}
+
+void registerLists(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PRG35", [](Runtime& rt, Args&) { return chartScreen(rt), Value(); });
+  f.add("STACLIFOR", fnStaCliFor);
+  f.add("PRG361", [](Runtime& rt, Args&) { return partyListScreen(rt, "C", 1), Value(); });
+  f.add("PRG362", [](Runtime& rt, Args&) { return partyListScreen(rt, "C", 2), Value(); });
+  f.add("PRG371", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 1), Value(); });
+  f.add("PRG372", [](Runtime& rt, Args&) { return partyListScreen(rt, "F", 2), Value(); });
+  f.add("ALL_CTRL_PN", [](Runtime& rt, Args&) { return attachmentListScreen(rt), Value(); });
+  f.add("PRG3732", [](Runtime& rt, Args&) { return periodicScreen(rt), Value(); });
+  f.add("STRIEPRITEN", [](Runtime& rt, Args& a) { return summaryScreen(rt, textOf(a, 0) == "V" ? 'V' : 'A'), Value(); });
+  f.add("PRG3734", [](Runtime& rt, Args&) { return certificateScreen(rt), Value(); });
+  f.add("PRG3736", [](Runtime& rt, Args&) { return irapScreen(rt), Value(); });
+  f.add("PRG133", [](Runtime& rt, Args&) { return amountSearchScreen(rt), Value(); });
+  f.add("CONFATT", [](Runtime& rt, Args& a) { return invoiceTotalsScreen(rt, textOf(a, 0) == "A" ? 'A' : 'V'), Value(); });
+  f.add("PRG131", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'V'), Value(); });
+  f.add("PRG132", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'A'), Value(); });
+  f.add("TESTAFEL", fnTestaFel);
+}
+
 }  // namespace
 
 void registerControls(Runtime& rt) {
@@ -122,6 +167,9 @@ void registerControls(Runtime& rt) {
     antiMoneyLaundering(rt);
     return Value();
   });
+  registerStatements(rt);
+  registerLists(rt);
+  registerListFunctions(rt);
 }
 
 }  // namespace kob::ledgers

@@ -1,11 +1,16 @@
 // The ledger of one account.
 #include "books/ledgers/ledger.h"
 
+#include <map>
+#include <memory>
+
 #include <cmath>
 #include <vector>
 
 #include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
+#include "books/ledgers/drill_down.h"
+#include "books/ledgers/list_browse.h"
 #include "books/ledgers/run_settings.h"
 #include "books/stock/stock_names.h"
 #include "platform/core/cents.h"
@@ -39,17 +44,9 @@ bool holds(Runtime& rt, const std::string& text) {
   Value v = evaluate(rt, text);
   return v.isLogical() && v.asLogical();
 }
-std::string money(Runtime& rt, int64_t cents) {
+std::string moneyText(Runtime& rt, int64_t cents) {
   static const Picture picture = Picture::parse("@ZE 99,999,999,999.99");
   return stdlib::transformText(rt, Value::number(Cents::whole(cents).amount(), 16, 2), picture);
-}
-
-// The headings of the browse's columns: "Data" (10), "Documento" (9), the
-// amounts right-aligned over their 17 characters, "Descrizione".
-std::string headings() {
-  auto right = [](const std::string& t) { return std::string(17 - t.size(), ' ') + t; };
-  return padRight("Data", 10) + " " + padRight("Documento", 9) + " " + right("Dare") + " " + right("Avere") + " " +
-         right("Saldo") + " Descrizione";
 }
 
 // SEGNO of an account.
@@ -226,40 +223,54 @@ bool Ledger::run(const LedgerRequest& r) {
 }
 
 bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
-  dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
-  const Value* ripda = rt_.service<Variables>().find("RIPDA");
-  const Value* ripav = rt_.service<Variables>().find("RIPAV");
-  const int64_t cd = Cents::of(ripda->asNumber()).count(), ca = Cents::of(ripav->asNumber()).count();
-  int64_t balance = cd - ca;
+  Variables& vars = rt_.service<Variables>();
+  const int64_t cd = Cents::of(vars.find("RIPDA")->asNumber()).count(), ca = Cents::of(vars.find("RIPAV")->asNumber()).count();
   // The column headings, and with the carry its figures under them.
-  std::string header = title + "|" + headings();
+  std::string header = title;
   if (r.carry)
-    header += "|" + std::string(10, ' ') + " " + padRight("Riporto :", 9) + " " + money(rt_, cd) + " " + money(rt_, ca) +
-              " " + money(rt_, balance);
-  std::vector<Value> lines;
-  const std::string filter = rt_.service<Variables>().text("FCOND");
-  const uint32_t first = mov->recno();
-  for (; !mov->eof() && holds(rt_, kWalk); mov->skip(1)) {
-    if (!holds(rt_, filter)) continue;
-    const int64_t d = fieldCents(*mov, MovField::kDebit), a = fieldCents(*mov, MovField::kCredit);
-    balance += d - a;
-    lines.push_back(Value::text(mov->get(mov->fieldPos(MovField::kDate) - 1).asDate().format("dd/mm/yyyy") + " " +
-                                padRight(mov->text(MovField::kType) + " " + mov->text(MovField::kNumber), 9) + " " +
-                                money(rt_, d) + " " + money(rt_, a) + " " + money(rt_, balance) + " " +
-                                rowDescription(rt_)));
-  }
-  // F9 prints the rows listed (PRINTMASTR starts from the first one); the
-  // keys that open documents and parties come with the drill-down.
-  (void)mov->goTo(first);
-  static const std::string later = "|Vrl_MsgInfo('Funzione non ancora disponibile.')";
-  const std::string keys = "28#Help" + later + "\xA7-7#Mastrino" + later + "\xA7-4#Vedi allegati" + later +
-                           "\xA7-3#Edita" + later + "\xA7-8#Stampa|PrintMastr()";
-  // The bar on the border names the keys; the footer says what they do.
-  const std::string footer = "F9 Stampa   F8 Mastrino   F4 Edita   F5 Vedi allegati   F1 Help";
-  (void)callIfRegistered(rt_, "ZOOMARRAY", {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
-                                            Value::text(header), Value::text(footer), Value::text(""),
-                                            Value::text(keys)});
-  return true;
+    header += "|" + std::string(10, ' ') + " " + padRight("Riporto :", 9) + " " + moneyText(rt_, cd) + " " + moneyText(rt_, ca) +
+              " " + moneyText(rt_, cd - ca);
+  Runtime* rt = &rt_;
+  const std::string start = vars.text("TIPCON") + vars.text("CODCON") + r.from.dtos(), filter = vars.text("FCOND");
+  // The rows and their running balances, read again after every drill-down.
+  auto balances = std::make_shared<std::map<uint32_t, int64_t>>();
+  ListSpec spec;
+  spec.title = header;
+  spec.rows = [rt, start, filter, balances, carried = cd - ca] {
+    std::vector<uint32_t> out;
+    balances->clear();
+    dbf::WorkArea* mov = rt->service<dbf::WorkAreas>().find("mov");
+    mov->setOrder(kByAccount);
+    int64_t balance = carried;
+    for ((void)mov->seek(Value::text(start), true, false); !mov->eof() && holds(*rt, kWalk); mov->skip(1)) {
+      if (!holds(*rt, filter)) continue;
+      balance += fieldCents(*mov, MovField::kDebit) - fieldCents(*mov, MovField::kCredit);
+      (*balances)[mov->recno()] = balance;
+      out.push_back(mov->recno());
+    }
+    return out;
+  };
+  auto mov = [rt]() -> dbf::WorkArea& { return *rt->service<dbf::WorkAreas>().find("mov"); };
+  auto amount = [rt, mov](const char* field) {
+    return Value::text(moneyText(*rt, fieldCents(mov(), field)));
+  };
+  spec.columns = {
+      {"Data", 10, [mov] { return Value::date(mov().get(mov().fieldPos(MovField::kDate) - 1).asDate()); }, "", {}},
+      {"Documento", 9, [mov] { return Value::text(mov().text(MovField::kType) + " " + mov().text(MovField::kNumber)); }, "",
+       [rt, mov](int choice) {
+         editDocument(*rt, mov().text(MovField::kType) + mov().text(MovField::kNumber),
+                      mov().get(mov().fieldPos(MovField::kDate) - 1).asDate(), choice);
+       }},
+      {std::string(13, ' ') + "Dare", 17, [amount] { return amount(MovField::kDebit); }, "", {}},
+      {std::string(12, ' ') + "Avere", 17, [amount] { return amount(MovField::kCredit); }, "", {}},
+      {std::string(12, ' ') + "Saldo", 17, [rt, mov, balances] { return Value::text(moneyText(*rt, (*balances)[mov().recno()])); }, "", {}},
+      {"Descrizione", 40, [rt] { return Value::text(rowDescription(*rt)); }, "",
+       [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); }},
+  };
+  spec.print = [rt] { (void)callIfRegistered(*rt, "PRINTMASTR"); };
+  spec.ledger = [rt] { editParty(*rt, rowParty(*rt, true), 1); };
+  spec.party = [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); };
+  return runList(rt_, std::move(spec));
 }
 
 }  // namespace kob::ledgers

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "books/common/code_record.h"
-#include "books/common/journal_row.h"
 #include "books/ledgers/run_settings.h"
+#include "books/ledgers/withholding_reports.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
@@ -19,38 +19,7 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
-
-using common::RowLetter;
-
-namespace {
-
-constexpr int kRowsByDate = 1;
-
-double numberIn(const std::string& text, size_t from, size_t length) {
-  const std::string part = trimmed(padRight(text, from + length).substr(from, length));
-  return part.empty() ? 0 : std::atof(part.c_str());
-}
-
-// Whether the withholding row settles a purchase invoice or one of an earlier year.
-bool settlesPurchase(Runtime& rt, dbf::WorkArea& mov, int year) {
-  const Value d = mov.value("DDOCUM");
-  if (d.isDate() && !d.asDate().empty() && d.asDate().year() < year) return true;
-  const std::optional<std::string> filler = common::codeRecordField(rt, "C" + mov.text("CDOCUM") + " ", "FILLER");
-  return filler && !filler->empty() && (*filler)[0] == 'A';
-}
-
-WithholdingRow figuresOf(dbf::WorkArea& mov) {
-  WithholdingRow r;
-  r.gross = Cents::of(mov.value("DARE").asNumber());
-  r.withheld = Cents::of(mov.value("AVERE").asNumber());
-  r.contribution = Cents::of(numberIn(mov.text("DESCR"), 30, 10));
-  const std::string percent = trimmed(mov.text("NUMFAT"));
-  r.taxablePercent = percent.empty() ? 100 : std::atof(percent.c_str());
-  r.authorsRights = padRight(mov.text("SCONTO"), 5)[4] == 'D';
-  return r;
-}
-
-CertificateRow supplier(Runtime& rt, const std::string& code, bool authorsRights) {
+CertificateRow certificateSupplier(Runtime& rt, const std::string& code, bool authorsRights) {
   CertificateRow c;
   c.code = code;
   c.authorsRights = authorsRights;
@@ -67,23 +36,13 @@ CertificateRow supplier(Runtime& rt, const std::string& code, bool authorsRights
   return c;
 }
 
-}  // namespace
-
 std::vector<CertificateRow> certificateRows(Runtime& rt, int year) {
   std::map<std::string, CertificateRow> groups;
-  data::TableVisit mov(rt, "mov");
-  if (!mov) return {};
-  mov->setOrder(kRowsByDate);
-  (void)mov->seek(Value::text(Date::fromYmd(year, 1, 1).dtos()), true, false);
-  for (; !mov->eof() && mov->value("DATA").asDate() <= Date::fromYmd(year, 12, 31); mov->skip(1)) {
-    if (common::rowLetterAt(*mov) != RowLetter::Withholding || mov->text("CDOC") != "P" || mov->text("CAUS") == "BA")
-      continue;
-    if (!settlesPurchase(rt, *mov, year)) continue;
-    const WithholdingRow r = figuresOf(*mov);
-    CertificateRow c = supplier(rt, mov->text("CODICE"), r.authorsRights);
+  for (const WithholdingEntry& e : paidWithholdings(rt, Date::fromYmd(year, 1, 1), Date::fromYmd(year, 12, 31))) {
+    CertificateRow c = certificateSupplier(rt, e.code, e.figures.authorsRights);
     const std::string key = certificateKey(c.name, c.name2, c.code, c.authorsRights, "", Date());
     auto [at, added] = groups.try_emplace(key, std::move(c));
-    at->second.figures.add(r);
+    at->second.figures.add(e.figures);
   }
   std::vector<CertificateRow> out;
   for (auto& [key, row] : groups) out.push_back(std::move(row));

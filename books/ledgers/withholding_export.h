@@ -19,6 +19,9 @@ struct CertificateRow {
   ExportFigures figures;
 };
 
+// The supplier's names and codes from the open `ana`.
+CertificateRow certificateSupplier(Runtime& rt, const std::string& code, bool authorsRights);
+
 // Over the open `mov`, `tabe` and `ana`.
 std::vector<CertificateRow> certificateRows(Runtime& rt, int year);
 

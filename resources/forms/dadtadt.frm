@@ -1,10 +1,10 @@
-# dadtadt: the period of the totals by type: both dates in the current
-# year, the last not before the first. Values in the privates of M_PRG24
-# and M_PRG25 (daData, aData).
+# dadtadt: a period in the current year, the last day not before the first.
+# Values in the privates daData and aData of the caller (the totals by
+# document type, the withholding reports).
 top      8
 left     30
 size     44 5
-header   "Totali per causale"
+header   "Periodo"
 keys
   "-9|SaveGets()"
 end

@@ -62,8 +62,6 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
   backend->text("100104");    // a full field moves on by itself
   backend->text("01032026");
   backend->key(key::kF10);
-  backend->key(key::kF4);     // the drill-down is not there yet: said so
-  backend->key(key::kEnter);
   backend->key(key::kF9);     // the rows listed printed
   for (int i = 0; i < 6; ++i) backend->key(key::kDown);
   backend->key(key::kEnter);  // "Crea file di testo"
@@ -76,7 +74,6 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
   EXPECT_TRUE(sawTogether("QUARTA", "99,75"));
   EXPECT_TRUE(sawText("Riporto :"));
   EXPECT_FALSE(sawText("PRIMA"));
-  EXPECT_TRUE(sawText("Funzione non ancora disponibile."));
   ASSERT_EQ(opened.size(), 1u);
   const std::string text = readText(opened.back());
   EXPECT_EQ(squeeze(lineWith(text, "Riporto :")), "Riporto : 100,00 30,00 70,00") << text;
@@ -85,8 +82,8 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
 }
 
 // The form names the account as it is typed, and names the new one when the
-// account changes; the browse heads its columns, carries the figures under
-// them and its key bar says what F9 does.
+// account changes; the browse heads its columns, shows the carried figures
+// in line with them just above, and its key bar says what F9 does.
 TEST_F(LedgerWalkTest, SingleLedgerShowsNamesAndHeadings) {
   dbf::WorkArea& pdc = area("pdc");
   for (const auto& [code, name] : {std::pair{"100104", "CASSA CONTANTI"}, std::pair{"100105", "BANCA DEPOSITI"}}) {
@@ -120,14 +117,14 @@ TEST_F(LedgerWalkTest, SingleLedgerShowsNamesAndHeadings) {
   for (const Screen& sc : backend->snapshots) {
     std::vector<std::string> rows;
     for (int r = 0; r < sc.rows(); ++r) rows.push_back(sc.rowText(r));
-    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+    for (size_t r = 2; r < rows.size(); ++r) {
       const std::string& h = rows[r];
       const size_t dare = h.find("Dare"), avere = h.find("Avere"), saldo = h.find("Saldo");
       if (h.find("Data") == std::string::npos || h.find("Documento") == std::string::npos || dare == std::string::npos ||
           avere == std::string::npos || saldo == std::string::npos || h.find("Descrizione") == std::string::npos)
         continue;
-      // the carried figures under the headings: 100,00 and the balance 100,00
-      const std::string& carry = rows[r + 1];
+      // the carried figures in line with the headings: 100,00 and the balance 100,00
+      const std::string& carry = rows[r - 2].find("Riporto :") != std::string::npos ? rows[r - 2] : rows[r - 1];
       headed = carry.find("Riporto :") != std::string::npos && carry.substr(dare - 2, 6) == "100,00" &&
                carry.substr(saldo - 1, 6) == "100,00";
       if (!headed) ADD_FAILURE() << h << "\n" << carry;
@@ -248,6 +245,55 @@ TEST_F(LedgerWalkTest, HistoryFromItsForm) {
   EXPECT_TRUE(sawTogether("VECCHIO", "40,00")) << backend->snapshots.back().dumpText();
   EXPECT_TRUE(sawTogether("NUOVO", "45,00"));
   EXPECT_TRUE(sawText("dal 01/01/2025 al 31/12/2026"));
+}
+
+}  // namespace
+}  // namespace kob::ledgers::test
+
+namespace kob::ledgers::test {
+namespace {
+
+// A document opened from the ledger's "Documento" cell goes through the
+// journal's own entry with its type, number and date typed for it; when
+// the document comes back with another amount, the running balances shown
+// are the new ones.
+TEST_F(LedgerWalkTest, ADrillDownThatChangesAnAmountShowsTheNewBalances) {
+  row(day(1, 10), "P ", "P", "A", "G", "100104", 100.00, 0, "PRIMA");
+  row(day(2, 5), "P ", "P", "A", "G", "100104", 0, 30.00, "SECONDA");
+  row(day(3, 1), "P ", "P", "A", "G", "100104", 50.00, 0, "TERZA");
+  row(day(4, 20), "P ", "P", "A", "G", "100104", 0, 20.25, "QUARTA");
+  areas().closeAll();
+  static std::string typed;  // what the journal's entry was given
+  typed.clear();
+  rt.functions().add("PRG11", [](Runtime& r, Args& a) {
+    EXPECT_TRUE(a[0].isLogical() && a[0].asLogical());
+    typed = r.service<Variables>().text("MTDOC") + "|" + r.service<Variables>().text("MNDOC") + "|";
+    for (std::optional<KeyEvent> ev; (ev = r.service<Console>().queue().poll()) && ev->code != key::kF10;)
+      typed += ev->code == key::kTab ? '>' : static_cast<char>(ev->code);
+    dbf::WorkArea* mov = r.service<dbf::WorkAreas>().find("mov");
+    for (mov->goTop(); !mov->eof(); mov->skip(1))
+      if (trimmed(mov->text("DESCR")) == "TERZA") {
+        EXPECT_TRUE(mov->lockRecord(mov->recno(), false));
+        mov->put(mov->fieldPos("DARE") - 1, Value::number(80, 12, 2));
+        EXPECT_TRUE(mov->commit());
+        EXPECT_TRUE(mov->unlock(0));
+      }
+    return Value();
+  });
+  backend->key(key::kEnter);  // kind "G"
+  backend->text("100104");
+  backend->text("01032026");
+  backend->key(key::kF10);
+  backend->key(key::kRight);  // the farthest cell that leads on: "Descrizione"
+  backend->key(key::kLeft);   // back on "Documento"
+  backend->key(key::kF4);     // the document of the first row
+  backend->key(key::kEsc);    // leaves the browse
+  backend->key(key::kEsc);    // leaves the form
+  call("PRG121");
+  EXPECT_EQ(typed, "P |000001|P>000001" "01032026");
+  EXPECT_TRUE(sawTogether("TERZA", "120,00"));
+  EXPECT_TRUE(sawTogether("TERZA", "150,00"));
+  EXPECT_TRUE(sawTogether("QUARTA", "129,75"));
 }
 
 }  // namespace

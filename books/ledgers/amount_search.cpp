@@ -1,0 +1,105 @@
+// The amount search.
+#include "books/ledgers/amount_search.h"
+
+#include "books/common/data_paths.h"
+#include "books/ledgers/account_names.h"
+#include "books/ledgers/drill_down.h"
+#include "books/ledgers/list_browse.h"
+#include "books/ledgers/row_fields.h"
+#include "books/ledgers/row_print.h"
+#include "books/ledgers/run_settings.h"
+#include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::ledgers {
+namespace {
+
+constexpr int kSearchByDate = 1, kSearchByAccount = 2;
+constexpr const char* kMoney = "@ZE 999,999,999.99";
+
+dbf::WorkArea& movArea(Runtime& rt) { return *rt.service<dbf::WorkAreas>().find("mov"); }
+
+std::string rowName(Runtime& rt, dbf::WorkArea& mov) {
+  return accountName(rt, mov.text("CONTIP"), mov.text("CODICE")).substr(0, 20);
+}
+
+std::vector<Value> printLines(Runtime& rt, const std::vector<uint32_t>& rows) {
+  std::vector<Value> lines;
+  dbf::WorkArea& mov = movArea(rt);
+  data::TableVisit visit(mov);
+  for (uint32_t r : rows) {
+    (void)mov.goTo(r);
+    lines.push_back(Value::array({Value::date(dateField(mov, "DATA")), text(mov.text("CAUS") + " " + mov.text("NDOC")),
+                                  money(centsField(mov, "DARE")), money(centsField(mov, "AVERE")),
+                                  text(rowName(rt, mov))}));
+  }
+  return lines;
+}
+
+ListSpec listOf(Runtime& rt, const AmountSearch& s) {
+  ListSpec spec;
+  spec.title = " Cerca importo dal " + s.from.format("dd/mm/yyyy") + " al " + s.to.format("dd/mm/yyyy") + " ";
+  spec.rows = [&rt, s] { return amountRows(rt, s); };
+  Runtime* r = &rt;
+  spec.columns = {
+      {"Data", 10, [r] { return Value::date(dateField(movArea(*r), "DATA")); }, "", {}},
+      {"Documento", 9, [r] { return text(movArea(*r).text("CAUS") + " " + movArea(*r).text("NDOC")); }, "",
+       [r](int choice) {
+         dbf::WorkArea& m = movArea(*r);
+         editDocument(*r, m.text("CAUS") + m.text("NDOC"), dateField(m, "DATA"), choice);
+       }},
+      {"Dare", 15, [r] { return money(centsField(movArea(*r), "DARE")); }, kMoney, {}},
+      {"Avere", 15, [r] { return money(centsField(movArea(*r), "AVERE")); }, kMoney, {}},
+      {"Descrizione", 40, [r] { return text(rowName(*r, movArea(*r))); }, "",
+       [r](int choice) { editParty(*r, rowParty(*r), choice); }},
+  };
+  spec.ledger = [r] { editParty(*r, rowParty(*r), 1); };
+  spec.party = [r](int choice) { editParty(*r, rowParty(*r), choice); };
+  spec.print = [r, s] {
+    RowPrint p{"trovimp", "Cerca importo"};
+    const std::string name = s.kind.empty() ? std::string() : accountName(*r, s.kind, s.code).substr(0, 34);
+    p.privates = {{"CCONTO", text("Conto : " + s.kind + s.code + " " + name)},
+                  {"CCARTELLA", text(common::DataPaths(*r).current())}};
+    printRows(*r, printLines(*r, amountRows(*r, s)), p);
+  };
+  return spec;
+}
+
+}  // namespace
+
+std::vector<uint32_t> amountRows(Runtime& rt, const AmountSearch& s) {
+  std::vector<uint32_t> out;
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return out;
+  const std::string account = s.kind.empty() ? "" : padRight(s.kind, 1) + padRight(s.code, 6);
+  mov->setOrder(account.empty() ? kSearchByDate : kSearchByAccount);
+  (void)mov->seek(Value::text(account + s.from.dtos()), true, false);
+  for (; !mov->eof() && dateField(*mov, "DATA") <= s.to; mov->skip(1)) {
+    if (!account.empty() && mov->text("CONTIP") + mov->text("CODICE") != account) break;
+    if (centsField(*mov, "DARE") + centsField(*mov, "AVERE") == s.amount) out.push_back(mov->recno());
+  }
+  return out;
+}
+
+void amountSearchScreen(Runtime& rt) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return;
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
+  PrivateScope scope(rt);
+  Value& from = scope.declare("DADATA", Value::date(yearBound(rt, false)));
+  Value& to = scope.declare("ADATA", Value::date(yearBound(rt, true)));
+  Value& amount = scope.declare("MIMP", Value::number(0, 12, 2));
+  Value& kind = scope.declare("TIPCON", Value::text(" "));
+  Value& code = scope.declare("CODCON", Value::text(std::string(6, ' ')));
+  while (dataEntry(rt, "trovimp")) {
+    AmountSearch s{from.asDate(), to.asDate(), Cents::of(amount.asNumber()), trimmed(kind.textCopy()), ""};
+    if (!s.kind.empty()) s.code = padRight(code.textCopy(), 6).substr(0, 6);
+    (void)runList(rt, listOf(rt, s));
+    movArea(rt).setOrder(kSearchByDate);
+  }
+}
+
+}  // namespace kob::ledgers

@@ -1,0 +1,115 @@
+// The invoice totals: the documents and the e-invoice check.
+#include "books/einvoice/einvoice_names.h"
+#include "books/ledgers/invoice_totals.h"
+
+#include "books/common/code_record.h"
+#include "books/einvoice/xml_document.h"
+#include "books/ledgers/account_names.h"
+#include "books/ledgers/row_fields.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::ledgers {
+namespace {
+
+constexpr int kByDate = 1;       // mov1: dtos(data)+caus+ndoc+riga
+constexpr int kFelByDocument = 2;  // fel2: tipo+caus+ndoc
+
+std::string_view localName(const pugi::xml_node& n) {
+  std::string_view name = n.name();
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool registerMatches(Runtime& rt, const std::string& type, const std::string& registerNo) {
+  if (registerNo.empty()) return true;
+  const std::string filler = common::codeRecordField(rt, "C" + padRight(type, 2) + " ", "FILLER").value_or("");
+  return filler.size() >= 2 && filler.substr(1, 1) == registerNo;
+}
+
+// The figures of the document whose head row is current (DATIDOC): its
+// VAT-base rows and VAT rows follow the head in date order.
+void addFigures(dbf::WorkArea& mov, InvoiceDocument& d) {
+  data::TableVisit visit(mov);
+  const std::string key = d.date.dtos() + mov.text("CAUS") + mov.text("NDOC");
+  for (mov.skip(1); !mov.eof() && dateField(mov, "DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") == key;
+       mov.skip(1)) {
+    const std::string letter = mov.text("RIGA");
+    const Cents v = centsField(mov, "DARE") + centsField(mov, "AVERE");
+    if (letter == "I" || letter == "J") d.taxable += v;
+    if (letter == "R") d.vat += v;
+  }
+}
+
+void addDelivery(Runtime& rt, char cls, InvoiceDocument& d) {
+  data::TableVisit fel(rt, "fel");
+  if (!fel) return;
+  fel->setOrder(kFelByDocument);
+  std::optional<std::string> xml;
+  if (fel->seek(Value::text(std::string(1, cls) + padRight(d.type, 2) + padRight(d.number, 6)), false, false)) {
+    d.sdiDate = dateField(*fel, "DTRASM");
+    d.sdiProtocol = trimmed(fel->text("PROTSDI"));
+    if (std::optional<Value> v = callIfRegistered(rt, einvoice::names::kFelXml); v && v->isText() && !v->textCopy().empty())
+      xml = v->textCopy();
+  }
+  d.check = eInvoiceCheck(xml, d.taxable, d.vat);
+}
+
+}  // namespace
+
+std::string eInvoiceCheck(const std::optional<std::string>& xml, Cents taxable, Cents vat) {
+  if (!xml) return "-";
+  einvoice::XmlDocument doc;
+  std::string problem;
+  if (!doc.parse(*xml, problem)) return "!";
+  bool goods = false, creditNote = false;
+  Cents fileTaxable, fileVat;
+  for (pugi::xml_node n = doc.root(); n; n = einvoice::nextInside(n, doc.root())) {
+    const std::string_view name = localName(n);
+    if (name == "DatiBeniServizi" && localName(n.parent()) == "FatturaElettronicaBody") goods = true;
+    if (name == "TipoDocumento" && trimmed(einvoice::elementText(n)) == "TD04") creditNote = true;
+    if (name != "DatiRiepilogo") continue;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      const Cents amount = Cents::of(std::atof(einvoice::elementText(c).c_str()));
+      if (localName(c) == "ImponibileImporto") fileTaxable += amount;
+      if (localName(c) == "Imposta") fileVat += amount;
+    }
+  }
+  if (!goods) return "!";
+  if (creditNote) {
+    fileTaxable = -fileTaxable;
+    fileVat = -fileVat;
+  }
+  return fileTaxable != taxable || fileVat != vat ? "#" : " ";
+}
+
+std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r) {
+  std::vector<InvoiceDocument> out;
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return out;
+  mov->setOrder(kByDate);
+  Cents progressive;
+  (void)mov->seek(Value::text(r.from.dtos()), true, false);
+  for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) {
+    if (mov->text("RIGA") != "A" || mov->text("CDOC") != std::string(1, r.cls)) continue;
+    const std::string type = mov->text("CAUS");
+    if ((!r.type.empty() && type != padRight(r.type, 2)) || !registerMatches(rt, type, r.registerNo)) continue;
+    InvoiceDocument d;
+    d.head = mov->recno();
+    d.date = dateField(*mov, "DATA");
+    d.type = type;
+    d.number = mov->text("NDOC");
+    d.party = mov->text("CONTIP") + mov->text("CODICE");
+    d.name = accountName(rt, mov->text("CONTIP"), mov->text("CODICE"));
+    d.amount = centsField(*mov, "DARE") + centsField(*mov, "AVERE");
+    progressive += d.amount;
+    d.progressive = progressive;
+    addFigures(*mov, d);
+    addDelivery(rt, r.cls, d);
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+}  // namespace kob::ledgers

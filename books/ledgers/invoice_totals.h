@@ -1,0 +1,47 @@
+// The invoice totals (CONFATT): the sales or purchase invoices of a period,
+// optionally of one VAT register (position 2 of the type's FILLER) or one
+// type, each with its taxable (its "I"/"J" rows), its VAT ("R" rows), its
+// amount (the head row), the running total and its e-invoice's delivery,
+// and a check of the figures against the e-invoice (TESTAFEL).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/cents.h"
+#include "platform/core/date.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::ledgers {
+
+struct InvoiceTotalsRequest {
+  char cls = 'V';            // 'V' sales, 'A' purchases
+  Date from, to;
+  std::string registerNo;    // "" every register
+  std::string type;          // "" every type
+};
+
+struct InvoiceDocument {
+  uint32_t head = 0;         // record of the head row in `mov`
+  Date date;
+  std::string type, number, party, name;
+  Cents taxable, vat, amount, progressive;
+  Date sdiDate;
+  std::string sdiProtocol;
+  std::string check;         // TESTAFEL's mark
+};
+
+// Over the open `mov`, `tabe`, `ana` and `fel`.
+std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r);
+
+// TESTAFEL's mark for an e-invoice (its XML, nothing when none is stored)
+// against the registered figures: "-" no e-invoice, "!" no
+// FatturaElettronicaBody/DatiBeniServizi, "#" taxable or VAT differ (credit
+// notes TD04 counted negative), " " they agree.
+std::string eInvoiceCheck(const std::optional<std::string>& xml, Cents taxable, Cents vat);
+
+void invoiceTotalsScreen(Runtime& rt, char cls);
+
+}  // namespace kob::ledgers

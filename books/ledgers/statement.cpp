@@ -1,0 +1,119 @@
+// The statement of account: items, their payments, the work table.
+#include "books/ledgers/statement.h"
+
+#include "books/ledgers/row_fields.h"
+#include "books/payments/payments_names.h"
+#include "platform/core/cents.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/message.h"
+
+namespace kob::ledgers {
+namespace {
+
+constexpr int kOrderByParty = 2;      // mov2: contip+codice+dtos(data)+caus+ndoc
+constexpr int kOrderByHead = 3;       // mov3: caus+ndoc+dtos(data), head rows
+constexpr int kOrderByReference = 5;  // mov5: cdocum+ndocum+dtos(ddocum)+contip+codice
+
+bool copyRow(dbf::WorkArea& from, dbf::WorkArea& to) {
+  if (!to.append(false)) return false;
+  for (int f = 0; f < from.fieldCount(); ++f) to.put(f, from.get(f));
+  return true;
+}
+
+bool isOneOf(const std::string& s, std::initializer_list<const char*> list) {
+  for (const char* item : list)
+    if (s == item) return true;
+  return false;
+}
+
+// A plain journal row that opens an item: no referenced date, on the side
+// of the party's debt (debit for a customer, credit otherwise).
+bool plainItem(dbf::WorkArea& row, const std::string& kind) {
+  if (row.text("CDOC") != "P" || isOneOf(row.text("CAUS"), {"BA", "BC", "W ", "WA", "WC"})) return false;
+  if (!dateField(row, "DDOCUM").empty()) return false;
+  return (kind == "C" ? centsField(row, "DARE") : centsField(row, "AVERE")).count() != 0;
+}
+
+// Whether what is paid on the item of the row of `mos` falls short of or
+// exceeds its amount (GETPAGAUT); unknown (the payments are not
+// registered): treated as open.
+bool stillOpen(Runtime& rt, dbf::WorkArea& mos) {
+  std::optional<Value> paid = callIfRegistered(rt, payments::names::kGetPagAut, {Value::text(itemKeyOf(mos))});
+  if (!paid || !paid->isNumber()) return true;
+  return Cents::of(paid->asNumber()) != centsField(mos, "DARE") + centsField(mos, "AVERE");
+}
+
+std::string partyOf(dbf::WorkArea& row) { return padRight(row.text("CONTIP"), 1) + padRight(row.text("CODICE"), 6); }
+
+// The document a row refers to + its party: the key of the order by
+// reference.
+std::string referenceKeyOf(dbf::WorkArea& row) {
+  return padRight(row.text("CDOCUM"), 2) + padRight(row.text("NDOCUM"), 6) + dateField(row, "DDOCUM").dtos() +
+         partyOf(row);
+}
+
+}  // namespace
+
+std::string itemKeyOf(dbf::WorkArea& row) {
+  if (row.text("RIGA") == "L") return referenceKeyOf(row);
+  return padRight(row.text("CAUS"), 2) + padRight(row.text("NDOC"), 6) + dateField(row, "DATA").dtos() + partyOf(row);
+}
+
+bool copyItem(dbf::WorkArea& from, dbf::WorkArea& mov, dbf::WorkArea& target) {
+  const std::string key = itemKeyOf(from);
+  if (!copyRow(from, target)) return false;
+  target.put("RIGA", Value::text("*"));
+  data::TableVisit visit(mov);
+  mov.setOrder(kOrderByReference);
+  for (bool more = mov.seek(Value::text(key), false, false); more && !mov.eof(); more = mov.skip(1)) {
+    if (referenceKeyOf(mov) != key) break;
+    if (mov.text("RIGA") != "L" && !copyRow(mov, target)) return false;
+  }
+  return true;
+}
+
+bool opensItem(dbf::WorkArea& mos, const std::string& kind, Date to) {
+  const bool memo = mos.text("RIGA") == "L";
+  const std::string cls = mos.text("CDOC");
+  const bool head = cls == "A" || cls == "V" || (memo && isOneOf(mos.text("CAUS"), {"BA", "AP"})) ||
+                    (!memo && plainItem(mos, kind));
+  if (!head) return false;
+  const Date date = dateField(mos, memo ? "DDOCUM" : "DATA");
+  return to.empty() || date <= to;
+}
+
+common::Outcome fillStatement(Runtime& rt, const StatementRequest& r) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  dbf::WorkArea* mos = data::openArea(rt, "mos");
+  dbf::WorkArea* scd = data::openArea(rt, "scd");
+  if (!mov || !mos || !scd) return common::Outcome::refused("Archivi dell'estratto conto non aperti.");
+  Ref<forms::Window> wait = forms::showMessage(rt, "\xA7" "Attendere prego...\xA7\xA7" "elaborazione in corso.\xA7");
+  if (!scd->zap()) return common::Outcome::refused("Archivio di lavoro dell'estratto conto non svuotato.");
+  data::TableVisit keepMos(*mos);
+  const std::string party = padRight(r.kind, 1) + padRight(r.code, 6);
+  mos->setOrder(kOrderByParty);
+  for (bool more = mos->seek(Value::text(party), false, false); more && !mos->eof(); more = mos->skip(1)) {
+    if (mos->text("CONTIP") + mos->text("CODICE") != party) break;
+    if (!opensItem(*mos, r.kind, r.to) || (r.openOnly && !stillOpen(rt, *mos))) continue;
+    if (!copyItem(*mos, *mov, *scd)) return common::Outcome::refused("Scrittura dell'estratto conto non riuscita.");
+  }
+  if (!scd->commit()) return common::Outcome::refused("Scrittura dell'estratto conto non riuscita.");
+  return common::Outcome::done();
+}
+
+std::optional<SupplierDocument> supplierDocument(dbf::WorkArea& mov, const std::string& key) {
+  data::TableVisit visit(mov);
+  mov.setOrder(kOrderByHead);
+  if (!mov.seek(Value::text(key), false, false)) return std::nullopt;
+  return SupplierDocument{mov.text("CDOCUM") + mov.text("NDOCUM"), dateField(mov, "DDOCUM")};
+}
+
+std::string supplierDocReference(dbf::WorkArea& mov, const std::string& key) {
+  const std::optional<SupplierDocument> doc = supplierDocument(mov, key);
+  if (!doc) return "";
+  return "Rif. " + doc->number + " del " + (doc->date.empty() ? "  /  /    " : doc->date.format("dd/mm/yyyy"));
+}
+
+}  // namespace kob::ledgers
