@@ -3,7 +3,10 @@
 
 #include <pugixml.hpp>
 
+#include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "books/vatcomm/df_text.h"
 #include "platform/core/text.h"
@@ -33,11 +36,23 @@ int codeValue(const std::string& code) {
   return v;
 }
 
-std::string serialized(const pugi::xml_node& n) {
-  std::ostringstream out;
-  n.print(out, "", pugi::format_raw);
-  return out.str();
+// Counts the bytes a node would be written as, writing nothing.
+struct ByteCounter : pugi::xml_writer {
+  size_t bytes = 0;
+  void write(const void*, size_t size) override { bytes += size; }
+};
+
+size_t serializedSize(const pugi::xml_node& n) {
+  ByteCounter counter;
+  n.print(counter, "", pugi::format_raw);
+  return counter.bytes;
 }
+
+// Appends what pugixml writes to a string, without a stream in between.
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
 
 void address(pugi::xml_node parent, const DfAddress& a, bool italy) {
   pugi::xml_node s = parent.append_child("Sede");
@@ -72,7 +87,7 @@ class Builder {
     const char side = r.side();
     const bool xParty = has(r.code, 'X');
     const std::string partyKey = xParty ? std::string(1, side) + r.sconto : r.party;
-    const std::optional<DfParty> party = src_.party(partyKey);
+    const std::optional<DfParty>& party = partyOf(partyKey);
     if (skipped(r, party)) return true;
     const bool newParty = !open_ || r.party != partyKey_ || (xParty && partyKey != xKey_);
     const bool newInvoice = newParty || r.type + r.number != invoiceKey_;
@@ -94,13 +109,27 @@ class Builder {
   DfResult result;
 
  private:
-  bool skipped(const DftRow& r, const std::optional<DfParty>& party) const {
+  bool skipped(const DftRow& r, const std::optional<DfParty>& party) {
     if (!party) return true;
     if ((trimmed(party->nation) == "IT" && year_ > 2018) || trimmed(party->excluded) == "7") return true;
     if (r.side() == 'C' && has(r.code, 'R')) return true;
     if (r.cls == 'V' && has(r.code, 'E')) return true;
     if (r.sconto == "NNNNNN") return true;
-    return src_.leftOut && src_.leftOut(r.code);
+    return leftOut(r.code);
+  }
+
+  // Each counterpart and VAT code is looked up once per build, not per row.
+  const std::optional<DfParty>& partyOf(const std::string& key) {
+    auto it = partiesByKey_.find(key);
+    if (it == partiesByKey_.end()) it = partiesByKey_.emplace(key, src_.party(key)).first;
+    return it->second;
+  }
+
+  bool leftOut(const std::string& code) {
+    if (!src_.leftOut) return false;
+    auto it = leftOutCodes_.find(code);
+    if (it == leftOutCodes_.end()) it = leftOutCodes_.emplace(code, src_.leftOut(code)).first;
+    return it->second;
   }
 
   bool startFile(char side) {
@@ -267,7 +296,7 @@ class Builder {
     }
     if (side_ == 'F' && !has(r.code, 'I') && !amend_) add(s, "Deducibile", "SI");
     add(s, "EsigibilitaIVA", has(r.code, 'S') ? "D" : has(r.code, 'Y') ? "S" : "I");
-    size_ += serialized(s).size() + (s.previous_sibling() == invoice_.first_child() ? 200 : 0);
+    size_ += serializedSize(s) + (s.previous_sibling() == invoice_.first_child() ? 200 : 0);
     return true;
   }
 
@@ -277,17 +306,27 @@ class Builder {
       add(r, "IdFile", trimmed(amend_->idFile));
       add(r, "Posizione", std::to_string(amend_->position));
     }
-    std::ostringstream out;
-    doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    StringWriter out;
+    out.text.reserve(savedSize());
+    doc_.save(out, "", kSaveFlags, pugi::encoding_utf8);
     DfFile f;
     f.side = side_;
     f.progressive = progressive_;
     f.key = key_;
     f.name = "IT" + company_.declarant + "_DF_" + key_;
-    f.xml = out.str();
+    f.xml = std::move(out.text);
     f.keep = keep_;
     result.files.push_back(std::move(f));
     open_ = false;
+  }
+
+  static constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
+
+  // The file's length, counted first so that its text is allocated once.
+  size_t savedSize() const {
+    ByteCounter counter;
+    doc_.save(counter, "", kSaveFlags, pugi::encoding_utf8);
+    return counter.bytes;
   }
 
   const DfCompany& company_;
@@ -302,6 +341,8 @@ class Builder {
   int progressive_ = 0;
   size_t parties_ = 0, invoices_ = 0, size_ = 0;
   std::string key_, partyKey_, xKey_, invoiceKey_;
+  std::map<std::string, std::optional<DfParty>> partiesByKey_;
+  std::map<std::string, bool> leftOutCodes_;
 };
 
 }  // namespace
@@ -312,14 +353,14 @@ namespace {
 
 // Every row through the builder; no file at all when one row stops it.
 DfResult built(Builder& b, const std::vector<DftRow>& rows) {
-  if (!b.companyComplete()) return b.result;
+  if (!b.companyComplete()) return std::move(b.result);
   for (const DftRow& r : rows)
     if (!b.row(r)) {
       b.result.files.clear();
-      return b.result;
+      return std::move(b.result);
     }
   b.finish();
-  return b.result;
+  return std::move(b.result);
 }
 
 }  // namespace

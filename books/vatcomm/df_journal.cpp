@@ -2,6 +2,9 @@
 #include "books/vatcomm/df_journal.h"
 
 #include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "books/common/code_record.h"
 #include "books/common/journal_row.h"
@@ -23,15 +26,78 @@ std::string sortKey(const DftRow& r) {
   return r.party + (hasLetter(r.code, 'X') ? r.sconto : std::string(6, ' ')) + r.date.dtos() + r.type + r.number + r.code;
 }
 
-Date headDate(dbf::WorkArea& mov, const DftRow& r) {
-  const uint32_t at = mov.recno();
-  const int order = mov.order();
-  mov.setOrder(1);
-  Date d;
-  if (mov.seek(Value::text(r.date.dtos() + r.type + r.number + "A"), false, false) && mov.found()) d = mov.date("DDOCUM");
-  mov.setOrder(order);
-  (void)mov.goTo(at);
-  return d;
+// The columns of `mov` the VAT rows are read from, found by name once per
+// pass instead of once per cell (positions from 1, 0 when missing).
+class MovRow {
+  dbf::WorkArea& mov_;  // first: the positions below are found through it
+
+ public:
+  explicit MovRow(dbf::WorkArea& mov) : mov_(mov) {}
+  // The field's text, its first `width` characters at most.
+  std::string text(int pos, size_t width = std::string::npos) {
+    if (pos == 0) return {};
+    const Value v = mov_.get(pos - 1);
+    return v.isText() ? std::string(v.asText().substr(0, width)) : std::string();
+  }
+  Value value(int pos, std::string_view name) { return pos == 0 ? mov_.value(name) : mov_.get(pos - 1); }
+
+  using F = common::MovField;
+  const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), sconto = mov_.fieldPos(F::kSub),
+            data = mov_.fieldPos(F::kDate), caus = mov_.fieldPos(F::kType), ndoc = mov_.fieldPos(F::kNumber),
+            aliquo = mov_.fieldPos(F::kVatCode), cdoc = mov_.fieldPos(F::kClass), codice = mov_.fieldPos(F::kCode),
+            dare = mov_.fieldPos(F::kDebit), avere = mov_.fieldPos(F::kCredit), iva = mov_.fieldPos(F::kVat),
+            ddocum = mov_.fieldPos(F::kRefDate);
+};
+
+// The date (DDOCUM) of the first head row ("A") of each document met in the
+// order by date, type, number and row letter: a document's head row comes
+// before its VAT rows, so no seek is needed for it.
+class HeadDates {
+ public:
+  void see(MovRow& row, const std::string& letter, const Date& date) {
+    if (letter.empty() || common::rowLetterOf(letter[0]) != common::RowLetter::Head) return;
+    const std::string document = date.dtos() + row.text(row.caus) + row.text(row.ndoc);
+    if (document == document_) return;
+    document_ = document;
+    date_ = row.value(row.ddocum, common::MovField::kRefDate).asDate();
+  }
+  Date of(const DftRow& r) const { return r.date.dtos() + r.type + r.number == document_ ? date_ : Date(); }
+
+ private:
+  std::string document_;
+  Date date_;
+};
+
+DftRow vatRow(MovRow& row, const Date& date) {
+  DftRow r;
+  r.party = row.text(row.descr, 7);
+  r.party.resize(7, ' ');
+  r.sconto = row.text(row.sconto);
+  r.sconto.resize(6, ' ');
+  r.date = date;
+  r.type = row.text(row.caus);
+  r.number = row.text(row.ndoc);
+  r.code = row.text(row.aliquo);
+  const std::string cls = row.text(row.cdoc);
+  r.cls = cls.empty() ? ' ' : cls[0];
+  r.account = row.text(row.codice);
+  r.taxable = Cents::of(row.value(row.dare, "DARE").asNumber()) + Cents::of(row.value(row.avere, "AVERE").asNumber());
+  r.tax = Cents::of(row.value(row.iva, common::MovField::kVat).asNumber());
+  return r;
+}
+
+// A VAT row into the totals: the first of its key with its document's
+// date, the others added to it.
+void add(std::map<std::string, DftRow>& totals, DftRow&& r, const HeadDates& heads) {
+  std::string key = sortKey(r);
+  auto it = totals.lower_bound(key);
+  if (it != totals.end() && it->first == key) {
+    it->second.taxable += r.taxable;
+    it->second.tax += r.tax;
+    return;
+  }
+  r.documentDate = heads.of(r);
+  totals.emplace_hint(it, std::move(key), std::move(r));
 }
 
 std::optional<DfParty> partyAt(Runtime& rt, dbf::WorkArea& ana) {
@@ -73,36 +139,23 @@ std::vector<DftRow> DfJournal::rows(int year, int firstMonth, int lastMonth, con
   dbf::WorkArea* mov = areaOf(rt_, "mov");
   if (!mov) return {};
   std::map<std::string, DftRow> totals;
+  MovRow row(*mov);
+  HeadDates heads;
   mov->setOrder(1);
   const std::string last = std::to_string(year) + LiqKeys::twoDigits(lastMonth) + "32";
-  for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(firstMonth)), true, false);
-       !mov->eof() && mov->date("DATA").dtos() < last; mov->skip(1)) {
-    const common::RowLetter letter = common::rowLetterAt(*mov);
-    if (!common::isVatRow(letter)) continue;
-    DftRow r;
-    r.party = mov->text("DESCR").substr(0, 7);
-    r.party.resize(7, ' ');
-    r.sconto = mov->text("SCONTO");
-    r.sconto.resize(6, ' ');
-    r.date = mov->date("DATA");
-    r.type = mov->text("CAUS");
-    r.number = mov->text("NDOC");
+  for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(firstMonth)), true, false); !mov->eof();
+       mov->skip(1)) {
+    const Date date = row.value(row.data, common::MovField::kDate).asDate();
+    if (!(date.dtos() < last)) break;
+    const std::string letter = row.text(row.riga);
+    heads.see(row, letter, date);
+    if (!common::isVatRow(common::rowLetterOf(letter.empty() ? ' ' : letter[0]))) continue;
+    DftRow r = vatRow(row, date);
     if (!documents.empty() && !documents.count(r.type + r.number)) continue;
-    r.code = mov->text("ALIQUO");
-    const std::string cls = mov->text("CDOC");
-    r.cls = cls.empty() ? ' ' : cls[0];
-    r.account = mov->text("CODICE");
-    r.taxable = Cents::of(mov->number("DARE")) + Cents::of(mov->number("AVERE"));
-    r.tax = Cents::of(mov->number("IVA"));
-    auto [it, added] = totals.try_emplace(sortKey(r), r);
-    if (added) {
-      it->second.documentDate = headDate(*mov, r);
-    } else {
-      it->second.taxable += r.taxable;
-      it->second.tax += r.tax;
-    }
+    add(totals, std::move(r), heads);
   }
   std::vector<DftRow> out;
+  out.reserve(totals.size());
   for (auto& [k, r] : totals) out.push_back(std::move(r));
   return out;
 }

@@ -44,8 +44,8 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
     return session.waitUntil([&text](const std::string& s) { return s.find(text) == std::string::npos; },
                              kScreenWait, &screen);
   };
-  // A new sales invoice "V" with the proposed number (the demo holds four,
-  // the last of 20 April) on 15 May: the customer, a description, then the
+  // A new sales invoice "V" with the proposed number (the demo holds five,
+  // the last of 25 April) on 15 May: the customer, a description, then the
   // VAT grid.
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
@@ -76,7 +76,7 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   // Opened again by its number: the header and the rows are there.
   session.type("V");
   session.keys({"Enter"});
-  session.type("5");
+  session.type("6");
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("VENDITA DI PROVA", kScreenWait, &screen)) << screen;
   session.keys({"F10"});

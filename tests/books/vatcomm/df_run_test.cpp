@@ -120,6 +120,26 @@ TEST_F(DfRunTest, AnIncompleteCompanyIsNamedAndNothingIsStored) {
   EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(DfRunTest, APurchaseIsDatedByTheFirstHeadRowOfItsOwnDocument) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  const auto head = [&](const char* number, Date issued) {
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(day(3, 4))}, {"CAUS", txt("A ")}, {"CDOC", txt("A")},
+                                 {"NDOC", txt(number)}, {"RIGA", txt("A")}, {"DDOCUM", Value::date(issued)}}),
+              0u);
+  };
+  head("000009", day(1, 5));  // another document of the same day
+  head("000010", day(2, 20));
+  head("000010", day(2, 25));  // a second head row of the document: the first counts
+  areas().closeAll();
+  ASSERT_TRUE(run().ok());
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_NE(s[1].xml.find("<Data>" + day(2, 20).format("yyyy-mm-dd") + "</Data>"), std::string::npos) << s[1].xml;
+  EXPECT_NE(s[1].xml.find("<DataRegistrazione>" + day(3, 4).format("yyyy-mm-dd") + "</DataRegistrazione>"),
+            std::string::npos);
+  EXPECT_NE(s[0].xml.find("<Data>" + day(3, 9).format("yyyy-mm-dd") + "</Data>"), std::string::npos) << s[0].xml;
+}
+
 TEST_F(DfRunTest, AnEmptyPeriodSaysSo) {
   areas().closeAll();
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7" "com\xA7pdc\xA7" "ana\xA7liq\xA7mov")}));

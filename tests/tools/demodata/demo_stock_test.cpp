@@ -32,8 +32,8 @@ TEST(DemoStock, TheYearsValuationAsAnIndependentReaderSeesIt) {
       "    print(r['CONTIP'], r['CODICE'], '%.2f %.2f %.2f %.2f' % (r['QFIN'], r['FIFO'], r['LIFO'], r['MEDIO']))\n";
   const std::string rows = kob::testing::runProgram({python, "-c", script, company + "/mrt001.dbf"}, status);
   ASSERT_EQ(status, 0) << rows;
-  // 100 received at 4.20, 10 + 20 sold: 70 worth 294.00; 2000 at 0.40, 920 sold.
-  EXPECT_EQ(rows, "M 000001 70.00 294.00 294.00 294.00\nM 000002 1080.00 432.00 432.00 432.00\n");
+  // 100 received at 4.20, 70 sold or delivered: 30 worth 126.00; 2000 at 0.40, 920 sold.
+  EXPECT_EQ(rows, "M 000001 30.00 126.00 126.00 126.00\nM 000002 1080.00 432.00 432.00 432.00\n");
   files::FileSystem fs;
   const books::BookReport report = books::BookCheck::run(fs, company, "001", 2025);
   EXPECT_TRUE(report.clean()) << report.problem << (report.violations.empty() ? "" : report.violations.front());

@@ -108,6 +108,13 @@ const TableCase kTables[] = {
     {"dif", R"(=vrl_FNameTemp("_tmp_dif"))",
      "RIGA C 120 0",
      {}},
+    {"tcau", R"(=vrl_FNameTemp("_tmp_cau"+codaz+codan))",
+     "CODICE C 7 0; CAUS C 2 0; QUANT N 14 2; DARE N 15 2; AVERE N 15 2",
+     {}},
+    {"tecr", R"(=vrl_FNameTemp("_tmp_ecr"+codaz+codan))",
+     "DATA D 8 0; DARE N 16 2; AVERE N 16 2; DESCR C 40 0; LONGDESCR C 255 0; CAUBAN C 40 0; RIGA C 6 0; "
+     "CONTIP C 1 0; CODICE C 6 0; DDOCUM D 8 0; CDOCUM C 2 0; NDOCUM C 6 0; ECRREC N 10 0",
+     {}},
     {"csp", R"(="csp"+codaz)",
      "CODICE C 6 0; DENOMI C 40 0; DESAGG C 40 0; INVENT C 6 0; SUBINV C 3 0; CATEGO C 3 0; AGGPDC C 6 0; "
      "NUMPROT C 6 0; DATAPROT D 8 0; QUANTITA N 3 0; CODFOR C 6 0; STORICO N 13 2; DEDFIS N 6 2; "
@@ -513,9 +520,9 @@ TEST_F(BuiltTables, EveryDefinitionReadsBackAsTranscribed) {
   }
 }
 
-TEST_F(BuiltTables, TheDictionaryHoldsTheFortyNineTablesOnce) {
-  EXPECT_EQ(std::size(kTables), 49u);
-  EXPECT_EQ(read_.size(), 49u);
+TEST_F(BuiltTables, TheDictionaryHoldsTheFiftyOneTablesOnce) {
+  EXPECT_EQ(std::size(kTables), 51u);
+  EXPECT_EQ(read_.size(), 51u);
   std::set<std::string> aliases;
   for (const TableCase& c : kTables) EXPECT_TRUE(aliases.insert(c.alias).second) << "alias twice: " << c.alias;
   for (const auto& [alias, def] : read_) EXPECT_TRUE(aliases.count(alias)) << "record not transcribed: f" << alias;
