@@ -81,7 +81,7 @@ DftRow vatRow(MovRow& row, const Date& date) {
   const std::string cls = row.text(row.cdoc);
   r.cls = cls.empty() ? ' ' : cls[0];
   r.account = row.text(row.codice);
-  r.taxable = Cents::of(row.value(row.dare, "DARE").asNumber()) + Cents::of(row.value(row.avere, "AVERE").asNumber());
+  r.taxable = Cents::of(row.value(row.dare, common::MovField::kDebit).asNumber()) + Cents::of(row.value(row.avere, common::MovField::kCredit).asNumber());
   r.tax = Cents::of(row.value(row.iva, common::MovField::kVat).asNumber());
   return r;
 }
