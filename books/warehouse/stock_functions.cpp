@@ -16,6 +16,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "platform/dbf/work_areas.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::warehouse {
@@ -76,8 +77,7 @@ Value fnCtrlMagazzino(Runtime& rt, Args&) {
 
 // M_PRG136: the lot check of the "Controlli" menu.
 Value fnMPrg136(Runtime& rt, Args&) {
-  if (!callLogicalIfRegistered(rt, "NETAPRFILE", {Value::text("semnet\xA7pdc\xA7""art\xA7*lot\xA7mrt\xA7mag\xA7tabe")}, false))
-    return Value::logical(false);
+  if (!data::netAprFile(rt, "semnet\xA7pdc\xA7""art\xA7*lot\xA7mrt\xA7mag\xA7tabe")) return Value::logical(false);
   if (common::codeRecordChar(rt, "A998", "FILLER", 1) != 'S') {
     forms::msgStop(rt, "Non \xE8 prevista la gestione dei lotti per\xA7l'azienda corrente");
   } else {
