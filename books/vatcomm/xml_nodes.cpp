@@ -2,8 +2,10 @@
 #include "books/vatcomm/xml_nodes.h"
 
 #include "books/einvoice/xml_document.h"
+#include "platform/core/cents.h"
 #include "platform/core/number.h"
-#include "platform/lang/named_call.h"
+#include "platform/core/picture.h"
+#include "platform/lang/stdlib.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -54,10 +56,9 @@ std::string xmlNodeString(Runtime& rt, const Value& from, const std::string& nam
   if (!n) return "";
   const std::string text = einvoice::elementText(n);
   if (!numeric) return text;
-  const double cents = std::round(amount(text) * 100.0);
-  const std::optional<Value> shown = callIfRegistered(
-      rt, "TRANSFORM", {Value::number(cents, 12, 0), Value::text(picture.empty() ? "@Z 9999999 9 9" : picture)});
-  return shown && shown->isText() ? shown->textCopy() : "";
+  const Cents cents = Cents::of(amount(text));
+  return transformText(rt, Value::number(static_cast<double>(cents.count()), 12, 0),
+                       Picture::parse(picture.empty() ? "@Z 9999999 9 9" : picture));
 }
 
 }  // namespace kob::vatcomm
