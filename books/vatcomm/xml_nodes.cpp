@@ -57,7 +57,7 @@ std::string xmlNodeString(Runtime& rt, const Value& from, const std::string& nam
   const std::string text = einvoice::elementText(n);
   if (!numeric) return text;
   const Cents cents = Cents::of(amount(text));
-  return transformText(rt, Value::number(static_cast<double>(cents.count()), 12, 0),
+  return stdlib::transformText(rt, Value::number(static_cast<double>(cents.count()), 12, 0),
                        Picture::parse(picture.empty() ? "@Z 9999999 9 9" : picture));
 }
 
