@@ -18,6 +18,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::yearend {
 namespace {
