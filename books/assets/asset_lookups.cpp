@@ -34,17 +34,17 @@ Value choose(Runtime& rt, const std::string& code) {
 // A list over `alias`; true with the table on the chosen record.
 bool pick(Runtime& rt, const char* alias, int order, const std::string& line, const std::string& start,
           const std::string& header, const std::string& footer, const std::string& filter = {}) {
-  forms::TablePickSpec spec;
-  spec.table = Value::text(alias);
-  spec.order = Value::integer(order);
-  spec.line = Value::text(line);
-  spec.start = Value::text(start);
-  spec.filter = filter;
+  forms::TablePickSpec pick;
+  pick.table = Value::text(alias);
+  pick.order = Value::integer(order);
+  pick.line = Value::text(line);
+  pick.start = Value::text(start);
+  pick.filter = filter;
   forms::PickOptions opts;
   opts.header = header;
   opts.footer = footer;
   opts.anchor = forms::activeAnchor(rt);
-  return forms::TablePickList(rt, spec, opts).run();
+  return forms::TablePickList(rt, pick, opts).run();
 }
 
 constexpr const char* kAssetLine = "csp->codice+\" \"+Left(csp->denomi,50)+\" \"+csp->numprot+\" \"+DToC(csp->dataprot)";
@@ -93,18 +93,18 @@ Value fnLkpDescr(Runtime& rt, Args& a) {
   dbf::WorkArea* tabe = data::openArea(rt, "tabe");
   if (!tabe) return Value::logical(false);
   const std::string filter = a.size() > 0 && a[0].isText() ? trimmed(a[0].asText()) : std::string();
-  forms::TablePickSpec spec;
-  spec.table = Value::text("tabe");
-  spec.order = Value::integer(2);
-  spec.line = Value::text("tabe->descr");
-  spec.start = Value::text(std::string(1, kDescriptionKind) + (filter.empty() ? upperAscii(typed(rt)) : std::string()));
-  spec.scopeTop = spec.scopeBottom = Value::text(std::string(1, kDescriptionKind));
-  spec.filter = filter;
+  forms::TablePickSpec pick;
+  pick.table = Value::text("tabe");
+  pick.order = Value::integer(2);
+  pick.line = Value::text("tabe->descr");
+  pick.start = Value::text(std::string(1, kDescriptionKind) + (filter.empty() ? upperAscii(typed(rt)) : std::string()));
+  pick.scopeTop = pick.scopeBottom = Value::text(std::string(1, kDescriptionKind));
+  pick.filter = filter;
   forms::PickOptions opts;
   opts.footer = "Selezione descrizione";
   opts.anchor = forms::activeAnchor(rt);
   data::TableVisit visit(*tabe);
-  if (!forms::TablePickList(rt, spec, opts).run()) return Value::logical(false);
+  if (!forms::TablePickList(rt, pick, opts).run()) return Value::logical(false);
   return choose(rt, std::string(trimRight(tabe->text("DESCR"))));
 }
 

@@ -41,11 +41,11 @@ std::vector<Value> printLines(Runtime& rt, const std::vector<uint32_t>& rows) {
 }
 
 ListSpec listOf(Runtime& rt, const AmountSearch& s) {
-  ListSpec spec;
-  spec.title = " Cerca importo dal " + s.from.format("dd/mm/yyyy") + " al " + s.to.format("dd/mm/yyyy") + " ";
-  spec.rows = [&rt, s] { return amountRows(rt, s); };
+  ListSpec list;
+  list.title = " Cerca importo dal " + s.from.format("dd/mm/yyyy") + " al " + s.to.format("dd/mm/yyyy") + " ";
+  list.rows = [&rt, s] { return amountRows(rt, s); };
   Runtime* r = &rt;
-  spec.columns = {
+  list.columns = {
       {"Data", 10, [r] { return Value::date(dateField(movArea(*r), "DATA")); }, "", {}},
       {"Documento", 9, [r] { return text(movArea(*r).text("CAUS") + " " + movArea(*r).text("NDOC")); }, "",
        [r](int choice) {
@@ -57,16 +57,16 @@ ListSpec listOf(Runtime& rt, const AmountSearch& s) {
       {"Descrizione", 40, [r] { return text(rowName(*r, movArea(*r))); }, "",
        [r](int choice) { editParty(*r, rowParty(*r), choice); }},
   };
-  spec.ledger = [r] { editParty(*r, rowParty(*r), 1); };
-  spec.party = [r](int choice) { editParty(*r, rowParty(*r), choice); };
-  spec.print = [r, s] {
+  list.ledger = [r] { editParty(*r, rowParty(*r), 1); };
+  list.party = [r](int choice) { editParty(*r, rowParty(*r), choice); };
+  list.print = [r, s] {
     RowPrint p{"trovimp", "Cerca importo"};
     const std::string name = s.kind.empty() ? std::string() : accountName(*r, s.kind, s.code).substr(0, 34);
     p.privates = {{"CCONTO", text("Conto : " + s.kind + s.code + " " + name)},
                   {"CCARTELLA", text(common::DataPaths(*r).current())}};
     printRows(*r, printLines(*r, amountRows(*r, s)), p);
   };
-  return spec;
+  return list;
 }
 
 }  // namespace

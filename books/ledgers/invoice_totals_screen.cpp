@@ -42,9 +42,9 @@ ListSpec listOf(Runtime& rt, const InvoiceTotalsRequest& r, const std::string& h
   auto doc = [p, docs]() -> const InvoiceDocument& {
     return (*docs)[p->service<dbf::WorkAreas>().find("mov")->recno()];
   };
-  ListSpec spec;
-  spec.title = " Totali fatture dal " + r.from.format("dd/mm/yyyy") + " al " + r.to.format("dd/mm/yyyy") + " ";
-  spec.rows = [p, r, docs] {
+  ListSpec list;
+  list.title = " Totali fatture dal " + r.from.format("dd/mm/yyyy") + " al " + r.to.format("dd/mm/yyyy") + " ";
+  list.rows = [p, r, docs] {
     docs->clear();
     std::vector<uint32_t> out;
     for (InvoiceDocument& d : invoiceDocuments(*p, r)) {
@@ -53,7 +53,7 @@ ListSpec listOf(Runtime& rt, const InvoiceTotalsRequest& r, const std::string& h
     }
     return out;
   };
-  spec.columns = {
+  list.columns = {
       {"Data", 10, [doc] { return Value::date(doc().date); }, "", {}},
       {"Documento", 9, [doc] { return text(doc().type + " " + doc().number); }, "",
        [p, doc](int choice) { editDocument(*p, doc().type + doc().number, doc().date, choice); }},
@@ -66,10 +66,10 @@ ListSpec listOf(Runtime& rt, const InvoiceTotalsRequest& r, const std::string& h
       {"Data SdI", 10, [doc] { return Value::date(doc().sdiDate); }, "", {}},
       {"Prot SdI", 12, [doc] { return text(doc().sdiProtocol); }, "", {}},
   };
-  spec.print = [p, r, heading] { print(*p, r, 1, heading); };
-  spec.ledger = [p, doc] { editParty(*p, doc().party, 1); };
-  spec.party = [p, doc](int choice) { editParty(*p, doc().party, choice); };
-  return spec;
+  list.print = [p, r, heading] { print(*p, r, 1, heading); };
+  list.ledger = [p, doc] { editParty(*p, doc().party, 1); };
+  list.party = [p, doc](int choice) { editParty(*p, doc().party, choice); };
+  return list;
 }
 
 }  // namespace

@@ -234,9 +234,9 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   const std::string start = vars.text("TIPCON") + vars.text("CODCON") + r.from.dtos(), filter = vars.text("FCOND");
   // The rows and their running balances, read again after every drill-down.
   auto balances = std::make_shared<std::map<uint32_t, int64_t>>();
-  ListSpec spec;
-  spec.title = header;
-  spec.rows = [rt, start, filter, balances, carried = cd - ca] {
+  ListSpec list;
+  list.title = header;
+  list.rows = [rt, start, filter, balances, carried = cd - ca] {
     std::vector<uint32_t> out;
     balances->clear();
     dbf::WorkArea* mov = rt->service<dbf::WorkAreas>().find("mov");
@@ -254,7 +254,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   auto amount = [rt, mov](const char* field) {
     return Value::text(moneyText(*rt, fieldCents(mov(), field)));
   };
-  spec.columns = {
+  list.columns = {
       {"Data", 10, [mov] { return Value::date(mov().get(mov().fieldPos(MovField::kDate) - 1).asDate()); }, "", {}},
       {"Documento", 9, [mov] { return Value::text(mov().text(MovField::kType) + " " + mov().text(MovField::kNumber)); }, "",
        [rt, mov](int choice) {
@@ -267,10 +267,10 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
       {"Descrizione", 40, [rt] { return Value::text(rowDescription(*rt)); }, "",
        [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); }},
   };
-  spec.print = [rt] { (void)callIfRegistered(*rt, "PRINTMASTR"); };
-  spec.ledger = [rt] { editParty(*rt, rowParty(*rt, true), 1); };
-  spec.party = [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); };
-  return runList(rt_, std::move(spec));
+  list.print = [rt] { (void)callIfRegistered(*rt, "PRINTMASTR"); };
+  list.ledger = [rt] { editParty(*rt, rowParty(*rt, true), 1); };
+  list.party = [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); };
+  return runList(rt_, std::move(list));
 }
 
 }  // namespace kob::ledgers

@@ -22,24 +22,24 @@ bool documentColumn(const ListColumn& c) { return c.heading.rfind("Documento", 0
 
 class List {
  public:
-  List(Runtime& rt, ListSpec spec) : rt_(rt), spec_(std::move(spec)) {}
+  List(Runtime& rt, ListSpec list) : rt_(rt), list_(std::move(list)) {}
 
   bool run() {
     mov_ = rt_.service<dbf::WorkAreas>().find("mov");
     if (!mov_) return false;
-    recnos_ = spec_.rows();
+    recnos_ = list_.rows();
     if (recnos_.empty()) return false;
     Screen& screen = rt_.service<Console>().screen();
     const int width = std::min(screen.cols(), widthNeeded());
     const int left = (screen.cols() - width) / 2;
     widgets::TableBrowser b(rt_, 0, left, screen.rows() - 3, left + width - 1);
     b.setSource(widgets::BrowseSource::overIndex(index_, [this] { return static_cast<int>(recnos_.size()); }));
-    b.setHeader(spec_.title);
+    b.setHeader(list_.title);
     b.setFooter("\x18\x19 Righe  PgSu PgGi Pagine  F1 Help  F8 Mastrino  F5 Vedi allegati  F4 Edita  F9 Stampa");
     std::vector<uint8_t> colours;
     for (int slot : {25, 26, 29, 30, 27, 28}) colours.push_back(rt_.service<forms::ColourSlots>().slot(slot));
     b.setColors(std::move(colours));
-    for (size_t i = 0; i < spec_.columns.size(); ++i) addColumn(b, i);
+    for (size_t i = 0; i < list_.columns.size(); ++i) addColumn(b, i);
     bindKeys(b);
     bound_ = true;
     (void)b.run([this] { place(); });
@@ -49,7 +49,7 @@ class List {
  private:
   int widthNeeded() const {
     int w = 2;
-    for (const ListColumn& c : spec_.columns) w += c.width + 3;
+    for (const ListColumn& c : list_.columns) w += c.width + 3;
     return w;
   }
   // The `mov` row of the browser's current index.
@@ -57,7 +57,7 @@ class List {
     if (*index_ >= 1 && *index_ <= static_cast<int>(recnos_.size())) (void)mov_->goTo(recnos_[*index_ - 1]);
   }
   void addColumn(widgets::TableBrowser& b, size_t i) {
-    const ListColumn& c = spec_.columns[i];
+    const ListColumn& c = list_.columns[i];
     widgets::BrowseColumn col;
     col.heading = c.heading;
     col.width = c.width;
@@ -72,7 +72,7 @@ class List {
   }
   std::vector<bool> actions() const {
     std::vector<bool> out;
-    for (const ListColumn& c : spec_.columns) out.push_back(static_cast<bool>(c.action));
+    for (const ListColumn& c : list_.columns) out.push_back(static_cast<bool>(c.action));
     return out;
   }
   // Runs an action on the current row, then reads the rows again.
@@ -81,13 +81,13 @@ class List {
     if (!action) return;
     const int at = *index_;
     action();
-    recnos_ = spec_.rows();
+    recnos_ = list_.rows();
     *index_ = std::min(at, static_cast<int>(recnos_.size()));
     place();
     b.stabilize();
   }
   const ListColumn& current(widgets::TableBrowser& b) const {
-    return spec_.columns[static_cast<size_t>(b.colPos() - 1)];
+    return list_.columns[static_cast<size_t>(b.colPos() - 1)];
   }
   // A key of the list (the arrows as kStepLeft and kStepRight, a double
   // click as kCellAction); -1 when a click is not on a data cell.
@@ -104,16 +104,16 @@ class List {
     } else if (code == key::functionKey(1)) {
       (void)openListHelp(rt_);
     } else if (code == key::functionKey(9)) {
-      act(b, spec_.print);
+      act(b, list_.print);
     } else if (code == key::functionKey(8)) {
-      act(b, spec_.ledger);
+      act(b, list_.ledger);
     } else if (code == key::functionKey(4) || code == key::functionKey(5)) {
       const int choice = code == key::functionKey(4) ? 2 : 3;
       const ListColumn& c = current(b);
       if (documentColumn(c) && c.action)
         act(b, [&c, choice] { c.action(choice - 1); });
-      else if (spec_.party)
-        act(b, [this, choice] { spec_.party(choice); });
+      else if (list_.party)
+        act(b, [this, choice] { list_.party(choice); });
     }
     return 0;
   }
@@ -145,7 +145,7 @@ class List {
  private:
   bool bound_ = false;
   Runtime& rt_;
-  ListSpec spec_;
+  ListSpec list_;
   dbf::WorkArea* mov_ = nullptr;
   std::vector<uint32_t> recnos_;
   std::shared_ptr<int> index_ = std::make_shared<int>(1);
@@ -160,7 +160,7 @@ int farthestAction(const std::vector<bool>& actions, int at, int step) {
   return target;
 }
 
-bool runList(Runtime& rt, ListSpec spec) { return List(rt, std::move(spec)).run(); }
+bool runList(Runtime& rt, ListSpec list) { return List(rt, std::move(list)).run(); }
 
 int activeListKey(Runtime&, int code) {
   std::vector<std::function<int(int)>>& lists = List::active();

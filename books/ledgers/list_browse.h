@@ -61,7 +61,7 @@ inline constexpr int kCellAction = -10001, kStepLeft = -10002, kStepRight = -100
 int activeListKey(Runtime& rt, int code);
 
 // Runs the list until Esc; false when there is no row.
-bool runList(Runtime& rt, ListSpec spec);
+bool runList(Runtime& rt, ListSpec list);
 
 // F1 of the lists: the help page shipped with the program, opened on the
 // desktop; false with the reason told to the user.
