@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
 #include "books/stock/situation.h"
 #include "books/stock/warehouse_freeze.h"
@@ -26,7 +27,6 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/table_open.h"
@@ -40,44 +40,13 @@ namespace fs = std::filesystem;
 constexpr int kDocuments = 50000;
 constexpr int kArticles = 5000;
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Bench {
   Runtime rt;
-  fs::path dir;
-  std::string container;
+  kob::benchmarks::TableFolder folder{rt, "stock", "2026"};
 
   Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_stock_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    registerStandardLibrary(rt);
-    dbf::registerTableFunctions(rt);
-    data::registerDataFunctions(rt);
-    rt.service<Console>().setBackend(std::make_unique<HeadlessBackend>());
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
-                   e.path().string());
-    container = writer.finish();
-    rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0");
-    rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
-    rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
-    rt.settings().defaultPath = dir.string();
-    rt.settings().deleted = true;
-    rt.settings().exact = true;
-    rt.settings().autOrder = 1;
     data::netAprFile(rt, "tabe\xA7" "ana\xA7*mag\xA7*mrg\xA7*mrm\xA7*mrs\xA7*mrd\xA7*mrt");
     fill();
-  }
-  ~Bench() {
-    rt.service<dbf::WorkAreas>().closeAll();
-    fs::remove_all(dir);
   }
 
   dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
 #include "books/vatcomm/df_journal.h"
 #include "platform/console/console.h"
@@ -23,7 +24,6 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
-#include "tools/rescomp/container_writer.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/data/table_open.h"
@@ -37,51 +37,20 @@ namespace fs = std::filesystem;
 
 constexpr int kInvoices = 100000, kParties = 5000;
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 Value commonPath(Runtime& rt, Args& a) {
   return Value::text(rt.settings().defaultPath + "/" + (a[0].isText() ? a[0].textCopy() : std::string()));
 }
 
 struct Bench {
   Runtime rt;
-  fs::path dir;
-  std::string container;
+  kob::benchmarks::TableFolder folder{rt, "vatcomm", "2026"};
 
   Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_vatcomm_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    registerStandardLibrary(rt);
     registerLanguageFunctions(rt);
-    dbf::registerTableFunctions(rt);
     forms::registerMessageFunctions(rt);
-    data::registerDataFunctions(rt);
     rt.functions().add("COMMONDATAPATH", commonPath);
-    rt.service<Console>().setBackend(std::make_unique<HeadlessBackend>());
-    rescomp::ContainerWriter writer("KOB", "1.0");
-    for (const auto& e : fs::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
-      if (e.path().extension() == ".tab")
-        writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
-                   e.path().string());
-    container = writer.finish();
-    rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0");
-    rt.service<Variables>().setPublic("CODAZ", Value::text("001"));
-    rt.service<Variables>().setPublic("CODAN", Value::text("2026"));
-    rt.settings().defaultPath = dir.string();
-    rt.settings().deleted = true;
-    rt.settings().exact = true;
-    rt.settings().autOrder = 1;
     data::netAprFile(rt, "tabe\xA7studio\xA7" "com\xA7" "ana\xA7*mov");
     fill();
-  }
-  ~Bench() {
-    rt.service<dbf::WorkAreas>().closeAll();
-    fs::remove_all(dir);
   }
 
   dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }
