@@ -123,6 +123,7 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
   if (flags & kCreate) mode |= O_CREAT;
   if (flags & kTruncate) mode |= O_TRUNC;
+  if ((flags & kExclusive) && (flags & kCreate)) mode |= O_EXCL;
   std::string real = resolve(path);
   // No link is followed; a pipe does not block the open; the descriptor
   // itself tells what was opened.

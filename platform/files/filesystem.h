@@ -21,7 +21,9 @@
 
 namespace kob::files {
 
-enum OpenFlags : unsigned { kRead = 1, kWrite = 2, kReadWrite = 3, kCreate = 4, kTruncate = 8 };
+// kExclusive with kCreate: the open fails with EEXIST when the file is already there
+// (in any case of its name), so that of two openers only one creates it.
+enum OpenFlags : unsigned { kRead = 1, kWrite = 2, kReadWrite = 3, kCreate = 4, kTruncate = 8, kExclusive = 16 };
 
 // A fault a "mem:" file fails its writes with, for tests of the writers above:
 // every write fails once `afterBytes` bytes have been written (FailWrite, EIO);

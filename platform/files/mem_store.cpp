@@ -84,6 +84,10 @@ std::shared_ptr<MemFile> MemStore::open(std::string_view path, unsigned flags, s
   std::string k = key(name);
   std::lock_guard lock(mutex_);
   if (auto it = files_.find(k); it != files_.end()) {
+    if ((flags & kExclusive) && (flags & kCreate)) {
+      ec = storeError(EEXIST);
+      return nullptr;
+    }
     if (flags & kTruncate) {
       std::lock_guard fl(it->second.file->mutex);
       it->second.file->data.clear();

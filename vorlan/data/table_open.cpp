@@ -20,6 +20,15 @@ constexpr int kMaxRounds = 50;  // attempts of one NETUSE, questions included
 
 enum class Fault { Missing, Damaged, MemoMissing, Locked, Other };
 
+bool claimedTemporary(Runtime& rt, const std::string& file, const std::string& path) {
+  if (!rt.service<TempTables>().isTemporary(file)) return false;
+  std::error_code ec;
+  files::File f = rt.service<files::FileSystem>().open(path, files::kRead, ec);
+  if (ec) return false;
+  const uint64_t size = f.size(ec);
+  return !ec && size == 0;
+}
+
 Fault classify(Runtime& rt, const ErrorObject& e, const std::string& file) {
   if (e.subsystem != dbf::kSubsystem) return Fault::Other;
   const int sub = e.subCode;
@@ -30,9 +39,11 @@ Fault classify(Runtime& rt, const ErrorObject& e, const std::string& file) {
   bool tableLike = sub == dbf::sub::kTableOpen || sub == dbf::sub::kDataWidth || sub == dbf::sub::kDataType ||
                    sub == dbf::sub::kCorrupt;
   if (!tableLike || (e.osCode != dbf::oscode::kNotFound && e.osCode != 0)) return Fault::Other;
-  // Only a file that is really not there is created; any other is left alone.
+  // Only a file that is really not there is created; any other is left alone,
+  // but for the empty file that claims a temporary name until its table is made.
   std::string path = dbf::Table::tablePath(rt.service<dbf::WorkAreas>().resolvePath(file));
-  return rt.service<files::FileSystem>().exists(path) ? Fault::Damaged : Fault::Missing;
+  if (!rt.service<files::FileSystem>().exists(path)) return Fault::Missing;
+  return claimedTemporary(rt, file, path) ? Fault::Missing : Fault::Damaged;
 }
 
 // One open attempt; the error, when there is one, is caught and returned.

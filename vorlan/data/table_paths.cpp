@@ -48,7 +48,8 @@ std::string tempName(Runtime& rt, std::string_view prefix, bool output) {
   std::string user = appMember(rt, "cUser");
   const double millis = static_cast<double>(static_cast<int64_t>(secondsSinceMidnight() * 1000));
   std::string digits = lowerAscii(toBase(millis));
-  return rt.service<TempTables>().reserve(folder + std::string(prefix) + user + digits);
+  // An output name carries its own extension (a print, a page): only tables are claimed.
+  return rt.service<TempTables>().reserve(folder + std::string(prefix) + user + digits, !output);
 }
 
 TempTables::~TempTables() {
@@ -59,13 +60,23 @@ TempTables::~TempTables() {
   }
 }
 
-std::string TempTables::reserve(const std::string& base) {
+std::string TempTables::reserve(const std::string& base, bool claim) {
   auto& fs = rt_.service<files::FileSystem>();
   auto taken = [&](const std::string& n) {
     return std::find(names_.begin(), names_.end(), n) != names_.end() || fs.exists(dbf::Table::tablePath(n));
   };
+  // On disk the name is claimed by creating its table file at once: another
+  // process (or runtime) picking the same name in the same instant finds the
+  // file there and takes the next counter, instead of creating over ours.
+  auto claimed = [&](const std::string& n) {
+    if (!claim || files::FileSystem::isMemoryPath(n)) return true;
+    std::error_code ec;
+    files::File f = fs.open(dbf::Table::tablePath(n), files::kWrite | files::kCreate | files::kExclusive, ec);
+    // Any other failure is left to the create that follows, which reports it.
+    return ec != std::errc::file_exists;
+  };
   std::string name = base;
-  for (int i = 1; taken(name); ++i) name = base + "_" + std::to_string(i);
+  for (int i = 1; taken(name) || !claimed(name); ++i) name = base + "_" + std::to_string(i);
   names_.push_back(name);
   return name;
 }

@@ -32,8 +32,10 @@ class TempTables {
   TempTables& operator=(const TempTables&) = delete;
 
   // A name of the form base + counter that is neither handed out before nor
-  // the name of an existing table file; remembered as temporary.
-  std::string reserve(const std::string& base);
+  // the name of an existing table file; remembered as temporary. With `claim`
+  // its table file on disk is created empty at once, so that no other process
+  // gets the same name.
+  std::string reserve(const std::string& base, bool claim = true);
   bool isTemporary(std::string_view path) const;
   // Records that `path` is open in `area` under `alias`.
   void opened(std::string_view path, int area, std::string_view alias);

@@ -292,6 +292,17 @@ TEST_F(OpenTest, FilePathsAndTemporaryNames) {
   }
 }
 
+// Two processes over one temporary folder may pick the same name in the same
+// hundredth of a second: the first to reserve it owns its file from then on.
+TEST_F(OpenTest, ATemporaryTableNameOnDiskIsClaimedAtOnce) {
+  auto& fs = rt.service<files::FileSystem>();
+  const std::string base = dir + "/_tmp_movclaim";
+  data::TempTables otherProcess(rt);
+  const std::string mine = rt.service<data::TempTables>().reserve(base);
+  EXPECT_TRUE(fs.exists(dbf::Table::tablePath(mine))) << "claimed before any create";
+  EXPECT_NE(otherProcess.reserve(base), mine);
+}
+
 TEST_F(OpenTest, TemporaryTablesAreFreshAndGoWhenClosed) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("cor")}));
   std::string first = areas().current()->table().path();
