@@ -23,6 +23,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
@@ -92,6 +93,19 @@ Value fnTestaFel(Runtime& rt, Args&) {
                                    Cents::of(vat && vat->isNumber() ? vat->asNumber() : 0)));
 }
 
+// DATIDOC(@progressive): the `def` record of the document whose head row
+// is current in `mov`; the progressive moves on by the document's amount.
+Value fnDatiDoc(Runtime& rt, Args& a) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  dbf::WorkArea* def = data::openArea(rt, "def");
+  if (!mov || !def || mov->eof()) return Value::logical(false);
+  Cents progressive = centsArg(a, 0);
+  const InvoiceDocument d = documentAt(rt, *mov, progressive);
+  const bool stored = storeDocument(*def, d);
+  if (stored) a.assign(0, Value::number(progressive.amount(), 16, 2));
+  return Value::logical(stored);
+}
+
 Value fnStaCliFor(Runtime& rt, Args& a) {
   const std::string kind = trimmed(textOf(a, 0));
   partyListScreen(rt, kind == "F" ? "F" : "C", a[1].isNumber() && a[1].asNumber() == 2 ? 2 : 1);
@@ -116,6 +130,7 @@ void registerLists(Runtime& rt) {
   f.add("PRG131", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'V'), Value(); });
   f.add("PRG132", [](Runtime& rt, Args&) { return invoiceTotalsScreen(rt, 'A'), Value(); });
   f.add("TESTAFEL", fnTestaFel);
+  f.add("DATIDOC", fnDatiDoc);
 }
 
 }  // namespace

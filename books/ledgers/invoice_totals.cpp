@@ -28,15 +28,24 @@ bool registerMatches(Runtime& rt, const std::string& type, const std::string& re
   return filler.size() >= 2 && filler.substr(1, 1) == registerNo;
 }
 
-// The figures of the document whose head row is current (DATIDOC): its
-// VAT-base rows and VAT rows follow the head in date order.
+bool headOf(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov) {
+  return mov.text("RIGA") == "A" && documentAsked(rt, r, mov);
+}
+
+// The figures of the document whose head row is current: its VAT-base
+// rows and VAT rows follow the head in date order.
 void addFigures(dbf::WorkArea& mov, InvoiceDocument& d) {
   data::TableVisit visit(mov);
+  (void)mov.setFilter("");
   const std::string key = d.date.dtos() + mov.text("CAUS") + mov.text("NDOC");
   for (mov.skip(1); !mov.eof() && dateField(mov, "DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") == key;
        mov.skip(1)) {
     const std::string letter = mov.text("RIGA");
     const Cents v = centsField(mov, "DARE") + centsField(mov, "AVERE");
+    if ((letter == "I" || letter == "J") && d.costAccount.empty()) {
+      d.costAccount = mov.text("CONTIP") + mov.text("CODICE");
+      d.costText = trimmed(mov.text("DESCR"));
+    }
     if (letter == "I" || letter == "J") d.taxable += v;
     if (letter == "R") d.vat += v;
   }
@@ -84,6 +93,38 @@ std::string eInvoiceCheck(const std::optional<std::string>& xml, Cents taxable, 
   return fileTaxable != taxable || fileVat != vat ? "#" : " ";
 }
 
+bool documentAsked(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov) {
+  if (mov.text("CDOC") != std::string(1, r.cls)) return false;
+  const std::string type = mov.text("CAUS");
+  return (r.type.empty() || type == padRight(r.type, 2)) && registerMatches(rt, type, r.registerNo);
+}
+
+InvoiceDocument documentAt(Runtime& rt, dbf::WorkArea& mov, Cents& progressive) {
+  InvoiceDocument d;
+  d.head = mov.recno();
+  d.date = dateField(mov, "DATA");
+  d.type = mov.text("CAUS");
+  d.number = mov.text("NDOC");
+  d.party = mov.text("CONTIP") + mov.text("CODICE");
+  d.name = accountName(rt, mov.text("CONTIP"), mov.text("CODICE"));
+  d.amount = centsField(mov, "DARE") + centsField(mov, "AVERE");
+  progressive += d.amount;
+  d.progressive = progressive;
+  addFigures(mov, d);
+  return d;
+}
+
+bool storeDocument(dbf::WorkArea& def, const InvoiceDocument& d) {
+  if (!def.append(false)) return false;
+  const std::string recno = std::to_string(d.head);
+  def.put("DOC", Value::text(std::string(recno.size() < 8 ? 8 - recno.size() : 0, ' ') + recno));
+  def.put("RS", Value::text(padRight(d.name, 40)));
+  def.put("IM", Value::number(d.taxable.amount(), 12, 2));
+  def.put("IV", Value::number(d.vat.amount(), 12, 2));
+  def.put("PR", Value::number(d.progressive.amount(), 12, 2));
+  return def.commit();
+}
+
 std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r) {
   std::vector<InvoiceDocument> out;
   data::TableVisit mov(rt, "mov");
@@ -92,20 +133,8 @@ std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRe
   Cents progressive;
   (void)mov->seek(Value::text(r.from.dtos()), true, false);
   for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) {
-    if (mov->text("RIGA") != "A" || mov->text("CDOC") != std::string(1, r.cls)) continue;
-    const std::string type = mov->text("CAUS");
-    if ((!r.type.empty() && type != padRight(r.type, 2)) || !registerMatches(rt, type, r.registerNo)) continue;
-    InvoiceDocument d;
-    d.head = mov->recno();
-    d.date = dateField(*mov, "DATA");
-    d.type = type;
-    d.number = mov->text("NDOC");
-    d.party = mov->text("CONTIP") + mov->text("CODICE");
-    d.name = accountName(rt, mov->text("CONTIP"), mov->text("CODICE"));
-    d.amount = centsField(*mov, "DARE") + centsField(*mov, "AVERE");
-    progressive += d.amount;
-    d.progressive = progressive;
-    addFigures(*mov, d);
+    if (!headOf(rt, r, *mov)) continue;
+    InvoiceDocument d = documentAt(rt, *mov, progressive);
     addDelivery(rt, r.cls, d);
     out.push_back(std::move(d));
   }

@@ -12,6 +12,7 @@
 
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
+#include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::ledgers {
@@ -31,10 +32,26 @@ struct InvoiceDocument {
   Date sdiDate;
   std::string sdiProtocol;
   std::string check;         // TESTAFEL's mark
+  std::string costAccount;   // kind + code of the first "I"/"J" row
+  std::string costText;      // that row's description
 };
 
 // Over the open `mov`, `tabe`, `ana` and `fel`.
 std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r);
+
+// A row of class, type and register asked for (the type's register is
+// position 2 of its FILLER in `tabe`).
+bool documentAsked(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov);
+
+// The document whose head row is current in `mov` (DATIDOC): its figures
+// read from the rows that follow with any filter of `mov` lifted, its
+// amount added to `progressive`; `mov` is left where it was.
+InvoiceDocument documentAt(Runtime& rt, dbf::WorkArea& mov, Cents& progressive);
+
+// The document's figures appended to the list table `def` (DOC the head
+// row's record number, RS the party, IM taxable, IV VAT, PR progressive);
+// false when the row could not be added.
+bool storeDocument(dbf::WorkArea& def, const InvoiceDocument& d);
 
 // TESTAFEL's mark for an e-invoice (its XML, nothing when none is stored)
 // against the registered figures: "-" no e-invoice, "!" no

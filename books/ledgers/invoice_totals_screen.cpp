@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "books/ledgers/drill_down.h"
+#include "books/ledgers/invoice_lines.h"
 #include "books/ledgers/invoice_totals.h"
 #include "books/ledgers/list_browse.h"
 #include "books/ledgers/row_print.h"
@@ -12,7 +13,6 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
 namespace {
@@ -28,12 +28,25 @@ std::vector<Value> linesOf(const std::vector<InvoiceDocument>& docs) {
   return lines;
 }
 
+std::vector<Value> linesOf(Runtime& rt, const InvoiceTotalsRequest& r, int layout) {
+  switch (layout) {
+    case 3: return expenseLines(rt, invoiceDocuments(rt, r));
+    case 4: return partyLines(rt, invoiceDocuments(rt, r));
+    case 5: return vatRowLines(rt, r);
+    default: return linesOf(invoiceDocuments(rt, r));
+  }
+}
+
+// The layouts "venacq1" to "venacq5"; the register of a project
+// ("venacq3") on PDF or XLSX only.
 void print(Runtime& rt, const InvoiceTotalsRequest& r, int layout, const std::string& heading) {
   RowPrint p{"venacq" + std::to_string(layout), heading};
+  if (layout == 3) p.device = text("pdf\xA7xlsx");
   p.privates = {{"TIPORIEP", text(heading)},
                 {"CREGISTRO", text(r.registerNo.empty() ? "" : "Registro: " + r.registerNo + "    ")},
-                {"CTIPO", text(r.type.empty() ? "" : "Solo documenti di tipo " + r.type)}};
-  printRows(rt, linesOf(invoiceDocuments(rt, r)), p);
+                {"CTIPO", text(r.type.empty() ? "" : "Solo documenti di tipo " + r.type)},
+                {"CPROGETTO", text(projectName(rt, r.type))}};
+  printRows(rt, linesOf(rt, r, layout), p);
 }
 
 ListSpec listOf(Runtime& rt, const InvoiceTotalsRequest& r, const std::string& heading) {
@@ -89,13 +102,10 @@ void invoiceTotalsScreen(Runtime& rt, char cls) {
   while (dataEntry(rt, "riepav")) {
     InvoiceTotalsRequest r{cls, from.asDate(), to.asDate(), trimmed(registerNo.textCopy()), trimmed(type.textCopy())};
     const int kind = std::atoi(layout.textCopy().c_str());
-    if (kind == 1) {
+    if (kind == 1)
       (void)runList(rt, listOf(rt, r, heading));
-    } else if (kind == 2) {
+    else
       print(rt, r, kind, heading);
-    } else {
-      forms::msgInfo(rt, "Stampa con il layout " + std::to_string(kind) + ": funzione non ancora disponibile.");
-    }
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "books/common/form_field.h"
 #include "books/ledgers/drill_down.h"
 #include "books/ledgers/list_browse.h"
 #include "platform/console/console.h"
@@ -60,20 +59,9 @@ Value fnContextMenu(Runtime& rt, Args& a) {
 }
 
 // LKPLAYOUT: F2 of the layout field: the pick list of TAB_LY; the first
-// character of the choice goes into the field.
+// character of the choice goes into the field, which confirms it.
 Value fnLkpLayout(Runtime& rt, Args&) {
-  const std::vector<std::string> items = rt.service<forms::LookupTables>().items("TAB_LY").value_or(
-      std::vector<std::string>{});
-  forms::PickOptions opts;
-  opts.header = "Selezione layout";
-  const int chosen = forms::ArrayPickList(rt, items, opts).run();
-  if (chosen < 1) return Value::logical(false);
-  const std::string first = items[static_cast<size_t>(chosen - 1)].substr(0, 1);
-  if (common::currentForm(rt)) {
-    rt.service<Console>().queue().pushText(first);  // typed into the field, which confirms it
-    return Value::logical(true);
-  }
-  return Value::text(first);
+  return Value::logical(forms::lookupIntoField(rt, {"TAB_LY", "Cod. Descrizione", "Selezione layout", 1}, false));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # riepav: the invoice totals: the period in the current year, the VAT
 # register (one digit, blank: all), the document type (blank: all) and the
-# layout (1 the list, 2 the strip check; F2 the choices). Values in the
+# layout (1 the list, 2 to 5 the prints; F2 the choices). Values in the
 # privates of CONFATT.
 top      7
 left     20
@@ -41,5 +41,8 @@ field 7 19
   source  "TipSta"
   picture "9"
   valid   "_VAR $ '12345'"
+  keys
+    "-1#Elenco layout|LkpLayout()"
+  end
   help    "1 Standard, 2 Numerico, 3 Personalizzato, 4 Standard + CF + PIVA, 5 Standard + PIVA (F2 elenco)"
 end

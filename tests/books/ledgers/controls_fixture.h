@@ -2,7 +2,7 @@
 // entries: the ledger fixture with an application object (data root, output
 // and temporary folders), the logged-in user "001", the desktop opener
 // collecting what the program shows, the given layouts and forms from the
-// resources, and the answer "Crea file di testo" to the device menu.
+// resources, the lookup tables of the resources, and the answer "Crea file di testo" to the device menu.
 #pragma once
 
 #include <initializer_list>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledger_fixture.h"
+#include "tests/books/masterdata/masterdata_fixture.h"
 #include "platform/console/keys.h"
 #include "tests/support/fake_app.h"
 #include "tests/support/resource_form.h"
@@ -42,6 +43,7 @@ class ControlsTest : public LedgerTest {
     container = data::test::tablesContainer(layouts);
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
     for (const char* form : forms) rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
+    rt.service<forms::LookupTables>().setLoader(masterdata::test::resourceLookup);
   }
   // Answers the device menu with "Crea file di testo" (the seventh entry).
   void chooseTextFile() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "books/masterdata/masterdata_functions.h"
 #include "controls_fixture.h"
 
 namespace kob::ledgers::test {
@@ -15,6 +16,7 @@ class MasterListsTest : public ControlsTest {
  protected:
   MasterListsTest()
       : ControlsTest({"stapdc", "stana", "stana2", "allpn"}, {"stapdc", "tipstan", "allpn"}) {
+    masterdata::registerMasterDataFunctions(rt);  // the group kinds of the form
     addAccounts({{"01", "CREDITI VERSO SOCI", "1"},
                  {"0101", "SOCI", "1"},
                  {"010101", "SOCI C/SOTTOSCRIZIONE", "1"},
@@ -50,6 +52,23 @@ class MasterListsTest : public ControlsTest {
     return shown();
   }
 };
+
+// F2 on the first kind picks "3 - Economico Costo" from the group kinds:
+// the kinds 1 and 2 are left out.
+TEST_F(MasterListsTest, TheFirstKindPickedWithF2) {
+  areas().closeAll();
+  opened.clear();
+  backend->keys({key::kF2, key::kDown, key::kDown, key::kEnter});
+  backend->key(key::kF10);
+  chooseTextFile();
+  backend->pause(1000);
+  backend->key(key::kEsc);
+  call("PRG35");
+  const std::string text = shown();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find("CREDITI VERSO SOCI"), std::string::npos) << text;
+  EXPECT_NE(text.find("RICAVI VENDITA MERCI"), std::string::npos) << text;
+}
 
 TEST_F(MasterListsTest, TheChartWithinAKindRange) {
   const std::string all = printedBy("PRG35", {});
