@@ -73,11 +73,19 @@ common::Outcome storeLastPage(Runtime& rt, int lastPage) {
   return common::Outcome::of(data::DocumentWriter(rt).write(doc));
 }
 
-void journalBook(Runtime& rt, int kind) {
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return;
-  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
+namespace {
+
+// The privates the layouts "libgio" and "libgio8" read, declared in
+// `scope`; the first page's number and the period are returned to be set.
+struct BookPrivates {
+  Value& pages;
+  Value& from;
+  Value& to;
+  int width;
+};
+
+BookPrivates declareBook(Runtime& rt, PrivateScope& scope, int kind) {
   const std::string filter = journalBookFilter(kind);
-  PrivateScope scope(rt);
   const int width = settingNumber(rt, "A100", 3);
   Value& pages = scope.declare("PAGGIO", Value::number(settingNumber(rt, "A900", 4), 4, 0));
   scope.declare("COLSTA", Value::number(width, 3, 0));
@@ -86,27 +94,53 @@ void journalBook(Runtime& rt, int kind) {
   scope.declare("CWHILE", Value::text(kWhile));
   scope.declare("CSTAMPA", Value::text(filter + ".and.!mov->riga$'BDHLP'"));
   Value& from = scope.declare("DADATA", Value::date(yearBound(rt, false)));
-  scope.declare("ADATA", Value::date(yearBound(rt, true)));
+  Value& to = scope.declare("ADATA", Value::date(yearBound(rt, true)));
   scope.declare("PRGD", Value::number(0, 15, 2));
   scope.declare("PRGA", Value::number(0, 15, 2));
   scope.declare("NUMERA", Value::text("N"));
+  return {pages, from, to, width};
+}
+
+int printBook(Runtime& rt, int width, const Value& device, const std::string& file) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  areas.select(areas.find("mov")->number());
+  report::PrintRequest request;
+  request.layout = width == 132 ? "libgio" : "libgio8";
+  request.device = device;
+  request.message = "Stampa libro giornale";
+  request.file = file;
+  return report::dataPrint(rt, request);
+}
+
+}  // namespace
+
+int printJournalBook(Runtime& rt, int kind, Date from, Date to, const Value& device, const std::string& file) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return 1;
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
+  PrivateScope scope(rt);
+  BookPrivates book = declareBook(rt, scope, kind);
+  book.from = Value::date(from);
+  book.to = Value::date(to);
+  return printBook(rt, book.width, device, file);
+}
+
+void journalBook(Runtime& rt, int kind) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7mov")) return;
+  dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
+  const std::string filter = journalBookFilter(kind);
+  PrivateScope scope(rt);
+  BookPrivates book = declareBook(rt, scope, kind);
   for (;;) {
     std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("riporti")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
-    if (!anyRow(rt, filter, from.asDate())) {
+    if (!anyRow(rt, filter, book.from.asDate())) {
       forms::msgInfo(rt, "Nessun movimento da stampare\xA7nel periodo richiesto");
       continue;
     }
-    auto& areas = rt.service<dbf::WorkAreas>();
-    areas.select(areas.find("mov")->number());
-    report::PrintRequest request;
-    request.layout = width == 132 ? "libgio" : "libgio8";
-    request.device = Value::text("*");
-    request.message = "Stampa libro giornale";
-    if (report::dataPrint(rt, request) != 0) continue;
+    if (printBook(rt, book.width, Value::text("*"), "") != 0) continue;
     if (forms::msgNoYes(rt, "\xA7Si vuole aggiornare il numero delle pagine\xA7\xA7stampate del libro giornale?\xA7\xA7"
                             "(Stampa definitiva)\xA7\xA7"))
-      common::tell(rt, storeLastPage(rt, static_cast<int>(pages.asNumber())));
+      common::tell(rt, storeLastPage(rt, static_cast<int>(book.pages.asNumber())));
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "books/common/outcome.h"
+#include "platform/core/date.h"
+#include "platform/core/value.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::ledgers {
@@ -18,6 +20,11 @@ std::string journalBookFilter(int kind);
 // Stores `lastPage` as the last page printed (A900 DESCR 1-4, the rest
 // kept), under the record's lock.
 common::Outcome storeLastPage(Runtime& rt, int lastPage);
+
+// The book of a kind over a period printed on `device` into `file` (the
+// report engine's own name when empty), without the form nor the question;
+// the report engine's result (0 printed).
+int printJournalBook(Runtime& rt, int kind, Date from, Date to, const Value& device, const std::string& file = "");
 
 // LIBGIO: the form "riporti", the print and the question on the final print.
 void journalBook(Runtime& rt, int kind);

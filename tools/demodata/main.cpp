@@ -6,7 +6,8 @@
 // documents of the demo company (demo_journal.h), and a month of its sales
 // and purchase invoices (demo_invoices.h), some of them from the received
 // e-invoices of `received-folder` when it is given, and its previous year
-// closed and the year opened from it (demo_yearend.h). Companies that exist are left
+// closed and the year opened from it (demo_yearend.h), then its journal
+// book's counter and its payments re-linked (demo_ledgers.h). Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "tools/demodata/demo_warehouse.h"
 #include "tools/demodata/demo_yearend.h"
 #include "tools/demodata/demo_journal.h"
+#include "tools/demodata/demo_ledgers.h"
 #include "tools/demodata/demo_parties.h"
 #include "tools/demodata/demo_vatcomm.h"
 #include "vorlan/data/data_functions.h"
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
          demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoVatComm::add(rt, year, report) &&
          demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
-         demodata::DemoYearEnd::add(rt, year, report);
+         demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoLedgers::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

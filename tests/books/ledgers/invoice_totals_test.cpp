@@ -11,6 +11,7 @@
 #include "controls_fixture.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
+#include "tests/books/einvoice/shared_files.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/xlsx_sheet.h"
 
@@ -124,6 +125,25 @@ TEST(EInvoiceCheck, FlagsWhatDiffers) {
       {invoice("TD04", "1000.00", "220.00"), t, v, "#"},
   };
   for (const Case& c : cases) EXPECT_EQ(eInvoiceCheck(c.xml, c.taxable, c.vat), c.mark) << c.xml.value_or("none");
+}
+
+// Received e-invoices of the shared test data against registered figures:
+// two summaries add up, a credit note with positive file totals matches its
+// negative registered totals, a cent off is "#".
+TEST(EInvoiceCheck, ReceivedInvoices) {
+  KOB_NEEDS_SHARED_DATA();
+  struct Case {
+    const char* file;
+    long long taxable, vat;  // registered, in cents
+    const char* mark;
+  } cases[] = {
+      {"IT01234567890_FPR03.xml", 202500, 44550, " "}, {"IT01234567890_FPR03.xml", 200000, 44000, "#"},
+      {"IT01234567890_FPR05.xml", 1000, 220, " "},     {"IT01234567890_FPR05.xml", 1001, 220, "#"},
+      {"IT01234567890_FPR06.xml", -1500, -330, " "},   {"IT01234567890_FPR06.xml", 1500, 330, "#"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(eInvoiceCheck(einvoice::test::received(c.file), Cents::whole(c.taxable), Cents::whole(c.vat)), c.mark)
+        << c.file << " " << c.taxable;
 }
 
 TEST_F(InvoiceTotalsTest, TheStripCheckFromTheMenuEntry) {
