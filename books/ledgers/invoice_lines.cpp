@@ -11,8 +11,6 @@
 namespace kob::ledgers {
 namespace {
 
-constexpr int kMovByDate = 1;  // mov1: dtos(data)+caus+ndoc+riga
-
 // The fields of the record of `alias` whose first order's key is `key`
 // ("" each when not found).
 std::vector<std::string> fieldsOf(Runtime& rt, const char* alias, const std::string& key,
@@ -67,22 +65,18 @@ std::vector<Value> partyLines(Runtime& rt, const std::vector<InvoiceDocument>& d
 
 std::vector<Value> vatRowLines(Runtime& rt, const InvoiceTotalsRequest& r) {
   std::vector<Value> lines;
-  data::TableVisit mov(rt, "mov");
-  if (!mov) return lines;
-  mov->setOrder(kMovByDate);
   Cents progressive;
-  (void)mov->seek(Value::text(r.from.dtos()), true, false);
-  for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) {
-    if (mov->text("RIGA") != "I" || !documentAsked(rt, r, *mov)) continue;
-    const std::string party = mov->text("DESCR").substr(0, 7);
-    const Cents taxable = centsField(*mov, "DARE") + centsField(*mov, "AVERE");
-    const Cents vat = centsField(*mov, "IVA");
+  walkPeriod(rt, r, [&](dbf::WorkArea& mov) {
+    if (mov.text("RIGA") != "I" || !documentAsked(rt, r, mov)) return;
+    const std::string party = mov.text("DESCR").substr(0, 7);
+    const Cents taxable = centsField(mov, "DARE") + centsField(mov, "AVERE");
+    const Cents vat = centsField(mov, "IVA");
     progressive += taxable + vat;
-    lines.push_back(Value::array({Value::date(dateField(*mov, "DATA")), text(mov->text("CAUS")),
-                                  text(mov->text("NDOC")), text(accountName(rt, party.substr(0, 1), party.substr(1))),
-                                  text(trimmed(mov->text("ALIQUO"))), money(taxable), money(vat),
-                                  money(taxable + vat), money(progressive)}));
-  }
+    lines.push_back(Value::array({Value::date(dateField(mov, "DATA")), text(mov.text("CAUS")), text(mov.text("NDOC")),
+                                  text(accountName(rt, party.substr(0, 1), party.substr(1))),
+                                  text(trimmed(mov.text("ALIQUO"))), money(taxable), money(vat), money(taxable + vat),
+                                  money(progressive)}));
+  });
   return lines;
 }
 

@@ -125,19 +125,23 @@ bool storeDocument(dbf::WorkArea& def, const InvoiceDocument& d) {
   return def.commit();
 }
 
+void walkPeriod(Runtime& rt, const InvoiceTotalsRequest& r, const std::function<void(dbf::WorkArea&)>& visit) {
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return;
+  mov->setOrder(kByDate);
+  (void)mov->seek(Value::text(r.from.dtos()), true, false);
+  for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) visit(*mov);
+}
+
 std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r) {
   std::vector<InvoiceDocument> out;
-  data::TableVisit mov(rt, "mov");
-  if (!mov) return out;
-  mov->setOrder(kByDate);
   Cents progressive;
-  (void)mov->seek(Value::text(r.from.dtos()), true, false);
-  for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) {
-    if (!headOf(rt, r, *mov)) continue;
-    InvoiceDocument d = documentAt(rt, *mov, progressive);
+  walkPeriod(rt, r, [&](dbf::WorkArea& mov) {
+    if (!headOf(rt, r, mov)) return;
+    InvoiceDocument d = documentAt(rt, mov, progressive);
     addDelivery(rt, r.cls, d);
     out.push_back(std::move(d));
-  }
+  });
   return out;
 }
 

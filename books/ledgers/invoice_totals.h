@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct InvoiceDocument {
 
 // Over the open `mov`, `tabe`, `ana` and `fel`.
 std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r);
+
+// Calls `visit` on every row of `mov` in the period, in date order; `mov`
+// is put back afterwards.
+void walkPeriod(Runtime& rt, const InvoiceTotalsRequest& r, const std::function<void(dbf::WorkArea&)>& visit);
 
 // A row of class, type and register asked for (the type's register is
 // position 2 of its FILLER in `tabe`).
