@@ -1,0 +1,172 @@
+// The walk over the companies, the whole file, then the statuses.
+#include "books/taxfiles/tax_run.h"
+
+#include <algorithm>
+
+#include "books/common/code_record.h"
+#include "books/common/data_paths.h"
+#include "books/common/names_to_come.h"
+#include "kob_version.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+
+namespace kob::taxfiles {
+namespace {
+
+constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invio telematico\xA7";
+
+// The company of this run, current again when the walk ends.
+class CurrentCompany {
+ public:
+  explicit CurrentCompany(Runtime& rt)
+      : rt_(rt), path_(rt.settings().defaultPath), code_(rt.service<Variables>().text("CODAZ")) {}
+  ~CurrentCompany() {
+    (void)rt_.service<dbf::WorkAreas>().closeAll();
+    rt_.settings().defaultPath = path_;
+    rt_.service<Variables>().setPublic("CODAZ", Value::text(code_));
+  }
+  CurrentCompany(const CurrentCompany&) = delete;
+  CurrentCompany& operator=(const CurrentCompany&) = delete;
+
+ private:
+  Runtime& rt_;
+  std::string path_, code_;
+};
+
+void makeCurrent(Runtime& rt, const std::string& year, const common::CompanyFolder& c) {
+  (void)rt.service<dbf::WorkAreas>().closeAll();
+  rt.service<Variables>().setPublic("CODAZ", Value::text(c.code));
+  (void)common::DataPaths(rt).set(year, c.folder);
+}
+
+std::string inUse(const common::CompanyFolder& c) {
+  return "\xA7L'invio telematico dell'azienda " + c.folder + "\xA7non \xE8 possibile: il file \xE8 in uso da altro utente\xA7\xA7";
+}
+
+std::string responsibleOf(Runtime& rt) {
+  return trimmed(padRight(common::codeRecordField(rt, "A999", "DESCR").value_or(""), 8).substr(0, 8));
+}
+
+// TESTVER on every company; the first failure's text.
+common::Outcome testVersions(Runtime& rt, const std::string& year, const std::vector<common::CompanyFolder>& all) {
+  for (const common::CompanyFolder& c : all) {
+    makeCurrent(rt, year, c);
+    const std::optional<Value> stop =
+        callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+    if (!stop)
+      return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
+    if (!stop->isLogical() || stop->asLogical())
+      return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + c.folder +
+                                      ":\xA7nessun file scritto.");
+  }
+  return common::Outcome::done();
+}
+
+common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path, const std::string& bytes) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  if (!fs.makeDirs(folder, ec)) return common::Outcome::refused(std::string(kCannotCreate) + folder + ": " + ec.message());
+  const std::string part = path + ".tmp";
+  if (!fs.writeAll(part, bytes, ec)) {
+    std::error_code ignored;
+    (void)fs.eraseIfPresent(part, ignored);
+    return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
+  }
+  if (!fs.rename(part, path, ec)) {
+    std::error_code ignored;
+    (void)fs.eraseIfPresent(part, ignored);
+    return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
+  }
+  return common::Outcome::done();
+}
+
+}  // namespace
+
+std::string TaxFileRun::folderPath(Runtime& rt, std::string_view folder) {
+  return common::DataPaths(rt).root() + std::string(folder) + "/";
+}
+
+std::string TaxFileRun::nameProblem(std::string_view fileName) {
+  const std::string name = trimmed(fileName);
+  if (name.empty()) return "Nome del file obbligatorio";
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    return "Nome del file non valido: " + name;
+  return {};
+}
+
+std::string TaxFileRun::doneMessage(const std::vector<std::string>& processed) {
+  std::string text = "Operazione eseguita correttamente:\xA7\xA7Sono state processate le seguenti ditte:\xA7\xA7";
+  for (const std::string& f : processed) text += f + "\xA7";
+  return text;
+}
+
+TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const Collect& collect, const Edge& head,
+                              const Edge& tail) {
+  TaxFileResult result;
+  const auto fail = [&](common::Outcome why) {
+    static_cast<common::Outcome&>(result) = std::move(why);
+    result.processed.clear();
+    result.path.clear();
+    return result;
+  };
+  if (const std::string why = nameProblem(request.fileName); !why.empty()) return fail(common::Outcome::refused(why));
+  const std::string year = trimmed(rt.service<Variables>().text("CODAN"));
+  const std::vector<common::CompanyFolder> all =
+      common::CompanyFolders::all(rt.service<files::FileSystem>(), common::DataPaths(rt).yearFolder(year));
+  CurrentCompany current(rt);
+  if (common::Outcome v = testVersions(rt, year, all); !v.ok()) return fail(v);
+
+  std::vector<CompanyPart> parts;
+  const std::string wanted = trimmed(request.responsible);
+  for (const common::CompanyFolder& c : all) {
+    makeCurrent(rt, year, c);
+    if (!data::netAprFile(rt, request.tables)) {
+      result.notes.push_back(inUse(c));
+      continue;
+    }
+    if (!wanted.empty() && responsibleOf(rt) != wanted) continue;
+    std::optional<CompanyPart> part;
+    if (common::Outcome got = collect(rt, c, part); !got.ok()) return fail(got);
+    if (!part || part->records.empty()) continue;
+    part->folder = c.folder;
+    parts.push_back(std::move(*part));
+  }
+  if (parts.empty()) return result;
+
+  std::string bytes = head(parts);
+  if (bytes.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido"));
+  for (const CompanyPart& p : parts)
+    for (const std::string& r : p.records) bytes += r;
+  const std::string closing = tail(parts);
+  if (closing.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di coda non valido"));
+  bytes += closing;
+  const std::string folder = folderPath(rt, request.folder);
+  const std::string path = folder + trimmed(request.fileName);
+  if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);
+  result.path = path;
+
+  for (const CompanyPart& p : parts) {
+    const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
+    makeCurrent(rt, year, *c);
+    if (!data::netAprFile(rt, request.tables)) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
+      continue;
+    }
+    if (p.statuses.empty()) continue;
+    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
+    if (!marked.ok()) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";
+    }
+    if (marked.error) result.error = marked.error;
+  }
+  for (const CompanyPart& p : parts) result.processed.push_back(p.folder);
+  return result;
+}
+
+}  // namespace kob::taxfiles
