@@ -7,7 +7,7 @@
 
 namespace kob::taxfiles {
 
-std::string layoutProblem(Layout layout) {
+std::string layoutProblem(Layout layout, size_t width) {
   size_t next = 1;
   for (const FieldSpec& f : layout) {
     const std::string where = std::string(1, f.record) + " " + std::string(f.name);
@@ -17,11 +17,12 @@ std::string layoutProblem(Layout layout) {
     if (f.kind == FieldKind::fixed && f.value.size() != f.width) return where + ": testo fisso di altra larghezza";
     next = f.start + f.width;
   }
-  if (next != kDataWidth + 1) return std::string(1, layout.front().record) + ": finisce a " + std::to_string(next - 1);
+  if (next != width + 1) return std::string(1, layout.front().record) + ": finisce a " + std::to_string(next - 1);
   return {};
 }
 
-FixedRecord::FixedRecord(Layout layout) : layout_(layout), data_(kDataWidth, ' ') {
+FixedRecord::FixedRecord(Layout layout)
+    : layout_(layout), data_(layout.empty() ? 0 : layout.back().start + layout.back().width - 1, ' ') {
   for (const FieldSpec& f : layout_)
     if (f.kind == FieldKind::fixed) data_.replace(f.start - 1, f.width, f.value);
 }
@@ -68,6 +69,17 @@ std::string frameRecord(std::string_view data) {
   return out;
 }
 
-std::vector<Layout> allLayouts() { return {Layout(layouts::kCommunicationA)}; }
+std::vector<Layout> allLayouts() {
+  return {Layout(layouts::kCommunicationA), Layout(layouts::kF24A), Layout(layouts::kF24M), Layout(layouts::kF24V),
+          Layout(layouts::kF24Z)};
+}
+
+std::vector<std::pair<Layout, size_t>> allPartLayouts() {
+  return {{Layout(layouts::kF24LineE), 56},        {Layout(layouts::kF24LineI), 67},
+          {Layout(layouts::kF24LineJ), 44},        {Layout(layouts::kF24LineK), 68},
+          {Layout(layouts::kF24LineL), 52},        {Layout(layouts::kF24Totals), 46},
+          {Layout(layouts::kF24Representative), 195}, {Layout(layouts::kF24Person), 135},
+          {Layout(layouts::kF24Bank), 41}};
+}
 
 }  // namespace kob::taxfiles

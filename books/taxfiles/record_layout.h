@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kob::taxfiles {
@@ -34,22 +35,28 @@ struct FieldSpec {
 using Layout = std::span<const FieldSpec>;
 
 // The layout's first problem (a gap, an overlap, a fixed text of another
-// width, a field of another record, not ending at 1897); "" when none.
-std::string layoutProblem(Layout layout);
+// width, a field of another record, not ending at `width`); "" when none.
+std::string layoutProblem(Layout layout, size_t width = kDataWidth);
 
-// The layouts of every record type, for the checks above.
+// The layouts of every record type, for the checks above, and those of the
+// parts of a record (a section line, a block) with their widths.
 std::vector<Layout> allLayouts();
+std::vector<std::pair<Layout, size_t>> allPartLayouts();
 
 class FixedRecord {
  public:
+  // A whole record (1,897 characters) or a part of one, as wide as the
+  // layout's fields.
   explicit FixedRecord(Layout layout);
 
   // Puts `value` in the field `name` as its kind says. A name the layout
   // lacks, a fixed or blank field, digits that are not digits or do not fit
   // are faults of the writer: the record remembers the first one.
   FixedRecord& set(std::string_view name, std::string_view value);
-  // The 1,900 characters; "" when a field was refused.
+  // The 1,900 characters; "" when a field was refused or this is a part.
   std::string framed() const;
+  // The characters of the fields; "" when a field was refused.
+  std::string text() const { return problem_.empty() ? data_ : std::string(); }
   const std::string& problem() const { return problem_; }
 
  private:

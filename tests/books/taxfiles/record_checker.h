@@ -21,6 +21,11 @@ inline const std::map<std::string, std::map<char, std::vector<NumericField>>>& n
   static const std::map<std::string, std::map<char, std::vector<NumericField>>> fields = {
       {"IVC10", {{'A', {{21, 2}, {522, 8}}}}},
       {"NSP00", {{'A', {{21, 2}, {522, 8}}}}},
+      {"F24A0",
+       {{'A', {{21, 2}, {84, 8}, {211, 5}, {435, 5}, {522, 3}, {525, 3}}},
+        {'M', {{18, 8}}},
+        {'V', {{18, 8}, {1529, 4}, {1793, 15}, {1808, 8}}},
+        {'Z', {{16, 9}, {25, 9}}}}},
   };
   return fields;
 }
