@@ -185,4 +185,42 @@ inline constexpr FieldSpec kF24Z[] = {
     {'Z', 34, 1864, K::blank, "FILLER2"},
 };
 
+// The annual VAT communication: record "B", one per company.
+inline constexpr FieldSpec kAnnualVatB[] = {
+    {'B', 1, 1, K::fixed, "TIPO", "B"},
+    {'B', 2, 16, K::text, "CONTRIB"},
+    {'B', 18, 56, K::blank, "FILLER1"},
+    {'B', 74, 16, K::text, "PRODUTTORE"},
+    {'B', 90, 1, K::fixed, "ZERO", "0"},
+    {'B', 91, 60, K::text, "RAGSOC"},
+    {'B', 151, 24, K::text, "COGNOME"},
+    {'B', 175, 20, K::text, "NOME"},
+    {'B', 195, 4, K::digits, "ANNO"},
+    {'B', 199, 11, K::text, "PIVA"},
+    {'B', 210, 6, K::text, "CODATT"},
+    {'B', 216, 1, K::text, "CONTSEP"},
+    {'B', 217, 1, K::text, "GRUPPO"},
+    {'B', 218, 1, K::text, "EVENTI"},
+    {'B', 219, 16, K::text, "CF_DICH"},
+    {'B', 235, 2, K::digits, "CARICA"},
+    {'B', 237, 11, K::text, "PIVADICH"},
+    {'B', 248, 198, K::text, "IMPORTI"},
+    {'B', 446, 1, K::fixed, "UNO1", "1"},
+    {'B', 447, 16, K::text, "CFINTER"},
+    {'B', 463, 5, K::fixed, "ZERI", "00000"},
+    {'B', 468, 1, K::digits, "IVACONTR"},
+    {'B', 469, 1, K::digits, "IVASTU"},
+    {'B', 470, 8, K::digits, "DATATRA"},
+    {'B', 478, 1, K::fixed, "UNO2", "1"},
+    {'B', 479, 1419, K::blank, "FILLER2"},
+};
+
+// The annual VAT communication: record "Z".
+inline constexpr FieldSpec kAnnualVatZ[] = {
+    {'Z', 1, 1, K::fixed, "TIPO", "Z"},
+    {'Z', 2, 14, K::blank, "FILLER1"},
+    {'Z', 16, 9, K::digits, "RECB"},
+    {'Z', 25, 1873, K::blank, "FILLER2"},
+};
+
 }  // namespace kob::taxfiles::layouts

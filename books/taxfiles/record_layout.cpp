@@ -71,7 +71,7 @@ std::string frameRecord(std::string_view data) {
 
 std::vector<Layout> allLayouts() {
   return {Layout(layouts::kCommunicationA), Layout(layouts::kF24A), Layout(layouts::kF24M), Layout(layouts::kF24V),
-          Layout(layouts::kF24Z)};
+          Layout(layouts::kF24Z), Layout(layouts::kAnnualVatB), Layout(layouts::kAnnualVatZ)};
 }
 
 std::vector<std::pair<Layout, size_t>> allPartLayouts() {

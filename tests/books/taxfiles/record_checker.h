@@ -19,7 +19,7 @@ struct NumericField {
 // Numeric fields of the records, by supply code and record type.
 inline const std::map<std::string, std::map<char, std::vector<NumericField>>>& numericFields() {
   static const std::map<std::string, std::map<char, std::vector<NumericField>>> fields = {
-      {"IVC10", {{'A', {{21, 2}, {522, 8}}}}},
+      {"IVC10", {{'A', {{21, 2}, {522, 8}}}, {'B', {{195, 4}, {235, 2}, {463, 5}, {468, 1}, {469, 1}, {470, 8}}}, {'Z', {{16, 9}}}}},
       {"NSP00", {{'A', {{21, 2}, {522, 8}}}}},
       {"F24A0",
        {{'A', {{21, 2}, {84, 8}, {211, 5}, {435, 5}, {522, 3}, {525, 3}}},
