@@ -2,13 +2,12 @@
 #include <algorithm>
 
 #include "books/common/code_record.h"
-#include "books/masterdata/masterdata_names.h"
+#include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/f24_file.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
-#include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 
@@ -37,7 +36,8 @@ const std::vector<SectionShape>& shapes() {
 }
 
 std::string cents(Cents c) { return std::to_string(c.count() < 0 ? -c.count() : c.count()); }
-std::string head(std::string_view s, size_t n) { return trimmed(padRight(s, n).substr(0, n)); }
+std::string head(std::string_view s, size_t n) { return firstChars(s, n); }
+std::string field(Runtime& rt, std::string_view key, std::string_view name) { return settingField(rt, key, name); }
 
 std::string lineText(const F24Line& l, const SectionShape& shape) {
   FixedRecord r(shape.line);
@@ -74,53 +74,16 @@ std::string totalsText(Cents debit, Cents credit) {
   return t.text();
 }
 
-// {town, province, postal code} of municipality `code` in `com`.
-std::vector<std::string> municipality(Runtime& rt, std::string_view code) {
-  const std::string c = trimmed(code);
-  data::TableVisit com(rt, "com");
-  if (!com || c.empty()) return {"", "", ""};
-  com->setOrder(1);
-  if (!com->seek(Value::text(c), false, false) || trimmed(com->text("CODICE")) != c) return {"", "", ""};
-  return {trimmed(com->text("COMUNE")), com->text("PROVINCIA"), com->text("CAP")};
-}
-
-std::string field(Runtime& rt, std::string_view key, std::string_view name) {
-  return common::codeRecordField(rt, key, name).value_or("");
-}
-
-struct CfData {
-  std::string sex;
-  Value birth;
-  std::string town, province;
-};
-
-// The birth data of a fiscal code through GETDATIFROMCF (homonymy letters
-// included); blanks when the function is not in the program.
-CfData fromFiscalCode(Runtime& rt, const std::string& code) {
-  CfData d;
-  const std::optional<Value> got = callIfRegistered(rt, masterdata::names::kGetDatiFromCf, {Value::text(code)});
-  if (!got || !got->isArray() || got->asArray()->items.size() < 3) return d;
-  const std::vector<Value>& v = got->asArray()->items;
-  d.sex = v[0].isText() ? v[0].textCopy() : "";
-  d.birth = v[1];
-  if (v[2].isArray() && v[2].asArray()->items.size() >= 2) {
-    const std::vector<Value>& p = v[2].asArray()->items;
-    d.town = p[0].isText() ? p[0].textCopy() : "";
-    d.province = p[1].isText() ? p[1].textCopy() : "";
-  }
-  return d;
-}
-
 std::string representative(Runtime& rt, std::string& problem) {
   const std::string code = head(field(rt, "A055", "DESCR"), 16);
-  const std::vector<std::string> born = municipality(rt, field(rt, "A056", "DESCR"));
-  const std::vector<std::string> lives = municipality(rt, field(rt, "A054", "DESCR"));
+  const Municipality born = municipality(rt, field(rt, "A056", "DESCR"));
+  const Municipality lives = municipality(rt, field(rt, "A054", "DESCR"));
   FixedRecord r(layouts::kF24Representative);
   r.set("FLAG1", "1").set("CODFIS", code).set("FLAG2", "1").set("COGNOME", head(field(rt, "A053", "DESCR"), 24));
   r.set("NOME", head(field(rt, "A053", "FILLER"), 20)).set("SESSO", fromFiscalCode(rt, code).sex);
   r.set("DNASC", fdata(Value::text(trimmed(field(rt, "A057", "DESCR")))));
-  r.set("LNASC", born[0]).set("PNASC", born[1]).set("LRESID", lives[0]).set("PRESID", lives[1]);
-  r.set("CAP", trimmed(lives[2])).set("INDIRIZZO", trimmed(field(rt, "A054", "FILLER")));
+  r.set("LNASC", born.town).set("PNASC", born.province).set("LRESID", lives.town).set("PRESID", lives.province);
+  r.set("CAP", trimmed(lives.postcode)).set("INDIRIZZO", trimmed(field(rt, "A054", "FILLER")));
   problem = r.problem();
   return r.text();
 }
@@ -211,8 +174,8 @@ std::string f24RecordM(Runtime& rt, long progressive, Cents total, Date due, std
   }
   if (!part.empty()) problem = part;
   const std::string seat = field(rt, "A001", "FILLER");
-  const std::vector<std::string> town = municipality(rt, padRight(seat, 6).substr(0, 6));
-  m.set("COMUNE", town[0]).set("PROV", town[1]).set("CAP", head(padRight(seat, 11).substr(6), 5));
+  const Municipality town = municipality(rt, padRight(seat, 6).substr(0, 6));
+  m.set("COMUNE", town.town).set("PROV", town.province).set("CAP", head(padRight(seat, 11).substr(6), 5));
   m.set("INDIRIZZO", head(field(rt, "A001", "DESCR"), 30));
   if (total.count() != 0) {
     const std::string iban = padRight(field(rt, "A101", "FILLER"), 27);

@@ -77,7 +77,7 @@ class TaxRunTest : public TaxFilesTest {
   }
   static std::string head(const std::vector<CompanyPart>&) {
     std::string problem;
-    return communicationA("IVC10", Sender{"01", "RSSMRA70A01H501U"}, problem);
+    return communicationA("TST00", Sender{"01", "RSSMRA70A01H501U"}, problem);
   }
   static std::string tail(const std::vector<CompanyPart>& parts) {
     size_t n = 0;
