@@ -223,4 +223,50 @@ inline constexpr FieldSpec kAnnualVatZ[] = {
     {'Z', 25, 1873, K::blank, "FILLER2"},
 };
 
+// The multi-purpose communication: record "B", one per company.
+inline constexpr FieldSpec kMultiPurposeB[] = {
+    {'B', 1, 89, K::text, "TESTA"},
+    {'B', 90, 26, K::text, "INVIO"},
+    {'B', 116, 5, K::fixed, "COSTANTE", "01000"},
+    {'B', 121, 8, K::digits, "QUADRI"},
+    {'B', 129, 1, K::fixed, "UNO1", "1"},
+    {'B', 130, 11, K::text, "PIVA"},
+    {'B', 141, 6, K::text, "ATTIVITA"},
+    {'B', 147, 74, K::blank, "FILLER1"},
+    {'B', 221, 155, K::text, "SOGGETTO"},
+    {'B', 376, 6, K::text, "ANNO"},
+    {'B', 382, 16, K::blank, "FILLER2"},
+    {'B', 398, 18, K::fixed, "ZERI1", "000000000000000000"},
+    {'B', 416, 45, K::blank, "FILLER3"},
+    {'B', 461, 8, K::fixed, "ZERI2", "00000000"},
+    {'B', 469, 102, K::blank, "FILLER4"},
+    {'B', 571, 16, K::text, "CFINTER"},
+    {'B', 587, 5, K::fixed, "ZERI3", "00000"},
+    {'B', 592, 2, K::fixed, "UNO2", "1 "},
+    {'B', 594, 8, K::digits, "DATA"},
+    {'B', 602, 1296, K::blank, "FILLER5"},
+};
+
+// A natural person in record "B" (221-375).
+inline constexpr FieldSpec kMultiPurposePerson[] = {
+    {'P', 1, 24, K::text, "COGNOME"},
+    {'P', 25, 20, K::text, "NOME"},
+    {'P', 45, 1, K::text, "SESSO"},
+    {'P', 46, 8, K::digits, "DNASC"},
+    {'P', 54, 40, K::text, "LNASC"},
+    {'P', 94, 2, K::text, "PNASC"},
+    {'P', 96, 60, K::blank, "FILLER"},
+};
+
+// The multi-purpose communication: record "Z".
+inline constexpr FieldSpec kMultiPurposeZ[] = {
+    {'Z', 1, 1, K::fixed, "TIPO", "Z"},
+    {'Z', 2, 14, K::blank, "FILLER1"},
+    {'Z', 16, 9, K::digits, "RECB"},
+    {'Z', 25, 9, K::fixed, "RECC", "000000000"},
+    {'Z', 34, 9, K::digits, "RECD"},
+    {'Z', 43, 9, K::digits, "RECE"},
+    {'Z', 52, 1846, K::blank, "FILLER2"},
+};
+
 }  // namespace kob::taxfiles::layouts

@@ -71,7 +71,8 @@ std::string frameRecord(std::string_view data) {
 
 std::vector<Layout> allLayouts() {
   return {Layout(layouts::kCommunicationA), Layout(layouts::kF24A), Layout(layouts::kF24M), Layout(layouts::kF24V),
-          Layout(layouts::kF24Z), Layout(layouts::kAnnualVatB), Layout(layouts::kAnnualVatZ)};
+          Layout(layouts::kF24Z), Layout(layouts::kAnnualVatB), Layout(layouts::kAnnualVatZ),
+          Layout(layouts::kMultiPurposeB), Layout(layouts::kMultiPurposeZ)};
 }
 
 std::vector<std::pair<Layout, size_t>> allPartLayouts() {
@@ -79,7 +80,7 @@ std::vector<std::pair<Layout, size_t>> allPartLayouts() {
           {Layout(layouts::kF24LineJ), 44},        {Layout(layouts::kF24LineK), 68},
           {Layout(layouts::kF24LineL), 52},        {Layout(layouts::kF24Totals), 46},
           {Layout(layouts::kF24Representative), 195}, {Layout(layouts::kF24Person), 135},
-          {Layout(layouts::kF24Bank), 41}};
+          {Layout(layouts::kF24Bank), 41}, {Layout(layouts::kMultiPurposePerson), 155}};
 }
 
 }  // namespace kob::taxfiles

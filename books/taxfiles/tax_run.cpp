@@ -84,6 +84,27 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
   return common::Outcome::done();
 }
 
+// Each part's status changes in its company, one all-or-nothing write each.
+void markStatuses(Runtime& rt, const std::string& year, const std::vector<common::CompanyFolder>& all,
+                  const TaxFileRequest& request, const std::vector<CompanyPart>& parts, TaxFileResult& result) {
+  for (const CompanyPart& p : parts) {
+    if (p.statuses.empty()) continue;
+    const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
+    makeCurrent(rt, year, *c);
+    if (!data::netAprFile(rt, request.tables)) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
+      continue;
+    }
+    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
+    if (!marked.ok()) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";
+    }
+    if (marked.error) result.error = marked.error;
+  }
+}
+
 }  // namespace
 
 std::string TaxFileRun::folderPath(Runtime& rt, std::string_view folder) {
@@ -115,12 +136,14 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   };
   if (const std::string why = nameProblem(request.fileName); !why.empty()) return fail(common::Outcome::refused(why));
   const std::string year = trimmed(rt.service<Variables>().text("CODAN"));
-  const std::vector<common::CompanyFolder> all =
+  std::vector<common::CompanyFolder> all =
       common::CompanyFolders::all(rt.service<files::FileSystem>(), common::DataPaths(rt).yearFolder(year));
+  if (!trimmed(request.onlyCode).empty())
+    std::erase_if(all, [&](const common::CompanyFolder& c) { return c.code != trimmed(request.onlyCode); });
   CurrentCompany current(rt);
   if (common::Outcome v = testVersions(rt, year, all); !v.ok()) return fail(v);
 
-  std::vector<CompanyPart> parts;
+  std::vector<CompanyPart> parts, quiet;
   const std::string wanted = trimmed(request.responsible);
   for (const common::CompanyFolder& c : all) {
     makeCurrent(rt, year, c);
@@ -131,11 +154,14 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
     if (!wanted.empty() && responsibleOf(rt) != wanted) continue;
     std::optional<CompanyPart> part;
     if (common::Outcome got = collect(rt, c, part); !got.ok()) return fail(got);
-    if (!part || part->records.empty()) continue;
+    if (!part) continue;
     part->folder = c.folder;
-    parts.push_back(std::move(*part));
+    (part->records.empty() ? quiet : parts).push_back(std::move(*part));
   }
-  if (parts.empty()) return result;
+  if (parts.empty()) {
+    markStatuses(rt, year, all, request, quiet, result);
+    return result;
+  }
 
   std::string bytes = head(parts);
   if (bytes.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido"));
@@ -149,22 +175,8 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);
   result.path = path;
 
-  for (const CompanyPart& p : parts) {
-    const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
-    makeCurrent(rt, year, *c);
-    if (!data::netAprFile(rt, request.tables)) {
-      result.failed = true;
-      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
-      continue;
-    }
-    if (p.statuses.empty()) continue;
-    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
-    if (!marked.ok()) {
-      result.failed = true;
-      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";
-    }
-    if (marked.error) result.error = marked.error;
-  }
+  markStatuses(rt, year, all, request, parts, result);
+  markStatuses(rt, year, all, request, quiet, result);
   for (const CompanyPart& p : parts) result.processed.push_back(p.folder);
   return result;
 }

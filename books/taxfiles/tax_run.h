@@ -36,6 +36,7 @@ struct TaxFileRequest {
   std::string fileName;     // as typed
   std::string responsible;  // blank: every company
   std::string tables;       // opened in each company, joined by "\xA7" ("*" in front: exclusively)
+  std::string onlyCode;     // not blank: that company alone
 };
 
 struct CompanyPart {
@@ -53,7 +54,8 @@ struct TaxFileResult : common::Outcome {
 class TaxFileRun {
  public:
   // The current company's part; nothing when it has nothing to send. A
-  // refusal ends the run.
+  // part without records keeps only its status changes, written at the end
+  // of a run that went through. A refusal ends the run.
   using Collect = std::function<common::Outcome(Runtime&, const common::CompanyFolder&, std::optional<CompanyPart>&)>;
   // The head or tail record for the parts written; "" when it cannot be made.
   using Edge = std::function<std::string(const std::vector<CompanyPart>&)>;

@@ -20,12 +20,17 @@ struct NumericField {
 inline const std::map<std::string, std::map<char, std::vector<NumericField>>>& numericFields() {
   static const std::map<std::string, std::map<char, std::vector<NumericField>>> fields = {
       {"IVC10", {{'A', {{21, 2}, {522, 8}}}, {'B', {{195, 4}, {235, 2}, {463, 5}, {468, 1}, {469, 1}, {470, 8}}}, {'Z', {{16, 9}}}}},
-      {"NSP00", {{'A', {{21, 2}, {522, 8}}}}},
       {"F24A0",
        {{'A', {{21, 2}, {84, 8}, {211, 5}, {435, 5}, {522, 3}, {525, 3}}},
         {'M', {{18, 8}}},
         {'V', {{18, 8}, {1529, 4}, {1793, 15}, {1808, 8}}},
         {'Z', {{16, 9}, {25, 9}}}}},
+      {"NSP00",
+       {{'A', {{21, 2}, {522, 8}}},
+        {'B', {{18, 8}, {121, 8}, {587, 5}, {594, 8}}},
+        {'D', {{18, 8}}},
+        {'E', {{18, 8}}},
+        {'Z', {{16, 9}, {25, 9}, {34, 9}, {43, 9}}}}},
   };
   return fields;
 }
@@ -62,6 +67,15 @@ inline std::vector<std::string> checkTaxFile(const std::string& bytes, const std
           if (r.substr(f.start - 1, f.width).find_first_not_of("0123456789") != std::string::npos)
             out.push_back(at + "not digits at " + std::to_string(f.start) + ": '" + r.substr(f.start - 1, f.width) + "'");
     }
+    if (supply == "NSP00" && (r[0] == 'D' || r[0] == 'E')) {
+      size_t end = 89;
+      for (; end + 24 <= 1897 && r.substr(end, 24) != std::string(24, ' '); end += 24)
+        if (r.substr(end + 5, 3).find_first_not_of("0123456789") != std::string::npos)
+          out.push_back(at + "field at " + std::to_string(end + 1) + " has no column");
+      if (end >= 1880) out.push_back(at + "fields reach " + std::to_string(end));
+      if (r.find_first_not_of(' ', end) < 1897) out.push_back(at + "text after the fields");
+    }
+    if (r[0] == 'B') lastProgressive = 0;  // a company's records number from 1
     if (r[0] != 'A' && r[0] != 'Z' && r.substr(17, 8).find_first_not_of("0123456789") == std::string::npos) {
       const long p = std::stol(r.substr(17, 8));
       if (p < lastProgressive) out.push_back(at + "progressive " + std::to_string(p) + " after " + std::to_string(lastProgressive));

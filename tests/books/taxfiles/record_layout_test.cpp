@@ -46,7 +46,9 @@ TEST(RecordLayout, TheSenderRecordOfTheCommunications) {
   EXPECT_EQ(a.substr(521, 8), "00000000");
   EXPECT_EQ(a.substr(529, 1368), std::string(1368, ' '));
   EXPECT_EQ(a.substr(1897), "A\r\n");
-  EXPECT_EQ(checkTaxFile(a + closing(0), "B"), std::vector<std::string>{});
+  std::string z = "Z" + std::string(14, ' ') + std::string(36, '0');
+  z.resize(kDataWidth, ' ');
+  EXPECT_EQ(checkTaxFile(a + frameRecord(z), "BCDE"), std::vector<std::string>{});
 }
 
 TEST(RecordLayout, FieldsThatDoNotFitAreRefused) {
