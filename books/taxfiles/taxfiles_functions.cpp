@@ -2,6 +2,7 @@
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
+#include "books/taxfiles/tax_screens.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
@@ -66,6 +67,7 @@ void registerTaxFiles(Runtime& rt) {
   f.add(names::kSegnoSezione, fnSegnoSezione);
   f.add(names::kStatusCds, fnStatusCds);
   f.add(names::kExtraCee, fnExtraCee);
+  registerTaxScreens(rt);
 }
 
 }  // namespace kob::taxfiles

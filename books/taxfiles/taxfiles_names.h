@@ -24,5 +24,15 @@ inline constexpr std::string_view kSegnoSezione = "SEGNOSEZIONE";
 inline constexpr std::string_view kStatusCds = "STATUSCDS";
 // Whether a country lies outside the European Union.
 inline constexpr std::string_view kExtraCee = "EXTRACEE";
+// The F24 telematic file.
+inline constexpr std::string_view kPrg581 = "PRG581";
+// The annual VAT communication file.
+inline constexpr std::string_view kPrg571 = "PRG571";
+// The multi-purpose communication file.
+inline constexpr std::string_view kPrg591 = "PRG591";
+// The check of the kind of sending of the multi-purpose communication.
+inline constexpr std::string_view kCtrlTipoInvio = "CTRLTIPOINVIO";
+// The pick list of the kinds of sending.
+inline constexpr std::string_view kLkpTipoInvio = "LKPTIPOINVIO";
 
 }  // namespace kob::taxfiles::names

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "books/company/company_module.h"
+#include "platform/console/keys.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/util/register.h"
 #include "books/taxfiles/annual_vat.h"
 #include "books/taxfiles/record_layout.h"
 #include "record_checker.h"
@@ -29,10 +34,15 @@ class AnnualVatTest : public TaxFilesTest {
  protected:
   AnnualVatTest() {
     company::registerCompany(rt);
-    passVersionTests();
+    util::registerUtilFunctions(rt);
+    forms::registerFormEngine(rt);
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("teliva"));
     rt.settings().others["CFPRODUTTORE"] = txt("99999999999");
   }
+  // Whether the program has its archive version test.
+  virtual bool versionTest() const { return true; }
   void SetUp() override {
+    if (versionTest()) passVersionTests();
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio");
     append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"TIPO", txt("10")}});
@@ -127,6 +137,33 @@ TEST_F(AnnualVatTest, ACompanyThatDoesNotSendIsLeftOut) {
   ASSERT_TRUE(out.ok()) << out.message;
   EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001"}));
   EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+TEST_F(AnnualVatTest, TheScreenWritesTheFileTheUserNames) {
+  backend->key(key::kDown);
+  backend->key(key::kDown);
+  backend->text("S");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);
+  EXPECT_FALSE(ok("PRG571"));
+  EXPECT_TRUE(sawText("Operazione eseguita correttamente")) << "the processed list";
+  EXPECT_TRUE(sawText("alfa.001"));
+  EXPECT_EQ(checkTaxFile(file(), "B"), std::vector<std::string>{});
+  EXPECT_EQ(status("alfa.001", "001"), "T");
+  EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
+}
+
+class AnnualVatWithoutVersionTest : public AnnualVatTest {
+ protected:
+  bool versionTest() const override { return false; }
+};
+
+TEST_F(AnnualVatWithoutVersionTest, TheScreenSaysTheFunctionIsNotAvailableYet) {
+  backend->key(key::kF10);
+  backend->key(key::kEnter);
+  call("PRG571");
+  EXPECT_TRUE(sawText("funzione non ancora disponibile"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/ivatel/IVC27ROSSI"));
 }
 
 }  // namespace
