@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/common/names_to_come.h"
+#include "books/taxfiles/company_walk.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -19,42 +19,10 @@ namespace {
 
 constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invio telematico\xA7";
 
-// The company of this run, current again when the walk ends.
-class CurrentCompany {
- public:
-  explicit CurrentCompany(Runtime& rt)
-      : rt_(rt), path_(rt.settings().defaultPath), code_(rt.service<Variables>().text("CODAZ")) {}
-  ~CurrentCompany() {
-    (void)rt_.service<dbf::WorkAreas>().closeAll();
-    rt_.settings().defaultPath = path_;
-    rt_.service<Variables>().setPublic("CODAZ", Value::text(code_));
-  }
-  CurrentCompany(const CurrentCompany&) = delete;
-  CurrentCompany& operator=(const CurrentCompany&) = delete;
-
- private:
-  Runtime& rt_;
-  std::string path_, code_;
-};
-
-void makeCurrent(Runtime& rt, const std::string& year, const common::CompanyFolder& c) {
-  (void)rt.service<dbf::WorkAreas>().closeAll();
-  rt.service<Variables>().setPublic("CODAZ", Value::text(c.code));
-  (void)common::DataPaths(rt).set(year, c.folder);
-}
-
-std::string inUse(const common::CompanyFolder& c) {
-  return "\xA7L'invio telematico dell'azienda " + c.folder + "\xA7non \xE8 possibile: il file \xE8 in uso da altro utente\xA7\xA7";
-}
-
-std::string responsibleOf(Runtime& rt) {
-  return trimmed(padRight(common::codeRecordField(rt, "A999", "DESCR").value_or(""), 8).substr(0, 8));
-}
-
 // TESTVER on every company; the first failure's text.
-common::Outcome testVersions(Runtime& rt, const std::string& year, const std::vector<common::CompanyFolder>& all) {
+common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all) {
   for (const common::CompanyFolder& c : all) {
-    makeCurrent(rt, year, c);
+    walk.enter(c);
     const std::optional<Value> stop =
         callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
     if (!stop)
@@ -85,13 +53,12 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
 }
 
 // Each part's status changes in its company, one all-or-nothing write each.
-void markStatuses(Runtime& rt, const std::string& year, const std::vector<common::CompanyFolder>& all,
+void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all,
                   const TaxFileRequest& request, const std::vector<CompanyPart>& parts, TaxFileResult& result) {
   for (const CompanyPart& p : parts) {
     if (p.statuses.empty()) continue;
     const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
-    makeCurrent(rt, year, *c);
-    if (!data::netAprFile(rt, request.tables)) {
+    if (!walk.open(*c, request.tables)) {
       result.failed = true;
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
       continue;
@@ -135,23 +102,20 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
     return result;
   };
   if (const std::string why = nameProblem(request.fileName); !why.empty()) return fail(common::Outcome::refused(why));
-  const std::string year = trimmed(rt.service<Variables>().text("CODAN"));
-  std::vector<common::CompanyFolder> all =
-      common::CompanyFolders::all(rt.service<files::FileSystem>(), common::DataPaths(rt).yearFolder(year));
+  CompanyWalk walk(rt);
+  std::vector<common::CompanyFolder> all = walk.companies();
   if (!trimmed(request.onlyCode).empty())
     std::erase_if(all, [&](const common::CompanyFolder& c) { return c.code != trimmed(request.onlyCode); });
-  CurrentCompany current(rt);
-  if (common::Outcome v = testVersions(rt, year, all); !v.ok()) return fail(v);
+  if (common::Outcome v = testVersions(rt, walk, all); !v.ok()) return fail(v);
 
   std::vector<CompanyPart> parts, quiet;
   const std::string wanted = trimmed(request.responsible);
   for (const common::CompanyFolder& c : all) {
-    makeCurrent(rt, year, c);
-    if (!data::netAprFile(rt, request.tables)) {
-      result.notes.push_back(inUse(c));
+    if (!walk.open(c, request.tables)) {
+      result.notes.push_back(CompanyWalk::inUse(c));
       continue;
     }
-    if (!wanted.empty() && responsibleOf(rt) != wanted) continue;
+    if (!walk.inCharge(wanted)) continue;
     std::optional<CompanyPart> part;
     if (common::Outcome got = collect(rt, c, part); !got.ok()) return fail(got);
     if (!part) continue;
@@ -159,7 +123,7 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
     (part->records.empty() ? quiet : parts).push_back(std::move(*part));
   }
   if (parts.empty()) {
-    markStatuses(rt, year, all, request, quiet, result);
+    markStatuses(rt, walk, all, request, quiet, result);
     return result;
   }
 
@@ -175,8 +139,8 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);
   result.path = path;
 
-  markStatuses(rt, year, all, request, parts, result);
-  markStatuses(rt, year, all, request, quiet, result);
+  markStatuses(rt, walk, all, request, parts, result);
+  markStatuses(rt, walk, all, request, quiet, result);
   for (const CompanyPart& p : parts) result.processed.push_back(p.folder);
   return result;
 }

@@ -6,7 +6,9 @@
 #include "books/common/outcome_box.h"
 #include "books/taxfiles/annual_vat.h"
 #include "books/taxfiles/f24_file.h"
+#include "books/taxfiles/file_control.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/screen_steps.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "platform/console/console.h"
 #include "platform/core/text.h"
@@ -22,24 +24,11 @@ namespace {
 
 std::string text(const Value& v) { return v.isText() ? trimmed(v.asText()) : std::string(); }
 
-// The person in charge of the current company (A999 DESCR 1-8).
-std::string responsible(Runtime& rt) {
-  if (!data::netAprFile(rt, "tabe")) return {};
-  const std::string r = trimmed(padRight(common::codeRecordField(rt, "A999", "DESCR").value_or(""), 8).substr(0, 8));
-  (void)rt.service<dbf::WorkAreas>().closeAll();
-  return r;
-}
-
 std::string nextYearDigits(Runtime& rt) {
   const std::string year = trimmed(rt.service<Variables>().text("CODAN"));
   const int next = year.empty() ? 0 : std::stoi(year) + 1;
   const std::string n = std::to_string(next);
   return n.size() >= 2 ? n.substr(n.size() - 2) : n;
-}
-
-bool ask(Runtime& rt, const char* form) {
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
 }
 
 // The outcome told; after a file, the companies processed, or `none`.
@@ -56,7 +45,7 @@ void show(Runtime& rt, const TaxFileResult& out, const char* none) {
 
 Value fnPrg581(Runtime& rt, Args&) {
   PrivateScope scope(rt);
-  const std::string resp = responsible(rt);
+  const std::string resp = proposedResponsible(rt);
   const Date today = Date::today();
   Value& from = scope.declare("DADATA", Value::date(today));
   Value& to = scope.declare("ADATA", Value::date(today));
@@ -64,23 +53,27 @@ Value fnPrg581(Runtime& rt, Args&) {
   Value& name = scope.declare("FNAME", Value::text(padRight("F24_" + resp + "_" + today.format("dd/mm/yyyy").substr(0, 2) +
                                                                  today.format("dd/mm/yyyy").substr(3, 2) +
                                                                  today.format("dd/mm/yyyy").substr(6, 4), 20)));
-  if (!ask(rt, "telf24")) return Value::logical(false);
+  if (!askForm(rt, "telf24")) return Value::logical(false);
   F24Request r;
   r.fileName = text(name);
   r.responsible = text(who);
   r.from = from.asDate();
   r.to = to.asDate();
-  show(rt, writeF24File(rt, r), "Non esistono deleghe F24 pronte");
+  const TaxFileResult out = writeF24File(rt, r);
+  show(rt, out, "Non esistono deleghe F24 pronte");
+  if (!out.ok() || out.path.empty()) return Value::logical(false);
+  if (controlCommand(rt, out.path).empty() || common::askYesNo(rt)("Avviare controlli ministeriali?"))
+    common::tell(rt, controlFile(rt, out.path));
   return Value::logical(false);
 }
 
 Value fnPrg571(Runtime& rt, Args&) {
   PrivateScope scope(rt);
-  const std::string resp = responsible(rt);
+  const std::string resp = proposedResponsible(rt);
   Value& who = scope.declare("RESP", Value::text(padRight(resp, 8)));
   Value& name = scope.declare("FNAME", Value::text(padRight("IVC" + nextYearDigits(rt) + resp, 20)));
   Value& final = scope.declare("DEFI", Value::text("N"));
-  if (!ask(rt, "teliva")) return Value::logical(false);
+  if (!askForm(rt, "teliva")) return Value::logical(false);
   AnnualVatRequest r;
   r.fileName = text(name);
   r.responsible = text(who);
@@ -91,7 +84,7 @@ Value fnPrg571(Runtime& rt, Args&) {
 
 Value fnPrg591(Runtime& rt, Args&) {
   PrivateScope scope(rt);
-  const std::string resp = responsible(rt);
+  const std::string resp = proposedResponsible(rt);
   Value& who = scope.declare("RESP", Value::text(padRight(resp, 8)));
   Value& name = scope.declare("FNAME", Value::text(padRight("NSP" + nextYearDigits(rt) + resp, 20)));
   Value& kind = scope.declare("TINV", Value::text("0"));
@@ -99,7 +92,7 @@ Value fnPrg591(Runtime& rt, Args&) {
   Value& prot2 = scope.declare("PROT2", Value::text(std::string(6, ' ')));
   Value& current = scope.declare("CURD", Value::text("N"));
   Value& final = scope.declare("DEFI", Value::text("N"));
-  if (!ask(rt, "teliva2")) return Value::logical(false);
+  if (!askForm(rt, "teliva2")) return Value::logical(false);
   MpRequest r;
   r.fileName = text(name);
   r.responsible = text(who);

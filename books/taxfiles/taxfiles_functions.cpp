@@ -2,6 +2,7 @@
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
+#include "books/taxfiles/status_reset.h"
 #include "books/taxfiles/tax_screens.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
@@ -68,6 +69,7 @@ void registerTaxFiles(Runtime& rt) {
   f.add(names::kStatusCds, fnStatusCds);
   f.add(names::kExtraCee, fnExtraCee);
   registerTaxScreens(rt);
+  registerStatusResets(rt);
 }
 
 }  // namespace kob::taxfiles

@@ -34,5 +34,11 @@ inline constexpr std::string_view kPrg591 = "PRG591";
 inline constexpr std::string_view kCtrlTipoInvio = "CTRLTIPOINVIO";
 // The pick list of the kinds of sending.
 inline constexpr std::string_view kLkpTipoInvio = "LKPTIPOINVIO";
+// The annual VAT communications sent back to ready.
+inline constexpr std::string_view kPrg5742 = "PRG5742";
+// The multi-purpose communications sent back to ready.
+inline constexpr std::string_view kPrg5932 = "PRG5932";
+// The F24 forms of a due date sent back to ready.
+inline constexpr std::string_view kPrg583 = "PRG583";
 
 }  // namespace kob::taxfiles::names

@@ -15,6 +15,7 @@
 #include "vorlan/util/register.h"
 #include "books/taxfiles/annual_vat.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/status_reset.h"
 #include "record_checker.h"
 #include "taxfiles_fixture.h"
 
@@ -150,6 +151,20 @@ TEST_F(AnnualVatTest, TheScreenWritesTheFileTheUserNames) {
   EXPECT_TRUE(sawText("alfa.001"));
   EXPECT_EQ(checkTaxFile(file(), "B"), std::vector<std::string>{});
   EXPECT_EQ(status("alfa.001", "001"), "T");
+  EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
+}
+
+TEST_F(AnnualVatTest, TransmittedCommunicationsGoBackToReady) {
+  ASSERT_TRUE(write(true).ok());
+  const ResetResult r = resetCommunications(rt, "ROSSI", "PRONTA");
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.changed, (std::vector<std::string>{"alfa.001", "beta.002", "gamma.003"}));
+  EXPECT_EQ(status("alfa.001", "001"), "P");
+  EXPECT_EQ(status("beta.002", "002"), "P");
+  // Sent again, all three.
+  ASSERT_TRUE(write(true).ok());
+  EXPECT_EQ(checkTaxFile(file(), "B"), std::vector<std::string>{});
+  EXPECT_EQ(file().size(), 5 * kRecordWidth);
   EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
 }
 

@@ -5,14 +5,21 @@
 // named with no file written, and the forms "T" only once the file is whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "books/company/company_module.h"
 #include "books/masterdata/party_functions.h"
+#include "platform/console/keys.h"
 #include "books/taxfiles/f24_file.h"
+#include "books/taxfiles/file_control.h"
+#include "platform/os/desktop.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/workstation.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/status_reset.h"
 #include "record_checker.h"
 #include "taxfiles_fixture.h"
 
@@ -147,6 +154,17 @@ TEST_F(F24FileTest, TwoFormsOfACompanyGiveOneMAndTwoV) {
   EXPECT_EQ(statuses("gamma.003", "003"), "PP");
 }
 
+TEST_F(F24FileTest, TheFormsOfADueDateGoBackToReady) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 6, 30), {{"E", "1001", 10, 0}});
+  ASSERT_TRUE(write().ok());
+  EXPECT_EQ(statuses("alfa.001", "001"), "TTTT");
+  const ResetResult r = resetF24Forms(rt, "ROSSI", Date::fromYmd(2026, 6, 16));
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.changed, (std::vector<std::string>{"alfa.001"}));
+  EXPECT_EQ(statuses("alfa.001", "001"), "PPTT");
+}
+
 TEST_F(F24FileTest, AOneLineSocialSecuritySectionPadsThreeEmptyLines) {
   form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"I", "CXX", 300, 0, "1234", "12345678901234567"}});
   ASSERT_TRUE(write().ok());
@@ -200,6 +218,74 @@ TEST_F(F24FileTest, EverySectionHoldsItsNumberOfLines) {
     EXPECT_EQ(f24RecordV(f, "01234567890", 1, problem), "") << section;
     EXPECT_NE(problem, "") << section;
   }
+}
+
+TEST_F(F24FileTest, TheControlProgramLeavesItsDiagnosticsWhichAreShown) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  const TaxFileResult out = write();
+  ASSERT_TRUE(out.ok()) << out.message;
+  std::vector<std::string> opened;
+  rt.service<os::Desktop>().setOpener([&](const std::string& path, std::string&) {
+    opened.push_back(path);
+    return true;
+  });
+  // Without the setting: the file stays, the user is told no control ran.
+  const common::Outcome none = controlFile(rt, out.path);
+  EXPECT_TRUE(none.ok());
+  EXPECT_NE(none.message.find("senza controlli"), std::string::npos) << none.message;
+  EXPECT_TRUE(opened.empty());
+  // A stand-in control program writes the diagnostics next to the file.
+  const std::string script = dir + "/ctrl.py";
+  std::ofstream(script) << "import sys\n"
+                           "src = sys.argv[1]\n"
+                           "n = len(open(src, 'rb').read()) // 1900\n"
+                           "open(src[:-4] + '.dgn', 'w').write('record: %d\\n' % n)\n";
+  rt.settings().others[kControlSetting] = txt("/usr/bin/python3 " + script + " {file}");
+  const common::Outcome done = controlFile(rt, out.path);
+  ASSERT_TRUE(done.ok()) << done.message;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], dir + "/dati/f24tel/F24_ROSSI.dgn");
+  EXPECT_EQ(readFile(opened[0]), "record: 4\n");
+  // A program that fails is said.
+  rt.settings().others[kControlSetting] = txt("/usr/bin/python3 -c raise_SystemExit(3) {file}");
+  EXPECT_FALSE(controlFile(rt, out.path).ok());
+}
+
+// The second workstation's side: holds the F24 forms of the company folder
+// it is given until the first one is done.
+class F24Holder : public TaxFilesTest {};
+
+TEST_F(F24Holder, Run) {
+  const char* folder = std::getenv("KOB_F24_HOLD");
+  if (!folder) GTEST_SKIP() << "started by the two-workstation test only";
+  rt.settings().defaultPath = folder;
+  rt.service<Variables>().setPublic("CODAZ", txt("002"));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*f24")}));
+  kob::testing::touchFile(std::string(folder) + "/../held");
+  ASSERT_TRUE(kob::testing::waitForFile(std::string(folder) + "/../done"));
+}
+
+TEST_F(F24FileTest, ACompanyHeldByAnotherWorkstationIsSkippedAndTheCountsAgree) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  form("beta.002", "002", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 20, 0}});
+  kob::testing::Workstation holder("F24Holder.Run", {"KOB_F24_HOLD=" + companyPath("beta.002")}, dir + "/holder.log");
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(kob::testing::waitForFile(dir + "/dati/2026/held")) << readFile(dir + "/holder.log");
+  for (int i = 0; i < 5; ++i) backend->key(key::kEsc);  // "bloccato da un altro utente": cancel
+  const TaxFileResult out = write();
+  kob::testing::touchFile(dir + "/dati/2026/done");
+  EXPECT_EQ(holder.join(), 0) << readFile(dir + "/holder.log");
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001"}));
+  ASSERT_EQ(out.notes.size(), 1u);
+  EXPECT_NE(out.notes[0].find("beta.002"), std::string::npos) << out.notes[0];
+  const std::string f = file();
+  EXPECT_EQ(checkTaxFile(f, "VM"), std::vector<std::string>{});
+  ASSERT_EQ(f.size(), 4 * kRecordWidth);
+  EXPECT_EQ(record(f, 0).substr(524, 3), "001");
+  EXPECT_EQ(record(f, 3).substr(15, 18), "000000001000000001");
+  EXPECT_EQ(statuses("beta.002", "002"), "PP");
+  EXPECT_EQ(statuses("alfa.001", "001"), "TT");
 }
 
 }  // namespace
