@@ -67,12 +67,7 @@ class AnnualVatTest : public TaxFilesTest {
     areas().closeAll();
   }
   std::string status(const std::string& folder, const char* code) {
-    enter(folder, code, "iva");
-    dbf::WorkArea* a = areas().find("iva");
-    a->goTop();
-    const std::string s = a->text("PRONTA");
-    back("alfa.001", "001");
-    return s;
+    return firstRecordField(folder, code, "iva", "PRONTA");
   }
   TaxFileResult write(bool final) {
     AnnualVatRequest r;

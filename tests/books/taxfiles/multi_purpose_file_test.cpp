@@ -65,12 +65,7 @@ class MultiPurposeFileTest : public TaxFilesTest {
     areas().closeAll();
   }
   std::string status(const std::string& folder, const char* code) {
-    enter(folder, code, "iva");
-    dbf::WorkArea* a = areas().find("iva");
-    a->goTop();
-    const std::string s = a->text("PRONTA_COR");
-    back("alfa.001", "001");
-    return s;
+    return firstRecordField(folder, code, "iva", "PRONTA_COR");
   }
   TaxFileResult write(bool final) {
     MpRequest r;

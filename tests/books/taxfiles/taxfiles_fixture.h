@@ -91,6 +91,17 @@ class TaxFilesTest : public data::test::DataTest {
     rt.settings().defaultPath = companyPath(folder);
   }
 
+  // The field of the first record of the company's `alias`; alfa.001 is
+  // current again afterwards.
+  std::string firstRecordField(const std::string& folder, const char* code, const char* alias, const char* field) {
+    enter(folder, code, alias);
+    dbf::WorkArea* a = areas().find(alias);
+    a->goTop();
+    const std::string s = a->eof() ? "?" : a->text(field);
+    back("alfa.001", "001");
+    return s;
+  }
+
   static std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
