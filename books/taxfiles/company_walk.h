@@ -1,0 +1,43 @@
+// CompanyWalk: a visit to the company folders of the current year. Each
+// company becomes current in turn (CODAZ, default folder) with the tables
+// asked open; the company current before is current again when the walk
+// ends, however it ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "books/common/company_folders.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::taxfiles {
+
+class CompanyWalk {
+ public:
+  explicit CompanyWalk(Runtime& rt);
+  ~CompanyWalk();
+  CompanyWalk(const CompanyWalk&) = delete;
+  CompanyWalk& operator=(const CompanyWalk&) = delete;
+
+  const std::vector<common::CompanyFolder>& companies() const { return all_; }
+  // Makes `c` current with no table open.
+  void enter(const common::CompanyFolder& c);
+  // Makes `c` current and opens `tables` ("\xA7"-joined, "*" exclusively);
+  // false when they cannot be opened.
+  bool open(const common::CompanyFolder& c, std::string_view tables);
+  // Whether the current company's person in charge (A999 DESCR 1-8) is
+  // `wanted`; a blank `wanted` takes every company.
+  bool inCharge(std::string_view wanted);
+  // The current company's person in charge (A999 DESCR 1-8, trimmed).
+  static std::string responsibleOf(Runtime& rt);
+  // "L'invio telematico dell'azienda ... in uso da altro utente".
+  static std::string inUse(const common::CompanyFolder& c);
+
+ private:
+  Runtime& rt_;
+  std::string year_, path_, code_;
+  std::vector<common::CompanyFolder> all_;
+};
+
+}  // namespace kob::taxfiles

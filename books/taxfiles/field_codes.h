@@ -1,0 +1,44 @@
+// The field encoders of the tax files: numbers, flags and dates in fixed
+// widths, the non-positional fields of the detail records, the sign of a
+// section's totals, the word of a communication status and the test of a
+// country outside the European Union.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/cents.h"
+#include "platform/core/value.h"
+
+namespace kob::taxfiles {
+
+// FORMATTA: "NN" the number (a text is read as one) without decimals,
+// right-aligned with blanks, zero all blanks; "NU" the same with zeros (a
+// minus sign first); "CB" "1"/"0" and "CE" "10"/"01" for a value that is
+// not empty / empty. A number wider than `width` gives asterisks, which no
+// numeric field accepts. Any other type: nothing (the value stands as it is).
+std::optional<std::string> formatta(const Value& value, std::string_view type = "NN", size_t width = 11);
+
+// FDATA: "ddmmyyyy" of a date or of its "dd/mm/yyyy" text; zeros otherwise.
+std::string fdata(const Value& value);
+// DTOSI: "ddmmyyyy" of a date; zeros for the empty date or anything else.
+std::string dtosi(const Value& value);
+
+// CAMPONONPOSIZ: code (5), column (3 digits), value (16) as the type says;
+// nothing for a type that is not one of the file's.
+std::optional<std::string> campoNonPosiz(std::string_view code, int column, std::string_view type, const Value& value);
+
+// SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
+// is zero or more, 'N' otherwise.
+char segnoSezione(Cents debit, Cents credit);
+
+// STATUSCDS: "NON TENUTA", "PRONTA", "TRASMESSA" for "N", "P", "T",
+// "NON PRONTA" for a blank flag; "" for any other.
+std::string statusCds(std::string_view flag);
+
+// EXTRACEE: false for the two-letter codes of the Union's countries (Greece
+// as "EL" or "GR"), true for any other.
+bool extraCee(std::string_view country);
+
+}  // namespace kob::taxfiles

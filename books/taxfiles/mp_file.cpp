@@ -1,0 +1,87 @@
+// The multi-purpose communication over the companies.
+#include <algorithm>
+
+#include "books/common/code_record.h"
+#include "books/taxfiles/layouts.h"
+#include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/taxpayer.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::taxfiles {
+namespace {
+
+std::string kindOfSending(const MpRequest& r) {
+  if (r.kind == "0") return "100" + std::string(23, '0');
+  return (r.kind == "1" ? "010" : "001") + r.protocol + r.subNumber;
+}
+
+bool digitsOnly(const std::string& s, size_t width) {
+  return s.size() == width && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::string checkKindOfSending(MpRequest& request) {
+  request.kind = trimmed(request.kind);
+  if (request.kind != "0" && request.kind != "1" && request.kind != "2") return "Tipo invio non valido: 0, 1 o 2";
+  if (request.kind == "0") return {};
+  request.currentOnly = true;
+  if (!digitsOnly(request.protocol, 17) || !digitsOnly(request.subNumber, 6))
+    return "Protocollo da variare: 17 cifre e 6 cifre";
+  return {};
+}
+
+TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
+  MpRequest request = asked;
+  if (const std::string why = checkKindOfSending(request); !why.empty()) {
+    TaxFileResult refused;
+    static_cast<common::Outcome&>(refused) = common::Outcome::refused(why);
+    return refused;
+  }
+  TaxFileRequest run;
+  run.folder = "ivatel";
+  run.fileName = request.fileName;
+  run.responsible = request.responsible;
+  run.tables = "semnet\xA7" "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov";
+  if (request.currentOnly) run.onlyCode = trimmed(rt.service<Variables>().text("CODAZ"));
+  const Date today = Date::today();
+  const auto collect = [&](Runtime& r, const common::CompanyFolder& c, std::optional<CompanyPart>& part) {
+    data::TableVisit iva(r, "iva");
+    iva->setOrder(0);
+    iva->goTop();
+    if (iva->eof() || trimmed(iva->text("PRONTA_COR")) == "T") return common::Outcome::done();
+    const char kept = common::codeRecordChar(r, "A102", "FILLER", 3);
+    std::vector<MpPlaced> placed;
+    if (kept == 'S' || kept == 'P') placed = placeDocuments(mpJournalDocuments(r));
+    CompanyPart p;
+    if (placed.empty()) {
+      p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text("N")}});
+      part = std::move(p);
+      return common::Outcome::done();
+    }
+    std::string problem;
+    p.records = mpCompanyRecords(r, placed, kindOfSending(request), today, problem).records;
+    if (!problem.empty())
+      return common::Outcome::refused("Azienda " + c.folder + ": " + problem + "\xA7nessun file scritto.");
+    p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});
+    part = std::move(p);
+    return common::Outcome::done();
+  };
+  const auto head = [&](const std::vector<CompanyPart>&) {
+    std::string problem;
+    return communicationA("NSP00", readSender(rt).value_or(Sender{}), problem);
+  };
+  const auto tail = [](const std::vector<CompanyPart>& parts) {
+    size_t d = 0;
+    for (const CompanyPart& p : parts)
+      d += std::count_if(p.records.begin(), p.records.end(), [](const std::string& r) { return r[0] == 'D'; });
+    FixedRecord z(layouts::kMultiPurposeZ);
+    z.set("RECB", std::to_string(parts.size())).set("RECD", std::to_string(d)).set("RECE", std::to_string(parts.size()));
+    return z.framed();
+  };
+  return TaxFileRun::run(rt, run, collect, head, tail);
+}
+
+}  // namespace kob::taxfiles

@@ -1,0 +1,115 @@
+// The documents of the multi-purpose communication read from the journal's
+// VAT rows of Italian parties (and of purchases from outside the Union).
+#include <cmath>
+#include <map>
+
+#include "books/common/code_record.h"
+#include "books/common/journal_kinds.h"
+#include "books/taxfiles/company_facts.h"
+#include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/multi_purpose.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::taxfiles {
+namespace {
+
+struct Party {
+  std::string country, comiva, vat, fiscal, name;
+};
+
+std::optional<Party> partyOf(Runtime& rt, const std::string& kindAndCode) {
+  data::TableVisit ana(rt, "ana");
+  if (!ana) return std::nullopt;
+  ana->setOrder(1);
+  if (!ana->seek(Value::text(kindAndCode), false, false) || ana->text("TIPO") + ana->text("CODICE") != kindAndCode)
+    return std::nullopt;
+  return Party{trimmed(ana->text("NAZION")), trimmed(ana->text("COMIVA")), ana->text("PARIVA"), ana->text("CODFIS"),
+               trimmed(ana->text("RAGSOC"))};
+}
+
+bool takesPart(const Party& p, bool sale) {
+  const std::string c = upperAscii(p.country);
+  if (c.empty() || c == "IT") return true;
+  return !sale && (extraCee(c) || c == "SM");
+}
+
+// Whether a VAT code counts: its record's FILLER 7-11 is not "9" and blanks.
+bool countedCode(Runtime& rt, const std::string& code) {
+  const std::string filler = padRight(common::codeRecordField(rt, "I" + padRight(code, 3), "FILLER").value_or(""), 11);
+  return filler.substr(6, 5) != "9    ";
+}
+
+int inclusiveCode(const std::string& code) {
+  if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int n = std::stoi(code);
+  return n > 100 ? n : 0;
+}
+
+struct Collected {
+  MpDocument doc;
+  bool counted = false, dropped = false;
+};
+
+long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
+
+}  // namespace
+
+std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
+  std::map<std::string, Collected> docs;
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return {};
+  mov->setOrder(0);
+  for (mov->goTop(); !mov->eof(); mov->skip(1)) {
+    const std::string letter = mov->text("RIGA");
+    if (letter != "I" && letter != "J") continue;
+    const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
+    const std::string partyKey = padRight(mov->text("DESCR"), 7).substr(0, 7);
+    const std::optional<Party> party = partyOf(rt, partyKey);
+    if (!party || !takesPart(*party, sale)) continue;
+    const Date date = mov->value("DATA").asDate();
+    Collected& c = docs[date.dtos() + mov->text("CAUS") + mov->text("NDOC")];
+    MpDocument& d = c.doc;
+    d.date = date;
+    d.causal = mov->text("CAUS");
+    d.number = mov->text("NDOC");
+    d.sale = sale;
+    d.partyKind = partyKey[0];
+    d.comiva = party->comiva;
+    d.vat = party->vat;
+    d.fiscal = party->fiscal;
+    d.country = party->country;
+    d.name = party->name;
+    std::string sconto = trimmed(mov->text("SCONTO"));
+    const std::string code = trimmed(mov->text("ALIQUO"));
+    if (sconto == "SSSSSS" || countedCode(rt, code)) c.counted = true;
+    if (sconto == "NNNNNN") c.dropped = true;
+    if (d.sconto.empty() && !sconto.empty()) d.sconto = sconto;
+    Cents dare = Cents::of(mov->value("DARE").asNumber()), avere = Cents::of(mov->value("AVERE").asNumber());
+    Cents iva = Cents::of(mov->value("IVA").asNumber());
+    if (const int inclusive = inclusiveCode(code)) {
+      const auto [taxable, vat] = splitInclusive(dare, inclusive);
+      dare = taxable;
+      iva = vat;
+    }
+    if (sconto.rfind("IVA", 0) == 0) {
+      iva = dare + avere;
+      dare = avere = Cents();
+    } else if (sconto == "RRRRRR") {
+      iva = Cents();
+    }
+    d.dare += dare;
+    d.avere += avere;
+    d.iva += iva;
+  }
+  std::vector<MpDocument> out;
+  for (auto& [key, c] : docs) {
+    if (!c.counted || c.dropped) continue;
+    if (wholeEuros(c.doc.dare) + wholeEuros(c.doc.avere) + wholeEuros(c.doc.iva) == 0) continue;
+    out.push_back(std::move(c.doc));
+  }
+  return out;
+}
+
+}  // namespace kob::taxfiles

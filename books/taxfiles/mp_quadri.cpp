@@ -1,0 +1,173 @@
+// The documents of the multi-purpose communication in their quadri and
+// modules, and the fields each one writes.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/taxpayer.h"
+#include "platform/core/text.h"
+
+namespace kob::taxfiles {
+namespace {
+
+constexpr size_t kDClose = 1880;
+
+void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
+
+std::string positionCode(const MpPlaced& p) {
+  std::string n = std::to_string(p.position);
+  return p.quadro + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
+}
+
+std::string numberText(const std::string& number) {
+  const std::string t = trimmed(number);
+  const size_t first = t.find_first_not_of('0');
+  return first == std::string::npos ? (t.empty() ? "" : "0") : t.substr(first);
+}
+
+}  // namespace
+
+int mpPerModule(const std::string& quadro) {
+  static const std::map<std::string, int> per = {{"FE", 6}, {"FR", 6},  {"NE", 10}, {"NR", 10},
+                                                 {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
+  const auto it = per.find(quadro);
+  return it == per.end() ? 0 : it->second;
+}
+
+std::string mpQuadro(const MpDocument& d) {
+  const bool special = d.sconto == "RRRRRR" || d.sconto == "SSSSSS";
+  if (d.comiva == "7") return {};
+  if (d.comiva == "2" && d.sale && !special) return {};
+  if (d.comiva == "3" && !d.sale) return {};
+  if (d.comiva == "8" && d.sale) return "FN";
+  if (d.comiva == "5" && d.sale) return "TU";
+  const std::string country = upperAscii(trimmed(d.country));
+  if (!d.sale && !country.empty() && (extraCee(country) || country == "SM")) return "SE";
+  const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
+  if (d.partyKind == 'F') return positive ? "FR" : "NR";
+  return positive ? "FE" : "NE";
+}
+
+std::vector<MpPlaced> placeDocuments(const std::vector<MpDocument>& docs) {
+  std::vector<MpPlaced> out;
+  std::map<std::string, int> counters;
+  for (const MpDocument& d : docs) {
+    MpPlaced p;
+    p.doc = d;
+    p.quadro = mpQuadro(d);
+    if (p.quadro.empty()) continue;
+    const int per = mpPerModule(p.quadro);
+    const int n = ++counters[p.quadro];
+    p.position = n % per == 0 ? per : n % per;
+    p.module = (n - 1) / per + 1;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::vector<std::string> documentFields(MpPlaced& p) {
+  std::vector<std::string> f;
+  const MpDocument& d = p.doc;
+  const std::string code = positionCode(p);
+  const auto put = [&](int column, std::string_view type, const Value& v) {
+    f.push_back(campoNonPosiz(code, column, type, v).value_or(""));
+  };
+  const Value one = Value::number(1), date = Value::date(d.date);
+  const Value amount = Value::number(d.amount().amount()), vat = Value::number(d.iva.amount());
+  const bool hasVat = !trimmed(d.vat).empty();
+  const auto party = [&] {
+    if (hasVat) put(1, "PI", Value::text(trimmed(d.vat)));
+    else put(2, "CF", Value::text(trimmed(d.fiscal)));
+  };
+  if (p.quadro == "FE") {
+    if (d.comiva == "1") {
+      put(3, "CB", one);
+      flag(p, 0, 'D');
+    } else {
+      party();
+    }
+    if (d.comiva == "3") {
+      put(6, "CB", one);
+      flag(p, 2, 'A');
+    }
+    if (d.sconto == "NONESP") {
+      put(4, "CB", one);
+      flag(p, 1, 'I');
+    }
+    put(8, "DT", date);
+    put(9, "AN", Value::text(numberText(d.number)));
+    put(10, "NU", amount);
+    put(11, "NU", vat);
+  } else if (p.quadro == "NE") {
+    party();
+    put(4, "DT", date);
+    put(5, "AN", Value::text(numberText(d.number)));
+    put(6, "NU", amount);
+    put(7, "NU", vat);
+  } else if (p.quadro == "FR") {
+    if (d.comiva == "1") {
+      put(2, "CB", one);
+      flag(p, 0, 'D');
+    } else {
+      put(1, "PI", Value::text(trimmed(d.vat)));
+    }
+    if (d.comiva == "2" && d.sconto != "RRRRRR" && d.sconto != "SSSSSS") {
+      put(6, "CB", one);
+      flag(p, 3, 'R');
+    }
+    if (d.comiva == "4") {
+      put(7, "CB", one);
+      flag(p, 2, 'A');
+    }
+    if (d.sconto == "NONESP") {
+      put(5, "CB", one);
+      flag(p, 1, 'I');
+    }
+    put(4, "DT", date);
+    put(8, "NU", amount);
+    if (d.comiva != "6") put(9, "NU", vat);
+  } else if (p.quadro == "NR") {
+    put(1, "PI", Value::text(trimmed(d.vat)));
+    put(3, "DT", date);
+    put(4, "NU", amount);
+    if (d.comiva != "6") put(5, "NU", vat);
+  }
+  return f;
+}
+
+std::pair<Cents, Cents> splitInclusive(Cents total, int code) {
+  const Cents taxable = Cents::of(total.amount() / code * 100.0);
+  return {taxable, total - taxable};
+}
+
+std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                                      const std::string& producer) {
+  std::stable_sort(placed.begin(), placed.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  std::vector<std::string> out;
+  std::string open;
+  int module = 0;
+  const auto close = [&] {
+    if (open.empty()) return;
+    open.resize(kDataWidth, ' ');
+    out.push_back(frameRecord(open));
+    open.clear();
+  };
+  for (MpPlaced& p : placed) {
+    std::string fields;
+    for (const std::string& f : documentFields(p)) fields += f;
+    if (p.module != module || open.size() + fields.size() >= kDClose) close();
+    module = p.module;
+    if (open.empty()) open = recordPosiz('D', module, taxpayer, producer);
+    open += fields;
+  }
+  close();
+  return out;
+}
+
+}  // namespace kob::taxfiles

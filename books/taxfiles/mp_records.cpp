@@ -1,0 +1,84 @@
+// Records "B" and "E" of a company of the multi-purpose communication.
+#include <algorithm>
+
+#include "books/taxfiles/company_facts.h"
+#include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/layouts.h"
+#include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/taxpayer.h"
+#include "platform/core/text.h"
+#include "platform/lang/variables.h"
+
+namespace kob::taxfiles {
+namespace {
+
+const char* const kQuadri[] = {"FE", "FR", "NE", "NR", "DF", "FN", "TU", "SE"};
+
+std::string subject(Runtime& rt, std::string& problem) {
+  if (firstChars(settingField(rt, "A100", "FILLER"), 1) == "S") {
+    const std::string code = firstChars(settingField(rt, "A055", "DESCR"), 16);
+    const Municipality born = municipality(rt, settingField(rt, "A056", "DESCR"));
+    FixedRecord p(layouts::kMultiPurposePerson);
+    p.set("COGNOME", firstChars(settingField(rt, "A053", "DESCR"), 24));
+    p.set("NOME", firstChars(settingField(rt, "A053", "FILLER"), 20)).set("SESSO", fromFiscalCode(rt, code).sex);
+    p.set("DNASC", fdata(Value::text(trimmed(settingField(rt, "A057", "DESCR")))));
+    p.set("LNASC", born.town).set("PNASC", born.province);
+    problem = p.problem();
+    return p.text();
+  }
+  const std::string name = trimmed(settingField(rt, "A000", "DESCR")) + " " + trimmed(settingField(rt, "A000", "FILLER"));
+  return std::string(45, ' ') + "00000000" + std::string(42, ' ') + padRight(name, 60).substr(0, 60);
+}
+
+std::string recordB(Runtime& rt, const std::string& quadri, const std::string& kindOfSending, Date today,
+                    std::string& problem) {
+  FixedRecord b(layouts::kMultiPurposeB);
+  b.set("TESTA", recordPosiz('B', 1, taxpayerId(rt), producerCode(rt))).set("INVIO", kindOfSending);
+  b.set("QUADRI", quadri).set("PIVA", firstChars(settingField(rt, "A002", "DESCR"), 11));
+  b.set("ATTIVITA", trimmed(padRight(settingField(rt, "A003", "DESCR"), 24).substr(18, 6)));
+  std::string part;
+  b.set("SOGGETTO", subject(rt, part));
+  b.set("ANNO", trimmed(rt.service<Variables>().text("CODAN")));
+  b.set("CFINTER", trimmed(readSender(rt).value_or(Sender{}).fiscalCode)).set("DATA", dtosi(Value::date(today)));
+  problem = part.empty() ? b.problem() : part;
+  return b.framed();
+}
+
+std::string recordE(const std::vector<MpPlaced>& placed, const std::string& taxpayer, const std::string& producer) {
+  const auto count = [&](const char* quadro, bool summary) {
+    return std::count_if(placed.begin(), placed.end(), [&](const MpPlaced& p) {
+      return p.quadro == quadro && (p.doc.comiva == "1") == summary;
+    });
+  };
+  std::string e = recordPosiz('E', 1, taxpayer, producer);
+  const auto put = [&](const char* code, int column, long n) {
+    if (n > 0) e += campoNonPosiz(code, column, "NP", Value::number(static_cast<double>(n))).value_or("");
+  };
+  put("TA004", 1, count("FE", false));
+  put("TA004", 2, count("FE", true));
+  put("TA005", 1, count("FR", false));
+  put("TA005", 2, count("FR", true));
+  put("TA006", 1, count("NE", false) + count("NE", true));
+  put("TA007", 1, count("NR", false) + count("NR", true));
+  e.resize(kDataWidth, ' ');
+  return frameRecord(e);
+}
+
+}  // namespace
+
+MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, const std::string& kindOfSending,
+                                  Date today, std::string& problem) {
+  MpCompanyRecords out;
+  std::string quadri;
+  for (const char* q : kQuadri)
+    quadri += std::any_of(placed.begin(), placed.end(), [&](const MpPlaced& p) { return p.quadro == q; }) ? '1' : '0';
+  const std::string taxpayer = taxpayerId(rt), producer = producerCode(rt);
+  out.records.push_back(recordB(rt, quadri, kindOfSending, today, problem));
+  const std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
+  out.records.insert(out.records.end(), d.begin(), d.end());
+  out.dCount = d.size();
+  out.records.push_back(recordE(placed, taxpayer, producer));
+  return out;
+}
+
+}  // namespace kob::taxfiles

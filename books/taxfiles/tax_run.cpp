@@ -1,0 +1,148 @@
+// The walk over the companies, the whole file, then the statuses.
+#include "books/taxfiles/tax_run.h"
+
+#include <algorithm>
+
+#include "books/common/data_paths.h"
+#include "books/common/names_to_come.h"
+#include "books/taxfiles/company_walk.h"
+#include "kob_version.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+
+namespace kob::taxfiles {
+namespace {
+
+constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invio telematico\xA7";
+
+// TESTVER on every company; the first failure's text.
+common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all) {
+  for (const common::CompanyFolder& c : all) {
+    walk.enter(c);
+    const std::optional<Value> stop =
+        callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+    if (!stop)
+      return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
+    if (!stop->isLogical() || stop->asLogical())
+      return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + c.folder +
+                                      ":\xA7nessun file scritto.");
+  }
+  return common::Outcome::done();
+}
+
+common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path, const std::string& bytes) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::error_code ec;
+  if (!fs.makeDirs(folder, ec)) return common::Outcome::refused(std::string(kCannotCreate) + folder + ": " + ec.message());
+  const std::string part = path + ".tmp";
+  if (!fs.writeAll(part, bytes, ec)) {
+    std::error_code ignored;
+    (void)fs.eraseIfPresent(part, ignored);
+    return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
+  }
+  if (!fs.rename(part, path, ec)) {
+    std::error_code ignored;
+    (void)fs.eraseIfPresent(part, ignored);
+    return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
+  }
+  return common::Outcome::done();
+}
+
+// Each part's status changes in its company, one all-or-nothing write each.
+void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all,
+                  const TaxFileRequest& request, const std::vector<CompanyPart>& parts, TaxFileResult& result) {
+  for (const CompanyPart& p : parts) {
+    if (p.statuses.empty()) continue;
+    const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
+    if (!walk.open(*c, request.tables)) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
+      continue;
+    }
+    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
+    if (!marked.ok()) {
+      result.failed = true;
+      result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";
+    }
+    if (marked.error) result.error = marked.error;
+  }
+}
+
+}  // namespace
+
+std::string TaxFileRun::folderPath(Runtime& rt, std::string_view folder) {
+  return common::DataPaths(rt).root() + std::string(folder) + "/";
+}
+
+std::string TaxFileRun::nameProblem(std::string_view fileName) {
+  const std::string name = trimmed(fileName);
+  if (name.empty()) return "Nome del file obbligatorio";
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    return "Nome del file non valido: " + name;
+  return {};
+}
+
+std::string TaxFileRun::doneMessage(const std::vector<std::string>& processed) {
+  std::string text = "Operazione eseguita correttamente:\xA7\xA7Sono state processate le seguenti ditte:\xA7\xA7";
+  for (const std::string& f : processed) text += f + "\xA7";
+  return text;
+}
+
+TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const Collect& collect, const Edge& head,
+                              const Edge& tail) {
+  TaxFileResult result;
+  const auto fail = [&](common::Outcome why) {
+    static_cast<common::Outcome&>(result) = std::move(why);
+    result.processed.clear();
+    result.path.clear();
+    return result;
+  };
+  if (const std::string why = nameProblem(request.fileName); !why.empty()) return fail(common::Outcome::refused(why));
+  CompanyWalk walk(rt);
+  std::vector<common::CompanyFolder> all = walk.companies();
+  if (!trimmed(request.onlyCode).empty())
+    std::erase_if(all, [&](const common::CompanyFolder& c) { return c.code != trimmed(request.onlyCode); });
+  if (common::Outcome v = testVersions(rt, walk, all); !v.ok()) return fail(v);
+
+  std::vector<CompanyPart> parts, quiet;
+  const std::string wanted = trimmed(request.responsible);
+  for (const common::CompanyFolder& c : all) {
+    if (!walk.open(c, request.tables)) {
+      result.notes.push_back(CompanyWalk::inUse(c));
+      continue;
+    }
+    if (!walk.inCharge(wanted)) continue;
+    std::optional<CompanyPart> part;
+    if (common::Outcome got = collect(rt, c, part); !got.ok()) return fail(got);
+    if (!part) continue;
+    part->folder = c.folder;
+    (part->records.empty() ? quiet : parts).push_back(std::move(*part));
+  }
+  if (parts.empty()) {
+    markStatuses(rt, walk, all, request, quiet, result);
+    return result;
+  }
+
+  std::string bytes = head(parts);
+  if (bytes.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido"));
+  for (const CompanyPart& p : parts)
+    for (const std::string& r : p.records) bytes += r;
+  const std::string closing = tail(parts);
+  if (closing.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di coda non valido"));
+  bytes += closing;
+  const std::string folder = folderPath(rt, request.folder);
+  const std::string path = folder + trimmed(request.fileName);
+  if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);
+  result.path = path;
+
+  markStatuses(rt, walk, all, request, parts, result);
+  markStatuses(rt, walk, all, request, quiet, result);
+  for (const CompanyPart& p : parts) result.processed.push_back(p.folder);
+  return result;
+}
+
+}  // namespace kob::taxfiles

@@ -1,0 +1,75 @@
+// The adapters from Value arguments to the tax files' encoders and records.
+#include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/taxfiles_module.h"
+#include "books/taxfiles/taxfiles_names.h"
+#include "books/taxfiles/status_reset.h"
+#include "books/taxfiles/tax_screens.h"
+#include "books/taxfiles/taxpayer.h"
+#include "platform/core/text.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::taxfiles {
+namespace {
+
+Value arg(const Args& a, int i) { return a.size() > i ? a[i] : Value(); }
+std::string textOf(const Args& a, int i) { return a.size() > i && a[i].isText() ? a[i].textCopy() : std::string(); }
+
+Value fnFormatta(Runtime&, Args& a) {
+  const std::string type = a.size() > 1 && a[1].isText() ? trimmed(a[1].asText()) : "NN";
+  const size_t width = a.size() > 2 && a[2].isNumber() && a[2].asNumber() > 0 ? static_cast<size_t>(a[2].asNumber()) : 11;
+  const std::optional<std::string> out = formatta(arg(a, 0), type, width);
+  return out ? Value::text(*out) : arg(a, 0);
+}
+
+Value fnFData(Runtime&, Args& a) { return Value::text(fdata(arg(a, 0))); }
+Value fnDtoSi(Runtime&, Args& a) { return Value::text(dtosi(arg(a, 0))); }
+
+Value fnGeneraRecA(Runtime& rt, Args& a) {
+  const std::optional<Sender> sender = readSender(rt);
+  std::string problem;
+  return Value::text(communicationA(trimmed(textOf(a, 0)), sender.value_or(Sender{}), problem));
+}
+
+Value fnRecordPosiz(Runtime& rt, Args& a) {
+  const std::string type = textOf(a, 0);
+  const long progressive = a.size() > 1 && a[1].isNumber() ? static_cast<long>(a[1].asNumber()) : 0;
+  return Value::text(recordPosiz(type.empty() ? ' ' : type[0], progressive, taxpayerId(rt), producerCode(rt)));
+}
+
+Value fnCampoNonPosiz(Runtime&, Args& a) {
+  const int column = a.size() > 1 && a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
+  return Value::text(campoNonPosiz(textOf(a, 0), column, trimmed(textOf(a, 2)), arg(a, 3)).value_or(""));
+}
+
+// The totals as an array {debit, credit}, or as two numbers.
+Value fnSegnoSezione(Runtime&, Args& a) {
+  Value debit = arg(a, 0), credit = arg(a, 1);
+  if (debit.isArray() && debit.asArray()->items.size() >= 2) {
+    const std::vector<Value> pair = debit.asArray()->items;
+    debit = pair[0];
+    credit = pair[1];
+  }
+  return Value::text(std::string(1, segnoSezione(Cents::of(debit.asNumber()), Cents::of(credit.asNumber()))));
+}
+
+Value fnStatusCds(Runtime&, Args& a) { return Value::text(statusCds(textOf(a, 0))); }
+Value fnExtraCee(Runtime&, Args& a) { return Value::logical(extraCee(textOf(a, 0))); }
+
+}  // namespace
+
+void registerTaxFiles(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kFormatta, fnFormatta);
+  f.add(names::kFData, fnFData);
+  f.add(names::kDtoSi, fnDtoSi);
+  f.add(names::kGeneraRecA, fnGeneraRecA);
+  f.add(names::kRecordPosiz, fnRecordPosiz);
+  f.add(names::kCampoNonPosiz, fnCampoNonPosiz);
+  f.add(names::kSegnoSezione, fnSegnoSezione);
+  f.add(names::kStatusCds, fnStatusCds);
+  f.add(names::kExtraCee, fnExtraCee);
+  registerTaxScreens(rt);
+  registerStatusResets(rt);
+}
+
+}  // namespace kob::taxfiles

@@ -1,0 +1,292 @@
+// The F24 file over the companies of a person in charge: one "M" per
+// company and one "V" per ready form due in the range, the sections padded
+// with their empty lines, the bank part of a company paying nothing, the
+// representative's sex read from the fiscal code, a section over its limit
+// named with no file written, and the forms "T" only once the file is whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "books/company/company_module.h"
+#include "books/masterdata/party_functions.h"
+#include "platform/console/keys.h"
+#include "books/taxfiles/f24_file.h"
+#include "books/taxfiles/file_control.h"
+#include "platform/os/desktop.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/workstation.h"
+#include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/status_reset.h"
+#include "record_checker.h"
+#include "taxfiles_fixture.h"
+
+namespace kob::taxfiles::test {
+namespace {
+
+constexpr const char* kF24 = "tabe\xA7" "f24";
+
+struct Line {
+  const char* section;
+  const char* tributo;
+  double debit, credit;
+  const char* sede = "";
+  const char* matrinps = "";
+};
+
+class F24FileTest : public TaxFilesTest {
+ protected:
+  F24FileTest() {
+    company::registerCompany(rt);
+    masterdata::registerPartyFunctions(rt);
+    passVersionTests();
+  }
+  void SetUp() override {
+    std::filesystem::create_directories(dir + "/dati/spool");
+    enter("alfa.001", "001", "studio\xA7" "com");
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"PFISICA", txt("S")}, {"COGNOME", txt("ROSSI")},
+                      {"NOME", txt("MARIO")}, {"CAP", txt("123")}, {"CAPDOMFIS", txt("00100")}});
+    append("com", {{"CODICE", txt("058091")}, {"COMUNE", txt("ROMA")}, {"PROVINCIA", txt("RM")}, {"CAP", txt("00100")},
+                   {"CATASTO", txt("H501")}});
+    areas().closeAll();
+    company("alfa.001", "001", "ROSSI", "01234567890", "");
+    company("beta.002", "002", "ROSSI", "11111111111", "");
+    company("gamma.003", "003", "VERDI", "22222222222", "");
+    settings("alfa.001", "001", {{"A100", "", "N"}, {"A055", "RSSLRA80A5MH501X", ""}, {"A053", "ROSSI", "LAURA"},
+                                 {"A056", "058091", ""}, {"A054", "058091", "VIA ROMA 1"}, {"A057", "15/01/1980", ""},
+                                 {"A001", "VIA DEL CORSO 2", "05809100186"}, {"A000", "ALFA SRL", ""},
+                                 {"A101", "", "IT60X0542811101000000123456"}, {"A902", "alfa@example.it", ""}});
+  }
+  void settings(const std::string& folder, const char* code,
+                std::initializer_list<std::tuple<const char*, const char*, const char*>> rows) {
+    enter(folder, code);
+    for (const auto& [key, descr, filler] : rows)
+      append("tabe", {{"TIPO", txt(std::string(key).substr(0, 1))}, {"CODICE", txt(std::string(key).substr(1))},
+                      {"DESCR", txt(descr)}, {"FILLER", txt(filler)}});
+    areas().closeAll();
+  }
+  // A form: its header and lines, all with `status` and `due`.
+  void form(const std::string& folder, const char* code, const char* number, Date due, const std::vector<Line>& lines,
+            const char* status = "P") {
+    enter(folder, code, kF24);
+    double debit = 0, credit = 0;
+    for (const Line& l : lines) {
+      append("f24", {{"CODICE", txt(number)}, {"SCADENZA", Value::date(due)}, {"STATUS", txt(status)},
+                     {"SEZIONE", txt(l.section)}, {"TRIBUTO", txt(l.tributo)}, {"RATEAZ", txt("0101")},
+                     {"ANNO", txt("2026")}, {"SEDE", txt(l.sede)}, {"MATRINPS", txt(l.matrinps)},
+                     {"DEBITO", num(l.debit)}, {"CREDITO", num(l.credit)}});
+      debit += l.debit;
+      credit += l.credit;
+    }
+    append("f24", {{"CODICE", txt(number)}, {"SCADENZA", Value::date(due)}, {"STATUS", txt(status)},
+                   {"DEBITO", num(debit)}, {"CREDITO", num(credit)}});
+    areas().closeAll();
+  }
+  std::string statuses(const std::string& folder, const char* code) {
+    enter(folder, code, kF24);
+    std::string out;
+    dbf::WorkArea* f = areas().find("f24");
+    f->setOrder(0);
+    for (f->goTop(); !f->eof(); f->skip(1)) out += f->text("STATUS");
+    back("alfa.001", "001");
+    return out;
+  }
+  TaxFileResult write() {
+    back("alfa.001", "001");
+    F24Request r;
+    r.fileName = "F24_ROSSI";
+    r.responsible = "ROSSI";
+    r.from = Date::fromYmd(2026, 6, 1);
+    r.to = Date::fromYmd(2026, 6, 30);
+    return writeF24File(rt, r);
+  }
+  std::string file() { return readFile(dir + "/dati/f24tel/F24_ROSSI.f24"); }
+  static std::string record(const std::string& f, size_t n) { return f.substr(n * kRecordWidth, kRecordWidth); }
+};
+
+TEST_F(F24FileTest, TwoFormsOfACompanyGiveOneMAndTwoV) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 1500.25, 0}, {"I", "CXX", 300, 0, "1234"}});
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 6, 30), {{"E", "6099", 200, 0}, {"E", "6099", 0, 50.5}});
+  form("alfa.001", "001", "03", Date::fromYmd(2026, 7, 16), {{"E", "1001", 10, 0}});
+  form("alfa.001", "001", "04", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}}, "T");
+  form("beta.002", "002", "01", Date::fromYmd(2026, 6, 16), {{"E", "6001", 100, 0}, {"E", "6099", 0, 100}});
+  form("gamma.003", "003", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  const TaxFileResult out = write();
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001", "beta.002"}));
+  const std::string f = file();
+  ASSERT_EQ(f.size(), 7 * kRecordWidth);
+  EXPECT_EQ(checkTaxFile(f, "VM"), std::vector<std::string>{});
+  std::string types;
+  for (size_t i = 0; i < 7; ++i) types += f[i * kRecordWidth];
+  EXPECT_EQ(types, "AMVVMVZ");
+  // Record A: the sender, natural person, two companies, the first one's e-mail.
+  const std::string a = record(f, 0);
+  EXPECT_EQ(a.substr(15, 23), "F24A004RSSMRA70A01H501U");
+  EXPECT_EQ(a.substr(210, 5), "00123");
+  EXPECT_EQ(a.substr(466, 15), "alfa@example.it");
+  EXPECT_EQ(a.substr(521, 6), "001002");
+  // Both V of alfa carry the progressive of its M.
+  EXPECT_EQ(record(f, 1).substr(0, 28), "M01234567890     00000001001");
+  EXPECT_EQ(record(f, 2).substr(0, 28), "V01234567890     00000001001");
+  EXPECT_EQ(record(f, 3).substr(0, 28), "V01234567890     00000001001");
+  EXPECT_EQ(record(f, 4).substr(0, 28), "M11111111111     00000002001");
+  // Alfa pays 1,949.75 from its account; the due date of its first form.
+  const std::string m = record(f, 1);
+  EXPECT_EQ(m.substr(1767, 41), "1401234567890     0542811101000000123456X");
+  EXPECT_EQ(m.substr(1868, 29), "EURO1.949,75       16-06-2026");
+  EXPECT_EQ(m.substr(287, 47), "ROMA                                    RM00186");
+  // Beta nets to zero: the blank bank part and "0,00".
+  const std::string mb = record(f, 4);
+  EXPECT_EQ(mb.substr(1767, 41), std::string(18, ' ') + "0000000000" + std::string(13, ' '));
+  EXPECT_EQ(mb.substr(1868, 19), "EURO0,00           ");
+  // The first form: one tax line in cents, five empty ones; its totals.
+  const std::string v = record(f, 2);
+  EXPECT_EQ(v.substr(90, 56), "100101012026   00000000000000000000150025000000000000000");
+  EXPECT_EQ(v.substr(146, 56), std::string(8, ' ') + "0000" + std::string(3, ' ') + std::string(41, '0'));
+  EXPECT_EQ(v.substr(426, 46), "000000000150025000000000000000P000000000150025");
+  EXPECT_EQ(v.substr(1792, 23), "00000000018002516062026");
+  // Forms 01 and 02 sent, 03 due later, 04 sent before.
+  EXPECT_EQ(statuses("alfa.001", "001"), "TTTTTTPPTT");
+  EXPECT_EQ(statuses("beta.002", "002"), "TTT");
+  EXPECT_EQ(statuses("gamma.003", "003"), "PP");
+}
+
+TEST_F(F24FileTest, TheFormsOfADueDateGoBackToReady) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 6, 30), {{"E", "1001", 10, 0}});
+  ASSERT_TRUE(write().ok());
+  EXPECT_EQ(statuses("alfa.001", "001"), "TTTT");
+  const ResetResult r = resetF24Forms(rt, "ROSSI", Date::fromYmd(2026, 6, 16));
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.changed, (std::vector<std::string>{"alfa.001"}));
+  EXPECT_EQ(statuses("alfa.001", "001"), "PPTT");
+}
+
+TEST_F(F24FileTest, AOneLineSocialSecuritySectionPadsThreeEmptyLines) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"I", "CXX", 300, 0, "1234", "12345678901234567"}});
+  ASSERT_TRUE(write().ok());
+  const std::string v = record(file(), 2);
+  EXPECT_EQ(v.substr(472, 25), "1234CXX 12345678901234567");
+  const std::string empty = "0000" + std::string(21, ' ') + std::string(42, '0');
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(v.substr(472 + 67 * i, 67), empty) << i;
+  EXPECT_EQ(v.substr(740, 46), "000000000030000000000000000000P000000000030000");
+  EXPECT_EQ(checkTaxFile(file(), "VM"), std::vector<std::string>{});
+}
+
+TEST_F(F24FileTest, TheRepresentativesSexComesFromHerFiscalCode) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  ASSERT_TRUE(write().ok());
+  const std::string m = record(file(), 1);
+  // Day "5M" of a homonym's code is 50: a woman.
+  EXPECT_EQ(m.substr(92, 63), "1RSSLRA80A5MH501X1ROSSI                   LAURA               F");
+  EXPECT_EQ(m.substr(155, 8), "15011980");
+  EXPECT_EQ(m.substr(163, 42), "ROMA                                    RM");
+  EXPECT_EQ(m.substr(437, 44), std::string(44, ' '));
+  EXPECT_EQ(m.substr(517, 55), "ALFA SRL" + std::string(47, ' '));
+}
+
+TEST_F(F24FileTest, ASectionOverItsLimitNamesItsFormAndWritesNothing) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  form("beta.002", "002", "07", Date::fromYmd(2026, 6, 16),
+       {{"L", "11", 1, 0}, {"L", "12", 1, 0}, {"L", "13", 1, 0}, {"L", "14", 1, 0}});
+  const TaxFileResult out = write();
+  EXPECT_FALSE(out.ok());
+  EXPECT_NE(out.message.find("beta.002"), std::string::npos) << out.message;
+  EXPECT_NE(out.message.find("Delega 07: superato il numero massimo di tributi INAIL"), std::string::npos) << out.message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/f24tel/F24_ROSSI.f24"));
+  EXPECT_EQ(statuses("alfa.001", "001"), "PP");
+  EXPECT_EQ(statuses("beta.002", "002"), "PPPPP");
+}
+
+TEST_F(F24FileTest, EverySectionHoldsItsNumberOfLines) {
+  for (const auto& [section, limit] : std::vector<std::pair<const char*, size_t>>{{"E", 6}, {"I", 4}, {"J", 4}, {"K", 4}, {"L", 3}}) {
+    F24Form f;
+    f.code = "01";
+    f.due = Date::fromYmd(2026, 6, 16);
+    F24Line l;
+    l.section = section[0];
+    l.tributo = "11";
+    l.sede = section[0] == 'L' ? "12345" : "01";
+    l.debit = Cents::whole(100);
+    for (size_t i = 0; i < limit; ++i) f.lines.push_back(l);
+    std::string problem;
+    EXPECT_EQ(f24RecordV(f, "01234567890", 1, problem).size(), kRecordWidth) << section << problem;
+    f.lines.push_back(l);
+    EXPECT_EQ(f24RecordV(f, "01234567890", 1, problem), "") << section;
+    EXPECT_NE(problem, "") << section;
+  }
+}
+
+TEST_F(F24FileTest, TheControlProgramLeavesItsDiagnosticsWhichAreShown) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  const TaxFileResult out = write();
+  ASSERT_TRUE(out.ok()) << out.message;
+  std::vector<std::string> opened;
+  rt.service<os::Desktop>().setOpener([&](const std::string& path, std::string&) {
+    opened.push_back(path);
+    return true;
+  });
+  // Without the setting: the file stays, the user is told no control ran.
+  const common::Outcome none = controlFile(rt, out.path);
+  EXPECT_TRUE(none.ok());
+  EXPECT_NE(none.message.find("senza controlli"), std::string::npos) << none.message;
+  EXPECT_TRUE(opened.empty());
+  // A stand-in control program writes the diagnostics next to the file.
+  const std::string script = dir + "/ctrl.py";
+  std::ofstream(script) << "import sys\n"
+                           "src = sys.argv[1]\n"
+                           "n = len(open(src, 'rb').read()) // 1900\n"
+                           "open(src[:-4] + '.dgn', 'w').write('record: %d\\n' % n)\n";
+  rt.settings().others[kControlSetting] = txt("/usr/bin/python3 " + script + " {file}");
+  const common::Outcome done = controlFile(rt, out.path);
+  ASSERT_TRUE(done.ok()) << done.message;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], dir + "/dati/f24tel/F24_ROSSI.dgn");
+  EXPECT_EQ(readFile(opened[0]), "record: 4\n");
+  // A program that fails is said.
+  rt.settings().others[kControlSetting] = txt("/usr/bin/python3 -c raise_SystemExit(3) {file}");
+  EXPECT_FALSE(controlFile(rt, out.path).ok());
+}
+
+// The second workstation's side: holds the F24 forms of the company folder
+// it is given until the first one is done.
+class F24Holder : public TaxFilesTest {};
+
+TEST_F(F24Holder, Run) {
+  const char* folder = std::getenv("KOB_F24_HOLD");
+  if (!folder) GTEST_SKIP() << "started by the two-workstation test only";
+  rt.settings().defaultPath = folder;
+  rt.service<Variables>().setPublic("CODAZ", txt("002"));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*f24")}));
+  kob::testing::touchFile(std::string(folder) + "/../held");
+  ASSERT_TRUE(kob::testing::waitForFile(std::string(folder) + "/../done"));
+}
+
+TEST_F(F24FileTest, ACompanyHeldByAnotherWorkstationIsSkippedAndTheCountsAgree) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  form("beta.002", "002", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 20, 0}});
+  kob::testing::Workstation holder("F24Holder.Run", {"KOB_F24_HOLD=" + companyPath("beta.002")}, dir + "/holder.log");
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(kob::testing::waitForFile(dir + "/dati/2026/held")) << readFile(dir + "/holder.log");
+  for (int i = 0; i < 5; ++i) backend->key(key::kEsc);  // "bloccato da un altro utente": cancel
+  const TaxFileResult out = write();
+  kob::testing::touchFile(dir + "/dati/2026/done");
+  EXPECT_EQ(holder.join(), 0) << readFile(dir + "/holder.log");
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001"}));
+  ASSERT_EQ(out.notes.size(), 1u);
+  EXPECT_NE(out.notes[0].find("beta.002"), std::string::npos) << out.notes[0];
+  const std::string f = file();
+  EXPECT_EQ(checkTaxFile(f, "VM"), std::vector<std::string>{});
+  ASSERT_EQ(f.size(), 4 * kRecordWidth);
+  EXPECT_EQ(record(f, 0).substr(524, 3), "001");
+  EXPECT_EQ(record(f, 3).substr(15, 18), "000000001000000001");
+  EXPECT_EQ(statuses("beta.002", "002"), "PP");
+  EXPECT_EQ(statuses("alfa.001", "001"), "TT");
+}
+
+}  // namespace
+}  // namespace kob::taxfiles::test
