@@ -8,5 +8,7 @@ namespace kob::balance::names {
 
 // Builds the trial-balance work table of a period.
 inline constexpr std::string_view kSituazioneContabile = "SITUAZIONECONTABILE";
+// The company name of the statements' titles.
+inline constexpr std::string_view kAzNome = "AZNOME";
 
 }  // namespace kob::balance::names

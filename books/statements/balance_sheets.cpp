@@ -1,0 +1,118 @@
+// The balance sheets by account, by ledger, IRAP and by sub-account.
+#include "books/statements/balance_sheets.h"
+
+#include "books/statements/sheet_print.h"
+#include "books/statements/sheet_source.h"
+#include "books/statements/statements_names.h"
+#include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::statements {
+namespace {
+
+constexpr const char* kTables = "semnet\xA7tabe\xA7pdc\xA7*prs";
+
+bool openTables(Runtime& rt) { return users::okUte(rt, kStatementsRight) && data::netAprFile(rt, kTables); }
+
+void printOne(Runtime& rt, PrivateScope& scope, const std::vector<ExcessRecord>& records, const SheetChart& chart,
+              const SheetRun& run, bool sheet, const std::string& device) {
+  const std::string& title = sheet ? run.sheetTitle : run.incomeTitle;
+  if (title.empty()) return;
+  SheetChoice choice = run.choice;
+  choice.types = sheet ? "12" : "34";
+  Section s = sheetSection(records, chart, choice);
+  if (s.lines.empty()) {
+    const std::string& empty = sheet ? run.sheetEmpty : run.incomeEmpty;
+    if (!empty.empty()) forms::msgStop(rt, empty);
+    return;
+  }
+  closeSection(s);
+  SectionPrint p = sectionHeadings(sheet);
+  p.layout = run.layout;
+  p.title = title;
+  p.device = Value::text(device);
+  printSection(rt, scope, s, p);
+}
+
+void bilancio(Runtime& rt, bool analytic) {
+  if (!openTables(rt)) return;
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
+  const std::string kind = std::string("Bilancio ") + (analytic ? "analitico - " : "sintetico - ");
+  const std::string name = companyName(rt);
+  SheetRun run;
+  run.choice.byLedger = !analytic;
+  run.layout = analytic ? "bilanc" : "bilama";
+  run.sheetTitle = kind + "Stato Patrimoniale " + name;
+  run.incomeTitle = kind + "Conto Economico " + name;
+  run.sheetEmpty = "Stato patrimoniale senza eccedenze o\xA7 presenti squadrature.\xA7\xA7Stampa impossibile";
+  run.incomeEmpty = "Conto economico senza eccedenze o\xA7 presenti squadrature.\xA7\xA7Stampa impossibile";
+  printSheets(rt, run);
+}
+
+Value fnBilancio(Runtime& rt, Args& a) {
+  bilancio(rt, a[0].isLogical() && a[0].asLogical());
+  return Value();
+}
+
+Value fnPrg2311(Runtime& rt, Args&) {
+  bilancio(rt, true);
+  return Value();
+}
+
+Value fnPrg2312(Runtime& rt, Args&) {
+  bilancio(rt, false);
+  return Value();
+}
+
+// PRG2314: the income statement of the accounts in the IRAP base, zero
+// balances included.
+Value fnPrg2314(Runtime& rt, Args&) {
+  if (!openTables(rt)) return Value();
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::AreasCloser closeAll{areas};
+  dbf::WorkArea& pdc = *areas.find("pdc");
+  SheetRun run;
+  run.choice.zeroToo = true;
+  run.choice.keep = [&pdc](const ExcessRecord& r) { return chartField(pdc, r.code, "BIRAP") != "N"; };
+  run.incomeTitle = "C/Economico IRAP " + companyName(rt);
+  printSheets(rt, run);
+  return Value();
+}
+
+}  // namespace
+
+bool printSheets(Runtime& rt, const SheetRun& run) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* prs = areas.find("prs");
+  dbf::WorkArea* pdc = areas.find("pdc");
+  if (!prs || !pdc) return false;
+  const std::vector<ExcessRecord> records = excessRecords(*prs);
+  if (records.empty()) return false;
+  PrivateScope scope(rt);
+  const std::optional<SheetPeriod> period = stampPeriod(*prs);
+  scope.declare("PERIODO", Value::text(period ? period->text() : ""));
+  const SheetChart chart = chartOf(*pdc);
+  // One device for both sections.
+  const std::optional<std::string> device = report::outputDevice(rt, "*");
+  if (!device) return true;
+  printOne(rt, scope, records, chart, run, true, *device);
+  printOne(rt, scope, records, chart, run, false, *device);
+  return true;
+}
+
+void registerBalanceSheets(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add(names::kBilancio, fnBilancio);
+  f.add("PRG2311", fnPrg2311);
+  f.add("PRG2312", fnPrg2312);
+  f.add("PRG2314", fnPrg2314);
+}
+
+}  // namespace kob::statements

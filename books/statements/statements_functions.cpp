@@ -1,0 +1,15 @@
+// The registration of the financial statements.
+#include "books/statements/statements_module.h"
+
+#include "books/statements/balance_sheets.h"
+#include "books/statements/layout_totals.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::statements {
+
+void registerStatements(Runtime& rt) {
+  registerBalanceSheets(rt);
+  registerLayoutTotals(rt);
+}
+
+}  // namespace kob::statements
