@@ -3,6 +3,7 @@
 
 #include "books/statements/balance_sheets.h"
 #include "books/statements/layout_totals.h"
+#include "books/statements/scheme_functions.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
@@ -10,6 +11,7 @@ namespace kob::statements {
 void registerStatements(Runtime& rt) {
   registerBalanceSheets(rt);
   registerLayoutTotals(rt);
+  registerSchemeFunctions(rt);
 }
 
 }  // namespace kob::statements
