@@ -17,10 +17,6 @@
 namespace kob::statements {
 namespace {
 
-constexpr const char* kTables = "semnet\xA7tabe\xA7pdc\xA7*prs";
-
-bool openTables(Runtime& rt) { return users::okUte(rt, kStatementsRight) && data::netAprFile(rt, kTables); }
-
 void printOne(Runtime& rt, PrivateScope& scope, const std::vector<ExcessRecord>& records, const SheetChart& chart,
               const SheetRun& run, bool sheet, const std::string& device) {
   const std::string& title = sheet ? run.sheetTitle : run.incomeTitle;
@@ -38,11 +34,12 @@ void printOne(Runtime& rt, PrivateScope& scope, const std::vector<ExcessRecord>&
   p.layout = run.layout;
   p.title = title;
   p.device = Value::text(device);
+  if (run.headings) run.headings(p, sheet);
   printSection(rt, scope, s, p);
 }
 
 void bilancio(Runtime& rt, bool analytic) {
-  if (!openTables(rt)) return;
+  if (!openStatementTables(rt)) return;
   dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   const std::string kind = std::string("Bilancio ") + (analytic ? "analitico - " : "sintetico - ");
   const std::string name = companyName(rt);
@@ -74,7 +71,7 @@ Value fnPrg2312(Runtime& rt, Args&) {
 // PRG2314: the income statement of the accounts in the IRAP base, zero
 // balances included.
 Value fnPrg2314(Runtime& rt, Args&) {
-  if (!openTables(rt)) return Value();
+  if (!openStatementTables(rt)) return Value();
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::AreasCloser closeAll{areas};
   dbf::WorkArea& pdc = *areas.find("pdc");
@@ -88,22 +85,29 @@ Value fnPrg2314(Runtime& rt, Args&) {
 
 }  // namespace
 
+bool openStatementTables(Runtime& rt) {
+  return users::okUte(rt, kStatementsRight) && data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7*prs");
+}
+
+void printSheets(Runtime& rt, PrivateScope& scope, const std::vector<ExcessRecord>& records, const SheetRun& run) {
+  const SheetChart chart = chartOf(*rt.service<dbf::WorkAreas>().find("pdc"));
+  // One device for both sections.
+  const std::optional<std::string> device = report::outputDevice(rt, "*");
+  if (!device) return;
+  printOne(rt, scope, records, chart, run, true, *device);
+  printOne(rt, scope, records, chart, run, false, *device);
+}
+
 bool printSheets(Runtime& rt, const SheetRun& run) {
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkArea* prs = areas.find("prs");
-  dbf::WorkArea* pdc = areas.find("pdc");
-  if (!prs || !pdc) return false;
+  if (!prs || !areas.find("pdc")) return false;
   const std::vector<ExcessRecord> records = excessRecords(*prs);
   if (records.empty()) return false;
   PrivateScope scope(rt);
   const std::optional<SheetPeriod> period = stampPeriod(*prs);
   scope.declare("PERIODO", Value::text(period ? period->text() : ""));
-  const SheetChart chart = chartOf(*pdc);
-  // One device for both sections.
-  const std::optional<std::string> device = report::outputDevice(rt, "*");
-  if (!device) return true;
-  printOne(rt, scope, records, chart, run, true, *device);
-  printOne(rt, scope, records, chart, run, false, *device);
+  printSheets(rt, scope, records, run);
   return true;
 }
 

@@ -1,10 +1,12 @@
 // The balance sheets' prints: a section's lines handed to a layout as
 // private arrays, one per column (aTipo "H" heading, "A" account, "T" total,
-// "B" blank; aCodice, aConto, aImpDa, aImpAv; nRiga at 1), with the side
-// headings cDaTit and cAvTit and the title TITOLO.
+// "B" blank; aCodice, aConto, aImpDa, aImpAv of the first column, and aDa,
+// aAv with the debit and credit of every column of each line; nRiga at 1),
+// with the side headings cDaTit and cAvTit and the title TITOLO.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "books/statements/sheet_lines.h"
 #include "platform/lang/runtime.h"
@@ -19,6 +21,10 @@ struct SectionPrint {
   std::string layout = "bilanc";
   std::string title;
   std::string debitHeading, creditHeading;  // "ATTIVO "/"PASSIVO" or "  COSTI"/"  RICAVI"
+  // The headings of each column (aTitDa, aTitAv) and the companies' heading
+  // of the multi-company layouts (cAziende).
+  std::vector<std::string> columnDebit, columnCredit;
+  std::string companies;
   Value device = Value::text("*");
 };
 

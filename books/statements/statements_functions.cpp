@@ -2,6 +2,7 @@
 #include "books/statements/statements_module.h"
 
 #include "books/statements/balance_sheets.h"
+#include "books/statements/comparatives.h"
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
 #include "platform/lang/runtime.h"
@@ -10,6 +11,7 @@ namespace kob::statements {
 
 void registerStatements(Runtime& rt) {
   registerBalanceSheets(rt);
+  registerComparatives(rt);
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
 }

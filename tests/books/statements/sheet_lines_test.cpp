@@ -33,7 +33,7 @@ std::vector<std::string> texts(const Section& s) {
   for (const SheetLine& l : s.lines) {
     if (l.kind == SheetLine::Kind::blank) continue;
     std::string t = l.code + "|" + l.name;
-    if (l.kind != SheetLine::Kind::heading) t += "|" + std::to_string(l.debit) + "|" + std::to_string(l.credit);
+    if (l.kind != SheetLine::Kind::heading) t += "|" + std::to_string(l.debit()) + "|" + std::to_string(l.credit());
     out.push_back(t);
   }
   return out;
@@ -76,7 +76,7 @@ TEST(SheetLines, SectionsByAccountAndByLedger) {
 TEST(SheetLines, AnExcessOfAssetsBalancesInTheCreditColumn) {
   const std::vector<ExcessRecord> records = {{"100101", "", 500000, 0}, {"160201", "", 0, 400000}};
   Section s = sheetSection(records, chart(), SheetChoice{});
-  EXPECT_EQ(s.totals.quadra(), 100000);
+  EXPECT_EQ(s.quadra(), 100000);
   closeSection(s);
   const std::vector<std::string> t = texts(s);
   ASSERT_GE(t.size(), 3u);
@@ -98,7 +98,7 @@ TEST(SheetLines, ZeroExcessAndOtherTypesStayOut) {
             (std::vector<std::string>{"1001|CASSA E BANCHE", "01|CASSA|0|0", "    Totale mastro :||0|0"}));
   SheetChoice income;
   income.types = "34";
-  EXPECT_EQ(sheetSection(records, chart(), income).totals.debit, 7000);
+  EXPECT_EQ(sheetSection(records, chart(), income).totals[0].debit, 7000);
 }
 
 }  // namespace

@@ -42,11 +42,15 @@ class StatementsTest : public balance::test::TrialBalanceTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"bilanc", "bilama"});
+    container = data::test::tablesContainer({"bilanc", "bilama", "bcompar", "bcompa5", "bcompaz", "bcompas"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
   void SetUp() override {
     TrialBalanceTest::SetUp();
+    writeChart();
+  }
+  // The chart of accounts into the open `pdc`.
+  void writeChart() {
     for (const auto& [code, name, type, irap] : std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
              {"10    ", "DISPONIBILITA", "1", ""},   {"1001  ", "CASSA E BANCHE", "1", ""},
              {"100101", "CASSA", "1", ""},           {"100104", "BANCA", "1", ""},
