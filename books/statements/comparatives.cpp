@@ -2,6 +2,7 @@
 #include "books/statements/comparatives.h"
 
 #include <map>
+#include <tuple>
 
 #include "books/common/year_folder.h"
 #include "books/statements/balance_sheets.h"
@@ -104,11 +105,14 @@ std::optional<YearTable> yearTable(Runtime& rt, const std::string& folder) {
 
 std::vector<ExcessRecord> sideBySide(const std::vector<std::vector<ExcessRecord>>& columns) {
   const size_t n = columns.size();
-  std::map<std::pair<std::string, std::string>, ExcessRecord> merged;
+  std::map<std::tuple<std::string, std::string, std::string>, ExcessRecord> merged;
   for (size_t c = 0; c < n; ++c)
     for (const ExcessRecord& r : columns[c]) {
-      auto it = merged.try_emplace({r.code, r.sub}, r.code, r.sub, std::vector<int64_t>(n), std::vector<int64_t>(n))
+      auto it = merged
+                    .try_emplace({r.code, r.name, r.sub}, r.code, r.sub, std::vector<int64_t>(n),
+                                 std::vector<int64_t>(n), r.name)
                     .first;
+      if (it->second.type.empty()) it->second.type = r.type;
       it->second.debit[c] += r.debit.empty() ? 0 : r.debit[0];
       it->second.credit[c] += r.credit.empty() ? 0 : r.credit[0];
     }

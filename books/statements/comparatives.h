@@ -23,7 +23,8 @@ struct YearTable {
 std::optional<YearTable> yearTable(Runtime& rt, const std::string& folder);
 
 // The records of several trial balances side by side, one column each (in
-// the order given), by account and sub-account in key order.
+// the order given), by account, name and sub-account in key order (the
+// records of one column have one amount each).
 std::vector<ExcessRecord> sideBySide(const std::vector<std::vector<ExcessRecord>>& columns);
 
 // Whether a stamp covers the whole calendar year (1 January to 31 December).

@@ -7,7 +7,7 @@ namespace kob::statements {
 namespace {
 
 bool qualifies(const ExcessRecord& r, const SheetChart& chart, const SheetChoice& c) {
-  const std::string type = chart.type(r.code);
+  const std::string type = r.type.empty() ? chart.type(r.code) : r.type;
   if (type.empty() || c.types.find(type[0]) == std::string::npos) return false;
   if (!c.zeroToo && r.zero()) return false;
   return !c.keep || c.keep(r);

@@ -26,11 +26,11 @@ namespace kob::statements {
 
 // One "G" record: account code, sub-account, the excess debit and credit of
 // each column in cents, and the account's name when the record carries its
-// own ("" = the chart's).
+// own ("" = the chart's) and its type ("" = the chart's).
 struct ExcessRecord {
   std::string code, sub;
   std::vector<int64_t> debit, credit;
-  std::string name;
+  std::string name, type;
   ExcessRecord(std::string c, std::string s, int64_t d, int64_t a)
       : code(std::move(c)), sub(std::move(s)), debit{d}, credit{a} {}
   ExcessRecord(std::string c, std::string s, std::vector<int64_t> d, std::vector<int64_t> a, std::string n = "")

@@ -3,6 +3,7 @@
 
 #include "books/statements/balance_sheets.h"
 #include "books/statements/comparatives.h"
+#include "books/statements/multi_company.h"
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
 #include "platform/lang/runtime.h"
@@ -12,6 +13,7 @@ namespace kob::statements {
 void registerStatements(Runtime& rt) {
   registerBalanceSheets(rt);
   registerComparatives(rt);
+  registerMultiCompany(rt);
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
 }

@@ -15,6 +15,8 @@
 #include "platform/os/desktop.h"
 #include "tests/books/balance/balance_fixture.h"
 #include "tests/support/fake_app.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_state.h"
 
@@ -23,7 +25,7 @@ namespace kob::statements::test {
 class StatementsApp : public Object {
  public:
   std::string_view className() const override { return "STATEMENTSAPP"; }
-  std::string cOutPath, cTmpPath, cUser;
+  std::string cDatPath, cOutPath, cTmpPath, cUser;
 };
 
 class StatementsTest : public balance::test::TrialBalanceTest {
@@ -32,10 +34,12 @@ class StatementsTest : public balance::test::TrialBalanceTest {
     report::registerReportFunctions(rt);
     ledgers::registerLedgers(rt);
     registerStatements(rt);
-    kob::testing::installFakeApp<StatementsApp>(rt, {{"cOutPath", &StatementsApp::cOutPath},
+    kob::testing::installFakeApp<StatementsApp>(rt, {{"cDatPath", &StatementsApp::cDatPath},
+                                                     {"cOutPath", &StatementsApp::cOutPath},
                                                      {"cTmpPath", &StatementsApp::cTmpPath},
                                                      {"cUser", &StatementsApp::cUser}});
     StatementsApp& app = kob::testing::fakeApp<StatementsApp>(rt);
+    app.cDatPath = dir + "/dati/";
     app.cOutPath = app.cTmpPath = dir + "/";
     rt.service<users::UserState>().setCode(rt, "000");
     rt.service<os::Desktop>().setOpener([this](const std::string& path, std::string&) {
@@ -44,6 +48,7 @@ class StatementsTest : public balance::test::TrialBalanceTest {
     });
     container = data::test::tablesContainer({"bilanc", "bilama", "bcompar", "bcompa5", "bcompaz", "bcompas"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("bcompaz"));
   }
   void SetUp() override {
     TrialBalanceTest::SetUp();
