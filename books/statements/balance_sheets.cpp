@@ -83,6 +83,30 @@ Value fnPrg2314(Runtime& rt, Args&) {
   return Value();
 }
 
+// PRG2315("a" cost centre, "b" sub-account): the balance sheet of the
+// records whose sub-account begins with the code typed, until Esc.
+Value fnPrg2315(Runtime& rt, Args& a) {
+  const bool centre = a[0].isText() && a[0].textCopy() == "a";
+  if (!openStatementTables(rt)) return Value();
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
+  const std::string name = companyName(rt);
+  for (;;) {
+    PrivateScope scope(rt);
+    Value& typed = scope.declare("cSconto", Value::text(std::string(centre ? 3 : 6, ' ')));
+    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(centre ? "asconto" : "bsconto")});
+    if (!done || !done->isLogical() || !done->asLogical()) return Value();
+    std::string code = trimmed(typed.isText() ? typed.textCopy() : "");
+    const size_t width = centre ? 3 : 6;
+    if (code.size() < width && code.find_first_not_of("0123456789") == std::string::npos)
+      code = std::string(width - code.size(), '0') + code;
+    SheetRun run;
+    run.choice.keep = [code](const ExcessRecord& r) { return r.sub.starts_with(code); };
+    run.sheetTitle = "Stato patrimoniale - Contabilit\xE0 analitica del S/Conto " + code + "   -   " + name;
+    run.incomeTitle = "Conto economico - Contabilit\xE0 analitica del S/Conto " + code + "   -   " + name;
+    printSheets(rt, run);
+  }
+}
+
 }  // namespace
 
 bool openStatementTables(Runtime& rt) {
@@ -117,6 +141,7 @@ void registerBalanceSheets(Runtime& rt) {
   f.add("PRG2311", fnPrg2311);
   f.add("PRG2312", fnPrg2312);
   f.add("PRG2314", fnPrg2314);
+  f.add("PRG2315", fnPrg2315);
 }
 
 }  // namespace kob::statements

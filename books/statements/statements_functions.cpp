@@ -6,6 +6,7 @@
 #include "books/statements/multi_company.h"
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
+#include "books/statements/scheme_print.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
@@ -16,6 +17,7 @@ void registerStatements(Runtime& rt) {
   registerMultiCompany(rt);
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
+  registerSchemePrint(rt);
 }
 
 }  // namespace kob::statements

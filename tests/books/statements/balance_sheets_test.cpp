@@ -76,6 +76,28 @@ TEST_F(BalanceSheetsTest, IrapLeavesOutTheFlaggedAccounts) {
   EXPECT_EQ(squeezed(lineWith(t[0], "Quadratura")), "Quadratura : 700,00") << t[0];
 }
 
+// The statement of one sub-account: the code typed padded to six digits,
+// only the records of that sub-account; Esc on the form shown again ends.
+TEST_F(BalanceSheetsTest, OneSubAccount) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
+  row(day(4, 1), "P ", "P", "A", "G", "300101", 40.00, 0, "000123");
+  row(day(4, 1), "P ", "P", "R", "G", "100101", 0, 40.00, "000123");
+  buildYear();
+  backend->text("123");
+  backend->key(key::kF10);
+  chooseTextFile();
+  backend->pause(1000);  // the print polls the keyboard
+  backend->key(key::kEsc);
+  call("PRG2315", {txt("b")});
+  const std::vector<std::string> t = shownTexts();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_NE(t[0].find("analitica del S/Conto 000123"), std::string::npos) << t[0];
+  EXPECT_EQ(squeezed(lineWith(t[0], "CASSA ")), "01 CASSA 40,00") << t[0];
+  EXPECT_EQ(squeezed(lineWith(t[0], "Quadratura")), "Quadratura : 40,00") << t[0];
+  EXPECT_EQ(t[0].find("BANCA"), std::string::npos) << t[0];
+  EXPECT_EQ(squeezed(lineWith(t[1], "MERCI")), "01 MERCI 40,00") << t[1];
+}
+
 // Without a trial balance nothing prints.
 TEST_F(BalanceSheetsTest, NothingWithoutTheTrialBalance) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*prs")}));

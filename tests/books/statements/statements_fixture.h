@@ -46,9 +46,11 @@ class StatementsTest : public balance::test::TrialBalanceTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"bilanc", "bilama", "bcompar", "bcompa5", "bcompaz", "bcompas"});
+    container = data::test::tablesContainer({"bilanc", "bilama", "bcompar", "bcompa5", "bcompaz", "bcompas",
+                                                  "bilric", "bilricb", "prorac"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("bcompaz"));
+    for (const char* form : {"bcompaz", "asconto", "bsconto", "preprcb"})
+      rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
   }
   void SetUp() override {
     TrialBalanceTest::SetUp();
