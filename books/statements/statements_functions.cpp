@@ -4,6 +4,7 @@
 #include "books/statements/balance_sheets.h"
 #include "books/statements/comparatives.h"
 #include "books/statements/multi_company.h"
+#include "books/statements/previous_scheme.h"
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
@@ -15,6 +16,7 @@ void registerStatements(Runtime& rt) {
   registerBalanceSheets(rt);
   registerComparatives(rt);
   registerMultiCompany(rt);
+  registerPreviousScheme(rt);
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
   registerSchemePrint(rt);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/statements/statements_fixture.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
 
 namespace kob::statements::test {
 namespace {
@@ -96,6 +98,24 @@ TEST_F(BalanceSheetsTest, OneSubAccount) {
   EXPECT_EQ(squeezed(lineWith(t[0], "Quadratura")), "Quadratura : 40,00") << t[0];
   EXPECT_EQ(t[0].find("BANCA"), std::string::npos) << t[0];
   EXPECT_EQ(squeezed(lineWith(t[1], "MERCI")), "01 MERCI 40,00") << t[1];
+}
+
+// Both sections as PDF files: each passes qpdf's check and reads back with
+// its balancing lines.
+TEST_F(BalanceSheetsTest, PdfFilesPassTheCheck) {
+  const std::string qpdf = kob::testing::findInPath("qpdf"), pdftotext = kob::testing::findInPath("pdftotext");
+  KOB_REQUIRE_OUTSIDE(!qpdf.empty() && !pdftotext.empty(), "qpdf o pdftotext mancante");
+  backend->keys({key::kDown, key::kEnter});  // PDF
+  call("PRG2311");
+  ASSERT_EQ(opened.size(), 2u);
+  for (const std::string& pdf : opened) {
+    int status = -1;
+    const std::string check = kob::testing::runProgram({qpdf, "--check", pdf}, status);
+    EXPECT_EQ(status, 0) << check;
+    const std::string text = kob::testing::runProgram({pdftotext, "-layout", pdf, "-"}, status);
+    EXPECT_NE(text.find("Totali a pareggio:"), std::string::npos) << text;
+    EXPECT_NE(text.find("650,00"), std::string::npos) << text;
+  }
 }
 
 // Without a trial balance nothing prints.
