@@ -17,6 +17,9 @@
 namespace kob::statements {
 namespace {
 
+constexpr const char* kNoTrialBalance =
+    "Situazione contabile non elaborata o senza conti:\xA7" "eseguire prima \"Contabile generale\".";
+
 void printOne(Runtime& rt, PrivateScope& scope, const std::vector<ExcessRecord>& records, const SheetChart& chart,
               const SheetRun& run, bool sheet, const std::string& device) {
   const std::string& title = sheet ? run.sheetTitle : run.incomeTitle;
@@ -127,7 +130,11 @@ bool printSheets(Runtime& rt, const SheetRun& run) {
   dbf::WorkArea* prs = areas.find("prs");
   if (!prs || !areas.find("pdc")) return false;
   const std::vector<ExcessRecord> records = excessRecords(*prs);
-  if (records.empty()) return false;
+  if (records.empty()) {
+    // Said rather than ending silently: the user learns what to run first.
+    forms::msgInfo(rt, kNoTrialBalance);
+    return false;
+  }
   PrivateScope scope(rt);
   const std::optional<SheetPeriod> period = stampPeriod(*prs);
   scope.declare("PERIODO", Value::text(period ? period->text() : ""));

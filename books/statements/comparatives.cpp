@@ -31,6 +31,11 @@ std::vector<ExcessRecord> currentRecords(Runtime& rt, PrivateScope& scope) {
   return excessRecords(prs);
 }
 
+Value noTrialBalance(Runtime& rt) {
+  forms::msgInfo(rt, "Situazione contabile dell'anno non elaborata o senza conti:\xA7" "eseguire prima \"Contabile generale\".");
+  return Value();
+}
+
 SheetRun comparedRun(Runtime& rt, const std::string& layout) {
   const std::string name = companyName(rt);
   SheetRun run;
@@ -51,6 +56,7 @@ Value fnPrg23131(Runtime& rt, Args&) {
   }
   PrivateScope scope(rt);
   const std::vector<ExcessRecord> current = currentRecords(rt, scope);
+  if (current.empty()) return noTrialBalance(rt);
   SheetRun run = comparedRun(rt, "bcompar");
   run.headings = [](SectionPrint& p, bool sheet) {
     p.columnDebit = {sheet ? "ATTIVO" : "COSTI", sheet ? "ATTIVO PREC." : "COSTI PREC."};
@@ -66,6 +72,7 @@ Value fnPrg23132(Runtime& rt, Args&) {
   PrivateScope scope(rt);
   const int year = currentYear(rt);
   std::vector<std::vector<ExcessRecord>> columns{currentRecords(rt, scope)};
+  if (columns[0].empty()) return noTrialBalance(rt);
   for (int n = 1; n < 5; ++n) {
     const std::string y = std::to_string(year - n), folder = common::yearFolder(rt, year - n);
     std::optional<YearTable> t = folder.empty() ? std::nullopt : yearTable(rt, folder);

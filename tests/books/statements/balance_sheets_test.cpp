@@ -118,13 +118,15 @@ TEST_F(BalanceSheetsTest, PdfFilesPassTheCheck) {
   }
 }
 
-// Without a trial balance nothing prints.
+// Without a trial balance nothing prints, and the user is told why.
 TEST_F(BalanceSheetsTest, NothingWithoutTheTrialBalance) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*prs")}));
   ASSERT_TRUE(area("prs").zap());
   areas().closeAll();
+  backend->key(key::kEnter);
   call("PRG2311");
   EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(sawText("eseguire prima"));
 }
 
 }  // namespace
