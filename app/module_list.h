@@ -26,4 +26,5 @@
   X(assets, registerAssets) \
   X(yearend, registerYearEnd) \
   X(warehouse, registerWarehouse) \
+  X(statements, registerStatements) \
   X(taxfiles, registerTaxFiles)

@@ -41,8 +41,8 @@ Value fnAggRiepCF(Runtime& rt, Args&) { return Value::logical(TrialBalance(rt).a
 void registerBalance(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kSituazioneContabile, fnSituazioneContabile);
-  f.add("PROGSEQ", fnProgSeq);
-  f.add("AGGRIEPCF", fnAggRiepCF);
+  f.add(names::kProgSeq, fnProgSeq);
+  f.add(names::kAggRiepCF, fnAggRiepCF);
   registerBalancePrints(rt);
   registerPartialViews(rt);
 }

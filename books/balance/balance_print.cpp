@@ -1,6 +1,8 @@
 // Menu entries of the trial balance and their prints.
 #include "books/balance/balance_print.h"
 
+#include "books/balance/balance_names.h"
+
 #include "books/balance/trial_balance.h"
 #include "books/balance/statement_lines.h"
 #include "books/common/code_record.h"
@@ -147,7 +149,7 @@ Value fnPrg21(Runtime& rt, Args&) {
 
 void registerBalancePrints(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
-  f.add("AZNOME", fnAzNome);
+  f.add(names::kAzNome, fnAzNome);
   f.add("CARTELLADATI", fnCartellaDati);
   f.add("PRG21", fnPrg21);
 }

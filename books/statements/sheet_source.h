@@ -1,0 +1,33 @@
+// What the balance sheets read: the "G" records of the trial balance `prs`
+// with their excess, its period stamp, and the chart of accounts `pdc`
+// (type, name, IRAP flag), all through tables already open under those
+// aliases.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "books/statements/sheet_lines.h"
+#include "platform/core/date.h"
+#include "platform/dbf/work_area.h"
+
+namespace kob::statements {
+
+struct SheetPeriod {
+  Date first, last;
+  // "Dal dd/mm/yyyy al dd/mm/yyyy".
+  std::string text() const;
+};
+
+// The "G" records in key order; none when the table holds none.
+std::vector<ExcessRecord> excessRecords(dbf::WorkArea& prs);
+// The period stamp (the record with a blank type, first in key order).
+std::optional<SheetPeriod> stampPeriod(dbf::WorkArea& prs);
+
+// The chart read through `pdc` (order 1, by code).
+SheetChart chartOf(dbf::WorkArea& pdc);
+// The field of the chart record of a code ("" when none).
+std::string chartField(dbf::WorkArea& pdc, const std::string& code, std::string_view field);
+
+}  // namespace kob::statements

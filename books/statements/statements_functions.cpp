@@ -1,0 +1,25 @@
+// The registration of the financial statements.
+#include "books/statements/statements_module.h"
+
+#include "books/statements/balance_sheets.h"
+#include "books/statements/comparatives.h"
+#include "books/statements/multi_company.h"
+#include "books/statements/previous_scheme.h"
+#include "books/statements/layout_totals.h"
+#include "books/statements/scheme_functions.h"
+#include "books/statements/scheme_print.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::statements {
+
+void registerStatements(Runtime& rt) {
+  registerBalanceSheets(rt);
+  registerComparatives(rt);
+  registerMultiCompany(rt);
+  registerPreviousScheme(rt);
+  registerLayoutTotals(rt);
+  registerSchemeFunctions(rt);
+  registerSchemePrint(rt);
+}
+
+}  // namespace kob::statements
