@@ -19,12 +19,8 @@ inline constexpr std::string_view kNsoLink = "NSOLINK";
 inline constexpr std::string_view kZipAz = "ZIPAZ";
 // Checks the version of the data.
 inline constexpr std::string_view kTestVer = "TESTVER";
-// Looks for an update of the program.
-inline constexpr std::string_view kTestForUpdate = "TESTFORUPDATE";
 // Shows the logo at start.
 inline constexpr std::string_view kDispLogo = "DISPLOGO";
-// The network address of the workstation.
-inline constexpr std::string_view kGetMacAddress = "GETMACADDRESS";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
 // Copies a user to another company.
