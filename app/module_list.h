@@ -25,4 +25,5 @@
   X(stock, registerStock) \
   X(assets, registerAssets) \
   X(yearend, registerYearEnd) \
-  X(warehouse, registerWarehouse)
+  X(warehouse, registerWarehouse) \
+  X(archives, registerArchives)

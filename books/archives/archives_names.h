@@ -1,0 +1,11 @@
+// The names of the archive functions other modules call by name.
+#pragma once
+
+#include <string_view>
+
+namespace kob::archives::names {
+
+// The restore of a chosen backup archive.
+inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
+
+}  // namespace kob::archives::names
