@@ -1,4 +1,4 @@
-// The archive functions by name: the restore of a company backup chosen in
+// The archive functions by name: the backup (ZIPAZ, menu PRG5132), the restore of a company backup chosen in
 // the archive folder (UNZIPAZ, menu PRG5133) and the restore itself
 // (ESPLODIFILE).
 #include "books/archives/archives_module.h"
@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "books/archives/archives_names.h"
+#include "books/archives/backup_screen.h"
 #include "books/archives/company_restore.h"
 #include "books/common/outcome_box.h"
+#include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -75,6 +77,8 @@ Value fnUnzipAz(Runtime& rt, Args&) {
   return Value::logical(restored);
 }
 
+Value fnZipAz(Runtime& rt, Args& a) { return Value::logical(zipAz(rt, trimmed(a[0].asText()))); }
+
 Value fnPrg5133(Runtime& rt, Args& a) {
   if (fnUnzipAz(rt, a).asLogical()) callIfRegistered(rt, company::names::kPrg511);
   return Value::nil();
@@ -84,6 +88,9 @@ Value fnPrg5133(Runtime& rt, Args& a) {
 
 void registerArchives(Runtime& rt) {
   auto& f = rt.functions();
+  f.add(names::kZipAz, fnZipAz);
+  rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
+  f.add("PRG5132", [](Runtime& rt, Args&) { return Value::logical(zipAz(rt, kPrefix)); });
   f.add(names::kEsplodiFile, fnEsplodiFile);
   f.add("UNZIPAZ", fnUnzipAz);
   f.add("PRG5133", fnPrg5133);

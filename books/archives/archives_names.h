@@ -5,6 +5,8 @@
 
 namespace kob::archives::names {
 
+// The backup of a company's year (prefix) -> logical.
+inline constexpr std::string_view kZipAz = "ZIPAZ";
 // The restore of a chosen backup archive.
 inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
 
