@@ -28,17 +28,6 @@ namespace {
 
 constexpr const char* kPrefix = "kob";
 
-// The archive folder: private DDRIVE when set, else the data root's "BackUp".
-std::string archiveFolder(Runtime& rt) {
-  std::string folder = trimmed(rt.service<Variables>().text("DDRIVE"));
-  if (folder.empty()) {
-    folder = data::appMember(rt, "cDatPath");
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    folder += "BackUp";
-  }
-  return folder;
-}
-
 RestoreTarget currentTarget(Runtime& rt) {
   Variables& v = rt.service<Variables>();
   return {rt.settings().defaultPath, kPrefix, trimmed(v.text("CODAZ")), trimmed(v.text("CODAN"))};

@@ -49,11 +49,6 @@ std::string stamp(const char* format) {
   return buf;
 }
 
-std::string defaultArchiveFolder(Runtime& rt) {
-  std::string folder = data::appMember(rt, "cDatPath");
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + "BackUp";
-}
 
 // Form "pkcopy" over the privates DDRIVE and ALLEG; false on Esc.
 bool askWhere(Runtime& rt, std::string* folder, bool* attachments) {
@@ -87,6 +82,15 @@ void offerUpload(Runtime& rt, const std::string& zipPath, const std::string& com
 
 }  // namespace
 
+std::string archiveFolder(Runtime& rt) {
+  std::string folder = trimmed(rt.service<Variables>().text("DDRIVE"));
+  if (!folder.empty()) return folder;
+  folder = data::appMember(rt, "cDatPath");
+  if (folder.empty()) folder = std::filesystem::path(rt.settings().defaultPath).parent_path().string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + "BackUp";
+}
+
 common::Outcome writeBackup(const BackupRequest& req, const std::string& password, std::string* zipPath) {
   std::error_code ec;
   std::filesystem::create_directories(req.archiveFolder, ec);
@@ -98,9 +102,8 @@ common::Outcome writeBackup(const BackupRequest& req, const std::string& passwor
 
 bool zipAz(Runtime& rt, const std::string& prefix) {
   Variables& v = rt.service<Variables>();
-  BackupRequest req{prefix, rt.settings().defaultPath, trimmed(v.text("DDRIVE")), trimmed(v.text("CODAZ")),
+  BackupRequest req{prefix, rt.settings().defaultPath, archiveFolder(rt), trimmed(v.text("CODAZ")),
                     trimmed(v.text("CODAN")), userName(rt)};
-  if (req.archiveFolder.empty()) req.archiveFolder = defaultArchiveFolder(rt);
   if (!users::iAmAlone(rt) || !callLogicalIfRegistered(rt, "OKUTE", {Value::number(15)}, false)) return false;
   if (!askWhere(rt, &req.archiveFolder, &req.attachments)) return false;
   rt.service<dbf::WorkAreas>().closeAll();

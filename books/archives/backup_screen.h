@@ -28,4 +28,8 @@ common::Outcome writeBackup(const BackupRequest& req, const std::string& passwor
 
 bool zipAz(Runtime& rt, const std::string& prefix);
 
+// The archive folder: private DDRIVE when set, else the data root's "BackUp"
+// (the company folder's parent when there is no application object).
+std::string archiveFolder(Runtime& rt);
+
 }  // namespace kob::archives
