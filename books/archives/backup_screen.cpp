@@ -33,6 +33,18 @@ std::string setting(Runtime& rt, const char* name) {
   return it != rt.settings().others.end() && it->second.isText() ? trimmed(it->second.asText()) : std::string();
 }
 
+}  // namespace
+
+net::FtpLogin backupServer(Runtime& rt) {
+  return {setting(rt, "FTPSERVER"), setting(rt, "FTPUSER"), setting(rt, "FTPPASSWORD")};
+}
+
+std::string remoteBackupFolder(Runtime& rt, const std::string& companyFolder) {
+  return setting(rt, "FTPROOT") + "/dati/BackupFtp/" + lowerAscii(std::filesystem::path(companyFolder).filename().string());
+}
+
+namespace {
+
 std::string userName(Runtime& rt) {
   auto t = users::UserTable::open(rt);
   if (!t) return {};
@@ -67,16 +79,14 @@ bool askWhere(Runtime& rt, std::string* folder, bool* attachments) {
 
 void offerUpload(Runtime& rt, const std::string& zipPath, const std::string& companyFolder) {
   if (!forms::msgYesNo(rt, "Salvo anche su cloud?")) return;
-  const std::string server = setting(rt, "FTPSERVER");
-  if (server.empty()) {
+  const net::FtpLogin login = backupServer(rt);
+  if (login.server.empty()) {
     forms::msgStop(rt, "Server FTP non impostato (impostazione FTPSERVER del file kob.cfg).");
     return;
   }
   std::error_code ec;
   const uint64_t size = std::filesystem::file_size(zipPath, ec);
-  const std::string remote = setting(rt, "FTPROOT") + "/dati/BackupFtp/" +
-                             lowerAscii(std::filesystem::path(companyFolder).filename().string());
-  const bool ok = users::ftpUpload(rt, zipPath, {server, setting(rt, "FTPUSER"), setting(rt, "FTPPASSWORD")}, remote, size);
+  const bool ok = users::ftpUpload(rt, zipPath, login, remoteBackupFolder(rt, companyFolder), size);
   forms::msgInfo(rt, std::string("Upload su cloud ") + (ok ? " " : "non") + " riuscito");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "books/common/outcome.h"
+#include "platform/net/ftp_client.h"
 
 namespace kob {
 class Runtime;
@@ -31,5 +32,8 @@ bool zipAz(Runtime& rt, const std::string& prefix);
 // The archive folder: private DDRIVE when set, else the data root's "BackUp"
 // (the company folder's parent when there is no application object).
 std::string archiveFolder(Runtime& rt);
+// The FTP server of the backups and the company's folder on it.
+net::FtpLogin backupServer(Runtime& rt);
+std::string remoteBackupFolder(Runtime& rt, const std::string& companyFolder);
 
 }  // namespace kob::archives

@@ -9,6 +9,8 @@
 #include "books/archives/archives_module.h"
 #include "books/archives/backup_entries.h"
 #include "platform/console/keys.h"
+#include "tests/support/ftp_test_server.h"
+#include "tests/support/outside_tools.h"
 #include "tests/vorlan/users/users_fixture.h"
 
 namespace kob::archives {
@@ -27,6 +29,7 @@ class ArchiveScreenTest : public users::test::UsersTest {
     std::ofstream(file("mov2026.dbt"), std::ios::binary) << "righe di prima nota";
     std::ofstream(file("all2026.dbt"), std::ios::binary) << "allegato";
     backupFolder = (fs::path(dir).parent_path() / ("kob_bk_" + fs::path(dir).filename().string())).string();
+    rt.service<Variables>().setPublic("DDRIVE", Value::text(backupFolder));
   }
   ~ArchiveScreenTest() override {
     std::error_code ec;
@@ -80,6 +83,37 @@ TEST_F(ArchiveScreenTest, RestoreIsRefusedWhileAnotherWorkstationIsIn) {
   EXPECT_FALSE(ok("UNZIPAZ", {Value::text("kob")}));
   EXPECT_TRUE(sawText("Recupero archivi consentito"));
   other.service<dbf::WorkAreas>().closeAll();
+}
+
+TEST_F(ArchiveScreenTest, RestoreFromTheServerTakesTheChosenCopy) {
+  KOB_REQUIRE_OUTSIDE(!kob::testing::FtpServer::python().empty(), "python3-pyftpdlib is not installed");
+  kob::testing::FtpServer server("kob", "p@ss:w/rd%");
+  ASSERT_TRUE(server.start());
+  rt.settings().others["FTPSERVER"] = Value::text(server.server());
+  rt.settings().others["FTPUSER"] = Value::text("kob");
+  rt.settings().others["FTPPASSWORD"] = Value::text("p@ss:w/rd%");
+  rt.settings().others["FTPROOT"] = Value::text("studio");
+  backend->key(key::kEnter);  // the server has no folder of the company yet
+  backend->key(key::kEnter);  // "Non trovati ..."
+  call("RESTOREFROMFTP");
+  EXPECT_TRUE(sawText("Non trovati file di backup"));
+  typeBackupForm("N");
+  ASSERT_TRUE(ok("ZIPAZ", {Value::text("kob")}));
+  auto made = archives();
+  ASSERT_EQ(made.size(), 1u);
+  std::string folderName = fs::path(dir).filename().string();
+  for (char& c : folderName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const fs::path remote = server.root() / "studio/dati/BackupFtp" / folderName;
+  fs::create_directories(remote);
+  fs::copy_file(made[0], remote / made[0].filename());
+  std::ofstream(remote / "kob_001_2026_20000101_000000_old.zip") << "older copy";
+  std::ofstream(file("mov2026.dbt"), std::ios::binary | std::ios::trunc) << "cambiato";
+  backend->key(key::kEnter);  // the newest, first in the list
+  call("RESTOREFROMFTP");
+  EXPECT_TRUE(sawText("File e data di backup"));
+  std::ifstream in(file("mov2026.dbt"), std::ios::binary);
+  std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(back, "righe di prima nota");
 }
 
 }  // namespace
