@@ -3,7 +3,6 @@
 // loopback address. Every wait is bounded; the server is killed on stop().
 #pragma once
 
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -37,21 +36,8 @@ class FtpServer {
             ("kob_ftp_" + std::to_string(getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = HttpsServer::spawn({py, KOB_SOURCE_DIR "/tests/support/ftp_server.py", root_.string(), user_, password_},
-                              fds[1]);
-    close(fds[1]);
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
-      char buf[64];
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    port_ = std::atoi(line.c_str());
+    port_ = HttpsServer::spawnServer(
+        {py, KOB_SOURCE_DIR "/tests/support/ftp_server.py", root_.string(), user_, password_}, &pid_);
     return port_ > 0;
   }
 
