@@ -1,4 +1,4 @@
-// The archive functions by name: the backup (ZIPAZ, menu PRG5132), the restore of a company backup chosen in
+// The archive functions by name: the backup (ZIPAZ), the restore of a company backup chosen in
 // the archive folder (UNZIPAZ, menu PRG5133) and the restore itself
 // (ESPLODIFILE), and the restore of a copy on the FTP server (RESTOREFROMFTP).
 #include "books/archives/archives_module.h"
@@ -40,7 +40,6 @@ void registerArchives(Runtime& rt) {
   auto& f = rt.functions();
   f.add(names::kZipAz, fnZipAz);
   rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
-  f.add("PRG5132", [](Runtime& rt, Args&) { return Value::logical(zipAz(rt, kPrefix)); });
   f.add(names::kEsplodiFile, fnEsplodiFile);
   f.add("UNZIPAZ", fnUnzipAz);
   f.add("PRG5133", fnPrg5133);
