@@ -14,7 +14,6 @@
 #include <fstream>
 
 #include "app/error_text.h"
-#include "books/common/names_to_come.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/net/url_text.h"
@@ -66,7 +65,7 @@ HostInfo HostInfo::current(Runtime& rt) {
   if (const passwd* pw = getpwuid(geteuid())) h.account = pw->pw_name;
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) h.network = host;
-  auto mac = callIfRegistered(rt, common::to_come::kGetMacAddress);
+  auto mac = callIfRegistered(rt, "GETMACADDRESS");
   h.id = mac && mac->isText() ? mac->textCopy() : hardwareAddress();
   utsname u{};
   if (uname(&u) == 0) h.os = std::string(u.sysname) + " " + u.release;

@@ -100,7 +100,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   AppConsole::checkWidth(rt);
 
   callIfRegistered(rt, common::to_come::kDispLogo);
-  if (auto updated = callIfRegistered(rt, common::to_come::kTestForUpdate, {Value::text(kTitle)});
+  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)});
       updated && updated->asLogical())
     return app->errorLevel;
   rt.settings().decimals = 2;

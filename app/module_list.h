@@ -27,4 +27,5 @@
   X(yearend, registerYearEnd) \
   X(warehouse, registerWarehouse) \
   X(statements, registerStatements) \
+  X(archives, registerArchives) \
   X(taxfiles, registerTaxFiles)

@@ -33,6 +33,7 @@
 #include "vorlan/resources/resource_file.h"
 #include "vorlan/resources/resource_functions.h"
 #include "vorlan/users/login_lock.h"
+#include "vorlan/users/program_update.h"
 #include "vorlan/users/user_functions.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/util/command_line.h"
@@ -60,6 +61,7 @@ void Program::registerAll(Runtime& rt) {
   report::registerReportFunctions(rt);
   registerModules(rt);
   users::registerUserFunctions(rt);
+  users::registerUpdateFunctions(rt);
   menu::registerMenuFunctions(rt);
   registerAppFunctions(rt);
 }

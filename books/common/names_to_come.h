@@ -15,16 +15,10 @@ namespace kob::common::to_come {
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 // Links an order of the exchange system to a document.
 inline constexpr std::string_view kNsoLink = "NSOLINK";
-// The backup of a company.
-inline constexpr std::string_view kZipAz = "ZIPAZ";
 // Checks the version of the data.
 inline constexpr std::string_view kTestVer = "TESTVER";
-// Looks for an update of the program.
-inline constexpr std::string_view kTestForUpdate = "TESTFORUPDATE";
 // Shows the logo at start.
 inline constexpr std::string_view kDispLogo = "DISPLOGO";
-// The network address of the workstation.
-inline constexpr std::string_view kGetMacAddress = "GETMACADDRESS";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
 // Copies a user to another company.

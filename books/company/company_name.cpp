@@ -3,7 +3,6 @@
 
 #include "books/common/company_folders.h"
 #include "books/common/data_paths.h"
-#include "books/common/names_to_come.h"
 #include "books/company/pilot/pilot_company.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -18,7 +17,7 @@ namespace {
 [[noreturn]] void pilotMissing(Runtime& rt) {
   forms::msgStop(rt, "Azienda pilota non presente nell'anno corrente\n\xC8 necessario ripetere l'installazione");
   if (forms::msgYesNo(rt, "Vuoi eseguire ora l'installazione?")) {
-    callIfRegistered(rt, common::to_come::kTestForUpdate, {Value::text("KOB"), Value::logical(true)});
+    callIfRegistered(rt, "TESTFORUPDATE", {Value::text("KOB"), Value::logical(true)});
   } else {
     rt.service<dbf::WorkAreas>().closeAll();
   }

@@ -14,6 +14,8 @@ inline constexpr std::string_view kSetDataPath = "SETDATAPATH";
 inline constexpr std::string_view kSettaFlagMaga = "SETTAFLAGMAGA";
 // The choice of company and year.
 inline constexpr std::string_view kPrg511 = "PRG511";
+// Marks the current user logged in ("*") or out (" ").
+inline constexpr std::string_view kLoggaUtente = "LOGGAUTENTE";
 // The version of the program.
 inline constexpr std::string_view kPrgVersion = "PRGVERSION";
 // The folder of the data shared by the companies.

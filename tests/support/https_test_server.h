@@ -46,20 +46,7 @@ class HttpsServer {
                            "-addext", "subjectAltName=IP:127.0.0.1"},
                           -1);
     if (openssl < 0 || waitBounded(openssl, 30) != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = spawn({"python3", script_, cert_, key}, fds[1]);
-    close(fds[1]);
-    std::string line;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && line.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
-      char buf[64];
-      ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      line.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    port_ = std::atoi(line.c_str());
+    port_ = spawnServer({"python3", script_, cert_, key}, &pid_);
     return port_ > 0;
   }
 
@@ -92,6 +79,25 @@ class HttpsServer {
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+  }
+
+  // Starts a server that prints its port on its first line; the port (0
+  // when none came within 15 s) and the pid in *pid.
+  static int spawnServer(const std::vector<std::string>& args, pid_t* pid) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    *pid = spawn(args, fds[1]);
+    close(fds[1]);
+    std::string line;
+    pollfd p{fds[0], POLLIN, 0};
+    while (*pid > 0 && line.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
+      char buf[64];
+      ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      line.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    return std::atoi(line.c_str());
   }
 
   // Waits at most `seconds` for the child; kills it when it overruns. The

@@ -46,7 +46,7 @@ void registerCompanySelectionFunctions(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kPrg511, fnPrg511);
   f.add("CAMBIAAZ", fnCambiaAz);
-  f.add("LOGGAUTENTE", fnLoggaUtente);
+  f.add(names::kLoggaUtente, fnLoggaUtente);
   f.add("EDITDATI", fnEditDati);
   f.add("RAGSOCAZ", fnRagSocAz);
 }

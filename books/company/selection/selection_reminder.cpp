@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "books/common/names_to_come.h"
+#include "books/company/company_lent.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -157,7 +157,11 @@ void BackupReminder::run(Runtime& rt, std::string_view prefix) {
   const bool wanted = remind(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
   if (!wanted) return;
-  if (callLogicalIfRegistered(rt, common::to_come::kZipAz, {Value::text(prefix)}, false)) recordBackup(rt, warehouse);
+  const LentFunction& zipAz = rt.service<CompanyLent>().zipAz;
+  if (!zipAz)
+    forms::msgStop(rt, "Salvataggio archivi compressi: funzione non ancora disponibile.");
+  else if (callLogicalLent(rt, zipAz, {Value::text(std::string(prefix))}, false))
+    recordBackup(rt, warehouse);
   rt.service<dbf::WorkAreas>().closeAll();
 }
 

@@ -2,6 +2,7 @@
 // backup by name.
 #include <gtest/gtest.h>
 
+#include "books/company/company_lent.h"
 #include "books/company/selection/selection_reminder.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
@@ -153,8 +154,10 @@ TEST_F(ReminderTest, NoAnswerLeavesTheRecord) {
 TEST_F(ReminderTest, YesWithoutTheBackupFunctionLeavesTheRecord) {
   inCompany([&] { addRows("mov", 1); });
   backend->key('s');
+  backend->key(key::kEnter);
   remind();
   EXPECT_TRUE(backend->showed(kNever));
+  EXPECT_TRUE(backend->showed("funzione non ancora disponibile"));
   EXPECT_EQ(a901()->first, "01/01/1900");
 }
 
@@ -166,7 +169,7 @@ Value doneBackup(Runtime& rt, Args& a) {
 }
 
 TEST_F(ReminderTest, FailedBackupLeavesTheRecord) {
-  rt.functions().add("ZIPAZ", failedBackup);
+  rt.service<CompanyLent>().zipAz = {"ZIPAZ", failedBackup};
   inCompany([&] { addRows("mov", 1); });
   backend->key('s');
   remind();
@@ -174,7 +177,7 @@ TEST_F(ReminderTest, FailedBackupLeavesTheRecord) {
 }
 
 TEST_F(ReminderTest, DoneBackupStoresDateAndCounts) {
-  rt.functions().add("ZIPAZ", doneBackup);
+  rt.service<CompanyLent>().zipAz = {"ZIPAZ", doneBackup};
   inCompany([&] {
     addRows("ana", 3);
     addRows("mov", 302);
@@ -194,7 +197,7 @@ TEST_F(ReminderTest, DoneBackupStoresDateAndCounts) {
 }
 
 TEST_F(ReminderTest, WarehouseCompanyCountsItsRows) {
-  rt.functions().add("ZIPAZ", doneBackup);
+  rt.service<CompanyLent>().zipAz = {"ZIPAZ", doneBackup};
   rt.service<Variables>().setPublic("MAGA", Value::logical(true));
   inCompany([&] {
     putSetting("901", dateText(Date::today()), LastBackup::filler({0, 0, 0}, true));

@@ -1,0 +1,49 @@
+// The archive functions by name: the backup (ZIPAZ), the restore of a company backup chosen in
+// the archive folder (UNZIPAZ, menu PRG5133) and the restore itself
+// (ESPLODIFILE), and the restore of a copy on the FTP server (RESTOREFROMFTP).
+#include "books/archives/archives_module.h"
+
+#include "books/archives/archives_names.h"
+#include "books/archives/backup_screen.h"
+#include "books/archives/restore_screen.h"
+#include "books/company/company_lent.h"
+#include "books/company/company_names.h"
+#include "platform/core/text.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::archives {
+
+namespace {
+
+constexpr const char* kPrefix = "kob";
+
+Value fnEsplodiFile(Runtime& rt, Args& a) { return Value::logical(restoreShown(rt, std::string(a[0].asText()))); }
+
+Value fnUnzipAz(Runtime& rt, Args&) { return Value::logical(unzipAz(rt)); }
+
+Value fnZipAz(Runtime& rt, Args& a) { return Value::logical(zipAz(rt, trimmed(a[0].asText()))); }
+
+Value fnPrg5133(Runtime& rt, Args&) {
+  if (unzipAz(rt)) callIfRegistered(rt, company::names::kPrg511);
+  return Value::nil();
+}
+
+Value fnRestoreFromFtp(Runtime& rt, Args&) {
+  if (restoreFromFtp(rt, kPrefix)) callIfRegistered(rt, company::names::kPrg511);
+  return Value::nil();
+}
+
+}  // namespace
+
+void registerArchives(Runtime& rt) {
+  auto& f = rt.functions();
+  f.add(names::kZipAz, fnZipAz);
+  rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
+  f.add(names::kEsplodiFile, fnEsplodiFile);
+  f.add("UNZIPAZ", fnUnzipAz);
+  f.add("PRG5133", fnPrg5133);
+  f.add("RESTOREFROMFTP", fnRestoreFromFtp);
+}
+
+}  // namespace kob::archives

@@ -1,0 +1,13 @@
+// The names of the archive functions other modules call by name.
+#pragma once
+
+#include <string_view>
+
+namespace kob::archives::names {
+
+// The backup of a company's year (prefix) -> logical.
+inline constexpr std::string_view kZipAz = "ZIPAZ";
+// The restore of a chosen backup archive.
+inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
+
+}  // namespace kob::archives::names

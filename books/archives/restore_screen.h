@@ -1,0 +1,21 @@
+// The restore screens: UNZIPAZ (an archive of the archive folder chosen with
+// the console file chooser), RESTOREFROMFTP (one of the server's copies
+// chosen from a list, newest first, downloaded to "remote.zip" of the program
+// folder) and ESPLODIFILE (the restore of a given archive, with its wait
+// window and its message). Only the system's manager (right 15) with nobody
+// else at work may restore.
+#pragma once
+
+#include <string>
+
+namespace kob {
+class Runtime;
+}
+
+namespace kob::archives {
+
+bool restoreShown(Runtime& rt, const std::string& zipPath);
+bool unzipAz(Runtime& rt);
+bool restoreFromFtp(Runtime& rt, const std::string& prefix);
+
+}  // namespace kob::archives
