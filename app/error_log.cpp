@@ -7,16 +7,13 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
 #include "app/error_text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/named_call.h"
 #include "platform/net/url_text.h"
+#include "vorlan/users/mac_address.h"
 
 namespace kob::app {
 namespace {
@@ -28,20 +25,6 @@ std::string stamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
   return buf;
-}
-
-// The first hardware address of a network interface other than loopback.
-std::string hardwareAddress() {
-  std::error_code ec;
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator("/sys/class/net", ec)) names.push_back(e.path().string());
-  std::sort(names.begin(), names.end());
-  for (const auto& dir : names) {
-    std::ifstream in(dir + "/address");
-    std::string mac;
-    if (in >> mac && mac != "00:00:00:00:00:00") return mac;
-  }
-  return {};
 }
 
 // A link or anything but a regular file is refused: the log never writes
@@ -65,8 +48,7 @@ HostInfo HostInfo::current(Runtime& rt) {
   if (const passwd* pw = getpwuid(geteuid())) h.account = pw->pw_name;
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) h.network = host;
-  auto mac = callIfRegistered(rt, "GETMACADDRESS");
-  h.id = mac && mac->isText() ? mac->textCopy() : hardwareAddress();
+  h.id = users::macAddressOf(users::netInterfaces());
   utsname u{};
   if (uname(&u) == 0) h.os = std::string(u.sysname) + " " + u.release;
   h.os += sizeof(void*) == 8 ? " (64bit)" : " (32bit)";
