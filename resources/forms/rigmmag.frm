@@ -84,7 +84,7 @@ field 0 99
   when    "GetVal('tmag->CONTIP') $ 'MG'"
   help    "Imposta"
 end
-field 0 3
+field 1 3
   source  "tmag->DESCR"
   when    "GetVal('tmag->CONTIP') == 'D'"
   keys

@@ -81,15 +81,7 @@ class EditorScreen : public WarehouseTest {
 };
 
 TEST_F(EditorScreen, NoteOfTwoArticlesSavedWithF10OnTheEmptyRow) {
-  editDocument("S ", "000001", day(4, 8));
-  declareJournalForm();
-  backend->text("000001");
-  backend->keys({key::kEnter, key::kF10});  // the header: the grid
-  typeArticle("ART1", "10");
-  typeArticle("ART2", "5");
-  backend->key(key::kF10);
-  backend->key(key::kF10);  // the transport data as proposed
-  call("GSTMOVMAG");
+  twoArticleNote();
   EXPECT_FALSE(sawText("Valore errato"));
   EXPECT_EQ(magRows("S ", "000001", day(4, 8)),
             (std::vector<std::string>{"A C 000001 0.00 45.00 0.00", "J M ART1 10.00 0.00 25.00",

@@ -239,15 +239,10 @@ void FormEngine::show(int frameMode, bool load) {
 void FormEngine::loadAll(bool defaultsAlways) {
   defaultsAlways_ = defaultsAlways;
   setVar("_VAR", Value());
-  // Fields that take no input now are drawn first: a field that does and
-  // shares their cells (a grid's description over its code columns) stays
-  // visible.
-  std::vector<int> open;
   for (int i = 1; i <= size(); ++i) {
     activePos_ = i;
-    if (loadField(get(i))) open.push_back(i);
+    loadField(get(i));
   }
-  for (int i : open) get(i).display(console().screen());
   for (int i = 1; i <= size(); ++i) {
     if (get(i).hidden() || get(i).texts().decode.empty()) continue;
     activePos_ = i;
@@ -266,15 +261,17 @@ void FormEngine::drawKeyBar() {
   runtime().service<KeyClickMap>().set(buttons_);
 }
 
-bool FormEngine::loadField(VrlGet& f) {
+void FormEngine::loadField(VrlGet& f) {
   const FieldTexts& t = f.texts();
   if (!t.source.empty()) f.setValue(eval(t.source));
   if (!t.defaultExpr.empty() && (f.value().isEmpty() || defaultsAlways_)) f.setValue(eval(t.defaultExpr));
   const bool when = t.when.empty() || eval(t.when).asLogical();
   if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
-  if (f.hidden()) return false;
-  if (!when) f.displayIn(console().screen(), standard_);
-  return when;
+  if (f.hidden()) return;
+  if (when)
+    f.display(console().screen());
+  else
+    f.displayIn(console().screen(), standard_);
 }
 
 void FormEngine::runDecode(VrlGet& f) {

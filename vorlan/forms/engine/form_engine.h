@@ -132,9 +132,7 @@ class FormEngine : public Object, public widgets::FormReader {
   void bindFormKeys();
   void addField(int item, const FormFieldSpec& desc, ArrayData* getList);
   void drawKeyBar();
-  // Loads a field's value; draws it when it takes no input now and says
-  // whether it does.
-  bool loadField(VrlGet& f);
+  void loadField(VrlGet& f);
   // Whether the field is being left towards an earlier field.
   bool movingBack(const VrlGet& f) const;
   // Leaves the field with what was typed, its check not run.
