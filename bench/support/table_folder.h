@@ -1,12 +1,14 @@
 // TableFolder: a runtime over the program's table definitions (compiled
 // from resources/tables into a resource container) and a fresh temporary
 // folder for the tables of company "001" and a year, as a bench program
-// sets them up. The folder is removed at the end.
+// sets them up; the layouts named are compiled into the container too. The
+// folder is removed at the end.
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "tools/rescomp/container_writer.h"
+#include "tools/rescomp/layout_source.h"
 #include "tools/rescomp/table_source.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/resource_file.h"
@@ -26,7 +29,9 @@ namespace kob::benchmarks {
 
 class TableFolder {
  public:
-  TableFolder(Runtime& rt, const std::string& name, const std::string& year) : rt_(rt) {
+  TableFolder(Runtime& rt, const std::string& name, const std::string& year,
+              std::initializer_list<const char*> layouts = {})
+      : rt_(rt) {
     namespace fs = std::filesystem;
     dir_ = fs::temp_directory_path() / ("kob_bench_" + name + "_" + std::to_string(getpid()));
     fs::create_directories(dir_);
@@ -39,6 +44,10 @@ class TableFolder {
       if (e.path().extension() == ".tab")
         writer.add("f" + e.path().stem().string(), rescomp::TableSource::compile(readText(e.path()), e.path().string()),
                    e.path().string());
+    for (const char* layout : layouts) {
+      const fs::path p = fs::path(KOB_SOURCE_DIR "/resources/layouts") / (std::string(layout) + ".lay");
+      writer.add(std::string("s") + layout, rescomp::LayoutSource::compile(readText(p), p.string()), p.string());
+    }
     container_ = writer.finish();
     rt.service<res::ResourceFile>().start(rt, container_, "KOB", "", "1.0");
     rt.service<Variables>().setPublic("CODAZ", Value::text("001"));

@@ -5,7 +5,9 @@
 //   the stock of each of 5,000 articles over 200,000 rows (CALCGIACENZA),
 //     against one plain C++ pass over `mag` summing every article;
 //   deferred invoicing of those 5,000 notes into 500 invoices (one run,
-//     planned and written whole), against appending the same rows.
+//     planned and written whole), against appending the same rows;
+//   the print of those 500 invoices as one range to PDF, against the same
+//     range to the text device.
 // Each write runs once on a fresh table. Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,12 +21,15 @@
 #include "bench/support/time_collector.h"
 #include "books/company/pilot/pilot_source.h"
 #include "books/journal/journal_functions.h"
+#include "books/warehouse/document_print.h"
 #include "books/warehouse/document_transform.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_module.h"
 #include "books/warehouse/warehouse_save.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/os/desktop.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/report/report_functions.h"
 
 namespace {
 
@@ -46,12 +51,14 @@ std::string code6(int n) {
 
 struct Bench {
   Runtime rt;
-  kob::benchmarks::TableFolder folder{rt, "warehouse", std::to_string(kYear)};
+  kob::benchmarks::TableFolder folder{rt, "warehouse", std::to_string(kYear), {"ftispdf"}};
   fs::path dir = folder.dir();
 
   Bench() {
     journal::registerJournalFunctions(rt);
     warehouse::registerWarehouse(rt);
+    report::registerReportFunctions(rt);
+    rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });
     writeCodes();
     data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7" "art\xA7lot\xA7trs\xA7mov\xA7mag\xA7" "afa");
     fillArticles();
@@ -181,6 +188,20 @@ struct Bench {
     return out.ok() ? out.count : -1;
   }
 
+  // The invoices of the deferred run as one range, to `device`; the number
+  // of documents printed, -1 when the print fails.
+  int printInvoices(const char* device) {
+    warehouse::DocumentPrint p;
+    p.layout = "ftispdf";
+    p.type = "V ";
+    p.from = "000001";
+    p.to = code6(kCustomers);
+    p.device = Value::text(device);
+    p.file = (dir / "fatture").string();
+    const warehouse::PrintOutcome out = warehouse::printDocuments(rt, p);
+    return out.printed > 0 ? out.printed : -1;
+  }
+
   // 200,000 article rows over the 5,000 articles.
   void appendStockRows() {
     dbf::WorkArea& m = area("mag");
@@ -256,6 +277,14 @@ void BM_deferred_invoicing(benchmark::State& state) {
     if (bench->invoice() != kCustomers) state.SkipWithError("deferred invoicing failed");
   }
 }
+void BM_range_print_pdf(benchmark::State& state) {
+  for (auto _ : state)
+    if (bench->printInvoices("pdf") != kCustomers) state.SkipWithError("range print failed");
+}
+void BM_range_print_text(benchmark::State& state) {
+  for (auto _ : state)
+    if (bench->printInvoices("txt") != kCustomers) state.SkipWithError("range print failed");
+}
 void BM_stock_calcgiacenza(benchmark::State& state) {
   bench->prepareStock();
   for (auto _ : state) benchmark::DoNotOptimize(bench->stockOfAll());
@@ -268,6 +297,8 @@ void BM_stock_plain(benchmark::State& state) {
 BENCHMARK(BM_save_notes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_append_notes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_deferred_invoicing)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_range_print_pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_range_print_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stock_calcgiacenza)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_stock_plain)->Unit(benchmark::kMillisecond);
 
@@ -294,6 +325,9 @@ int main(int argc, char** argv) {
     std::printf("ratio: deferred invoicing of 5,000 notes into 500 invoices %.2f\n",
                 timeOf(collector, "BM_deferred_invoicing") / append);
   }
+  if (const double text = timeOf(collector, "BM_range_print_text"); text > 0)
+    std::printf("ratio: range print of 500 invoices to PDF over text %.2f\n",
+                timeOf(collector, "BM_range_print_pdf") / text);
   if (const double plain = timeOf(collector, "BM_stock_plain"); plain > 0)
     std::printf("ratio: stock of 5,000 articles over 200,000 rows %.2f\n",
                 timeOf(collector, "BM_stock_calcgiacenza") / plain);

@@ -323,8 +323,11 @@ class Builder {
         Fund f;
         f.type = trimmed(c_.fundType);
         f.rate = Cents::of(c_.fundRate).count();
-        f.amount = signed_(r.amount());
+        // A warehouse row gives its credit and the base the contribution
+        // was computed on; a journal row its amount, the base derived from it.
+        f.amount = signed_(r.goods ? r.journal.credit : r.amount());
         if (f.rate == 0) problem(std::string("Aliquota della cassa previdenziale (AlCassa) non indicata.") + kNotValid);
+        else if (r.goods) f.taxable = signed_(Cents::of(d_.lordo));
         else f.taxable = Cents::of((r.amount() * sign_).amount() / c_.fundRate * 100.0).count();
         f.vatRate = rate;
         // "SI" only beside the withholding data it refers to.

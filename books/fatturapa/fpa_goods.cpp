@@ -19,10 +19,19 @@ struct Article {
   std::string name, unit, account;
 };
 
-Article article(Runtime& rt, const std::string& code) {
+Article article(Runtime& rt, const std::string& code, bool special) {
   Seek a(rt, "art");
   if (!a.find(1, code)) return {};
-  return {a.text("DENOMI"), trimmed(a.text("UM")), trimmed(a.text("CPARTV"))};
+  const char* fundField = special && a.area().fieldPos("CPART") > 0 ? "CPART" : "CPARTV";
+  return {a.text("DENOMI"), trimmed(a.text("UM")), trimmed(a.text(fundField))};
+}
+
+// The description of the payment term named by a row's discount text.
+std::string paymentTerm(Runtime& rt, const std::string& discount) {
+  const std::string code = discount.substr(0, std::min<size_t>(3, discount.size()));
+  if (trimmed(code).empty()) return {};
+  Seek t(rt, "tabe");
+  return t.find(1, "P" + code) ? trimmed(t.text("DESCR")) : std::string();
 }
 
 std::string accountName(Runtime& rt, const std::string& account) {
@@ -48,7 +57,7 @@ double rateOf(const std::string& code) {
 bool timeUnit(const std::string& unit) { return unit == "GG" || unit == "MM" || unit == "AA"; }
 
 SourceRow row(Runtime& rt, Seek& mag, const std::string& fundAccount, const std::string& stampAccount,
-              const FpaGoodsRows::VatOf& vatOf) {
+              const FpaGoodsRows::VatOf& vatOf, bool special) {
   SourceRow r;
   r.goods = true;
   r.journal = common::journalRecordOf(mag.area());
@@ -58,12 +67,15 @@ SourceRow row(Runtime& rt, Seek& mag, const std::string& fundAccount, const std:
   r.vatRate = rateOf(r.journal.vatCode);
   r.noteType = mag.text("CAUSB");
   r.noteNumber = mag.text("NDOCB");
-  r.noteDate = mag.date("DATAB");
+  if (!special) r.noteDate = mag.date("DATAB");
   const std::string& code = r.journal.code;
   if (r.journal.kind == SourceRow::kArticle) {
-    const Article a = article(rt, code);
+    const Article a = article(rt, code, special);
     r.article = trimmed(code);
     r.accountName = a.name;
+    if (special)
+      if (const std::string term = paymentTerm(rt, mag.text("SCONTO")); !term.empty())
+        r.accountName = trimmed(a.name) + " " + term;
     r.unit = a.unit;
     r.fund = !fundAccount.empty() && a.account == fundAccount;
     if (timeUnit(a.unit) && !trimmed(r.text).empty()) {
@@ -81,25 +93,32 @@ SourceRow row(Runtime& rt, Seek& mag, const std::string& fundAccount, const std:
 
 }  // namespace
 
+bool FpaGoodsRows::specialCompany(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")) == "777"; }
+
+bool FpaGoodsRows::warehouseInvoices(Runtime& rt) {
+  return rt.service<Variables>().logical("MAGA") || specialCompany(rt);
+}
+
 bool FpaGoodsRows::citesNote(const std::string& text) {
   return text.size() >= 14 && text[2] == '/' && text.compare(9, 5, " del ") == 0;
 }
 
 bool FpaGoodsRows::read(Runtime& rt, const DocumentData& d, const std::string& fundAccount,
                         const std::string& stampAccount, const VatOf& vatOf, std::vector<SourceRow>& rows) {
-  if (!rt.service<Variables>().logical("MAGA")) return false;
+  if (!warehouseInvoices(rt)) return false;
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   if (!areas.find("mag") || !areas.find("art")) return false;
   Seek mag(rt, "mag");
   const std::string letter = d.selfInvoice ? "I" : "J";
   const std::string key = d.date.dtos() + d.type + padRight(d.number, 6);
   std::vector<SourceRow> out;
+  const bool special = specialCompany(rt);
   if (!mag.find(1, key + letter)) return false;
   for (auto& area = mag.area(); !area.eof(); area.skip(1)) {
     if (mag.date("DATA") != d.date || mag.text("CAUS") != d.type || mag.text("NDOC") != padRight(d.number, 6) ||
         mag.text("RIGA") != letter)
       break;
-    out.push_back(row(rt, mag, fundAccount, stampAccount, vatOf));
+    out.push_back(row(rt, mag, fundAccount, stampAccount, vatOf, special));
   }
   if (out.empty()) return false;
   rows = std::move(out);

@@ -20,11 +20,19 @@ class FpaGoodsRows {
   // Fills a row's VAT data from its stored code.
   using VatOf = std::function<void(SourceRow& row)>;
 
-  // True when the warehouse is on, `mag` and `art` are open and the
-  // document has item rows there ("J", or "I" for a self-invoice); `rows`
-  // then holds them, in the order they were entered.
+  // True when the warehouse is on (or the company is "777"), `mag` and
+  // `art` are open and the document has item rows there ("J", or "I" for a
+  // self-invoice); `rows` then holds them, in the order they were entered.
+  // Company "777" names each article with the description of the payment
+  // term its row's `SCONTO` starts with, reads the article's contribution
+  // account from `CPART` (when `art` has it) and links no line to a note.
   static bool read(Runtime& rt, const DocumentData& d, const std::string& fundAccount, const std::string& stampAccount,
                    const VatOf& vatOf, std::vector<SourceRow>& rows);
+
+  // Whether the warehouse rows and transport data belong to the e-invoice:
+  // the warehouse is on or the company code is "777".
+  static bool warehouseInvoices(Runtime& rt);
+  static bool specialCompany(Runtime& rt);
 
   // A description row citing a delivery note ("nnn/...  del dd/mm/yyyy").
   static bool citesNote(const std::string& text);

@@ -124,7 +124,7 @@ void vatOf(Runtime& rt, SourceRow& r) {
 
 // The transport record of the document, with its carrier.
 void transport(Runtime& rt, DocumentData& d) {
-  if (!rt.service<Variables>().logical("MAGA")) return;
+  if (!FpaGoodsRows::warehouseInvoices(rt)) return;
   Seek trs(rt, "trs");
   if (!trs.find(1, d.type + padRight(d.number, 6))) return;
   TransportData& t = d.transport;
@@ -211,6 +211,7 @@ bool FpaSourceReader::read(Runtime& rt, const std::string& type, const std::stri
   d.malrit = rt.service<Variables>().number("MALRIT");
   d.ritinps = rt.service<Variables>().number("RITINPS");
   d.inps4 = rt.service<Variables>().number("INPS4");
+  d.lordo = rt.service<Variables>().number("LORDO");
   if (!party(rt, partyKind, partyCode, selfInvoice ? "" : destination, out.party)) {
     problem = "Anagrafica " + partyKind + partyCode + " non trovata";
     return false;

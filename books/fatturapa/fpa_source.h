@@ -93,6 +93,7 @@ struct DocumentData {
   double total = 0;
   bool withholding = false;  // header VAT code begins with "*"
   double ritacc = 0, malrit = 0, ritinps = 0, inps4 = 0;
+  double lordo = 0;  // the amount the pension-fund contribution was computed on
   FpaRules::Terms terms;
   bool hasTerms = false;
   std::string supplierNumber;

@@ -16,26 +16,16 @@ namespace kob::warehouse {
 
 namespace {
 
-// The note's head from the invoice's: the note's identity, no reference,
-// the totals of the note's rows.
-MagRecord noteHead(MagRecord head, const DocType& t, const std::string& number, const std::vector<MagRecord>& rows) {
-  Cents debit, credit;
-  for (const MagRecord& r : rows) {
-    debit += r.cents("DARE") + (t.salesSide() ? Cents() : r.cents("IVA"));
-    credit += r.cents("AVERE") + (t.salesSide() ? r.cents("IVA") : Cents());
-  }
+// The note's head from the invoice's: the note's date, identity, class and
+// sub-account; the invoice's totals, as the invoice's head holds them.
+MagRecord noteHead(MagRecord head, const DocType& t, const std::string& number, const MagRecord& first) {
   head.recno = 0;
-  head.setDate("DATA", rows.front().date("DATA"));
+  head.setDate("DATA", first.date("DATA"));
   head.setText("CAUS", t.type);
   head.setText("NDOC", number);
   head.setText("RIGA", "A");
   head.setText("CDOC", std::string(1, t.cls));
-  head.setText("SCONTO", rows.front().text("SCONTO"));
-  head.setCents("DARE", t.salesSide() ? credit : Cents());
-  head.setCents("AVERE", t.salesSide() ? Cents() : debit);
-  head.setText("CAUSB", "");
-  head.setDate("DATAB", Date());
-  head.setText("NDOCB", "");
+  head.setText("SCONTO", first.text("SCONTO"));
   return head;
 }
 
@@ -97,7 +87,7 @@ std::vector<MagRecord> invoicedNoteRows(Runtime& rt, const std::string& type, co
   }
   mag->setOrder(mag_order::kByDate);
   if (rows.empty() || !mag->seek(Value::text(invoice + "A"), false, false)) return {};
-  rows.insert(rows.begin(), noteHead(recordOf(*mag), t, number, rows));
+  rows.insert(rows.begin(), noteHead(recordOf(*mag), t, number, rows.front()));
   return rows;
 }
 

@@ -13,7 +13,7 @@ namespace kob::warehouse {
 
 // The rows of an invoiced note as the note held them: a head row copied
 // from the invoice's head (the note's date, type, number, class and
-// destination, the note's totals), then every row the invoices took from
+// destination; the invoice's totals), then every row the invoices took from
 // it, given back the note's date, type, number and class. Empty when no
 // other document holds rows of the note.
 std::vector<MagRecord> invoicedNoteRows(Runtime& rt, const std::string& type, const std::string& number);

@@ -1,6 +1,7 @@
 // PageDevice: text, lines, rectangles, images and pages on the PDF page.
 #include "vorlan/report/page_device.h"
 
+#include <cmath>
 #include <string>
 
 #include "vorlan/report/report.h"
@@ -13,6 +14,9 @@ constexpr double kFontSize = 12;
 constexpr double kDrawDrop = 3;  // lines, boxes and images start this far below y
 constexpr double kCondensed = 1.7;
 constexpr double kThinPen = 0.25;
+constexpr double kCourierAdvance = kFontSize * 600 / 1000;  // every Courier glyph is 600 units wide
+constexpr double kColumnSlack = 1e-6;
+constexpr size_t kLongestGap = 512;
 
 const char* fontName(const TextStyle& s) {
   if (s.bold > 0) return s.italic ? "Courier-BoldOblique" : "Courier-Bold";
@@ -65,7 +69,7 @@ bool PageDevice::addPage(const PaperSize& paper) {
 
 bool PageDevice::setBaseFont() {
   font_ = doc_->font("Courier");
-  if (!font_ || HPDF_Page_SetFontAndSize(page_, font_, kFontSize) != HPDF_OK) {
+  if (!font_) {
     failure_ = "Carattere Courier non disponibile: " + doc_->errorText();
     return false;
   }
@@ -79,44 +83,81 @@ int PageDevice::charactersFitting(double width) {
                                                 kFontSize, 0, 0, HPDF_FALSE, nullptr));
 }
 
-void PageDevice::writeText(HPDF_Font font, double scaling, double x, double y, std::string_view text) {
-  const std::string s(text);  // libharu wants an end marker
-  HPDF_Page_BeginText(page_);
-  HPDF_Page_SetFontAndSize(page_, font, kFontSize);
+void PageDevice::writeText(HPDF_Font font, double scaling, double x, double y, const std::string& text) {
+  if (!inText_) HPDF_Page_BeginText(page_);
+  inText_ = true;
+  if (HPDF_Page_GetCurrentFont(page_) != font || HPDF_Page_GetCurrentFontSize(page_) != kFontSize)
+    HPDF_Page_SetFontAndSize(page_, font, kFontSize);
   HPDF_Page_SetTextMatrix(page_, static_cast<HPDF_REAL>(scaling), 0, 0, 1, static_cast<HPDF_REAL>(x),
                           static_cast<HPDF_REAL>(pdfY(y)));
-  HPDF_Page_ShowText(page_, s.c_str());
-  HPDF_Page_EndText(page_);
+  HPDF_Page_ShowText(page_, text.c_str());
+}
+
+bool PageDevice::continuesRun(HPDF_Font font, double scaling, double x, double y, size_t& gap) const {
+  if (run_.text.empty() || run_.font != font || run_.scaling != scaling || run_.y != y) return false;
+  const double advance = kCourierAdvance * scaling;
+  const double columns = (x - run_.x) / advance - static_cast<double>(run_.text.size());
+  const double whole = std::round(columns);
+  if (whole < 0 || whole > static_cast<double>(kLongestGap) || std::fabs(columns - whole) > kColumnSlack) return false;
+  gap = static_cast<size_t>(whole);
+  return true;
+}
+
+void PageDevice::addText(HPDF_Font font, double scaling, double x, double y, std::string_view text) {
+  size_t gap = 0;
+  if (continuesRun(font, scaling, x, y, gap)) {
+    run_.text.append(gap, ' ');
+    run_.text.append(text);
+    return;
+  }
+  writeRun();
+  run_ = TextRun{font, scaling, x, y, std::string(text)};
+}
+
+void PageDevice::writeRun() {
+  if (run_.text.empty()) return;
+  if (page_) writeText(run_.font, run_.scaling, run_.x, run_.y, run_.text);
+  run_.text.clear();
+}
+
+void PageDevice::flushText() {
+  writeRun();
+  if (inText_ && page_) HPDF_Page_EndText(page_);
+  inText_ = false;
 }
 
 void PageDevice::textOutAt(double x, double y, std::string_view text) {
   if (!page_ || text.empty()) return;
-  writeText(font_, xScaling_, x, y, text);
+  addText(font_, xScaling_, x, y, text);
 }
 
 void PageDevice::textAttr(double x, double y, std::string_view text, const TextStyle& style) {
   if (!page_ || text.empty()) return;
-  HPDF_Page_GSave(page_);
   HPDF_Font font = doc_->font(fontName(style));
   if (!font) font = font_;
   double scaling = xScaling_;
   double width = static_cast<double>(text.size()) * m_.charWidth;
   if (style.large) scaling *= 2, width *= 2;
   else if (style.condensed) scaling /= kCondensed, width /= kCondensed;
-  writeText(font, scaling, x, y, text);
-  if (style.underline) {
-    const double at = pdfY(y) + HPDF_Font_GetDescent(font) / 300.0 - style.bold;
-    HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(style.bold));
-    HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(at));
-    HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x + width), static_cast<HPDF_REAL>(at));
-    HPDF_Page_Stroke(page_);
+  if (!style.underline) {
+    addText(font, scaling, x, y, text);
+    return;
   }
+  flushText();
+  HPDF_Page_GSave(page_);
+  writeText(font, scaling, x, y, std::string(text));
+  flushText();
+  const double at = pdfY(y) + HPDF_Font_GetDescent(font) / 300.0 - style.bold;
+  HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(style.bold));
+  HPDF_Page_MoveTo(page_, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(at));
+  HPDF_Page_LineTo(page_, static_cast<HPDF_REAL>(x + width), static_cast<HPDF_REAL>(at));
+  HPDF_Page_Stroke(page_);
   HPDF_Page_GRestore(page_);
-  HPDF_Page_SetFontAndSize(page_, font_, kFontSize);
 }
 
 void PageDevice::endPage() {
   if (!page_) return;
+  flushText();
   HPDF_Page next = HPDF_AddPage(doc_->handle());
   if (!next) return;
   HPDF_Page_SetWidth(next, static_cast<HPDF_REAL>(pageWidth_));
@@ -127,6 +168,7 @@ void PageDevice::endPage() {
 
 std::string PageDevice::image(std::string_view file, double x, double y, double width, double height) {
   if (!page_) return {};
+  flushText();
   HPDF_Image img = doc_->loadImage(std::string(file));
   if (!img) return {};
   const double ownW = HPDF_Image_GetWidth(img), ownH = HPDF_Image_GetHeight(img);
@@ -143,6 +185,7 @@ std::string PageDevice::image(std::string_view file, double x, double y, double 
 
 std::string PageDevice::background(std::string_view file) {
   if (!page_) return {};
+  flushText();
   HPDF_Image img = doc_->loadImage(std::string(file));
   if (img)
     HPDF_Page_DrawImage(page_, img, 0, 0, static_cast<HPDF_REAL>(pageWidth_), static_cast<HPDF_REAL>(m_.pageHeight));
@@ -164,6 +207,7 @@ void PageDevice::setFill(std::string_view colour) {
 
 std::string PageDevice::line(double x, double y, double length, double rows, double pen, std::string_view colour) {
   if (!page_) return {};
+  flushText();
   setStroke(colour);
   HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(pen != 0 ? pen : kThinPen));
   const double y0 = pdfY(y) - kDrawDrop;
@@ -179,6 +223,7 @@ std::string PageDevice::line(double x, double y, double length, double rows, dou
 std::string PageDevice::rect(double x, double y, double width, double rows, double pen, std::string_view border,
                              std::string_view fill) {
   if (!page_) return {};
+  flushText();
   setStroke(border);
   const bool filled = hasColour(fill);
   if (filled) setFill(fill);

@@ -11,6 +11,11 @@
 // Lines and rectangles start 3 points below y and go right and down;
 // colours are blue-green-red texts (0: black stroke, no fill). Images (PNG,
 // JPEG) are placed by their top edge, 3 points below y.
+//
+// Text items that continue one another on a line (same font, width and
+// baseline, starting on a whole column after the previous one) are kept and
+// written as one run, blanks filling the gap; anything else drawn, a new
+// page or the end of the report writes the pending run first.
 #pragma once
 
 #include <memory>
@@ -53,6 +58,9 @@ class PageDevice : public ReportDevice {
   bool setBaseFont();
   // How many characters of the base font fit in `width` points (unscaled).
   int charactersFitting(double width);
+  // Writes the pending text run on the current page and ends the open text
+  // object; before anything else is drawn and before the page ends.
+  void flushText();
 
   std::shared_ptr<PdfDocument> doc_;
   HPDF_Page page_ = nullptr;
@@ -64,10 +72,25 @@ class PageDevice : public ReportDevice {
   std::string failure_;
 
  private:
-  void writeText(HPDF_Font font, double scaling, double x, double y, std::string_view text);
+  // A run of text waiting to be written: one font, width and baseline.
+  struct TextRun {
+    HPDF_Font font = nullptr;
+    double scaling = 0;
+    double x = 0;
+    double y = 0;
+    std::string text;
+  };
+
+  void writeRun();
+  void addText(HPDF_Font font, double scaling, double x, double y, std::string_view text);
+  bool continuesRun(HPDF_Font font, double scaling, double x, double y, size_t& gap) const;
+  void writeText(HPDF_Font font, double scaling, double x, double y, const std::string& text);
   void setStroke(std::string_view colour);
   void setFill(std::string_view colour);
   double pdfY(double y) const { return m_.pageHeight - y; }
+
+  TextRun run_;
+  bool inText_ = false;  // a text object (BT) is open on the page
 };
 
 // Whether a colour text means a colour (a numeric value other than 0).

@@ -44,6 +44,7 @@ bool PdfDevice::prepare(Report& report, bool) {
 }
 
 bool PdfDevice::destroy(Report& report, bool keepOpen) {
+  flushText();
   if (keepOpen || !doc_ || !page_) return true;
   std::shared_ptr<PdfDocument> doc = std::move(doc_);
   page_ = nullptr;

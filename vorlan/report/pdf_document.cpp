@@ -12,6 +12,8 @@ namespace kob::report {
 
 namespace {
 
+constexpr HPDF_UINT kPoolBlock = 256 * 1024;
+
 std::string lowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
@@ -29,7 +31,9 @@ bool regularFile(const std::string& path) {
 }  // namespace
 
 PdfDocument::PdfDocument() {
-  doc_ = HPDF_New(&PdfDocument::onError, this);
+  // libharu's many small objects come from its own pool of large blocks,
+  // released with the document.
+  doc_ = HPDF_NewEx(&PdfDocument::onError, nullptr, nullptr, kPoolBlock, this);
   if (!doc_) return;
   HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
   HPDF_SetCurrentEncoder(doc_, "WinAnsiEncoding");
@@ -59,7 +63,14 @@ void PdfDocument::clearError() {
   if (doc_) HPDF_ResetError(doc_);
 }
 
-HPDF_Font PdfDocument::font(const char* name) { return doc_ ? HPDF_GetFont(doc_, name, "WinAnsiEncoding") : nullptr; }
+HPDF_Font PdfDocument::font(const char* name) {
+  if (!doc_) return nullptr;
+  for (const auto& [known, font] : fonts_)
+    if (known == name) return font;
+  HPDF_Font font = HPDF_GetFont(doc_, name, "WinAnsiEncoding");
+  if (font) fonts_.emplace_back(name, font);
+  return font;
+}
 
 HPDF_Image PdfDocument::loadImage(const std::string& path) {
   if (!doc_ || !regularFile(path)) return nullptr;

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kob::report {
 
@@ -27,7 +29,8 @@ class PdfDocument {
   void clearError();
 
   // Courier in WinAnsiEncoding ("Courier", "Courier-Bold", "Courier-Oblique",
-  // "Courier-BoldOblique"); null on failure.
+  // "Courier-BoldOblique"); null on failure. Each is looked up once per
+  // document.
   HPDF_Font font(const char* name);
   // An image of a PNG (".png") or JPEG (".jpg") file that exists; null for
   // any other file, without error.
@@ -42,6 +45,7 @@ class PdfDocument {
   static void onError(HPDF_STATUS error, HPDF_STATUS detail, void* self);
 
   HPDF_Doc doc_ = nullptr;
+  std::vector<std::pair<std::string, HPDF_Font>> fonts_;
   unsigned long error_ = 0;
   unsigned long detail_ = 0;
 };

@@ -51,6 +51,7 @@ bool PrinterDevice::prepare(Report& report, bool) {
 }
 
 bool PrinterDevice::destroy(Report& report, bool) {
+  flushText();
   if (!doc_ || !page_) return true;
   std::shared_ptr<PdfDocument> doc = std::move(doc_);
   page_ = nullptr;

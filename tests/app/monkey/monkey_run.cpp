@@ -32,6 +32,7 @@
 #include "platform/os/desktop.h"
 #include "tests/app/monkey/monkey_backend.h"
 #include "tests/app/process_runner.h"
+#include "tests/app/warehouse_switch.h"
 #include "vorlan/resources/embedded_resources.h"
 
 namespace kob::monkey {
@@ -39,11 +40,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Entries left out, each for its reason: they reach other machines or
-// replace the company's folders with archives from outside.
+// Entries left out, each for its reason: they reach other machines,
+// replace the company's folders with archives from outside, or do nothing
+// at all (no key is ever asked for: the rounds would spin without a wait).
 const std::set<std::string> kLeftOut = {
     "RESTOREFROMFTP",  // fetches archives from a remote server
     "PRG5133",         // restores compressed archives over the company
+    "M_PRG312",        // the value form of the warehouse journal: nothing
+    "M_PRG313",        // its inventory form: nothing
 };
 
 // Entries per group: a group is one test, its entries run one after the
@@ -149,6 +153,9 @@ class Runner {
     if (!problem.empty()) return failed(problem);
     RunFolder dir;
     fs::copy(demo, dir.path() / "dati", fs::copy_options::recursive);
+    const fs::path company = dir.path() / "dati" / year_ / "demo.001";
+    if (entry_.warehouse && !app::testing::switchWarehouseOn(company / "tab001.dbf"))
+      return failed("the warehouse of the demo company cannot be turned on");
     isolate(dir.path() / "nopath");
     startWatchdog();
     try {
@@ -159,7 +166,7 @@ class Runner {
     }
     stopWatchdog();
     if (const std::string logs = logsOf(dir.path() / "log"); !logs.empty()) fail("the program logged an error:\n" + logs);
-    checkBooks(dir.path() / "dati" / year_ / "demo.001");
+    checkBooks(company);
     outcome_.waits = waits_;
     return outcome_;
   }
@@ -277,24 +284,40 @@ class Runner {
 
 }  // namespace
 
+namespace {
+
+// The entries of the main menu built for `context` that are not in `known`
+// (path and function), grouped under their top menu or under `group`.
+void addEntries(Runtime& rt, const menu::MenuContext& context, const std::string& group, std::vector<Entry>& out) {
+  std::set<std::string> names, known;
+  for (const Entry& e : out) {
+    names.insert(e.name);
+    known.insert(e.path + "|" + e.function);
+  }
+  std::map<std::string, int> perTop;
+  for (const menu::EntryLink& l : menu::MainMenuBuilder(rt, context).build().links) {
+    if (!rt.functions().contains(l.function) || kLeftOut.count(l.function) || known.count(l.path + "|" + l.function))
+      continue;
+    std::string name = safeName(l.function);
+    for (int n = 2; names.count(name); ++n) name = safeName(l.function) + "_" + std::to_string(n);
+    names.insert(name);
+    const std::string top = group.empty() ? safeName(l.path.substr(0, l.path.find(" > "))) : group;
+    const int part = perTop[top]++ / kGroupSize + 1;
+    out.push_back({name, l.path, l.function, top + std::to_string(part), context.warehouse});
+  }
+}
+
+}  // namespace
+
 std::vector<Entry> entries() {
   Runtime rt;
   app::Program::registerAll(rt);
   menu::MenuContext context;
   context.company = "001";
-  const menu::BuiltMenu built = menu::MainMenuBuilder(rt, context).build();
   std::vector<Entry> out;
-  std::set<std::string> names;
-  std::map<std::string, int> perTop;
-  for (const menu::EntryLink& l : built.links) {
-    if (!rt.functions().contains(l.function) || kLeftOut.count(l.function)) continue;
-    std::string name = safeName(l.function);
-    for (int n = 2; names.count(name); ++n) name = safeName(l.function) + "_" + std::to_string(n);
-    names.insert(name);
-    const std::string top = safeName(l.path.substr(0, l.path.find(" > ")));
-    const int part = perTop[top]++ / kGroupSize + 1;
-    out.push_back({name, l.path, l.function, top + std::to_string(part)});
-  }
+  addEntries(rt, context, "", out);
+  context.warehouse = true;
+  addEntries(rt, context, "Magazzino", out);
   return out;
 }
 

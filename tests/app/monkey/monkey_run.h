@@ -24,14 +24,16 @@ struct Entry {
   std::string path;      // captions from the top bar, joined by " > "
   std::string function;  // the entry function
   std::string group;     // the title of its top menu, and a number when the menu is long
+  bool warehouse = false;  // only in the menu of a company with its warehouse on
 };
 
 inline void PrintTo(const Entry& e, std::ostream* os) { *os << e.path; }
 
-// The entries of the administrator's main menu (without the warehouse)
-// whose function is registered, in menu order, without those that leave
-// the program's own world (see monkey_run.cpp); and their groups, a few
-// entries each, in menu order.
+// The entries of the administrator's main menu whose function is
+// registered, in menu order, without those that leave the program's own
+// world (see monkey_run.cpp); then those only a company with its warehouse
+// on has (group "Magazzino", run on a copy of the demo company with the
+// warehouse turned on); and their groups, a few entries each, in menu order.
 std::vector<Entry> entries();
 std::vector<std::string> groups();
 

@@ -51,10 +51,15 @@ class GenerateTest : public invoices::test::InvoiceTest {
   }
   // A company setting, over the record the code table already has.
   void setting(const std::string& code, const std::string& descr, const std::string& filler) {
+    tableCode("A", code, descr, filler);
+  }
+  // A record of the code table, over the one it already has.
+  void tableCode(const std::string& kind, const std::string& code, const std::string& descr,
+                 const std::string& filler) {
     dbf::WorkArea& t = *areas().find("tabe");
     t.setOrder(1);
-    if (!t.seek(txt("A" + code), false, false)) {
-      put("tabe", {{"TIPO", "A"}, {"CODICE", code}, {"DESCR", descr}, {"FILLER", filler}});
+    if (!t.seek(txt(kind + code), false, false)) {
+      put("tabe", {{"TIPO", kind}, {"CODICE", code}, {"DESCR", descr}, {"FILLER", filler}});
       return;
     }
     ASSERT_TRUE(t.lockRecord(t.recno(), true));

@@ -31,7 +31,7 @@ class WarehouseLines : public test::GenerateTest {
 
   void row(const std::string& number, const std::string& kind, const std::string& code, double quantity,
            double credit, const std::string& vatCode, double vat, const std::string& lot = "",
-           const std::string& note = "", const std::string& descr = "") {
+           const std::string& note = "", const std::string& descr = "", const std::string& discount = "") {
     appendAsIs("mag", {{"CAUS", txt("V ")},     {"NDOC", txt(number)},     {"DATA", Value::date(kDay)},
                        {"CDOC", txt("V")},      {"RIGA", txt(kind == "A" || kind == "R" ? kind : "J")},
                        {"CONTIP", txt(kind == "A" ? "C" : kind == "R" ? "G" : kind)},
@@ -39,7 +39,8 @@ class WarehouseLines : public test::GenerateTest {
                        {"AVERE", num(kind == "A" ? 0 : credit)},          {"DARE", num(kind == "A" ? credit : 0)},
                        {"ALIQUO", txt(vatCode)}, {"IVA", num(vat)},       {"DESCR", txt(descr)},
                        {"CAUSB", txt(note.empty() ? "" : "S ")},         {"NDOCB", txt(note)},
-                       {"DATAB", Value::date(note.empty() ? Date() : kDay.plusDays(-std::stoi(note)))}});
+                       {"DATAB", Value::date(note.empty() ? Date() : kDay.plusDays(-std::stoi(note)))},
+                       {"SCONTO", txt(discount)}});
   }
 
   // A goods invoice of two notes, two lots and two rates, with transport
@@ -63,6 +64,24 @@ class WarehouseLines : public test::GenerateTest {
     GenerateOutcome g = FpaGenerate::run(rt, "V", n, kDay, false);
     EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
     return g.valid ? file(g.path) : std::string();
+  }
+
+  // An invoice of one article row and, when given, a pension-fund article
+  // row; its e-invoice parsed.
+  bool shortInvoice(pugi::xml_document& x, const std::string& discount, double fund = 0) {
+    std::vector<invoices::VatLine> lines{line("800101", 150.00, " 22", 33.00)};
+    if (fund != 0) lines.push_back(line("230101", fund, " 22", fund * 0.22));
+    EXPECT_TRUE(saveNew(header('V', "V", "", kDay), lines).ok());
+    const std::string n = lastNumber;
+    row(n, "A", "000001", 0, 183.00 + fund * 1.22, "", 0);
+    row(n, "M", "ART1", 10, 150.00, " 22", 33.00, "", "000001", "", discount);
+    if (fund != 0) row(n, "M", "ART3", 1, fund, " 22", fund * 0.22);
+    row(n, "R", "360101", 0, 33.00 + fund * 0.22, "", 0);
+    appendAsIs("trs", {{"CAUS", txt("V ")}, {"NDOC", txt(n)}, {"ASPETTO", txt("SCATOLE")}, {"NCOLLI", num(2)}});
+    select("mov");
+    GenerateOutcome g = FpaGenerate::run(rt, "V", n, kDay, false);
+    EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+    return g.valid && x.load_string(file(g.path).c_str());
   }
 
   static std::vector<std::string> texts(const pugi::xml_document& x, const char* path) {
@@ -122,6 +141,46 @@ TEST_F(WarehouseLines, WithTheWarehouseOffTheLinesComeFromTheJournal) {
             (std::vector<std::string>{"RICAVI DA VENDITE", "RICAVI DA VENDITE"}));
   EXPECT_TRUE(texts(x, "//DatiTrasporto/NumeroColli").empty());
   EXPECT_TRUE(texts(x, "//DatiDDT/NumeroDDT").empty());
+}
+
+TEST_F(WarehouseLines, CompanySevenSevenSevenReadsTheGoodsRowsWithTheirPaymentTermAndNoNote) {
+  KOB_NEEDS_SCHEMA();
+  rt.service<Variables>().setPublic("MAGA", yes(false));
+  rt.service<Variables>().setPublic("CODAZ", txt("777"));
+  put("tabe", {{"TIPO", "P"}, {"CODICE", "Z01"}, {"DESCR", "BONIFICO 30 GG"}});
+  pugi::xml_document x;
+  ASSERT_TRUE(shortInvoice(x, "Z01"));
+  EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"), std::vector<std::string>{"VITI INOX BONIFICO 30 GG"});
+  EXPECT_EQ(texts(x, "//DettaglioLinee/CodiceArticolo/CodiceValore"), std::vector<std::string>{"ART1"});
+  EXPECT_TRUE(texts(x, "//DatiDDT/NumeroDDT").empty());
+  EXPECT_EQ(texts(x, "//DatiTrasporto/NumeroColli"), std::vector<std::string>{"2"});
+  expectSoundBooks();
+}
+
+TEST_F(WarehouseLines, OtherCompaniesKeepTheArticleNameAndLinkTheNote) {
+  KOB_NEEDS_SCHEMA();
+  put("tabe", {{"TIPO", "P"}, {"CODICE", "Z01"}, {"DESCR", "BONIFICO 30 GG"}});
+  pugi::xml_document x;
+  ASSERT_TRUE(shortInvoice(x, "Z01"));
+  EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"), std::vector<std::string>{"VITI INOX"});
+  EXPECT_EQ(texts(x, "//DatiDDT/NumeroDDT"), std::vector<std::string>{"000001"});
+  expectSoundBooks();
+}
+
+TEST_F(WarehouseLines, AFundArticleRowGivesItsCreditOnTheContributionBase) {
+  KOB_NEEDS_SCHEMA();
+  setting("103", "TC22", "4.00");
+  tableCode("U", "030", "CONTRIBUTO CASSA", "230101");
+  put("pdc", {{"CODICE", "230101"}, {"DENOMI", "CONTRIBUTO INTEGRATIVO"}});
+  appendAsIs("art", {{"CODICE", txt("ART3")}, {"DENOMI", txt("CONTRIBUTO")}, {"CPARTV", txt("230101")}});
+  // The base typed in the invoice, not the amount divided by the rate.
+  rt.service<Variables>().setPublic("LORDO", num(1500.00));
+  pugi::xml_document x;
+  ASSERT_TRUE(shortInvoice(x, "", 40.00));
+  EXPECT_EQ(texts(x, "//DatiCassaPrevidenziale/ImportoContributoCassa"), std::vector<std::string>{"40.00"});
+  EXPECT_EQ(texts(x, "//DatiCassaPrevidenziale/ImponibileCassa"), std::vector<std::string>{"1500.00"});
+  EXPECT_EQ(texts(x, "//DettaglioLinee/CodiceArticolo/CodiceValore"), std::vector<std::string>{"ART1"});
+  expectSoundBooks();
 }
 
 }  // namespace

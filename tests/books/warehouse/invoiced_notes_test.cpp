@@ -47,8 +47,11 @@ TEST_F(InvoicedNotes, NoteIsRebuiltFromTheInvoiceRows) {
   invoicedNotes();
   const std::string d = day(3, 1).dtos();
   EXPECT_EQ(described(invoicedNoteRows(rt, "S ", "000001")),
-            (std::vector<std::string>{d + " S 000001 SA 000001 183.00 0.00", d + " S 000001 SJ ART001 0.00 100.00",
+            (std::vector<std::string>{d + " S 000001 SA 000001 219.60 0.00", d + " S 000001 SJ ART001 0.00 100.00",
                                       d + " S 000001 SJ ART002 0.00 50.00"}));
+  // The head carries the invoice's totals, both notes' goods and VAT.
+  EXPECT_EQ(described(invoicedNoteRows(rt, "S ", "000002")).front(),
+            day(3, 2).dtos() + " S 000002 SA 000001 219.60 0.00");
   EXPECT_EQ(described(invoicedNoteRows(rt, "S ", "000002")).size(), 2u);
   // A note not invoiced, or unknown, is not rebuilt.
   EXPECT_TRUE(invoicedNoteRows(rt, "S ", "000003").empty());

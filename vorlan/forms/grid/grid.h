@@ -46,6 +46,7 @@ class GridForm : public FormEngine {
   void callPrepare(bool start, int key = 0);
   void refreshGrid();
   void display(int rows);
+  void redrawBelow();
   void redraw();
   void placeFields(int screenRow);
   void showRow();
