@@ -19,6 +19,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
@@ -127,7 +128,7 @@ Value fnPrg21(Runtime& rt, Args&) {
   scope.declare("WCOND", Value::text("prs->contip==tarch"));
   scope.declare("FCOND", Value::text(".t."));
   scope.declare("lAz777", Value::logical(companyCode(rt) == "777"));
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("dtdtbc")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("dtdtbc")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value();
   const std::string m = mode.isText() ? mode.textCopy() : "N";
   if (!TrialBalance(rt).build(from.asDate(), to.asDate(), m.empty() ? 'N' : m[0])) {

@@ -7,6 +7,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
@@ -116,7 +117,7 @@ void sitConPar(Runtime& rt, const std::string& type, bool openOnly) {
   Value& control = scope.declare("RIEPIL", Value::text(std::string(6, ' ')));
   Value& order = scope.declare("ORDINE", Value::text("C"));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("tipsta")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("tipsta")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     ViewChoice c;
     c.opening = choiceText(opening) == "S";

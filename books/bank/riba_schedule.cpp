@@ -13,6 +13,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -46,7 +47,7 @@ bool scheduleOnce(Runtime& rt) {
   Value& type = scope.declare("MTIPO", Value::text("V "));
   Value& from = scope.declare("MDANUM", Value::text("000001"));
   Value& to = scope.declare("MANUM", Value::text("999999"));
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("ariba")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("ariba")});
   if (!done || !done->isLogical() || !done->asLogical()) return false;
   RibaRange range;
   range.type = padRight(type.textCopy(), 2);

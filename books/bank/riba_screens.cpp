@@ -17,6 +17,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/colour_slots.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_flags.h"
 
@@ -32,7 +33,7 @@ std::string picture(Runtime& rt, Cents c, const char* pic) {
 }
 
 bool form(Runtime& rt, const char* name) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(name)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(name)});
   return done && done->isLogical() && done->asLogical();
 }
 

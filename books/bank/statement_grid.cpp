@@ -22,6 +22,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
@@ -151,7 +152,7 @@ Value fnEcDescr(Runtime& rt, Args&) {
   if (!tecr) return Value::logical(false);
   PrivateScope scope(rt);
   Value& text = scope.declare("MECLONG", Value::text(trimmed(tecr->text("LONGDESCR"))));
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("editdec")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("editdec")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value::logical(false);
   std::string long_ = text.textCopy();
   std::replace(long_.begin(), long_.end(), '\n', ' ');

@@ -23,6 +23,7 @@
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/file_chooser.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
@@ -36,7 +37,7 @@ Variables& vars(Runtime& rt) { return rt.service<Variables>(); }
 std::string var(Runtime& rt, const char* name) { return vars(rt).text(name); }
 
 bool runForm(Runtime& rt, const char* name) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(name)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(name)});
   return done && done->isLogical() && done->asLogical();
 }
 
@@ -118,7 +119,7 @@ bool memImpEc(Runtime& rt, const std::string& protocol) {
     forms::msgInfo(rt, "Importazione del file gi\xE0 completata");
     return true;
   }
-  callIfRegistered(rt, "TABENTRY", {Value::text("tabec"), Value::text(std::string(names::kTabEc)), Value::logical(false)});
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("tabec"), Value::text(std::string(names::kTabEc)), Value::logical(false)});
   return true;
 }
 
@@ -270,7 +271,7 @@ Value fnEliminaEc(Runtime& rt, Args&) {
       "Si vogliono eliminare anche tutti i documenti\ngenerati in fase di acquisizione\ndi questo estratto conto?");
   if (!common::tell(rt, StatementStore::remove(rt, var(rt, "MECPROT"), documents))) return Value::logical(false);
   vars(rt).assign("MECELIMINATO", Value::logical(true));
-  callIfRegistered(rt, "SAVEGETS", {Value::logical(true)});
+  callIfRegistered(rt, forms::names::kSaveGets, {Value::logical(true)});
   return Value::logical(true);
 }
 

@@ -15,6 +15,7 @@
 #include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/report/report_names.h"
 
 namespace kob::company {
 namespace {
@@ -92,7 +93,7 @@ bool CompanyLookups::rootFromHistory(Runtime& rt) {
 }
 
 bool CompanyLookups::rootFromDialog(Runtime& rt) {
-  std::optional<Value> chosen = callIfRegistered(rt, "SHBROWSEFORFOLDER");
+  std::optional<Value> chosen = callIfRegistered(rt, report::names::kShBrowseForFolder);
   if (!chosen) return false;
   std::string folder = common::DataPaths::argText(*chosen);
   if (!folder.empty()) common::setFormField(rt, 0, padAtLeast(folder, common::kRootWidth));

@@ -22,6 +22,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_table.h"
 
@@ -192,7 +193,7 @@ Value fnExportFel(Runtime& rt, Args&) {
   Value& last = scope.declare("STOP", Value::text("     "));
   bool any = false;
   for (;;) {
-    const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("expftel")});
+    const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("expftel")});
     if (!done) {
       forms::msgExclamation(rt, "Funzione non ancora disponibile in questa versione del programma");
       break;

@@ -20,6 +20,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::fatturapa {
 
@@ -89,7 +90,7 @@ GenerateOutcome FpaGenerate::run(Runtime& rt, const std::string& type, const std
     return out;
   }
   const bool publicAdmin = !selfInvoice && s.party.kind == "A";
-  if (!publicAdmin && !callLogicalIfRegistered(rt, "OKUTE", {Value::number(kB2bRight)}, true)) return out;
+  if (!publicAdmin && !users::okUte(rt, kB2bRight)) return out;
   if (!selfInvoice) {
     if (publicAdmin && trimmed(s.party.recipientCode).empty()) {
       forms::msgStop(rt, kNoOffice, "ERRORE");

@@ -8,6 +8,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
@@ -28,7 +29,7 @@ Value fnTestaFatt(Runtime& rt, Args&) {
 }
 
 Value fnMemBis(Runtime& rt, Args&) {
-  if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return Value::logical(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kAllValid, {}, true)) return Value::logical(false);
   HeaderFields::capture(rt);
   if (warehouseRows(rt))
     HeaderFields::captureWarehouse(rt);

@@ -27,6 +27,7 @@
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
@@ -301,13 +302,13 @@ Value fnGstPnFatt(Runtime& rt, Args&) {
 }
 
 Value fnImmTPnFt(Runtime& rt, Args&) {
-  if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kAllValid, {}, true)) return yes(false);
   // The header as typed, for the steps that follow while the form still runs.
   HeaderFields::capture(rt);
   if (!callLogicalIfRegistered(rt, "PREPRIGAV", {rt.service<Variables>().value("NCORPOFEL")}, true)) return yes(true);
   for (;;) {
     HeaderReedit::clearRequest(rt);
-    const bool accepted = callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmove"), Value::text("PrepDocE")}, false);
+    const bool accepted = callLogicalIfRegistered(rt, forms::names::kTabEntry, {Value::text("rigmove"), Value::text("PrepDocE")}, false);
     if (HeaderReedit::requested(rt)) {
       HeaderReedit::run(rt);
       continue;

@@ -14,6 +14,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::invoices {
@@ -90,10 +91,10 @@ bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index)
 std::optional<bool> warehouseGrid(Runtime& rt) {
   HeaderFields::captureWarehouse(rt);
   const FunctionRegistry& f = rt.functions();
-  if (f.contains(warehouse::names::kReadFattMag) && f.contains(warehouse::names::kPrepDocM) && f.contains("TABENTRY")) {
+  if (f.contains(warehouse::names::kReadFattMag) && f.contains(warehouse::names::kPrepDocM) && f.contains(forms::names::kTabEntry)) {
     rt.service<Variables>().assign("MSTRREC", Value::text(""));
     callIfRegistered(rt, warehouse::names::kReadFattMag, {});
-    return callLogicalIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
+    return callLogicalIfRegistered(rt, forms::names::kTabEntry, {Value::text("rigmmag"), Value::text("PrepDocM")}, false);
   }
   forms::msgInfo(rt,
                  "Righe di magazzino: funzione non ancora disponibile.\n"

@@ -19,6 +19,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
@@ -165,7 +166,7 @@ void dispatch(Runtime& rt, char cls) {
 }
 
 Value fnRicMov(Runtime& rt, Args&) {
-  if (!callLogicalIfRegistered(rt, "SAVEGETS", {}, false)) return yes(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kSaveGets, {}, false)) return yes(false);
   const std::string type = padRight(rt.service<Variables>().text("MTDOC"), 2);
   rt.service<Variables>().assign("MTDOC", Value::text(type));
   std::optional<TypeInfo> info = DocumentTypes::find(rt, type);

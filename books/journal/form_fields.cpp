@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::journal {
 
@@ -35,7 +36,7 @@ void replaceTyped(Runtime& rt, std::string_view source, const Value& v) {
 
 bool writeTypedRow(Runtime& rt, bool check) {
   forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
-  return !form || form->activePos() <= 1 || callLogicalIfRegistered(rt, "SAVEGETS", {Value::logical(!check)}, true);
+  return !form || form->activePos() <= 1 || callLogicalIfRegistered(rt, forms::names::kSaveGets, {Value::logical(!check)}, true);
 }
 
 bool editing(Runtime& rt, std::string_view source) {

@@ -21,6 +21,7 @@
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
@@ -267,7 +268,7 @@ bool rowOk(Runtime& rt) {
   forms::FormEngine* f = form(rt);
   widgets::FieldEditor* current = f ? f->current() : nullptr;
   const widgets::ExitState state = current ? current->exitState() : widgets::ExitState::Stay;
-  const bool saved = callLogicalIfRegistered(rt, "SAVEGETS", {}, false);
+  const bool saved = callLogicalIfRegistered(rt, forms::names::kSaveGets, {}, false);
   if (current) current->setExitState(state);
   if (!saved) return false;
   if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) {

@@ -17,6 +17,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::journal {
@@ -165,12 +166,12 @@ void JournalGrid::edit(Runtime& rt) {
   }
   scope.declare("EDIREC", Value::number(head));
   scope.declare("ACCESSNUM", counter);
-  if (!rt.functions().contains("TABENTRY")) {
+  if (!rt.functions().contains(forms::names::kTabEntry)) {
     forms::msgStop(rt, "Griglia delle righe non disponibile.", "ERRORE");
     return;
   }
   if (warehouseRows) callLent(rt, rt.service<JournalLent>().articleRows);
-  else callIfRegistered(rt, "TABENTRY", {Value::text("rigmov"), Value::text("PrepDocPn")});
+  else callIfRegistered(rt, forms::names::kTabEntry, {Value::text("rigmov"), Value::text("PrepDocPn")});
 }
 
 }  // namespace kob::journal

@@ -8,6 +8,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -49,7 +50,7 @@ void balanceCheckScreen(Runtime& rt) {
   Value& kind = scope.declare("TIPCON", Value::text(" "));
   Value& code = scope.declare("CODCON", Value::text(std::string(6, ' ')));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("quadrpn")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("quadrpn")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     BalanceCheckRequest r;
     r.from = from.asDate();

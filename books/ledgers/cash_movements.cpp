@@ -14,6 +14,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -126,7 +127,7 @@ void antiMoneyLaundering(Runtime& rt) {
   }
   PrivateScope scope(rt);
   Value& resp = scope.declare("RESP", Value::text(responsible));
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("ivatel")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("ivatel")});
   if (!done || !done->isLogical() || !done->asLogical()) return;
   const CashScan scan = scanCashMovements(rt, year, resp.isText() ? resp.textCopy() : std::string(),
                                           [&](const std::string& why) { forms::msgStop(rt, why); });

@@ -8,6 +8,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -79,7 +80,7 @@ void costCentreScreen(Runtime& rt, bool protocols) {
   Value& first = scope.declare("DAPROT", Value::text("0001"));
   Value& last = scope.declare("APROT", Value::text("9999"));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(protocols ? "cdcprot" : "cdcctrl")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(protocols ? "cdcprot" : "cdcctrl")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     first = Value::text(fourDigits(first));
     last = Value::text(fourDigits(last));

@@ -10,6 +10,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -68,7 +69,7 @@ void dueDateScreen(Runtime& rt, const std::string& party) {
   Value& from = scope.declare("DADATA", Value::date(yearBound(rt, false)));
   Value& to = scope.declare("ADATA", Value::date(Date::fromYmd(year + 1, 12, 31)));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("fromdt")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("fromdt")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     const DueSchedule s = dueSchedule(rt, party, from.asDate(), to.asDate());
     if (!s.ok()) {

@@ -13,6 +13,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -131,7 +132,7 @@ void journalBook(Runtime& rt, int kind) {
   PrivateScope scope(rt);
   BookPrivates book = declareBook(rt, scope, kind);
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("riporti")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("riporti")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     if (!anyRow(rt, filter, book.from.asDate())) {
       forms::msgInfo(rt, "Nessun movimento da stampare\xA7nel periodo richiesto");

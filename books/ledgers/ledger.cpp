@@ -9,6 +9,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
+#include "books/ledgers/ledgers_names.h"
 #include "books/ledgers/drill_down.h"
 #include "books/ledgers/list_browse.h"
 #include "books/ledgers/run_settings.h"
@@ -267,7 +268,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
       {"Descrizione", 40, [rt] { return Value::text(rowDescription(*rt)); }, "",
        [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); }},
   };
-  list.print = [rt] { (void)callIfRegistered(*rt, "PRINTMASTR"); };
+  list.print = [rt] { (void)callIfRegistered(*rt, names::kPrintMastr); };
   list.ledger = [rt] { editParty(*rt, rowParty(*rt, true), 1); };
   list.party = [rt](int choice) { editParty(*rt, rowParty(*rt, true), choice); };
   return runList(rt_, std::move(list));

@@ -19,6 +19,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 
@@ -141,7 +142,7 @@ Value fnPrg121(Runtime& rt, Args&) {
   Value& carry = scope.declare("RIPOR", Value::text("S"));
   Value& filter = scope.declare("FILTRO", Value::text("N"));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("mastrs")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("mastrs")});
     if (!done || !done->isLogical() || !done->asLogical()) return Value();
     const std::string k = kind.textCopy(), f = filter.textCopy();
     if (f != "C") {
@@ -194,7 +195,7 @@ void multiMastr(Runtime& rt, char kind) {
   Value& carry = scope.declare("RIPOR", Value::text("S"));
   Value& filter = scope.declare("FILTRO", Value::text("N"));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("mastrm")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("mastrm")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     std::optional<std::string> device = report::outputDevice(rt, "*");
     if (!device || *device == "abort") continue;
@@ -224,7 +225,7 @@ Value fnPrg123(Runtime& rt, Args&) {
   Value& fromYear = scope.declare("DAANNO", Value::number(currentYear(rt) - 1, 4, 0));
   Value& toYear = scope.declare("AANNO", Value::number(currentYear(rt), 4, 0));
   for (;;) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("mastrst")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("mastrst")});
     if (!done || !done->isLogical() || !done->asLogical()) return Value();
     HistoryRequest r;
     r.account = kind.textCopy() + code.textCopy();
@@ -252,7 +253,7 @@ void registerLedgers(Runtime& rt) {
   f.add("MASTRINO", fnMastrino);
   f.add(names::kVisDesCon, fnVisDesCon);
   f.add("PROGMASTR", fnProgMastr);
-  f.add("PRINTMASTR", fnPrintMastr);
+  f.add(names::kPrintMastr, fnPrintMastr);
   f.add("MASTRCOMP", fnMastrComp);
   f.add("MARCAORFANI", fnMarcaOrfani);
   f.add("DESCMASTR", fnDescMastr);

@@ -10,5 +10,7 @@ namespace kob::ledgers::names {
 inline constexpr std::string_view kVisDesCon = "VISDESCON";
 // Re-links customer payments to their open items, without questions.
 inline constexpr std::string_view kLinkPagam = "KOB_LINKPAGAM";
+// Prints the multiple ledger of the accounts chosen.
+inline constexpr std::string_view kPrintMastr = "PRINTMASTR";
 
 }  // namespace kob::ledgers::names

@@ -5,6 +5,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
@@ -16,7 +17,7 @@ std::string companyName(Runtime& rt) {
 }
 
 bool dataEntry(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

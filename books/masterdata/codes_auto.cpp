@@ -11,6 +11,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
@@ -45,7 +46,7 @@ bool tabAut(Runtime& rt) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pdc\xA7" "ana")) return false;
   auto& areas = rt.service<dbf::WorkAreas>();
   if (dbf::WorkArea* tabe = areas.find("tabe")) areas.select(tabe->number());
-  callIfRegistered(rt, "DATAENTRY", {Value::text("codaut")});
+  callIfRegistered(rt, forms::names::kDataEntry, {Value::text("codaut")});
   areas.closeAll();
   return true;
 }
@@ -74,7 +75,7 @@ bool lkpCaut(Runtime& rt, int n) {
 }
 
 bool memCaut(Runtime& rt) {
-  if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, false)) return false;
+  if (!callLogicalIfRegistered(rt, forms::names::kAllValid, {}, false)) return false;
   CodeWriter writer(rt);
   if (!writer.begin()) return false;
   for (int n = 1; n <= kAutoAccounts; ++n) {

@@ -21,6 +21,7 @@
 #include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
@@ -190,7 +191,7 @@ bool persAna(Runtime& rt, const std::string& kind) {
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7pan")) return false;
   PrivateScope scope(rt);
   scope.declare("TIPANA", Value::text(upperAscii(trimmed(kind)).substr(0, 1)));
-  callIfRegistered(rt, "TABENTRY", {Value::text("tabpan"), Value::text("PREPPAN")});
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("tabpan"), Value::text("PREPPAN")});
   closeCopy(rt);
   rt.service<dbf::WorkAreas>().closeAll();
   return false;
@@ -215,7 +216,7 @@ bool getPers(Runtime& rt, const std::string& kindAndCode) {
   CustomTarget& target = rt.service<CustomTarget>();
   const CustomTarget old = target;
   target = {kind, code};
-  callIfRegistered(rt, "TABENTRY", {Value::text("getpan"), Value::text("GETPAN"), Value::logical(false)});
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("getpan"), Value::text("GETPAN"), Value::logical(false)});
   closeCopy(rt);
   target = old;
   return false;

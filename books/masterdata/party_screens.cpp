@@ -16,6 +16,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/master/master_forms.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
@@ -179,7 +180,7 @@ bool salvaAllCf(Runtime& rt) {
   put(*ana, "TIPO", kind);
   put(*ana, "CODICE", code);
   if (!owner.empty()) put(*ana, "AGGANC", owner);
-  const std::optional<Value> saved = callIfRegistered(rt, "SAVEGETS");
+  const std::optional<Value> saved = callIfRegistered(rt, forms::names::kSaveGets);
   if (!saved) return false;
   const std::string comune = municipalityTyped(rt);
   if (!comune.empty()) put(*ana, "CODCOM", comune.substr(0, 6));
@@ -192,7 +193,7 @@ bool salvaArt(Runtime& rt) {
   dbf::WorkArea* art = rt.service<dbf::WorkAreas>().find("art");
   if (!art) return false;
   put(*art, "CODICE", padRight(trimmed(rt.service<Variables>().text("COD")), 6));
-  const std::optional<Value> saved = callIfRegistered(rt, "SAVEGETS");
+  const std::optional<Value> saved = callIfRegistered(rt, forms::names::kSaveGets);
   return saved.has_value();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::stock {
@@ -69,7 +70,7 @@ void partyGoods(Runtime& rt, const std::string& kind) {
   scope.declare("WCOND", Value::text(""));
   scope.declare("FCOND", Value::text(""));
   while (true) {
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("mastrcd")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("mastrcd")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     printGoods(rt);
   }

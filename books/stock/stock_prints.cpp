@@ -17,6 +17,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
@@ -26,7 +27,7 @@ namespace kob::stock {
 namespace {
 
 bool entered(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

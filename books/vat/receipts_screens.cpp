@@ -25,6 +25,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/file_chooser.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::vat {
@@ -211,7 +212,7 @@ bool inputScreen(Runtime& rt) {
     const std::vector<DayAmount> days =
         ReceiptsInput::month(rt, rt.service<Variables>().text("CAUS"), sessionYear(rt), static_cast<int>(month->asNumber()));
     fillGrid(*cor, days);
-    callIfRegistered(rt, "TABENTRY", {Value::text("tcorri"), Value::text("TCORRI"), Value::logical(false)});
+    callIfRegistered(rt, forms::names::kTabEntry, {Value::text("tcorri"), Value::text("TCORRI"), Value::logical(false)});
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/date.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::vat {
 
@@ -15,7 +16,7 @@ int sessionYear(Runtime& rt) {
 }
 
 bool formEntered(Runtime& rt, const char* form) {
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::vat {
 namespace {
@@ -140,7 +141,7 @@ bool SettlementArchive::chooseStored(Runtime& rt) {
   }
   std::optional<Value> chosen;
   if (!lines.empty())
-    chosen = callIfRegistered(rt, "ZOOMARRAY", {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
+    chosen = callIfRegistered(rt, forms::names::kZoomArray, {Value::array(std::move(lines)), Value(), Value::number(-1), Value(),
                                                 Value::text("Registro liquidazioni IVA|Periodo         Data     Nome file                     Note")});
   const size_t index = chosen && chosen->isNumber() ? static_cast<size_t>(chosen->asNumber()) : 0;
   if (index >= 1 && index <= keys.size()) {

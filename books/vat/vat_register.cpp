@@ -32,6 +32,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
@@ -456,7 +457,7 @@ void VatRegister::loop(const std::function<bool()>& onePass, bool cash) {
     if (dbf::WorkArea* m = areas.find("mov")) areas.close(m->number());
     if (!data::getArea(rt_, "mov", false, false)) return;
     var(rt_, "AIVA") = Value::array(std::vector<Value>{});
-    std::optional<Value> done = callIfRegistered(rt_, "DATAENTRY", {Value::text("regiva")});
+    std::optional<Value> done = callIfRegistered(rt_, forms::names::kDataEntry, {Value::text("regiva")});
     if (!done || !done->isLogical() || !done->asLogical()) return;
     if (!onePass()) return;
   }

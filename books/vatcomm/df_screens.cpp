@@ -20,6 +20,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/file_chooser.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/forms/picklist/picklist_table.h"
@@ -59,7 +60,7 @@ std::optional<std::pair<char, int>> askPeriod(Runtime& rt) {
   PrivateScope scope(rt);
   scope.declare("CTIPO", Value::text(currentYear(rt) > 2018 ? "M" : "T"));
   scope.declare("NPERIODO", Value::number(1, 2, 0));
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("datift")});
+  const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("datift")});
   if (!done || !done->isLogical() || !done->asLogical()) return std::nullopt;
   const std::string kind = rt.service<Variables>().text("CTIPO");
   const Value* n = rt.service<Variables>().find("NPERIODO");
@@ -141,7 +142,7 @@ std::optional<std::string> fileIdOf(Runtime& rt, const LiqRecord& r) {
     if (std::optional<std::string> id = DfAmendments::fileId(r.receipt)) return id;
   PrivateScope scope(rt);
   scope.declare("CIDFILE", Value::text(std::string(15, ' ')));
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("iddfxml")});
+  const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("iddfxml")});
   if (!done || !done->isLogical() || !done->asLogical()) return std::nullopt;
   const std::string id = trimmed(rt.service<Variables>().text("CIDFILE"));
   return id.empty() ? std::nullopt : std::optional(id);

@@ -7,6 +7,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/forms/message/msgbox.h"
 
@@ -93,7 +94,7 @@ void changeScreen(Runtime& rt) {
   PrivateScope scope(rt);
   scope.declare("VP", vpOf(modules[0]));
   scope.declare("LTRIM", Value::logical(modules[0].quarter));
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("liquiva")});
+  const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("liquiva")});
   if (!done || !done->isLogical() || !done->asLogical()) return;
   (void)common::tell(rt, IvpRegister(rt).change(r.recno, moduleOf(*vpVariable(rt), modules[0].quarter)));
 }

@@ -20,6 +20,7 @@
 #include "vorlan/data/area_stack.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/master/master_record.h"
 
@@ -164,11 +165,11 @@ common::Outcome ArticleJournal::save(Runtime& rt) {
 }
 
 void ArticleJournal::edit(Runtime& rt) {
-  if (!rt.functions().contains("TABENTRY")) {
+  if (!rt.functions().contains(forms::names::kTabEntry)) {
     forms::msgStop(rt, "Griglia delle righe non disponibile.", "ERRORE");
     return;
   }
-  callIfRegistered(rt, "TABENTRY", {Value::text("rigmovm"), Value::text("PrepDocPnM")});
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("rigmovm"), Value::text("PrepDocPnM")});
 }
 
 }  // namespace kob::warehouse

@@ -17,6 +17,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::warehouse {
 namespace {
@@ -41,7 +42,7 @@ void askTransport(Runtime& rt, const journal::DocumentKey& key) {
   Variables& v = rt.service<Variables>();
   const bool due = key.cls == 'S' || (key.cls == 'C' && WarehouseTypes(rt).of(key.type).kind == 'D');
   if (!due || v.logical("LDATITRASP") || hasTransport(rt, key)) return;
-  const bool typed = callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("dtraspo")}, false);
+  const bool typed = callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("dtraspo")}, false);
   v.assign("LDATITRASP", Value::logical(typed));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::warehouse {
@@ -37,9 +38,9 @@ Value fnReadDeadOrd(Runtime& rt, Args&) { return yes(DocumentRead::loadClosedOrd
 // IMMMAGFT: the header's F10: every field valid, the header's values taken,
 // then the warehouse grid.
 Value fnImmMagFt(Runtime& rt, Args&) {
-  if (!callLogicalIfRegistered(rt, "ALL_VALID", {}, true)) return yes(false);
-  callIfRegistered(rt, "SAVEGETS", {});
-  callIfRegistered(rt, "TABENTRY", {Value::text("rigmmag"), Value::text("PrepDocM")});
+  if (!callLogicalIfRegistered(rt, forms::names::kAllValid, {}, true)) return yes(false);
+  callIfRegistered(rt, forms::names::kSaveGets, {});
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("rigmmag"), Value::text("PrepDocM")});
   return yes(true);
 }
 
@@ -125,7 +126,7 @@ Value fnCpyCauM(Runtime& rt, Args&) {
   PrivateScope scope(rt);
   scope.declare("MCODCAU", Value::text(std::string(4, ' ')));
   scope.declare("MDESCAU", Value::text(std::string(30, ' ')));
-  if (!callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("ccaupn")}, false)) return yes(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("ccaupn")}, false)) return yes(false);
   dbf::WorkArea* tmag = data::openArea(rt, "tmag");
   if (!tmag) return yes(false);
   const journal::DocumentKey key = DocumentRead::key(rt);

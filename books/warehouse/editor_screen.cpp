@@ -13,6 +13,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::warehouse {
@@ -123,11 +124,11 @@ void EditorScreen::run(Runtime& rt) {
   } else {
     DocumentRead::load(rt);
   }
-  if (!rt.functions().contains("DATAENTRY")) {
+  if (!rt.functions().contains(forms::names::kDataEntry)) {
     forms::msgStop(rt, "Maschera del documento non disponibile.", "ERRORE");
     return;
   }
-  callIfRegistered(rt, "DATAENTRY", {Value::text(isSalesSide(key.cls) ? "ricmmve" : "ricmmaq")});
+  callIfRegistered(rt, forms::names::kDataEntry, {Value::text(isSalesSide(key.cls) ? "ricmmve" : "ricmmaq")});
   if (v.logical("STAMPABOL")) print(rt, key);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
@@ -90,7 +91,7 @@ Value fnGetPeriodo(Runtime& rt, Args&) {
   const std::string descr = padRight(typedText(rt, "tmag->DESCR"), 40);
   scope.declare("MDAL", Value::date(Date::fromDtos(descr.substr(0, 8))));
   scope.declare("MAL", Value::date(Date::fromDtos(descr.substr(8, 8))));
-  if (!callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("ggmmaa")}, false)) return answer(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("ggmmaa")}, false)) return answer(false);
   Variables& v = rt.service<Variables>();
   journal::replaceTyped(rt, "tmag->DESCR", Value::text(padRight(v.date("MDAL").dtos() + v.date("MAL").dtos(), 40)));
   return answer(false);
@@ -174,7 +175,7 @@ Value fnSavePrint(Runtime& rt, Args&) {
 
 // F7 of the grid: the transport form.
 Value fnDatiTrasporto(Runtime& rt, Args&) {
-  const bool typed = callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("dtraspo")}, false);
+  const bool typed = callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("dtraspo")}, false);
   if (typed) rt.service<Variables>().assign("LDATITRASP", answer(true));
   return answer(false);
 }

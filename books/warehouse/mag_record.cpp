@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::warehouse {
 
@@ -114,7 +115,7 @@ std::string documentNumber(long n) {
 std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
 
 bool runForm(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/lang/variables.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::warehouse {
@@ -54,7 +55,7 @@ Value fnRinominaLotto(Runtime& rt, Args&) {
   PrivateScope scope(rt);
   scope.declare("NEWLOT", Value::text(padRight(lot, 15)));
   scope.declare("LOTARTICOLO", Value::text(article));
-  if (!callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("rinlot")}, false)) return Value::logical(false);
+  if (!callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("rinlot")}, false)) return Value::logical(false);
   const std::string fresh = rt.service<Variables>().text("NEWLOT");
   if (!common::tell(rt, Lots::rename(rt, article, lot, fresh))) return Value::logical(false);
   journal::replaceTyped(rt, "lot->CODLOT", Value::text(padRight(fresh, 15)));
@@ -86,7 +87,7 @@ Value fnMPrg136(Runtime& rt, Args&) {
     scope.declare("MSINGOLO", Value::text(std::string(6, ' ')));
     scope.declare("MNMAGAZ", Value::text("  "));
     Variables& v = rt.service<Variables>();
-    while (callLogicalIfRegistered(rt, "DATAENTRY", {Value::text("ctrllot")}, false))
+    while (callLogicalIfRegistered(rt, forms::names::kDataEntry, {Value::text("ctrllot")}, false))
       callIfRegistered(rt, names::kRebuildLotti, {v.value("MRICALCOLA"), Value::logical(true), v.value("MSINGOLO"), v.value("MNMAGAZ")});
   }
   rt.service<dbf::WorkAreas>().closeAll();

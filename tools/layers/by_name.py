@@ -10,8 +10,11 @@ This part of the check reads:
   - the names called: a text given to callIfRegistered,
     callLogicalIfRegistered or the registry's contains/find, and every use
     of a name constant outside a registration.
+The framework (vorlan/, platform/) offers the names the modules call the same
+way, in <folder>/<last part>_names.h (vorlan/forms/forms_names.h: namespace
+kob::forms::names).
 It reports a name called that is neither registered nor to come, a name of a
-module called by a bare text from elsewhere, a constant whose name is not
+module or of the framework called by a bare text from a module elsewhere, a constant whose name is not
 registered by its module, a name to come that is registered now, and every
 call by name from module A to module B while B depends on A (links it,
 includes it or calls it by name, directly or through other modules).
@@ -20,6 +23,7 @@ import os
 import re
 
 NAMES_TO_COME = 'books/common/names_to_come.h'
+FRAMEWORK = ('vorlan/', 'platform/')
 CONSTANT = re.compile(r'inline\s+constexpr\s+std::string_view\s+(k\w+)\s*=\s*"([^"]+)"\s*;')
 # A use of a name constant: [module::]names::kX or [common::]to_come::kX.
 CONSTANT_USE = re.compile(r'(?<![\w:])(?:(?:kob::)?(\w+)::)?(names|to_come)::(k\w+)')
@@ -45,10 +49,13 @@ def _line(text, at):
 class Names:
     """The name constants of the modules and the names to come."""
 
-    def __init__(self, root, modules):
+    def __init__(self, root, modules, framework=()):
         self.of_module = {}  # folder -> {constant: NAME}
         self.header_lines = {}  # (folder, NAME) -> line
-        for folder in modules + ['books/common']:
+        self.framework = {}  # last part of a framework folder -> folder
+        for folder in framework:
+            self.framework.setdefault(folder.split('/')[-1], folder)
+        for folder in list(modules) + ['books/common'] + list(framework):
             name = folder.split('/')[-1]
             header = NAMES_TO_COME if folder == 'books/common' else f'{folder}/{name}_names.h'
             path = os.path.join(root, header)
@@ -67,6 +74,8 @@ class Names:
             folder = 'books/common'
         elif qualifier and f'books/{qualifier}' in self.of_module:
             folder = f'books/{qualifier}'
+        elif qualifier and qualifier in self.framework:
+            folder = self.framework[qualifier]
         else:
             folder = here
         name = self.of_module.get(folder, {}).get(constant)
@@ -154,6 +163,9 @@ def breaks(scan, names, depends, is_module):
             if target is None and owner != src and is_module(owner) and src not in owners:
                 out.append(f'{path}:{line}: calls {name} of {owner} by a bare text: '
                            f'use its constant of {owner}/{owner.split("/")[-1]}_names.h')
+            elif target is None and is_module(src) and owner.startswith(FRAMEWORK) and src not in owners:
+                out.append(f'{path}:{line}: calls {name} of {owner} by a bare text: '
+                           f'use the framework\'s constant of {owner}/{owner.split("/")[-1]}_names.h')
     for path, line, src, name in scan.texts:
         owners = scan.registered.get(name, set())
         if is_module(src) and src not in owners:

@@ -216,7 +216,7 @@ def module_depends(root, dirs):
 
 def scan_names(root, dirs):
     """The name constants and what the sources register and call by name."""
-    names = by_name.Names(root, [d for d in dirs if is_module(d)])
+    names = by_name.Names(root, [d for d in dirs if is_module(d)], [d for d in dirs if d.startswith(by_name.FRAMEWORK)])
     scan = by_name.Scan()
     for top in sorted({d.split('/')[0] for d in dirs}):
         for path in sources(root, top):

@@ -19,6 +19,7 @@
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/report_functions.h"
+#include "vorlan/report/report_names.h"
 
 namespace kob::report {
 
@@ -121,7 +122,7 @@ void registerDesktopFunctions(Runtime& rt) {
   f.add("HARDCOPY", fnHardcopy);
   f.add("VRL_ISINTERNET", fnIsInternet);
   f.add("VRL_GETDEFAULTBROWSER", fnGetDefaultBrowser);
-  f.add("SHBROWSEFORFOLDER", fnBrowseForFolder);
+  f.add(names::kShBrowseForFolder, fnBrowseForFolder);
 }
 
 }  // namespace kob::report

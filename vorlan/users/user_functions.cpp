@@ -10,6 +10,7 @@
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_presence.h"
 #include "vorlan/users/user_state.h"
+#include "vorlan/users/users_names.h"
 
 namespace kob::users {
 namespace {
@@ -70,7 +71,7 @@ void registerUserFunctions(Runtime& rt) {
   r.add("OKUTE", fnOkUte);
   r.add("LOGIN", fnLogin);
   r.add("LOGOUT", fnLogout);
-  r.add("GETUSER", fnGetUser);
+  r.add(names::kGetUser, fnGetUser);
   r.add("CHANGEUSER", fnChangeUser);
   r.add("ISAUSER", fnIsAUser);
   r.add("IAMALONE", fnIAmAlone);

@@ -18,6 +18,7 @@
 #include "vorlan/users/login_lock.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
+#include "vorlan/users/users_names.h"
 
 namespace kob::company {
 namespace {
@@ -93,7 +94,7 @@ void CompanySelection::testArchive() {
 void CompanySelection::login() {
   users::UserState& state = rt_.service<users::UserState>();
   state.setCode(rt_, users::kSupervisorCode);
-  const bool in = callLogicalIfRegistered(rt_, "GETUSER", {Value::logical(false)}, false);
+  const bool in = callLogicalIfRegistered(rt_, users::names::kGetUser, {Value::logical(false)}, false);
   if (!in || state.quitRequested()) throw ProgramExit(0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/form_engine.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::company {
 
@@ -41,7 +42,7 @@ bool SettingsFields::set(Runtime& rt, std::string_view name, const Value& v) {
 }
 
 void SettingsFields::showBeside(Runtime& rt, const std::string& text) {
-  callIfRegistered(rt, "VRL_DISPOUTAT", {Value::text(text)});
+  callIfRegistered(rt, forms::names::kDispOutAt, {Value::text(text)});
 }
 
 }  // namespace kob::company

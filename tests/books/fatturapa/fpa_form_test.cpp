@@ -336,7 +336,7 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   const GenerateOutcome first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
   signingKey(dir, kPin);
-  rt.service<users::UserState>().setCode(rt, "007");
+  test::logInUser(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
 
   backend->key(key::kEnter);  // " Rigenera "
@@ -356,7 +356,7 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
 
   // Mode "P" signs only the invoices to public administrations.
   put("tabe", {{"TIPO", "F"}, {"CODICE", "008"}, {"DESCR", std::string(8, ' ') + "P"}});
-  rt.service<users::UserState>().setCode(rt, "008");
+  test::logInUser(rt, "008");
   fs::remove(again.path + ".p7m");
   backend->key(key::kEnter);
   backend->key(key::kF10);
@@ -368,7 +368,7 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
 TEST_F(DataForm, ThePinLeftWithEscLeavesTheInvoiceStoredUnsigned) {
   const GenerateOutcome first = firstSale();
   rt.settings().others[FpaSigner::kSetting] = Value::text("false {file}");
-  rt.service<users::UserState>().setCode(rt, "007");
+  test::logInUser(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
   backend->key(key::kEnter);  // " Rigenera "
   backend->key(key::kF10);
@@ -397,7 +397,7 @@ TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
   const GenerateOutcome first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
   signingKey(dir, kPin);
-  rt.service<users::UserState>().setCode(rt, "007");
+  test::logInUser(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
   setting("058", "000123UTENTE1 ", "");
   setting("060", "07654321098SERVIZI TELEMATICI", "S.R.L.");

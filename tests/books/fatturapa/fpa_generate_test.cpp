@@ -19,6 +19,7 @@
 #include "tests/books/fatturapa/xsd_check.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/invoices/invoice_fixture.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::fatturapa {
 namespace {
@@ -203,6 +204,32 @@ TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   EXPECT_EQ(std::string(x.select_node("//TerzoIntermediarioOSoggettoEmittente//Denominazione").node().text().get()),
             "SERVIZI TELEMATICI S.R.L.");
   EXPECT_TRUE(x.select_node("//ContattiTrasmittente").node().empty());
+}
+
+}  // namespace
+}  // namespace kob::fatturapa
+
+namespace kob::fatturapa {
+namespace {
+
+// Only a user who holds the right to issue e-invoices to businesses may
+// generate one: another user is told so and nothing is written.
+TEST_F(Generate, AUserWithoutTheRightToIssueIsRefused) {
+  test::logInUser(rt, "002", {2});
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).ok());
+  select("mov");
+  backend->key(key::kEnter);  // the message
+  EXPECT_FALSE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_TRUE(sawText(users::kNoRightMessage));
+  EXPECT_EQ(areas().find("fel")->table().recCount(), 0u);
+  EXPECT_TRUE(shown.empty());
+  expectSoundBooks();
+
+  // With the right the same invoice is generated.
+  test::logInUser(rt, "003");
+  select("mov");
+  EXPECT_TRUE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_EQ(areas().find("fel")->table().recCount(), 1u);
 }
 
 }  // namespace

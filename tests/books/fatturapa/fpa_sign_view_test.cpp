@@ -18,6 +18,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/process.h"
 #include "tests/books/einvoice/shared_files.h"
+#include "tests/books/fatturapa/issuing_user.h"
 #include "tests/books/invoices/invoice_fixture.h"
 
 namespace kob::fatturapa {
@@ -43,6 +44,7 @@ class SignAndView : public invoices::test::InvoiceTest {
       opened.push_back(target);
       return true;
     });
+    test::logInUser(rt, "001");
     EXPECT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).ok());
     select("mov");
     generated = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);

@@ -11,6 +11,7 @@
 #include "books/fatturapa/sdi_checks.h"
 #include "platform/os/desktop.h"
 #include "tests/books/einvoice/shared_files.h"
+#include "tests/books/fatturapa/issuing_user.h"
 #include "tests/books/fatturapa/xsd_check.h"
 #include "tests/books/invoices/invoice_fixture.h"
 
@@ -40,6 +41,7 @@ class GenerateTest : public invoices::test::InvoiceTest {
       shown.push_back(target);
       return true;
     });
+    logInUser(rt, "001");
   }
 
   void put(const std::string& alias, const std::vector<std::pair<std::string, std::string>>& fields) {

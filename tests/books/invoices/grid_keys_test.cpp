@@ -10,6 +10,7 @@
 
 #include "books/payments/payments_module.h"
 #include "books/withholding/withholding_module.h"
+#include "tests/books/fatturapa/issuing_user.h"
 #include "tests/books/invoices/screen_fixture.h"
 
 namespace kob::invoices::test {
@@ -30,6 +31,8 @@ class GridKeys : public InvoiceScreens {
     InvoiceScreens::SetUp();
     preparePayments();
     addAccounts({{"800102", "RICAVI SERVIZI", "4"}});
+    fatturapa::test::logInUser(rt, "001");  // F9 issues the e-invoice
+    areas().closeAll();
   }
   // A sale of 1,000.00 at 22% stored through the save routine: "000001".
   void storedSale() {

@@ -33,6 +33,11 @@ Files soundTree() {
       {"vorlan/forms/CMakeLists.txt", "kob_library(kob_forms DEPS kob_data kob_core)\n"},
       {"vorlan/forms/form.h", "#pragma once\n"},
       {"vorlan/forms/form.cpp", "#include \"vorlan/forms/form.h\"\n#include \"vorlan/data/table.h\"\n"},
+      {"vorlan/forms/forms_names.h",
+       "#pragma once\nnamespace kob::forms::names {\ninline constexpr std::string_view kEntry = \"ENTRY\";\n}\n"},
+      {"vorlan/forms/form_functions.cpp",
+       "#include \"vorlan/forms/forms_names.h\"\n"
+       "void registerForms(Runtime& rt) { rt.functions().add(names::kEntry, fnEntry); }\n"},
       {"books/common/CMakeLists.txt", "kob_module(kob_common DEPS kob_forms kob_data)\n"},
       {"books/common/paths.h", "#pragma once\n"},
       {"books/alfa/CMakeLists.txt", "# links what it uses\nkob_module(kob_alfa DEPS kob_common kob_forms)\n"},
@@ -52,7 +57,7 @@ Files soundTree() {
       {"books/alfa/alfa_calls.cpp",
        "#include \"books/beta/beta_names.h\"\n#include \"books/common/names_to_come.h\"\n"
        "void print(Runtime& rt) {\n  callIfRegistered(rt, beta::names::kPrintRows);\n"
-       "  callIfRegistered(rt, common::to_come::kStock);\n}\n"},
+       "  callIfRegistered(rt, common::to_come::kStock);\n  callIfRegistered(rt, forms::names::kEntry);\n}\n"},
       {"app/CMakeLists.txt", "add_library(kob_app STATIC a.cpp)\ntarget_link_libraries(kob_app PUBLIC kob_alfa kob_beta)\n"},
       {"app/app.cpp", "#include \"books/beta/beta_rows.h\"\n#include \"books/alfa/alfa.h\"\n"},
       {"tests/vorlan/data/table_test.cpp", "#include \"vorlan/forms/form.h\"\n"},
@@ -73,8 +78,9 @@ TEST_F(LayersCheck, PassesOnASoundTree) {
 }
 
 // The calls by name between modules: each case changes or adds one file of
-// the sound tree (where alfa calls PRINTROWS of beta by its constant and
-// STOCK, a name to come); the check names what is wrong.
+// the sound tree (where alfa calls PRINTROWS of beta by its constant, STOCK,
+// a name to come, and ENTRY of the framework by the framework's constant);
+// the check names what is wrong.
 TEST_F(LayersCheck, FailsOnACallByNameMisspeltBareOrInACycle) {
   struct Case {
     const char* file;
@@ -91,6 +97,9 @@ TEST_F(LayersCheck, FailsOnACallByNameMisspeltBareOrInACycle) {
       {"books/alfa/alfa_more.cpp", "Value more(Runtime& rt) { return evaluate(rt, \"PrintRows(.t.)\"); }\n",
        "books/alfa/alfa_more.cpp:1: calls PRINTROWS of books/beta inside an expression text: call it with its "
        "constant of books/beta/beta_names.h"},
+      {"books/alfa/alfa_more.cpp", "bool more(Runtime& rt) { return callIfRegistered(rt, \"ENTRY\").has_value(); }\n",
+       "books/alfa/alfa_more.cpp:1: calls ENTRY of vorlan/forms by a bare text: use the framework's constant of "
+       "vorlan/forms/forms_names.h"},
       {"books/beta/beta_names.h",
        "#pragma once\nnamespace kob::beta::names {\ninline constexpr std::string_view kPrintRows = \"PRINTROWS\";\n"
        "inline constexpr std::string_view kPrintAll = \"PRINTALL\";\n}\n",

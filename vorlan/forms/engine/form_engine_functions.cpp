@@ -12,6 +12,7 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/engine/form_engine_classes.h"
 #include "vorlan/forms/grid/grid.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::forms {
 
@@ -161,17 +162,17 @@ Value key2DescrFn(Runtime& rt, Args& a) {
 
 void registerFormEngine(Runtime& rt) {
   FunctionRegistry& r = rt.functions();
-  r.add("DATAENTRY", dataEntryFn);
+  r.add(names::kDataEntry, dataEntryFn);
   r.add("THISFORM", thisFormFn);
   r.add("GETVAL", getValFn);
   r.add("GETPOS", getPosFn);
   r.add("GETBYNAME", getByNameFn);
   r.add("FORCEREPL", forceReplFn);
-  r.add("ALL_VALID", allValidFn);
-  r.add("SAVEGETS", saveGetsFn);
+  r.add(names::kAllValid, allValidFn);
+  r.add(names::kSaveGets, saveGetsFn);
   r.add("_LGET", lGetFn);
   r.add("BLANKGET", blankGetFn);
-  r.add("VRL_DISPOUTAT", dispOutAtFn);
+  r.add(names::kDispOutAt, dispOutAtFn);
   r.add("KEY2DESCR", key2DescrFn);
   registerFormClasses(rt);
   registerGridForm(rt);

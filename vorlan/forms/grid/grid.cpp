@@ -9,6 +9,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::forms {
 
@@ -286,6 +287,6 @@ Value tabEntryFn(Runtime& rt, Args& a) {
 
 }  // namespace
 
-void registerGridForm(Runtime& rt) { rt.functions().add("TABENTRY", tabEntryFn); }
+void registerGridForm(Runtime& rt) { rt.functions().add(names::kTabEntry, tabEntryFn); }
 
 }  // namespace kob::forms

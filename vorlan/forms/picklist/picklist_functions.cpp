@@ -9,6 +9,7 @@
 #include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/forms/picklist/picklist_session.h"
 #include "vorlan/forms/picklist/picklist_table.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::forms {
 
@@ -128,7 +129,7 @@ PickOptions pickOptionsFrom(const Args& a, int first, bool withColourFunction) {
 }
 
 void registerPickListFunctions(Runtime& rt) {
-  rt.functions().add("ZOOMARRAY", fnZoomArray);
+  rt.functions().add(names::kZoomArray, fnZoomArray);
   rt.functions().add("FLAGARRAY", fnFlagArray);
   rt.functions().add("BRWLOOP", fnBrwLoop);
   rt.functions().add("VRL_TBMOUSE", fnTbMouse);

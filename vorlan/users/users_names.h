@@ -1,0 +1,12 @@
+// The names of the users layer's functions that the modules call by name,
+// one constant each; the layer's registration uses them too.
+#pragma once
+
+#include <string_view>
+
+namespace kob::users::names {
+
+// The login of a user, asked when `ask` or when nobody is logged in.
+inline constexpr std::string_view kGetUser = "GETUSER";
+
+}  // namespace kob::users::names
