@@ -194,5 +194,29 @@ TEST_F(StatementTest, BookedRowsAreBalancedDocumentsAndTeachTheirCausal) {
   expectSoundBooks();
 }
 
+TEST_F(StatementTest, IndependentReaderSeesTheImportedRows) {
+  const std::string reader = kob::testing::findPythonWith("dbfread");
+  KOB_REQUIRE_OUTSIDE(!reader.empty(), "python3 with dbfread not found");
+  ASSERT_EQ(StatementImporter::run(rt, "001", workbook("basic"), Cents()).count, 6);
+  areas().closeAll();
+  int status = -1;
+  const std::string out = kob::testing::runProgram(
+      {reader, "-c",
+       "import sys, dbfread\n"
+       "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
+       "    print(r['CODECD'], r['RIGA'], r['DATA'].isoformat(), '%.2f %.2f' % (r['DARE'], r['AVERE']), "
+       "r['LONGDESCR'].strip())\n",
+       file("ecr001.dbf")},
+      status);
+  ASSERT_EQ(status, 0) << out;
+  std::istringstream lines(out);
+  std::string first, line;
+  std::getline(lines, first);
+  int count = 1;
+  while (std::getline(lines, line)) ++count;
+  EXPECT_EQ(first, "001 000006 2026-01-15 50.00 0.00 Bonifico a vostro favore");
+  EXPECT_EQ(count, 6);
+}
+
 }  // namespace
 }  // namespace kob::bank::test
