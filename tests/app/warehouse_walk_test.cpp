@@ -15,6 +15,7 @@
 #include "app_fixture.h"
 #include "process_runner.h"
 #include "tests/app/demo_login.h"
+#include "tests/app/demo_warehouse.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 #include "tests/support/tmux_session.h"
@@ -29,32 +30,13 @@ namespace fs = std::filesystem;
 
 const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
 
-// The demo company with its warehouse turned on: the company setting
-// "A997" of its code table begins with "S" (the setting's own byte in the
-// record, the table's layout read from its header).
+// The demo company with its warehouse turned on.
 class WarehouseWalkTest : public testing::DemoWalkTest {
  protected:
   void SetUp() override {
     testing::DemoWalkTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    const fs::path table = fs::path(root()) / year_ / "demo.001" / "tab001.dbf";
-    std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(f) << table;
-    unsigned char head[12];
-    f.read(reinterpret_cast<char*>(head), sizeof head);
-    const uint32_t count = head[4] | head[5] << 8 | head[6] << 16 | static_cast<uint32_t>(head[7]) << 24;
-    const uint32_t start = head[8] | head[9] << 8, length = head[10] | head[11] << 8;
-    bool found = false;
-    for (uint32_t r = 0; r < count && !found; ++r) {
-      char key[5];
-      f.seekg(start + r * length + 1);
-      f.read(key, sizeof key);
-      if (std::string(key, 4) != "A997") continue;
-      f.seekp(start + r * length + 5);  // DESCR, after the deletion flag, TIPO and CODICE
-      f.put('S');
-      found = true;
-    }
-    ASSERT_TRUE(found) << "A997 not in " << table;
+    testing::turnWarehouseOn(fs::path(root()) / year_ / "demo.001" / "tab001.dbf");
   }
 
   // Waits until `text` is off the screen.
