@@ -89,29 +89,39 @@ void declarePeriod(PrivateScope& scope, Runtime& rt) {
   scope.declare("ADATA", Value::date(std::min(journal::DocumentTypes::yearEnd(rt), Date::today())));
 }
 
+// The selection every ledger form shares: the kind (an article), code,
+// warehouse or sub-account, warehouse type and period.
+void declareLedgerSelection(PrivateScope& scope, Runtime& rt) {
+  scope.declare("TIPCON", Value::text("M"));
+  scope.declare("CODCON", Value::text(std::string(6, ' ')));
+  scope.declare("SOTCON", Value::text(std::string(6, ' ')));
+  scope.declare("MTIPMAG", Value::text(" "));
+  declarePeriod(scope, rt);
+}
+
+// The request of the values the form left.
+WarehouseLedgerRequest requestOf(Runtime& rt) {
+  WarehouseLedgerRequest r;
+  r.account = trimmed(vars(rt).text("TIPCON")) + vars(rt).text("CODCON");
+  r.from = vars(rt).find("DADATA")->asDate();
+  r.to = vars(rt).find("ADATA")->asDate();
+  r.warehouse = trimmed(vars(rt).text("SOTCON"));
+  r.warehouseType = trimmed(vars(rt).text("MTIPMAG"));
+  return r;
+}
+
 // M_PRG121: "Singolo".
 Value fnPrg121(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, kLedgerTables)) return Value();
   dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   PrivateScope scope(rt);
-  scope.declare("TIPCON", Value::text("M"));
-  scope.declare("CODCON", Value::text(std::string(6, ' ')));
-  scope.declare("SOTCON", Value::text(std::string(6, ' ')));
+  declareLedgerSelection(scope, rt);
   for (const char* f : {"MFLAGC", "MFLAGS"}) scope.declare(f, Value::text("S"));
   for (const char* f : {"MFLAGO", "MFLAGQ"}) scope.declare(f, Value::text("N"));
-  scope.declare("MTIPMAG", Value::text(" "));
-  declarePeriod(scope, rt);
   while (entered(rt, "mastrsm")) {
-    WarehouseLedgerRequest r;
-    const std::string kind = trimmed(vars(rt).text("TIPCON"));
-    r.account = kind + vars(rt).text("CODCON");
-    r.from = vars(rt).find("DADATA")->asDate();
-    r.to = vars(rt).find("ADATA")->asDate();
-    r.warehouse = trimmed(vars(rt).text("SOTCON"));
-    if (kind == "M") {
-      r.flags = flagsOf(rt);
-      r.warehouseType = trimmed(vars(rt).text("MTIPMAG"));
-    }
+    WarehouseLedgerRequest r = requestOf(rt);
+    if (r.account.substr(0, 1) == "M") r.flags = flagsOf(rt);
+    else r.warehouseType.clear();
     WarehouseLedger::run(rt, r);
   }
   return Value();
@@ -123,19 +133,10 @@ Value fnCard(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, kLedgerTables)) return Value();
   dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   PrivateScope scope(rt);
-  scope.declare("TIPCON", Value::text("M"));
-  scope.declare("CODCON", Value::text(std::string(6, ' ')));
-  scope.declare("SOTCON", Value::text(std::string(6, ' ')));
+  declareLedgerSelection(scope, rt);
   scope.declare("RIPOR", Value::text("S"));
-  scope.declare("MTIPMAG", Value::text(" "));
-  declarePeriod(scope, rt);
   while (entered(rt, "mastrsk")) {
-    WarehouseLedgerRequest r;
-    r.account = "M" + vars(rt).text("CODCON");
-    r.from = vars(rt).find("DADATA")->asDate();
-    r.to = vars(rt).find("ADATA")->asDate();
-    r.warehouse = trimmed(vars(rt).text("SOTCON"));
-    r.warehouseType = trimmed(vars(rt).text("MTIPMAG"));
+    WarehouseLedgerRequest r = requestOf(rt);
     r.carry = trimmed(vars(rt).text("RIPOR")) != "N";
     r.card = true;
     WarehouseLedger::run(rt, r);
