@@ -22,39 +22,6 @@ std::string periodFlags(Date from, Date to, std::string flags) {
   return flags;
 }
 
-// AGGRIEPCFM and AGGRIEPMG: party totals onto the party's linked account,
-// article totals onto automatic account 002.
-void moveOntoAccounts(Runtime& rt, StockSums& sums, std::vector<std::string>& notes) {
-  const std::string blank(6, ' ');
-  const std::string stockAccount = padRight(journal::DocumentTypes::autoAccount(rt, "002", false), 6);
-  std::map<AccountKey, StockAmounts> moved;
-  data::TableVisit ana(rt, "ana");
-  for (const auto& [key, s] : sums.accounts) {
-    const std::string& kind = std::get<0>(key);
-    if (kind == "M") {
-      StockAmounts a = s;
-      moved[{"G", stockAccount, blank}].add(a);
-      continue;
-    }
-    if (kind != "C" && kind != "F") continue;
-    StockAmounts a;
-    a.openDebit = s.openDebit;
-    a.openCredit = s.openCredit;
-    a.debit = s.debit;
-    a.credit = s.credit;
-    if (ana) ana->setOrder(1);
-    const bool found = ana && ana->seek(Value::text(kind + std::get<1>(key)), false, false) && ana->found();
-    const std::string linked = found ? trimmed(ana->text("AGGANC")) : std::string();
-    if (linked.empty()) {
-      notes.push_back((found ? "Conto di aggancio errato in anagrafica " : "Non trovata anagrafica ") + kind +
-                      std::get<1>(key));
-      continue;
-    }
-    moved[{"G", padRight(linked, 6), blank}].add(a);
-  }
-  for (const auto& [key, a] : moved) sums.accounts[key].add(a);
-}
-
 }  // namespace
 
 SituationOutcome StockSituation::build(Runtime& rt, Date from, Date to, const std::string& flagText,
@@ -93,10 +60,43 @@ SituationOutcome StockSituation::build(Runtime& rt, Date from, Date to, const st
       out.message = "Situazione di magazzino non scritta.";
     return out;
   }
-  moveOntoAccounts(rt, sums, out.notes);
+  for (const auto& [key, a] : onAccounts(rt, sums.accounts, out.notes)) sums.accounts[key].add(a);
   if (!written || !writeAccounts(*mrs, sums, true) || !writePeriod(*mrs, from, to) || !writeValuation(*mrt, sums))
     return {common::Outcome::refused("Situazione di magazzino non scritta."), out.notes, false, {}, {}};
   return out;
+}
+
+std::map<AccountKey, StockAmounts> StockSituation::onAccounts(Runtime& rt,
+                                                             const std::map<AccountKey, StockAmounts>& records,
+                                                             std::vector<std::string>& notes) {
+  const std::string blank(6, ' ');
+  const std::string stockAccount = padRight(journal::DocumentTypes::autoAccount(rt, "002", false), 6);
+  std::map<AccountKey, StockAmounts> moved;
+  data::TableVisit ana(rt, "ana");
+  for (const auto& [key, s] : records) {
+    const std::string& kind = std::get<0>(key);
+    if (kind == "M") {
+      StockAmounts a = s;
+      moved[{"G", stockAccount, blank}].add(a);
+      continue;
+    }
+    if (kind != "C" && kind != "F") continue;
+    StockAmounts a;
+    a.openDebit = s.openDebit;
+    a.openCredit = s.openCredit;
+    a.debit = s.debit;
+    a.credit = s.credit;
+    if (ana) ana->setOrder(1);
+    const bool found = ana && ana->seek(Value::text(kind + std::get<1>(key)), false, false) && ana->found();
+    const std::string linked = found ? trimmed(ana->text("AGGANC")) : std::string();
+    if (linked.empty()) {
+      notes.push_back((found ? "Conto di aggancio errato in anagrafica " : "Non trovata anagrafica ") + kind +
+                      std::get<1>(key));
+      continue;
+    }
+    moved[{"G", padRight(linked, 6), blank}].add(a);
+  }
+  return moved;
 }
 
 std::string StockSituation::unbalancedText(Runtime& rt, const SituationOutcome& o) {

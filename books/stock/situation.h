@@ -9,10 +9,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "books/common/outcome.h"
+#include "books/stock/stock_sums.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
@@ -33,6 +35,12 @@ class StockSituation {
   // `flags`: the twelve month flags ("N" open).
   static SituationOutcome build(Runtime& rt, Date from, Date to, const std::string& flags,
                                 const std::function<void(Date)>& onDate = {});
+  // AGGRIEPCFM and AGGRIEPMG over situation records: the totals of party
+  // records (kinds C, F) for their linked accounts, of article records
+  // (kind M) for automatic account 002, each keyed "G" + account; a party
+  // without a linked account is named in `notes`.
+  static std::map<AccountKey, StockAmounts> onAccounts(Runtime& rt, const std::map<AccountKey, StockAmounts>& records,
+                                                      std::vector<std::string>& notes);
   // The text of the imbalance alert.
   static std::string unbalancedText(Runtime& rt, const SituationOutcome& o);
 };

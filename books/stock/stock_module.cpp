@@ -6,6 +6,9 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/situation_steps.h"
+#include "books/stock/ledger_entries.h"
+#include "books/stock/note_prints.h"
 #include "books/stock/party_goods.h"
 #include "books/stock/stock_prints.h"
 #include "books/stock/stock_screens.h"
@@ -13,6 +16,7 @@
 #include "books/stock/valuation.h"
 #include "books/stock/valuation_print.h"
 #include "books/stock/warehouse_freeze.h"
+#include "books/stock/stock_tables.h"
 #include "books/stock/warehouse_ledger.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
@@ -59,6 +63,34 @@ Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
   return Value::logical(common::tell(rt, printRemainders(rt, period, common::askYesNo(rt))));
 }
 
+// PROGSEQM(from, to or nothing, wait window): whether the rows read balance.
+Value fnProgSeqM(Runtime& rt, Args& a) {
+  const Date to = a.has(1) && a[1].isDate() ? a[1].asDate() : Date();
+  const StepOutcome out = SituationSteps::addPeriod(rt, a[0].asDate(), to);
+  return Value::logical(common::tell(rt, out) && out.debit == out.credit);
+}
+
+// AGGRIEPCFM, AGGRIEPMG: on the current party or article record of `mrs`.
+Value moveCurrent(Runtime& rt, const char* kinds) {
+  const StepOutcome out = SituationSteps::moveCurrent(rt, kinds);
+  for (const std::string& n : out.notes) forms::msgStop(rt, n, common::kWarningTitle);
+  return Value::logical(common::tell(rt, out) && out.notes.empty());
+}
+Value fnAggRiepCfm(Runtime& rt, Args&) { return moveCurrent(rt, "CF"); }
+Value fnAggRiepMg(Runtime& rt, Args&) { return moveCurrent(rt, "M"); }
+
+// RIMFINALI: `mrt` valued, then its print offered.
+Value fnRimFinali(Runtime& rt, Args&) {
+  if (!common::tell(rt, SituationSteps::valueAll(rt))) return Value::logical(false);
+  std::string period;
+  if (dbf::WorkArea* mrs = data::openArea(rt, "mrs")) {
+    data::TableVisit visit(mrs);
+    if (const auto p = periodOf(*mrs))
+      period = "Dal " + p->first.format("dd/mm/yyyy") + " al " + p->second.format("dd/mm/yyyy");
+  }
+  return Value::logical(common::tell(rt, printRemainders(rt, period, common::askYesNo(rt))));
+}
+
 // CONGELAMAG(month, wait): with `mag`, `mrg` and `mrm` open.
 Value fnCongelaMag(Runtime& rt, Args& a) {
   const int month = a[0].isText() ? std::atoi(a[0].textCopy().c_str()) : static_cast<int>(a[0].asNumber());
@@ -95,10 +127,7 @@ Value fnMastrinoM(Runtime& rt, Args& a) {
   if (a[5].isText()) r.warehouse = a[5].textCopy();
   if (a[6].isText() && !trimmed(a[6].asText()).empty()) r.flags = a[6].textCopy();
   if (a[7].isText()) r.warehouseType = trimmed(a[7].asText());
-  if (a[8].isLogical() && a[8].asLogical()) {
-    forms::msgInfo(rt, "Scheda di magazzino: funzione non ancora disponibile.");
-    return Value::logical(false);
-  }
+  r.card = a[8].isLogical() && a[8].asLogical();
   WarehouseLedger::run(rt, r);
   return Value::logical(false);
 }
@@ -118,6 +147,10 @@ void registerStock(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kSituazioneMagazzino, fnSituazioneMagazzino);
   f.add(names::kCongelaMag, fnCongelaMag);
+  f.add(names::kProgSeqM, fnProgSeqM);
+  f.add(names::kAggRiepCfm, fnAggRiepCfm);
+  f.add(names::kAggRiepMg, fnAggRiepMg);
+  f.add(names::kRimFinali, fnRimFinali);
   f.add(names::kLifo, fnLifo);
   f.add(names::kFifo, fnFifo);
   f.add(names::kMastrinoM, fnMastrinoM);
@@ -125,6 +158,8 @@ void registerStock(Runtime& rt) {
   registerStockScreens(rt);
   registerStockPrints(rt);
   registerPartyGoods(rt);
+  registerLedgerEntries(rt);
+  registerNotePrints(rt);
   rt.service<journal::JournalLent>().warehouseFreeze = {names::kCongelaMag, fnCongelaMag};
 }
 

@@ -8,6 +8,12 @@ namespace kob::stock::names {
 
 // The stock situation of a period, printed with the trial balance.
 inline constexpr std::string_view kSituazioneMagazzino = "SITUAZIONEMAGAZZINO";
+// The steps of the situation: a period's rows added, a party's or an
+// article's totals moved onto its account, the closing stock valued.
+inline constexpr std::string_view kProgSeqM = "PROGSEQM";
+inline constexpr std::string_view kAggRiepCfm = "AGGRIEPCFM";
+inline constexpr std::string_view kAggRiepMg = "AGGRIEPMG";
+inline constexpr std::string_view kRimFinali = "RIMFINALI";
 // The warehouse side of freezing a month.
 inline constexpr std::string_view kCongelaMag = "CONGELAMAG";
 // The closing-stock values of the article ledger's footer.
@@ -16,6 +22,13 @@ inline constexpr std::string_view kFifo = "FIFO";
 
 // The warehouse ledger of an article.
 inline constexpr std::string_view kMastrinoM = "MASTRINOM";
+// The single ledger, the WHEN functions of its form, and the stock-book
+// card of an article.
+inline constexpr std::string_view kSingleLedger = "M_PRG121";
+inline constexpr std::string_view kPresContoM = "_PRESCONTOM";
+inline constexpr std::string_view kPreTipMag = "_PRETIPMAG";
+inline constexpr std::string_view kCardPreparation = "M_PRG322";
+inline constexpr std::string_view kCard = "M_PRG323";
 // The print of the whole stock situation.
 inline constexpr std::string_view kValuationPrint = "M_PRG224";
 // The opening stock of the year and the suspended notes of the previous one.
@@ -41,6 +54,13 @@ inline constexpr std::string_view kMultiMastrM = "MULTIMASTRM";
 // The totals of a period per document type, by article and by party.
 inline constexpr std::string_view kTotalsByArticle = "M_PRG24";
 inline constexpr std::string_view kTotalsByParty = "M_PRG25";
+// The delivery notes of a class in a period, for sales and purchases; the
+// warehouse journal of quantities; the sales per agent.
+inline constexpr std::string_view kConBoll = "CONBOLL";
+inline constexpr std::string_view kSalesNotes = "M_PRG1312";
+inline constexpr std::string_view kPurchaseNotes = "M_PRG1322";
+inline constexpr std::string_view kWarehouseJournal = "M_PRG311";
+inline constexpr std::string_view kSalesByAgent = "M_PRG124";
 // The value and inventory forms of the warehouse journal.
 inline constexpr std::string_view kJournalValue = "M_PRG312";
 inline constexpr std::string_view kJournalInventory = "M_PRG313";

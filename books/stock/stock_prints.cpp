@@ -6,6 +6,7 @@
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
+#include "books/stock/form_entry.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/type_totals.h"
 #include "books/stock/warehouse_ledger.h"
@@ -25,13 +26,6 @@
 
 namespace kob::stock {
 namespace {
-
-bool entered(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
-  return done && done->isLogical() && done->asLogical();
-}
-
-Variables& vars(Runtime& rt) { return rt.service<Variables>(); }
 
 // DADATA on 1 January, ADATA on the earlier of 31 December and today.
 void yearPeriod(Runtime& rt) {

@@ -129,13 +129,33 @@ bool writeValuation(dbf::WorkArea& mrt, const StockSums& sums) {
     putAmounts(mrt, s);
     put(mrt, "EDARE", s.debit > s.credit ? s.debit - s.credit : 0, 13);
     put(mrt, "EAVERE", s.debit > s.credit ? 0 : s.credit - s.debit, 13);
-    const Valuation v = valueStock(movesOf(s));
-    put(mrt, "QFIN", hundredths(v.closingQty), 12);
-    put(mrt, "MEDIO", v.average.count(), 13);
-    put(mrt, "FIFO", v.fifo.count(), 13);
-    put(mrt, "LIFO", v.lifo.count(), 13);
+    putValuation(mrt, s);
   }
   return mrt.commit();
+}
+
+void putValuation(dbf::WorkArea& mrt, const StockAmounts& s) {
+  const Valuation v = valueStock(movesOf(s));
+  put(mrt, "QFIN", hundredths(v.closingQty), 12);
+  put(mrt, "MEDIO", v.average.count(), 13);
+  put(mrt, "FIFO", v.fifo.count(), 13);
+  put(mrt, "LIFO", v.lifo.count(), 13);
+}
+
+bool addToRecord(dbf::WorkArea& t, const std::vector<std::pair<const char*, std::string>>& fields,
+                 const StockAmounts& s) {
+  std::string key;
+  for (const auto& [name, value] : fields) key += value;
+  t.setOrder(1);
+  StockAmounts total = s;
+  if (t.seek(Value::text(key), false, false) && t.found()) {
+    total.add(amountsOf(t));
+  } else {
+    if (!t.append(false)) return false;
+    for (const auto& [name, value] : fields) putText(t, name, value);
+  }
+  putAmounts(t, total);
+  return t.commit();
 }
 
 }  // namespace kob::stock

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "books/stock/stock_sums.h"
 #include "books/stock/valuation.h"
@@ -32,6 +34,13 @@ bool writePeriod(dbf::WorkArea& mrs, Date first, Date last);
 std::optional<std::pair<Date, Date>> periodOf(dbf::WorkArea& mrs);
 // `mrt` replaced by the article totals with their valuation.
 bool writeValuation(dbf::WorkArea& mrt, const StockSums& sums);
+// The closing quantity and its values (QFIN, MEDIO, FIFO, LIFO) of the
+// current record of `mrt`, from the totals `s`.
+void putValuation(dbf::WorkArea& mrt, const StockAmounts& s);
+// Adds `s` to the record of `key` (order 1 of a situation table, `fields`
+// its key fields in order), appended with those keys when missing.
+bool addToRecord(dbf::WorkArea& t, const std::vector<std::pair<const char*, std::string>>& fields,
+                 const StockAmounts& s);
 // The totals of one record of a progressive table.
 StockAmounts amountsOf(dbf::WorkArea& a);
 void putAmounts(dbf::WorkArea& a, const StockAmounts& s);

@@ -101,15 +101,17 @@ bool WarehouseLedger::run(Runtime& rt, const WarehouseLedgerRequest& r) {
     debit += Cents::of(mag->number("DARE"));
     credit += Cents::of(mag->number("AVERE"));
   }
-  ripda = Value::number(debit.amount(), 16, 2);
-  ripav = Value::number(credit.amount(), 16, 2);
+  if (r.carry) {
+    ripda = Value::number(debit.amount(), 16, 2);
+    ripav = Value::number(credit.amount(), 16, 2);
+  }
   while (!mag->eof() && holds(rt, kWalk) && !holds(rt, filter)) mag->skip(1);
   if (mag->eof() || !holds(rt, kWalk)) {
     tell(rt, r, "Conto " + shown + " non movimentato nel periodo richiesto");
     return false;
   }
   report::PrintRequest request;
-  request.layout = "mastrmg";
+  request.layout = r.card ? "mastr14" : "mastrmg";
   request.device = r.device;
   request.message = "     Partitari     ";
   request.keepOpen = r.keepOpen;

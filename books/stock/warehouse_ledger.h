@@ -5,7 +5,8 @@
 // customer orders O, supplier orders Q), letter not "L", of the warehouse
 // and of the document types of the warehouse type when given; the debit
 // and credit of the rows before the period carried in RIPDA and RIPAV;
-// printed with layout "mastrmg". The filter and walk texts read the typed
+// printed with layout "mastrmg" ("mastr14", the stock-book card, when
+// asked; its opening stock is the rows of type "RI"). The filter and walk texts read the typed
 // values from variables (TIPCON, CODCON, SOTCON, CLASSI, TIPIMAG, ADATA).
 // `mag` and `tabe` are open; the place of `mag` is put back.
 #pragma once
@@ -26,6 +27,8 @@ struct WarehouseLedgerRequest {
   std::string warehouse;  // warehouse number, blank: all
   std::string flags = "SSNN";
   std::string warehouseType;  // blank: any
+  bool carry = true;          // the debit and credit before the period carried
+  bool card = false;          // the stock-book card ("mastr14")
 };
 
 class WarehouseLedger {

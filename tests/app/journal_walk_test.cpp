@@ -73,7 +73,8 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
   // Opened again by its number: the rows are there.
   session.type("P");
   session.keys({"Enter"});
-  session.type("18");  // twelve of the demo month, the reverse-charge and split-payment ones of the demo invoices, three payments of March
+  session.type("22");  // twelve of the demo month, the reverse-charge and split-payment ones of the demo invoices,
+                       // three payments of March, four rows of the January bank statement
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("BANCA DI PROVA", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("PRELIEVO DI PROVA"), std::string::npos) << screen;

@@ -29,6 +29,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_assets.h"
+#include "tools/demodata/demo_bank.h"
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_payments.h"
 #include "tools/demodata/demo_stock.h"
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
          demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoVatComm::add(rt, year, report) &&
          demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
-         demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoLedgers::add(rt, year, report);
+         demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoBank::add(rt, year, report) &&
+         demodata::DemoLedgers::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

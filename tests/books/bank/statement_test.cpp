@@ -194,5 +194,31 @@ TEST_F(StatementTest, BookedRowsAreBalancedDocumentsAndTeachTheirCausal) {
   expectSoundBooks();
 }
 
+TEST_F(StatementTest, IndependentReaderSeesTheImportedRows) {
+  const std::string reader = kob::testing::findPythonWith("dbfread");
+  KOB_REQUIRE_OUTSIDE(!reader.empty(), "python3 with dbfread not found");
+  ASSERT_EQ(StatementImporter::run(rt, "001", workbook("basic"), Cents()).count, 6);
+  areas().closeAll();
+  int status = -1;
+  const std::string out = kob::testing::runProgram(
+      {reader, "-c",
+       "import sys, zlib, dbfread\n"
+       "first = b'          0.00        -50.00Bonifico a vostro favoreBONIFICO'\n"
+       "for r in dbfread.DBF(sys.argv[1], encoding='latin-1'):\n"
+       "    sum = int.from_bytes(r['CHECKSUM'].encode('latin-1')[:4], 'little')\n"
+       "    print(r['CODECD'], r['RIGA'], r['DATA'].isoformat(), '%.2f %.2f' % (r['DARE'], r['AVERE']), "
+       "r['LONGDESCR'].strip(), sum == zlib.adler32(first, 0))\n",
+       file("ecr001.dbf")},
+      status);
+  ASSERT_EQ(status, 0) << out;
+  std::istringstream lines(out);
+  std::string first, line;
+  std::getline(lines, first);
+  int count = 1;
+  while (std::getline(lines, line)) ++count;
+  EXPECT_EQ(first, "001 000006 2026-01-15 50.00 0.00 Bonifico a vostro favore True");
+  EXPECT_EQ(count, 6);
+}
+
 }  // namespace
 }  // namespace kob::bank::test
