@@ -1,87 +1,36 @@
 // The in-memory reading of a workbook's first sheet.
 #include "books/bank/xlsx_workbook.h"
 
-#include <unzip.h>
-
-#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
+#include "platform/files/memory_zip.h"
 
 namespace kob::bank {
 namespace {
 
-// The buffer minizip reads as its file.
-struct Buffer {
-  std::string_view bytes;
-  ZPOS64_T pos = 0;
-};
-
-voidpf ZCALLBACK openBuf(voidpf opaque, const void*, int) { return opaque; }
-uLong ZCALLBACK readBuf(voidpf, voidpf stream, void* buf, uLong size) {
-  auto* b = static_cast<Buffer*>(stream);
-  const ZPOS64_T left = b->pos < b->bytes.size() ? b->bytes.size() - b->pos : 0;
-  const uLong n = static_cast<uLong>(std::min<ZPOS64_T>(left, size));
-  if (n > 0) std::memcpy(buf, b->bytes.data() + b->pos, n);
-  b->pos += n;
-  return n;
-}
-uLong ZCALLBACK writeBuf(voidpf, voidpf, const void*, uLong) { return 0; }
-ZPOS64_T ZCALLBACK tellBuf(voidpf, voidpf stream) { return static_cast<Buffer*>(stream)->pos; }
-long ZCALLBACK seekBuf(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  auto* b = static_cast<Buffer*>(stream);
-  ZPOS64_T base = 0;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = b->pos;
-  else if (origin == ZLIB_FILEFUNC_SEEK_END) base = b->bytes.size();
-  if (base + offset > b->bytes.size()) return -1;
-  b->pos = base + offset;
-  return 0;
-}
-int ZCALLBACK closeBuf(voidpf, voidpf) { return 0; }
-int ZCALLBACK errorBuf(voidpf, voidpf) { return 0; }
-
-struct ZipCloser {
-  void operator()(void* z) const { unzClose(z); }
-};
-
 // The entry named `name` (letters in any case), inflated; nothing when
 // missing; `problem` set when it is there but cannot be read.
-std::optional<std::string> entry(unzFile zip, std::string_view name, std::string& problem) {
-  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-    unz_file_info64 info{};
-    char raw[512] = {0};
-    if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof(raw) - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-    if (!equalsIgnoringAsciiCase(raw, name)) continue;
-    if (info.uncompressed_size > XlsxWorkbook::kMaxPart) {
+std::optional<std::string> entry(files::MemoryZip& zip, std::string_view name, std::string& problem) {
+  std::optional<std::string> out;
+  zip.forEach([&](const files::ZipEntryInfo& info) {
+    if (!info.readable || !equalsIgnoringAsciiCase(info.name, name)) return true;
+    if (info.size > XlsxWorkbook::kMaxPart) {
       problem = "Impossibile leggere " + std::string(name) + ": dimensione eccessiva";
-      return std::nullopt;
+      return false;
     }
-    if (unzOpenCurrentFile(zip) != UNZ_OK) {
-      problem = "Impossibile leggere " + std::string(name);
-      return std::nullopt;
-    }
-    std::string out;
-    char buf[65536];
-    int n = 0;
-    while ((n = unzReadCurrentFile(zip, buf, sizeof(buf))) > 0) {
-      out.append(buf, static_cast<size_t>(n));
-      if (out.size() > XlsxWorkbook::kMaxPart) {
-        n = -1;
-        break;
-      }
-    }
-    const int closed = unzCloseCurrentFile(zip);
-    if (n < 0 || closed != UNZ_OK) {
+    std::string text;
+    if (!zip.inflate(XlsxWorkbook::kMaxPart, text)) {
       problem = "Impossibile leggere " + std::string(name) + ": file compresso danneggiato";
-      return std::nullopt;
+      return false;
     }
-    return out;
-  }
-  return std::nullopt;
+    out = std::move(text);
+    return false;
+  });
+  return out;
 }
 
 // Predefined and numeric references only: no document type, no declared entity.
@@ -128,15 +77,13 @@ std::string XlsxWorkbook::columnOf(std::string_view reference) {
 
 Workbook XlsxWorkbook::read(std::string_view bytes) {
   Workbook wb;
-  Buffer buffer{bytes, 0};
-  zlib_filefunc64_def io{openBuf, readBuf, writeBuf, tellBuf, seekBuf, closeBuf, errorBuf, &buffer};
-  std::unique_ptr<void, ZipCloser> zip(unzOpen2_64("mem", &io));
-  if (!zip) {
+  files::MemoryZip zip(bytes);
+  if (!zip.opened()) {
     wb.problem = "Impossibile aprire il file compresso";
     return wb;
   }
   std::string problem;
-  if (std::optional<std::string> strings = entry(zip.get(), "xl/sharedStrings.xml", problem)) {
+  if (std::optional<std::string> strings = entry(zip, "xl/sharedStrings.xml", problem)) {
     pugi::xml_document doc;
     if (!doc.load_buffer(strings->data(), strings->size(), kParse)) {
       wb.problem = "Testi condivisi della cartella di lavoro non leggibili";
@@ -148,7 +95,7 @@ Workbook XlsxWorkbook::read(std::string_view bytes) {
     wb.problem = problem;
     return wb;
   }
-  std::optional<std::string> sheet = entry(zip.get(), "xl/worksheets/sheet1.xml", problem);
+  std::optional<std::string> sheet = entry(zip, "xl/worksheets/sheet1.xml", problem);
   if (!sheet) {
     wb.problem = problem.empty() ? "Il file non contiene il primo foglio di lavoro" : problem;
     return wb;

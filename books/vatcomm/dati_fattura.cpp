@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "books/vatcomm/df_text.h"
+#include "books/vatcomm/xml_text.h"
 #include "platform/core/text.h"
 
 namespace kob::vatcomm {
@@ -19,10 +20,6 @@ constexpr int kMaxFiles = 15;
 const char* const kTooMany = "Superato il numero massimo di invii\n ammessi nel periodo!\n\nIl file non pu\xF2 essere generato";
 
 bool has(const std::string& code, char c) { return code.find(c) != std::string::npos; }
-
-void add(pugi::xml_node parent, const char* name, const std::string& text) {
-  parent.append_child(name).text().set(text.c_str());
-}
 
 std::string iso(const Date& d) { return d.format("yyyy-mm-dd"); }
 
@@ -36,45 +33,31 @@ int codeValue(const std::string& code) {
   return v;
 }
 
-// Counts the bytes a node would be written as, writing nothing.
-struct ByteCounter : pugi::xml_writer {
-  size_t bytes = 0;
-  void write(const void*, size_t size) override { bytes += size; }
-};
-
-size_t serializedSize(const pugi::xml_node& n) {
-  ByteCounter counter;
-  n.print(counter, "", pugi::format_raw);
-  return counter.bytes;
-}
-
-// Appends what pugixml writes to a string, without a stream in between.
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
-void address(pugi::xml_node parent, const DfAddress& a, bool italy) {
-  pugi::xml_node s = parent.append_child("Sede");
-  add(s, "Indirizzo", dfText(a.street, 60));
+void address(XmlText& x, const DfAddress& a, bool italy) {
+  x.open("Sede");
+  x.leaf("Indirizzo", dfText(a.street, 60));
   if (italy) {
-    if (!trimmed(a.cap).empty()) add(s, "CAP", trimmed(a.cap));
-    add(s, "Comune", dfText(a.town, 60));
-    if (!trimmed(a.province).empty()) add(s, "Provincia", trimmed(a.province));
-    add(s, "Nazione", "IT");
+    if (!trimmed(a.cap).empty()) x.leaf("CAP", trimmed(a.cap));
+    x.leaf("Comune", dfText(a.town, 60));
+    if (!trimmed(a.province).empty()) x.leaf("Provincia", trimmed(a.province));
+    x.leaf("Nazione", "IT");
   } else {
-    add(s, "CAP", "00000");
-    add(s, "Comune", dfText(a.town, 60));
-    add(s, "Nazione", trimmed(a.country));
+    x.leaf("CAP", "00000");
+    x.leaf("Comune", dfText(a.town, 60));
+    x.leaf("Nazione", trimmed(a.country));
   }
+  x.close("Sede");
 }
 
-void fiscalId(pugi::xml_node parent, const DfParty& p) {
+void fiscalId(XmlText& x, const DfParty& p) {
   const bool italy = trimmed(p.nation) == "IT";
-  pugi::xml_node id = parent.append_child("IdFiscaleIVA");
-  add(id, "IdPaese", italy ? "IT" : trimmed(p.countryCode));
-  add(id, "IdCodice", trimmed(p.vatNumber.empty() || trimmed(p.vatNumber).empty() ? p.fiscalCode : p.vatNumber));
+  x.open("IdFiscaleIVA");
+  x.leaf("IdPaese", italy ? "IT" : trimmed(p.countryCode));
+  x.leaf("IdCodice", trimmed(p.vatNumber.empty() || trimmed(p.vatNumber).empty() ? p.fiscalCode : p.vatNumber));
+  x.close("IdFiscaleIVA");
 }
+
+const char* const kPrologue = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 std::string joined(const std::string& a, const std::string& b) { return trimmed(trimmed(a) + " " + trimmed(b)); }
 
@@ -94,11 +77,15 @@ class Builder {
     if (!open_ || side != side_ || (newParty && parties_ >= kMaxCounterparts) ||
         (newInvoice && (invoices_ >= kMaxInvoices || size_ > kMaxBytes)))
       if (!startFile(side)) return false;
-    if (newParty || !counterpart_) {
+    if (newParty || !counterpartOpen_) {
       if (!counterpartComplete(*party)) return false;
+      closeCounterpart();
       startCounterpart(r, partyKey, *party);
     }
-    if (newInvoice) startInvoice(r, *party);
+    if (newInvoice) {
+      closeInvoice();
+      startInvoice(r, *party);
+    }
     return summary(r, *party);
   }
 
@@ -156,39 +143,47 @@ class Builder {
     keep_ = keep;
     parties_ = 0;
     size_ = 0;
-    counterpart_ = {};
+    counterpartOpen_ = invoiceOpen_ = false;
     invoiceKey_.clear();
-    doc_.reset();
-    pugi::xml_node decl = doc_.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    root_ = doc_.append_child("ns2:DatiFattura");
-    root_.append_attribute("versione") = "DAT20";
-    root_.append_attribute("xmlns:ns2") = kDatiFatturaNamespace;
+    x_.clear();
+    x_.raw(kPrologue);
+    x_.raw("<ns2:DatiFattura versione=\"DAT20\" xmlns:ns2=\"");
+    x_.raw(kDatiFatturaNamespace);
+    x_.raw("\">");
     key_ = std::to_string(year_ % 100 / 10) + std::to_string(year_ % 10) + period_ + side + DatiFattura::hexDigit(progressive);
-    add(root_.append_child("DatiFatturaHeader"), "ProgressivoInvio", key_);
-    body_ = root_.append_child(side == 'C' ? "DTE" : "DTR");
-    companyBlock(body_.append_child(side == 'C' ? "CedentePrestatoreDTE" : "CessionarioCommittenteDTR"));
+    x_.open("DatiFatturaHeader");
+    x_.leaf("ProgressivoInvio", key_);
+    x_.close("DatiFatturaHeader");
+    x_.open(body());
+    companyBlock(side == 'C' ? "CedentePrestatoreDTE" : "CessionarioCommittenteDTR");
     return true;
   }
 
-  void companyBlock(pugi::xml_node b) {
-    pugi::xml_node ids = b.append_child("IdentificativiFiscali");
+  const char* body() const { return side_ == 'C' ? "DTE" : "DTR"; }
+  const char* counterpartName() const { return side_ == 'C' ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR"; }
+  const char* invoiceName() const { return side_ == 'C' ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR"; }
+
+  void companyBlock(const char* name) {
+    x_.open(name);
+    x_.open("IdentificativiFiscali");
     if (!trimmed(company_.vatNumber).empty()) {
-      pugi::xml_node id = ids.append_child("IdFiscaleIVA");
-      add(id, "IdPaese", "IT");
-      add(id, "IdCodice", trimmed(company_.vatNumber));
+      x_.open("IdFiscaleIVA");
+      x_.leaf("IdPaese", "IT");
+      x_.leaf("IdCodice", trimmed(company_.vatNumber));
+      x_.close("IdFiscaleIVA");
     }
-    if (!trimmed(company_.fiscalCode).empty()) add(ids, "CodiceFiscale", trimmed(company_.fiscalCode));
-    pugi::xml_node other = b.append_child("AltriDatiIdentificativi");
+    if (!trimmed(company_.fiscalCode).empty()) x_.leaf("CodiceFiscale", trimmed(company_.fiscalCode));
+    x_.close("IdentificativiFiscali");
+    x_.open("AltriDatiIdentificativi");
     if (company_.person) {
-      add(other, "Nome", dfText(company_.name, 60));
-      add(other, "Cognome", dfText(company_.nameMore, 60));
+      x_.leaf("Nome", dfText(company_.name, 60));
+      x_.leaf("Cognome", dfText(company_.nameMore, 60));
     } else {
-      add(other, "Denominazione", dfText(joined(company_.name, company_.nameMore), 80));
+      x_.leaf("Denominazione", dfText(joined(company_.name, company_.nameMore), 80));
     }
-    address(other, company_.address, true);
+    address(x_, company_.address, true);
+    x_.close("AltriDatiIdentificativi");
+    x_.close(name);
   }
 
   // The data the schema requires of a party's block; "" when complete.
@@ -226,64 +221,84 @@ class Builder {
     ++parties_;
     invoices_ = 0;
     invoiceKey_.clear();
-    counterpart_ = body_.append_child(side_ == 'C' ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR");
+    counterpartOpen_ = true;
+    x_.open(counterpartName());
     const bool italy = trimmed(p.nation) == "IT";
-    pugi::xml_node ids = counterpart_.append_child("IdentificativiFiscali");
+    x_.open("IdentificativiFiscali");
     if (!trimmed(p.vatNumber).empty() || !italy)
-      fiscalId(ids, p);
+      fiscalId(x_, p);
     else
-      add(ids, "CodiceFiscale", trimmed(p.fiscalCode));
-    pugi::xml_node other = counterpart_.append_child("AltriDatiIdentificativi");
-    add(other, "Denominazione", dfText(joined(p.name, p.nameMore), 80));
-    address(other, p.address, italy);
-    if (side_ == 'F' && trimmed(p.sconto) == "R") representative(other, p);
+      x_.leaf("CodiceFiscale", trimmed(p.fiscalCode));
+    x_.close("IdentificativiFiscali");
+    x_.open("AltriDatiIdentificativi");
+    x_.leaf("Denominazione", dfText(joined(p.name, p.nameMore), 80));
+    address(x_, p.address, italy);
+    if (side_ == 'F' && trimmed(p.sconto) == "R") representative(p);
+    x_.close("AltriDatiIdentificativi");
   }
 
-  void representative(pugi::xml_node other, const DfParty& p) {
+  void closeCounterpart() {
+    closeInvoice();
+    if (counterpartOpen_) x_.close(counterpartName());
+    counterpartOpen_ = false;
+  }
+
+  void closeInvoice() {
+    if (invoiceOpen_) x_.close(invoiceName());
+    invoiceOpen_ = false;
+  }
+
+  void representative(const DfParty& p) {
     const std::optional<DfParty> rep = src_.representative ? src_.representative(p.code) : std::nullopt;
     if (!rep) {
       result.notes.push_back("Non trovati i dati del rappresentante fiscale\ndel cedente/prestatore " + p.kind + " " +
                              trimmed(p.code));
       return;
     }
-    pugi::xml_node r = other.append_child("RappresentanteFiscale");
-    fiscalId(r, *rep);
+    x_.open("RappresentanteFiscale");
+    fiscalId(x_, *rep);
     const std::string kind = trimmed(rep->person);
     if (kind == "G" || kind == "A" || kind == "E") {
-      add(r, "Denominazione", dfText(joined(rep->name, rep->nameMore), 80));
+      x_.leaf("Denominazione", dfText(joined(rep->name, rep->nameMore), 80));
     } else {
       std::istringstream words(rep->name);
       std::string surname, name;
       words >> surname >> name;
-      add(r, "Nome", dfText(name, 60));
-      add(r, "Cognome", dfText(surname, 60));
+      x_.leaf("Nome", dfText(name, 60));
+      x_.leaf("Cognome", dfText(surname, 60));
     }
+    x_.close("RappresentanteFiscale");
   }
 
   void startInvoice(const DftRow& r, const DfParty& p) {
     invoiceKey_ = r.type + r.number;
     ++invoices_;
-    invoice_ = counterpart_.append_child(side_ == 'C' ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR");
-    pugi::xml_node g = invoice_.append_child("DatiGenerali");
+    summaries_ = 0;
+    invoiceOpen_ = true;
+    x_.open(invoiceName());
+    x_.open("DatiGenerali");
     std::string type;
     if (r.cls == 'A' && (has(r.code, 'E') || trimmed(p.sconto) == "R"))
       type = r.account.rfind("62", 0) == 0 ? "TD11" : "TD10";
     else
       type = r.taxable < Cents() ? "TD04" : "TD01";
-    add(g, "TipoDocumento", type);
-    add(g, "Data", iso(side_ == 'C' ? r.date : (r.documentDate.empty() ? r.date : r.documentDate)));
-    add(g, "Numero", amend_ && side_ == 'F' ? "0" : trimmed(r.type + r.number));
-    if (side_ == 'F') add(g, "DataRegistrazione", iso(r.date));
+    x_.leaf("TipoDocumento", type);
+    x_.leaf("Data", iso(side_ == 'C' ? r.date : (r.documentDate.empty() ? r.date : r.documentDate)));
+    x_.leaf("Numero", amend_ && side_ == 'F' ? "0" : trimmed(r.type + r.number));
+    if (side_ == 'F') x_.leaf("DataRegistrazione", iso(r.date));
+    x_.close("DatiGenerali");
   }
 
   bool summary(const DftRow& r, const DfParty& p) {
     const bool included = has(r.code, 'M');
-    pugi::xml_node s = invoice_.append_child("DatiRiepilogo");
-    add(s, "ImponibileImporto", (included ? r.taxable + r.tax : r.taxable).plain());
-    pugi::xml_node iva = s.append_child("DatiIVA");
-    add(iva, "Imposta", included ? "0.00" : r.tax.plain());
+    const size_t before = x_.size();
+    x_.open("DatiRiepilogo");
+    x_.leaf("ImponibileImporto", (included ? r.taxable + r.tax : r.taxable).plain());
+    x_.open("DatiIVA");
+    x_.leaf("Imposta", included ? "0.00" : r.tax.plain());
     const int rate = codeValue(r.code);
-    add(iva, "Aliquota", rate > 0 && rate < 50 && !included ? std::to_string(rate) + ".00" : "0.00");
+    x_.leaf("Aliquota", rate > 0 && rate < 50 && !included ? std::to_string(rate) + ".00" : "0.00");
+    x_.close("DatiIVA");
     if (r.tax == Cents()) {
       const std::optional<std::string> n = src_.nature ? src_.nature(p.regime.substr(0, 4), r.code) : std::nullopt;
       if (!n || n->empty()) {
@@ -292,41 +307,35 @@ class Builder {
                          "\nIl file dei dati fatture non \xE8 generato.";
         return false;
       }
-      add(s, "Natura", DatiFattura::natureClass(*n));
+      x_.leaf("Natura", DatiFattura::natureClass(*n));
     }
-    if (side_ == 'F' && !has(r.code, 'I') && !amend_) add(s, "Deducibile", "SI");
-    add(s, "EsigibilitaIVA", has(r.code, 'S') ? "D" : has(r.code, 'Y') ? "S" : "I");
-    size_ += serializedSize(s) + (s.previous_sibling() == invoice_.first_child() ? 200 : 0);
+    if (side_ == 'F' && !has(r.code, 'I') && !amend_) x_.leaf("Deducibile", "SI");
+    x_.leaf("EsigibilitaIVA", has(r.code, 'S') ? "D" : has(r.code, 'Y') ? "S" : "I");
+    x_.close("DatiRiepilogo");
+    // The size is estimated as before: each summary, 200 bytes more for an invoice's first.
+    size_ += x_.size() - before + (summaries_++ == 0 ? 200 : 0);
     return true;
   }
 
   void closeFile() {
+    closeCounterpart();
     if (amend_) {
-      pugi::xml_node r = body_.append_child("Rettifica");
-      add(r, "IdFile", trimmed(amend_->idFile));
-      add(r, "Posizione", std::to_string(amend_->position));
+      x_.open("Rettifica");
+      x_.leaf("IdFile", trimmed(amend_->idFile));
+      x_.leaf("Posizione", std::to_string(amend_->position));
+      x_.close("Rettifica");
     }
-    StringWriter out;
-    out.text.reserve(savedSize());
-    doc_.save(out, "", kSaveFlags, pugi::encoding_utf8);
+    x_.close(body());
+    x_.close("ns2:DatiFattura");
     DfFile f;
     f.side = side_;
     f.progressive = progressive_;
     f.key = key_;
     f.name = "IT" + company_.declarant + "_DF_" + key_;
-    f.xml = std::move(out.text);
+    f.xml = x_.copy();
     f.keep = keep_;
     result.files.push_back(std::move(f));
     open_ = false;
-  }
-
-  static constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
-
-  // The file's length, counted first so that its text is allocated once.
-  size_t savedSize() const {
-    ByteCounter counter;
-    doc_.save(counter, "", kSaveFlags, pugi::encoding_utf8);
-    return counter.bytes;
   }
 
   const DfCompany& company_;
@@ -334,12 +343,11 @@ class Builder {
   char period_;
   const DfSources& src_;
   const DfAmend* amend_;
-  pugi::xml_document doc_;
-  pugi::xml_node root_, body_, counterpart_, invoice_;
-  bool open_ = false, keep_ = true;
+  XmlText x_;  // the open file's text
+  bool open_ = false, keep_ = true, counterpartOpen_ = false, invoiceOpen_ = false;
   char side_ = ' ';
   int progressive_ = 0;
-  size_t parties_ = 0, invoices_ = 0, size_ = 0;
+  size_t parties_ = 0, invoices_ = 0, summaries_ = 0, size_ = 0;
   std::string key_, partyKey_, xKey_, invoiceKey_;
   std::map<std::string, std::optional<DfParty>> partiesByKey_;
   std::map<std::string, bool> leftOutCodes_;

@@ -1,0 +1,32 @@
+// Element texts escaped as they are appended.
+#include "books/vatcomm/xml_text.h"
+
+namespace kob::vatcomm {
+namespace {
+
+bool plain(unsigned char c) { return c >= 32 ? c != '&' && c != '<' && c != '>' : c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+void XmlText::escaped(std::string_view text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (plain(c)) continue;
+    out_.append(text.substr(from, i - from));
+    from = i + 1;
+    if (c == '&') {
+      out_.append("&amp;");
+    } else if (c == '<') {
+      out_.append("&lt;");
+    } else if (c == '>') {
+      out_.append("&gt;");
+    } else {
+      const char code[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+      out_.append(code, sizeof code);
+    }
+  }
+  out_.append(text.substr(from));
+}
+
+}  // namespace kob::vatcomm

@@ -1,0 +1,42 @@
+// XmlText: an XML text written element by element into a buffer as it is
+// built, with no document tree in memory. Element texts are escaped (&, <,
+// > and control characters other than tab and line ends as &#NN;); names
+// and the prologue are written as given.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kob::vatcomm {
+
+class XmlText {
+ public:
+  void raw(std::string_view text) { out_.append(text); }
+  void open(std::string_view name) {
+    out_ += '<';
+    out_.append(name);
+    out_ += '>';
+  }
+  void close(std::string_view name) {
+    out_.append("</", 2);
+    out_.append(name);
+    out_ += '>';
+  }
+  // <name>text</name>, an empty text included.
+  void leaf(std::string_view name, std::string_view text) {
+    open(name);
+    escaped(text);
+    close(name);
+  }
+  size_t size() const { return out_.size(); }
+  // A copy of the text to its size; the buffer stays for the next text, so
+  // that a long text is not grown again from nothing.
+  std::string copy() const { return out_; }
+  void clear() { out_.clear(); }
+
+ private:
+  void escaped(std::string_view text);
+  std::string out_;
+};
+
+}  // namespace kob::vatcomm
