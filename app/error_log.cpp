@@ -42,7 +42,7 @@ bool writeOnce(const std::string& path, const std::string& data, int mode) {
 
 }  // namespace
 
-HostInfo HostInfo::current(Runtime& rt) {
+HostInfo HostInfo::current(Runtime&) {
   HostInfo h;
   if (const char* d = std::getenv("USERDOMAIN")) h.workstation = d;
   if (const passwd* pw = getpwuid(geteuid())) h.account = pw->pw_name;

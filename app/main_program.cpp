@@ -22,7 +22,6 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/users/login_prompt.h"
-#include "vorlan/users/program_update.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
@@ -101,7 +100,9 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   AppConsole::checkWidth(rt);
 
   callIfRegistered(rt, common::to_come::kDispLogo);
-  if (users::testForUpdate(rt, kTitle, kProgramVersion, false)) return app->errorLevel;
+  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)});
+      updated && updated->asLogical())
+    return app->errorLevel;
   rt.settings().decimals = 2;
   setCompanyAndYear(rt);
   std::error_code ec;

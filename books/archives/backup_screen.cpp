@@ -19,6 +19,7 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/user_login.h"
 #include "vorlan/users/file_transfer.h"
 #include "vorlan/users/user_presence.h"
 #include "vorlan/users/user_state.h"
@@ -114,7 +115,7 @@ bool zipAz(Runtime& rt, const std::string& prefix) {
   Variables& v = rt.service<Variables>();
   BackupRequest req{prefix, rt.settings().defaultPath, archiveFolder(rt), trimmed(v.text("CODAZ")),
                     trimmed(v.text("CODAN")), userName(rt)};
-  if (!users::iAmAlone(rt) || !callLogicalIfRegistered(rt, "OKUTE", {Value::number(15)}, false)) return false;
+  if (!users::iAmAlone(rt) || !users::okUte(rt, 15)) return false;
   if (!askWhere(rt, &req.archiveFolder, &req.attachments)) return false;
   rt.service<dbf::WorkAreas>().closeAll();
   std::string zipPath;

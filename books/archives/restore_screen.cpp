@@ -17,6 +17,7 @@
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/users/user_login.h"
 #include "vorlan/users/file_transfer.h"
 #include "vorlan/users/user_presence.h"
 
@@ -32,7 +33,7 @@ RestoreTarget currentTarget(Runtime& rt) {
 }
 
 bool mayRestore(Runtime& rt) {
-  if (users::iAmAlone(rt) && callLogicalIfRegistered(rt, "OKUTE", {Value::number(15)}, false)) return true;
+  if (users::iAmAlone(rt) && users::okUte(rt, 15)) return true;
   forms::msgStop(rt, "Recupero archivi consentito\nsolo al gestore del sistema.\nConsultare l'assistenza tecnica.");
   return false;
 }

@@ -4,13 +4,12 @@
 #include "books/common/company_folders.h"
 #include "books/common/data_paths.h"
 #include "books/company/pilot/pilot_company.h"
-#include "kob_version.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/lang/named_call.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/users/program_update.h"
 
 namespace kob::company {
 namespace {
@@ -18,7 +17,7 @@ namespace {
 [[noreturn]] void pilotMissing(Runtime& rt) {
   forms::msgStop(rt, "Azienda pilota non presente nell'anno corrente\n\xC8 necessario ripetere l'installazione");
   if (forms::msgYesNo(rt, "Vuoi eseguire ora l'installazione?")) {
-    (void)users::testForUpdate(rt, "KOB", kProgramVersion, true);
+    callIfRegistered(rt, "TESTFORUPDATE", {Value::text("KOB"), Value::logical(true)});
   } else {
     rt.service<dbf::WorkAreas>().closeAll();
   }

@@ -13,6 +13,7 @@
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::statements {
 namespace {
@@ -96,7 +97,7 @@ Value fnPrg2315(Runtime& rt, Args& a) {
   for (;;) {
     PrivateScope scope(rt);
     Value& typed = scope.declare("cSconto", Value::text(std::string(centre ? 3 : 6, ' ')));
-    std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(centre ? "asconto" : "bsconto")});
+    std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(centre ? "asconto" : "bsconto")});
     if (!done || !done->isLogical() || !done->asLogical()) return Value();
     std::string code = trimmed(typed.isText() ? typed.textCopy() : "");
     const size_t width = centre ? 3 : 6;

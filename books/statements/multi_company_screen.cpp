@@ -18,6 +18,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::statements {
 namespace {
@@ -100,7 +101,7 @@ Value fnBcompaz(Runtime& rt, Args&) {
   dbf::AreasCloser closeAll{areas};
   PrivateScope scope(rt);
   declareDefaults(rt, scope);
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("bcompaz")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("bcompaz")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value();
   Variables& v = rt.service<Variables>();
   std::array<std::string, 5> codes;

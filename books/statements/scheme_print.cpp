@@ -18,6 +18,7 @@
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::statements {
 namespace {
@@ -98,7 +99,7 @@ Value fnPrg2322(Runtime& rt, Args&) {
   Value& type = scope.declare("TIPRCL", Value::text("   "));
   Value& stamped = scope.declare("TIPSTA", Value::text("N"));
   Value& sub = scope.declare("CODSCO", Value::text(std::string(6, ' ')));
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text("preprcb")});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("preprcb")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value();
   const std::string t = padRight(type.textCopy(), 3).substr(0, 3);
   scope.declare("TITOLO", Value::text("Bilancio Riclassificato (" + t + ") " + companyName(rt)));

@@ -7,11 +7,12 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::stock {
 
 inline bool entered(Runtime& rt, const char* form) {
-  std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/forms/forms_names.h"
 
 namespace kob::taxfiles {
 
@@ -16,7 +17,7 @@ std::string proposedResponsible(Runtime& rt) {
 }
 
 bool askForm(Runtime& rt, const char* form) {
-  const std::optional<Value> done = callIfRegistered(rt, "DATAENTRY", {Value::text(form)});
+  const std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text(form)});
   return done && done->isLogical() && done->asLogical();
 }
 

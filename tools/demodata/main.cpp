@@ -42,6 +42,8 @@
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
 #include "vorlan/resources/resource_file.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
 
 namespace {
 
@@ -70,8 +72,10 @@ void defineApp(Runtime& rt, const std::string& root) {
   c.memberOf<DemoApp>("cTmpPath", [](Runtime&, DemoApp&) {
     return Value::text(common::DataPaths::normalize(std::filesystem::temp_directory_path().string()));
   });
-  // The saves record the user on every row: the tool writes as no user.
-  c.memberOf<DemoApp>("cUser", [](Runtime&, DemoApp&) { return Value::text(""); });
+  // The saves record the user on every row: the tool writes as no user,
+  // whoever it acts as.
+  c.memberOf<DemoApp>(
+      "cUser", [](Runtime&, DemoApp&) { return Value::text(""); }, [](Runtime&, DemoApp&, const Value&) {});
   rt.functions().add("THISAPP", fnThisApp);
   rt.service<DemoAppHolder>().app->cDatPath = common::DataPaths::normalize(root);
 }
@@ -89,6 +93,9 @@ bool prepareRuntime(Runtime& rt, const std::string& root) {
   rt.settings().exact = true;
   rt.settings().autOrder = 1;
   rt.settings().memoBlockSize = 1024;
+  // The tool acts as the supervisor, so that the steps that check a right
+  // (issuing e-invoices) go through.
+  rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
   return rt.service<res::ResourceFile>().start(rt, res::embeddedContainer(), "KOB", "", kProgramVersion);
 }
 

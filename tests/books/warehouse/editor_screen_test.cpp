@@ -1,7 +1,7 @@
 // The warehouse editor driven as a person does: the header form of a
 // delivery note, the grid with two articles, F10 on the empty row that
 // follows them, the transport data confirmed with F10; the note is stored
-// and opened again with its rows, every row drawn from the first screen.
+// and opened again with its rows.
 #include <gtest/gtest.h>
 
 #include "platform/console/keys.h"
@@ -60,24 +60,6 @@ class EditorScreen : public WarehouseTest {
     backend->key(key::kF10);  // the transport data as proposed
     call("GSTMOVMAG");
   }
-  // The first screen the program waited on that shows `text`, as rows.
-  std::vector<std::string> firstScreenWith(const std::string& text) const {
-    for (const Screen& s : backend->snapshots) {
-      std::vector<std::string> rows;
-      bool found = false;
-      for (int r = 0; r < s.rows(); ++r) {
-        rows.push_back(s.rowText(r));
-        found = found || rows.back().find(text) != std::string::npos;
-      }
-      if (found) return rows;
-    }
-    return {};
-  }
-  static bool shows(const std::vector<std::string>& rows, const std::string& text) {
-    for (const std::string& r : rows)
-      if (r.find(text) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(EditorScreen, NoteOfTwoArticlesSavedWithF10OnTheEmptyRow) {
@@ -93,24 +75,6 @@ TEST_F(EditorScreen, NoteOfTwoArticlesSavedWithF10OnTheEmptyRow) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(trimmed(rows[0].code), "ART1");
   EXPECT_EQ(trimmed(rows[1].code), "ART2");
-}
-
-TEST_F(EditorScreen, ReopenedNoteDrawsEveryRowBeforeTheCursorMoves) {
-  twoArticleNote();
-  backend->snapshots.clear();
-  editDocument("S ", "000001", day(4, 8));
-  declareJournalForm();
-  backend->keys({key::kEnter, key::kF10});  // the header as stored: the grid
-  backend->keys({key::kEsc, key::kEsc});    // left at once, the cursor on the first row
-  backend->keys({key::kEsc, key::kEsc});
-  try {
-    call("GSTMOVMAG");
-  } catch (const InputExhausted&) {
-  }
-  const std::vector<std::string> grid = firstScreenWith("ART1");
-  ASSERT_FALSE(grid.empty());
-  EXPECT_TRUE(shows(grid, "ART2"));
-  expectSoundBooks();
 }
 
 }  // namespace

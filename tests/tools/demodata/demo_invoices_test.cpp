@@ -26,6 +26,10 @@ TEST(DemoInvoices, AMonthOfInvoicesWithTheirGeneratedDocuments) {
   std::string out = kob::testing::runProgram({kTool, root, "2024", kReceived}, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Fatture di vendita e di acquisto dell'azienda 001: 10 fatture create"), std::string::npos) << out;
+  // Every sale to be sent has its e-invoice: issuing checks the user's right.
+  EXPECT_NE(out.find("Fatture di vendita e di acquisto dell'azienda 001: 4 fatture elettroniche generate"),
+            std::string::npos)
+      << out;
   const std::string company = root + "/2024/demo.001";
   files::FileSystem fs;
   books::BookData data;

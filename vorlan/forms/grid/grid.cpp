@@ -9,7 +9,6 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/forms/forms_names.h"
 
 namespace kob::forms {
 
@@ -58,20 +57,6 @@ void GridForm::display(int rows) {
   placeFields(top() + highlight_ - 1);
 }
 
-// A field placed below its row's line draws over the next row's line: the
-// rows under the current one are drawn again after it, top-down, each over
-// the spill of the one above.
-void GridForm::redrawBelow() {
-  if (std::none_of(rowOffsets_.begin(), rowOffsets_.end(), [](int offset) { return offset > 0; })) return;
-  for (int k = highlight_; k < maxRow_; ++k) {
-    table_->goTo(floor_ + k);
-    placeFields(top() + k);
-    showRow();
-  }
-  table_->goTo(curRec_);
-  placeFields(top() + highlight_ - 1);
-}
-
 void GridForm::redraw() {
   console().screen().clearRect(top(), left(), rowfin_, colfin_, standardColour());
   display(maxRow_);
@@ -112,7 +97,6 @@ bool GridForm::activate(const std::string& prepare, bool append) {
     table_->goTo(curRec_);
     placeFields(top() + highlight_ - 1);
     showRow();
-    redrawBelow();
     if (appending_) curGet_ = 1;
     read(curGet_);
     curGet_ = std::max(1, position());
@@ -287,6 +271,6 @@ Value tabEntryFn(Runtime& rt, Args& a) {
 
 }  // namespace
 
-void registerGridForm(Runtime& rt) { rt.functions().add(names::kTabEntry, tabEntryFn); }
+void registerGridForm(Runtime& rt) { rt.functions().add("TABENTRY", tabEntryFn); }
 
 }  // namespace kob::forms

@@ -46,7 +46,6 @@ class GridForm : public FormEngine {
   void callPrepare(bool start, int key = 0);
   void refreshGrid();
   void display(int rows);
-  void redrawBelow();
   void redraw();
   void placeFields(int screenRow);
   void showRow();

@@ -188,7 +188,8 @@ TEST_F(PilotTest, DemoDataTool) {
             (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "tab999.cdx", "tab999.dbf"}));
   EXPECT_EQ(filesOf("2023/demo.001"),
             (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "csp001.cdx", "csp001.dbf",
-                                      "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx", "lot001.dbf", "mag001.cdx",
+                                      "ecc001.cdx", "ecc001.dbf", "ecd001.cdx", "ecd001.dbf", "ecd001.fpt", "ecr001.cdx",
+                                      "ecr001.dbf", "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx", "lot001.dbf", "mag001.cdx",
                                       "mag001.dbf", "mov001.cdx", "mov001.dbf", "mrd001.cdx", "mrd001.dbf", "mrg001.cdx",
                                       "mrg001.dbf", "mrm001.cdx", "mrm001.dbf", "mrs001.cdx", "mrs001.dbf", "mrt001.cdx",
                                       "mrt001.dbf", "pdc001.cdx", "pdc001.dbf", "semnet.dbf", "sfa001.cdx", "sfa001.dbf",
