@@ -22,6 +22,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/users/login_prompt.h"
+#include "vorlan/users/users_names.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
@@ -100,7 +101,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   AppConsole::checkWidth(rt);
 
   callIfRegistered(rt, common::to_come::kDispLogo);
-  if (auto updated = callIfRegistered(rt, "TESTFORUPDATE", {Value::text(kTitle)});
+  if (auto updated = callIfRegistered(rt, users::names::kTestForUpdate, {Value::text(kTitle)});
       updated && updated->asLogical())
     return app->errorLevel;
   rt.settings().decimals = 2;

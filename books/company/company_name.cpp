@@ -10,6 +10,7 @@
 #include "platform/lang/program_exit.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/users_names.h"
 
 namespace kob::company {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 [[noreturn]] void pilotMissing(Runtime& rt) {
   forms::msgStop(rt, "Azienda pilota non presente nell'anno corrente\n\xC8 necessario ripetere l'installazione");
   if (forms::msgYesNo(rt, "Vuoi eseguire ora l'installazione?")) {
-    callIfRegistered(rt, "TESTFORUPDATE", {Value::text("KOB"), Value::logical(true)});
+    callIfRegistered(rt, users::names::kTestForUpdate, {Value::text("KOB"), Value::logical(true)});
   } else {
     rt.service<dbf::WorkAreas>().closeAll();
   }

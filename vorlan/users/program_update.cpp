@@ -16,6 +16,7 @@
 #include "vorlan/users/archive_version.h"
 #include "vorlan/users/file_transfer.h"
 #include "vorlan/users/mac_address.h"
+#include "vorlan/users/users_names.h"
 
 namespace kob::users {
 
@@ -157,7 +158,7 @@ bool testForUpdate(Runtime& rt, std::string_view program, std::string_view runni
 
 void registerUpdateFunctions(Runtime& rt) {
   auto& r = rt.functions();
-  r.add("TESTFORUPDATE", [](Runtime& rt, Args& a) {
+  r.add(names::kTestForUpdate, [](Runtime& rt, Args& a) {
     return Value::logical(testForUpdate(rt, a[0].asText(), kProgramVersion, a[1].asLogical()));
   });
   r.add("LASTPRGVERSION", [](Runtime& rt, Args& a) {

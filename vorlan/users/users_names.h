@@ -8,5 +8,7 @@ namespace kob::users::names {
 
 // The login of a user, asked when `ask` or when nobody is logged in.
 inline constexpr std::string_view kGetUser = "GETUSER";
+// The program's update check: true when the caller must end the program.
+inline constexpr std::string_view kTestForUpdate = "TESTFORUPDATE";
 
 }  // namespace kob::users::names
