@@ -17,6 +17,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
