@@ -55,6 +55,11 @@ TEST_F(StockWalkTest, LedgerOfAnArticleToPdf) {
   session.type("mmm");
   ASSERT_TRUE(session.waitFor("Clienti", kScreenWait, &screen)) << screen;
   session.keys({"Escape"});
+  // The next key only once the Escape is taken: typed at once, the two
+  // would reach the program as Alt+M.
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Clienti") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
   session.type("ms");
   ASSERT_TRUE(session.waitFor("Mastrino di magazzino", kScreenWait, &screen)) << screen;
   session.keys({"Enter"});  // kind M
