@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kByCode = 1;
 
-F24Line lineOf(dbf::WorkArea& f) {
+}  // namespace
+
+F24Line f24LineOf(dbf::WorkArea& f) {
   F24Line l;
   const std::string s = f.text("SEZIONE");
   l.section = s.empty() ? ' ' : s[0];
@@ -29,6 +31,8 @@ F24Line lineOf(dbf::WorkArea& f) {
   l.credit = Cents::of(f.value("CREDITO").asNumber());
   return l;
 }
+
+namespace {
 
 // The forms' totals as written in "M": debits less credits of the headers.
 Cents companyTotal(const std::vector<F24Form>& forms) {
@@ -53,7 +57,7 @@ std::vector<F24Form> readyF24Forms(Runtime& rt, Date from, Date to) {
     form.code = f->text("CODICE");
     const bool header = trimmed(f->text("SEZIONE")).empty() && trimmed(f->text("TRIBUTO")).empty();
     if (header) form.due = due;
-    else form.lines.push_back(lineOf(*f));
+    else form.lines.push_back(f24LineOf(*f));
     form.recnos.push_back(f->recno());
   }
   std::vector<F24Form> out;

@@ -15,6 +15,7 @@
 #include "books/taxfiles/tax_run.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
+#include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::taxfiles {
@@ -31,6 +32,9 @@ struct F24Form {
   std::vector<F24Line> lines;
   std::vector<uint32_t> recnos;  // the header row and its lines
 };
+
+// The line of the current row of `f24`.
+F24Line f24LineOf(dbf::WorkArea& f24);
 
 // The lines a section of record "V" holds.
 size_t f24SectionLimit(char section);

@@ -1,4 +1,5 @@
 // The adapters from Value arguments to the tax files' encoders and records.
+#include "books/taxfiles/f24_editing.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
@@ -70,6 +71,8 @@ void registerTaxFiles(Runtime& rt) {
   f.add(names::kExtraCee, fnExtraCee);
   registerTaxScreens(rt);
   registerStatusResets(rt);
+  registerF24Editor(rt);
+  registerF24Grids(rt);
 }
 
 }  // namespace kob::taxfiles

@@ -41,4 +41,26 @@ inline constexpr std::string_view kPrg5932 = "PRG5932";
 // The F24 forms of a due date sent back to ready.
 inline constexpr std::string_view kPrg583 = "PRG583";
 
+// The F24 forms of the company: the code form, the pick list, the form.
+inline constexpr std::string_view kPrg15 = "PRG15";
+inline constexpr std::string_view kLkpF24 = "LKPF24";
+inline constexpr std::string_view kEditF24 = "EDITF24";
+// The grid of a section of an F24 form, and one per section.
+inline constexpr std::string_view kPrepF24 = "PREPF24";
+inline constexpr std::string_view kPrepEF24 = "PREPEF24";
+inline constexpr std::string_view kPrepIF24 = "PREPIF24";
+inline constexpr std::string_view kPrepRF24 = "PREPRF24";
+inline constexpr std::string_view kPrepCF24 = "PREPCF24";
+inline constexpr std::string_view kPrepLF24 = "PREPLF24";
+// The totals of an F24 form: a section's, shown beside its grid, the form's.
+inline constexpr std::string_view kTotF24 = "TOTF24";
+inline constexpr std::string_view kDispTotF24 = "DISPTOTF24";
+inline constexpr std::string_view kF24Tot = "F24TOT";
+// The F24 form's header saved, checked and saved, deleted.
+inline constexpr std::string_view kSaveF24 = "SAVEF24";
+inline constexpr std::string_view kCtrlF24 = "CTRLF24";
+inline constexpr std::string_view kDeleF24 = "DELEF24";
+// The F24 form printed.
+inline constexpr std::string_view kPrintF24 = "PRINTF24";
+
 }  // namespace kob::taxfiles::names
