@@ -181,6 +181,38 @@ TEST_F(F24EditorTest, ANewFormTypedInItsGridIsStoredWithItsTotals) {
   expectHeadersAgree();
 }
 
+// Each section's grid from its key: a line typed and saved with F10 on it.
+TEST_F(F24EditorTest, EveryGridStoresItsOwnSection) {
+  struct Grid {
+    int key;
+    const char* section;
+    std::vector<std::string> cells;  // typed, Enter after each; the last one closed by F10
+  };
+  const std::vector<Grid> grids = {
+      {kF4, "E", {"6006", "0101", "2026", "10"}},
+      {kF5, "I", {"1234", "DM10", "MATR", "012026", "022026", "20"}},
+      {kF6, "J", {"", "3802", "", "2026", "30"}},
+      {kF7, "K", {"H501", "3918", "", "2026", "40"}},
+      {kF8, "L", {"12345", "12345678", "12", "123456", "P", "50"}},
+  };
+  backend->key(kF10);
+  for (const Grid& g : grids) {
+    backend->key(g.key);
+    for (size_t i = 0; i < g.cells.size(); ++i) {
+      type(g.cells[i]);
+      backend->key(i + 1 < g.cells.size() ? kEnter : kF10);
+    }
+  }
+  backend->key(kF10);
+  backend->key(kEsc);
+  runEditor();
+  std::vector<std::string> got;
+  for (const Row& r : rows()) got.push_back(r.section + ":" + r.tributo + ":" + r.sede);
+  EXPECT_EQ(got, (std::vector<std::string>{"::", "E:6006:", "I:DM10:1234", "J:3802:14", "K:3918:H501", "L:12:12345"}));
+  EXPECT_EQ(headerRow(rows(), "01")->debit, 150);
+  expectHeadersAgree();
+}
+
 TEST_F(F24EditorTest, EscHalfWayInAGridKeepsTheStoredLines) {
   storedForm();
   type("01");
