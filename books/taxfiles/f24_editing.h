@@ -34,6 +34,11 @@ void drawF24SectionTotals(Runtime& rt, char section);
 // Money as "@ZE 999,999,999.99" shows it (blank when zero), right-aligned.
 std::string f24Money(Cents c, size_t width);
 
+// The form being edited printed on PDF with layout "f24", over the image
+// "f24.jpg" of the common folder; without it the user is told and the form
+// is printed all the same.
+void printF24Form(Runtime& rt);
+
 void registerF24Editor(Runtime& rt);
 void registerF24Grids(Runtime& rt);
 

@@ -145,9 +145,9 @@ Value fnDeleF24(Runtime& rt, Args&) {
   return Value::logical(true);
 }
 
-// PRINTF24: the printed form.
+// PRINTF24: the printed form; false, so that the form goes on.
 Value fnPrintF24(Runtime& rt, Args&) {
-  common::tell(rt, common::Outcome::refused("Stampa della delega F24: funzione non ancora disponibile."));
+  printF24Form(rt);
   return Value::logical(false);
 }
 

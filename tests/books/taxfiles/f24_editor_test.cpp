@@ -15,6 +15,9 @@
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/engine/dataentry.h"
+#include "platform/os/desktop.h"
+#include "tests/support/outside_tools.h"
+#include "vorlan/report/report_functions.h"
 #include "vorlan/util/register.h"
 #include "taxfiles_fixture.h"
 
@@ -336,6 +339,52 @@ TEST_F(F24EditorTest, ThePickListPutsTheChosenCode) {
   runEditor();
   EXPECT_TRUE(sawText("Selezione delega"));
   EXPECT_TRUE(sawText("Delega F24 n. 05"));
+}
+
+// The printed form: without its background image the user is told, and
+// the PDF holds the form's lines by section and its totals.
+class F24PrintTest : public F24EditorTest {
+ protected:
+  F24PrintTest() {
+    report::registerReportFunctions(rt);
+    container = data::test::tablesContainer({"f24"});
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+    rt.service<os::Desktop>().setOpener([this](const std::string& path, std::string&) {
+      opened.push_back(path);
+      return true;
+    });
+  }
+  std::string container;
+  std::vector<std::string> opened;
+};
+
+TEST_F(F24PrintTest, TheFormPrintsWithoutItsAbsentBackgroundAndSaysSo) {
+  const std::string qpdf = kob::testing::findInPath("qpdf");
+  KOB_REQUIRE_OUTSIDE(!qpdf.empty(), "qpdf mancante");
+  storedForm();
+  type("01");
+  backend->key(kF10);
+  backend->key(kF9);
+  backend->key(kEnter);  // no background image
+  backend->pause(1000);  // the print runs
+  backend->key(kEsc);
+  backend->key(kEsc);
+  runEditor();
+  EXPECT_TRUE(sawText("f24.jpg non trovata:"));
+  ASSERT_EQ(opened.size(), 1u);
+  int status = -1;
+  const std::string out = kob::testing::runProgram({qpdf, "--check", opened[0]}, status);
+  EXPECT_EQ(status, 0) << out;
+  const std::string pdftotext = kob::testing::findInPath("pdftotext");
+  KOB_REQUIRE_OUTSIDE(!pdftotext.empty(), "pdftotext mancante");
+  const std::string text = kob::testing::runProgram({pdftotext, "-layout", opened[0], "-"}, status);
+  EXPECT_NE(text.find("DELEGA F24 N. 01"), std::string::npos) << text;
+  EXPECT_NE(text.find("SCADENZA 16/06/2026"), std::string::npos) << text;
+  EXPECT_NE(text.find("IVA GIUGNO"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERARIO"), std::string::npos) << text;
+  EXPECT_NE(text.find("INPS"), std::string::npos) << text;
+  EXPECT_LT(text.find("6006"), text.find("DM10")) << text;
+  EXPECT_NE(text.find("150,00"), std::string::npos) << "the balance 180 - 30\n" << text;
 }
 
 }  // namespace
