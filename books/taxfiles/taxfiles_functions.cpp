@@ -1,5 +1,6 @@
 // The adapters from Value arguments to the tax files' encoders and records.
 #include "books/taxfiles/f24_editing.h"
+#include "books/taxfiles/f24_situation.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
@@ -73,6 +74,7 @@ void registerTaxFiles(Runtime& rt) {
   registerStatusResets(rt);
   registerF24Editor(rt);
   registerF24Grids(rt);
+  registerF24Situation(rt);
 }
 
 }  // namespace kob::taxfiles

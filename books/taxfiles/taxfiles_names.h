@@ -63,4 +63,8 @@ inline constexpr std::string_view kDeleF24 = "DELEF24";
 // The F24 form printed.
 inline constexpr std::string_view kPrintF24 = "PRINTF24";
 
+// The F24 forms of every company listed; the address book of the F24 files.
+inline constexpr std::string_view kPrg582 = "PRG582";
+inline constexpr std::string_view kPrg584 = "PRG584";
+
 }  // namespace kob::taxfiles::names

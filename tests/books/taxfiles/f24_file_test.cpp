@@ -14,6 +14,7 @@
 #include "books/masterdata/party_functions.h"
 #include "platform/console/keys.h"
 #include "books/taxfiles/f24_file.h"
+#include "books/taxfiles/f24_situation.h"
 #include "books/taxfiles/file_control.h"
 #include "platform/os/desktop.h"
 #include "tests/support/outside_tools.h"
@@ -286,6 +287,39 @@ TEST_F(F24FileTest, ACompanyHeldByAnotherWorkstationIsSkippedAndTheCountsAgree) 
   EXPECT_EQ(record(f, 3).substr(15, 18), "000000001000000001");
   EXPECT_EQ(statuses("beta.002", "002"), "PP");
   EXPECT_EQ(statuses("alfa.001", "001"), "TT");
+}
+
+// The situation of the forms: one line per form header of the companies of
+// the person in charge, sorted.
+TEST_F(F24FileTest, TheSituationListsTheFormsOfTheCompanies) {
+  form("beta.002", "002", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 1234.5, 0}}, "T");
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 7, 16), {{"E", "1001", 10, 0}});
+  form("gamma.003", "003", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 7, 0}});
+  back("alfa.001", "001");
+  EXPECT_EQ(f24SituationLines(rt, "ROSSI"),
+            (std::vector<std::string>{"alfa.001        16/07/2026 P          10,00",
+                                      "beta.002        16/06/2026 T       1.234,50"}));
+  EXPECT_EQ(f24SituationLines(rt, "").size(), 3u);
+  EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
+}
+
+// The address book read back from a file the F24 file writer wrote.
+TEST_F(F24FileTest, TheAddressBookReadsTheFileBack) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 1500.25, 0}});
+  form("beta.002", "002", "01", Date::fromYmd(2026, 6, 16), {{"E", "6001", 100, 0}, {"E", "6099", 0, 100}});
+  ASSERT_TRUE(write().ok());
+  const std::string book = f24AddressBook({file()});
+  std::vector<std::string> lines;
+  for (size_t p = 0, e; (e = book.find("\r\n", p)) != std::string::npos; p = e + 2) lines.push_back(book.substr(p, e - p));
+  ASSERT_EQ(lines.size(), 6u) << book;
+  EXPECT_EQ(lines[0], "Rubrica F24");
+  EXPECT_EQ(lines[1], std::string(115, '-'));
+  EXPECT_EQ(lines[2].substr(0, 30), "Codice fiscale   Contribuente ");
+  // Taxpayer, the name of a company (positions 518-561), bank, amount, date.
+  EXPECT_EQ(lines[4].substr(0, 26), "01234567890      ALFA SRL ");
+  EXPECT_EQ(lines[4].substr(61), "0542811101000000123456X           1.500,25 16-06-2026");
+  EXPECT_EQ(lines[5].substr(0, 12), "11111111111 ");
+  EXPECT_EQ(lines[5].substr(lines[5].size() - 29), "              0,00 16-06-2026");
 }
 
 }  // namespace
