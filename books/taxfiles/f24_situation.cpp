@@ -72,7 +72,7 @@ void printLines(Runtime& rt, const std::string& layout, std::vector<std::string>
   scope.declare("NN", Value::number(1));
   report::PrintRequest request;
   request.layout = layout;
-  request.device = Value::text("?");
+  request.device = Value::text("*");
   (void)report::dataPrint(rt, request);
 }
 

@@ -15,6 +15,11 @@
 #include "platform/console/keys.h"
 #include "books/taxfiles/f24_file.h"
 #include "books/taxfiles/f24_situation.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/util/register.h"
 #include "books/taxfiles/file_control.h"
 #include "platform/os/desktop.h"
 #include "tests/support/outside_tools.h"
@@ -320,6 +325,74 @@ TEST_F(F24FileTest, TheAddressBookReadsTheFileBack) {
   EXPECT_EQ(lines[4].substr(61), "0542811101000000123456X           1.500,25 16-06-2026");
   EXPECT_EQ(lines[5].substr(0, 12), "11111111111 ");
   EXPECT_EQ(lines[5].substr(lines[5].size() - 29), "              0,00 16-06-2026");
+}
+
+// The screens of the situation and of the address book, driven as a person
+// does; the device menu answered with "Crea file di testo".
+class F24ListsScreenTest : public F24FileTest {
+ protected:
+  F24ListsScreenTest() {
+    util::registerUtilFunctions(rt);
+    forms::registerFormEngine(rt);
+    report::registerReportFunctions(rt);
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("ivatel"));
+    container = data::test::tablesContainer({"sitf24", "prnfile"});
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+    rt.service<os::Desktop>().setOpener([this](const std::string& path, std::string&) {
+      opened.push_back(path);
+      return true;
+    });
+  }
+  void chooseTextFile() {
+    for (int i = 0; i < 6; ++i) backend->key(key::kDown);
+    backend->key(key::kEnter);
+  }
+  std::string container;
+  std::vector<std::string> opened;
+};
+
+TEST_F(F24ListsScreenTest, TheSituationIsShownAndPrinted) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  back("alfa.001", "001");
+  backend->key(key::kF10);  // every company of ROSSI
+  backend->key(key::kEsc);  // the list
+  backend->key(key::kEnter);  // Yes: printed
+  chooseTextFile();
+  EXPECT_FALSE(ok("PRG582"));
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("Situazione deleghe F24"));
+  EXPECT_TRUE(sawText("alfa.001        16/06/2026 P          10,00"));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::string printed = readFile(opened[0]);
+  EXPECT_NE(printed.find("SITUAZIONE DITTE -  DELEGHE F24 ANNO :2026"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("alfa.001        16/06/2026 P          10,00"), std::string::npos) << printed;
+}
+
+TEST_F(F24ListsScreenTest, NoFormsNoFilesAreSaid) {
+  back("alfa.001", "001");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);
+  backend->key(key::kEnter);
+  EXPECT_FALSE(ok("PRG582"));
+  EXPECT_FALSE(ok("PRG584"));
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("Nessuna azienda con Deleghe F24"));
+  EXPECT_TRUE(sawText("Non trovati file telematici F24"));
+}
+
+TEST_F(F24ListsScreenTest, TheAddressBookOfTheFilesTicked) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 1500.25, 0}});
+  ASSERT_TRUE(write().ok());
+  backend->key(key::kEnter);  // the file ticked
+  backend->key(key::kF10);
+  chooseTextFile();
+  EXPECT_FALSE(ok("PRG584"));
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("Selezione deleghe F24"));
+  const std::string book = readFile(dir + "/_tmp_rubf24.txt");
+  EXPECT_EQ(book, f24AddressBook({file()}));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(readFile(opened[0]).find("ALFA SRL"), std::string::npos) << readFile(opened[0]);
 }
 
 }  // namespace
