@@ -252,6 +252,40 @@ TEST_F(F24EditorTest, ShiftF3EmptiesTheSectionAndTheTotalsFollow) {
   expectHeadersAgree();
 }
 
+TEST_F(F24EditorTest, F3InAGridDeletesTheRowAndF10StoresTheRest) {
+  storedForm();
+  type("01");
+  backend->key(kF10);
+  backend->key(kF4);
+  backend->key(kF3);   // the first line (6006) deleted
+  backend->key(kF10);  // the grid saved
+  backend->key(kF10);  // the form saved
+  backend->key(kEsc);
+  runEditor();
+  std::vector<std::string> got;
+  for (const Row& r : rows())
+    if (!r.section.empty()) got.push_back(r.section + ":" + r.tributo);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"E:6099", "I:DM10"}));
+  EXPECT_EQ(headerRow(rows(), "01")->debit, 80);
+  EXPECT_EQ(headerRow(rows(), "01")->credit, 30);
+  expectHeadersAgree();
+}
+
+TEST_F(F24EditorTest, F3OfTheFormDeletesItOnlyWhenConfirmed) {
+  storedForm();
+  type("01");
+  backend->key(kF10);
+  backend->key(kF3);
+  backend->key(kEnter);  // No, the default
+  backend->key(kF3);
+  type("s");             // Yes
+  backend->key(kEsc);    // the code form
+  runEditor();
+  EXPECT_TRUE(sawText("Confermi la cancellazione totale della delega?"));
+  EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(F24EditorTest, CreditsAboveDebitsBlockTheSave) {
   header("02", 10, 50, "VECCHIA");
   line("02", "E", "6099", 10, 50);
