@@ -3,6 +3,10 @@
 // register record and its key, files holding several invoices, unreadable
 // files, re-runs and the customers it creates.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/stored_memo.h"
@@ -10,8 +14,11 @@
 #include "books/felimport/sales_import.h"
 #include "books/felimport/sales_number.h"
 #include "platform/core/text.h"
+#include "vorlan/data/lock_pause.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/issued_invoices.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::felimport::test {
 namespace {
@@ -305,6 +312,156 @@ TEST_F(SalesImportTest, CustomerKinds) {
     ASSERT_TRUE(a.seek(txt("C" + run.newCustomers[static_cast<size_t>(n++)]), false, false) && a.found()) << c.name;
     EXPECT_EQ(a.text("PERSON"), c.person) << c.name;
   }
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// The menu entry driven as a person does: the list confirmed with every
+// invoice marked, the form accepted with F10 (document type, revenue account
+// and payment as proposed), the count told.
+class SalesScreen : public SalesImportTest {
+ protected:
+  SalesScreen() { rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("impfelv")); }
+  void runEntry() {
+    areas().closeAll();
+    try {
+      call("IMPORTFELV");
+    } catch (const InputExhausted& e) {
+      FAIL() << e.screenDump();
+    }
+  }
+};
+
+TEST_F(SalesScreen, TheEntryImportsTheMarkedInvoices) {
+  Issued a, b;
+  b.number = "2";
+  putSale("IT80213330584_S1.xml", a.xml());
+  putSale("IT80213330584_S2.xml", b.xml());
+  backend->key(key::kF10);    // the list: every invoice marked
+  backend->key(key::kF10);    // the form as proposed
+  backend->key(key::kEnter);  // "Sono state acquisite 2 fatture di vendita"
+  runEntry();
+  EXPECT_TRUE(sawText("Selezione fatture da acquisire"));
+  EXPECT_TRUE(sawText("Acquisizione fatture elettroniche di vendita"));
+  EXPECT_TRUE(sawText("Sono state acquisite 2 fatture di vendita"));
+  open();
+  EXPECT_EQ(rows("000002", day(2, 10)).size(), 3u);
+  EXPECT_EQ(filesIn(done).size(), 2u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesScreen, ANumberThatKeepsALetterAsksWhetherToStop) {
+  Issued a, b;
+  a.number = "12A";
+  b.number = "13";
+  b.date = "2026-02-11";
+  putSale("IT80213330584_S1.xml", a.xml());
+  putSale("IT80213330584_S2.xml", b.xml());
+  backend->key(key::kF10);    // the list
+  backend->key(key::kF10);    // the form
+  backend->key(key::kEnter);  // "Si vuole interrompere l'acquisizione?": No (the default)
+  backend->key(key::kEnter);  // "Sono state acquisite 1 fatture di vendita"
+  runEntry();
+  EXPECT_TRUE(sawText("Rilevato numero fattura (12A) incongruente nel file"));
+  EXPECT_TRUE(sawText("Sono state acquisite 1 fatture di vendita"));
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{"IT80213330584_S1.xml"});
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+TEST_F(SalesImportTest, ZipEntriesBecomeFilesUnderTheirBaseNameOnly) {
+  Issued a, b;
+  b.number = "2";
+  writeZip(sales + kPackageName, {{"../../IT80213330584_Z1.xml", a.xml()}, {"sub/dir/IT80213330584_Z2.xml", b.xml()}});
+  const Selection sel = FileSelection::select(rt, "vendita", sales, done, sales + kPackageName, false);
+  ASSERT_EQ(sel.folder, "mem:");
+  EXPECT_EQ(sel.files, (std::vector<std::string>{"IT80213330584_Z1.xml", "IT80213330584_Z2.xml"}));
+  SalesImport imp(rt, {sel.folder, done, kCompanyVat, "", kYear});
+  const SalesAnalysis found = imp.analyse(sel.files);
+  const SalesRun run = imp.import(found.entries, options(), [](const std::string&) { return false; });
+  EXPECT_EQ(run.imported, 2);
+  EXPECT_EQ(filesIn(done), (std::set<std::string>{"IT80213330584_Z1.xml", "IT80213330584_Z2.xml"}));
+  EXPECT_FALSE(fs::exists(dir + "/ftel/IT80213330584_Z1.xml"));
+  EXPECT_FALSE(fs::exists(dir + "/IT80213330584_Z1.xml"));
+  EXPECT_FALSE(fs::exists(done + "sub"));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// Two workstations, two real processes, importing the same folder at once:
+// each invoice is registered once, in the journal and in the register.
+TEST_F(SalesImportTest, TwoProcessesImportingTheSameFolderRegisterEachInvoiceOnce) {
+  constexpr int kInvoices = 6;
+  for (int n = 1; n <= kInvoices; ++n) {
+    Issued i;
+    i.number = std::to_string(n);
+    i.progressive = zeroPadded(n, 5);
+    putSale("IT80213330584_W" + std::to_string(n) + ".xml", i.xml());
+  }
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 4;
+      try {
+        areas().closeAll();
+        open();
+        rt.service<data::LockPause>().setRealTime(true);
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
+        importAll(options(true));
+        areas().closeAll();
+        code = 0;
+      } catch (const std::exception& e) {
+        fprintf(stderr, "workstation: %s\n", e.what());
+      }
+      _exit(code);
+    }
+  }
+  char c;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const char both[2] = {'g', 'g'};
+  ASSERT_EQ(write(go[1], both, 2), 2);
+  for (pid_t p : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(p, &status, 0), p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  areas().closeAll();
+  open();
+  EXPECT_EQ(issuedRecords(), kInvoices);
+  for (int n = 1; n <= kInvoices; ++n) {
+    EXPECT_EQ(rows(zeroPadded(n, 6), day(2, 10)).size(), 3u) << n;
+  }
+  int payments = 0;
+  dbf::WorkArea& m = area("mov");
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    if (!m.deleted() && m.text("CAUS") == "P " && m.text("RIGA") == "A") ++payments;
+  EXPECT_EQ(payments, kInvoices);
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{});
   areas().closeAll();
   expectSoundBooks();
 }
