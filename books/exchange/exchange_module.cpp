@@ -3,8 +3,10 @@
 
 #include "books/exchange/document_view.h"
 #include "books/exchange/export_zip.h"
+#include "books/exchange/fuel_invoices.h"
 #include "books/exchange/linked_files.h"
 #include "books/exchange/mass_send.h"
+#include "books/exchange/payment_timeliness.h"
 #include "books/exchange/receipt_acquire.h"
 #include "books/exchange/receipt_store.h"
 #include "books/exchange/register_browse.h"
@@ -21,6 +23,8 @@ void registerExchange(Runtime& rt) {
   registerMassSend(rt);
   registerExportZip(rt);
   registerLinkedFiles(rt);
+  registerPaymentTimeliness(rt);
+  registerFuelInvoices(rt);
 }
 
 }  // namespace kob::exchange
