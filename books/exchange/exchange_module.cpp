@@ -6,6 +6,7 @@
 #include "books/exchange/fuel_invoices.h"
 #include "books/exchange/linked_files.h"
 #include "books/exchange/mass_send.h"
+#include "books/exchange/nso_import.h"
 #include "books/exchange/payment_timeliness.h"
 #include "books/exchange/receipt_acquire.h"
 #include "books/exchange/receipt_store.h"
@@ -25,6 +26,7 @@ void registerExchange(Runtime& rt) {
   registerLinkedFiles(rt);
   registerPaymentTimeliness(rt);
   registerFuelInvoices(rt);
+  registerNsoImport(rt);
 }
 
 }  // namespace kob::exchange
