@@ -240,6 +240,8 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
     const SalesRows rows(*f.doc, bodies[e.body - 1], [&](const std::string& n) { return natureCode(rt_, n); });
     for (const common::JournalRecord& r : rows.invoice(o.setup, e.date, number, *customer))
       doc.append("mov", common::fieldValues(r));
+    if (o.setup.warehouse)
+      for (data::FieldValues& v : rows.warehouse(o.setup, e.date, number, *customer)) doc.append("mag", std::move(v));
     if (!o.setup.paymentAccount.empty()) {
       const std::string paid = journal::Numbering::next(rt_, o.setup.paymentType, e.date);
       for (const common::JournalRecord& r : rows.payment(o.setup, e.date, number, paid, *customer))

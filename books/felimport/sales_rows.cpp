@@ -135,6 +135,55 @@ std::vector<JournalRecord> SalesRows::invoice(const SalesSetup& s, Date date, co
   return rows;
 }
 
+std::vector<data::FieldValues> SalesRows::warehouse(const SalesSetup& s, Date date, const std::string& docNumber,
+                                                   const std::string& customer) const {
+  const std::vector<JournalRecord> journal = invoice(s, date, docNumber, customer);
+  const double sign = creditNote() ? -1 : 1;
+  const data::FieldValues cross = {{"DATAX", Value::date(date)}, {"CAUSX", Value::text(s.type)}, {"NDOCX", Value::text(docNumber)}};
+  auto row = [&](const char* letter, const char* kind) {
+    data::FieldValues v = {{"DATA", Value::date(date)}, {"CAUS", Value::text(s.type)}, {"CDOC", Value::text("V")},
+                           {"NDOC", Value::text(docNumber)}, {"RIGA", Value::text(letter)}, {"CONTIP", Value::text(kind)},
+                           {"USER", Value::text(s.user)}};
+    v.insert(v.end(), cross.begin(), cross.end());
+    return v;
+  };
+  std::vector<data::FieldValues> rows;
+  data::FieldValues head = row("A", "C");
+  head.insert(head.end(), {{"CODICE", Value::text(customer)}, {"NMAGAZ", Value::text("01")},
+                           {"DARE", Value::number(journal.front().debit.amount(), 12, 2)}});
+  rows.push_back(head);
+  for (pugi::xml_node line : children(doc_.first("DatiBeniServizi", body_), "DettaglioLinee")) {
+    data::FieldValues d = row("J", "D");
+    d.push_back({"DESCR", Value::text(text("Descrizione", line).substr(0, 40))});
+    rows.push_back(d);
+    if (const std::string ref = text("AltriDatiGestionali/RiferimentoTesto", line); !ref.empty()) {
+      data::FieldValues r = row("J", "D");
+      r.push_back({"DESCR", Value::text(ref.substr(0, 40))});
+      rows.push_back(r);
+    }
+    const Cents amount = Cents::of(sign * std::fabs(number("PrezzoTotale", line)));
+    const double rate = number("AliquotaIVA", line);
+    data::FieldValues g = row("J", "G");
+    g.insert(g.end(), {{"CODICE", Value::text(s.revenue)},
+                       {"CLIFOR", Value::text("C" + customer)},
+                       {"NMAGAZ", Value::text("01")},
+                       {"QUANT", Value::number(number("Quantita", line), 11, 2)},
+                       {"LORDO", Value::number(amount.amount(), 12, 2)},
+                       {"AVERE", Value::number(amount.amount(), 12, 2)},
+                       {"ALIQUO", Value::text(rateCode(rate, ""))},
+                       {"IVA", Value::number(amount.percent(rate).amount(), 9, 2)}});
+    rows.push_back(g);
+  }
+  if (journal.back().letter == RowLetter::Row) {
+    data::FieldValues v = row("R", "G");
+    v.insert(v.end(), {{"CODICE", Value::text(s.vatAccount)},
+                       {"AVERE", Value::number(journal.back().credit.amount(), 12, 2)},
+                       {"DESCR", Value::text("C" + customer)}});
+    rows.push_back(v);
+  }
+  return rows;
+}
+
 std::vector<JournalRecord> SalesRows::payment(const SalesSetup& s, Date date, const std::string& number,
                                               const std::string& paymentNumber, const std::string& customer) const {
   JournalRecord head;

@@ -17,6 +17,11 @@
 // divides: the amount it would give stays 0.
 // Payment (type "P "): head A on the payment account, DARE the total, and
 // row R on the customer, AVERE the total, with the invoice's reference.
+// Warehouse rows (table `mag`, warehouse "01"): the head like the
+// journal's; per DettaglioLinee a description row (and one more with its
+// RiferimentoTesto) and a goods row on the revenue account with quantity,
+// amount, rate and its VAT; the VAT total row; each carrying the invoice's
+// date, type and number in DATAX, CAUSX, NDOCX.
 #pragma once
 
 #include <functional>
@@ -27,6 +32,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/einvoice/xml_document.h"
+#include "vorlan/data/document.h"
 
 namespace kob::felimport {
 
@@ -37,6 +43,7 @@ struct SalesSetup {
   std::string user;
   std::string paymentType = "P ";
   std::string paymentAccount;    // CCONTO; "" for no payment
+  bool warehouse = false;        // MAGA: the warehouse rows too
 };
 
 // The VAT code of a Natura ("" when the code table has none).
@@ -53,6 +60,9 @@ class SalesRows {
                                              const std::string& customer) const;
   std::vector<common::JournalRecord> payment(const SalesSetup& s, Date date, const std::string& number,
                                              const std::string& paymentNumber, const std::string& customer) const;
+
+  std::vector<data::FieldValues> warehouse(const SalesSetup& s, Date date, const std::string& number,
+                                           const std::string& customer) const;
 
   // " 22", "22Y", " 4S": the code of a rate and its VAT due kind.
   static std::string rateCode(double rate, const std::string& due);

@@ -126,7 +126,8 @@ void importSales(Runtime& rt) {
   const Selection sel = FileSelection::select(rt, "vendita", sales, done, zip, false);
   if (sel.files.empty()) return;
   RunEnd end{rt};
-  if (!data::netAprFile(rt, kTables)) return;
+  const bool warehouse = rt.service<Variables>().logical("MAGA");
+  if (!data::netAprFile(rt, std::string(kTables) + (warehouse ? "\xA7mag" : ""))) return;
   SalesPlace place{sel.folder, done, trimmed(common::codeRecordField(rt, "A002", "DESCR").value_or("")),
                    trimmed(common::codeRecordField(rt, "A002", "FILLER").value_or("")), journal::DocumentTypes::currentYear(rt)};
   SalesImport importer(rt, place);
@@ -147,8 +148,9 @@ void importSales(Runtime& rt) {
   const std::vector<SalesEntry> chosen = marked(rt, a.entries);
   if (chosen.empty()) return;
   bool review = false;
-  const std::optional<SalesOptions> options = askOptions(rt, review);
+  std::optional<SalesOptions> options = askOptions(rt, review);
   if (!options) return;
+  options->setup.warehouse = warehouse;
   progress = forms::showMessage(
       rt, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
   const SalesRun run = importer.import(chosen, *options, [&](const std::string& q) { return forms::msgNoYes(rt, q, "ATTENZIONE"); });

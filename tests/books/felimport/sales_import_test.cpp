@@ -468,3 +468,39 @@ TEST_F(SalesImportTest, TwoProcessesImportingTheSameFolderRegisterEachInvoiceOnc
 
 }  // namespace
 }  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// With the warehouse on, the same write holds the warehouse rows: head,
+// description and goods rows per line, the VAT total; a credit note negative.
+TEST_F(SalesImportTest, WarehouseRowsWithTheInvoice) {
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7" "fel\xA7mag")}));
+  Issued plain, credit;
+  credit.number = "2";
+  credit.type = "TD04";
+  putSale("IT80213330584_M1.xml", plain.xml());
+  putSale("IT80213330584_M2.xml", credit.xml());
+  SalesOptions o = options();
+  o.setup.warehouse = true;
+  EXPECT_EQ(importAll(o).imported, 2);
+  std::vector<std::string> rows;
+  dbf::WorkArea& m = area("mag");
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    rows.push_back(m.text("NDOC") + " " + m.text("RIGA") + " " + m.text("CONTIP") + " " + trimmed(m.text("CODICE")) + " " +
+                   money(m.number("DARE")) + " " + money(m.number("AVERE")) + " " + money(m.number("IVA")) + " " +
+                   trimmed(m.text("DESCR")) + " " + m.text("NDOCX"));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "000001 A C 000001 122.00 0.00 0.00  000001", "000001 J D  0.00 0.00 0.00 RIGA 000001",
+                      "000001 J G 500101 0.00 100.00 22.00  000001", "000001 R G 360101 0.00 22.00 0.00 C000001 000001",
+                      "000002 A C 000001 -122.00 0.00 0.00  000002", "000002 J D  0.00 0.00 0.00 RIGA 000002",
+                      "000002 J G 500101 0.00 -100.00 -22.00  000002",
+                      "000002 R G 360101 0.00 -22.00 0.00 C000001 000002"}));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
