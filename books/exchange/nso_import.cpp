@@ -1,6 +1,8 @@
 // NSO purchase orders on the sales invoice and the order register.
 #include "books/exchange/nso_import.h"
 
+#include <optional>
+
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
 #include "books/einvoice/file_names.h"
@@ -14,6 +16,7 @@
 #include "books/masterdata/party_save.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
@@ -89,6 +92,30 @@ masterdata::PartyData customerData(Runtime& rt, const einvoice::NsoOrder& o, con
   return p;
 }
 
+// The order register open for a moment: opened when it was not (and closed
+// again), the selected work area put back at the end.
+class BoeUse {
+ public:
+  explicit BoeUse(Runtime& rt) : rt_(rt), selected_(rt.service<dbf::WorkAreas>().currentNumber()) {
+    wasOpen_ = data::openArea(rt, "boe") != nullptr;
+    ok_ = wasOpen_ || data::getArea(rt, "boe", false, false);
+  }
+  ~BoeUse() {
+    dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
+    if (!wasOpen_ && ok_)
+      if (dbf::WorkArea* boe = data::openArea(rt_, "boe")) (void)areas.close(boe->number());
+    (void)areas.select(selected_);
+  }
+  BoeUse(const BoeUse&) = delete;
+  BoeUse& operator=(const BoeUse&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  Runtime& rt_;
+  int selected_;
+  bool wasOpen_ = false, ok_ = false;
+};
+
 std::string orderFolder(Runtime& rt, const char* sub, std::string& problem) {
   return einvoice::WorkFolders(rt).ensure(sub, problem);
 }
@@ -159,15 +186,11 @@ Value fnAggCodPag(Runtime& rt, Args&) {
 }  // namespace
 
 std::optional<std::string> NsoImport::linkedTo(Runtime& rt, const std::string& fileName) {
-  const bool wasOpen = data::openArea(rt, "boe") != nullptr;
-  if (!wasOpen && !data::getArea(rt, "boe", false, false)) return std::nullopt;
-  std::optional<std::string> out;
-  {
-    data::TableVisit boe(rt, "boe");
-    if (boe && seekIn(*boe, 3, padRight(fileName, 50))) out = boe->text("CAUS") + " " + boe->text("NDOC");
-  }
-  if (!wasOpen) rt.service<dbf::WorkAreas>().close(data::openArea(rt, "boe")->number());
-  return out;
+  BoeUse use(rt);
+  if (!use.ok()) return std::nullopt;
+  data::TableVisit boe(rt, "boe");
+  if (boe && seekIn(*boe, 3, padRight(fileName, 50))) return boe->text("CAUS") + " " + boe->text("NDOC");
+  return std::nullopt;
 }
 
 NsoLoad NsoImport::load(Runtime& rt, const std::string& path, const std::string& companyVat) {
@@ -208,9 +231,8 @@ common::Outcome NsoImport::link(Runtime& rt, const std::string& kind, const std:
   std::string problem;
   const std::string done = orderFolder(rt, "ordini/acquisiti/", problem);
   if (done.empty()) return common::Outcome::refused(problem);
-  const bool wasOpen = data::openArea(rt, "boe") != nullptr;
-  if (!wasOpen && !data::getArea(rt, "boe", false, false))
-    return common::Outcome::refused("Archivio degli ordini non disponibile.");
+  std::optional<BoeUse> use(std::in_place, rt);
+  if (!use->ok()) return common::Outcome::refused("Archivio degli ordini non disponibile.");
   const std::string name = einvoice::FileNames::baseName(path.substr(path.find_last_of('/') + 1));
   common::Outcome out = common::Outcome::done();
   {
@@ -239,7 +261,7 @@ common::Outcome NsoImport::link(Runtime& rt, const std::string& kind, const std:
       }
     }
   }
-  if (!wasOpen) rt.service<dbf::WorkAreas>().close(data::openArea(rt, "boe")->number());
+  use.reset();
   if (!out.ok()) return out;
   std::error_code ec;
   if (!rt.service<files::FileSystem>().rename(path, done + name, ec))
