@@ -13,8 +13,6 @@ namespace kob::common::to_come {
 
 // The card of a fixed asset.
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
-// Links an order of the exchange system to a document.
-inline constexpr std::string_view kNsoLink = "NSOLINK";
 // Checks the version of the data.
 inline constexpr std::string_view kTestVer = "TESTVER";
 // Shows the logo at start.

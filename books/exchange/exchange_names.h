@@ -12,6 +12,8 @@ inline constexpr std::string_view kFtelDisplay = "FTELDISPLAY";
 inline constexpr std::string_view kFtelStoreRicevuta = "FTELSTORERICEVUTA";
 // The files linked to the current journal document.
 inline constexpr std::string_view kLinkedFilesView = "LINKEDFILESVIEW";
+// Links an order of the exchange system to a document.
+inline constexpr std::string_view kNsoLink = "NSOLINK";
 // The attachments of a code (kind, subcode, code).
 inline constexpr std::string_view kPdfView = "PDFVIEW";
 

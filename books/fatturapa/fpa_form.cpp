@@ -4,6 +4,8 @@
 #include "books/common/journal_row.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
+#include "books/einvoice/nso_order.h"
+#include "books/einvoice/xml_paths.h"
 #include "books/einvoice/work_folders.h"
 #include "books/fatturapa/form_variables.h"
 #include "books/fatturapa/fpa_form_fields.h"
@@ -60,6 +62,21 @@ void declareIssued(Runtime& rt, uint32_t issued, bool self) {
   (void)callIfRegistered(rt, "FELREADVARS", {Value::logical(self)});
 }
 
+// The order reference of an NSO order loaded for the document (ONSO).
+void declareOrder(Runtime& rt) {
+  const Value* loaded = rt.service<Variables>().find("ONSO");
+  const einvoice::XmlDocument* doc = loaded ? einvoice::XmlDocument::of(*loaded) : nullptr;
+  if (!doc) return;
+  const einvoice::NsoOrder o(*doc);
+  Variables& v = rt.service<Variables>();
+  v.assign("FEL_CAUSALE", padded(o.text("cbc:Note").substr(0, 200), 200));
+  v.assign("FEL_TIPORD", Value::text("5"));
+  v.assign("FEL_DATAORD", Value::date(einvoice::xsDate(o.text("cbc:IssueDate")).value_or(Date())));
+  v.assign("FEL_CIG", padded(o.text("cac:OriginatorDocumentReference/cbc:ID").substr(0, 15), 15));
+  v.assign("FEL_CCC", padded(("0201:" + o.text("cac:BuyerCustomerParty/cac:Party/cbc:EndpointID")).substr(0, 100), 100));
+  v.assign("FEL_IDDOC", padded(o.text("cbc:ID").substr(0, 20), 20));
+}
+
 }  // namespace
 
 void FpaForm::declare(Runtime& rt, PrivateScope& scope, const FpaSource& s, uint32_t issued) {
@@ -96,6 +113,7 @@ void FpaForm::declare(Runtime& rt, PrivateScope& scope, const FpaSource& s, uint
   scope.declare("FEL_AFN", padded(f.attachmentName, 60));
   scope.declare("FEL_ADF", padded(f.attachmentDescription, 100));
   if (issued > 0) declareIssued(rt, issued, d.selfInvoice);
+  else declareOrder(rt);
 }
 
 bool FpaForm::run(Runtime& rt) {

@@ -4,6 +4,7 @@
 #include "books/felimport/file_selection.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/purchase_import.h"
+#include "books/felimport/sales_screen.h"
 
 namespace kob::felimport {
 
@@ -11,6 +12,7 @@ void registerFelImport(Runtime& rt) {
   registerMetadataFunctions(rt);
   registerFileSelection(rt);
   registerPurchaseImport(rt);
+  registerSalesImport(rt);
 }
 
 }  // namespace kob::felimport

@@ -25,6 +25,26 @@ std::pair<std::string, std::string> split(const std::string& s, size_t n) {
 
 }  // namespace
 
+void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, pugi::xml_node party, const std::string& idCountry,
+                      masterdata::PartyData& p) {
+  auto at = [&](const char* path) { return f.text(path, party); };
+  p.phone = at("Contatti/Telefono").substr(0, 20);
+  p.fax = at("Contatti/Fax").substr(0, 20);
+  p.email = at("Contatti/Email").substr(0, 65);
+  std::string street = at("Sede/Indirizzo");
+  if (const std::string n = at("Sede/NumeroCivico"); !n.empty()) street += ", " + n;
+  p.address = upperText(street).substr(0, 30);
+  p.postcode = at("Sede/CAP").substr(0, 5);
+  const std::string town = upperText(at("Sede/Comune"));
+  p.country = upperAscii(at("Sede/Nazione"));
+  if (p.country.empty()) p.country = idCountry.empty() ? "IT" : idCountry;
+  p.province = upperAscii(at("Sede/Provincia")).substr(0, 2);
+  p.town = town.substr(0, 36);
+  if (p.country == "IT")
+    if (std::optional<masterdata::Municipality> m = masterdata::municipalityOfPlace(rt, town, p.postcode))
+      p.municipality = m->code;
+}
+
 std::optional<std::string> SupplierImport::find() const {
   const std::string vat = InvoiceFacts(doc_).supplierVat();
   if (vat.empty()) return std::nullopt;
@@ -35,20 +55,22 @@ std::optional<std::string> SupplierImport::find() const {
   return std::nullopt;
 }
 
-std::string SupplierImport::nextCode() const {
-  data::TableVisit ana(rt_, "ana");
+std::string nextPartyCode(Runtime& rt, const std::string& kind) {
+  data::TableVisit ana(rt, "ana");
   if (!ana) return "";
   ana->setOrder(1);
   long long highest = 0;
-  if (ana->seek(Value::text("F"), true, true) && ana->text("TIPO") == "F") {
+  if (ana->seek(Value::text(kind), true, true) && ana->text("TIPO") == kind) {
     const std::string code = trimmed(ana->text("CODICE"));
     if (digitsOnly(code) && !code.empty()) highest = std::stoll(code);
   }
   if (highest < 999999) return zeroPadded(highest + 1, 6);
   for (long long n = 1; n <= 999999; ++n)
-    if (!seekIn(*ana, 1, "F" + zeroPadded(n, 6))) return zeroPadded(n, 6);
+    if (!seekIn(*ana, 1, kind + zeroPadded(n, 6))) return zeroPadded(n, 6);
   return "";
 }
+
+std::string SupplierImport::nextCode() const { return nextPartyCode(rt_, "F"); }
 
 bool SupplierImport::ibanWellFormed(const std::string& iban) {
   if (iban.size() < 15 || iban.size() > 34) return false;
@@ -101,21 +123,7 @@ masterdata::PartyData SupplierImport::data(std::vector<std::string>& skipped) co
   }
   const std::string regime = at(base + "RegimeFiscale");
   if (!regime.empty()) p.taxRegime = regime;
-  p.phone = at("Contatti/Telefono").substr(0, 20);
-  p.fax = at("Contatti/Fax").substr(0, 20);
-  p.email = at("Contatti/Email").substr(0, 65);
-  std::string street = at("Sede/Indirizzo");
-  if (const std::string n = at("Sede/NumeroCivico"); !n.empty()) street += ", " + n;
-  p.address = upperText(street).substr(0, 30);
-  p.postcode = at("Sede/CAP").substr(0, 5);
-  const std::string town = upperText(at("Sede/Comune"));
-  p.country = upperAscii(at("Sede/Nazione"));
-  if (p.country.empty()) p.country = country.empty() ? "IT" : country;
-  p.province = upperAscii(at("Sede/Provincia")).substr(0, 2);
-  p.town = town.substr(0, 36);
-  if (p.country == "IT")
-    if (std::optional<masterdata::Municipality> m = masterdata::municipalityOfPlace(rt_, town, p.postcode))
-      p.municipality = m->code;
+  contactsAndPlace(rt_, f, s, country, p);
   const std::string iban = upperAscii(f.text("DatiPagamento/DettaglioPagamento/IBAN"));
   if (!iban.empty()) {
     if (!ibanWellFormed(iban) || iban.size() > 27)

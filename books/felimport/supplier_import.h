@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
 #include "books/masterdata/party_save.h"
@@ -34,6 +36,18 @@ struct NewSupplier : common::Outcome {
   std::string code;                  // "" when not created
   std::vector<std::string> skipped;  // data of the file left out
 };
+
+// The next free code of a kind of party ("C", "F"): after the highest,
+// above 999999 the first free one from 000001; "" when every code is taken.
+std::string nextPartyCode(Runtime& rt, const std::string& kind);
+
+class InvoiceFacts;
+// Contacts, address (with the street number), postal code, town and
+// province upper case, country (else the one of the VAT identifier, else
+// "IT") and for Italy the municipality of a party of the file (Sede and
+// Contatti below `party`).
+void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, pugi::xml_node party, const std::string& idCountry,
+                      masterdata::PartyData& p);
 
 class SupplierImport {
  public:

@@ -2,7 +2,6 @@
 #include "books/invoices/invoice_functions.h"
 #include "books/invoices/invoices_names.h"
 
-#include "books/common/names_to_come.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/duplicate_check.h"
 #include "books/invoices/editor_state.h"
@@ -17,6 +16,7 @@
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/masterdata/code_records.h"
+#include "books/exchange/exchange_names.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
@@ -35,7 +35,7 @@ std::string argText(const Args& a, int i) { return a[i].isText() ? a[i].textCopy
 void linkFiles(Runtime& rt, const journal::DocumentKey& key) {
   const Value type = Value::text(key.type), number = Value::text(key.number);
   if (rt.service<Variables>().value("ONSO").isObject()) {
-    if (!callIfRegistered(rt, common::to_come::kNsoLink, {Value::text("O"), type, number, rt.service<Variables>().value("CFELXML")}))
+    if (!callIfRegistered(rt, exchange::names::kNsoLink, {Value::text("O"), type, number, rt.service<Variables>().value("CFELXML")}))
       forms::msgStop(rt, "Ordine non collegato al documento: funzione non ancora disponibile.", "ATTENZIONE");
     return;
   }

@@ -28,6 +28,9 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/users/user_state.h"
 
+#include "books/einvoice/xml_document.h"
+#include "tests/books/vat/xmllint_check.h"
+
 namespace kob::fatturapa {
 namespace {
 
@@ -444,6 +447,45 @@ TEST_F(SendingChecks, CompanyCodesAreTheSchemas) {
       rt.service<forms::LookupTables>().items("TAB_RF").value_or(std::vector<std::string>{});
   ASSERT_FALSE(regimes.empty());
   for (const std::string& row : regimes) EXPECT_TRUE(FpaCodes::listed("RegimeFiscaleType", row.substr(0, 4))) << row;
+}
+
+
+// An NSO order loaded for the invoice (ONSO) starts the form: its note as
+// the reason, kind "5", its date, CIG, the buyer's office as the job code
+// and its number; the e-invoice carries DatiOrdineAcquisto and passes the
+// official schema (xmllint, offline catalog).
+TEST_F(DataForm, AnOrderLoadedForTheInvoiceStartsTheForm) {
+  KOB_NEEDS_SCHEMA();
+  KOB_NEEDS_XMLLINT("fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd");
+  ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
+  const std::string order =
+      "<StandardBusinessDocument xmlns=\"http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader\">"
+      "<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\">"
+      "<ID xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">ORD-77</ID>"
+      "<IssueDate xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">2026-03-02</IssueDate>"
+      "<Note xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">FORNITURA CARTA</Note>"
+      "<q:OriginatorDocumentReference xmlns:q=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
+      " xmlns:r=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"><r:ID>Z1234567890</r:ID>"
+      "</q:OriginatorDocumentReference><q:BuyerCustomerParty xmlns:q=\"urn:oasis:names:specification:ubl:schema:xsd:"
+      "CommonAggregateComponents-2\" xmlns:r=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+      "<q:Party><r:EndpointID>UFABCD</r:EndpointID></q:Party></q:BuyerCustomerParty></Order></StandardBusinessDocument>";
+  auto doc = makeRef<einvoice::XmlDocument>();
+  std::string problem;
+  ASSERT_TRUE(doc->parse(order, problem)) << problem;
+  rt.service<Variables>().setPublic("ONSO", Value::object(doc));
+  backend->key(key::kF10);  // the form as it starts
+  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.ran);
+  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const std::string xml = file(g.path);
+  EXPECT_EQ(kob::test::xmllint(xml, "fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"), 0) << xml;
+  const pugi::xml_document x = parsed(g.path);
+  EXPECT_EQ(at(x, "//DatiGeneraliDocumento/Causale"), "FORNITURA CARTA");
+  EXPECT_EQ(at(x, "//DatiOrdineAcquisto/IdDocumento"), "ORD-77");
+  EXPECT_EQ(at(x, "//DatiOrdineAcquisto/Data"), "2026-03-02");
+  EXPECT_EQ(at(x, "//DatiOrdineAcquisto/CodiceCIG"), "Z1234567890");
+  EXPECT_EQ(at(x, "//DatiOrdineAcquisto/CodiceCommessaConvenzione"), "#0201:UFABCD#");
+  expectSoundBooks();
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+// The import of issued e-invoices into the books.
+#include "books/felimport/sales_import.h"
+
+#include <algorithm>
+#include <set>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
+#include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/stored_memo.h"
+#include "books/felimport/candidate_scan.h"
+#include "books/felimport/customer_import.h"
+#include "books/felimport/invoice_facts.h"
+#include "books/felimport/metadata_file.h"
+#include "books/felimport/sales_number.h"
+#include "books/journal/numbering.h"
+#include "books/journal/save_lock.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::felimport {
+namespace {
+
+constexpr size_t kKeyWidth = 5;  // PROTINV
+
+bool seekKey(dbf::WorkArea& a, int order, const std::string& key) {
+  a.setOrder(order);
+  return a.seek(Value::text(key), false, false) && a.found();
+}
+
+// Whether the journal holds the head row of the document.
+bool inJournal(Runtime& rt, Date date, const std::string& type, const std::string& number) {
+  data::TableVisit mov(rt, "mov");
+  return mov && seekKey(*mov, journal::Numbering::kByDate, date.dtos() + type + number + "A");
+}
+
+// The issued record of a document, 0 when none.
+uint32_t issuedRecordOf(Runtime& rt, const std::string& type, const std::string& number) {
+  data::TableVisit fel(rt, "fel");
+  return fel && seekKey(*fel, einvoice::FelRegister::kByDocument, "V" + type + number) ? fel->recno() : 0;
+}
+
+bool keyTaken(Runtime& rt, const std::string& key) {
+  data::TableVisit fel(rt, "fel");
+  return fel && seekKey(*fel, einvoice::FelRegister::kByNumber, "V" + key);
+}
+
+// The file's ProgressivoInvio when it fits the key and no record holds it;
+// else the register's next free key.
+std::string registerKey(Runtime& rt, const std::string& progressive) {
+  const std::string p = trimmed(progressive);
+  if (!p.empty() && p.size() <= kKeyWidth && !keyTaken(rt, padRight(p, kKeyWidth))) return padRight(p, kKeyWidth);
+  return einvoice::FelRegister::nextIssuedNumber(rt);
+}
+
+std::string readText(Runtime& rt, const std::string& path) {
+  std::string problem;
+  return einvoice::XmlDocument::readFile(rt, path, problem).value_or("");
+}
+
+}  // namespace
+
+std::string SalesImport::displayLine(Runtime& rt, const SalesEntry& e) {
+  Candidate c;
+  c.invoiceDate = e.date;
+  c.number = e.number;
+  c.supplier = e.customer;
+  c.total = e.total.amount();
+  return CandidateScan::displayLine(rt, c);
+}
+
+std::string SalesImport::natureCode(Runtime& rt, const std::string& nature) {
+  const std::string wanted = trimmed(nature);
+  data::TableVisit tabe(rt, "tabe");
+  if (!wanted.empty() && tabe) {
+    tabe->setOrder(1);
+    for (tabe->seek(Value::text("I"), true, false); !tabe->eof() && tabe->text("TIPO") == "I"; tabe->skip(1)) {
+      const std::string filler = tabe->text("FILLER");
+      if (filler.size() > 6 && trimmed(filler.substr(6, 5)) == wanted) return tabe->text("CODICE").substr(0, 3);
+    }
+  }
+  return "000";
+}
+
+bool SalesImport::load(const std::string& name, Loaded& out, std::string& problem) const {
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt_, p_.folder + name, problem);
+  if (!bytes) return false;
+  out.bytes = *bytes;
+  std::string xml = *bytes;
+  if (lowerAscii(name).ends_with(".p7m")) {
+    std::optional<std::string> inside = einvoice::SignedEnvelope::invoiceXml(*bytes);
+    if (!inside) {
+      problem = einvoice::kNoXmlInEnvelope;
+      return false;
+    }
+    xml = *inside;
+  }
+  out.doc = makeRef<einvoice::XmlDocument>();
+  return out.doc->parse(xml, problem);
+}
+
+bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
+  const InvoiceFacts f(doc);
+  pugi::xml_node s = f.supplier();
+  const std::string vat = f.text("DatiAnagrafici/IdFiscaleIVA/IdCodice", s);
+  const std::string cf = f.text("DatiAnagrafici/CodiceFiscale", s);
+  const std::string ownVat = trimmed(p_.companyVat), ownCf = trimmed(p_.companyFiscalCode);
+  if (!ownVat.empty() && (vat == ownVat || cf == ownVat)) return true;
+  return !ownCf.empty() && !cf.empty() && ownCf.find(cf) != std::string::npos;
+}
+
+void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, SalesAnalysis& a) {
+  dbf::WorkArea* fel = data::openArea(rt_, "fel");
+  if (!fel) return;
+  const uint32_t record = fel->recno();
+  data::FieldValues values = {{"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))},
+                              {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
+  const std::string meta = MetadataFile::find(rt_, p_.folder + name);
+  bool metaAdded = false;
+  if (!meta.empty() && trimmed(fel->text("TIPINV")) != "MT") {
+    const std::string text = readText(rt_, meta);
+    std::optional<Metadata> m = MetadataFile::parse(text);
+    values.push_back({"PROTSDI", Value::text(m ? m->sdiId : "")});
+    values.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(text))});
+    values.push_back({"TIPINV", Value::text("MT")});
+    metaAdded = true;
+  }
+  data::Document doc;
+  doc.replace("fel", record, values);
+  data::WriterOptions options;
+  options.askOnLock = false;
+  const common::Outcome out = common::Outcome::of(data::DocumentWriter(rt_, options).write(doc));
+  if (!out.ok()) {
+    a.notices.push_back("Registro delle fatture elettroniche non aggiornato per il file " + name + "\n" + out.message);
+    return;
+  }
+  a.metadataAdded = a.metadataAdded || metaAdded;
+  if (common::Outcome moved = moveFiles(name); !moved.ok()) a.notices.push_back(moved.message);
+}
+
+SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files) {
+  SalesAnalysis a;
+  for (const std::string& name : files) {
+    Loaded f;
+    std::string problem;
+    if (!load(name, f, problem)) {
+      a.notices.push_back("Errore in lettura del file " + name + "\n" + problem);
+      continue;
+    }
+    if (!f.doc->first("FatturaElettronicaHeader")) continue;
+    if (!issuerIsCompany(*f.doc)) {
+      a.notices.push_back("Il fornitore della fattura relativa al file\n" + name + "\nnon coincide con la ditta corrente");
+      continue;
+    }
+    const InvoiceFacts facts(*f.doc);
+    const std::vector<pugi::xml_node> bodies = facts.bodies();
+    if (bodies.size() <= 1 && einvoice::FelRegister::searchForName(rt_, MetadataFile::comparisonName(name), "V", false)) {
+      attachToRegistered(name, f, a);
+      continue;
+    }
+    const Date first = bodies.empty() ? Date() : facts.date(bodies.front());
+    if (first.empty() || (p_.year > 0 && first.year() != p_.year)) {
+      a.notices.push_back("L'anno di emissione della fattura relativa al file\n" + name +
+                          "\nnon coincide con l'esercizio corrente");
+      continue;
+    }
+    pugi::xml_node buyer = f.doc->first("CessionarioCommittente");
+    std::string customer = upperText(facts.text("DatiAnagrafici/Anagrafica/Denominazione", buyer));
+    if (customer.empty())
+      customer = upperText(trimmed(facts.text("DatiAnagrafici/Anagrafica/Nome", buyer) + " " +
+                                   facts.text("DatiAnagrafici/Anagrafica/Cognome", buyer)));
+    for (size_t b = 0; b < bodies.size(); ++b) {
+      SalesEntry e;
+      e.fileName = name;
+      e.body = b + 1;
+      e.bodies = bodies.size();
+      e.date = facts.date(bodies[b]);
+      e.number = facts.number(bodies[b]);
+      e.customer = customer;
+      e.total = Cents::of(facts.total(bodies[b]));
+      e.display = displayLine(rt_, e);
+      a.entries.push_back(e);
+    }
+  }
+  std::stable_sort(a.entries.begin(), a.entries.end(), [](const SalesEntry& x, const SalesEntry& y) {
+    if (x.date != y.date) return x.date < y.date;
+    const std::string nx = trimmed(x.number), ny = trimmed(y.number);
+    return nx.size() != ny.size() ? nx.size() < ny.size() : nx < ny;
+  });
+  return a;
+}
+
+data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
+                                              const std::string& number) const {
+  const std::string progressive = InvoiceFacts(*f.doc).text("FatturaElettronicaHeader/DatiTrasmissione/ProgressivoInvio");
+  data::FieldValues v = {{"TIPO", Value::text("V")},
+                         {"DTRASM", Value::date(e.date)},
+                         {"PROTINV", Value::text(registerKey(rt_, progressive))},
+                         {"CAUS", Value::text(type)},
+                         {"NDOC", Value::text(number)},
+                         {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
+                         {"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))}};
+  if (const std::string meta = MetadataFile::find(rt_, p_.folder + e.fileName); !meta.empty()) {
+    const std::string text = readText(rt_, meta);
+    std::optional<Metadata> m = MetadataFile::parse(text);
+    v.push_back({"PROTSDI", Value::text(m ? m->sdiId.substr(0, 12) : "")});
+    v.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(text))});
+    v.push_back({"TIPINV", Value::text("MT")});
+  }
+  return v;
+}
+
+common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o,
+                                       const std::string& number, SalesRun& run) {
+  const std::string& type = o.setup.type;
+  journal::SaveLock lock(rt_);
+  if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
+  if (issuedRecordOf(rt_, type, number) != 0 && inJournal(rt_, e.date, type, number))
+    return common::Outcome::done();  // registered by another run meanwhile
+  const std::vector<pugi::xml_node> bodies = InvoiceFacts(*f.doc).bodies();
+  data::Document doc;
+  const bool already = inJournal(rt_, e.date, type, number);
+  if (!already) {
+    CustomerImport customers(rt_, *f.doc);
+    std::optional<std::string> customer = customers.find();
+    if (!customer) {
+      NewCustomer made = customers.create();
+      if (!made.ok()) {
+        customer = customers.find();  // made by another workstation meanwhile
+        if (!customer)
+          return common::Outcome::refused(made.message + "\nImpossibile acquisire la fattura relativa al file\n" + e.fileName);
+      } else {
+        customer = made.code;
+        run.newCustomers.push_back(made.code);
+        if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
+      }
+    }
+    const SalesRows rows(*f.doc, bodies[e.body - 1], [&](const std::string& n) { return natureCode(rt_, n); });
+    for (const common::JournalRecord& r : rows.invoice(o.setup, e.date, number, *customer))
+      doc.append("mov", common::fieldValues(r));
+    if (o.setup.warehouse)
+      for (data::FieldValues& v : rows.warehouse(o.setup, e.date, number, *customer)) doc.append("mag", std::move(v));
+    if (!o.setup.paymentAccount.empty()) {
+      const std::string paid = journal::Numbering::next(rt_, o.setup.paymentType, e.date);
+      for (const common::JournalRecord& r : rows.payment(o.setup, e.date, number, paid, *customer))
+        doc.append("mov", common::fieldValues(r));
+    }
+  }
+  if (issuedRecordOf(rt_, type, number) == 0) doc.append("fel", registerRecord(e, f, type, number));
+  if (doc.empty()) return common::Outcome::done();
+  data::WriterOptions options;
+  options.askOnLock = false;
+  options.lockSeconds = 10;
+  data::DocumentWriter writer(rt_, options);
+  writer.addCheck([&, already](Runtime& rt) -> std::string {
+    if (!already && inJournal(rt, e.date, type, number))
+      return "Il documento " + type + " " + number + " esiste gi\xE0.";
+    return "";
+  });
+  common::Outcome out = common::Outcome::of(writer.write(doc));
+  if (out.ok() && !already) ++run.imported;
+  return out;
+}
+
+common::Outcome SalesImport::moveFiles(const std::string& name) {
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  const std::string path = p_.folder + name;
+  if (!files::FileSystem::isMemoryPath(p_.folder)) {
+    const std::string why = MetadataFile::moveToDone(rt_, path, "", p_.done);
+    return why.empty() ? common::Outcome::done() : common::Outcome::refused(why);
+  }
+  // Out of an unpacked package: the files are written into the done folder.
+  for (const std::string& from : {path, MetadataFile::find(rt_, path)}) {
+    if (from.empty()) continue;
+    const std::string base = einvoice::FileNames::baseName(nameOf(from));
+    std::error_code ec;
+    std::optional<std::string> bytes = fs.readAll(from, ec);
+    if (base.empty() || !bytes || !fs.writeAll(p_.done + base, *bytes, ec) || !fs.eraseIfPresent(from, ec))
+      return common::Outcome::refused("Impossibile spostare il file " + base + "\nnella cartella " + p_.done);
+  }
+  return common::Outcome::done();
+}
+
+SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
+  SalesRun run;
+  std::map<std::string, Loaded> files;
+  std::map<std::string, int> pending;  // chosen bodies of a file not yet registered
+  std::set<std::string> failed;
+  for (const SalesEntry& e : entries) ++pending[e.fileName];
+  for (const SalesEntry& e : entries) {
+    auto it = files.find(e.fileName);
+    if (it == files.end()) {
+      Loaded f;
+      std::string problem;
+      if (!load(e.fileName, f, problem)) {
+        run.notices.push_back("Errore in lettura del file " + e.fileName + "\n" + problem);
+        failed.insert(e.fileName);
+        continue;
+      }
+      it = files.emplace(e.fileName, std::move(f)).first;
+    }
+    const std::optional<std::string> number = journalNumber(e.number, o.prefix, o.suffix);
+    if (!number) {
+      failed.insert(e.fileName);
+      if (stop && stop("Rilevato numero fattura (" + trimmed(e.number) + ") incongruente nel file\n" + e.fileName +
+                       "\n\nRivedere le regole di eliminazione dei caratteri\ndal numero fattura.\n\nSi vuole "
+                       "interrompere l'acquisizione?")) {
+        run.stopped = true;
+        break;
+      }
+      continue;
+    }
+    const common::Outcome out = importOne(e, it->second, o, *number, run);
+    if (!out.ok()) {
+      failed.insert(e.fileName);
+      run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" + out.message);
+      continue;
+    }
+    if (--pending[e.fileName] == 0 && !failed.count(e.fileName))
+      if (common::Outcome moved = moveFiles(e.fileName); !moved.ok()) run.notices.push_back(moved.message);
+  }
+  return run;
+}
+
+}  // namespace kob::felimport

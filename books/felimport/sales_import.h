@@ -1,0 +1,104 @@
+// SalesImport: issued e-invoices of another program brought into the books.
+//
+// analyse(files) reads each file of the folder (a signed file unwrapped):
+//   - a file that cannot be read or parsed is named in a notice and the
+//     others go on; one without FatturaElettronicaHeader is left out;
+//   - the issuer must be the company (the seller's VAT identifier or fiscal
+//     code equal to the company's VAT number, or the seller's fiscal code
+//     part of the company's fiscal code), else a notice;
+//   - a file whose name (less what precedes the first "_" when it holds
+//     more than one) is already in the register as an issued document: that
+//     record gets the file and, when it has none, the metadata file beside
+//     it; both files move to the done folder; not listed;
+//   - an invoice dated outside the company's year: a notice;
+//   - else one entry per body, the list sorted by date and number.
+// import(entries) registers each entry on its own, as one all-or-nothing
+// write: the journal rows (sales_rows.h), the automatic payment, and the
+// register record ("V": date, ProgressivoInvio as key when it fits and is
+// free, else the register's next free key; type, number, name, the file,
+// the metadata file as receipt "MT"). A document the journal already holds
+// gets its register record only. The files of a file move to the done
+// folder once each of its chosen bodies is registered. A number that does
+// not normalise (sales_number.h) is asked through `stop`: yes stops the
+// run, no leaves the entry out. Every problem of an entry is a notice; the
+// run goes on with the next entry. Shows nothing.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "books/common/outcome.h"
+#include "books/einvoice/xml_document.h"
+#include "books/felimport/sales_rows.h"
+#include "platform/core/cents.h"
+#include "platform/core/date.h"
+#include "platform/lang/runtime.h"
+
+namespace kob::felimport {
+
+struct SalesEntry {
+  std::string fileName;
+  size_t body = 1, bodies = 1;
+  Date date;
+  std::string number, customer;
+  Cents total;
+  std::string display;  // date, number right-aligned in 20, customer in 40, total
+};
+
+struct SalesPlace {
+  std::string folder;  // ends with "/" or is "mem:"
+  std::string done;    // the done folder
+  std::string companyVat, companyFiscalCode;
+  int year = 0;
+};
+
+struct SalesOptions {
+  SalesSetup setup;
+  std::string prefix, suffix;  // CPREFNUM, CPOSTNUM
+};
+
+struct SalesAnalysis {
+  std::vector<SalesEntry> entries;
+  std::vector<std::string> notices;
+  bool metadataAdded = false;
+};
+
+struct SalesRun {
+  int imported = 0;
+  bool stopped = false;
+  std::vector<std::string> notices;
+  std::vector<std::string> newCustomers;   // codes, for review
+  std::vector<std::string> splitWarnings;  // customers whose name must be split
+};
+
+class SalesImport {
+ public:
+  SalesImport(Runtime& rt, SalesPlace place) : rt_(rt), p_(std::move(place)) {}
+
+  SalesAnalysis analyse(const std::vector<std::string>& files);
+  SalesRun import(const std::vector<SalesEntry>& entries, const SalesOptions& options, const common::Confirm& stop);
+
+  static std::string displayLine(Runtime& rt, const SalesEntry& e);
+  // The VAT code of a Natura in the code table; "000" when none has it.
+  static std::string natureCode(Runtime& rt, const std::string& nature);
+
+ private:
+  struct Loaded {
+    std::string bytes;
+    Ref<einvoice::XmlDocument> doc;
+  };
+  bool load(const std::string& name, Loaded& out, std::string& problem) const;
+  bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
+  void attachToRegistered(const std::string& name, const Loaded& f, SalesAnalysis& a);
+  common::Outcome importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const std::string& number,
+                            SalesRun& run);
+  common::Outcome moveFiles(const std::string& name);
+  data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
+                                   const std::string& number) const;
+
+  Runtime& rt_;
+  SalesPlace p_;
+};
+
+}  // namespace kob::felimport

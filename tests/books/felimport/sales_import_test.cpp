@@ -1,0 +1,506 @@
+// The import of issued e-invoices: the number normalisation, the journal
+// rows of each shape of invoice (the checker of the books passing), the
+// register record and its key, files holding several invoices, unreadable
+// files, re-runs and the customers it creates.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "books/einvoice/fel_register.h"
+#include "books/einvoice/stored_memo.h"
+#include "books/felimport/file_selection.h"
+#include "books/felimport/sales_import.h"
+#include "books/felimport/sales_number.h"
+#include "platform/core/text.h"
+#include "vorlan/data/lock_pause.h"
+#include "tests/books/felimport/felimport_fixture.h"
+#include "tests/books/felimport/issued_invoices.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+
+namespace kob::felimport::test {
+namespace {
+
+struct NumberCase {
+  const char* number;
+  const char* prefix;
+  const char* suffix;
+  const char* expected;  // "" when the user is asked
+};
+
+TEST(SalesNumber, NormalisedAsTheRulesSay) {
+  const NumberCase cases[] = {{"2024/000123", "2024/", "", "000123"}, {"123/A", "", "/", "000123"},
+                              {"123/a", "", "/A", "000123"},          {"12A", "", "", ""},
+                              {"1234567", "", "", ""},                {"0", "", "", ""},
+                              {" 7 ", "", "", "000007"},              {"FT-45", "FT-", "", "000045"},
+                              {"X2024/5", "2024/", "", ""},           {"000123", "", "", "000123"}};
+  for (const NumberCase& c : cases) {
+    const std::optional<std::string> got = journalNumber(c.number, c.prefix, c.suffix);
+    EXPECT_EQ(got.value_or(""), c.expected) << c.number << " [" << c.prefix << "][" << c.suffix << "]";
+  }
+}
+
+class SalesImportTest : public FelImportTest {
+ protected:
+  SalesImportTest() {
+    setCompany(kCompanyVat, "");
+    areas().closeAll();
+    addAccounts({{"12    ", "CLIENTI", "1"}, {"1201  ", "CLIENTI ITALIA", "1"}, {"120101", "CLIENTI", "1"},
+                 {"500101", "RICAVI", "4"},  {"360101", "IVA SU VENDITE", "2"}, {"160201", "BANCA", "1"}});
+    open();
+    sales = dir + "/ftel/001/vendite/";
+    done = sales + "acquisite/";
+    fs::create_directories(done);
+  }
+
+  void putSale(const std::string& name, const std::string& bytes) {
+    std::ofstream out(sales + name, std::ios::binary);
+    out << bytes;
+  }
+
+  SalesImport importer() { return SalesImport(rt, {sales, done, kCompanyVat, "", kYear}); }
+  SalesOptions options(bool payment = false) {
+    SalesOptions o;
+    o.setup.revenue = "500101";
+    o.setup.vatAccount = "360101";
+    o.setup.user = "001";
+    if (payment) o.setup.paymentAccount = "160201";
+    return o;
+  }
+  SalesAnalysis analyse() { return importer().analyse(FileSelection::invoiceFiles(rt, sales)); }
+  // Everything listed imported; the user never stops.
+  SalesRun importAll(const SalesOptions& o) {
+    analysis = analyse();
+    return importer().import(analysis.entries, o, [](const std::string&) { return false; });
+  }
+
+  // The rows of a sales document as "letter kind code debit credit vatcode vat sub".
+  std::vector<std::string> rows(const std::string& number, Date date, const std::string& type = "V ") {
+    std::vector<std::string> out;
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    const std::string key = date.dtos() + type + number;
+    for (m.seek(txt(key), true, false); !m.eof(); m.skip(1)) {
+      if (m.get(m.fieldPos("DATA") - 1).asDate().dtos() + m.text("CAUS") + m.text("NDOC") != key) break;
+      out.push_back(m.text("RIGA") + " " + m.text("CONTIP") + " " + trimmed(m.text("CODICE")) + " " +
+                    money(m.number("DARE")) + " " + money(m.number("AVERE")) + " [" + trimmed(m.text("ALIQUO")) + "] " +
+                    money(m.number("IVA")) + " " + trimmed(m.text("SCONTO")));
+    }
+    return out;
+  }
+  int issuedRecords() {
+    dbf::WorkArea& f = area("fel");
+    int n = 0;
+    f.setOrder(0);
+    for (f.goTop(); !f.eof(); f.skip(1))
+      if (!f.deleted() && f.text("TIPO") == "V") ++n;
+    return n;
+  }
+  std::string customerOf(const std::string& vat) {
+    dbf::WorkArea& a = area("ana");
+    a.setOrder(3);
+    return a.seek(txt("C" + padRight(vat, 11)), false, false) && a.found() ? a.text("CODICE") : "";
+  }
+
+  std::string sales, done;
+  SalesAnalysis analysis;
+};
+
+struct Shape {
+  const char* name;
+  std::string type, general, summaries, total;
+  std::vector<std::string> expected;  // after the head row
+  const char* head;
+};
+
+TEST_F(SalesImportTest, JournalRowsOfEveryShapeBalance) {
+  const Shape shapes[] = {
+      {"plain", "TD01", "", summary("22.00", "100.00", "22.00"), "122.00",
+       {"J G 500101 0.00 100.00 [22] 22.00 ", "R G 360101 0.00 22.00 [] 0.00 "}, "A C 000001 122.00 0.00 [] 0.00 "},
+      {"split payment", "TD01", "", dueSummary("22.00", "100.00", "22.00", "S"), "122.00",
+       {"J G 500101 0.00 100.00 [22Y] 22.00 ", "R G 360101 0.00 22.00 [] 0.00 "}, "A C 000001 122.00 0.00 [] 0.00 "},
+      {"deferred", "TD01", "", dueSummary("10.00", "100.00", "10.00", "D"), "110.00",
+       {"J G 500101 0.00 100.00 [10S] 10.00 ", "R G 360101 0.00 10.00 [] 0.00 "}, "A C 000001 110.00 0.00 [] 0.00 "},
+      {"zero rate", "TD01", "", natureSummary("N3.1", "100.00"), "100.00", {"J G 500101 0.00 100.00 [51] 0.00 "},
+       "A C 000001 100.00 0.00 [] 0.00 "},
+      {"withholding and fund", "TD01", withholding("208.00", "20.00") + fund("4.00", "40.00", "1000.00", true),
+       summary("22.00", "1040.00", "228.80"), "1268.80",
+       {"B C 000001 1040.00 208.00 [22] 0.00 1040I", "J G 500101 0.00 1040.00 [22] 228.80 ",
+        "R G 360101 0.00 228.80 [] 0.00 "},
+       "A C 000001 1268.80 0.00 [*] 0.00 "},
+      {"credit note", "TD04", "", summary("22.00", "100.00", "22.00"), "122.00",
+       {"J G 500101 0.00 -100.00 [22] -22.00 ", "R G 360101 0.00 -22.00 [] 0.00 "}, "A C 000001 -122.00 0.00 [] 0.00 "}};
+  int n = 0;
+  for (const Shape& s : shapes) {
+    Issued inv;
+    inv.number = std::to_string(++n);
+    inv.progressive = "0000" + std::to_string(n);
+    inv.type = s.type;
+    inv.general = s.general;
+    inv.summaries = s.summaries;
+    inv.total = s.total;
+    putSale("IT80213330584_0000" + std::to_string(n) + ".xml", inv.xml());
+  }
+  const SalesRun run = importAll(options());
+  EXPECT_EQ(run.imported, n);
+  EXPECT_EQ(run.notices, std::vector<std::string>{});
+  n = 0;
+  for (const Shape& s : shapes) {
+    std::vector<std::string> want = {s.head};
+    want.insert(want.end(), s.expected.begin(), s.expected.end());
+    EXPECT_EQ(rows(zeroPadded(++n, 6), day(2, 10)), want) << s.name;
+  }
+  EXPECT_EQ(issuedRecords(), n);
+  EXPECT_EQ(filesIn(sales).size(), 0u);
+  EXPECT_EQ(filesIn(done).size(), static_cast<size_t>(n));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesImportTest, RatesOfZeroNeverDivide) {
+  Issued inv;
+  inv.general = withholding("0.00", "0.00") + fund("0.00", "0.00", "", false);
+  putSale("IT80213330584_00001.xml", inv.xml());
+  const SalesRun run = importAll(options());
+  EXPECT_EQ(run.imported, 1);
+  EXPECT_EQ(rows("000001", day(2, 10)),
+            (std::vector<std::string>{"A C 000001 122.00 0.00 [*] 0.00 ", "B C 000001 0.00 0.00 [22] 0.00 1040I",
+                                      "J G 500101 0.00 100.00 [22] 22.00 ", "R G 360101 0.00 22.00 [] 0.00 "}));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesImportTest, PaymentIsWrittenWithTheInvoice) {
+  putSale("IT80213330584_00001.xml", Issued().xml());
+  const SalesRun run = importAll(options(true));
+  EXPECT_EQ(run.imported, 1);
+  EXPECT_EQ(rows("000001", day(2, 10), "P "),
+            (std::vector<std::string>{"A G 160201 122.00 0.00 [] 0.00 ", "R C 000001 0.00 122.00 [] 0.00 "}));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesImportTest, OutsideKeyTooLongOrTakenGetsTheNextFreeKey) {
+  Issued a, b, c;
+  a.progressive = "ABCDEFGHIJ";  // longer than the key
+  b.number = "2";
+  b.progressive = "00007";
+  c.number = "3";
+  c.progressive = "00007";  // taken by b
+  putSale("IT80213330584_A1.xml", a.xml());
+  putSale("IT80213330584_A2.xml", b.xml());
+  putSale("IT80213330584_A3.xml", c.xml());
+  const SalesRun run = importAll(options());
+  EXPECT_EQ(run.imported, 3);
+  std::set<std::string> keys;
+  dbf::WorkArea& f = area("fel");
+  f.setOrder(0);
+  for (f.goTop(); !f.eof(); f.skip(1)) keys.insert(f.text("PROTINV"));
+  EXPECT_EQ(keys.size(), 3u) << "every invoice its own key";
+  EXPECT_TRUE(keys.count("00007"));
+  EXPECT_FALSE(keys.count("ABCDE")) << "never cut";
+  const std::string kept = einvoice::test::readFile(done + "IT80213330584_A1.xml");
+  EXPECT_NE(kept.find("<ProgressivoInvio>ABCDEFGHIJ</ProgressivoInvio>"), std::string::npos);
+}
+
+TEST_F(SalesImportTest, SeveralBodiesOneByOneAndAnUnreadableFileNamed) {
+  Issued first, second;
+  second.number = "2";
+  second.summaries = summary("10.00", "50.00", "5.00");
+  second.total = "55.00";
+  putSale("IT80213330584_B1.xml", first.xml({second}));
+  putSale("IT80213330584_B2.xml", "<?xml version=\"1.0\"?><p:FatturaElettronica><unclosed>");
+  Issued third;
+  third.number = "3";
+  putSale("IT80213330584_B3.xml", third.xml());
+  const SalesRun run = importAll(options());
+  ASSERT_EQ(analysis.notices.size(), 1u);
+  EXPECT_NE(analysis.notices[0].find("IT80213330584_B2.xml"), std::string::npos) << analysis.notices[0];
+  EXPECT_EQ(run.imported, 3);
+  EXPECT_EQ(rows("000002", day(2, 10)).size(), 3u);
+  EXPECT_EQ(issuedRecords(), 3);
+  EXPECT_EQ(filesIn(sales), (std::set<std::string>{"IT80213330584_B2.xml"}));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesImportTest, ListSortedByDateAndNumber) {
+  const std::pair<const char*, const char*> invoices[] = {
+      {"10", "2026-02-10"}, {"9", "2026-02-10"}, {"1", "2026-03-01"}, {"11", "2026-01-05"}};
+  int n = 0;
+  for (const auto& [number, date] : invoices) {
+    Issued i;
+    i.number = number;
+    i.date = date;
+    putSale("IT80213330584_C" + std::to_string(++n) + ".xml", i.xml());
+  }
+  std::vector<std::string> order;
+  for (const SalesEntry& e : analyse().entries) order.push_back(e.number);
+  EXPECT_EQ(order, (std::vector<std::string>{"11", "9", "10", "1"}));
+}
+
+TEST_F(SalesImportTest, ReRunAndExistingDocument) {
+  putSale("IT80213330584_D1.xml", Issued().xml());
+  EXPECT_EQ(importAll(options()).imported, 1);
+  // The same file again, with its metadata file beside it: not listed; its
+  // record gets the metadata.
+  putSale("IT80213330584_D1.xml", Issued().xml());
+  putSale("IT80213330584_D1_MT_001.xml",
+          "<?xml version=\"1.0\"?><MetadatiInvioFile><IdentificativoSdI>4242</IdentificativoSdI>"
+          "<NomeFile>IT80213330584_D1.xml</NomeFile></MetadatiInvioFile>");
+  const SalesAnalysis again = analyse();
+  EXPECT_TRUE(again.entries.empty());
+  EXPECT_TRUE(again.metadataAdded);
+  dbf::WorkArea& f = area("fel");
+  f.setOrder(0);
+  f.goTop();
+  EXPECT_EQ(trimmed(f.text("PROTSDI")), "4242");
+  EXPECT_EQ(f.text("TIPINV"), "MT");
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{});
+  // A document the journal holds already gets only its register record.
+  area("fel").goTop();
+  ASSERT_TRUE(area("fel").lockRecord(area("fel").recno(), true));
+  area("fel").setDeleted(true);
+  area("fel").commit();
+  putSale("IT80213330584_D1.xml", Issued().xml());
+  EXPECT_EQ(importAll(options()).imported, 0);
+  EXPECT_EQ(issuedRecords(), 1);
+  EXPECT_EQ(rows("000001", day(2, 10)).size(), 3u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+struct KindCase {
+  const char* name;
+  std::string buyer, recipient;
+  const char* person;
+  bool warned;
+};
+
+TEST_F(SalesImportTest, CustomerKinds) {
+  const KindCase cases[] = {
+      {"public office", "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01879020517</IdCodice></IdFiscaleIVA>"
+                        "<CodiceFiscale>80012345678</CodiceFiscale><Anagrafica><Denominazione>COMUNE</Denominazione>"
+                        "</Anagrafica>", "UFABCD", "A", false},
+      {"body without VAT", "<CodiceFiscale>97735020584</CodiceFiscale><Anagrafica><Denominazione>ASSOCIAZIONE"
+                           "</Denominazione></Anagrafica>", "0000000", "E", false},
+      {"company", "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>00743110157</IdCodice></IdFiscaleIVA><Anagrafica>"
+                  "<Denominazione>SOCIETA</Denominazione></Anagrafica>", "0000000", "G", false},
+      {"person with VAT", "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>07643520567</IdCodice></IdFiscaleIVA>"
+                          "<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale><Anagrafica><Nome>MARIO</Nome><Cognome>ROSSI"
+                          "</Cognome></Anagrafica>", "0000000", "F", false},
+      {"private", "<CodiceFiscale>VRDLGU75B02F205A</CodiceFiscale><Anagrafica><Denominazione>LUIGI VERDI"
+                  "</Denominazione></Anagrafica>", "0000000", "P", true}};
+  int n = 0;
+  for (const KindCase& c : cases) {
+    Issued i;
+    i.number = std::to_string(++n);
+    i.buyer = c.buyer;
+    i.recipient = c.recipient;
+    putSale("IT80213330584_K" + std::to_string(n) + ".xml", i.xml());
+  }
+  const SalesRun run = importAll(options());
+  EXPECT_EQ(run.notices, std::vector<std::string>{});
+  ASSERT_EQ(run.newCustomers.size(), 5u);
+  EXPECT_EQ(run.splitWarnings.size(), 1u);
+  dbf::WorkArea& a = area("ana");
+  a.setOrder(1);
+  n = 0;
+  for (const KindCase& c : cases) {
+    ASSERT_TRUE(a.seek(txt("C" + run.newCustomers[static_cast<size_t>(n++)]), false, false) && a.found()) << c.name;
+    EXPECT_EQ(a.text("PERSON"), c.person) << c.name;
+  }
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// The menu entry driven as a person does: the list confirmed with every
+// invoice marked, the form accepted with F10 (document type, revenue account
+// and payment as proposed), the count told.
+class SalesScreen : public SalesImportTest {
+ protected:
+  SalesScreen() { rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("impfelv")); }
+  void runEntry() {
+    areas().closeAll();
+    try {
+      call("IMPORTFELV");
+    } catch (const InputExhausted& e) {
+      FAIL() << e.screenDump();
+    }
+  }
+};
+
+TEST_F(SalesScreen, TheEntryImportsTheMarkedInvoices) {
+  Issued a, b;
+  b.number = "2";
+  putSale("IT80213330584_S1.xml", a.xml());
+  putSale("IT80213330584_S2.xml", b.xml());
+  backend->key(key::kF10);    // the list: every invoice marked
+  backend->key(key::kF10);    // the form as proposed
+  backend->key(key::kEnter);  // "Sono state acquisite 2 fatture di vendita"
+  runEntry();
+  EXPECT_TRUE(sawText("Selezione fatture da acquisire"));
+  EXPECT_TRUE(sawText("Acquisizione fatture elettroniche di vendita"));
+  EXPECT_TRUE(sawText("Sono state acquisite 2 fatture di vendita"));
+  open();
+  EXPECT_EQ(rows("000002", day(2, 10)).size(), 3u);
+  EXPECT_EQ(filesIn(done).size(), 2u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST_F(SalesScreen, ANumberThatKeepsALetterAsksWhetherToStop) {
+  Issued a, b;
+  a.number = "12A";
+  b.number = "13";
+  b.date = "2026-02-11";
+  putSale("IT80213330584_S1.xml", a.xml());
+  putSale("IT80213330584_S2.xml", b.xml());
+  backend->key(key::kF10);    // the list
+  backend->key(key::kF10);    // the form
+  backend->key(key::kEnter);  // "Si vuole interrompere l'acquisizione?": No (the default)
+  backend->key(key::kEnter);  // "Sono state acquisite 1 fatture di vendita"
+  runEntry();
+  EXPECT_TRUE(sawText("Rilevato numero fattura (12A) incongruente nel file"));
+  EXPECT_TRUE(sawText("Sono state acquisite 1 fatture di vendita"));
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{"IT80213330584_S1.xml"});
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+TEST_F(SalesImportTest, ZipEntriesBecomeFilesUnderTheirBaseNameOnly) {
+  Issued a, b;
+  b.number = "2";
+  writeZip(sales + kPackageName, {{"../../IT80213330584_Z1.xml", a.xml()}, {"sub/dir/IT80213330584_Z2.xml", b.xml()}});
+  const Selection sel = FileSelection::select(rt, "vendita", sales, done, sales + kPackageName, false);
+  ASSERT_EQ(sel.folder, "mem:");
+  EXPECT_EQ(sel.files, (std::vector<std::string>{"IT80213330584_Z1.xml", "IT80213330584_Z2.xml"}));
+  SalesImport imp(rt, {sel.folder, done, kCompanyVat, "", kYear});
+  const SalesAnalysis found = imp.analyse(sel.files);
+  const SalesRun run = imp.import(found.entries, options(), [](const std::string&) { return false; });
+  EXPECT_EQ(run.imported, 2);
+  EXPECT_EQ(filesIn(done), (std::set<std::string>{"IT80213330584_Z1.xml", "IT80213330584_Z2.xml"}));
+  EXPECT_FALSE(fs::exists(dir + "/ftel/IT80213330584_Z1.xml"));
+  EXPECT_FALSE(fs::exists(dir + "/IT80213330584_Z1.xml"));
+  EXPECT_FALSE(fs::exists(done + "sub"));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// Two workstations, two real processes, importing the same folder at once:
+// each invoice is registered once, in the journal and in the register.
+TEST_F(SalesImportTest, TwoProcessesImportingTheSameFolderRegisterEachInvoiceOnce) {
+  constexpr int kInvoices = 6;
+  for (int n = 1; n <= kInvoices; ++n) {
+    Issued i;
+    i.number = std::to_string(n);
+    i.progressive = zeroPadded(n, 5);
+    putSale("IT80213330584_W" + std::to_string(n) + ".xml", i.xml());
+  }
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 4;
+      try {
+        areas().closeAll();
+        open();
+        rt.service<data::LockPause>().setRealTime(true);
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) _exit(3);
+        importAll(options(true));
+        areas().closeAll();
+        code = 0;
+      } catch (const std::exception& e) {
+        fprintf(stderr, "workstation: %s\n", e.what());
+      }
+      _exit(code);
+    }
+  }
+  char c;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const char both[2] = {'g', 'g'};
+  ASSERT_EQ(write(go[1], both, 2), 2);
+  for (pid_t p : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(p, &status, 0), p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  areas().closeAll();
+  open();
+  EXPECT_EQ(issuedRecords(), kInvoices);
+  for (int n = 1; n <= kInvoices; ++n) {
+    EXPECT_EQ(rows(zeroPadded(n, 6), day(2, 10)).size(), 3u) << n;
+  }
+  int payments = 0;
+  dbf::WorkArea& m = area("mov");
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    if (!m.deleted() && m.text("CAUS") == "P " && m.text("RIGA") == "A") ++payments;
+  EXPECT_EQ(payments, kInvoices);
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{});
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// With the warehouse on, the same write holds the warehouse rows: head,
+// description and goods rows per line, the VAT total; a credit note negative.
+TEST_F(SalesImportTest, WarehouseRowsWithTheInvoice) {
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7" "fel\xA7mag")}));
+  Issued plain, credit;
+  credit.number = "2";
+  credit.type = "TD04";
+  putSale("IT80213330584_M1.xml", plain.xml());
+  putSale("IT80213330584_M2.xml", credit.xml());
+  SalesOptions o = options();
+  o.setup.warehouse = true;
+  EXPECT_EQ(importAll(o).imported, 2);
+  std::vector<std::string> rows;
+  dbf::WorkArea& m = area("mag");
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    rows.push_back(m.text("NDOC") + " " + m.text("RIGA") + " " + m.text("CONTIP") + " " + trimmed(m.text("CODICE")) + " " +
+                   money(m.number("DARE")) + " " + money(m.number("AVERE")) + " " + money(m.number("IVA")) + " " +
+                   trimmed(m.text("DESCR")) + " " + m.text("NDOCX"));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "000001 A C 000001 122.00 0.00 0.00  000001", "000001 J D  0.00 0.00 0.00 RIGA 000001",
+                      "000001 J G 500101 0.00 100.00 22.00  000001", "000001 R G 360101 0.00 22.00 0.00 C000001 000001",
+                      "000002 A C 000001 -122.00 0.00 0.00  000002", "000002 J D  0.00 0.00 0.00 RIGA 000002",
+                      "000002 J G 500101 0.00 -100.00 -22.00  000002",
+                      "000002 R G 360101 0.00 -22.00 0.00 C000001 000002"}));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
