@@ -6,6 +6,8 @@
 #include "books/statements/multi_company.h"
 #include "books/statements/previous_scheme.h"
 #include "books/statements/layout_totals.h"
+#include "books/statements/scheme_clipboard.h"
+#include "books/statements/scheme_editor.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
 #include "platform/lang/runtime.h"
@@ -20,6 +22,8 @@ void registerStatements(Runtime& rt) {
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
   registerSchemePrint(rt);
+  registerSchemeEditor(rt);
+  registerSchemeClipboard(rt);
 }
 
 }  // namespace kob::statements

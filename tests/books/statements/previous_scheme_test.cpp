@@ -88,7 +88,7 @@ TEST_F(PreviousSchemeTest, OnlyFromTheFirstLine) {
   EXPECT_FALSE(call("TABPREC").asLogical());
   EXPECT_TRUE(sawText("occorre posizionarsi sulla prima riga"));
   area("prcl").goTop();
-  EXPECT_TRUE(call("TABPREC").asLogical());
+  EXPECT_FALSE(call("TABPREC").asLogical());  // the grid stays open, drawn again
   EXPECT_EQ(previous(), (std::vector<double>{11, 0}));
 }
 
