@@ -51,7 +51,10 @@ class SchemeEditorTest : public StatementsTest {
     for (const char* form : {"preprcl", "prprcl"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
   }
-  void SetUp() override { areas().closeAll(); }
+  void SetUp() override {
+    StatementsTest::SetUp();
+    areas().closeAll();
+  }
 
   void addRows(const char* type, const Lines& lines, const std::string& folder = "", const std::string& file = "") {
     if (folder.empty()) {
