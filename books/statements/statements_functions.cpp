@@ -2,6 +2,7 @@
 #include "books/statements/statements_module.h"
 
 #include "books/statements/balance_sheets.h"
+#include "books/statements/cash_flow_screens.h"
 #include "books/statements/comparatives.h"
 #include "books/statements/multi_company.h"
 #include "books/statements/previous_scheme.h"
@@ -24,6 +25,7 @@ void registerStatements(Runtime& rt) {
   registerSchemePrint(rt);
   registerSchemeEditor(rt);
   registerSchemeClipboard(rt);
+  registerCashFlow(rt);
 }
 
 }  // namespace kob::statements
