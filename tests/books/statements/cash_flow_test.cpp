@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "books/statements/cash_flow_lines.h"
+#include "books/statements/sheet_source.h"
 #include "tests/books/statements/statements_fixture.h"
 #include "tests/support/outside_tools.h"
+#include "vorlan/data/table_definition.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "books/statements/cash_flow_screens.h"
 
 namespace kob::statements::test {
 namespace {
@@ -171,6 +176,42 @@ TEST_F(CashFlowTest, EveryCashAccountsLinesAddUpToItsMovements) {
   EXPECT_TRUE(from[0].broughtForward());
   EXPECT_EQ(from[0].debit, Cents::whole(100000));
   EXPECT_EQ(from[0].account, "G100101");
+}
+
+// The year's statement of each cash account squares with its balance in the
+// trial balance.
+TEST_F(CashFlowTest, EachCashAccountSquaresWithTheTrialBalance) {
+  writeYear();
+  buildYear();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("prs\xA7mov")}));
+  std::map<std::string, int64_t> balance;
+  for (const ExcessRecord& r : excessRecords(area("prs"))) balance[trimmed(r.code)] = r.debit[0] - r.credit[0];
+  EXPECT_EQ(balance["100101"], 154000);
+  EXPECT_EQ(balance["100104"], 25000);
+  for (const char* code : {"100101", "100104"})
+    EXPECT_EQ(net(lines(code, day(1, 1), day(12, 31))).count(), balance[code]) << code;
+}
+
+// PRINTCFLOW by name fills the work table the prints read; TRASFCFLOW copies
+// the current journal row with its counterpart for the cash flow.
+TEST_F(CashFlowTest, TheWorkTableIsFilledByName) {
+  writeYear();
+  const std::optional<data::TableDefinition> def = data::readTableDefinition(rt, "mov");
+  ASSERT_TRUE(def);
+  const std::string file = data::tempName(rt, "_tmp_cflow");
+  ASSERT_TRUE(data::createTable(rt, file, *def));
+  ASSERT_TRUE(data::dbOpen(rt, {"mov", true, false, false, "cflow", file}));
+  EXPECT_FALSE(call("PRINTCFLOW", {txt("100104"), Value::date(Date()), Value::date(Date())}).asLogical());
+  EXPECT_EQ(flowLinesOf(rt).size(), 4u);
+  dbf::WorkArea& m = area("mov");
+  m.setOrder(1);
+  ASSERT_TRUE(m.seek(txt(day(5, 1).dtos() + "PG000006A"), false, false) && m.found());
+  EXPECT_TRUE(call("TRASFCFLOW", {txt("G100101"), txt("cflow")}).asLogical());
+  const std::vector<FlowLine> all = flowLinesOf(rt);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all.back().account, "G100101");
+  EXPECT_EQ(all.back().kind + all.back().code, "G300101");
+  EXPECT_EQ(all.back().debit, Cents::whole(4000));
 }
 
 TEST_F(CashFlowTest, TheControlPrintAndTheCashFlowFromTheirMenuEntries) {
