@@ -18,20 +18,7 @@ struct JournalRow {
 
 JournalRow readRow(dbf::WorkArea& mov) {
   JournalRow r;
-  FlowLine& l = r.line;
-  l.date = mov.date("DATA");
-  l.type = mov.text("CAUS");
-  l.number = mov.text("NDOC");
-  l.cls = mov.text("CDOC");
-  l.letter = mov.text("RIGA");
-  l.kind = mov.text("CONTIP");
-  l.code = mov.text("CODICE");
-  l.descr = mov.text("DESCR");
-  l.refDate = mov.date("DDOCUM");
-  l.refType = mov.text("CDOCUM");
-  l.refNumber = mov.text("NDOCUM");
-  l.debit = Cents::of(mov.number("DARE"));
-  l.credit = Cents::of(mov.number("AVERE"));
+  r.line = flowLineOf(mov);
   r.vat = Cents::of(mov.number("IVA"));
   r.counterpart = mov.text("CPARTE");
   return r;
@@ -121,6 +108,25 @@ void documentLines(dbf::WorkArea& mov, const JournalRow& own, const std::string&
 }
 
 }  // namespace
+
+FlowLine flowLineOf(dbf::WorkArea& row) {
+  FlowLine l;
+  l.account = row.text("CODDEL");
+  l.date = row.date("DATA");
+  l.type = row.text("CAUS");
+  l.number = row.text("NDOC");
+  l.cls = row.text("CDOC");
+  l.letter = row.text("RIGA");
+  l.kind = row.text("CONTIP");
+  l.code = row.text("CODICE");
+  l.descr = row.text("DESCR");
+  l.refDate = row.date("DDOCUM");
+  l.refType = row.text("CDOCUM");
+  l.refNumber = row.text("NDOCUM");
+  l.debit = Cents::of(row.number("DARE"));
+  l.credit = Cents::of(row.number("AVERE"));
+  return l;
+}
 
 std::vector<std::string> cashAccounts(dbf::WorkArea& pdc) {
   std::vector<std::string> out;

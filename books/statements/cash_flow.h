@@ -32,6 +32,10 @@ struct FlowLine {
   bool broughtForward() const { return number == "RIPOR."; }
 };
 
+// The line of the current record of `mov` or of `cflow` (same structure);
+// CODDEL is the statement's account.
+FlowLine flowLineOf(dbf::WorkArea& row);
+
 // The codes of the cash accounts of the open `pdc` (6 significant
 // characters, CFLOW "S"), in chart order.
 std::vector<std::string> cashAccounts(dbf::WorkArea& pdc);

@@ -200,24 +200,7 @@ std::vector<FlowLine> flowLinesOf(Runtime& rt) {
   dbf::WorkArea* work = rt.service<dbf::WorkAreas>().find(kWork);
   if (!work) return out;
   work->setOrder(0);
-  for (work->goTop(); !work->eof(); work->skip(1)) {
-    FlowLine l;
-    l.account = work->text("CODDEL");
-    l.date = work->date("DATA");
-    l.type = work->text("CAUS");
-    l.cls = work->text("CDOC");
-    l.number = work->text("NDOC");
-    l.letter = work->text("RIGA");
-    l.kind = work->text("CONTIP");
-    l.code = work->text("CODICE");
-    l.descr = work->text("DESCR");
-    l.refDate = work->date("DDOCUM");
-    l.refType = work->text("CDOCUM");
-    l.refNumber = work->text("NDOCUM");
-    l.debit = Cents::of(work->number("DARE"));
-    l.credit = Cents::of(work->number("AVERE"));
-    out.push_back(std::move(l));
-  }
+  for (work->goTop(); !work->eof(); work->skip(1)) out.push_back(flowLineOf(*work));
   return out;
 }
 
