@@ -153,6 +153,38 @@ TEST_F(SchemeEditorTest, EscHalfWayKeepsTheScheme) {
   EXPECT_EQ(rows("TST"), before);
 }
 
+// Every key that ends or may end the grid, on a line changed and not yet
+// left, with both answers to its question: what the scheme then holds. A
+// "No" keeps the grid open (F10 is still taken) with the scheme whole; the
+// typing of the line the key ended is not kept.
+TEST_F(SchemeEditorTest, EveryConfirmKeyWithEitherAnswer) {
+  const Lines before{{"     ", "1", ""}, {"00001", "TITOLO", ""}, {"00010", "CREDITI", "14"}};
+  const Lines changed{{"     ", "1", ""}, {"00001", "TITOLO", ""}, {"00010", "CAMBIATA", "14"}};
+  const struct {
+    const char* name;
+    std::vector<int> keys;  // after the change
+    Lines expected;
+  } cases[] = {{"F10", {key::kF10}, changed},
+               {"EscYes", {key::kEsc, 'S'}, before},
+               {"EscNoThenF10", {key::kEsc, 'N', key::kF10}, before},
+               {"ShiftF3Yes", {key::kShiftF3, 'S'}, {}},
+               {"ShiftF3NoThenF10", {key::kShiftF3, 'N', key::kF10}, before}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+    ASSERT_TRUE(area("rcl").zap());
+    areas().closeAll();
+    addRows("TST", before);
+    for (int k : join({open("TST"), {key::kDown, key::kEnter}, typed("CAMBIATA")})) backend->key(k);
+    for (int k : c.keys) {
+      backend->key(k);
+      if (k == key::kEsc) backend->pause(500);  // alone: the question is asked
+    }
+    run({});
+    EXPECT_EQ(rows("TST"), c.expected);
+  }
+}
+
 TEST_F(SchemeEditorTest, ShiftF3EmptiesTheSchemeWithItsHeader) {
   addRows("TST", {{"     ", "1", ""}, {"00001", "TITOLO", ""}, {"00010", "CREDITI", "14"}});
   addRows("CEE", {{"00001", "ALTRO", ""}});
