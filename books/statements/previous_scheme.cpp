@@ -6,6 +6,8 @@
 #include "books/common/outcome_box.h"
 #include "books/common/year_folder.h"
 #include "books/statements/scheme_formula.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -57,7 +59,9 @@ Value fnTabPrec(Runtime& rt, Args&) {
   const common::Outcome out = takePreviousYear(rt, trimmed(rt.service<Variables>().text("TIPRCL")));
   if (!out.ok()) common::tell(rt, out);
   prcl->goTop();
-  return Value::logical(out.ok());
+  // The grid is drawn again from its first line and stays open.
+  rt.service<Console>().queue().push(key::kF12);
+  return Value::logical(false);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include "books/statements/statements_module.h"
 
 #include "books/statements/balance_sheets.h"
+#include "books/statements/cash_flow_screens.h"
 #include "books/statements/comparatives.h"
 #include "books/statements/multi_company.h"
 #include "books/statements/previous_scheme.h"
 #include "books/statements/layout_totals.h"
+#include "books/statements/scheme_clipboard.h"
+#include "books/statements/scheme_editor.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
 #include "platform/lang/runtime.h"
@@ -20,6 +23,9 @@ void registerStatements(Runtime& rt) {
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
   registerSchemePrint(rt);
+  registerSchemeEditor(rt);
+  registerSchemeClipboard(rt);
+  registerCashFlow(rt);
 }
 
 }  // namespace kob::statements

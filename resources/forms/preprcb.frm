@@ -14,7 +14,10 @@ field 1 26
   source  "Tiprcl"
   picture "@!"
   valid   "!Empty(_VAR)"
-  help    "Tipo dello schema (tre lettere)"
+  keys
+    "-1#Elenco riclassificazioni|LkpRicl()"
+  end
+  help    "Tipo dello schema (tre lettere, F2 = elenco)"
 end
 label 2 1 "Stampa uso bollo       :"
 field 2 26

@@ -88,8 +88,33 @@ TEST_F(PreviousSchemeTest, OnlyFromTheFirstLine) {
   EXPECT_FALSE(call("TABPREC").asLogical());
   EXPECT_TRUE(sawText("occorre posizionarsi sulla prima riga"));
   area("prcl").goTop();
-  EXPECT_TRUE(call("TABPREC").asLogical());
+  EXPECT_FALSE(call("TABPREC").asLogical());  // the grid stays open, drawn again
   EXPECT_EQ(previous(), (std::vector<double>{11, 0}));
+}
+
+// Shift+F4 on the first line of the scheme grid: the previous year's values
+// shown in the grid, which stays open, and saved with F10.
+TEST_F(PreviousSchemeTest, TheGridTakesThePreviousYearAndStaysOpen) {
+  for (const char* form : {"preprcl", "prprcl"})
+    rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
+  scheme(2025, {{"TST", "00010", 11}, {"TST", "00030", 33}});
+  scheme(2026, {});
+  rt.settings().defaultPath = folderOf(2026);
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+  for (const char* row : {"00010", "00030"})
+    appendAsIs("rcl", {{"TIPO", txt("TST")}, {"RIGA", txt(row)}, {"DESCR", txt(std::string("RIGA ") + row)}});
+  areas().closeAll();
+  backend->text("TST");
+  backend->keys({key::kF10, -13, key::kF10});
+  call("PRG2321");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("33,00"));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("rcl")}));
+  std::vector<double> values;
+  dbf::WorkArea& r = area("rcl");
+  for (r.goTop(); !r.eof(); r.skip(1)) values.push_back(r.number("VALAP1"));
+  EXPECT_EQ(values, (std::vector<double>{11, 33}));
+  areas().closeAll();
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The editor of the reclassification schemes.
+#include "books/statements/scheme_editor.h"
+
+#include <cstdlib>
+
+#include "books/common/data_paths.h"
+#include "books/common/form_field.h"
+#include "books/common/outcome_box.h"
+#include "books/statements/scheme_formula.h"
+#include "books/statements/sheet_print.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/named_call.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/area_stack.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_definition.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_paths.h"
+#include "vorlan/forms/forms_names.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::statements {
+namespace {
+
+constexpr const char* kShared = "XBR";
+constexpr const char* kPilotCode = "999";
+
+std::string editedType(Runtime& rt) { return padRight(rt.service<Variables>().text("TIPRCL"), 3).substr(0, 3); }
+
+std::string companyCode(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
+
+// The "XBR" scheme of the pilot company of the year; none when its table
+// cannot be opened.
+std::optional<std::vector<RclRecord>> pilotScheme(Runtime& rt) {
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  const std::string year = common::DataPaths::variableText(rt, "CODAN");
+  const std::string folder = fs.onDisk(common::DataPaths(rt).build(year, std::string("pilota.") + kPilotCode));
+  const std::string file = std::string("rcl") + kPilotCode;
+  if (!fs.exists(fs.onDisk(folder + "/" + file + ".dbf"))) return std::nullopt;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const int selected = areas.currentNumber();
+  if (!data::getAreaAlias(rt, "rcl", "rclpil", folder, file, false, false)) return std::nullopt;
+  dbf::WorkArea& pilot = *areas.find("rclpil");
+  std::vector<RclRecord> rows = rowsOfType(pilot, kShared, true);
+  areas.close(pilot.number());
+  areas.select(selected);
+  return rows;
+}
+
+// Every local "XBR" row replaced by the pilot company's.
+common::Outcome takeShared(Runtime& rt, const std::vector<RclRecord>& pilot) {
+  dbf::WorkArea& rcl = *rt.service<dbf::WorkAreas>().find("rcl");
+  data::Document doc;
+  rcl.setOrder(1);
+  rcl.seek(Value::text(kShared), true, false);
+  for (; !rcl.eof() && rcl.text("TIPO") == kShared; rcl.skip(1)) doc.erase("rcl", rcl.recno());
+  for (const RclRecord& row : pilot) doc.append("rcl", row);
+  const common::Outcome out = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (out.ok() && !rcl.pack()) return common::Outcome::refused("Impossibile compattare l'archivio delle riclassificazioni.");
+  return out;
+}
+
+// The "XBR" scheme of a company other than the pilot aligned with the pilot
+// company's when older or missing; false when the editing cannot go on.
+bool alignShared(Runtime& rt) {
+  const std::optional<std::vector<RclRecord>> pilot = pilotScheme(rt);
+  if (!pilot) {
+    forms::msgStop(rt, "Riclassificazione condivisa non trovata.\n\nL'elaborazione non pu\xF2 aver luogo.");
+    return false;
+  }
+  const std::vector<RclRecord> local = rowsOfType(*rt.service<dbf::WorkAreas>().find("rcl"), kShared, true);
+  bool take = false;
+  if (local.empty()) {
+    take = forms::msgNoYes(rt, "Riclassificazione XBRL non trovata.\n\nVuoi procedere con l'acquisizione\ndall'archivio condiviso?");
+  } else {
+    const std::optional<double> mine = schemeVersion(local), shared = schemeVersion(*pilot);
+    if (!mine || (shared && *mine < *shared))
+      take = forms::msgYesNo(rt, "La riclassificazione XBRL non \xE8 aggiornata.\nVuoi procedere con l'allineamento alla versione condivisa?");
+  }
+  return !take || common::tell(rt, takeShared(rt, *pilot));
+}
+
+void closeCopy(Runtime& rt) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  if (dbf::WorkArea* prcl = areas.find("prcl")) areas.close(prcl->number());
+  rt.service<data::TempTables>().sweep();
+}
+
+// The editing copy created, filled with the type's numbered rows, opened
+// exclusively and selected, the scheme table pushed for the grid.
+bool openCopy(Runtime& rt, const std::string& type) {
+  const std::optional<data::TableDefinition> def = data::readTableDefinition(rt, "rcl");
+  if (!def) return false;
+  const std::string file = data::tempName(rt, "_tmp_prcl");
+  if (!rt.service<data::AreaStack>().push("rcl")) return false;
+  if (!data::createTable(rt, file, *def) || !data::dbOpen(rt, {"rcl", true, false, false, "prcl", file})) return false;
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea& prcl = *areas.find("prcl");
+  areas.select(prcl.number());
+  prcl.setOrder(0);
+  return refill(prcl, rowsOfType(*areas.find("rcl"), type, false));
+}
+
+bool argFlag(const Args& a, size_t i) { return a.has(i) && a[i].isLogical() && a[i].asLogical(); }
+
+// PRPRCL(start, key).
+Value fnPrPrcl(Runtime& rt, Args& a) {
+  const std::string type = editedType(rt);
+  if (argFlag(a, 0)) return Value::logical(openCopy(rt, type));
+  const int key = a.has(1) && a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
+  if (key != key::kF10 && key != key::kShiftF3) return Value::logical(false);
+  std::vector<RclRecord> lines;
+  if (dbf::WorkArea* prcl = rt.service<dbf::WorkAreas>().find("prcl"); prcl && key == key::kF10) lines = allRows(*prcl);
+  closeCopy(rt);
+  return Value::logical(common::tell(rt, writeScheme(rt, type, lines, key == key::kShiftF3)));
+}
+
+// INCROW(): the row number of the line, proposed when blank.
+Value fnIncRow(Runtime& rt, Args&) {
+  dbf::WorkArea* prcl = rt.service<dbf::WorkAreas>().find("prcl");
+  if (!prcl) return Value::text(proposedRow(""));
+  const std::string own = prcl->text("RIGA");
+  if (!trimmed(own).empty()) return Value::text(own);
+  const uint32_t here = prcl->recno();
+  if (here <= 1) return Value::text(proposedRow(""));
+  prcl->goTo(here - 1);
+  const std::string above = prcl->text("RIGA");
+  prcl->goTo(here);
+  return Value::text(proposedRow(above));
+}
+
+bool leavingWithF3(Runtime& rt) {
+  const Value* k = rt.service<Variables>().find("_EXITKEY");
+  return k && k->isNumber() && static_cast<int>(k->asNumber()) == key::kF3;
+}
+
+// CTRLRR(): the row number of the line.
+Value fnCtrlRr(Runtime& rt, Args&) {
+  if (leavingWithF3(rt)) return Value::logical(true);
+  const std::optional<std::string> row = checkedRow(rt.service<Variables>().text("_VAR"));
+  if (row) common::setFormField(rt, 0, *row);
+  return Value::logical(row.has_value());
+}
+
+// LKPRICL(): the schemes by their title row; the chosen type goes into the
+// field and is confirmed.
+Value fnLkpRicl(Runtime& rt, Args&) {
+  dbf::WorkArea* rcl = rt.service<dbf::WorkAreas>().find("rcl");
+  if (!rcl) return Value::logical(false);
+  const std::string typed = trimmed(rt.service<Variables>().text("_VAR"));
+  std::vector<std::string> lines, types;
+  const uint32_t here = rcl->recno();
+  rcl->setOrder(1);
+  rcl->seek(Value::text(typed.empty() ? "A" : typed), true, false);
+  for (; !rcl->eof(); rcl->skip(1))
+    if (rcl->text("RIGA") == "00001") {
+      types.push_back(rcl->text("TIPO"));
+      lines.push_back(" " + rcl->text("TIPO") + "       " + rcl->text("DESCR").substr(0, 50));
+    }
+  rcl->goTo(here);
+  forms::PickOptions opts;
+  opts.header = "Selezione riclassificazione| Tipo      Descrizione   " + std::string(30, ' ');
+  const int chosen = lines.empty() ? 0 : forms::ArrayPickList(rt, lines, opts).run();
+  if (chosen < 1) return Value::logical(false);
+  common::setFormField(rt, 0, types[static_cast<size_t>(chosen) - 1]);
+  rt.service<Console>().queue().push(key::kEnter);
+  return Value::logical(false);
+}
+
+// PRG2321: "Preparazione" of a scheme.
+Value fnPrg2321(Runtime& rt, Args&) {
+  if (!users::okUte(rt, kStatementsRight) || !data::netAprFile(rt, "semnet\xA7prs\xA7*rcl")) return Value();
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
+  PrivateScope scope(rt);
+  scope.declare("TIPRCL", Value::text("   "));
+  std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("preprcl")});
+  if (!done || !done->isLogical() || !done->asLogical()) return Value();
+  if (editedType(rt) == kShared && companyCode(rt) != kPilotCode && !alignShared(rt)) return Value();
+  if (!rt.functions().contains(forms::names::kTabEntry)) {
+    forms::msgStop(rt, "Griglia: funzione non ancora disponibile.");
+    return Value();
+  }
+  callIfRegistered(rt, forms::names::kTabEntry, {Value::text("prprcl"), Value::text("PRPRCL")});
+  closeCopy(rt);
+  return Value();
+}
+
+}  // namespace
+
+std::optional<double> schemeVersion(const std::vector<RclRecord>& rows) {
+  for (const RclRecord& row : rows)
+    if (trimmed(rowText(row, "RIGA")).empty()) return std::atof(trimmed(rowText(row, "DESCR")).c_str());
+  return std::nullopt;
+}
+
+std::string proposedRow(const std::string& above) {
+  return trimmed(above).empty() ? rowNumber(1) : rowNumber(std::atof(trimmed(above).c_str()) + 10);
+}
+
+std::optional<std::string> checkedRow(const std::string& typed) {
+  const std::string t = trimmed(typed);
+  if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const double n = std::atof(t.c_str());
+  if (n <= 0) return std::nullopt;
+  return rowNumber(n);
+}
+
+common::Outcome writeScheme(Runtime& rt, const std::string& type, const std::vector<RclRecord>& lines,
+                            bool dropHeader) {
+  dbf::WorkArea* rcl = rt.service<dbf::WorkAreas>().find("rcl");
+  if (!rcl) return common::Outcome::refused("Archivio delle riclassificazioni non aperto.");
+  data::Document doc;
+  rcl->setOrder(1);
+  rcl->seek(Value::text(type), true, false);
+  for (; !rcl->eof() && rcl->text("TIPO") == type; rcl->skip(1))
+    if (dropHeader || !trimmed(rcl->text("RIGA")).empty()) doc.erase("rcl", rcl->recno());
+  for (const RclRecord& line : lines)
+    if (!trimmed(rowText(line, "DESCR")).empty()) doc.append("rcl", withType(line, type));
+  const common::Outcome out = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (out.ok() && !rcl->pack()) return common::Outcome::refused("Impossibile compattare l'archivio delle riclassificazioni.");
+  return out;
+}
+
+void registerSchemeEditor(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("PRG2321", fnPrg2321);
+  f.add("PRPRCL", fnPrPrcl);
+  f.add("INCROW", fnIncRow);
+  f.add("CTRLRR", fnCtrlRr);
+  f.add("LKPRICL", fnLkpRicl);
+}
+
+}  // namespace kob::statements
