@@ -8,6 +8,7 @@
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
+#include "books/statements/xbrl_run.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
@@ -20,6 +21,7 @@ void registerStatements(Runtime& rt) {
   registerLayoutTotals(rt);
   registerSchemeFunctions(rt);
   registerSchemePrint(rt);
+  registerXbrl(rt);
 }
 
 }  // namespace kob::statements
