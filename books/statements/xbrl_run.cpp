@@ -25,6 +25,13 @@ namespace {
 
 constexpr const char* kModel = "m_xbrl";
 
+// The company and year folder, with its final "/".
+std::string companyFolder(Runtime& rt) {
+  std::string f = common::DataPaths(rt).current();
+  if (!f.empty() && !f.ends_with("/")) f += "/";
+  return f;
+}
+
 std::string code(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
 
 std::string twoDigits(int year) {
@@ -206,7 +213,7 @@ Value fnXbrlToTebe(Runtime& rt, Args& a) {
 }  // namespace
 
 std::string instancePath(Runtime& rt, int year) {
-  return common::DataPaths(rt).current() + "istanza" + code(rt) + twoDigits(year);
+  return companyFolder(rt) + "istanza" + code(rt) + twoDigits(year);
 }
 
 common::Outcome generateInstance(Runtime& rt, const std::string& path, const Date& first, const Date& last,
@@ -228,7 +235,7 @@ common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
     for (prr->goTop(); !prr->eof(); prr->skip(1))
       accounts.push_back({trimmed(chartField(*pdc, prr->text("CODICE"), "DENOMI")),
                           Cents::of(prr->number("DARE")) + Cents::of(prr->number("AVERE"))});
-  return writeFile(rt, common::DataPaths(rt).current() + "istanza.txt", mergeText(d, accounts));
+  return writeFile(rt, companyFolder(rt) + "istanza.txt", mergeText(d, accounts));
 }
 
 common::Outcome fillRcx(Runtime& rt, const std::string& type) {
