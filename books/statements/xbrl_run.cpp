@@ -77,7 +77,7 @@ common::Outcome acquirePilot(Runtime& rt, int year) {
   data::Document doc;
   for (pil.goTop(); !pil.eof(); pil.skip(1)) {
     if (pil.text("TIPO") != "XBR") continue;
-    std::vector<std::pair<std::string, Value>> values;
+    data::FieldValues values;
     for (const char* f : {"TIPO", "RIGA", "DESCR", "ALLIN", "STAMPA", "FORM"}) values.push_back({f, Value::text(pil.text(f))});
     doc.append("rcl", values);
   }

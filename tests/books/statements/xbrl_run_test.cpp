@@ -9,6 +9,7 @@
 
 #include "books/common/data_paths.h"
 #include "books/company/pilot/pilot_source.h"
+#include "books/statements/notes_items.h"
 #include "books/statements/xbrl_post.h"
 #include "platform/net/http_client.h"
 #include "tests/books/statements/statements_fixture.h"
@@ -149,6 +150,30 @@ TEST_F(XbrlRunTest, NotesComeFromTheOpenNotesTable) {
   EXPECT_EQ(xml.find("NotaIntegrativaFattiRilievo"), std::string::npos);  // no comment
   EXPECT_NE(xml.find("<itcc-ci:CompensiAmministratori contextRef=\"d_31-12-2026\" unitRef=\"eur\" decimals=\"0\">12000<"),
             std::string::npos);
+}
+
+TEST_F(XbrlRunTest, NotesItemsFromTheModelAndTheirComment) {
+  const std::string common = common::DataPaths(rt).common();
+  ASSERT_TRUE(data::getAreaAlias(rt, "nix", "mnix", common, "m_nix", true, false));
+  loadSource("m_nix.csv", "mnix", [](const std::string&, const std::string&) { return false; });
+  areas().closeAll();
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("commni"));
+  backend->key(key::kDown);   // the second text item
+  backend->key(key::kEnter);
+  backend->text("Nessun fatto");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);  // the list again: ends
+  call("PRG234");
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("nix")}));
+  dbf::WorkArea& nix = area("nix");
+  std::vector<std::string> comments;
+  for (nix.goTop(); !nix.eof(); nix.skip(1)) comments.push_back(trimmed(nix.text("COMMENTO")));
+  EXPECT_EQ(comments, (std::vector<std::string>{"", "Nessun fatto", ""}));
+  EXPECT_EQ(noteLine(true, "NI002", std::string(90, 'x')), "* NI002  " + std::string(80, 'x'));
+  bool listed = false;
+  for (const Screen& sc : backend->snapshots)
+    listed = listed || sc.dumpText().find("  NI001  Criteri di valutazione") != std::string::npos;
+  EXPECT_TRUE(listed);
 }
 
 // The posting to the stand-in of the register's service.
