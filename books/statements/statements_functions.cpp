@@ -8,6 +8,7 @@
 #include "books/statements/layout_totals.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
+#include "books/statements/genya_export.h"
 #include "books/statements/notes_items.h"
 #include "books/statements/xbrl_run.h"
 #include "platform/lang/runtime.h"
@@ -24,6 +25,7 @@ void registerStatements(Runtime& rt) {
   registerSchemePrint(rt);
   registerXbrl(rt);
   registerNotesItems(rt);
+  registerGenyaExport(rt);
 }
 
 }  // namespace kob::statements

@@ -108,7 +108,7 @@ void fact(Writer& w, const std::string& tag, const std::string& ctx, const std::
   w.end();
 }
 
-void companyFacts(Writer& w, const XbrlDocument& d, const std::string& ctx) {
+void writeCompanyFacts(Writer& w, const XbrlDocument& d, const std::string& ctx) {
   const XbrlCompany& c = d.company;
   fact(w, "itcc-ci:DatiAnagraficiDenominazione", ctx, c.name);
   fact(w, "itcc-ci:DatiAnagraficiSede", ctx, c.seat);
@@ -218,7 +218,7 @@ std::string writeXbrl(const XbrlDocument& d) {
   w.element("measure", "iso4217:EUR");
   w.end();
   const std::string instant = contextId(false, d.last);
-  companyFacts(w, d, instant);
+  writeCompanyFacts(w, d, instant);
   const std::string lastText = d.last.format("dd-mm-yyyy"), prevText = "31-12-" + std::to_string(prev);
   for (const XbrlFact& f : d.facts) {
     if (f.current.count() == 0 && f.previous.count() == 0) continue;

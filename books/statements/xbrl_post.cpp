@@ -15,12 +15,12 @@ namespace {
 // A fixed token the rendering servlet expects on every request.
 constexpr const char* kDownloadToken = "1234567890123";
 
-std::string siteText(Runtime& rt, const char* name) {
+std::string xbrlSetting(Runtime& rt, const char* name) {
   const auto it = rt.settings().others.find(name);
   return it != rt.settings().others.end() && it->second.isText() ? trimmed(it->second.textCopy()) : std::string();
 }
 
-std::string folderOf(const std::string& path) {
+std::string instanceFolder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -31,7 +31,7 @@ net::HttpRequest request(Runtime& rt, const std::string& base, const std::string
           (validate ? "ProcessValidateRequest" : "ProcessTransformRequest");
   r.method = "POST";
   r.httpsOnly = true;
-  r.caFile = siteText(rt, kXbrlCaSetting);
+  r.caFile = xbrlSetting(rt, kXbrlCaSetting);
   r.connectTimeoutSeconds = 30;
   r.timeoutSeconds = 300;
   r.form.push_back({"xbrlInstanceCompletePath", instance + ".xbrl", true});
@@ -75,7 +75,7 @@ XbrlPost failure(Runtime& rt, const std::string& folder, XbrlPost post, const st
 XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
                       bool validate) {
   XbrlPost post;
-  const std::string base = siteText(rt, kXbrlUrlSetting);
+  const std::string base = xbrlSetting(rt, kXbrlUrlSetting);
   if (!net::isHttpsAddress(base)) {
     post.failed = true;
     post.message = std::string("Indirizzo del servizio di validazione XBRL non configurato\n(impostazione ") +
@@ -83,7 +83,7 @@ XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::strin
     post.exitCode = 1;
     return post;
   }
-  const std::string folder = folderOf(instance);
+  const std::string folder = instanceFolder(instance);
   const net::HttpResult r = rt.service<net::HttpClient>().perform(request(rt, base, instance, validate));
   post.exitCode = r.exitCode;
   if (r.exitCode != 0)

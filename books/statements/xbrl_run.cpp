@@ -32,14 +32,14 @@ std::string companyFolder(Runtime& rt) {
   return f;
 }
 
-std::string code(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
+std::string companyCodeOf(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
 
-std::string twoDigits(int year) {
+std::string yearDigits(int year) {
   const std::string y = std::to_string(year);
   return y.size() >= 2 ? y.substr(y.size() - 2) : y;
 }
 
-common::Outcome writeFile(Runtime& rt, const std::string& path, const std::string& data) {
+common::Outcome writeWholeFile(Runtime& rt, const std::string& path, const std::string& data) {
   std::error_code ec;
   if (rt.service<dbf::WorkAreas>().fileSystem().writeAll(path, data, ec)) return common::Outcome::done();
   return common::Outcome::refused("Impossibile scrivere il file " + path + "\n" + ec.message());
@@ -55,7 +55,7 @@ XbrlDocument documentOf(Runtime& rt, const Date& first, const Date& last) {
   return d;
 }
 
-bool holdsType(Runtime& rt, const std::string& type) {
+bool schemeHolds(Runtime& rt, const std::string& type) {
   data::TableVisit rcl(rt, "rcl");
   rcl->setOrder(1);
   return rcl->seek(Value::text(type), true, false) && !rcl->eof() && rcl->text("TIPO") == type;
@@ -88,14 +88,14 @@ common::Outcome acquirePilot(Runtime& rt, int year) {
 
 // The scheme to use; empty when the run ends.
 std::string chooseScheme(Runtime& rt, int year) {
-  if (holdsType(rt, "XBR")) return "XBR";
+  if (schemeHolds(rt, "XBR")) return "XBR";
   if (forms::msgNoYes(rt, "Riclassificazione XBRL non trovata.\n\nVuoi procedere con l'acquisizione\ndall'archivio condiviso?")) {
     const common::Outcome out = acquirePilot(rt, year);
-    if (out.ok() && holdsType(rt, "XBR")) return "XBR";
+    if (out.ok() && schemeHolds(rt, "XBR")) return "XBR";
     if (!out.ok()) common::tell(rt, out);
     return "";
   }
-  if (!holdsType(rt, "CEE")) {
+  if (!schemeHolds(rt, "CEE")) {
     forms::msgStop(rt, "Non trovata riclassificazione utile\nalla generazione dell'istanza XBRL.\n\nL'elaborazione viene interrotta.");
     return "";
   }
@@ -133,7 +133,7 @@ void offerPosting(Runtime& rt, const std::string& path, int year) {
                                     {" Valida ", " Visualizza ", " Ok "}})
                       .run();
     if (n != 1 && n != 2) return;
-    showPost(rt, postInstance(rt, path, code(rt), twoDigits(year), n == 1));
+    showPost(rt, postInstance(rt, path, companyCodeOf(rt), yearDigits(year), n == 1));
   }
 }
 
@@ -174,28 +174,28 @@ void runInstance(Runtime& rt, bool withNotes) {
   offerPosting(rt, path, period->last.year());
 }
 
-std::string textOf(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
-Date dateOf(const Value& v) { return v.isDate() ? v.asDate() : Date(); }
-bool logicalOf(const Value& v) { return v.isLogical() && v.asLogical(); }
+std::string xbrlArgText(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
+Date xbrlArgDate(const Value& v) { return v.isDate() ? v.asDate() : Date(); }
+bool xbrlArgLogical(const Value& v) { return v.isLogical() && v.asLogical(); }
 
 Value fnIstanzaXbrl(Runtime& rt, Args& a) {
   if (!users::okUte(rt, kStatementsRight) ||
       !data::netAprFile(rt, "semnet\xA7" "tabe\xA7" "com\xA7" "pdc\xA7" "prs\xA7*prr\xA7*nix\xA7*rcx\xA7*rcl"))
     return Value();
   dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
-  runInstance(rt, a.size() > 0 && logicalOf(a[0]));
+  runInstance(rt, a.size() > 0 && xbrlArgLogical(a[0]));
   return Value();
 }
 
 Value fnXbrlGenera(Runtime& rt, Args& a) {
   const common::Outcome out =
-      generateInstance(rt, textOf(a[0]), dateOf(a[1]), dateOf(a[2]), a.size() > 3 && logicalOf(a[3]));
+      generateInstance(rt, xbrlArgText(a[0]), xbrlArgDate(a[1]), xbrlArgDate(a[2]), a.size() > 3 && xbrlArgLogical(a[3]));
   return Value::logical(common::tell(rt, out));
 }
 
 Value fnXbrlDepositoBil(Runtime& rt, Args& a) {
-  return Value::text(contextElement(trimmed(textOf(a[3])), companyFacts(rt).fiscalCode, logicalOf(a[0]), dateOf(a[1]),
-                                    dateOf(a[2])));
+  return Value::text(contextElement(trimmed(xbrlArgText(a[3])), companyFacts(rt).fiscalCode, xbrlArgLogical(a[0]), xbrlArgDate(a[1]),
+                                    xbrlArgDate(a[2])));
 }
 
 Value fnTxtMerge(Runtime& rt, Args&) {
@@ -205,15 +205,15 @@ Value fnTxtMerge(Runtime& rt, Args&) {
 }
 
 Value fnXbrlToTebe(Runtime& rt, Args& a) {
-  const std::string path = textOf(a[0]);
+  const std::string path = xbrlArgText(a[0]);
   const std::string yy = path.size() >= 2 ? path.substr(path.size() - 2) : "";
-  return Value::number(showPost(rt, postInstance(rt, path, code(rt), yy, logicalOf(a[1]))));
+  return Value::number(showPost(rt, postInstance(rt, path, companyCodeOf(rt), yy, xbrlArgLogical(a[1]))));
 }
 
 }  // namespace
 
 std::string instancePath(Runtime& rt, int year) {
-  return companyFolder(rt) + "istanza" + code(rt) + twoDigits(year);
+  return companyFolder(rt) + "istanza" + companyCodeOf(rt) + yearDigits(year);
 }
 
 common::Outcome generateInstance(Runtime& rt, const std::string& path, const Date& first, const Date& last,
@@ -223,7 +223,7 @@ common::Outcome generateInstance(Runtime& rt, const std::string& path, const Dat
     return common::Outcome::refused("Capitale sociale non numerico nei dati dell'azienda (A003): \"" +
                                     d.company.capital + "\"");
   if (withNotes) d.notes = nixNotes(rt);
-  return writeFile(rt, path + ".xbrl", writeXbrl(d));
+  return writeWholeFile(rt, path + ".xbrl", writeXbrl(d));
 }
 
 common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
@@ -235,7 +235,7 @@ common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
     for (prr->goTop(); !prr->eof(); prr->skip(1))
       accounts.push_back({trimmed(chartField(*pdc, prr->text("CODICE"), "DENOMI")),
                           Cents::of(prr->number("DARE")) + Cents::of(prr->number("AVERE"))});
-  return writeFile(rt, companyFolder(rt) + "istanza.txt", mergeText(d, accounts));
+  return writeWholeFile(rt, companyFolder(rt) + "istanza.txt", mergeText(d, accounts));
 }
 
 common::Outcome fillRcx(Runtime& rt, const std::string& type) {

@@ -10,11 +10,11 @@
 namespace kob::statements {
 namespace {
 
-std::string field(Runtime& rt, const char* key, const char* name) {
+std::string settingField(Runtime& rt, const char* key, const char* name) {
   return common::codeRecordField(rt, key, name).value_or("");
 }
 
-std::string part(const std::string& s, size_t from, size_t count) {
+std::string settingPart(const std::string& s, size_t from, size_t count) {
   return s.size() > from ? s.substr(from, count) : "";
 }
 
@@ -31,17 +31,17 @@ std::pair<std::string, std::string> municipality(Runtime& rt, const std::string&
 
 XbrlCompany companyFacts(Runtime& rt) {
   XbrlCompany c;
-  c.name = trimmed(field(rt, "A000", "DESCR")) + " " + trimmed(field(rt, "A000", "FILLER"));
-  const auto [town, province] = municipality(rt, part(field(rt, "A001", "FILLER"), 0, 6));
-  c.seat = trimmed(field(rt, "A001", "DESCR")) + " " + town + " (" + province + ")";
+  c.name = trimmed(settingField(rt, "A000", "DESCR")) + " " + trimmed(settingField(rt, "A000", "FILLER"));
+  const auto [town, province] = municipality(rt, settingPart(settingField(rt, "A001", "FILLER"), 0, 6));
+  c.seat = trimmed(settingField(rt, "A001", "DESCR")) + " " + town + " (" + province + ")";
   c.province = province;
-  c.fiscalCode = part(field(rt, "A002", "DESCR"), 0, 11);
-  const std::string a003 = field(rt, "A003", "DESCR");
-  c.capital = trimmed(part(a003, 0, 10));
-  c.paidMark = part(a003, 10, 1);
+  c.fiscalCode = settingPart(settingField(rt, "A002", "DESCR"), 0, 11);
+  const std::string a003 = settingField(rt, "A003", "DESCR");
+  c.capital = trimmed(settingPart(a003, 0, 10));
+  c.paidMark = settingPart(a003, 10, 1);
   c.capitalPaid = c.paidMark == "S";
-  c.rea = trimmed(part(a003, 11, 7));
-  c.legalForm = part(field(rt, "A003", "FILLER"), 0, 2);
+  c.rea = trimmed(settingPart(a003, 11, 7));
+  c.legalForm = settingPart(settingField(rt, "A003", "FILLER"), 0, 2);
   return c;
 }
 
