@@ -131,6 +131,44 @@ TEST_F(XbrlRunTest, WithoutSchemesTheRunEnds) {
   EXPECT_TRUE(told);
 }
 
+// Without an "XBR" scheme: no acquisition, the local "CEE" scheme confirmed;
+// the model's "CEE" rows pick the values.
+TEST_F(XbrlRunTest, FallsBackOnTheLocalCeeScheme) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+  area("rcl").zap();
+  appendAsIs("rcl", {{"TIPO", txt("CEE")}, {"RIGA", txt("00010")}, {"FORM", txt("14")}});
+  appendAsIs("rcl", {{"TIPO", txt("CEE")}, {"RIGA", txt("00030")}, {"FORM", txt("R10+C5")}});
+  areas().closeAll();
+  backend->key(key::kEnter);  // no acquisition (No is the default)
+  backend->key(key::kEnter);  // yes, the local CEE scheme
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  const std::string xml = instance();
+  EXPECT_NE(xml.find("<itcc-ci:CreditiVersoClientiTotaleCrediti contextRef=\"i_31-12-2026\" unitRef=\"eur\" "
+                     "decimals=\"0\">1220<"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<itcc-ci:TotaleAttivo contextRef=\"i_31-12-2026\" unitRef=\"eur\" decimals=\"0\">1225<"),
+            std::string::npos);
+}
+
+// Without an "XBR" scheme, acquired from the pilot company of the year.
+TEST_F(XbrlRunTest, AcquiresThePilotsScheme) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+  area("rcl").zap();
+  areas().closeAll();
+  const std::string pilot = common::DataPaths(rt).build("2026", "pilota.999");
+  std::filesystem::create_directories(pilot);
+  ASSERT_TRUE(data::getAreaAlias(rt, "rcl", "rclpil", pilot, "rcl999", true, false));
+  loadSource("xbr.csv", "rclpil", [](const std::string&, const std::string&) { return false; });
+  areas().closeAll();
+  backend->key(key::kLeft);  // "Si"
+  backend->key(key::kEnter);
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_NE(instance().find("<itcc-ci:TotaleAttivo contextRef=\"i_31-12-2026\" unitRef=\"eur\" decimals=\"0\">2720<"),
+            std::string::npos);
+}
+
 TEST_F(XbrlRunTest, NotesComeFromTheOpenNotesTable) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*nix")}));
   loadSource("m_nix.csv", "nix", [](const std::string&, const std::string&) { return false; });
