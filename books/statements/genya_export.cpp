@@ -21,6 +21,7 @@
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/report_functions.h"
@@ -174,7 +175,7 @@ Value fnLkpGenyaPdc(Runtime& rt, Args& a) {
   const int chosen = forms::ArrayPickList(rt, lines, opts).run();
   if (chosen < 1) return Value::logical(false);
   const Value code = Value::text(padRight(lines[static_cast<size_t>(chosen) - 1].substr(0, 6), 15));
-  callIfRegistered(rt, "FORCEREPL", {Value(), code, Value::logical(true)});
+  callIfRegistered(rt, forms::names::kForceRepl, {Value(), code, Value::logical(true)});
   if (Value* var = rt.service<Variables>().find("_VAR")) *var = code;
   return Value::logical(true);
 }

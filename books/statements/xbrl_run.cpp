@@ -220,7 +220,7 @@ common::Outcome generateInstance(Runtime& rt, const std::string& path, const Dat
                                  bool withNotes) {
   XbrlDocument d = documentOf(rt, first, last);
   if (!capitalNumber(d.company.capital))
-    return common::Outcome::refused("Capitale sociale non numerico nei dati dell'azienda (A003): \"" +
+    return common::Outcome::refused("Capitale sociale (impostazione A003) non numerico: \"" +
                                     d.company.capital + "\"");
   if (withNotes) d.notes = nixNotes(rt);
   return writeWholeFile(rt, path + ".xbrl", writeXbrl(d));
