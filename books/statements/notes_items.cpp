@@ -1,12 +1,11 @@
 // The explanatory notes' text items.
 #include "books/statements/notes_items.h"
 
-#include "books/common/data_paths.h"
+#include "books/statements/common_model.h"
 #include "books/common/outcome_box.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
@@ -73,26 +72,19 @@ std::string noteLine(bool commented, const std::string& sheet, const std::string
 }
 
 common::Outcome fillNotesFromModel(Runtime& rt) {
-  const std::string folder = common::DataPaths(rt).common();
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  if (!fs.exists(fs.onDisk(folder + kNotesModel + ".dbf")))
-    return common::Outcome::refused("Modello della nota integrativa non trovato:\n" + folder + kNotesModel + ".dbf");
-  auto& areas = rt.service<dbf::WorkAreas>();
-  const int selected = areas.currentNumber();
-  if (!data::getAreaAlias(rt, "nix", "mnix", folder, kNotesModel, false, false))
-    return common::Outcome::refused("Modello della nota integrativa non accessibile");
-  dbf::WorkArea& m = *areas.find("mnix");
   data::Document doc;
-  for (m.goTop(); !m.eof(); m.skip(1)) {
-    data::FieldValues values;
-    for (const char* f : {"FOGLIO", "TIPO", "SCENARIO", "DESCR", "TAG_XBRL", "FORMULA", "PERIODO", "RIFCEE"})
-      values.push_back({f, Value::text(m.text(f))});
-    values.push_back({"COMMENTO", Value::text(m.text("COMMENTO"))});
-    values.push_back({"VALORE", Value::number(m.number("VALORE"), 15, 2)});
-    doc.append("nix", values);
-  }
-  areas.close(m.number());
-  areas.select(selected);
+  const common::Outcome read =
+      readCommonModel(rt, "nix", kNotesModel, "Modello della nota integrativa", [&doc](dbf::WorkArea& m) {
+        for (m.goTop(); !m.eof(); m.skip(1)) {
+          data::FieldValues values;
+          for (const char* f : {"FOGLIO", "TIPO", "SCENARIO", "DESCR", "TAG_XBRL", "FORMULA", "PERIODO", "RIFCEE"})
+            values.push_back({f, Value::text(m.text(f))});
+          values.push_back({"COMMENTO", Value::text(m.text("COMMENTO"))});
+          values.push_back({"VALORE", Value::number(m.number("VALORE"), 15, 2)});
+          doc.append("nix", values);
+        }
+      });
+  if (!read.ok()) return read;
   return common::Outcome::of(data::DocumentWriter(rt).write(doc));
 }
 

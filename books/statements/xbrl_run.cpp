@@ -3,6 +3,7 @@
 
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
+#include "books/statements/common_model.h"
 #include "books/statements/scheme_eval.h"
 #include "books/statements/sheet_print.h"
 #include "books/statements/sheet_source.h"
@@ -239,17 +240,10 @@ common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
 }
 
 common::Outcome fillRcx(Runtime& rt, const std::string& type) {
-  const std::string folder = common::DataPaths(rt).common();
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  if (!fs.exists(fs.onDisk(folder + kModel + ".dbf")))
-    return common::Outcome::refused("Modello dell'istanza XBRL non trovato:\n" + folder + kModel + ".dbf");
-  auto& areas = rt.service<dbf::WorkAreas>();
-  const int selected = areas.currentNumber();
-  if (!data::getAreaAlias(rt, "rcx", "mxbrl", folder, kModel, false, false))
-    return common::Outcome::refused("Modello dell'istanza XBRL non accessibile");
-  const std::vector<XbrlModelRow> model = modelRows(rt, "mxbrl");
-  areas.close(areas.find("mxbrl")->number());
-  areas.select(selected);
+  std::vector<XbrlModelRow> model;
+  const common::Outcome read = readCommonModel(rt, "rcx", kModel, "Modello dell'istanza XBRL",
+                                               [&](dbf::WorkArea& m) { model = modelRows(m); });
+  if (!read.ok()) return read;
   return writeRcx(rt, xbrlItems(model, type, schemeYears(rt, type)));
 }
 

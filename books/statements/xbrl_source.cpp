@@ -74,14 +74,12 @@ common::Outcome writeRcx(Runtime& rt, const std::vector<XbrlFact>& items) {
   return common::Outcome::of(data::DocumentWriter(rt).write(doc));
 }
 
-std::vector<XbrlModelRow> modelRows(Runtime& rt, const std::string& alias) {
+std::vector<XbrlModelRow> modelRows(dbf::WorkArea& m) {
   std::vector<XbrlModelRow> out;
-  data::TableVisit m(rt, alias);
-  if (!m) return out;
-  for (m->goTop(); !m->eof(); m->skip(1)) {
-    const std::string type = trimmed(m->text("TIPO"));
-    out.push_back({m->text("CEE"), m->text("XBR"), m->text("TAG_XBRL"), type.empty() ? 'i' : type[0],
-                   static_cast<int>(m->number("SEGNO"))});
+  for (m.goTop(); !m.eof(); m.skip(1)) {
+    const std::string type = trimmed(m.text("TIPO"));
+    out.push_back({m.text("CEE"), m.text("XBR"), m.text("TAG_XBRL"), type.empty() ? 'i' : type[0],
+                   static_cast<int>(m.number("SEGNO"))});
   }
   return out;
 }

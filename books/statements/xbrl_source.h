@@ -12,6 +12,7 @@
 #include "books/common/outcome.h"
 #include "books/statements/xbrl_instance.h"
 #include "books/statements/xbrl_items.h"
+#include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
@@ -25,8 +26,8 @@ std::string companyVariant(Runtime& rt);
 std::vector<XbrlFact> rcxItems(Runtime& rt);
 // Replaces the records of the open `rcx` with the items.
 common::Outcome writeRcx(Runtime& rt, const std::vector<XbrlFact>& items);
-// The model records of a table with the structure of `rcx`, open as `alias`.
-std::vector<XbrlModelRow> modelRows(Runtime& rt, const std::string& alias);
+// The model records of a table with the structure of `rcx`.
+std::vector<XbrlModelRow> modelRows(dbf::WorkArea& m);
 
 // The notes of the open `nix` in key order: text items with a comment,
 // other items with an element name and a value.
