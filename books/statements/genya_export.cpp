@@ -94,7 +94,7 @@ PilotMapping mapFromPilot(Runtime& rt, const std::vector<ExcessRecord>& records,
   return result;
 }
 
-std::string fileName(Runtime& rt, int year) {
+std::string genyaFileName(Runtime& rt, int year) {
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -103,7 +103,7 @@ std::string fileName(Runtime& rt, int year) {
   return "Genya__" + trimmed(rt.service<Variables>().text("CODAZ")) + "_" + std::to_string(year) + "_" + stamp;
 }
 
-bool printRows(Runtime& rt, const std::vector<GenyaRow>& rows, const SheetPeriod& period, const std::string& file) {
+bool printGenya(Runtime& rt, const std::vector<GenyaRow>& rows, const SheetPeriod& period, const std::string& file) {
   std::vector<Value> lines;
   for (const GenyaRow& r : rows)
     lines.push_back(Value::array({Value::text(r.code), Value::text(r.nature), Value::text(r.sign),
@@ -142,8 +142,8 @@ void runExport(Runtime& rt) {
   dbf::WorkArea& pdc = *areas.find("pdc");
   const std::vector<GenyaRow> rows =
       genyaRows(records, [&pdc](const std::string& code) { return accountOf(pdc, code); }, resultAccounts(rt));
-  const std::string name = fileName(rt, period->last.year());
-  if (printRows(rt, rows, *period, data::appMember(rt, "cOutPath") + name))
+  const std::string name = genyaFileName(rt, period->last.year());
+  if (printGenya(rt, rows, *period, data::appMember(rt, "cOutPath") + name))
     forms::msgInfo(rt, "Esportazione terminata con successo.\n\nNome file : " + name);
 }
 

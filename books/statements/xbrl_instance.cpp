@@ -68,7 +68,7 @@ class Writer {
   xmlTextWriterPtr w_;
 };
 
-void context(Writer& w, const std::string& variant, const std::string& fiscalCode, bool duration, const Date& from,
+void writeContext(Writer& w, const std::string& variant, const std::string& fiscalCode, bool duration, const Date& from,
              const Date& to) {
   w.start("context");
   w.attr("id", contextId(duration, to));
@@ -92,7 +92,7 @@ void context(Writer& w, const std::string& variant, const std::string& fiscalCod
   w.end();
 }
 
-void amount(Writer& w, const std::string& tag, const std::string& ctx, const std::string& value) {
+void amountFact(Writer& w, const std::string& tag, const std::string& ctx, const std::string& value) {
   w.start(tag);
   w.attr("contextRef", ctx);
   w.attr("unitRef", "eur");
@@ -101,7 +101,7 @@ void amount(Writer& w, const std::string& tag, const std::string& ctx, const std
   w.end();
 }
 
-void fact(Writer& w, const std::string& tag, const std::string& ctx, const std::string& cp1252) {
+void textFact(Writer& w, const std::string& tag, const std::string& ctx, const std::string& cp1252) {
   w.start(tag);
   w.attr("contextRef", ctx);
   w.text(xmlText(cp1252));
@@ -110,15 +110,15 @@ void fact(Writer& w, const std::string& tag, const std::string& ctx, const std::
 
 void writeCompanyFacts(Writer& w, const XbrlDocument& d, const std::string& ctx) {
   const XbrlCompany& c = d.company;
-  fact(w, "itcc-ci:DatiAnagraficiDenominazione", ctx, c.name);
-  fact(w, "itcc-ci:DatiAnagraficiSede", ctx, c.seat);
-  amount(w, "itcc-ci:DatiAnagraficiCapitaleSociale", ctx, capitalNumber(c.capital).value_or("0"));
-  fact(w, "itcc-ci:DatiAnagraficiCapitaleSocialeInteramenteVersato", ctx, c.capitalPaid ? "true" : "false");
-  fact(w, "itcc-ci:DatiAnagraficiCodiceCciaa", ctx, c.province);
-  fact(w, "itcc-ci:DatiAnagraficiCodiceFiscale", ctx, c.fiscalCode);
-  fact(w, "itcc-ci:DatiAnagraficiNumeroRea", ctx, c.rea);
-  fact(w, "itcc-ci:DatiAnagraficiFormaGiuridica", ctx, c.legalForm);
-  fact(w, "itcc-ci:DatiAnagraficiAppartenenzaGruppo", ctx, "false");
+  textFact(w, "itcc-ci:DatiAnagraficiDenominazione", ctx, c.name);
+  textFact(w, "itcc-ci:DatiAnagraficiSede", ctx, c.seat);
+  amountFact(w, "itcc-ci:DatiAnagraficiCapitaleSociale", ctx, capitalNumber(c.capital).value_or("0"));
+  textFact(w, "itcc-ci:DatiAnagraficiCapitaleSocialeInteramenteVersato", ctx, c.capitalPaid ? "true" : "false");
+  textFact(w, "itcc-ci:DatiAnagraficiCodiceCciaa", ctx, c.province);
+  textFact(w, "itcc-ci:DatiAnagraficiCodiceFiscale", ctx, c.fiscalCode);
+  textFact(w, "itcc-ci:DatiAnagraficiNumeroRea", ctx, c.rea);
+  textFact(w, "itcc-ci:DatiAnagraficiFormaGiuridica", ctx, c.legalForm);
+  textFact(w, "itcc-ci:DatiAnagraficiAppartenenzaGruppo", ctx, "false");
 }
 
 bool undefinedByte(unsigned char c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
@@ -185,7 +185,7 @@ std::string xmlText(const std::string& cp1252) {
 std::string contextElement(const std::string& variant, const std::string& fiscalCode, bool duration, const Date& from,
                            const Date& to) {
   Writer w;
-  context(w, variant, fiscalCode, duration, from, to);
+  writeContext(w, variant, fiscalCode, duration, from, to);
   return w.fragment();
 }
 
@@ -209,10 +209,10 @@ std::string writeXbrl(const XbrlDocument& d) {
   const int prev = d.last.year() - 1;
   const Date prevFirst = Date::fromYmd(prev, 1, 1), prevLast = Date::fromYmd(prev, 12, 31);
   const std::string fiscal = d.company.fiscalCode;
-  context(w, variant, fiscal, false, prevFirst, prevLast);
-  context(w, variant, fiscal, true, prevFirst, prevLast);
-  context(w, variant, fiscal, false, d.first, d.last);
-  context(w, variant, fiscal, true, d.first, d.last);
+  writeContext(w, variant, fiscal, false, prevFirst, prevLast);
+  writeContext(w, variant, fiscal, true, prevFirst, prevLast);
+  writeContext(w, variant, fiscal, false, d.first, d.last);
+  writeContext(w, variant, fiscal, true, d.first, d.last);
   w.start("unit");
   w.attr("id", "eur");
   w.element("measure", "iso4217:EUR");
@@ -223,12 +223,12 @@ std::string writeXbrl(const XbrlDocument& d) {
   for (const XbrlFact& f : d.facts) {
     if (f.current.count() == 0 && f.previous.count() == 0) continue;
     const std::string tag = trimmed(f.tag);
-    amount(w, tag, std::string(1, f.periodType) + "_" + lastText, wholeEuros(f.current));
-    amount(w, tag, std::string(1, f.periodType) + "_" + prevText, wholeEuros(f.previous));
+    amountFact(w, tag, std::string(1, f.periodType) + "_" + lastText, wholeEuros(f.current));
+    amountFact(w, tag, std::string(1, f.periodType) + "_" + prevText, wholeEuros(f.previous));
   }
   for (const XbrlNote& n : d.notes) {
-    if (n.numeric) amount(w, trimmed(n.tag), contextId(true, d.last), wholeEuros(n.value));
-    else fact(w, trimmed(n.tag), instant, noteText(n.text));
+    if (n.numeric) amountFact(w, trimmed(n.tag), contextId(true, d.last), wholeEuros(n.value));
+    else textFact(w, trimmed(n.tag), instant, noteText(n.text));
   }
   w.end();
   return w.finish();

@@ -25,7 +25,7 @@ std::string instanceFolder(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-net::HttpRequest request(Runtime& rt, const std::string& base, const std::string& instance, bool validate) {
+net::HttpRequest postRequest(Runtime& rt, const std::string& base, const std::string& instance, bool validate) {
   net::HttpRequest r;
   r.url = base + (base.ends_with("/") ? "" : "/") + "teniWeb/" +
           (validate ? "ProcessValidateRequest" : "ProcessTransformRequest");
@@ -51,7 +51,7 @@ net::HttpRequest request(Runtime& rt, const std::string& base, const std::string
   return r;
 }
 
-bool save(Runtime& rt, const std::string& path, const std::string& data, XbrlPost& post) {
+bool saveAnswer(Runtime& rt, const std::string& path, const std::string& data, XbrlPost& post) {
   std::error_code ec;
   if (rt.service<dbf::WorkAreas>().fileSystem().writeAll(path, data, ec)) return true;
   post.failed = true;
@@ -60,10 +60,10 @@ bool save(Runtime& rt, const std::string& path, const std::string& data, XbrlPos
 }
 
 // The answer kept as the error file, with the reason.
-XbrlPost failure(Runtime& rt, const std::string& folder, XbrlPost post, const std::string& why,
+XbrlPost keptAsError(Runtime& rt, const std::string& folder, XbrlPost post, const std::string& why,
                  const std::string& kept) {
   const std::string file = folder + "xbrlError.html";
-  if (!save(rt, file, kept, post)) return post;
+  if (!saveAnswer(rt, file, kept, post)) return post;
   post.failed = true;
   post.message = why + "\n\nLa risposta \xE8 nel file " + file;
   post.resultFile = file;
@@ -84,17 +84,17 @@ XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::strin
     return post;
   }
   const std::string folder = instanceFolder(instance);
-  const net::HttpResult r = rt.service<net::HttpClient>().perform(request(rt, base, instance, validate));
+  const net::HttpResult r = rt.service<net::HttpClient>().perform(postRequest(rt, base, instance, validate));
   post.exitCode = r.exitCode;
   if (r.exitCode != 0)
-    return failure(rt, folder, post, "Errore #" + std::to_string(r.exitCode) + " nell'invio dell'istanza XBRL",
+    return keptAsError(rt, folder, post, "Errore #" + std::to_string(r.exitCode) + " nell'invio dell'istanza XBRL",
                    r.errorText);
   if (r.httpStatus >= 400)
-    return failure(rt, folder, post, "Il servizio ha risposto con l'errore " + std::to_string(r.httpStatus), r.output);
+    return keptAsError(rt, folder, post, "Il servizio ha risposto con l'errore " + std::to_string(r.httpStatus), r.output);
   if (!validate && r.output.find("%PDF") == std::string::npos)
-    return failure(rt, folder, post, "La risposta del servizio non \xE8 un documento PDF", r.output);
+    return keptAsError(rt, folder, post, "La risposta del servizio non \xE8 un documento PDF", r.output);
   post.resultFile = folder + (validate ? "validazione" : "bilancio") + code + yy + (validate ? ".html" : ".pdf");
-  if (!save(rt, post.resultFile, r.output, post)) post.resultFile.clear();
+  if (!saveAnswer(rt, post.resultFile, r.output, post)) post.resultFile.clear();
   return post;
 }
 

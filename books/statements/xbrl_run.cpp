@@ -139,7 +139,7 @@ void offerPosting(Runtime& rt, const std::string& path, int year) {
 }
 
 // Evaluates the scheme and fills `rcx`; false when the run ends.
-bool prepare(Runtime& rt, const std::string& type) {
+bool prepareItems(Runtime& rt, const std::string& type) {
   const SchemeRun run = evaluateScheme(rt, type, "");
   if (!run.found) {
     forms::msgStop(rt, "Non trovata riclassificazione CEE");
@@ -168,7 +168,7 @@ void runInstance(Runtime& rt, bool withNotes) {
   const std::string type = chooseScheme(rt, period->last.year());
   if (type.empty()) return;
   scope.declare("TIPRCL", Value::text(type));
-  if (!prepare(rt, type)) return;
+  if (!prepareItems(rt, type)) return;
   const std::string path = instancePath(rt, period->last.year());
   if (!common::tell(rt, generateInstance(rt, path, period->first, period->last, withNotes))) return;
   if (!common::tell(rt, writeMerge(rt, period->first, period->last))) return;
