@@ -131,6 +131,17 @@ TEST_F(XbrlRunTest, WithoutSchemesTheRunEnds) {
   EXPECT_TRUE(told);
 }
 
+TEST_F(XbrlRunTest, AMissingModelIsNamedAndNothingIsWritten) {
+  std::filesystem::remove(common::DataPaths(rt).common() + "m_xbrl.dbf");
+  backend->key(key::kEnter);
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_FALSE(std::filesystem::exists(folder() + "istanza00126.xbrl"));
+  bool named = false;
+  for (const Screen& sc : backend->snapshots)
+    named = named || sc.dumpText().find("spool/m_xbrl.dbf") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 // Without an "XBR" scheme: no acquisition, the local "CEE" scheme confirmed;
 // the model's "CEE" rows pick the values.
 TEST_F(XbrlRunTest, FallsBackOnTheLocalCeeScheme) {
