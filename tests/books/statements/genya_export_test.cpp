@@ -124,10 +124,7 @@ TEST_F(GenyaExportTest, TheWorkbookHoldsTheAccountsWithABalance) {
   EXPECT_EQ(got, (std::vector<std::string>{"100101|A|D|1500.00|A01001|CASSA", "140101|A|D|1220.40|A02001|CLIENTI ITALIA",
                                           "160201|P|A|1000.00|-|CAPITALE SOCIALE", "300101|C|D|400.00|-|MERCI",
                                           "400101|R|A|2000.00|R01001|VENDITE MERCI"}));
-  bool offered = false;
-  for (const Screen& sc : backend->snapshots)
-    offered = offered || sc.dumpText().find("300101 MERCI") != std::string::npos;
-  EXPECT_TRUE(offered);
+  EXPECT_TRUE(screenShowed("300101 MERCI"));
   ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc")}));
   EXPECT_EQ(trimmed(chartField(area("pdc"), "140101", "RICLAS")), "A02001");
   EXPECT_EQ(trimmed(chartField(area("pdc"), "300101", "RICLAS")), "");
@@ -138,10 +135,7 @@ TEST_F(GenyaExportTest, WithoutThePilotNothingIsExported) {
   backend->key(key::kEnter);
   call("EXPGENYA");
   EXPECT_TRUE(opened.empty());
-  bool told = false;
-  for (const Screen& sc : backend->snapshots)
-    told = told || sc.dumpText().find("Non trovata azienda pilota nell'esercizio 2026") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(screenShowed("Non trovata azienda pilota nell'esercizio 2026"));
 }
 
 TEST(GenyaRows, NatureAndPickLines) {

@@ -125,10 +125,7 @@ TEST_F(XbrlRunTest, WithoutSchemesTheRunEnds) {
   backend->key(key::kEnter);  // the message
   call("ISTANZAXBRL", {Value::logical(false)});
   EXPECT_FALSE(std::filesystem::exists(folder() + "istanza00126.xbrl"));
-  bool told = false;
-  for (const Screen& sc : backend->snapshots)
-    told = told || sc.dumpText().find("Non trovata riclassificazione utile") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(screenShowed("Non trovata riclassificazione utile"));
 }
 
 TEST_F(XbrlRunTest, AMissingModelIsNamedAndNothingIsWritten) {
@@ -136,10 +133,7 @@ TEST_F(XbrlRunTest, AMissingModelIsNamedAndNothingIsWritten) {
   backend->key(key::kEnter);
   call("ISTANZAXBRL", {Value::logical(false)});
   EXPECT_FALSE(std::filesystem::exists(folder() + "istanza00126.xbrl"));
-  bool named = false;
-  for (const Screen& sc : backend->snapshots)
-    named = named || sc.dumpText().find("spool/m_xbrl.dbf") != std::string::npos;
-  EXPECT_TRUE(named);
+  EXPECT_TRUE(screenShowed("spool/m_xbrl.dbf"));
 }
 
 // Without an "XBR" scheme: no acquisition, the local "CEE" scheme confirmed;
@@ -219,10 +213,7 @@ TEST_F(XbrlRunTest, NotesItemsFromTheModelAndTheirComment) {
   for (nix.goTop(); !nix.eof(); nix.skip(1)) comments.push_back(trimmed(nix.text("COMMENTO")));
   EXPECT_EQ(comments, (std::vector<std::string>{"", "Nessun fatto", ""}));
   EXPECT_EQ(noteLine(true, "NI002", std::string(90, 'x')), "* NI002  " + std::string(80, 'x'));
-  bool listed = false;
-  for (const Screen& sc : backend->snapshots)
-    listed = listed || sc.dumpText().find("  NI001  Criteri di valutazione") != std::string::npos;
-  EXPECT_TRUE(listed);
+  EXPECT_TRUE(screenShowed("  NI001  Criteri di valutazione"));
 }
 
 // The posting to the stand-in of the register's service.
