@@ -118,7 +118,7 @@ void registerJournalFunctions(Runtime& rt) {
   f.add(names::kWhatClasDoc, fnWhatClasDoc);
   f.add("NEXTMOVPN", fnNextMovPn);
   f.add("MAXCOD", fnMaxCod);
-  f.add("CONTOAUTO", fnContoAuto);
+  f.add(names::kContoAuto, fnContoAuto);
   f.add(names::kIniDatAnn, fnIniDatAnn);
   f.add(names::kFinDatAnn, fnFinDatAnn);
   f.add("QUADRAPN", fnQuadraPn);

@@ -22,5 +22,7 @@ inline constexpr std::string_view kRigaOk = "RIGAOK";
 inline constexpr std::string_view kPrg11 = "PRG11";
 // The class of a document type.
 inline constexpr std::string_view kWhatClasDoc = "WHATCLASDOC";
+// The account of an automatic account code ("001".."035").
+inline constexpr std::string_view kContoAuto = "CONTOAUTO";
 
 }  // namespace kob::journal::names

@@ -11,6 +11,9 @@
 #include "books/statements/scheme_editor.h"
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
+#include "books/statements/genya_export.h"
+#include "books/statements/notes_items.h"
+#include "books/statements/xbrl_run.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
@@ -26,6 +29,9 @@ void registerStatements(Runtime& rt) {
   registerSchemeEditor(rt);
   registerSchemeClipboard(rt);
   registerCashFlow(rt);
+  registerXbrl(rt);
+  registerNotesItems(rt);
+  registerGenyaExport(rt);
 }
 
 }  // namespace kob::statements

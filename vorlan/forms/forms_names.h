@@ -12,6 +12,8 @@ inline constexpr std::string_view kDataEntry = "DATAENTRY";
 inline constexpr std::string_view kTabEntry = "TABENTRY";
 // Writes the fields of the active form back.
 inline constexpr std::string_view kSaveGets = "SAVEGETS";
+// Puts a value into a field of the running form and draws it again.
+inline constexpr std::string_view kForceRepl = "FORCEREPL";
 // Whether every field of the active form passes its check.
 inline constexpr std::string_view kAllValid = "ALL_VALID";
 // Shows a value of a table field at a place of the screen.

@@ -109,6 +109,12 @@ class StatementsTest : public balance::test::TrialBalanceTest {
       if (l.find(part) != std::string::npos) found = l;
     return found;
   }
+  // Whether some screen on the way showed `text`.
+  bool screenShowed(const std::string& text) const {
+    for (const Screen& sc : backend->snapshots)
+      if (sc.dumpText().find(text) != std::string::npos) return true;
+    return false;
+  }
   std::vector<std::string> opened;
   std::string container;
 };

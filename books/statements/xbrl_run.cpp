@@ -1,0 +1,259 @@
+// The XBRL instance's run and its functions by name.
+#include "books/statements/xbrl_run.h"
+
+#include "books/common/data_paths.h"
+#include "books/common/outcome_box.h"
+#include "books/statements/common_model.h"
+#include "books/statements/scheme_eval.h"
+#include "books/statements/sheet_print.h"
+#include "books/statements/sheet_source.h"
+#include "books/statements/xbrl_post.h"
+#include "books/statements/xbrl_source.h"
+#include "platform/core/text.h"
+#include "platform/dbf/areas_closer.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/user_login.h"
+
+namespace kob::statements {
+namespace {
+
+constexpr const char* kModel = "m_xbrl";
+
+// The company and year folder, with its final "/".
+std::string companyFolder(Runtime& rt) {
+  std::string f = common::DataPaths(rt).current();
+  if (!f.empty() && !f.ends_with("/")) f += "/";
+  return f;
+}
+
+std::string companyCodeOf(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
+
+std::string yearDigits(int year) {
+  const std::string y = std::to_string(year);
+  return y.size() >= 2 ? y.substr(y.size() - 2) : y;
+}
+
+common::Outcome writeWholeFile(Runtime& rt, const std::string& path, const std::string& data) {
+  std::error_code ec;
+  if (rt.service<dbf::WorkAreas>().fileSystem().writeAll(path, data, ec)) return common::Outcome::done();
+  return common::Outcome::refused("Impossibile scrivere il file " + path + "\n" + ec.message());
+}
+
+XbrlDocument documentOf(Runtime& rt, const Date& first, const Date& last) {
+  XbrlDocument d;
+  d.variant = companyVariant(rt);
+  d.first = first;
+  d.last = last;
+  d.company = companyFacts(rt);
+  d.facts = rcxItems(rt);
+  return d;
+}
+
+bool schemeHolds(Runtime& rt, const std::string& type) {
+  data::TableVisit rcl(rt, "rcl");
+  rcl->setOrder(1);
+  return rcl->seek(Value::text(type), true, false) && !rcl->eof() && rcl->text("TIPO") == type;
+}
+
+// The "XBR" rows of the pilot company's scheme of the same year appended to
+// the company's.
+common::Outcome acquirePilot(Runtime& rt, int year) {
+  const std::string folder = common::DataPaths(rt).build(std::to_string(year), "pilota.999");
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (!fs.exists(fs.onDisk(folder + "/rcl999.dbf")))
+    return common::Outcome::refused("Archivio riclassificazioni della ditta pilota\nnon trovato nell'esercizio " +
+                                    std::to_string(year));
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const int selected = areas.currentNumber();
+  if (!data::getAreaAlias(rt, "rcl", "rclpil", folder, "rcl999", false, false))
+    return common::Outcome::refused("Archivio riclassificazioni della ditta pilota non accessibile");
+  dbf::WorkArea& pil = *areas.find("rclpil");
+  data::Document doc;
+  for (pil.goTop(); !pil.eof(); pil.skip(1)) {
+    if (pil.text("TIPO") != "XBR") continue;
+    data::FieldValues values;
+    for (const char* f : {"TIPO", "RIGA", "DESCR", "ALLIN", "STAMPA", "FORM"}) values.push_back({f, Value::text(pil.text(f))});
+    doc.append("rcl", values);
+  }
+  areas.close(pil.number());
+  areas.select(selected);
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+// The scheme to use; empty when the run ends.
+std::string chooseScheme(Runtime& rt, int year) {
+  if (schemeHolds(rt, "XBR")) return "XBR";
+  if (forms::msgNoYes(rt, "Riclassificazione XBRL non trovata.\n\nVuoi procedere con l'acquisizione\ndall'archivio condiviso?")) {
+    const common::Outcome out = acquirePilot(rt, year);
+    if (out.ok() && schemeHolds(rt, "XBR")) return "XBR";
+    if (!out.ok()) common::tell(rt, out);
+    return "";
+  }
+  if (!schemeHolds(rt, "CEE")) {
+    forms::msgStop(rt, "Non trovata riclassificazione utile\nalla generazione dell'istanza XBRL.\n\nL'elaborazione viene interrotta.");
+    return "";
+  }
+  const bool local = forms::msgYesNo(rt, "Confermi l'elaborazione dell'istanza\n\nutilizzando la versione locale della riclassificazione CEE?");
+  return local ? "CEE" : "";
+}
+
+SchemeYears schemeYears(Runtime& rt, const std::string& type) {
+  SchemeYears rows;
+  data::TableVisit rcl(rt, "rcl");
+  rcl->setOrder(1);
+  rcl->seek(Value::text(type), true, false);
+  for (; !rcl->eof() && rcl->text("TIPO") == type; rcl->skip(1))
+    rows[rcl->text("RIGA")] = {Cents::of(rcl->number("VALAC")), Cents::of(rcl->number("VALAP1"))};
+  return rows;
+}
+
+// The extraordinary section still moved: the user is told and asked
+// whether to go on.
+bool extraordinaryCleared(Runtime& rt, const SchemeYears& rows, const std::string& type) {
+  const auto it = rows.find(type == "CEE" ? "00810" : "08100");
+  if (it == rows.end() || (it->second.first + it->second.second).count() == 0) return true;
+  if (forms::msgYesNo(rt, "\xC8 stata movimentata la sezione proventi ed oneri.\nDal 2016 il principio OIC 12 elimina la "
+                          "sezione straordinaria.\nQuindi occorre ricollocare i componenti straordinari\nnella voce "
+                          "'adeguata' in base alla tipologia di evento\nche ha generato l'onere o il provento.\n\n\n"
+                          "Vuoi consultare le istruzioni al riguardo?"))
+    forms::msgInfo(rt, "Istruzioni sulla sezione straordinaria: funzione non ancora disponibile.");
+  return forms::msgNoYes(rt, "Vuoi proseguire con la generazione dell'istanza?");
+}
+
+// The box after the instance is written, until "Ok".
+void offerPosting(Runtime& rt, const std::string& path, int year) {
+  for (;;) {
+    const int n = forms::Alert(rt, {"\xA7\xC8 stato correttamente generato il file\xA7\xA7" + path + ".xbrl\xA7",
+                                    {" Valida ", " Visualizza ", " Ok "}})
+                      .run();
+    if (n != 1 && n != 2) return;
+    showPost(rt, postInstance(rt, path, companyCodeOf(rt), yearDigits(year), n == 1));
+  }
+}
+
+// Evaluates the scheme and fills `rcx`; false when the run ends.
+bool prepareItems(Runtime& rt, const std::string& type) {
+  const SchemeRun run = evaluateScheme(rt, type, "");
+  if (!run.found) {
+    forms::msgStop(rt, "Non trovata riclassificazione CEE");
+    return false;
+  }
+  for (const std::string& alert : run.alerts) forms::msgStop(rt, alert);
+  if (!common::tell(rt, run)) return false;
+  if (!extraordinaryCleared(rt, schemeYears(rt, type), type)) return false;
+  if (!run.anomalies.empty())
+    forms::msgStop(rt, "Inversione di segno nei seguenti conti:\n" + run.anomalies, "ANOMALIE RISCONTRATE");
+  return common::tell(rt, fillRcx(rt, type));
+}
+
+void runInstance(Runtime& rt, bool withNotes) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  const std::optional<SheetPeriod> period = stampPeriod(*areas.find("prs"));
+  if (!period) {
+    forms::msgStop(rt, "Situazione contabile non elaborata:\neseguire prima la situazione contabile.");
+    return;
+  }
+  PrivateScope scope(rt);
+  scope.declare("TIPSTA", Value::text("N"));
+  scope.declare("CODSCO", Value::text(""));
+  scope.declare("PERIODO", Value::text(period->text()));
+  scope.declare("TITOLO", Value::text("Bilancio Riclassificato " + companyName(rt)));
+  const std::string type = chooseScheme(rt, period->last.year());
+  if (type.empty()) return;
+  scope.declare("TIPRCL", Value::text(type));
+  if (!prepareItems(rt, type)) return;
+  const std::string path = instancePath(rt, period->last.year());
+  if (!common::tell(rt, generateInstance(rt, path, period->first, period->last, withNotes))) return;
+  if (!common::tell(rt, writeMerge(rt, period->first, period->last))) return;
+  offerPosting(rt, path, period->last.year());
+}
+
+std::string xbrlArgText(const Value& v) { return v.isText() ? v.textCopy() : std::string(); }
+Date xbrlArgDate(const Value& v) { return v.isDate() ? v.asDate() : Date(); }
+bool xbrlArgLogical(const Value& v) { return v.isLogical() && v.asLogical(); }
+
+Value fnIstanzaXbrl(Runtime& rt, Args& a) {
+  if (!users::okUte(rt, kStatementsRight) ||
+      !data::netAprFile(rt, "semnet\xA7" "tabe\xA7" "com\xA7" "pdc\xA7" "prs\xA7*prr\xA7*nix\xA7*rcx\xA7*rcl"))
+    return Value();
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
+  runInstance(rt, a.size() > 0 && xbrlArgLogical(a[0]));
+  return Value();
+}
+
+Value fnXbrlGenera(Runtime& rt, Args& a) {
+  const common::Outcome out =
+      generateInstance(rt, xbrlArgText(a[0]), xbrlArgDate(a[1]), xbrlArgDate(a[2]), a.size() > 3 && xbrlArgLogical(a[3]));
+  return Value::logical(common::tell(rt, out));
+}
+
+Value fnXbrlDepositoBil(Runtime& rt, Args& a) {
+  return Value::text(contextElement(trimmed(xbrlArgText(a[3])), companyFacts(rt).fiscalCode, xbrlArgLogical(a[0]), xbrlArgDate(a[1]),
+                                    xbrlArgDate(a[2])));
+}
+
+Value fnTxtMerge(Runtime& rt, Args&) {
+  const std::optional<SheetPeriod> period = stampPeriod(*rt.service<dbf::WorkAreas>().find("prs"));
+  if (!period) return Value::logical(false);
+  return Value::logical(common::tell(rt, writeMerge(rt, period->first, period->last)));
+}
+
+Value fnXbrlToTebe(Runtime& rt, Args& a) {
+  const std::string path = xbrlArgText(a[0]);
+  const std::string yy = path.size() >= 2 ? path.substr(path.size() - 2) : "";
+  return Value::number(showPost(rt, postInstance(rt, path, companyCodeOf(rt), yy, xbrlArgLogical(a[1]))));
+}
+
+}  // namespace
+
+std::string instancePath(Runtime& rt, int year) {
+  return companyFolder(rt) + "istanza" + companyCodeOf(rt) + yearDigits(year);
+}
+
+common::Outcome generateInstance(Runtime& rt, const std::string& path, const Date& first, const Date& last,
+                                 bool withNotes) {
+  XbrlDocument d = documentOf(rt, first, last);
+  if (!capitalNumber(d.company.capital))
+    return common::Outcome::refused("Capitale sociale (impostazione A003) non numerico: \"" +
+                                    d.company.capital + "\"");
+  if (withNotes) d.notes = nixNotes(rt);
+  return writeWholeFile(rt, path + ".xbrl", writeXbrl(d));
+}
+
+common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
+  const XbrlDocument d = documentOf(rt, first, last);
+  std::vector<MergeAccount> accounts;
+  dbf::WorkArea* pdc = data::openArea(rt, "pdc");
+  data::TableVisit prr(rt, "prr");
+  if (prr && pdc)
+    for (prr->goTop(); !prr->eof(); prr->skip(1))
+      accounts.push_back({trimmed(chartField(*pdc, prr->text("CODICE"), "DENOMI")),
+                          Cents::of(prr->number("DARE")) + Cents::of(prr->number("AVERE"))});
+  return writeWholeFile(rt, companyFolder(rt) + "istanza.txt", mergeText(d, accounts));
+}
+
+common::Outcome fillRcx(Runtime& rt, const std::string& type) {
+  std::vector<XbrlModelRow> model;
+  const common::Outcome read = readCommonModel(rt, "rcx", kModel, "Modello dell'istanza XBRL",
+                                               [&](dbf::WorkArea& m) { model = modelRows(m); });
+  if (!read.ok()) return read;
+  return writeRcx(rt, xbrlItems(model, type, schemeYears(rt, type)));
+}
+
+void registerXbrl(Runtime& rt) {
+  FunctionRegistry& f = rt.functions();
+  f.add("ISTANZAXBRL", fnIstanzaXbrl);
+  f.add("XBRLGENERA", fnXbrlGenera);
+  f.add("XBRLDEPOSITOBIL", fnXbrlDepositoBil);
+  f.add("TXTMERGE", fnTxtMerge);
+  f.add("XBRLTOTEBE", fnXbrlToTebe);
+}
+
+}  // namespace kob::statements
