@@ -11,6 +11,7 @@
 
 #include "books/vatcomm/df_run.h"
 #include "books/vatcomm/vatcomm_module.h"
+#include "platform/console/keys.h"
 #include "platform/os/desktop.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
@@ -109,6 +110,33 @@ TEST_F(DfRunTest, ASecondRunAsksAndNoTakesTheNextProgressive) {
   EXPECT_EQ(s[3].key, "263F2");
   ASSERT_TRUE(run(1).ok());
   EXPECT_EQ(stored().size(), 4u) << "Yes replaces the last file";
+}
+
+// Past the fifteenth file of a period and side the register refuses an
+// annulment as the generation does, and stores nothing.
+TEST_F(DfRunTest, AnAnnulmentPastTheFifteenthFileIsRefused) {
+  ASSERT_TRUE(run().ok());
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("liq")}));
+  for (int i = 2; i <= 15; ++i)
+    ASSERT_NE(appendAsIs("liq", {{"PROTINV", txt(std::string("263C") + DatiFattura::hexDigit(i))},
+                                 {"NOMEFILE", txt("IT01234567897_DF_263C" + std::string(1, DatiFattura::hexDigit(i)))},
+                                 {"FILEXML", txt("<DTE/>")},
+                                 {"RICINV", txt("<EsitoFile><IDFile>12345678901234" + std::to_string(i % 10) +
+                                                "</IDFile></EsitoFile>")}}),
+              0u);
+  dbf::WorkArea& liq = area("liq");  // the receipt of the first file, 263C1, the list's first line
+  liq.setOrder(1);
+  ASSERT_TRUE(liq.seek(txt("263C1"), false, false) && liq.found() && liq.lockRecord(liq.recno(), true));
+  liq.put(liq.fieldPos("RICINV") - 1, txt("<EsitoFile><IDFile>123456789012345</IDFile></EsitoFile>"));
+  ASSERT_TRUE(liq.commit());
+  areas().closeAll();
+  ASSERT_EQ(stored().size(), 16u);
+  backend->key(key::functionKey(4, key::kShift));
+  backend->key(key::kEnter);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGDATIFT"));
+  EXPECT_TRUE(sawText("Superato il numero massimo"));
+  EXPECT_EQ(stored().size(), 16u);
 }
 
 TEST_F(DfRunTest, AnIncompleteCompanyIsNamedAndNothingIsStored) {
