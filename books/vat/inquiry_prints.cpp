@@ -69,7 +69,8 @@ bool printVentilation(Runtime& rt, const std::string& title, const std::vector<V
     sums[2] += l.salesTaxable;
     sums[3] += l.salesTax;
   }
-  return printLines(rt, "ventiva", "Ventilazione IVA", std::move(rows), totalCells(sums), {{"CTITOLO", Value::text(title)}}, out);
+  return printLines(rt, "ventiva", "Ventilazione IVA", std::move(rows), totalCells(sums),
+                    {{"CTITOLO", Value::text(title)}}, out);
 }
 
 bool printVtSummary(Runtime& rt, int year, const std::vector<RegionTotal>& regions, const InquiryPrint& out) {

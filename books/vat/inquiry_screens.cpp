@@ -69,7 +69,8 @@ void rateSearch(Runtime& rt) {
     if (mov->text("RIGA") != (shown.purchases ? "I" : "J") || mov->text("ALIQUO") != shown.code) continue;
     const Cents taxable = Cents::of(mov->number("DARE")) + Cents::of(mov->number("AVERE"));
     const Cents vat = Cents::of(mov->number("IVA"));
-    shown.rows.push_back({mov->date("DATA"), mov->text("CAUS") + mov->text("NDOC"), taxable, vat, rateCheck(taxable, vat, rate)});
+    shown.rows.push_back(
+        {mov->date("DATA"), mov->text("CAUS") + mov->text("NDOC"), taxable, vat, rateCheck(taxable, vat, rate)});
   }
   if (shown.rows.empty()) {
     forms::msgInfo(rt, "Nessun movimento con l'aliquota richiesta nel periodo.");

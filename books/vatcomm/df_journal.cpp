@@ -2,6 +2,7 @@
 #include "books/vatcomm/df_journal.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -137,7 +138,7 @@ void totalled(std::vector<DftRow>& rows) {
       ++kept;
     }
   }
-  rows.resize(kept, DftRow());
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
 }
 
 std::optional<DfParty> partyAt(Runtime& rt, dbf::WorkArea& ana) {
@@ -179,8 +180,9 @@ std::vector<DftRow> DfJournal::rows(int year, int firstMonth, int lastMonth, con
   dbf::WorkArea* mov = areaOf(rt_, "mov");
   if (!mov) return {};
   std::vector<DftRow> read;
-  // Room for every row of the table at most: pages never written cost nothing.
-  read.reserve(std::min<uint32_t>(mov->table().recCount(), 1u << 21));
+  // Room for the table's rows (a bound kept moderate): the vector is not
+  // grown and moved again and again, and room never written costs nothing.
+  read.reserve(std::min<uint32_t>(mov->table().recCount(), 1u << 18));
   MovRow row(*mov);
   HeadDates heads;
   mov->setOrder(1);

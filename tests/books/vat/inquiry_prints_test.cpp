@@ -36,40 +36,32 @@ class InquiryPrints : public MonthTest {
 
 Cents eur(int64_t whole, int64_t cents = 0) { return Cents::whole(whole * 100 + cents); }
 
+// Every part is in the printed text.
+void expectParts(const std::string& text, std::initializer_list<const char*> parts) {
+  for (const char* part : parts) EXPECT_TRUE(has(text, part)) << part << "\n" << text;
+}
+
 TEST_F(InquiryPrints, RateSearch) {
   const std::vector<RateRow> rows{
       {day(3, 2), "V 000001", eur(100), eur(21, 99), rateCheck(eur(100), eur(21, 99), 22)},
       {day(3, 9), "V 000002", eur(10, 1), eur(2, 20), rateCheck(eur(10, 1), eur(2, 20), 22)}};
   ASSERT_TRUE(printRateSearch(rt, " 22", false, rows, pdf("troviva")));
   const std::string text = pdfText("troviva");
-  EXPECT_TRUE(has(text, "22 sulle vendite")) << text;
-  EXPECT_TRUE(has(text, "IVA teorica")) << text;
-  EXPECT_TRUE(has(text, "02/03/2026 V 000001")) << text;
-  EXPECT_TRUE(has(text, "21,99")) << text;
-  EXPECT_TRUE(has(text, "-0,01")) << text;
-  EXPECT_TRUE(has(text, "2,20")) << text;  // 10.01 at 22, rounded to the cent
-  EXPECT_TRUE(has(text, "Totali :")) << text;
-  EXPECT_TRUE(has(text, "110,01")) << text;
-  EXPECT_TRUE(has(text, "24,20")) << text;
-  EXPECT_TRUE(has(text, "Data : ")) << text;
+  // 10.01 at 22 gives 2.20, rounded to the cent.
+  expectParts(text, {"22 sulle vendite", "IVA teorica", "02/03/2026 V 000001", "21,99", "-0,01", "2,20", "Totali :",
+                     "110,01", "24,20", "Data : "});
 }
 
 TEST_F(InquiryPrints, Ventilation) {
-  std::vector<VentilationLine> lines{{" 10", eur(1000), eur(100), {}, {}, {}}, {" 22", eur(4000), eur(880), {}, {}, {}}};
+  std::vector<VentilationLine> lines{{" 10", eur(1000), eur(100), {}, {}, {}},
+                                     {" 22", eur(4000), eur(880), {}, {}, {}}};
   ASSERT_TRUE(ventilate(eur(12000), lines));
   ASSERT_TRUE(printVentilation(rt, "VENTILAZIONE IVA-Gruppo 1 dalla data: 01/01/2026 alla data: 31/03/2026", lines,
                                pdf("ventiva")));
   const std::string text = pdfText("ventiva");
-  EXPECT_TRUE(has(text, "VENTILAZIONE IVA-Gruppo 1 dalla data: 01/01/2026 alla data: 31/03/2026")) << text;
-  EXPECT_TRUE(has(text, " 22:")) << text;
-  EXPECT_TRUE(has(text, "4.000,00")) << text;
+  expectParts(text, {"VENTILAZIONE IVA-Gruppo 1 dalla data: 01/01/2026 alla data: 31/03/2026", " 22:", "4.000,00"});
   // 12,000.00 x 1,100 / 5,980 = 2,207.36 gross at 10; the rest 9,792.64 at 22.
-  EXPECT_TRUE(has(text, "2.006,69")) << text;
-  EXPECT_TRUE(has(text, "8.026,75")) << text;
-  EXPECT_TRUE(has(text, "Totali")) << text;
-  EXPECT_TRUE(has(text, "5.000,00")) << text;
-  EXPECT_TRUE(has(text, "10.033,44")) << text;
-  EXPECT_TRUE(has(text, "1.966,56")) << text;
+  expectParts(text, {"2.006,69", "8.026,75", "Totali", "5.000,00", "10.033,44", "1.966,56"});
 }
 
 TEST_F(InquiryPrints, VtSummary) {
@@ -78,14 +70,8 @@ TEST_F(InquiryPrints, VtSummary) {
                                          {"005", "VENETO", eur(200), eur(44)}};
   ASSERT_TRUE(printVtSummary(rt, 2026, regions, pdf("ivaqvt")));
   const std::string text = pdfText("ivaqvt");
-  EXPECT_TRUE(has(text, "RIEPILOGO PER QUADRO VT DICHIARAZIONE ANNUALE IVA ANNO :2026")) << text;
-  EXPECT_TRUE(has(text, "PIEMONTE")) << text;
-  EXPECT_TRUE(has(text, "VENETO")) << text;
-  EXPECT_TRUE(has(text, "150,00")) << text;
-  EXPECT_TRUE(has(text, "Totali")) << text;
-  EXPECT_TRUE(has(text, "360,00")) << text;
-  EXPECT_TRUE(has(text, "71,40")) << text;
-  EXPECT_TRUE(has(text, "Pag. : 1")) << text;
+  expectParts(text, {"RIEPILOGO PER QUADRO VT DICHIARAZIONE ANNUALE IVA ANNO :2026", "PIEMONTE", "VENETO", "150,00",
+                     "Totali", "360,00", "71,40", "Pag. : 1"});
 }
 
 }  // namespace

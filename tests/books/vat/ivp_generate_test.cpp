@@ -90,7 +90,8 @@ TEST_F(IvpLiqHolder, Run) {
 TEST_F(IvpTest, ARecordHeldByAnotherWorkstationIsSaidAndNothingIsStored) {
   ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
   const std::string before = stored()[0].xml;
-  kob::testing::Workstation holder("IvpLiqHolder.Run", {"KOB_IVP_HOLD=" + rt.settings().defaultPath}, dir + "/holder.log");
+  kob::testing::Workstation holder("IvpLiqHolder.Run", {"KOB_IVP_HOLD=" + rt.settings().defaultPath},
+                                   dir + "/holder.log");
   ASSERT_TRUE(holder.started());
   ASSERT_TRUE(holder.waitFor(dir + "/held")) << holder.log();
   backend->key('S');  // overwrite version 0: its record is held

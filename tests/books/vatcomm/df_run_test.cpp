@@ -9,12 +9,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "books/vatcomm/df_amend.h"
 #include "books/vatcomm/df_run.h"
+#include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/vatcomm_module.h"
 #include "platform/console/keys.h"
 #include "platform/os/desktop.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/books/vatcomm/df_receipt.h"
+#include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -137,6 +141,30 @@ TEST_F(DfRunTest, AnAnnulmentPastTheFifteenthFileIsRefused) {
   EXPECT_TRUE(ok("REGDATIFT"));
   EXPECT_TRUE(sawText("Superato il numero massimo"));
   EXPECT_EQ(stored().size(), 16u);
+}
+
+// The agency's receipt of a file, made from its message schema (its
+// identifier in CDATA), is acquired into the file's record as it is, and
+// gives the identifier the annulments and rectifications name.
+TEST_F(DfRunTest, AReceiptOfTheMessageSchemaIsAcquired) {
+  const std::string& receipt = kDfReceipt;
+  if (::kob::test::schemaAvailable("datifattura/DatiFatturaMessaggiv2.0.xsd"))
+    EXPECT_EQ(::kob::test::xmllint(receipt, "datifattura/DatiFatturaMessaggiv2.0.xsd"), 0);
+  ASSERT_TRUE(run().ok());
+  const std::string path = dir + "/IT" + vat::test::kVat + "_DF_263C1_ES_001.xml";
+  std::ofstream(path, std::ios::binary) << receipt;
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio")}));
+  ASSERT_TRUE(data::getArea(rt, "liq", false, true));
+  const common::Outcome o =
+      IvpRegister(rt).acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+  areas().closeAll();
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].receipt, receipt);
+  EXPECT_TRUE(s[1].receipt.empty());
+  EXPECT_EQ(DfAmendments::fileId(s[0].receipt), std::optional<std::string>("123456789012345"));
 }
 
 TEST_F(DfRunTest, AnIncompleteCompanyIsNamedAndNothingIsStored) {
