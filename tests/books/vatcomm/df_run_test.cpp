@@ -148,8 +148,9 @@ TEST_F(DfRunTest, AnAnnulmentPastTheFifteenthFileIsRefused) {
 // gives the identifier the annulments and rectifications name.
 TEST_F(DfRunTest, AReceiptOfTheMessageSchemaIsAcquired) {
   const std::string& receipt = kDfReceipt;
-  if (::kob::test::schemaAvailable("datifattura/DatiFatturaMessaggiv2.0.xsd"))
+  if (::kob::test::schemaAvailable("datifattura/DatiFatturaMessaggiv2.0.xsd")) {
     EXPECT_EQ(::kob::test::xmllint(receipt, "datifattura/DatiFatturaMessaggiv2.0.xsd"), 0);
+  }
   ASSERT_TRUE(run().ok());
   const std::string path = dir + "/IT" + vat::test::kVat + "_DF_263C1_ES_001.xml";
   std::ofstream(path, std::ios::binary) << receipt;
