@@ -4,10 +4,12 @@
 #include <map>
 
 #include "books/common/journal_row.h"
+#include "books/vat/inquiry_prints.h"
 #include "books/vat/screen_steps.h"
 #include "books/vat/vat_accumulator.h"
 #include "books/vat/vat_inquiries.h"
 #include "books/vat/vt_summary.h"
+#include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -38,43 +40,60 @@ struct Closer {
   ~Closer() { rt.service<dbf::WorkAreas>().closeAll(); }
 };
 
-void show(Runtime& rt, const std::vector<std::string>& rows, const std::string& header) {
-  forms::PickOptions opts;
-  opts.header = header;
-  opts.rows = 15;
-  (void)forms::ArrayPickList(rt, rows, opts).run();
+// The rows of the last VAT-rate search shown, for its print (F9).
+struct ShownRateSearch {
+  std::string code;
+  bool purchases = true;
+  std::vector<RateRow> rows;
+};
+
+int rateSearchKey(Runtime& rt, Args& a) {
+  const int code = a.size() > 1 && a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 0;
+  if (code == key::kEsc) return -1;
+  if (code == key::kF9) {
+    const ShownRateSearch& s = rt.service<ShownRateSearch>();
+    (void)printRateSearch(rt, s.code, s.purchases, s.rows, {});
+  }
+  return 0;
 }
 
 void rateSearch(Runtime& rt) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   const Date from = rt.service<Variables>().find("MDATINI")->asDate();
   const Date to = rt.service<Variables>().find("MDATFIN")->asDate();
-  const std::string code = rt.service<Variables>().text("MALIVA");
-  const bool purchases = rt.service<Variables>().text("TIPREG") != "V";
-  const double rate = vatCodeValue(code);
-  std::vector<std::string> rows;
-  Cents t1, t2, t3, t4;
+  ShownRateSearch& shown = rt.service<ShownRateSearch>();
+  shown = {rt.service<Variables>().text("MALIVA"), rt.service<Variables>().text("TIPREG") != "V", {}};
+  const double rate = vatCodeValue(shown.code);
   mov->setOrder(1);
   for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date("DATA") <= to; mov->skip(1)) {
-    if (mov->text("RIGA") != (purchases ? "I" : "J") || mov->text("ALIQUO") != code) continue;
+    if (mov->text("RIGA") != (shown.purchases ? "I" : "J") || mov->text("ALIQUO") != shown.code) continue;
     const Cents taxable = Cents::of(mov->number("DARE")) + Cents::of(mov->number("AVERE"));
     const Cents vat = Cents::of(mov->number("IVA"));
-    const RateCheck c = rateCheck(taxable, vat, rate);
-    t1 += taxable;
-    t2 += vat;
-    t3 += c.theoretical;
-    t4 += c.difference;
-    rows.push_back(mov->date("DATA").format("dd/mm/yyyy") + " " + padded(mov->text("CAUS") + mov->text("NDOC"), 9) +
-                   money(taxable) + money(vat) + money(c.theoretical) + money(c.difference));
+    shown.rows.push_back(
+        {mov->date("DATA"), mov->text("CAUS") + mov->text("NDOC"), taxable, vat, rateCheck(taxable, vat, rate)});
   }
-  if (rows.empty()) {
+  if (shown.rows.empty()) {
     forms::msgInfo(rt, "Nessun movimento con l'aliquota richiesta nel periodo.");
     return;
   }
+  std::vector<std::string> rows;
+  Cents t1, t2, t3, t4;
+  for (const RateRow& r : shown.rows) {
+    t1 += r.taxable;
+    t2 += r.vat;
+    t3 += r.check.theoretical;
+    t4 += r.check.difference;
+    rows.push_back(r.date.format("dd/mm/yyyy") + " " + padded(r.document, 9) + money(r.taxable) + money(r.vat) +
+                   money(r.check.theoretical) + money(r.check.difference));
+  }
   rows.push_back(padded("  Totali :", 21) + money(t1) + money(t2) + money(t3) + money(t4));
-  show(rt, rows,
-       " Cerca aliquota dal " + from.format("dd/mm/yyyy") + " al " + to.format("dd/mm/yyyy") +
-           " |Data       Documento    Imponibile            IVA    IVA teorica     Differenza");
+  forms::PickOptions opts;
+  opts.header = " Cerca aliquota dal " + from.format("dd/mm/yyyy") + " al " + to.format("dd/mm/yyyy") +
+                " |Data       Documento    Imponibile            IVA    IVA teorica     Differenza";
+  opts.rows = 15;
+  opts.keyFunction = "TROVIVATASTI";
+  opts.keys = "-8#Stampa";
+  (void)forms::ArrayPickList(rt, rows, opts).run();
 }
 
 // The tables and the period of the year for an inquiry; its form until Esc.
@@ -118,20 +137,10 @@ void ventilation(Runtime& rt) {
     forms::msgInfo(rt, "\xA7Non esistono movimenti di acquisto\xA7\xA7nel periodo specificato.\xA7");
     return;
   }
-  std::vector<std::string> rows;
-  Cents t1, t2, t3, t4;
-  for (const VentilationLine& l : lines) {
-    rows.push_back(money(l.purchaseTaxable) + money(l.purchaseTax) + "  " + padded(l.key, 5) + money(l.salesTaxable) +
-                   money(l.salesTax));
-    t1 += l.purchaseTaxable;
-    t2 += l.purchaseTax;
-    t3 += l.salesTaxable;
-    t4 += l.salesTax;
-  }
-  rows.push_back(money(t1) + money(t2) + "  " + padded("", 5) + money(t3) + money(t4));
-  show(rt, rows,
-       "VENTILAZIONE IVA-Gruppo " + group.substr(5) + " dalla data: " + from.format("dd/mm/yyyy") + " alla data: " +
-           to.format("dd/mm/yyyy") + "| Acquisti Imponib.      Imposta  IVA   Vendite Imponib.      Imposta");
+  (void)printVentilation(rt,
+                         "VENTILAZIONE IVA-Gruppo " + group.substr(5) + " dalla data: " + from.format("dd/mm/yyyy") +
+                             " alla data: " + to.format("dd/mm/yyyy"),
+                         lines, {});
 }
 
 bool prg142(Runtime& rt) {
@@ -148,17 +157,7 @@ bool prg365(Runtime& rt) {
     forms::msgInfo(rt, "Nessuna vendita a clienti privi di partita IVA nell'anno " + std::to_string(year) + ".");
     return true;
   }
-  std::vector<std::string> rows;
-  Cents taxable, tax;
-  for (const RegionTotal& r : regions) {
-    rows.push_back(padded(r.name, 25) + money(r.taxable) + money(r.tax));
-    taxable += r.taxable;
-    tax += r.tax;
-  }
-  rows.push_back(padded("Totali", 25) + money(taxable) + money(tax));
-  show(rt, rows,
-       "RIEPILOGO PER QUADRO VT DICHIARAZIONE ANNUALE IVA ANNO :" + std::to_string(year) +
-           "|Regione                       Imponibile        Imposta");
+  (void)printVtSummary(rt, year, regions, {});
   return true;
 }
 
@@ -167,6 +166,7 @@ bool prg365(Runtime& rt) {
 void registerInquiryScreens(Runtime& rt) {
   rt.functions().add("PRG141", [](Runtime& rt, Args&) { return Value::logical(prg141(rt)); });
   rt.functions().add("PRG142", [](Runtime& rt, Args&) { return Value::logical(prg142(rt)); });
+  rt.functions().add("TROVIVATASTI", [](Runtime& rt, Args& a) { return Value::integer(rateSearchKey(rt, a)); });
   rt.functions().add("PRG365", [](Runtime& rt, Args&) { return Value::logical(prg365(rt)); });
 }
 

@@ -29,4 +29,8 @@ class VatCodes {
   std::unordered_map<std::string, VatCodeInfo> codes_;
 };
 
+// The VAT code of an accumulator key (" 22", "I22", "22I"...) and its
+// description from the code table, as "code:description" in 20 characters.
+std::string describeVatKey(Runtime& rt, const std::string& key);
+
 }  // namespace kob::vat

@@ -75,25 +75,6 @@ bool copyRecord(dbf::WorkArea& from, dbf::WorkArea& to) {
   return true;
 }
 
-// The VAT code of an accumulator key and its description, 20 characters.
-std::string describeKey(Runtime& rt, const std::string& key) {
-  std::string code;
-  if (key.size() == 3 && std::string("ISY").find(key[0]) != std::string::npos && std::isdigit(static_cast<unsigned char>(key[1])))
-    code = key.substr(1, 2) + key[0];
-  else if (key.find_first_of("IEXYSRMA") == std::string::npos && vatCodeValue(key) < 50) {
-    const std::string n = std::to_string(vatCodeValue(key));
-    code = std::string(3 - std::min<size_t>(3, n.size()), ' ') + n;
-  } else {
-    code = key.substr(0, 3);
-  }
-  std::string descr = common::codeRecordField(rt, "I" + code, "DESCR").value_or("");
-  const size_t end = descr.find_last_not_of(' ');
-  descr = end == std::string::npos ? "" : descr.substr(0, end + 1);
-  std::string out = code + ":" + descr;
-  out.resize(20, ' ');
-  return out;
-}
-
 // The settlement's lines as the layout reads them, one array per column:
 // aTipo ("C" columns, "T" text, "I" label and amount, "D" the totals of
 // both sides), aTesto, the amounts aImp1 to aImp4, and nRiga at 1.
@@ -374,7 +355,7 @@ void VatRegister::settlement(bool hadRows, bool cash) {
   print.previousYearCredit = varCents(rt_, "MNIVAAP");
   print.quarterPeriod = kind.quarter;
   print.figures = settle(acc, print.carried, print.previousYearCredit, kind.quarter);
-  print.describe = [this](const std::string& key) { return describeKey(rt_, key); };
+  print.describe = [this](const std::string& key) { return describeVatKey(rt_, key); };
   PrivateScope scope(rt_);
   declareSettlementColumns(scope, settlementLines(print));
   report::PrintRequest request;

@@ -332,7 +332,7 @@ class Builder {
     f.progressive = progressive_;
     f.key = key_;
     f.name = "IT" + company_.declarant + "_DF_" + key_;
-    f.xml = x_.copy();
+    f.xml = x_.take();
     f.keep = keep_;
     result.files.push_back(std::move(f));
     open_ = false;

@@ -1,7 +1,9 @@
 // What the invoice-data communication reads from the company's tables.
 #include "books/vatcomm/df_journal.h"
 
-#include <map>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,8 +24,21 @@ dbf::WorkArea* areaOf(Runtime& rt, const char* alias) { return rt.service<dbf::W
 
 bool hasLetter(const std::string& code, char c) { return code.find(c) != std::string::npos; }
 
-std::string sortKey(const DftRow& r) {
-  return r.party + (hasLetter(r.code, 'X') ? r.sconto : std::string(6, ' ')) + r.date.dtos() + r.type + r.number + r.code;
+const std::string& subAccountKey(const DftRow& r) {
+  static const std::string blank(6, ' ');
+  return hasLetter(r.code, 'X') ? r.sconto : blank;
+}
+
+// The order of the totals: counterpart, sub-account (for codes with "X"),
+// date, document and VAT code; the fields have their table widths, so this
+// is the order of their texts put end to end.
+int compareKeys(const DftRow& a, const DftRow& b) {
+  if (int c = a.party.compare(b.party)) return c;
+  if (int c = subAccountKey(a).compare(subAccountKey(b))) return c;
+  if (a.date.julian() != b.date.julian()) return a.date.julian() < b.date.julian() ? -1 : 1;
+  if (int c = a.type.compare(b.type)) return c;
+  if (int c = a.number.compare(b.number)) return c;
+  return a.code.compare(b.code);
 }
 
 // The columns of `mov` the VAT rows are read from, found by name once per
@@ -56,15 +71,18 @@ class HeadDates {
  public:
   void see(MovRow& row, const std::string& letter, const Date& date) {
     if (letter.empty() || common::rowLetterOf(letter[0]) != common::RowLetter::Head) return;
-    const std::string document = date.dtos() + row.text(row.caus) + row.text(row.ndoc);
-    if (document == document_) return;
-    document_ = document;
+    std::string type = row.text(row.caus), number = row.text(row.ndoc);
+    if (date == day_ && type == type_ && number == number_) return;
+    day_ = date;
+    type_ = std::move(type);
+    number_ = std::move(number);
     date_ = row.value(row.ddocum, common::MovField::kRefDate).asDate();
   }
-  Date of(const DftRow& r) const { return r.date.dtos() + r.type + r.number == document_ ? date_ : Date(); }
+  Date of(const DftRow& r) const { return r.date == day_ && r.type == type_ && r.number == number_ ? date_ : Date(); }
 
  private:
-  std::string document_;
+  Date day_;
+  std::string type_, number_;
   Date date_;
 };
 
@@ -86,18 +104,41 @@ DftRow vatRow(MovRow& row, const Date& date) {
   return r;
 }
 
-// A VAT row into the totals: the first of its key with its document's
-// date, the others added to it.
-void add(std::map<std::string, DftRow>& totals, DftRow&& r, const HeadDates& heads) {
-  std::string key = sortKey(r);
-  auto it = totals.lower_bound(key);
-  if (it != totals.end() && it->first == key) {
-    it->second.taxable += r.taxable;
-    it->second.tax += r.tax;
-    return;
+// The rows put in the order of their keys where they stand (no second
+// vector of rows), those of one key added into the first one read (which
+// keeps its document's date).
+void totalled(std::vector<DftRow>& rows) {
+  std::vector<uint32_t> order(rows.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
+    const int c = compareKeys(rows[a], rows[b]);
+    return c != 0 ? c < 0 : a < b;
+  });
+  // Place i takes the row of order[i]: each cycle of the permutation moved round once.
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    DftRow held = std::move(rows[start]);
+    size_t at = start;
+    while (order[at] != start) {
+      const size_t from = order[at];
+      rows[at] = std::move(rows[from]);
+      order[at] = static_cast<uint32_t>(at);
+      at = from;
+    }
+    rows[at] = std::move(held);
+    order[at] = static_cast<uint32_t>(at);
   }
-  r.documentDate = heads.of(r);
-  totals.emplace_hint(it, std::move(key), std::move(r));
+  size_t kept = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (kept > 0 && compareKeys(rows[kept - 1], rows[i]) == 0) {
+      rows[kept - 1].taxable += rows[i].taxable;
+      rows[kept - 1].tax += rows[i].tax;
+    } else {
+      if (kept != i) rows[kept] = std::move(rows[i]);
+      ++kept;
+    }
+  }
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
 }
 
 std::optional<DfParty> partyAt(Runtime& rt, dbf::WorkArea& ana) {
@@ -138,26 +179,28 @@ std::optional<DfParty> partyAt(Runtime& rt, dbf::WorkArea& ana) {
 std::vector<DftRow> DfJournal::rows(int year, int firstMonth, int lastMonth, const std::set<std::string>& documents) {
   dbf::WorkArea* mov = areaOf(rt_, "mov");
   if (!mov) return {};
-  std::map<std::string, DftRow> totals;
+  std::vector<DftRow> read;
+  // Room for the table's rows (a bound kept moderate): the vector is not
+  // grown and moved again and again, and room never written costs nothing.
+  read.reserve(std::min<uint32_t>(mov->table().recCount(), 1u << 18));
   MovRow row(*mov);
   HeadDates heads;
   mov->setOrder(1);
-  const std::string last = std::to_string(year) + LiqKeys::twoDigits(lastMonth) + "32";
+  const Date end = Date::fromYmd(lastMonth == 12 ? year + 1 : year, lastMonth % 12 + 1, 1);
   for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(firstMonth)), true, false); !mov->eof();
        mov->skip(1)) {
     const Date date = row.value(row.data, common::MovField::kDate).asDate();
-    if (!(date.dtos() < last)) break;
+    if (!(date < end)) break;
     const std::string letter = row.text(row.riga);
     heads.see(row, letter, date);
     if (!common::isVatRow(common::rowLetterOf(letter.empty() ? ' ' : letter[0]))) continue;
     DftRow r = vatRow(row, date);
     if (!documents.empty() && !documents.count(r.type + r.number)) continue;
-    add(totals, std::move(r), heads);
+    r.documentDate = heads.of(r);
+    read.push_back(std::move(r));
   }
-  std::vector<DftRow> out;
-  out.reserve(totals.size());
-  for (auto& [k, r] : totals) out.push_back(std::move(r));
-  return out;
+  totalled(read);
+  return read;
 }
 
 int DfJournal::lastProgressive(const std::string& prefix) {

@@ -29,9 +29,15 @@ class XmlText {
     close(name);
   }
   size_t size() const { return out_.size(); }
-  // A copy of the text to its size; the buffer stays for the next text, so
-  // that a long text is not grown again from nothing.
-  std::string copy() const { return out_; }
+  // The text itself, without copying it; the next text starts in a buffer
+  // of the same capacity, so that it is not grown again from nothing.
+  std::string take() {
+    const size_t capacity = out_.capacity();
+    std::string text = std::move(out_);
+    out_ = std::string();
+    out_.reserve(capacity);
+    return text;
+  }
   void clear() { out_.clear(); }
 
  private:

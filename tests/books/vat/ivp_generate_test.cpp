@@ -6,6 +6,7 @@
 
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/support/workstation.h"
 
 namespace kob::vat::test {
 namespace {
@@ -70,6 +71,38 @@ TEST_F(IvpTest, WithoutTheOfficesFiscalCodeNothingIsStored) {
   EXPECT_FALSE(generate({.month = 3, .sales = 1000, .purchases = 400}));
   EXPECT_TRUE(stored().empty());
   EXPECT_TRUE(sawText("intermediario"));
+}
+
+// The second workstation's side: holds the first record of `liq` in the
+// folder it is given until the first workstation is done.
+class IvpLiqHolder : public IvpTest {};
+
+TEST_F(IvpLiqHolder, Run) {
+  const char* folder = std::getenv("KOB_IVP_HOLD");
+  if (!folder) GTEST_SKIP() << "started by the two-workstation test only";
+  rt.settings().defaultPath = folder;
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("liq")}));
+  ASSERT_TRUE(area("liq").lockRecord(1, true));
+  kob::testing::touchFile(std::string(folder) + "/held");
+  ASSERT_TRUE(kob::testing::waitForFile(std::string(folder) + "/done"));
+}
+
+TEST_F(IvpTest, ARecordHeldByAnotherWorkstationIsSaidAndNothingIsStored) {
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string before = stored()[0].xml;
+  kob::testing::Workstation holder("IvpLiqHolder.Run", {"KOB_IVP_HOLD=" + rt.settings().defaultPath},
+                                   dir + "/holder.log");
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(holder.waitFor(dir + "/held")) << holder.log();
+  backend->key('S');  // overwrite version 0: its record is held
+  for (int i = 0; i < 4; ++i) backend->key(key::kEsc);
+  EXPECT_FALSE(generate({.month = 3, .sales = 900, .purchases = 400}));
+  kob::testing::touchFile(dir + "/done");
+  EXPECT_EQ(holder.join(), 0) << holder.log();
+  EXPECT_TRUE(sawText("non memorizzata"));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].xml, before);
 }
 
 TEST_F(IvpTest, AStoredFileOf2017PassesTheSchema) {

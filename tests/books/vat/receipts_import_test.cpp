@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/books/vat/receipts_fixture.h"
+#include "tests/support/workstation.h"
 
 namespace kob::vat::test {
 namespace {
@@ -108,6 +109,48 @@ TEST_F(ReceiptsTest, AnEntryNamedUpwardsWritesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "fuori.xml"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "fuori.xml"));
   EXPECT_EQ(r.counts.processed, 2);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// The second workstation's side: holds the journal of the folder it is
+// given (a file lock on `mov`) until the first workstation is done.
+class ReceiptsMovHolder : public ReceiptsTest {};
+
+TEST_F(ReceiptsMovHolder, Run) {
+  const char* folder = std::getenv("KOB_MOV_HOLD");
+  if (!folder) GTEST_SKIP() << "started by the two-workstation test only";
+  rt.settings().defaultPath = folder;
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  ASSERT_TRUE(area("mov").lockFile());
+  kob::testing::touchFile(std::string(folder) + "/held");
+  ASSERT_TRUE(kob::testing::waitForFile(std::string(folder) + "/done"));
+}
+
+// A day document that cannot be written leaves nothing of itself and its
+// file is counted among those set aside; once the journal is free again the
+// same zip writes them all.
+TEST_F(ReceiptsTest, AClosureThatCannotBeWrittenIsSetAside) {
+  kob::testing::Workstation holder("ReceiptsMovHolder.Run", {"KOB_MOV_HOLD=" + rt.settings().defaultPath},
+                                   dir + "/holder.log");
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(holder.waitFor(dir + "/held")) << holder.log();
+  const ReceiptsResult held = import(kThree);
+  EXPECT_TRUE(rows("PX", "000061", day(3, 2)).empty());
+  EXPECT_TRUE(rows("VX", "000003", day(3, 31)).empty());
+  areas().closeAll();
+  kob::testing::touchFile(dir + "/done");
+  EXPECT_EQ(holder.join(), 0) << holder.log();
+  EXPECT_EQ(held.counts.processed, 0);
+  EXPECT_EQ(held.counts.discarded(), 3);
+  EXPECT_NE(ReceiptsImport::report(held.counts).find("   3 file di trasmissione contenenti anomalie e scartati"),
+            std::string::npos);
+  expectSoundBooks();
+  const ReceiptsResult free = import(kThree);
+  ASSERT_TRUE(free.ok()) << free.message;
+  EXPECT_EQ(free.counts.processed, 3);
+  EXPECT_EQ(rows("VX", "000003", day(3, 31)), kMonthRows);
   areas().closeAll();
   expectSoundBooks();
 }

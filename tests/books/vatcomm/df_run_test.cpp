@@ -9,11 +9,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "books/vatcomm/df_amend.h"
 #include "books/vatcomm/df_run.h"
+#include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/vatcomm_module.h"
+#include "platform/console/keys.h"
 #include "platform/os/desktop.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/books/vatcomm/df_receipt.h"
+#include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -109,6 +114,58 @@ TEST_F(DfRunTest, ASecondRunAsksAndNoTakesTheNextProgressive) {
   EXPECT_EQ(s[3].key, "263F2");
   ASSERT_TRUE(run(1).ok());
   EXPECT_EQ(stored().size(), 4u) << "Yes replaces the last file";
+}
+
+// Past the fifteenth file of a period and side the register refuses an
+// annulment as the generation does, and stores nothing.
+TEST_F(DfRunTest, AnAnnulmentPastTheFifteenthFileIsRefused) {
+  ASSERT_TRUE(run().ok());
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("liq")}));
+  for (int i = 2; i <= 15; ++i)
+    ASSERT_NE(appendAsIs("liq", {{"PROTINV", txt(std::string("263C") + DatiFattura::hexDigit(i))},
+                                 {"NOMEFILE", txt("IT01234567897_DF_263C" + std::string(1, DatiFattura::hexDigit(i)))},
+                                 {"FILEXML", txt("<DTE/>")},
+                                 {"RICINV", txt("<EsitoFile><IDFile>12345678901234" + std::to_string(i % 10) +
+                                                "</IDFile></EsitoFile>")}}),
+              0u);
+  dbf::WorkArea& liq = area("liq");  // the receipt of the first file, 263C1, the list's first line
+  liq.setOrder(1);
+  ASSERT_TRUE(liq.seek(txt("263C1"), false, false) && liq.found() && liq.lockRecord(liq.recno(), true));
+  liq.put(liq.fieldPos("RICINV") - 1, txt("<EsitoFile><IDFile>123456789012345</IDFile></EsitoFile>"));
+  ASSERT_TRUE(liq.commit());
+  areas().closeAll();
+  ASSERT_EQ(stored().size(), 16u);
+  backend->key(key::functionKey(4, key::kShift));
+  backend->key(key::kEnter);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGDATIFT"));
+  EXPECT_TRUE(sawText("Superato il numero massimo"));
+  EXPECT_EQ(stored().size(), 16u);
+}
+
+// The agency's receipt of a file, made from its message schema (its
+// identifier in CDATA), is acquired into the file's record as it is, and
+// gives the identifier the annulments and rectifications name.
+TEST_F(DfRunTest, AReceiptOfTheMessageSchemaIsAcquired) {
+  const std::string& receipt = kDfReceipt;
+  if (::kob::test::schemaAvailable("datifattura/DatiFatturaMessaggiv2.0.xsd")) {
+    EXPECT_EQ(::kob::test::xmllint(receipt, "datifattura/DatiFatturaMessaggiv2.0.xsd"), 0);
+  }
+  ASSERT_TRUE(run().ok());
+  const std::string path = dir + "/IT" + vat::test::kVat + "_DF_263C1_ES_001.xml";
+  std::ofstream(path, std::ios::binary) << receipt;
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7studio")}));
+  ASSERT_TRUE(data::getArea(rt, "liq", false, true));
+  const common::Outcome o =
+      IvpRegister(rt).acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+  areas().closeAll();
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].receipt, receipt);
+  EXPECT_TRUE(s[1].receipt.empty());
+  EXPECT_EQ(DfAmendments::fileId(s[0].receipt), std::optional<std::string>("123456789012345"));
 }
 
 TEST_F(DfRunTest, AnIncompleteCompanyIsNamedAndNothingIsStored) {

@@ -114,6 +114,24 @@ TEST_F(IvpRegisterTest, AChangeRebuildsTheFile) {
       << xml;
 }
 
+// A file of 2017 changed (an advance with its method) keeps the 2017 shape:
+// the method is not written, and the file passes the official schema.
+TEST_F(IvpRegisterTest, AChangedFileOf2017PassesTheSchema) {
+  KOB_NEEDS_XMLLINT(::kob::test::kIvpSchema);
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400, .year = 2017}));
+  vat::IvpModule m = vat::readModules(stored()[0].xml).at(0);
+  Value vp = vpOf(m);
+  vp.asArray()->items.at(12) = Value::number(100, 12, 2);
+  vp.asArray()->items.at(15) = Value::text("2");
+  recomputeFinal(vp, false);
+  const common::Outcome o = on("17030", [&](IvpRegister r, uint32_t n) { return r.change(n, moduleOf(vp, false)); });
+  ASSERT_TRUE(o.ok()) << o.message;
+  const std::string xml = stored()[0].xml;
+  EXPECT_NE(xml.find("<iv:Acconto>100,00</iv:Acconto><iv:ImportoDaVersare>500,00"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("Metodo"), std::string::npos) << xml;
+  EXPECT_EQ(::kob::test::xmllint(xml, ::kob::test::kIvpSchema), 0) << xml;
+}
+
 TEST_F(IvpRegisterTest, AReceiptOfAnotherVatNumberIsRefused) {
   ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
   const std::string path = put("IT09876543210_LI_26030_EL_001.xml", "<ricevuta/>");
