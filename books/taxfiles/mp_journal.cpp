@@ -81,6 +81,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.fiscal = party->fiscal;
     d.country = party->country;
     d.name = party->name;
+    d.party = partyKey;
     std::string sconto = trimmed(mov->text("SCONTO"));
     const std::string code = trimmed(mov->text("ALIQUO"));
     if (sconto == "SSSSSS" || countedCode(rt, code)) c.counted = true;
@@ -110,6 +111,18 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     out.push_back(std::move(c.doc));
   }
   return out;
+}
+
+bool mpFillParty(Runtime& rt, MpDocument& doc) {
+  const std::optional<Party> party = partyOf(rt, padRight(doc.party, 7));
+  if (!party) return false;
+  doc.partyKind = doc.party.empty() ? ' ' : doc.party[0];
+  doc.comiva = party->comiva;
+  doc.vat = party->vat;
+  doc.fiscal = party->fiscal;
+  doc.country = party->country;
+  doc.name = party->name;
+  return true;
 }
 
 }  // namespace kob::taxfiles

@@ -23,13 +23,7 @@ constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invi
 common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all) {
   for (const common::CompanyFolder& c : all) {
     walk.enter(c);
-    const std::optional<Value> stop =
-        callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
-    if (!stop)
-      return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
-    if (!stop->isLogical() || stop->asLogical())
-      return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + c.folder +
-                                      ":\xA7nessun file scritto.");
+    if (common::Outcome v = TaxFileRun::versionTest(rt, c.folder); !v.ok()) return v;
   }
   return common::Outcome::done();
 }
@@ -73,6 +67,16 @@ void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::Comp
 }
 
 }  // namespace
+
+common::Outcome TaxFileRun::versionTest(Runtime& rt, const std::string& folder) {
+  const std::optional<Value> stop =
+      callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+  if (!stop) return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
+  if (!stop->isLogical() || stop->asLogical())
+    return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + folder +
+                                    ":\xA7nessun file scritto.");
+  return common::Outcome::done();
+}
 
 std::string TaxFileRun::folderPath(Runtime& rt, std::string_view folder) {
   return common::DataPaths(rt).root() + std::string(folder) + "/";

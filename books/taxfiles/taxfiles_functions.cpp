@@ -1,5 +1,10 @@
 // The adapters from Value arguments to the tax files' encoders and records.
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/intermediary.h"
+#include "books/taxfiles/named_steps.h"
+#include "books/taxfiles/printed_forms.h"
+#include "books/taxfiles/situation.h"
+#include "books/taxfiles/status_box.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "books/taxfiles/status_reset.h"
@@ -70,6 +75,12 @@ void registerTaxFiles(Runtime& rt) {
   f.add(names::kExtraCee, fnExtraCee);
   registerTaxScreens(rt);
   registerStatusResets(rt);
+  registerIntermediary(rt);
+  registerSituations(rt);
+  registerStatusBoxes(rt);
+  registerPrintedForms(rt);
+  registerMultiPurposeSteps(rt);
+  registerRecordWriters(rt);
 }
 
 }  // namespace kob::taxfiles

@@ -1,0 +1,89 @@
+// The multi-purpose communication kept per company in `nsp`: one record per
+// document in the layout of the journal rows, its place in CODCDR (module
+// and quadro) and USER (position), its flags in ALIQUO; and the totals.
+#include <algorithm>
+#include <cstdlib>
+
+#include "books/taxfiles/multi_purpose.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::taxfiles {
+namespace {
+
+std::string digits(long n, size_t width) {
+  std::string s = std::to_string(n);
+  return s.size() < width ? std::string(width - s.size(), '0') + s : s;
+}
+
+}  // namespace
+
+std::string keptTotalsLine(const MpCounts& n, const std::string& quadri) {
+  return quadri + "," + std::to_string(n.fe) + "," + std::to_string(n.feSummary) + "," + std::to_string(n.fr) + "," +
+         std::to_string(n.frSummary) + "," + std::to_string(n.ne) + "," + std::to_string(n.nr) + ",";
+}
+
+data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& placed, const std::string& quadri) {
+  data::Document doc;
+  {
+    data::TableVisit nsp(rt, "nsp");
+    nsp->setOrder(0);
+    for (nsp->goTop(); !nsp->eof(); nsp->skip(1))
+      if (!nsp->deleted()) doc.erase("nsp", nsp->recno());
+  }
+  for (const MpPlaced& p : placed) {
+    const MpDocument& d = p.doc;
+    doc.append("nsp", {{"DATA", Value::date(d.date)},
+                       {"CAUS", Value::text(d.causal)},
+                       {"NDOC", Value::text(d.number)},
+                       {"RIGA", Value::text(d.sale ? "J" : "I")},
+                       {"CONTIP", Value::text(d.party.substr(0, 1))},
+                       {"CODICE", Value::text(d.party.size() > 1 ? d.party.substr(1) : "")},
+                       {"SCONTO", Value::text(d.sconto)},
+                       {"DARE", Value::number(d.dare.amount(), 12, 2)},
+                       {"AVERE", Value::number(d.avere.amount(), 12, 2)},
+                       {"IVA", Value::number(d.iva.amount(), 9, 2)},
+                       {"ALIQUO", Value::text(p.flags)},
+                       {"DESCR", Value::text(d.name.substr(0, std::min<size_t>(40, d.name.size())))},
+                       {"CODCDR", Value::text(digits(p.module, 4) + p.quadro)},
+                       {"USER", Value::text(digits(p.position, 3))}});
+  }
+  doc.append("nsp", {{"CODCDR", Value::text("0000AA")},
+                     {"USER", Value::text("001")},
+                     {"DESCR", Value::text(keptTotalsLine(mpCounts(placed), quadri))}});
+  return doc;
+}
+
+std::vector<MpPlaced> mpKeptDocuments(Runtime& rt) {
+  std::vector<MpPlaced> out;
+  {
+    data::TableVisit nsp(rt, "nsp");
+    if (!nsp) return out;
+    nsp->setOrder(1);
+    for (nsp->goTop(); !nsp->eof(); nsp->skip(1)) {
+      const std::string place = nsp->text("CODCDR");
+      if (nsp->deleted() || place == "0000AA") continue;
+      MpPlaced p;
+      MpDocument& d = p.doc;
+      d.date = nsp->value("DATA").asDate();
+      d.causal = nsp->text("CAUS");
+      d.number = nsp->text("NDOC");
+      d.sale = nsp->text("RIGA") == "J";
+      d.party = nsp->text("CONTIP") + nsp->text("CODICE");
+      d.sconto = trimmed(nsp->text("SCONTO"));
+      d.dare = Cents::of(nsp->value("DARE").asNumber());
+      d.avere = Cents::of(nsp->value("AVERE").asNumber());
+      d.iva = Cents::of(nsp->value("IVA").asNumber());
+      p.quadro = place.substr(4, 2);
+      p.module = std::atoi(place.substr(0, 4).c_str());
+      p.position = std::atoi(nsp->text("USER").c_str());
+      p.flags = padRight(nsp->text("ALIQUO"), 5);
+      d.name = trimmed(nsp->text("DESCR"));
+      out.push_back(std::move(p));
+    }
+  }
+  for (MpPlaced& p : out) (void)mpFillParty(rt, p.doc);
+  return out;
+}
+
+}  // namespace kob::taxfiles
