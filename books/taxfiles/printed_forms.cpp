@@ -131,7 +131,7 @@ std::vector<FormPage> multiPurposePages(Runtime& rt) {
                     label("Codice attivit\xE0") + spread(trimmed(padRight(settingField(rt, "A003", "DESCR"), 24).substr(18, 6))),
                     label("Quadri compilati FE FR NE NR DF FN TU SE") + spread(totals.substr(0, std::min<size_t>(8, totals.size()))),
                     label("Codice fiscale dell'intermediario") + spread(sender ? sender->fiscalCode : ""),
-                    label("Data dell'impegno") + Date::today().format("dd/mm/yyyy")}});
+                    label("Data") + Date::today().format("dd/mm/yyyy")}});
   int image = 3;
   for (const char* quadro : {"FE", "FR", "NE", "NR"}) {
     FormPage p{std::string("nspq") + lowerAscii(quadro), folder + "nsp_" + std::to_string(image++) + ".png", {}};
@@ -160,11 +160,11 @@ std::vector<FormPage> multiPurposePages(Runtime& rt) {
     return parts;
   }();
   pages.push_back({"nspqta", folder + "nsp_7.png",
-                   {"QUADRO TA - RIEPILOGO", "", label("TA004 Fatture emesse: operazioni / documenti riepilogativi") +
+                   {"QUADRO TA - RIEPILOGO", "", label("TA004 Fatture emesse: operazioni / documenti riepilogativi", 64) +
                                                      counts[0] + " / " + counts[1],
-                    label("TA005 Fatture ricevute: operazioni / documenti riepilogativi") + counts[2] + " / " + counts[3],
-                    label("TA006 Note di variazione emesse") + counts[4],
-                    label("TA007 Note di variazione ricevute") + counts[5]}});
+                    label("TA005 Fatture ricevute: operazioni / documenti riepilogativi", 64) + counts[2] + " / " + counts[3],
+                    label("TA006 Note di variazione emesse", 64) + counts[4],
+                    label("TA007 Note di variazione ricevute", 64) + counts[5]}});
   return pages;
 }
 
