@@ -4,6 +4,7 @@
 
 #include "books/common/outcome_box.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/first_record.h"
 #include "books/taxfiles/screen_steps.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "platform/core/text.h"
@@ -11,7 +12,6 @@
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "books/common/form_field.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/forms_names.h"
@@ -107,16 +107,7 @@ common::Outcome saveIntermediary(Runtime& rt, const std::vector<std::pair<std::s
   for (const auto* group : {&intermediaryPersonFields(), &intermediaryCompanyFields()})
     for (const char* f : *group)
       if (!given(f)) fields.emplace_back(f, Value::text(""));
-  data::Document doc;
-  {
-    data::TableVisit studio(rt, "studio");
-    if (!studio) return common::Outcome::refused("Archivio studio non disponibile");
-    studio->setOrder(0);
-    studio->goTop();
-    if (studio->eof()) doc.append("studio", std::move(fields));
-    else doc.replace("studio", studio->recno(), std::move(fields));
-  }
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  return writeFirstRecord(rt, "studio", std::move(fields));
 }
 
 void registerIntermediary(Runtime& rt) {

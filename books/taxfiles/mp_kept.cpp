@@ -23,34 +23,46 @@ std::string keptTotalsLine(const MpCounts& n, const std::string& quadri) {
          std::to_string(n.frSummary) + "," + std::to_string(n.ne) + "," + std::to_string(n.nr) + ",";
 }
 
+// The records of `nsp` are reused in place, the surplus appended or the
+// rest deleted, so that the table does not grow from run to run.
 data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& placed, const std::string& quadri) {
-  data::Document doc;
+  std::vector<uint32_t> live;
   {
     data::TableVisit nsp(rt, "nsp");
     nsp->setOrder(0);
     for (nsp->goTop(); !nsp->eof(); nsp->skip(1))
-      if (!nsp->deleted()) doc.erase("nsp", nsp->recno());
+      if (!nsp->deleted()) live.push_back(nsp->recno());
   }
+  std::vector<data::FieldValues> rows;
   for (const MpPlaced& p : placed) {
     const MpDocument& d = p.doc;
-    doc.append("nsp", {{"DATA", Value::date(d.date)},
-                       {"CAUS", Value::text(d.causal)},
-                       {"NDOC", Value::text(d.number)},
-                       {"RIGA", Value::text(d.sale ? "J" : "I")},
-                       {"CONTIP", Value::text(d.party.substr(0, 1))},
-                       {"CODICE", Value::text(d.party.size() > 1 ? d.party.substr(1) : "")},
-                       {"SCONTO", Value::text(d.sconto)},
-                       {"DARE", Value::number(d.dare.amount(), 12, 2)},
-                       {"AVERE", Value::number(d.avere.amount(), 12, 2)},
-                       {"IVA", Value::number(d.iva.amount(), 9, 2)},
-                       {"ALIQUO", Value::text(p.flags)},
-                       {"DESCR", Value::text(d.name.substr(0, std::min<size_t>(40, d.name.size())))},
-                       {"CODCDR", Value::text(digits(p.module, 4) + p.quadro)},
-                       {"USER", Value::text(digits(p.position, 3))}});
+    rows.push_back({{"DATA", Value::date(d.date)},
+                    {"CAUS", Value::text(d.causal)},
+                    {"NDOC", Value::text(d.number)},
+                    {"RIGA", Value::text(d.sale ? "J" : "I")},
+                    {"CONTIP", Value::text(d.party.substr(0, 1))},
+                    {"CODICE", Value::text(d.party.size() > 1 ? d.party.substr(1) : "")},
+                    {"SCONTO", Value::text(d.sconto)},
+                    {"DARE", Value::number(d.dare.amount(), 12, 2)},
+                    {"AVERE", Value::number(d.avere.amount(), 12, 2)},
+                    {"IVA", Value::number(d.iva.amount(), 9, 2)},
+                    {"ALIQUO", Value::text(p.flags)},
+                    {"DESCR", Value::text(d.name.substr(0, std::min<size_t>(40, d.name.size())))},
+                    {"CODCDR", Value::text(digits(p.module, 4) + p.quadro)},
+                    {"USER", Value::text(digits(p.position, 3))}});
   }
-  doc.append("nsp", {{"CODCDR", Value::text("0000AA")},
-                     {"USER", Value::text("001")},
-                     {"DESCR", Value::text(keptTotalsLine(mpCounts(placed), quadri))}});
+  rows.push_back({{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"NDOC", Value::text("")},
+                  {"RIGA", Value::text("")}, {"CONTIP", Value::text("")}, {"CODICE", Value::text("")},
+                  {"SCONTO", Value::text("")}, {"DARE", Value::number(0, 12, 2)}, {"AVERE", Value::number(0, 12, 2)},
+                  {"IVA", Value::number(0, 9, 2)}, {"ALIQUO", Value::text("")},
+                  {"DESCR", Value::text(keptTotalsLine(mpCounts(placed), quadri))},
+                  {"CODCDR", Value::text("0000AA")}, {"USER", Value::text("001")}});
+  data::Document doc;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i < live.size()) doc.replace("nsp", live[i], std::move(rows[i]));
+    else doc.append("nsp", std::move(rows[i]));
+  }
+  for (size_t i = rows.size(); i < live.size(); ++i) doc.erase("nsp", live[i]);
   return doc;
 }
 

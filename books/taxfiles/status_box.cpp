@@ -4,11 +4,11 @@
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/first_record.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/alert.h"
@@ -62,17 +62,8 @@ int statusButton(const std::string& status) {
 std::string statusOfButton(int n) { return n >= 1 && n <= 4 ? kStatuses[n - 1] : ""; }
 
 common::Outcome setCommunicationStatus(Runtime& rt, const char* field, const std::string& status) {
-  data::Document doc;
-  {
-    data::TableVisit iva(rt, "iva");
-    if (!iva) return common::Outcome::refused("Archivio della comunicazione non disponibile");
-    iva->setOrder(0);
-    iva->goTop();
-    if (iva->eof()) doc.append("iva", {{"ANNO", Value::text(trimmed(rt.service<Variables>().text("CODAN")))},
-                                       {field, Value::text(status)}});
-    else doc.replace("iva", iva->recno(), {{field, Value::text(status)}});
-  }
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  return writeFirstRecord(rt, "iva", {{field, Value::text(status)}},
+                          {{"ANNO", Value::text(trimmed(rt.service<Variables>().text("CODAN")))}});
 }
 
 void registerStatusBoxes(Runtime& rt) {

@@ -17,6 +17,7 @@
 namespace kob::taxfiles {
 namespace {
 
+constexpr size_t kRowLocksAtMost = 64;
 constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invio telematico\xA7";
 
 // TESTVER on every company; the first failure's text.
@@ -57,7 +58,11 @@ void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::Comp
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
       continue;
     }
-    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
+    // A company's kept communication is thousands of rows: its tables are
+    // locked whole rather than row by row.
+    data::WriterOptions options;
+    options.lockWholeTables = p.statuses.size() > kRowLocksAtMost;
+    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt, options).write(p.statuses));
     if (!marked.ok()) {
       result.failed = true;
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";

@@ -163,13 +163,17 @@ TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritte
   back("alfa.001", "001");
   EXPECT_EQ(places, (std::vector<std::string>{"0001FE001 000001", "0001FE002 000002", "0001SE001 000003"}));
   EXPECT_EQ(totals, "10000001,2,0,0,0,0,0,");
-  // A second run replaces it.
+  // A second run replaces it in place.
   ASSERT_TRUE(write(false).ok());
   enter("alfa.001", "001", "nsp");
   size_t live = 0;
-  for (areas().find("nsp")->goTop(); !areas().find("nsp")->eof(); areas().find("nsp")->skip(1)) ++live;
+  dbf::WorkArea* again = areas().find("nsp");
+  again->setOrder(0);
+  for (again->goTop(); !again->eof(); again->skip(1)) ++live;
+  const uint32_t end = again->recno();
   back("alfa.001", "001");
   EXPECT_EQ(live, 4u);
+  EXPECT_EQ(end, 5u) << "the records are reused, the table does not grow";
 }
 
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
