@@ -11,6 +11,22 @@
 namespace kob::taxfiles {
 namespace {
 
+constexpr const char* kKeptFields[] = {"DATA",   "CAUS",  "NDOC", "RIGA",   "CONTIP", "CODICE", "SCONTO",
+                                       "DARE",   "AVERE", "IVA",  "ALIQUO", "DESCR",  "CODCDR", "USER"};
+
+// A row's values as one text, the same for the record read and the row to
+// write: a record that would not change is not written again.
+std::string sameness(const data::FieldValues& row) {
+  std::string s;
+  for (const auto& [name, v] : row) {
+    if (v.isDate()) s += v.asDate().dtos();
+    else if (v.isNumber()) s += std::to_string(Cents::of(v.asNumber()).count());
+    else s += trimmed(v.isText() ? v.asText() : std::string_view());
+    s += '\x1F';
+  }
+  return s;
+}
+
 std::string digits(long n, size_t width) {
   std::string s = std::to_string(n);
   return s.size() < width ? std::string(width - s.size(), '0') + s : s;
@@ -27,11 +43,17 @@ std::string keptTotalsLine(const MpCounts& n, const std::string& quadri) {
 // rest deleted, so that the table does not grow from run to run.
 data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& placed, const std::string& quadri) {
   std::vector<uint32_t> live;
+  std::vector<std::string> stored;
   {
     data::TableVisit nsp(rt, "nsp");
     nsp->setOrder(0);
-    for (nsp->goTop(); !nsp->eof(); nsp->skip(1))
-      if (!nsp->deleted()) live.push_back(nsp->recno());
+    for (nsp->goTop(); !nsp->eof(); nsp->skip(1)) {
+      if (nsp->deleted()) continue;
+      live.push_back(nsp->recno());
+      data::FieldValues now;
+      for (const char* f : kKeptFields) now.emplace_back(f, nsp->value(f));
+      stored.push_back(sameness(now));
+    }
   }
   std::vector<data::FieldValues> rows;
   for (const MpPlaced& p : placed) {
@@ -59,8 +81,11 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
                   {"CODCDR", Value::text("0000AA")}, {"USER", Value::text("001")}});
   data::Document doc;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (i < live.size()) doc.replace("nsp", live[i], std::move(rows[i]));
-    else doc.append("nsp", std::move(rows[i]));
+    if (i < live.size()) {
+      if (stored[i] != sameness(rows[i])) doc.replace("nsp", live[i], std::move(rows[i]));
+    } else {
+      doc.append("nsp", std::move(rows[i]));
+    }
   }
   for (size_t i = rows.size(); i < live.size(); ++i) doc.erase("nsp", live[i]);
   return doc;

@@ -163,17 +163,23 @@ TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritte
   back("alfa.001", "001");
   EXPECT_EQ(places, (std::vector<std::string>{"0001FE001 000001", "0001FE002 000002", "0001SE001 000003"}));
   EXPECT_EQ(totals, "10000001,2,0,0,0,0,0,");
-  // A second run replaces it in place.
+  // A second run, with one more invoice, replaces it in place.
+  rows("alfa.001", "001", {{"J", "C000001", "000004", "22", 0, 10, 2.2}});
   ASSERT_TRUE(write(false).ok());
   enter("alfa.001", "001", "nsp");
   size_t live = 0;
-  dbf::WorkArea* again = areas().find("nsp");
-  again->setOrder(0);
-  for (again->goTop(); !again->eof(); again->skip(1)) ++live;
-  const uint32_t end = again->recno();
+  std::string again;
+  dbf::WorkArea* kept = areas().find("nsp");
+  kept->setOrder(0);
+  for (kept->goTop(); !kept->eof(); kept->skip(1)) {
+    ++live;
+    if (kept->text("CODCDR") == "0000AA") again = trimmed(kept->text("DESCR"));
+  }
+  const uint32_t end = kept->recno();
   back("alfa.001", "001");
-  EXPECT_EQ(live, 4u);
-  EXPECT_EQ(end, 5u) << "the records are reused, the table does not grow";
+  EXPECT_EQ(live, 5u);
+  EXPECT_EQ(end, 6u) << "the records are reused, the table grows by the new one only";
+  EXPECT_EQ(again, "10000001,3,0,0,0,0,0,");
 }
 
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
