@@ -106,9 +106,8 @@ TEST_F(TaxFilesWalk, TheIntermediaryIsStoredAndTheDemoCommunicationMadeReady) {
   settle();
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Situazione comunicazioni ai fini IVA", kScreenWait, &screen)) << screen;
-  EXPECT_NE(screen.find("demo.001"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("PRONTA"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("NON PRONTA"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("demo.001       01234567897      PRONTA"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("pilota.999                      NON PRONTA"), std::string::npos) << screen;
   settle();
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitFor("Stampo la situazione?", kScreenWait, &screen)) << screen;
