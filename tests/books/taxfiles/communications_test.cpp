@@ -211,10 +211,7 @@ TEST_F(CommunicationsTest, TheAnnualVatFormPrintsWithoutItsImageAndSaysSo) {
   EXPECT_TRUE(sawText("Immagini di sfondo non trovate"));
   const std::string pdf = companyPath("alfa.001") + "/ivc_001_2026.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  int status = 0;
-  const std::string check = kob::testing::runProgram({kob::testing::findInPath("qpdf"), "--check", pdf}, status);
-  EXPECT_EQ(status, 0) << check;
-  const std::string text = kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
+  const std::string text = checkedPdfText(pdf);
   EXPECT_NE(text.find("COMUNICAZIONE ANNUALE DATI IVA - ANNO 2026"), std::string::npos) << text;
   EXPECT_NE(text.find("R S S M R A 7 0 A 0 1 H 5 0 1 U"), std::string::npos) << text;
   EXPECT_NE(text.find("98.765"), std::string::npos) << text;

@@ -218,10 +218,7 @@ TEST_F(MultiPurposePrintTest, TheKeptCommunicationPrintsIntoOnePdf) {
   EXPECT_TRUE(sawText("Immagini di sfondo non trovate"));
   const std::string pdf = companyPath("alfa.001") + "/nsp_001_2026.pdf";
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  int status = 0;
-  const std::string check = kob::testing::runProgram({kob::testing::findInPath("qpdf"), "--check", pdf}, status);
-  EXPECT_EQ(status, 0) << check;
-  const std::string text = kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
+  const std::string text = checkedPdfText(pdf);
   EXPECT_NE(text.find("COMUNICAZIONE POLIVALENTE - OPERAZIONI RILEVANTI AI FINI IVA - ANNO 2026"), std::string::npos) << text;
   EXPECT_NE(text.find("QUADRO FE"), std::string::npos) << text;
   EXPECT_NE(text.find("Mod. 0001 FE002 05555555555   05/03/2026 000002   100,00   22,00"), std::string::npos) << text;
