@@ -12,16 +12,16 @@
 namespace kob::taxfiles {
 namespace {
 
-std::string kindOfSending(const MpRequest& r) {
-  if (r.kind == "0") return "100" + std::string(23, '0');
-  return (r.kind == "1" ? "010" : "001") + r.protocol + r.subNumber;
-}
-
 bool digitsOnly(const std::string& s, size_t width) {
   return s.size() == width && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
+
+std::string mpKindOfSending(const MpRequest& r) {
+  if (r.kind == "0") return "100" + std::string(23, '0');
+  return (r.kind == "1" ? "010" : "001") + r.protocol + r.subNumber;
+}
 
 std::string checkKindOfSending(MpRequest& request) {
   request.kind = trimmed(request.kind);
@@ -44,7 +44,7 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   run.folder = "ivatel";
   run.fileName = request.fileName;
   run.responsible = request.responsible;
-  run.tables = "semnet\xA7" "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov";
+  run.tables = "semnet\xA7" "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov\xA7nsp";
   if (request.currentOnly) run.onlyCode = trimmed(rt.service<Variables>().text("CODAZ"));
   const Date today = Date::today();
   const auto collect = [&](Runtime& r, const common::CompanyFolder& c, std::optional<CompanyPart>& part) {
@@ -62,9 +62,11 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
       return common::Outcome::done();
     }
     std::string problem;
-    p.records = mpCompanyRecords(r, placed, kindOfSending(request), today, problem).records;
+    MpCompanyRecords made = mpCompanyRecords(r, placed, mpKindOfSending(request), today, problem);
     if (!problem.empty())
       return common::Outcome::refused("Azienda " + c.folder + ": " + problem + "\xA7nessun file scritto.");
+    p.records = std::move(made.records);
+    p.statuses = keptCommunication(r, placed, made.quadri);
     p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});
     part = std::move(p);
     return common::Outcome::done();
@@ -77,9 +79,7 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     size_t d = 0;
     for (const CompanyPart& p : parts)
       d += std::count_if(p.records.begin(), p.records.end(), [](const std::string& r) { return r[0] == 'D'; });
-    FixedRecord z(layouts::kMultiPurposeZ);
-    z.set("RECB", std::to_string(parts.size())).set("RECD", std::to_string(d)).set("RECE", std::to_string(parts.size()));
-    return z.framed();
+    return mpRecordZ(parts.size(), d);
   };
   return TaxFileRun::run(rt, run, collect, head, tail);
 }

@@ -58,6 +58,19 @@ long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   std::map<std::string, Collected> docs;
+  // Parties and VAT codes repeat from row to row: each looked up once.
+  std::map<std::string, std::optional<Party>> parties;
+  std::map<std::string, bool> counted;
+  const auto party = [&](const std::string& key) -> const std::optional<Party>& {
+    auto it = parties.find(key);
+    if (it == parties.end()) it = parties.emplace(key, partyOf(rt, key)).first;
+    return it->second;
+  };
+  const auto counts = [&](const std::string& code) {
+    auto it = counted.find(code);
+    if (it == counted.end()) it = counted.emplace(code, countedCode(rt, code)).first;
+    return it->second;
+  };
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   mov->setOrder(0);
@@ -66,8 +79,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (letter != "I" && letter != "J") continue;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string partyKey = padRight(mov->text("DESCR"), 7).substr(0, 7);
-    const std::optional<Party> party = partyOf(rt, partyKey);
-    if (!party || !takesPart(*party, sale)) continue;
+    const std::optional<Party>& found = party(partyKey);
+    if (!found || !takesPart(*found, sale)) continue;
     const Date date = mov->value("DATA").asDate();
     Collected& c = docs[date.dtos() + mov->text("CAUS") + mov->text("NDOC")];
     MpDocument& d = c.doc;
@@ -76,14 +89,15 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.number = mov->text("NDOC");
     d.sale = sale;
     d.partyKind = partyKey[0];
-    d.comiva = party->comiva;
-    d.vat = party->vat;
-    d.fiscal = party->fiscal;
-    d.country = party->country;
-    d.name = party->name;
+    d.comiva = found->comiva;
+    d.vat = found->vat;
+    d.fiscal = found->fiscal;
+    d.country = found->country;
+    d.name = found->name;
+    d.party = partyKey;
     std::string sconto = trimmed(mov->text("SCONTO"));
     const std::string code = trimmed(mov->text("ALIQUO"));
-    if (sconto == "SSSSSS" || countedCode(rt, code)) c.counted = true;
+    if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
     if (d.sconto.empty() && !sconto.empty()) d.sconto = sconto;
     Cents dare = Cents::of(mov->value("DARE").asNumber()), avere = Cents::of(mov->value("AVERE").asNumber());
@@ -110,6 +124,18 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     out.push_back(std::move(c.doc));
   }
   return out;
+}
+
+bool mpFillParty(Runtime& rt, MpDocument& doc) {
+  const std::optional<Party> party = partyOf(rt, padRight(doc.party, 7));
+  if (!party) return false;
+  doc.partyKind = doc.party.empty() ? ' ' : doc.party[0];
+  doc.comiva = party->comiva;
+  doc.vat = party->vat;
+  doc.fiscal = party->fiscal;
+  doc.country = party->country;
+  doc.name = party->name;
+  return true;
 }
 
 }  // namespace kob::taxfiles

@@ -30,8 +30,10 @@ std::string subject(Runtime& rt, std::string& problem) {
   return std::string(45, ' ') + "00000000" + std::string(42, ' ') + padRight(name, 60).substr(0, 60);
 }
 
-std::string recordB(Runtime& rt, const std::string& quadri, const std::string& kindOfSending, Date today,
-                    std::string& problem) {
+}  // namespace
+
+std::string mpRecordB(Runtime& rt, const std::string& quadri, const std::string& kindOfSending, Date today,
+                      std::string& problem) {
   FixedRecord b(layouts::kMultiPurposeB);
   b.set("TESTA", recordPosiz('B', 1, taxpayerId(rt), producerCode(rt))).set("INVIO", kindOfSending);
   b.set("QUADRI", quadri).set("PIVA", firstChars(settingField(rt, "A002", "DESCR"), 11));
@@ -44,27 +46,31 @@ std::string recordB(Runtime& rt, const std::string& quadri, const std::string& k
   return b.framed();
 }
 
-std::string recordE(const std::vector<MpPlaced>& placed, const std::string& taxpayer, const std::string& producer) {
-  const auto count = [&](const char* quadro, bool summary) {
-    return std::count_if(placed.begin(), placed.end(), [&](const MpPlaced& p) {
-      return p.quadro == quadro && (p.doc.comiva == "1") == summary;
-    });
-  };
+std::string mpRecordE(const std::vector<MpPlaced>& placed, const std::string& taxpayer, const std::string& producer) {
+  const MpCounts n = mpCounts(placed);
   std::string e = recordPosiz('E', 1, taxpayer, producer);
-  const auto put = [&](const char* code, int column, long n) {
-    if (n > 0) e += campoNonPosiz(code, column, "NP", Value::number(static_cast<double>(n))).value_or("");
+  const auto put = [&](const char* code, int column, long count) {
+    if (count > 0) e += campoNonPosiz(code, column, "NP", Value::number(static_cast<double>(count))).value_or("");
   };
-  put("TA004", 1, count("FE", false));
-  put("TA004", 2, count("FE", true));
-  put("TA005", 1, count("FR", false));
-  put("TA005", 2, count("FR", true));
-  put("TA006", 1, count("NE", false) + count("NE", true));
-  put("TA007", 1, count("NR", false) + count("NR", true));
+  put("TA004", 1, n.fe);
+  put("TA004", 2, n.feSummary);
+  put("TA005", 1, n.fr);
+  put("TA005", 2, n.frSummary);
+  put("TA006", 1, n.ne);
+  put("TA007", 1, n.nr);
   e.resize(kDataWidth, ' ');
   return frameRecord(e);
 }
 
-}  // namespace
+MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
+  const auto count = [&](const char* quadro, bool summary) {
+    return static_cast<long>(std::count_if(placed.begin(), placed.end(), [&](const MpPlaced& p) {
+      return p.quadro == quadro && (p.doc.comiva == "1") == summary;
+    }));
+  };
+  return {count("FE", false), count("FE", true), count("FR", false), count("FR", true),
+          count("NE", false) + count("NE", true), count("NR", false) + count("NR", true)};
+}
 
 MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, const std::string& kindOfSending,
                                   Date today, std::string& problem) {
@@ -73,12 +79,19 @@ MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, co
   for (const char* q : kQuadri)
     quadri += std::any_of(placed.begin(), placed.end(), [&](const MpPlaced& p) { return p.quadro == q; }) ? '1' : '0';
   const std::string taxpayer = taxpayerId(rt), producer = producerCode(rt);
-  out.records.push_back(recordB(rt, quadri, kindOfSending, today, problem));
+  out.quadri = quadri;
+  out.records.push_back(mpRecordB(rt, quadri, kindOfSending, today, problem));
   const std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
   out.records.insert(out.records.end(), d.begin(), d.end());
   out.dCount = d.size();
-  out.records.push_back(recordE(placed, taxpayer, producer));
+  out.records.push_back(mpRecordE(placed, taxpayer, producer));
   return out;
+}
+
+std::string mpRecordZ(size_t companies, size_t dCount) {
+  FixedRecord z(layouts::kMultiPurposeZ);
+  z.set("RECB", std::to_string(companies)).set("RECD", std::to_string(dCount)).set("RECE", std::to_string(companies));
+  return z.framed();
 }
 
 }  // namespace kob::taxfiles

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "books/taxfiles/tax_run.h"
+#include "vorlan/data/document.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
@@ -21,6 +22,7 @@ struct MpDocument {
   std::string causal, number;
   bool sale = false;     // sales VAT rows ("J"); else purchase rows ("I")
   char partyKind = ' ';  // 'C' customer, 'F' supplier
+  std::string party;  // kind and code (7)
   std::string comiva, vat, fiscal, country, name, sconto;
   Cents dare, avere, iva;
   Cents amount() const { return dare + avere; }
@@ -50,7 +52,29 @@ std::pair<Cents, Cents> splitInclusive(Cents total, int code);
 struct MpCompanyRecords {
   std::vector<std::string> records;  // B, D..., E
   size_t dCount = 0;
+  std::string quadri;  // "1" or "0" per quadro, FE FR NE NR DF FN TU SE
 };
+
+// Records "B" (quadri present, kind of sending), "E" (the counts) and "Z"
+// (the companies written and their "D" records) of the communication.
+std::string mpRecordB(Runtime& rt, const std::string& quadri, const std::string& kindOfSending, Date today,
+                      std::string& problem);
+std::string mpRecordE(const std::vector<MpPlaced>& placed, const std::string& taxpayer, const std::string& producer);
+std::string mpRecordZ(size_t companies, size_t dCount);
+
+// The counts of record "E": FE and FR less summary documents, their summary
+// documents, NE and NR.
+struct MpCounts {
+  long fe = 0, feSummary = 0, fr = 0, frSummary = 0, ne = 0, nr = 0;
+};
+MpCounts mpCounts(const std::vector<MpPlaced>& placed);
+
+// The company's kept table `nsp` replaced by the placed documents (fields
+// set) and the totals record "0000AA": one document for the all-or-nothing
+// writer; `nsp` is open.
+data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& placed, const std::string& quadri);
+// The totals line of record "0000AA".
+std::string keptTotalsLine(const MpCounts& counts, const std::string& quadri);
 // The records "B", "D" and "E" of the current company for its placed
 // documents; "" problem when they were made.
 MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, const std::string& kindOfSending,
@@ -62,6 +86,12 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
 
 // TENUTACOR: the documents of the current company's open journal.
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt);
+// The party of `doc.party` in the open `ana` filled into `doc`; false when
+// it is not there.
+bool mpFillParty(Runtime& rt, MpDocument& doc);
+// The documents kept in the current company's open `nsp`, in quadro,
+// module and position order, their parties filled from `ana`.
+std::vector<MpPlaced> mpKeptDocuments(Runtime& rt);
 
 struct MpRequest {
   std::string fileName;
@@ -75,6 +105,9 @@ struct MpRequest {
 // CTRLTIPOINVIO: why the kind of sending is refused; "" when fine. A kind
 // above "0" makes the run one of the current company alone.
 std::string checkKindOfSending(MpRequest& request);
+
+// The kind of sending of record "B" (26 characters).
+std::string mpKindOfSending(const MpRequest& request);
 
 TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& request);
 

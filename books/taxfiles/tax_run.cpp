@@ -17,19 +17,14 @@
 namespace kob::taxfiles {
 namespace {
 
+constexpr size_t kRowLocksAtMost = 64;
 constexpr const char* kCannotCreate = "\xA7Impossibile creare il file per l'invio telematico\xA7";
 
 // TESTVER on every company; the first failure's text.
 common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all) {
   for (const common::CompanyFolder& c : all) {
     walk.enter(c);
-    const std::optional<Value> stop =
-        callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
-    if (!stop)
-      return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
-    if (!stop->isLogical() || stop->asLogical())
-      return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + c.folder +
-                                      ":\xA7nessun file scritto.");
+    if (common::Outcome v = TaxFileRun::versionTest(rt, c.folder); !v.ok()) return v;
   }
   return common::Outcome::done();
 }
@@ -63,7 +58,11 @@ void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::Comp
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
       continue;
     }
-    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt).write(p.statuses));
+    // A company's kept communication is thousands of rows: its tables are
+    // locked whole rather than row by row.
+    data::WriterOptions options;
+    options.lockWholeTables = p.statuses.size() > kRowLocksAtMost;
+    const common::Outcome marked = common::Outcome::of(data::DocumentWriter(rt, options).write(p.statuses));
     if (!marked.ok()) {
       result.failed = true;
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": " + marked.message + "\xA7";
@@ -73,6 +72,16 @@ void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::Comp
 }
 
 }  // namespace
+
+common::Outcome TaxFileRun::versionTest(Runtime& rt, const std::string& folder) {
+  const std::optional<Value> stop =
+      callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+  if (!stop) return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
+  if (!stop->isLogical() || stop->asLogical())
+    return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + folder +
+                                    ":\xA7nessun file scritto.");
+  return common::Outcome::done();
+}
 
 std::string TaxFileRun::folderPath(Runtime& rt, std::string_view folder) {
   return common::DataPaths(rt).root() + std::string(folder) + "/";

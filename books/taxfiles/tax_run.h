@@ -63,6 +63,8 @@ class TaxFileRun {
   static TaxFileResult run(Runtime& rt, const TaxFileRequest& request, const Collect& collect, const Edge& head,
                            const Edge& tail);
 
+  // The archive version test (TESTVER) of the current company, `folder`.
+  static common::Outcome versionTest(Runtime& rt, const std::string& folder);
   // The folder of the files (data root + folder + "/").
   static std::string folderPath(Runtime& rt, std::string_view folder);
   // Why a typed file name is refused; "" when it is fine.

@@ -2,6 +2,11 @@
 #include "books/taxfiles/f24_editing.h"
 #include "books/taxfiles/f24_situation.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/intermediary.h"
+#include "books/taxfiles/named_steps.h"
+#include "books/taxfiles/printed_forms.h"
+#include "books/taxfiles/situation.h"
+#include "books/taxfiles/status_box.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "books/taxfiles/status_reset.h"
@@ -75,6 +80,12 @@ void registerTaxFiles(Runtime& rt) {
   registerF24Editor(rt);
   registerF24Grids(rt);
   registerF24Situation(rt);
+  registerIntermediary(rt);
+  registerSituations(rt);
+  registerStatusBoxes(rt);
+  registerPrintedForms(rt);
+  registerMultiPurposeSteps(rt);
+  registerRecordWriters(rt);
 }
 
 }  // namespace kob::taxfiles

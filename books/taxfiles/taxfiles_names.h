@@ -28,6 +28,35 @@ inline constexpr std::string_view kExtraCee = "EXTRACEE";
 inline constexpr std::string_view kPrg581 = "PRG581";
 // The annual VAT communication file.
 inline constexpr std::string_view kPrg571 = "PRG571";
+// The intermediary's data (table studio) and its F10.
+inline constexpr std::string_view kPrg572 = "PRG572";
+inline constexpr std::string_view kDati = "DATI";
+// The situation of the annual VAT communications.
+inline constexpr std::string_view kPrg573 = "PRG573";
+// The status of the current company's annual VAT communication.
+inline constexpr std::string_view kPrg5741 = "PRG5741";
+// The printed annual VAT communication.
+inline constexpr std::string_view kPrg575 = "PRG575";
+// Record "B" of the annual VAT communication of the current company.
+inline constexpr std::string_view kScriviRecB = "SCRIVIRECB";
+// The situation of the multi-purpose communications.
+inline constexpr std::string_view kPrg592 = "PRG592";
+// The status of the current company's multi-purpose communication.
+inline constexpr std::string_view kPrg5931 = "PRG5931";
+// The printed multi-purpose communication.
+inline constexpr std::string_view kPrg594 = "PRG594";
+// The multi-purpose communication of the current company: its documents,
+// its records and the records' parts.
+inline constexpr std::string_view kFlussoPoliv = "FLUSSOPOLIV";
+inline constexpr std::string_view kTenutaCor = "TENUTACOR";
+inline constexpr std::string_view kGeneraPolivD = "GENERAPOLIVD";
+inline constexpr std::string_view kGeneraPolivB = "GENERAPOLIVB";
+inline constexpr std::string_view kGeneraPolivE = "GENERAPOLIVE";
+inline constexpr std::string_view kGeneraPolivZ = "GENERAPOLIVZ";
+inline constexpr std::string_view kPreparaRec = "PREPARAREC";
+// Records "M" and "V" of the F24 file for the current company.
+inline constexpr std::string_view kScriviRecM = "SCRIVIRECM";
+inline constexpr std::string_view kScriviRecV = "SCRIVIRECV";
 // The multi-purpose communication file.
 inline constexpr std::string_view kPrg591 = "PRG591";
 // The check of the kind of sending of the multi-purpose communication.

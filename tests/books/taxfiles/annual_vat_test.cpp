@@ -9,6 +9,8 @@
 
 #include "books/company/company_module.h"
 #include "platform/console/keys.h"
+#include "platform/files/file_functions.h"
+#include "platform/lang/variables.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
@@ -161,6 +163,21 @@ TEST_F(AnnualVatTest, TransmittedCommunicationsGoBackToReady) {
   EXPECT_EQ(checkTaxFile(file(), "B"), std::vector<std::string>{});
   EXPECT_EQ(file().size(), 5 * kRecordWidth);
   EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
+}
+
+// SCRIVIRECB writes the open record's "B" to the file of the private handle H.
+TEST_F(AnnualVatTest, ScriviRecBWritesTheOpenRecordToTheFileOfH) {
+  files::registerFileFunctions(rt);
+  enter("gamma.003", "003", "tabe\xA7iva");
+  {
+    PrivateScope scope(rt);
+    scope.declare("H", call("FCREATE", {txt(dir + "/b.ivc")}));
+    EXPECT_TRUE(ok("SCRIVIRECB"));
+    call("FCLOSE", {*rt.service<Variables>().find("H")});
+  }
+  back("alfa.001", "001");
+  ASSERT_TRUE(write(false).ok());
+  EXPECT_EQ(readFile(dir + "/b.ivc"), file().substr(2 * kRecordWidth, kRecordWidth));
 }
 
 class AnnualVatWithoutVersionTest : public AnnualVatTest {

@@ -21,6 +21,8 @@
 #include "vorlan/report/report_functions.h"
 #include "vorlan/util/register.h"
 #include "books/taxfiles/file_control.h"
+#include "platform/files/file_functions.h"
+#include "platform/lang/variables.h"
 #include "platform/os/desktop.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/workstation.h"
@@ -393,6 +395,26 @@ TEST_F(F24ListsScreenTest, TheAddressBookOfTheFilesTicked) {
   EXPECT_EQ(book, f24AddressBook({file()}));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(readFile(opened[0]).find("ALFA SRL"), std::string::npos) << readFile(opened[0]);
+
+// SCRIVIRECM and SCRIVIRECV write to the file of the private handle H the
+// records the F24 file carries.
+TEST_F(F24FileTest, TheRecordsWrittenByNameAreTheFilesRecords) {
+  files::registerFileFunctions(rt);
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 1500.25, 0}, {"I", "CXX", 300, 0, "1234"}});
+  enter("alfa.001", "001", "tabe\xA7" "com\xA7studio\xA7" "f24");
+  {
+    PrivateScope scope(rt);
+    scope.declare("H", call("FCREATE", {txt(dir + "/byname.f24")}));
+    EXPECT_TRUE(ok("SCRIVIRECM", {num(1), num(1800.25), Value::date(Date::fromYmd(2026, 6, 16))}));
+    EXPECT_TRUE(ok("SCRIVIRECV", {txt("01"), Value::date(Date::fromYmd(2026, 6, 16)), num(1)}));
+    EXPECT_FALSE(ok("SCRIVIRECV", {txt("09"), Value::date(Date::fromYmd(2026, 6, 16)), num(1)}));
+    call("FCLOSE", {*rt.service<Variables>().find("H")});
+  }
+  EXPECT_FALSE(ok("SCRIVIRECM", {num(1), num(1800.25), Value::date(Date::fromYmd(2026, 6, 16))})) << "no handle H";
+  const TaxFileResult out = write();
+  ASSERT_TRUE(out.ok()) << out.message;
+  const std::string f = file();
+  EXPECT_EQ(readFile(dir + "/byname.f24"), record(f, 1) + record(f, 2));
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 #include <vector>
 
 #include "books/company/company_module.h"
+#include "books/taxfiles/taxfiles_names.h"
+#include "platform/console/keys.h"
+#include "platform/core/text.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/resources/resource_file.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
 #include "record_checker.h"
@@ -137,6 +144,133 @@ TEST_F(MultiPurposeFileTest, AKindOfSendingAboveZeroNeedsItsProtocolAndTheCurren
   EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001"}));
   EXPECT_EQ(file().substr(kRecordWidth + 89, 26), "01012345678901234567000001");
   EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+// The kept table of a company after a run: one record per document in its
+// place, the flags, and the totals record.
+TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritten) {
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  enter("alfa.001", "001", "nsp");
+  dbf::WorkArea* nsp = areas().find("nsp");
+  nsp->setOrder(1);
+  std::vector<std::string> places;
+  std::string totals;
+  for (nsp->goTop(); !nsp->eof(); nsp->skip(1)) {
+    if (nsp->text("CODCDR") == "0000AA") totals = trimmed(nsp->text("DESCR"));
+    else places.push_back(nsp->text("CODCDR") + nsp->text("USER") + " " + nsp->text("NDOC"));
+  }
+  back("alfa.001", "001");
+  EXPECT_EQ(places, (std::vector<std::string>{"0001FE001 000001", "0001FE002 000002", "0001SE001 000003"}));
+  EXPECT_EQ(totals, "10000001,2,0,0,0,0,0,");
+  // A second run, with one more invoice, replaces it in place.
+  rows("alfa.001", "001", {{"J", "C000001", "000004", "22", 0, 10, 2.2}});
+  ASSERT_TRUE(write(false).ok());
+  enter("alfa.001", "001", "nsp");
+  size_t live = 0;
+  std::string again;
+  dbf::WorkArea* kept = areas().find("nsp");
+  kept->setOrder(0);
+  for (kept->goTop(); !kept->eof(); kept->skip(1)) {
+    ++live;
+    if (kept->text("CODCDR") == "0000AA") again = trimmed(kept->text("DESCR"));
+  }
+  const uint32_t end = kept->recno();
+  back("alfa.001", "001");
+  EXPECT_EQ(live, 5u);
+  EXPECT_EQ(end, 6u) << "the records are reused, the table grows by the new one only";
+  EXPECT_EQ(again, "10000001,3,0,0,0,0,0,");
+}
+
+TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
+  passVersionTests();
+  failingCompany = "003";
+  EXPECT_FALSE(write(true).ok());
+  EXPECT_FALSE(std::filesystem::exists(companyPath("alfa.001") + "/nsp001.dbf"));
+}
+
+class MultiPurposePrintTest : public MultiPurposeFileTest {
+ protected:
+  MultiPurposePrintTest() {
+    report::registerReportFunctions(rt);
+    static const std::string container =
+        data::test::tablesContainer({"nspbann", "nspfrnt", "nspqfe", "nspqfr", "nspqne", "nspqnr", "nspqta"});
+    EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  }
+};
+
+TEST_F(MultiPurposePrintTest, TheFormNeedsTheGenerationFirst) {
+  backend->key(key::kEnter);
+  call("PRG594");
+  EXPECT_TRUE(sawText("Eseguire prima la generazione del file telematico"));
+}
+
+TEST_F(MultiPurposePrintTest, TheKeptCommunicationPrintsIntoOnePdf) {
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("qpdf").empty() && !kob::testing::findInPath("pdftotext").empty(),
+                      "qpdf e pdftotext mancanti");
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  std::filesystem::create_directories(dir + "/dati/spool/nsp2013");
+  backend->pause(60000);
+  backend->key(key::kEnter);
+  backend->key(key::kEnter);
+  call("PRG594");
+  EXPECT_TRUE(sawText("Immagini di sfondo non trovate"));
+  const std::string pdf = companyPath("alfa.001") + "/nsp_001_2026.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = checkedPdfText(pdf);
+  EXPECT_NE(text.find("COMUNICAZIONE POLIVALENTE - OPERAZIONI RILEVANTI AI FINI IVA - ANNO 2026"), std::string::npos) << text;
+  EXPECT_NE(text.find("QUADRO FE"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mod. 0001 FE002 05555555555   05/03/2026 000002   100,00   22,00"), std::string::npos) << text;
+  EXPECT_NE(text.find("100,00"), std::string::npos) << text;
+  EXPECT_EQ(text.find("QUADRO FR"), std::string::npos) << text;
+  EXPECT_NE(text.find("QUADRO TA"), std::string::npos) << text;
+  EXPECT_NE(text.find("documenti riepilogativi"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 / 0"), std::string::npos) << text;
+}
+
+// The steps by name on the current company: what they collect, and no
+// status changed by them.
+TEST_F(MultiPurposeFileTest, TheStepsByNameCollectTheCurrentCompany) {
+  passVersionTests();
+  for (std::string_view n : {names::kFlussoPoliv, names::kTenutaCor, names::kGeneraPolivD, names::kGeneraPolivB,
+                             names::kGeneraPolivE, names::kGeneraPolivZ, names::kPreparaRec, names::kScriviRecB,
+                             names::kScriviRecM, names::kScriviRecV})
+    EXPECT_TRUE(rt.functions().find(n)) << n;
+  enter("alfa.001", "001", "tabe\xA7" "ana\xA7mov");
+  EXPECT_TRUE(ok("TENUTACOR"));
+  const Value d = eval("(n := 0, a := GeneraPolivD(@n), {Len(a), n, Len(a[1])})");
+  ASSERT_TRUE(d.isArray());
+  EXPECT_EQ(d.asArray()->items[0].asNumber(), 1);
+  EXPECT_EQ(d.asArray()->items[1].asNumber(), 1);
+  EXPECT_EQ(d.asArray()->items[2].asNumber(), static_cast<double>(kRecordWidth));
+  EXPECT_EQ(eval("SubStr(GeneraPolivB('10000001'), 121, 8)").textCopy(), "10000001");
+  EXPECT_EQ(eval("SubStr(GeneraPolivE(), 90, 24)").textCopy(), "TA004001               2");
+  EXPECT_EQ(eval("SubStr(GeneraPolivZ(3, 2), 16, 36)").textCopy(), "000000002000000000000000003000000002");
+  const Value flow = eval("(r := {}, n := 0, {FlussoPoliv(@r, @n), Len(r), n})");
+  ASSERT_TRUE(flow.isArray());
+  EXPECT_EQ(flow.asArray()->items[0].textCopy(), "alfa.001\xA7");
+  EXPECT_EQ(flow.asArray()->items[1].asNumber(), 3);  // B, D, E
+  EXPECT_EQ(flow.asArray()->items[2].asNumber(), 1);
+  areas().closeAll();
+  EXPECT_EQ(status("alfa.001", "001"), "P");
+}
+
+TEST_F(MultiPurposeFileTest, FlussoPolivEndsWithTheVersionTestsMessage) {
+  passVersionTests();
+  failingCompany = "001";
+  backend->key(key::kEnter);
+  EXPECT_EQ(eval("(r := {}, n := 0, FlussoPoliv(@r, @n))").textCopy(), "");
+  EXPECT_TRUE(sawText("Versione degli archivi non corretta nell'azienda alfa.001"));
+}
+
+TEST_F(MultiPurposeFileTest, PreparaRecGivesTheFieldsOfAKeptDocument) {
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  const std::string fields = eval("PreparaRec('FE', 'FE002')").textCopy();
+  ASSERT_EQ(fields.size(), 5 * 24u);
+  EXPECT_EQ(fields.substr(0, 24), "FE002001" + std::string("05555555555") + std::string(5, ' '));
+  EXPECT_EQ(fields.substr(72, 24), "FE002010             100");
 }
 
 }  // namespace

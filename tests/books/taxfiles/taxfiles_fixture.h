@@ -15,6 +15,8 @@
 #include "books/taxfiles/taxfiles_module.h"
 #include "platform/lang/variables.h"
 #include "tests/support/fake_app.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
 #include "tests/vorlan/data/data_fixture.h"
 
 namespace kob::taxfiles::test {
@@ -100,6 +102,16 @@ class TaxFilesTest : public data::test::DataTest {
     const std::string s = a->eof() ? "?" : a->text(field);
     back("alfa.001", "001");
     return s;
+  }
+
+  // The text of a printed form, as pdftotext -layout reads it, once
+  // qpdf --check has passed on it ("" with a failure otherwise).
+  static std::string checkedPdfText(const std::string& pdf) {
+    int status = 0;
+    const std::string check = kob::testing::runProgram({kob::testing::findInPath("qpdf"), "--check", pdf}, status);
+    EXPECT_EQ(status, 0) << check;
+    if (status != 0) return {};
+    return kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
   }
 
   static std::string readFile(const std::string& path) {
