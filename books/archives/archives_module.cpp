@@ -5,6 +5,8 @@
 
 #include "books/archives/archives_names.h"
 #include "books/archives/backup_screen.h"
+#include "books/archives/copy_screen.h"
+#include "books/archives/delete_screen.h"
 #include "books/archives/restore_screen.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
@@ -44,6 +46,8 @@ void registerArchives(Runtime& rt) {
   f.add("UNZIPAZ", fnUnzipAz);
   f.add("PRG5133", fnPrg5133);
   f.add("RESTOREFROMFTP", fnRestoreFromFtp);
+  registerCopyScreen(rt);
+  registerDeleteScreen(rt);
 }
 
 }  // namespace kob::archives
