@@ -8,6 +8,7 @@
 #include "books/archives/copy_screen.h"
 #include "books/archives/delete_screen.h"
 #include "books/archives/restore_screen.h"
+#include "books/archives/user_copy.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
@@ -48,6 +49,7 @@ void registerArchives(Runtime& rt) {
   f.add("RESTOREFROMFTP", fnRestoreFromFtp);
   registerCopyScreen(rt);
   registerDeleteScreen(rt);
+  registerUserCopy(rt);
 }
 
 }  // namespace kob::archives

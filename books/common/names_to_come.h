@@ -21,7 +21,5 @@ inline constexpr std::string_view kTestVer = "TESTVER";
 inline constexpr std::string_view kDispLogo = "DISPLOGO";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
-// Copies a user to another company.
-inline constexpr std::string_view kCopyUte = "COPYUTE";
 
 }  // namespace kob::common::to_come
