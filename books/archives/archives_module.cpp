@@ -7,6 +7,7 @@
 #include "books/archives/backup_screen.h"
 #include "books/archives/copy_screen.h"
 #include "books/archives/delete_screen.h"
+#include "books/archives/migration_screen.h"
 #include "books/archives/restore_screen.h"
 #include "books/archives/user_copy.h"
 #include "books/company/company_lent.h"
@@ -50,6 +51,7 @@ void registerArchives(Runtime& rt) {
   registerCopyScreen(rt);
   registerDeleteScreen(rt);
   registerUserCopy(rt);
+  registerMigrationScreen(rt);
 }
 
 }  // namespace kob::archives

@@ -87,16 +87,11 @@ Value fnCopyAz(Runtime& rt, Args&) {
   return Value::logical(copyAz(rt));
 }
 
-std::string padded(std::string s, size_t width) {
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
-}
-
 Value fnCopiaAz(Runtime& rt, Args&) {
   if (!users::okUte(rt, 6, false) && !users::okUte(rt, 15)) return Value::logical(false);
   std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "copyaz");
   if (!form) return Value::logical(false);
-  const std::string root = padded(common::DataPaths(rt).root(), common::kRootWidth);
+  const std::string root = padAtLeast(common::DataPaths(rt).root(), common::kRootWidth);
   const std::string year = formText(rt, "CODAN");
   PrivateScope scope(rt);
   for (const char* side : {"S", "D"}) {
