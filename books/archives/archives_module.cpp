@@ -9,6 +9,7 @@
 #include "books/archives/delete_screen.h"
 #include "books/archives/migration_screen.h"
 #include "books/archives/restore_screen.h"
+#include "books/archives/service_screens.h"
 #include "books/archives/user_copy.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
@@ -52,6 +53,7 @@ void registerArchives(Runtime& rt) {
   registerDeleteScreen(rt);
   registerUserCopy(rt);
   registerMigrationScreen(rt);
+  registerServiceScreens(rt);
 }
 
 }  // namespace kob::archives
