@@ -10,6 +10,8 @@
 #include "books/archives/migration_screen.h"
 #include "books/archives/restore_screen.h"
 #include "books/archives/service_screens.h"
+#include "books/archives/signature_settings.h"
+#include "books/archives/start_logo.h"
 #include "books/archives/user_copy.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
@@ -24,6 +26,11 @@ namespace {
 constexpr const char* kPrefix = "kob";
 
 Value fnEsplodiFile(Runtime& rt, Args& a) { return Value::logical(restoreShown(rt, std::string(a[0].asText()))); }
+
+Value fnDispLogo(Runtime& rt, Args&) {
+  drawLogo(rt);
+  return Value::nil();
+}
 
 Value fnUnzipAz(Runtime& rt, Args&) { return Value::logical(unzipAz(rt)); }
 
@@ -54,6 +61,8 @@ void registerArchives(Runtime& rt) {
   registerUserCopy(rt);
   registerMigrationScreen(rt);
   registerServiceScreens(rt);
+  registerSignatureSettings(rt);
+  f.add(names::kDispLogo, fnDispLogo);
 }
 
 }  // namespace kob::archives

@@ -17,8 +17,6 @@ inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 inline constexpr std::string_view kNsoLink = "NSOLINK";
 // Checks the version of the data.
 inline constexpr std::string_view kTestVer = "TESTVER";
-// Shows the logo at start.
-inline constexpr std::string_view kDispLogo = "DISPLOGO";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
 // The outside-data importers started from the service menu by name.

@@ -35,7 +35,7 @@ class CompanyFoldersTest : public users::test::UsersTest {
     util::registerUtilFunctions(rt);
     company::registerCompany(rt);
     registerArchives(rt);
-    for (const char* name : {"copyaz", "copyute", "cambio", "trasfaz", "prgext"})
+    for (const char* name : {"copyaz", "copyute", "cambio", "trasfaz", "prgext", "firmel"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(name));
     current = makeCompany("2026", "pilota.001");
     addUser("000", "GESTORE", 0xFFFF);
