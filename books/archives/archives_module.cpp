@@ -8,6 +8,7 @@
 #include "books/archives/copy_screen.h"
 #include "books/archives/delete_screen.h"
 #include "books/archives/migration_screen.h"
+#include "books/archives/page_numbering.h"
 #include "books/archives/restore_screen.h"
 #include "books/archives/service_screens.h"
 #include "books/archives/signature_settings.h"
@@ -62,6 +63,7 @@ void registerArchives(Runtime& rt) {
   registerMigrationScreen(rt);
   registerServiceScreens(rt);
   registerSignatureSettings(rt);
+  registerPageNumbering(rt);
   f.add(names::kDispLogo, fnDispLogo);
 }
 

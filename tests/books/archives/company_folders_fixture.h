@@ -19,7 +19,7 @@ namespace kob::archives::test {
 class RootApp : public Object {
  public:
   std::string_view className() const override { return "ROOTAPP"; }
-  std::string cDatPath, cExePath, cTmpPath, cUser;
+  std::string cDatPath, cExePath, cOutPath, cTmpPath, cUser;
 };
 
 class CompanyFoldersTest : public users::test::UsersTest {
@@ -27,11 +27,12 @@ class CompanyFoldersTest : public users::test::UsersTest {
   CompanyFoldersTest() {
     kob::testing::installFakeApp<RootApp>(rt, {{"cDatPath", &RootApp::cDatPath},
                                                {"cExePath", &RootApp::cExePath},
+                                               {"cOutPath", &RootApp::cOutPath},
                                                {"cTmpPath", &RootApp::cTmpPath},
                                                {"cUser", &RootApp::cUser}});
     RootApp& app = kob::testing::fakeApp<RootApp>(rt);
     app.cDatPath = root();
-    app.cExePath = app.cTmpPath = dir + "/";
+    app.cExePath = app.cOutPath = app.cTmpPath = dir + "/";
     util::registerUtilFunctions(rt);
     company::registerCompany(rt);
     registerArchives(rt);
