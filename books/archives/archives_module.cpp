@@ -8,6 +8,7 @@
 #include "books/archives/copy_screen.h"
 #include "books/archives/delete_screen.h"
 #include "books/archives/migration_screen.h"
+#include "books/archives/municipality_update.h"
 #include "books/archives/page_numbering.h"
 #include "books/archives/restore_screen.h"
 #include "books/archives/service_screens.h"
@@ -64,6 +65,7 @@ void registerArchives(Runtime& rt) {
   registerServiceScreens(rt);
   registerSignatureSettings(rt);
   registerPageNumbering(rt);
+  registerMunicipalityUpdate(rt);
   f.add(names::kDispLogo, fnDispLogo);
 }
 
