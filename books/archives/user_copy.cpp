@@ -18,6 +18,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/users/user_card_lent.h"
 
 namespace kob::archives {
 
@@ -126,6 +127,9 @@ Value fnCopyUte(Runtime& rt, Args&) {
 
 }  // namespace
 
-void registerUserCopy(Runtime& rt) { rt.functions().add(names::kCopyUte, fnCopyUte); }
+void registerUserCopy(Runtime& rt) {
+  rt.functions().add(names::kCopyUte, fnCopyUte);
+  rt.service<users::UserCardLent>().copyUser = {names::kCopyUte, fnCopyUte};
+}
 
 }  // namespace kob::archives
