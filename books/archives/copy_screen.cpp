@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "books/archives/check_list.h"
 #include "books/archives/company_copy.h"
 #include "books/archives/target_company.h"
 #include "books/common/data_paths.h"
@@ -17,7 +18,6 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/users/user_login.h"
 
 namespace kob::archives {
@@ -41,16 +41,13 @@ bool overwriteAllowed(Runtime& rt, const CompanyPlace& to) {
 std::optional<std::vector<CopyGroup>> chooseGroups(Runtime& rt, bool warehouse) {
   std::vector<CopyGroup> groups = copyGroups(warehouse);
   std::vector<std::string> labels;
-  std::vector<Value> marks;
+  std::vector<bool> ticks;
   for (const CopyGroup& g : groups) {
     labels.push_back(g.label);
-    marks.push_back(Value::logical(g.ticked));
+    ticks.push_back(g.ticked);
   }
-  Value flags = Value::array(marks);
-  forms::PickOptions opts;
-  opts.header = "Selezione archivi|Copia archivi";
-  if (!forms::FlagPickList(rt, labels, flags, opts).run()) return std::nullopt;
-  for (size_t i = 0; i < groups.size(); ++i) groups[i].ticked = flags.asArray()->items[i].asLogical();
+  if (!chooseTicks(rt, "Selezione archivi|Copia archivi", labels, ticks)) return std::nullopt;
+  for (size_t i = 0; i < groups.size(); ++i) groups[i].ticked = ticks[i];
   return tiedGroups(groups);
 }
 

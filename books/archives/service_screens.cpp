@@ -1,6 +1,7 @@
 // The rebuild of the tables, the forced update check and the importers by name.
 #include "books/archives/service_screens.h"
 
+#include "books/archives/check_list.h"
 #include "books/common/names_to_come.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
@@ -16,7 +17,6 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_presence.h"
 #include "vorlan/users/users_names.h"
@@ -35,16 +35,13 @@ constexpr std::string_view kImporters[] = {to_come::kGetPs,    to_come::kGetPn, 
 // Ticks the user's choice into `rows`; false on Esc.
 bool chooseRows(Runtime& rt, std::vector<RebuildRow>& rows) {
   std::vector<std::string> labels;
-  std::vector<Value> marks;
+  std::vector<bool> ticks;
   for (const RebuildRow& r : rows) {
     labels.push_back(r.label);
-    marks.push_back(Value::logical(r.ticked));
+    ticks.push_back(r.ticked);
   }
-  Value flags = Value::array(marks);
-  forms::PickOptions opts;
-  opts.header = "Selezione archivi|Ricostruzione archivi";
-  if (!forms::FlagPickList(rt, labels, flags, opts).run()) return false;
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].ticked = flags.asArray()->items[i].asLogical();
+  if (!chooseTicks(rt, "Selezione archivi|Ricostruzione archivi", labels, ticks)) return false;
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].ticked = ticks[i];
   return true;
 }
 

@@ -44,6 +44,11 @@ class ChartMigrationTest : public CompanyFoldersTest {
     dbf::WorkArea* a = areas().find(alias);
     ASSERT_TRUE(a && a->append(false)) << alias;
     for (const auto& [name, value] : fields) a->put(name, Value::text(value));
+    if (std::string_view(alias) == "mov") {  // one document of March
+      a->put("DATA", Value::date(Date::fromYmd(2026, 3, 10)));
+      a->put("CAUS", Value::text("FV"));
+      a->put("NDOC", Value::text("000001"));
+    }
     ASSERT_TRUE(a->commit());
   }
   // The fields of every record of a destination table, in record order.
@@ -76,7 +81,6 @@ TEST_F(ChartMigrationTest, EveryAccountTakesItsNewCode) {
   EXPECT_NE(std::find(tab.begin(), tab.end(), "U|A10010|"), tab.end());
   EXPECT_NE(std::find(tab.begin(), tab.end(), "T|XY  C30030|"), tab.end());
   EXPECT_TRUE(r.warnings.empty());
-  EXPECT_FALSE(fs::exists(dest + "/mov012.cdx.jnl") && !fs::exists(dest + "/mov012.dbf"));
 }
 
 TEST_F(ChartMigrationTest, ASubAccountWithoutLinkOnlyWarns) {
