@@ -7,6 +7,7 @@
 #include "app/app_console.h"
 #include "app/app_init.h"
 #include "app/program_version.h"
+#include "books/archives/archives_names.h"
 #include "books/common/municipality_start.h"
 #include "books/common/names_to_come.h"
 #include "books/company/company_names.h"
@@ -100,7 +101,7 @@ int runSteps(Runtime& rt, const StartInfo& start) {
   setColours(rt, *app);
   AppConsole::checkWidth(rt);
 
-  callIfRegistered(rt, common::to_come::kDispLogo);
+  callIfRegistered(rt, archives::names::kDispLogo);
   if (auto updated = callIfRegistered(rt, users::names::kTestForUpdate, {Value::text(kTitle)});
       updated && updated->asLogical())
     return app->errorLevel;

@@ -5,7 +5,16 @@
 
 #include "books/archives/archives_names.h"
 #include "books/archives/backup_screen.h"
+#include "books/archives/copy_screen.h"
+#include "books/archives/delete_screen.h"
+#include "books/archives/migration_screen.h"
+#include "books/archives/municipality_update.h"
+#include "books/archives/page_numbering.h"
 #include "books/archives/restore_screen.h"
+#include "books/archives/service_screens.h"
+#include "books/archives/signature_settings.h"
+#include "books/archives/start_logo.h"
+#include "books/archives/user_copy.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
@@ -19,6 +28,11 @@ namespace {
 constexpr const char* kPrefix = "kob";
 
 Value fnEsplodiFile(Runtime& rt, Args& a) { return Value::logical(restoreShown(rt, std::string(a[0].asText()))); }
+
+Value fnDispLogo(Runtime& rt, Args&) {
+  drawLogo(rt);
+  return Value::nil();
+}
 
 Value fnUnzipAz(Runtime& rt, Args&) { return Value::logical(unzipAz(rt)); }
 
@@ -44,6 +58,15 @@ void registerArchives(Runtime& rt) {
   f.add("UNZIPAZ", fnUnzipAz);
   f.add("PRG5133", fnPrg5133);
   f.add("RESTOREFROMFTP", fnRestoreFromFtp);
+  registerCopyScreen(rt);
+  registerDeleteScreen(rt);
+  registerUserCopy(rt);
+  registerMigrationScreen(rt);
+  registerServiceScreens(rt);
+  registerSignatureSettings(rt);
+  registerPageNumbering(rt);
+  registerMunicipalityUpdate(rt);
+  f.add(names::kDispLogo, fnDispLogo);
 }
 
 }  // namespace kob::archives

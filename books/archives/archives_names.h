@@ -10,4 +10,9 @@ inline constexpr std::string_view kZipAz = "ZIPAZ";
 // The restore of a chosen backup archive.
 inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
 
+// The copy of the current user record into other companies (key of the user card).
+inline constexpr std::string_view kCopyUte = "COPYUTE";
+// Draws the logo at start.
+inline constexpr std::string_view kDispLogo = "DISPLOGO";
+
 }  // namespace kob::archives::names

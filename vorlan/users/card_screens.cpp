@@ -13,6 +13,7 @@
 #include "vorlan/master/master_forms.h"
 #include "vorlan/users/card_fields.h"
 #include "vorlan/users/user_card.h"
+#include "vorlan/users/user_card_lent.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
@@ -20,7 +21,7 @@ namespace kob::users {
 
 std::string supervisorCardKeys(Runtime& rt) {
   std::string keys = "-9|Memo_Anag(\"SaveUte()\")\xA7-2|Dele_Anag(\"\")";
-  if (rt.functions().contains("COPYUTE")) keys += "\xA7-5#Copia su azienda|CopyUte()";
+  if (rt.service<UserCardLent>().copyUser) keys += "\xA7-5#Copia su azienda|CopyUte()";
   return keys;
 }
 

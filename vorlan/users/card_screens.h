@@ -12,7 +12,8 @@ class Runtime;
 namespace kob::users {
 
 // The key list of an existing card for a supervisor: F10 saves, F3 deletes
-// and, when COPYUTE is registered, F6 "Copia su azienda" copies the user.
+// and, when a module lent the user copy (user_card_lent.h), F6 "Copia su
+// azienda" copies the user.
 std::string supervisorCardKeys(Runtime& rt);
 
 // ANAGUSER: opens "semnet§tabe", creates the privates SUPVIS and TASTIUTE

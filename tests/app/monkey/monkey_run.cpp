@@ -46,6 +46,7 @@ namespace fs = std::filesystem;
 const std::set<std::string> kLeftOut = {
     "RESTOREFROMFTP",  // fetches archives from a remote server
     "PRG5133",         // restores compressed archives over the company
+    "PRG54",           // asks the update site for the latest version
     "M_PRG312",        // the value form of the warehouse journal: nothing
     "M_PRG313",        // its inventory form: nothing
 };

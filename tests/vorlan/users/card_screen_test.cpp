@@ -6,6 +6,7 @@
 #include "users_fixture.h"
 #include "vorlan/forms/lookup_tables.h"
 #include "vorlan/users/card_screens.h"
+#include "vorlan/users/user_card_lent.h"
 
 namespace kob::users::test {
 namespace {
@@ -200,6 +201,7 @@ TEST_F(CardScreenTest, CopyKeyOnlyWhenTheCopyExists) {
   runCard("000");
   EXPECT_TRUE(sawText("─F10│F3┘"));
   rt.functions().add("COPYUTE", fakeCopy);
+  rt.service<UserCardLent>().copyUser = {"COPYUTE", fakeCopy};
   EXPECT_NE(supervisorCardKeys(rt).find("\xA7-5#Copia su azienda|CopyUte()"), std::string::npos);
   backend->text("2");
   backend->key(key::kEnter);

@@ -7,6 +7,7 @@
 #include "users_fixture.h"
 #include "vorlan/forms/engine/form_keys.h"
 #include "vorlan/users/card_screens.h"
+#include "vorlan/users/user_card_lent.h"
 
 namespace kob::users::test {
 namespace {
@@ -33,7 +34,9 @@ class FormsCompileTest : public UsersTest {
 };
 
 TEST_F(FormsCompileTest, EveryExpressionOfTheUserFormsCompiles) {
-  rt.functions().add("COPYUTE", [](Runtime&, Args&) { return Value(); });
+  const NativeFunction copy = [](Runtime&, Args&) { return Value(); };
+  rt.functions().add("COPYUTE", copy);
+  rt.service<UserCardLent>().copyUser = {"COPYUTE", copy};
   for (const char* name : {"getute", "primpwd", "codute", "anagute", "sysabil"}) {
     const forms::FormSpec f = resourceForm(name);
     for (const std::string* t : {&f.pageHelp, &f.sizeAndTexts, &f.colours})
