@@ -1,4 +1,4 @@
-// The archive functions by name: the backup (ZIPAZ), the restore of a company backup chosen in
+// The archive functions by name: the backup (ZIPAZ, menu PRG5132), the restore of a company backup chosen in
 // the archive folder (UNZIPAZ, menu PRG5133) and the restore itself
 // (ESPLODIFILE), and the restore of a copy on the FTP server (RESTOREFROMFTP).
 #include "books/archives/archives_module.h"
@@ -6,6 +6,7 @@
 #include "books/archives/archives_names.h"
 #include "books/archives/backup_screen.h"
 #include "books/archives/restore_screen.h"
+#include "books/archives/upgrade_functions.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
@@ -23,6 +24,8 @@ Value fnEsplodiFile(Runtime& rt, Args& a) { return Value::logical(restoreShown(r
 Value fnUnzipAz(Runtime& rt, Args&) { return Value::logical(unzipAz(rt)); }
 
 Value fnZipAz(Runtime& rt, Args& a) { return Value::logical(zipAz(rt, trimmed(a[0].asText()))); }
+
+Value fnPrg5132(Runtime& rt, Args&) { return Value::logical(zipAz(rt, kPrefix)); }
 
 Value fnPrg5133(Runtime& rt, Args&) {
   if (unzipAz(rt)) callIfRegistered(rt, company::names::kPrg511);
@@ -42,8 +45,10 @@ void registerArchives(Runtime& rt) {
   rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
   f.add(names::kEsplodiFile, fnEsplodiFile);
   f.add("UNZIPAZ", fnUnzipAz);
+  f.add("PRG5132", fnPrg5132);
   f.add("PRG5133", fnPrg5133);
   f.add("RESTOREFROMFTP", fnRestoreFromFtp);
+  registerUpgradeFunctions(rt);
 }
 
 }  // namespace kob::archives

@@ -9,5 +9,8 @@ namespace kob::archives::names {
 inline constexpr std::string_view kZipAz = "ZIPAZ";
 // The restore of a chosen backup archive.
 inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
+// The archive version test (program version, version code) -> logical, true
+// when the program must not go on.
+inline constexpr std::string_view kTestVer = "TESTVER";
 
 }  // namespace kob::archives::names

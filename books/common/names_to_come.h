@@ -15,8 +15,6 @@ namespace kob::common::to_come {
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 // Links an order of the exchange system to a document.
 inline constexpr std::string_view kNsoLink = "NSOLINK";
-// Checks the version of the data.
-inline constexpr std::string_view kTestVer = "TESTVER";
 // Shows the logo at start.
 inline constexpr std::string_view kDispLogo = "DISPLOGO";
 // The error level the program ends with.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
-#include "books/common/names_to_come.h"
 #include "books/taxfiles/company_walk.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
@@ -24,7 +24,7 @@ common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<c
   for (const common::CompanyFolder& c : all) {
     walk.enter(c);
     const std::optional<Value> stop =
-        callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+        callIfRegistered(rt, archives::names::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
     if (!stop)
       return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
     if (!stop->isLogical() || stop->asLogical())

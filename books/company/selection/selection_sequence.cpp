@@ -3,6 +3,7 @@
 
 #include "books/common/app_folders.h"
 #include "books/common/data_paths.h"
+#include "books/company/company_lent.h"
 #include "books/company/company_name.h"
 #include "books/company/selection/selection_reminder.h"
 #include "books/company/user_start.h"
@@ -86,8 +87,8 @@ void CompanySelection::switchCompany() {
 }
 
 void CompanySelection::testArchive() {
-  const bool failed = callLogicalIfRegistered(
-      rt_, "TESTVER", {Value::text(args_.version), Value::text(args_.versionCode)}, false);
+  const bool failed = callLogicalLent(rt_, rt_.service<CompanyLent>().testVer,
+                                      {Value::text(args_.version), Value::text(args_.versionCode)}, false);
   if (failed) throw ProgramExit(kArchiveTestFailed);
 }
 

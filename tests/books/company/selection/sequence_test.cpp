@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "books/company/company_lent.h"
 #include "books/company/selection/selection_sequence.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
@@ -177,11 +178,11 @@ TEST_F(SequenceTest, StartedByAnotherProgramOnlyTheYearIsEditable) {
 }
 
 TEST_F(SequenceTest, FailedArchiveTestEndsWithTen) {
-  rt.functions().add("TESTVER", [](Runtime&, Args& a) {
-    EXPECT_EQ(a[0].textCopy(), "1.6.029");
-    EXPECT_EQ(a[1].textCopy(), "100");
-    return Value::logical(true);
-  });
+  rt.service<CompanyLent>().testVer = {"TESTVER", [](Runtime&, Args& a) {
+                                         EXPECT_EQ(a[0].textCopy(), "1.6.029");
+                                         EXPECT_EQ(a[1].textCopy(), "100");
+                                         return Value::logical(true);
+                                       }};
   backend->key(key::kF10);
   EXPECT_EQ(runSelection(), CompanySelection::kArchiveTestFailed);
   EXPECT_EQ(rt.service<users::UserState>().code(), "");
