@@ -48,7 +48,7 @@ bool runForm(Runtime& rt) {
 
 }  // namespace
 
-std::string CompanySelection::chosenRoot(std::string_view typed) { return lowerAscii(common::DataPaths::normalize(typed)); }
+std::string CompanySelection::chosenRoot(std::string_view typed) { return common::DataPaths::normalize(typed); }
 
 bool CompanySelection::unlockDataRoot(Runtime& rt) {
   rt.service<Variables>().assign("EDITFOLDER", Value::logical(true));

@@ -280,10 +280,10 @@ TEST_F(SequenceTest, StartFileThatCannotBeWrittenDoesNotStopTheChange) {
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
-TEST_F(SequenceTest, DataRootIsHeldInLowerCase) {
+TEST_F(SequenceTest, DataRootKeepsItsCase) {
   std::filesystem::create_directories(dir + "/Maiuscole");
   const std::string held = CompanySelection::chosenRoot(" " + dir + "\\Maiuscole ");
-  EXPECT_EQ(held, dir + "/maiuscole/");
+  EXPECT_EQ(held, dir + "/Maiuscole/");
   EXPECT_TRUE(rt.service<files::FileSystem>().exists(held));
   EXPECT_EQ(CompanySelection::chosenRoot(dir + "/"), dir + "/");
 }
