@@ -2,10 +2,10 @@
 #include "books/archives/archive_upgrade.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "books/archives/clock_text.h"
 #include "books/archives/upgrade_data.h"
 #include "books/archives/upgrade_log.h"
 #include "books/archives/upgrade_steps.h"
@@ -30,14 +30,6 @@ namespace {
 
 constexpr int kFirstYear = 2002;
 
-std::string clock(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char buf[32];
-  std::strftime(buf, sizeof buf, format, &t);
-  return buf;
-}
 
 std::string variable(Runtime& rt, const char* name) { return common::DataPaths::variableText(rt, name); }
 
@@ -74,7 +66,7 @@ StepResult runStep(Runtime& rt, int n, std::string_view folder, UpgradeLog& log,
 
 // The last year the run visits: the later of the calendar year and `year`.
 int lastYear(std::string_view year) {
-  int last = std::stoi(clock("%Y"));
+  int last = std::stoi(localClock("%Y"));
   if (digitsOnly(trimmed(year)) && !trimmed(year).empty()) last = std::max(last, std::stoi(trimmed(year)));
   return last;
 }
@@ -193,11 +185,11 @@ void upgradeArchives(Runtime& rt, const std::vector<std::string>& versions, std:
   const SavedBox saved = s.saveAll();
   s.clear(static_cast<uint8_t>(colour));
   UpgradeLog log(rt, upgradeLogFile(rt), colour);
-  log.line("AGGIORNAMENTO IN DATA " + clock("%d/%m/%Y") + " " + clock("%H:%M:%S") + " ---------------------------");
+  log.line("AGGIORNAMENTO IN DATA " + localClock("%d/%m/%Y") + " " + localClock("%H:%M:%S") + " ---------------------------");
   const bool onlyCurrent = !answers.onlyCurrent || answers.onlyCurrent("Aggiorno solo la ditta corrente?");
   for (int y = kFirstYear; y <= lastYear(year); ++y)
     upgradeYear(rt, versions, std::to_string(y), currentFolder, onlyCurrent, log, answers);
-  log.line("AGGIORNAMENTO TERMINATO alle " + clock("%H:%M:%S") + " --------------------------------------");
+  log.line("AGGIORNAMENTO TERMINATO alle " + localClock("%H:%M:%S") + " --------------------------------------");
   areas.closeAll();
   areas.setNetwork(network);
   s.restore(saved);

@@ -158,10 +158,9 @@ TEST_F(SequenceTest, DataRootIsLockedUntilF4) {
   backend->key(key::kF10);
   EXPECT_EQ(runSelection(), -1);
   EXPECT_EQ(variable("CODAZ"), "007");
-  // The root is held in lower case; the folder spelled in capitals on disk
-  // is still found: the user logged in from its code table.
-  EXPECT_EQ(app().cDatPath, dir + "/altro/");
-  EXPECT_EQ(rt.settings().defaultPath, dir + "/altro/2024/verdi.007");
+  // The root keeps its case: the user logged in from its code table.
+  EXPECT_EQ(app().cDatPath, dir + "/Altro/");
+  EXPECT_EQ(rt.settings().defaultPath, dir + "/Altro/2024/verdi.007");
   EXPECT_EQ(rt.service<users::UserState>().code(), "001");
 }
 
