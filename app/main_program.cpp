@@ -53,7 +53,7 @@ void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::strin
       folder = f->textCopy();
   callIfRegistered(rt, company::names::kSetDataPath, {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
   if (auto failed =
-          callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
+          callIfRegistered(rt, archives::names::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())
     throw ProgramExit(kArchiveTestFailed);
   if (!users::launcherUser(rt, AppInit::switchValue(rt, "/U:"), users::formPrompt, users::firstPasswordForm)) throw ProgramExit(0);

@@ -15,8 +15,8 @@
 
 #include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
+#include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
-#include "books/common/names_to_come.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "platform/dbf/work_areas.h"
@@ -61,7 +61,7 @@ struct Bench {
     kob::testing::fakeApp<BenchApp>(rt).cTmpPath = folder.dir().string() + "/";
     rt.functions().add("COMMONDATAPATH", commonPath);
     taxfiles::registerTaxFiles(rt);
-    rt.functions().add(common::to_come::kTestVer, versionsAgree);
+    rt.functions().add(archives::names::kTestVer, versionsAgree);
     std::filesystem::create_directories(folder.dir() / "dati/spool");
     for (int c = 1; c <= kCompanies; ++c) fill(c);
     enter(1);

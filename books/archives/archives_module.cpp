@@ -1,4 +1,4 @@
-// The archive functions by name: the backup (ZIPAZ), the restore of a company backup chosen in
+// The archive functions by name: the backup (ZIPAZ, menu PRG5132), the restore of a company backup chosen in
 // the archive folder (UNZIPAZ, menu PRG5133) and the restore itself
 // (ESPLODIFILE), and the restore of a copy on the FTP server (RESTOREFROMFTP).
 #include "books/archives/archives_module.h"
@@ -15,6 +15,7 @@
 #include "books/archives/signature_settings.h"
 #include "books/archives/start_logo.h"
 #include "books/archives/user_copy.h"
+#include "books/archives/upgrade_functions.h"
 #include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
@@ -38,6 +39,8 @@ Value fnUnzipAz(Runtime& rt, Args&) { return Value::logical(unzipAz(rt)); }
 
 Value fnZipAz(Runtime& rt, Args& a) { return Value::logical(zipAz(rt, trimmed(a[0].asText()))); }
 
+Value fnPrg5132(Runtime& rt, Args&) { return Value::logical(zipAz(rt, kPrefix)); }
+
 Value fnPrg5133(Runtime& rt, Args&) {
   if (unzipAz(rt)) callIfRegistered(rt, company::names::kPrg511);
   return Value::nil();
@@ -56,6 +59,7 @@ void registerArchives(Runtime& rt) {
   rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
   f.add(names::kEsplodiFile, fnEsplodiFile);
   f.add("UNZIPAZ", fnUnzipAz);
+  f.add("PRG5132", fnPrg5132);
   f.add("PRG5133", fnPrg5133);
   f.add("RESTOREFROMFTP", fnRestoreFromFtp);
   registerCopyScreen(rt);
@@ -67,6 +71,7 @@ void registerArchives(Runtime& rt) {
   registerPageNumbering(rt);
   registerMunicipalityUpdate(rt);
   f.add(names::kDispLogo, fnDispLogo);
+  registerUpgradeFunctions(rt);
 }
 
 }  // namespace kob::archives

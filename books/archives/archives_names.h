@@ -9,6 +9,9 @@ namespace kob::archives::names {
 inline constexpr std::string_view kZipAz = "ZIPAZ";
 // The restore of a chosen backup archive.
 inline constexpr std::string_view kEsplodiFile = "ESPLODIFILE";
+// The archive version test (program version, version code) -> logical, true
+// when the program must not go on.
+inline constexpr std::string_view kTestVer = "TESTVER";
 
 // The copy of the current user record into other companies (key of the user card).
 inline constexpr std::string_view kCopyUte = "COPYUTE";

@@ -1,10 +1,10 @@
 // The backup screen and its optional copy on the FTP server.
 #include "books/archives/backup_screen.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "books/archives/backup_entries.h"
+#include "books/archives/clock_text.h"
 #include "books/archives/company_restore.h"
 #include "books/archives/zip_store.h"
 #include "books/common/outcome_box.h"
@@ -53,14 +53,6 @@ std::string userName(Runtime& rt) {
   return rec ? rec->name : std::string();
 }
 
-std::string stamp(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char buf[16];
-  std::strftime(buf, sizeof buf, format, &t);
-  return buf;
-}
 
 
 // Form "pkcopy" over the privates DDRIVE and ALLEG; false on Esc.
@@ -106,7 +98,7 @@ common::Outcome writeBackup(const BackupRequest& req, const std::string& passwor
   std::error_code ec;
   std::filesystem::create_directories(req.archiveFolder, ec);
   *zipPath = (std::filesystem::path(req.archiveFolder) /
-              archiveName(req.prefix, req.company, req.year, stamp("%Y%m%d"), stamp("%H%M%S"), req.user))
+              archiveName(req.prefix, req.company, req.year, localClock("%Y%m%d"), localClock("%H%M%S"), req.user))
                  .string();
   return writeArchive(*zipPath, req.companyFolder, backupEntries(req.companyFolder, req.attachments), password);
 }
@@ -117,6 +109,10 @@ bool zipAz(Runtime& rt, const std::string& prefix) {
                     trimmed(v.text("CODAN")), userName(rt)};
   if (!users::iAmAlone(rt) || !users::okUte(rt, 15)) return false;
   if (!askWhere(rt, &req.archiveFolder, &req.attachments)) return false;
+  if (!std::filesystem::path(req.archiveFolder).is_absolute()) {  // else it would land where the program runs
+    forms::msgStop(rt, "Indicare il percorso completo della cartella di destinazione.");
+    return false;
+  }
   rt.service<dbf::WorkAreas>().closeAll();
   std::string zipPath;
   common::Outcome o;

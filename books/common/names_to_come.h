@@ -13,8 +13,6 @@ namespace kob::common::to_come {
 
 // The card of a fixed asset.
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
-// Checks the version of the data.
-inline constexpr std::string_view kTestVer = "TESTVER";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
 // The outside-data importers started from the service menu by name.

@@ -9,6 +9,7 @@ namespace kob::company {
 
 struct CompanyLent {
   LentFunction zipAz;  // the archives module: the backup of the company's year (prefix) -> logical
+  LentFunction testVer;  // the archives module: the archive version test (version, code) -> logical, true: stop
 };
 
 }  // namespace kob::company

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
-#include "books/common/names_to_come.h"
 #include "books/taxfiles/company_walk.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
@@ -75,7 +75,7 @@ void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::Comp
 
 common::Outcome TaxFileRun::versionTest(Runtime& rt, const std::string& folder) {
   const std::optional<Value> stop =
-      callIfRegistered(rt, common::to_come::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
+      callIfRegistered(rt, archives::names::kTestVer, {Value::text(kProgramVersion), Value::text("100")});
   if (!stop) return common::Outcome::refused("Controllo della versione degli archivi: funzione non ancora disponibile.");
   if (!stop->isLogical() || stop->asLogical())
     return common::Outcome::refused("Versione degli archivi non corretta nell'azienda " + folder +

@@ -33,6 +33,13 @@ std::string othersLoggedIn(Runtime& rt, UserTable& users, const std::string& me)
 
 }  // namespace
 
+std::string othersAtWork(Runtime& rt) {
+  auto users = UserTable::open(rt);
+  if (!users) return {};
+  dbf::WorkAreas::Selection sel(rt.service<dbf::WorkAreas>(), users->area().number());
+  return othersLoggedIn(rt, *users, rt.service<UserState>().code());
+}
+
 bool iAmAlone(Runtime& rt) {
   auto& areas = rt.service<dbf::WorkAreas>();
   if (!data::netAprFile(rt, "*semnet\xA7*tabe")) {

@@ -4,6 +4,8 @@
 // closed afterwards; a refusal is shown to the user.
 #pragma once
 
+#include <string>
+
 namespace kob {
 class Runtime;
 }
@@ -11,5 +13,9 @@ class Runtime;
 namespace kob::users {
 
 bool iAmAlone(Runtime& rt);
+
+// The names of the other users at work on the open company, each followed by
+// a blank ("" when none), shown to nobody; `tabe` is left open as found.
+std::string othersAtWork(Runtime& rt);
 
 }  // namespace kob::users

@@ -3,6 +3,7 @@
 
 #include "books/common/app_folders.h"
 #include "books/common/data_paths.h"
+#include "books/company/company_lent.h"
 #include "books/company/company_name.h"
 #include "books/company/selection/selection_reminder.h"
 #include "books/company/user_start.h"
@@ -47,7 +48,7 @@ bool runForm(Runtime& rt) {
 
 }  // namespace
 
-std::string CompanySelection::chosenRoot(std::string_view typed) { return lowerAscii(common::DataPaths::normalize(typed)); }
+std::string CompanySelection::chosenRoot(std::string_view typed) { return common::DataPaths::normalize(typed); }
 
 bool CompanySelection::unlockDataRoot(Runtime& rt) {
   rt.service<Variables>().assign("EDITFOLDER", Value::logical(true));
@@ -86,8 +87,8 @@ void CompanySelection::switchCompany() {
 }
 
 void CompanySelection::testArchive() {
-  const bool failed = callLogicalIfRegistered(
-      rt_, "TESTVER", {Value::text(args_.version), Value::text(args_.versionCode)}, false);
+  const bool failed = callLogicalLent(rt_, rt_.service<CompanyLent>().testVer,
+                                      {Value::text(args_.version), Value::text(args_.versionCode)}, false);
   if (failed) throw ProgramExit(kArchiveTestFailed);
 }
 

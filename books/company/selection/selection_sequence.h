@@ -44,9 +44,9 @@ class CompanySelection {
   // first field. Returns false, so that the form goes on.
   static bool unlockDataRoot(Runtime& rt);
 
-  // The data root of the form: lower case, trimmed and normalised. The file
-  // layer finds a folder whatever the case of its name, so a root whose
-  // folders are spelled in capitals on disk is still reached.
+  // The data root of the form: trimmed and normalised, its case kept (on a
+  // case-sensitive disk a root put in lower case names another folder, in
+  // which no new file can be created).
   static std::string chosenRoot(std::string_view typed);
 
   // MAGA from SETTAFLAGMAGA(): a result that is not logical counts as

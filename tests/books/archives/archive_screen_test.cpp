@@ -75,6 +75,15 @@ TEST_F(ArchiveScreenTest, EscOnTheFormWritesNothing) {
   EXPECT_TRUE(archives().empty());
 }
 
+TEST_F(ArchiveScreenTest, ARelativeFolderIsRefused) {
+  rt.service<Variables>().setPublic("DDRIVE", Value::text("relativo_kob"));
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // the refusal
+  EXPECT_FALSE(ok("ZIPAZ", {Value::text("kob")}));
+  EXPECT_TRUE(sawText("percorso completo"));
+  EXPECT_FALSE(fs::exists("relativo_kob"));
+}
+
 TEST_F(ArchiveScreenTest, RestoreIsRefusedWhileAnotherWorkstationIsIn) {
   Runtime other;
   data::test::prepareRuntime(other, dir);

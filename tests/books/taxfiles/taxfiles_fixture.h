@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "books/common/names_to_come.h"
+#include "books/archives/archives_names.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "platform/lang/variables.h"
 #include "tests/support/fake_app.h"
@@ -52,7 +52,7 @@ class TaxFilesTest : public data::test::DataTest {
     versionTests = 0;
     failingCompany.clear();
   }
-  void passVersionTests() { rt.functions().add(common::to_come::kTestVer, versionStandIn); }
+  void passVersionTests() { rt.functions().add(archives::names::kTestVer, versionStandIn); }
 
   std::string companyPath(const std::string& folder) const { return dir + "/dati/2026/" + folder; }
 

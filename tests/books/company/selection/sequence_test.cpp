@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "books/company/company_lent.h"
 #include "books/company/selection/selection_sequence.h"
 #include "platform/console/keys.h"
 #include "selection_fixture.h"
@@ -157,10 +158,9 @@ TEST_F(SequenceTest, DataRootIsLockedUntilF4) {
   backend->key(key::kF10);
   EXPECT_EQ(runSelection(), -1);
   EXPECT_EQ(variable("CODAZ"), "007");
-  // The root is held in lower case; the folder spelled in capitals on disk
-  // is still found: the user logged in from its code table.
-  EXPECT_EQ(app().cDatPath, dir + "/altro/");
-  EXPECT_EQ(rt.settings().defaultPath, dir + "/altro/2024/verdi.007");
+  // The root keeps its case: the user logged in from its code table.
+  EXPECT_EQ(app().cDatPath, dir + "/Altro/");
+  EXPECT_EQ(rt.settings().defaultPath, dir + "/Altro/2024/verdi.007");
   EXPECT_EQ(rt.service<users::UserState>().code(), "001");
 }
 
@@ -177,11 +177,11 @@ TEST_F(SequenceTest, StartedByAnotherProgramOnlyTheYearIsEditable) {
 }
 
 TEST_F(SequenceTest, FailedArchiveTestEndsWithTen) {
-  rt.functions().add("TESTVER", [](Runtime&, Args& a) {
-    EXPECT_EQ(a[0].textCopy(), "1.6.029");
-    EXPECT_EQ(a[1].textCopy(), "100");
-    return Value::logical(true);
-  });
+  rt.service<CompanyLent>().testVer = {"TESTVER", [](Runtime&, Args& a) {
+                                         EXPECT_EQ(a[0].textCopy(), "1.6.029");
+                                         EXPECT_EQ(a[1].textCopy(), "100");
+                                         return Value::logical(true);
+                                       }};
   backend->key(key::kF10);
   EXPECT_EQ(runSelection(), CompanySelection::kArchiveTestFailed);
   EXPECT_EQ(rt.service<users::UserState>().code(), "");
@@ -279,10 +279,10 @@ TEST_F(SequenceTest, StartFileThatCannotBeWrittenDoesNotStopTheChange) {
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
-TEST_F(SequenceTest, DataRootIsHeldInLowerCase) {
+TEST_F(SequenceTest, DataRootKeepsItsCase) {
   std::filesystem::create_directories(dir + "/Maiuscole");
   const std::string held = CompanySelection::chosenRoot(" " + dir + "\\Maiuscole ");
-  EXPECT_EQ(held, dir + "/maiuscole/");
+  EXPECT_EQ(held, dir + "/Maiuscole/");
   EXPECT_TRUE(rt.service<files::FileSystem>().exists(held));
   EXPECT_EQ(CompanySelection::chosenRoot(dir + "/"), dir + "/");
 }
