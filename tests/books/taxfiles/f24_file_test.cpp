@@ -395,6 +395,7 @@ TEST_F(F24ListsScreenTest, TheAddressBookOfTheFilesTicked) {
   EXPECT_EQ(book, f24AddressBook({file()}));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(readFile(opened[0]).find("ALFA SRL"), std::string::npos) << readFile(opened[0]);
+}
 
 // SCRIVIRECM and SCRIVIRECV write to the file of the private handle H the
 // records the F24 file carries.
