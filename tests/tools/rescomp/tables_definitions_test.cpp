@@ -252,6 +252,12 @@ const TableCase kTables[] = {
      "FOGLIO C 5 0; TIPO C 2 0; SCENARIO C 4 0; DESCR C 254 0; TAG_XBRL C 254 0; COMMENTO M 10 0; "
      "FORMULA C 254 0; PERIODO C 1 0; RIFCEE C 5 0; VALORE N 15 2",
      {"nix1|foglio+tipo||d"}},
+    {"nsp", R"(="nsp"+codaz)",
+     "DATA D 8 0; CAUS C 2 0; CDOC C 1 0; NDOC C 6 0; RIGA C 1 0; CONTIP C 1 0; CODICE C 6 0; SCONTO C 6 0; "
+     "DARE N 12 2; AVERE N 12 2; ALIQUO C 5 0; IVA N 9 2; DESCR C 40 0; DDOCUM D 8 0; CDOCUM C 2 0; "
+     "NDOCUM C 6 0; DSCADE D 8 0; NUMFAT C 14 0; CODDEL C 7 0; CPARTE C 7 0; CODCDR C 6 0; USER C 3 0; "
+     "PDF L 1 0; NET_FLG C 1 0",
+     {"nsp1|Right(codcdr,2)+Left(codcdr,4)+user||d"}},
     {"pan", R"(="pan"+codaz)",
      "TIPANA C 1 0; CODICE C 6 0; NOME C 10 0; ETIC C 25 0; TIPO C 1 0; LUNG N 2 0; VALORE C 100 0; "
      "NET_FLG C 1 0",
@@ -342,7 +348,7 @@ const TableCase kTables[] = {
 // The tables whose record ends with the change counter NET_FLG (C 1).
 const std::set<std::string> kCounted = {"afa", "ana", "art", "cau", "csp", "ecd", "f24", "iva",
                                         "lot", "mag", "mov", "mrd", "mrg", "mrm", "mrn", "mrs",
-                                        "mrt", "pan", "pdc", "sfa", "tabe", "trs", "xxtpstm"};
+                                        "mrt", "nsp", "pan", "pdc", "sfa", "tabe", "trs", "xxtpstm"};
 
 std::vector<std::string> split(std::string_view text, std::string_view sep) {
   std::vector<std::string> out;
@@ -520,9 +526,9 @@ TEST_F(BuiltTables, EveryDefinitionReadsBackAsTranscribed) {
   }
 }
 
-TEST_F(BuiltTables, TheDictionaryHoldsTheFiftyOneTablesOnce) {
-  EXPECT_EQ(std::size(kTables), 51u);
-  EXPECT_EQ(read_.size(), 51u);
+TEST_F(BuiltTables, TheDictionaryHoldsTheFiftyTwoTablesOnce) {
+  EXPECT_EQ(std::size(kTables), 52u);
+  EXPECT_EQ(read_.size(), 52u);
   std::set<std::string> aliases;
   for (const TableCase& c : kTables) EXPECT_TRUE(aliases.insert(c.alias).second) << "alias twice: " << c.alias;
   for (const auto& [alias, def] : read_) EXPECT_TRUE(aliases.count(alias)) << "record not transcribed: f" << alias;
