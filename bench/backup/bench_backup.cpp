@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  if (const double zip = collector.times["BM_reference_zip"]; zip > 0)
-    std::printf("ratio: backup over zip -P %.2f\n", collector.times["BM_backup"] / zip);
-  if (const double unzip = collector.times["BM_reference_unzip"]; unzip > 0)
-    std::printf("ratio: restore over unzip -P %.2f\n", collector.times["BM_restore"] / unzip);
+  if (const double zip = collector.times["BM_reference_zip/iterations:3"]; zip > 0)
+    std::printf("ratio: backup over zip -P %.2f\n", collector.times["BM_backup/iterations:3"] / zip);
+  if (const double unzip = collector.times["BM_reference_unzip/iterations:3"]; unzip > 0)
+    std::printf("ratio: restore over unzip -P %.2f\n", collector.times["BM_restore/iterations:3"] / unzip);
   return 0;
 }
