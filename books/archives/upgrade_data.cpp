@@ -108,13 +108,13 @@ bool eachCode(Runtime& rt, const char* kind, const char* code, F&& each) {
   });
 }
 
-// Bank fields of the parties kept between the two halves of step 12.
+// Bank fields of the parties kept between the two halves of UPG12.
 std::vector<std::pair<uint32_t, std::string>>& pendingIbans() {
   static std::vector<std::pair<uint32_t, std::string>> pending;
   return pending;
 }
 
-// Step 34: the tables whose invoice number was narrower than today's.
+// UPG34: the tables whose invoice number was narrower than today's.
 std::vector<const char*>& narrowTables() {
   static std::vector<const char*> tables;
   return tables;

@@ -20,9 +20,12 @@
 
 namespace kob::einvoice {
 
-inline constexpr const char* kUblOrderNs = "urn:oasis:names:specification:ubl:schema:xsd:Order-2";
-inline constexpr const char* kUblCacNs = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-inline constexpr const char* kUblCbcNs = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+// The namespaces of an order and of its common components: the fixed
+// identifiers of the UBL 2 schemas, under their one common prefix.
+inline constexpr std::string_view kUblSchemaNs = "urn:oasis:names:specification:ubl:schema:xsd:";
+inline const std::string kUblOrderNs = std::string(kUblSchemaNs) + "Order-2";
+inline const std::string kUblCacNs = std::string(kUblSchemaNs) + "CommonAggregateComponents-2";
+inline const std::string kUblCbcNs = std::string(kUblSchemaNs) + "CommonBasicComponents-2";
 
 class NsoOrder {
  public:

@@ -27,11 +27,11 @@ std::string currentStatus(Runtime& rt, const char* field) {
 
 Value statusScreen(Runtime& rt, const char* field) {
   const std::string now = currentStatus(rt, field);
-  forms::AlertSpec spec;
-  spec.text = "Attualmente la comunicazione risulta essere " + statusCds(now) + "\xA7\xA7Imposta il nuovo status:";
-  spec.captions = {" NON TENUTA ", " PRONTA ", " TRASMESSA ", " NON PRONTA "};
-  spec.selected = statusButton(now);
-  const int chosen = forms::Alert(rt, spec).run();
+  forms::AlertSpec box;
+  box.text = "Attualmente la comunicazione risulta essere " + statusCds(now) + "\xA7\xA7Imposta il nuovo status:";
+  box.captions = {" NON TENUTA ", " PRONTA ", " TRASMESSA ", " NON PRONTA "};
+  box.selected = statusButton(now);
+  const int chosen = forms::Alert(rt, box).run();
   if (chosen >= 1 && chosen <= 4) common::tell(rt, setCommunicationStatus(rt, field, statusOfButton(chosen)));
   return Value::logical(false);
 }

@@ -18,9 +18,8 @@ std::string prefixedOrder(const std::string& seller = "IT01234567890", const std
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
          "<sh:StandardBusinessDocument xmlns:sh=\"http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader\">"
          "<sh:StandardBusinessDocumentHeader><sh:HeaderVersion>1.0</sh:HeaderVersion></sh:StandardBusinessDocumentHeader>"
-         "<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\" "
-         "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-         "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+         "<Order xmlns=\"" + einvoice::kUblOrderNs + "\" xmlns:cac=\"" + einvoice::kUblCacNs + "\" xmlns:cbc=\"" +
+         einvoice::kUblCbcNs + "\">"
          "<cbc:CustomizationID>urn:fdc:peppol.eu:poacc:trns:order:3</cbc:CustomizationID>"
          "<cbc:ID>ORD-77</cbc:ID><cbc:IssueDate>2026-03-02</cbc:IssueDate><cbc:Note>FORNITURA CARTA</cbc:Note>"
          "<cac:OriginatorDocumentReference><cbc:ID>Z1234567890</cbc:ID></cac:OriginatorDocumentReference>"
@@ -42,8 +41,8 @@ std::string prefixedOrder(const std::string& seller = "IT01234567890", const std
 // The same order with default namespaces on every component, and with
 // prefixes other than the usual ones.
 std::string defaultNamespaces(std::string xml) {
-  const std::string cac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-  const std::string cbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+  const std::string& cac = einvoice::kUblCacNs;
+  const std::string& cbc = einvoice::kUblCbcNs;
   std::string out;
   for (size_t i = 0; i < xml.size();) {
     if (xml.compare(i, 5, "<cac:") == 0 || xml.compare(i, 5, "<cbc:") == 0) {

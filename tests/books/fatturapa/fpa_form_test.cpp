@@ -13,6 +13,7 @@
 
 #include "books/fatturapa/fpa_form.h"
 #include "books/einvoice/einvoice_lent.h"
+#include "books/einvoice/nso_order.h"
 #include "books/fatturapa/fpa_form_fields.h"
 #include "books/fatturapa/fpa_codes.h"
 #include "books/fatturapa/fpa_signer.h"
@@ -460,14 +461,14 @@ TEST_F(DataForm, AnOrderLoadedForTheInvoiceStartsTheForm) {
   ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)}).ok());
   const std::string order =
       "<StandardBusinessDocument xmlns=\"http://www.unece.org/cefact/namespaces/StandardBusinessDocumentHeader\">"
-      "<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\">"
-      "<ID xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">ORD-77</ID>"
-      "<IssueDate xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">2026-03-02</IssueDate>"
-      "<Note xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">FORNITURA CARTA</Note>"
-      "<q:OriginatorDocumentReference xmlns:q=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
-      " xmlns:r=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"><r:ID>Z1234567890</r:ID>"
-      "</q:OriginatorDocumentReference><q:BuyerCustomerParty xmlns:q=\"urn:oasis:names:specification:ubl:schema:xsd:"
-      "CommonAggregateComponents-2\" xmlns:r=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+      "<Order xmlns=\"" + einvoice::kUblOrderNs + "\">"
+      "<ID xmlns=\"" + einvoice::kUblCbcNs + "\">ORD-77</ID>"
+      "<IssueDate xmlns=\"" + einvoice::kUblCbcNs + "\">2026-03-02</IssueDate>"
+      "<Note xmlns=\"" + einvoice::kUblCbcNs + "\">FORNITURA CARTA</Note>"
+      "<q:OriginatorDocumentReference xmlns:q=\"" + einvoice::kUblCacNs + "\""
+      " xmlns:r=\"" + einvoice::kUblCbcNs + "\"><r:ID>Z1234567890</r:ID>"
+      "</q:OriginatorDocumentReference><q:BuyerCustomerParty xmlns:q=\"" + einvoice::kUblCacNs + "\""
+      " xmlns:r=\"" + einvoice::kUblCbcNs + "\">"
       "<q:Party><r:EndpointID>UFABCD</r:EndpointID></q:Party></q:BuyerCustomerParty></Order></StandardBusinessDocument>";
   auto doc = makeRef<einvoice::XmlDocument>();
   std::string problem;
