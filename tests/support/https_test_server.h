@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,30 @@ class HttpsServer {
   std::string cert_;
   pid_t pid_ = -1;
   int port_ = 0;
+};
+
+// A test suite over Base whose tests share one HttpsServer running `Script`
+// (a path with static storage), started once for the suite:
+//
+//   inline constexpr char kSite[] = KOB_SOURCE_DIR "/tests/support/site.py";
+//   class SiteTest : public kob::testing::HttpsSuiteOver<Fixture, kSite> {...};
+//
+// serverStarted() says whether it came up; tests decide whether that fails
+// or skips them.
+template <class Base, const char* Script>
+class HttpsSuiteOver : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = std::make_unique<HttpsServer>(Script);
+    started_ = server_->start();
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+  static HttpsServer& server() { return *server_; }
+  static bool serverStarted() { return started_; }
+
+ private:
+  static inline std::unique_ptr<HttpsServer> server_;
+  static inline bool started_ = false;
 };
 
 }  // namespace kob::testing

@@ -55,20 +55,14 @@ TEST(PostalPage, OnlyTheRowOfTheSameNameCounts) {
   EXPECT_TRUE(readPostalPage("<tbody>" + row("00100", "Forl\xC3\xAC", "0543") + "</tbody>", "FORL\xCC").row);
 }
 
-class MunicipalityUpdateTest : public CompanyFoldersTest {
+inline constexpr char kPostalSite[] = KOB_SOURCE_DIR "/tests/support/postal_site.py";
+
+class MunicipalityUpdateTest : public kob::testing::HttpsSuiteOver<CompanyFoldersTest, kPostalSite> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/support/postal_site.py");
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(started_) << "the local HTTPS server did not start";
-    rt.service<net::HttpClient>().setCaFile(server_->cert());
-    rt.settings().others[kPostalSiteSetting] = Value::text(server_->url("/cerca"));
+    ASSERT_TRUE(serverStarted()) << "the local HTTPS server did not start";
+    rt.service<net::HttpClient>().setCaFile(server().cert());
+    rt.settings().others[kPostalSiteSetting] = Value::text(server().url("/cerca"));
     fs::create_directories(root() + "spool");
     ASSERT_TRUE(data::getArea(rt, "com", false, true));
     for (auto [name, province, cap] : {std::tuple{"CAMPODARSEGO", "PD", "35000"}, {"FRANCIA", "EE", ""},
@@ -81,11 +75,11 @@ class MunicipalityUpdateTest : public CompanyFoldersTest {
       ASSERT_TRUE(com->commit());
     }
     areas().closeAll();
-    std::ofstream(server_->dir() / "campodarsego.html")
+    std::ofstream(server().dir() / "campodarsego.html")
         << "<tbody>" << row("35011", "Campodarsego", "049") << "</tbody>";
-    std::ofstream(server_->dir() / "san+dona+di+piave.html")
+    std::ofstream(server().dir() / "san+dona+di+piave.html")
         << "<tbody>" << row("30027", "San Don\xC3\xA0 di Piave", "0421") << "</tbody>";
-    fs::remove(server_->dir() / "queries.txt");
+    fs::remove(server().dir() / "queries.txt");
   }
   std::map<std::string, std::pair<std::string, std::string>> table() {
     std::map<std::string, std::pair<std::string, std::string>> out;
@@ -97,18 +91,14 @@ class MunicipalityUpdateTest : public CompanyFoldersTest {
     return out;
   }
   std::string queries() {
-    std::ifstream in(server_->dir() / "queries.txt");
+    std::ifstream in(server().dir() / "queries.txt");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
   }
 
-  static kob::testing::HttpsServer* server_;
-  static bool started_;
 };
 
-kob::testing::HttpsServer* MunicipalityUpdateTest::server_ = nullptr;
-bool MunicipalityUpdateTest::started_ = false;
 
 TEST_F(MunicipalityUpdateTest, PostalCodesAndPrefixesFromTheSite) {
   call("AGGCAPPREFCOMUNI");

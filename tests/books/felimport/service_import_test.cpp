@@ -21,7 +21,7 @@ class ServiceImport : public intermediary::test::FakeServiceOver<FelImportOver<i
  protected:
   void SetUp() override {
     FelImportOver<invoices::test::InvoiceScreens>::SetUp();
-    KOB_REQUIRE_OUTSIDE(started_, "the fake intermediary did not start (openssl and python3 are needed)");
+    KOB_REQUIRE_OUTSIDE(serverStarted(), "the fake intermediary did not start (openssl and python3 are needed)");
     intermediary::registerIntermediary(rt);
     rt.functions().add("TGSTARCCONTO", [](Runtime&, Args&) { return Value::logical(true); });
     setCompany("80213330584", "03533590174");
@@ -50,7 +50,7 @@ class ServiceImport : public intermediary::test::FakeServiceOver<FelImportOver<i
   }
   // The plain request of the last body the fake received.
   std::string lastRequest() {
-    std::ifstream log(server_->dir() / "requests.log", std::ios::binary);
+    std::ifstream log(server().dir() / "requests.log", std::ios::binary);
     std::string line, last;
     while (std::getline(log, line)) last = line;
     const std::string name = "TX-FATELPASS";
@@ -68,7 +68,7 @@ TEST_F(ServiceImport, ThePeriodAskedIsSentAndTheItemsLandInTheRegister) {
       einvoice::Base64::encode(einvoice::test::received("IT05979361218_004.xml")) +
       "</base64><identificativoSDI>987654321</identificativoSDI><dataora>09/03/2026 10:15:00</dataora>"
       "</MESSAGGIO></HSREQ>";
-  std::ofstream(server_->dir() / "reply_TX-FATELPASS.xml", std::ios::binary) << reply;
+  std::ofstream(server().dir() / "reply_TX-FATELPASS.xml", std::ios::binary) << reply;
 
   openDocument("A", "", "12032026");
   backend->key(key::kF7);

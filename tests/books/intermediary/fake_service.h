@@ -25,25 +25,19 @@ inline constexpr const char* kIv = "A1B2C3D4E5F60718293A4B5C6D7E8F90";
 // Writes one record "A" of the code table: code, description, filler.
 using SettingWriter = std::function<void(const std::string&, const std::string&, const std::string&)>;
 
+inline constexpr char kFakeIntermediary[] = KOB_SOURCE_DIR "/tests/books/intermediary/fake_intermediary.py";
+
 template <class Base>
-class FakeServiceOver : public Base {
+class FakeServiceOver : public kob::testing::HttpsSuiteOver<Base, kFakeIntermediary> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/books/intermediary/fake_intermediary.py");
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
 
   // The account of user UTENTE1 with `password` and the key and IV above,
   // the site settings pointing at the fake.
   static void useFake(Runtime& rt, const std::string& password, const SettingWriter& setting) {
     setting("058", padRight("000123", 6) + padRight("UTENTE1", 8) + padRight(password, 16), kIv);
     setting("059", std::string(kKey).substr(0, 30), std::string(kKey).substr(30));
-    rt.settings().others["SFURL"] = Value::text(server_->url("/ws_Api.php"));
-    rt.settings().others["SFCAFILE"] = Value::text(server_->cert());
+    rt.settings().others["SFURL"] = Value::text(FakeServiceOver::server().url("/ws_Api.php"));
+    rt.settings().others["SFCAFILE"] = Value::text(FakeServiceOver::server().cert());
   }
 
   // The plain text of a request encrypted with the account's key, by the
@@ -55,8 +49,6 @@ class FakeServiceOver : public Base {
                                     code);
   }
 
-  static inline kob::testing::HttpsServer* server_ = nullptr;
-  static inline bool started_ = false;
 };
 
 }  // namespace kob::intermediary::test

@@ -59,7 +59,7 @@ TEST_F(Send, TheBodyIsTheEnvelopeOfTheEncryptedEscapedRequest) {
   EXPECT_EQ(sent[0].find('\n'), std::string::npos);
   EXPECT_EQ(sent[0].rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><HSREQ xmlns:x=\"urn:gif:pdc:hsreq\"", 0), 0u);
   EXPECT_NE(sent[0].find("<USER>UTENTE1</USER><RICHIESTA>TX-FATEL</RICHIESTA><TX-FATEL>"), std::string::npos);
-  EXPECT_NE(readAll(server_->dir() / "requests.log").find("application/x-www-form-urlencoded"), std::string::npos);
+  EXPECT_NE(readAll(server().dir() / "requests.log").find("application/x-www-form-urlencoded"), std::string::npos);
   expectNoSecrets();
 }
 
@@ -136,7 +136,7 @@ TEST_F(Send, ValidationAndTransportFailures) {
   EXPECT_FALSE(ok("SF_VALIDATE", {txt(path)}));
   EXPECT_TRUE(sawText("Errore #60 in fase di trasmissione"));
   // Plain HTTP is refused; no address is told.
-  rt.settings().others["SFCAFILE"] = txt(server_->cert());
+  rt.settings().others["SFCAFILE"] = txt(server().cert());
   rt.settings().others["SFURL"] = txt("http://127.0.0.1:1/ws_Api.php");
   answer();
   EXPECT_FALSE(ok("SF_VALIDATE", {txt(path)}));

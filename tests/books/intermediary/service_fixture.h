@@ -30,7 +30,7 @@ inline constexpr const char* kPassword = "Se<gr&ta!";
 class ServiceTest : public FakeServiceOver<data::test::DataTest> {
  protected:
   void SetUp() override {
-    KOB_REQUIRE_OUTSIDE(started_, "the fake intermediary did not start (openssl and python3 are needed)");
+    KOB_REQUIRE_OUTSIDE(serverStarted(), "the fake intermediary did not start (openssl and python3 are needed)");
     openssl_ = kob::testing::findInPath("openssl");
     registerIntermediary(rt);
     ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe\xA7" "fel")}));
@@ -54,7 +54,7 @@ class ServiceTest : public FakeServiceOver<data::test::DataTest> {
   static void reply(const std::string& operation, int k, const std::string& xml) {
     const std::string name =
         "reply_" + operation + (k > 0 ? "_" + std::to_string(k) : std::string()) + ".xml";
-    std::ofstream(server_->dir() / name, std::ios::binary) << xml;
+    std::ofstream(server().dir() / name, std::ios::binary) << xml;
   }
   static std::string okReply(const std::vector<std::vector<std::pair<std::string, std::string>>>& items) {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><HSREQ><ESITO>OK</ESITO>";
@@ -75,7 +75,7 @@ class ServiceTest : public FakeServiceOver<data::test::DataTest> {
   // The bodies the fake received, in order.
   static std::vector<std::string> bodies() {
     std::vector<std::string> out;
-    std::istringstream log(readAll(server_->dir() / "requests.log"));
+    std::istringstream log(readAll(server().dir() / "requests.log"));
     for (std::string line; std::getline(log, line);) {
       const size_t body = line.find("<?xml");
       out.push_back(body == std::string::npos ? line : line.substr(body));
@@ -116,7 +116,7 @@ class ServiceTest : public FakeServiceOver<data::test::DataTest> {
   // Neither the fake's log nor any file of the company folder but the code
   // table (tab001, where the settings live) holds the password, the key or the IV.
   void expectNoSecrets() {
-    std::vector<std::filesystem::path> files{server_->dir() / "requests.log"};
+    std::vector<std::filesystem::path> files{server().dir() / "requests.log"};
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
       if (e.is_regular_file() && e.path().stem() != "tab001") files.push_back(e.path());
     for (const auto& f : files) {

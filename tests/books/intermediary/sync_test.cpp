@@ -134,7 +134,7 @@ TEST_F(Sync, NothingToAskEndsSilently) {
   answer();
   EXPECT_TRUE(ok("FTELSYNCREG"));
   EXPECT_EQ(waits(), 0);
-  EXPECT_FALSE(std::filesystem::exists(server_->dir() / "requests.log"));
+  EXPECT_FALSE(std::filesystem::exists(server().dir() / "requests.log"));
 }
 
 }  // namespace

@@ -217,32 +217,21 @@ TEST_F(XbrlRunTest, NotesItemsFromTheModelAndTheirComment) {
 }
 
 // The posting to the stand-in of the register's service.
-class XbrlPostTest : public XbrlRunTest {
+inline constexpr char kXbrlService[] = KOB_SOURCE_DIR "/tests/support/xbrl_service.py";
+
+class XbrlPostTest : public kob::testing::HttpsSuiteOver<XbrlRunTest, kXbrlService> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/support/xbrl_service.py");
-    if (!server_->start()) {
-      delete server_;
-      server_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     XbrlRunTest::SetUp();
-    if (!server_) GTEST_SKIP() << "no HTTPS test server (openssl or python3 missing)";
-    rt.service<net::HttpClient>().setCaFile(server_->cert());
+    if (!serverStarted()) GTEST_SKIP() << "no HTTPS test server (openssl or python3 missing)";
+    rt.service<net::HttpClient>().setCaFile(server().cert());
     path = folder() + "istanza00126";
     std::ofstream(path + ".xbrl", std::ios::binary) << "<xbrl/>";
   }
-  void useService(const std::string& prefix) { rt.settings().others[kXbrlUrlSetting] = Value::text(server_->url(prefix)); }
-  static kob::testing::HttpsServer* server_;
+  void useService(const std::string& prefix) { rt.settings().others[kXbrlUrlSetting] = Value::text(server().url(prefix)); }
   std::string path;
 };
 
-kob::testing::HttpsServer* XbrlPostTest::server_ = nullptr;
 
 TEST_F(XbrlPostTest, ValidationSendsTheFieldsInOrderAndKeepsTheAnswer) {
   useService("/");

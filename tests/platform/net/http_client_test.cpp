@@ -24,20 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using HttpsServer = kob::testing::HttpsServer;
+inline constexpr char kPlainServer[] = KOB_SOURCE_DIR "/tests/support/https_server.py";
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public kob::testing::HttpsSuiteOver<::testing::Test, kPlainServer> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new HttpsServer;
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    server_->stop();
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(started_) << "the local HTTPS server did not start"; }
+  void SetUp() override { ASSERT_TRUE(serverStarted()) << "the local HTTPS server did not start"; }
 
   HttpRequest request(std::vector<std::string> args) {
     std::string error;
@@ -48,16 +39,12 @@ class HttpClientTest : public ::testing::Test {
   HttpClient& client() { return rt_.service<HttpClient>(); }
 
   Runtime rt_;
-  static HttpsServer* server_;
-  static bool started_;
 };
 
-HttpsServer* HttpClientTest::server_ = nullptr;
-bool HttpClientTest::started_ = false;
 
 TEST_F(HttpClientTest, TrustedWithTheCaFile) {
-  client().setCaFile(server_->cert());
-  HttpResult r = client().perform(request({"-k", server_->url("/version.html")}));
+  client().setCaFile(server().cert());
+  HttpResult r = client().perform(request({"-k", server().url("/version.html")}));
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_EQ(r.httpStatus, 200);
   EXPECT_EQ(r.output, "GET /version.html");
@@ -65,7 +52,7 @@ TEST_F(HttpClientTest, TrustedWithTheCaFile) {
 }
 
 TEST_F(HttpClientTest, RefusedWithoutTheCaFileEvenWithMinusK) {
-  const std::vector<std::string> variants[] = {{"-k", server_->url("/")}, {server_->url("/")}};
+  const std::vector<std::string> variants[] = {{"-k", server().url("/")}, {server().url("/")}};
   for (const auto& args : variants) {
     HttpResult r = client().perform(request(args));
     EXPECT_EQ(r.exitCode, 60);
@@ -76,8 +63,8 @@ TEST_F(HttpClientTest, RefusedWithoutTheCaFileEvenWithMinusK) {
 }
 
 TEST_F(HttpClientTest, CaFileOfTheRequestWins) {
-  HttpRequest req = request({server_->url("/a")});
-  req.caFile = server_->cert();
+  HttpRequest req = request({server().url("/a")});
+  req.caFile = server().cert();
   EXPECT_EQ(client().perform(req).exitCode, 0);
   req.caFile = "mem:nowhere.pem";
   HttpResult r = client().perform(req);
@@ -86,15 +73,15 @@ TEST_F(HttpClientTest, CaFileOfTheRequestWins) {
 }
 
 TEST_F(HttpClientTest, MultipartPostCarriesTextAndFileFields) {
-  client().setCaFile(server_->cert());
+  client().setCaFile(server().cert());
   std::error_code ec;
   auto& files = rt_.service<files::FileSystem>();
   ASSERT_TRUE(files.writeAll("mem:log/kob_lasterr.log", "Errore BASE/1003", ec));
-  std::string disk = (server_->dir() / "shot.png").string();
+  std::string disk = (server().dir() / "shot.png").string();
   std::ofstream(disk, std::ios::binary) << "PNG\x01";
   HttpResult r = client().perform(request({"-k", "-X", "POST", "-F", "debug=@mem:log/kob_lasterr.log", "-F",
                                            "\"image=@" + disk + "\"", "-F", "codice=\"001 A\"",
-                                           server_->url("/upload")}));
+                                           server().url("/upload")}));
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_EQ(r.output,
             "POST /upload\ntype multipart/form-data\n"
@@ -104,18 +91,18 @@ TEST_F(HttpClientTest, MultipartPostCarriesTextAndFileFields) {
 }
 
 TEST_F(HttpClientTest, MissingUploadFileFailsWith26) {
-  client().setCaFile(server_->cert());
-  HttpResult r = client().perform(request({"-X", "POST", "-F", "debug=@mem:none.log", server_->url("/u")}));
+  client().setCaFile(server().cert());
+  HttpResult r = client().perform(request({"-X", "POST", "-F", "debug=@mem:none.log", server().url("/u")}));
   EXPECT_EQ(r.exitCode, 26);
   EXPECT_EQ(r.errorText, "curl: (26) Failed to open/read local data from file/application\n");
 }
 
 TEST_F(HttpClientTest, BodyFromFileLosesItsLineBreaks) {
-  client().setCaFile(server_->cert());
+  client().setCaFile(server().cert());
   std::error_code ec;
   ASSERT_TRUE(rt_.service<files::FileSystem>().writeAll("mem:ftel/envelope.xml", "<a>\r\n<b>x</b>\n</a>", ec));
   HttpResult r = client().perform(
-      request({"-k", "-X", "POST", "-d", "@mem:ftel/envelope.xml", "-o", "mem:ftel/reply.xml", server_->url("/sf")}));
+      request({"-k", "-X", "POST", "-d", "@mem:ftel/envelope.xml", "-o", "mem:ftel/reply.xml", server().url("/sf")}));
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   EXPECT_EQ(r.output, "");
   auto reply = rt_.service<files::FileSystem>().readAll("mem:ftel/reply.xml", ec);
@@ -124,9 +111,9 @@ TEST_F(HttpClientTest, BodyFromFileLosesItsLineBreaks) {
 }
 
 TEST_F(HttpClientTest, GetToAFile) {
-  client().setCaFile(server_->cert());
-  std::string out = (server_->dir() / "Install.exe").string();
-  HttpResult r = client().perform(request({"-k", "-o", out, server_->url("/kobUpdate.exe")}));
+  client().setCaFile(server().cert());
+  std::string out = (server().dir() / "Install.exe").string();
+  HttpResult r = client().perform(request({"-k", "-o", out, server().url("/kobUpdate.exe")}));
   EXPECT_EQ(r.exitCode, 0) << r.errorText;
   std::ifstream in(out, std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -134,31 +121,31 @@ TEST_F(HttpClientTest, GetToAFile) {
 }
 
 TEST_F(HttpClientTest, UnwritableOutputFileGives23) {
-  client().setCaFile(server_->cert());
-  HttpResult r = client().perform(request({"-o", (server_->dir() / "no" / "such" / "x").string(), server_->url("/")}));
+  client().setCaFile(server().cert());
+  HttpResult r = client().perform(request({"-o", (server().dir() / "no" / "such" / "x").string(), server().url("/")}));
   EXPECT_EQ(r.exitCode, 23);
   EXPECT_EQ(r.errorText, "curl: (23) Failure writing output to destination\n");
 }
 
 TEST_F(HttpClientTest, UnreadableBodyFileMakesAnEmptyPost) {
-  client().setCaFile(server_->cert());
-  HttpResult r = client().perform(request({"-X", "POST", "-d", "@mem:none.xml", server_->url("/e")}));
+  client().setCaFile(server().cert());
+  HttpResult r = client().perform(request({"-X", "POST", "-d", "@mem:none.xml", server().url("/e")}));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.errorText, "Warning: Couldn't read data from file \"mem:none.xml\", this makes an empty POST.\n");
   EXPECT_EQ(r.output, "POST /e\ntype application/x-www-form-urlencoded\nbody []");
 }
 
 TEST_F(HttpClientTest, HttpErrorStatusIsNoFailure) {
-  client().setCaFile(server_->cert());
-  HttpResult r = client().perform(request({server_->url("/missing")}));
+  client().setCaFile(server().cert());
+  HttpResult r = client().perform(request({server().url("/missing")}));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.httpStatus, 404);
   EXPECT_EQ(r.output, "not here");
 }
 
 TEST_F(HttpClientTest, TimeOutGives28) {
-  client().setCaFile(server_->cert());
-  HttpRequest req = request({server_->url("/slow")});
+  client().setCaFile(server().cert());
+  HttpRequest req = request({server().url("/slow")});
   req.timeoutSeconds = 1;
   HttpResult r = client().perform(req);
   EXPECT_EQ(r.exitCode, 28);

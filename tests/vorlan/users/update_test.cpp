@@ -42,32 +42,22 @@ TEST(VersionPage, MarkerInAnyCase) {
   EXPECT_EQ(versionInPage("", "KOB"), "0.0.000");
 }
 
-class UpdateSiteTest : public UsersTest {
- protected:
-  static void SetUpTestSuite() {
-    server_ = new kob::testing::HttpsServer(KOB_SOURCE_DIR "/tests/support/update_site.py");
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(started_) << "the local HTTPS server did not start";
-    registerUpdateFunctions(rt);
-    rt.service<net::HttpClient>().setCaFile(server_->cert());
-    rt.settings().others[kUpdateUrlSetting] = Value::text(server_->url("/"));
-    fs::create_directories(server_->dir() / "update");
-    std::ofstream(server_->dir() / "update/KOBUpdate.exe") << "#!/bin/sh\ntouch " << dir << "/ran\n";
-  }
-  void page(const std::string& text) { std::ofstream(server_->dir() / "kob.html") << text; }
+inline constexpr char kUpdateSite[] = KOB_SOURCE_DIR "/tests/support/update_site.py";
 
-  static kob::testing::HttpsServer* server_;
-  static bool started_;
+class UpdateSiteTest : public kob::testing::HttpsSuiteOver<UsersTest, kUpdateSite> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(serverStarted()) << "the local HTTPS server did not start";
+    registerUpdateFunctions(rt);
+    rt.service<net::HttpClient>().setCaFile(server().cert());
+    rt.settings().others[kUpdateUrlSetting] = Value::text(server().url("/"));
+    fs::create_directories(server().dir() / "update");
+    std::ofstream(server().dir() / "update/KOBUpdate.exe") << "#!/bin/sh\ntouch " << dir << "/ran\n";
+  }
+  void page(const std::string& text) { std::ofstream(server().dir() / "kob.html") << text; }
+
 };
 
-kob::testing::HttpsServer* UpdateSiteTest::server_ = nullptr;
-bool UpdateSiteTest::started_ = false;
 
 TEST_F(UpdateSiteTest, LatestVersionFromThePage) {
   page("<html>KOBVER=\"1.7.000\"</html>");
@@ -79,7 +69,7 @@ TEST_F(UpdateSiteTest, LatestVersionFromThePage) {
 }
 
 TEST_F(UpdateSiteTest, AMissingPageOrAnUntrustedSiteIsNoVersion) {
-  fs::remove(server_->dir() / "kob.html");
+  fs::remove(server().dir() / "kob.html");
   std::string error;
   EXPECT_EQ(lastProgramVersion(rt, "KOB", &error), "0.0.000");
   EXPECT_NE(error, "");
