@@ -38,6 +38,7 @@
 #include "tools/demodata/demo_journal.h"
 #include "tools/demodata/demo_ledgers.h"
 #include "tools/demodata/demo_parties.h"
+#include "tools/demodata/demo_statements.h"
 #include "tools/demodata/demo_vatcomm.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
          demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoVatComm::add(rt, year, report) &&
          demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
          demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoBank::add(rt, year, report) &&
-         demodata::DemoLedgers::add(rt, year, report);
+         demodata::DemoLedgers::add(rt, year, report) && demodata::DemoStatements::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());
