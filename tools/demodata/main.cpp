@@ -7,7 +7,8 @@
 // and purchase invoices (demo_invoices.h), some of them from the received
 // e-invoices of `received-folder` when it is given, and its previous year
 // closed and the year opened from it (demo_yearend.h), then its journal
-// book's counter and its payments re-linked (demo_ledgers.h). Companies that exist are left
+// book's counter and its payments re-linked (demo_ledgers.h), and the
+// schemes and cash-flow accounts of its statements (demo_statements.h). Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
