@@ -6,19 +6,17 @@
 #include <chrono>
 #include <ctime>
 
-#include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/journal_names.h"
+#include "books/statements/genya_grid.h"
 #include "books/statements/sheet_print.h"
 #include "books/statements/sheet_source.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/forms_names.h"
@@ -48,50 +46,6 @@ std::vector<std::string> resultAccounts(Runtime& rt) {
 
 GenyaAccount accountOf(dbf::WorkArea& pdc, const std::string& code) {
   return {trimmed(chartField(pdc, code, "TIPO")), chartField(pdc, code, "RICLAS"), chartField(pdc, code, "DENOMI")};
-}
-
-// The pilot company's mapping of the accounts with a balance and none of
-// their own, where the pilot's account has the same name; the accounts
-// still unmapped. Refused when the pilot's chart cannot be opened.
-struct PilotMapping : common::Outcome {
-  std::vector<std::string> unmapped;
-};
-
-PilotMapping mapFromPilot(Runtime& rt, const std::vector<ExcessRecord>& records, int year) {
-  PilotMapping result;
-  auto& areas = rt.service<dbf::WorkAreas>();
-  dbf::WorkArea& pdc = *areas.find("pdc");
-  std::vector<std::string> toMap;
-  for (const ExcessRecord& r : records)
-    if (!r.zero() && trimmed(accountOf(pdc, r.code).mapping).empty()) toMap.push_back(r.code);
-  if (toMap.empty()) return result;
-  const std::string y = std::to_string(year);
-  const std::string folder = common::DataPaths(rt).build(y, "pilota.999");
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  const int selected = areas.currentNumber();
-  if (!fs.exists(fs.onDisk(folder + "/pdc999.dbf")) || !data::getAreaAlias(rt, "pdc", "pil", folder, "pdc999", false, false)) {
-    areas.select(selected);
-    return {common::Outcome::refused("Non trovata azienda pilota nell'esercizio " + y +
-                                     "\n\nEseguire l'esportazione dopo aver copiato gli archivi\ndella ditta 999 "
-                                     "nell'esercizio " + y),
-            {}};
-  }
-  dbf::WorkArea& pil = *areas.find("pil");
-  data::Document doc;
-  for (const std::string& code : toMap) {
-    const GenyaAccount own = accountOf(pdc, code), pilot = accountOf(pil, code);
-    if (trimmed(pilot.mapping).empty() || pilot.name != own.name) {
-      result.unmapped.push_back(code + " " + trimmed(own.name));
-      continue;
-    }
-    pdc.setOrder(1);
-    if (pdc.seek(Value::text(code), false, false) && pdc.found())
-      doc.replace("pdc", pdc.recno(), {{"RICLAS", Value::text(pilot.mapping)}});
-  }
-  areas.close(pil.number());
-  areas.select(selected);
-  static_cast<common::Outcome&>(result) = common::Outcome::of(data::DocumentWriter(rt).write(doc));
-  return result;
 }
 
 std::string genyaFileName(Runtime& rt, int year) {
@@ -129,16 +83,7 @@ void runExport(Runtime& rt) {
     return;
   }
   const std::vector<ExcessRecord> records = excessRecords(*areas.find("prs"));
-  const PilotMapping mapped = mapFromPilot(rt, records, period->last.year());
-  if (!common::tell(rt, mapped)) return;
-  if (!mapped.unmapped.empty()) {
-    std::string list;
-    for (const std::string& a : mapped.unmapped) list += "\n" + a;
-    if (!forms::msgYesNo(rt, "Conti senza conto pilota Genya:" + list +
-                                 "\n\nAbbinamento nella griglia: funzione non ancora disponibile.\n"
-                                 "Vuoi esportare senza conto pilota?"))
-      return;
-  }
+  if (!common::tell(rt, mapGenyaAccounts(rt, records, period->last.year()))) return;
   dbf::WorkArea& pdc = *areas.find("pdc");
   const std::vector<GenyaRow> rows =
       genyaRows(records, [&pdc](const std::string& code) { return accountOf(pdc, code); }, resultAccounts(rt));
@@ -148,7 +93,7 @@ void runExport(Runtime& rt) {
 }
 
 Value fnExpGenya(Runtime& rt, Args&) {
-  if (!users::okUte(rt, kStatementsRight) || !data::netAprFile(rt, "semnet\xA7" "gpd\xA7" "tabe\xA7prs\xA7*pdc"))
+  if (!users::okUte(rt, kStatementsRight) || !data::netAprFile(rt, "semnet\xA7" "gpd\xA7" "tabe\xA7prs\xA7*pdc\xA7*pdg"))
     return Value();
   dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   runExport(rt);

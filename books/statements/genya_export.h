@@ -2,10 +2,11 @@
 // accounts as an XLSX workbook (layout "exgenya"). Every account with a
 // balance and no mapping (RICLAS of `pdc`) takes the pilot company's
 // mapping when the pilot's account of the same code has the same name; the
-// accounts still unmapped are named to the user before the export. The
-// loss, profit and result-of-the-year accounts (automatic codes 027, 028,
-// 029) and zero balances never appear in the file. LKPGENYAPDC: the pick
-// list of the Genya chart `gpd` for the mapping field.
+// accounts still unmapped are mapped by the user in the grid "exgenya"
+// first (genya_grid.h). The loss, profit and result-of-the-year accounts
+// (automatic codes 027, 028, 029) and zero balances never appear in the
+// file. LKPGENYAPDC: the pick list of the Genya chart `gpd` for the
+// mapping field.
 #pragma once
 
 #include <functional>

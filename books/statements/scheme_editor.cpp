@@ -3,17 +3,16 @@
 
 #include <cstdlib>
 
-#include "books/common/data_paths.h"
 #include "books/common/form_field.h"
 #include "books/common/outcome_box.h"
 #include "books/statements/scheme_formula.h"
+#include "books/statements/shared_scheme.h"
 #include "books/statements/sheet_print.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/area_stack.h"
@@ -29,63 +28,9 @@
 namespace kob::statements {
 namespace {
 
-constexpr const char* kShared = "XBR";
-constexpr const char* kPilotCode = "999";
-
 std::string editedType(Runtime& rt) { return padRight(rt.service<Variables>().text("TIPRCL"), 3).substr(0, 3); }
 
 std::string companyCode(Runtime& rt) { return trimmed(rt.service<Variables>().text("CODAZ")); }
-
-// The "XBR" scheme of the pilot company of the year; none when its table
-// cannot be opened.
-std::optional<std::vector<RclRecord>> pilotScheme(Runtime& rt) {
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  const std::string year = common::DataPaths::variableText(rt, "CODAN");
-  const std::string folder = fs.onDisk(common::DataPaths(rt).build(year, std::string("pilota.") + kPilotCode));
-  const std::string file = std::string("rcl") + kPilotCode;
-  if (!fs.exists(fs.onDisk(folder + "/" + file + ".dbf"))) return std::nullopt;
-  auto& areas = rt.service<dbf::WorkAreas>();
-  const int selected = areas.currentNumber();
-  if (!data::getAreaAlias(rt, "rcl", "rclpil", folder, file, false, false)) return std::nullopt;
-  dbf::WorkArea& pilot = *areas.find("rclpil");
-  std::vector<RclRecord> rows = rowsOfType(pilot, kShared, true);
-  areas.close(pilot.number());
-  areas.select(selected);
-  return rows;
-}
-
-// Every local "XBR" row replaced by the pilot company's.
-common::Outcome takeShared(Runtime& rt, const std::vector<RclRecord>& pilot) {
-  dbf::WorkArea& rcl = *rt.service<dbf::WorkAreas>().find("rcl");
-  data::Document doc;
-  rcl.setOrder(1);
-  rcl.seek(Value::text(kShared), true, false);
-  for (; !rcl.eof() && rcl.text("TIPO") == kShared; rcl.skip(1)) doc.erase("rcl", rcl.recno());
-  for (const RclRecord& row : pilot) doc.append("rcl", row);
-  const common::Outcome out = common::Outcome::of(data::DocumentWriter(rt).write(doc));
-  if (out.ok() && !rcl.pack()) return common::Outcome::refused("Impossibile compattare l'archivio delle riclassificazioni.");
-  return out;
-}
-
-// The "XBR" scheme of a company other than the pilot aligned with the pilot
-// company's when older or missing; false when the editing cannot go on.
-bool alignShared(Runtime& rt) {
-  const std::optional<std::vector<RclRecord>> pilot = pilotScheme(rt);
-  if (!pilot) {
-    forms::msgStop(rt, "Riclassificazione condivisa non trovata.\n\nL'elaborazione non pu\xF2 aver luogo.");
-    return false;
-  }
-  const std::vector<RclRecord> local = rowsOfType(*rt.service<dbf::WorkAreas>().find("rcl"), kShared, true);
-  bool take = false;
-  if (local.empty()) {
-    take = forms::msgNoYes(rt, "Riclassificazione XBRL non trovata.\n\nVuoi procedere con l'acquisizione\ndall'archivio condiviso?");
-  } else {
-    const std::optional<double> mine = schemeVersion(local), shared = schemeVersion(*pilot);
-    if (!mine || (shared && *mine < *shared))
-      take = forms::msgYesNo(rt, "La riclassificazione XBRL non \xE8 aggiornata.\nVuoi procedere con l'allineamento alla versione condivisa?");
-  }
-  return !take || common::tell(rt, takeShared(rt, *pilot));
-}
 
 void closeCopy(Runtime& rt) {
   auto& areas = rt.service<dbf::WorkAreas>();
@@ -182,7 +127,7 @@ Value fnPrg2321(Runtime& rt, Args&) {
   scope.declare("TIPRCL", Value::text("   "));
   std::optional<Value> done = callIfRegistered(rt, forms::names::kDataEntry, {Value::text("preprcl")});
   if (!done || !done->isLogical() || !done->asLogical()) return Value();
-  if (editedType(rt) == kShared && companyCode(rt) != kPilotCode && !alignShared(rt)) return Value();
+  if (editedType(rt) == kSharedType && companyCode(rt) != kPilotCompany && !alignShared(rt)) return Value();
   if (!rt.functions().contains(forms::names::kTabEntry)) {
     forms::msgStop(rt, "Griglia: funzione non ancora disponibile.");
     return Value();

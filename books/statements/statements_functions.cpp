@@ -12,6 +12,7 @@
 #include "books/statements/scheme_functions.h"
 #include "books/statements/scheme_print.h"
 #include "books/statements/genya_export.h"
+#include "books/statements/genya_grid.h"
 #include "books/statements/notes_items.h"
 #include "books/statements/xbrl_run.h"
 #include "platform/lang/runtime.h"
@@ -32,6 +33,7 @@ void registerStatements(Runtime& rt) {
   registerXbrl(rt);
   registerNotesItems(rt);
   registerGenyaExport(rt);
+  registerGenyaGrid(rt);
 }
 
 }  // namespace kob::statements

@@ -6,18 +6,18 @@
 #include "books/statements/common_model.h"
 #include "books/statements/scheme_eval.h"
 #include "books/statements/sheet_print.h"
+#include "books/statements/shared_scheme.h"
 #include "books/statements/sheet_source.h"
 #include "books/statements/xbrl_post.h"
 #include "books/statements/xbrl_source.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/alert.h"
+#include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
@@ -62,40 +62,12 @@ bool schemeHolds(Runtime& rt, const std::string& type) {
   return rcl->seek(Value::text(type), true, false) && !rcl->eof() && rcl->text("TIPO") == type;
 }
 
-// The "XBR" rows of the pilot company's scheme of the same year appended to
-// the company's.
-common::Outcome acquirePilot(Runtime& rt, int year) {
-  const std::string folder = common::DataPaths(rt).build(std::to_string(year), "pilota.999");
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  if (!fs.exists(fs.onDisk(folder + "/rcl999.dbf")))
-    return common::Outcome::refused("Archivio riclassificazioni della ditta pilota\nnon trovato nell'esercizio " +
-                                    std::to_string(year));
-  auto& areas = rt.service<dbf::WorkAreas>();
-  const int selected = areas.currentNumber();
-  if (!data::getAreaAlias(rt, "rcl", "rclpil", folder, "rcl999", false, false))
-    return common::Outcome::refused("Archivio riclassificazioni della ditta pilota non accessibile");
-  dbf::WorkArea& pil = *areas.find("rclpil");
-  data::Document doc;
-  for (pil.goTop(); !pil.eof(); pil.skip(1)) {
-    if (pil.text("TIPO") != "XBR") continue;
-    data::FieldValues values;
-    for (const char* f : {"TIPO", "RIGA", "DESCR", "ALLIN", "STAMPA", "FORM"}) values.push_back({f, Value::text(pil.text(f))});
-    doc.append("rcl", values);
-  }
-  areas.close(pil.number());
-  areas.select(selected);
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
-}
-
-// The scheme to use; empty when the run ends.
-std::string chooseScheme(Runtime& rt, int year) {
-  if (schemeHolds(rt, "XBR")) return "XBR";
-  if (forms::msgNoYes(rt, "Riclassificazione XBRL non trovata.\n\nVuoi procedere con l'acquisizione\ndall'archivio condiviso?")) {
-    const common::Outcome out = acquirePilot(rt, year);
-    if (out.ok() && schemeHolds(rt, "XBR")) return "XBR";
-    if (!out.ok()) common::tell(rt, out);
-    return "";
-  }
+// The scheme to use: the company's "XBR" scheme aligned with the pilot
+// company's, or acquired from it, or else the local "CEE" scheme; empty
+// when the run ends.
+std::string chooseScheme(Runtime& rt) {
+  if (schemeHolds(rt, kSharedType)) return alignShared(rt) ? kSharedType : "";
+  if (askAcquisition(rt)) return acquireShared(rt) && schemeHolds(rt, kSharedType) ? kSharedType : "";
   if (!schemeHolds(rt, "CEE")) {
     forms::msgStop(rt, "Non trovata riclassificazione utile\nalla generazione dell'istanza XBRL.\n\nL'elaborazione viene interrotta.");
     return "";
@@ -138,10 +110,30 @@ void offerPosting(Runtime& rt, const std::string& path, int year) {
   }
 }
 
+// The wait window of the run, closed when the instance is written or the
+// run ends.
+class WaitWindow {
+ public:
+  explicit WaitWindow(Runtime& rt)
+      : rt_(rt), window_(forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ")) {}
+  ~WaitWindow() { close(); }
+  WaitWindow(const WaitWindow&) = delete;
+  WaitWindow& operator=(const WaitWindow&) = delete;
+  void close() {
+    if (window_) window_->close(rt_);
+    window_ = Ref<forms::Window>();
+  }
+
+ private:
+  Runtime& rt_;
+  Ref<forms::Window> window_;
+};
+
 // Evaluates the scheme and fills `rcx`; false when the run ends.
-bool prepareItems(Runtime& rt, const std::string& type) {
+bool prepareItems(Runtime& rt, const std::string& type, WaitWindow& wait) {
   const SchemeRun run = evaluateScheme(rt, type, "");
   if (!run.found) {
+    wait.close();
     forms::msgStop(rt, "Non trovata riclassificazione CEE");
     return false;
   }
@@ -165,13 +157,15 @@ void runInstance(Runtime& rt, bool withNotes) {
   scope.declare("CODSCO", Value::text(""));
   scope.declare("PERIODO", Value::text(period->text()));
   scope.declare("TITOLO", Value::text("Bilancio Riclassificato " + companyName(rt)));
-  const std::string type = chooseScheme(rt, period->last.year());
+  const std::string type = chooseScheme(rt);
   if (type.empty()) return;
   scope.declare("TIPRCL", Value::text(type));
-  if (!prepareItems(rt, type)) return;
+  WaitWindow wait(rt);
+  if (!prepareItems(rt, type, wait)) return;
   const std::string path = instancePath(rt, period->last.year());
   if (!common::tell(rt, generateInstance(rt, path, period->first, period->last, withNotes))) return;
   if (!common::tell(rt, writeMerge(rt, period->first, period->last))) return;
+  wait.close();
   offerPosting(rt, path, period->last.year());
 }
 

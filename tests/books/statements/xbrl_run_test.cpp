@@ -1,8 +1,9 @@
 // The XBRL instance from its menu entry: the "XBR" scheme of the test
 // sources evaluated over the trial balance, the model "m_xbrl" of the
 // common folder, the company settings; the instance, the companion file,
-// the fallback to the local "CEE" scheme, the notes, and the posting to a
-// stand-in of the register's service on the loopback address.
+// the company's "XBR" scheme aligned with the pilot company's, the fallback
+// to the local "CEE" scheme, the notes, and the posting to a stand-in of
+// the register's service on the loopback address.
 #include "books/statements/xbrl_run.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,9 @@ class XbrlRunTest : public StatementsTest {
              {"300101", 400, 0},  {"300102", 99.60, 0},   {"400101", 0, 2000}})
       appendAsIs("prs", {{"CONTIP", txt("G")}, {"CODICE", txt(code)}, {"EDARE", num(debit)}, {"EAVERE", num(credit)}});
     loadSource("xbr.csv", "rcl", [](const std::string&, const std::string&) { return false; });
+    appendAsIs("rcl", {{"TIPO", txt("XBR")}, {"RIGA", txt("     ")}, {"DESCR", txt("1")}});
     areas().closeAll();
+    writePilot("1", {});
     const std::string common = common::DataPaths(rt).common();
     std::filesystem::create_directories(common);
     ASSERT_TRUE(data::getAreaAlias(rt, "rcx", "mxbrl", common, "m_xbrl", true, false));
@@ -75,6 +78,30 @@ class XbrlRunTest : public StatementsTest {
       }
       ASSERT_TRUE(a.commit());
     }
+  }
+  // The pilot company's "XBR" scheme of the year: the test source under a
+  // header of `version`, with the rows `more` (row, text, formula) added.
+  void writePilot(const char* version, const std::vector<std::tuple<const char*, const char*, const char*>>& more) {
+    const std::string pilot = common::DataPaths(rt).build("2026", "pilota.999");
+    std::filesystem::remove_all(pilot);
+    std::filesystem::create_directories(pilot);
+    ASSERT_TRUE(data::getAreaAlias(rt, "rcl", "rclpil", pilot, "rcl999", true, false));
+    loadSource("xbr.csv", "rclpil", [](const std::string&, const std::string&) { return false; });
+    appendAsIs("rclpil", {{"TIPO", txt("XBR")}, {"RIGA", txt("     ")}, {"DESCR", txt(version)}});
+    for (const auto& [row, text, formula] : more)
+      appendAsIs("rclpil", {{"TIPO", txt("XBR")}, {"RIGA", txt(row)}, {"DESCR", txt(text)}, {"FORM", txt(formula)}});
+    areas().closeAll();
+  }
+  // The company's "XBR" rows in key order: row, text, formula.
+  std::vector<std::string> schemeRows() {
+    std::vector<std::string> out;
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("rcl")}));
+    dbf::WorkArea& r = area("rcl");
+    r.setOrder(1);
+    for (r.seek(txt("XBR"), true, false); !r.eof() && r.text("TIPO") == "XBR"; r.skip(1))
+      out.push_back(r.text("RIGA") + "|" + trimmed(r.text("DESCR")) + "|" + trimmed(r.text("FORM")));
+    areas().closeAll();
+    return out;
   }
   std::string folder() { return common::DataPaths(rt).current() + "/"; }
   std::string instance() { return readText(folder() + "istanza00126.xbrl"); }
@@ -115,6 +142,93 @@ TEST_F(XbrlRunTest, WritesTheInstanceAndItsCompanion) {
   EXPECT_TRUE(values.starts_with("2026\t2025\tROSSI S.R.L. \tVIA ROMA 1 MILANO (MI)\t10.000\tS\tMI\t01234567890\t123456\tSR\tN\t"))
       << values;
   EXPECT_TRUE(values.ends_with("\r\n"));
+}
+
+// A scheme of an older version than the pilot company's, missing a row,
+// takes the pilot's rows on the user's yes before the instance is written.
+TEST_F(XbrlRunTest, AnOlderSchemeIsAlignedWithThePilotsBeforeTheInstance) {
+  writePilot("2", {{"00800", "PATRIMONIO NETTO", "-R400"}});
+  std::vector<std::string> before = schemeRows();
+  ASSERT_EQ(before.size(), 9u);
+  EXPECT_EQ(before[0], "     |1|");
+  backend->key(key::kEnter);  // yes, align
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_TRUE(screenShowed("La riclassificazione XBRL non \xC3\xA8 aggiornata."));
+  std::vector<std::string> after = schemeRows();
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_EQ(after[0], "     |2|");
+  EXPECT_EQ(after.back(), "00800|PATRIMONIO NETTO|-R400");
+  EXPECT_NE(instance().find("<itcc-ci:TotaleAttivo contextRef=\"i_31-12-2026\" unitRef=\"eur\" decimals=\"0\">2720<"),
+            std::string::npos);
+  expectSoundBooks();
+}
+
+// A scheme of the pilot's version is left as it is, a row of its own
+// included, and nothing is asked.
+TEST_F(XbrlRunTest, AnAlignedSchemeIsLeftAsItIs) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+  appendAsIs("rcl", {{"TIPO", txt("XBR")}, {"RIGA", txt("00900")}, {"DESCR", txt("PROPRIA")}, {"FORM", txt("C1")}});
+  areas().closeAll();
+  const std::vector<std::string> before = schemeRows();
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_FALSE(screenShowed("non \xC3\xA8 aggiornata"));
+  EXPECT_EQ(schemeRows(), before);
+  EXPECT_FALSE(instance().empty());
+}
+
+// The extraordinary section still moved: the questions come over the wait
+// window; going on writes the instance.
+TEST_F(XbrlRunTest, TheWaitWindowStaysUnderTheExtraordinaryQuestions) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
+  appendAsIs("rcl", {{"TIPO", txt("XBR")}, {"RIGA", txt("08100")}, {"DESCR", txt("STRAORDINARI")}, {"FORM", txt("C5")}});
+  areas().closeAll();
+  backend->key(key::kRight);  // no instructions
+  backend->key(key::kEnter);
+  backend->key(key::kLeft);  // go on
+  backend->key(key::kEnter);
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  // The wait window's frame (its corner "?│X┐") under the question, and no
+  // longer under the box of the file written.
+  const std::string corner = "?\xE2\x94\x82X\xE2\x94\x90";
+  auto frames = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find(corner); at != std::string::npos; at = text.find(corner, at + 1)) ++n;
+    return n;
+  };
+  size_t underQuestion = 0, underBox = 0;
+  for (const Screen& sc : backend->snapshots) {
+    const std::string text = sc.dumpText();
+    if (text.find("Vuoi proseguire con la generazione dell'istanza?") != std::string::npos) underQuestion = frames(text);
+    if (text.find("correttamente generato il file") != std::string::npos) underBox = frames(text);
+  }
+  EXPECT_EQ(underQuestion, 1u);
+  EXPECT_EQ(underBox, 1u);  // the box's own
+  EXPECT_FALSE(instance().empty());
+}
+
+// Refused, the older scheme is kept and the instance written from it.
+TEST_F(XbrlRunTest, AnAlignmentRefusedKeepsTheScheme) {
+  writePilot("2", {{"00800", "PATRIMONIO NETTO", "-R400"}});
+  const std::vector<std::string> before = schemeRows();
+  backend->key(key::kRight);  // "No"
+  backend->key(key::kEnter);
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_EQ(schemeRows(), before);
+  EXPECT_FALSE(instance().empty());
+}
+
+TEST_F(XbrlRunTest, WithoutThePilotsSchemeTheRunEnds) {
+  std::filesystem::remove_all(common::DataPaths(rt).build("2026", "pilota.999"));
+  const std::vector<std::string> before = schemeRows();
+  backend->key(key::kEnter);
+  call("ISTANZAXBRL", {Value::logical(false)});
+  EXPECT_TRUE(screenShowed("Riclassificazione condivisa non trovata."));
+  EXPECT_FALSE(std::filesystem::exists(folder() + "istanza00126.xbrl"));
+  EXPECT_EQ(schemeRows(), before);
 }
 
 TEST_F(XbrlRunTest, WithoutSchemesTheRunEnds) {
@@ -160,11 +274,6 @@ TEST_F(XbrlRunTest, FallsBackOnTheLocalCeeScheme) {
 TEST_F(XbrlRunTest, AcquiresThePilotsScheme) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));
   area("rcl").zap();
-  areas().closeAll();
-  const std::string pilot = common::DataPaths(rt).build("2026", "pilota.999");
-  std::filesystem::create_directories(pilot);
-  ASSERT_TRUE(data::getAreaAlias(rt, "rcl", "rclpil", pilot, "rcl999", true, false));
-  loadSource("xbr.csv", "rclpil", [](const std::string&, const std::string&) { return false; });
   areas().closeAll();
   backend->key(key::kLeft);  // "Si"
   backend->key(key::kEnter);

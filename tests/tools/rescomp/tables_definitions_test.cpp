@@ -268,6 +268,11 @@ const TableCase kTables[] = {
      "CSIOPE C 8 0; NET_FLG C 1 0",
      {"pdc1|codice||d",
       "pdc2|denomi||d"}},
+    {"pdg", R"(=vrl_FNameTemp("_tmp_eg"))",
+     "CODICE C 6 0; DENOMI C 40 0; SCONTO C 1 0; ALIQUO C 5 0; TIPO C 1 0; REFINA C 2 0; BIRAP C 1 0; "
+     "CFLOW C 1 0; VERCAP C 1 0; EMIMAN C 1 0; CPARTE C 6 0; DENOM2 C 40 0; RICLAS C 15 0; CODFIN C 6 0; "
+     "CSIOPE C 8 0; NET_FLG C 1 0",
+     {}},
     {"pra", R"(=ThisApp():cTmpPath+"pra"+codaz)",
      "CODICE C 6 0; DESCR C 40 0; TIPO C 1 0; SCONTO C 6 0; CEDARE0 N 13 2; CEAVERE0 N 13 2; CEDARE1 N 13 2; "
      "CEAVERE1 N 13 2; CEDARE2 N 13 2; CEAVERE2 N 13 2; CEDARE3 N 13 2; CEAVERE3 N 13 2; CEDARE4 N 13 2; "
@@ -348,7 +353,7 @@ const TableCase kTables[] = {
 // The tables whose record ends with the change counter NET_FLG (C 1).
 const std::set<std::string> kCounted = {"afa", "ana", "art", "cau", "csp", "ecd", "f24", "iva",
                                         "lot", "mag", "mov", "mrd", "mrg", "mrm", "mrn", "mrs",
-                                        "mrt", "nsp", "pan", "pdc", "sfa", "tabe", "trs", "xxtpstm"};
+                                        "mrt", "nsp", "pan", "pdc", "pdg", "sfa", "tabe", "trs", "xxtpstm"};
 
 std::vector<std::string> split(std::string_view text, std::string_view sep) {
   std::vector<std::string> out;
@@ -526,9 +531,9 @@ TEST_F(BuiltTables, EveryDefinitionReadsBackAsTranscribed) {
   }
 }
 
-TEST_F(BuiltTables, TheDictionaryHoldsTheFiftyTwoTablesOnce) {
-  EXPECT_EQ(std::size(kTables), 52u);
-  EXPECT_EQ(read_.size(), 52u);
+TEST_F(BuiltTables, TheDictionaryHoldsTheFiftyThreeTablesOnce) {
+  EXPECT_EQ(std::size(kTables), 53u);
+  EXPECT_EQ(read_.size(), 53u);
   std::set<std::string> aliases;
   for (const TableCase& c : kTables) EXPECT_TRUE(aliases.insert(c.alias).second) << "alias twice: " << c.alias;
   for (const auto& [alias, def] : read_) EXPECT_TRUE(aliases.count(alias)) << "record not transcribed: f" << alias;

@@ -1,0 +1,69 @@
+// The reclassification schemes of the demo company over its trial balance
+// of the year: total assets equal liabilities and equity with the year's
+// result, the rounding row taking no more than the rounding of the rows
+// (and what the trial balance holds outside the chart), and the result in
+// the balance sheet is the one of the income statement, in "CEE" and in
+// "XBR".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cmath>
+
+#include "books/statements/scheme_eval.h"
+#include "tests/books/statements/statements_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace kob::statements::test {
+namespace {
+
+const std::string kTool = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
+
+class SchemesDemoTest : public StatementsTest {
+ protected:
+  void SetUp() override {}
+  ~SchemesDemoTest() override {
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  std::string root;
+};
+
+TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_demorcl_XXXXXX").string();
+  root = mkdtemp(tmpl.data());
+  int status = -1;
+  const std::string out = kob::testing::runProgram({kTool, root, "2025"}, status);
+  ASSERT_EQ(status, 0) << out;
+  areas().closeAll();
+  rt.settings().defaultPath = root + "/2025/demo.001";
+  rt.service<Variables>().setPublic("CODAN", txt("2025"));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
+  ASSERT_TRUE(build(Date::fromYmd(2025, 1, 1), Date::fromYmd(2025, 12, 31), "N"));
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl\xA7*prr")}));
+  // The excess of the trial balance's general rows without an account of
+  // the chart (the demo data holds a sales row without one): the schemes
+  // cannot place it, so it is what the rounding row takes.
+  Cents unplaced;
+  dbf::WorkArea& prs = area("prs");
+  for (prs.goTop(); !prs.eof(); prs.skip(1))
+    if (prs.text("CONTIP") == "G" && trimmed(prs.text("CODICE")).empty())
+      unplaced += Cents::of(prs.number("EDARE")) - Cents::of(prs.number("EAVERE"));
+  for (const auto& [type, scale] : std::vector<std::pair<std::string, int>>{{"CEE", 1}, {"XBR", 10}}) {
+    const SchemeRun run = evaluateScheme(rt, type, "");
+    ASSERT_TRUE(run.found) << type;
+    EXPECT_TRUE(run.ok()) << run.message;
+    EXPECT_TRUE(run.alerts.empty()) << run.alerts.front();
+    auto row = [&](int n) {
+      const std::string r = std::to_string(n * scale);
+      const auto it = run.values.find(std::string(5 - r.size(), '0') + r);
+      return it == run.values.end() ? -1.0e9 : it->second;
+    };
+    EXPECT_NE(row(385), 0.0) << type;
+    EXPECT_EQ(row(385), row(570)) << type;
+    EXPECT_LE(std::abs(row(442) + unplaced.amount()), 2.0) << type << " " << unplaced.plain();  // rows in whole euros
+    EXPECT_EQ(row(540), row(770)) << type;
+  }
+  areas().closeAll();
+}
+
+}  // namespace
+}  // namespace kob::statements::test

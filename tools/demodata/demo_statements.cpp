@@ -1,0 +1,174 @@
+// The demo company's cash-flow accounts and reclassification schemes.
+#include "tools/demodata/demo_statements.h"
+
+#include "books/common/data_paths.h"
+#include "books/statements/scheme_editor.h"
+#include "platform/core/text.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/variables.h"
+#include "tools/demodata/demo_company_scope.h"
+#include "vorlan/data/document_writer.h"
+#include "vorlan/data/table_open.h"
+
+namespace kob::demodata {
+namespace {
+
+constexpr const char* kCashGroup = "16";
+constexpr const char* kVersion = "1";
+
+struct Group {
+  std::string code, name, type;
+};
+
+struct SchemeLine {
+  int row;
+  std::string text, formula;  // formula: account prefixes and rows ("R" + the row at scale 1)
+};
+
+// The groups (two-digit accounts) of the open chart, in code order.
+std::vector<Group> chartGroups(dbf::WorkArea& pdc) {
+  std::vector<Group> out;
+  pdc.setOrder(1);
+  for (pdc.goTop(); !pdc.eof(); pdc.skip(1))
+    if (trimmed(pdc.text("CODICE")).size() == 2)
+      out.push_back({trimmed(pdc.text("CODICE")), trimmed(pdc.text("DENOMI")), trimmed(pdc.text("TIPO"))});
+  return out;
+}
+
+// The rows of the groups of `types` from `first`, ten apart, appended to
+// `lines`; their references joined by `sign` ("R20+R30", or "-R20-R30").
+std::string groupRows(const std::vector<Group>& groups, const std::string& types, int first,
+                      std::vector<SchemeLine>& lines, char sign = '+') {
+  std::string sum;
+  int row = first;
+  for (const Group& g : groups) {
+    if (g.type.empty() || types.find(g.type) == std::string::npos) continue;
+    lines.push_back({row, g.name, g.code});
+    sum += (sum.empty() && sign == '+' ? "" : std::string(1, sign)) + "R" + std::to_string(row);
+    row += 10;
+  }
+  return sum;
+}
+
+// The statutory scheme in short: assets to row 385, liabilities and equity
+// with the year's result to row 570 (row 442 takes the rounding), the
+// income statement from row 600.
+std::vector<SchemeLine> schemeLines(const std::vector<Group>& groups) {
+  std::vector<SchemeLine> lines{{10, "STATO PATRIMONIALE - ATTIVO", ""}};
+  const std::string assets = groupRows(groups, "15", 20, lines);  // the transitory accounts with the assets
+  lines.push_back({385, "TOTALE ATTIVO", assets});
+  lines.push_back({400, "STATO PATRIMONIALE - PASSIVO", ""});
+  lines.push_back({442, "RISERVA DA ARROTONDAMENTO", ""});
+  const std::string liabilities = groupRows(groups, "2", 460, lines);
+  std::string result = "C0";
+  for (const Group& g : groups)
+    if (g.type == "3" || g.type == "4") result += "-" + g.code;
+  const int resultRow = lines.back().row + 10;
+  lines.push_back({resultRow, "UTILE (PERDITA) DELL'ESERCIZIO", result});
+  lines.push_back({570, "TOTALE PASSIVO", liabilities + "+R" + std::to_string(resultRow)});
+  lines.push_back({600, "CONTO ECONOMICO", ""});
+  const std::string income = groupRows(groups, "34", 610, lines, '-');
+  lines.push_back({lines.back().row + 10, "RISULTATO DELL'ESERCIZIO", "C0" + income});
+  return lines;
+}
+
+// Every "R" + row of a formula with the row multiplied by `scale`.
+std::string scaledFormula(const std::string& formula, int scale) {
+  std::string out;
+  for (size_t i = 0; i < formula.size(); ++i) {
+    out += formula[i];
+    if (formula[i] != 'R') continue;
+    size_t end = i + 1;
+    while (end < formula.size() && formula[end] >= '0' && formula[end] <= '9') ++end;
+    out += std::to_string(std::stoi(formula.substr(i + 1, end - i - 1)) * scale);
+    i = end - 1;
+  }
+  return out;
+}
+
+std::vector<statements::RclRecord> schemeRecords(const std::vector<SchemeLine>& lines, int scale, bool header) {
+  std::vector<statements::RclRecord> out;
+  if (header) out.push_back({{"TIPO", Value::text("")}, {"RIGA", Value::text("     ")}, {"DESCR", Value::text(kVersion)}});
+  for (const SchemeLine& l : lines) {
+    const std::string row = std::to_string(l.row * scale);
+    out.push_back({{"TIPO", Value::text("")},
+                   {"RIGA", Value::text(std::string(5 - row.size(), '0') + row)},
+                   {"DESCR", Value::text(l.text)},
+                   {"FORM", Value::text(scaledFormula(l.formula, scale))}});
+  }
+  return out;
+}
+
+// The cash and bank accounts of the open chart marked for the cash flow.
+common::Outcome markCashAccounts(Runtime& rt, dbf::WorkArea& pdc, int& marked) {
+  data::Document doc;
+  for (pdc.goTop(); !pdc.eof(); pdc.skip(1)) {
+    const std::string code = trimmed(pdc.text("CODICE"));
+    if (code.size() != 6 || !code.starts_with(kCashGroup)) continue;
+    ++marked;
+    if (pdc.text("CFLOW") != "S") doc.replace("pdc", pdc.recno(), {{"CFLOW", Value::text("S")}});
+  }
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+// The pilot company of the year as the current company while its "XBR"
+// scheme is written.
+class PilotScope {
+ public:
+  PilotScope(Runtime& rt, std::string_view year)
+      : rt_(rt),
+        previous_(common::DataPaths(rt).set(year, "pilota.999")),
+        company_(rt.service<Variables>().text("CODAZ")) {
+    rt.service<Variables>().setPublic("CODAZ", Value::text("999"));
+  }
+  ~PilotScope() {
+    rt_.service<dbf::WorkAreas>().closeAll();
+    rt_.settings().defaultPath = previous_;
+    rt_.service<Variables>().setPublic("CODAZ", Value::text(company_));
+  }
+  PilotScope(const PilotScope&) = delete;
+  PilotScope& operator=(const PilotScope&) = delete;
+
+ private:
+  Runtime& rt_;
+  std::string previous_, company_;
+};
+
+}  // namespace
+
+bool DemoStatements::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
+  const std::string what = "Schemi di bilancio dell'azienda " + std::string(company::PilotDemo::kCode);
+  std::vector<SchemeLine> lines;
+  int marked = 0;
+  {
+    DemoCompanyScope scope(rt, year);
+    if (!data::netAprFile(rt, "semnet\xA7tabe\xA7*pdc\xA7*rcl")) {
+      report.push_back(what + ": archivi non aperti");
+      return false;
+    }
+    dbf::WorkArea& pdc = *rt.service<dbf::WorkAreas>().find("pdc");
+    lines = schemeLines(chartGroups(pdc));
+    common::Outcome out = markCashAccounts(rt, pdc, marked);
+    if (out.ok()) out = statements::writeScheme(rt, "CEE", schemeRecords(lines, 1, false), false);
+    if (out.ok()) out = statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true), true);
+    if (!out.ok()) {
+      report.push_back(what + ": non memorizzati: " + out.message);
+      return false;
+    }
+  }
+  {
+    PilotScope scope(rt, year);
+    common::Outcome out = data::netAprFile(rt, "semnet\xA7*rcl")
+                              ? statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true), true)
+                              : common::Outcome::refused("archivio delle riclassificazioni non aperto");
+    if (!out.ok()) {
+      report.push_back(what + ": schema XBR della ditta pilota non memorizzato: " + out.message);
+      return false;
+    }
+  }
+  report.push_back(what + ": " + std::to_string(lines.size()) + " righe CEE e XBR, " + std::to_string(marked) +
+                   " conti del rendiconto finanziario");
+  return true;
+}
+
+}  // namespace kob::demodata
