@@ -218,11 +218,10 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
   const std::string& type = o.setup.type;
   journal::SaveLock lock(rt_);
   if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
-  if (issuedRecordOf(rt_, type, number) != 0 && inJournal(rt_, e.date, type, number))
-    return common::Outcome::done();  // registered by another run meanwhile
+  const bool registered = issuedRecordOf(rt_, type, number) != 0, already = inJournal(rt_, e.date, type, number);
+  if (registered && already) return common::Outcome::done();  // registered by another run meanwhile
   const std::vector<pugi::xml_node> bodies = InvoiceFacts(*f.doc).bodies();
   data::Document doc;
-  const bool already = inJournal(rt_, e.date, type, number);
   if (!already) {
     CustomerImport customers(rt_, *f.doc);
     std::optional<std::string> customer = customers.find();
@@ -249,7 +248,7 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
         doc.append("mov", common::fieldValues(r));
     }
   }
-  if (issuedRecordOf(rt_, type, number) == 0) doc.append("fel", registerRecord(e, f, type, number));
+  if (!registered) doc.append("fel", registerRecord(e, f, type, number));
   if (doc.empty()) return common::Outcome::done();
   data::WriterOptions options;
   options.askOnLock = false;
