@@ -5,10 +5,10 @@
 
 #include "books/common/code_record.h"
 #include "books/deletion/deletion_lent.h"
-#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
+#include "books/felimport/done_folder.h"
 #include "books/felimport/felimport_names.h"
 #include "books/invoices/invoice_lent.h"
 #include "platform/core/text.h"
@@ -46,6 +46,22 @@ void intermediaryPairs(const einvoice::XmlDocument& doc, pugi::xml_node holder, 
   (void)doc;
 }
 
+// Only a text holding one of these can be a metadata file: it is parsed
+// only then.
+bool mayBeMetadata(std::string_view text) {
+  return text.find("NomeFile") != std::string_view::npos || text.find("metadatiFattura") != std::string_view::npos;
+}
+
+// The metadata of a file of a folder; nothing when it cannot be read or is
+// no metadata file.
+std::optional<Metadata> metadataOf(Runtime& rt, const std::string& path) {
+  std::string problem;
+  std::optional<std::string> text = einvoice::XmlDocument::readFile(rt, path, problem);
+  if (!text || !mayBeMetadata(*text)) return std::nullopt;
+  std::optional<Metadata> m = MetadataFile::parse(*text);
+  if (!m || m->form == Metadata::Form::None) return std::nullopt;
+  return m;
+}
 
 std::string metaArg(const Args& a, int i) { return a[i].isText() ? trimmed(a[i].textCopy()) : std::string(); }
 
@@ -137,12 +153,25 @@ std::string MetadataFile::find(Runtime& rt, const std::string& invoicePath) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   for (const files::DirEntry& e : fs.list(folder, "*.xml")) {
     if (e.isDir || e.name == nameOf(invoicePath)) continue;
-    std::string problem;
-    std::optional<std::string> text = einvoice::XmlDocument::readFile(rt, folder + e.name, problem);
-    if (!text) continue;
-    std::optional<Metadata> m = parse(*text);
-    if (m && m->form != Metadata::Form::None && m->fileName == wanted) return folder + e.name;
+    std::optional<Metadata> m = metadataOf(rt, folder + e.name);
+    if (m && m->fileName == wanted) return folder + e.name;
   }
+  return "";
+}
+
+MetadataIndex::MetadataIndex(Runtime& rt, const std::string& folder) : rt_(rt), folder_(folder) {
+  for (const files::DirEntry& e : rt.service<files::FileSystem>().list(folder, "*.xml")) {
+    if (e.isDir) continue;
+    if (std::optional<Metadata> m = metadataOf(rt, folder + e.name)) byInvoice_[m->fileName].push_back(e.name);
+  }
+}
+
+std::string MetadataIndex::find(const std::string& name) const {
+  const std::string wanted = MetadataFile::comparisonName(name);
+  auto it = wanted.empty() ? byInvoice_.end() : byInvoice_.find(wanted);
+  if (it == byInvoice_.end()) return "";
+  for (const std::string& file : it->second)
+    if (file != name && rt_.service<files::FileSystem>().exists(folder_ + file)) return folder_ + file;
   return "";
 }
 
@@ -157,17 +186,10 @@ Date MetadataFile::settlementLimit(Date accepted, bool quarterly) {
 
 std::string MetadataFile::moveToDone(Runtime& rt, const std::string& invoicePath, std::string metaPath,
                                      const std::string& doneFolder) {
-  files::FileSystem& fs = rt.service<files::FileSystem>();
   if (metaPath.empty()) metaPath = find(rt, invoicePath);
-  std::error_code ec;
-  if (!fs.makeDirs(doneFolder, ec)) return "Impossibile creare la cartella " + doneFolder;
-  for (const std::string& from : {invoicePath, metaPath}) {
-    if (from.empty()) continue;
-    const std::string name = einvoice::FileNames::baseName(nameOf(from));
-    if (name.empty()) return "Nome di file non valido: " + from;
-    if (!fs.rename(from, doneFolder + name, ec))
-      return "Impossibile spostare il file " + name + "\nnella cartella " + doneFolder + "\n" + files::italianMessage(ec);
-  }
+  DoneFolder done(rt, doneFolder);
+  for (const std::string& from : {invoicePath, metaPath})
+    if (std::string why = from.empty() ? "" : done.moveIn(from); !why.empty()) return why;
   return "";
 }
 

@@ -14,9 +14,11 @@
 //   TRAVASAFTEL(cInvoice, cMeta, cDone)      both files moved into cDone
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
@@ -48,6 +50,22 @@ class MetadataFile {
   // into `doneFolder` under their base names; "" or why not.
   static std::string moveToDone(Runtime& rt, const std::string& invoicePath, std::string metaPath,
                                 const std::string& doneFolder);
+};
+
+// The metadata files of one folder, each read once, for a run over many of
+// its invoices: find() gives what MetadataFile::find gives while the run
+// moves files out of the folder and adds none.
+class MetadataIndex {
+ public:
+  MetadataIndex(Runtime& rt, const std::string& folder);
+  // The path of the metadata file of the invoice `name` of the folder, ""
+  // when none.
+  std::string find(const std::string& name) const;
+
+ private:
+  Runtime& rt_;
+  std::string folder_;
+  std::map<std::string, std::vector<std::string>> byInvoice_;  // the name it holds -> files, in folder order
 };
 
 // Whether the company settles VAT quarterly (company setting A102).

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "books/einvoice/fel_register.h"
-#include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/felimport/candidate_scan.h"
@@ -117,7 +116,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
   const uint32_t record = fel->recno();
   data::FieldValues values = {{"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
-  const std::string meta = MetadataFile::find(rt_, p_.folder + name);
+  const std::string meta = meta_->find(name);
   bool metaAdded = false;
   if (!meta.empty() && trimmed(fel->text("TIPINV")) != "MT") {
     const std::string text = readText(rt_, meta);
@@ -142,6 +141,8 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
 
 SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files) {
   SalesAnalysis a;
+  meta_.emplace(rt_, p_.folder);
+  done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
     Loaded f;
     std::string problem;
@@ -202,7 +203,7 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
                          {"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))}};
-  if (const std::string meta = MetadataFile::find(rt_, p_.folder + e.fileName); !meta.empty()) {
+  if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
     v.push_back({"PROTSDI", Value::text(m ? m->sdiId.substr(0, 12) : "")});
@@ -217,11 +218,10 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
   const std::string& type = o.setup.type;
   journal::SaveLock lock(rt_);
   if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
-  if (issuedRecordOf(rt_, type, number) != 0 && inJournal(rt_, e.date, type, number))
-    return common::Outcome::done();  // registered by another run meanwhile
+  const bool registered = issuedRecordOf(rt_, type, number) != 0, already = inJournal(rt_, e.date, type, number);
+  if (registered && already) return common::Outcome::done();  // registered by another run meanwhile
   const std::vector<pugi::xml_node> bodies = InvoiceFacts(*f.doc).bodies();
   data::Document doc;
-  const bool already = inJournal(rt_, e.date, type, number);
   if (!already) {
     CustomerImport customers(rt_, *f.doc);
     std::optional<std::string> customer = customers.find();
@@ -248,7 +248,7 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
         doc.append("mov", common::fieldValues(r));
     }
   }
-  if (issuedRecordOf(rt_, type, number) == 0) doc.append("fel", registerRecord(e, f, type, number));
+  if (!registered) doc.append("fel", registerRecord(e, f, type, number));
   if (doc.empty()) return common::Outcome::done();
   data::WriterOptions options;
   options.askOnLock = false;
@@ -265,30 +265,28 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
 }
 
 common::Outcome SalesImport::moveFiles(const std::string& name) {
-  files::FileSystem& fs = rt_.service<files::FileSystem>();
-  const std::string path = p_.folder + name;
-  if (!files::FileSystem::isMemoryPath(p_.folder)) {
-    const std::string why = MetadataFile::moveToDone(rt_, path, "", p_.done);
-    return why.empty() ? common::Outcome::done() : common::Outcome::refused(why);
-  }
-  // Out of an unpacked package: the files are written into the done folder.
-  for (const std::string& from : {path, MetadataFile::find(rt_, path)}) {
-    if (from.empty()) continue;
-    const std::string base = einvoice::FileNames::baseName(nameOf(from));
-    std::error_code ec;
-    std::optional<std::string> bytes = fs.readAll(from, ec);
-    if (base.empty() || !bytes || !fs.writeAll(p_.done + base, *bytes, ec) || !fs.eraseIfPresent(from, ec))
-      return common::Outcome::refused("Impossibile spostare il file " + base + "\nnella cartella " + p_.done);
-  }
+  const std::string path = p_.folder + name, meta = meta_->find(name);
+  for (const std::string& from : {path, meta})
+    if (std::string why = from.empty() ? "" : done_->moveIn(from); !why.empty()) return common::Outcome::refused(why);
   return common::Outcome::done();
 }
 
 SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
   SalesRun run;
+  meta_.emplace(rt_, p_.folder);
+  done_.emplace(rt_, p_.done);
   std::map<std::string, Loaded> files;
   std::map<std::string, int> pending;  // chosen bodies of a file not yet registered
   std::set<std::string> failed;
   for (const SalesEntry& e : entries) ++pending[e.fileName];
+  // Once each chosen body of a file is done: its files move when all were
+  // registered, and its document is released.
+  auto finish = [&](const std::string& name) {
+    if (--pending[name] > 0) return;
+    if (!failed.count(name))
+      if (common::Outcome moved = moveFiles(name); !moved.ok()) run.notices.push_back(moved.message);
+    files.erase(name);
+  };
   for (const SalesEntry& e : entries) {
     auto it = files.find(e.fileName);
     if (it == files.end()) {
@@ -310,16 +308,15 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
         run.stopped = true;
         break;
       }
+      finish(e.fileName);
       continue;
     }
     const common::Outcome out = importOne(e, it->second, o, *number, run);
     if (!out.ok()) {
       failed.insert(e.fileName);
       run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" + out.message);
-      continue;
     }
-    if (--pending[e.fileName] == 0 && !failed.count(e.fileName))
-      if (common::Outcome moved = moveFiles(e.fileName); !moved.ok()) run.notices.push_back(moved.message);
+    finish(e.fileName);
   }
   return run;
 }

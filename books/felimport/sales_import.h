@@ -25,11 +25,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
+#include "books/felimport/done_folder.h"
+#include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_rows.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
@@ -99,6 +102,10 @@ class SalesImport {
 
   Runtime& rt_;
   SalesPlace p_;
+  // The folder's metadata files and the done folder's names, read at the
+  // start of a pass.
+  std::optional<MetadataIndex> meta_;
+  std::optional<DoneFolder> done_;
 };
 
 }  // namespace kob::felimport

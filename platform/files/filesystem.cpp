@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files/exact_names.h"
 #include "platform/files/mem_store.h"
 
 namespace kob::files {
@@ -50,11 +51,12 @@ std::string findInFolder(const std::string& folder, const std::string& name) {
   return found;
 }
 
-// The disk path as written when it exists, else with each missing part
-// replaced by an existing one that differs only in case.
+// The disk path as written when it exists (or inside an ExactNames scope),
+// else with each missing part replaced by an existing one that differs only
+// in case.
 std::string resolve(std::string_view path) {
   std::string p(path);
-  if (p.empty() || pathExists(p)) return p;
+  if (p.empty() || ExactNames::active() || pathExists(p)) return p;
   std::string out = p[0] == '/' ? "/" : "";
   size_t pos = p[0] == '/' ? 1 : 0;
   bool missing = false;

@@ -77,6 +77,25 @@ TEST_F(MetadataFiles, TheMetadataFileIsFoundBesideItsInvoiceAndMovesWithIt) {
   EXPECT_EQ(inboxFiles(), (std::set<std::string>{"77_IT05979361218_002.xml", "own.xml", "IT05979361218_009.xml"}));
 }
 
+TEST_F(MetadataFiles, TheFolderIndexFindsWhatTheLookupFinds) {
+  put("IT05979361218_004.xml", "<x/>");
+  put("IT05979361218_004_MT_001.xml", kSdiMeta);
+  put("IT05979361218_004_MT_002.xml", kSdiMeta);  // a second one for the same invoice
+  put("77_IT05979361218_002.xml", "<x/>");
+  put("own.xml", intermediaryMeta("IT05979361218_002.xml", "2026-03-20"));
+  put("IT05979361218_009.xml", "<x/>");
+  put("broken.xml", "<NomeFile>");
+  const MetadataIndex index(rt, inbox);
+  for (const char* name : {"IT05979361218_004.xml", "77_IT05979361218_002.xml", "IT05979361218_009.xml",
+                           "IT05979361218_004_MT_001.xml", "own.xml", "absent.xml"})
+    EXPECT_EQ(index.find(name), MetadataFile::find(rt, inbox + name)) << name;
+  EXPECT_EQ(index.find("IT05979361218_004.xml"), inbox + "IT05979361218_004_MT_001.xml");
+  // A file moved out of the folder during the run is no longer given.
+  fs::remove(inbox + "IT05979361218_004_MT_001.xml");
+  EXPECT_EQ(index.find("IT05979361218_004.xml"), inbox + "IT05979361218_004_MT_002.xml");
+  EXPECT_EQ(index.find("IT05979361218_004.xml"), MetadataFile::find(rt, inbox + "IT05979361218_004.xml"));
+}
+
 TEST_F(MetadataFiles, AnAcceptanceDateOutsideTheRegistrationPeriodIsWarned) {
   put("own.xml", intermediaryMeta("IT05979361218_002.xml", "2026-03-20"));
   rt.service<Variables>().setPublic("MDATA", Value::date(Date::fromYmd(2026, 6, 1)));

@@ -12,6 +12,8 @@
 #include <future>
 #include <string>
 
+#include "platform/files/exact_names.h"
+
 namespace kob::files {
 namespace {
 
@@ -292,6 +294,32 @@ TEST(FileSystemDisk, LocksConflictWithAnotherProcess) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::filesystem::remove_all(tmpl);
+}
+
+TEST(FileSystemDisk, InsideAnExactNamesScopePathsAreUsedAsWritten) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_exact_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  FileSystem fs;
+  std::error_code ec;
+  ASSERT_TRUE(fs.writeAll(tmpl + "/Fattura.XML", "a", ec));
+  {
+    ExactNames exact;
+    {
+      ExactNames nested;
+    }
+    EXPECT_TRUE(ExactNames::active());
+    EXPECT_FALSE(fs.exists(tmpl + "/fattura.xml"));
+    ASSERT_TRUE(fs.writeAll(tmpl + "/fattura.xml", "b", ec)) << ec.message();
+  }
+  EXPECT_FALSE(ExactNames::active());
+  std::vector<std::string> names;
+  for (const DirEntry& e : fs.list(tmpl)) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Fattura.XML", "fattura.xml"}));
+  // Outside the scope a name is found ignoring case again.
+  ASSERT_TRUE(fs.writeAll(tmpl + "/FATTURA.xml", "c", ec));
+  EXPECT_EQ(fs.list(tmpl).size(), 2u);
   std::filesystem::remove_all(tmpl);
 }
 

@@ -1,0 +1,235 @@
+// The import of 10,000 issued e-invoices from a zip package: one real
+// invoice file of the shared test data with its number, its sending key,
+// its date and its buyer changed (500 customers), packed once in the
+// set-up. Timed:
+//   import: the package unpacked into memory, the analysis and the import
+//     pass of the issued e-invoices on an empty company (customers, journal
+//     documents, register records, files moved to the done folder); the
+//     company's empty tables put back, untimed, before each run;
+// against a pass that only unpacks the same package and parses each file
+// with libxml2. Ends with a `ratio:` line.
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/table_folder.h"
+#include "bench/support/time_collector.h"
+#include "books/company/pilot/pilot_source.h"
+#include "books/einvoice/einvoice_functions.h"
+#include "books/felimport/felimport_module.h"
+#include "books/felimport/file_selection.h"
+#include "books/felimport/sales_import.h"
+#include "books/felimport/zip_unpack.h"
+#include "books/journal/journal_functions.h"
+#include "books/masterdata/masterdata_functions.h"
+#include "platform/core/text.h"
+#include "platform/files/filesystem.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/message/message_functions.h"
+#include "vorlan/util/register.h"
+
+namespace {
+
+using namespace kob;
+namespace fs = std::filesystem;
+
+constexpr int kInvoices = 10000;
+constexpr int kCustomers = 500;
+constexpr const char* kSeller = "02780790107";  // the issuer of the shared file
+constexpr const char* kSource = KOB_SOURCE_DIR "/../shared/testdata/fatturapa/received/IT01234567890_FPR04.xml";
+constexpr const char* kTables = "semnet\xA7pdc\xA7" "com\xA7tabe\xA7" "fel\xA7" "ana\xA7mov";
+
+void replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+// Invoice `n` (1-based): number n, sending key n, a day of 2026, one of the
+// customers by fiscal code.
+std::string invoice(const std::string& model, int n) {
+  std::string x = model;
+  replace(x, "<ProgressivoInvio>00001<", "<ProgressivoInvio>" + zeroPadded(n, 5) + "<");
+  replace(x, "<Data>2019-02-15 </Data>", "<Data>2026-" + zeroPadded(1 + (n - 1) * 12 / kInvoices, 2) + "-" +
+                                             zeroPadded(1 + n % 28, 2) + "</Data>");
+  replace(x, "<Numero>123</Numero>", "<Numero>" + std::to_string(n) + "</Numero>");
+  replace(x, "<CodiceFiscale>03533590174<", "<CodiceFiscale>0353359" + zeroPadded(n % kCustomers, 4) + "<");
+  return x;
+}
+
+struct Bench {
+  Runtime rt;
+  benchmarks::TableFolder folder{rt, "felimport", "2026"};
+  fs::path zip, done, empty;
+
+  Bench() {
+    rt.functions().add("COMMONDATAPATH", [](Runtime& r, Args& a) {
+      return Value::text(r.settings().defaultPath + "/" + (a[0].isText() ? a[0].textCopy() : std::string()));
+    });
+    util::registerUtilFunctions(rt);
+    forms::registerMessageFunctions(rt);
+    masterdata::registerMasterDataFunctions(rt);
+    journal::registerJournalFunctions(rt);
+    einvoice::registerEinvoiceFunctions(rt);
+    felimport::registerFelImport(rt);
+    rt.settings().memoBlockSize = 1024;
+    pilot(std::string(company::shippedPilotCodes()), "tabe");
+    pilot(std::string(company::shippedPilotChart()), "pdc");
+    setCompanyVat();
+    done = folder.dir() / "done";
+    empty = folder.dir() / "empty";
+    zip = folder.dir() / "package.zip";
+    fs::create_directories(done);
+    keepEmptyTables();
+    writePackage();
+  }
+
+  dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }
+  void put(dbf::WorkArea& a, const char* f, const std::string& v) { a.put(a.fieldPos(f) - 1, Value::text(v)); }
+
+  void pilot(const std::string& source, const char* table) {
+    std::string problem;
+    company::PilotRows rows = company::PilotSource::parse(source, problem);
+    data::netAprFile(rt, table);
+    dbf::WorkArea& t = area(table);
+    for (const auto& row : rows.rows) {
+      t.append(false);
+      for (size_t f = 0; f < rows.fields.size(); ++f)
+        if (t.fieldPos(rows.fields[f]) > 0) put(t, rows.fields[f].c_str(), row[f]);
+    }
+    t.commit();
+    rt.service<dbf::WorkAreas>().closeAll();
+  }
+  void setCompanyVat() {
+    data::netAprFile(rt, "tabe");
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    if (t.seek(Value::text("A002"), false, false) && t.found()) {
+      t.lockRecord(t.recno(), false);
+    } else {
+      t.append(false);
+      put(t, "TIPO", "A");
+      put(t, "CODICE", "002");
+    }
+    put(t, "DESCR", kSeller);
+    t.commit();
+    t.unlock(0);
+    rt.service<dbf::WorkAreas>().closeAll();
+  }
+  // The tables the import writes, empty, kept aside to be put back.
+  void keepEmptyTables() {
+    data::netAprFile(rt, kTables);
+    rt.service<dbf::WorkAreas>().closeAll();
+    fs::create_directories(empty);
+    for (const auto& e : fs::directory_iterator(folder.dir())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("mov", 0) == 0 || name.rfind("fel", 0) == 0 || name.rfind("ana", 0) == 0)
+        fs::copy_file(e.path(), empty / name);
+    }
+  }
+  void putBackEmptyTables() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    for (const auto& e : fs::directory_iterator(empty))
+      fs::copy_file(e.path(), folder.dir() / e.path().filename(), fs::copy_options::overwrite_existing);
+    fs::remove_all(done);
+    fs::create_directories(done);
+  }
+  void writePackage() {
+    const std::string model = benchmarks::TableFolder::readText(kSource);
+    zipFile z = zipOpen64(zip.c_str(), APPEND_STATUS_CREATE);
+    for (int n = 1; n <= kInvoices; ++n) {
+      const std::string name = std::string("IT") + kSeller + "_" + zeroPadded(n, 5) + ".xml", x = invoice(model, n);
+      zip_fileinfo info{};
+      zipOpenNewFileInZip64(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+      zipWriteInFileInZip(z, x.data(), static_cast<unsigned>(x.size()));
+      zipCloseFileInZip(z);
+    }
+    zipClose(z, nullptr);
+  }
+
+  // The package imported as the menu entry does it; the invoices imported.
+  int importPass() {
+    files::FileSystem& files = rt.service<files::FileSystem>();
+    felimport::ZipUnpack::unpack(rt, zip.string(), "mem:");
+    int imported = 0;
+    if (data::netAprFile(rt, kTables)) {
+      felimport::SalesImport importer(rt, {"mem:", done.string() + "/", kSeller, "", 2026});
+      const felimport::SalesAnalysis a = importer.analyse(felimport::FileSelection::invoiceFiles(rt, "mem:"));
+      felimport::SalesOptions o;
+      o.setup.revenue = "500101";
+      o.setup.vatAccount = "360101";
+      o.setup.user = "001";
+      imported = importer.import(a.entries, o, [](const std::string&) { return false; }).imported;
+    }
+    rt.service<dbf::WorkAreas>().closeAll();
+    files.eraseMatching("mem:", "*.xml");
+    return imported;
+  }
+
+  // The same package unpacked and every file parsed with libxml2; the
+  // files parsed.
+  int parsePass() {
+    int count = 0;
+    unzFile u = unzOpen64(zip.c_str());
+    std::string bytes;
+    for (int r = unzGoToFirstFile(u); r == UNZ_OK; r = unzGoToNextFile(u)) {
+      unz_file_info64 info{};
+      unzGetCurrentFileInfo64(u, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      bytes.resize(info.uncompressed_size);
+      unzOpenCurrentFile(u);
+      const int got = unzReadCurrentFile(u, bytes.data(), static_cast<unsigned>(bytes.size()));
+      unzCloseCurrentFile(u);
+      xmlDocPtr doc = xmlReadMemory(bytes.data(), got, "invoice.xml", nullptr, XML_PARSE_NONET);
+      if (doc && xmlDocGetRootElement(doc)) ++count;
+      xmlFreeDoc(doc);
+    }
+    unzClose(u);
+    return count;
+  }
+};
+
+Bench* bench = nullptr;
+
+void BM_import(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->putBackEmptyTables();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bench->importPass());
+  }
+}
+void BM_reference_parse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->parsePass());
+}
+
+BENCHMARK(BM_import)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_reference_parse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  xmlInitParser();
+  Bench b;
+  bench = &b;
+  // A run that imports less than everything would measure nothing.
+  b.putBackEmptyTables();
+  const int imported = b.importPass(), parsed = b.parsePass();
+  if (imported != kInvoices || parsed != kInvoices) {
+    std::fprintf(stderr, "bench_felimport: la prova iniziale non \xE8 riuscita (%d importate, %d lette)\n", imported,
+                 parsed);
+    return 1;
+  }
+  kob::benchmarks::TimeCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  xmlCleanupParser();
+  const double ref = collector.times["BM_reference_parse"];
+  if (ref > 0) std::printf("ratio: import of issued e-invoices from a zip %.2f\n", collector.times["BM_import/iterations:2"] / ref);
+  return 0;
+}

@@ -1,0 +1,30 @@
+// DoneFolder: the folder an import moves its processed files into, its
+// names read once. A file takes the name of the one there that differs from
+// its base name only in case (and replaces it, as every write into a folder
+// does), else its base name, and is written under that name as it stands:
+// a run that moves many files never reads the folder once per file. Files
+// come from a disk folder (moved) or from "mem:" (written, then erased).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/lang/runtime.h"
+
+namespace kob::felimport {
+
+class DoneFolder {
+ public:
+  // `folder` ends with "/"; it is created when missing.
+  DoneFolder(Runtime& rt, const std::string& folder);
+  // Moves the file `from` in under its base name; "" or why not (Italian).
+  std::string moveIn(const std::string& from);
+
+ private:
+  Runtime& rt_;
+  std::string asGiven_, folder_;  // the folder as given and as the disk names it
+  bool made_ = false;
+  std::map<std::string, std::string> names_;  // upper-cased -> as in the folder
+};
+
+}  // namespace kob::felimport
