@@ -1,6 +1,8 @@
 // The demo company's NSO order, received e-invoices paid and issued ones to import.
 #include "tools/demodata/demo_exchange.h"
 
+#include <zip.h>
+
 #include <fstream>
 
 #include "books/common/code_record.h"
@@ -8,6 +10,7 @@
 #include "books/einvoice/nso_order.h"
 #include "books/einvoice/work_folders.h"
 #include "books/exchange/nso_import.h"
+#include "books/felimport/file_selection.h"
 #include "books/invoices/invoice_save.h"
 #include "books/journal/numbering.h"
 #include "books/payments/open_items.h"
@@ -195,18 +198,36 @@ common::Outcome addPurchases(Runtime& rt, int year, const std::string& company) 
                      {{Date::fromYmd(year, 6, 20), 122.00}});
 }
 
-// Two invoices issued by another program, waiting in "vendite".
+// A zip package of `entries` (name, bytes); false when it cannot be written.
+bool writePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (!zip) return false;
+  bool ok = true;
+  for (const auto& [name, bytes] : entries) {
+    zip_fileinfo info{};
+    ok = ok &&
+         zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                               Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+         zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+         zipCloseFileInZip(zip) == ZIP_OK;
+  }
+  return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// Two invoices issued by another program, in the package the mass import
+// of "vendite" unpacks when the folder holds no invoice of its own.
 common::Outcome addIssued(Runtime& rt, int year, const std::string& company) {
   std::string problem;
   const std::string folder = einvoice::WorkFolders(rt).ensure("vendite/", problem);
   if (folder.empty()) return common::Outcome::refused(problem);
   const std::string y = std::to_string(year), customerVat = DemoParties::vatNumber("0912345678");
-  for (const auto& [number, day] : {std::pair<std::string, const char*>{"EXT/101", "-06-22"}, {"EXT/102", "-06-29"}}) {
-    const std::string xml = einvoice(company, "DEMO SRL", customerVat, "EDILIZIA LOMBARDA SRL", number, y + day,
-                                     "1220.00", goods("LAVORI DI MANUTENZIONE", "1000.00", "220.00", {}));
-    const std::string name = "IT" + company + "_X" + number.substr(4) + ".xml";
-    if (!writeFile(folder + name, xml)) return common::Outcome::refused("File non scritto: " + folder + name);
-  }
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const auto& [number, day] : {std::pair<std::string, const char*>{"EXT/101", "-06-22"}, {"EXT/102", "-06-29"}})
+    entries.emplace_back("IT" + company + "_X" + number.substr(4) + ".xml",
+                         einvoice(company, "DEMO SRL", customerVat, "EDILIZIA LOMBARDA SRL", number, y + day,
+                                  "1220.00", goods("LAVORI DI MANUTENZIONE", "1000.00", "220.00", {})));
+  const std::string package = folder + felimport::kPackageName;
+  if (!writePackage(package, entries)) return common::Outcome::refused("Pacchetto non scritto: " + package);
   return common::Outcome::done();
 }
 

@@ -2,7 +2,8 @@
 // an NSO order invoiced to the public office it made a customer of and
 // linked (its file among the orders acquired, another order waiting), two
 // received e-invoices registered with their purchases and paid (the first
-// in two instalments), and two issued e-invoices waiting to be imported;
+// in two instalments), and two issued e-invoices waiting to be imported in
+// the package of the folder of issued invoices;
 // the books stay sound, and a second run leaves the company as it is.
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(DemoExchange, AnOrderInvoicedReceivedInvoicesPaidIssuedOnesWaiting) {
   EXPECT_FALSE(fs::exists(ftel + "ordini/DEMO_OZ_00001.xml"));
   EXPECT_TRUE(fs::exists(ftel + "ordini/DEMO_OZ_00002.xml"));
   EXPECT_EQ(std::distance(fs::directory_iterator(ftel + "acquisti/acquisite"), fs::directory_iterator()), 2);
-  EXPECT_EQ(std::distance(fs::directory_iterator(ftel + "vendite"), fs::directory_iterator()), 2);
+  EXPECT_TRUE(fs::exists(ftel + "vendite/File_ZIP_da_acquisire.zip")) << "the issued invoices to import";
   const std::string company = root + "/2025/demo.001";
   files::FileSystem files;
   books::BookData data;
