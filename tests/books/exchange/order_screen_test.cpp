@@ -52,12 +52,9 @@ class OrderScreen : public invoices::test::InvoiceScreens {
     std::ofstream(path, std::ios::binary) << prefixedOrder();
     return path;
   }
-  // F7 on the header and the first order of the folder ("<path>", "../",
-  // "acquisiti/" come before it). The form checks the field being left
-  // before it runs a key of its own: the customer field takes a customer
-  // first, which the order's buyer then replaces.
+  // F7 on the empty customer field and the first order of the folder
+  // ("<path>", "../", "acquisiti/" come before it).
   void importFirstOrder() {
-    backend->text(invoices::test::kCustomer);
     backend->key(key::functionKey(7));
     for (int i = 0; i < 3; ++i) backend->key(key::kDown);
     backend->key(key::kEnter);
@@ -80,6 +77,7 @@ TEST_F(OrderScreen, TheOrderMakesTheCustomerAndTheTotalAndIsLinkedOnSave) {
   const std::string file = order("IT01879020517_OZ_00001.xml");
   openDocument("V", "", "10032026");
   importFirstOrder();
+  backend->key(key::kEnter);  // the customer the order brought
   backend->text("FORNITURA CARTA");
   acceptSaleHeader();
   vatRow("800101", "22", "1000");
@@ -114,7 +112,6 @@ TEST_F(OrderScreen, TheOrderMakesTheCustomerAndTheTotalAndIsLinkedOnSave) {
 TEST_F(OrderScreen, EscInTheChooserOrOnTheHeaderWritesNoDocument) {
   const std::string file = order("IT01879020517_OZ_00002.xml");
   openDocument("V", "", "10032026");
-  backend->text(invoices::test::kCustomer);
   backend->key(key::functionKey(7));
   backend->key(key::kEsc);  // the chooser
   backend->key(key::kEsc);  // the header
