@@ -78,7 +78,11 @@ void printIndex(Runtime& rt) {
     vars.assign("ADATA", Value::date(Date::fromYmd(year, 12, 31)));
   }
   std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "dadtadt");
-  if (!form || !forms::dataEntry(rt, *form)) return;
+  if (!form) {
+    forms::msgStop(rt, "Maschera del periodo (dadtadt) non disponibile.", "ERRORE");
+    return;
+  }
+  if (!forms::dataEntry(rt, *form)) return;
   dbf::AreasCloser close{rt.service<dbf::WorkAreas>()};
   if (!data::netAprFile(rt, "semnet\xA7tabe\xA7mov\xA7" "fel\xA7*itp")) return;
   const std::vector<TimelinessRow> rows =

@@ -1,7 +1,9 @@
 # ricmove: header of a sales invoice, values in the array ricmove: customer,
 # delivery destination, description, total, amount paid (shown), withholding
 # kind, payment code (proposed from the customer), first due date, warehouse
-# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid.
+# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid. F7 (Importa
+# NSO) is taken on the customer field before a customer is typed: the order
+# brings it.
 top      10
 left     1
 pagehelp ""
@@ -15,7 +17,7 @@ field 0 11
   default "mExCliFor"
   picture "@K!"
   decode  "TVConto('C', , 40)"
-  valid   "TCtConto('C', .T.) .and. Kob_PropCodPag()"
+  valid   "_EXITKEY == -6 .or. (TCtConto('C', .T.) .and. Kob_PropCodPag())"
   keys
     "-1#Elenco clienti|LkpAna('C')"
     "-3#Anagrafe clienti|TGstArcConto('C', '')"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/row_formula.h"
 #include "platform/core/text.h"
 #include "tools/rescomp/source_error.h"
 #include "tools/rescomp/source_line.h"
@@ -26,7 +27,7 @@ struct LayoutItem {
   int row = 0;
   int col = 0;
   bool reset = false;
-  std::string attr, expr, picture;
+  std::string attr, expr, picture, formula;
   bool hasExpr = false;
   int line = 0;
 };
@@ -120,10 +121,11 @@ class LayoutCompiler {
     for (const LayoutItem& item : s->items) {
       out.putU16(static_cast<uint16_t>(item.row));
       out.putU16(static_cast<uint16_t>(item.col));
-      out.putByte(item.reset ? 1 : 0);
+      out.putByte(static_cast<uint8_t>((item.reset ? 1 : 0) | (item.formula.empty() ? 0 : 2)));
       out.putString(item.attr);
       out.putString(item.expr);
       out.putString(item.picture);
+      if (!item.formula.empty()) out.putString(item.formula);
     }
   }
 
@@ -311,8 +313,12 @@ class LayoutCompiler {
       item.attr = text(line, w);
     } else if (w == "reset") {
       item.reset = true;
+    } else if (w == "formula") {
+      item.formula = text(line, w);
+      if (!rowFormula(item.formula, 1000000))
+        line.fail("formula non valida: \"=\" e riferimenti di riga soltanto {r} o {r-N}");
     } else {
-      line.fail("voce di elemento sconosciuta \"" + std::string(w) + "\" (expr, picture, attr, reset, end)");
+      line.fail("voce di elemento sconosciuta \"" + std::string(w) + "\" (expr, picture, attr, reset, formula, end)");
     }
     line.expectEnd();
   }

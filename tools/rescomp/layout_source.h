@@ -32,6 +32,7 @@
 //       picture "@Z 9999"
 //       attr    "b"                # letters, or "=" and an expression
 //       reset                      # print-and-reset of the variable
+//       formula "=D{r}*2"          # the cell's formula on the spreadsheet
 //     end
 //   end
 //
@@ -41,7 +42,9 @@
 // comments are ignored; a quoted text runs from the first to the last double
 // quote of its line. Checked here: required elements, each section once,
 // modes, type letters, variable names (unique, no "," or "§"), counts,
-// directive names. Expressions are left to the expression test.
+// directive names, formulas (row_formula.h). Expressions are left to the
+// expression test. An item with a formula has bit 2 set in its reset byte
+// and the formula text after its picture.
 #pragma once
 
 #include <string>

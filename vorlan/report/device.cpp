@@ -44,6 +44,11 @@ void ReportDevice::separator(double, double, std::string_view, std::string_view)
 
 void ReportDevice::cellWrite(double, const Value&, std::string_view, std::string_view) {}
 
+void ReportDevice::cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
+                               std::string_view) {
+  cellWrite(y, value, picture, attributes);
+}
+
 Rgb colourFractions(std::string_view bgrHex) {
   std::string hex(bgrHex);
   if (hex.size() < 6) hex.insert(0, 6 - hex.size(), '0');

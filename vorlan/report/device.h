@@ -74,6 +74,10 @@ class ReportDevice : public Object {
   // Devices of cells (HTML, XLSX) receive values instead of texts.
   virtual bool writesCells() const { return false; }
   virtual void cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes);
+  // A cell whose layout item has a formula (row_formula.h): the value is its
+  // computed result; devices without formulas write the value alone.
+  virtual void cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
+                           std::string_view formula);
   virtual bool destroy(Report& report, bool keepOpen) = 0;
   // Why the output could not be made, in Italian ("" when it could).
   virtual std::string failure() const { return {}; }

@@ -47,10 +47,12 @@ LayoutSection LayoutRecord::readSection(res::ResourceReader& in, uint32_t offset
     LayoutItem item;
     item.row = in.readInt();
     item.col = in.readInt();
-    item.reset = in.readByte() != 0;
+    const int flags = in.readByte();
+    item.reset = (flags & 1) != 0;
     item.attributes = in.readString();
     item.expression = in.readString();
     item.picture = in.readString();
+    if (flags & 2) item.formula = in.readString();
     s.items.push_back(std::move(item));
   }
   in.seek(back);

@@ -14,8 +14,9 @@
 //   int16 break count and per level: expression, header and footer offsets;
 //   int16 conditional count and per pair: condition, before and after offsets.
 // Block: int16 item count, int16 height, char mode ("a", "r", "i"; upper case
-// starts a new page), then the items: int16 row, int16 column, byte reset
-// flag, strings attributes, expression, picture.
+// starts a new page), then the items: int16 row, int16 column, byte of flags
+// (1 print-and-reset, 2 a formula follows), strings attributes, expression,
+// picture, and with flag 2 the string formula (row_formula.h).
 //
 // Reading follows the primitive readers: past the end numbers are 0 and texts
 // shorter, so a cut record never fails. Each block is read by seeking to it
@@ -38,6 +39,7 @@ struct LayoutItem {
   std::string attributes;
   std::string expression;  // a directive when it begins with "!"
   std::string picture;
+  std::string formula;  // the spreadsheet formula of the cell, "" none
 };
 
 struct LayoutSection {

@@ -121,7 +121,9 @@ void Report::printItem(const CompiledSection& s, size_t i) {
   const std::string attributes = item.attributes ? textOf(item.attributes->eval(rt_)) : item.fixedAttributes;
   const std::string text = stdlib::transformText(rt_, value, picture);
   if (dev_->writesCells()) {
-    dev_->cellWrite(y, value, item.picture ? textOf(item.picture->eval(rt_)) : source.picture, attributes);
+    const std::string cellPicture = item.picture ? textOf(item.picture->eval(rt_)) : source.picture;
+    if (source.formula.empty()) dev_->cellWrite(y, value, cellPicture, attributes);
+    else dev_->cellFormula(y, value, cellPicture, attributes, source.formula);
   } else if (attributes.empty()) {
     dev_->textOutAt(x, y, text);
   } else {

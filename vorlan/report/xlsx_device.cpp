@@ -3,6 +3,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/picture.h"
+#include "platform/core/row_formula.h"
 #include "platform/core/text.h"
 #include "platform/lang/stdlib.h"
 #include "vorlan/report/output_file.h"
@@ -50,8 +51,7 @@ bool XlsxDevice::prepare(Report& report, bool) {
   return sheet_ != nullptr;
 }
 
-void XlsxDevice::cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) {
-  if (!sheet_) return;
+void XlsxDevice::nextCell(double y) {
   const int r = static_cast<int>(y) + 1;
   if (r != nRow_) {
     nCol_ = 0;
@@ -59,14 +59,46 @@ void XlsxDevice::cellWrite(double y, const Value& value, std::string_view pictur
   } else {
     ++nCol_;
   }
+}
+
+std::string XlsxDevice::cellText(const Value& value, std::string_view picture) const {
+  return cp1252::toUtf8(trimmed(stdlib::transformText(rt_, value, Picture::parse(picture))));
+}
+
+void XlsxDevice::cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) {
+  if (!sheet_) return;
+  nextCell(y);
+  writeValue(value, picture, attributes);
+}
+
+void XlsxDevice::cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
+                             std::string_view formula) {
+  if (!sheet_) return;
+  nextCell(y);
+  const std::optional<std::string> f = rowFormula(formula, nRow_ + 1);
+  if (!f) return writeValue(value, picture, attributes);
   const auto row = static_cast<lxw_row_t>(nRow_);
   const auto col = static_cast<lxw_col_t>(nCol_);
   switch (value.type()) {
-    case ValueType::Text: {
-      const std::string text = cp1252::toUtf8(trimmed(stdlib::transformText(rt_, value, Picture::parse(picture))));
-      worksheet_write_string(sheet_, row, col, text.c_str(), book_->format(attributes, ""));
+    case ValueType::Number:
+      worksheet_write_formula_num(sheet_, row, col, f->c_str(), book_->format(attributes, numberFormatOf(picture)),
+                                  value.asNumber());
       break;
-    }
+    case ValueType::Text:
+      worksheet_write_formula_str(sheet_, row, col, f->c_str(), book_->format(attributes, ""),
+                                  cellText(value, picture).c_str());
+      break;
+    default: worksheet_write_formula(sheet_, row, col, f->c_str(), book_->format(attributes, "")); break;
+  }
+}
+
+void XlsxDevice::writeValue(const Value& value, std::string_view picture, std::string_view attributes) {
+  const auto row = static_cast<lxw_row_t>(nRow_);
+  const auto col = static_cast<lxw_col_t>(nCol_);
+  switch (value.type()) {
+    case ValueType::Text:
+      worksheet_write_string(sheet_, row, col, cellText(value, picture).c_str(), book_->format(attributes, ""));
+      break;
     case ValueType::Logical:
       worksheet_write_boolean(sheet_, row, col, value.asLogical() ? 1 : 0, book_->format(attributes, ""));
       break;

@@ -8,6 +8,13 @@
 // value the text "### N/D ###". Attribute letters b, i, u make the cell bold,
 // italic, underlined. Metrics are lines and columns on an endless page.
 //
+// A layout item with a formula becomes a formula cell: the layout's own
+// formula text with its row references filled in (row_formula.h) and the
+// item's value as the cached result (numbers with their picture's format,
+// texts as text results). Only that text is ever a formula: a value, of any
+// content, is always written as a value. An invalid formula writes the
+// value alone.
+//
 // A kept-open chain writes one workbook with a worksheet per report:
 // "Foglio1", then "Foglio2", ...; the file is written when the chain ends
 // (a report without the flag, or the closing call), then opened with the
@@ -15,6 +22,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/lang/runtime.h"
@@ -35,12 +43,20 @@ class XlsxDevice : public EscapeDevice {
   void endPage() override {}
   bool writesCells() const override { return true; }
   void cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) override;
+  void cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
+                   std::string_view formula) override;
   bool destroy(Report& report, bool keepOpen) override;
 
   // The A1 address of the cell at these offsets from the last one written.
   std::string cellAddr(int rowOffset, int colOffset) const;
 
  private:
+  // Moves to the cell of report row y: the next column of the same row, or
+  // column A of a new one.
+  void nextCell(double y);
+  void writeValue(const Value& value, std::string_view picture, std::string_view attributes);
+  std::string cellText(const Value& value, std::string_view picture) const;
+
   Runtime& rt_;
   std::shared_ptr<XlsxWorkbook> book_;
   lxw_worksheet* sheet_ = nullptr;

@@ -117,6 +117,27 @@ TEST(LayoutSource, EveryElementReadsBackAsWritten) {
   EXPECT_EQ(r.sections[4].items.at(0).col, 5);
 }
 
+TEST(LayoutSource, AFormulaReadsBackWithItsItemAndTheItemsAfterIt) {
+  ContainerWriter writer("KOB", "1.0");
+  writer.add("sformule",
+             LayoutSource::compile("page 66 80 0\nskipper \".t.\"\ndetail 1 r\n"
+                                   "  item 0 0\n    expr \"prs->dare\"\n    reset\n"
+                                   "    formula \"=IF(B{r}=0,\"\",C{r-1})\"\n  end\n"
+                                   "  item 0 20\n    expr \"prs->avere\"\n    picture \"999\"\n  end\nend\n",
+                                   "f.lay"),
+             "f.lay");
+  Runtime rt;
+  const report::LayoutRecord r = readBack(rt, writer.finish(), "sformule");
+  const report::LayoutSection& detail = r.sections[2];
+  ASSERT_EQ(detail.items.size(), 2u);
+  EXPECT_EQ(detail.items[0].formula, "=IF(B{r}=0,\"\",C{r-1})");
+  EXPECT_TRUE(detail.items[0].reset);
+  EXPECT_EQ(detail.items[1].expression, "prs->avere");
+  EXPECT_EQ(detail.items[1].picture, "999");
+  EXPECT_EQ(detail.items[1].formula, "");
+  EXPECT_EQ(detail.items[1].col, 20);
+}
+
 TEST(LayoutSource, BlocksComeFirstAndEndWhereTheHeaderBegins) {
   const RecordImage image = LayoutSource::compile(kLayout, "t.lay");
   // Blocks: break 1 footer (one item), break 2 header (none), condition
@@ -165,6 +186,10 @@ TEST(LayoutSource, FaultsAreReportedWithTheirLine) {
        "break \"a\"\nend\nbreak \"a\"\nend\n",
        13, "al massimo 5"},
       {"page 66 80 3\nskipper \"  \"\n", 2, "espressione vuota"},
+      {"page 66 80 3\nskipper \".t.\"\ndetail 1 r\n item 0 0\n  expr \"1\"\n  formula \"=A{x}\"\n end\nend\n", 6,
+       "formula non valida"},
+      {"page 66 80 3\nskipper \".t.\"\ndetail 1 r\n item 0 0\n  expr \"1\"\n  formula \"A1\"\n end\nend\n", 6,
+       "formula non valida"},
       {"page 66 80 3\nskipper \".t.\"\nfooter 1 r\nend\n", 3, "parola chiave sconosciuta"},
   };
   for (const FaultCase& c : cases) {

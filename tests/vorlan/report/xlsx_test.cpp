@@ -15,7 +15,7 @@ namespace {
 // Every cell of every sheet: "sheet!A1 type format value b i u", one a line.
 constexpr const char* kDumpScript = R"(
 import sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
+wb = openpyxl.load_workbook(sys.argv[1], data_only=len(sys.argv) > 2)
 for ws in wb.worksheets:
     print('sheet', ws.title)
     for row in ws.iter_rows():
@@ -27,9 +27,12 @@ for ws in wb.worksheets:
                   bool(f.b), bool(f.i), f.u == 'single'))
 )";
 
-std::string dumpWorkbook(const fs::path& xlsx) {
+// With `cached`, formula cells show the results stored with them.
+std::string dumpWorkbook(const fs::path& xlsx, bool cached = false) {
   int status = 0;
-  std::string out = toolOutput({"/usr/bin/python3", "-c", kDumpScript, xlsx.string()}, status);
+  std::vector<std::string> args = {"/usr/bin/python3", "-c", kDumpScript, xlsx.string()};
+  if (cached) args.push_back("cached");
+  std::string out = toolOutput(args, status);
   return status == 0 ? out : "openpyxl " + std::to_string(status) + ": " + out;
 }
 
@@ -122,6 +125,56 @@ TEST_F(GraphicTest, AWorkbookThatCannotBeWrittenIsAnOutputError) {
   EXPECT_TRUE(backend->showed("ERRORE DI OUTPUT"));
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(rt.service<RunningReport>().get(), nullptr);
+}
+
+// Items with a formula become formula cells with their value as the stored
+// result; a value, even one that looks like a formula, stays a value; an
+// invalid formula writes the value alone.
+const std::string kFormulas =
+    "page 66 80 0\nskipper \"PrintFor('.t.')\"\n"
+    "detail 1 r\n"
+    "  print 1 0 \"prv->DESCR\"\n"
+    "  print 0 21 \"prv->IMPORTO\"\n"
+    "  item 0 32\n    expr \"prv->IMPORTO * 2\"\n    picture \"@E 9,999.99\"\n    formula \"=B{r}*2\"\n  end\n"
+    "  item 0 45\n    expr \"prv->DESCR\"\n    formula \"=A{r}\"\n  end\n"
+    "  item 0 60\n    expr \"prv->IMPORTO\"\n    formula \"=B{r-3}\"\n  end\n"
+    "end\n"
+    "summary 1 r\n"
+    "  item 1 21\n    expr \"1284.5\"\n    formula \"=SUM(B$1:B{r-1})\"\n  end\n"
+    "end\n";
+
+TEST_F(GraphicTest, FormulaItemsAreFormulaCellsAndValuesNeverAre) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  table->append(false);
+  table->put(0, Value::text("=1+2"));
+  table->put(1, Value::number(0, 10, 2));
+  table->commit();
+  useLayouts({{"formule", kFormulas}});
+  const fs::path xlsx = dir / "formule.xlsx";
+  ASSERT_EQ(print("formule", "xlsx", (dir / "formule").string()), kDone);
+  const std::string dump = dumpWorkbook(xlsx);
+  const char* formulas[] = {
+      "Foglio1!C3|f|#,##0.00;-#,##0.00|'=B3*2'|000\n",
+      "Foglio1!D3|f|General|'=A3'|000\n",
+      "Foglio1!E3|n|General|50|000\n",      // B{r-3} names no row: the value alone
+      "Foglio1!E4|f|General|'=B1'|000\n",   // but names one from row 4 on
+      "Foglio1!A5|s|General|'=1+2'|000\n",  // a value from the table stays a text
+      "Foglio1!D5|f|General|'=A5'|000\n",
+      "Foglio1!A6|f|General|'=SUM(B$1:B5)'|000\n",
+  };
+  for (const char* line : formulas) EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin:\n" << dump;
+  const std::string values = dumpWorkbook(xlsx, true);
+  const char* results[] = {
+      "Foglio1!C3|n|#,##0.00;-#,##0.00|100|000\n",
+      "Foglio1!D3|s|General|'Cassa'|000\n",
+      "Foglio1!C4|n|#,##0.00;-#,##0.00|2469|000\n",
+      "Foglio1!D4|s|General|'Banca \xC3\xA8'|000\n",
+      "Foglio1!E4|n|General|1234.5|000\n",
+      "Foglio1!A5|s|General|'=1+2'|000\n",
+      "Foglio1!D5|s|General|'=1+2'|000\n",
+      "Foglio1!A6|n|General|1284.5|000\n",
+  };
+  for (const char* line : results) EXPECT_NE(values.find(line), std::string::npos) << line << "\nin:\n" << values;
 }
 
 TEST(XlsxFormats, NumberFormatsOfPictures) {
