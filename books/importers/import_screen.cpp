@@ -58,4 +58,29 @@ void tellCounts(Runtime& rt, const ImportCounts& counts) {
 
 bool tellRefusal(Runtime& rt, const common::Outcome& out) { return common::tell(rt, out); }
 
+std::optional<ImportCounts> runImport(Runtime& rt, const ImportContext& ctx, const std::function<ImportPlan()>& makePlan,
+                                      const std::function<std::vector<data::FieldValues>()>& parties) {
+  ImportPlan plan;
+  {
+    WaitWindow wait(rt);
+    plan = makePlan();
+  }
+  if (!confirmPlan(rt, plan)) return std::nullopt;
+  ImportCounts counts;
+  {
+    WaitWindow wait(rt);
+    if (parties) {
+      common::Outcome added = writeParties(ctx, parties());
+      if (!added.ok()) {
+        wait.close();
+        tellRefusal(rt, added);
+        return std::nullopt;
+      }
+    }
+    counts = writePlan(ctx, plan);
+  }
+  tellCounts(rt, counts);
+  return counts;
+}
+
 }  // namespace kob::importers

@@ -4,9 +4,11 @@
 // show what the readers and the writer return.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "books/common/outcome.h"
 #include "books/importers/import_plan.h"
@@ -51,5 +53,13 @@ void tellCounts(Runtime& rt, const ImportCounts& counts);
 
 // An access check's or a reader's failure shown, false; true when ok.
 bool tellRefusal(Runtime& rt, const common::Outcome& out);
+
+// The run of an import once its file is read and its choices made: the
+// plan made under the wait window, its summary and the question; on Yes
+// the new parties written (all or none: a refusal is shown and nothing
+// else is written), then the documents under the wait window, and the
+// counts shown. The counts written; nothing when the user said No.
+std::optional<ImportCounts> runImport(Runtime& rt, const ImportContext& ctx, const std::function<ImportPlan()>& makePlan,
+                                      const std::function<std::vector<data::FieldValues>()>& parties = {});
 
 }  // namespace kob::importers

@@ -2,12 +2,14 @@
 // importer, whose registration replaces its placeholder.
 #include "books/importers/importers_module.h"
 
+#include "books/importers/bank_cash_import.h"
 #include "books/importers/pending_importers.h"
 
 namespace kob::importers {
 
 void registerImporters(Runtime& rt) {
   registerPendingImporters(rt);
+  registerBankCashImport(rt);
 }
 
 }  // namespace kob::importers

@@ -14,12 +14,34 @@
 #include "books/importers/import_plan.h"
 #include "books/importers/importers_module.h"
 #include "tests/books/journal/journal_fixture.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
 
 namespace kob::importers::test {
 
 class ImportersTest : public journal::test::JournalTest {
  protected:
-  ImportersTest() { registerImporters(rt); }
+  ImportersTest() {
+    registerImporters(rt);
+    rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
+  }
+
+  // The accounts the importers' tests book on, and one customer.
+  void addChart() {
+    addAccounts({{"100104", "BANCA", "1"}, {"100101", "CASSA", "1"}, {"160201", "SOSPESI", "1"},
+                  {"150101", "CLIENTI", "1"}, {"320101", "FORNITORI", "2"}, {"600101", "COSTI", "3"},
+                  {"620109", "ACQUISTI", "3"}, {"360103", "IVA", "2"}, {"500101", "RICAVI", "4"},
+                  {"500102", "RICAVI 22", "4"}, {"520204", "ESENTI", "4"}});
+  }
+  void addParty(const char* kind, const char* code, const char* name, const char* link, const char* vat = "",
+                const char* fiscal = "") {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+    appendAsIs("ana", {{"TIPO", txt(kind)}, {"CODICE", txt(code)}, {"RAGSOC", txt(name)}, {"AGGANC", txt(link)},
+                       {"PARIVA", txt(vat)}, {"CODFIS", txt(fiscal)}});
+    areas().closeAll();
+  }
 
   void openTables() { ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana")})); }
 
@@ -64,6 +86,32 @@ class ImportersTest : public journal::test::JournalTest {
     return out;
   }
   size_t movRows() { return area("mov").table().recCount(); }
+
+  // The journal read by python3-dbfread, outside the program: every
+  // document balances to the cent; the number of documents.
+  int documentsBalancedOutside() {
+    const std::string python = kob::testing::findPythonWith("dbfread");
+    if (python.empty()) {
+      if (kob::testing::inCi()) ADD_FAILURE() << "python3 with dbfread is not on PATH";
+      return -1;
+    }
+    int code = -1;
+    const std::string out = kob::testing::runProgram({python, "-c", kBalanceScript, dir + "/mov001.dbf"}, code, 60);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("UNBALANCED"), std::string::npos) << out;
+    return out.rfind("DOCUMENTI ", 0) == 0 ? std::stoi(out.substr(10)) : -2;
+  }
+  static constexpr const char* kBalanceScript =
+      "import sys, dbfread\n"
+      "from decimal import Decimal\n"
+      "docs = {}\n"
+      "for r in dbfread.DBF(sys.argv[1], encoding='cp1252', ignore_missing_memofile=True):\n"
+      "    if r['RIGA'] in ('B', 'L', 'H', 'P'): continue\n"
+      "    k = (str(r['DATA']), r['CAUS'], r['NDOC'])\n"
+      "    docs[k] = docs.get(k, Decimal(0)) + Decimal(str(r['DARE'] or 0)) - Decimal(str(r['AVERE'] or 0))\n"
+      "for k, v in sorted(docs.items()):\n"
+      "    if v != 0: print('UNBALANCED', k, v)\n"
+      "print('DOCUMENTI', len(docs))\n";
 
   void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
