@@ -2,15 +2,42 @@
 #include "books/importers/import_screen.h"
 
 #include "books/common/outcome_box.h"
+#include "books/importers/import_access.h"
 #include "books/importers/import_summary.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/file_chooser.h"
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::importers {
+
+std::optional<SourceFile> startImport(Runtime& rt, const ImportContext& ctx, std::string_view client,
+                                      std::string_view extension, std::string_view tables, ReadMode mode) {
+  if (!tellRefusal(rt, checkImportAccess(ctx, client))) return std::nullopt;
+  const std::optional<std::string> path = chooseImportFile(rt, extension);
+  if (!path || !data::netAprFile(rt, tables)) return std::nullopt;
+  Result<SourceFile> read = readSourceFile(rt, *path, mode);
+  if (!tellRefusal(rt, read)) return std::nullopt;
+  return std::move(read.value);
+}
+
+std::optional<std::vector<std::string>> askForm(Runtime& rt, const char* form,
+                                                const std::vector<std::pair<const char*, std::string>>& names) {
+  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, form);
+  if (!spec) return std::nullopt;
+  PrivateScope scope(rt);
+  for (const auto& [name, value] : names) scope.declare(name, Value::text(value));
+  if (!forms::dataEntry(rt, *spec)) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& [name, value] : names) out.push_back(rt.service<Variables>().text(name));
+  return out;
+}
 
 std::optional<std::string> chooseImportFile(Runtime& rt, std::string_view extension) {
   return forms::chooseFile(rt, {kChooseTitle, data::appMember(rt, "cOutPath"), std::string(extension)});

@@ -12,6 +12,7 @@
 
 #include "books/common/outcome.h"
 #include "books/importers/import_plan.h"
+#include "books/importers/import_source.h"
 #include "books/importers/import_writer.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/window.h"
@@ -19,6 +20,19 @@
 namespace kob::importers {
 
 inline constexpr const char* kChooseTitle = "Seleziona il file da importare";
+
+// The start every importer of a chosen file shares: the client (empty:
+// none) and the right checked, the file chosen, the tables opened (names
+// joined by "\xA7"), the file read. Nothing when the import ends there
+// (after telling why, where there is something to tell).
+std::optional<SourceFile> startImport(Runtime& rt, const ImportContext& ctx, std::string_view client,
+                                      std::string_view extension, std::string_view tables,
+                                      ReadMode mode = ReadMode::StopAtBlankLine);
+
+// The privates `names` with their defaults through the form `form`; their
+// values after F10, nothing after Esc.
+std::optional<std::vector<std::string>> askForm(Runtime& rt, const char* form,
+                                                const std::vector<std::pair<const char*, std::string>>& names);
 
 // The file chosen in the console's file chooser titled kChooseTitle,
 // starting in the output folder; nothing when the user cancels.

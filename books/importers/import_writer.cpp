@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "books/journal/document_types.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
@@ -41,6 +42,15 @@ struct Written {
 
 Written refusedWith(std::string why) { return {Written::Refused, std::move(why)}; }
 
+// The type and number are stored: in the year for an annual type, in the
+// row's month for a monthly one.
+bool storedAlready(Runtime& rt, const JournalRecord& r) {
+  const std::optional<Date> stored = journal::Numbering::storedDate(rt, r.type, r.number);
+  if (!stored) return false;
+  const std::optional<journal::TypeInfo> info = journal::DocumentTypes::find(rt, r.type);
+  return !info || info->annual() || stored->month() == r.date.month();
+}
+
 // The numbers drawn, the duplicates and conflicts found, under the lock.
 Written settleNumbers(const ImportContext& ctx, std::vector<JournalRecord>& rows) {
   std::map<DocKey, std::string> drawn;
@@ -49,7 +59,7 @@ Written settleNumbers(const ImportContext& ctx, std::vector<JournalRecord>& rows
     if (journal::MonthFreeze::frozen(ctx.rt, r.date.month()))
       return refusedWith("mese " + r.date.format("mm/yyyy") + " congelato");
     if (!std::get<1>(k).empty()) {
-      if (journal::Numbering::storedDate(ctx.rt, r.type, r.number)) return {Written::Duplicate, {}};
+      if (storedAlready(ctx.rt, r)) return {Written::Duplicate, {}};
       if (auto conflict = journal::Numbering::dateOrderConflict(ctx.rt, r.type, r.number, r.date)) return refusedWith(*conflict);
       continue;
     }

@@ -3,6 +3,7 @@
 #include "books/importers/importers_module.h"
 
 #include "books/importers/bank_cash_import.h"
+#include "books/importers/invoice_file_import.h"
 #include "books/importers/pending_importers.h"
 
 namespace kob::importers {
@@ -10,6 +11,7 @@ namespace kob::importers {
 void registerImporters(Runtime& rt) {
   registerPendingImporters(rt);
   registerBankCashImport(rt);
+  registerInvoiceFileImport(rt);
 }
 
 }  // namespace kob::importers

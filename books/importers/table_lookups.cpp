@@ -38,6 +38,12 @@ Lookups tableLookups(Runtime& rt) {
   l.headed = [&rt](const std::string& type, const std::string& number) {
     return journal::Numbering::storedDate(rt, type, number).has_value();
   };
+  l.headedOn = [&rt](const std::string& type, const std::string& number, Date date) {
+    data::TableVisit mov(rt, "mov");
+    if (!mov) return false;
+    mov->setOrder(journal::Numbering::kByNumber);
+    return mov->seek(Value::text(padRight(type, 2) + padRight(number, 6) + date.dtos()), false, false) && mov->found();
+  };
   l.documentType = [&rt](const std::string& type) { return journal::DocumentTypes::find(rt, type).has_value(); };
   return l;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "books/common/journal_kinds.h"
+#include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::importers {
@@ -19,6 +20,8 @@ struct Lookups {
   std::function<bool(common::PartyKind, const std::string& code)> account;
   // Type and number head a document (order 3 of `mov`, any date).
   std::function<bool(const std::string& type, const std::string& number)> headed;
+  // Type, number and date head a document (order 3 of `mov`).
+  std::function<bool(const std::string& type, const std::string& number, Date date)> headedOn;
   // The document type exists in the code table.
   std::function<bool(const std::string& type)> documentType;
 };

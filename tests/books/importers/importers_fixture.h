@@ -33,7 +33,13 @@ class ImportersTest : public journal::test::JournalTest {
     addAccounts({{"100104", "BANCA", "1"}, {"100101", "CASSA", "1"}, {"160201", "SOSPESI", "1"},
                   {"150101", "CLIENTI", "1"}, {"320101", "FORNITORI", "2"}, {"600101", "COSTI", "3"},
                   {"620109", "ACQUISTI", "3"}, {"360103", "IVA", "2"}, {"500101", "RICAVI", "4"},
-                  {"500102", "RICAVI 22", "4"}, {"520204", "ESENTI", "4"}});
+                  {"500102", "RICAVI 22", "4"}, {"520204", "ESENTI", "4"}, {"120101", "CLIENTI ITALIA", "1"}});
+  }
+  // A document type of the code table: its code and settings (FILLER).
+  void addDocumentType(const char* code, const char* settings) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    appendAsIs("tabe", {{"TIPO", txt("C")}, {"CODICE", txt(code)}, {"DESCR", txt("PROVA")}, {"FILLER", txt(settings)}});
+    areas().closeAll();
   }
   void addParty(const char* kind, const char* code, const char* name, const char* link, const char* vat = "",
                 const char* fiscal = "") {
