@@ -41,12 +41,6 @@ std::string cashLine(const std::string& number, const std::string& date, const s
          kind + " " + code;
 }
 
-std::string joined(const std::vector<std::string>& lines, const std::string& end, bool lastEnded = true) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() || lastEnded ? end : "");
-  return out;
-}
-
 class BankCash : public ImportersTest {
  protected:
   void SetUp() override {
@@ -68,13 +62,6 @@ class BankCash : public ImportersTest {
     std::vector<std::string> out;
     for (const RefusedLine& r : c.refused) out.push_back(refusedText(r));
     return out;
-  }
-  void expectSound(int documents) {
-    expectSoundBooks();
-    const int outside = documentsBalancedOutside();
-    if (outside >= 0) {
-      EXPECT_EQ(outside, documents);
-    }
   }
 };
 
@@ -180,25 +167,13 @@ TEST_F(BankCash, CashRowsKeepTheFileNumberAndSides) {
 }
 
 TEST_F(BankCash, WriteFaultOnAJournalInMemoryRefusesEveryDocumentWhole) {
-  areas().closeAll();
   const std::string mem = "mem:bankfault";
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    ASSERT_TRUE(fs.writeAll(mem + "/" + e.path().filename().string(), bytes.str(), ec));
-  }
-  rt.settings().defaultPath = mem + "/";
-  openTables();
-  ImportContext ctx = context();
-  ctx.folder = mem + "/";
+  const ImportContext ctx = moveToMemory(mem);
   const ImportPlan plan = planCashJournal(ctx, sourceLines("cassa.txt", joined({kCashA, kCashB}, "\n"), ReadMode::StopAtBlankLine),
                                           "100101", tableLookups(rt));
   ImportCounts counts;
   {
-    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(mem + "/mov001"));
+    kob::testing::WriteFaultScope fault(rt, memJournal(mem));
     counts = writePlan(ctx, plan);
   }
   EXPECT_EQ(counts.written, 0);
@@ -206,9 +181,7 @@ TEST_F(BankCash, WriteFaultOnAJournalInMemoryRefusesEveryDocumentWhole) {
   EXPECT_EQ(refusedText(counts.refused[0]).rfind("cassa.txt, riga 1: P  000011 del 03/02/2026: Registrazione interrotta", 0), 0u)
       << refusedText(counts.refused[0]);
   EXPECT_EQ(movRows(), 0u);
-  areas().closeAll();
-  books::BookReport r = books::BookCheck::run(fs, mem + "/", "001", kYear);
-  EXPECT_TRUE(r.clean()) << r.problem << (r.violations.empty() ? "" : r.violations[0]);
+  for (const std::string& v : memViolations(mem)) ADD_FAILURE() << v;
 }
 
 // Both importers as a person drives them: the file typed into the chooser,
@@ -219,14 +192,6 @@ class BankCashScreens : public BankCash {
     BankCash::SetUp();
     for (const char* form : {"ibank", "getcass"}) rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
     areas().closeAll();
-  }
-  void type(const std::string& text) {
-    for (char c : text) backend->key(static_cast<unsigned char>(c));
-  }
-  void chooseFile(const std::string& path) {
-    backend->key(key::kEnter);
-    type(path);
-    backend->key(key::kF10);
   }
 };
 

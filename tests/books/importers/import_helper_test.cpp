@@ -180,25 +180,8 @@ class ImportFault : public ImportHelper {
   static constexpr const char* kMem = "mem:impfault";
   static constexpr uint64_t kOneRow = 200;  // a row of `mov` and its end mark, not two rows
   files::FileSystem& mem() { return rt.service<files::FileSystem>(); }
-  void moveToMemory() {
-    areas().closeAll();
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      ASSERT_TRUE(mem().writeAll(std::string(kMem) + "/" + e.path().filename().string(), bytes.str(), ec));
-    }
-    rt.settings().defaultPath = std::string(kMem) + "/";
-    openTables();
-  }
-  std::vector<std::string> memViolations() {
-    areas().closeAll();
-    books::BookReport r = books::BookCheck::run(mem(), std::string(kMem) + "/", "001", kYear);
-    EXPECT_TRUE(r.problem.empty()) << r.problem;
-    return r.violations;
-  }
+  void moveToMemory() { (void)ImportersTest::moveToMemory(kMem); }
+  std::vector<std::string> memViolations() { return ImportersTest::memViolations(kMem); }
   size_t memRows() {
     books::BookData d;
     std::string problem;

@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "books/importers/import_context.h"
 #include "books/importers/import_plan.h"
 #include "books/importers/importers_module.h"
+#include "platform/console/keys.h"
+#include "platform/dbf/table.h"
 #include "tests/books/journal/journal_fixture.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
@@ -20,6 +23,13 @@
 #include "vorlan/users/user_state.h"
 
 namespace kob::importers::test {
+
+// A file's lines joined with `end`, the last one without it unless `lastEnded`.
+inline std::string joined(const std::vector<std::string>& lines, const std::string& end, bool lastEnded = true) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() || lastEnded ? end : "");
+  return out;
+}
 
 class ImportersTest : public journal::test::JournalTest {
  protected:
@@ -118,6 +128,54 @@ class ImportersTest : public journal::test::JournalTest {
       "for k, v in sorted(docs.items()):\n"
       "    if v != 0: print('UNBALANCED', k, v)\n"
       "print('DOCUMENTI', len(docs))\n";
+
+  // The checker of the books and python3-dbfread over the company: sound,
+  // and `documents` documents, each balanced.
+  void expectSound(int documents) {
+    expectSoundBooks();
+    const int outside = documentsBalancedOutside();
+    if (outside >= 0) {
+      EXPECT_EQ(outside, documents);
+    }
+  }
+
+  // The company's files copied into the in-memory folder `mem`, made the
+  // current folder with the tables open; the context over it.
+  ImportContext moveToMemory(const std::string& mem) {
+    areas().closeAll();
+    files::FileSystem& fs = rt.service<files::FileSystem>();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      EXPECT_TRUE(fs.writeAll(mem + "/" + e.path().filename().string(), bytes.str(), ec));
+    }
+    rt.settings().defaultPath = mem + "/";
+    openTables();
+    ImportContext ctx = context();
+    ctx.folder = mem + "/";
+    return ctx;
+  }
+  static std::string memJournal(const std::string& mem) { return dbf::Table::tablePath(mem + "/mov001"); }
+  // The checker over the in-memory company (its tables closed first).
+  std::vector<std::string> memViolations(const std::string& mem) {
+    areas().closeAll();
+    books::BookReport r = books::BookCheck::run(rt.service<files::FileSystem>(), mem + "/", "001", kYear);
+    EXPECT_TRUE(r.problem.empty()) << r.problem;
+    return r.violations;
+  }
+
+  // As a person types: the keys of `text`; a path typed into the file chooser.
+  void type(const std::string& text) {
+    for (char c : text) backend->key(static_cast<unsigned char>(c));
+  }
+  void chooseFile(const std::string& path) {
+    backend->key(key::kEnter);
+    type(path);
+    backend->key(key::kF10);
+  }
 
   void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -72,12 +72,6 @@ Invoice invoice(const std::string& number, int64_t a, int64_t vat, int64_t b = 0
   return i;
 }
 
-std::string joined(const std::vector<std::string>& lines, const std::string& end, bool lastEnded = true) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() || lastEnded ? end : "");
-  return out;
-}
-
 class InvoiceFile : public ImportersTest {
  protected:
   void SetUp() override {
@@ -135,13 +129,6 @@ class InvoiceFile : public ImportersTest {
     return out;
   }
   size_t parties() { return area("ana").table().recCount(); }
-  void expectSound(int documents) {
-    expectSoundBooks();
-    const int outside = documentsBalancedOutside();
-    if (outside >= 0) {
-      EXPECT_EQ(outside, documents);
-    }
-  }
 };
 
 TEST_F(InvoiceFile, VatOfBAt22PercentAndTheRestOnA) {
@@ -332,26 +319,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
 
 TEST_F(InvoiceFile, WriteFaultOnAJournalInMemory) {
-  areas().closeAll();
   const std::string mem = "mem:invfault";
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    ASSERT_TRUE(fs.writeAll(mem + "/" + e.path().filename().string(), bytes.str(), ec));
-  }
-  rt.settings().defaultPath = mem + "/";
-  openTables();
-  ImportContext ctx = context();
-  ctx.folder = mem + "/";
+  const ImportContext ctx = moveToMemory(mem);
   InvoicePlan p = planInvoiceFile(ctx, sourceLines("fatture.txt", joined({kOne, kTwo}, "\n"), ReadMode::StopAtBlankLine),
                                   purchases(true), tableLookups(rt), partiesOfTables(rt));
   ASSERT_TRUE(writeParties(ctx, p.parties).ok());
   ImportCounts counts;
   {
-    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(mem + "/mov001"));
+    kob::testing::WriteFaultScope fault(rt, memJournal(mem));
     counts = writePlan(ctx, p.plan);
   }
   EXPECT_EQ(counts.written, 0);
@@ -360,9 +335,7 @@ TEST_F(InvoiceFile, WriteFaultOnAJournalInMemory) {
   EXPECT_NE(counts.refused[1].reason.find("A  000002 del 10/02/2026: Registrazione interrotta"), std::string::npos)
       << counts.refused[1].reason;
   EXPECT_EQ(movRows(), 0u);
-  areas().closeAll();
-  books::BookReport r = books::BookCheck::run(fs, mem + "/", "001", kYear);
-  EXPECT_TRUE(r.clean()) << r.problem << (r.violations.empty() ? "" : r.violations[0]);
+  for (const std::string& v : memViolations(mem)) ADD_FAILURE() << v;
 }
 
 class InvoiceScreens : public InvoiceFile {
@@ -371,14 +344,6 @@ class InvoiceScreens : public InvoiceFile {
     InvoiceFile::SetUp();
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("veskar"));
     areas().closeAll();
-  }
-  void type(const std::string& text) {
-    for (char c : text) backend->key(static_cast<unsigned char>(c));
-  }
-  void chooseFile(const std::string& path) {
-    backend->key(key::kEnter);
-    type(path);
-    backend->key(key::kF10);
   }
 };
 

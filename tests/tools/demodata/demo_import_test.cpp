@@ -32,7 +32,7 @@ TEST(DemoImport, CashJournalAndStatementImported) {
       "from decimal import Decimal\n"
       "docs = {}\n"
       "for r in dbfread.DBF(sys.argv[1], encoding='latin-1'):\n"
-      "    if r['DATA'].month not in (6, 7) or r['CAUS'] != 'P ': continue\n"
+      "    if r['DATA'].month not in (6, 7) or r['CAUS'].strip() != 'P': continue\n"
       "    k = (r['DATA'].isoformat(), r['NDOC'])\n"
       "    docs.setdefault(k, []).append((r['RIGA'] + r['CONTIP'] + r['CODICE'], Decimal(str(r['DARE'])) - Decimal(str(r['AVERE']))))\n"
       "for k, rows in sorted(docs.items()):\n"
