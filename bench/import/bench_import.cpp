@@ -156,6 +156,14 @@ BENCHMARK(BM_reference_raw_append)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 using Collector = kob::benchmarks::TimeCollector;
 
+// The time of the benchmark named `name` (its runs are named with their
+// iteration count after it); 0 when it did not run.
+double timeOf(const Collector& c, const std::string& name) {
+  for (const auto& [run, time] : c.times)
+    if (run == name || run.rfind(name + "/", 0) == 0) return time;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +183,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double reference = collector.times["BM_reference_raw_append"];
-  if (reference > 0) std::printf("ratio: import getacq/raw append %.2f\n", collector.times["BM_import_getacq"] / reference);
+  const double reference = timeOf(collector, "BM_reference_raw_append");
+  if (reference > 0) std::printf("ratio: import getacq/raw append %.2f\n", timeOf(collector, "BM_import_getacq") / reference);
   return 0;
 }
