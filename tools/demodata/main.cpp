@@ -32,6 +32,7 @@
 #include "tools/demodata/demo_assets.h"
 #include "tools/demodata/demo_bank.h"
 #include "tools/demodata/demo_exchange.h"
+#include "tools/demodata/demo_import.h"
 #include "tools/demodata/demo_invoices.h"
 #include "tools/demodata/demo_payments.h"
 #include "tools/demodata/demo_stock.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
          demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
          demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoBank::add(rt, year, report) &&
          demodata::DemoExchange::add(rt, year, report) && demodata::DemoLedgers::add(rt, year, report) &&
-         demodata::DemoStatements::add(rt, year, report);
+         demodata::DemoStatements::add(rt, year, report) && demodata::DemoImport::add(rt, year, report);
     rt.service<dbf::WorkAreas>().closeAll();
   } catch (const std::exception& e) {
     report.push_back(std::string("errore: ") + e.what());

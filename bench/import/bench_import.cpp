@@ -1,0 +1,189 @@
+// The purchase invoice import over a file of 100,000 invoice lines of 1,000
+// suppliers already in the parties (each line a document of three rows:
+// the supplier, the purchase, the VAT). Timed:
+//   import: the file planned (every line read and checked, its document
+//     and supplier looked up) and written, each document in its own write
+//     under the journal's save lock;
+// against the table engine appending the same rows, the table locked once
+// and committed after each document. The journal is emptied, untimed,
+// before each run. Ends with `ratio:` lines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench/support/table_folder.h"
+#include "bench/support/time_collector.h"
+#include "books/common/journal_row.h"
+#include "books/company/pilot/pilot_source.h"
+#include "books/importers/import_writer.h"
+#include "books/importers/invoice_file_plan.h"
+#include "platform/core/text.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_areas.h"
+#include "platform/lang/compiler.h"
+#include "vorlan/data/table_open.h"
+#include "vorlan/forms/message/message_functions.h"
+
+namespace {
+
+using namespace kob;
+namespace fs = std::filesystem;
+
+constexpr int kLines = 100000;
+constexpr int kSuppliers = 1000;
+constexpr int kYear = 2026;
+
+std::string field(const std::string& s, size_t width) { return padRight(s, width).substr(0, width); }
+
+// One invoice line: number, date (in number order), supplier by VAT number, A and VAT in cents.
+std::string invoiceLine(int i) {
+  const int dayOfYear = i * 360 / kLines;
+  const Date d = Date::fromYmd(kYear, 1 + dayOfYear / 30, std::min(28, 1 + dayOfYear % 30));
+  const std::string yymmdd = zeroPadded(kYear % 100, 2) + zeroPadded(d.month(), 2) + zeroPadded(d.day(), 2);
+  const int64_t a = 10000 + i % 997;
+  std::string l = zeroPadded(i + 1, 6) + " " + yymmdd + " " + field("FORNITORE " + std::to_string(i % kSuppliers), 30) +
+                  " " + zeroPadded(a, 9) + " " + zeroPadded(a * 22 / 100, 9) + " " + zeroPadded(0, 9);
+  l = field(l, 85) + zeroPadded(0, 9);
+  l = field(l, 193) + zeroPadded(10000000000LL + i % kSuppliers, 11) + " A  " + yymmdd + " " + field("FORNITURA", 40);
+  return l;
+}
+
+struct Bench {
+  Runtime rt;
+  benchmarks::TableFolder folder{rt, "import", std::to_string(kYear)};
+  importers::SourceFile file;
+  std::vector<importers::ImportDocument> rawDocuments;
+
+  Bench() {
+    registerLanguageFunctions(rt);
+    forms::registerMessageFunctions(rt);
+    codeTable();
+    suppliers();
+    std::string bytes;
+    for (int i = 0; i < kLines; ++i) bytes += invoiceLine(i) + "\r\n";
+    file = importers::sourceLines("acquisti.txt", bytes, importers::ReadMode::StopAtBlankLine);
+    open();
+    rawDocuments = plan().plan.documents;
+  }
+
+  dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }
+  importers::ImportContext context() { return importers::ImportContext{rt, kYear, Date::fromYmd(kYear, 12, 31), "BEN", folder.dir().string() + "/"}; }
+
+  void codeTable() {
+    std::string problem;
+    company::PilotRows rows = company::PilotSource::parse(company::shippedPilotCodes(), problem);
+    data::netAprFile(rt, "tabe");
+    dbf::WorkArea& t = area("tabe");
+    for (const auto& row : rows.rows) {
+      t.append(false);
+      for (size_t f = 0; f < rows.fields.size(); ++f)
+        if (const int pos = t.fieldPos(rows.fields[f]); pos > 0) t.put(pos - 1, Value::text(row[f]));
+    }
+    t.commit();
+    rt.service<dbf::WorkAreas>().closeAll();
+  }
+  void suppliers() {
+    data::netAprFile(rt, "ana");
+    std::vector<data::FieldValues> parties;
+    for (int s = 0; s < kSuppliers; ++s)
+      parties.push_back({{"TIPO", Value::text("F")}, {"CODICE", Value::text(zeroPadded(s + 1, 6))},
+                         {"RAGSOC", Value::text("FORNITORE " + std::to_string(s))},
+                         {"PARIVA", Value::text(zeroPadded(10000000000LL + s, 11))}, {"AGGANC", Value::text("320101")}});
+    (void)importers::writeParties(context(), parties);
+    rt.service<dbf::WorkAreas>().closeAll();
+  }
+  void open() { data::netAprFile(rt, "semnet\xA7tabe\xA7mov\xA7" "ana"); }
+  // The journal emptied: its files removed and made again by the open.
+  void emptyJournal() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    for (const char* ext : {".dbf", ".cdx"}) fs::remove(folder.dir() / (std::string("mov001") + ext));
+    open();
+  }
+
+  importers::InvoicePlan plan() {
+    importers::InvoiceSettings s;
+    s.ledger = "320101";
+    s.cash = "160201";
+    s.firstCode = importers::nextPartyCode(area("ana"), common::PartyKind::Supplier);
+    return importers::planInvoiceFile(context(), file, s, importers::tableLookups(rt), importers::partiesOfTables(rt));
+  }
+  int import() {
+    const importers::InvoicePlan p = plan();
+    return importers::writePlan(context(), p.plan).written;
+  }
+  // The same rows through the table engine alone.
+  int rawAppend() {
+    dbf::WorkArea& m = area("mov");
+    m.lockFile();
+    int documents = 0;
+    for (const importers::ImportDocument& d : rawDocuments) {
+      for (const common::JournalRecord& r : d.rows) {
+        m.append(false);
+        for (const auto& [name, value] : common::fieldValues(r)) m.put(m.fieldPos(name) - 1, value);
+      }
+      m.commit();
+      ++documents;
+    }
+    m.unlock(0);
+    return documents;
+  }
+};
+
+Bench* bench = nullptr;
+
+void BM_import_getacq(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->emptyJournal();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bench->import());
+  }
+}
+void BM_reference_raw_append(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->emptyJournal();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bench->rawAppend());
+  }
+}
+
+BENCHMARK(BM_import_getacq)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_reference_raw_append)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+using Collector = kob::benchmarks::TimeCollector;
+
+// The time of the benchmark named `name` (its runs are named with their
+// iteration count after it); 0 when it did not run.
+double timeOf(const Collector& c, const std::string& name) {
+  for (const auto& [run, time] : c.times)
+    if (run == name || run.rfind(name + "/", 0) == 0) return time;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Bench b;
+  bench = &b;
+  // An import that writes nothing would measure nothing: check it first.
+  b.emptyJournal();
+  const int written = b.import();
+  b.emptyJournal();
+  const int raw = b.rawAppend();
+  if (written != kLines || raw != kLines || b.rawDocuments.size() != static_cast<size_t>(kLines)) {
+    std::fprintf(stderr, "bench_import: la prova iniziale non \xE8 riuscita (%d documenti importati, %d aggiunti)\n", written,
+                 raw);
+    return 1;
+  }
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  const double reference = timeOf(collector, "BM_reference_raw_append");
+  if (reference > 0) std::printf("ratio: import getacq/raw append %.2f\n", timeOf(collector, "BM_import_getacq") / reference);
+  return 0;
+}
