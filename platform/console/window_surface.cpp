@@ -12,25 +12,20 @@
 namespace kob {
 namespace {
 
-int sdlUsers = 0;  // open windows: SDL is started with the first and ended with the last
+// SDL is started with the first window and stays for the rest of the
+// process: the libraries it loads keep what they hold until the end.
+bool sdlStarted = false;
 
 bool startSdl(std::string* why) {
-  if (sdlUsers++ > 0) return true;
+  if (sdlStarted) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     if (why) *why = SDL_GetError();
-    SDL_Quit();
-    --sdlUsers;
     return false;
   }
+  sdlStarted = true;
   return true;
-}
-
-void endSdl() {
-  if (--sdlUsers > 0) return;
-  TTF_Quit();
-  SDL_Quit();
 }
 
 SDL_Surface* maskSurface(const std::vector<uint8_t>& mask, int w, int h) {
@@ -53,6 +48,11 @@ int mouseCode(uint8_t button, bool down, int clicks) {
 }
 
 }  // namespace
+
+// The leak checker of the sanitised builds: the message bus library that
+// SDL starts keeps one buffer of its own to the end of the process.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 std::unique_ptr<WindowBackend::Impl> WindowBackend::Impl::open(int cols, std::string_view family, std::string* why) {
   if (!startSdl(why)) return nullptr;
@@ -88,7 +88,6 @@ WindowBackend::Impl::~Impl() {
   dropGlyphs();
   if (font_) TTF_CloseFont(font_);
   if (win_) SDL_DestroyWindow(win_);
-  endSdl();
 }
 
 void WindowBackend::Impl::dropGlyphs() {
@@ -226,9 +225,23 @@ void WindowBackend::Impl::resized(const Screen& screen) {
   present(screen);
 }
 
+// Full screen as a window without borders over the whole desktop, which
+// needs no window manager; the window comes back where it was.
 void WindowBackend::Impl::toggleFullScreen() {
   full_ = !full_;
-  SDL_SetWindowFullscreen(win_, full_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (full_) {
+    SDL_GetWindowPosition(win_, &before_.x, &before_.y);
+    SDL_GetWindowSize(win_, &before_.w, &before_.h);
+    SDL_Rect desk{};
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(win_), &desk);
+    SDL_SetWindowBordered(win_, SDL_FALSE);
+    SDL_SetWindowPosition(win_, desk.x, desk.y);
+    SDL_SetWindowSize(win_, desk.w, desk.h);
+  } else {
+    SDL_SetWindowBordered(win_, SDL_TRUE);
+    SDL_SetWindowSize(win_, before_.w, before_.h);
+    SDL_SetWindowPosition(win_, before_.x, before_.y);
+  }
 }
 
 void WindowBackend::Impl::setTitle(std::string_view utf8) { SDL_SetWindowTitle(win_, std::string(utf8).c_str()); }

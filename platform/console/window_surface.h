@@ -49,6 +49,7 @@ struct WindowBackend::Impl {
   std::string fontFile_;
   CellGeometry geo_;
   bool full_ = false;
+  SDL_Rect before_{};  // the window's place before full screen
   bool skipText_ = false;  // the text of a key already given as a Ctrl or Alt code
   std::unordered_map<char32_t, SDL_Surface*> glyphs_;
   std::vector<Cell> shown_;  // what the surface holds
