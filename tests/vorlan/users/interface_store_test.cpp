@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/console/window_backend.h"
 #include "platform/lang/classes.h"
 #include "tests/support/fake_app.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
+#include "tests/support/xvfb_display.h"
 #include "users_fixture.h"
 #include "vorlan/forms/colour_editor.h"
 #include "vorlan/forms/colour_sample.h"
@@ -212,6 +217,69 @@ TEST_F(InterfaceStoreTest, PickerEscapeAndCloseCornerChooseNothing) {
   backend->mouse(key::kLeftDown, 30, 120);  // outside: stays
   backend->mouse(key::kLeftDown, forms::ColourGrid::kBoxTop, right - 1);
   EXPECT_EQ(forms::runColourPicker(rt, 8), -1);
+}
+
+// The same in the program's window on a virtual display of 1920 x 1080:
+// clicks sent by xdotool on the sample's background and on the picker's
+// cell of attribute 4F, Esc and Yes; the colours are stored, and at the next
+// login a blank cell of the window shows slot 1's new background, red
+// (170, 0, 0).
+TEST_F(InterfaceStoreTest, WindowClicksChangeSlotOneAndTheNextLoginShowsIt) {
+  if (!WindowBackend::built()) GTEST_SKIP() << "built without the window libraries";
+  kob::testing::XvfbDisplay x(1920, 1080);
+  KOB_REQUIRE_OUTSIDE(x.installed(), "Xvfb is not installed");
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("xdotool").empty(), "xdotool is not installed");
+  ASSERT_TRUE(x.running());
+  Console& con = rt.service<Console>();
+  std::string why;
+  ASSERT_TRUE(con.useWindow("DejaVu Sans Mono", &why)) << why;
+  // The window goes before the display does.
+  struct Headless {
+    Console& con;
+    ~Headless() { con.setBackend(std::make_unique<HeadlessBackend>()); }
+  } headless{con};
+  con.setTitle("KOB colori");
+  ASSERT_EQ(con.screen().rows(), 35);
+  nextLogin();
+  const int cw = 15, ch = 30;
+  auto at = [&](int row, int col) {
+    return std::vector<std::string>{std::to_string(col * cw + cw / 2), std::to_string(row * ch + ch / 2)};
+  };
+  std::thread person([&] {
+    using namespace std::chrono_literals;
+    std::this_thread::sleep_for(1500ms);
+    const std::string id = x.tool({"xdotool", "search", "--name", "KOB colori"});
+    const std::string win = id.substr(0, id.find('\n'));
+    auto click = [&](int row, int col) {
+      const auto p = at(row, col);
+      x.tool({"xdotool", "mousemove", "--window", win, p[0], p[1], "click", "1"});
+      std::this_thread::sleep_for(700ms);
+    };
+    click(25, 60);
+    click(forms::ColourGrid::rowOf(4), forms::ColourGrid::colOf(15));
+    x.tool({"xdotool", "windowfocus", win, "key", "Escape"});
+    std::this_thread::sleep_for(700ms);
+    x.tool({"xdotool", "key", "s"});
+  });
+  bool store = false;
+  try {
+    store = forms::runColourEditor(rt);
+  } catch (...) {
+    person.join();
+    throw;
+  }
+  person.join();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(rt.service<forms::ColourSlots>().slot(1), 0x4F);
+  ASSERT_EQ(storeInterfaceColours(rt, kCode, rt.service<forms::ColourSlots>().bytes()), InterfaceWrite::kDone);
+  nextLogin();
+  con.screen().clear(rt.service<forms::ColourSlots>().slot(1));
+  Backend::Picture pic;
+  ASSERT_TRUE(con.backend().capture(pic));
+  const size_t px = (static_cast<size_t>(25 * ch + ch / 2) * static_cast<size_t>(pic.width) + 60 * cw + cw / 2) * 3;
+  EXPECT_EQ(pic.rgb[px], 170);
+  EXPECT_EQ(pic.rgb[px + 1], 0);
+  EXPECT_EQ(pic.rgb[px + 2], 0);
 }
 
 }  // namespace
