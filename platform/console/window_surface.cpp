@@ -20,6 +20,10 @@ bool startSdl(std::string* why) {
   if (sdlStarted) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The cells are drawn in the window's own memory and copied to the display
+  // as they change: no 3D renderer between (it would upload the whole window
+  // for every change).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     if (why) *why = SDL_GetError();
     return false;
