@@ -34,7 +34,7 @@ bool AppConsole::open(Runtime& rt, const std::string& title, bool useTerminal, c
   std::string why;
   bool shown = false;
   if (useTerminal && want != 'T' && (want == 'W' || WindowBackend::displayNamed())) {
-    shown = con.useWindow(font, &why);
+    shown = useWindow(con, font, &why);
     if (!shown && want == 'W') std::fprintf(stderr, "KOB: finestra non disponibile (%s): si usa il terminale.\n", why.c_str());
   }
   if (!shown) shown = useTerminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && con.useTerminal();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/console/console.h"
+#include "platform/console/window_backend.h"
 #include "platform/files/filesystem.h"
 
 namespace kob::app {
@@ -85,7 +86,7 @@ namespace {
 // (the window), else the cells drawn with a console font.
 std::optional<RgbImage> picture(Runtime& rt) {
   Console& con = rt.service<Console>();
-  if (Backend::Picture own; con.backend().capture(own))
+  if (WindowBackend::Picture own; windowOf(con) && windowOf(con)->capture(own))
     return RgbImage{own.width, own.height, std::move(own.rgb)};
   auto font = ConsoleFont::loadDefault();
   if (!font) return std::nullopt;

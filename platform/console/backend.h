@@ -1,11 +1,9 @@
 // What a console back end does: show the screen, and turn what the user does
-// into events on the keyboard queue within a time limit. The terminal, the
-// window and the headless back ends implement it.
+// into events on the keyboard queue within a time limit. The terminal and the
+// headless back ends implement it.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/console/clock.h"
 #include "platform/console/keyqueue.h"
@@ -29,21 +27,6 @@ class Backend {
 
   virtual void beep() {}
   virtual void setTitle(std::string_view /*utf8*/) {}
-
-  // Whether the back end draws the characters itself (with a font the
-  // program chooses).
-  virtual bool drawsGlyphs() const { return false; }
-  // Draws with the font family given and shows the screen again; false
-  // where the back end keeps a font of its own (a terminal).
-  virtual bool setFont(std::string_view /*family*/) { return false; }
-  // The picture the back end shows, RGB row by row; false where it draws no
-  // pixels of its own.
-  struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-  };
-  virtual bool capture(Picture& /*out*/) { return false; }
 };
 
 }  // namespace kob

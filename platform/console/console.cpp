@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/console/terminal.h"
-#include "platform/console/window_backend.h"
 #include "platform/core/codepage.h"
 #include "platform/lang/runtime.h"
 
@@ -35,14 +34,6 @@ bool Console::useTerminal() {
   screen_.resize(std::clamp(term->terminalRows(), 1, 255), Screen::kDefaultCols);
   terminalCols_ = term->terminalCols();
   setBackend(std::move(term));
-  return true;
-}
-
-bool Console::useWindow(std::string_view family, std::string* why) {
-  auto win = WindowBackend::open(Screen::kDefaultCols, family, why);
-  if (!win) return false;
-  screen_.resize(std::clamp(win->geometry().rows, 1, 255), Screen::kDefaultCols);
-  setBackend(std::move(win));
   return true;
 }
 

@@ -1,8 +1,7 @@
 // The console: the Runtime service that holds the screen, the keyboard queue,
 // the hot keys, the mouse position and the back end. The program chooses the
-// window or the terminal back end at start (useWindow, useTerminal); until
-// then, and in every test that does not open a window, the back end is
-// headless.
+// terminal back end at start (useTerminal); until then, and in every test,
+// the back end is headless.
 //
 //   Console& con = rt.service<Console>();
 //   con.screen().write(2, 10, "Ragione sociale", 0x1F);
@@ -13,7 +12,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/console/backend.h"
@@ -48,10 +46,6 @@ class Console {
   // screen rows as the terminal has; false (and nothing changed) when they
   // are not a terminal.
   bool useTerminal();
-  // Starts the window back end on the desktop, drawing with the font family
-  // given, with as many screen rows as the window has; false (with the
-  // reason in `why`) and nothing changed when no window opens.
-  bool useWindow(std::string_view family, std::string* why = nullptr);
   // The terminal's width in columns when the terminal back end started; 0
   // without a terminal.
   int terminalCols() const { return terminalCols_; }

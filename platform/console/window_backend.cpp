@@ -1,9 +1,23 @@
 // The window back end on SDL2 and SDL2_ttf.
 #include "platform/console/window_backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/console/console.h"
+
 namespace kob {
+
+bool useWindow(Console& con, std::string_view family, std::string* why) {
+  auto win = WindowBackend::open(Screen::kDefaultCols, family, why);
+  if (!win) return false;
+  // At most 255 rows: saved boxes keep their corners in one byte.
+  con.screen().resize(std::clamp(win->geometry().rows, 1, 255), Screen::kDefaultCols);
+  con.setBackend(std::move(win));
+  return true;
+}
+
+WindowBackend* windowOf(Console& con) { return dynamic_cast<WindowBackend*>(&con.backend()); }
 
 CellGeometry WindowBackend::geometryFor(int desktopWidth, int desktopHeight, int cols) {
   CellGeometry g;

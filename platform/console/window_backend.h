@@ -12,13 +12,17 @@
 // nothing without them, without a display, or when the window cannot open.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/console/backend.h"
 
 namespace kob {
+
+class Console;
 
 // The cells of a window on a desktop of the given size.
 struct CellGeometry {
@@ -52,9 +56,16 @@ class WindowBackend : public Backend {
   bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override;
   Clock& clock() override { return clock_; }
   void setTitle(std::string_view utf8) override;
-  bool drawsGlyphs() const override { return true; }
-  bool setFont(std::string_view family) override;
-  bool capture(Picture& out) override;
+  // Draws with the font family given (the default when it is not
+  // installed) and shows the screen again; false when no font loads.
+  bool setFont(std::string_view family);
+  // The window's own pixels, RGB row by row.
+  struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+  };
+  bool capture(Picture& out);
 
   struct Impl;
 
@@ -63,5 +74,12 @@ class WindowBackend : public Backend {
   std::unique_ptr<Impl> impl_;
   SteadyClock clock_;
 };
+
+// Puts the console on a window drawn with the font family given, with as
+// many screen rows as the window has; false (with the reason in `why`) and
+// nothing changed when no window opens.
+bool useWindow(Console& con, std::string_view family, std::string* why = nullptr);
+// The window the console shows, or nullptr (a terminal, or headless).
+WindowBackend* windowOf(Console& con);
 
 }  // namespace kob

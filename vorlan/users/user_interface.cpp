@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/font_catalog.h"
+#include "platform/console/window_backend.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
@@ -66,10 +67,10 @@ InterfaceWrite onRecord(Runtime& rt, const std::string& code, bool append,
 // The console draws with `font` where it draws its own characters; a family
 // no longer installed gives way to the default, and the user is told.
 void showFont(Runtime& rt, const std::string& font) {
-  Backend& b = rt.service<Console>().backend();
-  if (!b.drawsGlyphs()) return;
+  WindowBackend* w = windowOf(rt.service<Console>());
+  if (!w) return;
   const FontChoice c = FontCatalog::resolve(font, FontCatalog::usable(FontCatalog::installed()));
-  b.setFont(c.family);
+  w->setFont(c.family);
   if (c.fellBack) forms::msgInfo(rt, FontCatalog::fallbackText(font));
 }
 

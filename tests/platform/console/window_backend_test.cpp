@@ -189,7 +189,7 @@ TEST_F(WindowTest, SizeFromTheDesktop) {
 TEST_F(WindowTest, OwnPixelsAreWhatTheScreenShows) {
   const std::string id = windowId();
   const int x0 = info(id, "Absolute upper-left X"), y0 = info(id, "Absolute upper-left Y");
-  Backend::Picture own;
+  WindowBackend::Picture own;
   ASSERT_TRUE(win_->capture(own));
   ASSERT_EQ(own.width, 1920);
   ASSERT_EQ(own.height, 1050);

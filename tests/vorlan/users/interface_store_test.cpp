@@ -9,12 +9,10 @@
 #include <thread>
 
 #include "platform/console/window_backend.h"
-#include "platform/lang/classes.h"
-#include "tests/support/fake_app.h"
+#include "interface_fixture.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 #include "tests/support/xvfb_display.h"
-#include "users_fixture.h"
 #include "vorlan/forms/colour_editor.h"
 #include "vorlan/forms/colour_sample.h"
 #include "vorlan/forms/colour_slots.h"
@@ -23,14 +21,8 @@
 namespace kob::users::test {
 namespace {
 
-class FakeApp : public Object {
- public:
-  std::string_view className() const override { return "FAKEAPP"; }
-  std::string cColors, cFont = "DejaVu Sans Mono", cUser;
-  bool lHelp = true;
-};
-
 constexpr const char* kCode = "003";
+constexpr const char* kStartFont = "Consolas";  // the stand-in's font before login
 
 // 30 colour bytes holding 0x00, 0x20 and 0xFF among others.
 std::string rawColours() {
@@ -43,16 +35,12 @@ std::string rawColours() {
   return c;
 }
 
-class InterfaceStoreTest : public UsersTest {
+class InterfaceStoreTest : public InterfaceTest {
  protected:
   InterfaceStoreTest() {
-    kob::testing::installFakeApp<FakeApp>(
-        rt, {{"cColors", &FakeApp::cColors}, {"cFont", &FakeApp::cFont}, {"cUser", &FakeApp::cUser}},
-        {{"lHelp", &FakeApp::lHelp}});
     addUser(kCode, "UTENTE", 0);
     areas().closeAll();
   }
-  FakeApp& app() { return kob::testing::fakeApp<FakeApp>(rt); }
   // A new start: default colours and font, then the login of kCode.
   void nextLogin() {
     logout(rt);
@@ -92,10 +80,10 @@ TEST_F(InterfaceStoreTest, WhatTheNextLoginApplies) {
   };
   const std::string defaults = forms::ColourSlots().bytes();
   const Case cases[] = {
-      {"colours only", rawColours(), "", true, "DejaVu Sans Mono"},
+      {"colours only", rawColours(), "", true, kStartFont},
       {"font only", "", "Liberation Mono", false, "Liberation Mono"},
       {"both", rawColours(), "Courier New", true, "Courier New"},
-      {"none", "", "", false, "DejaVu Sans Mono"},
+      {"none", "", "", false, kStartFont},
   };
   for (const Case& c : cases) {
     deleteInterfaceRecord(rt, kCode);
@@ -146,7 +134,7 @@ TEST_F(InterfaceStoreTest, AfterTheResetTheDefaultsStart) {
   EXPECT_EQ(deleteInterfaceRecord(rt, kCode), InterfaceWrite::kAbsent);
   nextLogin();
   EXPECT_EQ(colours(), forms::ColourSlots().bytes());
-  EXPECT_EQ(app().cFont, "DejaVu Sans Mono");
+  EXPECT_EQ(app().cFont, kStartFont);
 }
 
 TEST_F(InterfaceStoreTest, ARecordHeldElsewhereIsNotStoredAndSaysSo) {
@@ -232,7 +220,7 @@ TEST_F(InterfaceStoreTest, WindowClicksChangeSlotOneAndTheNextLoginShowsIt) {
   ASSERT_TRUE(x.running());
   Console& con = rt.service<Console>();
   std::string why;
-  ASSERT_TRUE(con.useWindow("DejaVu Sans Mono", &why)) << why;
+  ASSERT_TRUE(useWindow(con, "DejaVu Sans Mono", &why)) << why;
   // The window goes before the display does.
   struct Headless {
     Console& con;
@@ -274,8 +262,8 @@ TEST_F(InterfaceStoreTest, WindowClicksChangeSlotOneAndTheNextLoginShowsIt) {
   ASSERT_EQ(storeInterfaceColours(rt, kCode, rt.service<forms::ColourSlots>().bytes()), InterfaceWrite::kDone);
   nextLogin();
   con.screen().clear(rt.service<forms::ColourSlots>().slot(1));
-  Backend::Picture pic;
-  ASSERT_TRUE(con.backend().capture(pic));
+  WindowBackend::Picture pic;
+  ASSERT_TRUE(windowOf(con) && windowOf(con)->capture(pic));
   const size_t px = (static_cast<size_t>(25 * ch + ch / 2) * static_cast<size_t>(pic.width) + 60 * cw + cw / 2) * 3;
   EXPECT_EQ(pic.rgb[px], 170);
   EXPECT_EQ(pic.rgb[px + 1], 0);
