@@ -3,8 +3,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/console/colortext.h"
 #include "platform/console/console.h"
+#include "platform/console/window_backend.h"
+#include "platform/core/text.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::app {
@@ -17,15 +21,29 @@ constexpr Rgb kPalette[16] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},    
 
 }  // namespace
 
-bool AppConsole::open(Runtime& rt, const std::string& title, bool useTerminal) {
+char AppConsole::wanted(Runtime& rt) {
+  const auto& others = rt.settings().others;
+  const auto it = others.find("SCHERMO");
+  const std::string v = it != others.end() && it->second.isText() ? upperAscii(trimmed(it->second.asText())) : "";
+  return v == "FINESTRA" ? 'W' : v == "TERMINALE" ? 'T' : 0;
+}
+
+bool AppConsole::open(Runtime& rt, const std::string& title, bool useTerminal, const std::string& font) {
   Console& con = rt.service<Console>();
-  bool terminal = useTerminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && con.useTerminal();
+  const char want = wanted(rt);
+  std::string why;
+  bool shown = false;
+  if (useTerminal && want != 'T' && (want == 'W' || WindowBackend::displayNamed())) {
+    shown = useWindow(con, font, &why);
+    if (!shown && want == 'W') std::fprintf(stderr, "KOB: finestra non disponibile (%s): si usa il terminale.\n", why.c_str());
+  }
+  if (!shown) shown = useTerminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && con.useTerminal();
   Screen& s = con.screen();
   s.resize(s.rows(), Screen::kDefaultCols);
   for (int i = 0; i < 16; ++i) s.setPaletteColour(i, kPalette[i]);
   con.setTitle(title);
   con.setMousePos(0, 0);
-  return terminal;
+  return shown;
 }
 
 void AppConsole::clear(Runtime& rt, uint8_t attr) {

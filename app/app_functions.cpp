@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/app_registry.h"
+#include "app/customise_functions.h"
 #include "app/error_system.h"
 #include "app/error_text.h"
 #include "app/screenshot.h"
@@ -120,6 +121,7 @@ void registerAppFunctions(Runtime& rt) {
   f.add("VRL_CSTR", fnCStr);
   f.add("VRL_PATHNORMALIZE", fnPathNormalize);
   f.add("VRL_SCREENSHOT", fnScreenshot);
+  registerCustomiseFunctions(rt);
   registerAppClass(rt);
 }
 

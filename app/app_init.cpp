@@ -110,7 +110,7 @@ Ref<VrlApp> AppInit::create(Runtime& rt, const StartInfo& start, const InitArgs&
 
   AppSettings::applyGlobal(rt);
   AppHotKeys::install(rt);
-  AppConsole::open(rt, args.title, start.useTerminal);
+  AppConsole::open(rt, args.title, start.useTerminal, app->cFont);
   app->publishColours(rt);
   AppConsole::clear(rt, static_cast<uint8_t>(app->cColors[0]));
   AppSettings::applyDriver(rt, args.driver);

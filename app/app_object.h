@@ -45,7 +45,7 @@ class VrlApp : public Object {
   std::string cOutPath;
   std::string cLogPath;
   Value oMainMenu;
-  std::string cFont = "Consolas";
+  std::string cFont = "DejaVu Sans Mono";  // FontCatalog::kDefaultFamily
   std::string cBrowser;
   Value aCfg;
   std::string cColors;

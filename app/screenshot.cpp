@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/console/console.h"
+#include "platform/console/window_backend.h"
 #include "platform/files/filesystem.h"
 
 namespace kob::app {
@@ -79,10 +80,25 @@ std::string Screenshot::encodePng(const RgbImage& image) {
   return out;
 }
 
-bool Screenshot::save(Runtime& rt, const std::string& path) {
+namespace {
+
+// The picture of the screen: the back end's own pixels where it draws them
+// (the window), else the cells drawn with a console font.
+std::optional<RgbImage> picture(Runtime& rt) {
+  Console& con = rt.service<Console>();
+  if (WindowBackend::Picture own; windowOf(con) && windowOf(con)->capture(own))
+    return RgbImage{own.width, own.height, std::move(own.rgb)};
   auto font = ConsoleFont::loadDefault();
-  if (!font) return false;
-  std::string png = encodePng(render(rt.service<Console>().screen(), *font));
+  if (!font) return std::nullopt;
+  return Screenshot::render(con.screen(), *font);
+}
+
+}  // namespace
+
+bool Screenshot::save(Runtime& rt, const std::string& path) {
+  const std::optional<RgbImage> image = picture(rt);
+  if (!image) return false;
+  std::string png = encodePng(*image);
   if (png.empty()) return false;
   if (files::FileSystem::isMemoryPath(path)) {
     std::error_code ec;

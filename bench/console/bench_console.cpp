@@ -2,6 +2,9 @@
 // cells each on a 35 x 128 screen, shown on a pseudo-terminal whose other end
 // a thread drains. Prints the median time per update and the bytes sent per
 // changed cell, which must follow the changed cells, not the screen size.
+// Then the window back end on a virtual display: the median of a full
+// repaint of the 128 x 35 cells and of a one-cell update (goals 16 ms and
+// 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/console/bench_window.h"
 #include "platform/console/screen.h"
 #include "platform/console/terminal.h"
 
@@ -130,5 +134,11 @@ int main(int argc, char** argv) {
   std::printf("figure: update_ms %.4f\n", median);
   std::printf("figure: bytes_per_changed_cell %.2f\n",
               static_cast<double>(results.bytes) / static_cast<double>(results.cells));
+  if (auto w = kob::bench::windowTimes(200)) {
+    std::printf("figure: window_full_repaint_ms %.4f\n", w->fullMs);
+    std::printf("figure: window_one_cell_ms %.4f\n", w->oneCellMs);
+  } else {
+    std::printf("figure: window_full_repaint_ms n/a (no window: built without it, or no display)\n");
+  }
   return 0;
 }
