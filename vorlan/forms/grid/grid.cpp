@@ -29,6 +29,24 @@ GridForm::GridForm(Runtime& rt) : FormEngine(rt) {}
 
 void GridForm::wrapped(bool down) { console().queue().push(down ? key::kDown : key::kUp); }
 
+void GridForm::applyKey(widgets::FieldEditor& f, const KeyEvent& ev) {
+  if (!ev.isMouse() && (ev.code == key::kEsc || ev.code == key::kShiftF3) && f.buffer() && f.changed()) {
+    typedPos_ = position();
+    typed_ = f.buffer()->value();
+  }
+  FormEngine::applyKey(f, ev);
+}
+
+void GridForm::keepTyped() { keptPos_ = typedPos_; }
+
+void GridForm::showKept() {
+  if (keptPos_ >= 1 && keptPos_ <= size()) {
+    get(keptPos_).setValue(typed_);
+    if (!get(keptPos_).hidden()) get(keptPos_).display(console().screen());
+  }
+  keptPos_ = 0;
+}
+
 void GridForm::callPrepare(bool start, int key) {
   if (start)
     callGridFunction(runtime(), prepare_, {Value::logical(true)});
@@ -97,7 +115,9 @@ bool GridForm::activate(const std::string& prepare, bool append) {
     table_->goTo(curRec_);
     placeFields(top() + highlight_ - 1);
     showRow();
+    showKept();
     if (appending_) curGet_ = 1;
+    typedPos_ = 0;
     read(curGet_);
     curGet_ = std::max(1, position());
     const bool escaped = killed() || lastExitState() == ExitState::Escape;
@@ -170,11 +190,15 @@ GridForm::Step GridForm::onEsc() {
     return Step::End;
   }
   if (msgNoYes(runtime(), "Confermi l'abbandono senza registrazione?", kWarningTitle)) return Step::End;
+  keepTyped();
   return Step::Go;
 }
 
 GridForm::Step GridForm::onEmpty() {
-  if (!msgNoYes(runtime(), "Confermi la cancellazione?", kWarningTitle)) return Step::Go;
+  if (!msgNoYes(runtime(), "Confermi la cancellazione?", kWarningTitle)) {
+    keepTyped();
+    return Step::Go;
+  }
   table_->empty();
   callPrepare(false, -12);
   return Step::End;

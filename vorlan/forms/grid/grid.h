@@ -40,6 +40,7 @@ class GridForm : public FormEngine {
  protected:
   void wrapped(bool down) override;
   bool stayOnSingleEnter() const override { return false; }
+  void applyKey(widgets::FieldEditor& f, const KeyEvent& ev) override;
 
  private:
   enum class Step { Go, End };
@@ -57,6 +58,8 @@ class GridForm : public FormEngine {
   void onInsert();
   void onDown();
   void onUp();
+  void keepTyped();
+  void showKept();
 
   std::unique_ptr<GridTable> table_;
   std::string prepare_;
@@ -69,6 +72,12 @@ class GridForm : public FormEngine {
   int curRec_ = 1;
   int maxRow_ = 0;
   bool appending_ = false;
+  // The text typed in the field left with Esc or Shift+F3 (which drop it),
+  // put back in the row shown again when the question that follows is
+  // answered No; the row's save keys then save it.
+  int typedPos_ = 0;
+  int keptPos_ = 0;
+  Value typed_;
 };
 
 // TABENTRY (form name, preparation function name, append flag).
