@@ -69,11 +69,13 @@ void GridForm::showRow() {
 void GridForm::display(int rows) {
   for (int k = 0; k < rows; ++k) {
     table_->goTo(floor_ + k);
-    placeFields(top() + k);
+    placeFields(recordRow(k + 1));
     showRow();
   }
-  placeFields(top() + highlight_ - 1);
+  placeFields(recordRow(highlight_));
 }
+
+int GridForm::recordRow(int visible) const { return top() + (visible - 1) * rowHeight_; }
 
 void GridForm::redraw() {
   console().screen().clearRect(top(), left(), rowfin_, colfin_, standardColour());
@@ -103,17 +105,20 @@ bool GridForm::activate(const std::string& prepare, bool append) {
   callPrepare(true);
   table_ = runtime().service<GridTables>().current(runtime());
   append_ = append && !table_->indexed();
-  for (int i = 1; i <= size(); ++i) rowOffsets_.push_back(get(i).row() - top());
+  for (int i = 1; i <= size(); ++i) {
+    rowOffsets_.push_back(get(i).row() - top());
+    if (!get(i).hidden()) rowHeight_ = std::max(rowHeight_, rowOffsets_.back() + 1);
+  }
   show(2, false);
   rowfin_ = top() + rows() - 1;
   colfin_ = left() + cols() - 1;
-  numrows_ = rows();
+  numrows_ = std::max(1, rows() / rowHeight_);
   toscroll_ = numrows_;
   refreshGrid();
   Step step = maxrec_ > 0 ? Step::Go : Step::End;
   while (step == Step::Go) {
     table_->goTo(curRec_);
-    placeFields(top() + highlight_ - 1);
+    placeFields(recordRow(highlight_));
     showRow();
     showKept();
     if (appending_) curGet_ = 1;
