@@ -21,9 +21,6 @@ using kob::testing::TmuxSession;
 
 class ArchivesWalk : public testing::DemoWalkTest {
  protected:
-  // A menu just drawn reads its keys once its loop runs.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
-
   // From the menu bar to the pull-down of "Servizio" (several titles of the
   // bar begin with "S": the arrows reach it).
   bool openService(TmuxSession& session, std::string& screen) const {
@@ -40,15 +37,6 @@ class ArchivesWalk : public testing::DemoWalkTest {
     if (!session.waitFor("Migrazione piano dei conti", kScreenWait, &screen)) return false;
     settle();
     return true;
-  }
-  bool backToMenu(TmuxSession& session, std::string& screen) const {
-    const bool back = session.waitUntil(
-        [](const std::string& s) {
-          return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
-        },
-        kScreenWait, &screen);
-    settle();
-    return back;
   }
   // Esc out of a screen and out of the menus, back to the bar.
   bool leave(TmuxSession& session, std::string& screen, int escapes) const {
