@@ -10,7 +10,6 @@
 
 #include "platform/core/text.h"
 #include "platform/dbf/table.h"
-#include "platform/dbf/table_transfer.h"
 #include "platform/dbf/work_area.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
@@ -101,8 +100,30 @@ bool swapIn(files::FileSystem& fs, const TableFiles& now, const TableFiles& buil
 
 using Fill = std::function<bool(dbf::WorkAreas&, dbf::WorkArea& built, const std::string& oldTable)>;
 
+// Every record of the old table in file order (never in the order of an
+// index it carries), fields by name where the kind agrees, deleted ones
+// kept deleted: record numbers stay what they were.
 bool appendAll(dbf::WorkAreas& areas, dbf::WorkArea& built, const std::string& oldTable) {
-  return dbf::TableTransfer(areas).appendFrom(built, oldTable, {}) >= 0;
+  dbf::WorkArea* src = areas.use(oldTable, "__OLDDBF", true, true, areas.freeArea());
+  if (!src) return false;
+  src->setOrder(0);
+  const std::vector<dbf::FieldDef>& from = src->table().layout().fields();
+  const std::vector<dbf::FieldDef>& to = built.table().layout().fields();
+  std::vector<int> map;
+  for (const dbf::FieldDef& f : to) map.push_back(src->fieldPos(f.name) - 1);
+  bool ok = true;
+  for (src->goTop(); ok && !src->eof(); src->skip(1)) {
+    ok = built.append(false);
+    for (size_t i = 0; ok && i < map.size(); ++i) {
+      if (map[i] < 0) continue;
+      const char a = from[static_cast<size_t>(map[i])].type, b = to[i].type;
+      if (a == b || (a == 'M' && b == 'C') || (a == 'C' && b == 'M')) built.put(static_cast<int>(i), src->get(map[i]));
+    }
+    if (ok && src->deleted()) built.setDeleted(true);
+  }
+  ok = built.commit() && ok;
+  areas.close(src->number());
+  return ok;
 }
 
 // The first record of the old table only, fields by name.
@@ -119,7 +140,19 @@ bool copyFirst(dbf::WorkAreas& areas, dbf::WorkArea& built, const std::string& o
   return ok;
 }
 
-common::Outcome rebuild(Runtime& rt, std::string_view alias, const Fill& fill) {
+// Every record of the built table through `convert`.
+bool convertAll(dbf::WorkArea& built, const RecordConvert& convert) {
+  bool ok = true;
+  for (built.goTop(); ok && !built.eof(); built.skip(1)) ok = built.lockRecord(built.recno(), false) && convert(built);
+  return built.commit() && ok;
+}
+
+// How a table is rebuilt: to the dictionary's fields only when the stored
+// ones differ, to the dictionary's fields always, or with its stored fields.
+enum class Rebuild { WhenChanged, ToDictionary, KeepFields };
+
+// The table rebuilt beside the old one and swapped in whole.
+common::Outcome rebuild(Runtime& rt, std::string_view alias, const Fill& fill, Rebuild how = Rebuild::WhenChanged) {
   std::optional<data::TableDefinition> def = data::readTableDefinition(rt, alias);
   if (!def) return common::Outcome::refused(failText(alias));
   auto& areas = rt.service<dbf::WorkAreas>();
@@ -133,8 +166,8 @@ common::Outcome rebuild(Runtime& rt, std::string_view alias, const Fill& fill) {
   if (!fs.exists(now.table)) return common::Outcome::done();  // made at its first opening
   std::optional<std::vector<dbf::FieldDef>> stored = storedFields(areas, now.table);
   if (!stored) return common::Outcome::refused(failText(alias));
-  if (sameFields(*stored, def->fields)) return common::Outcome::done();
-  bool ok = areas.create(built.table, def->fields);
+  if (how == Rebuild::WhenChanged && sameFields(*stored, def->fields)) return common::Outcome::done();
+  bool ok = areas.create(built.table, how == Rebuild::KeepFields ? *stored : def->fields);
   if (ok) {
     dbf::WorkArea* w = areas.use(built.table, "__NEWDBF", true, false, areas.freeArea());
     ok = w && fill(areas, *w, now.table);
@@ -162,6 +195,13 @@ bool hasDictionaryStructure(Runtime& rt, std::string_view alias) {
 }
 
 common::Outcome restructureAnnualVat(Runtime& rt) { return rebuild(rt, "iva", copyFirst); }
+
+common::Outcome rewriteTable(Runtime& rt, std::string_view alias, bool toDictionary, const RecordConvert& convert) {
+  auto fill = [&](dbf::WorkAreas& areas, dbf::WorkArea& built, const std::string& oldTable) {
+    return appendAll(areas, built, oldTable) && convertAll(built, convert);
+  };
+  return rebuild(rt, lowerAscii(trimmed(alias)), fill, toDictionary ? Rebuild::ToDictionary : Rebuild::KeepFields);
+}
 
 common::Outcome restructureTable(Runtime& rt, std::string_view alias) {
   if (lowerAscii(trimmed(alias)) == "iva") return restructureAnnualVat(rt);

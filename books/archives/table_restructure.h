@@ -9,6 +9,7 @@
 // missing (the table layer makes it at its first opening).
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "books/common/outcome.h"
@@ -16,11 +17,22 @@
 namespace kob {
 class Runtime;
 }
+namespace kob::dbf {
+class WorkArea;
+}
 
 namespace kob::archives {
 
 common::Outcome restructureTable(Runtime& rt, std::string_view alias);
 common::Outcome restructureAnnualVat(Runtime& rt);
+// A conversion of one record of the table being built (positioned on it);
+// false stops the rewrite, which then changes nothing.
+using RecordConvert = std::function<bool(dbf::WorkArea& built)>;
+// The table of `alias` written anew with every record converted, beside the
+// old one, and swapped in whole as above (its index dropped): with the
+// fields it has (`toDictionary` false) or with the dictionary's. A missing
+// table is left missing.
+common::Outcome rewriteTable(Runtime& rt, std::string_view alias, bool toDictionary, const RecordConvert& convert);
 // Whether the table of `alias` is missing or has the dictionary's structure.
 bool hasDictionaryStructure(Runtime& rt, std::string_view alias);
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "books/archives/einvoice_upgrade.h"
 #include "books/archives/table_restructure.h"
 #include "books/archives/upgrade_log.h"
 #include "platform/core/text.h"
@@ -28,12 +29,6 @@ dbf::WorkAreas& areasOf(Runtime& rt) { return rt.service<dbf::WorkAreas>(); }
 
 std::string folderOf(Runtime& rt) { return rt.settings().defaultPath; }
 
-// Whether the table file of `alias` is in the folder.
-bool hasTable(Runtime& rt, const char* alias) {
-  std::optional<data::TableDefinition> def = data::readTableDefinition(rt, alias);
-  return def && areasOf(rt).fileSystem().exists(dbf::Table::tablePath(data::filePath(rt, def->file)));
-}
-
 // The table open under its alias (opened exclusively when it was not).
 dbf::WorkArea* table(Runtime& rt, const char* alias) {
   if (dbf::WorkArea* a = areasOf(rt).find(alias)) return a;
@@ -42,20 +37,6 @@ dbf::WorkArea* table(Runtime& rt, const char* alias) {
   req.exclusive = true;
   if (!data::dbOpen(rt, req)) return nullptr;
   return areasOf(rt).find(alias);
-}
-
-// The table file of `alias` as it stands (no index, no structure check),
-// under the alias "__OLD"; nothing when missing.
-dbf::WorkArea* storedTable(Runtime& rt, const char* alias) {
-  std::optional<data::TableDefinition> def = data::readTableDefinition(rt, alias);
-  if (!def) return nullptr;
-  const std::string path = dbf::Table::tablePath(data::filePath(rt, def->file));
-  if (!areasOf(rt).fileSystem().exists(path)) return nullptr;
-  return areasOf(rt).use(path, "__OLD", true, false, areasOf(rt).freeArea());
-}
-
-void closeTable(Runtime& rt, const char* alias) {
-  if (dbf::WorkArea* a = areasOf(rt).find(alias)) areasOf(rt).close(a->number());
 }
 
 // Every live record in file order; `each` returns false to stop with a failure.
@@ -79,13 +60,6 @@ void putText(dbf::WorkArea& a, const char* field, const std::string& value) {
 }
 
 std::string field(dbf::WorkArea& a, const char* name) { return a.fieldPos(name) > 0 ? a.text(name) : std::string(); }
-
-// Whether the folder still stands before `version` (a folder without
-// version record is current).
-bool olderThan(Runtime& rt, const char* version) {
-  const std::string v = archiveRecordVersion(rt);
-  return !v.empty() && v < version;
-}
 
 int fieldLength(dbf::WorkArea& a, const char* name) {
   const int pos = a.fieldPos(name);
@@ -121,6 +95,28 @@ std::vector<const char*>& narrowTables() {
 }
 
 }  // namespace
+
+dbf::WorkArea* storedTable(Runtime& rt, const char* alias) {
+  std::optional<data::TableDefinition> def = data::readTableDefinition(rt, alias);
+  if (!def) return nullptr;
+  const std::string path = dbf::Table::tablePath(data::filePath(rt, def->file));
+  if (!areasOf(rt).fileSystem().exists(path)) return nullptr;
+  return areasOf(rt).use(path, "__OLD", true, false, areasOf(rt).freeArea());
+}
+
+void closeTable(Runtime& rt, const char* alias) {
+  if (dbf::WorkArea* a = areasOf(rt).find(alias)) areasOf(rt).close(a->number());
+}
+
+bool hasTable(Runtime& rt, const char* alias) {
+  std::optional<data::TableDefinition> def = data::readTableDefinition(rt, alias);
+  return def && areasOf(rt).fileSystem().exists(dbf::Table::tablePath(data::filePath(rt, def->file)));
+}
+
+bool olderThan(Runtime& rt, const char* version) {
+  const std::string v = archiveRecordVersion(rt);
+  return !v.empty() && v < version;
+}
 
 std::string archiveRecordVersion(Runtime& rt) {
   dbf::WorkArea* t = table(rt, "tabe");
@@ -406,7 +402,7 @@ bool widenInvoiceNumbers(Runtime& rt, UpgradeLog&) {
 
 bool alignSdiNumbers(Runtime& rt, UpgradeLog& log) {
   if (!hasTable(rt, "fel")) return true;
-  if (common::Outcome o = restructureTable(rt, "fel"); !o.ok()) {
+  if (common::Outcome o = restructureEinvoices(rt, log); !o.ok()) {
     log.line(o.message);
     return false;
   }
@@ -419,31 +415,6 @@ bool alignSdiNumbers(Runtime& rt, UpgradeLog& log) {
   });
   closeTable(rt, "fel");
   return ok;
-}
-
-bool compressEinvoiceMemos(Runtime& rt, UpgradeLog& log) {
-  if (!olderThan(rt, "1.2.000") || !hasTable(rt, "fel")) return true;
-  dbf::WorkArea* a = storedTable(rt, "fel");
-  if (!a) return false;
-  bool plain = false;
-  eachRecord(*a, [&](dbf::WorkArea& r) {
-    for (const char* memo : {"FILEXML", "FILEP7M", "RICINV", "RICESITO"})
-      if (const std::string m = field(r, memo); !m.empty() && m[0] != 'x') plain = true;
-    return true;
-  });
-  closeTable(rt, "__OLD");
-  if (plain) log.line("   Documenti di fel non compressi: conversione non disponibile in questa versione");
-  return !plain;
-}
-
-bool einvoiceReceiptFields(Runtime& rt, UpgradeLog& log) {
-  if (!hasTable(rt, "fel")) return true;
-  dbf::WorkArea* a = storedTable(rt, "fel");
-  if (!a) return false;
-  const bool old = a->fieldPos("FILEP7M") > 0;
-  closeTable(rt, "__OLD");
-  if (old) log.line("   Campi da eliminare in fel: conversione non disponibile in questa versione");
-  return !old;
 }
 
 bool swapVatNatureFlags(Runtime& rt, UpgradeLog&) {

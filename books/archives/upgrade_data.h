@@ -9,6 +9,9 @@
 namespace kob {
 class Runtime;
 }
+namespace kob::dbf {
+class WorkArea;
+}
 
 namespace kob::archives {
 
@@ -16,6 +19,15 @@ class UpgradeLog;
 
 // The "#100" version of the folder's code table; "" when there is none.
 std::string archiveRecordVersion(Runtime& rt);
+// Whether the folder still stands before `version` (a folder without
+// version record is current).
+bool olderThan(Runtime& rt, const char* version);
+// The table file of `alias` as it stands (no index, no structure check),
+// opened exclusively under the alias "__OLD"; nothing when missing.
+dbf::WorkArea* storedTable(Runtime& rt, const char* alias);
+void closeTable(Runtime& rt, const char* alias);
+// Whether the table file of `alias` is in the folder.
+bool hasTable(Runtime& rt, const char* alias);
 
 bool dropMovOldIndex(Runtime& rt, UpgradeLog& log);
 bool dropOldAnnualVat(Runtime& rt, UpgradeLog& log);
@@ -34,8 +46,6 @@ bool nationalities(Runtime& rt, UpgradeLog& log);
 bool noteNarrowInvoiceNumbers(Runtime& rt, UpgradeLog& log);
 bool widenInvoiceNumbers(Runtime& rt, UpgradeLog& log);
 bool alignSdiNumbers(Runtime& rt, UpgradeLog& log);
-bool compressEinvoiceMemos(Runtime& rt, UpgradeLog& log);
-bool einvoiceReceiptFields(Runtime& rt, UpgradeLog& log);
 bool swapVatNatureFlags(Runtime& rt, UpgradeLog& log);
 
 }  // namespace kob::archives

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "books/archives/einvoice_upgrade.h"
 #include "books/archives/table_restructure.h"
 #include "books/archives/upgrade_data.h"
 #include "books/archives/upgrade_log.h"
@@ -114,7 +115,7 @@ const std::vector<Step>& steps() {
 common::Outcome restructure(Runtime& rt, UpgradeLog& log, const char* table) {
   const bool parties = std::string_view(table) == "ana";
   if (parties && !keepBankFields(rt, log)) return common::Outcome::refused("   ERRORE IN ALLINEAMENTO ARCHIVIO ana");
-  common::Outcome o = restructureTable(rt, table);
+  common::Outcome o = std::string_view(table) == "fel" ? restructureEinvoices(rt, log) : restructureTable(rt, table);
   if (o.ok() && parties && !writeIbanFromBankFields(rt, log))
     return common::Outcome::refused("   ERRORE IN ALLINEAMENTO ARCHIVIO ana");
   return o;

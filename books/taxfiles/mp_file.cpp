@@ -1,8 +1,10 @@
 // The multi-purpose communication over the companies.
 #include <algorithm>
+#include <map>
 
 #include "books/common/code_record.h"
 #include "books/taxfiles/layouts.h"
+#include "books/taxfiles/mp_summary.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
@@ -33,10 +35,10 @@ std::string checkKindOfSending(MpRequest& request) {
   return {};
 }
 
-TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
+MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   MpRequest request = asked;
   if (const std::string why = checkKindOfSending(request); !why.empty()) {
-    TaxFileResult refused;
+    MpFileResult refused;
     static_cast<common::Outcome&>(refused) = common::Outcome::refused(why);
     return refused;
   }
@@ -47,6 +49,7 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   run.tables = "semnet\xA7" "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov\xA7nsp";
   if (request.currentOnly) run.onlyCode = trimmed(rt.service<Variables>().text("CODAZ"));
   const Date today = Date::today();
+  std::map<std::string, std::vector<std::string>> summaries;  // by company folder
   const auto collect = [&](Runtime& r, const common::CompanyFolder& c, std::optional<CompanyPart>& part) {
     data::TableVisit iva(r, "iva");
     iva->setOrder(0);
@@ -65,6 +68,7 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     MpCompanyRecords made = mpCompanyRecords(r, placed, mpKindOfSending(request), today, problem);
     if (!problem.empty())
       return common::Outcome::refused("Azienda " + c.folder + ": " + problem + "\xA7nessun file scritto.");
+    summaries[c.folder] = mpSummaryLines(c.folder, placed);
     p.records = std::move(made.records);
     p.statuses = keptCommunication(r, placed, made.quadri);
     p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});
@@ -81,7 +85,13 @@ TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
       d += std::count_if(p.records.begin(), p.records.end(), [](const std::string& r) { return r[0] == 'D'; });
     return mpRecordZ(parts.size(), d);
   };
-  return TaxFileRun::run(rt, run, collect, head, tail);
+  MpFileResult out;
+  static_cast<TaxFileResult&>(out) = TaxFileRun::run(rt, run, collect, head, tail);
+  if (!out.ok() || out.path.empty()) return out;
+  for (const std::string& folder : out.processed)
+    if (auto it = summaries.find(folder); it != summaries.end())
+      out.summary.insert(out.summary.end(), it->second.begin(), it->second.end());
+  return out;
 }
 
 }  // namespace kob::taxfiles

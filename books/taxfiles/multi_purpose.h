@@ -109,6 +109,12 @@ std::string checkKindOfSending(MpRequest& request);
 // The kind of sending of record "B" (26 characters).
 std::string mpKindOfSending(const MpRequest& request);
 
-TaxFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& request);
+// The file written, and the summary of the companies written (per company
+// its name, a line per document, an empty line).
+struct MpFileResult : TaxFileResult {
+  std::vector<std::string> summary;
+};
+
+MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& request);
 
 }  // namespace kob::taxfiles

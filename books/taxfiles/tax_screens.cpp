@@ -7,6 +7,7 @@
 #include "books/taxfiles/annual_vat.h"
 #include "books/taxfiles/f24_file.h"
 #include "books/taxfiles/file_control.h"
+#include "books/taxfiles/mp_summary.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/screen_steps.h"
 #include "books/taxfiles/taxfiles_names.h"
@@ -101,7 +102,9 @@ Value fnPrg591(Runtime& rt, Args&) {
   r.subNumber = text(prot2);
   r.currentOnly = text(current) == "S";
   r.final = text(final) == "S";
-  show(rt, writeMultiPurposeFile(rt, r), "Non esistono Comunicazioni operazioni rilevanti ai fini IVA");
+  const MpFileResult out = writeMultiPurposeFile(rt, r);
+  show(rt, out, "Non esistono Comunicazioni operazioni rilevanti ai fini IVA");
+  if (out.ok() && !out.summary.empty()) printMpSummary(rt, out.summary);
   return Value::logical(false);
 }
 

@@ -123,6 +123,19 @@ class DemoWalkTest : public ::testing::Test {
                          128, 40, {"HOME=" + dir_.str() + "/home"});
   }
 
+  // A menu just drawn reads its keys once its loop runs.
+  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
+  // Back on the bar of the main menu with no pull-down open.
+  bool backToMenu(kob::testing::TmuxSession& session, std::string& screen) const {
+    const bool back = session.waitUntil(
+        [](const std::string& s) {
+          return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
+        },
+        kScreenWait, &screen);
+    settle();
+    return back;
+  }
+
   // From the main menu to the e-invoice menu ("Servizio", sixth title of
   // the bar, > "Comunicazioni telematiche" > "Fatturazione elettronica"),
   // on its first entry; false, with the screen named, when a step did not

@@ -21,9 +21,6 @@ using kob::testing::TmuxSession;
 
 class TaxFilesWalk : public testing::DemoWalkTest {
  protected:
-  // A menu just drawn reads its keys once its loop runs.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
-
   // From the menu bar to the pull-down of "Comunicazioni telematiche" and
   // its entry of letter `letter`, whose first item is `first`.
   bool openCommunication(TmuxSession& session, const char* letter, const char* first, std::string& screen) const {
@@ -38,15 +35,6 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     if (!session.waitFor(first, kScreenWait, &screen)) return false;
     settle();
     return true;
-  }
-  bool backToMenu(TmuxSession& session, std::string& screen) const {
-    const bool back = session.waitUntil(
-        [](const std::string& s) {
-          return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
-        },
-        kScreenWait, &screen);
-    settle();
-    return back;
   }
 };
 

@@ -14,6 +14,7 @@
 
 #include "books/archives/archive_upgrade.h"
 #include "books/archives/upgrade_log.h"
+#include "books/archives/upgrade_steps.h"
 #include "books/archives/version_test.h"
 #include "books/common/data_paths.h"
 #include "platform/dbf/table.h"

@@ -13,9 +13,14 @@
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tests/support/outside_tools.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/dataentry.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
+#include "vorlan/util/register.h"
 #include "tests/support/run_program.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/resources/resource_file.h"
+#include "books/taxfiles/mp_summary.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
 #include "record_checker.h"
@@ -194,7 +199,7 @@ class MultiPurposePrintTest : public MultiPurposeFileTest {
   MultiPurposePrintTest() {
     report::registerReportFunctions(rt);
     static const std::string container =
-        data::test::tablesContainer({"nspbann", "nspfrnt", "nspqfe", "nspqfr", "nspqne", "nspqnr", "nspqta"});
+        data::test::tablesContainer({"nspbann", "nspfrnt", "nspqfe", "nspqfr", "nspqne", "nspqnr", "nspqta", "riepcds"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
   }
 };
@@ -227,6 +232,74 @@ TEST_F(MultiPurposePrintTest, TheKeptCommunicationPrintsIntoOnePdf) {
   EXPECT_NE(text.find("QUADRO TA"), std::string::npos) << text;
   EXPECT_NE(text.find("documenti riepilogativi"), std::string::npos) << text;
   EXPECT_NE(text.find("2 / 0"), std::string::npos) << text;
+}
+
+// The summary printed after the file is written, on the device chosen: a
+// page per company, each document with its amounts to the cent and flags,
+// the legend at the end.
+TEST_F(MultiPurposePrintTest, TheGenerationPrintsItsSummaryAfterTheFile) {
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("qpdf").empty() && !kob::testing::findInPath("pdftotext").empty(),
+                      "qpdf e pdftotext mancanti");
+  passVersionTests();
+  rows("alfa.001", "001", {{"J", "C000001", "000004", "22", 0, 1234.56, 271.6}});
+  back("alfa.001", "001");
+  util::registerUtilFunctions(rt);
+  forms::registerFormEngine(rt);
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("teliva2"));
+  backend->key(key::kF10);    // the proposed person in charge and file
+  backend->key(key::kEnter);  // the companies processed
+  backend->key(key::kDown);
+  backend->key(key::kEnter);  // the summary as a PDF
+  backend->pause(60000);
+  backend->key(key::kEnter);  // the file made
+  call("PRG591");
+  EXPECT_TRUE(sawText("alfa.001"));
+  ASSERT_TRUE(std::filesystem::exists(dir + "/dati/ivatel/NSP27ROSSI"));
+  std::string pdf;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".pdf") pdf = e.path().string();
+  ASSERT_FALSE(pdf.empty());
+  const std::string text = checkedPdfText(pdf);
+  EXPECT_NE(text.find("Nuovo spesometro 2026"), std::string::npos) << text;
+  EXPECT_NE(text.find("Rif.mod. N. e data documento P.IVA/Cod.Fisc. Cliente/Fornitore"), std::string::npos) << text;
+  EXPECT_NE(text.find("Azienda: alfa.001"), std::string::npos) << text;
+  EXPECT_NE(text.find("0001FE001 FV000001 05/03/2026 05555555555"), std::string::npos) << text;
+  EXPECT_NE(text.find("0001SE001 FV000003 05/03/2026 SM123"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.234,56    271,60"), std::string::npos) << text;
+  EXPECT_NE(text.find("100,00     22,00"), std::string::npos) << text;
+  EXPECT_NE(text.find("Azienda: gamma.003"), std::string::npos) << text;
+  EXPECT_NE(text.find("300,00     66,00"), std::string::npos) << text;
+  const size_t alfa = text.find("Azienda: alfa.001"), gamma = text.find("Azienda: gamma.003");
+  ASSERT_LT(alfa, gamma);
+  EXPECT_NE(text.substr(alfa, gamma - alfa).find('\f'), std::string::npos) << "gamma on a page of its own";
+  EXPECT_NE(text.find("(*)Flags = (D)oc.riepilog. - (I)VA non esposta - (A)utofattura"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pag. : 2"), std::string::npos) << text;
+}
+
+// A summary line under the columns of the layout's header.
+TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
+  MpPlaced p;
+  p.doc.date = Date::fromYmd(2026, 3, 5);
+  p.doc.causal = "FV";
+  p.doc.number = "000004";
+  p.doc.fiscal = "RSSMRA70A01H501U";
+  p.doc.name = "MARIO ROSSI";
+  p.doc.sconto = "NONESP";
+  p.doc.avere = Cents::whole(123456);
+  p.doc.iva = Cents::whole(27160);
+  p.quadro = "FE";
+  p.module = 2;
+  p.position = 7;
+  p.flags = " I   ";
+  const std::string line = mpSummaryLine(p);
+  EXPECT_EQ(line, "0002FE007 FV000004 05/03/2026 RSSMRA70A01H501U MARIO ROSSI" + std::string(29, ' ') + " NONESP" +
+                      "      1.234,56    271,60  I   ");
+  const std::string header =
+      "Rif.mod.  N. e data documento P.IVA/Cod.Fisc.  Cliente/Fornitore                                  Imponibile   "
+      "Imposta Flags(*)";
+  EXPECT_EQ(line.find("1.234,56") + 8, header.find("Imponibile") + 10);
+  EXPECT_EQ(line.find("271,60") + 6, header.find("Imposta") + 7);
+  EXPECT_EQ(mpSummaryLines("alfa.001", {p}), (std::vector<std::string>{"Azienda: alfa.001", line, ""}));
 }
 
 // The steps by name on the current company: what they collect, and no

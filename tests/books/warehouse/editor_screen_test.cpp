@@ -77,5 +77,32 @@ TEST_F(EditorScreen, NoteOfTwoArticlesSavedWithF10OnTheEmptyRow) {
   EXPECT_EQ(trimmed(rows[1].code), "ART2");
 }
 
+// A note opened again for change shows both its rows in the grid, each
+// whole (the row's description line below it takes nothing from the next).
+TEST_F(EditorScreen, ANoteOpenedAgainShowsEveryRowInTheGrid) {
+  twoArticleNote();
+  backend->snapshots.clear();
+  editDocument("S ", "000001", day(4, 8));
+  declareJournalForm();
+  backend->key(key::kF10);  // the header as stored: the grid
+  backend->keys({key::kEsc, key::kEsc, key::kEsc, key::kEsc});
+  call("GSTMOVMAG");
+  bool both = false;
+  for (const Screen& sc : backend->snapshots) {
+    bool first = false, second = false;
+    for (int r = 0; r < sc.rows(); ++r) {
+      const std::string row = sc.rowText(r);
+      first = first || (row.find("M ART1   VITI") != std::string::npos && row.find("10,00") != std::string::npos);
+      second = second || (row.find("M ART2   BULLONI") != std::string::npos && row.find("5,00") != std::string::npos &&
+                          row.find("20,00") != std::string::npos);
+    }
+    both = both || (first && second);
+  }
+  EXPECT_TRUE(both);
+  EXPECT_EQ(magRows("S ", "000001", day(4, 8)),
+            (std::vector<std::string>{"A C 000001 0.00 45.00 0.00", "J M ART1 10.00 0.00 25.00",
+                                      "J M ART2 5.00 0.00 20.00"}));
+}
+
 }  // namespace
 }  // namespace kob::warehouse::test

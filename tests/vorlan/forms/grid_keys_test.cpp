@@ -205,6 +205,29 @@ TEST_F(GridKeys, SingleEscAsksAndNoGoesOn) {
   EXPECT_TRUE(asked);
 }
 
+// A row left with Esc or Shift+F3 whose question is answered No keeps the
+// text just typed in it, which F10 then saves.
+TEST_F(GridKeys, NoToTheQuestionKeepsTheTextJustTyped) {
+  for (int leave : {static_cast<int>(key::kEsc), -12}) {
+    fill(2);
+    define(10);
+    backend->snapshots.clear();
+    backend->key(key::kDown);
+    backend->text("nuovo");
+    backend->key(leave);
+    backend->pause(500);
+    backend->key(key::kEnter);  // No
+    backend->pause(500);
+    backend->key(key::kF10);
+    EXPECT_TRUE(tabEntry()) << leave;
+    ASSERT_EQ(table.rows.size(), 2u) << leave;
+    EXPECT_EQ(table.rows[1], "nuovo ") << leave;
+    EXPECT_EQ(table.rows[0], "rec1  ") << leave;
+    ASSERT_FALSE(backend->snapshots.empty());
+    EXPECT_EQ(backend->snapshots.back().textCp1252(6, 12, 6), "nuovo ") << leave << ": shown again after No";
+  }
+}
+
 TEST_F(GridKeys, F10SavesTheRowAndCallsThePreparationWithTheKey) {
   fill(2);
   define(10);

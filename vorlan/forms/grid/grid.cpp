@@ -29,6 +29,24 @@ GridForm::GridForm(Runtime& rt) : FormEngine(rt) {}
 
 void GridForm::wrapped(bool down) { console().queue().push(down ? key::kDown : key::kUp); }
 
+void GridForm::applyKey(widgets::FieldEditor& f, const KeyEvent& ev) {
+  if (!ev.isMouse() && (ev.code == key::kEsc || ev.code == key::kShiftF3) && f.buffer() && f.changed()) {
+    typedPos_ = position();
+    typed_ = f.buffer()->value();
+  }
+  FormEngine::applyKey(f, ev);
+}
+
+void GridForm::keepTyped() { keptPos_ = typedPos_; }
+
+void GridForm::showKept() {
+  if (keptPos_ >= 1 && keptPos_ <= size()) {
+    get(keptPos_).setValue(typed_);
+    if (!get(keptPos_).hidden()) get(keptPos_).display(console().screen());
+  }
+  keptPos_ = 0;
+}
+
 void GridForm::callPrepare(bool start, int key) {
   if (start)
     callGridFunction(runtime(), prepare_, {Value::logical(true)});
@@ -51,11 +69,13 @@ void GridForm::showRow() {
 void GridForm::display(int rows) {
   for (int k = 0; k < rows; ++k) {
     table_->goTo(floor_ + k);
-    placeFields(top() + k);
+    placeFields(recordRow(k + 1));
     showRow();
   }
-  placeFields(top() + highlight_ - 1);
+  placeFields(recordRow(highlight_));
 }
+
+int GridForm::recordRow(int visible) const { return top() + (visible - 1) * rowHeight_; }
 
 void GridForm::redraw() {
   console().screen().clearRect(top(), left(), rowfin_, colfin_, standardColour());
@@ -85,19 +105,24 @@ bool GridForm::activate(const std::string& prepare, bool append) {
   callPrepare(true);
   table_ = runtime().service<GridTables>().current(runtime());
   append_ = append && !table_->indexed();
-  for (int i = 1; i <= size(); ++i) rowOffsets_.push_back(get(i).row() - top());
+  for (int i = 1; i <= size(); ++i) {
+    rowOffsets_.push_back(get(i).row() - top());
+    if (!get(i).hidden()) rowHeight_ = std::max(rowHeight_, rowOffsets_.back() + 1);
+  }
   show(2, false);
   rowfin_ = top() + rows() - 1;
   colfin_ = left() + cols() - 1;
-  numrows_ = rows();
+  numrows_ = std::max(1, rows() / rowHeight_);
   toscroll_ = numrows_;
   refreshGrid();
   Step step = maxrec_ > 0 ? Step::Go : Step::End;
   while (step == Step::Go) {
     table_->goTo(curRec_);
-    placeFields(top() + highlight_ - 1);
+    placeFields(recordRow(highlight_));
     showRow();
+    showKept();
     if (appending_) curGet_ = 1;
+    typedPos_ = 0;
     read(curGet_);
     curGet_ = std::max(1, position());
     const bool escaped = killed() || lastExitState() == ExitState::Escape;
@@ -170,11 +195,15 @@ GridForm::Step GridForm::onEsc() {
     return Step::End;
   }
   if (msgNoYes(runtime(), "Confermi l'abbandono senza registrazione?", kWarningTitle)) return Step::End;
+  keepTyped();
   return Step::Go;
 }
 
 GridForm::Step GridForm::onEmpty() {
-  if (!msgNoYes(runtime(), "Confermi la cancellazione?", kWarningTitle)) return Step::Go;
+  if (!msgNoYes(runtime(), "Confermi la cancellazione?", kWarningTitle)) {
+    keepTyped();
+    return Step::Go;
+  }
   table_->empty();
   callPrepare(false, -12);
   return Step::End;

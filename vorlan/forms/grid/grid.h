@@ -1,6 +1,7 @@
 // GridForm (class `vrl_BrowseGet`): a form that edits the records of one
 // table as rows of a grid. The form describes one row; the grid repeats it
-// once per client row over the records of the current work area and runs
+// once per client row over the records of the current work area (a row of
+// several lines takes as many lines for each record) and runs
 // one form input per row, acting on the form key that ended it (navigation,
 // append on Down past the last record, F3 delete, F5 insert, Shift+F3
 // empty, Esc, confirmation).
@@ -40,6 +41,7 @@ class GridForm : public FormEngine {
  protected:
   void wrapped(bool down) override;
   bool stayOnSingleEnter() const override { return false; }
+  void applyKey(widgets::FieldEditor& f, const KeyEvent& ev) override;
 
  private:
   enum class Step { Go, End };
@@ -48,6 +50,8 @@ class GridForm : public FormEngine {
   void display(int rows);
   void redraw();
   void placeFields(int screenRow);
+  // The first screen line of the visible record `visible` (1-based).
+  int recordRow(int visible) const;
   void showRow();
   void recomputeMaxRow();
   Step act(int key, bool confirmed);
@@ -57,10 +61,13 @@ class GridForm : public FormEngine {
   void onInsert();
   void onDown();
   void onUp();
+  void keepTyped();
+  void showKept();
 
   std::unique_ptr<GridTable> table_;
   std::string prepare_;
   std::vector<int> rowOffsets_;  // each field's row within the row template
+  int rowHeight_ = 1;            // the lines of the row template: each record takes as many
   int toscroll_ = 0;
   int rowfin_ = 0, colfin_ = 0, numrows_ = 0;
   int floor_ = 1, highlight_ = 1, maxrec_ = 0, ceiling_ = 0;
@@ -69,6 +76,12 @@ class GridForm : public FormEngine {
   int curRec_ = 1;
   int maxRow_ = 0;
   bool appending_ = false;
+  // The text typed in the field left with Esc or Shift+F3 (which drop it),
+  // put back in the row shown again when the question that follows is
+  // answered No; the row's save keys then save it.
+  int typedPos_ = 0;
+  int keptPos_ = 0;
+  Value typed_;
 };
 
 // TABENTRY (form name, preparation function name, append flag).
