@@ -104,7 +104,12 @@ Value fnExpGenya(Runtime& rt, Args&) {
 Value fnLkpGenyaPdc(Runtime& rt, Args& a) {
   const bool free = a.size() > 0 && a[0].isLogical() && a[0].asLogical();
   const std::optional<forms::PickAnchor> field = rt.service<forms::ActiveField>().current();
-  const std::string typed = field ? trimmed(field->text) : "";
+  // The text typed so far is the edited value (_VAR); the field's own text
+  // when there is none.
+  const Value* edited = rt.service<Variables>().find("_VAR");
+  const std::string typed =
+      trimmed(edited && edited->isText() && !trimmed(edited->textCopy()).empty() ? edited->textCopy()
+                                                                                  : field ? field->text : "");
   dbf::WorkArea* gpd = data::openArea(rt, "gpd");
   const bool opened = !gpd;
   if (opened && !data::getArea(rt, "gpd", false, false)) return Value::logical(false);

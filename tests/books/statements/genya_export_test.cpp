@@ -226,6 +226,21 @@ TEST_F(GenyaExportTest, ACodeOutsideTheChartIsRefused) {
   EXPECT_FALSE(screenShowed("Confermi l'abbandono"));
 }
 
+// F2 on the mapping field lists the Genya chart from the typed code; the
+// line chosen goes into the field and is saved with F10.
+TEST_F(GenyaExportTest, F2PicksTheGenyaAccount) {
+  requirePython();
+  KOB_REQUIRE_OUTSIDE(!python_.empty(), "python3 con openpyxl mancante");
+  std::vector<int> keys = typed("P");
+  keys.push_back(key::kF2);
+  keys.push_back(key::kEnter);  // the first account from "P": P01001
+  keys.push_back(key::kF10);
+  const std::vector<std::string> got = exported(keys);
+  EXPECT_TRUE(screenShowed("Selezione conto Genya"));
+  EXPECT_EQ(mapping("pdc", "160201"), "P01001");
+  EXPECT_NE(std::find(got.begin(), got.end(), "160201|P|A|1000.00|P01001|CAPITALE SOCIALE"), got.end());
+}
+
 TEST_F(GenyaExportTest, EscHalfWayWritesNoMappingAndExportsNothing) {
   for (int k : typed("P01001")) backend->key(k);
   backend->key(key::kDown);
