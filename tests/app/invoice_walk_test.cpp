@@ -73,10 +73,11 @@ TEST_F(InvoiceWalkTest, ASalesInvoiceOfTwoRatesSavedAndOpenedAgain) {
   ASSERT_TRUE(gone("Imponibile")) << screen;
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
 
-  // Opened again by its number: the header and the rows are there.
+  // Opened again by its number (after the demo's five sales and the one of
+  // its NSO order): the header and the rows are there.
   session.type("V");
   session.keys({"Enter"});
-  session.type("6");
+  session.type("7");
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("VENDITA DI PROVA", kScreenWait, &screen)) << screen;
   session.keys({"F10"});

@@ -1,4 +1,4 @@
-// The demo company's NSO order, received e-invoices paid and issued ones to import.
+// The demo company's NSO order and the issued e-invoices of another program.
 #include "tools/demodata/demo_exchange.h"
 
 #include <zip.h>
@@ -13,19 +13,16 @@
 #include "books/felimport/file_selection.h"
 #include "books/invoices/invoice_save.h"
 #include "books/journal/numbering.h"
-#include "books/payments/open_items.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tools/demodata/demo_company_scope.h"
 #include "tools/demodata/demo_parties.h"
-#include "tools/demodata/demo_payments.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::demodata {
 namespace {
 
-constexpr const char* kSupplier = "000003";
 constexpr const char* kLinkedOrder = "DEMO_OZ_00001.xml";
 constexpr const char* kWaitingOrder = "DEMO_OZ_00002.xml";
 
@@ -76,23 +73,13 @@ std::string einvoice(const std::string& seller, const std::string& sellerName, c
          "</FatturaElettronicaBody></p:FatturaElettronica>";
 }
 
-// One line, its VAT summary at 22 % and, with `instalments` (due date,
-// amount), the payment data.
-std::string goods(const std::string& descr, const std::string& taxable, const std::string& vat,
-                  const std::vector<std::pair<std::string, std::string>>& instalments, const std::string& extra = "") {
-  std::string pay;
-  if (!instalments.empty()) {
-    pay = "<DatiPagamento><CondizioniPagamento>TP01</CondizioniPagamento>";
-    for (const auto& [due, amount] : instalments)
-      pay += "<DettaglioPagamento><ModalitaPagamento>MP05</ModalitaPagamento><DataScadenzaPagamento>" + due +
-             "</DataScadenzaPagamento><ImportoPagamento>" + amount + "</ImportoPagamento></DettaglioPagamento>";
-    pay += "</DatiPagamento>";
-  }
+// One line and its VAT summary at 22 %.
+std::string goods(const std::string& descr, const std::string& taxable, const std::string& vat) {
   return "<DatiBeniServizi><DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>" + descr + "</Descrizione>"
          "<PrezzoUnitario>" + taxable + "</PrezzoUnitario><PrezzoTotale>" + taxable + "</PrezzoTotale>"
-         "<AliquotaIVA>22.00</AliquotaIVA>" + extra + "</DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA>"
+         "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA>"
          "<ImponibileImporto>" + taxable + "</ImponibileImporto><Imposta>" + vat + "</Imposta><EsigibilitaIVA>I"
-         "</EsigibilitaIVA></DatiRiepilogo></DatiBeniServizi>" + pay;
+         "</EsigibilitaIVA></DatiRiepilogo></DatiBeniServizi>";
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -140,7 +127,7 @@ common::Outcome addOrders(Runtime& rt, int year, const std::string& company) {
   std::string problem;
   const std::string folder = einvoice::WorkFolders(rt).ensure("ordini/", problem);
   if (folder.empty()) return common::Outcome::refused(problem);
-  const std::string linked = folder + kLinkedOrder, issued = std::to_string(year) + "-06-01";
+  const std::string linked = folder + kLinkedOrder, issued = std::to_string(year) + "-05-02";
   if (!writeFile(linked, order(company, DemoParties::vatNumber("8001234567"), "UFDEMO", "COMUNE DI MILANO",
                                "NSO-15", "1220.00", issued)) ||
       !writeFile(folder + kWaitingOrder, order(company, DemoParties::vatNumber("8009876543"), "UFPROV",
@@ -149,53 +136,9 @@ common::Outcome addOrders(Runtime& rt, int year, const std::string& company) {
   const exchange::NsoLoad l = exchange::NsoImport::load(rt, linked, company);
   if (!l.ok()) return l;
   const invoices::InvoiceHeader h =
-      headerOf(rt, 'V', Date::fromYmd(year, 6, 5), l.customer, "FORNITURA DA ORDINE NSO-15");
+      headerOf(rt, 'V', Date::fromYmd(year, 5, 5), l.customer, "FORNITURA DA ORDINE NSO-15");
   if (common::Outcome out = saveInvoice(rt, h, vatLine("500101", 1000.00, 220.00)); !out.ok()) return out;
   return exchange::NsoImport::link(rt, "O", h.key.type, h.key.number, linked, {});
-}
-
-// A received e-invoice registered with its purchase, then paid on `paid`
-// (one payment per date, the instalments in order).
-common::Outcome addReceived(Runtime& rt, const std::string& folder, const std::string& name, const std::string& xml, const invoices::InvoiceHeader& h,
-                            const invoices::VatLine& line, const std::vector<std::pair<Date, double>>& paid) {
-  if (!writeFile(folder + name, xml)) return common::Outcome::refused("File non scritto: " + folder + name);
-  invoices::ReceivedFile file{folder + name, "900000" + h.key.number.substr(3), h.key.date};
-  if (common::Outcome out = saveInvoice(rt, h, line, file); !out.ok()) return out;
-  for (const auto& [date, amount] : paid) {
-    std::optional<payments::OpenItem> item;
-    for (const payments::OpenItem& i : payments::OpenItems::unpaid(rt, "F", kSupplier))
-      if (i.key.type == h.key.type && i.key.number == h.key.number) item = i;
-    if (!item || !DemoPayments::pay(rt, *item, amount, date))
-      return common::Outcome::refused("Pagamento della fattura " + h.key.number + " non memorizzato");
-  }
-  return common::Outcome::done();
-}
-
-common::Outcome addPurchases(Runtime& rt, int year, const std::string& company) {
-  std::string problem;
-  const std::string folder = einvoice::WorkFolders(rt).ensure("acquisti/", problem);
-  if (folder.empty()) return common::Outcome::refused(problem);
-  const std::string y = std::to_string(year), supplierVat = DemoParties::vatNumber("0234567890");
-  const std::string supply =
-      einvoice(supplierVat, "BIANCHI COSTRUZIONI SPA", company, "DEMO SRL", "F-611", y + "-06-10", "1220.00",
-               goods("MATERIALE DI CONSUMO", "1000.00", "220.00", {{y + "-06-30", "610.00"}, {y + "-07-31", "610.00"}}));
-  invoices::InvoiceHeader h = headerOf(rt, 'A', Date::fromYmd(year, 6, 12), kSupplier, "MATERIALE DI CONSUMO");
-  h.supplierNumber = "F-611";
-  h.supplierDate = Date::fromYmd(year, 6, 10);
-  common::Outcome out = addReceived(rt, folder, "IT" + supplierVat + "_00611.xml", supply, h,
-                                    vatLine("600101", 1000.00, 220.00),
-                                    {{Date::fromYmd(year, 7, 5), 610.00}, {Date::fromYmd(year, 7, 25), 610.00}});
-  if (!out.ok()) return out;
-  const std::string plate = "<AltriDatiGestionali><TipoDato>TARGA</TipoDato><RiferimentoTesto>FV123XZ"
-                            "</RiferimentoTesto></AltriDatiGestionali>";
-  const std::string fuel = einvoice(supplierVat, "BIANCHI COSTRUZIONI SPA", company, "DEMO SRL", "F-640",
-                                    y + "-06-15", "122.00",
-                                    goods("GASOLIO AUTO", "100.00", "22.00", {{y + "-06-20", "122.00"}}, plate));
-  h = headerOf(rt, 'A', Date::fromYmd(year, 6, 16), kSupplier, "GASOLIO AUTO");
-  h.supplierNumber = "F-640";
-  h.supplierDate = Date::fromYmd(year, 6, 15);
-  return addReceived(rt, folder, "IT" + supplierVat + "_00640.xml", fuel, h, vatLine("600104", 100.00, 22.00),
-                     {{Date::fromYmd(year, 6, 20), 122.00}});
 }
 
 // A zip package of `entries` (name, bytes); false when it cannot be written.
@@ -222,10 +165,10 @@ common::Outcome addIssued(Runtime& rt, int year, const std::string& company) {
   if (folder.empty()) return common::Outcome::refused(problem);
   const std::string y = std::to_string(year), customerVat = DemoParties::vatNumber("0912345678");
   std::vector<std::pair<std::string, std::string>> entries;
-  for (const auto& [number, day] : {std::pair<std::string, const char*>{"EXT/101", "-06-22"}, {"EXT/102", "-06-29"}})
+  for (const auto& [number, day] : {std::pair<std::string, const char*>{"EXT/101", "-05-22"}, {"EXT/102", "-05-29"}})
     entries.emplace_back("IT" + company + "_X" + number.substr(4) + ".xml",
                          einvoice(company, "DEMO SRL", customerVat, "EDILIZIA LOMBARDA SRL", number, y + day,
-                                  "1220.00", goods("LAVORI DI MANUTENZIONE", "1000.00", "220.00", {})));
+                                  "1220.00", goods("LAVORI DI MANUTENZIONE", "1000.00", "220.00")));
   const std::string package = folder + felimport::kPackageName;
   if (!writePackage(package, entries)) return common::Outcome::refused("Pacchetto non scritto: " + package);
   return common::Outcome::done();
@@ -247,13 +190,12 @@ bool DemoExchange::add(Runtime& rt, std::string_view year, std::vector<std::stri
   const std::string company = trimmed(common::codeRecordField(rt, "A002", "DESCR").value_or(""));
   const int y = std::stoi(std::string(year));
   common::Outcome out = addOrders(rt, y, company);
-  if (out.ok()) out = addPurchases(rt, y, company);
   if (out.ok()) out = addIssued(rt, y, company);
   if (!out.ok()) {
     report.push_back(what + ": " + out.message);
     return false;
   }
-  report.push_back(what + ": ordine NSO fatturato, 2 fatture ricevute pagate, 2 emesse da importare");
+  report.push_back(what + ": ordine NSO fatturato, 2 fatture emesse da importare");
   return true;
 }
 

@@ -1,13 +1,10 @@
-// DemoExchange: the demo company's e-invoices from elsewhere, in June:
+// DemoExchange: the demo company's e-invoices from elsewhere, in May (after
+// its last sale of April, before the dates the walks type):
 //  - a purchase order of a public office (NSO) read from the folder
 //    "ordini" as F7 of the sales form reads it (its buyer made a customer),
 //    invoiced through the invoice save routine and linked to the sale
 //    (register `boe`, the file moved to "ordini/acquisiti"); a second order
 //    left waiting in "ordini";
-//  - two received e-invoices registered with their purchases (a supply
-//    paid in two instalments, one late and one early, and a fuel invoice
-//    with the vehicle's plate) and paid through the journal's save, for the
-//    timeliness index and the list of fuel invoices;
 //  - two issued e-invoices of another program left in the folder "vendite"
 //    for the mass import of issued invoices.
 // A company whose order is already linked is left as it is.

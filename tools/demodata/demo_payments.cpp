@@ -99,6 +99,30 @@ void startPayment(Runtime& rt, Date date) {
   if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) tmov->zap();
 }
 
+bool payItem(Runtime& rt, const payments::OpenItem& item, double amount, Date date) {
+  startPayment(rt, date);
+  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
+  journal::EditRow party;
+  party.kind = item.key.kind;
+  party.code = item.key.code;
+  party.side = "A";
+  party.amount = amount;
+  party.refDate = item.key.date;
+  party.refType = item.key.type;
+  party.refNumber = item.key.number;
+  party.descr = item.key.description();
+  journal::EditRow cash;
+  cash.kind = "G";
+  cash.code = "160201";
+  cash.side = "D";
+  cash.amount = amount;
+  cash.descr = party.descr;
+  journal::appendEditRow(*tmov, party);
+  journal::appendEditRow(*tmov, cash);
+  tmov->commit();
+  return journal::JournalSave::save(rt);
+}
+
 bool payWithholding(Runtime& rt, Date invoiceDate, const std::string& number, Date date) {
   startPayment(rt, date);
   {
@@ -110,30 +134,6 @@ bool payWithholding(Runtime& rt, Date invoiceDate, const std::string& number, Da
 }
 
 }  // namespace
-
-bool DemoPayments::pay(Runtime& rt, const payments::OpenItem& item, double amount, Date date) {
-  startPayment(rt, date);
-  dbf::WorkArea* tmov = data::openArea(rt, "tmov");
-  journal::EditRow party;
-  party.kind = item.key.kind;
-  party.code = item.key.code;
-  party.side = item.key.kind == "C" ? "A" : "D";
-  party.amount = amount;
-  party.refDate = item.key.date;
-  party.refType = item.key.type;
-  party.refNumber = item.key.number;
-  party.descr = item.key.description();
-  journal::EditRow cash;
-  cash.kind = "G";
-  cash.code = "160201";
-  cash.side = party.side == "A" ? "D" : "A";
-  cash.amount = amount;
-  cash.descr = party.descr;
-  journal::appendEditRow(*tmov, party);
-  journal::appendEditRow(*tmov, cash);
-  tmov->commit();
-  return journal::JournalSave::save(rt);
-}
 
 bool DemoPayments::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
   const std::string what = "Pagamenti e ritenute dell'azienda " + std::string(company::PilotDemo::kCode);
@@ -159,8 +159,8 @@ bool DemoPayments::add(Runtime& rt, std::string_view year, std::vector<std::stri
     return false;
   }
   std::vector<payments::OpenItem> open = payments::OpenItems::unpaid(rt, "C", kCustomer);
-  if (open.size() < 2 || !pay(rt, open[0], open[0].residual(), Date::fromYmd(y, 3, 5)) ||
-      !pay(rt, open[1], 200.00, Date::fromYmd(y, 3, 10)) ||
+  if (open.size() < 2 || !payItem(rt, open[0], open[0].residual(), Date::fromYmd(y, 3, 5)) ||
+      !payItem(rt, open[1], 200.00, Date::fromYmd(y, 3, 10)) ||
       !payWithholding(rt, invoiceDate, number, Date::fromYmd(y, 3, 16))) {
     report.push_back(what + ": pagamenti non memorizzati");
     return false;

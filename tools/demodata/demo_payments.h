@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "books/payments/open_items.h"
-#include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::demodata {
@@ -20,10 +18,6 @@ namespace kob::demodata {
 class DemoPayments {
  public:
   static bool add(Runtime& rt, std::string_view year, std::vector<std::string>& report);
-  // A payment "P " of `date` settling `amount` of a customer's or a
-  // supplier's open item through the bank account 160201, saved as the
-  // journal saves it.
-  static bool pay(Runtime& rt, const payments::OpenItem& item, double amount, Date date);
 };
 
 }  // namespace kob::demodata
