@@ -178,7 +178,7 @@ TEST_F(ImportHelper, FrozenMonthRefused) {
 class ImportFault : public ImportHelper {
  protected:
   static constexpr const char* kMem = "mem:impfault";
-  static constexpr uint64_t kOneRow = 200;  // a row of `mov` and its end mark, not two rows
+  static constexpr uint64_t kOneRow = 400;  // the bytes of one row of `mov` written, not of two
   files::FileSystem& mem() { return rt.service<files::FileSystem>(); }
   void moveToMemory() { (void)ImportersTest::moveToMemory(kMem); }
   std::vector<std::string> memViolations() { return ImportersTest::memViolations(kMem); }
@@ -223,7 +223,37 @@ TEST_F(ImportFault, WriteFaultRefusesTheDocumentWhole) {
   for (const std::string& v : memViolations()) ADD_FAILURE() << v;
 }
 
-TEST_F(ImportFault, FaultAfterTheFirstRowLeavesNoHalfDocument) {
+// The disk refuses the second row of a document and accepts writes again
+// once the failure is reported: the first row, already written, is removed.
+TEST_F(ImportFault, RowWrittenBeforeAFaultIsRemovedAgain) {
+  moveToMemory();
+  const std::string mov = dbf::Table::tablePath(std::string(kMem) + "/mov001");
+  ImportPlan plan;
+  plan.file = "prova.txt";
+  plan.documents = {pair("", day(5, 2), 300, 8)};
+  ImportCounts counts;
+  {
+    Runtime::HandlerScope transient(rt, [&](Runtime&, ErrorObject&) -> std::optional<Value> {
+      std::error_code ec;
+      EXPECT_TRUE(mem().injectWriteFault(mov, {}, ec));
+      return Value::logical(false);
+    });
+    std::error_code ec;
+    ASSERT_TRUE(mem().injectWriteFault(mov, {files::WriteFault::FailWrite, kOneRow}, ec));
+    counts = writePlan(memContext(), plan);
+  }
+  EXPECT_EQ(counts.written, 0);
+  ASSERT_EQ(counts.refused.size(), 1u);
+  EXPECT_NE(counts.refused[0].reason.find("Modifiche scritte: 1 su 2"), std::string::npos) << counts.refused[0].reason;
+  EXPECT_NE(counts.refused[0].reason.find("Le righe gi\xE0 scritte del documento sono state cancellate."), std::string::npos)
+      << counts.refused[0].reason;
+  EXPECT_EQ(memRows(), 0u);
+  for (const std::string& v : memViolations()) ADD_FAILURE() << v;
+}
+
+// A disk that refuses every write from the second row on: the refusal says
+// that the row written could not be removed.
+TEST_F(ImportFault, RowLeftByALastingFaultIsNamed) {
   moveToMemory();
   const std::string mov = dbf::Table::tablePath(std::string(kMem) + "/mov001");
   ImportPlan plan;
@@ -239,8 +269,9 @@ TEST_F(ImportFault, FaultAfterTheFirstRowLeavesNoHalfDocument) {
   }
   EXPECT_EQ(counts.written, 0);
   ASSERT_EQ(counts.refused.size(), 1u);
-  EXPECT_EQ(memRows(), 0u) << counts.refused[0].reason;
-  for (const std::string& v : memViolations()) ADD_FAILURE() << v;
+  EXPECT_NE(counts.refused[0].reason.find("Le righe gi\xE0 scritte del documento non sono state cancellate"),
+            std::string::npos)
+      << counts.refused[0].reason;
 }
 
 TEST_F(ImportHelper, PartyCodesFollowTheHighestOfTheKind) {
