@@ -32,13 +32,11 @@ Invoice headerOf(const SourceLine& l) {
   inv.number = trimmed(field(f, 3).substr(0, std::min<size_t>(6, field(f, 3).size())));
   inv.party = trimmed(field(f, 5));
   inv.descr = trimmed(field(f, 6)).substr(0, 40);
-  const std::optional<Date> refDate = slashedDate(field(f, 4));
-  const std::optional<Date> date = slashedDate(field(f, 7));
-  if (!refDate || refDate->empty()) inv.problem = "data del documento non valida \"" + trimmed(field(f, 4)) + "\"";
-  else if (!date || date->empty()) inv.problem = "data di registrazione non valida \"" + trimmed(field(f, 7)) + "\"";
+  inv.refDate = dayMonthYear(field(f, 4));
+  inv.date = dayMonthYear(field(f, 7));
+  if (inv.refDate.empty()) inv.problem = "data del documento non valida \"" + trimmed(field(f, 4)) + "\"";
+  else if (inv.date.empty()) inv.problem = "data di registrazione non valida \"" + trimmed(field(f, 7)) + "\"";
   if (inv.number.empty() && inv.problem.empty()) inv.problem = "numero del documento mancante";
-  inv.refDate = refDate.value_or(Date());
-  inv.date = date.value_or(Date());
   return inv;
 }
 
@@ -47,7 +45,7 @@ std::string addRow(Invoice& inv, const SourceLine& l) {
   const std::vector<std::string> f = splitFields(l.text, '*');
   const std::string rate = trimmed(field(f, 12));
   if (rate.empty() || rate.size() > 2 || !digitsOnly(rate)) return "aliquota IVA non valida \"" + rate + "\"";
-  const std::optional<Cents> taxable = signedWholeCents(field(f, 17));
+  const std::optional<Cents> taxable = centsDigits(field(f, 17));
   if (!taxable) return "importo non valido \"" + trimmed(field(f, 17)) + "\"";
   inv.rates[std::stoi(rate)] += *taxable;
   return {};
@@ -67,7 +65,8 @@ class Reader {
       close();
       inv_ = headerOf(l);
       if (inv_->problem.empty() && inv_->date.year() != look_.year)
-        inv_->problem = "data di registrazione fuori dall'esercizio " + std::to_string(look_.year);
+        inv_->problem = "data di registrazione " + inv_->date.format("dd/mm/yyyy") + " fuori dall'anno " +
+                        std::to_string(look_.year);
       return;
     }
     if (l.text.rfind("R", 0) != 0) return plan_.refuse(l.number, "riga non riconosciuta");

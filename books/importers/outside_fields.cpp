@@ -15,11 +15,6 @@ std::optional<Date> dateOfParts(std::string_view d, std::string_view m, std::str
 
 }  // namespace
 
-std::string positions(std::string_view line, size_t from, size_t to) {
-  if (from == 0 || from > line.size() || to < from) return {};
-  return std::string(line.substr(from - 1, to - from + 1));
-}
-
 std::vector<std::string> splitFields(std::string_view line, char separator) {
   std::vector<std::string> out;
   size_t from = 0;
@@ -35,27 +30,10 @@ std::string field(const std::vector<std::string>& fields, size_t n) {
   return n >= 1 && n <= fields.size() ? fields[n - 1] : std::string();
 }
 
-std::optional<Cents> signedWholeCents(std::string_view text) {
-  std::string_view t = trimmedView(text);
-  if (t.empty()) return Cents();
-  const bool negative = t.front() == '-';
-  if (t.front() == '-' || t.front() == '+') t = trimmedView(t.substr(1));
-  if (t.empty() || t.size() > 15 || !digitsOnly(t)) return std::nullopt;
-  const int64_t n = std::stoll(std::string(t));
-  return Cents::whole(negative ? -n : n);
-}
-
 std::optional<Date> compactDate(std::string_view text) {
   if (trimmedView(text).empty()) return Date();
   if (text.size() != 8) return std::nullopt;
   return dateOfParts(text.substr(0, 2), text.substr(2, 2), text.substr(4, 4));
-}
-
-std::optional<Date> slashedDate(std::string_view text) {
-  const std::string_view t = trimmedView(text);
-  if (t.empty()) return Date();
-  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return std::nullopt;
-  return dateOfParts(t.substr(0, 2), t.substr(3, 2), t.substr(6, 4));
 }
 
 }  // namespace kob::importers

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "books/importers/outside_fields.h"
+#include "books/importers/import_plan.h"
 #include "books/importers/passcx_accounts.h"
 #include "platform/core/text.h"
 #include "platform/core/value.h"
@@ -12,7 +12,7 @@ namespace kob::importers::passcx {
 namespace {
 
 // Positions from..to, trimmed.
-std::string trimmedAt(std::string_view line, size_t from, size_t to) { return trimmed(positions(line, from, to)); }
+std::string trimmedAt(std::string_view line, size_t from, size_t to) { return trimmed(columns(line, from, to)); }
 
 // The text cut to the width of its field.
 Value cut(std::string text, size_t width) {

@@ -14,7 +14,7 @@ using common::PartyKind;
 using common::RowLetter;
 
 // Positions from..to of the line.
-std::string at(std::string_view line, size_t from, size_t to) { return positions(line, from, to); }
+std::string at(std::string_view line, size_t from, size_t to) { return columns(line, from, to); }
 
 // "5" when the flag is set, then the rate code, right-aligned in 3.
 std::string vatCodeOf(std::string_view flag, std::string_view rate) {
@@ -73,11 +73,7 @@ void JournalReader::refuse(int line, const std::string& why) {
   out_.plan.refuse(line, why);
 }
 
-std::string JournalReader::label() const {
-  const std::string number = doc_->number.empty() ? "" : " " + doc_->number;
-  return trimmed(doc_->type) + number + " del " + doc_->date.format("dd/mm/yyyy") + " (riga " +
-         std::to_string(doc_->line) + ")";
-}
+std::string JournalReader::label() const { return documentLabel(doc_->type, doc_->number, doc_->date); }
 
 void JournalReader::header(const SourceLine& l) {
   close();
@@ -101,7 +97,8 @@ void JournalReader::header(const SourceLine& l) {
   }
   if (!date || d.date.empty()) return refuse(l.number, "data di registrazione non valida \"" + at(l.text, 2, 9) + "\"");
   if (d.date.year() != look_.year)
-    return refuse(l.number, "data di registrazione fuori dall'esercizio " + std::to_string(look_.year));
+    return refuse(l.number, "data di registrazione " + d.date.format("dd/mm/yyyy") + " fuori dall'anno " +
+                                std::to_string(look_.year));
   if (!refDate) return refuse(l.number, "data del documento non valida \"" + at(l.text, 31, 38) + "\"");
   if (d.kind == Kind::General) return;
   const std::string number = trimmed(at(l.text, 71, 76));
@@ -177,7 +174,7 @@ void JournalReader::partyRow(const SourceLine& l, Cents amount) {
 
 void JournalReader::account(const SourceLine& l) {
   Doc& d = *doc_;
-  const std::optional<Cents> amount = signedWholeCents(at(l.text, 10, 21));
+  const std::optional<Cents> amount = centsDigits(at(l.text, 10, 21));
   if (!amount) return refuse(l.number, "importo non valido \"" + trimmed(at(l.text, 10, 21)) + "\"");
   if (d.kind != Kind::General && d.rows.empty()) return partyRow(l, *amount);
   Held row;
@@ -202,9 +199,9 @@ void JournalReader::vat(const SourceLine& l) {
   Doc& d = *doc_;
   if (d.kind == Kind::General) return refuse(l.number, "riga IVA in un documento di prima nota");
   if (!d.held) return refuse(l.number, "riga IVA senza il conto a cui si riferisce");
-  const std::optional<Cents> taxable = signedWholeCents(at(l.text, 5, 16));
+  const std::optional<Cents> taxable = centsDigits(at(l.text, 5, 16));
   if (!taxable) return refuse(l.number, "imponibile non valido \"" + trimmed(at(l.text, 5, 16)) + "\"");
-  const std::optional<Cents> tax = signedWholeCents(at(l.text, 17, 28));
+  const std::optional<Cents> tax = centsDigits(at(l.text, 17, 28));
   if (!tax) return refuse(l.number, "IVA non valida \"" + trimmed(at(l.text, 17, 28)) + "\"");
   const std::string code = vatCodeOf(at(l.text, 29, 29), at(l.text, 30, 33));
   if (trimmed(code).empty()) return refuse(l.number, "codice IVA mancante");

@@ -203,7 +203,7 @@ TEST_F(BremutalPurchases, EveryRefusalNamesItsLine) {
     const char* reason;
   } cases[] = {
       {"bad date", {header("1", "XX000123F", "31/02/2026"), row("22", "100")}, 1, "data del documento non valida"},
-      {"another year", {header("1", "XX000123F", "03/02/2025"), row("22", "100")}, 1, "fuori dall'esercizio 2026"},
+      {"another year", {header("1", "XX000123F", "03/02/2025"), row("22", "100")}, 1, "fuori dall'anno 2026"},
       {"bad amount", {header("1", "XX000123F"), row("22", "12,50")}, 1, "importo non valido \"12,50\" alla riga 2"},
       {"bad rate", {header("1", "XX000123F"), row("X", "100")}, 1, "aliquota IVA non valida"},
       {"party not in the map", {header("1", "XX000999F"), row("22", "100")}, 1, "non presente nelle anagrafiche"},

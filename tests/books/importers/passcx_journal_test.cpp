@@ -169,7 +169,7 @@ TEST_F(PassJournal, EveryRefusalNamesItsLine) {
       {"bad date", {headerLine("32032026", ' '), accountLine("00512   ", 1), accountLine("30101   ", -1)}, 1,
        "data di registrazione non valida"},
       {"another year", {headerLine("05032025", ' '), accountLine("00512   ", 1), accountLine("30101   ", -1)}, 1,
-       "fuori dall'esercizio 2026"},
+       "fuori dall'anno 2026"},
       {"bad amount", {headerLine("05032026", ' '), test::putAt(accountLine("00512   ", 1), 15, "12,5"),
                       accountLine("30101   ", -1)}, 2, "importo non valido"},
       {"unbalanced", {headerLine("05032026", ' '), accountLine("00512   ", 100), accountLine("30101   ", -99)}, 1,
