@@ -2,12 +2,16 @@
 // importer, whose registration replaces its placeholder.
 #include "books/importers/importers_module.h"
 
+#include "books/importers/bremutal_screen.h"
+#include "books/importers/passcx_screen.h"
 #include "books/importers/pending_importers.h"
 
 namespace kob::importers {
 
 void registerImporters(Runtime& rt) {
   registerPendingImporters(rt);
+  passcx::registerPassCx(rt);
+  bremutal::registerBremutal(rt);
 }
 
 }  // namespace kob::importers
