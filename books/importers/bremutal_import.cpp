@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "books/importers/book_import.h"
 #include "books/importers/bremutal_address_book.h"
 #include "books/importers/bremutal_places.h"
 #include "books/importers/bremutal_purchases.h"
@@ -120,9 +121,7 @@ bool invoiceBooked(Runtime& rt, const std::string& supplier, const std::string& 
 }
 
 Result<BremutalPlan> failure(const std::string& why) {
-  Result<BremutalPlan> out;
-  static_cast<common::Outcome&>(out) = common::Outcome::refused(why + "\nImportazione non eseguita.");
-  return out;
+  return failedAs<BremutalPlan>(common::Outcome::refused(why + "\nImportazione non eseguita."));
 }
 
 }  // namespace
@@ -149,14 +148,10 @@ Result<BremutalPlan> planBremutal(const ImportContext& ctx, const SourceFile& ad
 
 Result<BremutalPlan> planBremutal(const ImportContext& ctx, const std::string& folder) {
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  Result<SourceFile> book = readSourceFile(ctx.rt, base + kAddressBookFile, ReadMode::ToEnd);
-  Result<SourceFile> rows = book.ok() ? readSourceFile(ctx.rt, base + kPurchasesFile, ReadMode::StopAtBlankLine) : book;
-  if (!rows.ok()) {
-    Result<BremutalPlan> failed;
-    static_cast<common::Outcome&>(failed) = rows;
-    return failed;
-  }
-  return planBremutal(ctx, book.value, rows.value);
+  const Result<FilePair> files =
+      readFilePair(ctx.rt, base + kAddressBookFile, ReadMode::ToEnd, base + kPurchasesFile, ReadMode::StopAtBlankLine);
+  if (!files.ok()) return failedAs<BremutalPlan>(files);
+  return planBremutal(ctx, files.value.first, files.value.second);
 }
 
 BremutalCounts writeBremutal(const ImportContext& ctx, const BremutalPlan& plan) {
@@ -167,8 +162,7 @@ BremutalCounts writeBremutal(const ImportContext& ctx, const BremutalPlan& plan)
 }
 
 std::string bookSummary(const PartyPlan& book) {
-  std::string s = "Anagrafiche nuove: " + std::to_string(book.parties.size()) +
-                  "\nAnagrafiche gi\xE0 presenti, lasciate invariate: " + std::to_string(book.kept);
+  std::string s = partiesSummary(book.parties.size(), book.kept);
   for (const RefusedLine& r : book.refused) s += "\n" + refusedText(r);
   return s;
 }

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "books/importers/book_import.h"
 #include "books/importers/import_summary.h"
 #include "books/importers/passcx_accounts.h"
 #include "books/importers/passcx_address_book.h"
@@ -129,24 +130,22 @@ Result<PassPlan> planPass(const ImportContext& ctx, const SourceFile& addressBoo
   for (const SourceLine& l : addressBook.lines) {
     const std::string stop = book.read(l);
     if (stop.empty()) continue;
-    static_cast<common::Outcome&>(out) = common::Outcome::refused(stop + "\nImportazione non eseguita.");
-    return out;
+    return failedAs<PassPlan>(common::Outcome::refused(stop + "\nImportazione non eseguita."));
   }
   out.value.book = std::move(book.plan);
+  out.value.book.file = addressBook.name;
+  out.value.book.blankLineAt = addressBook.blankLineAt;
+  out.value.book.linesLeftUnread = addressBook.linesLeftUnread;
   out.value.journal = readJournal(journal, lookupsOf(ctx, book.added));
   if (!out.value.journal.suspense.empty()) out.value.book.suspense = true;
   return out;
 }
 
 Result<PassPlan> planPass(const ImportContext& ctx, const std::string& addressBook, const std::string& journal) {
-  Result<SourceFile> book = readSourceFile(ctx.rt, addressBook, ReadMode::StopAtBlankLine);
-  Result<SourceFile> rows = book.ok() ? readSourceFile(ctx.rt, journal, ReadMode::StopAtBlankLine) : book;
-  if (!rows.ok()) {
-    Result<PassPlan> failed;
-    static_cast<common::Outcome&>(failed) = rows;
-    return failed;
-  }
-  return planPass(ctx, book.value, rows.value);
+  const Result<FilePair> files =
+      readFilePair(ctx.rt, addressBook, ReadMode::StopAtBlankLine, journal, ReadMode::StopAtBlankLine);
+  if (!files.ok()) return failedAs<PassPlan>(files);
+  return planPass(ctx, files.value.first, files.value.second);
 }
 
 PassCounts writePass(const ImportContext& ctx, const PassPlan& plan) {
@@ -158,13 +157,15 @@ PassCounts writePass(const ImportContext& ctx, const PassPlan& plan) {
 }
 
 std::string bookSummary(const AddressBookPlan& book) {
-  std::string s = "Anagrafiche nuove: " + std::to_string(book.parties.size()) +
-                  "\nAnagrafiche gi\xE0 presenti, lasciate invariate: " + std::to_string(book.partiesKept) +
-                  "\nConti nuovi: " + std::to_string(book.accounts.size()) +
-                  "\nConti gi\xE0 presenti: " + std::to_string(book.accountsKept);
-  if (book.suspense) s += "\nConti non convertibili: registrati su " + std::string(kSuspenseCode) + " " + std::string(kSuspenseName);
+  std::string s = partiesSummary(book.parties.size(), book.partiesKept) + "\nConti nuovi: " +
+                  std::to_string(book.accounts.size()) + "\nConti gi\xE0 presenti: " + std::to_string(book.accountsKept);
+  if (book.suspense)
+    s += "\nConti non convertibili: registrati su " + std::string(kSuspenseCode) + " " + std::string(kSuspenseName);
   for (const RefusedLine& r : book.refused) s += "\n" + refusedText(r);
   for (const RefusedLine& r : book.notes) s += "\n" + refusedText(r);
+  if (book.blankLineAt > 0)
+    s += "\n" + book.file + ": la riga " + std::to_string(book.blankLineAt) + " \xE8 vuota e chiude il file, " +
+         std::to_string(book.linesLeftUnread) + " righe seguenti non lette.";
   return s;
 }
 

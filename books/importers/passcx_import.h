@@ -33,6 +33,8 @@ struct AddressBookPlan {
   int partiesKept = 0, accountsKept = 0;
   std::vector<RefusedLine> refused;  // lines not read
   std::vector<RefusedLine> notes;    // accounts that cannot be converted
+  std::string file;
+  int blankLineAt = 0, linesLeftUnread = 0;  // as the file was read
 };
 
 struct PassPlan {

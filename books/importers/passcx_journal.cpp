@@ -248,7 +248,7 @@ void JournalReader::close() {
   if (d.rows.empty()) {
     refuse(d.line, "nessuna riga di conto");
   } else if (debit != credit) {
-    refuse(d.line, "non quadra (dare " + money(debit) + ", avere " + money(credit) + ")");
+    refuse(d.line, "dare " + money(debit) + " e avere " + money(credit) + " differiscono");
   } else if (d.kind != Kind::General &&
              (look_.documentExists(d.type, d.number, d.date) || !seen_.insert({d.type, d.number, d.date}).second)) {
     ++out_.plan.duplicates;

@@ -9,6 +9,8 @@
 #include "books/importers/bremutal_address_book.h"
 #include "books/importers/bremutal_places.h"
 #include "books/importers/bremutal_purchases.h"
+#include "tests/books/importers/bremutal_lines.h"
+#include "tests/books/importers/refusal_check.h"
 
 namespace kob::importers::bremutal {
 namespace {
@@ -16,13 +18,9 @@ namespace {
 using common::JournalRecord;
 using common::PartyKind;
 using common::RowLetter;
-
-// The line of a party: code and kind, then the fields from 4 on.
-std::string partyLine(const std::string& code, char kind, const std::string& name, const std::string& town,
-                      const std::string& cap, const std::string& vat, const std::string& cf) {
-  return "CF*01" + code + std::string(1, kind) + "*X*" + name + "*VIA ROMA 1*" + town + "*X*" + cap +
-         "*02 123*02 456*X*X*" + vat + "*" + cf + "*";
-}
+using test::invoiceHeader;
+using test::invoiceRow;
+using test::partyLine;
 
 TEST(BremutalAddressBook, OnlyCustomerAndSupplierLinesAreParties) {
   EXPECT_TRUE(isPartyLine(partyLine("000123", 'F', "ROSSI", "MILANO", "20100", "01234567890", "")));
@@ -123,17 +121,6 @@ TEST(BremutalPlaces, ByNameByUniquePostalCodeOrNeither) {
   EXPECT_EQ(neither.at("LOCALITA"), "Nessuno");
 }
 
-// mov.txt: header field 3 number, 4 document date, 5 party, 6 description,
-// 7 registration date; row field 12 rate, 17 taxable in cents.
-std::string header(const std::string& number, const std::string& party, const std::string& date = "03/02/2026") {
-  return "T*FF*" + number + "*" + date + "*" + party + "*  ACQUISTO MERCI  *" + date + "*";
-}
-std::string row(const std::string& rate, const std::string& cents) {
-  std::string l = "R";
-  for (int f = 2; f <= 17; ++f) l += "*" + (f == 12 ? rate : f == 17 ? cents : std::string("x"));
-  return l + "*";
-}
-
 class BremutalPurchases : public ::testing::Test {
  protected:
   BremutalPurchases() {
@@ -156,8 +143,8 @@ class BremutalPurchases : public ::testing::Test {
 };
 
 TEST_F(BremutalPurchases, RowsOfOneRateAreSummedBeforeTheirVat) {
-  const ImportPlan p = read({header("A12345678", "XX000123F"), row("22", "10000"), row("22", "5000"),
-                             row("10", "2000")});
+  const ImportPlan p = read({invoiceHeader("A12345678", "XX000123F"), invoiceRow("22", "10000"), invoiceRow("22", "5000"),
+                             invoiceRow("10", "2000")});
   ASSERT_EQ(p.refused.size(), 0u) << p.refused[0].reason;
   ASSERT_EQ(p.documents.size(), 1u);
   const std::vector<JournalRecord>& rows = p.documents[0].rows;
@@ -190,7 +177,7 @@ TEST_F(BremutalPurchases, RowsOfOneRateAreSummedBeforeTheirVat) {
 TEST_F(BremutalPurchases, TheVatOfARateIsRoundedOnceOnItsTotal) {
   // Three rows of 0.05 at 22 %: 0.011 each would round to 0.01 three times;
   // on the total of 0.15 the VAT is 0.03.
-  const ImportPlan p = read({header("1", "XX000123F"), row("22", "5"), row("22", "5"), row("22", "5")});
+  const ImportPlan p = read({invoiceHeader("1", "XX000123F"), invoiceRow("22", "5"), invoiceRow("22", "5"), invoiceRow("22", "5")});
   ASSERT_EQ(p.documents.size(), 1u);
   EXPECT_EQ(p.documents[0].rows[1].vat, Cents::whole(3));
 }
@@ -202,29 +189,26 @@ TEST_F(BremutalPurchases, EveryRefusalNamesItsLine) {
     int line;
     const char* reason;
   } cases[] = {
-      {"bad date", {header("1", "XX000123F", "31/02/2026"), row("22", "100")}, 1, "data del documento non valida"},
-      {"another year", {header("1", "XX000123F", "03/02/2025"), row("22", "100")}, 1, "fuori dall'anno 2026"},
-      {"bad amount", {header("1", "XX000123F"), row("22", "12,50")}, 1, "importo non valido \"12,50\" alla riga 2"},
-      {"bad rate", {header("1", "XX000123F"), row("X", "100")}, 1, "aliquota IVA non valida"},
-      {"party not in the map", {header("1", "XX000999F"), row("22", "100")}, 1, "non presente nelle anagrafiche"},
-      {"a customer", {header("1", "XX000123C"), row("22", "100")}, 1, "non presente nelle anagrafiche"},
-      {"row without header", {row("22", "100")}, 1, "senza la testata"},
+      {"bad date", {invoiceHeader("1", "XX000123F", "31/02/2026"), invoiceRow("22", "100")}, 1, "data del documento non valida"},
+      {"another year", {invoiceHeader("1", "XX000123F", "03/02/2025"), invoiceRow("22", "100")}, 1, "fuori dall'anno 2026"},
+      {"bad amount", {invoiceHeader("1", "XX000123F"), invoiceRow("22", "12,50")}, 1, "importo non valido \"12,50\" alla riga 2"},
+      {"bad rate", {invoiceHeader("1", "XX000123F"), invoiceRow("X", "100")}, 1, "aliquota IVA non valida"},
+      {"party not in the map", {invoiceHeader("1", "XX000999F"), invoiceRow("22", "100")}, 1, "non presente nelle anagrafiche"},
+      {"a customer", {invoiceHeader("1", "XX000123C"), invoiceRow("22", "100")}, 1, "non presente nelle anagrafiche"},
+      {"row without header", {invoiceRow("22", "100")}, 1, "senza la testata"},
       {"unknown line", {"Q*1*2"}, 1, "riga non riconosciuta"},
   };
   for (const auto& c : cases) {
     const ImportPlan p = read(c.lines);
     EXPECT_EQ(p.documents.size(), 0u) << c.what;
-    ASSERT_EQ(p.refused.size(), 1u) << c.what;
-    EXPECT_EQ(p.refused[0].file, "mov.txt");
-    EXPECT_EQ(p.refused[0].line, c.line) << c.what;
-    EXPECT_NE(p.refused[0].reason.find(c.reason), std::string::npos) << c.what << ": " << p.refused[0].reason;
+    test::expectOnlyRefusal(p.refused, "mov.txt", c.line, c.reason, c.what);
   }
 }
 
 TEST_F(BremutalPurchases, AnInvoiceAlreadyBookedOrTwiceInTheFileIsADuplicate) {
   existing.insert("000045" "7" "2026");
-  const ImportPlan p = read({header("7", "XX000123F"), row("22", "100"), header("8", "XX000123F"),
-                             row("22", "100"), header("8", "XX000123F"), row("22", "100")});
+  const ImportPlan p = read({invoiceHeader("7", "XX000123F"), invoiceRow("22", "100"), invoiceHeader("8", "XX000123F"),
+                             invoiceRow("22", "100"), invoiceHeader("8", "XX000123F"), invoiceRow("22", "100")});
   EXPECT_EQ(p.duplicates, 2);
   ASSERT_EQ(p.documents.size(), 1u);
   EXPECT_EQ(p.documents[0].rows[0].refNumber, "8");

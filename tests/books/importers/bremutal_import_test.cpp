@@ -9,6 +9,8 @@
 #include "books/common/municipality_table.h"
 #include "books/importers/bremutal_import.h"
 #include "books/importers/import_summary.h"
+#include "tests/books/importers/bremutal_lines.h"
+#include "tests/books/importers/refusal_check.h"
 #include "tests/books/importers/takeover_fixture.h"
 #include "tests/support/write_fault.h"
 
@@ -16,13 +18,6 @@ namespace kob::importers::test {
 namespace {
 
 using namespace bremutal;
-
-// A party line: the other program's code and kind, then its fields.
-std::string partyLine(const std::string& code, char kind, const std::string& name, const std::string& town,
-                      const std::string& cap, const std::string& vat, const std::string& cf) {
-  return "CF*01" + code + std::string(1, kind) + "*X*" + name + "*VIA ROMA 1*" + town + "*X*" + cap +
-         "*02 123*02 456*X*X*" + vat + "*" + cf + "*";
-}
 
 std::string addressBook() {
   return joined({"XX*ALTRO RECORD",
@@ -32,18 +27,9 @@ std::string addressBook() {
                  partyLine("000200", 'C', "CLIENTE SPA", "Nessuno", "", "05555555555", "")});
 }
 
-std::string header(const std::string& number, const std::string& party, const std::string& date = "03/02/2026") {
-  return "T*FF*" + number + "*" + date + "*" + party + "*ACQUISTO MERCI*" + date + "*";
-}
-std::string row(const std::string& rate, const std::string& cents) {
-  std::string l = "R";
-  for (int f = 2; f <= 17; ++f) l += "*" + (f == 12 ? rate : f == 17 ? cents : std::string("x"));
-  return l + "*";
-}
-
 std::vector<std::string> purchases() {
-  return {header("A-100", "XX000123F"), row("22", "10000"), row("22", "5000"), row("10", "2000"),
-          header("B-7", "XX000124F", "04/02/2026"), row("04", "2500")};
+  return {invoiceHeader("A-100", "XX000123F"), invoiceRow("22", "10000"), invoiceRow("22", "5000"), invoiceRow("10", "2000"),
+          invoiceHeader("B-7", "XX000124F", "04/02/2026"), invoiceRow("04", "2500")};
 }
 
 class BremutalImport : public TakeoverTest {
@@ -162,10 +148,10 @@ class BremutalFiles : public BremutalImport, public ::testing::WithParamInterfac
 
 // The first invoice, the lines under test, the second invoice.
 std::vector<std::string> around(const std::vector<std::string>& middle) {
-  std::vector<std::string> out = {header("1", "XX000123F"), row("22", "10000")};
+  std::vector<std::string> out = {invoiceHeader("1", "XX000123F"), invoiceRow("22", "10000")};
   out.insert(out.end(), middle.begin(), middle.end());
-  out.push_back(header("2", "XX000124F"));
-  out.push_back(row("10", "2000"));
+  out.push_back(invoiceHeader("2", "XX000124F"));
+  out.push_back(invoiceRow("10", "2000"));
   return out;
 }
 
@@ -178,14 +164,7 @@ TEST_P(BremutalFiles, EachCaseAsTheSummaryAndTheTablesSayIt) {
   EXPECT_EQ(movPlan.linesLeftUnread, c.leftUnread);
   const BremutalCounts counts = writeBremutal(context(), p.value);
   EXPECT_EQ(counts.purchases.written, c.written);
-  if (c.refusedLine) {
-    ASSERT_EQ(counts.purchases.refused.size(), 1u);
-    EXPECT_EQ(counts.purchases.refused[0].line, c.refusedLine);
-    EXPECT_NE(refusedText(counts.purchases.refused[0]).find(c.reason), std::string::npos)
-        << counts.purchases.refused[0].reason;
-  } else {
-    EXPECT_EQ(counts.purchases.refused.size(), 0u);
-  }
+  expectOnlyRefusal(counts.purchases.refused, "mov.txt", c.refusedLine, c.reason, c.name);
   size_t rows = 0;
   for (const ImportDocument& d : movPlan.documents) rows += d.rows.size();
   EXPECT_EQ(rowsOf("mov"), rows);
@@ -196,13 +175,13 @@ TEST_P(BremutalFiles, EachCaseAsTheSummaryAndTheTablesSayIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BremutalFiles,
     ::testing::Values(
-        MovCase{"BadDate", around({header("9", "XX000123F", "31/02/2026"), row("22", "100")}), "\n", true, 2, 3,
+        MovCase{"BadDate", around({invoiceHeader("9", "XX000123F", "31/02/2026"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "mov.txt, riga 3: documento non importato: data del documento non valida \"31/02/2026\""},
-        MovCase{"BadAmount", around({header("9", "XX000123F"), row("22", "1,00")}), "\n", true, 2, 3,
+        MovCase{"BadAmount", around({invoiceHeader("9", "XX000123F"), invoiceRow("22", "1,00")}), "\n", true, 2, 3,
                 "importo non valido \"1,00\" alla riga 4"},
-        MovCase{"AnotherYear", around({header("9", "XX000123F", "03/02/2025"), row("22", "100")}), "\n", true, 2, 3,
+        MovCase{"AnotherYear", around({invoiceHeader("9", "XX000123F", "03/02/2025"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "fuori dall'anno 2026"},
-        MovCase{"PartyNotInTheAddressBook", around({header("9", "XX000999F"), row("22", "100")}), "\n", true, 2, 3,
+        MovCase{"PartyNotInTheAddressBook", around({invoiceHeader("9", "XX000999F"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "fornitore \"XX000999F\" non presente nelle anagrafiche importate"},
         MovCase{"BlankLineInside", around({""}), "\n", true, 1, 0, "", 3, 2},
         MovCase{"LastLineWithoutEnd", around({}), "\n", false, 2, 0, ""},

@@ -8,6 +8,7 @@
 #include "books/importers/import_summary.h"
 #include "books/importers/passcx_import.h"
 #include "tests/books/importers/passcx_lines.h"
+#include "tests/books/importers/refusal_check.h"
 #include "tests/books/importers/takeover_fixture.h"
 #include "tests/support/write_fault.h"
 
@@ -106,6 +107,17 @@ TEST_F(PassImport, APartyAlreadyPresentKeepsItsData) {
   expectSoundBooks();
 }
 
+TEST_F(PassImport, ABlankLineInTheAddressBookIsNamed) {
+  put(kAddressBookFile, addressBook() + "\n" + addressLine("10200077", "DOPO LA RIGA VUOTA", 'C') + "\n");
+  put(kJournalFile, joined(journalLines()));
+  const Result<PassPlan> p = planPass(context(), spool + kAddressBookFile, spool + kJournalFile);
+  ASSERT_TRUE(p.ok()) << p.message;
+  EXPECT_EQ(p.value.book.parties.size(), 2u);
+  EXPECT_NE(bookSummary(p.value.book).find("rubr.asc: la riga 8 \xE8 vuota e chiude il file, 1 righe seguenti non lette."),
+            std::string::npos)
+      << bookSummary(p.value.book);
+}
+
 TEST_F(PassImport, WithoutTheJournalNothingIsWritten) {
   put(kAddressBookFile, addressBook());
   const Result<PassPlan> p = planPass(context(), spool + kAddressBookFile, spool + kJournalFile);
@@ -129,7 +141,8 @@ class PassFiles : public PassImport, public ::testing::WithParamInterface<FileCa
 
 // A general document, then the line under test, then another.
 std::vector<std::string> around(const std::vector<std::string>& middle) {
-  std::vector<std::string> out = {headerLine("02022026", ' '), accountLine("00512   ", 500), accountLine("30101   ", -500)};
+  std::vector<std::string> out = {headerLine("02022026", ' '), accountLine("00512   ", 500),
+                                  accountLine("30101   ", -500)};
   out.insert(out.end(), middle.begin(), middle.end());
   for (const std::string& l : {headerLine("03022026", ' '), accountLine("00512   ", 700), accountLine("30101   ", -700)})
     out.push_back(l);
@@ -149,13 +162,7 @@ TEST_P(PassFiles, EachCaseAsTheSummaryAndTheTablesSayIt) {
   }
   const PassCounts counts = writePass(context(), p.value);
   EXPECT_EQ(counts.journal.written, c.written);
-  if (c.refusedLine) {
-    ASSERT_EQ(counts.journal.refused.size(), 1u);
-    EXPECT_EQ(counts.journal.refused[0].line, c.refusedLine);
-    EXPECT_NE(refusedText(counts.journal.refused[0]).find(c.reason), std::string::npos) << counts.journal.refused[0].reason;
-  } else {
-    EXPECT_EQ(counts.journal.refused.size(), 0u);
-  }
+  expectOnlyRefusal(counts.journal.refused, "prim.asc", c.refusedLine, c.reason, c.name);
   // Every row of the documents written, none of the others.
   size_t rows = 0;
   for (const ImportDocument& d : journal.documents) rows += d.rows.size();
@@ -180,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"LastLineWithoutEnd", around({}), "\n", false, 2, 0, ""},
         FileCase{"CrLf", around({}), "\r\n", true, 2, 0, ""},
         FileCase{"Unbalanced", around({headerLine("10022026", ' '), accountLine("00512   ", 100), accountLine("30101   ", -99)}),
-                 "\n", true, 2, 4, "non quadra (dare 1,00, avere 0,99)"}),
+                 "\n", true, 2, 4, "dare 1,00 e avere 0,99 differiscono"}),
     [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PassImport, TheSameFilesAgainAddNothingButTheGeneralJournal) {

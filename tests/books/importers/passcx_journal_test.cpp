@@ -7,6 +7,7 @@
 
 #include "books/importers/passcx_journal.h"
 #include "tests/books/importers/passcx_lines.h"
+#include "tests/books/importers/refusal_check.h"
 
 namespace kob::importers::passcx {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(PassJournal, EveryRefusalNamesItsLine) {
       {"bad amount", {headerLine("05032026", ' '), test::putAt(accountLine("00512   ", 1), 15, "12,5"),
                       accountLine("30101   ", -1)}, 2, "importo non valido"},
       {"unbalanced", {headerLine("05032026", ' '), accountLine("00512   ", 100), accountLine("30101   ", -99)}, 1,
-       "non quadra"},
+       "differiscono"},
       {"unknown account", {headerLine("05032026", ' '), accountLine("00599   ", 1), accountLine("30101   ", -1)}, 2,
        "conto 100599 non presente"},
       {"unknown customer", {headerLine("05032026", 'V', "", "", "1"), accountLine("10200099", 1)}, 2,
@@ -183,10 +184,7 @@ TEST_F(PassJournal, EveryRefusalNamesItsLine) {
   for (const auto& c : cases) {
     const JournalResult r = read(c.lines);
     EXPECT_EQ(r.plan.documents.size(), 0u) << c.what;
-    ASSERT_EQ(r.plan.refused.size(), 1u) << c.what;
-    EXPECT_EQ(r.plan.refused[0].file, "prim.asc");
-    EXPECT_EQ(r.plan.refused[0].line, c.line) << c.what;
-    EXPECT_NE(r.plan.refused[0].reason.find(c.reason), std::string::npos) << c.what << ": " << r.plan.refused[0].reason;
+    test::expectOnlyRefusal(r.plan.refused, "prim.asc", c.line, c.reason, c.what);
   }
 }
 
