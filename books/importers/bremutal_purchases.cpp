@@ -69,7 +69,10 @@ class Reader {
                         std::to_string(look_.year);
       return;
     }
-    if (l.text.rfind("R", 0) != 0) return plan_.refuse(l.number, "riga non riconosciuta");
+    if (l.text.rfind("R", 0) != 0) {
+      close();  // the rows after it belong to no invoice
+      return plan_.refuse(l.number, "riga non riconosciuta");
+    }
     if (!inv_) return plan_.refuse(l.number, "riga di dettaglio senza la testata \"T*FF\"");
     if (!inv_->problem.empty()) return;
     const std::string problem = addRow(*inv_, l);

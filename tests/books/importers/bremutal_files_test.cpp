@@ -205,6 +205,16 @@ TEST_F(BremutalPurchases, EveryRefusalNamesItsLine) {
   }
 }
 
+TEST_F(BremutalPurchases, RowsAfterALineNotUnderstoodBelongToNoInvoice) {
+  const ImportPlan p = read({invoiceHeader("1", "XX000123F"), invoiceRow("22", "100"), "T*FV*2*03/02/2026*",
+                             invoiceRow("22", "900")});
+  ASSERT_EQ(p.documents.size(), 1u);
+  EXPECT_EQ(p.documents[0].rows[0].credit, Cents::whole(122));
+  ASSERT_EQ(p.refused.size(), 2u);
+  EXPECT_EQ(p.refused[0].line, 3);
+  EXPECT_EQ(p.refused[1].line, 4);
+}
+
 TEST_F(BremutalPurchases, AnInvoiceAlreadyBookedOrTwiceInTheFileIsADuplicate) {
   existing.insert("000045" "7" "2026");
   const ImportPlan p = read({invoiceHeader("7", "XX000123F"), invoiceRow("22", "100"), invoiceHeader("8", "XX000123F"),
