@@ -183,12 +183,7 @@ TEST_F(BremutalPurchases, TheVatOfARateIsRoundedOnceOnItsTotal) {
 }
 
 TEST_F(BremutalPurchases, EveryRefusalNamesItsLine) {
-  const struct {
-    const char* what;
-    std::vector<std::string> lines;
-    int line;
-    const char* reason;
-  } cases[] = {
+  const test::RefusalCase cases[] = {
       {"bad date", {invoiceHeader("1", "XX000123F", "31/02/2026"), invoiceRow("22", "100")}, 1, "data del documento non valida"},
       {"another year", {invoiceHeader("1", "XX000123F", "03/02/2025"), invoiceRow("22", "100")}, 1, "fuori dall'anno 2026"},
       {"bad amount", {invoiceHeader("1", "XX000123F"), invoiceRow("22", "12,50")}, 1, "importo non valido \"12,50\" alla riga 2"},

@@ -133,18 +133,7 @@ TEST_F(BremutalImport, APartyAlreadyInTheCompanyIsFoundByItsVatNumber) {
   expectSoundBooks();
 }
 
-struct MovCase {
-  const char* name;
-  std::vector<std::string> lines;
-  std::string end = "\n";
-  bool lastEnded = true;
-  int written;
-  int refusedLine;  // 0: none
-  const char* reason;
-  int blankLineAt = 0, leftUnread = 0;
-};
-
-class BremutalFiles : public BremutalImport, public ::testing::WithParamInterface<MovCase> {};
+class BremutalFiles : public BremutalImport, public ::testing::WithParamInterface<FileCase> {};
 
 // The first invoice, the lines under test, the second invoice.
 std::vector<std::string> around(const std::vector<std::string>& middle) {
@@ -156,7 +145,7 @@ std::vector<std::string> around(const std::vector<std::string>& middle) {
 }
 
 TEST_P(BremutalFiles, EachCaseAsTheSummaryAndTheTablesSayIt) {
-  const MovCase& c = GetParam();
+  const FileCase& c = GetParam();
   Result<BremutalPlan> p = plan(joined(c.lines, c.end, c.lastEnded));
   ASSERT_TRUE(p.ok()) << p.message;
   const ImportPlan& movPlan = p.value.purchases;
@@ -175,18 +164,18 @@ TEST_P(BremutalFiles, EachCaseAsTheSummaryAndTheTablesSayIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BremutalFiles,
     ::testing::Values(
-        MovCase{"BadDate", around({invoiceHeader("9", "XX000123F", "31/02/2026"), invoiceRow("22", "100")}), "\n", true, 2, 3,
+        FileCase{"BadDate", around({invoiceHeader("9", "XX000123F", "31/02/2026"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "mov.txt, riga 3: documento non importato: data del documento non valida \"31/02/2026\""},
-        MovCase{"BadAmount", around({invoiceHeader("9", "XX000123F"), invoiceRow("22", "1,00")}), "\n", true, 2, 3,
+        FileCase{"BadAmount", around({invoiceHeader("9", "XX000123F"), invoiceRow("22", "1,00")}), "\n", true, 2, 3,
                 "importo non valido \"1,00\" alla riga 4"},
-        MovCase{"AnotherYear", around({invoiceHeader("9", "XX000123F", "03/02/2025"), invoiceRow("22", "100")}), "\n", true, 2, 3,
+        FileCase{"AnotherYear", around({invoiceHeader("9", "XX000123F", "03/02/2025"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "fuori dall'anno 2026"},
-        MovCase{"PartyNotInTheAddressBook", around({invoiceHeader("9", "XX000999F"), invoiceRow("22", "100")}), "\n", true, 2, 3,
+        FileCase{"PartyNotInTheAddressBook", around({invoiceHeader("9", "XX000999F"), invoiceRow("22", "100")}), "\n", true, 2, 3,
                 "fornitore \"XX000999F\" non presente nelle anagrafiche importate"},
-        MovCase{"BlankLineInside", around({""}), "\n", true, 1, 0, "", 3, 2},
-        MovCase{"LastLineWithoutEnd", around({}), "\n", false, 2, 0, ""},
-        MovCase{"CrLf", around({}), "\r\n", true, 2, 0, ""}),
-    [](const ::testing::TestParamInfo<MovCase>& i) { return std::string(i.param.name); });
+        FileCase{"BlankLineInside", around({""}), "\n", true, 1, 0, "", 3, 2},
+        FileCase{"LastLineWithoutEnd", around({}), "\n", false, 2, 0, ""},
+        FileCase{"CrLf", around({}), "\r\n", true, 2, 0, ""}),
+    [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BremutalImport, AWriteFaultOnTheJournalLeavesNoDocumentHalfWritten) {
   put(kAddressBookFile, addressBook());

@@ -126,17 +126,6 @@ TEST_F(PassImport, WithoutTheJournalNothingIsWritten) {
   EXPECT_EQ(rowsOf("ana"), 0u);
 }
 
-struct FileCase {
-  const char* name;
-  std::vector<std::string> lines;
-  std::string end = "\n";
-  bool lastEnded = true;
-  int written;
-  int refusedLine;  // 0: none
-  const char* reason;
-  int blankLineAt = 0, leftUnread = 0;
-};
-
 class PassFiles : public PassImport, public ::testing::WithParamInterface<FileCase> {};
 
 // A general document, then the line under test, then another.

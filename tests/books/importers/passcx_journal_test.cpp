@@ -161,12 +161,7 @@ TEST_F(PassJournal, AnAccountThatCannotBeConvertedGoesToSuspenseAndIsNoted) {
 }
 
 TEST_F(PassJournal, EveryRefusalNamesItsLine) {
-  const struct {
-    const char* what;
-    std::vector<std::string> lines;
-    int line;
-    const char* reason;
-  } cases[] = {
+  const test::RefusalCase cases[] = {
       {"bad date", {headerLine("32032026", ' '), accountLine("00512   ", 1), accountLine("30101   ", -1)}, 1,
        "data di registrazione non valida"},
       {"another year", {headerLine("05032025", ' '), accountLine("00512   ", 1), accountLine("30101   ", -1)}, 1,

@@ -12,6 +12,27 @@
 
 namespace kob::importers::test {
 
+// A file whose reading refuses one line.
+struct RefusalCase {
+  const char* what;
+  std::vector<std::string> lines;
+  int line;
+  const char* reason;
+};
+
+// A file imported whole: how many documents it writes, the one line it
+// refuses (0: none) and where a blank line stopped reading.
+struct FileCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string end = "\n";
+  bool lastEnded = true;
+  int written;
+  int refusedLine;
+  const char* reason;
+  int blankLineAt = 0, leftUnread = 0;
+};
+
 inline void expectOnlyRefusal(const std::vector<RefusedLine>& refused, const std::string& file, int line,
                               const std::string& reason, const std::string& what) {
   if (line == 0) {
