@@ -3,7 +3,9 @@
 #include "books/importers/importers_module.h"
 
 #include "books/importers/bank_cash_import.h"
+#include "books/importers/bremutal_screen.h"
 #include "books/importers/invoice_file_import.h"
+#include "books/importers/passcx_screen.h"
 #include "books/importers/pending_importers.h"
 
 namespace kob::importers {
@@ -12,6 +14,8 @@ void registerImporters(Runtime& rt) {
   registerPendingImporters(rt);
   registerBankCashImport(rt);
   registerInvoiceFileImport(rt);
+  passcx::registerPassCx(rt);
+  bremutal::registerBremutal(rt);
 }
 
 }  // namespace kob::importers
