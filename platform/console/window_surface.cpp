@@ -24,8 +24,17 @@ bool startSdl(std::string* why) {
   // as they change: no 3D renderer between (it would upload the whole window
   // for every change).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only a desktop's display: never a driver that draws off screen or on
+  // the bare console.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     if (why) *why = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "x11" && driver != "wayland") {
+    if (why) *why = "nessun display del desktop";
+    SDL_Quit();
     return false;
   }
   sdlStarted = true;

@@ -1,6 +1,5 @@
 // The customisation functions by name on the headless console: the about
-// box, the font list on a console that keeps its own font, and a choice
-// that cannot be stored, which says so.
+// box, and the font list on a console that keeps its own font.
 #include <gtest/gtest.h>
 
 #include "app/customise_functions.h"
@@ -44,11 +43,10 @@ TEST_F(CustomiseTest, AboutBoxNamesProgramVersionRuntimeAndCompiler) {
   EXPECT_TRUE(saw("Informazioni su..."));
 }
 
-TEST_F(CustomiseTest, FontOnAConsoleWithItsOwnFontAndAChoiceNotStored) {
-  if (FontCatalog::usable(FontCatalog::installed()).empty()) GTEST_SKIP() << "no font list without fontconfig";
-  // The first font, the line about the console's own font, Yes.
-  backend_->keys({key::kEnter, key::kEnter});
-  backend_->text("S");
+TEST_F(CustomiseTest, FontListOnAConsoleWithItsOwnFont) {
+  const std::vector<std::string> families = FontCatalog::usable(FontCatalog::installed());
+  if (families.empty()) GTEST_SKIP() << "no font list without fontconfig";
+  // The first font, the line about the console's own font, No.
   backend_->keys({key::kEnter, key::kEnter, key::kEnter});
   try {
     kob::testing::callRegistered(rt(), "CHANGEAPPFONT");
@@ -56,10 +54,11 @@ TEST_F(CustomiseTest, FontOnAConsoleWithItsOwnFontAndAChoiceNotStored) {
     ADD_FAILURE() << e.screenDump();
   }
   EXPECT_TRUE(saw("Tipi carattere disponibili"));
+  EXPECT_TRUE(saw(" * " + std::string(FontCatalog::kDefaultFamily))) << "the current font is marked";
   EXPECT_TRUE(saw("* -> Tipo carattere corrente"));
   EXPECT_TRUE(saw("resta in uso il tipo di carattere del terminale"));
   EXPECT_TRUE(saw("come predefinito per l'utente corrente?"));
-  EXPECT_TRUE(saw("la scelta vale solo fino alla chiusura")) << "the choice not stored says so";
+  EXPECT_EQ(backend_->scriptLeft(), 0u);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ const std::set<std::string> kLeftOut = {
     "PRG54",           // asks the update site for the latest version
     "M_PRG312",        // the value form of the warehouse journal: nothing
     "M_PRG313",        // its inventory form: nothing
+    "RESETLAYOUTTODEFAULT",  // without a stored interface record: nothing
 };
 
 // Entries per group: a group is one test, its entries run one after the
