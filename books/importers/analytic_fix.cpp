@@ -50,9 +50,9 @@ std::optional<AnalyticChange> analyticChange(const common::JournalRecord& row, b
 }
 
 std::string raisedFiller(const std::string& filler, long long protocol) {
-  const std::string padded = padRight(filler, 35);
-  if (protocol <= numberOf(padded.substr(1, 4))) return filler;
-  return "S" + zeroPadded(protocol, 4) + padded.substr(5);
+  std::string out = padAtLeast(filler, 5);
+  if (protocol <= numberOf(out.substr(1, 4))) return filler;
+  return out.replace(0, 5, "S" + zeroPadded(protocol, 4));
 }
 
 common::Outcome fixAnalyticData(const ImportContext& ctx) {

@@ -13,6 +13,7 @@
 #include "books/importers/import_writer.h"
 #include "books/importers/importers_names.h"
 #include "books/importers/nafta_plan.h"
+#include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -117,7 +118,7 @@ Value readSqlInsert(Runtime& rt, Args& a) {
   const auto rows = readSqlTuples(a.size() > 0 && a[0].isText() ? a[0].textCopy() : std::string(), problem);
   if (!rows) {
     forms::msgStop(rt, "Valori non validi: " + problem, common::kErrorTitle);
-    return Value::array({});
+    return Value::array(std::vector<Value>{});
   }
   std::vector<Value> tuples;
   for (const SqlRow& row : *rows) {

@@ -18,10 +18,8 @@ using common::JournalRecord;
 using common::PartyKind;
 using common::RowLetter;
 
-std::string kindText(PartyKind k) { return common::fieldText(k); }
-Value text(const std::string& s, size_t width) { return Value::text(padRight(s, width)); }
 
-struct Collected {
+struct HolpenCollected {
   std::string account;
   Cents amount;
   std::string rate;
@@ -29,19 +27,19 @@ struct Collected {
 };
 
 // The document being read: its head row and the lines collected.
-struct OpenDocument {
+struct HolpenOpenDocument {
   int line = 0;
   std::string type;
   char cls = ' ';
   std::string partyLabel;  // kind + code
   JournalRecord head;
-  std::vector<Collected> lines;
+  std::vector<HolpenCollected> lines;
   Cents vatTotal;
 };
 
-class Planner {
+class HolpenPlanner {
  public:
-  Planner(const ImportContext& ctx, const HolpenSetup& setup, PartyBook& book, const SourceFile& documents)
+  HolpenPlanner(const ImportContext& ctx, const HolpenSetup& setup, PartyBook& book, const SourceFile& documents)
       : ctx_(ctx), setup_(setup), book_(book) {
     out_.plan = ImportPlan(documents);
   }
@@ -74,7 +72,7 @@ class Planner {
     std::string problem;
     const auto p = holpenParty(l.text, problem);
     if (!p) return out_.plan.refused.push_back({file, l.number, problem});
-    const std::string k = kindText(p->kind);
+    const std::string k = common::fieldText(p->kind);
     if (p->fiscalCode.empty() && p->vatNumber.empty())
       return out_.plan.refused.push_back(
           {file, l.number, "Manca codice fiscale e partita IVA all'anagrafica " + k + p->code + " di Quendar"});
@@ -86,7 +84,7 @@ class Planner {
       return;
     }
     const std::string code = book_.nextFree(p->kind);
-    fields.insert(fields.begin(), {{"TIPO", text(k, 1)}, {"CODICE", text(code, 6)}});
+    fields.insert(fields.begin(), {{"TIPO", fieldValue(k, 1)}, {"CODICE", fieldValue(code, 6)}});
     book_.add(p->kind, code, p->vatNumber, p->fiscalCode, std::move(fields));
     notes_[k + code] = p->code;
   }
@@ -95,26 +93,26 @@ class Planner {
     std::optional<masterdata::Municipality> place = masterdata::municipalityOfPlace(ctx_.rt, "", p.postcode);
     if (!place && !p.town.empty()) place = masterdata::municipalityOfPlace(ctx_.rt, upperAscii(p.town), "");
     const bool customer = p.kind == PartyKind::Customer;
-    data::FieldValues f{{"RAGSOC", text(p.name, 40)}};
+    data::FieldValues f{{"RAGSOC", fieldValue(p.name, 40)}};
     if (p.fiscalCode.empty()) {
-      f.emplace_back("PERSON", text("G", 1));
+      f.emplace_back("PERSON", fieldValue("G", 1));
     } else {
       const std::string born = p.birth.empty() ? std::string() : p.birth.format("dd/mm/yyyy");
-      f.emplace_back("ULTRAG", text(trimmed(born + " " + p.birthPlace), 40));
-      f.emplace_back("PERSON", text(p.vatNumber.empty() ? "P" : "F", 1));
+      f.emplace_back("ULTRAG", fieldValue(trimmed(born + " " + p.birthPlace), 40));
+      f.emplace_back("PERSON", fieldValue(p.vatNumber.empty() ? "P" : "F", 1));
     }
-    f.insert(f.end(), {{"INDIRI", text(p.address, 30)},
-                       {"CODCOM", text(place ? place->code : "", 6)},
-                       {"CAP", text(p.postcode, 5)},
-                       {"PROV", text(place ? place->province : p.province, 2)},
-                       {"CITTA", text(place ? place->name : p.town, 36)},
-                       {"TELEFO", text(p.phone, 20)},
-                       {"FAX", text(p.fax, 20)},
-                       {"NAZION", text("IT", 2)},
-                       {"CODFIS", text(p.fiscalCode, 16)},
-                       {"PARIVA", text(p.vatNumber, 11)},
-                       {"AGGANC", text(automatic(customer ? "013" : "011"), 6)},
-                       {"NOTE", text(p.code, 40)}});
+    f.insert(f.end(), {{"INDIRI", fieldValue(p.address, 30)},
+                       {"CODCOM", fieldValue(place ? place->code : "", 6)},
+                       {"CAP", fieldValue(p.postcode, 5)},
+                       {"PROV", fieldValue(place ? place->province : p.province, 2)},
+                       {"CITTA", fieldValue(place ? place->name : p.town, 36)},
+                       {"TELEFO", fieldValue(p.phone, 20)},
+                       {"FAX", fieldValue(p.fax, 20)},
+                       {"NAZION", fieldValue("IT", 2)},
+                       {"CODFIS", fieldValue(p.fiscalCode, 16)},
+                       {"PARIVA", fieldValue(p.vatNumber, 11)},
+                       {"AGGANC", fieldValue(automatic(customer ? "013" : "011"), 6)},
+                       {"NOTE", fieldValue(p.code, 40)}});
     return f;
   }
 
@@ -133,7 +131,7 @@ class Planner {
     const bool byVat = h->ident.size() == 11;
     const auto code = book_.find(h->kind, byVat ? h->ident : "", byVat ? "" : h->ident);
     if (!code)
-      return out_.plan.refuse(line_, std::string(byVat ? "Partita IVA " : "Codice fiscale ") + kindText(h->kind) + " " +
+      return out_.plan.refuse(line_, std::string(byVat ? "Partita IVA " : "Codice fiscale ") + common::fieldText(h->kind) + " " +
                                          h->ident + " non presente in anagrafica nel documento " + h->number);
     const std::string party = trimmed(*code);
     if (const std::string note = noteOf(h->kind, party); note != h->partyCode)
@@ -148,11 +146,11 @@ class Planner {
     const auto number = sixDigits(h.number);
     if (!number && (t.type == "AU" || t.cls == 'V'))
       return out_.plan.refuse(line_, "Numero documento non valido: \"" + h.number + "\"");
-    OpenDocument d;
+    HolpenOpenDocument d;
     d.line = line_;
     d.type = t.type;
     d.cls = t.cls;
-    d.partyLabel = kindText(h.kind) + party;
+    d.partyLabel = common::fieldText(h.kind) + party;
     JournalRecord& r = d.head;
     r.type = t.type;
     r.cls = t.cls;
@@ -171,7 +169,7 @@ class Planner {
     open_ = std::move(d);
   }
 
-  bool stored(const OpenDocument& d, const HolpenHeader& h) {
+  bool stored(const HolpenOpenDocument& d, const HolpenHeader& h) {
     if (d.cls == 'V') {
       if (!seen_.insert(d.type + d.head.number).second) return true;
       const auto date = journal::Numbering::storedDate(ctx_.rt, d.type, d.head.number);
@@ -186,7 +184,7 @@ class Planner {
   }
 
   std::string noteOf(PartyKind kind, const std::string& code) {
-    if (auto it = notes_.find(kindText(kind) + code); it != notes_.end()) return it->second;
+    if (auto it = notes_.find(common::fieldText(kind) + code); it != notes_.end()) return it->second;
     data::TableVisit ana(ctx_.rt, "ana");
     const uint32_t recno = book_.storedRecord(kind, code);
     return recno != 0 && ana->goTo(recno) ? trimmed(ana->text("NOTE")) : std::string();
@@ -207,7 +205,7 @@ class Planner {
       if (!open_->lines.empty()) open_->lines.back().rate = " 70";
       return;
     }
-    for (Collected& c : open_->lines) {
+    for (HolpenCollected& c : open_->lines) {
       if (c.amount != d->taxable || !c.rate.empty()) continue;
       c.rate = holpenVatCode(d->rate);
       c.vat = amount;
@@ -229,10 +227,10 @@ class Planner {
 
   void complete() {
     if (!open_) return;
-    OpenDocument& d = *open_;
+    HolpenOpenDocument& d = *open_;
     const bool purchase = d.cls == 'A';
     std::vector<JournalRecord> rows{d.head};
-    for (const Collected& c : d.lines) {
+    for (const HolpenCollected& c : d.lines) {
       JournalRecord r = row(d, c.account);
       r.vatCode = c.rate.empty() && d.type == "AR" ? " 70" : c.rate;
       (purchase ? r.debit : r.credit) = c.amount;
@@ -251,7 +249,7 @@ class Planner {
     open_.reset();
   }
 
-  static JournalRecord row(const OpenDocument& d, const std::string& account) {
+  static JournalRecord row(const HolpenOpenDocument& d, const std::string& account) {
     JournalRecord r;
     r.type = d.head.type;
     r.cls = d.head.cls;
@@ -267,7 +265,7 @@ class Planner {
   PartyBook& book_;
   HolpenPlan out_;
   int line_ = 0;
-  std::optional<OpenDocument> open_;
+  std::optional<HolpenOpenDocument> open_;
   std::map<std::string, std::string> notes_;  // kind + code -> the other system's code
   std::set<std::string> seen_;
 };
@@ -290,7 +288,7 @@ Result<HolpenSetup> holpenSetup(Runtime& rt) {
 
 HolpenPlan planHolpen(const ImportContext& ctx, const SourceFile& parties, const SourceFile& documents,
                       const HolpenSetup& setup, PartyBook& book) {
-  Planner p(ctx, setup, book, documents);
+  HolpenPlanner p(ctx, setup, book, documents);
   p.parties(parties);
   p.documents(documents);
   return p.result();

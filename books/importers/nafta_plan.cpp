@@ -15,9 +15,7 @@ namespace {
 using common::PartyKind;
 
 
-std::string kindText(PartyKind k) { return common::fieldText(k); }
 
-Value text(const std::string& s, size_t width) { return Value::text(padRight(s, width)); }
 
 // The fields a party of the dump gives to its record (kind and code apart).
 data::FieldValues partyFields(Runtime& rt, const NaftaParty& p, const NaftaSetup& setup) {
@@ -25,24 +23,24 @@ data::FieldValues partyFields(Runtime& rt, const NaftaParty& p, const NaftaSetup
   if (!place && !p.town.empty()) place = masterdata::municipalityOfPlace(rt, upperAscii(p.town), "");
   const masterdata::Municipality m = place.value_or(masterdata::Municipality{});
   const bool customer = p.kind == PartyKind::Customer;
-  return {{"RAGSOC", text(upperAscii(p.name), 40)},
-          {"PERSON", text("G", 1)},
-          {"CODCOM", text(m.code, 6)},
-          {"PROV", text(m.province, 2)},
-          {"CITTA", text(m.name, 36)},
-          {"INDIRI", text(p.address, 30)},
-          {"CAP", text(p.postcode, 5)},
-          {"TELEFO", text(p.phone, 20)},
-          {"FAX", text(p.fax, 20)},
-          {"NAZION", text("IT", 2)},
-          {"CODFIS", text(p.fiscalCode, 16)},
-          {"PARIVA", text(p.vatNumber, 11)},
-          {"AGGANC", text(customer ? setup.customerLedger : setup.supplierLedger, 6)},
-          {"NOTE", text(p.code, 40)}};
+  return {{"RAGSOC", fieldValue(upperAscii(p.name), 40)},
+          {"PERSON", fieldValue("G", 1)},
+          {"CODCOM", fieldValue(m.code, 6)},
+          {"PROV", fieldValue(m.province, 2)},
+          {"CITTA", fieldValue(m.name, 36)},
+          {"INDIRI", fieldValue(p.address, 30)},
+          {"CAP", fieldValue(p.postcode, 5)},
+          {"TELEFO", fieldValue(p.phone, 20)},
+          {"FAX", fieldValue(p.fax, 20)},
+          {"NAZION", fieldValue("IT", 2)},
+          {"CODFIS", fieldValue(p.fiscalCode, 16)},
+          {"PARIVA", fieldValue(p.vatNumber, 11)},
+          {"AGGANC", fieldValue(customer ? setup.customerLedger : setup.supplierLedger, 6)},
+          {"NOTE", fieldValue(p.code, 40)}};
 }
 
 data::FieldValues withCode(PartyKind kind, const std::string& code, data::FieldValues fields) {
-  fields.insert(fields.begin(), {{"TIPO", text(kindText(kind), 1)}, {"CODICE", text(code, 6)}});
+  fields.insert(fields.begin(), {{"TIPO", fieldValue(common::fieldText(kind), 1)}, {"CODICE", fieldValue(code, 6)}});
   return fields;
 }
 
@@ -51,9 +49,9 @@ const char* const kCopied[] = {"RAGSOC", "ULTRAG", "INDIRI", "CAP",    "CODCOM",
                                "PROV",   "PERSON", "NAZION", "PARIVA", "CODFIS", "TELEFO", "FAX",
                                "EMAIL",  "PEC",    "NOTE",   "IBAN",   "CODFTEL", "REGFISC"};
 
-class Planner {
+class NaftaPlanner {
  public:
-  Planner(const ImportContext& ctx, const SourceFile& source, const NaftaSetup& setup, PartyBook& book)
+  NaftaPlanner(const ImportContext& ctx, const SourceFile& source, const NaftaSetup& setup, PartyBook& book)
       : ctx_(ctx), setup_(setup), book_(book), plan_(source) {}
 
   ImportPlan run(const SourceFile& source) {
@@ -69,7 +67,7 @@ class Planner {
 
  private:
   void party(const NaftaParty& p) {
-    const std::string k = kindText(p.kind);
+    const std::string k = common::fieldText(p.kind);
     if (p.vatNumber.empty() && p.fiscalCode.empty()) {
       plan_.refuse(p.line, "Manca codice fiscale e partita IVA all'anagrafica " + k + p.code);
       return;
@@ -92,7 +90,7 @@ class Planner {
   // The party a dump's code stands for: through the first pass, else by
   // the code itself.
   std::optional<std::string> partyOf(PartyKind kind, const std::string& code) {
-    if (auto it = pairs_.find(kindText(kind) + code); it != pairs_.end()) return it->second;
+    if (auto it = pairs_.find(common::fieldText(kind) + code); it != pairs_.end()) return it->second;
     if (book_.taken(kind, code)) return code;
     return std::nullopt;
   }
@@ -166,9 +164,9 @@ class Planner {
     if (auto it = madeFrom_.find(supplier); it != madeFrom_.end()) return it->second;
     const std::string code = book_.nextFree(PartyKind::Customer);
     for (auto& [name, value] : fields) {
-      if (name == "TIPO") value = text("C", 1);
-      if (name == "CODICE") value = text(code, 6);
-      if (name == "AGGANC") value = text(setup_.customerLedger, 6);
+      if (name == "TIPO") value = fieldValue("C", 1);
+      if (name == "CODICE") value = fieldValue(code, 6);
+      if (name == "AGGANC") value = fieldValue(setup_.customerLedger, 6);
     }
     book_.add(PartyKind::Customer, code, vat, fiscal, std::move(fields));
     madeFrom_[supplier] = code;
@@ -177,12 +175,12 @@ class Planner {
 
   data::FieldValues supplierRecord(const std::string& supplier) {
     if (auto it = supplierFields_.find(supplier); it != supplierFields_.end()) return it->second;
-    data::FieldValues fields{{"TIPO", text("F", 1)}, {"CODICE", text(supplier, 6)}};
+    data::FieldValues fields{{"TIPO", fieldValue("F", 1)}, {"CODICE", fieldValue(supplier, 6)}};
     data::TableVisit ana(ctx_.rt, "ana");
     if (const uint32_t recno = book_.storedRecord(PartyKind::Supplier, supplier); recno != 0 && ana->goTo(recno)) {
       for (const char* name : kCopied) fields.emplace_back(name, ana->value(name));
     }
-    fields.emplace_back("AGGANC", text(setup_.customerLedger, 6));
+    fields.emplace_back("AGGANC", fieldValue(setup_.customerLedger, 6));
     return fields;
   }
 
@@ -233,7 +231,7 @@ Result<NaftaSetup> naftaSetup(Runtime& rt) {
 }
 
 ImportPlan planNafta(const ImportContext& ctx, const SourceFile& source, const NaftaSetup& setup, PartyBook& parties) {
-  return Planner(ctx, source, setup, parties).run(source);
+  return NaftaPlanner(ctx, source, setup, parties).run(source);
 }
 
 }  // namespace kob::importers

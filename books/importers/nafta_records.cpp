@@ -2,19 +2,14 @@
 
 #include <cctype>
 
+#include "platform/core/text.h"
+
 namespace kob::importers {
 namespace {
 
 using common::PartyKind;
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool allDigits(std::string_view s) {
+bool sqlDigits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -126,7 +121,7 @@ size_t naftaFieldCount(std::string_view table) {
 
 std::optional<std::string> sixDigits(std::string_view text) {
   while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
-  if (!allDigits(text) || text.size() > 6) return std::nullopt;
+  if (!sqlDigits(text) || text.size() > 6) return std::nullopt;
   return std::string(6 - text.size(), '0') + std::string(text);
 }
 
@@ -148,7 +143,7 @@ std::optional<Date> sqlDate(std::string_view text) {
   if (t[4] != '-' || t[7] != '-') return std::nullopt;
   const std::string_view y = std::string_view(t).substr(0, 4), m = std::string_view(t).substr(5, 2),
                          d = std::string_view(t).substr(8, 2);
-  if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return std::nullopt;
+  if (!sqlDigits(y) || !sqlDigits(m) || !sqlDigits(d)) return std::nullopt;
   const int year = std::stoi(std::string(y)), month = std::stoi(std::string(m)), day = std::stoi(std::string(d));
   if (year < 1900 || month < 1 || month > 12 || day < 1 || day > Date::daysInMonth(year, month)) return std::nullopt;
   return Date::fromYmd(year, month, day);

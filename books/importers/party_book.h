@@ -15,10 +15,14 @@
 #include "books/common/journal_kinds.h"
 #include "books/common/outcome.h"
 #include "books/importers/import_context.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_area.h"
 #include "vorlan/data/document.h"
 
 namespace kob::importers {
+
+// A text value cut or padded to the width of its field.
+inline Value fieldValue(const std::string& s, size_t width) { return Value::text(padRight(s, width)); }
 
 class PartyBook {
  public:

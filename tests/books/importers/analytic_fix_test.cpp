@@ -38,7 +38,7 @@ TEST(AnalyticFix, CodesAndFillers) {
   EXPECT_EQ(analyticCodeOf("A "), "000");
   EXPECT_EQ(raisedFiller("N0010xyz", 12), "S0012xyz");
   EXPECT_EQ(raisedFiller("S0010", 9), "S0010");
-  EXPECT_EQ(raisedFiller("", 3), "S0003" + std::string(30, ' '));
+  EXPECT_EQ(raisedFiller("", 3), "S0003");
 }
 
 class AnalyticFixRun : public ImportersTest {};

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"BadDate", sale("20260230", "7", 10000, 2200), 1, "Data non valida", 0},
         BadLine{"BadAmount", badAmount(), 1, "riga 2: Importo avere non valido", 0},
         BadLine{"AnotherYear", sale("20250310", "7", 10000, 2200, "2025"), 1, "altro anno", 0},
-        BadLine{"Unbalanced", unbalanced(), 1, "non quadra", 0},
+        BadLine{"Unbalanced", unbalanced(), 1, "differiscono", 0},
         BadLine{"UnknownParty",
                 HolpenDocLine::header("20260310", "FATVE", "7", "20260310", 'C', "Q9", "05555555555", 0, 0).text(), 1,
                 "Partita IVA C 05555555555 non presente in anagrafica nel documento 7", 0},
