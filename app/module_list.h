@@ -28,4 +28,5 @@
   X(warehouse, registerWarehouse) \
   X(statements, registerStatements) \
   X(archives, registerArchives) \
-  X(taxfiles, registerTaxFiles)
+  X(taxfiles, registerTaxFiles) \
+  X(importers, registerImporters)

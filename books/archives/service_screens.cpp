@@ -2,7 +2,7 @@
 #include "books/archives/service_screens.h"
 
 #include "books/archives/check_list.h"
-#include "books/common/names_to_come.h"
+#include "books/importers/importers_names.h"
 #include "books/company/company_names.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -24,13 +24,6 @@
 namespace kob::archives {
 
 namespace {
-
-namespace to_come = common::to_come;
-
-constexpr std::string_view kImporters[] = {to_come::kGetPs,    to_come::kGetPn,  to_come::kGetAcq,
-                                           to_come::kLabAna,   to_come::kVesKar, to_come::kZolp,
-                                           to_come::kPassCx,   to_come::kBremutal, to_come::kHolpen,
-                                           to_come::kNafta,    to_come::kKrevoNew};
 
 // Ticks the user's choice into `rows`; false on Esc.
 bool chooseRows(Runtime& rt, std::vector<RebuildRow>& rows) {
@@ -124,7 +117,7 @@ std::vector<RebuildRow> rebuildRows(bool warehouse) {
 
 std::string importerNamed(const std::string& typed) {
   const std::string wanted = upperAscii(trimmed(typed));
-  for (std::string_view name : kImporters)
+  for (std::string_view name : importers::names::kStartable)
     if (name == wanted) return std::string(name);
   return {};
 }

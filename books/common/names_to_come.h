@@ -15,17 +15,4 @@ namespace kob::common::to_come {
 inline constexpr std::string_view kKobGestCespite = "KOB_GESTCESPITE";
 // The error level the program ends with.
 inline constexpr std::string_view kErrorLevel = "ERRORLEVEL";
-// The outside-data importers started from the service menu by name.
-inline constexpr std::string_view kGetPs = "GETPS";
-inline constexpr std::string_view kGetPn = "GETPN";
-inline constexpr std::string_view kGetAcq = "GETACQ";
-inline constexpr std::string_view kLabAna = "LABANA";
-inline constexpr std::string_view kVesKar = "VESKAR";
-inline constexpr std::string_view kZolp = "ZOLP";
-inline constexpr std::string_view kPassCx = "PASSCX";
-inline constexpr std::string_view kBremutal = "BREMUTAL";
-inline constexpr std::string_view kHolpen = "HOLPEN";
-inline constexpr std::string_view kNafta = "NAFTA";
-inline constexpr std::string_view kKrevoNew = "KREVONEW";
-
 }  // namespace kob::common::to_come
