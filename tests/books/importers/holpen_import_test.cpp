@@ -9,6 +9,10 @@
 #include "books/importers/import_writer.h"
 #include "tests/books/importers/holpen_lines.h"
 #include "tests/books/importers/importers_fixture.h"
+#include "tests/books/importers/memory_folder.h"
+#include "tests/books/importers/outside_balance.h"
+#include "tests/support/write_fault.h"
+#include "platform/dbf/table.h"
 
 namespace kob::importers::test {
 namespace {
@@ -118,6 +122,8 @@ TEST_F(HolpenImport, ACleanFileWritesPartiesAndDocumentsAndLogsNothing) {
   EXPECT_EQ(movRows(), before);
   EXPECT_EQ(partyField('C', "000002", "RAGSOC"), "(none)");
   expectSoundBooks();
+  areas().closeAll();
+  expectBalancedByDbfread(dir, 2);
 }
 
 TEST_F(HolpenImport, LogsUnknownTypesAndUnmappedAccountsAndMarksSiAsExempt) {
@@ -138,6 +144,39 @@ TEST_F(HolpenImport, LogsUnknownTypesAndUnmappedAccountsAndMarksSiAsExempt) {
                         "20260630 AF 000001 I G 000000 40.00 0.00  70   0.00",
                     }));
   expectSoundBooks();
+  areas().closeAll();
+  expectBalancedByDbfread(dir, 1);
+}
+
+TEST_F(HolpenImport, AWriteFaultOnTheJournalLeavesNoDocument) {
+  constexpr const char* kMem = "mem:holpenfault";
+  areas().closeAll();
+  copyFolderToMemory(rt, dir, kMem);
+  openTables();
+  const ImportContext ctx{rt, kYear, day(6, 30), "TST", std::string(kMem) + "/"};
+  Result<HolpenSetup> setup = holpenSetup(rt);
+  PartyBook book(area("ana"));
+  const HolpenPlan planned =
+      planHolpen(ctx, sourceLines("Produt.txt", partiesFile(), ReadMode::StopAtBlankLine),
+                 sourceLines("Quendar.txt", cleanDocuments(), ReadMode::StopAtBlankLine), setup.value, book);
+  ASSERT_TRUE(book.write(ctx).ok());
+  ImportCounts counts;
+  {
+    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(std::string(kMem) + "/mov001"));
+    counts = writePlan(ctx, planned.plan);
+  }
+  EXPECT_EQ(counts.written, 0);
+  ASSERT_EQ(counts.refused.size(), 2u);
+  EXPECT_EQ(counts.refused[0].line, 1);
+  EXPECT_EQ(counts.refused[1].line, 4);
+  areas().closeAll();
+  files::FileSystem& mem = rt.service<files::FileSystem>();
+  books::BookData data;
+  std::string problem;
+  ASSERT_TRUE(data.read(mem, std::string(kMem) + "/", "001", problem)) << problem;
+  EXPECT_TRUE(data.rows.empty());
+  const books::BookReport report = books::BookCheck::run(mem, std::string(kMem) + "/", "001", kYear);
+  EXPECT_TRUE(report.violations.empty()) << report.violations[0];
 }
 
 struct BadLine {

@@ -8,6 +8,10 @@
 #include "books/importers/import_writer.h"
 #include "books/importers/nafta_plan.h"
 #include "tests/books/importers/importers_fixture.h"
+#include "tests/books/importers/memory_folder.h"
+#include "tests/books/importers/outside_balance.h"
+#include "tests/support/write_fault.h"
+#include "platform/dbf/table.h"
 
 namespace kob::importers::test {
 namespace {
@@ -111,6 +115,8 @@ TEST_F(NaftaImport, WritesPartiesAndDocumentsAsTheirRulesSay) {
   EXPECT_EQ(movRows(), before);
   EXPECT_EQ(partyField('C', "000004", "RAGSOC"), "(none)");
   expectSoundBooks();
+  areas().closeAll();
+  expectBalancedByDbfread(dir, 3);
 }
 
 struct BadLine {
@@ -162,6 +168,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "INSERT INTO `fatture_fornitori` VALUES (2,'2026-03-06','2',7,0,'6.00');",
                 0, "", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NaftaImport, AWriteFaultOnTheJournalLeavesNoDocument) {
+  constexpr const char* kMem = "mem:naftafault";
+  areas().closeAll();
+  copyFolderToMemory(rt, dir, kMem);
+  openTables();
+  const ImportContext ctx{rt, kYear, day(6, 30), "TST", std::string(kMem) + "/"};
+  Result<NaftaSetup> setup = naftaSetup(rt);
+  PartyBook book(area("ana"));
+  const ImportPlan plan = planNafta(ctx, sourceLines("nafta.txt", kDump, ReadMode::ToEnd), setup.value, book);
+  ASSERT_TRUE(book.write(ctx).ok());
+  ImportCounts counts;
+  {
+    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(std::string(kMem) + "/mov001"));
+    counts = writePlan(ctx, plan);
+  }
+  EXPECT_EQ(counts.written, 0);
+  ASSERT_EQ(counts.refused.size(), 3u);
+  EXPECT_EQ(counts.refused[0].line, 4);
+  EXPECT_EQ(counts.refused[1].line, 5);
+  EXPECT_NE(counts.refused[0].reason.find("Registrazione interrotta"), std::string::npos) << counts.refused[0].reason;
+  areas().closeAll();
+  files::FileSystem& mem = rt.service<files::FileSystem>();
+  books::BookData data;
+  std::string problem;
+  ASSERT_TRUE(data.read(mem, std::string(kMem) + "/", "001", problem)) << problem;
+  EXPECT_TRUE(data.rows.empty());
+  const books::BookReport report = books::BookCheck::run(mem, std::string(kMem) + "/", "001", kYear);
+  EXPECT_TRUE(report.violations.empty()) << report.violations[0];
+}
 
 TEST_F(NaftaImport, AnUnknownStatementTableIsSkippedAndAShortTupleRefused) {
   const Run r = import("INSERT INTO `utenti` VALUES (1,'x');\nINSERT INTO `fatture` VALUES (1,2);\n");
