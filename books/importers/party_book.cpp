@@ -72,7 +72,23 @@ common::Outcome PartyBook::write(const ImportContext& ctx) const {
   if (changes_.empty()) return common::Outcome::done();
   data::WriterOptions options;
   options.askOnLock = false;
-  common::Outcome out = common::Outcome::of(data::DocumentWriter(ctx.rt, options).write(changes_));
+  data::DocumentWriter writer(ctx.rt, options);
+  // A code given out while planning may have been taken meanwhile by
+  // another workstation: checked again under the lock.
+  writer.addCheck([this](Runtime& rt) -> std::string {
+    data::TableVisit ana(rt, "ana");
+    ana->setOrder(kByCode);
+    for (const data::RowChange& c : changes_.rows()) {
+      if (c.action != data::RowAction::Append) continue;
+      std::string key;
+      for (const auto& [name, value] : c.fields)
+        if (name == "TIPO" || name == "CODICE") key += value.textCopy();
+      if (ana->seek(Value::text(key), false, false) && ana->found())
+        return "Anagrafica " + key.substr(0, 1) + " " + key.substr(1) + " gi\xE0 presente";
+    }
+    return {};
+  });
+  common::Outcome out = common::Outcome::of(writer.write(changes_));
   if (!out.ok()) out.endWith("Anagrafiche non importate.");
   return out;
 }

@@ -10,19 +10,16 @@
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 #include "tests/books/importers/holpen_lines.h"
-#include "tests/books/importers/importers_fixture.h"
+#include "tests/books/importers/client_import_fixture.h"
 
 namespace kob::importers::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ClientScreens : public ImportersTest {
+class ClientScreens : public ClientImportTest {
  protected:
   ClientScreens() {
-    addAccounts({{"120101", "CLIENTI", "1"}, {"320101", "FORNITORI", "2"}, {"500101", "RICAVI", "4"},
-                 {"600101", "ACQUISTI", "3"}, {"360101", "IVA VENDITE", "2"}, {"140101", "IVA ACQUISTI", "1"},
-                 {"500102", "RICAVI ALIMENTARI", "4"}, {"600115", "ACQUISTI SANITARI", "3"}});
     areas().closeAll();
     rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
   }

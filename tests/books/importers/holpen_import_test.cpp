@@ -5,26 +5,19 @@
 // refusals with their line, and the books sound after every import.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "books/importers/holpen_plan.h"
-#include "books/importers/import_writer.h"
+#include "tests/books/importers/client_import_fixture.h"
 #include "tests/books/importers/holpen_lines.h"
-#include "tests/books/importers/importers_fixture.h"
-#include "tests/books/importers/memory_folder.h"
 #include "tests/books/importers/outside_balance.h"
-#include "tests/support/write_fault.h"
-#include "platform/dbf/table.h"
 
 namespace kob::importers::test {
 namespace {
 
-class HolpenImport : public ImportersTest {
+class HolpenImport : public ClientImportTest {
  protected:
   HolpenImport() {
-    addAccounts({{"120101", "CLIENTI", "1"}, {"320101", "FORNITORI", "2"}, {"500102", "RICAVI", "4"},
-                 {"600115", "ACQUISTI", "3"}, {"360101", "IVA VENDITE", "2"}, {"140101", "IVA ACQUISTI", "1"},
-                 {"000000", "CONTO SOSPESO", "1"}});
-    areas().closeAll();
-    openTables();
     for (const char* type : {"AU", "AF"}) addType(type, "A1       AG N");
     addType("V2", "V1       AG");
   }
@@ -33,42 +26,29 @@ class HolpenImport : public ImportersTest {
     appendAsIs("tabe", {{"TIPO", txt("C")}, {"CODICE", txt(code)}, {"DESCR", txt("IMPORTATI")}, {"FILLER", txt(filler)}});
   }
 
+  HolpenPlan plan(const ImportContext& ctx, const std::string& parties, const std::string& documents) {
+    Result<HolpenSetup> setup = holpenSetup(rt);
+    EXPECT_TRUE(setup.ok()) << setup.message;
+    book = std::make_unique<PartyBook>(area("ana"));
+    return planHolpen(ctx, sourceLines("Produt.txt", parties, ReadMode::StopAtBlankLine),
+                      sourceLines("Quendar.txt", documents, ReadMode::StopAtBlankLine), setup.value, *book);
+  }
+
   struct Run {
     HolpenPlan planned;
     ImportCounts counts;
   };
   Run import(const std::string& parties, const std::string& documents) {
     const ImportContext ctx = context();
-    Result<HolpenSetup> setup = holpenSetup(rt);
-    EXPECT_TRUE(setup.ok()) << setup.message;
-    PartyBook book(area("ana"));
     Run r;
-    r.planned = planHolpen(ctx, sourceLines("Produt.txt", parties, ReadMode::StopAtBlankLine),
-                           sourceLines("Quendar.txt", documents, ReadMode::StopAtBlankLine), setup.value, book);
-    const common::Outcome written = book.write(ctx);
+    r.planned = plan(ctx, parties, documents);
+    const common::Outcome written = book->write(ctx);
     EXPECT_TRUE(written.ok()) << written.message;
     r.counts = writePlan(ctx, r.planned.plan);
     return r;
   }
 
-  std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(1);
-    for (m.goTop(); !m.eof(); m.skip(1)) {
-      const common::JournalRecord r = common::journalRecordOf(m);
-      out.push_back(r.date.dtos() + " " + r.type + " " + r.number + " " + letterOf(r.letter) + " " + letterOf(r.kind) +
-                    " " + r.code + " " + r.debit.plain() + " " + r.credit.plain() + " " + r.vatCode + " " + r.vat.plain());
-    }
-    return out;
-  }
-
-  std::string partyField(char kind, const std::string& code, const char* field) {
-    dbf::WorkArea& a = area("ana");
-    a.setOrder(1);
-    if (!a.seek(txt(std::string(1, kind) + code), false, false) || !a.found()) return "(none)";
-    return trimmed(a.text(field));
-  }
+  std::unique_ptr<PartyBook> book;
 
   static std::string partiesFile() {
     HolpenPartyLine customer;
@@ -106,7 +86,7 @@ TEST_F(HolpenImport, ACleanFileWritesPartiesAndDocumentsAndLogsNothing) {
   EXPECT_EQ(partyField('C', "000001", "NOTE"), "Q1");
   EXPECT_EQ(partyField('F', "000001", "ULTRAG"), "15/01/1980 ASTI");
   EXPECT_EQ(partyField('F', "000001", "PERSON"), "P");
-  EXPECT_EQ(rows(), (std::vector<std::string>{
+  EXPECT_EQ(rows(true), (std::vector<std::string>{
                         "20260310 V2 000007 A C 000001 122.00 0.00       0.00",
                         "20260310 V2 000007 J G 500102 0.00 100.00  22   22.00",
                         "20260310 V2 000007 R G 360101 0.00 22.00       0.00",
@@ -139,7 +119,7 @@ TEST_F(HolpenImport, LogsUnknownTypesAndUnmappedAccountsAndMarksSiAsExempt) {
   ASSERT_EQ(r.planned.warnings.size(), 1u);
   EXPECT_EQ(r.planned.warnings[0], "Quendar.txt, riga 3: Contropartita ZZZZZZ non prevista in documento AF9");
   // "AF": registered today with a number of its own, the document date kept.
-  EXPECT_EQ(rows(), (std::vector<std::string>{
+  EXPECT_EQ(rows(true), (std::vector<std::string>{
                         "20260630 AF 000001 A F 000001 0.00 40.00       0.00",
                         "20260630 AF 000001 I G 000000 40.00 0.00  70   0.00",
                     }));
@@ -149,34 +129,28 @@ TEST_F(HolpenImport, LogsUnknownTypesAndUnmappedAccountsAndMarksSiAsExempt) {
 }
 
 TEST_F(HolpenImport, AWriteFaultOnTheJournalLeavesNoDocument) {
-  constexpr const char* kMem = "mem:holpenfault";
-  areas().closeAll();
-  copyFolderToMemory(rt, dir, kMem);
-  openTables();
-  const ImportContext ctx{rt, kYear, day(6, 30), "TST", std::string(kMem) + "/"};
-  Result<HolpenSetup> setup = holpenSetup(rt);
-  PartyBook book(area("ana"));
-  const HolpenPlan planned =
-      planHolpen(ctx, sourceLines("Produt.txt", partiesFile(), ReadMode::StopAtBlankLine),
-                 sourceLines("Quendar.txt", cleanDocuments(), ReadMode::StopAtBlankLine), setup.value, book);
-  ASSERT_TRUE(book.write(ctx).ok());
-  ImportCounts counts;
-  {
-    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(std::string(kMem) + "/mov001"));
-    counts = writePlan(ctx, planned.plan);
-  }
+  const ImportContext ctx = intoMemory();
+  const HolpenPlan planned = plan(ctx, partiesFile(), cleanDocuments());
+  ASSERT_TRUE(book->write(ctx).ok());
+  const ImportCounts counts = writeFailing(ctx, planned.plan);
   EXPECT_EQ(counts.written, 0);
   ASSERT_EQ(counts.refused.size(), 2u);
   EXPECT_EQ(counts.refused[0].line, 1);
   EXPECT_EQ(counts.refused[1].line, 4);
-  areas().closeAll();
-  files::FileSystem& mem = rt.service<files::FileSystem>();
-  books::BookData data;
-  std::string problem;
-  ASSERT_TRUE(data.read(mem, std::string(kMem) + "/", "001", problem)) << problem;
-  EXPECT_TRUE(data.rows.empty());
-  const books::BookReport report = books::BookCheck::run(mem, std::string(kMem) + "/", "001", kYear);
-  EXPECT_TRUE(report.violations.empty()) << report.violations[0];
+  expectNothingWrittenInMemory();
+}
+
+TEST_F(HolpenImport, AnAfPurchaseDatedTodayOutsideTheYearIsRefused) {
+  ImportContext ctx = context();
+  ctx.today = Date::fromYmd(kYear + 1, 1, 5);
+  const std::string documents =
+      HolpenDocLine::header("20261230", "AUTSA$FF", "9", "20261228", 'F', "Q2", "RSSMRA80A15F205X", 0, 4000).text() +
+      "\n" + HolpenDocLine::detail("2026", "ACSAN ", "", 0, 4000, 0).text();
+  const HolpenPlan planned = plan(ctx, partiesFile(), documents);
+  EXPECT_TRUE(planned.plan.documents.empty());
+  ASSERT_EQ(planned.plan.refused.size(), 1u);
+  EXPECT_EQ(planned.plan.refused[0].line, 1);
+  EXPECT_NE(planned.plan.refused[0].reason.find("2027"), std::string::npos) << planned.plan.refused[0].reason;
 }
 
 struct BadLine {

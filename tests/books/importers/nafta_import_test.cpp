@@ -5,26 +5,15 @@
 // line, and the books sound after every import.
 #include <gtest/gtest.h>
 
-#include "books/importers/import_writer.h"
 #include "books/importers/nafta_plan.h"
-#include "tests/books/importers/importers_fixture.h"
-#include "tests/books/importers/memory_folder.h"
+#include "tests/books/importers/client_import_fixture.h"
 #include "tests/books/importers/outside_balance.h"
-#include "tests/support/write_fault.h"
-#include "platform/dbf/table.h"
 
 namespace kob::importers::test {
 namespace {
 
-class NaftaImport : public ImportersTest {
+class NaftaImport : public ClientImportTest {
  protected:
-  NaftaImport() {
-    addAccounts({{"120101", "CLIENTI", "1"}, {"320101", "FORNITORI", "2"}, {"500101", "RICAVI", "4"},
-                 {"600101", "ACQUISTI", "3"}, {"360101", "IVA VENDITE", "2"}, {"140101", "IVA ACQUISTI", "1"}});
-    areas().closeAll();
-    openTables();
-  }
-
   void storeParty(const char* kind, const char* code, const char* name, const char* vat) {
     appendAsIs("ana", {{"TIPO", txt(kind)}, {"CODICE", txt(code)}, {"RAGSOC", txt(name)}, {"PARIVA", txt(vat)},
                        {"AGGANC", txt(kind[0] == 'C' ? "120101" : "320101")}});
@@ -46,26 +35,6 @@ class NaftaImport : public ImportersTest {
     EXPECT_TRUE(parties.ok()) << parties.message;
     r.counts = writePlan(ctx, r.plan);
     return r;
-  }
-
-  // The rows of `mov` as "type number letter kind code debit credit vat".
-  std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(1);
-    for (m.goTop(); !m.eof(); m.skip(1)) {
-      const common::JournalRecord r = common::journalRecordOf(m);
-      out.push_back(r.type + " " + r.number + " " + letterOf(r.letter) + " " + letterOf(r.kind) + " " + r.code + " " +
-                    r.debit.plain() + " " + r.credit.plain() + " " + r.vatCode + " " + r.vat.plain());
-    }
-    return out;
-  }
-
-  std::string partyField(char kind, const std::string& code, const char* field) {
-    dbf::WorkArea& a = area("ana");
-    a.setOrder(1);
-    if (!a.seek(txt(std::string(1, kind) + code), false, false) || !a.found()) return "(none)";
-    return trimmed(a.text(field));
   }
 };
 
@@ -170,33 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NaftaImport, AWriteFaultOnTheJournalLeavesNoDocument) {
-  constexpr const char* kMem = "mem:naftafault";
-  areas().closeAll();
-  copyFolderToMemory(rt, dir, kMem);
-  openTables();
-  const ImportContext ctx{rt, kYear, day(6, 30), "TST", std::string(kMem) + "/"};
+  const ImportContext ctx = intoMemory();
   Result<NaftaSetup> setup = naftaSetup(rt);
   PartyBook book(area("ana"));
   const ImportPlan plan = planNafta(ctx, sourceLines("nafta.txt", kDump, ReadMode::ToEnd), setup.value, book);
   ASSERT_TRUE(book.write(ctx).ok());
-  ImportCounts counts;
-  {
-    kob::testing::WriteFaultScope fault(rt, dbf::Table::tablePath(std::string(kMem) + "/mov001"));
-    counts = writePlan(ctx, plan);
-  }
+  const ImportCounts counts = writeFailing(ctx, plan);
   EXPECT_EQ(counts.written, 0);
   ASSERT_EQ(counts.refused.size(), 3u);
   EXPECT_EQ(counts.refused[0].line, 4);
   EXPECT_EQ(counts.refused[1].line, 5);
   EXPECT_NE(counts.refused[0].reason.find("Registrazione interrotta"), std::string::npos) << counts.refused[0].reason;
-  areas().closeAll();
-  files::FileSystem& mem = rt.service<files::FileSystem>();
-  books::BookData data;
-  std::string problem;
-  ASSERT_TRUE(data.read(mem, std::string(kMem) + "/", "001", problem)) << problem;
-  EXPECT_TRUE(data.rows.empty());
-  const books::BookReport report = books::BookCheck::run(mem, std::string(kMem) + "/", "001", kYear);
-  EXPECT_TRUE(report.violations.empty()) << report.violations[0];
+  expectNothingWrittenInMemory();
+}
+
+TEST_F(NaftaImport, ACodeTakenMeanwhileRefusesThePartiesWhole) {
+  const ImportContext ctx = context();
+  Result<NaftaSetup> setup = naftaSetup(rt);
+  PartyBook book(area("ana"));
+  (void)planNafta(ctx, sourceLines("nafta.txt", kDump, ReadMode::ToEnd), setup.value, book);
+  storeParty("F", "000008", "ALTRO", "04444444444");  // another workstation, after the plan
+  const size_t before = area("ana").table().recCount();
+  const common::Outcome out = book.write(ctx);
+  EXPECT_FALSE(out.ok());
+  EXPECT_NE(out.message.find("Anagrafica F 000008 gi\xE0 presente"), std::string::npos) << out.message;
+  EXPECT_EQ(area("ana").table().recCount(), before);
 }
 
 TEST_F(NaftaImport, AnUnknownStatementTableIsSkippedAndAShortTupleRefused) {
