@@ -6,6 +6,7 @@
 #include "books/importers/holpen_records.h"
 #include "books/importers/nafta_records.h"
 #include "books/journal/document_types.h"
+#include "books/importers/supplier_invoice_key.h"
 #include "books/journal/numbering.h"
 #include "books/masterdata/party_municipality.h"
 #include "platform/core/text.h"
@@ -175,12 +176,8 @@ class HolpenPlanner {
       const auto date = journal::Numbering::storedDate(ctx_.rt, d.type, d.head.number);
       return date.has_value();
     }
-    const std::string key = padRight(d.head.code, 6) + std::string(14, ' ') + padRight(h.number, 6) +
-                            zeroPadded(h.docDate.year() % 100, 2);
-    if (!seen_.insert(key).second) return true;
-    data::TableVisit mov(ctx_.rt, "mov");
-    mov->setOrder(7);
-    return mov->seek(Value::text(key), false, false) && mov->found();
+    const std::string key = supplierInvoiceKey(d.head.code, h.number, h.docDate);
+    return !seen_.insert(key).second || supplierInvoiceStored(ctx_.rt, key);
   }
 
   std::string noteOf(PartyKind kind, const std::string& code) {

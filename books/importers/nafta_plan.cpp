@@ -4,6 +4,7 @@
 #include <set>
 
 #include "books/journal/document_types.h"
+#include "books/importers/supplier_invoice_key.h"
 #include "books/journal/numbering.h"
 #include "books/masterdata/party_municipality.h"
 #include "platform/core/text.h"
@@ -102,12 +103,8 @@ class NaftaPlanner {
   }
 
   bool storedPurchase(const std::string& supplier, const NaftaPurchase& p) {
-    const std::string key = padRight(supplier, 6) + std::string(14, ' ') + padRight(p.number, 6) +
-                            zeroPadded(p.date.year() % 100, 2);
-    if (!seen_.insert("A" + key).second) return true;
-    data::TableVisit mov(ctx_.rt, "mov");
-    mov->setOrder(7);
-    return mov->seek(Value::text(key), false, false) && mov->found();
+    const std::string key = supplierInvoiceKey(supplier, p.number, p.date);
+    return !seen_.insert("A" + key).second || supplierInvoiceStored(ctx_.rt, key);
   }
 
   bool storedSale(const std::string& number) {

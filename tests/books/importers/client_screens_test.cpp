@@ -108,6 +108,26 @@ TEST_F(ClientScreens, HolpenCleanFileEndsWithoutErrors) {
   expectSound(company);
 }
 
+TEST_F(ClientScreens, HolpenProblemsEndInTheLog) {
+  intoCompany("holpen.001");
+  HolpenPartyLine supplier;
+  supplier.kind = "F";
+  supplier.code = "Q2";
+  writeFile(dir + "/Produt.txt", supplier.text() + "\r\n");
+  writeFile(dir + "/Quendar.txt",
+            HolpenDocLine::header("20260312", "BOH", "3", "20260301", 'F', "Q2", "01234567890", 0, 6100).text());
+  setting(kHolpenPartiesSetting, dir + "/Produt.txt");
+  setting(kHolpenDocumentsSetting, dir + "/Quendar.txt");
+  type("s");
+  backend->key(key::kEnter);
+  call("HOLPEN");
+  EXPECT_TRUE(sawText("Tipo documento BOH non riconosciuto"));  // in the summary
+  EXPECT_TRUE(sawText("Importazione terminata con segnalazioni"));
+  EXPECT_FALSE(sawText("Elaborazione terminata senza errori"));
+  EXPECT_EQ(rowsIn(company), 0u);
+  expectSound(company);
+}
+
 TEST_F(ClientScreens, KrevoNewRefusedOutsideCompany997) {
   intoCompany("prova.001");
   backend->key(key::kEnter);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "books/importers/nafta_rows.h"
+#include "books/importers/supplier_invoice_key.h"
 
 namespace kob::importers::test {
 namespace {
@@ -175,6 +176,11 @@ TEST(NaftaRows, SaleAndInstanceRows) {
   EXPECT_EQ(inst[1].vatCode, " 70");
   EXPECT_EQ(inst[1].credit, Cents::whole(5000));
   EXPECT_EQ(inst[1].descr, "C000013");
+}
+
+TEST(SupplierInvoiceKey, TheYearAsTheJournalsOrderWritesIt) {
+  EXPECT_EQ(supplierInvoiceKey("000044", "FT12", Date::fromYmd(2026, 3, 5)), "000044" + std::string(14, ' ') + "FT12  26");
+  EXPECT_EQ(supplierInvoiceKey("44", "1234567", Date::fromYmd(2005, 3, 5)), "44    " + std::string(14, ' ') + "123456 5");
 }
 
 TEST(NaftaRecords, AmountsAndCodes) {
