@@ -4,6 +4,7 @@
 
 #include "books/importers/bank_cash_import.h"
 #include "books/importers/bremutal_screen.h"
+#include "books/importers/client_importers.h"
 #include "books/importers/invoice_file_import.h"
 #include "books/importers/passcx_screen.h"
 #include "books/importers/pending_importers.h"
@@ -16,6 +17,7 @@ void registerImporters(Runtime& rt) {
   registerInvoiceFileImport(rt);
   passcx::registerPassCx(rt);
   bremutal::registerBremutal(rt);
+  registerClientImporters(rt);
 }
 
 }  // namespace kob::importers

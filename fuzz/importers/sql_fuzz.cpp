@@ -1,0 +1,32 @@
+// Fuzzes the reading of a dump's INSERT lines: any bytes are no statement,
+// a statement whose tuples all have the same number of values, or a
+// refusal that says why; never a fault.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "books/importers/sql_values.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kob::importers;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const SqlLine line = readSqlLine(text);
+  switch (line.kind) {
+    case SqlLine::Kind::Other:
+      if (!line.statement.rows.empty()) std::abort();
+      break;
+    case SqlLine::Kind::Bad:
+      if (line.problem.empty() || !line.statement.rows.empty()) std::abort();
+      break;
+    case SqlLine::Kind::Insert:
+      if (line.statement.table.empty() || line.statement.rows.empty()) std::abort();
+      for (const SqlRow& row : line.statement.rows) {
+        if (row.size() != line.statement.rows.front().size()) std::abort();
+      }
+      break;
+  }
+  std::string problem;
+  if (!readSqlTuples(text, problem) && problem.empty()) std::abort();
+  return 0;
+}

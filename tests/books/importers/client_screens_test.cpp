@@ -1,0 +1,157 @@
+// The client importers as a person starts them by name: each refused
+// outside its company, the files named in the installation's settings, the
+// summary confirmed, the end told; the analytic fix only in company 997.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "books/importers/client_importers.h"
+#include "platform/console/keys.h"
+#include "vorlan/users/user_login.h"
+#include "vorlan/users/user_state.h"
+#include "tests/books/importers/holpen_lines.h"
+#include "tests/books/importers/client_import_fixture.h"
+
+namespace kob::importers::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClientScreens : public ClientImportTest {
+ protected:
+  ClientScreens() {
+    areas().closeAll();
+    rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
+  }
+
+  // The company's tables moved into a folder of that name, made current.
+  void intoCompany(const std::string& folder) {
+    areas().closeAll();
+    company = dir + "/" + folder;
+    fs::create_directories(company);
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file()) fs::copy_file(e.path(), company + "/" + e.path().filename().string());
+    rt.settings().defaultPath = company + "/";
+  }
+  void setting(const char* name, const std::string& path) { rt.settings().others[name] = Value::text(path); }
+  void type(const std::string& text) { backend->text(text); }
+
+  size_t rowsIn(const std::string& folder) {
+    books::BookData d;
+    std::string problem;
+    files::FileSystem fs;
+    EXPECT_TRUE(d.read(fs, folder + "/", "001", problem)) << problem;
+    return d.rows.size();
+  }
+  void expectSound(const std::string& folder) {
+    files::FileSystem fs;
+    const books::BookReport r = books::BookCheck::run(fs, folder + "/", "001", kYear);
+    EXPECT_TRUE(r.problem.empty()) << r.problem;
+    for (const std::string& v : r.violations) ADD_FAILURE() << "checker: " << v;
+  }
+
+  std::string company;
+};
+
+const char* const kDump =
+    "INSERT INTO `fornitori` VALUES (7,'Olio Spa','Via Po 2','Torino','10100',0,0,'011',0,'','02222222222','');\n"
+    "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','FT12',7,0,'100.05');\n";
+
+TEST_F(ClientScreens, NaftaImportsTheDumpNamedInTheSettings) {
+  intoCompany("fuxal.001");
+  writeFile(dir + "/nafta.txt", kDump);
+  setting(kNaftaSetting, dir + "/nafta.txt");
+  type("s");                  // "Confermi l'importazione?"
+  backend->key(key::kEnter);  // the counts
+  call("NAFTA");
+  EXPECT_TRUE(sawText("Confermi l'importazione?"));
+  EXPECT_TRUE(sawText("Importazione terminata."));
+  EXPECT_EQ(rowsIn(company), 3u);
+  expectSound(company);
+}
+
+TEST_F(ClientScreens, NaftaRefusedOutsideItsCompanyOrWithoutItsFile) {
+  intoCompany("altra.001");
+  backend->key(key::kEnter);
+  call("NAFTA");
+  EXPECT_TRUE(sawText("Posizionarsi sull'azienda FUXAL"));
+  intoCompany("fuxal.001");
+  backend->key(key::kEnter);
+  call("NAFTA");
+  EXPECT_TRUE(sawText("File da importare non impostato"));
+  EXPECT_EQ(rowsIn(company), 0u);
+}
+
+TEST_F(ClientScreens, HolpenCleanFileEndsWithoutErrors) {
+  intoCompany("holpen.001");
+  for (const char* type : {"AU"}) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    appendAsIs("tabe", {{"TIPO", txt("C")}, {"CODICE", txt(type)}, {"DESCR", txt("X")}, {"FILLER", txt("A1       AG N")}});
+    areas().closeAll();
+  }
+  HolpenPartyLine supplier;
+  supplier.kind = "F";
+  supplier.code = "Q2";
+  writeFile(dir + "/Produt.txt", supplier.text() + "\r\n");
+  writeFile(dir + "/Quendar.txt",
+            HolpenDocLine::header("20260312", "AUOLV", "3", "20260301", 'F', "Q2", "01234567890", 0, 6100).text() +
+                "\r\n" + HolpenDocLine::detail("2026", "ACSAN ", "", 0, 5000, 0).text() + "\r\n" +
+                HolpenDocLine::detail("2026", "IVAAC ", "22", 5000, 1100, 0).text() + "\r\n");
+  setting(kHolpenPartiesSetting, dir + "/Produt.txt");
+  setting(kHolpenDocumentsSetting, dir + "/Quendar.txt");
+  type("s");
+  backend->key(key::kEnter);
+  call("HOLPEN");
+  EXPECT_TRUE(sawText("Anagrafiche da aggiungere: 1"));
+  EXPECT_TRUE(sawText("Elaborazione terminata senza errori"));
+  EXPECT_EQ(rowsIn(company), 3u);
+  expectSound(company);
+}
+
+TEST_F(ClientScreens, HolpenProblemsEndInTheLog) {
+  intoCompany("holpen.001");
+  HolpenPartyLine supplier;
+  supplier.kind = "F";
+  supplier.code = "Q2";
+  writeFile(dir + "/Produt.txt", supplier.text() + "\r\n");
+  writeFile(dir + "/Quendar.txt",
+            HolpenDocLine::header("20260312", "BOH", "3", "20260301", 'F', "Q2", "01234567890", 0, 6100).text());
+  setting(kHolpenPartiesSetting, dir + "/Produt.txt");
+  setting(kHolpenDocumentsSetting, dir + "/Quendar.txt");
+  type("s");
+  backend->key(key::kEnter);
+  call("HOLPEN");
+  EXPECT_TRUE(sawText("Tipo documento BOH non riconosciuto"));  // in the summary
+  EXPECT_TRUE(sawText("Importazione terminata con segnalazioni"));
+  EXPECT_FALSE(sawText("Elaborazione terminata senza errori"));
+  EXPECT_EQ(rowsIn(company), 0u);
+  expectSound(company);
+}
+
+TEST_F(ClientScreens, KrevoNewRefusedOutsideCompany997) {
+  intoCompany("prova.001");
+  backend->key(key::kEnter);
+  call("KREVONEW");
+  EXPECT_TRUE(sawText("Applicabile solo all'azienda 997"));
+  EXPECT_FALSE(sawText("Nessuna riga da correggere."));
+  intoCompany("prova.997");
+  backend->key(key::kEnter);
+  call("KREVONEW");
+  EXPECT_TRUE(sawText("Nessuna riga da correggere."));
+}
+
+TEST_F(ClientScreens, ReadSqlInsertSplitsTheValues) {
+  const Value one = call("READSQLINSERT", {txt("1,'l''oste',NULL")});
+  ASSERT_TRUE(one.isArray());
+  ASSERT_EQ(one.asArray()->items.size(), 3u);
+  EXPECT_EQ(one.asArray()->items[1].textCopy(), "l'oste");
+  EXPECT_EQ(one.asArray()->items[2].textCopy(), "");
+  backend->key(key::kEnter);
+  const Value bad = call("READSQLINSERT", {txt("1,'a")});
+  EXPECT_TRUE(sawText("Valori non validi"));
+  ASSERT_TRUE(bad.isArray());
+  EXPECT_TRUE(bad.asArray()->items.empty());
+}
+
+}  // namespace
+}  // namespace kob::importers::test
