@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "books/importers/outside_fields.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -21,11 +22,6 @@ constexpr const char* kRateBAccount = "500102";
 constexpr const char* kPurchaseAccount = "620109";
 
 bool digits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
-
-std::string sixDigits(const std::string& text) {
-  const std::string t = trimmed(text);
-  return digits(t) && t.size() <= 6 ? std::string(6 - t.size(), '0') + t : std::string();
-}
 
 // "dd/mm/yy" of a DDMMYY text; blank when it is not six digits.
 std::string shortDate(const std::string& ddmmyy) {
@@ -126,9 +122,9 @@ std::vector<JournalRecord> paymentRows(const InvoiceLine& l, const InvoiceAmount
 }
 
 // The parties of the file and those made for it.
-class PartyBook {
+class FileParties {
  public:
-  PartyBook(const InvoiceSettings& s, const PartyFinder& find) : s_(s), find_(find), next_(std::stol("0" + s.firstCode)) {}
+  FileParties(const InvoiceSettings& s, const PartyFinder& find) : s_(s), find_(find), next_(std::stol("0" + s.firstCode)) {}
 
   // The party's code and counter account; made when not found.
   FoundParty of(const InvoiceLine& l, std::vector<data::FieldValues>& made) {
@@ -179,7 +175,7 @@ std::string analyticOf(const std::string& causal) {
 
 ReadInvoice readInvoiceLine(const ImportContext& ctx, const std::string& t, bool purchase) {
   InvoiceLine l;
-  l.number = sixDigits(columns(t, 1, 6));
+  l.number = sixDigits(trimmed(columns(t, 1, 6))).value_or("");
   if (l.number.empty()) return {std::nullopt, "numero fattura non valido \"" + trimmed(columns(t, 1, 6)) + "\""};
   const std::string dateText = columns(t, 8, 13);
   l.date = yymmdd(dateText);
@@ -238,7 +234,7 @@ InvoicePlan planInvoiceFile(const ImportContext& ctx, const SourceFile& file, co
                             const Lookups& lookups, const PartyFinder& findParty) {
   InvoicePlan out{ImportPlan(file), {}};
   ImportPlan& plan = out.plan;
-  PartyBook parties(s, findParty);
+  FileParties parties(s, findParty);
   std::set<std::string> seen;
   for (const SourceLine& sl : file.lines) {
     if (!s.sales && !sl.text.empty() && sl.text[0] == ',') break;

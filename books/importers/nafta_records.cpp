@@ -119,12 +119,6 @@ size_t naftaFieldCount(std::string_view table) {
   return 0;
 }
 
-std::optional<std::string> sixDigits(std::string_view text) {
-  while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
-  if (!sqlDigits(text) || text.size() > 6) return std::nullopt;
-  return std::string(6 - text.size(), '0') + std::string(text);
-}
-
 std::optional<Cents> sqlAmount(std::string_view text) {
   std::string t = trimmed(text);
   const size_t point = t.find('.');

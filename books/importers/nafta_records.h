@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "books/common/journal_kinds.h"
+#include "books/importers/outside_fields.h"
 #include "books/importers/sql_values.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
@@ -68,9 +69,6 @@ struct NaftaDump {
 // The values the dump's tables must hold at least; 0 for a table not read.
 size_t naftaFieldCount(std::string_view table);
 
-// A code of the dump as 6 digits ("12" -> "000012"); nothing when it is not
-// a number of up to 6 digits.
-std::optional<std::string> sixDigits(std::string_view text);
 // An amount "1234.5", "-0.50", "100.0500": exactly its cents; nothing for
 // an empty text, more than two decimals that are not zeros, or no number.
 std::optional<Cents> sqlAmount(std::string_view text);

@@ -36,4 +36,11 @@ std::optional<Date> compactDate(std::string_view text) {
   return dateOfParts(text.substr(0, 2), text.substr(2, 2), text.substr(4, 4));
 }
 
+std::optional<std::string> sixDigits(std::string_view text) {
+  while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits || text.size() > 6) return std::nullopt;
+  return std::string(6 - text.size(), '0') + std::string(text);
+}
+
 }  // namespace kob::importers

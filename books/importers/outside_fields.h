@@ -21,4 +21,8 @@ std::string field(const std::vector<std::string>& fields, size_t n);
 // date that does not exist.
 std::optional<Date> compactDate(std::string_view text);
 
+// A code as 6 digits ("12" -> "000012", "0000012" too); nothing when it is
+// not a number of up to 6 significant digits.
+std::optional<std::string> sixDigits(std::string_view text);
+
 }  // namespace kob::importers

@@ -25,7 +25,7 @@
 namespace kob::importers::test {
 
 // A file's lines joined with `end`, the last one without it unless `lastEnded`.
-inline std::string joined(const std::vector<std::string>& lines, const std::string& end, bool lastEnded = true) {
+inline std::string joined(const std::vector<std::string>& lines, const std::string& end = "\n", bool lastEnded = true) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() || lastEnded ? end : "");
   return out;

@@ -17,13 +17,6 @@
 
 namespace kob::importers::test {
 
-// Lines joined with `end`, the last one ended too unless `lastEnded` is false.
-inline std::string joined(const std::vector<std::string>& lines, const std::string& end = "\n", bool lastEnded = true) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() || lastEnded ? end : "");
-  return out;
-}
-
 class TakeoverTest : public ImportersTest {
  protected:
   static constexpr const char* kMem = "mem:takeover";
