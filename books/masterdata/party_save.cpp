@@ -143,6 +143,9 @@ common::Outcome PartySave::save(Runtime& rt, const ArticleData& a) {
   const std::string supplier = trimmed(a.supplier).empty() ? std::string() : sixDigitCode(a.supplier);
   if (!trimmed(a.supplier).empty() && (supplier.empty() || !exists(rt, "ana", "F" + supplier)))
     return common::Outcome::refused("Fornitore " + trimmed(a.supplier) + " inesistente.");
+  const std::string salesAccount = trimmed(a.salesAccount);
+  if (!salesAccount.empty() && !exists(rt, "pdc", padRight(salesAccount, 6)))
+    return common::Outcome::refused("Conto di ricavo " + salesAccount + " inesistente.");
   if (!openTable(rt, "art")) return common::Outcome::refused("Archivio degli articoli non disponibile.");
   data::Document doc;
   doc.append("art", {{"CODICE", text(code)},
@@ -150,7 +153,8 @@ common::Outcome PartySave::save(Runtime& rt, const ArticleData& a) {
                      {"UM", text(a.unit)},
                      {"LISTINO", Value::number(a.price, 12, 6)},
                      {"ALIQUO", text(a.vatCode)},
-                     {"CODFOR", text(supplier)}});
+                     {"CODFOR", text(supplier)},
+                     {"CPARTV", text(salesAccount)}});
   data::DocumentWriter writer(rt, {5, false, false});
   if (std::string why = writer.validate(doc); !why.empty()) return common::Outcome::refused(why);
   std::string refused;

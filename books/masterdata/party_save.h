@@ -53,6 +53,7 @@ struct ArticleData {
   double price = 0;      // list price
   std::string vatCode;   // "" or a VAT code of the code table, as stored (" 22")
   std::string supplier;  // "" or the code of a supplier
+  std::string salesAccount;  // "" or the account of the chart its sales are booked on
 };
 
 class PartySave {

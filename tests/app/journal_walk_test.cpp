@@ -44,7 +44,7 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
                              kScreenWait, &screen);
   };
   // "Movimenti" > "Prima Nota": a new document of type "P" with the proposed
-  // number (the demo month holds twelve, the demo invoices two more) on 15 March.
+  // number (the next after the imported documents of the demo) on 15 March.
   session.type("mp");
   ASSERT_TRUE(session.waitFor("Documento :", kScreenWait, &screen)) << screen;
   session.type("P");
@@ -73,8 +73,8 @@ TEST_F(JournalWalkTest, APlainDocumentSavedAndOpenedAgain) {
   // Opened again by its number: the rows are there.
   session.type("P");
   session.keys({"Enter"});
-  session.type("22");  // twelve of the demo month, the reverse-charge and split-payment ones of the demo invoices,
-                       // three payments of March, four rows of the January bank statement
+  session.type("907");  // after the cash journal of June (901-903) and the bank statement of July (904-906)
+                        // imported into the demo
   session.keys({"Enter", "Enter", "F10"});
   ASSERT_TRUE(session.waitFor("BANCA DI PROVA", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("PRELIEVO DI PROVA"), std::string::npos) << screen;

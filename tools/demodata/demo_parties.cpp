@@ -53,9 +53,9 @@ std::vector<PartyData> parties() {
 }
 
 std::vector<ArticleData> articles() {
-  return {{"000001", "CEMENTO 25 KG", "SC", 6.5, " 22", "000003"},
-          {"000002", "MATTONE FORATO", "PZ", 0.85, " 22", "000003"},
-          {"000003", "ORA DI MANODOPERA", "HH", 32, " 22", ""}};
+  return {{"000001", "CEMENTO 25 KG", "SC", 6.5, " 22", "000003", "500101"},
+          {"000002", "MATTONE FORATO", "PZ", 0.85, " 22", "000003", "500101"},
+          {"000003", "ORA DI MANODOPERA", "HH", 32, " 22", "", "500101"}};
 }
 
 bool hasParties(Runtime& rt) {

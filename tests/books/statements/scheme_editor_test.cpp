@@ -155,8 +155,8 @@ TEST_F(SchemeEditorTest, EscHalfWayKeepsTheScheme) {
 
 // Every key that ends or may end the grid, on a line changed and not yet
 // left, with both answers to its question: what the scheme then holds. A
-// "No" keeps the grid open (F10 is still taken) with the scheme whole; the
-// typing of the line the key ended is not kept.
+// "No" keeps the grid open with the typing of the line, which F10 then
+// saves.
 TEST_F(SchemeEditorTest, EveryConfirmKeyWithEitherAnswer) {
   const Lines before{{"     ", "1", ""}, {"00001", "TITOLO", ""}, {"00010", "CREDITI", "14"}};
   const Lines changed{{"     ", "1", ""}, {"00001", "TITOLO", ""}, {"00010", "CAMBIATA", "14"}};
@@ -166,9 +166,9 @@ TEST_F(SchemeEditorTest, EveryConfirmKeyWithEitherAnswer) {
     Lines expected;
   } cases[] = {{"F10", {key::kF10}, changed},
                {"EscYes", {key::kEsc, 'S'}, before},
-               {"EscNoThenF10", {key::kEsc, 'N', key::kF10}, before},
+               {"EscNoThenF10", {key::kEsc, 'N', key::kF10}, changed},
                {"ShiftF3Yes", {key::kShiftF3, 'S'}, {}},
-               {"ShiftF3NoThenF10", {key::kShiftF3, 'N', key::kF10}, before}};
+               {"ShiftF3NoThenF10", {key::kShiftF3, 'N', key::kF10}, changed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl")}));

@@ -60,7 +60,9 @@ TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
     EXPECT_NE(row(385), 0.0) << type;
     EXPECT_EQ(row(385), row(570)) << type;
     EXPECT_LE(std::abs(row(442) + unplaced.amount()), 2.0) << type << " " << unplaced.plain();  // rows in whole euros
-    EXPECT_EQ(row(540), row(770)) << type;
+    // The balance sheet's result rounds the year's result once, the income
+    // statement's sums its rows each rounded to the euro.
+    EXPECT_LE(std::abs(row(540) - row(770)), 1.0) << type;
   }
   areas().closeAll();
 }

@@ -55,8 +55,9 @@ TEST_F(DemoJournal, AMonthOfSoundDocuments) {
   std::set<std::string> numbers;
   for (const books::BookRow& r : data.rows) {
     // the invoices of February, the payments of March, the goods invoice of
-    // April, the daily receipts of May, the depreciation of the year
-    if ((r.date.month() >= 2 && r.date.month() <= 5) || r.type == "ZA") continue;
+    // April, the daily receipts of May, the cash journal of June and the
+    // statement of July imported, the depreciation of the year
+    if ((r.date.month() >= 2 && r.date.month() <= 7) || r.type == "ZA") continue;
     if (r.type == "BA") continue;  // the opening of the year from the closed year before
     EXPECT_EQ(r.type, "P ");
     EXPECT_EQ(r.date.month(), 1);

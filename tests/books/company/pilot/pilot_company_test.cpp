@@ -34,7 +34,8 @@ TEST_F(PilotTest, CreateWritesBothTablesWithTheirIndexes) {
   std::string problem;
   ASSERT_TRUE(PilotCompany::create(rt, "2024", problem)) << problem;
   EXPECT_EQ(filesOf("2024/pilota.999"),
-            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "tab999.cdx", "tab999.dbf"}));
+            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "rcl999.cdx", "rcl999.dbf", "semnet.dbf", "tab999.cdx",
+                                      "tab999.dbf"}));
   EXPECT_EQ(rt.service<dbf::WorkAreas>().find("_PILOTTAB"), nullptr);  // nothing left open
   ASSERT_TRUE(openCompany("2024", "pilota.999", "999"));
   auto& areas = rt.service<dbf::WorkAreas>();
@@ -185,15 +186,19 @@ TEST_F(PilotTest, DemoDataTool) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Azienda 001 AZIENDA DIMOSTRATIVA: creata"), std::string::npos) << out;
   EXPECT_EQ(filesOf("2023/pilota.999"),
-            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "tab999.cdx", "tab999.dbf"}));
+            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "rcl999.cdx", "rcl999.dbf", "semnet.dbf", "tab999.cdx",
+                                      "tab999.dbf"}));
   EXPECT_EQ(filesOf("2023/demo.001"),
-            (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "csp001.cdx", "csp001.dbf",
-                                      "ecc001.cdx", "ecc001.dbf", "ecd001.cdx", "ecd001.dbf", "ecd001.fpt", "ecr001.cdx",
-                                      "ecr001.dbf", "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx", "lot001.dbf", "mag001.cdx",
-                                      "mag001.dbf", "mov001.cdx", "mov001.dbf", "mrd001.cdx", "mrd001.dbf", "mrg001.cdx",
-                                      "mrg001.dbf", "mrm001.cdx", "mrm001.dbf", "mrs001.cdx", "mrs001.dbf", "mrt001.cdx",
-                                      "mrt001.dbf", "pdc001.cdx", "pdc001.dbf", "semnet.dbf", "sfa001.cdx", "sfa001.dbf",
-                                      "tab001.cdx", "tab001.dbf", "trs001.cdx", "trs001.dbf"}));
+            (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "boe001.cdx",
+                                      "boe001.dbf", "boe001.fpt", "csp001.cdx", "csp001.dbf", "ecc001.cdx",
+                                      "ecc001.dbf", "ecd001.cdx", "ecd001.dbf", "ecd001.fpt", "ecr001.cdx",
+                                      "ecr001.dbf", "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx",
+                                      "lot001.dbf", "mag001.cdx", "mag001.dbf", "mov001.cdx", "mov001.dbf",
+                                      "mrd001.cdx", "mrd001.dbf", "mrg001.cdx", "mrg001.dbf", "mrm001.cdx",
+                                      "mrm001.dbf", "mrs001.cdx", "mrs001.dbf", "mrt001.cdx", "mrt001.dbf",
+                                      "pdc001.cdx", "pdc001.dbf", "rcl001.cdx", "rcl001.dbf", "semnet.dbf",
+                                      "sfa001.cdx", "sfa001.dbf", "tab001.cdx", "tab001.dbf", "trs001.cdx",
+                                      "trs001.dbf"}));
   EXPECT_TRUE(exists("spool/com.dbf"));
   out = test::runProgram({kDemoData, root(), "2023"}, status);
   ASSERT_EQ(status, 0) << out;
