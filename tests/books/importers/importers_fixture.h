@@ -16,6 +16,7 @@
 #include "books/importers/importers_module.h"
 #include "platform/console/keys.h"
 #include "platform/dbf/table.h"
+#include "tests/books/importers/memory_folder.h"
 #include "tests/books/journal/journal_fixture.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
@@ -143,16 +144,7 @@ class ImportersTest : public journal::test::JournalTest {
   // current folder with the tables open; the context over it.
   ImportContext moveToMemory(const std::string& mem) {
     areas().closeAll();
-    files::FileSystem& fs = rt.service<files::FileSystem>();
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      EXPECT_TRUE(fs.writeAll(mem + "/" + e.path().filename().string(), bytes.str(), ec));
-    }
-    rt.settings().defaultPath = mem + "/";
+    copyFolderToMemory(rt, dir, mem);
     openTables();
     ImportContext ctx = context();
     ctx.folder = mem + "/";

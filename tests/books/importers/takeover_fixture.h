@@ -12,6 +12,7 @@
 
 #include "platform/dbf/table.h"
 #include "tests/books/importers/importers_fixture.h"
+#include "tests/books/importers/memory_folder.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
@@ -39,15 +40,7 @@ class TakeoverTest : public ImportersTest {
   files::FileSystem& mem() { return rt.service<files::FileSystem>(); }
   void moveToMemory(const char* tables) {
     areas().closeAll();
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      ASSERT_TRUE(mem().writeAll(std::string(kMem) + "/" + e.path().filename().string(), bytes.str(), ec));
-    }
-    rt.settings().defaultPath = std::string(kMem) + "/";
+    copyFolderToMemory(rt, dir, kMem);
     ASSERT_TRUE(ok("NETAPRFILE", {txt(tables)}));
   }
   ImportContext memContext() { return ImportContext{rt, kYear, day(6, 30), "TST", std::string(kMem) + "/"}; }

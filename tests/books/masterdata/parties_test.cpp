@@ -390,7 +390,7 @@ TEST_F(PartiesTest, APartyOrArticleSavedFromCodeFollowsItsFormsRules) {
   EXPECT_EQ(abroad.at("NAZION") + abroad.at("PROV") + abroad.at("CAP"), "FREE     ");
   EXPECT_TRUE(record("ana", "C000013").empty());
 
-  ArticleData bolt{"5", "BULLONE M8", "PZ", 0.35, " 22", "12"};
+  ArticleData bolt{"5", "BULLONE M8", "PZ", 0.35, " 22", "12", "140001"};
   EXPECT_EQ(PartySave::save(rt, bolt).message, "");
   EXPECT_EQ(PartySave::save(rt, bolt).message.substr(0, 23), "Codice articolo 000005 ");
   ArticleData nut{"6", "DADO M8", "PZ", 0.10, " 99", ""};
@@ -398,10 +398,14 @@ TEST_F(PartiesTest, APartyOrArticleSavedFromCodeFollowsItsFormsRules) {
   nut.vatCode = " 22";
   nut.supplier = "77";
   EXPECT_EQ(PartySave::save(rt, nut).message, "Fornitore 77 inesistente.");
+  nut.supplier = "";
+  nut.salesAccount = "999999";
+  EXPECT_EQ(PartySave::save(rt, nut).message, "Conto di ricavo 999999 inesistente.");
   areas().closeAll();
   const auto stored = record("art", "000005");
   ASSERT_FALSE(stored.empty());
-  EXPECT_EQ(trimmed(stored.at("DENOMI")) + stored.at("ALIQUO") + stored.at("CODFOR"), "BULLONE M8 22  000012");
+  EXPECT_EQ(trimmed(stored.at("DENOMI")) + stored.at("ALIQUO") + stored.at("CODFOR") + stored.at("CPARTV"),
+            "BULLONE M8 22  000012140001");
   EXPECT_TRUE(record("art", "000006").empty());
 }
 

@@ -34,8 +34,7 @@ TEST_F(PilotTest, CreateWritesBothTablesWithTheirIndexes) {
   std::string problem;
   ASSERT_TRUE(PilotCompany::create(rt, "2024", problem)) << problem;
   EXPECT_EQ(filesOf("2024/pilota.999"),
-            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "rcl999.cdx", "rcl999.dbf", "semnet.dbf", "tab999.cdx",
-                                      "tab999.dbf"}));
+            (std::vector<std::string>{"pdc999.cdx", "pdc999.dbf", "tab999.cdx", "tab999.dbf"}));
   EXPECT_EQ(rt.service<dbf::WorkAreas>().find("_PILOTTAB"), nullptr);  // nothing left open
   ASSERT_TRUE(openCompany("2024", "pilota.999", "999"));
   auto& areas = rt.service<dbf::WorkAreas>();
