@@ -29,11 +29,11 @@ std::optional<SourceFile> startImport(Runtime& rt, const ImportContext& ctx, std
 
 std::optional<std::vector<std::string>> askForm(Runtime& rt, const char* form,
                                                 const std::vector<std::pair<const char*, std::string>>& names) {
-  std::optional<forms::FormSpec> spec = rt.service<forms::FormCatalog>().find(rt, form);
-  if (!spec) return std::nullopt;
+  std::optional<forms::FormSpec> definition = rt.service<forms::FormCatalog>().find(rt, form);
+  if (!definition) return std::nullopt;
   PrivateScope scope(rt);
   for (const auto& [name, value] : names) scope.declare(name, Value::text(value));
-  if (!forms::dataEntry(rt, *spec)) return std::nullopt;
+  if (!forms::dataEntry(rt, *definition)) return std::nullopt;
   std::vector<std::string> out;
   for (const auto& [name, value] : names) out.push_back(rt.service<Variables>().text(name));
   return out;

@@ -94,6 +94,17 @@ class DemoWalkTest : public ::testing::Test {
   }
 
   std::string root() const { return dir_.str() + "/dati"; }
+
+  // The checker of the books, run on the demo company after the walk, finds
+  // nothing.
+  void expectSoundBooks() {
+    const std::string company = root() + "/" + year_ + "/demo.001";
+    auto r = runProcess({KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck", company}, {}, dir_.str() + "/bookcheck.txt", 60);
+    ASSERT_FALSE(r.timedOut);
+    const std::string report = readFile(dir_.path() / "bookcheck.txt");
+    EXPECT_EQ(r.exitCode, 0) << report;
+    EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  }
   std::string program() const { return dir_.str() + "/bin/kob"; }
   std::string wrapper() const { return dir_.str() + "/run.sh"; }
   std::filesystem::path exitFile() const { return dir_.path() / "exit.txt"; }

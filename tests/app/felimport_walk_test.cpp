@@ -25,8 +25,6 @@ using testing::runProcess;
 using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
-const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
-
 class FelImportWalk : public testing::DemoWalkTest {};
 
 TEST_F(FelImportWalk, TheDemoIssuedInvoicesImportedAsSalesOfAnotherType) {
@@ -83,12 +81,7 @@ TEST_F(FelImportWalk, TheDemoIssuedInvoicesImportedAsSalesOfAnotherType) {
     EXPECT_TRUE(fs::exists(sales / "acquisite" / name)) << name;
   }
   EXPECT_TRUE(fs::exists(sales / "IT01234567897_W0004.xml")) << "left out: stays to import";
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ using testing::readFile;
 using testing::runProcess;
 using kob::testing::TmuxSession;
 
-const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
-
 class LedgersWalkTest : public testing::DemoWalkTest {};
 
 TEST_F(LedgersWalkTest, ALedgerCellOpensItsDocument) {
@@ -53,12 +51,7 @@ TEST_F(LedgersWalkTest, ALedgerCellOpensItsDocument) {
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
 
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 }  // namespace

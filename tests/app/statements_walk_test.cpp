@@ -31,8 +31,6 @@ using testing::readFile;
 using testing::runProcess;
 namespace fs = std::filesystem;
 
-const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
-
 class StatementsWalk : public testing::DemoWalkTest {
  protected:
   fs::path outputFolder() const { return dir_.path() / "cache" / "kob" / "tmp"; }
@@ -187,12 +185,7 @@ TEST_F(StatementsWalk, BalanceSheetSchemeCashFlowAndNotes) {
 
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 }  // namespace

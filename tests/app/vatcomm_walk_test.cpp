@@ -20,8 +20,6 @@ using testing::runProcess;
 using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
-const std::string kBookCheck = KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck";
-
 class VatCommWalk : public testing::DemoWalkTest {
  protected:
   // Two closures of 8 June of a register of the demo company (VAT number
@@ -87,12 +85,7 @@ TEST_F(VatCommWalk, ClosuresOfJuneImportedFromAZip) {
   session.type("e");  // "Esci"
   EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
 
-  const std::string company = root() + "/" + year_ + "/demo.001";
-  auto r = runProcess({kBookCheck, company}, {}, dir_.str() + "/bookcheck.txt", 60);
-  ASSERT_FALSE(r.timedOut);
-  const std::string report = readFile(dir_.path() / "bookcheck.txt");
-  EXPECT_EQ(r.exitCode, 0) << report;
-  EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
+  expectSoundBooks();
 }
 
 }  // namespace
