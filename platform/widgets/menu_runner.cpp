@@ -267,6 +267,12 @@ MenuItem* MenuRunner::run(int selected) {
     con_->screen().setCursorShape(CursorShape::kHidden);
     con_->screen().refresh();
     const KeyEvent ev = con_->waitEvent();
+    // The application's hot keys (the close box, the right button, the
+    // screenshots) work on the menu as in every form.
+    if (con_->hotKeys().contains(ev.code)) {
+      con_->runHotKey(ev.code);
+      continue;
+    }
     const bool leave = ev.isMouse() ? applyMouse(ev) : applyKey(ev);
     if (chosen_ || leave) {
       MenuItem* item = chosen_;

@@ -14,7 +14,9 @@
 // disabled item, or one inside a disabled sub-menu, never). Enter, a hot key or a click on an item with an action
 // chooses it. Mouse: a left click on a bar item or a pop-up item selects it
 // and opens or chooses it; a click elsewhere closes the pop-ups. The message
-// of the selected item is shown on the message row when one is set.
+// of the selected item is shown on the message row when one is set. A key
+// or event bound as a hot key of the console runs its action instead, the
+// menu staying as it is.
 #pragma once
 
 #include <memory>

@@ -14,12 +14,8 @@
 #include "platform/console/screen.h"
 #include "platform/console/window_backend.h"
 #include "platform/console/window_keys.h"
+#include "tests/support/x11_close.h"
 #include "tests/support/xvfb_display.h"
-
-#if __has_include(<X11/Xlib.h>)
-#include <X11/Xlib.h>
-#define KOB_TEST_X11 1
-#endif
 
 namespace kob {
 namespace {
@@ -101,23 +97,6 @@ TEST(WindowKeysTest, TypedTextInTheCodePage) {
 
 // --- The window on a virtual display -------------------------------------
 
-#ifdef KOB_TEST_X11
-// Asks the window to close as a window manager's close box does.
-void sendClose(const std::string& display, unsigned long window) {
-  Display* d = XOpenDisplay(display.c_str());
-  ASSERT_NE(d, nullptr);
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &ev);
-  XFlush(d);
-  XCloseDisplay(d);
-}
-#endif
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -254,7 +233,7 @@ TEST_F(WindowTest, AltEnterSwitchesFullScreen) {
 
 #ifdef KOB_TEST_X11
 TEST_F(WindowTest, CloseBoxGivesTheCloseEvent) {
-  sendClose(x_.name(), std::stoul(windowId()));
+  ASSERT_TRUE(kob::testing::askToClose(x_.name(), std::stoul(windowId())));
   const std::vector<KeyEvent> got = pumpFor(800);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].code, key::kClose);

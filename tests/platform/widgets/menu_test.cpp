@@ -108,6 +108,25 @@ TEST_F(MenuTest, EscClosesThePopUpThenLeaves) {
   EXPECT_EQ(row(5), "sotto");
 }
 
+TEST_F(MenuTest, HotKeysOfTheConsoleRunAndTheMenuStays) {
+  con.hotKeys().bind(key::kClose, [this](Runtime&, int) {
+    ran.push_back("close");
+    return Value();
+  });
+  con.hotKeys().bind(key::kRightDown, [this](Runtime&, int) {
+    con.queue().push(key::kEsc);
+    return Value();
+  });
+  MenuRunner runner(rt, bar);
+  script.key(key::kDown);
+  script.key(key::kClose);
+  script.mouse(key::kRightDown, 20, 20);  // closes the pop-up as Esc does
+  script.key(key::kEsc);
+  EXPECT_EQ(runner.run(), nullptr);
+  EXPECT_EQ(ran, (std::vector<std::string>{"close"}));
+  EXPECT_EQ(row(5), "sotto");
+}
+
 TEST_F(MenuTest, AltLetterChoosesABarItem) {
   MenuRunner runner(rt, bar);
   script.key(key::altChar('E'));
