@@ -2,7 +2,7 @@
 // demo company of a year, as the administrator with the shipped password,
 // answering the questions of a first run (a new user table, a login mark
 // nobody holds, the notice about the shipped password, the backup reminder);
-// and the fixture of a walk: a data root prepared by kob_demodata, the
+// and the fixture of a walk: a copy of the demo data root of this year, the
 // program placed in its own folder, started through a wrapper that keeps
 // its exit code.
 #pragma once
@@ -20,6 +20,7 @@
 #include "app_fixture.h"
 #include "platform/core/date.h"
 #include "process_runner.h"
+#include "tests/support/demo_template.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
@@ -78,15 +79,12 @@ class DemoWalkTest : public ::testing::Test {
 
   void SetUp() override {
     const std::string kob = KOB_BINARY_DIR "/app/kob";
-    const std::string demoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
     tmux_ = kob::testing::findInPath("tmux");
     KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
     ASSERT_TRUE(std::filesystem::exists(kob)) << kob;
-    ASSERT_TRUE(std::filesystem::exists(demoData)) << demoData;
     year_ = std::to_string(Date::today().year());
-    auto r = runProcess({demoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
-    ASSERT_FALSE(r.timedOut);
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    std::string problem;
+    ASSERT_TRUE(kob::testing::copyDemo(year_, root(), problem)) << problem;
     std::filesystem::create_directories(dir_.path() / "home");
     placeProgram(kob, program());
     // The wrapper keeps the program's exit code.

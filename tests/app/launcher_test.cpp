@@ -13,6 +13,7 @@
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
 #include "process_runner.h"
+#include "tests/support/demo_template.h"
 #include "vorlan/users/user_state.h"
 
 namespace kob::app {
@@ -24,15 +25,12 @@ using testing::runProcess;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
-    auto r = runProcess({kDemoData, root(), "2002"}, {}, dir_.str() + "/demodata.txt", 300);
-    ASSERT_FALSE(r.timedOut);
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    std::string problem;
+    ASSERT_TRUE(kob::testing::copyDemo("2002", root(), problem)) << problem;
   }
   std::string root() const { return dir_.str() + "/dati"; }
   std::vector<std::string> args(std::vector<std::string> extra) const {

@@ -19,6 +19,7 @@
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "process_runner.h"
+#include "tests/support/demo_template.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/tmux_session.h"
 
@@ -32,7 +33,6 @@ using kob::testing::TmuxSession;
 namespace fs = std::filesystem;
 
 const std::string kKob = KOB_BINARY_DIR "/app/kob";
-const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
 
 class RoadTest : public ::testing::Test {
@@ -41,11 +41,9 @@ class RoadTest : public ::testing::Test {
     tmux_ = kob::testing::findInPath("tmux");
     KOB_REQUIRE_OUTSIDE(!tmux_.empty(), "tmux is not installed");
     ASSERT_TRUE(fs::exists(kKob)) << kKob;
-    ASSERT_TRUE(fs::exists(kDemoData)) << kDemoData;
     year_ = std::to_string(Date::today().year());
-    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
-    ASSERT_FALSE(r.timedOut);
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    std::string problem;
+    ASSERT_TRUE(kob::testing::copyDemo(year_, root(), problem)) << problem;
     fs::create_directories(dir_.path() / "home");
     testing::placeProgram(kKob, program());
     // The wrapper keeps the program's exit code.

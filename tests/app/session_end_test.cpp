@@ -16,6 +16,7 @@
 #include "platform/core/date.h"
 #include "process_runner.h"
 #include "tests/support/run_program.h"
+#include "tests/support/demo_template.h"
 #include "tests/support/outside_tools.h"
 #include "tests/app/demo_login.h"
 #include "tests/support/tmux_session.h"
@@ -30,7 +31,6 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kKob = KOB_BINARY_DIR "/app/kob";
-const std::string kDemoData = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 constexpr int kScreenWait = 60;  // seconds; the program runs under the sanitizers
 
 // Prints FILLER's first character of the user record "$<code>" of a code table.
@@ -48,8 +48,8 @@ class SessionEndTest : public ::testing::Test {
     python_ = kob::testing::findPythonWith("dbfread");
     KOB_REQUIRE_OUTSIDE(!python_.empty(), "python3 with dbfread is not on PATH");
     year_ = std::to_string(Date::today().year());
-    auto r = runProcess({kDemoData, root(), year_}, {}, dir_.str() + "/demodata.txt", 300);
-    ASSERT_EQ(r.exitCode, 0) << readFile(dir_.path() / "demodata.txt");
+    std::string problem;
+    ASSERT_TRUE(kob::testing::copyDemo(year_, root(), problem)) << problem;
     fs::create_directories(dir_.path() / "home");
     testing::placeProgram(kKob, program());
   }

@@ -33,6 +33,7 @@
 #include "tests/app/monkey/monkey_backend.h"
 #include "tests/app/process_runner.h"
 #include "tests/app/warehouse_switch.h"
+#include "tests/support/demo_template.h"
 #include "vorlan/resources/embedded_resources.h"
 
 namespace kob::monkey {
@@ -68,35 +69,6 @@ std::string safeName(const std::string& s) {
   for (char c : s)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
   return out;
-}
-
-// The demo company of `year` made once into the build folder; its data root.
-// Made again when the tool is newer than it.
-fs::path demoTemplate(const std::string& year, std::string& problem) {
-  const fs::path base = fs::path(KOB_BINARY_DIR) / "monkey";
-  const fs::path tool = fs::path(KOB_BINARY_DIR) / "tools" / "demodata" / "kob_demodata";
-  const fs::path root = base / ("demo-" + year);
-  const fs::path ready = base / ("demo-" + year + ".ready");
-  fs::create_directories(base);
-  const int fd = ::open((base / "lock").c_str(), O_CREAT | O_RDWR, 0600);
-  if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
-    problem = "cannot lock " + (base / "lock").string();
-    if (fd >= 0) ::close(fd);
-    return {};
-  }
-  std::error_code ec;
-  if (!fs::exists(ready) || fs::last_write_time(ready, ec) < fs::last_write_time(tool, ec)) {
-    fs::remove(ready, ec);
-    fs::remove_all(root, ec);
-    const auto r = app::testing::runProcess({tool.string(), root.string(), year}, {}, (base / "demodata.txt").string(), 300);
-    if (r.exitCode == 0)
-      std::ofstream(ready) << "1";
-    else
-      problem = "kob_demodata failed:\n" + readAll(base / "demodata.txt");
-  }
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
-  return root;
 }
 
 // A folder of its own for one run, removed afterwards.
@@ -151,10 +123,8 @@ class Runner {
   Outcome run() {
     year_ = std::to_string(Date::today().year());
     std::string problem;
-    const fs::path demo = demoTemplate(year_, problem);
-    if (!problem.empty()) return failed(problem);
     RunFolder dir;
-    fs::copy(demo, dir.path() / "dati", fs::copy_options::recursive);
+    if (!kob::testing::copyDemo(year_, dir.path() / "dati", problem)) return failed(problem);
     const fs::path company = dir.path() / "dati" / year_ / "demo.001";
     if (entry_.warehouse && !app::testing::switchWarehouseOn(company / "tab001.dbf"))
       return failed("the warehouse of the demo company cannot be turned on");
