@@ -80,14 +80,19 @@ function(kob_test_pch)
   target_precompile_headers(kob_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <filesystem> <functional>)
 endfunction()
 
-# kob_test(<name> DEPS <libs...> [TIMEOUT s]): one GoogleTest program from every
-# .cpp of the current folder, its cases discovered into CTest. Each case runs
-# in a process of its own: the program is linked position-dependent, which
+# kob_test(<name> DEPS <libs...> [TIMEOUT s] [BATCH n]): one GoogleTest
+# program from every .cpp of the current folder, its cases listed into CTest
+# after each build, the cases of a suite run by at most n to a process
+# (default 10; 1 for programs whose cases each start whole programs of their
+# own); TIMEOUT is per case. The program is linked position-dependent, which
 # spares every start the relocation of its data.
 function(kob_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;BATCH" "DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 10)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
@@ -97,8 +102,22 @@ function(kob_test name)
   target_precompile_headers(${name} REUSE_FROM kob_test_pch)
   target_link_options(${name} PRIVATE -no-pie)
   kob_unity(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  kob_test_batches(${name} ${ARG_TIMEOUT} ${ARG_BATCH})
+endfunction()
+
+# The CTest file of a test program's batches, written after each link of the
+# program (cmake/KobTestBatches.cmake); CTest reads it when it exists.
+function(kob_test_batches name timeout batch)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${name}_batches.cmake")
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_BINARY=$<TARGET_FILE:${name}> -DOUT_FILE=${out}
+      -DTIMEOUT=${timeout} -DBATCH=${batch} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -P ${CMAKE_SOURCE_DIR}/cmake/KobTestBatches.cmake
+    BYPRODUCTS ${out} VERBATIM)
+  file(WRITE ${include}
+    "if(EXISTS \"${out}\")\n  include(\"${out}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # kob_fuzz(<name> SOURCE <file> DEPS <libs...>): a libFuzzer program fuzz_<name>,

@@ -31,7 +31,7 @@ class EinvoiceWalk : public testing::DemoWalkTest {};
 
 TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolder) {
   KOB_REQUIRE_OUTSIDE(fs::exists(kSchemas + "/catalog.xml"), "schema missing");
-  const std::string demo = readFile(dir_.path() / "demodata.txt");
+  const std::string demo = kob::testing::demoToolOutput(year_);
   EXPECT_NE(demo.find("4 fatture elettroniche generate"), std::string::npos) << demo;
 
   TmuxSession session(tmux_, "kobfel" + std::to_string(::getpid()));

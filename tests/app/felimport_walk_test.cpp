@@ -43,7 +43,7 @@ TEST_F(FelImportWalk, TheDemoIssuedInvoicesImportedAsSalesOfAnotherType) {
     std::ofstream(sales / ("IT01234567897_W000" + std::to_string(n) + ".xml"), std::ios::binary) << text;
     ++placed;
   }
-  ASSERT_EQ(placed, 4) << readFile(dir_.path() / "demodata.txt");
+  ASSERT_EQ(placed, 4) << kob::testing::demoToolOutput(year_);
 
   TmuxSession session(tmux_, "kobfelv" + std::to_string(::getpid()));
   ASSERT_TRUE(start(session));

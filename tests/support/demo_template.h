@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -39,14 +40,22 @@ inline std::filesystem::path demoTemplate(const std::string& year, std::string& 
     fs::remove_all(root, ec);
     int status = -1;
     const std::string out = runProgram({tool.string(), root.string(), year}, status, 300);
-    if (status == 0)
+    if (status == 0) {
+      std::ofstream(base / ("demo-" + year + ".txt")) << out;
       std::ofstream(ready) << "1";
+    }
     else
       problem = "kob_demodata failed:\n" + out;
   }
   ::flock(fd, LOCK_UN);
   ::close(fd);
   return problem.empty() ? root : fs::path();
+}
+
+// What the tool printed when it made the demo data root of `year`.
+inline std::string demoToolOutput(const std::string& year) {
+  std::ifstream in(std::filesystem::path(KOB_BINARY_DIR) / "demo-template" / ("demo-" + year + ".txt"));
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Copies the demo data root of `year` to `to` (which must not exist yet);

@@ -3,15 +3,15 @@
 # POST body is appended to requests.log beside the certificate, one line
 # each ("<n> <body>"). The answer is the file, in the same folder, the test
 # put there for the request's operation (RICHIESTA): reply_<OP>_<k>.xml for
-# the k-th call of that operation (from 1), else reply_<OP>.xml, else
-# reply.xml; 404 when there is none.
+# the k-th call of that operation (from 1, counted in requests.log, so that
+# a test that removes the log and the replies starts the count again), else
+# reply_<OP>.xml, else reply.xml; 404 when there is none.
 import http.server, os, re, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from https_serve import serve
 
 folder = os.path.dirname(os.path.abspath(sys.argv[1]))
-calls = {}
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -28,12 +28,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         data = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        with open(os.path.join(folder, "requests.log"), "ab") as log:
-            log.write(b"%d %s %s\n" % (len(calls), self.headers.get("Content-Type", "").encode(), data))
         m = re.search(rb"<RICHIESTA>([^<]*)</RICHIESTA>", data)
         op = m.group(1).decode() if m else ""
-        calls[op] = calls.get(op, 0) + 1
-        for name in ("reply_%s_%d.xml" % (op, calls[op]), "reply_%s.xml" % op, "reply.xml"):
+        logged = os.path.join(folder, "requests.log")
+        earlier = open(logged, "rb").read().splitlines() if os.path.exists(logged) else []
+        call = 1 + sum(1 for line in earlier if b"<RICHIESTA>%s</RICHIESTA>" % op.encode() in line)
+        with open(logged, "ab") as log:
+            log.write(b"%d %s %s\n" % (len(earlier), self.headers.get("Content-Type", "").encode(), data))
+        for name in ("reply_%s_%d.xml" % (op, call), "reply_%s.xml" % op, "reply.xml"):
             path = os.path.join(folder, name)
             if os.path.exists(path):
                 with open(path, "rb") as f:

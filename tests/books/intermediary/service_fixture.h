@@ -31,6 +31,12 @@ class ServiceTest : public FakeServiceOver<data::test::DataTest> {
  protected:
   void SetUp() override {
     KOB_REQUIRE_OUTSIDE(serverStarted(), "the fake intermediary did not start (openssl and python3 are needed)");
+    // The fake serves the whole suite: each test starts with no requests and no replies.
+    for (const auto& e : std::filesystem::directory_iterator(server().dir())) {
+      const std::string name = e.path().filename().string();
+      if (name == "requests.log" || (name.rfind("reply", 0) == 0 && e.path().extension() == ".xml"))
+        std::filesystem::remove(e.path());
+    }
     openssl_ = kob::testing::findInPath("openssl");
     registerIntermediary(rt);
     ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe\xA7" "fel")}));
