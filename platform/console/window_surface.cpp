@@ -104,6 +104,7 @@ WindowBackend::Impl::~Impl() {
 }
 
 void WindowBackend::Impl::dropGlyphs() {
+  dropDrawn();
   for (auto& [g, s] : glyphs_) SDL_FreeSurface(s);
   glyphs_.clear();
   shown_.clear();
@@ -155,9 +156,32 @@ SDL_Surface* WindowBackend::Impl::glyph(char32_t g) {
   return s;
 }
 
+// A cell, once drawn, is kept in a surface of its own in the window's format:
+// shown again, it is a plain copy instead of a glyph blended anew.
 void WindowBackend::Impl::drawCell(SDL_Surface* s, int row, int col, Cell cell, const Palette& pal) {
+  SDL_Rect r{col * geo_.cellWidth, row * geo_.cellHeight, geo_.cellWidth, geo_.cellHeight};
+  const uint64_t key = (uint64_t{cell.glyph} << 8) | cell.attr;
+  if (auto it = drawn_.find(key); it != drawn_.end()) {
+    SDL_BlitSurface(it->second, nullptr, s, &r);
+    return;
+  }
+  paintCell(s, r, cell, pal);
+  if (drawn_.size() >= kDrawnCells) dropDrawn();
+  SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, s->format->BitsPerPixel, s->format->format);
+  if (!c) return;
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(c, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(s, &r, c, nullptr);
+  drawn_[key] = c;
+}
+
+void WindowBackend::Impl::dropDrawn() {
+  for (auto& [k, c] : drawn_) SDL_FreeSurface(c);
+  drawn_.clear();
+}
+
+void WindowBackend::Impl::paintCell(SDL_Surface* s, SDL_Rect r, Cell cell, const Palette& pal) {
   const int w = geo_.cellWidth, h = geo_.cellHeight;
-  SDL_Rect r{col * w, row * h, w, h};
   const Rgb bg = pal.get(background(cell.attr));
   SDL_FillRect(s, &r, SDL_MapRGB(s->format, bg.r, bg.g, bg.b));
   if (cell.glyph == U' ' || cell.glyph == 0) return;
@@ -190,6 +214,7 @@ void WindowBackend::Impl::present(const Screen& screen) {
   if (!s) return;
   const std::vector<Cell>& cells = screen.cells();
   const bool all = shown_.size() != cells.size() || paletteVersion_ != screen.palette().version();
+  if (paletteVersion_ != screen.palette().version()) dropDrawn();
   if (all) {
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     shown_.assign(cells.size(), Cell{U'\0', 0});

@@ -38,6 +38,8 @@ struct WindowBackend::Impl {
   void dropGlyphs();
   SDL_Surface* glyph(char32_t g);
   void drawCell(SDL_Surface* s, int row, int col, Cell cell, const Palette& pal);
+  void paintCell(SDL_Surface* s, SDL_Rect r, Cell cell, const Palette& pal);
+  void dropDrawn();
   void drawCursor(SDL_Surface* s, const Screen& screen);
   void resized(const Screen& screen);
   bool handle(const SDL_Event& e, KeyQueue& queue, const Screen& screen);
@@ -52,6 +54,8 @@ struct WindowBackend::Impl {
   SDL_Rect before_{};  // the window's place before full screen
   bool skipText_ = false;  // the text of a key already given as a Ctrl or Alt code
   std::unordered_map<char32_t, SDL_Surface*> glyphs_;
+  static constexpr size_t kDrawnCells = 4096;  // glyph and attribute pairs kept drawn
+  std::unordered_map<uint64_t, SDL_Surface*> drawn_;  // by glyph << 8 | attribute
   std::vector<Cell> shown_;  // what the surface holds
   uint64_t paletteVersion_ = ~uint64_t{0};
   int cursorRow_ = -1, cursorCol_ = -1;

@@ -192,6 +192,21 @@ TEST_F(WindowTest, OwnPixelsAreWhatTheScreenShows) {
   EXPECT_EQ(differ, 0);
 }
 
+TEST_F(WindowTest, ACellDrawnAgainFollowsThePalette) {
+  WindowBackend::Picture own;
+  ASSERT_TRUE(win_->capture(own));
+  const auto at = [&own](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(own.width) + static_cast<size_t>(x)) * 3;
+    return Rgb{own.rgb[i], own.rgb[i + 1], own.rgb[i + 2]};
+  };
+  EXPECT_EQ(at(0, 0), (Rgb{0, 0, 170}));
+  screen_->setPaletteColour(1, Rgb{10, 20, 30});
+  screen_->refresh();
+  ASSERT_TRUE(win_->capture(own));
+  EXPECT_EQ(at(0, 0), (Rgb{10, 20, 30})) << "a blank cell of attribute 17, drawn before in the old colour";
+  EXPECT_EQ(at(1919, 1049), (Rgb{10, 20, 30}));
+}
+
 TEST_F(WindowTest, KeysAndClicksGiveTheConsoleCodes) {
   const std::string id = windowId();
   x_.tool({"xdotool", "windowfocus", "--sync", id});
