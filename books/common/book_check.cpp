@@ -91,6 +91,8 @@ class Checker {
       if (r->letter != RowLetter::Withholding && r->debit != Cents() && r->credit != Cents())
         add(name + ": la riga " + std::to_string(r->recno) + " ha sia dare sia avere");
       if (common::outsideTotals(r->letter)) continue;
+      if ((r->debit != Cents() || r->credit != Cents()) && rtrimmed(r->code).empty())
+        add(name + ": la riga " + std::to_string(r->recno) + " ha un importo senza conto");
       debit += r->debit;
       credit += r->credit;
     }

@@ -6,6 +6,7 @@
 //   live row is without its head row;
 // - every document balances to the cent (rows B, L, H and P left out);
 // - a row carries debit or credit, not both (withholding rows B aside);
+// - a row with an amount names its account (rows B, L, H and P left out);
 // - the class is the same on every row of a document;
 // - dates fall in the year;
 // - numbers of an annual type are unique in the year, of a monthly type in

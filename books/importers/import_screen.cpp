@@ -30,7 +30,11 @@ std::optional<SourceFile> startImport(Runtime& rt, const ImportContext& ctx, std
 std::optional<std::vector<std::string>> askForm(Runtime& rt, const char* form,
                                                 const std::vector<std::pair<const char*, std::string>>& names) {
   std::optional<forms::FormSpec> definition = rt.service<forms::FormCatalog>().find(rt, form);
-  if (!definition) return std::nullopt;
+  if (!definition) {
+    forms::msgStop(rt, "Maschera dei dati dell'importazione (" + std::string(form) + ") non disponibile.",
+                   common::kErrorTitle);
+    return std::nullopt;
+  }
   PrivateScope scope(rt);
   for (const auto& [name, value] : names) scope.declare(name, Value::text(value));
   if (!forms::dataEntry(rt, *definition)) return std::nullopt;

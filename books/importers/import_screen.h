@@ -30,7 +30,8 @@ std::optional<SourceFile> startImport(Runtime& rt, const ImportContext& ctx, std
                                       ReadMode mode = ReadMode::StopAtBlankLine);
 
 // The privates `names` with their defaults through the form `form`; their
-// values after F10, nothing after Esc.
+// values after F10, nothing after Esc or, once the user is told, when the
+// form's definition is missing.
 std::optional<std::vector<std::string>> askForm(Runtime& rt, const char* form,
                                                 const std::vector<std::pair<const char*, std::string>>& names);
 

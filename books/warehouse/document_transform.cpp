@@ -62,6 +62,7 @@ class Planner {
   }
 
   TransformPlan run(const std::vector<SourceDocument>& ticked);
+  TransformPlan refuse(const std::string& why);
 
  private:
   void planGroup(const std::vector<const SourceRows*>& sources, const std::string& number);
@@ -80,6 +81,7 @@ class Planner {
   bool classChange_ = false;
   std::string vatAccount_;
   std::vector<MagRecord> accountRows_;  // the group's rows as journal rows
+  std::string refusal_;                 // why the journal cannot be written
 };
 
 void Planner::identify(MagRecord& row, const std::string& number) const {
@@ -131,7 +133,10 @@ void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord 
   if (!description) {
     MagRecord account = row;
     if (account.text("CONTIP") == "M") {
-      account.setText("CODICE", articleCounterpart(rt_, row.text("CODICE"), std::string_view("ACQ").find(plan_.target.cls) == std::string_view::npos));
+      const bool sales = std::string_view("ACQ").find(plan_.target.cls) == std::string_view::npos;
+      account.setText("CODICE", articleCounterpart(rt_, row.text("CODICE"), sales));
+      if (journalKept() && trimmed(account.text("CODICE")).empty() && refusal_.empty())
+        refusal_ = noCounterpart(row.text("CODICE"), sales);
       account.setText("CONTIP", "G");
       account.setText("SCONTO", std::string(6, ' '));
     }
@@ -217,6 +222,14 @@ void Planner::planGroup(const std::vector<const SourceRows*>& sources, const std
   plan_.issued.push_back(std::move(doc));
 }
 
+// Nothing planned, nothing to write.
+TransformPlan Planner::refuse(const std::string& why) {
+  plan_.issued.clear();
+  plan_.changes = {};
+  static_cast<common::Outcome&>(plan_) = common::Outcome::refused(why);
+  return std::move(plan_);
+}
+
 TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
   dbf::WorkArea* mag = data::openArea(rt_, "mag");
   if (!mag) return {common::Outcome::refused("Archivio movimenti di magazzino non aperto.")};
@@ -233,13 +246,9 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
     const std::string key = groupKey(read[i].doc);
     for (; i < read.size() && groupKey(read[i].doc) == key; ++i) group.push_back(&read[i]);
     number = freeNumber(rt_, plan_.target, number, req_.date);
-    if (number.empty()) {
-      plan_.issued.clear();
-      plan_.changes = {};
-      static_cast<common::Outcome&>(plan_) = common::Outcome::refused(kDateSequence);
-      return std::move(plan_);
-    }
+    if (number.empty()) return refuse(kDateSequence);
     planGroup(group, number);
+    if (!refusal_.empty()) return refuse(std::string(kNotAllIssued) + "\xA7" + refusal_);
     number = documentNumber(std::atol(number.c_str()) + 1);
   }
   return std::move(plan_);

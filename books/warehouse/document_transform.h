@@ -70,6 +70,7 @@ struct TransformResult : common::Outcome {
   std::vector<IssuedDocument> issued;  // a trial run's documents, to print
 };
 
+inline constexpr const char* kNotAllIssued = "Impossibile emettere tutte le fatture selezionate";
 inline constexpr const char* kDateSequence =
     "Impossibile emettere tutte le fatture selezionate\xA7" "Errore nella sequenza delle date";
 
@@ -78,7 +79,8 @@ inline constexpr const char* kDateSequence =
 std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformRequest& request);
 
 // The documents the ticked sources give; refused when a target number is
-// held by a later-dated document.
+// held by a later-dated document, or an invoice's article has no
+// counterpart account.
 TransformPlan planTransform(Runtime& rt, const TransformRequest& request, const std::vector<SourceDocument>& ticked);
 
 // Plans and, in a definitive run, writes (`mag` and `mov` open). The

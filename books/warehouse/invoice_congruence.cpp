@@ -93,7 +93,10 @@ common::Outcome copyToJournal(Runtime& rt, const std::string& key) {
   for (MagRecord r : rows) {
     if (r.text("CONTIP") == "D" || r.text("RIGA") == "D") continue;
     if (r.text("CONTIP") == "M") {
-      r.setText("CODICE", articleCounterpart(rt, r.text("CODICE"), sales));
+      const std::string account = articleCounterpart(rt, r.text("CODICE"), sales);
+      if (trimmed(account).empty())
+        return common::Outcome::refused("Documento " + key.substr(0, 8) + ": " + noCounterpart(r.text("CODICE"), sales));
+      r.setText("CODICE", account);
       r.setText("CONTIP", "G");
       r.setText("SCONTO", std::string(6, ' '));
     }

@@ -153,6 +153,11 @@ std::string articleCounterpart(Runtime& rt, const std::string& article, bool sal
   return art->text(sales ? "CPARTV" : "CPARTA");
 }
 
+std::string noCounterpart(const std::string& article, bool sales) {
+  return "Articolo " + trimmed(article) + " senza conto di contropartita " + (sales ? "vendite" : "acquisti") +
+         " nell'anagrafica articoli.";
+}
+
 std::string automaticAccount(Runtime& rt, const std::string& code) {
   const std::optional<std::string> filler = common::codeRecordField(rt, "U" + code, "FILLER");
   return filler ? padRight(trimmed(*filler), 6).substr(0, 6) : std::string(6, ' ');

@@ -79,6 +79,9 @@ std::string nextDocumentNumber(Runtime& rt, const DocType& type);
 // The counterpart account of an article (`art` CPARTV for sales, else
 // CPARTA); blanks when the article is not found.
 std::string articleCounterpart(Runtime& rt, const std::string& article, bool sales);
+// Why an article's journal row cannot be written: it has no counterpart
+// account of the side.
+std::string noCounterpart(const std::string& article, bool sales);
 
 // The account of automatic account `code` ("005", "003", ...) of `tabe`.
 std::string automaticAccount(Runtime& rt, const std::string& code);

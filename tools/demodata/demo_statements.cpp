@@ -52,7 +52,10 @@ std::string groupRows(const std::vector<Group>& groups, const std::string& types
 
 // The statutory scheme in short: assets to row 385, liabilities and equity
 // with the year's result to row 570 (row 442 takes the rounding), the
-// income statement from row 600.
+// income statement from row 600. Rows are evaluated in ascending number, so
+// the year's result, rounded once, is the balance sheet's row; the income
+// statement ends on that same result, the rounding of its rows taken by the
+// row before it.
 std::vector<SchemeLine> schemeLines(const std::vector<Group>& groups) {
   std::vector<SchemeLine> lines{{10, "STATO PATRIMONIALE - ATTIVO", ""}};
   const std::string assets = groupRows(groups, "15", 20, lines);  // the transitory accounts with the assets
@@ -68,7 +71,9 @@ std::vector<SchemeLine> schemeLines(const std::vector<Group>& groups) {
   lines.push_back({570, "TOTALE PASSIVO", liabilities + "+R" + std::to_string(resultRow)});
   lines.push_back({600, "CONTO ECONOMICO", ""});
   const std::string income = groupRows(groups, "34", 610, lines, '-');
-  lines.push_back({lines.back().row + 10, "RISULTATO DELL'ESERCIZIO", "C0" + income});
+  const int roundingRow = lines.back().row + 5;
+  lines.push_back({roundingRow, "DIFFERENZA DA ARROTONDAMENTO", "C0-R" + std::to_string(resultRow) + income});
+  lines.push_back({roundingRow + 5, "RISULTATO DELL'ESERCIZIO", "C0" + income + "-R" + std::to_string(roundingRow)});
   return lines;
 }
 

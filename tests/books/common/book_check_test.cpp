@@ -144,6 +144,7 @@ TEST_F(BookCheckTest, SoundBooksHaveNoViolation) {
   doc(d(2, 5), "ZM", "P", "000001");  // monthly numbering restarts
   row({d(1, 6), "P ", "P", "000002", "B", "F", "000001", 50, 10});  // B rows outside totals
   row({d(1, 6), "P ", "P", "000002", "L", "F", "000001", 50, 0});
+  row({d(1, 6), "P ", "P", "000002", "D", "D", "", 0, 0});  // a description row needs no account
   account("14");  // a group, a ledger and an account of the chart
   account("1401");
   account("140001");
@@ -172,6 +173,8 @@ TEST_F(BookCheckTest, EachBrokenInvariantIsFound) {
        "Doc. P  000001 del 05/01/2026: non quadra (dare 100,00, avere 99,99, differenza 0,01)"},
       {"both sides", [&] { row({d(1, 5), "P ", "P", "000001", "A", "G", "1", 5, 5}); },
        "Doc. P  000001 del 05/01/2026: la riga 1 ha sia dare sia avere"},
+      {"amount without an account", [&] { row({d(1, 5), "P ", "P", "000001", "A", "G", "100104", 5, 0}); row({d(1, 5), "P ", "P", "000001", "R", "G", "", 0, 5}); },
+       "Doc. P  000001 del 05/01/2026: la riga 2 ha un importo senza conto"},
       {"class differs", [&] { row({d(1, 5), "P ", "P", "000001", "A", "G", "1", 5, 0}); row({d(1, 5), "P ", "V", "000001", "R", "G", "2", 0, 5}); },
        "Doc. P  000001 del 05/01/2026: classe del documento diversa tra le righe"},
       {"other year", [&] { doc(Date::fromYmd(2025, 12, 31), "P ", "P", "000001"); },
@@ -271,6 +274,8 @@ TEST_F(BookCheckTest, Command) {
     m->put(m->fieldPos("CDOC") - 1, txt("P"));
     m->put(m->fieldPos("NDOC") - 1, txt("000009"));
     m->put(m->fieldPos("RIGA") - 1, txt("A"));
+    m->put(m->fieldPos("CONTIP") - 1, txt("G"));
+    m->put(m->fieldPos("CODICE") - 1, txt("100104"));
     m->put(m->fieldPos("DARE") - 1, num(1));
     m->commit();
     other.service<dbf::WorkAreas>().closeAll();

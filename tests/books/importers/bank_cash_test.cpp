@@ -4,7 +4,8 @@
 // line and the journal before and after; the bank statement's amounts and
 // counter accounts (customers and suppliers looked up among the parties);
 // a write fault on a journal held in memory; both importers driven through
-// the file chooser and their forms as a person does. The checker of the
+// the file chooser and their forms as a person does, and told plainly when
+// a form's definition is missing. The checker of the
 // books and python3-dbfread after every import.
 #include <gtest/gtest.h>
 
@@ -239,6 +240,19 @@ TEST_F(BankCashScreens, CashJournalAnsweredNoWritesNothingThenYes) {
   }
   EXPECT_TRUE(sawText("Importazione prima nota di cassa"));
   expectSound(2);
+}
+
+TEST_F(BankCash, WithoutItsFormTheStatementSaysSoAndWritesNothing) {
+  areas().closeAll();
+  writeFile(dir + "/estratto.txt", joined({kHeadings, kBankA, kBankB}, "\r\n"));
+  chooseFile(dir + "/estratto.txt");
+  backend->key(key::kEnter);  // the message
+  call("GETPS");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("Maschera dei dati dell'importazione (ibank) non disponibile."));
+  openTables();
+  EXPECT_EQ(movRows(), 0u);
+  areas().closeAll();
 }
 
 TEST_F(BankCashScreens, WithoutTheRightNothingIsAsked) {

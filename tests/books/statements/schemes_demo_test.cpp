@@ -2,8 +2,8 @@
 // of the year: total assets equal liabilities and equity with the year's
 // result, the rounding row taking no more than the rounding of the rows
 // (and what the trial balance holds outside the chart), and the result in
-// the balance sheet is the one of the income statement, in "CEE" and in
-// "XBR".
+// the balance sheet is the one of the income statement, whose rows with its
+// rounding row sum up to it, in "CEE" and in "XBR".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,9 +60,14 @@ TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
     EXPECT_NE(row(385), 0.0) << type;
     EXPECT_EQ(row(385), row(570)) << type;
     EXPECT_LE(std::abs(row(442) + unplaced.amount()), 2.0) << type << " " << unplaced.plain();  // rows in whole euros
-    // The balance sheet's result rounds the year's result once, the income
-    // statement's sums its rows each rounded to the euro.
-    EXPECT_LE(std::abs(row(540) - row(770)), 1.0) << type;
+    // The year's result, rounded once, in both statements; the income
+    // statement's rows, each rounded to the euro, with its rounding row
+    // sum up to it.
+    EXPECT_EQ(Cents::of(row(540)), Cents::of(row(770))) << type;
+    Cents income = -Cents::of(row(765));
+    for (int r = 610; r <= 760; r += 10) income -= Cents::of(row(r));
+    EXPECT_EQ(income, Cents::of(row(770))) << type;
+    EXPECT_LE(std::abs(row(765)), 8.0) << type;  // half a euro for each of the 16 rows
   }
   areas().closeAll();
 }

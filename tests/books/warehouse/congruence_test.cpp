@@ -52,6 +52,21 @@ TEST_F(InvoiceCongruence, MissingJournalDocumentIsWrittenAndThenAgrees) {
   expectSoundBooks();
 }
 
+TEST_F(InvoiceCongruence, ArticleWithoutSalesAccountIsNotCopiedIntoTheJournal) {
+  appendAsIs("art", {{"CODICE", txt("ART003")}, {"DENOMI", txt("DADI")}, {"GRUPPO", txt("003")},
+                     {"CPARTA", txt("500101")}, {"UM", txt("PZ")}});
+  storeDocument("V ", 'V', "000001", day(1, 10), "001", {{"ART001", 1, 100, 22}, {"ART003", 1, 20, 4.4}});
+  CongruenceReport report;
+  checkInvoiceType(rt, "V ", report);
+  EXPECT_FALSE(report.ok());
+  EXPECT_EQ(report.message,
+            "Documento V 000001: Articolo ART003 senza conto di contropartita vendite nell'anagrafica articoli.");
+  EXPECT_TRUE(stored("V ", "000001", day(1, 10)).empty());
+  // The books as before the check: the invoice still without its journal rows.
+  EXPECT_EQ(bookViolations(), (std::vector<std::string>{"Magazzino, Doc. V  000001 del 10/01/2026: fattura senza "
+                                                        "scrittura in contabilit\xE0"}));
+}
+
 TEST_F(InvoiceCongruence, DifferentTotalAndVatAreListed) {
   invoice("000001", day(1, 10));
   check();

@@ -71,6 +71,21 @@ TEST_F(DeferredInvoicing, LaterDatedTargetNumberStopsBeforeAnyWrite) {
   EXPECT_EQ(magRows("S ", "000001").size(), 3u);
 }
 
+TEST_F(DeferredInvoicing, ArticleWithoutSalesAccountStopsBeforeAnyWrite) {
+  threeNotes();
+  appendAsIs("art", {{"CODICE", txt("ART003")}, {"DENOMI", txt("DADI")}, {"GRUPPO", txt("003")},
+                     {"CPARTA", txt("500101")}, {"UM", txt("PZ")}});
+  storeDocument("S ", 'S', "000004", day(3, 4), "002", {{"ART003", 1, 20, 4.4}});
+  const std::string before = ledgerBytes();
+  const TransformResult r = run(deferred(day(3, 31)));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message, std::string(kNotAllIssued) +
+                           "\xA7" "Articolo ART003 senza conto di contropartita vendite nell'anagrafica articoli.");
+  EXPECT_EQ(ledgerBytes(), before);
+  EXPECT_EQ(magRows("S ", "000004").size(), 3u);
+  expectSoundBooks();
+}
+
 TEST_F(DeferredInvoicing, EarlierDatedTargetNumberIsSkipped) {
   threeNotes();
   storeJournalHead("V ", "000001", day(2, 10));

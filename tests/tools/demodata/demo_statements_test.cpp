@@ -50,7 +50,7 @@ TEST(DemoStatements, CashFlowAccountsAndTheTwoSchemes) {
   int status = -1;
   std::string out = kob::testing::runProgram({kTool, root, "2025"}, status);
   ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("Schemi di bilancio dell'azienda 001: 44 righe CEE e XBR, 5 conti del rendiconto finanziario"),
+  EXPECT_NE(out.find("Schemi di bilancio dell'azienda 001: 45 righe CEE e XBR, 5 conti del rendiconto finanziario"),
             std::string::npos)
       << out;
   const std::string company = root + "/2025/demo.001";
@@ -58,8 +58,8 @@ TEST(DemoStatements, CashFlowAccountsAndTheTwoSchemes) {
   EXPECT_EQ(cash.size(), 5u);
   const std::string schemes = readTable(python, company + "/rcl001.dbf", false);
   const std::vector<std::string> cee = linesOf(schemes, "CEE|"), xbr = linesOf(schemes, "XBR|");
-  EXPECT_EQ(cee.size(), 44u);
-  ASSERT_EQ(xbr.size(), 45u);
+  EXPECT_EQ(cee.size(), 45u);
+  ASSERT_EQ(xbr.size(), 46u);
   EXPECT_EQ(xbr[0], "XBR||1|");  // the version's header (dbfread strips the blank row)
   EXPECT_NE(std::find(cee.begin(), cee.end(), "CEE|00385|TO|R20+R30+R40+R50+R60+R70+R80+R90+R100+R110+R120+R130"), cee.end());
   EXPECT_NE(std::find(xbr.begin(), xbr.end(), "XBR|03850|TO|R200+R300+R400+R500+R600+R700+R800+R900+R1000+R1100+R1200+R1300"),
