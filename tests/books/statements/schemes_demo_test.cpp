@@ -39,14 +39,14 @@ TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
   ASSERT_TRUE(build(Date::fromYmd(2025, 1, 1), Date::fromYmd(2025, 12, 31), "N"));
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl\xA7*prr")}));
-  // The excess of the trial balance's general rows without an account of
-  // the chart (the demo data holds a sales row without one): the schemes
-  // cannot place it, so it is what the rounding row takes.
+  // Every general row of the trial balance has its account of the chart:
+  // the schemes place it all, and the rounding row takes only rounding.
   Cents unplaced;
   dbf::WorkArea& prs = area("prs");
   for (prs.goTop(); !prs.eof(); prs.skip(1))
     if (prs.text("CONTIP") == "G" && trimmed(prs.text("CODICE")).empty())
       unplaced += Cents::of(prs.number("EDARE")) - Cents::of(prs.number("EAVERE"));
+  EXPECT_EQ(unplaced, Cents()) << unplaced.plain();
   for (const auto& [type, scale] : std::vector<std::pair<std::string, int>>{{"CEE", 1}, {"XBR", 10}}) {
     const SchemeRun run = evaluateScheme(rt, type, "");
     ASSERT_TRUE(run.found) << type;
@@ -59,7 +59,7 @@ TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
     };
     EXPECT_NE(row(385), 0.0) << type;
     EXPECT_EQ(row(385), row(570)) << type;
-    EXPECT_LE(std::abs(row(442) + unplaced.amount()), 2.0) << type << " " << unplaced.plain();  // rows in whole euros
+    EXPECT_LE(std::abs(row(442)), 2.0) << type;  // rows in whole euros
     // The year's result, rounded once, in both statements; the income
     // statement's rows, each rounded to the euro, with its rounding row
     // sum up to it.
