@@ -21,7 +21,21 @@ const char* const kTooMany = "Superato il numero massimo di invii\n ammessi nel 
 
 bool has(const std::string& code, char c) { return code.find(c) != std::string::npos; }
 
-std::string iso(const Date& d) { return d.format("yyyy-mm-dd"); }
+// yyyy-mm-dd, written digit by digit: the general date format reads its
+// pattern letter by letter, and every invoice writes one or two dates.
+std::string iso(const Date& d) {
+  int y = 0, m = 0, day = 0;
+  if (!d.empty()) d.ymd(y, m, day);
+  if (d.empty() || y < 0) return d.format("yyyy-mm-dd");
+  char t[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
+  const auto digits = [&t](size_t end, int v, int width) {
+    for (int k = 0; k < width; ++k, v /= 10) t[end - 1 - static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+  };
+  digits(4, y, 4);
+  digits(7, m, 2);
+  digits(10, day, 2);
+  return std::string(t, sizeof t);
+}
 
 int codeValue(const std::string& code) {
   const std::string t = trimmed(code);
@@ -146,6 +160,7 @@ class Builder {
     counterpartOpen_ = invoiceOpen_ = false;
     invoiceKey_.clear();
     x_.clear();
+    x_.reserve(kMaxBytes + kMaxBytes / 8);  // a file closes soon after its estimate passes kMaxBytes
     x_.raw(kPrologue);
     x_.raw("<ns2:DatiFattura versione=\"DAT20\" xmlns:ns2=\"");
     x_.raw(kDatiFatturaNamespace);

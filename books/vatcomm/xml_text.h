@@ -39,6 +39,9 @@ class XmlText {
     return text;
   }
   void clear() { out_.clear(); }
+  // Room for a text of `bytes`: a large text is not grown (and copied) step
+  // by step; room never written costs no memory.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
 
  private:
   void escaped(std::string_view text);
