@@ -1,10 +1,23 @@
 // Element texts escaped as they are appended.
 #include "books/vatcomm/xml_text.h"
 
+#include <array>
+
 namespace kob::vatcomm {
 namespace {
 
-bool plain(unsigned char c) { return c >= 32 ? c != '&' && c != '<' && c != '>' : c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool plainByte(unsigned char c) {
+  return c >= 32 ? c != '&' && c != '<' && c != '>' : c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether each byte is written as it is: one lookup per byte.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = plainByte(static_cast<unsigned char>(c));
+  return t;
+}();
+
+bool plain(unsigned char c) { return kPlain[c]; }
 
 }  // namespace
 
