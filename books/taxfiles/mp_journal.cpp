@@ -98,34 +98,37 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   if (!mov) return {};
   mov->setOrder(0);
   MovColumns col(*mov);
-  std::string key;  // date, type and number of the row's document
-  for (mov->goTop(); !mov->eof(); mov->skip(1)) {
+  std::string docKey;  // date, type and number of the row's document
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(*mov, [&] {
     const std::string letter = col.text(col.riga);
-    if (letter != "I" && letter != "J") continue;
+    if (letter != "I" && letter != "J") return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string partyKey = padRight(col.text(col.descr), 7).substr(0, 7);
     const std::optional<Party>& found = party(partyKey);
-    if (!found || !takesPart(*found, sale)) continue;
+    if (!found || !takesPart(*found, sale)) return true;
     const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
     std::string causal = col.text(col.caus), number = col.text(col.ndoc);
-    key = date.dtos();
-    key += causal;
-    key += number;
-    auto at = docs.find(key);
-    if (at == docs.end()) at = docs.emplace(key, Collected{}).first;
+    docKey = date.dtos();
+    docKey += causal;
+    docKey += number;
+    auto at = docs.find(docKey);
+    if (at == docs.end()) at = docs.emplace(docKey, Collected{}).first;
     Collected& c = at->second;
     MpDocument& d = c.doc;
     d.date = date;
     d.causal = std::move(causal);
     d.number = std::move(number);
     d.sale = sale;
-    d.partyKind = partyKey[0];
-    d.comiva = found->comiva;
-    d.vat = found->vat;
-    d.fiscal = found->fiscal;
-    d.country = found->country;
-    d.name = found->name;
-    d.party = partyKey;
+    if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
+      d.partyKind = partyKey[0];
+      d.comiva = found->comiva;
+      d.vat = found->vat;
+      d.fiscal = found->fiscal;
+      d.country = found->country;
+      d.name = found->name;
+      d.party = partyKey;
+    }
     std::string sconto = trimmed(col.text(col.sconto));
     const std::string code = trimmed(col.text(col.aliquo));
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
@@ -148,7 +151,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.dare += dare;
     d.avere += avere;
     d.iva += iva;
-  }
+    return true;
+  });
   std::vector<MpDocument> out;
   for (auto& [key, c] : docs) {
     if (!c.counted || c.dropped) continue;

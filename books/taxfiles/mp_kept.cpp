@@ -32,23 +32,20 @@ std::string sameness(const data::FieldValues& row) {
 }
 
 // The sameness text of each live record of the open `nsp`, in record order;
-// the kept fields are found by name once, not once per record. The records
-// are visited by number up to the count read at the start (the table is this
-// communication's own and has no filter): skipping would ask the file for
-// its count again on every move.
+// the kept fields are found by name once, not once per record.
 void storedRecords(dbf::WorkArea& nsp, std::vector<uint32_t>& live, std::vector<std::string>& stored) {
   std::array<int, std::size(kKeptFields)> pos{};
   for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp.fieldPos(kKeptFields[f]);
   nsp.setOrder(0);
-  const uint32_t count = nsp.table().recCount();
-  for (uint32_t r = 1; r <= count; ++r) {
-    if (!nsp.goTo(r) || nsp.eof()) break;
-    if (nsp.deleted()) continue;
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(nsp, [&] {
+    if (nsp.deleted()) return true;
     live.push_back(nsp.recno());
     std::string s;
     for (size_t f = 0; f < pos.size(); ++f) addSameness(s, pos[f] == 0 ? nsp.value(kKeptFields[f]) : nsp.get(pos[f] - 1));
     stored.push_back(std::move(s));
-  }
+    return true;
+  });
 }
 
 std::string digits(long n, size_t width) {
