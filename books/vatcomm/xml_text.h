@@ -23,11 +23,7 @@ class XmlText {
     out_ += '>';
   }
   // <name>text</name>, an empty text included.
-  void leaf(std::string_view name, std::string_view text) {
-    open(name);
-    escaped(text);
-    close(name);
-  }
+  void leaf(std::string_view name, std::string_view text);
   size_t size() const { return out_.size(); }
   // The text itself, without copying it; the next text starts in a buffer
   // of the same capacity, so that it is not grown again from nothing.
