@@ -5,6 +5,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/journal_kinds.h"
+#include "books/common/journal_row.h"
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
@@ -54,6 +55,28 @@ struct Collected {
 
 long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
 
+// The columns of `mov` the documents are read from, found by name once per
+// pass rather than once per cell (positions from 1, 0 when missing: a
+// missing text reads empty, a missing value raises as by name).
+class MovColumns {
+  dbf::WorkArea& mov_;  // first: the positions below are found through it
+
+ public:
+  explicit MovColumns(dbf::WorkArea& mov) : mov_(mov) {}
+  std::string text(int pos) {
+    if (pos == 0) return {};
+    const Value v = mov_.get(pos - 1);
+    return v.isText() ? v.textCopy() : std::string();
+  }
+  Value value(int pos, const char* name) { return pos == 0 ? mov_.value(name) : mov_.get(pos - 1); }
+
+  using F = common::MovField;
+  const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), data = mov_.fieldPos(F::kDate),
+            caus = mov_.fieldPos(F::kType), ndoc = mov_.fieldPos(F::kNumber), sconto = mov_.fieldPos(F::kSub),
+            aliquo = mov_.fieldPos(F::kVatCode), dare = mov_.fieldPos(F::kDebit), avere = mov_.fieldPos(F::kCredit),
+            iva = mov_.fieldPos(F::kVat);
+};
+
 }  // namespace
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
@@ -74,34 +97,46 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   mov->setOrder(0);
-  for (mov->goTop(); !mov->eof(); mov->skip(1)) {
-    const std::string letter = mov->text("RIGA");
-    if (letter != "I" && letter != "J") continue;
+  MovColumns col(*mov);
+  std::string docKey;  // date, type and number of the row's document
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(*mov, [&] {
+    const std::string letter = col.text(col.riga);
+    if (letter != "I" && letter != "J") return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
-    const std::string partyKey = padRight(mov->text("DESCR"), 7).substr(0, 7);
+    const std::string partyKey = padRight(col.text(col.descr), 7).substr(0, 7);
     const std::optional<Party>& found = party(partyKey);
-    if (!found || !takesPart(*found, sale)) continue;
-    const Date date = mov->value("DATA").asDate();
-    Collected& c = docs[date.dtos() + mov->text("CAUS") + mov->text("NDOC")];
+    if (!found || !takesPart(*found, sale)) return true;
+    const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
+    std::string causal = col.text(col.caus), number = col.text(col.ndoc);
+    docKey = date.dtos();
+    docKey += causal;
+    docKey += number;
+    auto at = docs.find(docKey);
+    if (at == docs.end()) at = docs.emplace(docKey, Collected{}).first;
+    Collected& c = at->second;
     MpDocument& d = c.doc;
     d.date = date;
-    d.causal = mov->text("CAUS");
-    d.number = mov->text("NDOC");
+    d.causal = std::move(causal);
+    d.number = std::move(number);
     d.sale = sale;
-    d.partyKind = partyKey[0];
-    d.comiva = found->comiva;
-    d.vat = found->vat;
-    d.fiscal = found->fiscal;
-    d.country = found->country;
-    d.name = found->name;
-    d.party = partyKey;
-    std::string sconto = trimmed(mov->text("SCONTO"));
-    const std::string code = trimmed(mov->text("ALIQUO"));
+    if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
+      d.partyKind = partyKey[0];
+      d.comiva = found->comiva;
+      d.vat = found->vat;
+      d.fiscal = found->fiscal;
+      d.country = found->country;
+      d.name = found->name;
+      d.party = partyKey;
+    }
+    std::string sconto = trimmed(col.text(col.sconto));
+    const std::string code = trimmed(col.text(col.aliquo));
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
     if (d.sconto.empty() && !sconto.empty()) d.sconto = sconto;
-    Cents dare = Cents::of(mov->value("DARE").asNumber()), avere = Cents::of(mov->value("AVERE").asNumber());
-    Cents iva = Cents::of(mov->value("IVA").asNumber());
+    Cents dare = Cents::of(col.value(col.dare, MovColumns::F::kDebit).asNumber()),
+          avere = Cents::of(col.value(col.avere, MovColumns::F::kCredit).asNumber());
+    Cents iva = Cents::of(col.value(col.iva, MovColumns::F::kVat).asNumber());
     if (const int inclusive = inclusiveCode(code)) {
       const auto [taxable, vat] = splitInclusive(dare, inclusive);
       dare = taxable;
@@ -116,7 +151,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.dare += dare;
     d.avere += avere;
     d.iva += iva;
-  }
+    return true;
+  });
   std::vector<MpDocument> out;
   for (auto& [key, c] : docs) {
     if (!c.counted || c.dropped) continue;

@@ -2,6 +2,8 @@
 // document in the layout of the journal rows, its place in CODCDR (module
 // and quadro) and USER (position), its flags in ALIQUO; and the totals.
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdlib>
 
 #include "books/taxfiles/multi_purpose.h"
@@ -16,15 +18,34 @@ constexpr const char* kKeptFields[] = {"DATA",   "CAUS",  "NDOC", "RIGA",   "CON
 
 // A row's values as one text, the same for the record read and the row to
 // write: a record that would not change is not written again.
+void addSameness(std::string& s, const Value& v) {
+  if (v.isDate()) s += v.asDate().dtos();
+  else if (v.isNumber()) s += std::to_string(Cents::of(v.asNumber()).count());
+  else s += trimmedView(v.isText() ? v.asText() : std::string_view());
+  s += '\x1F';
+}
+
 std::string sameness(const data::FieldValues& row) {
   std::string s;
-  for (const auto& [name, v] : row) {
-    if (v.isDate()) s += v.asDate().dtos();
-    else if (v.isNumber()) s += std::to_string(Cents::of(v.asNumber()).count());
-    else s += trimmed(v.isText() ? v.asText() : std::string_view());
-    s += '\x1F';
-  }
+  for (const auto& field : row) addSameness(s, field.second);
   return s;
+}
+
+// The sameness text of each live record of the open `nsp`, in record order;
+// the kept fields are found by name once, not once per record.
+void storedRecords(dbf::WorkArea& nsp, std::vector<uint32_t>& live, std::vector<std::string>& stored) {
+  std::array<int, std::size(kKeptFields)> pos{};
+  for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp.fieldPos(kKeptFields[f]);
+  nsp.setOrder(0);
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(nsp, [&] {
+    if (nsp.deleted()) return true;
+    live.push_back(nsp.recno());
+    std::string s;
+    for (size_t f = 0; f < pos.size(); ++f) addSameness(s, pos[f] == 0 ? nsp.value(kKeptFields[f]) : nsp.get(pos[f] - 1));
+    stored.push_back(std::move(s));
+    return true;
+  });
 }
 
 std::string digits(long n, size_t width) {
@@ -46,14 +67,7 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
   std::vector<std::string> stored;
   {
     data::TableVisit nsp(rt, "nsp");
-    nsp->setOrder(0);
-    for (nsp->goTop(); !nsp->eof(); nsp->skip(1)) {
-      if (nsp->deleted()) continue;
-      live.push_back(nsp->recno());
-      data::FieldValues now;
-      for (const char* f : kKeptFields) now.emplace_back(f, nsp->value(f));
-      stored.push_back(sameness(now));
-    }
+    storedRecords(*nsp, live, stored);
   }
   std::vector<data::FieldValues> rows;
   for (const MpPlaced& p : placed) {

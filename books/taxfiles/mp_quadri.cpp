@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
@@ -52,14 +53,15 @@ std::string mpQuadro(const MpDocument& d) {
   return positive ? "FE" : "NE";
 }
 
-std::vector<MpPlaced> placeDocuments(const std::vector<MpDocument>& docs) {
+std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   std::vector<MpPlaced> out;
+  out.reserve(docs.size());
   std::map<std::string, int> counters;
-  for (const MpDocument& d : docs) {
+  for (MpDocument& d : docs) {
     MpPlaced p;
-    p.doc = d;
     p.quadro = mpQuadro(d);
     if (p.quadro.empty()) continue;
+    p.doc = std::move(d);
     const int per = mpPerModule(p.quadro);
     const int n = ++counters[p.quadro];
     p.position = n % per == 0 ? per : n % per;
@@ -146,9 +148,18 @@ std::pair<Cents, Cents> splitInclusive(Cents total, int code) {
 
 std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
                                       const std::string& producer) {
-  std::stable_sort(placed.begin(), placed.end(), [](const MpPlaced& a, const MpPlaced& b) {
-    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  // Sorted by number and then moved once: a document is large, and a sort
+  // moves its elements many times.
+  std::vector<size_t> order(placed.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&placed](size_t a, size_t b) {
+    return std::tie(placed[a].module, placed[a].quadro, placed[a].position) <
+           std::tie(placed[b].module, placed[b].quadro, placed[b].position);
   });
+  std::vector<MpPlaced> sorted;
+  sorted.reserve(placed.size());
+  for (size_t i : order) sorted.push_back(std::move(placed[i]));
+  placed = std::move(sorted);
   std::vector<std::string> out;
   std::string open;
   int module = 0;

@@ -40,8 +40,8 @@ int mpPerModule(const std::string& quadro);
 // The quadro of a document; "" when it is left out of the communication.
 std::string mpQuadro(const MpDocument& doc);
 // The documents placed in quadri, modules and positions, in their order;
-// those left out are dropped.
-std::vector<MpPlaced> placeDocuments(const std::vector<MpDocument>& docs);
+// those left out are dropped. The documents are moved into their places.
+std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs);
 // PREPARAREC: the non-positional fields of one document (flags set).
 std::vector<std::string> documentFields(MpPlaced& p);
 

@@ -21,7 +21,21 @@ const char* const kTooMany = "Superato il numero massimo di invii\n ammessi nel 
 
 bool has(const std::string& code, char c) { return code.find(c) != std::string::npos; }
 
-std::string iso(const Date& d) { return d.format("yyyy-mm-dd"); }
+// yyyy-mm-dd, written digit by digit: the general date format reads its
+// pattern letter by letter, and every invoice writes one or two dates.
+std::string iso(const Date& d) {
+  int y = 0, m = 0, day = 0;
+  if (!d.empty()) d.ymd(y, m, day);
+  if (d.empty() || y < 0) return d.format("yyyy-mm-dd");
+  char t[10] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0'};
+  const auto digits = [&t](size_t end, int v, int width) {
+    for (int k = 0; k < width; ++k, v /= 10) t[end - 1 - static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+  };
+  digits(4, y, 4);
+  digits(7, m, 2);
+  digits(10, day, 2);
+  return std::string(t, sizeof t);
+}
 
 int codeValue(const std::string& code) {
   const std::string t = trimmed(code);
@@ -69,11 +83,12 @@ class Builder {
   bool row(const DftRow& r) {
     const char side = r.side();
     const bool xParty = has(r.code, 'X');
-    const std::string partyKey = xParty ? std::string(1, side) + r.sconto : r.party;
+    if (xParty) xPartyKey_.assign(1, side).append(r.sconto);
+    const std::string& partyKey = xParty ? xPartyKey_ : r.party;
     const std::optional<DfParty>& party = partyOf(partyKey);
     if (skipped(r, party)) return true;
     const bool newParty = !open_ || r.party != partyKey_ || (xParty && partyKey != xKey_);
-    const bool newInvoice = newParty || r.type + r.number != invoiceKey_;
+    const bool newInvoice = newParty || !sameInvoice(r);
     if (!open_ || side != side_ || (newParty && parties_ >= kMaxCounterparts) ||
         (newInvoice && (invoices_ >= kMaxInvoices || size_ > kMaxBytes)))
       if (!startFile(side)) return false;
@@ -105,10 +120,20 @@ class Builder {
     return leftOut(r.code);
   }
 
-  // Each counterpart and VAT code is looked up once per build, not per row.
+  // The row's document is the open invoice's (type and number end to end).
+  bool sameInvoice(const DftRow& r) const {
+    return invoiceKey_.size() == r.type.size() + r.number.size() && invoiceKey_.compare(0, r.type.size(), r.type) == 0 &&
+           invoiceKey_.compare(r.type.size(), r.number.size(), r.number) == 0;
+  }
+
+  // Each counterpart and VAT code is looked up once per build, not per row;
+  // the rows of a counterpart follow one another, so the last one found is
+  // tried first.
   const std::optional<DfParty>& partyOf(const std::string& key) {
+    if (lastParty_ && lastParty_->first == key) return lastParty_->second;
     auto it = partiesByKey_.find(key);
     if (it == partiesByKey_.end()) it = partiesByKey_.emplace(key, src_.party(key)).first;
+    lastParty_ = &*it;
     return it->second;
   }
 
@@ -146,6 +171,7 @@ class Builder {
     counterpartOpen_ = invoiceOpen_ = false;
     invoiceKey_.clear();
     x_.clear();
+    x_.reserve(kMaxBytes + kMaxBytes / 8);  // a file closes soon after its estimate passes kMaxBytes
     x_.raw(kPrologue);
     x_.raw("<ns2:DatiFattura versione=\"DAT20\" xmlns:ns2=\"");
     x_.raw(kDatiFatturaNamespace);
@@ -349,7 +375,9 @@ class Builder {
   int progressive_ = 0;
   size_t parties_ = 0, invoices_ = 0, summaries_ = 0, size_ = 0;
   std::string key_, partyKey_, xKey_, invoiceKey_;
+  std::string xPartyKey_;  // the row's side and sub-account, for codes with "X"
   std::map<std::string, std::optional<DfParty>> partiesByKey_;
+  const std::pair<const std::string, std::optional<DfParty>>* lastParty_ = nullptr;  // the last one found
   std::map<std::string, bool> leftOutCodes_;
 };
 

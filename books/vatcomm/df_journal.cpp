@@ -2,8 +2,10 @@
 #include "books/vatcomm/df_journal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,16 +106,68 @@ DftRow vatRow(MovRow& row, const Date& date) {
   return r;
 }
 
+// The keys of the rows end to end, all of one width, so that two rows
+// compare with one memcmp instead of six field comparisons: the texts of a
+// table's field have one width, and the date is written big-endian with its
+// sign bit flipped. Unusable when some row's texts differ in width from the
+// first's; the rows are then compared field by field.
+class FlatKeys {
+ public:
+  explicit FlatKeys(const std::vector<DftRow>& rows) {
+    if (rows.empty()) return;
+    widths_ = widthsOf(rows[0]);
+    for (size_t w : widths_) width_ += w;
+    keys_.reserve(width_ * rows.size());
+    for (const DftRow& r : rows)
+      if (widthsOf(r) != widths_) {
+        keys_.clear();
+        width_ = 0;
+        return;
+      } else {
+        append(r);
+      }
+  }
+  bool usable() const { return width_ > 0; }
+  int compare(size_t a, size_t b) const {
+    return std::memcmp(keys_.data() + a * width_, keys_.data() + b * width_, width_);
+  }
+
+ private:
+  static std::array<size_t, 6> widthsOf(const DftRow& r) {
+    return {r.party.size(), subAccountKey(r).size(), 4, r.type.size(), r.number.size(), r.code.size()};
+  }
+  void append(const DftRow& r) {
+    keys_ += r.party;
+    keys_ += subAccountKey(r);
+    const uint32_t day = static_cast<uint32_t>(r.date.julian()) ^ 0x80000000u;
+    for (int shift = 24; shift >= 0; shift -= 8) keys_ += static_cast<char>((day >> shift) & 0xFF);
+    keys_ += r.type;
+    keys_ += r.number;
+    keys_ += r.code;
+  }
+  std::array<size_t, 6> widths_{};
+  size_t width_ = 0;
+  std::string keys_;
+};
+
 // The rows put in the order of their keys where they stand (no second
 // vector of rows), those of one key added into the first one read (which
 // keeps its document's date).
 void totalled(std::vector<DftRow>& rows) {
+  const FlatKeys keys(rows);
+  const auto compare = [&](uint32_t a, uint32_t b) {
+    return keys.usable() ? keys.compare(a, b) : compareKeys(rows[a], rows[b]);
+  };
   std::vector<uint32_t> order(rows.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
-    const int c = compareKeys(rows[a], rows[b]);
+  std::sort(order.begin(), order.end(), [&compare](uint32_t a, uint32_t b) {
+    const int c = compare(a, b);
     return c != 0 ? c < 0 : a < b;
   });
+  // Whether each place's row has the key of the one before it, known
+  // before the rows move.
+  std::vector<bool> sameKey(order.size(), false);
+  for (size_t i = 1; i < order.size(); ++i) sameKey[i] = compare(order[i - 1], order[i]) == 0;
   // Place i takes the row of order[i]: each cycle of the permutation moved round once.
   for (size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
@@ -130,7 +184,7 @@ void totalled(std::vector<DftRow>& rows) {
   }
   size_t kept = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (kept > 0 && compareKeys(rows[kept - 1], rows[i]) == 0) {
+    if (kept > 0 && sameKey[i]) {
       rows[kept - 1].taxable += rows[i].taxable;
       rows[kept - 1].tax += rows[i].tax;
     } else {

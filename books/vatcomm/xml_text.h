@@ -23,11 +23,7 @@ class XmlText {
     out_ += '>';
   }
   // <name>text</name>, an empty text included.
-  void leaf(std::string_view name, std::string_view text) {
-    open(name);
-    escaped(text);
-    close(name);
-  }
+  void leaf(std::string_view name, std::string_view text);
   size_t size() const { return out_.size(); }
   // The text itself, without copying it; the next text starts in a buffer
   // of the same capacity, so that it is not grown again from nothing.
@@ -39,6 +35,9 @@ class XmlText {
     return text;
   }
   void clear() { out_.clear(); }
+  // Room for a text of `bytes`: a large text is not grown (and copied) step
+  // by step; room never written costs no memory.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
 
  private:
   void escaped(std::string_view text);

@@ -165,15 +165,18 @@ std::string Date::format(std::string_view format) const {
   if (!empty()) ymd(y, m, d);
   std::string out(format);
   // Each run of one letter takes the low digits of its field, right-aligned.
+  // The letters are lowered by hand: only d, m and y matter, and the
+  // library's lowering is a call per byte.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   size_t i = 0;
   while (i < out.size()) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+    const char c = lower(out[i]);
     if (c != 'd' && c != 'm' && c != 'y') {
       ++i;
       continue;
     }
     size_t j = i;
-    while (j < out.size() && std::tolower(static_cast<unsigned char>(out[j])) == c) ++j;
+    while (j < out.size() && lower(out[j]) == c) ++j;
     int v = c == 'd' ? d : c == 'm' ? m : y;
     for (size_t k = j; k-- > i;) {
       out[k] = empty() ? ' ' : static_cast<char>('0' + v % 10);

@@ -38,4 +38,16 @@ void TableVisit::putBack() {
   area_->goTo(recno_ > 0 ? recno_ : area_->table().recCount() + 1);
 }
 
+bool visitByNumber(dbf::WorkArea& area, const std::function<bool()>& each) {
+  const bool hideDeleted = area.runtime().settings().deleted;
+  const uint32_t count = area.table().recCount();
+  for (uint32_t r = 1; r <= count; ++r) {
+    if (!area.goTo(r) || area.eof()) return false;
+    if (hideDeleted && area.deleted()) continue;
+    if (const dbf::Evaluator& filter = area.filterBlock(); filter && !filter().asLogical()) continue;
+    if (!each()) break;
+  }
+  return true;
+}
+
 }  // namespace kob::data

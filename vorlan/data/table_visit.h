@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,13 @@ class TableVisit {
   int order_ = 0;
   uint32_t recno_ = 0;  // 0: end of file
 };
+
+// Each visible record of `area` (passing its filter, and not deleted when
+// deleted records are hidden) in record-number order, up to the count read
+// at the start: records added meanwhile are not met. A long read costs less
+// than skipping, which asks a shared file for its count on every move.
+// `each` returns false to stop; false when a record could not be read (the
+// error raised as by a skip).
+bool visitByNumber(dbf::WorkArea& area, const std::function<bool()>& each);
 
 }  // namespace kob::data

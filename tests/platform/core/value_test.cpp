@@ -71,6 +71,7 @@ TEST(Date, JulianRoundTripAndForms) {
   EXPECT_EQ(d.dtos(), "20240229");
   EXPECT_EQ(Date::fromDtos("20240229"), d);
   EXPECT_EQ(d.format("dd/mm/yyyy"), "29/02/2024");
+  EXPECT_EQ(d.format("YYYY-Mm-DD yy"), "2024-02-29 24");  // either case, runs cut to their low digits
   EXPECT_EQ(Date().format("dd/mm/yyyy"), "  /  /    ");
   EXPECT_EQ(Date().dtos(), "        ");
   EXPECT_TRUE(Date::fromYmd(2023, 2, 29).empty());

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "data_fixture.h"
 
@@ -143,6 +145,66 @@ TEST_F(TableVisitTest, ATableNotOpenGivesAnEmptyVisitThatKeepsTheSelection) {
   EXPECT_EQ(openArea(rt, "People"), people);
   TableVisit none(static_cast<dbf::WorkArea*>(nullptr));
   EXPECT_FALSE(none);
+}
+
+// The names a skip in record order meets, and those visitByNumber meets.
+std::vector<std::string> namesBySkip(dbf::WorkArea& a) {
+  std::vector<std::string> names;
+  a.setOrder(0);
+  for (a.goTop(); !a.eof(); a.skip(1)) names.push_back(a.text("NAME"));
+  return names;
+}
+std::vector<std::string> namesByNumber(dbf::WorkArea& a) {
+  std::vector<std::string> names;
+  EXPECT_TRUE(visitByNumber(a, [&] {
+    names.push_back(a.text("NAME"));
+    return true;
+  }));
+  return names;
+}
+
+TEST_F(TableVisitTest, VisitByNumberMeetsTheRecordsASkipMeets) {
+  people->goTo(3);
+  people->setDeleted(true);  // Rossi
+  ASSERT_TRUE(people->commit());
+  struct Case {
+    bool hideDeleted;
+    const char* filter;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {false, "", {"Verdi     ", "Bianchi   ", "Rossi     ", "Neri      "}},
+      {true, "", {"Verdi     ", "Bianchi   ", "Neri      "}},
+      {false, "AGE > 25", {"Verdi     ", "Bianchi   ", "Rossi     "}},
+      {true, "AGE > 25", {"Verdi     ", "Bianchi   "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + (c.hideDeleted ? " hiding deleted" : ""));
+    rt.settings().deleted = c.hideDeleted;
+    people->setFilter(c.filter);
+    EXPECT_EQ(namesBySkip(*people), c.names);
+    EXPECT_EQ(namesByNumber(*people), c.names);
+  }
+}
+
+TEST_F(TableVisitTest, VisitByNumberStopsWhenAskedAndMeetsNoRecordAddedOnTheWay) {
+  people->setFilter("");
+  int met = 0;
+  EXPECT_TRUE(visitByNumber(*people, [&] {
+    ++met;
+    if (met == 1) {
+      const uint32_t at = people->recno();
+      EXPECT_TRUE(people->append(false));
+      people->put(0, txt("Gialli"));
+      EXPECT_TRUE(people->commit());
+      people->goTo(at);
+    }
+    return true;
+  }));
+  EXPECT_EQ(met, 4);
+  met = 0;
+  EXPECT_TRUE(visitByNumber(*people, [&] { return ++met < 2; }));
+  EXPECT_EQ(met, 2);
 }
 
 }  // namespace
