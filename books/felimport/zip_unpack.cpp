@@ -38,10 +38,12 @@ bool currentEntry(unzFile zip, Entry& e, int& code) {
   return true;
 }
 
-// The current entry written into `target` a piece at a time; `total` counts
-// the bytes the package has expanded to. UNZ_OK, or why it failed (the
-// partial file is then erased).
-int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total) {
+// The current entry written into `target` a piece at a time through `buf`
+// (one buffer serves the whole package); `total` counts the bytes the
+// package has expanded to. UNZ_OK, or why it failed (the partial file is
+// then erased).
+int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total,
+              std::vector<char>& buf) {
   if (e.size > ZipUnpack::kMaxEntry) return kTooLarge;
   if (total + e.size > ZipUnpack::kMaxTotal) return kPackageFull;
   int code = unzOpenCurrentFile(zip);
@@ -52,7 +54,6 @@ int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& targe
   if (!out.isOpen()) code = UNZ_ERRNO;
   // The room of the whole entry taken at once: the file does not grow piece by piece.
   else if (e.size > 0 && !out.truncate(e.size, ec)) code = UNZ_ERRNO;
-  std::vector<char> buf(65536);
   uint64_t written = 0;
   while (code == UNZ_OK) {
     const int n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()));
@@ -124,6 +125,7 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     return report;
   }
   uint64_t total = 0;
+  std::vector<char> buf(65536);
   int code = unzGoToFirstFile(zip.get());
   while (code == UNZ_OK) {
     Entry e;
@@ -136,7 +138,7 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     if (!isFolder) {
       const std::string base = einvoice::FileNames::baseName(e.name);
       const std::string target = base.empty() ? std::string() : freeName(rt, folder, base);
-      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total);
+      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total, buf);
       if (entryCode == kPackageFull) {
         // The whole package is refused: nothing it wrote stays.
         for (const std::string& n : report.written) (void)fs.eraseIfPresent(folder + n, ec);
