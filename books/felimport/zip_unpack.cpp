@@ -2,6 +2,7 @@
 #include "books/felimport/zip_unpack.h"
 
 #include <unzip.h>
+#include <zlib.h>
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ constexpr int kPackageFull = -1001;  // the package expands beyond kMaxTotal
 struct Entry {
   std::string name;
   uint64_t size = 0;
+  uLong crc = 0;
 };
 
 bool currentEntry(unzFile zip, Entry& e, int& code) {
@@ -35,39 +37,109 @@ bool currentEntry(unzFile zip, Entry& e, int& code) {
   if (code != UNZ_OK) return false;
   e.name = name;
   e.size = info.uncompressed_size;
+  e.crc = info.crc;
   return true;
 }
 
-// The current entry written into `target` a piece at a time; `total` counts
-// the bytes the package has expanded to. UNZ_OK, or why it failed (the
-// partial file is then erased).
-int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total) {
+// The entries' bytes, read raw from the package and inflated through one
+// stream that serves every entry (its window is set up once per package,
+// not once per entry), handed on a piece at a time; each entry's CRC is
+// checked at its end.
+class EntryReader {
+ public:
+  EntryReader() : in_(kPiece), out_(kPiece) {}
+  ~EntryReader() {
+    if (ready_) inflateEnd(&z_);
+  }
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
+
+  // The current entry, opened raw, to its end: `put(bytes, n)` gets each
+  // piece and returns UNZ_OK to go on. UNZ_OK, or why the entry is refused.
+  template <class Put>
+  int read(unzFile zip, const Entry& e, Put put) {
+    int method = 0, level = 0;
+    int code = unzOpenCurrentFile2(zip, &method, &level, 1);
+    if (code != UNZ_OK) return code;
+    if (method != 0 && method != Z_DEFLATED) code = UNZ_BADZIPFILE;
+    else if (method == Z_DEFLATED && !restart()) code = Z_MEM_ERROR;
+    uLong sum = crc32(0L, nullptr, 0);
+    bool ended = method == 0;
+    while (code == UNZ_OK) {
+      const int n = unzReadCurrentFile(zip, in_.data(), static_cast<unsigned>(in_.size()));
+      if (n <= 0) {
+        code = n;
+        break;
+      }
+      if (method == 0) code = pass(in_.data(), static_cast<size_t>(n), sum, put);
+      else if (!ended) code = inflatePiece(static_cast<unsigned>(n), sum, ended, put);
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (code == UNZ_OK) code = closed;
+    if (code == UNZ_OK && !ended) code = Z_DATA_ERROR;  // the stream stops short
+    if (code == UNZ_OK && sum != e.crc) code = UNZ_CRCERROR;
+    return code;
+  }
+
+ private:
+  static constexpr size_t kPiece = 65536;
+
+  bool restart() {
+    if (ready_) return inflateReset(&z_) == Z_OK;
+    ready_ = inflateInit2(&z_, -MAX_WBITS) == Z_OK;
+    return ready_;
+  }
+  template <class Put>
+  static int pass(const char* bytes, size_t n, uLong& sum, Put& put) {
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(n));
+    return n > 0 ? put(bytes, n) : UNZ_OK;
+  }
+  // The `n` raw bytes in in_ inflated; `ended` once the stream is whole.
+  template <class Put>
+  int inflatePiece(unsigned n, uLong& sum, bool& ended, Put& put) {
+    z_.next_in = reinterpret_cast<Bytef*>(in_.data());
+    z_.avail_in = n;
+    do {
+      z_.next_out = reinterpret_cast<Bytef*>(out_.data());
+      z_.avail_out = static_cast<uInt>(out_.size());
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      if (rc == Z_MEM_ERROR) return Z_MEM_ERROR;
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return Z_DATA_ERROR;
+      ended = rc == Z_STREAM_END;
+      const int code = pass(out_.data(), out_.size() - z_.avail_out, sum, put);
+      if (code != UNZ_OK) return code;
+    } while (!ended && z_.avail_out == 0);
+    return UNZ_OK;
+  }
+
+  z_stream z_{};
+  bool ready_ = false;
+  std::vector<char> in_, out_;
+};
+
+// The current entry written into `target` a piece at a time through
+// `reader` (one serves the whole package); `total` counts the bytes the
+// package has expanded to. UNZ_OK, or why it failed (the partial file is
+// then erased).
+int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total,
+              EntryReader& reader) {
   if (e.size > ZipUnpack::kMaxEntry) return kTooLarge;
   if (total + e.size > ZipUnpack::kMaxTotal) return kPackageFull;
-  int code = unzOpenCurrentFile(zip);
-  if (code != UNZ_OK) return code;
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   files::File out = fs.open(target, files::kWrite | files::kCreate | files::kTruncate, ec);
+  int code = UNZ_OK;
   if (!out.isOpen()) code = UNZ_ERRNO;
   // The room of the whole entry taken at once: the file does not grow piece by piece.
   else if (e.size > 0 && !out.truncate(e.size, ec)) code = UNZ_ERRNO;
-  std::vector<char> buf(65536);
   uint64_t written = 0;
-  while (code == UNZ_OK) {
-    const int n = unzReadCurrentFile(zip, buf.data(), static_cast<unsigned>(buf.size()));
-    if (n <= 0) {
-      code = n;
-      break;
-    }
-    written += static_cast<uint64_t>(n);
-    if (written > ZipUnpack::kMaxEntry) code = kTooLarge;
-    else if (total + written > ZipUnpack::kMaxTotal) code = kPackageFull;
-    else if (out.writeAt(written - static_cast<uint64_t>(n), buf.data(), static_cast<size_t>(n), ec) != static_cast<size_t>(n))
-      code = UNZ_ERRNO;
-  }
-  const int closed = unzCloseCurrentFile(zip);  // checks the CRC
-  if (code == UNZ_OK) code = closed;
+  if (code == UNZ_OK)
+    code = reader.read(zip, e, [&](const char* bytes, size_t n) {
+      written += n;
+      if (written > ZipUnpack::kMaxEntry) return kTooLarge;
+      if (total + written > ZipUnpack::kMaxTotal) return kPackageFull;
+      return out.writeAt(written - n, bytes, n, ec) == n ? UNZ_OK : UNZ_ERRNO;
+    });
   if (code == UNZ_OK && written != e.size) code = UNZ_BADZIPFILE;  // not the size the package declares
   if (out.isOpen() && !out.close(ec) && code == UNZ_OK) code = UNZ_ERRNO;
   if (code == UNZ_OK) {
@@ -124,6 +196,7 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     return report;
   }
   uint64_t total = 0;
+  EntryReader reader;
   int code = unzGoToFirstFile(zip.get());
   while (code == UNZ_OK) {
     Entry e;
@@ -136,7 +209,7 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     if (!isFolder) {
       const std::string base = einvoice::FileNames::baseName(e.name);
       const std::string target = base.empty() ? std::string() : freeName(rt, folder, base);
-      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total);
+      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total, reader);
       if (entryCode == kPackageFull) {
         // The whole package is refused: nothing it wrote stays.
         for (const std::string& n : report.written) (void)fs.eraseIfPresent(folder + n, ec);

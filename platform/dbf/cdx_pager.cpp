@@ -60,7 +60,7 @@ void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
     return writeThrough(offset, buf, n);
   }
   if (dirty_.size() >= kHeldLimit && !dirty_.count(index)) flush();
-  std::memcpy(heldPage(index).data() + offset % kCdxPageSize, buf, n);
+  std::memcpy(heldPage(index, n == kCdxPageSize).data() + offset % kCdxPageSize, buf, n);
   if (offset + n > size_) size_ = offset + n;
 }
 
@@ -73,13 +73,13 @@ void CdxPager::writeThrough(uint64_t offset, const void* buf, size_t n) {
 }
 
 // The image of a held page; a page not held yet starts from what the file
-// has (zeros past its end).
-CdxPager::Page& CdxPager::heldPage(uint64_t index) {
+// has (zeros past its end), unless the write replaces it whole.
+CdxPager::Page& CdxPager::heldPage(uint64_t index, bool whole) {
   auto it = dirty_.find(index);
   if (it != dirty_.end()) return it->second;
   Page page{};
   const uint64_t offset = index * kCdxPageSize;
-  if (offset < size_) {
+  if (!whole && offset < size_) {
     std::error_code ec;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kCdxPageSize, size_ - offset));
     const size_t got = file_.readAt(offset, page.data(), want, ec);  // short: zeros follow

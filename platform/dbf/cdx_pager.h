@@ -109,7 +109,7 @@ class CdxPager {
   using Page = std::array<uint8_t, kCdxPageSize>;
   void writeThrough(uint64_t offset, const void* buf, size_t n);
   void readThrough(uint64_t offset, void* buf, size_t n);
-  Page& heldPage(uint64_t index);
+  Page& heldPage(uint64_t index, bool whole);
   uint64_t heldEnd() const;
 
   files::File file_;

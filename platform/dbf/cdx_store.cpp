@@ -425,10 +425,13 @@ bool CdxStore::lock(bool wait) {
   locked_ = true;
   repair_ = CdxRepair::None;
   repairIntent_.clear();
-  refresh();
   uint8_t marker = 0;
   try {
-    pager_.read(kMarkerOffset, &marker, 1);
+    // The change counter and the state marker in one read of the header.
+    uint8_t head[kMarkerOffset + 1];
+    pager_.read(0, head, sizeof head);
+    if (le32(head + 8) != counter_) reload();
+    marker = head[kMarkerOffset];
     if (marker == 1) recover();
   } catch (const CdxFault& f) {
     fail(f, "lock");

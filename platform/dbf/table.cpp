@@ -189,10 +189,16 @@ bool Table::readHeaderCount(Ref<ErrorObject>& err) {
     return false;
   }
   uint32_t n = DbfLayout::recCountOf(std::string_view(h, 8));
-  uint64_t size = file_.size(ec);
-  uint64_t room = size > layout_.headerLength() ? (size - layout_.headerLength()) / layout_.recordLength() : 0;
-  // A count past the end of the file (a writer stopped half way) is cut to the records present.
-  count_ = static_cast<uint32_t>(std::min<uint64_t>(n, room));
+  // A count past the end of the file (a writer stopped half way) is cut to
+  // the records present. The file's size is asked only for a count beyond
+  // the records already seen in it: while it is open it never shrinks but
+  // by this object's own zap or pack.
+  if (n > roomSeen_) {
+    uint64_t size = file_.size(ec);
+    uint64_t room = size > layout_.headerLength() ? (size - layout_.headerLength()) / layout_.recordLength() : 0;
+    roomSeen_ = static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
+  }
+  count_ = std::min(n, roomSeen_);
   if (opt_.exclusive) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
   return true;
 }
@@ -715,7 +721,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     err = ioError(eg::kWrite, sub::kWrite, ec);
     return false;
   }
-  count_ = diskCount_ = 0;
+  count_ = diskCount_ = roomSeen_ = 0;
   if (cache_) cache_->clear();
   if (!writeHeaderCount(err)) return false;
   if (memo_) {
@@ -758,7 +764,7 @@ bool Table::pack(Ref<ErrorObject>& err) {
     err = ioError(eg::kWrite, sub::kWrite, ec);
     return false;
   }
-  count_ = diskCount_ = kept;
+  count_ = diskCount_ = roomSeen_ = kept;
   if (cache_) cache_->clear();
   ++writeSerial_;
   if (!writeHeaderCount(err) || !packMemos(kept, err)) return false;

@@ -236,6 +236,7 @@ class Table {
 
   uint32_t count_ = 0;       // records, as last read or written
   uint32_t diskCount_ = 0;   // records on disk (the rest are in tail_)
+  uint32_t roomSeen_ = 0;    // whole records the file was last seen to hold
   std::string tail_;         // exclusive: appended records not yet written
   std::unique_ptr<RecordCache> cache_;  // exclusive disk tables: records read in blocks
   bool headerDirty_ = false;

@@ -35,7 +35,14 @@ void TableVisit::keepPosition() { recno_ = area_->eof() ? 0 : area_->recno(); }
 void TableVisit::putBack() {
   if (area_->filterText() != filterText_) area_->setFilter(filterText_, filter_);
   area_->setOrder(order_);
-  area_->goTo(recno_ > 0 ? recno_ : area_->table().recCount() + 1);
+  if (recno_ > 0) {
+    area_->goTo(recno_);
+  } else {
+    // The count read once (other workstations may have added records): the
+    // end-of-file record follows it.
+    area_->table().recCount();
+    area_->goTo(0);
+  }
 }
 
 bool visitByNumber(dbf::WorkArea& area, const std::function<bool()>& each) {

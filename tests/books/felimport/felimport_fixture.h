@@ -116,13 +116,17 @@ class FelImportOver : public Base {
     return out;
   }
 
-  // A zip with the entries given (name, bytes) as they stand.
-  static void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  // A zip with the entries given (name, bytes) as they stand, deflated or
+  // (method 0) stored.
+  static void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                       int method = Z_DEFLATED) {
     zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(z, nullptr);
     for (const auto& [name, bytes] : entries) {
       zip_fileinfo info{};
-      ASSERT_EQ(zipOpenNewFileInZip64(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0), ZIP_OK);
+      ASSERT_EQ(zipOpenNewFileInZip64(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                      method == 0 ? 0 : 6, 0),
+                ZIP_OK);
       ASSERT_EQ(zipWriteInFileInZip(z, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
       ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
     }

@@ -1,9 +1,11 @@
 // Zip packages of received invoices: the shared package with a sub-folder,
 // entries of the same name, a hostile package whose names climb out of the
-// folder or are absolute, and a file that is no zip.
+// folder or are absolute, entries stored or deflated, damaged entries, and a
+// file that is no zip.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "books/felimport/zip_unpack.h"
 #include "platform/files/filesystem.h"
@@ -20,6 +22,25 @@ class ZipPackages : public FelImportTest {
     return t;
   }
   static std::string read(const std::string& path) { return einvoice::test::readFile(path); }
+  // Text that deflates to many pieces of the reader's buffers.
+  static std::string varied(size_t size, unsigned seed) {
+    std::mt19937 g(seed);
+    std::string s;
+    while (s.size() < size) s += "<Riga>" + std::to_string(g() % 100000) + "</Riga>";
+    return s.substr(0, size);
+  }
+  // One byte of the first entry's data, `at` bytes into it, changed.
+  static void damageFirstEntry(const std::string& zip, size_t at) {
+    std::fstream f(zip, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char h[30];
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    const size_t data = 30 + (h[26] | h[27] << 8) + (h[28] | h[29] << 8);
+    f.seekg(static_cast<std::streamoff>(data + at));
+    char c = 0;
+    f.get(c);
+    f.seekp(static_cast<std::streamoff>(data + at));
+    f.put(static_cast<char>(c ^ 0x5A));
+  }
 };
 
 TEST_F(ZipPackages, TheSharedPackageIsFlattenedIntoTheFolder) {
@@ -80,6 +101,54 @@ TEST_F(ZipPackages, AHostilePackageWritesNothingOutsideItsFolder) {
   EXPECT_EQ(filesIn(target()), (std::set<std::string>{"climb.xml", "climb2.xml", "absolute.xml", "back.xml", "inner.xml"}));
   EXPECT_EQ(r.refused.size(), 1u);  // ".." has no usable name; "../" is a folder
   EXPECT_EQ(read(target() + "absolute.xml"), "3");
+}
+
+// Several entries, stored or deflated, small or larger than the pieces they
+// are read in, come out whole; so do those of a second package.
+TEST_F(ZipPackages, StoredAndDeflatedEntriesComeOutWhole) {
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"A.xml", varied(300000, 1)}, {"B.xml", "short"}, {"C.xml", ""}, {"D.xml", varied(70000, 2)}};
+  for (int method : {Z_DEFLATED, 0}) {
+    const std::string zip = dir + "/whole" + std::to_string(method) + ".zip";
+    writeZip(zip, entries, method);
+    const std::string to = target() + std::to_string(method) + "/";
+    fs::create_directories(to);
+    UnpackReport r = ZipUnpack::unpack(rt, zip, to);
+    ASSERT_TRUE(r.opened) << r.openProblem;
+    EXPECT_TRUE(r.refused.empty());
+    for (const auto& [name, bytes] : entries) EXPECT_EQ(read(to + name), bytes) << name << " " << method;
+  }
+}
+
+// A damaged entry is refused with its reason and leaves no file; the entries
+// after it are unpacked.
+TEST_F(ZipPackages, ADamagedEntryIsRefusedAndTheNextOnesFollow) {
+  struct Case {
+    int method;
+    const char* reason;  // empty: any of the reasons of damaged data
+  };
+  for (const Case& c : {Case{0, "contenuto danneggiato (controllo CRC non superato)"}, Case{Z_DEFLATED, ""}}) {
+    const std::string zip = dir + "/damaged" + std::to_string(c.method) + ".zip";
+    writeZip(zip, {{"A.xml", varied(20000, 3)}, {"B.xml", "second"}}, c.method);
+    damageFirstEntry(zip, 200);
+    const std::string to = target() + std::to_string(c.method) + "/";
+    fs::create_directories(to);
+    UnpackReport r = ZipUnpack::unpack(rt, zip, to);
+    ASSERT_TRUE(r.opened) << r.openProblem;
+    EXPECT_EQ(r.written, std::vector<std::string>{"B.xml"});
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_NE(r.refused[0].find("Impossibile estrarre il file A.xml"), std::string::npos) << r.refused[0];
+    if (*c.reason) {
+      EXPECT_NE(r.refused[0].find(c.reason), std::string::npos) << r.refused[0];
+    } else {
+      EXPECT_TRUE(r.refused[0].find("controllo CRC") != std::string::npos ||
+                  r.refused[0].find("dati compressi danneggiati") != std::string::npos ||
+                  r.refused[0].find("archivio zip danneggiato") != std::string::npos)
+          << r.refused[0];
+    }
+    EXPECT_EQ(filesIn(to), std::set<std::string>{"B.xml"});
+    EXPECT_EQ(read(to + "B.xml"), "second");
+  }
 }
 
 TEST_F(ZipPackages, AFileThatIsNoZipIsSaidAndUnpacksNothing) {

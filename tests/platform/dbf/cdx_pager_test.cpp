@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "dbf_fixture.h"
+
 namespace kob::dbf {
 namespace {
 
@@ -140,6 +142,33 @@ TEST_F(CdxPagerTest, HeldPagesStayWithinTheirLimit) {
   pager_->holdWrites(false);
   pager_->dropCache();
   EXPECT_EQ(pager_->node(last, 4, ' ')->recnos[0], CdxPager::kHeldLimit + 10);
+}
+
+// A page written whole while writes are held replaces what the file had
+// without reading it first: a file open for writing only takes it, and the
+// page reaches the file at the flush. A part of a page still starts from the
+// file's bytes (here refused: the file cannot be read).
+TEST(CdxPagerHeld, WholePageIsNotReadBeforeItIsReplaced) {
+  testing::TempFolder tmp;
+  const std::string path = tmp.file("held.cdx");
+  files::FileSystem fs;
+  std::error_code ec;
+  {
+    files::File f = fs.open(path, files::kReadWrite | files::kCreate, ec);
+    const std::string old(2048, 'o');
+    ASSERT_EQ(f.writeAt(0, old.data(), old.size(), ec), old.size());
+  }
+  CdxPager pager(fs.open(path, files::kWrite, ec), false);
+  ASSERT_FALSE(ec);
+  pager.holdWrites(true);
+  const std::string page(kCdxPageSize, 'n');
+  EXPECT_NO_THROW(pager.write(1024, page.data(), page.size()));
+  EXPECT_EQ(pager.held(), 1u);
+  EXPECT_THROW(pager.write(1536 + 8, "pp", 2), CdxFault);
+  EXPECT_NO_THROW(pager.holdWrites(false));
+  const std::optional<std::string> after = fs.readAll(path, ec);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(*after, std::string(1024, 'o') + page + std::string(512, 'o'));
 }
 
 }  // namespace
