@@ -46,14 +46,8 @@ const std::vector<std::string> kTexts = {
 
 // The program started on a data root with the demo data, in a window of
 // its own; its standard output and error in a file of the test's folder.
-class WindowProgramTest : public testing::DemoWalkTest {
+class WindowProgramTest : public kob::testing::XvfbSuiteOver<testing::DemoWalkTest> {
  protected:
-  static void SetUpTestSuite() { display_ = new kob::testing::XvfbDisplay(1920, 1080); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
   void SetUp() override {
     if (!WindowBackend::built()) GTEST_SKIP() << "built without the window libraries";
     KOB_REQUIRE_OUTSIDE(x_.installed(), "Xvfb is not installed");
@@ -247,15 +241,12 @@ class WindowProgramTest : public testing::DemoWalkTest {
 
   static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-  static kob::testing::XvfbDisplay* display_;
-  kob::testing::XvfbDisplay& x_ = *display_;
+  kob::testing::XvfbDisplay& x_ = display();
   std::unique_ptr<kob::testing::WindowText> text_;
   pid_t pid_ = -1;
   std::string window_;
   std::string kept_;
 };
-
-kob::testing::XvfbDisplay* WindowProgramTest::display_ = nullptr;
 
 TEST_F(WindowProgramTest, OpensItsWindowTakesKeysAndGoesOnWhenClosed) {
   ASSERT_NO_FATAL_FAILURE(start());

@@ -106,4 +106,21 @@ class XvfbDisplay {
   std::string name_;
 };
 
+// A fixture over Base whose tests share one virtual display of 1920 x 1080,
+// started for the suite: the window library stays connected to the first
+// display it used, so the tests of a process keep one.
+template <class Base>
+class XvfbSuiteOver : public Base {
+ protected:
+  static void SetUpTestSuite() { display_ = new XvfbDisplay(1920, 1080); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  static XvfbDisplay& display() { return *display_; }
+
+ private:
+  static inline XvfbDisplay* display_ = nullptr;
+};
+
 }  // namespace kob::testing

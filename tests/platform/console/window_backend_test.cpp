@@ -98,15 +98,8 @@ TEST(WindowKeysTest, TypedTextInTheCodePage) {
 // --- The window on a virtual display -------------------------------------
 
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public kob::testing::XvfbSuiteOver<::testing::Test> {
  protected:
-  // One display for the tests of a process: the window library stays
-  // connected to the first display it used.
-  static void SetUpTestSuite() { display_ = new kob::testing::XvfbDisplay(1920, 1080); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
   void SetUp() override {
     if (!WindowBackend::built()) GTEST_SKIP() << "built without the window libraries";
     KOB_REQUIRE_OUTSIDE(x_.installed(), "Xvfb is not installed");
@@ -146,14 +139,11 @@ class WindowTest : public ::testing::Test {
     return -1;
   }
 
-  static kob::testing::XvfbDisplay* display_;
-  kob::testing::XvfbDisplay& x_ = *display_;
+  kob::testing::XvfbDisplay& x_ = display();
   std::unique_ptr<WindowBackend> win_;
   std::unique_ptr<Screen> screen_;
   KeyQueue queue_;
 };
-
-kob::testing::XvfbDisplay* WindowTest::display_ = nullptr;
 
 TEST_F(WindowTest, SizeFromTheDesktop) {
   const std::string id = windowId();
