@@ -59,12 +59,15 @@ class WindowText {
     if (it == ink_.end() || geo_.cellWidth <= 0) return false;
     const int cols = picture.width / geo_.cellWidth, rows = picture.height / geo_.cellHeight;
     const int length = static_cast<int>(it->second.size());
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r) {
+      std::vector<std::vector<uint8_t>> row;  // each cell's ink, worked out once
+      for (int c = 0; c < cols; ++c) row.push_back(cellInk(picture, r, c));
       for (int c = 0; c + length <= cols; ++c) {
         int k = 0;
-        while (k < length && same(cellInk(picture, r, c + k), it->second[static_cast<size_t>(k)])) ++k;
+        while (k < length && same(row[static_cast<size_t>(c + k)], it->second[static_cast<size_t>(k)])) ++k;
         if (k == length) return true;
       }
+    }
     return false;
   }
 

@@ -7,13 +7,10 @@
 #include <filesystem>
 
 #include "books/statements/cash_flow.h"
-#include "tests/books/statements/statements_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/books/statements/demo_company_fixture.h"
 
 namespace kob::statements::test {
 namespace {
-
-const std::string kTool = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
 
 // A cash account's own row counted in its movements: of a journal, sales or
 // purchase document, not a VAT-ledger, balance or open-item row.
@@ -21,24 +18,11 @@ bool counted(const std::string& cls, const std::string& letter) {
   return (cls == "A" || cls == "V" || cls == "P") && letter.size() == 1 && std::string("BDHPL").find(letter) == std::string::npos;
 }
 
-class CashFlowDemoTest : public StatementsTest {
- protected:
-  void SetUp() override {}
-  ~CashFlowDemoTest() override {
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
-  std::string root;
-};
+using CashFlowDemoTest = DemoCompanyTest;
 
 TEST_F(CashFlowDemoTest, EveryCashAccountsLinesAddUpToItsMovements) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_democf_XXXXXX").string();
-  root = mkdtemp(tmpl.data());
-  int status = -1;
-  const std::string out = kob::testing::runProgram({kTool, root, "2025"}, status);
-  ASSERT_EQ(status, 0) << out;
-  areas().closeAll();
-  rt.settings().defaultPath = root + "/2025/demo.001";
-  rt.service<Variables>().setPublic("CODAN", txt("2025"));
+  std::string problem;
+  ASSERT_TRUE(openDemo(problem)) << problem;
   ASSERT_TRUE(ok("NETAPRFILE", {txt("pdc\xA7mov")}));
   std::vector<std::string> cash;
   dbf::WorkArea& pdc = area("pdc");

@@ -10,32 +10,16 @@
 #include <cmath>
 
 #include "books/statements/scheme_eval.h"
-#include "tests/books/statements/statements_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/books/statements/demo_company_fixture.h"
 
 namespace kob::statements::test {
 namespace {
 
-const std::string kTool = KOB_BINARY_DIR "/tools/demodata/kob_demodata";
-
-class SchemesDemoTest : public StatementsTest {
- protected:
-  void SetUp() override {}
-  ~SchemesDemoTest() override {
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
-  std::string root;
-};
+using SchemesDemoTest = DemoCompanyTest;
 
 TEST_F(SchemesDemoTest, TheSchemesSquareWithTheTrialBalance) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_demorcl_XXXXXX").string();
-  root = mkdtemp(tmpl.data());
-  int status = -1;
-  const std::string out = kob::testing::runProgram({kTool, root, "2025"}, status);
-  ASSERT_EQ(status, 0) << out;
-  areas().closeAll();
-  rt.settings().defaultPath = root + "/2025/demo.001";
-  rt.service<Variables>().setPublic("CODAN", txt("2025"));
+  std::string problem;
+  ASSERT_TRUE(openDemo(problem)) << problem;
   ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg")}));
   ASSERT_TRUE(build(Date::fromYmd(2025, 1, 1), Date::fromYmd(2025, 12, 31), "N"));
   ASSERT_TRUE(ok("NETAPRFILE", {txt("*rcl\xA7*prr")}));
