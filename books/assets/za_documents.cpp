@@ -5,9 +5,7 @@
 #include <utility>
 
 #include "books/assets/asset_data.h"
-#include "books/assets/frozen_progressives.h"
-#include "books/journal/document_removal.h"
-#include "books/journal/save_lock.h"
+#include "books/journal/journal_gateway.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
@@ -128,30 +126,23 @@ std::vector<uint32_t> ZaDocuments::storedRows(Runtime& rt) {
 
 common::Outcome ZaDocuments::write(Runtime& rt, const ZaEntries& entries, const std::vector<uint32_t>& old) {
   if (!entries.problem.empty()) return common::Outcome::refused(entries.problem + "\n\nScritture non generate.");
-  dbf::WorkArea* mov = data::openArea(rt, "mov");
-  if (!mov) return common::Outcome::refused("Archivio movimenti non aperto.");
-  journal::SaveLock lock(rt);
-  if (common::Outcome taken = lock.take(); !taken.ok()) return taken.endWith("Scritture non generate.");
-  data::Document doc;
-  std::vector<common::JournalRecord> removed;
-  {
-    data::TableVisit visit(*mov);
-    for (const uint32_t recno : old) {
-      mov->goTo(recno);
-      removed.push_back(common::journalRecordOf(*mov));
-      journal::DocumentRemoval::addRemoval(doc, "mov", recno);
-    }
+  journal::Posting posting;
+  posting.frozen = journal::FrozenMonths::KeepProgressives;
+  posting.options.askOnLock = false;
+  posting.options.lockSeconds = 2;
+  if (!old.empty()) {
+    journal::PostedDocument earlier;
+    earlier.removed = old;
+    posting.documents.push_back(std::move(earlier));
   }
-  std::vector<common::JournalRecord> added = entries.transfer;
-  added.insert(added.end(), entries.depreciation.begin(), entries.depreciation.end());
-  for (const common::JournalRecord& r : added) doc.append("mov", common::fieldValues(r));
-  if (!addFrozenProgressives(rt, added, removed, doc))
-    return common::Outcome::refused("Archivio dei progressivi non aperto.\n\nScritture non generate.");
-  if (doc.empty()) return common::Outcome::done();
-  data::WriterOptions options;
-  options.askOnLock = false;
-  options.lockSeconds = 2;
-  common::Outcome out = common::Outcome::of(data::DocumentWriter(rt, options).write(doc));
+  for (const std::vector<common::JournalRecord>* rows : {&entries.transfer, &entries.depreciation}) {
+    if (rows->empty()) continue;
+    journal::PostedDocument d;
+    d.added = *rows;
+    posting.documents.push_back(std::move(d));
+  }
+  if (posting.documents.empty()) return common::Outcome::done();
+  common::Outcome out = journal::JournalGateway::post(rt, posting);
   if (!out.ok()) out.endWith("Scritture non generate.");
   return out;
 }

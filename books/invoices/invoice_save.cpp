@@ -16,7 +16,7 @@
 #include "books/invoices/linked_documents.h"
 #include "books/invoices/payment_withholding.h"
 #include "books/invoices/received_register.h"
-#include "books/invoices/trapped_write.h"
+#include "books/journal/journal_gateway.h"
 #include "books/invoices/vat_grid.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/balance.h"
@@ -282,7 +282,7 @@ std::string undoWritten(Runtime& rt, const data::Document& doc, const data::Writ
   if (undo.empty()) return "";
   std::string failure;
   data::DocumentWriter writer(rt);
-  const data::WriteOutcome done = trappedWrite(rt, writer, undo, failure);
+  const data::WriteOutcome done = journal::JournalGateway::trappedWrite(rt, writer, undo, failure);
   if (done.ok()) return "";
   return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
 }
@@ -401,7 +401,7 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   common::PendingRows& goods = rt.service<common::PendingRows>();
   if (goods.pendingFor(key.text())) goods.mergeInto(doc, writer);
   std::string trapped;
-  const data::WriteOutcome out = trappedWrite(rt, writer, doc, trapped);
+  const data::WriteOutcome out = journal::JournalGateway::trappedWrite(rt, writer, doc, trapped);
   if (!out.ok()) return writeFailed(out, trapped, undoWritten(rt, doc, out));
   if (goods.pendingFor(key.text())) goods.clear();
   SaveResult result;

@@ -12,7 +12,7 @@
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
-#include "books/invoices/trapped_write.h"
+#include "books/journal/journal_gateway.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
@@ -62,7 +62,7 @@ common::Outcome fileFields(Runtime& rt, const ReceivedFile& file, const std::str
 common::Outcome write(Runtime& rt, const data::Document& doc) {
   std::string failure;
   data::DocumentWriter writer(rt);
-  const data::WriteOutcome out = trappedWrite(rt, writer, doc, failure);
+  const data::WriteOutcome out = journal::JournalGateway::trappedWrite(rt, writer, doc, failure);
   if (out.ok()) return common::Outcome::done();
   if (failure.empty()) failure = out.message;
   return common::Outcome::refused((failure.empty() ? std::string() : failure + "\n\n") +

@@ -7,6 +7,7 @@
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/document_removal.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
 #include "books/journal/save_lock.h"
 #include "platform/core/number.h"
@@ -22,10 +23,6 @@ using common::MovField;
 namespace {
 
 constexpr const char* kNotSaved = "Documento non memorizzato.";
-
-common::Outcome refused(const std::string& why, const char* title = common::kErrorTitle) {
-  return common::Outcome::refused(why, title).endWith(kNotSaved);
-}
 
 // The records of the document's rows with letter `letter`, by order 1.
 std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key, char letter) {
@@ -43,32 +40,66 @@ std::vector<uint32_t> rowsWithLetter(dbf::WorkArea& mov, const DocumentKey& key,
   return out;
 }
 
-std::string counterText(const Value& v) { return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " "; }
+// The row as the journal stores it, over `base` (the stored row it is
+// written onto, or a blank one): the fields the edit copy holds replaced.
+common::JournalRecord recordOf(const DocumentKey& key, const EditRow& r, char letter, const std::string& user,
+                               common::JournalRecord base = {}) {
+  const Cents amount = Cents::of(r.amount);
+  const double protocol = parseNumber(r.protocol);
+  base.date = key.date;
+  base.type = key.type;
+  base.cls = key.cls;
+  base.number = key.number;
+  base.letter = common::rowLetterOf(letter);
+  base.kind = common::partyKindOf(r.kind);
+  base.code = r.code;
+  base.debit = r.side == "D" ? amount : Cents();
+  base.credit = r.side == "A" ? amount : Cents();
+  base.vatCode = r.vatCode;
+  base.vat = Cents::of(r.vat);
+  base.descr = r.descr;
+  base.refDate = r.refDate;
+  base.refType = r.refType;
+  base.refNumber = r.refNumber;
+  base.dueDate = r.dueDate;
+  base.vatStatus = r.vatStatus;
+  base.protocol = protocol > 0 ? zeroPadded(static_cast<long long>(protocol), 4) : "";
+  base.sub = r.sub;
+  base.counterpart = r.counterpart;
+  base.user = user;
+  return base;
+}
+
+common::JournalRecord storedRecord(dbf::WorkArea& mov, uint32_t recno) {
+  data::TableVisit visit(mov);
+  return mov.goTo(recno) ? common::journalRecordOf(mov) : common::JournalRecord{};
+}
+
+data::Document others(Runtime& rt, const std::vector<EditRow>& rows) {
+  data::Document doc;
+  AnalyticProtocol::addUpdates(rt, rows, doc);
+  return doc;
+}
 
 class Save {
  public:
   Save(Runtime& rt, const DocumentWrite& w, dbf::WorkArea& mov) : rt_(rt), w_(w), rows_(w.rows), mov_(mov) {}
 
   common::Outcome run(Value* counterAfter) {
-    auto& areas = rt_.service<dbf::WorkAreas>();
-    SaveLock lock(rt_);
-    if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
-    areas.select(mov_.number());
-    data::Document doc = gather();
-    data::DocumentWriter writer(rt_);
-    writer.addCheck([this](Runtime&) { return underLocks(); });
-    const data::WriteOutcome out = writer.write(doc);
-    areas.select(mov_.number());
+    Posting posting;
+    posting.documents.push_back(document());
+    posting.others = others(rt_, rows_);
+    posting.checks.push_back([this](Runtime&) { return missingWithholding(); });
+    PostResult result;
+    common::Outcome out = JournalGateway::post(rt_, posting, &result);
+    rt_.service<dbf::WorkAreas>().select(mov_.number());
     if (!out.ok()) {
       if (counterAfter && w_.exists) *counterAfter = storedCounter();
-      if (!refusal_.empty()) return refused(refusal_, refusalTitle_);
-      common::Outcome failed = refused(data::writerReason(out.message));
-      failed.error = out.error;
-      return failed;
+      return out.endWith(kNotSaved);
     }
     AnalyticProtocol::rememberLastCode(rt_, rows_);
     if (counterAfter) {
-      mov_.goTo(out.recnos.front());
+      mov_.goTo(w_.exists ? w_.head : result.recnos.front());
       *counterAfter = mov_.value(MovField::kCounter);
     }
     return common::Outcome::done();
@@ -80,33 +111,42 @@ class Save {
     return mov_.value(MovField::kCounter);
   }
 
-  // Every change of the save, in the order they are written.
-  data::Document gather() {
-    data::Document doc;
+  // The document as the gateway takes it: the head row first, the further
+  // rows on the stored records in list order, then added, the records left
+  // on the list removed, the withholding rows B that go removed, the copies
+  // of the withholding rows of the invoices a payment pays added, the
+  // opening-balance L rows rebuilt.
+  PostedDocument document() {
+    PostedDocument d;
     const std::vector<uint32_t> b = withholdingRowsToRemove();
     if (!b.empty()) {
       rows_.front().refDate = Date();
       rows_.front().refType.clear();
       rows_.front().refNumber.clear();
     }
-    data::FieldValues head = DocumentWriter::rowFields(w_.key, rows_.front(), 'A', w_.user);
+    auto put = [&](size_t i, std::optional<uint32_t> record) {
+      const char letter = i == 0 ? 'A' : DocumentWriter::letterOf(rows_[i], i);
+      if (record) d.rewritten.emplace_back(*record, recordOf(w_.key, rows_[i], letter, w_.user, storedRecord(mov_, *record)));
+      else d.added.push_back(recordOf(w_.key, rows_[i], letter, w_.user));
+    };
     if (w_.exists) {
-      head.emplace_back("NET_FLG", Value::text(std::string(1, master::nextCounter(counterText(w_.counter)[0]))));
-      doc.replace("mov", w_.head, std::move(head));
+      d.head = std::make_pair(w_.head, w_.counter);
+      put(0, w_.head);
     } else {
-      doc.append("mov", std::move(head));
+      put(0, std::nullopt);
     }
-    for (size_t i = 1; i < rows_.size(); ++i) {
-      data::FieldValues f = DocumentWriter::rowFields(w_.key, rows_[i], DocumentWriter::letterOf(rows_[i], i), w_.user);
-      if (i - 1 < w_.records.size()) doc.replace("mov", w_.records[i - 1], std::move(f));
-      else doc.append("mov", std::move(f));
-    }
-    for (size_t i = rows_.size() - 1; i < w_.records.size(); ++i) doc.erase("mov", w_.records[i]);
-    for (uint32_t rec : b) DocumentRemoval::addRemoval(doc, "mov", rec);
-    for (const WithholdingCopy& c : w_.withholdingCopies) doc.append("mov", c.fields);
-    openingBalance(doc);
-    AnalyticProtocol::addUpdates(rt_, rows_, doc);
-    return doc;
+    for (size_t i = 1; i < rows_.size(); ++i)
+      put(i, i - 1 < w_.records.size() ? std::optional<uint32_t>(w_.records[i - 1]) : std::nullopt);
+    for (size_t i = rows_.size() - 1; i < w_.records.size(); ++i) d.removed.push_back(w_.records[i]);
+    d.removed.insert(d.removed.end(), b.begin(), b.end());
+    for (const WithholdingCopy& c : w_.withholdingCopies)
+      d.added.push_back(common::journalRecordOf([&c](const char* name) {
+        for (const auto& [field, value] : c.fields)
+          if (field == name) return value;
+        return Value();
+      }));
+    openingBalance(d);
+    return d;
   }
 
   // A payment without its withholding attached, or without party rows, loses
@@ -130,11 +170,11 @@ class Save {
 
   // An opening balance "BA" of a company without open items: its L rows are
   // rebuilt, one per customer or supplier row.
-  void openingBalance(data::Document& doc) {
+  void openingBalance(PostedDocument& d) {
     if (!w_.exists || w_.openItems || w_.key.type != "BA") return;
     const std::vector<uint32_t> l = rowsWithLetter(mov_, w_.key, 'L');
     if (l.empty()) return;
-    for (uint32_t rec : l) DocumentRemoval::addRemoval(doc, "mov", rec);
+    d.removed.insert(d.removed.end(), l.begin(), l.end());
     const Date start = Date::fromYmd(w_.key.date.year(), 1, 1);
     DocumentKey key = w_.key;
     key.date = start;
@@ -146,19 +186,11 @@ class Save {
       row.refType = "BA";
       row.refNumber = w_.key.number;
       row.descr = std::string("Bil.Apertura ") + (r.kind == "C" ? "Clienti" : "Fornitori") + " senza partite aperte";
-      doc.append("mov", DocumentWriter::rowFields(key, row, 'L', w_.user));
+      d.added.push_back(recordOf(key, row, 'L', w_.user));
     }
   }
 
-  // The checks that need the locks: the identity of a new document free,
-  // the head row of an existing one unchanged since it was read, the
-  // withholding rows to copy still there.
-  std::string underLocks() {
-    refusal_ = w_.exists ? changedHead() : takenIdentity();
-    if (refusal_.empty()) refusal_ = missingWithholding();
-    return refusal_;
-  }
-
+  // Under the locks: the withholding rows to copy still there.
   std::string missingWithholding() {
     for (const WithholdingCopy& c : w_.withholdingCopies)
       if (!mov_.goTo(c.source) || mov_.deleted() || common::rowLetterAt(mov_) != common::RowLetter::Withholding)
@@ -166,32 +198,10 @@ class Save {
     return {};
   }
 
-  std::string takenIdentity() {
-    {
-      data::TableVisit mov(rt_, "mov");
-      mov->setOrder(Numbering::kByDate);
-      if (mov->seek(Value::text(w_.key.text()), true, false) && mov->found()) return master::duplicateKeyText(w_.key.text());
-    }
-    if (!w_.annual) return {};
-    if (std::optional<Date> d = Numbering::storedDate(rt_, w_.key.type, w_.key.number))
-      return "Il numero " + w_.key.number + " del tipo " + w_.key.type + " \xE8 gi\xE0 usato dal documento del " +
-             d->format("dd/mm/yyyy") + ".";
-    return {};
-  }
-
-  std::string changedHead() {
-    mov_.goTo(w_.head);
-    if (counterText(mov_.value(MovField::kCounter)) == counterText(w_.counter)) return {};
-    refusalTitle_ = master::kChangedTitle;
-    return master::changedRecordText();
-  }
-
   Runtime& rt_;
   const DocumentWrite& w_;
   std::vector<EditRow> rows_;  // the rows as written (the head's reference may be cleared)
   dbf::WorkArea& mov_;
-  std::string refusal_;
-  const char* refusalTitle_ = "ERRORE";
 };
 
 }  // namespace
@@ -238,7 +248,7 @@ common::Outcome DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value
   if (w.rows.empty()) return common::Outcome::done();
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   dbf::WorkArea* semnet = data::openArea(rt, "semnet");
-  if (!mov || !semnet) return refused("Archivio dei movimenti non aperto.");
+  if (!mov || !semnet) return common::Outcome::refused("Archivio dei movimenti non aperto.").endWith(kNotSaved);
   data::TableVisit keep(rt, "mov");
   auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
   common::Outcome out = Save(rt, w, *mov).run(counterAfter);

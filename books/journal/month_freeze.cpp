@@ -11,6 +11,8 @@
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/numbering.h"
+#include "books/journal/journal_gateway.h"
+#include "books/journal/progressive_rule.h"
 #include "books/journal/warehouse_freeze_side.h"
 #include "platform/console/console.h"
 #include "platform/core/cents.h"
@@ -50,15 +52,7 @@ bool seekFlags(dbf::WorkArea& tabe) {
   return tabe.seek(Value::text(kFlagsKey), false, false) && tabe.found();
 }
 
-struct Sums {
-  int64_t openDebit = 0, openCredit = 0, debit = 0, credit = 0;
-};
-using Account = std::tuple<std::string, std::string, std::string>;  // kind, code, sub (padded)
-
-bool counted(dbf::WorkArea& m) {
-  const std::string cls = m.text("CDOC"), letter = m.text("RIGA");
-  return (cls == "A" || cls == "V" || cls == "P") && letter.find_first_of("BDHLP") == std::string::npos;
-}
+bool counted(const common::JournalRecord& r) { return ProgressiveRule::counted(r); }
 
 // The date being read, centred on the bottom row of the wait window.
 void showDate(Runtime& rt, const forms::Window& w, Date d) {
@@ -69,43 +63,22 @@ void showDate(Runtime& rt, const forms::Window& w, Date d) {
 }
 
 // The month's sums per account, read from `mov` as the freeze counts them.
-std::map<Account, Sums> monthSums(Runtime& rt, int month, Sums& total, const forms::Window* wait) {
-  std::map<Account, Sums> out;
+std::map<ProgressiveAccount, ProgressiveSums> monthSums(Runtime& rt, int month, ProgressiveSums& total,
+                                                       const forms::Window* wait) {
+  std::map<ProgressiveAccount, ProgressiveSums> out;
   data::TableVisit mov(rt, "mov");
   if (!mov) return out;
   const int year = DocumentTypes::currentYear(rt);
   mov->setOrder(Numbering::kByDate);
   mov->seek(Value::text(Date::fromYmd(year, month, 1).dtos()), true, false);
   for (; !mov->eof(); mov->skip(1)) {
-    const Date d = mov->value("DATA").asDate();
-    if (d.empty() || d.year() != year || d.month() != month) break;
-    if (!counted(*mov)) continue;
-    if (wait) showDate(rt, *wait, d);
-    Sums& s = out[{mov->text("CONTIP"), mov->text("CODICE"), mov->text("SCONTO")}];
-    const std::string type = mov->text("CAUS");
-    const int64_t debit = Cents::of(mov->number("DARE")).count(), credit = Cents::of(mov->number("AVERE")).count();
-    if (type == "BA" || type == "AP") {
-      s.openDebit += debit;
-      s.openCredit += credit;
-    }
-    if (type == "BC" || type == "WC" || type == "W " || type == "WA") continue;
-    s.debit += debit;
-    s.credit += credit;
-    total.debit += debit;
-    total.credit += credit;
+    const common::JournalRecord r = common::journalRecordOf(*mov);
+    if (r.date.empty() || r.date.year() != year || r.date.month() != month) break;
+    if (!counted(r)) continue;
+    if (wait) showDate(rt, *wait, r.date);
+    ProgressiveRule::add(out[ProgressiveRule::accountOf(r)], total, r, +1);
   }
   return out;
-}
-
-data::FieldValues progressive(const Account& a, const std::string& month, const Sums& s) {
-  return {{"CONTIP", Value::text(std::get<0>(a))},
-          {"CODICE", Value::text(std::get<1>(a))},
-          {"SCONTO", Value::text(std::get<2>(a))},
-          {"MESE", Value::text(month)},
-          {"ADARE", Value::number(Cents::whole(s.openDebit).amount(), 13, 2)},
-          {"AAVERE", Value::number(Cents::whole(s.openCredit).amount(), 13, 2)},
-          {"DARE", Value::number(Cents::whole(s.debit).amount(), 13, 2)},
-          {"AVERE", Value::number(Cents::whole(s.credit).amount(), 13, 2)}};
 }
 
 // The removal of the month's progressives from the current `prg`.
@@ -187,52 +160,56 @@ common::Outcome MonthFreeze::removeMonth(Runtime& rt, std::string_view month) {
   return removed;
 }
 
-bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
+common::Outcome MonthFreeze::freeze(Runtime& rt, std::string_view monthText, bool* unbalanced,
+                                    const forms::Window* wait) {
   dbf::WorkArea* prg = rt.service<dbf::WorkAreas>().current();
-  if (!prg) return false;
+  if (!prg) return common::Outcome::refused("Archivio dei progressivi non aperto.");
   const std::string mm(monthText);
   const int month = std::stoi(mm);
-  Ref<forms::Window> window = wait ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ") : Ref<forms::Window>();
-  Sums total;
-  std::map<Account, Sums> sums = monthSums(rt, month, total, window.get());
-  if (window) window->close(rt);
+  ProgressiveSums total;
+  const std::map<ProgressiveAccount, ProgressiveSums> sums = monthSums(rt, month, total, wait);
+  auto undo = [&](common::Outcome failed) {
+    if (common::Outcome removed = removeMonth(rt, mm); !removed.ok()) failed.message += "\n" + removed.message;
+    return failed;
+  };
   if (total.debit != total.credit) {
-    forms::Alert(rt, {"\xA7" "Congelamento impossibile:\xA7" "Dare      := " + shown(rt, total.debit, "@E 99,999,999,999.99") +
-                          "\xA7" "Avere     := " + shown(rt, total.credit, "@E 99,999,999,999.99") +
-                          "\xA7" "Sbilancio := " + shown(rt, total.debit - total.credit, "@E 99,999,999,999.99") + "\xA7",
-                      forms::alertButtons(1)})
-        .run();
-    common::tell(rt, removeMonth(rt, mm));
-    setCong(rt, month, "N");
-    return false;
+    if (unbalanced) *unbalanced = true;
+    return undo(common::Outcome::refused(
+        "\xA7" "Congelamento impossibile:\xA7" "Dare      := " + shown(rt, total.debit, "@E 99,999,999,999.99") +
+        "\xA7" "Avere     := " + shown(rt, total.credit, "@E 99,999,999,999.99") +
+        "\xA7" "Sbilancio := " + shown(rt, total.debit - total.credit, "@E 99,999,999,999.99") + "\xA7"));
   }
   // The month's old progressives go and the new ones come in one write:
   // either the month is frozen anew or it stays as it was.
   data::Document doc;
   addMonthRemoval(*prg, mm, doc);
-  for (const auto& [account, s] : sums) doc.append(prg->alias(), progressive(account, mm, s));
-  Sums r;
+  for (const auto& [account, s] : sums) doc.append(prg->alias(), ProgressiveRule::fields(account, mm, s));
+  ProgressiveSums r;
   r.debit = total.debit;
   r.credit = total.credit;
-  doc.append(prg->alias(), progressive({"R", "000000", ""}, mm, r));
+  doc.append(prg->alias(), ProgressiveRule::fields(ProgressiveRule::totalAccount(), mm, r));
   std::string failure;
-  {
-    Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
-      if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
-      return Value::logical(false);
-    });
-    const data::WriteOutcome out = data::DocumentWriter(rt).write(doc);
-    if (!out.ok() && failure.empty()) failure = data::writerReason(out.message);
-  }
+  data::DocumentWriter writer(rt);
+  const data::WriteOutcome out = JournalGateway::trappedWrite(rt, writer, doc, failure);
+  if (!out.ok() && failure.empty()) failure = data::writerReason(out.message);
   prg->setOrder(1);
-  if (!failure.empty()) {
-    common::tell(rt, removeMonth(rt, mm));
-    setCong(rt, month, "N");
-    forms::msgStop(rt, "Congelamento del mese " + mm + " non riuscito:\n" + failure, "ERRORE");
-    return false;
-  }
+  if (!failure.empty())
+    return undo(common::Outcome::refused("Congelamento del mese " + mm + " non riuscito:\n" + failure));
   emptyTrialBalance(rt);
-  return true;
+  return common::Outcome::done();
+}
+
+bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
+  const std::string mm(monthText);
+  Ref<forms::Window> window = wait ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ") : Ref<forms::Window>();
+  bool unbalanced = false;
+  const common::Outcome out = freeze(rt, mm, &unbalanced, window.get());
+  if (window) window->close(rt);
+  if (out.ok()) return true;
+  setCong(rt, std::stoi(mm), "N");
+  if (unbalanced) forms::Alert(rt, {out.message, forms::alertButtons(1)}).run();
+  else common::tell(rt, out);
+  return false;
 }
 
 namespace {

@@ -19,6 +19,10 @@
 #include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 
+namespace kob::forms {
+class Window;
+}
+
 namespace kob::journal {
 
 class MonthFreeze {
@@ -36,10 +40,16 @@ class MonthFreeze {
   // DELGELATO on the current progressive table: every row of the month
   // deleted in one write, or none (the failure's text in the outcome).
   static common::Outcome removeMonth(Runtime& rt, std::string_view month);
-  // CONGELA on the current `prg` (with `mov` open): the month's old rows
-  // removed and its new ones added in one write. True when frozen; false
-  // (after the imbalance alert or the failure told) leaves no progressives
-  // of the month and sets its element of CONG, when visible, to "N".
+  // CONGELA on the current `prg` (with `mov` open), showing nothing: the
+  // month's old rows removed and its new ones added in one write. A month
+  // that does not balance (`unbalanced` set) or a write that fails leaves
+  // no progressives of the month; the outcome says why. `wait`, when
+  // given, shows the date being read.
+  static common::Outcome freeze(Runtime& rt, std::string_view month, bool* unbalanced = nullptr,
+                                const forms::Window* wait = nullptr);
+  // The same for the screens: true when frozen; false after the imbalance
+  // alert or the failure told, with the month's element of CONG, when
+  // visible, set to "N".
   static bool freezeMonth(Runtime& rt, std::string_view month, bool wait = true);
   // PRG135: the freezing screen; with `december` the December
   // recomputation without a form.

@@ -1,6 +1,8 @@
 // Next numbers, stored dates and the date order of document numbers.
 #include "books/journal/numbering.h"
 
+#include <algorithm>
+
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/number.h"
@@ -13,7 +15,9 @@ std::string monthKey(Date d) {
   return m.size() < 2 ? " " + m : m;
 }
 
-long long numberOf(dbf::WorkArea& a) { return static_cast<long long>(parseNumber(a.text("NDOC"))); }
+long long numberOf(dbf::WorkArea& a, const char* field = "NDOC") {
+  return static_cast<long long>(parseNumber(a.text(field)));
+}
 
 }  // namespace
 
@@ -25,6 +29,8 @@ std::string Numbering::next(Runtime& rt, std::string_view typeText, Date date) {
   const char cls = info ? info->cls : ' ';
   data::TableVisit t(rt, tableOf(cls));
   if (!t) return zeroPadded(1, 6);
+  if (info && (cls == 'C' || cls == 'S') && info->annual())
+    return zeroPadded(std::stoll(nextDeliveryNote(rt, type)), 6);
   long long last = 0;
   if (info && !info->annual()) {
     t->setOrder(kByMonth);
@@ -34,6 +40,25 @@ std::string Numbering::next(Runtime& rt, std::string_view typeText, Date date) {
     if (t->seek(Value::text(type), false, true) && t->found()) last = numberOf(*t);
   }
   return zeroPadded(last + 1, 6);
+}
+
+std::string Numbering::nextDeliveryNote(Runtime& rt, std::string_view typeText) {
+  data::TableVisit mag(rt, "mag");
+  if (!mag) return "1";
+  const std::string type = padRight(typeText, 2);
+  const int year = DocumentTypes::currentYear(rt);
+  long long fromNotes = 1, fromHeads = 1;
+  mag->setOrder(kNotesByReference);
+  if (mag->seek(Value::text(type), false, true) && mag->found()) {
+    for (; !mag->bof() && !mag->eof() && mag->text("CAUSB") == type; mag->skip(-1)) {
+      if (mag->value("DATAB").asDate().year() != year) continue;
+      fromNotes = numberOf(*mag, "NDOCB") + 1;
+      break;
+    }
+  }
+  mag->setOrder(kByNumber);
+  if (mag->seek(Value::text(type), false, true) && mag->found()) fromHeads = numberOf(*mag, "NDOC") + 1;
+  return std::to_string(std::max(fromNotes, fromHeads));
 }
 
 std::optional<Date> Numbering::storedDate(Runtime& rt, std::string_view typeText, std::string_view number) {

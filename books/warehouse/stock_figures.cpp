@@ -4,6 +4,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
+#include "books/journal/numbering.h"
 #include "books/warehouse/mag_orders.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_types.h"
@@ -36,12 +37,6 @@ double sumFrom(Runtime& rt, int order, const std::string& key, size_t keyLength)
   return roundHalfAway(total, 2);
 }
 
-long numberOf(const std::string& text) {
-  const std::string t = trimmed(text);
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char ch) { return std::isdigit(ch); })) return 0;
-  return std::stol(t);
-}
-
 }  // namespace
 
 double Stock::article(Runtime& rt, std::string_view code) {
@@ -55,23 +50,7 @@ double Stock::lot(Runtime& rt, std::string_view code, std::string_view lot) {
 }
 
 std::string Stock::nextDeliveryNumber(Runtime& rt, std::string_view type) {
-  data::TableVisit mag(rt, "mag");
-  if (!mag) return "1";
-  const std::string t = padRight(type, 2);
-  const int year = journal::DocumentTypes::currentYear(rt);
-  long fromNotes = 1, fromHeads = 1;
-  mag->setOrder(mag_order::kByNoteReference);
-  if (mag->seek(Value::text(t), false, true) && mag->found()) {
-    for (; !mag->bof() && !mag->eof() && mag->text("CAUSB") == t; mag->skip(-1)) {
-      if (mag->date("DATAB").year() != year) continue;
-      fromNotes = numberOf(mag->text("NDOCB")) + 1;
-      break;
-    }
-  }
-  mag->setOrder(mag_order::kHeadsByType);
-  if (mag->seek(Value::text(t), false, true) && mag->found())
-    fromHeads = numberOf(mag->text(MovField::kNumber)) + 1;
-  return std::to_string(std::max(fromNotes, fromHeads));
+  return journal::Numbering::nextDeliveryNote(rt, type);
 }
 
 }  // namespace kob::warehouse

@@ -110,6 +110,7 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
 
   const Date end = journal::DocumentTypes::yearEnd(rt_);
   YearWrite write(rt_, kCloseStep);
+  write.closing();
   if (launcher_) write.addAll(secondSeriesRows(u014));
   auto party = [&](char kind, const char* number, const char* descr) {
     Cents sum;
@@ -156,13 +157,15 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
 
 common::Outcome Closing::recomputeDecember() {
   data::TableVisit prg(rt_, "prg", data::TableVisit::Keep::selection);
-  if (!journal::MonthFreeze::freezeMonth(rt_, "12", false))
-    return common::Outcome::refused("Chiusura eseguita, ma il ricalcolo di dicembre non \xE8 riuscito.");
+  const common::Outcome out = journal::MonthFreeze::freeze(rt_, "12");
+  if (!out.ok())
+    return common::Outcome::refused("Chiusura eseguita, ma il ricalcolo di dicembre non \xE8 riuscito:\n" + out.message);
   return common::Outcome::done();
 }
 
 common::Outcome Closing::closeSecondSeries(const std::string& u014) {
   YearWrite write(rt_, "Chiusura contabile W");
+  write.closing();
   write.addAll(secondSeriesRows(u014));
   common::Outcome out = write.write();
   if (!out.ok()) return out;
@@ -204,6 +207,7 @@ common::Outcome Closing::removeEntries(bool opening) {
   const std::string own = opening ? "BA" : "BC", second = opening ? "WA" : "WC";
   const bool launcher = launcher_;
   YearWrite write(rt_, opening ? "Cancellazione dell'apertura" : "Cancellazione della chiusura");
+  if (!opening) write.closing();
   write.removeAll(readRows(*mov, day, day, [&](const JournalRecord& r) {
     return r.type == own || (launcher && r.type == second);
   }));

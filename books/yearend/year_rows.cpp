@@ -2,6 +2,7 @@
 #include "books/yearend/year_rows.h"
 
 #include "books/journal/numbering.h"
+#include "books/journal/progressive_rule.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -61,10 +62,7 @@ void putSigned(JournalRecord& r, Cents amount, bool credit) {
 
 std::string number6(long n) { return zeroPadded(static_cast<int>(n), 6); }
 
-bool countedRow(const JournalRecord& r) {
-  return (r.cls == 'A' || r.cls == 'V' || r.cls == 'P') && !common::outsideTotals(r.letter) &&
-         r.letter != RowLetter::Description;
-}
+bool countedRow(const JournalRecord& r) { return journal::ProgressiveRule::counted(r); }
 
 bool allFrozen(const std::string& flags) { return flags.size() >= 12 && flags.substr(0, 12).find('N') == std::string::npos; }
 

@@ -1,10 +1,8 @@
 // YearWrite: one generated document (or one deletion) of the year-end as
-// one all-or-nothing write: the journal rows removed, rewritten and added,
-// and, in the same write, the progressives `prg` of every frozen month the
-// rows fall in brought to what the month freeze would store for them
-// (records added, updated, or removed when no row of theirs is left; the
-// month's total record too). Rows the freeze leaves out (closing "BC",
-// "WC", rows B, D, H, L, P, classes other than A, V, P) leave `prg` alone.
+// one posting through the journal's gateway: the journal rows removed,
+// rewritten and added, and, in the same write, the progressives `prg` of
+// every frozen month the rows fall in kept as the month freeze stores them.
+// A year whose closing exists takes only the closing's own writes.
 //
 // A write that cannot be made leaves the journal and `prg` as they were;
 // the outcome's text names the step.
@@ -31,6 +29,11 @@ class YearWrite {
   // The stored row rewritten as `now`.
   void rewrite(const StoredRow& row, JournalRecord now) { rewritten_.push_back({row, std::move(now)}); }
   bool empty() const { return removed_.empty() && added_.empty() && rewritten_.empty(); }
+  // The year's closing itself, or its removal: written in a closed year.
+  YearWrite& closing() {
+    closing_ = true;
+    return *this;
+  }
 
   // The write on the open `mov` (and `tabe`; `prg` opened when a frozen
   // month needs it).
@@ -41,13 +44,12 @@ class YearWrite {
     StoredRow before;
     JournalRecord now;
   };
-  std::string addProgressives(data::Document& doc);
-
   Runtime& rt_;
   std::string step_;
   std::vector<StoredRow> removed_;
   std::vector<JournalRecord> added_;
   std::vector<Rewrite> rewritten_;
+  bool closing_ = false;
 };
 
 }  // namespace kob::yearend

@@ -17,7 +17,10 @@ folders of books/, books/common first. Rules:
   - calls by name between the modules follow the rules of by_name.py: a
     module's names are the constants of its <module>_names.h (public, like
     <module>_module.h), every name called is registered or to come, and no
-    call by name closes a cycle between modules.
+    call by name closes a cycle between modules;
+  - only books/journal writes the journal: no other module adds, replaces,
+    updates or erases rows of "mov" in a data::Document (it posts through
+    the journal's gateway, books/journal/journal_gateway.h).
 Usage: check_layers.py [--edges] [source root]. Prints one line per break,
 exit 1 if any; with --edges, prints the calls by name between the modules
 instead, one line per pair: "books/a -> books/b: NAME, NAME".
@@ -33,6 +36,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
 KEYWORDS = ('DEPS', 'PUBLIC_HEADERS')
 ADD_LIBRARY = re.compile(r'\badd_library\s*\(\s*(\w+)\s')
+JOURNAL_WRITE = re.compile(r'(\.\s*(append|replace|update|erase)\s*\(|\baddRemoval\s*\([^,()]*,)\s*"mov"')
+JOURNAL_MODULE = 'books/journal'
 LINK_CALL = re.compile(r'\btarget_link_libraries\s*\(\s*(\w+)\s+([^)]*)\)', re.S)
 
 
@@ -201,6 +206,21 @@ def test_breaks(root):
     return breaks
 
 
+def journal_write_breaks(root, dirs):
+    """Writes of the journal's rows outside the journal module."""
+    out = []
+    for path in sources(root, 'books'):
+        src = owner(path, dirs)
+        if src is None or src == JOURNAL_MODULE or not is_module(src):
+            continue
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                if JOURNAL_WRITE.search(line):
+                    out.append(f'{path}:{number}: writes rows of "mov" itself: post them through '
+                               f'{JOURNAL_MODULE}/journal_gateway.h')
+    return out
+
+
 def module_depends(root, dirs):
     """{module: modules it links or includes}, names headers left out."""
     folder_of, deps_of = libraries(root, dirs)
@@ -278,6 +298,7 @@ def main():
                     breaks.append(f'{path}:{number}: includes "{target}": {why}')
     breaks += library_breaks(root, dirs, rank)
     breaks += test_breaks(root)
+    breaks += journal_write_breaks(root, dirs)
     breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
     breaks += map_breaks(root, scan)
     for b in breaks:

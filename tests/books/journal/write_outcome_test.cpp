@@ -52,16 +52,18 @@ class WriteFault : public WriteOutcome {
   }
 };
 
-TEST_F(WriteFault, AFaultReturnsTheErrorRaisedAndWritesNothing) {
+// The fault comes back in the outcome, for the screen to tell; it does not
+// go through the error handler.
+TEST_F(WriteFault, AFaultComesBackInTheOutcomeAndWritesNothing) {
   kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
   const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 1)));
   fault.end();
   EXPECT_FALSE(out.ok());
-  ASSERT_TRUE(out.error);
-  EXPECT_EQ(out.error->subCode, data::DocumentWriter::kWrite);
-  EXPECT_EQ(fault.raised, std::vector<int>{data::DocumentWriter::kWrite});
+  EXPECT_FALSE(out.error);
+  EXPECT_TRUE(fault.raised.empty());
   EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
-  EXPECT_FALSE(out.untold());
+  EXPECT_NE(out.message.find("Documento non memorizzato."), std::string::npos) << out.message;
+  EXPECT_TRUE(out.untold());
   EXPECT_FALSE(waited());
   EXPECT_EQ(stored("P ", "000001", day(6, 1)).size(), 0u);
   areas().closeAll();

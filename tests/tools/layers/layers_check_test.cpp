@@ -189,6 +189,15 @@ TEST_F(LayersCheck, FailsOnEachBreakAndNamesIt) {
        "books/alfa/CMakeLists.txt: kob_alfa links kob_beta: sideways into module books/beta"},
       {"tests/vorlan/data/table_test.cpp", "#include \"app/app.h\"\n",
        "tests/vorlan/data/table_test.cpp:1: includes \"app/app.h\": a test of a lower layer"},
+      {"books/alfa/alfa_post.cpp", "void post(data::Document& doc) { doc.append(\"mov\", fields()); }\n",
+       "books/alfa/alfa_post.cpp:1: writes rows of \"mov\" itself: post them through "
+       "books/journal/journal_gateway.h"},
+      {"books/alfa/alfa_post.cpp", "void post(data::Document& d) {\n  d.erase( \"mov\", 7);\n}\n",
+       "books/alfa/alfa_post.cpp:2: writes rows of \"mov\" itself: post them through "
+       "books/journal/journal_gateway.h"},
+      {"books/alfa/alfa_post.cpp", "void post(data::Document& d) { DocumentRemoval::addRemoval(d, \"mov\", 7); }\n",
+       "books/alfa/alfa_post.cpp:1: writes rows of \"mov\" itself: post them through "
+       "books/journal/journal_gateway.h"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);

@@ -1,0 +1,322 @@
+// The one way into the journal: a posting checked, locked, numbered and
+// written all or nothing.
+#include "books/journal/journal_gateway.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "books/journal/document_removal.h"
+#include "books/journal/document_types.h"
+#include "books/journal/journal_area.h"
+#include "books/journal/month_freeze.h"
+#include "books/journal/numbering.h"
+#include "books/journal/progressive_rule.h"
+#include "books/journal/save_lock.h"
+#include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
+#include "vorlan/master/master_record.h"
+
+namespace kob::journal {
+namespace {
+
+using common::JournalRecord;
+using common::MovField;
+using common::RowLetter;
+
+using DocKey = std::tuple<Date, std::string, std::string>;  // date, type, number (padded)
+
+DocKey keyOf(const JournalRecord& r) { return {r.date, padRight(r.type, 2), padRight(r.number, 6)}; }
+
+std::string nameOf(const DocKey& k) {
+  const auto& [date, type, number] = k;
+  return "Documento " + std::string(trimRight(type)) + " " + std::string(trimRight(number)) + " del " +
+         (date.empty() ? std::string("(senza data)") : date.format("dd/mm/yyyy"));
+}
+
+std::string money(Cents c) { return c.plain(','); }
+
+std::string counterText(const Value& v) {
+  return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " ";
+}
+
+// The stored rows of the document of `k`, by record.
+std::map<uint32_t, JournalRecord> storedDocument(dbf::WorkArea& mov, const DocKey& k) {
+  std::map<uint32_t, JournalRecord> out;
+  const auto& [date, type, number] = k;
+  if (date.empty()) return out;
+  data::TableVisit visit(mov);
+  mov.setOrder(Numbering::kByDate);
+  const std::string prefix = date.dtos() + type + number;
+  for (mov.seek(Value::text(prefix), true, false); !mov.eof(); mov.skip(1)) {
+    if (mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber) != prefix)
+      break;
+    out.emplace(mov.recno(), common::journalRecordOf(mov));
+  }
+  return out;
+}
+
+// What is wrong with a document as it would stand; empty when sound.
+std::string documentProblem(const DocKey& k, const std::vector<JournalRecord>& rows, int year) {
+  int heads = 0;
+  Cents debit, credit;
+  std::set<char> classes;
+  for (const JournalRecord& r : rows) {
+    if (r.letter == RowLetter::Head) ++heads;
+    classes.insert(r.cls);
+    if (common::outsideTotals(r.letter)) continue;
+    if ((r.debit != Cents() || r.credit != Cents()) && trimRight(r.code).empty())
+      return "una riga ha un importo senza conto";
+    debit += r.debit;
+    credit += r.credit;
+  }
+  const Date date = std::get<0>(k);
+  if (heads == 0) return "manca la riga di testata";
+  if (heads > 1) return std::to_string(heads) + " righe di testata";
+  if (classes.size() > 1) return "le righe hanno classi diverse";
+  if (debit != credit)
+    return "dare " + money(debit) + " e avere " + money(credit) + " differiscono di " + money(debit - credit);
+  if (date.empty()) return "data mancante";
+  if (year > 0 && date.year() != year) return "data fuori dall'esercizio " + std::to_string(year);
+  return {};
+}
+
+bool hasDocumentOf(dbf::WorkArea& mov, const std::string& type) {
+  data::TableVisit visit(mov);
+  mov.setOrder(Numbering::kByNumber);
+  return mov.seek(Value::text(type), true, false) && !mov.eof() && mov.text(MovField::kType) == type;
+}
+
+class Post {
+ public:
+  Post(Runtime& rt, Posting& p, dbf::WorkArea& mov) : rt_(rt), p_(p), mov_(mov), year_(DocumentTypes::currentYear(rt)) {}
+
+  common::Outcome run(PostResult* result) {
+    readStored();
+    if (std::string why = validate(); !why.empty()) return refused(why);
+    SaveLock lock(rt_);
+    if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
+    if (std::string why = closedOrFrozen(); !why.empty()) return refused(why);
+    takeNumbers();
+    data::Document doc;
+    if (std::string why = gather(doc); !why.empty()) return refused(why);
+    data::DocumentWriter writer(rt_, p_.options);
+    writer.addCheck([this](Runtime&) { return underLocks(); });
+    for (const auto& check : p_.checks) writer.addCheck(check);
+    std::string failure;
+    const data::WriteOutcome out = JournalGateway::trappedWrite(rt_, writer, doc, failure);
+    if (!out.ok()) {
+      if (!refusal_.empty()) return refused(refusal_, refusalTitle_);
+      return refused(failure.empty() ? data::writerReason(out.message) : failure);
+    }
+    if (result) result->recnos = out.recnos;
+    return common::Outcome::done();
+  }
+
+ private:
+  common::Outcome refused(const std::string& why, const char* title = common::kErrorTitle) {
+    return common::Outcome::refused(why, title);
+  }
+
+  // The stored rows every removal and rewrite names, and those of the
+  // documents they belong to.
+  void readStored() {
+    data::TableVisit visit(mov_);
+    for (const PostedDocument& d : p_.documents) {
+      for (uint32_t rec : d.removed) readRecord(rec);
+      for (const auto& [rec, row] : d.rewritten) readRecord(rec);
+      if (d.head) readRecord(d.head->first);
+    }
+  }
+  void readRecord(uint32_t rec) {
+    if (before_.count(rec) || !mov_.goTo(rec) || mov_.deleted()) return;
+    before_.emplace(rec, common::journalRecordOf(mov_));
+  }
+
+  // Every document as the posting would leave it, checked.
+  std::string validate() {
+    std::map<DocKey, std::vector<JournalRecord>> after;
+    std::set<DocKey> existing;
+    for (const PostedDocument& d : p_.documents) {
+      for (uint32_t rec : d.removed) replaced_.insert(rec);
+      for (const auto& [rec, row] : d.rewritten) replaced_.insert(rec);
+    }
+    for (const auto& [rec, row] : before_) existing.insert(keyOf(row));
+    for (const DocKey& k : existing)
+      for (auto& [rec, row] : storedDocument(mov_, k))
+        if (!replaced_.count(rec)) after[k].push_back(std::move(row));
+    for (const PostedDocument& d : p_.documents) {
+      for (const auto& [rec, row] : d.rewritten) after[keyOf(row)].push_back(row);
+      for (const JournalRecord& row : d.added) {
+        JournalRecord r = row;
+        if (d.takeNumber) r.number = "?";
+        after[keyOf(r)].push_back(r);
+      }
+    }
+    for (const auto& [k, rows] : after) {
+      if (rows.empty()) continue;
+      if (std::string why = documentProblem(k, rows, year_); !why.empty())
+        return nameOf(k) + " non registrato: " + why + ".";
+    }
+    return {};
+  }
+
+  // Every row the posting touches, as stored and as it will be.
+  std::vector<JournalRecord> touched() const {
+    std::vector<JournalRecord> out;
+    for (const auto& [rec, row] : before_) out.push_back(row);
+    for (const PostedDocument& d : p_.documents) {
+      for (const auto& [rec, row] : d.rewritten) out.push_back(row);
+      out.insert(out.end(), d.added.begin(), d.added.end());
+    }
+    return out;
+  }
+
+  std::string closedOrFrozen() {
+    const std::vector<JournalRecord> rows = touched();
+    if (rows.empty()) return {};
+    if (!p_.closingOfYear && JournalGateway::yearClosed(rt_)) return JournalGateway::closedYearText(year_);
+    if (p_.frozen == FrozenMonths::KeepProgressives) return {};
+    const std::optional<std::string> flags = MonthFreeze::flags(rt_);
+    if (!flags) return {};
+    for (const JournalRecord& r : rows) {
+      if (r.cls == 'F' || r.date.empty() || (year_ > 0 && r.date.year() != year_)) continue;
+      if ((*flags)[static_cast<size_t>(r.date.month() - 1)] != 'N')
+        return "Il mese " + r.date.format("mm/yyyy") + " \xE8 congelato: " + nameOf(keyOf(r)) +
+               " non registrato.\nPer registrarlo scongelare il mese (\"Mesi congelati\").";
+    }
+    return {};
+  }
+
+  void takeNumbers() {
+    for (PostedDocument& d : p_.documents) {
+      if (!d.takeNumber || d.added.empty()) continue;
+      d.number = Numbering::next(rt_, d.added.front().type, d.added.front().date);
+      for (JournalRecord& r : d.added) r.number = d.number;
+    }
+  }
+
+  std::string gather(data::Document& doc) {
+    std::vector<std::pair<uint32_t, JournalRecord>> removed;
+    std::vector<JournalRecord> added;
+    for (const PostedDocument& d : p_.documents) {
+      for (const auto& [rec, row] : d.rewritten) {
+        data::FieldValues f = common::fieldValues(row);
+        if (d.head && d.head->first == rec)
+          f.emplace_back(MovField::kCounter,
+                         Value::text(std::string(1, master::nextCounter(counterText(d.head->second)[0]))));
+        doc.replace("mov", rec, std::move(f));
+        if (auto b = before_.find(rec); b != before_.end()) removed.push_back(*b);
+        added.push_back(row);
+      }
+      for (const JournalRecord& row : d.added) {
+        doc.append("mov", common::fieldValues(row));
+        added.push_back(row);
+      }
+      for (uint32_t rec : d.removed) {
+        DocumentRemoval::addRemoval(doc, "mov", rec);
+        if (auto b = before_.find(rec); b != before_.end()) removed.push_back(*b);
+      }
+    }
+    if (p_.frozen == FrozenMonths::KeepProgressives) {
+      if (const std::optional<std::string> flags = MonthFreeze::flags(rt_))
+        if (std::string why = ProgressiveRule::keepFrozen(rt_, *flags, year_, removed, added, doc); !why.empty())
+          return "Scrittura non eseguita: " + why + ".";
+    }
+    for (const data::RowChange& c : p_.others.rows()) {
+      switch (c.action) {
+        case data::RowAction::Append: doc.append(c.alias, c.fields); break;
+        case data::RowAction::Replace:
+          if (c.update) doc.update(c.alias, c.recno, c.update);
+          else doc.replace(c.alias, c.recno, c.fields);
+          break;
+        case data::RowAction::Delete: doc.erase(c.alias, c.recno); break;
+      }
+    }
+    return {};
+  }
+
+  // Under the locks: new numbers free, documents being edited unchanged.
+  std::string underLocks() {
+    for (const PostedDocument& d : p_.documents) {
+      if (d.head) refusal_ = changedHead(*d.head);
+      else if (d.removed.empty() && d.rewritten.empty() && !d.added.empty()) refusal_ = takenIdentity(d);
+      if (!refusal_.empty()) return refusal_;
+    }
+    return {};
+  }
+
+  std::string changedHead(const std::pair<uint32_t, Value>& head) {
+    mov_.goTo(head.first);
+    if (!mov_.deleted() && counterText(mov_.value(MovField::kCounter)) == counterText(head.second)) return {};
+    refusalTitle_ = master::kChangedTitle;
+    return master::changedRecordText();
+  }
+
+  // A new document's identity is free: no stored row of its date + type +
+  // number and, for an annual type, no head row of its type + number, but
+  // those the posting itself removes or rewrites.
+  std::string takenIdentity(const PostedDocument& d) {
+    const DocKey k = keyOf(d.added.front());
+    for (const auto& [rec, row] : storedDocument(mov_, k))
+      if (!replaced_.count(rec))
+        return nameOf(k) + " non registrato: il numero \xE8 gi\xE0 usato da un altro documento della stessa data.";
+    const std::optional<TypeInfo> info = DocumentTypes::find(rt_, std::get<1>(k));
+    if (info && !info->annual()) return {};
+    if (std::optional<Date> stored = otherHeadDate(std::get<1>(k), std::get<2>(k)))
+      return "Il numero " + std::string(trimRight(std::get<2>(k))) + " del tipo " + std::get<1>(k) +
+             " \xE8 gi\xE0 usato dal documento del " + stored->format("dd/mm/yyyy") + ".";
+    return {};
+  }
+
+  std::optional<Date> otherHeadDate(const std::string& type, const std::string& number) {
+    data::TableVisit visit(mov_);
+    mov_.setOrder(Numbering::kByNumber);
+    const std::string key = type + number;
+    for (mov_.seek(Value::text(key), true, false);
+         !mov_.eof() && mov_.text(MovField::kType) + mov_.text(MovField::kNumber) == key; mov_.skip(1))
+      if (!replaced_.count(mov_.recno())) return mov_.value(MovField::kDate).asDate();
+    return std::nullopt;
+  }
+
+  Runtime& rt_;
+  Posting& p_;
+  dbf::WorkArea& mov_;
+  const int year_;
+  std::map<uint32_t, JournalRecord> before_;
+  std::set<uint32_t> replaced_;  // stored records the posting removes or rewrites
+  std::string refusal_;
+  const char* refusalTitle_ = common::kErrorTitle;
+};
+
+}  // namespace
+
+bool JournalGateway::yearClosed(Runtime& rt) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  return mov && (hasDocumentOf(*mov, "BC") || hasDocumentOf(*mov, "WC"));
+}
+
+std::string JournalGateway::closedYearText(int year) {
+  const std::string y = year > 0 ? std::to_string(year) : std::string("corrente");
+  return "L'anno " + y + " \xE8 chiuso: le scritture di chiusura sono gi\xE0 registrate e nessun movimento dell'anno "
+         "pu\xF2 essere modificato.\nPer registrare ancora nell'anno usare \"Cancella bilancio di chiusura\", "
+         "poi eseguire di nuovo la chiusura.";
+}
+
+data::WriteOutcome JournalGateway::trappedWrite(Runtime& rt, data::DocumentWriter& writer, const data::Document& doc,
+                                                std::string& failure) {
+  Runtime::HandlerScope trap(rt, [&failure](Runtime&, ErrorObject& e) -> std::optional<Value> {
+    if (failure.empty()) failure = e.description.empty() ? e.summary() : e.description;
+    return Value::logical(false);
+  });
+  return writer.write(doc);
+}
+
+common::Outcome JournalGateway::post(Runtime& rt, Posting& posting, PostResult* result) {
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!mov) return common::Outcome::refused("Archivio dei movimenti non aperto.");
+  data::TableVisit keep(rt, "mov");
+  return Post(rt, posting, *mov).run(result);
+}
+
+}  // namespace kob::journal
