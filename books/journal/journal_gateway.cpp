@@ -95,7 +95,7 @@ class Post {
     readStored();
     if (std::string why = validate(); !why.empty()) return refused(why);
     SaveLock lock(rt_);
-    if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
+    if (common::Outcome taken = lock.take(p_.options); !taken.ok()) return refused(taken.message);
     if (std::string why = closedOrFrozen(); !why.empty()) return refused(why);
     takeNumbers();
     data::Document doc;

@@ -12,11 +12,12 @@ SaveLock::~SaveLock() {
   if (table_ && semnet_) semnet_->unlock(0);
 }
 
-common::Outcome SaveLock::take() {
+common::Outcome SaveLock::take(const data::WriterOptions& options) {
   semnet_ = data::openArea(rt_, "semnet");
   if (semnet_) {
     data::TableVisit visit(rt_, "semnet", data::TableVisit::Keep::selection);
-    table_ = data::fileWait(rt_);
+    table_ = options.askOnLock ? data::fileWait(rt_, options.lockSeconds)
+                               : data::fileWait(rt_, options.lockSeconds, std::string());
     if (!table_) return common::Outcome::refused("Archivio dei semafori bloccato da un altro utente.");
   }
   data::TableVisit mov(rt_, "mov", data::TableVisit::Keep::selection);

@@ -9,6 +9,7 @@
 #include "books/common/outcome.h"
 #include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document_writer.h"
 
 namespace kob::journal {
 
@@ -20,7 +21,9 @@ class SaveLock {
   SaveLock& operator=(const SaveLock&) = delete;
 
   // Takes both; refused, with the reason in Italian, when one is not had.
-  common::Outcome take();
+  // The table lock is tried for `options.lockSeconds`, then the user is
+  // asked to retry or give up, unless `options.askOnLock` is off.
+  common::Outcome take(const data::WriterOptions& options = {});
 
  private:
   Runtime& rt_;

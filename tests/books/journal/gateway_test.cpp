@@ -7,6 +7,7 @@
 #include "books/journal/journal_gateway.h"
 #include "books/journal/month_freeze.h"
 #include "journal_fixture.h"
+#include "tests/support/journal_conditions.h"
 #include "tests/support/write_fault.h"
 
 namespace kob::journal::test {
@@ -192,6 +193,34 @@ TEST_F(JournalGatewayTest, AClosedYearStaysClosed) {
   ASSERT_TRUE(JournalGateway::post(rt, removal).ok());
   EXPECT_FALSE(JournalGateway::yearClosed(rt));
   EXPECT_TRUE(post(pair(day(5, 2), "000002", 8)).ok());
+  expectSoundBooks();
+}
+
+KOB_JOURNAL_OTHER_WORKSTATION(JournalGatewayTest)
+
+TEST_F(JournalGatewayTest, AnotherWorkstationsLockOrNumberWritesNothing) {
+  const uint32_t before = rowCount();
+  {
+    kob::testing::OtherWorkstation other(dir, "JournalGatewayTest.OtherWorkstation");
+    ASSERT_TRUE(other.holdSaveLock());
+    Posting p;
+    p.options.askOnLock = false;
+    p.options.lockSeconds = 0.5;
+    p.documents.emplace_back();
+    p.documents.back().added = pair(day(3, 10), "000001", 5);
+    const common::Outcome out = JournalGateway::post(rt, p);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.message, "Archivio dei semafori bloccato da un altro utente.");
+    EXPECT_EQ(rowCount(), before);
+  }
+  // Planned here, taken there, refused here.
+  select("mov");
+  const std::string planned = call("NEXTMOVPN", {txt("P "), Value::date(day(3, 10))}).textCopy();
+  ASSERT_TRUE(kob::testing::OtherWorkstation::post(dir, "JournalGatewayTest.OtherWorkstation", "P ", planned,
+                                                   day(3, 9), "100104", "160201"));
+  const common::Outcome out = post(pair(day(3, 10), planned, 5));
+  EXPECT_EQ(out.message, "Il numero 000001 del tipo P  \xE8 gi\xE0 usato dal documento del 09/03/2026.");
+  EXPECT_EQ(stored("P ", planned, day(3, 10)).size(), 0u);
   expectSoundBooks();
 }
 
