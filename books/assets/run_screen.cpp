@@ -11,6 +11,7 @@
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/journal_save.h"
 #include "books/masterdata/masterdata_names.h"
 #include "platform/core/text.h"
@@ -83,7 +84,13 @@ void writeDocuments(Runtime& rt, const RunDate& when, const std::string& transit
 
 void runDepreciation(Runtime& rt, std::optional<Date> given) {
   ClosedAtEnd closed(rt);
-  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7*sfa\xA7*csp")) return;
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7mov\xA7*sfa\xA7*csp")) return;
+  // A closed year keeps its quotas as well as its documents.
+  if (journal::JournalGateway::yearClosed(rt)) {
+    forms::msgStop(rt, journal::JournalGateway::closedYearText(journal::DocumentTypes::currentYear(rt)),
+                   common::kErrorTitle);
+    return;
+  }
   if (definitiveYear(rt)) {
     forms::msgStop(rt, "Ammortamento definitivo gi\xE0 effettuato");
     return;

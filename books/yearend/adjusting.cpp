@@ -9,6 +9,7 @@
 #include "books/balance/balance_names.h"
 #include "books/common/open_item_key.h"
 #include "books/journal/document_types.h"
+#include "books/journal/journal_gateway.h"
 #include "books/masterdata/masterdata_names.h"
 #include "books/payments/payments_names.h"
 #include "books/yearend/year_rows.h"
@@ -59,8 +60,15 @@ bool Adjusting::replaceEarlier(const char* number, const char* question, YearWri
   return failed.ok();
 }
 
+std::optional<common::Outcome> Adjusting::closedYear(const char* step) {
+  if (!journal::JournalGateway::yearClosed(rt_)) return std::nullopt;
+  return common::Outcome::refused(std::string(step) + " non eseguita: " +
+                                  journal::JournalGateway::closedYearText(journal::DocumentTypes::currentYear(rt_)));
+}
+
 std::optional<common::Outcome> Adjusting::prepare(const Step& step, bool tablesOpen, YearWrite& write, std::string& account) {
   if (!tablesOpen) return common::Outcome::refused(std::string(step.name) + " impossibile");
+  if (std::optional<common::Outcome> closed = closedYear(step.name)) return closed;
   account = autoAccount(rt_, step.account);
   if (account.empty()) return common::Outcome::refused(missingAdjustingAccount(step.label));
   common::Outcome failed;
@@ -165,6 +173,7 @@ common::Outcome Adjusting::result() {
   const char* step = "Rilevazione utile/perdita";
   OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7mov\xA7" "ana\xA7*prg");
   if (!tables.ok()) return common::Outcome::refused(std::string(step) + " impossibile: archivi non disponibili.");
+  if (std::optional<common::Outcome> closed = closedYear(step)) return *closed;
   const std::string u027 = autoAccount(rt_, "027"), u028 = autoAccount(rt_, "028"), u029 = autoAccount(rt_, "029");
   if (u028.empty()) return common::Outcome::refused(missingAdjustingAccount("UTILE DI ESERCIZIO"));
   if (u027.empty()) return common::Outcome::refused(missingAdjustingAccount("PERDITA DI ESERCIZIO"));

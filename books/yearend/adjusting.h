@@ -32,6 +32,8 @@ class Adjusting {
   bool replaceEarlier(const char* number, const char* question, class YearWrite& write, bool now,
                       common::Outcome& failed);
   std::string dateText() const;
+  // The refusal of a step in a year whose closing exists; nothing when open.
+  std::optional<common::Outcome> closedYear(const char* step);
   // What a step that moves rows names: its words, automatic account (code
   // and label), document number and the words of its overwrite question.
   struct Step {

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "assets_fixture.h"
 #include "books/journal/month_freeze.h"
 #include "platform/console/keys.h"
+#include "tests/support/journal_conditions.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
 
@@ -211,6 +215,34 @@ TEST_F(DepreciationRun, FrozenDecemberProgressivesFollowTheDocuments) {
   expectSoundBooks();
   runAt(day(12, 31), "SS");
   EXPECT_EQ(zaHeads("000001"), 1);
+  expectSoundBooks();
+}
+
+// Once the year's closing exists, the run changes neither the quotas nor
+// the journal: every file of the company stays as it was.
+TEST_F(DepreciationRun, AClosedYearRefusesTheRunAndKeepsEveryFile) {
+  fourAssets();
+  runAt(day(12, 31), "S");
+  ASSERT_EQ(zaHeads("000001"), 1);
+  kob::testing::closeYear(rt, kYear, "100104");
+  areas().closeAll();
+  auto files = [this] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.is_regular_file()) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+    return out;
+  };
+  // A new asset after the closing: a run would raise the year's depreciation.
+  addAsset({.code = "000005", .entry = day(9, 1)});
+  areas().closeAll();
+  const auto before = files();
+  backend->keys({key::kEnter});
+  call("KOB_AMMCIV", {Value::date(day(12, 31))});
+  EXPECT_TRUE(sawText("L'anno 2026 \xC3\xA8 chiuso: le scritture di chiusura sono gi\xC3\xA0 registrate"));
+  EXPECT_EQ(files(), before);
   expectSoundBooks();
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "books/journal/journal_gateway.h"
 #include "tests/books/yearend/yearend_fixture.h"
 
 namespace kob::yearend::test {
@@ -140,6 +141,25 @@ TEST_F(YearEndTest, DeletingTheClosingGivesBackTheRowsAndClosingAgainTheSameDocu
   expectClean(2025);
   ASSERT_TRUE(close().ok());
   EXPECT_EQ(document("BC", "000050", at(12, 31)), first);
+}
+
+// After the closing the adjusting entries are refused, naming the year and
+// the way back; after "Cancella bilancio di chiusura" they are taken again.
+TEST_F(YearEndTest, AClosedYearRefusesTheAdjustingEntriesUntilItsClosingIsDeleted) {
+  fixtureYear();
+  ASSERT_TRUE(adjustResult().ok());
+  freezeAll();
+  ASSERT_TRUE(close().ok());
+  const std::string mov = fileBytes(folder(2025) + "/mov001.dbf"), prg = fileBytes(folder(2025) + "/prg001.dbf");
+  for (common::Outcome out : {adjustResult(), Adjusting(rt, at(12, 31), answer(true)).nonDeductibleVat()}) {
+    EXPECT_FALSE(out.ok());
+    EXPECT_NE(out.message.find(journal::JournalGateway::closedYearText(2025)), std::string::npos) << out.message;
+  }
+  EXPECT_EQ(fileBytes(folder(2025) + "/mov001.dbf"), mov);
+  EXPECT_EQ(fileBytes(folder(2025) + "/prg001.dbf"), prg);
+  ASSERT_TRUE(Closing(rt, false).removeEntries(false).ok());
+  EXPECT_TRUE(adjustResult().ok());
+  expectClean(2025);
 }
 
 class OpeningTest : public YearEndTest {
