@@ -15,6 +15,7 @@ common::Outcome YearWrite::write() {
   journal::Posting posting;
   posting.frozen = journal::FrozenMonths::KeepProgressives;
   posting.closingOfYear = closing_;
+  posting.options.askOnLock = false;  // a lock not had in time refuses; the screen tells
   journal::PostedDocument stored;
   for (const StoredRow& s : removed_) stored.removed.push_back(s.recno);
   for (const Rewrite& w : rewritten_) stored.rewritten.emplace_back(w.before.recno, w.now);

@@ -56,9 +56,9 @@ inline std::vector<common::JournalRecord> twoRowDocument(const std::string& type
 }
 
 // Opens what the journal's writes need when it is not open: `semnet`,
-// `tabe`, `mov`, `prg`.
-inline void openJournalTables(Runtime& rt) {
-  for (const char* alias : {"semnet", "tabe", "mov", "prg"})
+// `tabe`, `mov` and, unless `progressives` is off, `prg`.
+inline void openJournalTables(Runtime& rt, bool progressives = true) {
+  for (const char* alias : {"semnet", "tabe", "mov", progressives ? "prg" : "mov"})
     if (!data::openArea(rt, alias)) {
       ASSERT_TRUE(callRegistered(rt, "NETAPRFILE", {Value::text(alias)}).asLogical()) << alias;
     }
@@ -142,7 +142,7 @@ class OtherWorkstation {
     rt.service<dbf::WorkAreas>().closeAll();  // the fixture's own folder
     rt.settings().defaultPath = d;
     rt.service<data::LockPause>().setRealTime(true);
-    openJournalTables(rt);
+    openJournalTables(rt, false);  // the progressives stay free for the tested writer
     if (r == "holdlock") {
       journal::SaveLock lock(rt);
       data::WriterOptions options;

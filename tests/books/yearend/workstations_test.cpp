@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/books/yearend/yearend_fixture.h"
+#include "tests/support/journal_conditions.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
 
@@ -29,6 +30,21 @@ TEST_F(YearEndWorker, Run) {
   ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
   std::ofstream(d + "/ready").put('1');
   ASSERT_TRUE(waitForMarker(d + "/release"));
+}
+
+KOB_JOURNAL_OTHER_WORKSTATION(YearEndWorker)
+
+// Another workstation saving (it holds the journal's save lock): the
+// adjusting entry is refused, the journal of the year unchanged.
+TEST_F(YearEndWorker, TheSaveLockHeldElsewhereStopsTheAdjustingEntry) {
+  fixtureYear();
+  const std::string before = fileBytes(folder(2025) + "/mov001.dbf");
+  kob::testing::OtherWorkstation other(folder(2025), "YearEndWorker.OtherWorkstation");
+  ASSERT_TRUE(other.holdSaveLock());
+  const common::Outcome out = adjustResult();
+  EXPECT_FALSE(out.ok());
+  EXPECT_NE(out.message.find("Archivio dei semafori bloccato da un altro utente."), std::string::npos) << out.message;
+  EXPECT_EQ(fileBytes(folder(2025) + "/mov001.dbf"), before);
 }
 
 class HeldJournal : public YearEndTest {
