@@ -5,6 +5,7 @@
 
 #include "books/journal/edit_rows.h"
 #include "books/journal/journal_area.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
@@ -29,14 +30,24 @@ common::Outcome DocumentRemoval::removeDocument(Runtime& rt, std::string_view ke
   dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current();
   if (!a) return common::Outcome::refused("");
   const std::string key(keyText.substr(0, 16));
-  data::Document doc;
+  std::vector<uint32_t> rows;
   {
     const int saved = a->order();
     a->setOrder(Numbering::kByDate);
-    for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1))
-      addRemoval(doc, a->alias(), a->recno());
+    for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1)) rows.push_back(a->recno());
     a->setOrder(saved);
   }
+  if (a->alias() == "mov") {
+    // The journal's rows go through its gateway, with its rules.
+    Posting posting;
+    posting.documents.emplace_back();
+    posting.documents.back().removed = rows;
+    common::Outcome out = JournalGateway::post(rt, posting);
+    if (!out.ok()) out.message = "Documento non cancellato: " + out.message;
+    return out;
+  }
+  data::Document doc;
+  for (uint32_t r : rows) addRemoval(doc, a->alias(), r);
   return notWritten(data::DocumentWriter(rt).write(doc), "Documento non cancellato: ");
 }
 

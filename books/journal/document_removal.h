@@ -3,8 +3,9 @@
 // - DELAUTPN (key: date as year-month-day + type + number): every row of
 //   the document has its identity (DATA, CAUS, CDOC, NDOC, RIGA) blanked
 //   and is deleted, as one write of the all-or-nothing writer: when a row
-//   cannot be locked nothing is removed and the outcome says so. The table's
-//   order is put back.
+//   cannot be locked nothing is removed and the outcome says so. The rows
+//   of `mov` go through the journal's gateway, with its rules (a frozen
+//   month, a closed year refuse). The table's order is put back.
 // - NEXRECPN: the next record of the list MSTRREC, taken off the list and
 //   locked; with the list used up, a blank record appended and locked.
 // - DELREMAININGRECS: deletes the records left on a list, all or none.

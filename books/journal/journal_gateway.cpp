@@ -81,10 +81,13 @@ std::string documentProblem(const DocKey& k, const std::vector<JournalRecord>& r
   return {};
 }
 
-bool hasDocumentOf(dbf::WorkArea& mov, const std::string& type) {
+// Whether a document of `type` dated `day` (any day when empty) exists.
+bool hasDocumentOf(dbf::WorkArea& mov, const std::string& type, Date day) {
   data::TableVisit visit(mov);
   mov.setOrder(Numbering::kByNumber);
-  return mov.seek(Value::text(type), true, false) && !mov.eof() && mov.text(MovField::kType) == type;
+  for (mov.seek(Value::text(type), true, false); !mov.eof() && mov.text(MovField::kType) == type; mov.skip(1))
+    if (day.empty() || mov.value(MovField::kDate).asDate() == day) return true;
+  return false;
 }
 
 class Post {
@@ -293,7 +296,10 @@ class Post {
 
 bool JournalGateway::yearClosed(Runtime& rt) {
   dbf::WorkArea* mov = data::openArea(rt, "mov");
-  return mov && (hasDocumentOf(*mov, "BC") || hasDocumentOf(*mov, "WC"));
+  if (!mov) return false;
+  // The closing is dated on the last day of the year.
+  const Date end = DocumentTypes::currentYear(rt) > 0 ? DocumentTypes::yearEnd(rt) : Date();
+  return hasDocumentOf(*mov, "BC", end) || hasDocumentOf(*mov, "WC", end);
 }
 
 std::string JournalGateway::closedYearText(int year) {

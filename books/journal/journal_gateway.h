@@ -5,29 +5,37 @@
 // `trs`, the marks of the source); post() writes all of it or nothing,
 // shows nothing and returns the outcome.
 //
-// The journal's invariants, kept here and nowhere else:
+// The journal's invariants, kept here and nowhere else (each with the test
+// that checks it, in tests/books/journal/):
 //  1. Every document the posting leaves in the journal has one head row,
 //     one class, balances to the cent (rows B, L, H, P aside), has no amount
 //     without an account, and is dated inside the company's year
 //     (JournalGatewayTest.EachBrokenDocumentIsRefusedAndNothingIsWritten).
 //  2. Writes are serialised across workstations by the save lock (`semnet`
 //     whole and the semaphore of `mov`); a lock not had refuses the posting
-//     (JournalWriters.TheSaveLockRefusedWritesNothing).
+//     (JournalGatewayTest.AnotherWorkstationsLockOrNumberWritesNothing).
 //  3. A row dated in a frozen month is refused, unless the posting keeps
 //     the progressives, in which case `prg` is brought, in the same write,
 //     to what the month freeze would store (ProgressiveRule, the one rule)
 //     (JournalGatewayTest.AFrozenMonthIsRefusedOrKeptInStep).
-//  4. Once the closing documents of the year exist ("BC", or "WC"), no
-//     write dated in the year is taken but the closing's own and its
-//     removal (JournalGatewayTest.AClosedYearStaysClosed).
+//  4. Once the closing documents of the year exist ("BC" or "WC" dated on
+//     its last day), no write dated in the year is taken but the closing's
+//     own and its removal (JournalGatewayTest.AClosedYearStaysClosed).
 //  5. A new document's date + type + number, and for an annual type its
-//     type + number, is free, checked under the locks; a document being
-//     rewritten still has the head row read when it was opened; a number
-//     to take is taken under the locks (JournalWriters.ANumberTakenByAnother
-//     WorkstationIsRefused).
+//     type + number, is free, checked under the locks (the rows the posting
+//     itself removes aside); a document being rewritten still has the head
+//     row read when it was opened; a number to take is taken under the
+//     locks (JournalGatewayTest.ANumberInUseIsRefusedUnlessThePostingRemovesIt,
+//     JournalGatewayTest.AnotherWorkstationsLockOrNumberWritesNothing,
+//     Workstations.SecondSaveOfOneDocumentIsRefused).
 //  6. Nothing is written when any of the above refuses; a failure while
 //     writing comes back in the outcome, never through the error handler
-//     (JournalGatewayTest.AWriteFaultComesBackInTheOutcome).
+//     (JournalGatewayFault.AWriteFaultComesBackInTheOutcome).
+// Every writer of the journal meets these under the same conditions; the
+// tests named *JournalWriters* or *Writer* of each module try its writers
+// against a frozen month, a closed year, a number taken by another
+// workstation and the save lock held by another workstation
+// (tests/support/journal_conditions.h).
 #pragma once
 
 #include <cstdint>
@@ -83,7 +91,8 @@ class JournalGateway {
   // The posting written all or nothing. A refusal's text is Italian and
   // says what was not done; nothing is shown but the lock waits.
   static common::Outcome post(Runtime& rt, Posting& posting, PostResult* result = nullptr);
-  // Whether the year of the open `mov` has its closing documents.
+  // Whether the year of the open `mov` has its closing documents ("BC" or
+  // "WC" dated 31 December).
   static bool yearClosed(Runtime& rt);
   // The refusal of a write in a closed year.
   static std::string closedYearText(int year);
