@@ -21,13 +21,6 @@
 
 namespace kob::fatturapa {
 
-// What the form gives beyond the document's data: the register's note and
-// the sending date.
-struct FormExtras {
-  std::string note;
-  Date sentDate;
-};
-
 class FpaForm {
  public:
   static constexpr const char* kName = "ftelet";

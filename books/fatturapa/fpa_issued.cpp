@@ -1,11 +1,10 @@
-// The box of an invoice already issued, its viewing, the signing by the
-// user's mode and the intermediary's check.
+// The box of an invoice already issued, its viewing, the PIN of the signing
+// device and the intermediary's check.
 #include "books/fatturapa/fpa_issued.h"
 
 #include "books/einvoice/einvoice_lent.h"
 #include "books/einvoice/einvoice_names.h"
 #include "books/einvoice/fel_register.h"
-#include "books/fatturapa/fpa_signer.h"
 #include "books/fatturapa/table_seek.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
@@ -18,9 +17,7 @@
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
-#include "vorlan/users/user_state.h"
 
 namespace kob::fatturapa {
 
@@ -68,32 +65,6 @@ void attachments(Runtime& rt, uint32_t record) {
   (void)callIfRegistered(rt, einvoice::names::kXmlEstraiAllegato, {Value::object(doc)});
 }
 
-// The user's signing mode: position 9 of the code table record "F" + user
-// code. The PIN kept before it is not read: it is asked at signing time.
-char signingMode(Runtime& rt) {
-  const std::string user = trimmed(rt.service<users::UserState>().code());
-  if (user.empty()) return ' ';
-  Seek t(rt, "tabe");
-  if (!t.find(1, "F" + user)) return ' ';
-  const std::string descr = t.text("DESCR");
-  return descr.size() >= 9 ? descr[8] : ' ';
-}
-
-// The PIN typed in the form "pinfel"; nothing when it is left with Esc.
-std::optional<std::string> askPin(Runtime& rt) {
-  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "pinfel");
-  if (!form) {
-    forms::msgStop(rt, "Maschera del PIN di firma non disponibile.", "ERRORE");
-    return std::nullopt;
-  }
-  PrivateScope scope(rt);
-  Value& pin = scope.declare("CPINFIRMA", Value::text(std::string(16, ' ')));
-  if (!forms::dataEntry(rt, *form)) return std::nullopt;
-  std::string typed = pin.isText() ? trimmed(pin.textCopy()) : std::string();
-  pin = Value::text(std::string(16, ' '));
-  return typed;
-}
-
 }  // namespace
 
 IssuedChoice IssuedActions::ask(Runtime& rt) {
@@ -115,25 +86,18 @@ void IssuedActions::apply(Runtime& rt, IssuedChoice choice, uint32_t record, con
   if (choice == IssuedChoice::Attachments) attachments(rt, record);
 }
 
-bool IssuedActions::signByUserMode(Runtime& rt, const std::string& file, bool publicAdmin) {
-  const char mode = signingMode(rt);
-  if (mode != 'T' && !(mode == 'P' && publicAdmin)) return false;
-  std::optional<std::string> pin = askPin(rt);
-  if (!pin) {
-    forms::msgInfo(rt, "Firma annullata: la fattura elettronica \xE8 archiviata senza firma.");
-    return false;
+std::optional<std::string> IssuedActions::askPin(Runtime& rt) {
+  std::optional<forms::FormSpec> form = rt.service<forms::FormCatalog>().find(rt, "pinfel");
+  if (!form) {
+    forms::msgStop(rt, "Maschera del PIN di firma non disponibile.", "ERRORE");
+    return std::nullopt;
   }
-  std::string problem;
-  Ref<forms::Window> notice = forms::showMessage(rt, "Firma del file in corso...");
-  std::optional<std::string> bytes = FpaSigner::sign(rt, file, *pin, problem);
-  if (notice) notice->close(rt);
-  if (!bytes) {
-    forms::msgExclamation(rt, problem);
-    return false;
-  }
-  const common::Outcome stored = FpaSigner::store(rt, file, *bytes);
-  if (stored.untold()) forms::msgExclamation(rt, stored.message);
-  return stored.ok();
+  PrivateScope scope(rt);
+  Value& pin = scope.declare("CPINFIRMA", Value::text(std::string(16, ' ')));
+  if (!forms::dataEntry(rt, *form)) return std::nullopt;
+  std::string typed = pin.isText() ? trimmed(pin.textCopy()) : std::string();
+  pin = Value::text(std::string(16, ' '));
+  return typed;
 }
 
 void IssuedActions::validate(Runtime& rt, const std::string& file, const std::string& account) {

@@ -6,17 +6,15 @@
 //   in the company's e-invoice folder and opens it in the browser
 //   (VRL_XMLOPENINBROWSER), then asks the intermediary's check; "Apri
 //   allegati" opens its attachment (XMLESTRAIALLEGATO); "Esci" nothing;
-// - signByUserMode: the user's signing mode (code table "F" + user code,
-//   DESCR 9: "T" every invoice, "P" those to public administrations) signs
-//   the stored file with the installation's signing command (fpa_signer.h);
-//   the PIN is typed in the form "pinfel" each time and goes to the
-//   command's standard input only (a PIN kept in DESCR 1-8 by older
-//   settings is never read: it would be a secret stored in clear);
+// - askPin: the PIN of the signing device typed in the form "pinfel" each
+//   time, for the signing by the user's mode (fpa_sign_mode.h); it is
+//   cleared from the form's variable at once;
 // - validate: with the intermediary's account (company setting A058) the
 //   file goes to its check, SF_VALIDATE, when that is there.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/lang/runtime.h"
@@ -31,8 +29,9 @@ class IssuedActions {
  public:
   static IssuedChoice ask(Runtime& rt);
   static void apply(Runtime& rt, IssuedChoice choice, uint32_t record, const std::string& account);
-  // True when the file was signed and the signed file stored.
-  static bool signByUserMode(Runtime& rt, const std::string& file, bool publicAdmin);
+  // The PIN typed; nothing when the form is left with Esc or missing (a
+  // message says so).
+  static std::optional<std::string> askPin(Runtime& rt);
   static void validate(Runtime& rt, const std::string& file, const std::string& account);
 };
 

@@ -76,6 +76,13 @@ struct FormData {
   std::string adminRef;
 };
 
+// What the form gives beyond the document's data: the register's note and
+// the sending date.
+struct FormExtras {
+  std::string note;
+  Date sentDate;
+};
+
 struct TransportData {
   bool present = false;
   bool hasCarrier = false;

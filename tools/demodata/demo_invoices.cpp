@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "books/fatturapa/fpa_generate.h"
+#include "books/fatturapa/fpa_issue.h"
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_save.h"
 #include "books/invoices/received_invoice.h"
@@ -162,16 +162,18 @@ bool addReceived(Runtime& rt, const std::string& folder, int year, int& saved, s
 }
 
 // The e-invoices of the sales, stored in the register and written to the
-// company's e-invoice folder; a problem goes to the report.
+// company's e-invoice folder; a problem goes to the report. A customer
+// without PEC or recipient code gets none.
 int generateEinvoices(Runtime& rt, const std::vector<InvoiceHeader>& sales, std::vector<std::string>& problems) {
+  const common::Confirm withoutAddress = [](const std::string&) { return false; };
   int done = 0;
   for (const InvoiceHeader& h : sales) {
-    KeyQueue& keys = rt.service<Console>().queue();
-    for (int i = 0; i < 8; ++i) keys.push(key::kEnter);
-    const fatturapa::GenerateOutcome g = fatturapa::FpaGenerate::run(rt, h.key.type, h.key.number, h.key.date, false, false);
-    keys.clear();
-    if (g.valid) ++done;
-    for (const std::string& p : g.problems) problems.push_back("fattura elettronica " + h.key.type + h.key.number + ": " + p);
+    fatturapa::IssueResult issued;
+    const common::Outcome out =
+        fatturapa::FpaIssue::generate(rt, {h.key.type, h.key.number, h.key.date, false}, withoutAddress, issued);
+    if (issued.stored) ++done;
+    if (!out.ok() && !out.message.empty())
+      problems.push_back("fattura elettronica " + h.key.type + h.key.number + ": " + out.message);
   }
   return done;
 }

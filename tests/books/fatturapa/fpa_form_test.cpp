@@ -35,6 +35,8 @@
 namespace kob::fatturapa {
 namespace {
 
+using test::Generated;
+
 namespace fs = std::filesystem;
 
 class DataFormBase : public test::GenerateTest {
@@ -48,16 +50,13 @@ class DataFormBase : public test::GenerateTest {
   }
 
   // A sale of 100.00 + VAT generated without the form (as the batch does).
-  GenerateOutcome firstSale() {
-    GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
-    EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated firstSale() {
+    Generated g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+    EXPECT_TRUE(g.stored);
     return g;
   }
   // FTELGENERA as the user's command runs it.
-  GenerateOutcome ask(const std::string& number, const Date& date) {
-    select("mov");
-    return FpaGenerate::run(rt, "V", number, date, false, true, true);
-  }
+  Generated ask(const std::string& number, const Date& date) { return generate("V", number, date, false, true); }
   pugi::xml_document parsed(const std::string& path) {
     pugi::xml_document x;
     EXPECT_TRUE(x.load_string(file(path).c_str())) << path;
@@ -93,7 +92,7 @@ class DataForm : public DataFormBase {};
 
 TEST_F(DataForm, RegenerateShowsTheStoredValuesAndKeepsWhatIsTyped) {
   KOB_NEEDS_SCHEMA();
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string number = lastNumber;
   backend->key(key::kEnter);                      // " Rigenera "
   backend->keys({key::kEnter, key::kEnter, key::kEnter});  // kind, number, sending date
@@ -111,14 +110,14 @@ TEST_F(DataForm, RegenerateShowsTheStoredValuesAndKeepsWhatIsTyped) {
   backend->keys({key::kEnter, key::kEnter});      // its id, its date
   backend->text("CIG123");
   backend->key(key::kF10);
-  const GenerateOutcome again = ask(number, Date::fromYmd(2026, 3, 10));
+  const Generated again = ask(number, Date::fromYmd(2026, 3, 10));
 
   EXPECT_TRUE(sawText("Fattura elettronica già emessa"));
   EXPECT_TRUE(sawText("Apri allegati"));
   EXPECT_TRUE(sawText("Dati fattura elettronica"));
   EXPECT_TRUE(sawText("TP02"));
-  ASSERT_TRUE(again.ran);
-  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  ASSERT_TRUE(again.ok);
+  ASSERT_TRUE(again.stored);
   EXPECT_EQ(again.path, first.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(again.path)), "");
   const pugi::xml_document x = parsed(again.path);
@@ -148,7 +147,7 @@ TEST_F(DataForm, RegenerateShowsTheStoredValuesAndKeepsWhatIsTyped) {
 
 TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
   KOB_NEEDS_SCHEMA();
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string firstNumber = lastNumber;
   // The first invoice gets a reason and an order through the form.
   backend->key(key::kEnter);  // " Rigenera "
@@ -159,15 +158,15 @@ TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
   backend->key(key::kEnter);
   backend->text("CONTRATTO-9");
   backend->key(key::kF10);
-  ASSERT_TRUE(ask(firstNumber, Date::fromYmd(2026, 3, 10)).valid);
+  ASSERT_TRUE(ask(firstNumber, Date::fromYmd(2026, 3, 10)).stored);
 
   ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 50.00, " 22", 11.00)}).ok());
   backend->keys({key::kEnter, key::kEnter, key::kEnter});  // kind, number, sending date
   backend->text("V " + firstNumber);
   backend->key(key::kEnter);
   backend->key(key::kF10);
-  const GenerateOutcome second = ask(lastNumber, Date::fromYmd(2026, 3, 11));
-  ASSERT_TRUE(second.valid) << ::testing::PrintToString(second.problems);
+  const Generated second = ask(lastNumber, Date::fromYmd(2026, 3, 11));
+  ASSERT_TRUE(second.stored);
   EXPECT_NE(second.path.find("_00002.xml"), std::string::npos) << second.path;
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(second.path)), "");
   const pugi::xml_document x = parsed(second.path);
@@ -189,8 +188,8 @@ TEST_F(DataForm, ConditionsTp00EmptyThePaymentMethodAndLeaveNoPaymentData) {
   backend->key(key::kEnter);  // the engine's refusal
   backend->text("    ");
   backend->key(key::kF10);
-  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const Generated g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.stored);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(g.path)), "");
   const pugi::xml_document x = parsed(g.path);
   EXPECT_FALSE(x.select_node("//DatiPagamento"));
@@ -198,18 +197,18 @@ TEST_F(DataForm, ConditionsTp00EmptyThePaymentMethodAndLeaveNoPaymentData) {
 }
 
 TEST_F(DataForm, EscStoresNothingAndViewWritesTheWorkingCopy) {
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string before = file(first.path);
   backend->key(key::kEnter);  // " Rigenera "
   backend->key(key::kEsc);
-  const GenerateOutcome left = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  EXPECT_FALSE(left.ran);
+  const Generated left = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  EXPECT_FALSE(left.ok);
   EXPECT_EQ(file(first.path), before);
 
   shown.clear();
   backend->keys({key::kRight, key::kEnter});  // " Visualizza "
-  const GenerateOutcome viewed = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  EXPECT_TRUE(viewed.ran);
+  const Generated viewed = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  EXPECT_TRUE(viewed.ok);
   const std::string copy = fs::path(first.path).parent_path().string() + "/fattura.xml";
   EXPECT_EQ(file(copy), before);
   ASSERT_EQ(shown.size(), 1u);
@@ -311,7 +310,7 @@ TEST_F(DataForm, PickListsPutTheChosenCode) {
 }
 
 TEST_F(DataForm, TheRegistersInvoicesAndTheJournalsDocumentsArePicked) {
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string number = lastNumber;
   {
     PrivateScope scope(rt);
@@ -337,7 +336,7 @@ TEST_F(DataForm, TheRegistersInvoicesAndTheJournalsDocumentsArePicked) {
 
 TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   constexpr const char* kPin = "24681357";
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
   signingKey(dir, kPin);
   test::logInUser(rt, "007");
@@ -347,8 +346,9 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   backend->key(key::kF10);
   backend->text(kPin);        // asked, never kept
   backend->key(key::kF10);
-  const GenerateOutcome again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  const Generated again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(again.stored);
+  EXPECT_TRUE(again.signedFile);
   const std::string p7m = file(again.path + ".p7m");
   EXPECT_EQ(einvoice::SignedEnvelope::content(p7m).value_or(""), file(again.path));
   EXPECT_EQ(trimmed(felText(1, "NOMEFILE")), "IT01234567890_00001.XML.P7M");
@@ -364,13 +364,13 @@ TEST_F(DataForm, TheUsersSigningModeSignsTheStoredInvoice) {
   fs::remove(again.path + ".p7m");
   backend->key(key::kEnter);
   backend->key(key::kF10);
-  ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).valid);
+  ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).stored);
   EXPECT_FALSE(fs::exists(again.path + ".p7m"));
   EXPECT_TRUE(sawText("PIN del dispositivo di firma"));
 }
 
 TEST_F(DataForm, ThePinLeftWithEscLeavesTheInvoiceStoredUnsigned) {
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   rt.settings().others[FpaSigner::kSetting] = Value::text("false {file}");
   test::logInUser(rt, "007");
   put("tabe", {{"TIPO", "F"}, {"CODICE", "007"}, {"DESCR", std::string(8, ' ') + "T"}});
@@ -378,7 +378,7 @@ TEST_F(DataForm, ThePinLeftWithEscLeavesTheInvoiceStoredUnsigned) {
   backend->key(key::kF10);
   backend->key(key::kEsc);    // no PIN
   backend->key(key::kEnter);  // "Firma annullata"
-  ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).valid);
+  ASSERT_TRUE(ask(lastNumber, Date::fromYmd(2026, 3, 10)).stored);
   EXPECT_TRUE(sawText("Firma annullata"));
   EXPECT_FALSE(fs::exists(first.path + ".p7m"));
   EXPECT_EQ(trimmed(felText(1, "NOMEFILE")), "IT01234567890_00001.XML");
@@ -398,7 +398,7 @@ class SendingChecks : public DataFormBase {};
 // one) goes to the service's check, once.
 TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
   constexpr const char* kPin = "24681357";
-  const GenerateOutcome first = firstSale();
+  const Generated first = firstSale();
   const std::string dir = fs::path(first.path).parent_path().string();
   signingKey(dir, kPin);
   test::logInUser(rt, "007");
@@ -417,8 +417,8 @@ TEST_F(SendingChecks, TheIntermediaryChecksTheSignedFileOnce) {
   backend->key(key::kF10);
   backend->text(kPin);
   backend->key(key::kF10);
-  const GenerateOutcome again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  const Generated again = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(again.stored);
   EXPECT_EQ(var("CHECKEDFEL"), again.path + ".p7m|");
 }
 
@@ -430,8 +430,8 @@ TEST_F(SendingChecks, AnUnsignedInvoiceToAnAdministrationIsWarned) {
   ASSERT_TRUE(saveNew(h, {line("800101", 100.00, " 22", 22.00)}).ok());
   backend->key(key::kF10);    // the data form
   backend->key(key::kEnter);  // the warning
-  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const Generated g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.stored);
   EXPECT_TRUE(sawText("pubblica amministrazione (FPA12)"));
   EXPECT_TRUE(SdiChecks::unsignedPublicAdmin(file(g.path)));
 }
@@ -475,9 +475,9 @@ TEST_F(DataForm, AnOrderLoadedForTheInvoiceStartsTheForm) {
   ASSERT_TRUE(doc->parse(order, problem)) << problem;
   rt.service<Variables>().setPublic("ONSO", Value::object(doc));
   backend->key(key::kF10);  // the form as it starts
-  const GenerateOutcome g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
-  ASSERT_TRUE(g.ran);
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  const Generated g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(g.ok);
+  ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(kob::test::xmllint(xml, "fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"), 0) << xml;
   const pugi::xml_document x = parsed(g.path);

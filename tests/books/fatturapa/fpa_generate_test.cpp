@@ -25,6 +25,7 @@ namespace kob::fatturapa {
 namespace {
 
 using invoices::InvoiceHeader;
+using test::Generated;
 
 class Generate : public test::GenerateTest {};
 
@@ -40,9 +41,9 @@ TEST_F(Generate, ASaleIsWrittenValidatedAndStoredUnderItsNumber) {
   KOB_NEEDS_SCHEMA();
   InvoiceHeader h = header('V', "V", "", Date::fromYmd(2026, 3, 10));
   h.paymentCode = "009";
-  GenerateOutcome g = sale(h, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)});
-  ASSERT_TRUE(g.ran);
-  EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(h, {line("800101", 1000.00, " 22", 220.00), line("800101", 500.00, " 10", 50.00)});
+  ASSERT_TRUE(g.ok);
+  EXPECT_TRUE(g.stored);
   EXPECT_NE(g.path.find("IT01234567890_00001.xml"), std::string::npos) << g.path;
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "") << xml;
@@ -64,18 +65,17 @@ TEST_F(Generate, ASaleIsWrittenValidatedAndStoredUnderItsNumber) {
   EXPECT_EQ(fel.get(fel.fieldPos("PROTINV") - 1).textCopy(), "00001");
 
   // The next document takes the next number; the same document keeps its own.
-  GenerateOutcome second = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
+  Generated second = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
   EXPECT_NE(second.path.find("_00002.xml"), std::string::npos);
-  select("mov");
-  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 11), false);
+  Generated again = generate("V", lastNumber, Date::fromYmd(2026, 3, 11));
   EXPECT_NE(again.path.find("_00002.xml"), std::string::npos);
   EXPECT_EQ(fel.table().recCount(), 2u);
 }
 
 TEST_F(Generate, ACreditNoteIsTd04WithPositiveAmounts) {
   KOB_NEEDS_SCHEMA();
-  GenerateOutcome g = sale(header('V', "NC", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(header('V', "NC", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
   pugi::xml_document x;
@@ -90,8 +90,8 @@ TEST_F(Generate, ASelfInvoiceHasTheSupplierAsSeller) {
   InvoiceHeader h = header('A', "AI", "", Date::fromYmd(2026, 3, 10));
   h.supplierNumber = "F/77";
   backend->key(key::kEnter);  // the reverse-charge documents made by the save
-  GenerateOutcome g = sale(h, {line("600101", 1000.00, "22E", 220.00)});
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(h, {line("600101", 1000.00, "22E", 220.00)});
+  ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
   pugi::xml_document x;
@@ -111,20 +111,21 @@ TEST_F(Generate, BadPartyDataIsWrittenButNotStored) {
   ana.put(ana.fieldPos("INDIRI") - 1, txt(""));
   ana.commit();
   ASSERT_TRUE(ana.unlock(0));
-  backend->key(key::kEnter);  // the party's message
-  backend->key(key::kEnter);  // the schema's field
-  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
-  EXPECT_TRUE(g.ran);
-  EXPECT_FALSE(g.valid);
+  backend->key(key::kEnter);  // the problems, told together
+  Generated g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  EXPECT_FALSE(g.ok);
+  EXPECT_FALSE(g.stored);
   EXPECT_TRUE(sawText("Indirizzo del cliente non valorizzato"));
+  EXPECT_TRUE(sawText("Il file prodotto non superer\xC3\xA0 la validazione"));
+  EXPECT_EQ(rt.service<Console>().queue().size(), 0u);
   EXPECT_FALSE(file(g.path).empty());
   EXPECT_EQ(areas().find("fel")->table().recCount(), 0u);
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(Generate, ASentInvoiceIsNotGeneratedAgain) {
-  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.stored);
   dbf::WorkArea& fel = *areas().find("fel");
   fel.goTo(1);
   ASSERT_TRUE(fel.lockRecord(1, true));
@@ -132,9 +133,8 @@ TEST_F(Generate, ASentInvoiceIsNotGeneratedAgain) {
   fel.commit();
   ASSERT_TRUE(fel.unlock(0));
   backend->key(key::kEnter);
-  select("mov");
-  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
-  EXPECT_FALSE(again.ran);
+  Generated again = generate("V", lastNumber, Date::fromYmd(2026, 3, 10));
+  EXPECT_FALSE(again.ok);
   EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
 }
 
@@ -150,13 +150,12 @@ void receipt(dbf::WorkArea& fel, uint32_t rec, const char* kind, const std::stri
 }
 
 TEST_F(Generate, ARejectedInvoiceIsGeneratedAgainUnderANewNumber) {
-  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100.00, " 22", 22.00)});
+  ASSERT_TRUE(g.stored);
   dbf::WorkArea& fel = *areas().find("fel");
   receipt(fel, 1, "NS", "<scarto/>");
-  select("mov");
-  GenerateOutcome again = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
-  ASSERT_TRUE(again.valid) << ::testing::PrintToString(again.problems);
+  Generated again = generate("V", lastNumber, Date::fromYmd(2026, 3, 10));
+  ASSERT_TRUE(again.stored);
   EXPECT_NE(again.path.find("_00002.xml"), std::string::npos) << again.path;
   expectAccepted(file(again.path));
   ASSERT_EQ(fel.table().recCount(), 2u);
@@ -173,8 +172,7 @@ TEST_F(Generate, ARejectedInvoiceIsGeneratedAgainUnderANewNumber) {
   EXPECT_EQ(einvoice::FelRegister::recordOf(rt, "V", "V ", lastNumber), 2u);
   receipt(fel, 2, "RC", "<consegna/>");
   backend->key(key::kEnter);
-  select("mov");
-  EXPECT_FALSE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_FALSE(generate("V", lastNumber, Date::fromYmd(2026, 3, 10)).ok);
   EXPECT_TRUE(sawText("Impossibile procedere al reinvio"));
   EXPECT_EQ(fel.table().recCount(), 2u);
   expectSoundBooks();
@@ -186,14 +184,14 @@ TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
                                                               rt.service<Variables>().setPublic("VALIDATED", a[0]);
                                                               return Value::logical(true);
                                                             }};
-  GenerateOutcome plain = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)});
-  ASSERT_TRUE(plain.valid) << ::testing::PrintToString(plain.problems);
+  Generated plain = sale(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 10, " 22", 2.2)});
+  ASSERT_TRUE(plain.stored);
   EXPECT_EQ(rt.service<Variables>().find("VALIDATED"), nullptr);
 
   setting("058", "000123UTENTE1 ", "");
   setting("060", "07654321098SERVIZI TELEMATICI", "S.R.L.");
-  GenerateOutcome g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
-  ASSERT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
+  Generated g = sale(header('V', "V", "", Date::fromYmd(2026, 3, 11)), {line("800101", 10, " 22", 2.2)});
+  ASSERT_TRUE(g.stored);
   const Value* validated = rt.service<Variables>().find("VALIDATED");
   ASSERT_NE(validated, nullptr);
   EXPECT_EQ(validated->textCopy(), g.path);
@@ -217,9 +215,8 @@ namespace {
 TEST_F(Generate, AUserWithoutTheRightToIssueIsRefused) {
   test::logInUser(rt, "002", {2});
   ASSERT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).ok());
-  select("mov");
   backend->key(key::kEnter);  // the message
-  EXPECT_FALSE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_FALSE(generate("V", lastNumber, Date::fromYmd(2026, 3, 10)).ok);
   EXPECT_TRUE(sawText(users::kNoRightMessage));
   EXPECT_EQ(areas().find("fel")->table().recCount(), 0u);
   EXPECT_TRUE(shown.empty());
@@ -227,8 +224,7 @@ TEST_F(Generate, AUserWithoutTheRightToIssueIsRefused) {
 
   // With the right the same invoice is generated.
   test::logInUser(rt, "003");
-  select("mov");
-  EXPECT_TRUE(FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false).ran);
+  EXPECT_TRUE(generate("V", lastNumber, Date::fromYmd(2026, 3, 10)).ok);
   EXPECT_EQ(areas().find("fel")->table().recCount(), 1u);
 }
 

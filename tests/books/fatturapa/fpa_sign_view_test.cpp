@@ -47,7 +47,7 @@ class SignAndView : public invoices::test::InvoiceTest {
     test::logInUser(rt, "001");
     EXPECT_TRUE(saveNew(header('V', "V", "", Date::fromYmd(2026, 3, 10)), {line("800101", 100, " 22", 22)}).ok());
     select("mov");
-    generated = FpaGenerate::run(rt, "V", lastNumber, Date::fromYmd(2026, 3, 10), false);
+    ASSERT_TRUE(FpaGenerate::run(rt, {"V", lastNumber, Date::fromYmd(2026, 3, 10), false}, false, &generated));
   }
 
   void put(const std::string& alias, const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -82,12 +82,12 @@ class SignAndView : public invoices::test::InvoiceTest {
         "-inkey {dir}/key.pem -passin stdin");
   }
 
-  GenerateOutcome generated;
+  IssueResult generated;
   std::vector<std::string> opened;
 };
 
 TEST_F(SignAndView, TheSignedFileIsStoredAndUnwrapsToTheSameBytes) {
-  ASSERT_TRUE(generated.valid) << ::testing::PrintToString(generated.problems);
+  ASSERT_TRUE(generated.stored);
   const std::string dir = fs::path(generated.path).parent_path().string();
   makeKey(dir);
   const std::string plain = einvoice::test::readFile(generated.path);
@@ -112,7 +112,7 @@ TEST_F(SignAndView, TheSignedFileIsStoredAndUnwrapsToTheSameBytes) {
 }
 
 TEST_F(SignAndView, AWrongPinLeavesTheUnsignedInvoiceStored) {
-  ASSERT_TRUE(generated.valid);
+  ASSERT_TRUE(generated.stored);
   makeKey(fs::path(generated.path).parent_path().string());
   backend->key(key::kEnter);
   EXPECT_FALSE(call("FELSIGN", {txt(generated.path), txt("sbagliato")}).asLogical());
@@ -123,7 +123,7 @@ TEST_F(SignAndView, AWrongPinLeavesTheUnsignedInvoiceStored) {
 }
 
 TEST_F(SignAndView, TheInvoiceIsShownAsHtmlOfOurOwn) {
-  ASSERT_TRUE(generated.valid);
+  ASSERT_TRUE(generated.stored);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], generated.path + ".html");
   // The page beside the file to send goes with the run; the file stays.

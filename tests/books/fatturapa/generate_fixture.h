@@ -19,6 +19,12 @@ namespace kob::fatturapa::test {
 
 using invoices::InvoiceHeader;
 
+// A generation through the screen function: what it returned (stored, or
+// the action chosen for an issued invoice taken) and what it wrote.
+struct Generated : IssueResult {
+  bool ok = false;
+};
+
 class GenerateTest : public invoices::test::InvoiceTest {
  protected:
   void SetUp() override {
@@ -79,13 +85,21 @@ class GenerateTest : public invoices::test::InvoiceTest {
                 {"AGGANC", kind == "F" ? "320101" : "120101"}});
   }
 
+  // The e-invoice of a saved document through the screen function; with
+  // `ask` as the user's command does it.
+  Generated generate(const std::string& type, const std::string& number, const Date& date, bool self = false,
+                     bool ask = false) {
+    select("mov");
+    Generated g;
+    g.ok = FpaGenerate::run(rt, {type, number, date, self}, ask, &g);
+    return g;
+  }
   // Saves an invoice and generates its e-invoice; a stored file passes the
   // schema and the exchange system's checks.
-  GenerateOutcome sale(InvoiceHeader h, const std::vector<invoices::VatLine>& lines) {
+  Generated sale(InvoiceHeader h, const std::vector<invoices::VatLine>& lines) {
     EXPECT_TRUE(saveNew(h, lines).ok());
-    select("mov");
-    GenerateOutcome g = FpaGenerate::run(rt, h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
-    if (g.valid) expectAccepted(file(g.path));
+    Generated g = generate(h.key.type, lastNumber, h.key.date, h.key.cls == 'A');
+    if (g.stored) expectAccepted(file(g.path));
     return g;
   }
   static void expectAccepted(const std::string& xml) {

@@ -14,6 +14,8 @@
 namespace kob::fatturapa {
 namespace {
 
+using test::Generated;
+
 class WarehouseLines : public test::GenerateTest {
  protected:
   void SetUp() override {
@@ -60,10 +62,9 @@ class WarehouseLines : public test::GenerateTest {
     appendAsIs("trs", {{"CAUS", txt("V ")}, {"NDOC", txt(n)}, {"DTRAS", Value::date(kDay)}, {"OTRAS", txt("08:30")},
                        {"ASPETTO", txt("SCATOLE")}, {"NCOLLI", num(3)}, {"CTRAS", txt("VENDITA")},
                        {"VETTORE", txt("000007")}});
-    select("mov");
-    GenerateOutcome g = FpaGenerate::run(rt, "V", n, kDay, false);
-    EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
-    return g.valid ? file(g.path) : std::string();
+    const Generated g = generate("V", n, kDay);
+    EXPECT_TRUE(g.stored);
+    return g.stored ? file(g.path) : std::string();
   }
 
   // An invoice of one article row and, when given, a pension-fund article
@@ -78,10 +79,9 @@ class WarehouseLines : public test::GenerateTest {
     if (fund != 0) row(n, "M", "ART3", 1, fund, " 22", fund * 0.22);
     row(n, "R", "360101", 0, 33.00 + fund * 0.22, "", 0);
     appendAsIs("trs", {{"CAUS", txt("V ")}, {"NDOC", txt(n)}, {"ASPETTO", txt("SCATOLE")}, {"NCOLLI", num(2)}});
-    select("mov");
-    GenerateOutcome g = FpaGenerate::run(rt, "V", n, kDay, false);
-    EXPECT_TRUE(g.valid) << ::testing::PrintToString(g.problems);
-    return g.valid && x.load_string(file(g.path).c_str());
+    const Generated g = generate("V", n, kDay);
+    EXPECT_TRUE(g.stored);
+    return g.stored && x.load_string(file(g.path).c_str());
   }
 
   static std::vector<std::string> texts(const pugi::xml_document& x, const char* path) {
