@@ -9,9 +9,9 @@
 #include "books/common/code_record.h"
 #include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "books/warehouse/warehouse_names.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
@@ -59,7 +59,8 @@ std::string folderLess(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-Value amountValue(Cents c) { return Value::number(c.amount(), 12, 2); }
+// Tries at the presentation's number when other workstations take it first.
+constexpr int kNumberAttempts = 3;
 
 }  // namespace
 
@@ -113,8 +114,11 @@ int RibaIssue::nextSequence(Runtime& rt, Date today) {
   if (!mov) return n;
   const std::string text = kPresentation + today.format("dd/mm/yyyy");
   mov->setOrder(journal::Numbering::kByDate);
-  for (mov->seek(Value::text(today.dtos()), true, false); !mov->eof() && mov->date("DATA") == today; mov->skip(1))
-    if (common::rowLetterAt(*mov) == common::RowLetter::Head && trimRight(mov->text("DESCR")) == text) ++n;
+  for (mov->seek(Value::text(today.dtos()), true, false); !mov->eof(); mov->skip(1)) {
+    const common::JournalRecord r = common::journalRecordOf(*mov);
+    if (r.date != today) break;
+    if (r.letter == common::RowLetter::Head && trimRight(r.descr) == text) ++n;
+  }
   return n;
 }
 
@@ -211,18 +215,13 @@ RibaFileResult RibaIssue::writeFile(Runtime& rt, const RibaIssueRequest& req, co
   return out;
 }
 
-common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file) {
-  const std::string account = journal::DocumentTypes::autoAccount(rt, "033", false);
-  if (trimmed(account).empty())
-    return common::Outcome::refused("Emissione RiBa impossibile:\nmanca il conto automatico effetti attivi");
-  std::error_code ec;
-  std::optional<std::string> contents = rt.service<files::FileSystem>().readAll(req.file, ec);
-  if (!contents) return common::Outcome::refused("Impossibile leggere il file " + req.file + ": " + ec.message());
-  journal::SaveLock lock(rt);
-  if (common::Outcome held = lock.take(); !held.ok()) return held;
-  const std::string number = journal::Numbering::next(rt, "P ", req.today);
+namespace {
+
+// The presentation document of the written file under `number`: the
+// receipts' account against each invoice's customer.
+std::vector<common::JournalRecord> presentationRows(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file,
+                                                    const std::string& account, const std::string& number) {
   const std::string day = req.today.format("dd/mm/yyyy");
-  const std::string user = journal::JournalSave::user(rt);
   common::JournalRecord head;
   head.date = req.today;
   head.type = "P ";
@@ -233,9 +232,8 @@ common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const 
   head.code = account;
   head.debit = file.total;
   head.descr = kPresentation + day;
-  head.user = user;
-  data::Document doc;
-  doc.append("mov", common::fieldValues(head));
+  head.user = journal::JournalSave::user(rt);
+  std::vector<common::JournalRecord> rows = {head};
   for (const RibaInvoice& inv : file.written) {
     common::JournalRecord r = head;
     r.letter = common::RowLetter::Row;
@@ -247,30 +245,60 @@ common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const 
     r.refDate = inv.date;
     r.refType = inv.type;
     r.refNumber = inv.number;
-    doc.append("mov", common::fieldValues(r));
-    doc.replace("mag", inv.record, {{"EMIRIB", Value::text(kIssued)}});
+    rows.push_back(std::move(r));
   }
-  doc.append("all", {{"TIPO", Value::text("P")},
-                     {"SUBCODE", Value::text("P ")},
-                     {"CODICE", Value::text(number)},
-                     {"TIPOFILE", Value::text("txt")},
-                     {"DESCR", Value::text(folderLess(req.file))},
-                     {"ITEM", Value::text(*contents)}});
-  data::DocumentWriter writer(rt);
-  writer.addCheck([&](Runtime& r) {
-    return journal::Numbering::storedDate(r, "P ", number) ? "Il documento P  " + number + " esiste gi\xE0." : "";
-  });
-  common::Outcome out = common::Outcome::of(writer.write(doc));
+  return rows;
+}
+
+// The presentation posted under the next number of "P ": the document, the
+// invoices issued and the file attached to the document, in one write.
+common::Outcome postPresentation(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file,
+                                 const std::string& account, const std::string& contents, std::string& number) {
+  number = journal::Numbering::next(rt, "P ", req.today);
+  journal::Posting posting;
+  posting.documents.emplace_back();
+  posting.documents.back().added = presentationRows(rt, req, file, account, number);
+  for (const RibaInvoice& inv : file.written) posting.others.replace("mag", inv.record, {{"EMIRIB", Value::text(kIssued)}});
+  posting.others.append("all", {{"TIPO", Value::text("P")},
+                                {"SUBCODE", Value::text("P ")},
+                                {"CODICE", Value::text(number)},
+                                {"TIPOFILE", Value::text("txt")},
+                                {"DESCR", Value::text(folderLess(req.file))},
+                                {"ITEM", Value::text(contents)}});
+  return journal::JournalGateway::post(rt, posting);
+}
+
+}  // namespace
+
+common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file) {
+  const std::string account = journal::DocumentTypes::autoAccount(rt, "033", false);
+  if (trimmed(account).empty())
+    return common::Outcome::refused("Emissione RiBa impossibile:\nmanca il conto automatico effetti attivi");
+  std::error_code ec;
+  std::optional<std::string> contents = rt.service<files::FileSystem>().readAll(req.file, ec);
+  if (!contents) return common::Outcome::refused("Impossibile leggere il file " + req.file + ": " + ec.message());
+  // The number is checked under the journal's locks; when another
+  // workstation took it meanwhile, the next one is tried.
+  common::Outcome out;
+  for (int attempt = 1; attempt <= kNumberAttempts; ++attempt) {
+    std::string number;
+    out = postPresentation(rt, req, file, account, *contents, number);
+    if (out.ok() || journal::Numbering::next(rt, "P ", req.today) == number) break;
+  }
   if (!out.ok()) out.endWith("Documento non memorizzato.");
   return out;
 }
 
 namespace {
 
+// A presentation document losing receipt rows: its head as read, with the
+// change counter, and the rows going.
 struct HeadCut {
   uint32_t record = 0;
-  Cents amount, cut;
-  std::string number;
+  common::JournalRecord head;
+  Value counter;
+  Cents cut;
+  std::vector<uint32_t> rows;
 };
 
 // The presentation row of an invoice: a row of a plain document that
@@ -286,39 +314,57 @@ bool seekReceiptRow(dbf::WorkArea& mov, const RibaInvoice& inv) {
   return false;
 }
 
+// The head row of the document of `row`, standing on it.
+bool seekHead(dbf::WorkArea& mov, const common::JournalRecord& row) {
+  mov.setOrder(journal::Numbering::kByNumber);
+  return mov.seek(Value::text(row.type + row.number + row.date.dtos()), false, false) && mov.found();
+}
+
+// The document of one presentation after the withdrawal: its receipt rows
+// removed, its head reduced or, once nothing is left, removed with the
+// attachment.
+journal::PostedDocument withdrawal(const HeadCut& h, dbf::WorkArea& all, data::Document& others) {
+  journal::PostedDocument d;
+  d.removed = h.rows;
+  if (h.record == 0) return d;
+  d.head = std::make_pair(h.record, h.counter);
+  if (h.cut < h.head.debit) {
+    common::JournalRecord reduced = h.head;
+    reduced.debit = h.head.debit - h.cut;
+    d.rewritten.emplace_back(h.record, reduced);
+    return d;
+  }
+  d.removed.push_back(h.record);
+  all.setOrder(1);
+  if (all.seek(Value::text("PP " + h.head.number), false, false) && all.found()) others.erase("all", all.recno());
+  return d;
+}
+
 }  // namespace
 
 common::Outcome RibaIssue::withdraw(Runtime& rt, const std::vector<RibaInvoice>& chosen) {
   data::TableVisit mov(rt, "mov");
   data::TableVisit all(rt, "all");
   if (!mov || !all) return common::Outcome::refused("Archivi della prima nota non aperti.");
-  journal::SaveLock lock(rt);
-  if (common::Outcome held = lock.take(); !held.ok()) return held;
-  data::Document doc;
-  std::map<uint32_t, HeadCut> heads;
+  journal::Posting posting;
+  std::map<uint32_t, HeadCut> heads;  // by head record; 0 for rows whose head is missing
   for (const RibaInvoice& inv : chosen) {
-    doc.replace("mag", inv.record, {{"EMIRIB", Value::text("")}});
+    posting.others.replace("mag", inv.record, {{"EMIRIB", Value::text("")}});
     if (!seekReceiptRow(*mov, inv)) continue;
     const common::JournalRecord row = common::journalRecordOf(*mov);
-    doc.erase("mov", mov->recno());
-    mov->setOrder(journal::Numbering::kByNumber);
-    if (!mov->seek(Value::text(row.type + row.number + row.date.dtos()), false, false) || !mov->found()) continue;
-    HeadCut& h = heads[mov->recno()];
-    h.record = mov->recno();
-    h.amount = Cents::of(mov->number("DARE"));
-    h.number = row.number;
+    const uint32_t rowRecord = mov->recno();
+    const bool headFound = seekHead(*mov, row);
+    HeadCut& h = heads[headFound ? mov->recno() : 0];
+    if (headFound && h.record == 0) {
+      h.record = mov->recno();
+      h.head = common::journalRecordOf(*mov);
+      h.counter = mov->value(common::MovField::kCounter);
+    }
+    h.rows.push_back(rowRecord);
     h.cut += row.credit;
   }
-  for (const auto& [record, h] : heads) {
-    if (h.cut < h.amount) {
-      doc.replace("mov", record, {{"DARE", amountValue(h.amount - h.cut)}});
-      continue;
-    }
-    doc.erase("mov", record);
-    all->setOrder(1);
-    if (all->seek(Value::text("PP " + h.number), false, false) && all->found()) doc.erase("all", all->recno());
-  }
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  for (const auto& [record, h] : heads) posting.documents.push_back(withdrawal(h, *all, posting.others));
+  return journal::JournalGateway::post(rt, posting);
 }
 
 }  // namespace kob::bank

@@ -68,11 +68,14 @@ class RibaIssue {
                                   const common::Confirm& overwrite);
   // The presentation entry of a written file: one plain document on
   // automatic account 033 against the customers, the invoices in state
-  // "S", the file attached; one write.
+  // "S", the file attached; one posting through the journal's gateway,
+  // tried again under the next number when another workstation took the
+  // one planned.
   static common::Outcome book(Runtime& rt, const RibaIssueRequest& req, const RibaFileResult& file);
   // Withdraws issued invoices: state blank, their presentation rows
   // removed, each presentation head reduced or, when emptied, deleted with
-  // its attachment; one write.
+  // its attachment; one posting through the journal's gateway, refused
+  // when a presentation was changed meanwhile.
   static common::Outcome withdraw(Runtime& rt, const std::vector<RibaInvoice>& chosen);
   // The sequence of today's support names: one more than the presentations
   // booked today.

@@ -9,9 +9,9 @@
 #include "books/common/code_record.h"
 #include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "platform/core/picture.h"
 #include "platform/core/text.h"
 #include "platform/lang/stdlib.h"
@@ -157,9 +157,9 @@ common::JournalRecord rowRecord(dbf::WorkArea& ecr, const std::string& type, con
   return r;
 }
 
-// One row's document, its mark and what its causal learns, in one write.
-common::Outcome bookRow(Runtime& rt, dbf::WorkArea& ecr, const BankAccount& bank, const std::string& user) {
-  const std::string number = journal::Numbering::next(rt, bank.type, ecr.date("DATA"));
+// The document of the statement row: the bank against the row's account.
+std::vector<common::JournalRecord> rowDocument(dbf::WorkArea& ecr, const BankAccount& bank, const std::string& number,
+                                               const std::string& user) {
   common::JournalRecord head = rowRecord(ecr, bank.type, number);
   head.letter = common::RowLetter::Head;
   head.kind = common::PartyKind::Account;
@@ -177,23 +177,41 @@ common::Outcome bookRow(Runtime& rt, dbf::WorkArea& ecr, const BankAccount& bank
   row.refType = ecr.text("CDOCUM");
   row.refNumber = ecr.text("NDOCUM");
   row.user = user;
-  data::Document doc;
-  doc.append("mov", common::fieldValues(head));
-  doc.append("mov", common::fieldValues(row));
-  doc.replace(ecr.alias(), ecr.recno(), {{"CAUS", Value::text(bank.type)}, {"NDOC", Value::text(number)}});
+  return {head, row};
+}
+
+// Under the locks: the statement row has made no document meanwhile.
+std::string stillWaiting(Runtime& rt, uint32_t rec) {
+  data::TableVisit ecr(rt, "ecr");
+  if (ecr && ecr->goTo(rec) && !ecr->deleted() && trimmed(ecr->text("NDOC")).empty()) return {};
+  return "La riga dell'estratto conto \xE8 gi\xE0 stata registrata da un altro utente.";
+}
+
+// One row's document, its mark and what its causal learns, posted whole.
+// The document's number is taken under the journal's locks; the row's mark
+// carries the number taken.
+common::Outcome bookRow(Runtime& rt, dbf::WorkArea& ecr, const BankAccount& bank, const std::string& user) {
+  journal::Posting posting;
+  posting.documents.emplace_back();
+  journal::PostedDocument& document = posting.documents.front();
+  document.takeNumber = true;
+  // The number as it stands now names the document in a refusal; the one
+  // written is taken under the locks.
+  document.added = rowDocument(ecr, bank, journal::Numbering::next(rt, bank.type, ecr.date("DATA")), user);
+  const uint32_t rec = ecr.recno();
+  posting.others.update(ecr.alias(), rec, [&document, type = bank.type](dbf::WorkArea&) -> data::FieldValues {
+    return {{"CAUS", Value::text(type)}, {"NDOC", Value::text(document.number)}};
+  });
+  const common::JournalRecord& row = document.added.back();
   if (row.kind == common::PartyKind::Account) {
     data::TableVisit ecc(rt, "ecc");
     ecc->setOrder(1);
     if (ecc->seek(Value::text(bank.abi() + ecr.text("CAUBAN")), false, false) && ecc->found() &&
         trimmed(ecc->text("CONTO")).empty())
-      doc.replace(ecc->alias(), ecc->recno(), {{"CONTO", Value::text(row.code)}});
+      posting.others.replace(ecc->alias(), ecc->recno(), {{"CONTO", Value::text(row.code)}});
   }
-  data::DocumentWriter writer(rt);
-  writer.addCheck([&](Runtime& r) {
-    return journal::Numbering::storedDate(r, bank.type, number) ? "Il documento " + bank.type + " " + number + " esiste gi\xE0."
-                                                                : "";
-  });
-  common::Outcome out = common::Outcome::of(writer.write(doc));
+  posting.checks.push_back([rec](Runtime& r) { return stillWaiting(r, rec); });
+  common::Outcome out = journal::JournalGateway::post(rt, posting);
   if (!out.ok()) out.endWith("Documento non memorizzato.");
   return out;
 }
@@ -221,8 +239,6 @@ common::Outcome StatementImporter::book(Runtime& rt, const std::string& protocol
     if (trimmed(ecr->text("NDOC")).empty() && !trimmed(ecr->text("CONTIP")).empty() && !trimmed(ecr->text("CODICE")).empty())
       waiting.push_back(ecr->recno());
   for (uint32_t rec : waiting) {
-    journal::SaveLock lock(rt);
-    if (common::Outcome held = lock.take(); !held.ok()) return held;
     ecr->goTo(rec);
     if (common::Outcome done = bookRow(rt, *ecr, bank, user); !done.ok()) return done;
   }

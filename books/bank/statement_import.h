@@ -39,7 +39,9 @@ class StatementImporter {
   // and a row without an account takes the causal's one (kind "G").
   static common::Outcome prepare(Runtime& rt, const std::string& protocol);
   // The end of the grid: the rows with kind and account booked, each with
-  // its document, its mark and the causal's account in one write.
+  // its document (numbered under the journal's locks), its mark and the
+  // causal's account in one posting through the journal's gateway; the
+  // first refusal stops the booking.
   static common::Outcome book(Runtime& rt, const std::string& protocol);
   // The text of the final message of an import.
   static std::string importedText(Runtime& rt, const StatementImport& r);

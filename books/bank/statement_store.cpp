@@ -1,7 +1,9 @@
 // The stored bank statements.
 #include "books/bank/statement_store.h"
 
-#include "books/journal/document_removal.h"
+#include "books/common/journal_row.h"
+#include "books/journal/journal_gateway.h"
+#include "books/journal/numbering.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr int kEcdByCode = 1;     // ecd1: codice
 constexpr int kEcdByAccount = 2;  // ecd2: codcc+codice
 constexpr int kEcrOfStatement = 1;  // ecr1: codecd+DToS(data)+riga
-constexpr int kMovOfDocument = 1;  // mov1: dtos(data)+caus+ndoc+riga
 
 StatementHead storedHead(dbf::WorkArea& ecd) {
   StatementHead h;
@@ -28,14 +29,18 @@ StatementHead storedHead(dbf::WorkArea& ecd) {
 
 common::Outcome tablesNotOpen() { return common::Outcome::refused("Archivi degli estratti conto non aperti."); }
 
-// The journal rows of the document a statement row made.
-void addDocument(data::Document& doc, dbf::WorkArea& mov, dbf::WorkArea& ecr) {
+// The removal of the journal document a statement row made: every row of
+// its date, type and number.
+journal::PostedDocument documentRemoval(dbf::WorkArea& mov, dbf::WorkArea& ecr) {
+  journal::PostedDocument d;
   const std::string key = ecr.date("DATA").dtos() + ecr.text("CAUS") + ecr.text("NDOC");
-  mov.setOrder(kMovOfDocument);
+  mov.setOrder(journal::Numbering::kByDate);
   for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    if (mov.date("DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") != key) break;
-    journal::DocumentRemoval::addRemoval(doc, mov.alias(), mov.recno());
+    const common::JournalRecord r = common::journalRecordOf(mov);
+    if (r.date.dtos() + r.type + r.number != key) break;
+    d.removed.push_back(mov.recno());
   }
+  return d;
 }
 
 }  // namespace
@@ -87,16 +92,20 @@ common::Outcome StatementStore::remove(Runtime& rt, const std::string& protocol,
   data::TableVisit ecr(rt, "ecr");
   data::TableVisit mov(rt, "mov");
   if (!ecd || !ecr || !mov) return tablesNotOpen();
-  data::Document doc;
+  journal::Posting posting;
   ecr->setOrder(kEcrOfStatement);
   for (ecr->seek(Value::text(protocol), true, false); !ecr->eof() && ecr->text("CODECD") == protocol; ecr->skip(1)) {
-    if (documents && !trimmed(ecr->text("NDOC")).empty()) addDocument(doc, *mov, *ecr);
-    doc.erase(ecr->alias(), ecr->recno());
+    if (documents && !trimmed(ecr->text("NDOC")).empty()) {
+      journal::PostedDocument d = documentRemoval(*mov, *ecr);
+      if (!d.removed.empty()) posting.documents.push_back(std::move(d));
+    }
+    posting.others.erase(ecr->alias(), ecr->recno());
   }
   ecd->setOrder(kEcdByCode);
-  if (ecd->seek(Value::text(protocol), false, false) && ecd->found()) doc.erase(ecd->alias(), ecd->recno());
-  if (doc.empty()) return common::Outcome::done();
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (ecd->seek(Value::text(protocol), false, false) && ecd->found()) posting.others.erase(ecd->alias(), ecd->recno());
+  if (posting.others.empty()) return common::Outcome::done();
+  if (posting.documents.empty()) return common::Outcome::of(data::DocumentWriter(rt).write(posting.others));
+  return journal::JournalGateway::post(rt, posting);
 }
 
 StatementStore::RowCount StatementStore::rows(Runtime& rt, const std::string& protocol) {

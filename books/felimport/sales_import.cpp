@@ -12,8 +12,8 @@
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_number.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/data/document_writer.h"
@@ -23,6 +23,8 @@ namespace kob::felimport {
 namespace {
 
 constexpr size_t kKeyWidth = 5;  // PROTINV
+// Tries at an invoice when other workstations take the register's key first.
+constexpr int kKeyAttempts = 3;
 
 bool seekKey(dbf::WorkArea& a, int order, const std::string& key) {
   a.setOrder(order);
@@ -194,11 +196,10 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files) {
 }
 
 data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                              const std::string& number) const {
-  const std::string progressive = InvoiceFacts(*f.doc).text("FatturaElettronicaHeader/DatiTrasmissione/ProgressivoInvio");
+                                              const std::string& number, const std::string& key) const {
   data::FieldValues v = {{"TIPO", Value::text("V")},
                          {"DTRASM", Value::date(e.date)},
-                         {"PROTINV", Value::text(registerKey(rt_, progressive))},
+                         {"PROTINV", Value::text(key)},
                          {"CAUS", Value::text(type)},
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
@@ -213,54 +214,91 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
   return v;
 }
 
+NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run) {
+  CustomerImport customers(rt_, *f.doc);
+  NewCustomer out;
+  if (std::optional<std::string> found = customers.find()) {
+    out.code = *found;
+    return out;
+  }
+  NewCustomer made = customers.create();
+  if (made.ok()) {
+    run.newCustomers.push_back(made.code);
+    if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
+    return made;
+  }
+  if (std::optional<std::string> found = customers.find()) {  // made by another workstation meanwhile
+    out.code = *found;
+    return out;
+  }
+  static_cast<common::Outcome&>(out) =
+      common::Outcome::refused(made.message + "\nImpossibile acquisire la fattura relativa al file\n" + e.fileName);
+  return out;
+}
+
+journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
+                                      bool& keyLost) const {
+  journal::Posting p;
+  p.options.askOnLock = false;
+  p.options.lockSeconds = 10;
+  const std::string& type = o.setup.type;
+  if (!plan.already) {
+    const SalesRows rows(*f.doc, InvoiceFacts(*f.doc).bodies()[e.body - 1],
+                         [&](const std::string& n) { return natureCode(rt_, n); });
+    p.documents.emplace_back();
+    p.documents.back().added = rows.invoice(o.setup, e.date, plan.number, plan.customer);
+    if (o.setup.warehouse)
+      for (data::FieldValues& v : rows.warehouse(o.setup, e.date, plan.number, plan.customer))
+        p.others.append("mag", std::move(v));
+    if (!o.setup.paymentAccount.empty()) {
+      // Its number is taken under the journal's locks; the one planned
+      // names it in a refusal.
+      journal::PostedDocument paid;
+      paid.takeNumber = true;
+      paid.added = rows.payment(o.setup, e.date, plan.number,
+                                journal::Numbering::next(rt_, o.setup.paymentType, e.date), plan.customer);
+      p.documents.push_back(std::move(paid));
+    }
+  }
+  if (plan.registered) return p;
+  const std::string progressive = InvoiceFacts(*f.doc).text("FatturaElettronicaHeader/DatiTrasmissione/ProgressivoInvio");
+  const std::string key = registerKey(rt_, progressive);
+  p.others.append("fel", registerRecord(e, f, type, plan.number, key));
+  p.checks.push_back([type, number = plan.number, key, &keyLost](Runtime& rt) -> std::string {
+    if (issuedRecordOf(rt, type, number))
+      return "La fattura " + type + " " + number + " \xE8 gi\xE0 nel registro delle fatture elettroniche.";
+    if (!keyTaken(rt, key)) return "";
+    keyLost = true;
+    return "Il protocollo " + key + " del registro delle fatture elettroniche \xE8 gi\xE0 usato.";
+  });
+  return p;
+}
+
 common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o,
                                        const std::string& number, SalesRun& run) {
   const std::string& type = o.setup.type;
-  journal::SaveLock lock(rt_);
-  if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
-  const bool registered = issuedRecordOf(rt_, type, number) != 0, already = inJournal(rt_, e.date, type, number);
-  if (registered && already) return common::Outcome::done();  // registered by another run meanwhile
-  const std::vector<pugi::xml_node> bodies = InvoiceFacts(*f.doc).bodies();
-  data::Document doc;
-  if (!already) {
-    CustomerImport customers(rt_, *f.doc);
-    std::optional<std::string> customer = customers.find();
-    if (!customer) {
-      NewCustomer made = customers.create();
-      if (!made.ok()) {
-        customer = customers.find();  // made by another workstation meanwhile
-        if (!customer)
-          return common::Outcome::refused(made.message + "\nImpossibile acquisire la fattura relativa al file\n" + e.fileName);
-      } else {
-        customer = made.code;
-        run.newCustomers.push_back(made.code);
-        if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
-      }
-    }
-    const SalesRows rows(*f.doc, bodies[e.body - 1], [&](const std::string& n) { return natureCode(rt_, n); });
-    for (const common::JournalRecord& r : rows.invoice(o.setup, e.date, number, *customer))
-      doc.append("mov", common::fieldValues(r));
-    if (o.setup.warehouse)
-      for (data::FieldValues& v : rows.warehouse(o.setup, e.date, number, *customer)) doc.append("mag", std::move(v));
-    if (!o.setup.paymentAccount.empty()) {
-      const std::string paid = journal::Numbering::next(rt_, o.setup.paymentType, e.date);
-      for (const common::JournalRecord& r : rows.payment(o.setup, e.date, number, paid, *customer))
-        doc.append("mov", common::fieldValues(r));
-    }
+  SalesPlan plan;
+  plan.number = number;
+  plan.registered = issuedRecordOf(rt_, type, number) != 0;
+  plan.already = inJournal(rt_, e.date, type, number);
+  if (plan.registered && plan.already) return common::Outcome::done();  // registered by another run
+  if (!plan.already) {
+    const NewCustomer customer = customerFor(e, f, run);
+    if (!customer.ok()) return customer;
+    plan.customer = customer.code;
   }
-  if (!registered) doc.append("fel", registerRecord(e, f, type, number));
-  if (doc.empty()) return common::Outcome::done();
-  data::WriterOptions options;
-  options.askOnLock = false;
-  options.lockSeconds = 10;
-  data::DocumentWriter writer(rt_, options);
-  writer.addCheck([&, already](Runtime& rt) -> std::string {
-    if (!already && inJournal(rt, e.date, type, number))
-      return "Il documento " + type + " " + number + " esiste gi\xE0.";
-    return "";
-  });
-  common::Outcome out = common::Outcome::of(writer.write(doc));
-  if (out.ok() && !already) ++run.imported;
+  // The register's key is checked under the journal's locks; when another
+  // workstation took it meanwhile, the next free one is tried.
+  common::Outcome out;
+  for (int attempt = 1; attempt <= kKeyAttempts; ++attempt) {
+    bool keyLost = false;
+    journal::Posting p = posting(e, f, o, plan, keyLost);
+    out = journal::JournalGateway::post(rt_, p);
+    if (out.ok() || !keyLost) break;
+  }
+  if (!out.ok() && issuedRecordOf(rt_, type, number) && inJournal(rt_, e.date, type, number))
+    return common::Outcome::done();  // registered by another workstation meanwhile
+  if (out.ok() && !plan.already) ++run.imported;
   return out;
 }
 

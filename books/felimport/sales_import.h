@@ -12,11 +12,14 @@
 //     it; both files move to the done folder; not listed;
 //   - an invoice dated outside the company's year: a notice;
 //   - else one entry per body, the list sorted by date and number.
-// import(entries) registers each entry on its own, as one all-or-nothing
-// write: the journal rows (sales_rows.h), the automatic payment, and the
-// register record ("V": date, ProgressivoInvio as key when it fits and is
-// free, else the register's next free key; type, number, name, the file,
-// the metadata file as receipt "MT"). A document the journal already holds
+// import(entries) registers each entry on its own, as one posting through
+// the journal's gateway (written all or nothing): the journal rows
+// (sales_rows.h), the automatic payment numbered under the journal's locks,
+// and the register record ("V": date, ProgressivoInvio as key when it fits
+// and is free, else the register's next free key, checked under the locks;
+// type, number, name, the file, the metadata file as receipt "MT"). The
+// gateway refuses an invoice in a frozen month or a closed year, and one
+// whose number its type already uses. A document the journal already holds
 // gets its register record only. The files of a file move to the done
 // folder once each of its chosen bodies is registered. A number that does
 // not normalise (sales_number.h) is asked through `stop`: yes stops the
@@ -31,9 +34,11 @@
 
 #include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
+#include "books/felimport/customer_import.h"
 #include "books/felimport/done_folder.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_rows.h"
+#include "books/journal/journal_gateway.h"
 #include "platform/core/cents.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
@@ -94,11 +99,24 @@ class SalesImport {
   bool load(const std::string& name, Loaded& out, std::string& problem) const;
   bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
   void attachToRegistered(const std::string& name, const Loaded& f, SalesAnalysis& a);
+  // What an entry's write is planned on: the journal's number, the
+  // customer (none when the journal holds the document), whether the
+  // register and the journal hold it already.
+  struct SalesPlan {
+    std::string number, customer;
+    bool registered = false, already = false;
+  };
   common::Outcome importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const std::string& number,
                             SalesRun& run);
+  NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run);
+  // The entry's posting: the invoice and its payment (numbered under the
+  // journal's locks), the warehouse rows and the register record; `keyLost`
+  // set when the register's key was taken meanwhile.
+  journal::Posting posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
+                           bool& keyLost) const;
   common::Outcome moveFiles(const std::string& name);
   data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                   const std::string& number) const;
+                                   const std::string& number, const std::string& key) const;
 
   Runtime& rt_;
   SalesPlace p_;

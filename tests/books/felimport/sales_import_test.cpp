@@ -415,6 +415,9 @@ TEST_F(SalesImportTest, TwoProcessesImportingTheSameFolderRegisterEachInvoiceOnc
     i.progressive = zeroPadded(n, 5);
     putSale("IT80213330584_W" + std::to_string(n) + ".xml", i.xml());
   }
+  // The municipalities' table is there, as in every company folder: its
+  // making at the first look-up is not what the two workstations try here.
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("com")}));
   int ready[2], go[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(go), 0);
@@ -461,6 +464,13 @@ TEST_F(SalesImportTest, TwoProcessesImportingTheSameFolderRegisterEachInvoiceOnc
   for (m.goTop(); !m.eof(); m.skip(1))
     if (!m.deleted() && m.text("CAUS") == "P " && m.text("RIGA") == "A") ++payments;
   EXPECT_EQ(payments, kInvoices);
+  // The customer both met first is made once.
+  int customers = 0;
+  dbf::WorkArea& a = area("ana");
+  a.setOrder(0);
+  for (a.goTop(); !a.eof(); a.skip(1))
+    if (!a.deleted() && a.text("TIPO") == "C") ++customers;
+  EXPECT_EQ(customers, 1);
   EXPECT_EQ(filesIn(sales), std::set<std::string>{});
   areas().closeAll();
   expectSoundBooks();
