@@ -1,18 +1,23 @@
+// The plan of a transformation: the sources read, grouped by party and
+// payment, the new documents' rows and journal rows, the changes of `mag`.
 #include "books/warehouse/document_transform.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
+#include <cstdlib>
 
-#include "books/common/journal_row.h"
+#include "books/journal/document_types.h"
+#include "books/journal/numbering.h"
+#include "books/warehouse/invoice_journal.h"
+#include "books/warehouse/mag_orders.h"
 #include "platform/core/text.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::warehouse {
 
 namespace {
 
+using F = common::MovField;
+using common::JournalRecord;
 
 // The party's name of `ana`, blank when it has none.
 std::string partyName(Runtime& rt, const std::string& kind, const std::string& code) {
@@ -25,15 +30,15 @@ std::string partyName(Runtime& rt, const std::string& kind, const std::string& c
 
 SourceDocument sourceOf(dbf::WorkArea& mag) {
   SourceDocument d;
-  d.date = mag.date("DATA");
-  d.type = mag.text("CAUS");
-  d.number = mag.text("NDOC");
-  d.partyKind = mag.text("CONTIP");
-  d.party = mag.text("CODICE");
-  d.destination = mag.text("SCONTO");
+  d.date = mag.date(F::kDate);
+  d.type = mag.text(F::kType);
+  d.number = mag.text(F::kNumber);
+  d.partyKind = mag.text(F::kKind);
+  d.party = mag.text(F::kCode);
+  d.destination = mag.text(F::kSub);
   d.payment = mag.text("CODPAG");
-  d.partyNumber = mag.text("NDOCUM");
-  d.partyDate = mag.date("DDOCUM");
+  d.partyNumber = mag.text(F::kRefNumber);
+  d.partyDate = mag.date(F::kRefDate);
   d.closed = mag.text("STATUS") == "*";
   d.headRecno = mag.recno();
   return d;
@@ -67,6 +72,7 @@ class Planner {
  private:
   void planGroup(const std::vector<const SourceRows*>& sources, const std::string& number);
   void moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord row, Totals& totals);
+  void addAccountRow(const MagRecord& row);
   MagRecord headRow(const IssuedDocument& doc, const SourceDocument& first, const Totals& t) const;
   void addVatRow(IssuedDocument& doc, const SourceDocument& first, const Totals& t);
   void addJournal(IssuedDocument& doc);
@@ -80,15 +86,15 @@ class Planner {
   DocType source_;
   bool classChange_ = false;
   std::string vatAccount_;
-  std::vector<MagRecord> accountRows_;  // the group's rows as journal rows
-  std::string refusal_;                 // why the journal cannot be written
+  std::vector<JournalRecord> accountRows_;  // the group's rows as journal rows
+  std::string refusal_;                     // why the journal cannot be written
 };
 
 void Planner::identify(MagRecord& row, const std::string& number) const {
-  row.setDate("DATA", req_.date);
-  row.setText("CAUS", plan_.target.type);
-  row.setText("NDOC", number);
-  row.setText("CDOC", std::string(1, plan_.target.cls));
+  row.setDate(F::kDate, req_.date);
+  row.setText(F::kType, plan_.target.type);
+  row.setText(F::kNumber, number);
+  row.setText(F::kClass, std::string(1, plan_.target.cls));
 }
 
 void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord row, Totals& totals) {
@@ -97,20 +103,20 @@ void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord 
   row.setText("CLIFOR", src.partyKind + src.party);
   if (classChange_) {
     const bool deposit = plan_.target.storeType == 'D';
-    row.setText(deposit ? "CAUSX" : "CDOCUM", src.type);
-    row.setText(deposit ? "NDOCX" : "NDOCUM", src.number);
-    row.setDate(deposit ? "DATAX" : "DDOCUM", src.date);
+    row.setText(deposit ? "CAUSX" : F::kRefType, src.type);
+    row.setText(deposit ? "NDOCX" : F::kRefNumber, src.number);
+    row.setDate(deposit ? "DATAX" : F::kRefDate, src.date);
   }
   identify(row, doc.number);
-  const bool description = row.text("CONTIP") == "D";
+  const bool description = row.text(F::kKind) == common::fieldText(common::PartyKind::Description);
   if (!description) {
     row.setText("NMAGAZ", plan_.target.store);
-    row.setText("RIGA", plan_.target.rowLetter());
-    row.setText("DESCR", src.partyKind + src.party);
+    row.setText(F::kLetter, plan_.target.rowLetter());
+    row.setText(F::kDescr, src.partyKind + src.party);
     if (plan_.target.negative) row.set("QUANT", Value::number(-row.number("QUANT"), 11, 2));
-    totals.debit += row.cents("DARE");
-    totals.credit += row.cents("AVERE");
-    totals.vat += row.cents("IVA");
+    totals.debit += row.cents(F::kDebit);
+    totals.credit += row.cents(F::kCredit);
+    totals.vat += row.cents(F::kVat);
   }
   if (!classChange_) {
     row.setText("CAUSX", src.type);
@@ -130,36 +136,33 @@ void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord 
       plan_.changes.append("mag", row.fields);
     }
   }
-  if (!description) {
-    MagRecord account = row;
-    if (account.text("CONTIP") == "M") {
-      const bool sales = std::string_view("ACQ").find(plan_.target.cls) == std::string_view::npos;
-      account.setText("CODICE", articleCounterpart(rt_, row.text("CODICE"), sales));
-      if (journalKept() && trimmed(account.text("CODICE")).empty() && refusal_.empty())
-        refusal_ = noCounterpart(row.text("CODICE"), sales);
-      account.setText("CONTIP", "G");
-      account.setText("SCONTO", std::string(6, ' '));
-    }
-    accountRows_.push_back(std::move(account));
-  }
+  if (!description) addAccountRow(row);
   row.recno = 0;
   doc.rows.push_back(std::move(row));
+}
+
+// The journal row of a moved row: an article on its counterpart account.
+void Planner::addAccountRow(const MagRecord& row) {
+  const bool sales = std::string_view("ACQ").find(plan_.target.cls) == std::string_view::npos;
+  std::string missing;
+  accountRows_.push_back(invoiceJournalRow(rt_, row, sales, missing));
+  if (journalKept() && !missing.empty() && refusal_.empty()) refusal_ = missing;
 }
 
 MagRecord Planner::headRow(const IssuedDocument& doc, const SourceDocument& first, const Totals& t) const {
   MagRecord head;
   identify(head, doc.number);
-  head.setText("RIGA", "A");
-  head.setText("CONTIP", first.partyKind);
-  head.setText("CODICE", first.party);
-  head.setText("SCONTO", first.destination);
+  head.setText(F::kLetter, common::fieldText(common::RowLetter::Head));
+  head.setText(F::kKind, first.partyKind);
+  head.setText(F::kCode, first.party);
+  head.setText(F::kSub, first.destination);
   head.setText("CODPAG", first.payment);
   head.setText("NMAGAZ", plan_.target.store);
-  head.setText("DESCR", doc.sources.substr(0, 40));
+  head.setText(F::kDescr, doc.sources.substr(0, 40));
   if (targetSales()) {
-    head.setCents("DARE", t.credit + t.vat);
+    head.setCents(F::kDebit, t.credit + t.vat);
   } else {
-    head.setCents("AVERE", t.debit + t.vat);
+    head.setCents(F::kCredit, t.debit + t.vat);
   }
   return head;
 }
@@ -168,35 +171,26 @@ void Planner::addVatRow(IssuedDocument& doc, const SourceDocument& first, const 
   if (t.vat.count() == 0) return;
   MagRecord vat;
   identify(vat, doc.number);
-  vat.setText("RIGA", "R");
-  vat.setText("CONTIP", "G");
-  vat.setText("CODICE", vatAccount_);
+  vat.setText(F::kLetter, common::fieldText(common::RowLetter::Row));
+  vat.setText(F::kKind, common::fieldText(common::PartyKind::Account));
+  vat.setText(F::kCode, vatAccount_);
   vat.setText("NMAGAZ", plan_.target.store);
-  vat.setText("DESCR", first.partyKind + first.party);
-  vat.setCents(targetSales() ? "AVERE" : "DARE", t.vat);
+  vat.setText(F::kDescr, first.partyKind + first.party);
+  vat.setCents(targetSales() ? F::kCredit : F::kDebit, t.vat);
   doc.rows.push_back(std::move(vat));
 }
 
 // The journal document of an invoice: head, VAT row, and the account rows
 // totalled by letter + kind + account + VAT code.
 void Planner::addJournal(IssuedDocument& doc) {
-  std::vector<MagRecord> journal;
-  for (const MagRecord& r : doc.rows)
-    if (r.text("RIGA") == "A" || r.text("RIGA") == "R") journal.push_back(r);
-  std::map<std::string, MagRecord> totals;
-  std::vector<std::string> order;
-  for (const MagRecord& r : accountRows_) {
-    const std::string key = r.text("RIGA") + r.text("CONTIP") + r.text("CODICE") + r.text("ALIQUO");
-    auto [it, fresh] = totals.try_emplace(key, r);
-    if (fresh) {
-      order.push_back(key);
-      continue;
-    }
-    it->second.setCents("DARE", it->second.cents("DARE") + r.cents("DARE"));
-    it->second.setCents("AVERE", it->second.cents("AVERE") + r.cents("AVERE"));
-    it->second.set("IVA", Value::number((it->second.cents("IVA") + r.cents("IVA")).amount(), 9, 2));
+  std::vector<JournalRecord> journal;
+  for (const MagRecord& r : doc.rows) {
+    const JournalRecord j = journalOf(r);
+    if (j.letter == common::RowLetter::Head || j.letter == common::RowLetter::Row) journal.push_back(j);
   }
-  for (const std::string& k : order) journal.push_back(totals.at(k));
+  std::vector<JournalRecord> totalled;
+  for (const JournalRecord& r : accountRows_) addTotalled(totalled, r);
+  journal.insert(journal.end(), totalled.begin(), totalled.end());
   doc.journal = std::move(journal);
 }
 
@@ -216,8 +210,8 @@ void Planner::planGroup(const std::vector<const SourceRows*>& sources, const std
   if (journalKept()) addJournal(doc);
   if (req_.definitive) {
     plan_.changes.append("mag", doc.rows.front().fields);
-    if (doc.rows.back().text("RIGA") == "R") plan_.changes.append("mag", doc.rows.back().fields);
-    for (const MagRecord& j : doc.journal) plan_.changes.append("mov", common::fieldValues(journalOf(j)));
+    if (doc.rows.back().text(F::kLetter) == common::fieldText(common::RowLetter::Row))
+      plan_.changes.append("mag", doc.rows.back().fields);
   }
   plan_.issued.push_back(std::move(doc));
 }
@@ -254,17 +248,28 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
   return std::move(plan_);
 }
 
+// The dates of the rows that still refer to delivery note type + number (a
+// note the deferred invoicing took into an invoice) in `mag`, in hand.
+std::vector<Date> noteReferenceDates(dbf::WorkArea& mag, const std::string& key) {
+  std::vector<Date> out;
+  mag.setOrder(mag_order::kByNoteReference);
+  for ((void)mag.seek(Value::text(key), true, false);
+       !mag.eof() && mag.text("CAUSB") + mag.text("NDOCB") == key; mag.skip(1))
+    out.push_back(mag.date("DATAB"));
+  return out;
+}
+
 }  // namespace
 
 SourceRows readSourceRows(dbf::WorkArea& mag, const SourceDocument& doc) {
   SourceRows s;
   s.doc = doc;
-  mag.setOrder(1);
+  mag.setOrder(mag_order::kByDate);
   const std::string key = doc.date.dtos() + doc.type + doc.number;
   for ((void)mag.seek(Value::text(key), true, false); !mag.eof(); mag.skip(1)) {
-    if (mag.date("DATA").dtos() + mag.text("CAUS") + mag.text("NDOC") != key) break;
-    const std::string letter = mag.text("RIGA");
-    if (letter == "A" || letter == "R") {
+    if (mag.date(F::kDate).dtos() + mag.text(F::kType) + mag.text(F::kNumber) != key) break;
+    const common::RowLetter letter = common::rowLetterAt(mag);
+    if (letter == common::RowLetter::Head || letter == common::RowLetter::Row) {
       s.headAndVat.push_back(mag.recno());
       continue;
     }
@@ -277,11 +282,11 @@ std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformReque
   std::vector<SourceDocument> out;
   data::TableVisit mag(rt, "mag");
   if (!mag) return out;
-  mag->setOrder(3);
+  mag->setOrder(mag_order::kHeadsByType);
   const std::string type = padRight(request.sourceType, 2);
   for (const std::string& t : {upperAscii(type), lowerAscii(type)}) {
     if (t == upperAscii(type) && !out.empty()) continue;
-    for ((void)mag->seek(Value::text(t), true, false); !mag->eof() && mag->text("CAUS") == t; mag->skip(1)) {
+    for ((void)mag->seek(Value::text(t), true, false); !mag->eof() && mag->text(F::kType) == t; mag->skip(1)) {
       SourceDocument d = sourceOf(*mag);
       if (wanted(d, request)) out.push_back(std::move(d));
     }
@@ -297,14 +302,21 @@ std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformReque
 std::string freeNumber(Runtime& rt, const DocType& type, const std::string& number, Date date) {
   data::TableVisit table(rt, type.numberedInMag() ? "mag" : "mov");
   if (!table) return number;
-  table->setOrder(3);
-  long n = std::atol(number.c_str());
-  for (;; ++n) {
+  const bool notes = type.cls == 'C' || type.cls == 'S';
+  const int heads = type.numberedInMag() ? mag_order::kHeadsByType : journal::Numbering::kByNumber;
+  const int year = journal::DocumentTypes::currentYear(rt);
+  for (long n = std::atol(number.c_str());; ++n) {
     const std::string key = type.type + documentNumber(n);
-    if (!table->seek(Value::text(key), true, false) || table->eof() || table->text("CAUS") + table->text("NDOC") != key)
-      return documentNumber(n);
-    for (; !table->eof() && table->text("CAUS") + table->text("NDOC") == key; table->skip(1))
-      if (table->date("DATA") > date) return {};
+    std::vector<Date> held;
+    table->setOrder(heads);
+    for ((void)table->seek(Value::text(key), true, false);
+         !table->eof() && table->text(F::kType) + table->text(F::kNumber) == key; table->skip(1))
+      held.push_back(table->date(F::kDate));
+    if (notes)
+      for (Date d : noteReferenceDates(*table, key))
+        if (d.year() == year) held.push_back(d);
+    if (held.empty()) return documentNumber(n);
+    if (std::any_of(held.begin(), held.end(), [date](Date d) { return d > date; })) return {};
   }
 }
 

@@ -3,13 +3,15 @@
 // rows of the sources pass into the new document, keeping their reference
 // to the source, and for invoices the journal document is written with
 // them. The whole run is planned first, every target number and date
-// checked; a definitive run then writes everything through the
-// all-or-nothing writer, so that it never stops half way.
+// checked; a definitive run then posts everything through the journal's
+// gateway as one unit (the invoices' journal documents, the rows of `mag`),
+// so that it never stops half way.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome.h"
 #include "books/warehouse/mag_record.h"
 #include "platform/core/date.h"
@@ -55,13 +57,13 @@ struct IssuedDocument {
   std::string number;
   std::string sources;  // the source documents, type + number joined by "+"
   std::vector<MagRecord> rows;
-  std::vector<MagRecord> journal;
+  std::vector<common::JournalRecord> journal;
 };
 
 struct TransformPlan : common::Outcome {
   DocType target;
   std::vector<IssuedDocument> issued;
-  data::Document changes;  // what a definitive run writes
+  data::Document changes;  // the rows of `mag` a definitive run writes with the journal's
 };
 
 struct TransformResult : common::Outcome {
@@ -87,6 +89,12 @@ TransformPlan planTransform(Runtime& rt, const TransformRequest& request, const 
 // outcome's note is the closing message of a definitive run.
 TransformResult runTransform(Runtime& rt, const TransformRequest& request, const std::vector<SourceDocument>& ticked);
 
+// The write of a definitive run's plan: one posting of the invoices'
+// journal documents with the rows of `mag`, the target numbers checked once
+// more under the locks. Refused, nothing written, when the save lock is not
+// had, a month is frozen, the year is closed or a number was taken meanwhile.
+TransformResult writeTransform(Runtime& rt, const TransformRequest& request, const TransformPlan& plan);
+
 // ORDINE: the ticked orders (not closed) turned into documents of the
 // target type, one per party and payment code: the new rows take the
 // records of the orders' rows, each order keeps a closed copy of its head,
@@ -95,7 +103,9 @@ TransformResult runOrderTransform(Runtime& rt, const TransformRequest& request,
                                   const std::vector<SourceDocument>& ticked);
 
 // The first free number of the type from `number` on for a document dated
-// `date`: "" when a later-dated document holds a number on the way.
+// `date`: "" when a later-dated document holds a number on the way. A
+// delivery-note number (classes C and S) an invoiced note of the year still
+// holds, through the rows the invoice took from it, is not free.
 std::string freeNumber(Runtime& rt, const DocType& type, const std::string& number, Date date);
 
 }  // namespace kob::warehouse

@@ -1,51 +1,83 @@
+// The congruence of the warehouse invoices with the journal, and the
+// journal documents written from the warehouse rows.
 #include "books/warehouse/invoice_congruence.h"
 
-#include <cstdio>
-#include <map>
+#include <cstdlib>
 
+#include "books/journal/journal_gateway.h"
+#include "books/journal/numbering.h"
+#include "books/warehouse/invoice_journal.h"
+#include "books/warehouse/mag_orders.h"
 #include "books/warehouse/mag_record.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::warehouse {
 
 namespace {
 
+using F = common::MovField;
+using common::JournalRecord;
+using common::RowLetter;
+
 std::string amount10(Cents c) { return formatFixed(c.amount(), 10, 2); }
 
-// The rows of the document `key` (type + number + date) of an open table, in
-// row order.
-std::vector<MagRecord> documentRows(Runtime& rt, const char* alias, const std::string& key) {
+// The key type + number + date in `dtos` form as date + type + number.
+std::string byDate(const std::string& key) { return key.substr(8) + key.substr(0, 8); }
+
+// The rows of the warehouse document `key` (type + number + date), in row order.
+std::vector<MagRecord> warehouseRows(Runtime& rt, const std::string& key) {
   std::vector<MagRecord> rows;
-  data::TableVisit t(rt, alias);
-  if (!t || key.size() < 16) return rows;
-  const std::string byDate = key.substr(8) + key.substr(0, 8);
-  t->setOrder(1);
-  for ((void)t->seek(Value::text(byDate), true, false); !t->eof(); t->skip(1)) {
-    if (t->date("DATA").dtos() + t->text("CAUS") + t->text("NDOC") != byDate) break;
-    rows.push_back(recordOf(*t));
+  data::TableVisit mag(rt, "mag");
+  if (!mag || key.size() < 16) return rows;
+  const std::string prefix = byDate(key);
+  mag->setOrder(mag_order::kByDate);
+  for ((void)mag->seek(Value::text(prefix), true, false); !mag->eof(); mag->skip(1)) {
+    if (mag->date(F::kDate).dtos() + mag->text(F::kType) + mag->text(F::kNumber) != prefix) break;
+    rows.push_back(recordOf(*mag));
   }
   return rows;
 }
 
-const MagRecord* firstOf(const std::vector<MagRecord>& rows, const char* letter) {
+// The rows of the journal document `key` (type + number + date), in row order.
+std::vector<JournalRecord> journalRows(Runtime& rt, const std::string& key) {
+  std::vector<JournalRecord> rows;
+  data::TableVisit mov(rt, "mov");
+  if (!mov || key.size() < 16) return rows;
+  const std::string prefix = byDate(key);
+  mov->setOrder(journal::Numbering::kByDate);
+  for ((void)mov->seek(Value::text(prefix), true, false); !mov->eof(); mov->skip(1)) {
+    JournalRecord r = common::journalRecordOf(*mov);
+    if (r.date.dtos() + r.type + r.number != prefix) break;
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+const MagRecord* firstOf(const std::vector<MagRecord>& rows, RowLetter letter) {
   for (const MagRecord& r : rows)
-    if (r.text("RIGA") == letter) return &r;
+    if (r.text(F::kLetter) == common::fieldText(letter)) return &r;
+  return nullptr;
+}
+const JournalRecord* firstOf(const std::vector<JournalRecord>& rows, RowLetter letter) {
+  for (const JournalRecord& r : rows)
+    if (r.letter == letter) return &r;
   return nullptr;
 }
 
-Cents totalOf(const MagRecord& r) { return r.cents("DARE") + r.cents("AVERE"); }
+Cents totalOf(const MagRecord& r) { return r.cents(F::kDebit) + r.cents(F::kCredit); }
+Cents totalOf(const JournalRecord& r) { return r.debit + r.credit; }
 
-// The journal head of type + number, or nothing.
+// The journal head of type + number as type + number + date, or nothing.
 std::string journalKey(Runtime& rt, const std::string& type, const std::string& number) {
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
-  mov->setOrder(3);
-  if (!mov->seek(Value::text(type + number), true, false) || mov->eof() || mov->text("CAUS") + mov->text("NDOC") != type + number)
-    return {};
-  return mov->text("CAUS") + mov->text("NDOC") + mov->date("DATA").dtos();
+  mov->setOrder(journal::Numbering::kByNumber);
+  if (!mov->seek(Value::text(type + number), true, false) || mov->eof()) return {};
+  const JournalRecord head = common::journalRecordOf(*mov);
+  if (head.type + head.number != type + number) return {};
+  return head.type + head.number + head.date.dtos();
 }
 
 // The missing range of numbers from `expected` to `found` - 1.
@@ -54,25 +86,31 @@ std::string missingRange(const std::string& type, long expected, long found) {
          documentNumber(found - 1);
 }
 
+// A warehouse row that has no journal row: a description.
+bool descriptionOnly(const MagRecord& r) {
+  return r.text(F::kKind) == common::fieldText(common::PartyKind::Description) ||
+         r.text(F::kLetter) == common::fieldText(RowLetter::Description);
+}
+
 }  // namespace
 
 std::vector<std::string> documentDifferences(Runtime& rt, const std::string& key) {
   std::vector<std::string> out;
-  const std::vector<MagRecord> mag = documentRows(rt, "mag", key);
+  const std::vector<MagRecord> mag = warehouseRows(rt, key);
   const std::string journal = journalKey(rt, key.substr(0, 2), key.substr(2, 6));
-  const std::vector<MagRecord> mov = documentRows(rt, "mov", journal.empty() ? key : journal);
-  const MagRecord* mh = firstOf(mag, "A");
-  const MagRecord* jh = firstOf(mov, "A");
+  const std::vector<JournalRecord> mov = journalRows(rt, journal.empty() ? key : journal);
+  const MagRecord* mh = firstOf(mag, RowLetter::Head);
+  const JournalRecord* jh = firstOf(mov, RowLetter::Head);
   if (!mh || !jh) return out;
   const std::string shown = key.substr(0, 8);
-  const std::string magParty = mh->text("CONTIP") + mh->text("CODICE"), movParty = jh->text("CONTIP") + jh->text("CODICE");
+  const std::string magParty = mh->text(F::kKind) + mh->text(F::kCode), movParty = common::fieldText(jh->kind) + jh->code;
   if (magParty != movParty)
     out.push_back(shown + " : INTESTATARIO FATTURA DIFFERENTE - Mag: " + magParty + "  Mov: " + movParty);
   if (totalOf(*mh) != totalOf(*jh))
     out.push_back(shown + " : TOTALE FATTURA NON COINCIDENTE  - Mag: " + amount10(totalOf(*mh)) + "  Mov: " +
                   amount10(totalOf(*jh)));
-  if (const MagRecord* mv = firstOf(mag, "R")) {
-    const MagRecord* jv = firstOf(mov, "R");
+  if (const MagRecord* mv = firstOf(mag, RowLetter::Row)) {
+    const JournalRecord* jv = firstOf(mov, RowLetter::Row);
     if (!jv)
       out.push_back(shown + " : RIGA IVA MANCANTE IN CONTABILITA'");
     else if (totalOf(*mv) != totalOf(*jv))
@@ -82,50 +120,51 @@ std::vector<std::string> documentDifferences(Runtime& rt, const std::string& key
   return out;
 }
 
-common::Outcome copyToJournal(Runtime& rt, const std::string& key) {
-  const std::vector<MagRecord> rows = documentRows(rt, "mag", key);
-  const MagRecord* head = firstOf(rows, "A");
-  if (!head) return common::Outcome::refused("Documento " + key.substr(0, 8) + " non trovato.");
-  const bool sales = head->text("CDOC") == "V";
-  const std::string party = head->text("CONTIP") + head->text("CODICE");
-  std::map<std::string, MagRecord> totals;
-  std::vector<std::string> order;
-  for (MagRecord r : rows) {
-    if (r.text("CONTIP") == "D" || r.text("RIGA") == "D") continue;
-    if (r.text("CONTIP") == "M") {
-      const std::string account = articleCounterpart(rt, r.text("CODICE"), sales);
-      if (trimmed(account).empty())
-        return common::Outcome::refused("Documento " + key.substr(0, 8) + ": " + noCounterpart(r.text("CODICE"), sales));
-      r.setText("CODICE", account);
-      r.setText("CONTIP", "G");
-      r.setText("SCONTO", std::string(6, ' '));
-    }
-    r.setText("DESCR", r.text("RIGA") == "A" ? head->text("DESCR") : party);
-    const std::string k = r.text("RIGA") + r.text("CONTIP") + r.text("CODICE") + r.text("ALIQUO");
-    auto [it, fresh] = totals.try_emplace(k, r);
-    if (fresh) {
-      order.push_back(k);
-      continue;
-    }
-    it->second.setCents("DARE", it->second.cents("DARE") + r.cents("DARE"));
-    it->second.setCents("AVERE", it->second.cents("AVERE") + r.cents("AVERE"));
-    it->second.set("IVA", Value::number((it->second.cents("IVA") + r.cents("IVA")).amount(), 9, 2));
+JournalCopy planJournalCopy(Runtime& rt, const std::string& key) {
+  JournalCopy copy;
+  const std::vector<MagRecord> rows = warehouseRows(rt, key);
+  const MagRecord* head = firstOf(rows, RowLetter::Head);
+  if (!head) {
+    static_cast<common::Outcome&>(copy) = common::Outcome::refused("Documento " + key.substr(0, 8) + " non trovato.");
+    return copy;
   }
-  data::Document doc;
-  for (const std::string& k : order) doc.append("mov", common::fieldValues(journalOf(totals.at(k))));
-  data::WriterOptions options;
-  options.lockWholeTables = true;
-  return common::Outcome::of(data::DocumentWriter(rt, options).write(doc));
+  const bool sales = head->text(F::kClass) == "V";
+  const std::string party = head->text(F::kKind) + head->text(F::kCode);
+  for (const MagRecord& r : rows) {
+    if (descriptionOnly(r)) continue;
+    std::string missing;
+    JournalRecord j = invoiceJournalRow(rt, r, sales, missing);
+    if (!missing.empty()) {
+      copy.rows.clear();
+      static_cast<common::Outcome&>(copy) =
+          common::Outcome::refused("Documento " + key.substr(0, 8) + ": " + missing);
+      return copy;
+    }
+    j.descr = j.letter == RowLetter::Head ? head->text(F::kDescr) : party;
+    addTotalled(copy.rows, j);
+  }
+  return copy;
 }
+
+common::Outcome writeJournalCopy(Runtime& rt, const JournalCopy& copy) {
+  if (!copy.ok()) return copy;
+  journal::Posting posting;
+  posting.documents.emplace_back();
+  posting.documents.back().added = copy.rows;
+  posting.options.lockWholeTables = true;
+  return journal::JournalGateway::post(rt, posting);
+}
+
+common::Outcome copyToJournal(Runtime& rt, const std::string& key) { return writeJournalCopy(rt, planJournalCopy(rt, key)); }
 
 void checkInvoiceType(Runtime& rt, const std::string& type, CongruenceReport& report) {
   std::vector<std::string> keys;
   {
     data::TableVisit mag(rt, "mag");
     if (!mag) return;
-    mag->setOrder(3);
-    for ((void)mag->seek(Value::text(type), true, false); !mag->eof() && mag->text("CAUS") == type; mag->skip(1))
-      keys.push_back(mag->text("CAUS") + mag->text("NDOC") + mag->date("DATA").dtos());
+    mag->setOrder(mag_order::kHeadsByType);
+    for ((void)mag->seek(Value::text(type), true, false); !mag->eof() && mag->text(F::kType) == type; mag->skip(1))
+      keys.push_back(mag->text(F::kType) + mag->text(F::kNumber) + mag->date(F::kDate).dtos());
   }
   long expected = 1;
   for (const std::string& key : keys) {

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "books/common/code_record.h"
+#include "books/journal/document_types.h"
+#include "books/journal/numbering.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_visit.h"
@@ -135,6 +137,11 @@ DocType docType(Runtime& rt, const std::string& type) {
 }
 
 std::string nextDocumentNumber(Runtime& rt, const DocType& t) {
+  if (t.cls == 'C' || t.cls == 'S') {
+    const std::optional<journal::TypeInfo> info = journal::DocumentTypes::find(rt, t.type);
+    if (info && info->annual())
+      return documentNumber(std::atol(journal::Numbering::nextDeliveryNote(rt, t.type).c_str()));
+  }
   data::TableVisit table(rt, t.numberedInMag() ? "mag" : "mov");
   if (!table) return documentNumber(1);
   table->setOrder(3);

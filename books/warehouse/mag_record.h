@@ -73,7 +73,9 @@ struct DocType {
 DocType docType(Runtime& rt, const std::string& type);
 
 // The next free number of a type: the highest stored + 1 (in `mag` or
-// `mov` by its class).
+// `mov` by its class); for an annual delivery-note type (classes C, S) the
+// number of journal::Numbering::nextDeliveryNote, which counts the notes
+// already invoiced.
 std::string nextDocumentNumber(Runtime& rt, const DocType& type);
 
 // The counterpart account of an article (`art` CPARTV for sales, else

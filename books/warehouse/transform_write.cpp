@@ -1,11 +1,12 @@
-// The write of a planned transformation: one all-or-nothing write of every
-// new document, the sources' changes and the journal rows of the invoices,
-// under the file locks of `mag` and `mov`, after the numbers are checked
-// once more under those locks.
+// The write of a planned transformation: one posting through the journal's
+// gateway of the invoices' journal documents with every change of `mag`
+// (new documents, the sources' rows), under the save lock and the file
+// locks of the tables, after the numbers are checked once more under those
+// locks.
 #include <string>
 
+#include "books/journal/journal_gateway.h"
 #include "books/warehouse/document_transform.h"
-#include "vorlan/data/document_writer.h"
 
 namespace kob::warehouse {
 
@@ -23,36 +24,52 @@ std::string closingNote(const TransformResult& r) {
          " al n. " + r.last + "\xA7\xA7per un totale di n. " + std::to_string(r.count) + " documenti\xA7\xA7";
 }
 
+journal::Posting postingOf(const TransformPlan& plan, Date date) {
+  journal::Posting p;
+  for (const IssuedDocument& doc : plan.issued) {
+    if (doc.journal.empty()) continue;
+    p.documents.emplace_back();
+    p.documents.back().added = doc.journal;
+  }
+  p.others = plan.changes;
+  p.checks.push_back([&plan, date](Runtime& r) { return numbersStillFree(r, plan, date); });
+  p.options.lockWholeTables = true;
+  p.options.askOnLock = false;
+  p.options.lockSeconds = 2;
+  return p;
+}
+
+void count(const TransformPlan& plan, TransformResult& result) {
+  result.first = plan.issued.front().number;
+  result.last = plan.issued.back().number;
+  result.count = static_cast<int>(plan.issued.size());
+}
+
 }  // namespace
 
-TransformResult runTransform(Runtime& rt, const TransformRequest& request, const std::vector<SourceDocument>& ticked) {
+TransformResult writeTransform(Runtime& rt, const TransformRequest& request, const TransformPlan& plan) {
   TransformResult result;
-  TransformPlan plan = planTransform(rt, request, ticked);
   if (!plan.ok()) {
     static_cast<common::Outcome&>(result) = plan;
     return result;
   }
   if (plan.issued.empty()) return result;
-  result.first = plan.issued.front().number;
-  result.last = plan.issued.back().number;
-  result.count = static_cast<int>(plan.issued.size());
-  if (!request.definitive) {
-    result.issued = std::move(plan.issued);
-    return result;
-  }
-  data::WriterOptions options;
-  options.lockWholeTables = true;
-  options.askOnLock = false;
-  options.lockSeconds = 2;
-  data::DocumentWriter writer(rt, options);
-  const Date date = request.date;
-  writer.addCheck([&plan, date](Runtime& r) { return numbersStillFree(r, plan, date); });
-  const data::WriteOutcome out = writer.write(plan.changes);
-  if (!out.ok()) {
-    static_cast<common::Outcome&>(result) = common::Outcome::of(out);
+  count(plan, result);
+  journal::Posting posting = postingOf(plan, request.date);
+  if (const common::Outcome out = journal::JournalGateway::post(rt, posting); !out.ok()) {
+    static_cast<common::Outcome&>(result) = out;
     return result;
   }
   result.message = closingNote(result);
+  return result;
+}
+
+TransformResult runTransform(Runtime& rt, const TransformRequest& request, const std::vector<SourceDocument>& ticked) {
+  TransformPlan plan = planTransform(rt, request, ticked);
+  if (!plan.ok() || plan.issued.empty() || request.definitive) return writeTransform(rt, request, plan);
+  TransformResult result;
+  count(plan, result);
+  result.issued = std::move(plan.issued);
   return result;
 }
 

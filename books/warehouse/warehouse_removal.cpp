@@ -1,6 +1,8 @@
+// The removal of a warehouse document and of what goes with it, as one write.
 #include "books/warehouse/warehouse_removal.h"
 
 #include <map>
+#include <set>
 
 #include "books/common/journal_row.h"
 #include "books/journal/document_removal.h"
@@ -89,9 +91,9 @@ class Removal {
     if (restore) {
       for (const Note& n : notes_) addNoteHead(doc, n);
     } else {
-      for (const Note& n : notes_) eraseTransport(doc, n.ref.type, n.ref.number);
+      for (const Note& n : notes_) eraseTransport(doc, *mag, n.ref.type, n.ref.number);
     }
-    eraseTransport(doc, key_.type, key_.number);
+    eraseTransport(doc, *mag, key_.type, key_.number);
     journal::SaveLock lock(rt_);
     if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
     return common::Outcome::of(data::DocumentWriter(rt_).write(doc));
@@ -162,8 +164,30 @@ class Removal {
                        {F::kCredit, money(sales_ ? n.vat : Cents())}});
   }
 
-  void eraseTransport(data::Document& doc, const std::string& type, const std::string& number) {
+  // The transport data of type + number go with the document, unless a
+  // live row the removal leaves still names them: `trs` is keyed by type +
+  // number only, so a note given the number of an invoiced note shares them.
+  void eraseTransport(data::Document& doc, dbf::WorkArea& mag, const std::string& type, const std::string& number) {
+    if (namedElsewhere(mag, type + number)) return;
     if (const uint32_t rec = transportRecord(rt_, type, number)) doc.erase("trs", rec);
+  }
+
+  // Whether a live row other than the document's names type + number: the
+  // head of another document of them, or a row taken from that delivery
+  // note into an invoice.
+  bool namedElsewhere(dbf::WorkArea& mag, const std::string& key) const {
+    std::set<uint32_t> own;
+    for (const StoredRow& r : rows_) own.insert(r.recno);
+    auto other = [&] { return !mag.deleted() && !own.count(mag.recno()); };
+    mag.setOrder(mag_order::kHeadsByType);
+    for (mag.seek(Value::text(key), true, false); !mag.eof() && mag.text(F::kType) + mag.text(F::kNumber) == key;
+         mag.skip(1))
+      if (other()) return true;
+    mag.setOrder(mag_order::kByNoteReference);
+    for (mag.seek(Value::text(key), true, false); !mag.eof() && mag.text("CAUSB") + mag.text("NDOCB") == key;
+         mag.skip(1))
+      if (other()) return true;
+    return false;
   }
 
   Runtime& rt_;

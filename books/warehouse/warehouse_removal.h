@@ -4,6 +4,9 @@
 // gives every note a head row (its goods total + VAT on the invoice head's
 // side) and its VAT row; No removes the notes' transport data with the
 // invoice. The document's own transport data and rows go in either case.
+// Transport data (`trs`, keyed by type + number) still named by a live row
+// the removal leaves (another document of that type and number, an invoice
+// row taken from that note) stay.
 #pragma once
 
 #include "books/common/outcome.h"

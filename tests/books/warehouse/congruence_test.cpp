@@ -67,6 +67,23 @@ TEST_F(InvoiceCongruence, ArticleWithoutSalesAccountIsNotCopiedIntoTheJournal) {
                                                         "scrittura in contabilit\xE0"}));
 }
 
+TEST_F(InvoiceCongruence, UnbalancedInvoiceIsNotCopiedIntoTheJournal) {
+  invoice("000001", day(1, 10));
+  dbf::WorkArea& m = area("mag");
+  m.setOrder(1);
+  ASSERT_TRUE(m.seek(txt(day(1, 10).dtos() + "V 000001A"), false, false));
+  ASSERT_TRUE(m.lockRecord(m.recno(), true));
+  m.put("DARE", num(120));
+  m.commit();
+  m.unlock(0);
+  CongruenceReport report;
+  checkInvoiceType(rt, "V ", report);
+  EXPECT_FALSE(report.ok());
+  EXPECT_EQ(report.message,
+            "Documento V 000001 del 10/01/2026 non registrato: dare 120,00 e avere 122,00 differiscono di -2,00.");
+  EXPECT_TRUE(stored("V ", "000001", day(1, 10)).empty());
+}
+
 TEST_F(InvoiceCongruence, DifferentTotalAndVatAreListed) {
   invoice("000001", day(1, 10));
   check();
