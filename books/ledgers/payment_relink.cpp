@@ -1,21 +1,26 @@
 // Re-linking customer payments to the documents they settle.
 #include "books/ledgers/payment_relink.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
+#include "books/journal/numbering.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
+#include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
 
+using common::MovField;
 using common::PartyKind;
 using common::RowLetter;
 
@@ -30,16 +35,16 @@ struct Payment {
 };
 
 std::string referenceKey(dbf::WorkArea& mov) {
-  const Value d = mov.value("DDOCUM");
-  return mov.text("CONTIP") + mov.text("CODICE") + (d.isDate() ? d.asDate().dtos() : std::string(8, ' ')) +
-         mov.text("NDOCUM");
+  const Value d = mov.value(MovField::kRefDate);
+  return mov.text(MovField::kKind) + mov.text(MovField::kCode) +
+         (d.isDate() ? d.asDate().dtos() : std::string(8, ' ')) + mov.text(MovField::kRefNumber);
 }
 
 // The customer payments whose reference type is blank (order 5 keeps them first).
 std::vector<Payment> blankPayments(dbf::WorkArea& mov) {
   std::vector<Payment> out;
   mov.setOrder(kByReference);
-  for (mov.goTop(); !mov.eof() && trimmed(mov.text("CDOCUM")).empty(); mov.skip(1))
+  for (mov.goTop(); !mov.eof() && trimmed(mov.text(MovField::kRefType)).empty(); mov.skip(1))
     if (common::partyKindAt(mov) == PartyKind::Customer && common::rowLetterAt(mov) != RowLetter::OpenItem)
       out.push_back({mov.recno(), referenceKey(mov)});
   return out;
@@ -49,39 +54,71 @@ std::vector<Payment> blankPayments(dbf::WorkArea& mov) {
 std::unordered_map<std::string, std::string> earliestTypes(dbf::WorkArea& mov) {
   std::unordered_map<std::string, std::string> out;
   mov.setOrder(0);
-  for (mov.goTop(); !mov.eof(); mov.skip(1)) out.try_emplace(referenceKey(mov), mov.text("CDOCUM"));
+  for (mov.goTop(); !mov.eof(); mov.skip(1)) out.try_emplace(referenceKey(mov), mov.text(MovField::kRefType));
   return out;
+}
+
+// The head row of the document of `r`: its record and change counter.
+std::optional<std::pair<uint32_t, Value>> headOf(dbf::WorkArea& mov, const common::JournalRecord& r) {
+  mov.setOrder(journal::Numbering::kByDate);
+  const std::string key = r.date.dtos() + r.type + r.number + common::fieldText(RowLetter::Head);
+  if (!mov.seek(Value::text(key), false, false) || !mov.found()) return std::nullopt;
+  return std::make_pair(mov.recno(), mov.value(MovField::kCounter));
+}
+
+// The payment row rewritten from its stored record with `type`, in the
+// posted document of its own document.
+void addRelink(dbf::WorkArea& mov, uint32_t recno, const std::string& type,
+               std::map<std::string, journal::PostedDocument>& documents) {
+  mov.goTo(recno);
+  common::JournalRecord r = common::journalRecordOf(mov);
+  r.refType = type;
+  journal::PostedDocument& d = documents[r.date.dtos() + r.type + r.number];
+  if (!d.head) d.head = headOf(mov, r);
+  d.rewritten.emplace_back(recno, std::move(r));
 }
 
 }  // namespace
 
-RelinkOutcome relinkPayments(Runtime& rt) {
+RelinkPlan planRelink(dbf::WorkArea& mov) {
+  RelinkPlan plan;
+  data::TableVisit visit(mov);
+  const std::vector<Payment> payments = blankPayments(mov);
+  if (payments.empty()) return plan;
+  const std::unordered_map<std::string, std::string> types = earliestTypes(mov);
+  std::map<std::string, journal::PostedDocument> documents;
+  for (const Payment& p : payments) {
+    const auto t = types.find(p.key);
+    if (t == types.end() || trimmed(t->second).empty()) continue;
+    addRelink(mov, p.recno, t->second, documents);
+    ++plan.relinked;
+  }
+  for (auto& [key, d] : documents) plan.posting.documents.push_back(std::move(d));
+  return plan;
+}
+
+RelinkOutcome writeRelink(Runtime& rt, RelinkPlan& plan) {
   RelinkOutcome out;
+  if (plan.posting.documents.empty()) return out;
+  if (common::Outcome written = journal::JournalGateway::post(rt, plan.posting); !written.ok()) {
+    static_cast<common::Outcome&>(out) = written.endWith(kNotDone);
+    return out;
+  }
+  out.relinked = plan.relinked;
+  return out;
+}
+
+RelinkOutcome relinkPayments(Runtime& rt) {
   auto& areas = rt.service<dbf::WorkAreas>();
   dbf::AreasCloser closeAll{areas};
-  if (!data::netAprFile(rt, "semnet\xA7*mov")) {
+  if (!data::netAprFile(rt, "semnet\xA7tabe\xA7*mov")) {
+    RelinkOutcome out;
     static_cast<common::Outcome&>(out) =
         common::Outcome::refused(std::string(kNotDone) + "\n\nL'archivio dei movimenti non \xE8 disponibile in uso esclusivo.");
     return out;
   }
-  dbf::WorkArea& mov = *areas.find("mov");
-  const std::vector<Payment> payments = blankPayments(mov);
-  if (payments.empty()) return out;
-  const std::unordered_map<std::string, std::string> types = earliestTypes(mov);
-  data::Document doc;
-  for (const Payment& p : payments) {
-    const auto t = types.find(p.key);
-    if (t == types.end() || trimmed(t->second).empty()) continue;
-    doc.replace("mov", p.recno, {{"CDOCUM", Value::text(t->second)}});
-    ++out.relinked;
-  }
-  if (doc.empty()) return out;
-  const data::WriteOutcome written = data::DocumentWriter(rt).write(doc);
-  if (!written.ok()) {
-    static_cast<common::Outcome&>(out) = common::Outcome::of(written).endWith(kNotDone);
-    out.relinked = 0;
-  }
-  return out;
+  RelinkPlan plan = planRelink(*areas.find("mov"));
+  return writeRelink(rt, plan);
 }
 
 void relinkPaymentsScreen(Runtime& rt) {

@@ -2,11 +2,12 @@
 #include "books/vat/receipts_import.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "books/common/journal_row.h"
 #include "books/journal/month_freeze.h"
-#include "books/journal/save_lock.h"
 #include "books/vat/receipts_month.h"
+#include "books/vat/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
@@ -74,13 +75,10 @@ bool ReceiptsImport::monthFrozen(Runtime& rt, int month) {
   return flags && month >= 1 && month <= 12 && (*flags)[static_cast<size_t>(month - 1)] != 'N';
 }
 
-common::Outcome ReceiptsImport::write(Runtime& rt, const data::Document& doc) {
-  journal::SaveLock lock(rt);
-  if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
-  data::WriterOptions options;
-  options.askOnLock = false;
-  options.lockSeconds = 2;
-  return common::Outcome::of(data::DocumentWriter(rt, options).write(doc));
+common::Outcome ReceiptsImport::post(Runtime& rt, journal::Posting& posting) {
+  posting.options.askOnLock = false;
+  posting.options.lockSeconds = 2;
+  return journal::JournalGateway::post(rt, posting);
 }
 
 common::Outcome ReceiptsImport::ensureTypes(Runtime& rt) {
@@ -101,22 +99,10 @@ common::Outcome ReceiptsImport::ensureTypes(Runtime& rt) {
   return common::Outcome::of(data::DocumentWriter(rt, options).write(doc));
 }
 
-ReceiptsImport::StoredRows ReceiptsImport::storedRows(dbf::WorkArea& mov, const std::string& key) {
-  StoredRows rows;
-  data::TableVisit visit(mov);
-  mov.setOrder(1);
-  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    JournalRecord r = common::journalRecordOf(mov);
-    if (r.date.dtos() + r.type + r.number != key) break;
-    rows.emplace_back(mov.recno(), std::move(r));
-  }
-  return rows;
-}
-
 bool ReceiptsImport::imported(const DailyClosure& c) {
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
   if (!mov) return false;
-  for (const auto& [recno, r] : storedRows(*mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day)))
+  for (const auto& [recno, r] : StoredDocument::read(*mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day)).rows)
     if (r.kind == PartyKind::Account && trimmed(r.code) == trimmed(setup_.cashAccount) &&
         trimmed(r.sub) == c.deviceCode() && r.descr.find("<" + c.progressive + ">") != std::string::npos &&
         r.descr.find(c.time) != std::string::npos)
@@ -124,25 +110,13 @@ bool ReceiptsImport::imported(const DailyClosure& c) {
   return false;
 }
 
-// The closure's rows in one write; "" when written, else why not.
-std::string ReceiptsImport::writeDay(const DailyClosure& c) {
-  dbf::WorkArea* mov = data::openArea(rt_, "mov");
-  if (!mov) return "Archivio movimenti non aperto.";
+journal::Posting ReceiptsImport::dayPosting(dbf::WorkArea& mov, const DailyClosure& c) const {
   const Cents total = c.total();
-  data::Document doc;
-  uint32_t head = 0;
-  {
-    data::TableVisit visit(*mov);
-    mov->setOrder(1);
-    head = mov->seek(Value::text(c.day.dtos() + kDayReceiptsType + dayNumber(c.day) + "A"), false, false) &&
-                   mov->found()
-               ? mov->recno()
-               : 0;
-  }
-  if (head != 0) {
-    doc.update("mov", head, [total](dbf::WorkArea& a) {
-      return data::FieldValues{{common::MovField::kCredit, Value::number((Cents::of(a.number("AVERE")) + total).amount(), 12, 2)}};
-    });
+  const StoredDocument day = StoredDocument::read(mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day));
+  journal::PostedDocument d = day.edit();
+  if (std::optional<JournalRecord> head = day.headRow()) {
+    head->credit += total;
+    d.rewritten.emplace_back(day.head->first, *head);
   } else {
     JournalRecord h = dayRow(c, setup_.user);
     h.letter = RowLetter::Head;
@@ -150,7 +124,7 @@ std::string ReceiptsImport::writeDay(const DailyClosure& c) {
     h.code = setup_.customer;
     h.credit = total;
     h.descr = "Incasso corrispettivi XML";
-    doc.append("mov", common::fieldValues(h));
+    d.added.push_back(h);
   }
   JournalRecord cash = dayRow(c, setup_.user);
   cash.kind = PartyKind::Account;
@@ -158,17 +132,33 @@ std::string ReceiptsImport::writeDay(const DailyClosure& c) {
   cash.sub = c.deviceCode();
   cash.debit = total;
   cash.descr = cashText(c);
-  doc.append("mov", common::fieldValues(cash));
-  const common::Outcome out = write(rt_, doc);
+  d.added.push_back(cash);
+  journal::Posting p;
+  p.documents.push_back(std::move(d));
+  return p;
+}
+
+// The closure's rows in one posting; "" when written, else why not.
+std::string ReceiptsImport::writeDay(const DailyClosure& c) {
+  dbf::WorkArea* mov = data::openArea(rt_, "mov");
+  if (!mov) return "Archivio movimenti non aperto.";
+  journal::Posting p = dayPosting(*mov, c);
+  const common::Outcome out = post(rt_, p);
   return out.ok() ? std::string() : out.message;
+}
+
+std::string ReceiptsImport::refusedRun() {
+  if (monthFrozen(rt_, setup_.month))
+    return "Il mese " + std::to_string(setup_.month) + " \xE8 congelato: i corrispettivi non possono essere importati.";
+  if (journal::JournalGateway::yearClosed(rt_)) return journal::JournalGateway::closedYearText(setup_.year);
+  return {};
 }
 
 ReceiptsResult ReceiptsImport::run(const std::vector<ZipEntry>& files) {
   ReceiptsResult result;
-  if (monthFrozen(rt_, setup_.month)) {
+  if (std::string why = refusedRun(); !why.empty()) {
     result.failed = true;
-    result.message = "Il mese " + std::to_string(setup_.month) +
-                     " \xE8 congelato: i corrispettivi non possono essere importati.";
+    result.message = std::move(why);
     return result;
   }
   ClosureSummary summary;

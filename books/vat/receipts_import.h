@@ -5,14 +5,18 @@
 //   head row "A" of the receipts customer gets the closure's total added to
 //   its credit (or is written), and a row "R" on the cash account, sub-account
 //   the device's last 6 characters, carries it in debit with the device,
-//   time and "<" + progressive + ">". Each closure is one all-or-nothing
-//   write; a closure that cannot be written is counted as discarded.
+//   time and "<" + progressive + ">". Each closure is one posting through
+//   the journal's gateway; a closure it refuses (frozen month, the day's
+//   document changed or its number taken on another workstation since it
+//   was read, the journal's lock held elsewhere) is counted as discarded
+//   with the reason.
 //   A closure already in the journal (same cash row) is skipped.
 //   The month's sales document ("VX", number = the month, dated the month's
 //   last day) is rewritten from its own earlier "J" rows plus the run's
 //   closures, one "J" per device and VAT code, and a row "R" on the sales VAT
 //   account (automatic account 005) with the tax, so that it balances.
-// A frozen month is refused before anything is read.
+// A frozen month or a closed year is refused before any closure is read,
+// by the rules the gateway applies to each posting.
 #pragma once
 
 #include <functional>
@@ -20,12 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "books/common/journal_row.h"
 #include "books/common/outcome.h"
+#include "books/journal/journal_gateway.h"
 #include "books/vat/daily_closure.h"
 #include "books/vat/zip_entries.h"
+#include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
-#include "vorlan/data/document.h"
 
 namespace kob::vat {
 
@@ -63,16 +67,20 @@ class ReceiptsImport {
   static std::string dayNumber(Date day);
   // The text of the final report.
   static std::string report(const ReceiptsCounts& counts);
-  // Whether `month` is frozen (`tabe` open).
+  // Whether `month` is frozen (`tabe` open): the gateway's rule, asked
+  // before a run so that a long import is not read for nothing.
   static bool monthFrozen(Runtime& rt, int month);
-  // The rows of the stored document of `key` (date + type + number), with
-  // their record numbers; the table's place is put back.
-  using StoredRows = std::vector<std::pair<uint32_t, common::JournalRecord>>;
-  static StoredRows storedRows(dbf::WorkArea& mov, const std::string& key);
-  // One write of journal rows under the journal's save lock, all or nothing.
-  static common::Outcome write(Runtime& rt, const data::Document& doc);
+  // The posting of one closure (`mov` open): the day's document written
+  // with its head row, or its stored head row's credit raised by the
+  // closure's total; the cash row added.
+  journal::Posting dayPosting(dbf::WorkArea& mov, const DailyClosure& c) const;
+  // One posting of the receipts through the journal's gateway, all or
+  // nothing; a lock held elsewhere is given up after 2 seconds, unasked.
+  static common::Outcome post(Runtime& rt, journal::Posting& posting);
 
  private:
+  // Why no closure of the run can be written; empty when they can.
+  std::string refusedRun();
   bool imported(const DailyClosure& c);
   std::string writeDay(const DailyClosure& c);
 

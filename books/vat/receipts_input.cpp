@@ -2,8 +2,8 @@
 #include "books/vat/receipts_input.h"
 
 #include "books/common/journal_row.h"
-#include "books/journal/document_removal.h"
 #include "books/vat/receipts_import.h"
+#include "books/vat/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -12,15 +12,14 @@ namespace {
 
 using common::JournalRecord;
 
-// The record numbers of the rows of the document of `key`, and its head
-// row's amount.
-std::vector<uint32_t> documentRows(dbf::WorkArea& mov, const std::string& key, Cents* headAmount) {
-  std::vector<uint32_t> rows;
-  for (const auto& [recno, r] : ReceiptsImport::storedRows(mov, key)) {
-    rows.push_back(recno);
-    if (headAmount && r.letter == common::RowLetter::Head) *headAmount = r.debit + r.credit;
-  }
-  return rows;
+std::string dayKey(const std::string& type, Date day) {
+  return day.dtos() + padRight(type, 2) + ReceiptsImport::dayNumber(day);
+}
+
+// The head row's amount of the stored document of `key`; 0 without one.
+Cents headAmount(dbf::WorkArea& mov, const std::string& key) {
+  const std::optional<JournalRecord> head = StoredDocument::read(mov, key).headRow();
+  return head ? head->debit + head->credit : Cents();
 }
 
 JournalRecord dayRow(const InputSetup& setup, Date day) {
@@ -64,38 +63,50 @@ std::vector<DayAmount> ReceiptsInput::month(Runtime& rt, const std::string& type
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   for (int d = 1; d <= Date::daysInMonth(year, month); ++d) {
     DayAmount a{Date::fromYmd(year, month, d), Cents()};
-    if (mov) (void)documentRows(*mov, a.day.dtos() + padRight(type, 2) + ReceiptsImport::dayNumber(a.day), &a.amount);
+    if (mov) a.amount = headAmount(*mov, dayKey(type, a.day));
     days.push_back(a);
   }
   return days;
 }
 
 common::Outcome ReceiptsInput::save(Runtime& rt, const InputSetup& setup, const std::vector<DayAmount>& days) {
-  if (!days.empty() && ReceiptsImport::monthFrozen(rt, days.front().day.month()))
-    return common::Outcome::refused("Il mese \xE8 congelato: i corrispettivi non possono essere registrati.");
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov) return common::Outcome::refused("Archivio movimenti non aperto.");
   for (const DayAmount& a : days) {
-    data::Document doc;
-    const std::string key = a.day.dtos() + padRight(setup.type, 2) + ReceiptsImport::dayNumber(a.day);
-    for (const uint32_t recno : documentRows(*mov, key, nullptr)) journal::DocumentRemoval::addRemoval(doc, "mov", recno);
-    if (a.amount > Cents()) {
-      JournalRecord head = dayRow(setup, a.day);
-      head.letter = common::RowLetter::Head;
-      head.kind = common::PartyKind::Account;
-      head.code = setup.cashAccount;
-      head.debit = a.amount;
-      JournalRecord row = dayRow(setup, a.day);
-      row.kind = common::PartyKind::Customer;
-      row.code = setup.customer;
-      row.credit = a.amount;
-      doc.append("mov", common::fieldValues(head)).append("mov", common::fieldValues(row));
-    }
-    if (doc.empty()) continue;
-    common::Outcome out = ReceiptsImport::write(rt, doc);
-    if (!out.ok()) return out.endWith("Corrispettivi del " + a.day.format("dd/mm/yyyy") + " non registrati.");
+    std::optional<journal::Posting> p = dayPosting(*mov, setup, a);
+    if (!p) continue;
+    if (common::Outcome out = writeDay(rt, *p, a.day); !out.ok()) return out;
   }
   return common::Outcome::done();
+}
+
+std::optional<journal::Posting> ReceiptsInput::dayPosting(dbf::WorkArea& mov, const InputSetup& setup,
+                                                          const DayAmount& a) {
+  const StoredDocument stored = StoredDocument::read(mov, dayKey(setup.type, a.day));
+  journal::PostedDocument d = stored.edit();
+  d.removed = stored.records();
+  if (a.amount > Cents()) {
+    JournalRecord head = dayRow(setup, a.day);
+    head.letter = common::RowLetter::Head;
+    head.kind = common::PartyKind::Account;
+    head.code = setup.cashAccount;
+    head.debit = a.amount;
+    JournalRecord row = dayRow(setup, a.day);
+    row.kind = common::PartyKind::Customer;
+    row.code = setup.customer;
+    row.credit = a.amount;
+    d.added = {head, row};
+  }
+  if (d.removed.empty() && d.added.empty()) return std::nullopt;
+  journal::Posting p;
+  p.documents.push_back(std::move(d));
+  return p;
+}
+
+common::Outcome ReceiptsInput::writeDay(Runtime& rt, journal::Posting& posting, Date day) {
+  common::Outcome out = ReceiptsImport::post(rt, posting);
+  if (!out.ok()) out.endWith("Corrispettivi del " + day.format("dd/mm/yyyy") + " non registrati.");
+  return out;
 }
 
 }  // namespace kob::vat

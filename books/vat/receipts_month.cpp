@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "books/common/journal_row.h"
-#include "books/journal/document_removal.h"
-#include "vorlan/data/table_visit.h"
+#include "books/vat/stored_document.h"
 #include "platform/core/text.h"
+#include "vorlan/data/table_visit.h"
 
 namespace kob::vat {
 namespace {
@@ -21,12 +21,9 @@ std::string monthNumber(int month) {
   return buf;
 }
 
-// The record numbers of the stored document's rows; its "J" rows added
-// into `summary`.
-std::vector<uint32_t> storedRows(dbf::WorkArea& mov, const std::string& key, ClosureSummary& summary) {
-  std::vector<uint32_t> rows;
-  for (const auto& [recno, r] : ReceiptsImport::storedRows(mov, key)) {
-    rows.push_back(recno);
+// The stored document's "J" rows added into `summary`.
+void addStoredLines(const StoredDocument& stored, ClosureSummary& summary) {
+  for (const auto& [recno, r] : stored.rows) {
     if (r.letter != RowLetter::SalesVat) continue;
     const std::string code(trimRight(r.vatCode));
     ClosureLine& s = summary[{trimmed(r.sub), code}];
@@ -34,7 +31,6 @@ std::vector<uint32_t> storedRows(dbf::WorkArea& mov, const std::string& key, Clo
     s.tax += r.vat;
     s.amount += r.credit;
   }
-  return rows;
 }
 
 JournalRecord monthRow(const ReceiptsSetup& setup, Date last) {
@@ -89,20 +85,31 @@ Date ReceiptsMonth::lastDay(int year, int month) { return Date::fromYmd(year, mo
 common::Outcome ReceiptsMonth::rebuild(Runtime& rt, const ReceiptsSetup& setup, const ClosureSummary& run) {
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov) return common::Outcome::refused("Archivio movimenti non aperto.");
+  journal::Posting p = posting(*mov, setup, run);
+  return write(rt, p);
+}
+
+journal::Posting ReceiptsMonth::posting(dbf::WorkArea& mov, const ReceiptsSetup& setup, const ClosureSummary& run) {
   const Date last = lastDay(setup.year, setup.month);
+  const StoredDocument stored = StoredDocument::read(mov, last.dtos() + kMonthSalesType + monthNumber(setup.month));
   ClosureSummary summary;
-  const std::vector<uint32_t> old =
-      storedRows(*mov, last.dtos() + kMonthSalesType + monthNumber(setup.month), summary);
+  addStoredLines(stored, summary);
   for (const auto& [key, line] : run) {
     ClosureLine& s = summary[key];
     s.code = line.code;
     s.tax += line.tax;
     s.amount += line.amount;
   }
-  data::Document doc;
-  for (const uint32_t recno : old) journal::DocumentRemoval::addRemoval(doc, "mov", recno);
-  for (const JournalRecord& r : monthRows(setup, last, summary)) doc.append("mov", common::fieldValues(r));
-  common::Outcome out = ReceiptsImport::write(rt, doc);
+  journal::PostedDocument d = stored.edit();
+  d.removed = stored.records();
+  d.added = monthRows(setup, last, summary);
+  journal::Posting p;
+  p.documents.push_back(std::move(d));
+  return p;
+}
+
+common::Outcome ReceiptsMonth::write(Runtime& rt, journal::Posting& posting) {
+  common::Outcome out = ReceiptsImport::post(rt, posting);
   if (!out.ok()) out.endWith("Documento delle vendite del mese non aggiornato.");
   return out;
 }

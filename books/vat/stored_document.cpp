@@ -1,0 +1,42 @@
+// A document of the journal as stored, read before a posting edits it.
+#include "books/vat/stored_document.h"
+
+#include "books/journal/numbering.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::vat {
+
+StoredDocument StoredDocument::read(dbf::WorkArea& mov, const std::string& key) {
+  StoredDocument d;
+  data::TableVisit visit(mov);
+  mov.setOrder(journal::Numbering::kByDate);
+  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
+    common::JournalRecord r = common::journalRecordOf(mov);
+    if (r.date.dtos() + r.type + r.number != key) break;
+    if (r.letter == common::RowLetter::Head && !d.head)
+      d.head = std::make_pair(mov.recno(), mov.value(common::MovField::kCounter));
+    d.rows.emplace_back(mov.recno(), std::move(r));
+  }
+  return d;
+}
+
+std::vector<uint32_t> StoredDocument::records() const {
+  std::vector<uint32_t> out;
+  for (const auto& [recno, r] : rows) out.push_back(recno);
+  return out;
+}
+
+std::optional<common::JournalRecord> StoredDocument::headRow() const {
+  if (!head) return std::nullopt;
+  for (const auto& [recno, r] : rows)
+    if (recno == head->first) return r;
+  return std::nullopt;
+}
+
+journal::PostedDocument StoredDocument::edit() const {
+  journal::PostedDocument d;
+  d.head = head;
+  return d;
+}
+
+}  // namespace kob::vat
