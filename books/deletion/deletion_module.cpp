@@ -2,13 +2,13 @@
 #include "books/deletion/deletion_module.h"
 
 #include "books/deletion/deletion_names.h"
-#include "books/deletion/document_deletion.h"
+#include "books/deletion/deletion_screen.h"
 #include "books/deletion/register_files.h"
 
 namespace kob::deletion {
 namespace {
 
-Value fnDelMvPn(Runtime& rt, Args&) { return Value::logical(DocumentDeletion::run(rt)); }
+Value fnDelMvPn(Runtime& rt, Args&) { return Value::logical(DeletionScreen::run(rt)); }
 Value fnRisuscitaXml(Runtime& rt, Args&) { return Value::logical(RegisterFiles::restoreInvoice(rt)); }
 Value fnRisuscitaBoe(Runtime& rt, Args&) { return Value::logical(RegisterFiles::restoreOrder(rt)); }
 

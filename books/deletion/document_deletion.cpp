@@ -1,100 +1,29 @@
 // Deleting a journal document with the documents and register entries
-// derived from it.
+// derived from it, as one posting through the journal's gateway.
 #include "books/deletion/document_deletion.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "books/common/journal_row.h"
 #include "books/deletion/register_files.h"
 #include "books/einvoice/fel_register.h"
-#include "books/journal/document_removal.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/month_freeze.h"
-#include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "platform/core/text.h"
-#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/message/msgbox.h"
 
 namespace kob::deletion {
-
-using common::MovField;
-using common::RowLetter;
-
 namespace {
 
-constexpr char kLinkMark = '\xA0';
-constexpr int kByReference = 5;
-
-struct Doc {
-  Date date;
-  std::string type, number;
-  std::string key() const { return date.dtos() + type + number; }
-  std::string reference() const { return type + number + date.dtos(); }
-  std::string name() const { return type + " " + number + " del " + date.format("dd/mm/yyyy"); }
-  bool operator<(const Doc& o) const { return key() < o.key(); }
-};
-
-std::string rowKey(dbf::WorkArea& mov) {
-  return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
-}
-Doc docOf(dbf::WorkArea& mov) {
-  return {mov.value(MovField::kDate).asDate(), mov.text(MovField::kType), mov.text(MovField::kNumber)};
-}
-std::string referenceOf(dbf::WorkArea& mov) {
-  return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
-}
-
-// The records of a document, by order 1.
-std::vector<uint32_t> rowsOf(dbf::WorkArea& mov, const Doc& d) {
-  std::vector<uint32_t> out;
-  mov.setOrder(journal::Numbering::kByDate);
-  for (mov.seek(Value::text(d.key()), true, false); !mov.eof() && rowKey(mov) == d.key(); mov.skip(1))
-    out.push_back(mov.recno());
-  return out;
-}
-
-// The documents with a row that refers to `d` (order mov5).
-std::vector<Doc> referring(dbf::WorkArea& mov, const Doc& d) {
-  std::set<Doc> found;
-  mov.setOrder(kByReference);
-  const std::string ref = d.reference();
-  for (mov.seek(Value::text(ref), true, false); !mov.eof() && referenceOf(mov) == ref; mov.skip(1))
-    if (rowKey(mov) != d.key()) found.insert(docOf(mov));
-  return {found.begin(), found.end()};
-}
-
-// The items a document's rows refer to, other than those in `removed`.
-std::vector<std::string> otherItems(dbf::WorkArea& mov, const Doc& d, const std::set<std::string>& removed) {
-  std::vector<std::string> out;
-  for (uint32_t r : rowsOf(mov, d)) {
-    mov.goTo(r);
-    const Date ref = mov.value(MovField::kRefDate).asDate();
-    const common::RowLetter letter = common::rowLetterAt(mov);
-    if (ref.empty() || letter == RowLetter::Withholding || letter == RowLetter::Description ||
-        letter == RowLetter::ReservedH)
-      continue;
-    if (removed.count(referenceOf(mov))) continue;
-    const std::string name =
-        mov.text(MovField::kRefType) + " " + mov.text(MovField::kRefNumber) + " del " + ref.format("dd/mm/yyyy");
-    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-  }
-  return out;
-}
-
-// The VR number a purchase's head description names after "VR" and the mark.
-std::string linkedVr(const std::string& descr) {
-  const size_t at = descr.find(std::string("VR") + kLinkMark);
-  if (at == std::string::npos || descr.size() < at + 9) return {};
-  return descr.substr(at + 3, 6);
-}
+// The refusal of the deletion, its reason named.
+common::Outcome refuse(const std::string& why) { return common::Outcome::refused("Documento non cancellato: " + why); }
+// A question answered No: nothing happened and nothing is to be told.
+common::Outcome declined() { return common::Outcome::refused(""); }
 
 dbf::WorkArea* table(Runtime& rt, const char* alias) {
   if (dbf::WorkArea* a = data::openArea(rt, alias)) return a;
@@ -113,102 +42,80 @@ uint32_t recordWithKey(Runtime& rt, const char* alias, int order, const std::str
   return a->seek(Value::text(key), false, false) && a->found() ? a->recno() : 0;
 }
 
+// The head description of a stored document; nothing when it has no rows.
+std::optional<std::string> headDescription(dbf::WorkArea& mov, const Doc& d) {
+  const std::vector<uint32_t> own = rowsOf(mov, d);
+  if (own.empty()) return std::nullopt;
+  mov.goTo(own.front());
+  return common::journalRecordOf(mov).descr;
+}
+
 class Deletion {
  public:
-  explicit Deletion(Runtime& rt) : rt_(rt) {}
+  Deletion(Runtime& rt, const DeletionRequest& r) : rt_(rt), r_(r), doc_(r.doc) {}
 
-  bool run() {
-    doc_ = {rt_.service<Variables>().value("MDATA").asDate(), padRight(rt_.service<Variables>().text("MTDOC"), 2),
-            padRight(rt_.service<Variables>().text("MNDOC"), 6)};
-    const std::string cls = rt_.service<Variables>().text("MCLASDOC");
-    const bool purchase = cls == "A", sale = cls == "V";
+  common::Outcome run(const common::Confirm& confirm) {
     data::TableVisit mov(rt_, "mov");
-    if (!mov) return false;
-    const std::vector<uint32_t> own = rowsOf(*mov, doc_);
-    if (own.empty()) return false;
-    mov->goTo(own.front());
-    const std::string descr = mov->text(MovField::kDescr);
-    const bool generated = descr.find(kLinkMark) != std::string::npos && (doc_.type == "VR" || cls == "P");
-    if (rt_.service<Variables>().logical("MDOCGELATO") || generated || journal::MonthFreeze::frozen(rt_, doc_.date.month())) {
-      forms::msgStop(rt_, "Documento congelato");
-      return false;
-    }
-    if (!forms::msgNoYes(rt_, "Confermi la cancellazione del documento\n" + doc_.name())) return true;
-
-    dbf::WorkArea* all = table(rt_, "all");
-    if (!all) return refuse("Archivio degli allegati non aperto.");
+    if (!mov) return declined();
+    const std::optional<std::string> descr = headDescription(*mov, doc_);
+    if (!descr) return declined();
+    if (!table(rt_, "all")) return refuse("Archivio degli allegati non aperto.");
     const uint32_t attachment = recordWithKey(rt_, "all", 1, "P" + doc_.type + doc_.number);
-    if (attachment) {
-      data::TableVisit a(rt_, "all");
-      a->goTo(attachment);
-      const std::string text = "Esiste il documento\n" + std::string(trimRight(a->text("DESCR"))) + "." +
-                               std::string(trimRight(a->text("TIPOFILE"))) +
-                               "\nallegato a questa registrazione\nConfermi la cancellazione dell'allegato?\n\n"
-                               "(si consiglia di salvarlo prima di cancellare la registrazione)";
-      if (!forms::msgNoYes(rt_, text)) return false;
-    }
+    if (attachment && !confirm(attachmentQuestion(attachment))) return declined();
 
     std::vector<Doc> remove{doc_};
     const std::vector<Doc> derived = referring(*mov, doc_);
     if (!derived.empty()) {
-      if (!forms::msgNoYes(rt_, "Esistono documenti derivati ( pagamenti, ecc. )\nConfermi la cancellazione di tutti i documenti?"))
-        return false;
+      if (!confirm("Esistono documenti derivati ( pagamenti, ecc. )\nConfermi la cancellazione di tutti i documenti?"))
+        return declined();
       remove.insert(remove.end(), derived.begin(), derived.end());
     }
-    if (purchase) {
-      const std::string vr = linkedVr(descr);
-      if (!vr.empty()) {
-        linked_ = true;
-        const Doc vrDoc{doc_.date, "VR", vr};
-        for (const Doc& p : referring(*mov, vrDoc))
-          if (p.type == "P ") add(remove, p);
-        add(remove, vrDoc);
-      }
-    }
+    if (r_.cls == "A") addReverseCharge(*mov, *descr, remove);
     if (std::string why = blocked(*mov, remove); !why.empty()) return refuse(why);
 
     uint32_t felRecord = 0, boeRecord = 0;
-    if (purchase || sale) {
+    if (r_.cls == "A" || r_.cls == "V") {
       if (!table(rt_, "fel")) return refuse("Registro delle fatture elettroniche non aperto.");
-      felRecord = einvoice::FelRegister::recordOf(rt_, cls, doc_.type, doc_.number);
-      if (felRecord && sale && storedReceipt(felRecord)) felRecord = 0;
+      felRecord = einvoice::FelRegister::recordOf(rt_, r_.cls, doc_.type, doc_.number);
+      if (felRecord && r_.cls == "V" && storedReceipt(felRecord)) felRecord = 0;
       if (table(rt_, "boe")) {
         boeRecord = recordWithKey(rt_, "boe", 2, "O" + doc_.type + doc_.number);
         if (!boeRecord) boeRecord = recordWithKey(rt_, "boe", 2, "D" + doc_.type + doc_.number);
       }
     }
 
-    journal::SaveLock lock(rt_);
-    if (common::Outcome taken = lock.take(); !taken.ok()) return refuse(taken.message);
-    // The files go back first and come back out when the removal fails, so
-    // that a document stays with its register entry and its files.
-    RegisterFiles::Changes putBack;
-    if ((felRecord && !restore("fel", felRecord, RegisterFiles::restoreInvoice, putBack)) ||
-        (boeRecord && !restore("boe", boeRecord, RegisterFiles::restoreOrder, putBack))) {
-      (void)RegisterFiles::undo(rt_, putBack);
-      return false;
+    journal::Posting posting;
+    posting.options = r_.options;
+    for (const Doc& d : remove) {
+      posting.documents.emplace_back();
+      posting.documents.back().removed = rowsOf(*mov, d);
     }
-
-    data::Document change;
-    for (const Doc& d : remove)
-      for (uint32_t r : rowsOf(*mov, d)) journal::DocumentRemoval::addRemoval(change, "mov", r);
-    if (felRecord) change.erase("fel", felRecord);
-    if (boeRecord) change.erase("boe", boeRecord);
-    if (attachment) change.erase("all", attachment);
-    const data::WriteOutcome out = data::DocumentWriter(rt_).write(change);
-    if (!out.ok()) {
-      (void)RegisterFiles::undo(rt_, putBack);
-      return refuse(data::writerReason(out.message));
-    }
-    if (linked_)
-      forms::msgInfo(rt_, "Sono stati automaticamente eliminati\ni documenti VR e P collegati al documento eliminato");
-    return true;
+    if (felRecord) posting.others.erase("fel", felRecord);
+    if (boeRecord) posting.others.erase("boe", boeRecord);
+    if (attachment) posting.others.erase("all", attachment);
+    return post(posting, felRecord, boeRecord);
   }
 
  private:
-  bool refuse(const std::string& why) {
-    forms::msgStop(rt_, "Documento non cancellato: " + why, "ERRORE");
-    return false;
+  std::string attachmentQuestion(uint32_t attachment) {
+    data::TableVisit a(rt_, "all");
+    a->goTo(attachment);
+    return "Esiste il documento\n" + std::string(trimRight(a->text("DESCR"))) + "." +
+           std::string(trimRight(a->text("TIPOFILE"))) +
+           "\nallegato a questa registrazione\nConfermi la cancellazione dell'allegato?\n\n"
+           "(si consiglia di salvarlo prima di cancellare la registrazione)";
+  }
+
+  // A purchase's "VR" named in its head description and the "P" documents
+  // that refer to it.
+  void addReverseCharge(dbf::WorkArea& mov, const std::string& descr, std::vector<Doc>& remove) {
+    const std::string vr = linkedVr(descr);
+    if (vr.empty()) return;
+    linked_ = true;
+    const Doc vrDoc{doc_.date, "VR", vr};
+    for (const Doc& p : referring(mov, vrDoc))
+      if (p.type == "P ") add(remove, p);
+    add(remove, vrDoc);
   }
 
   static void add(std::vector<Doc>& list, const Doc& d) {
@@ -242,22 +149,77 @@ class Deletion {
     return v.isText() && !trimRight(v.textCopy()).empty();
   }
 
-  bool restore(const char* alias, uint32_t record, bool (*put)(Runtime&, RegisterFiles::Changes*),
-               RegisterFiles::Changes& done) {
+  // The posting written; the register's files go back under the locks,
+  // last of the checks, so that a document stays with its register entry
+  // and its files whatever stops the write.
+  common::Outcome post(journal::Posting& posting, uint32_t felRecord, uint32_t boeRecord) {
+    RegisterFiles::Changes putBack;
+    std::optional<common::Outcome> files;
+    posting.checks.push_back([&](Runtime&) -> std::string {
+      files = putBackFiles(felRecord, boeRecord, putBack);
+      return files->ok() ? std::string() : std::string("file del registro non rimessi");
+    });
+    const common::Outcome out = journal::JournalGateway::post(rt_, posting);
+    if (out.ok()) {
+      if (linked_)
+        return common::Outcome::done("Sono stati automaticamente eliminati\ni documenti VR e P collegati al documento eliminato");
+      return common::Outcome::done();
+    }
+    common::Outcome refused = files && !files->ok() ? *files : refuse(out.message);
+    if (const common::Outcome back = RegisterFiles::takeBack(rt_, putBack); !back.ok()) {
+      if (refused.message.empty()) return back;
+      refused.endWith(back.message);
+    }
+    return refused;
+  }
+
+  common::Outcome putBackFiles(uint32_t felRecord, uint32_t boeRecord, RegisterFiles::Changes& done) {
+    if (felRecord)
+      if (common::Outcome out = putBack("fel", felRecord, RegisterFiles::putBackInvoice, done); !out.ok()) return out;
+    if (boeRecord) return putBack("boe", boeRecord, RegisterFiles::putBackOrder, done);
+    return common::Outcome::done();
+  }
+
+  common::Outcome putBack(const char* alias, uint32_t record,
+                          common::Outcome (*put)(Runtime&, RegisterFiles::Changes&), RegisterFiles::Changes& done) {
     {
       data::TableVisit a(rt_, alias, data::TableVisit::Keep::selection);
       a->goTo(record);
     }
-    return put(rt_, &done);
+    return put(rt_, done);
   }
 
   Runtime& rt_;
-  Doc doc_;
+  const DeletionRequest& r_;
+  const Doc doc_;
   bool linked_ = false;
 };
 
 }  // namespace
 
-bool DocumentDeletion::run(Runtime& rt) { return Deletion(rt).run(); }
+DeletionRequest DocumentDeletion::editing(Runtime& rt) {
+  Variables& v = rt.service<Variables>();
+  DeletionRequest r;
+  r.doc = {v.value("MDATA").asDate(), padRight(v.text("MTDOC"), 2), padRight(v.text("MNDOC"), 6)};
+  r.cls = v.text("MCLASDOC");
+  r.readOnly = v.logical("MDOCGELATO");
+  return r;
+}
+
+common::Outcome DocumentDeletion::check(Runtime& rt, const DeletionRequest& request) {
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return declined();
+  const std::optional<std::string> descr = headDescription(*mov, request.doc);
+  if (!descr) return declined();
+  const bool generated =
+      descr->find(kLinkMark) != std::string::npos && (request.doc.type == "VR" || request.cls == "P");
+  if (request.readOnly || generated || journal::MonthFreeze::frozen(rt, request.doc.date.month()))
+    return common::Outcome::refused("Documento congelato", common::kWarningTitle);
+  return common::Outcome::done();
+}
+
+common::Outcome DocumentDeletion::remove(Runtime& rt, const DeletionRequest& request, const common::Confirm& confirm) {
+  return Deletion(rt, request).run(confirm);
+}
 
 }  // namespace kob::deletion

@@ -18,9 +18,12 @@
 namespace kob::deletion {
 namespace {
 
-bool fail(Runtime& rt, const std::string& why) {
-  forms::msgStop(rt, why, "ERRORE");
-  return false;
+common::Outcome fail(const std::string& why) { return common::Outcome::refused(why, common::kErrorTitle); }
+
+// The outcome shown: false, after its message when it has one.
+bool shown(Runtime& rt, const common::Outcome& out) {
+  if (!out.ok() && !out.message.empty()) forms::msgStop(rt, out.message, out.title);
+  return out.ok();
 }
 
 // The expanded bytes of a memo field; nothing when empty; "" with `bad`
@@ -40,15 +43,15 @@ struct Entry {
   std::vector<std::pair<std::string, std::optional<std::string>>> files;  // name, bytes
 };
 
-bool move(Runtime& rt, const std::string& from, const std::string& to, RegisterFiles::Changes& done) {
+common::Outcome move(Runtime& rt, const std::string& from, const std::string& to, RegisterFiles::Changes& done) {
   std::error_code ec;
   if (!rt.service<files::FileSystem>().rename(from, to, ec))
-    return fail(rt, "Impossibile spostare il file\n" + from + "\nin\n" + to + "\n" + ec.message());
+    return fail("Impossibile spostare il file\n" + from + "\nin\n" + to + "\n" + ec.message());
   done.moved.push_back({from, to});
-  return true;
+  return common::Outcome::done();
 }
 
-bool write(Runtime& rt, const Entry& e, RegisterFiles::Changes& done) {
+common::Outcome write(Runtime& rt, const Entry& e, RegisterFiles::Changes& done) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   const std::string from = e.taken + e.name;
@@ -58,25 +61,27 @@ bool write(Runtime& rt, const Entry& e, RegisterFiles::Changes& done) {
     const std::string path = e.folder + name;
     const bool fresh = !fs.exists(path);
     if (!fs.writeAll(path, *bytes, ec))
-      return fail(rt, "Impossibile scrivere il file " + name + " nella cartella\n" + e.folder + "\n" + ec.message());
+      return fail("Impossibile scrivere il file " + name + " nella cartella\n" + e.folder + "\n" + ec.message());
     if (fresh) done.written.push_back(path);
   }
-  return true;
+  return common::Outcome::done();
 }
 
-std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& sub, const std::string& takenSub) {
+// The entry's folders and name; nothing, with `why` set, when unusable.
+std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& sub, const std::string& takenSub,
+                             std::string& why) {
   Entry e;
   std::string problem;
   einvoice::WorkFolders folders(rt);
   e.folder = folders.ensure(sub, problem);
   if (!e.folder.empty()) e.taken = folders.ensure(sub + takenSub, problem);
   if (e.folder.empty() || e.taken.empty()) {
-    fail(rt, problem);
+    why = problem;
     return std::nullopt;
   }
   e.name = einvoice::FileNames::baseName(trimmed(a.text("NOMEFILE")));
   if (e.name.empty()) {
-    fail(rt, "Nome del file del registro non utilizzabile: il file non viene rimesso nella cartella.");
+    why = "Nome del file del registro non utilizzabile: il file non viene rimesso nella cartella.";
     return std::nullopt;
   }
   return e;
@@ -86,48 +91,57 @@ std::optional<Entry> prepare(Runtime& rt, dbf::WorkArea& a, const std::string& s
 
 bool RegisterFiles::restoreInvoice(Runtime& rt, Changes* done) {
   Changes own;
-  Changes& changes = done ? *done : own;
+  return shown(rt, putBackInvoice(rt, done ? *done : own));
+}
+
+bool RegisterFiles::restoreOrder(Runtime& rt, Changes* done) {
+  Changes own;
+  return shown(rt, putBackOrder(rt, done ? *done : own));
+}
+
+bool RegisterFiles::undo(Runtime& rt, Changes& done) { return shown(rt, takeBack(rt, done)); }
+
+common::Outcome RegisterFiles::putBackInvoice(Runtime& rt, Changes& changes) {
   data::TableVisit fel(rt, "fel");
-  if (!fel || fel->eof()) return false;
+  if (!fel || fel->eof()) return fail("");
   const bool received = fel->text("TIPO") == "A";
-  std::optional<Entry> e = prepare(rt, *fel, received ? "acquisti/" : "vendite/", "acquisite/");
-  if (!e) return false;
+  std::string why;
+  std::optional<Entry> e = prepare(rt, *fel, received ? "acquisti/" : "vendite/", "acquisite/", why);
+  if (!e) return fail(why);
   bool bad = false;
   e->files.push_back({e->name, memo(*fel, "FILEXML", bad)});
   e->files.push_back({e->name + "_metaDato.xml", memo(*fel, "RICINV", bad)});
-  if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
+  if (bad) return fail("Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
   files::FileSystem& fs = rt.service<files::FileSystem>();
   const bool moving = fs.exists(e->taken + e->name);
-  if (!write(rt, *e, changes)) return false;
+  if (common::Outcome written = write(rt, *e, changes); !written.ok()) return written;
   if (moving) {
     std::optional<Value> meta =
         callLent(rt, rt.service<DeletionLent>().metadataFile, {Value::text(e->taken + e->name)});
     const std::string path = meta && meta->isText() ? trimmed(meta->textCopy()) : std::string();
     const std::string metaName = einvoice::FileNames::baseName(path);
-    if (!metaName.empty() && fs.exists(e->taken + metaName) &&
-        !move(rt, e->taken + metaName, e->folder + metaName, changes))
-      return false;
+    if (!metaName.empty() && fs.exists(e->taken + metaName))
+      return move(rt, e->taken + metaName, e->folder + metaName, changes);
   }
-  return true;
+  return common::Outcome::done();
 }
 
-bool RegisterFiles::restoreOrder(Runtime& rt, Changes* done) {
-  Changes own;
-  Changes& changes = done ? *done : own;
+common::Outcome RegisterFiles::putBackOrder(Runtime& rt, Changes& changes) {
   data::TableVisit boe(rt, "boe");
-  if (!boe || boe->eof()) return false;
+  if (!boe || boe->eof()) return fail("");
   const bool order = boe->text("TIPO") == "O";
-  std::optional<Entry> e = prepare(rt, *boe, order ? "ordini/" : "das/", "acquisiti/");
-  if (!e) return false;
+  std::string why;
+  std::optional<Entry> e = prepare(rt, *boe, order ? "ordini/" : "das/", "acquisiti/", why);
+  if (!e) return fail(why);
   bool bad = false;
   e->files.push_back({e->name, memo(*boe, "FILEXML", bad)});
   e->files.push_back({e->name + "_esito.xml", memo(*boe, "RICESITO", bad)});
   e->files.push_back({e->name + "_pdf.xml", memo(*boe, "PDF", bad)});
-  if (bad) return fail(rt, "Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
+  if (bad) return fail("Il documento del registro risulta illeggibile: il file " + e->name + " non viene rimesso.");
   return write(rt, *e, changes);
 }
 
-bool RegisterFiles::undo(Runtime& rt, Changes& done) {
+common::Outcome RegisterFiles::takeBack(Runtime& rt, Changes& done) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   std::string failed;
@@ -136,8 +150,8 @@ bool RegisterFiles::undo(Runtime& rt, Changes& done) {
   for (const std::string& path : done.written)
     if (!fs.eraseIfPresent(path, ec)) failed += "\n" + path + ": " + ec.message();
   done = {};
-  if (failed.empty()) return true;
-  return fail(rt, "Impossibile riportare i file del registro com'erano:" + failed);
+  if (failed.empty()) return common::Outcome::done();
+  return fail("Impossibile riportare i file del registro com'erano:" + failed);
 }
 
 }  // namespace kob::deletion

@@ -12,13 +12,16 @@
 // their base name: nothing is written outside the folder. False, after a
 // message in Italian, when the files cannot be put back.
 // A caller that may still fail afterwards (the deletion of a document)
-// collects what was done in Changes and takes it back with undo.
+// collects what was done in Changes and takes it back with undo. The
+// put-back and take-back functions do the same showing nothing: their
+// outcome says why they failed (empty when there is nothing to tell).
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::deletion {
@@ -35,6 +38,12 @@ class RegisterFiles {
   // Moves the files back where they were and removes the written ones;
   // false, after a message in Italian, when one of them cannot be.
   static bool undo(Runtime& rt, Changes& done);
+
+  // The files of the current record of `fel` / `boe` put back, and taken
+  // back again, showing nothing.
+  static common::Outcome putBackInvoice(Runtime& rt, Changes& done);
+  static common::Outcome putBackOrder(Runtime& rt, Changes& done);
+  static common::Outcome takeBack(Runtime& rt, Changes& done);
 };
 
 }  // namespace kob::deletion

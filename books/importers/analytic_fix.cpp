@@ -1,9 +1,11 @@
+// The analytic fix of company 997: planned over the whole journal, posted
+// through the journal's gateway as one write.
 #include "books/importers/analytic_fix.h"
 
 #include <map>
 
+#include "books/journal/numbering.h"
 #include "platform/core/text.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::importers {
@@ -22,6 +24,25 @@ long long numberOf(std::string_view text) {
 bool subT(dbf::WorkArea& pdc, const std::string& code) {
   pdc.setOrder(1);
   return pdc.seek(Value::text(padRight(code, 6)), false, false) && pdc.found() && pdc.text("SCONTO") == "T";
+}
+
+// The date, type and number of a row's document.
+std::string documentKey(const common::JournalRecord& r) {
+  return r.date.dtos() + padRight(r.type, 2) + padRight(r.number, 6);
+}
+
+// The head row of the document of `row` and its change counter as read,
+// so that the gateway refuses the fix when the document was saved since.
+std::optional<std::pair<uint32_t, Value>> headOf(dbf::WorkArea& mov, const common::JournalRecord& row) {
+  data::TableVisit visit(mov);
+  mov.setOrder(journal::Numbering::kByDate);
+  const std::string key = documentKey(row);
+  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
+    const common::JournalRecord r = common::journalRecordOf(mov);
+    if (documentKey(r) != key) break;
+    if (r.letter == common::RowLetter::Head) return std::make_pair(mov.recno(), mov.value(common::MovField::kCounter));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,39 +76,53 @@ std::string raisedFiller(const std::string& filler, long long protocol) {
   return out.replace(0, 5, "S" + zeroPadded(protocol, 4));
 }
 
-common::Outcome fixAnalyticData(const ImportContext& ctx) {
+common::Outcome planAnalyticFix(const ImportContext& ctx, AnalyticFix& fix) {
   data::TableVisit mov(ctx.rt, "mov"), pdc(ctx.rt, "pdc"), tabe(ctx.rt, "tabe");
   if (!mov || !pdc || !tabe) return common::Outcome::refused("Archivi non disponibili.");
-  data::Document doc;
+  fix = AnalyticFix();
+  fix.posting.options.askOnLock = false;
   std::map<std::string, long long> highest;  // analytic code -> highest protocol
   std::map<std::string, bool> flags;         // account -> sub-account flag "T"
+  std::map<std::string, size_t> documents;   // date + type + number -> its document in the posting
   mov->setOrder(0);
   for (mov->goTop(); !mov->eof(); mov->skip(1)) {
-    const common::JournalRecord row = common::journalRecordOf(*mov);
+    common::JournalRecord row = common::journalRecordOf(*mov);
     if (row.cls != 'A' || row.letter != common::RowLetter::PurchaseVat) continue;
     auto flag = flags.find(row.code);
     if (flag == flags.end()) flag = flags.emplace(row.code, subT(*pdc, row.code)).first;
     const auto change = analyticChange(row, flag->second);
     if (!change) continue;
-    doc.replace("mov", mov->recno(),
-                {{"SCONTO", Value::text(padRight(change->sub, 6))}, {"CODDEL", Value::text(padRight(change->protocol, 7))}});
+    const auto [at, fresh] = documents.emplace(documentKey(row), fix.posting.documents.size());
+    if (fresh) fix.posting.documents.emplace_back();
+    row.sub = padRight(change->sub, 6);
+    row.protocol = padRight(change->protocol, 7);
+    fix.posting.documents[at->second].rewritten.emplace_back(mov->recno(), std::move(row));
+    ++fix.rows;
     long long& top = highest[change->sub];
     top = std::max(top, numberOf(change->protocol));
   }
-  const size_t rows = doc.size();
+  for (journal::PostedDocument& d : fix.posting.documents) d.head = headOf(*mov, d.rewritten.front().second);
   tabe->setOrder(1);
   for (const auto& [code, protocol] : highest) {
     if (!tabe->seek(Value::text("L" + code), false, false) || !tabe->found()) continue;
     const std::string filler = tabe->text("FILLER");
     const std::string raised = raisedFiller(filler, protocol);
-    if (raised != filler) doc.replace("tabe", tabe->recno(), {{"FILLER", Value::text(padRight(raised, 35))}});
+    if (raised != filler) fix.posting.others.replace("tabe", tabe->recno(), {{"FILLER", Value::text(padRight(raised, 35))}});
   }
-  if (doc.empty()) return common::Outcome::done("Nessuna riga da correggere.");
-  data::WriterOptions options;
-  options.askOnLock = false;
-  common::Outcome out = common::Outcome::of(data::DocumentWriter(ctx.rt, options).write(doc));
+  return common::Outcome::done();
+}
+
+common::Outcome writeAnalyticFix(const ImportContext& ctx, AnalyticFix& fix) {
+  if (fix.posting.documents.empty() && fix.posting.others.empty()) return common::Outcome::done("Nessuna riga da correggere.");
+  common::Outcome out = journal::JournalGateway::post(ctx.rt, fix.posting);
   if (!out.ok()) return out.endWith("Correzione non eseguita.");
-  return common::Outcome::done("Righe corrette: " + std::to_string(rows) + ".");
+  return common::Outcome::done("Righe corrette: " + std::to_string(fix.rows) + ".");
+}
+
+common::Outcome fixAnalyticData(const ImportContext& ctx) {
+  AnalyticFix fix;
+  if (common::Outcome planned = planAnalyticFix(ctx, fix); !planned.ok()) return planned;
+  return writeAnalyticFix(ctx, fix);
 }
 
 }  // namespace kob::importers

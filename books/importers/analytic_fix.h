@@ -4,8 +4,10 @@
 // type's last character read as a base-36 digit, 3 digits) and, as its
 // protocol, the document number from its third character; the analytic
 // code's last protocol (FILLER 2-5 of `tabe` "L" + code, after "S") is
-// raised to the highest protocol given. All changes in one all-or-nothing
-// write, with `tabe`, `mov` and `pdc` open.
+// raised to the highest protocol given. All changes in one posting through
+// the journal's gateway (refused, changing nothing, when a row falls in a
+// frozen month or a closed year, or a document changed since it was read),
+// with `tabe`, `mov` and `pdc` open.
 #pragma once
 
 #include <optional>
@@ -15,6 +17,7 @@
 #include "books/common/journal_row.h"
 #include "books/common/outcome.h"
 #include "books/importers/import_context.h"
+#include "books/journal/journal_gateway.h"
 
 namespace kob::importers {
 
@@ -28,8 +31,8 @@ std::string companyCode(const ImportContext& ctx);
 std::string analyticCodeOf(std::string_view type);
 
 struct AnalyticChange {
-  std::string sub;       // SCONTO
-  std::string protocol;  // CODDEL
+  std::string sub;       // the row's analytic code
+  std::string protocol;  // the row's protocol
 };
 
 // The change of a row, nothing for a row the fix leaves alone.
@@ -39,7 +42,19 @@ std::optional<AnalyticChange> analyticChange(const common::JournalRecord& row, b
 // digits when it is above the last one (positions 2-5), else as it was.
 std::string raisedFiller(const std::string& filler, long long protocol);
 
-// Runs the fix; done with the number of rows changed as its note.
+// What the fix is to write: each row changed, from its stored record, and
+// the raised counters of `tabe`, as a posting; the number of rows changed.
+struct AnalyticFix {
+  journal::Posting posting;
+  size_t rows = 0;
+};
+
+// The fix planned over the journal as it stands; refused when a table is
+// not open.
+common::Outcome planAnalyticFix(const ImportContext& ctx, AnalyticFix& fix);
+// The plan written; done with the number of rows changed as its note.
+common::Outcome writeAnalyticFix(const ImportContext& ctx, AnalyticFix& fix);
+// Both in one go.
 common::Outcome fixAnalyticData(const ImportContext& ctx);
 
 }  // namespace kob::importers

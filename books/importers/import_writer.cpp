@@ -1,13 +1,13 @@
-// Writing the documents and parties of an import.
+// Writing the documents and parties of an import: each document posted
+// through the journal's gateway, the rows a failed write left removed again.
 #include "books/importers/import_writer.h"
 
 #include <map>
 #include <tuple>
 
 #include "books/journal/document_types.h"
-#include "books/journal/month_freeze.h"
+#include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
@@ -17,6 +17,7 @@ namespace kob::importers {
 namespace {
 
 using common::JournalRecord;
+using common::MovField;
 
 // One journal document inside an import document: type, number (empty:
 // to be drawn) and date.
@@ -34,7 +35,7 @@ data::WriterOptions writerOptions() {
   return o;
 }
 
-// What happens to one document under the lock.
+// What became of one document.
 struct Written {
   enum Kind { Done, Duplicate, Refused } kind = Done;
   std::string reason;
@@ -51,60 +52,106 @@ bool storedAlready(Runtime& rt, const JournalRecord& r) {
   return !info || info->annual() || stored->month() == r.date.month();
 }
 
-// The numbers drawn, the duplicates and conflicts found, under the lock.
-Written settleNumbers(const ImportContext& ctx, std::vector<JournalRecord>& rows) {
-  std::map<DocKey, std::string> drawn;
-  for (JournalRecord& r : rows) {
-    const DocKey k = keyOf(r);
-    if (journal::MonthFreeze::frozen(ctx.rt, r.date.month()))
-      return refusedWith("mese " + r.date.format("mm/yyyy") + " congelato");
-    if (!std::get<1>(k).empty()) {
-      if (storedAlready(ctx.rt, r)) return {Written::Duplicate, {}};
-      if (auto conflict = journal::Numbering::dateOrderConflict(ctx.rt, r.type, r.number, r.date)) return refusedWith(*conflict);
-      continue;
+// The import document as a posting: one document of the journal per type,
+// number and date, the user filled in; a document without a number takes
+// the next one of its type under the locks.
+journal::Posting postingOf(const ImportContext& ctx, const ImportDocument& d) {
+  journal::Posting posting;
+  posting.options = writerOptions();
+  std::map<DocKey, size_t> index;
+  for (JournalRecord r : d.rows) {
+    if (trimmed(r.user).empty()) r.user = ctx.user;
+    const auto [it, fresh] = index.emplace(keyOf(r), posting.documents.size());
+    if (fresh) {
+      posting.documents.emplace_back();
+      posting.documents.back().takeNumber = trimmed(r.number).empty();
     }
-    auto it = drawn.find(k);
-    if (it == drawn.end()) it = drawn.emplace(k, journal::Numbering::next(ctx.rt, r.type, r.date)).first;
-    r.number = it->second;
+    posting.documents[it->second].added.push_back(std::move(r));
   }
-  return {};
+  return posting;
 }
 
-// Rows already written by a write that failed half way, removed again.
-std::string removeWritten(const ImportContext& ctx, const data::WriteOutcome& out) {
-  data::Document undo;
-  for (size_t i = 0; i < out.written && i < out.recnos.size(); ++i)
-    if (out.recnos[i] != 0) undo.erase("mov", out.recnos[i]);
-  if (undo.empty()) return {};
-  const data::WriteOutcome back = data::DocumentWriter(ctx.rt, writerOptions()).write(undo);
-  return back.ok() ? "Le righe gi\xE0 scritte del documento sono state cancellate."
-                   : "Le righe gi\xE0 scritte del documento non sono state cancellate: " + data::writerReason(back.message);
+// The first row of each document that keeps the number it was given.
+std::vector<JournalRecord> numberedHeads(const journal::Posting& posting) {
+  std::vector<JournalRecord> out;
+  for (const journal::PostedDocument& d : posting.documents)
+    if (!d.takeNumber && !d.added.empty()) out.push_back(d.added.front());
+  return out;
+}
+
+// The date, type and number of each document of the posting as written.
+std::vector<JournalRecord> writtenHeads(const journal::Posting& posting) {
+  std::vector<JournalRecord> out;
+  for (const journal::PostedDocument& d : posting.documents) {
+    if (d.added.empty() || (d.takeNumber && d.number.empty())) continue;
+    out.push_back(d.added.front());
+    if (d.takeNumber) out.back().number = d.number;
+  }
+  return out;
 }
 
 Written writeOne(const ImportContext& ctx, const ImportDocument& d) {
-  journal::SaveLock lock(ctx.rt);
-  if (common::Outcome held = lock.take(); !held.ok()) return refusedWith(held.message);
-  std::vector<JournalRecord> rows = d.rows;
-  Written w = settleNumbers(ctx, rows);
-  if (w.kind != Written::Done) return w;
-  data::Document doc;
-  for (JournalRecord& r : rows) {
-    if (trimmed(r.user).empty()) r.user = ctx.user;
-    doc.append("mov", common::fieldValues(r));
+  journal::Posting posting = postingOf(ctx, d);
+  const std::vector<JournalRecord> numbered = numberedHeads(posting);
+  bool duplicate = false, writing = false;
+  std::string conflict;
+  // Under the locks, after the journal's own checks: a number given is not
+  // stored meanwhile and keeps the date order of its type.
+  posting.checks.push_back([&](Runtime& rt) -> std::string {
+    for (const JournalRecord& r : numbered) {
+      if (storedAlready(rt, r)) {
+        duplicate = true;
+        return "documento gi\xE0 presente";
+      }
+      if (auto found = journal::Numbering::dateOrderConflict(rt, r.type, r.number, r.date)) return conflict = *found;
+    }
+    writing = true;
+    return {};
+  });
+  const common::Outcome out = journal::JournalGateway::post(ctx.rt, posting);
+  if (out.ok()) return {};
+  if (duplicate) return {Written::Duplicate, {}};
+  if (!conflict.empty()) return refusedWith(conflict);
+  if (!writing) {
+    for (const JournalRecord& r : numbered)
+      if (storedAlready(ctx.rt, r)) return {Written::Duplicate, {}};
+    return refusedWith(out.message);
   }
-  data::DocumentWriter writer(ctx.rt, writerOptions());
-  if (std::string problem = writer.validate(doc); !problem.empty()) return refusedWith(problem);
-  const data::WriteOutcome out = writer.write(doc);
-  if (out.ok()) return w;
-  std::string why = data::writerReason(out.message);
-  if (out.stage == data::WriteStage::Writing) {
-    const std::string removed = removeWritten(ctx, out);
-    if (!removed.empty()) why += "\n" + removed;
-  }
+  std::string why = out.message;
+  if (const std::string removed = removeLeftRows(ctx, writtenHeads(posting)); !removed.empty()) why += "\n" + removed;
   return refusedWith(why);
 }
 
+// The live records of the document of `head` (its date, type and number).
+std::vector<uint32_t> recordsOf(Runtime& rt, const JournalRecord& head) {
+  std::vector<uint32_t> out;
+  data::TableVisit mov(rt, "mov");
+  if (!mov || head.date.empty()) return out;
+  mov->setOrder(journal::Numbering::kByDate);
+  const std::string key = head.date.dtos() + padRight(head.type, 2) + padRight(head.number, 6);
+  for (mov->seek(Value::text(key), true, false); !mov->eof(); mov->skip(1)) {
+    if (mov->value(MovField::kDate).asDate().dtos() + mov->text(MovField::kType) + mov->text(MovField::kNumber) != key)
+      break;
+    out.push_back(mov->recno());
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string removeLeftRows(const ImportContext& ctx, const std::vector<common::JournalRecord>& heads) {
+  journal::Posting undo;
+  undo.options = writerOptions();
+  for (const JournalRecord& head : heads) {
+    journal::PostedDocument left;
+    left.removed = recordsOf(ctx.rt, head);
+    if (!left.removed.empty()) undo.documents.push_back(std::move(left));
+  }
+  if (undo.documents.empty()) return {};
+  const common::Outcome back = journal::JournalGateway::post(ctx.rt, undo);
+  return back.ok() ? "Le righe gi\xE0 scritte del documento sono state cancellate."
+                   : "Le righe gi\xE0 scritte del documento non sono state cancellate: " + back.message;
+}
 
 std::string documentProblem(const ImportContext& ctx, const ImportDocument& doc) {
   if (doc.rows.empty()) return "documento senza righe";

@@ -1,11 +1,11 @@
-// Writing an import plan: each document in its own all-or-nothing write
-// under the journal's save lock (the lock of `semnet` and the semaphore of
-// `mov` every save of journal documents takes), numbered by the journal's
-// numbering. A document is refused, named, and nothing of it is left when
-// it does not balance, a date falls outside the current year or in a
-// frozen month, its number is taken out of date order, or its write fails
-// (rows already written are removed again). A document whose type and
-// number were stored meanwhile by another workstation counts as a
+// Writing an import plan: each document in its own all-or-nothing posting
+// through the journal's gateway (which takes the save lock, refuses frozen
+// months and a closed year, and draws the numbers left empty), in the
+// order of the plan. A document is refused, named, and nothing of it is
+// left when it does not balance, a date falls outside the current year,
+// the gateway refuses it, its number is taken out of date order, or its
+// write fails (rows already written are removed again). A document whose
+// type and number were stored meanwhile by another workstation counts as a
 // duplicate. Writers show nothing: the counts go back to the screen.
 //
 // Parties come first, all of them in one write, with codes drawn by
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "books/common/journal_kinds.h"
+#include "books/common/journal_row.h"
 #include "books/common/outcome.h"
 #include "books/importers/import_context.h"
 #include "books/importers/import_plan.h"
@@ -32,6 +33,11 @@ struct ImportCounts {
 
 // Writes the plan's documents with `mov` (and `semnet`, `tabe`) open.
 ImportCounts writePlan(const ImportContext& ctx, const ImportPlan& plan);
+
+// After a write that failed half way: the rows stored under the date, type
+// and number of each of `heads` removed again through the gateway; the
+// sentence that says whether they were ("" when none was left).
+std::string removeLeftRows(const ImportContext& ctx, const std::vector<common::JournalRecord>& heads);
 
 // The problem that keeps a document from being written before any lock is
 // taken (an imbalance, a date outside the year), "" when none.

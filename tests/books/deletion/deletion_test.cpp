@@ -14,11 +14,10 @@
 #include <optional>
 #include <tuple>
 
-#include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/save_lock.h"
-#include "tests/books/payments/payments_fixture.h"
+#include "tests/books/deletion/deletion_fixture.h"
 #include "platform/core/text.h"
 #include "tests/vorlan/data/data_worker.h"
 #include "vorlan/data/lock_pause.h"
@@ -26,46 +25,9 @@
 namespace kob::deletion::test {
 namespace {
 
-using payments::test::PaymentsTest;
 using Rows = std::vector<std::string>;
 using data::test::waitForMarker;
 using data::test::Worker;
-
-class DeletionTest : public PaymentsTest {
- protected:
-  DeletionTest() { registerDeletion(rt); }
-
-  // The editor's variables of a stored document, as the editor opens it.
-  void editing(const std::string& type, const std::string& number, Date date, const char* cls) {
-    newDocument(padRight(type, 2), number, date);
-    rt.service<Variables>().setPublic("MCLASDOC", txt(cls));
-    rt.service<Variables>().setPublic("MDOCGELATO", yes(false));
-  }
-  bool remove() {
-    select("mov");
-    return call("DELMVPN").asLogical();
-  }
-  std::string sale(double taxable, Date date) {
-    EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).ok());
-    return lastNumber;
-  }
-  // A register entry of an issued invoice (kind "V") or a received one ("A").
-  void issued(const std::string& number, const std::string& file, const std::string& receipt,
-              const std::string& kind = "V") {
-    data::Document doc;
-    doc.append("fel", {{"TIPO", txt(kind)}, {"PROTINV", txt("00001")}, {"CAUS", txt(kind + " ")}, {"NDOC", txt(number)},
-                       {"NOMEFILE", txt(file)}, {"FILEXML", txt(einvoice::StoredMemo::compress("<fattura/>"))},
-                       {"RICINV", txt(receipt)}});
-    ASSERT_TRUE(data::DocumentWriter(rt).write(doc).ok());
-  }
-  size_t registerEntries() {
-    dbf::WorkArea& f = area("fel");
-    size_t n = 0;
-    for (f.goTop(); !f.eof(); f.skip(1)) ++n;
-    return n;
-  }
-  std::string salesFolder() { return dir + "/ftel/001/vendite/"; }
-};
 
 TEST_F(DeletionTest, InvoiceWithTwoPaymentsAsksOnceAndRemovesThreeDocuments) {
   const std::string invoice = sale(1000.00, day(3, 2));

@@ -2,6 +2,8 @@
 // of a type, the protocol counter raised only upwards, the company it runs in.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "books/importers/analytic_fix.h"
 #include "tests/books/importers/importers_fixture.h"
 
@@ -56,9 +58,13 @@ TEST_F(AnalyticFixRun, WritesTheRowsAndRaisesTheCounter) {
   pdc.unlock(0);
   appendAsIs("tabe", {{"TIPO", txt("L")}, {"CODICE", txt("011")}, {"FILLER", txt("S0005")}});
   const Date d = day(3, 1);
+  // Each row in a document of its own with its head row on the supplier's
+  // account, as the journal keeps them.
   auto put = [&](const char* letter, const char* code, const char* number) {
-    appendAsIs("mov", {{"DATA", Value::date(d)}, {"CAUS", txt("AB")}, {"CDOC", txt("A")}, {"NDOC", txt(number)},
-                       {"RIGA", txt(letter)}, {"CONTIP", txt("G")}, {"CODICE", txt(code)}, {"DARE", num(10)}});
+    for (const auto& [l, c, debit, credit] : {std::tuple{"A", "320101", 0, 10}, std::tuple{letter, code, 10, 0}})
+      appendAsIs("mov", {{"DATA", Value::date(d)}, {"CAUS", txt("AB")}, {"CDOC", txt("A")}, {"NDOC", txt(number)},
+                         {"RIGA", txt(l)}, {"CONTIP", txt("G")}, {"CODICE", txt(c)}, {"DARE", num(debit)},
+                         {"AVERE", num(credit)}});
   };
   put("I", "600101", "000042");
   put("I", "600102", "000043");
@@ -67,18 +73,24 @@ TEST_F(AnalyticFixRun, WritesTheRowsAndRaisesTheCounter) {
   ASSERT_TRUE(out.ok()) << out.message;
   EXPECT_EQ(out.message, "Righe corrette: 1.");
   dbf::WorkArea& m = area("mov");
-  m.setOrder(0);
-  m.goTop();
+  m.setOrder(1);
+  auto at = [&](const char* number, const char* letter) {
+    EXPECT_TRUE(m.seek(txt(d.dtos() + "AB" + number + letter), false, false) && m.found()) << number << letter;
+  };
+  at("000042", "I");
   EXPECT_EQ(m.text("SCONTO"), "011   ");
   EXPECT_EQ(m.text("CODDEL"), "0042   ");
-  m.skip(1);
+  EXPECT_EQ(m.text("CODICE"), "600101") << "the fields the fix leaves alone are kept";
+  EXPECT_EQ(m.get(m.fieldPos("DARE") - 1).asNumber(), 10);
+  at("000043", "I");
   EXPECT_EQ(trimmed(m.text("SCONTO")), "");
-  m.skip(1);
+  at("000044", "R");
   EXPECT_EQ(trimmed(m.text("CODDEL")), "");
   dbf::WorkArea& t = area("tabe");
   t.setOrder(1);
   ASSERT_TRUE(t.seek(txt("L011"), false, false) && t.found());
   EXPECT_EQ(t.text("FILLER").substr(0, 5), "S0042");
+  expectSoundBooks();
 }
 
 TEST_F(AnalyticFixRun, TheCompanyIsTheFolderNamesCode) {

@@ -1,6 +1,7 @@
 // The shared import helper: lines read as the file holds them, amounts read
 // exactly, plans written document by document all-or-nothing (an imbalance,
-// a date of another year, a write fault on a journal held in memory), party
+// a date of another year, a write fault on a journal held in memory, the
+// rows a failed write left removed again), party
 // codes drawn, the client and right checks, and the summary's texts.
 #include <gtest/gtest.h>
 
@@ -155,6 +156,31 @@ TEST_F(ImportHelper, NumberStoredMeanwhileCountsAsDuplicate) {
   expectSoundBooks();
 }
 
+// A number given out of the date order of an annual type is refused with
+// the journal's numbering's own words; nothing of it is written.
+TEST_F(ImportHelper, NumberOutOfDateOrderRefused) {
+  auto sale = [&](const char* number, Date date, int line) {
+    ImportDocument d = pair(number, date, 100, line);
+    d.label = documentLabel("V ", number, date);
+    for (common::JournalRecord& r : d.rows) {
+      r.type = "V ";
+      r.cls = 'V';
+    }
+    return d;
+  };
+  ImportPlan plan;
+  plan.file = "prova.txt";
+  plan.documents = {sale("000005", day(3, 10), 1), sale("000004", day(3, 20), 2)};
+  const ImportCounts counts = writePlan(context(), plan);
+  EXPECT_EQ(counts.written, 1);
+  ASSERT_EQ(counts.refused.size(), 1u);
+  EXPECT_EQ(refusedText(counts.refused[0]),
+            "prova.txt, riga 2: V  000004 del 20/03/2026: Esiste il documento V 000005 con data 10/03/2026\n"
+            "incompatibile con la data digitata");
+  EXPECT_TRUE(stored("V ", "000004", day(3, 20)).empty());
+  expectSoundBooks();
+}
+
 TEST_F(ImportHelper, FrozenMonthRefused) {
   areas().closeAll();
   ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
@@ -171,7 +197,7 @@ TEST_F(ImportHelper, FrozenMonthRefused) {
   const ImportCounts counts = writePlan(context(), plan);
   EXPECT_EQ(counts.written, 1);
   ASSERT_EQ(counts.refused.size(), 1u);
-  EXPECT_NE(counts.refused[0].reason.find("mese 01/2026 congelato"), std::string::npos) << counts.refused[0].reason;
+  EXPECT_NE(counts.refused[0].reason.find("Il mese 01/2026 \xE8 congelato"), std::string::npos) << counts.refused[0].reason;
 }
 
 // The company copied into memory, its journal made to fail its writes.
@@ -223,36 +249,29 @@ TEST_F(ImportFault, WriteFaultRefusesTheDocumentWhole) {
   for (const std::string& v : memViolations()) ADD_FAILURE() << v;
 }
 
-// The disk refuses the second row of a document and accepts writes again
-// once the failure is reported: the first row, already written, is removed.
-TEST_F(ImportFault, RowWrittenBeforeAFaultIsRemovedAgain) {
-  moveToMemory();
-  const std::string mov = dbf::Table::tablePath(std::string(kMem) + "/mov001");
-  ImportPlan plan;
-  plan.file = "prova.txt";
-  plan.documents = {pair("", day(5, 2), 300, 8)};
-  ImportCounts counts;
-  {
-    Runtime::HandlerScope transient(rt, [&](Runtime&, ErrorObject&) -> std::optional<Value> {
-      std::error_code ec;
-      EXPECT_TRUE(mem().injectWriteFault(mov, {}, ec));
-      return Value::logical(false);
-    });
-    std::error_code ec;
-    ASSERT_TRUE(mem().injectWriteFault(mov, {files::WriteFault::FailWrite, kOneRow}, ec));
-    counts = writePlan(memContext(), plan);
-  }
-  EXPECT_EQ(counts.written, 0);
-  ASSERT_EQ(counts.refused.size(), 1u);
-  EXPECT_NE(counts.refused[0].reason.find("Modifiche scritte: 1 su 2"), std::string::npos) << counts.refused[0].reason;
-  EXPECT_NE(counts.refused[0].reason.find("Le righe gi\xE0 scritte del documento sono state cancellate."), std::string::npos)
-      << counts.refused[0].reason;
-  EXPECT_EQ(memRows(), 0u);
-  for (const std::string& v : memViolations()) ADD_FAILURE() << v;
+// What a write that failed half way leaves, the head row of a document
+// alone, is removed again through the journal's gateway; a document of
+// another number stays.
+TEST_F(ImportHelper, RowsLeftByAFailedWriteAreRemovedAgain) {
+  ImportPlan kept;
+  kept.documents = {pair("", day(5, 1), 100)};
+  ASSERT_EQ(writePlan(context(), kept).written, 1);
+  common::JournalRecord head = row("P ", "000002", day(5, 2), 'A', 'G', "100104", 300, 0);
+  ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(head.date)}, {"CAUS", txt("P ")}, {"CDOC", txt("P")},
+                               {"NDOC", txt("000002")}, {"RIGA", txt("A")}, {"CONTIP", txt("G")},
+                               {"CODICE", txt("100104")}, {"DARE", num(3)}}),
+            0u);
+  ASSERT_EQ(stored("P ", "000002", day(5, 2)).size(), 1u);
+  EXPECT_EQ(removeLeftRows(context(), {head}), "Le righe gi\xE0 scritte del documento sono state cancellate.");
+  EXPECT_TRUE(stored("P ", "000002", day(5, 2)).empty());
+  EXPECT_EQ(stored("P ", "000001", day(5, 1)).size(), 2u);
+  EXPECT_EQ(removeLeftRows(context(), {head}), "") << "nothing left, nothing said";
+  expectSoundBooks();
 }
 
-// A disk that refuses every write from the second row on: the refusal says
-// that the row written could not be removed.
+// A disk that refuses every write from the second row on: the refusal names
+// the row written and says that it could not be removed (the gateway holds
+// the error handler back, so the fault lasts through the removal).
 TEST_F(ImportFault, RowLeftByALastingFaultIsNamed) {
   moveToMemory();
   const std::string mov = dbf::Table::tablePath(std::string(kMem) + "/mov001");
@@ -269,9 +288,11 @@ TEST_F(ImportFault, RowLeftByALastingFaultIsNamed) {
   }
   EXPECT_EQ(counts.written, 0);
   ASSERT_EQ(counts.refused.size(), 1u);
+  EXPECT_NE(counts.refused[0].reason.find("Modifiche scritte: 1 su 2"), std::string::npos) << counts.refused[0].reason;
   EXPECT_NE(counts.refused[0].reason.find("Le righe gi\xE0 scritte del documento non sono state cancellate"),
             std::string::npos)
       << counts.refused[0].reason;
+  EXPECT_EQ(memRows(), 1u);
 }
 
 TEST_F(ImportHelper, PartyCodesFollowTheHighestOfTheKind) {
