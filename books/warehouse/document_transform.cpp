@@ -7,6 +7,7 @@
 
 #include "books/journal/document_types.h"
 #include "books/journal/numbering.h"
+#include "books/warehouse/held_note_numbers.h"
 #include "books/warehouse/invoice_journal.h"
 #include "books/warehouse/mag_orders.h"
 #include "platform/core/text.h"
@@ -248,17 +249,6 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
   return std::move(plan_);
 }
 
-// The dates of the rows that still refer to delivery note type + number (a
-// note the deferred invoicing took into an invoice) in `mag`, in hand.
-std::vector<Date> noteReferenceDates(dbf::WorkArea& mag, const std::string& key) {
-  std::vector<Date> out;
-  mag.setOrder(mag_order::kByNoteReference);
-  for ((void)mag.seek(Value::text(key), true, false);
-       !mag.eof() && mag.text("CAUSB") + mag.text("NDOCB") == key; mag.skip(1))
-    out.push_back(mag.date("DATAB"));
-  return out;
-}
-
 }  // namespace
 
 SourceRows readSourceRows(dbf::WorkArea& mag, const SourceDocument& doc) {
@@ -302,7 +292,7 @@ std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformReque
 std::string freeNumber(Runtime& rt, const DocType& type, const std::string& number, Date date) {
   data::TableVisit table(rt, type.numberedInMag() ? "mag" : "mov");
   if (!table) return number;
-  const bool notes = type.cls == 'C' || type.cls == 'S';
+  const bool notes = deliveryNoteClass(type.cls);
   const int heads = type.numberedInMag() ? mag_order::kHeadsByType : journal::Numbering::kByNumber;
   const int year = journal::DocumentTypes::currentYear(rt);
   for (long n = std::atol(number.c_str());; ++n) {
@@ -313,8 +303,7 @@ std::string freeNumber(Runtime& rt, const DocType& type, const std::string& numb
          !table->eof() && table->text(F::kType) + table->text(F::kNumber) == key; table->skip(1))
       held.push_back(table->date(F::kDate));
     if (notes)
-      for (Date d : noteReferenceDates(*table, key))
-        if (d.year() == year) held.push_back(d);
+      for (Date d : noteReferenceDates(*table, type.type, documentNumber(n), year)) held.push_back(d);
     if (held.empty()) return documentNumber(n);
     if (std::any_of(held.begin(), held.end(), [date](Date d) { return d > date; })) return {};
   }

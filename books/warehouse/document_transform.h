@@ -105,7 +105,8 @@ TransformResult runOrderTransform(Runtime& rt, const TransformRequest& request,
 // The first free number of the type from `number` on for a document dated
 // `date`: "" when a later-dated document holds a number on the way. A
 // delivery-note number (classes C and S) an invoiced note of the year still
-// holds, through the rows the invoice took from it, is not free.
+// holds, through the rows the invoice took from it, is not free (the rule of
+// held_note_numbers.h).
 std::string freeNumber(Runtime& rt, const DocType& type, const std::string& number, Date date);
 
 }  // namespace kob::warehouse

@@ -6,6 +6,7 @@
 #include "books/common/form_field.h"
 #include "books/common/outcome_box.h"
 #include "books/warehouse/document_print.h"
+#include "books/warehouse/held_note_numbers.h"
 #include "books/warehouse/layout_values.h"
 #include "books/warehouse/mag_record.h"
 #include "books/warehouse/warehouse_names.h"
@@ -119,7 +120,9 @@ bool activeIs(Runtime& rt, const char* name) {
   return form && form->getPos(name) > 0 && form->getPos(name) == form->activePos();
 }
 
-// FMTNDOC(new-number flag): VALID of a number field.
+// FMTNDOC(new-number flag): VALID of a number field; with the flag the
+// number must be free: no document of the type holds it, nor an invoiced
+// delivery note of the year.
 Value fnFmtNDoc(Runtime& rt, Args& a) {
   const Value* typed = rt.service<Variables>().find("_VAR");
   std::string number = typed && typed->isText() ? trimmed(typed->textCopy()) : std::string();
@@ -131,8 +134,13 @@ Value fnFmtNDoc(Runtime& rt, Args& a) {
     number = documentNumber(std::atol(number.c_str()));
   }
   common::setFormField(rt, 0, number);
-  if (a[0].isLogical() && a[0].asLogical() && numberExists(rt, t, number)) {
+  if (!a[0].isLogical() || !a[0].asLogical()) return Value::logical(true);
+  if (numberExists(rt, t, number)) {
     forms::msgStop(rt, "Documento " + t.type + number + " gi\xE0 esistente.", "ERRORE");
+    return Value::logical(false);
+  }
+  if (const std::optional<std::string> held = heldNoteNumber(rt, t.cls, t.type, number)) {
+    forms::msgStop(rt, *held, "ERRORE");
     return Value::logical(false);
   }
   return Value::logical(true);

@@ -8,6 +8,7 @@
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/save_lock.h"
+#include "books/warehouse/held_note_numbers.h"
 #include "books/warehouse/mag_orders.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_types.h"
@@ -138,6 +139,12 @@ class Rows {
   const WarehouseWrite& w_;
   bool sales_;
 };
+
+// A check's reason without its full stop: the writer ends the sentence.
+std::string withoutFinalStop(std::string sentence) {
+  if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
+  return sentence;
+}
 
 std::string counterText(const Value& v) { return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " "; }
 
@@ -279,8 +286,9 @@ data::DocumentWriter::Check WarehouseSave::check(const WarehouseWrite& w) {
     mag->setOrder(mag_order::kHeadsByType);
     if (mag->seek(Value::text(w.key.type + w.key.number), false, false) && mag->found())
       return "Il numero " + w.key.number + " del tipo " + w.key.type + " \xE8 gi\xE0 usato dal documento del " +
-             mag->date(F::kDate).format("dd/mm/yyyy") + ".";
-    return "";
+             mag->date(F::kDate).format("dd/mm/yyyy");
+    const int year = journal::DocumentTypes::currentYear(r);
+    return withoutFinalStop(heldNoteNumber(*mag, w.key.cls, w.key.type, w.key.number, year).value_or(""));
   };
 }
 

@@ -3,8 +3,9 @@
 // rewritten under its change counter), the goods rows in place of the
 // stored records in list order and then appended, the VAT rows on the
 // automatic VAT account and the non-deductible account, the records left
-// on the list removed. Checks under the locks: a new document's key free,
-// an existing one's head unchanged since it was read. A refusal writes
+// on the list removed. Checks under the locks: a new document's key free
+// (for a delivery note also a number no invoiced note of the year still
+// holds), an existing one's head unchanged since it was read. A refusal writes
 // nothing. In a frozen month only the user code of the stored rows is
 // rewritten.
 #pragma once
