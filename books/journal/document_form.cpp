@@ -5,6 +5,7 @@
 #include "books/common/journal_row.h"
 #include "books/journal/document_list.h"
 #include "books/journal/document_types.h"
+#include "books/journal/held_note_numbers.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_grid.h"
@@ -94,8 +95,15 @@ Value fnPstNDoc(Runtime& rt, Args&) {
     return yes(false);
   }
   const std::string number = zeroPadded(static_cast<long long>(n), 6);
+  const std::string type = padRight(typedText(rt, "mTDoc"), 2);
+  // A new delivery note may not take a number an invoiced note still holds.
+  if (std::optional<TypeInfo> info = DocumentTypes::find(rt, type); info && !Numbering::storedDate(rt, type, number))
+    if (std::optional<std::string> held = heldNoteNumber(rt, info->cls, type, number)) {
+      forms::msgStop(rt, *held, "ERRORE");
+      return yes(false);
+    }
   replaceTyped(rt, "mNDoc", Value::text(number));
-  imposeStoredDate(rt, padRight(typedText(rt, "mTDoc"), 2), number);
+  imposeStoredDate(rt, type, number);
   return yes(true);
 }
 

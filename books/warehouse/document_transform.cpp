@@ -7,7 +7,7 @@
 
 #include "books/journal/document_types.h"
 #include "books/journal/numbering.h"
-#include "books/warehouse/held_note_numbers.h"
+#include "books/journal/held_note_numbers.h"
 #include "books/warehouse/invoice_journal.h"
 #include "books/warehouse/mag_orders.h"
 #include "platform/core/text.h"
@@ -292,7 +292,7 @@ std::vector<SourceDocument> suspendedDocuments(Runtime& rt, const TransformReque
 std::string freeNumber(Runtime& rt, const DocType& type, const std::string& number, Date date) {
   data::TableVisit table(rt, type.numberedInMag() ? "mag" : "mov");
   if (!table) return number;
-  const bool notes = deliveryNoteClass(type.cls);
+  const bool notes = journal::deliveryNoteClass(type.cls);
   const int heads = type.numberedInMag() ? mag_order::kHeadsByType : journal::Numbering::kByNumber;
   const int year = journal::DocumentTypes::currentYear(rt);
   for (long n = std::atol(number.c_str());; ++n) {
@@ -303,7 +303,7 @@ std::string freeNumber(Runtime& rt, const DocType& type, const std::string& numb
          !table->eof() && table->text(F::kType) + table->text(F::kNumber) == key; table->skip(1))
       held.push_back(table->date(F::kDate));
     if (notes)
-      for (Date d : noteReferenceDates(*table, type.type, documentNumber(n), year)) held.push_back(d);
+      for (Date d : journal::noteReferenceDates(*table, type.type, documentNumber(n), year)) held.push_back(d);
     if (held.empty()) return documentNumber(n);
     if (std::any_of(held.begin(), held.end(), [date](Date d) { return d > date; })) return {};
   }

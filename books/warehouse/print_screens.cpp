@@ -6,7 +6,7 @@
 #include "books/common/form_field.h"
 #include "books/common/outcome_box.h"
 #include "books/warehouse/document_print.h"
-#include "books/warehouse/held_note_numbers.h"
+#include "books/journal/held_note_numbers.h"
 #include "books/warehouse/layout_values.h"
 #include "books/warehouse/mag_record.h"
 #include "books/warehouse/warehouse_names.h"
@@ -139,7 +139,7 @@ Value fnFmtNDoc(Runtime& rt, Args& a) {
     forms::msgStop(rt, "Documento " + t.type + number + " gi\xE0 esistente.", "ERRORE");
     return Value::logical(false);
   }
-  if (const std::optional<std::string> held = heldNoteNumber(rt, t.cls, t.type, number)) {
+  if (const std::optional<std::string> held = journal::heldNoteNumber(rt, t.cls, t.type, number)) {
     forms::msgStop(rt, *held, "ERRORE");
     return Value::logical(false);
   }

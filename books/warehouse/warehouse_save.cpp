@@ -8,7 +8,7 @@
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/save_lock.h"
-#include "books/warehouse/held_note_numbers.h"
+#include "books/journal/held_note_numbers.h"
 #include "books/warehouse/mag_orders.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_types.h"
@@ -288,7 +288,7 @@ data::DocumentWriter::Check WarehouseSave::check(const WarehouseWrite& w) {
       return "Il numero " + w.key.number + " del tipo " + w.key.type + " \xE8 gi\xE0 usato dal documento del " +
              mag->date(F::kDate).format("dd/mm/yyyy");
     const int year = journal::DocumentTypes::currentYear(r);
-    return withoutFinalStop(heldNoteNumber(*mag, w.key.cls, w.key.type, w.key.number, year).value_or(""));
+    return withoutFinalStop(journal::heldNoteNumber(*mag, w.key.cls, w.key.type, w.key.number, year).value_or(""));
   };
 }
 

@@ -126,17 +126,24 @@ class HeldNoteNumbers : public NoteFixture, public ::testing::WithParamInterface
   std::vector<std::string> invoiceRows;
 };
 
-TEST_P(HeldNoteNumbers, TheEditorsSaveRefusesOnlyTheNumberOfAnInvoicedNoteOfTheYear) {
+// "Prima Nota" refuses the number in its number field, before any row is
+// typed; the save's own check under its locks is HeldNoteNumberMeanwhile.
+TEST_P(HeldNoteNumbers, PrimaNotaRefusesOnlyTheNumberOfAnInvoicedNoteOfTheYear) {
   const TypedNumber& c = GetParam();
-  if (c.refused)
-    typeNote(c.number, {key::kEnter, key::kEsc});  // the refusal told, the note left
-  else
+  if (c.refused) {
+    backend->text("S");
+    backend->key(key::kEnter);
+    backend->text(asTyped(c.number));
+    backend->keys({key::kEnter, key::kEnter, key::kEsc});  // the refusal told, "Prima Nota" left
+    run("PRG11");
+    openWarehouse();
+  } else {
     typeNote(c.number, {key::kF10, key::kEsc});  // the transport data as proposed
+  }
   const std::vector<std::string> rows = magRows("S ", c.number, day(7, 1));
   if (c.refused) {
     EXPECT_TRUE(sawText(heldMessage(c.number)));
     EXPECT_FALSE(sawText("fatturata..")) << "one full stop";
-    EXPECT_TRUE(sawText("Documento non memorizzato."));
     EXPECT_TRUE(rows.empty()) << "nothing saved";
     EXPECT_EQ(transports(), (std::set<std::string>{"S 000004 OLD"})) << "the invoiced note keeps its transport data";
   } else {

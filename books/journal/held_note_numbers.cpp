@@ -1,11 +1,11 @@
 // Delivery-note numbers still held by the rows that name an invoiced note.
-#include "books/warehouse/held_note_numbers.h"
+#include "books/journal/held_note_numbers.h"
 
 #include "books/journal/document_types.h"
-#include "books/warehouse/mag_orders.h"
+#include "books/journal/numbering.h"
 #include "vorlan/data/table_visit.h"
 
-namespace kob::warehouse {
+namespace kob::journal {
 
 bool deliveryNoteClass(char cls) { return cls == 'C' || cls == 'S'; }
 
@@ -13,7 +13,7 @@ std::vector<Date> noteReferenceDates(dbf::WorkArea& mag, const std::string& type
                                      int year) {
   std::vector<Date> out;
   const std::string key = type + number;
-  mag.setOrder(mag_order::kByNoteReference);
+  mag.setOrder(Numbering::kNotesByReference);
   for ((void)mag.seek(Value::text(key), true, false);
        !mag.eof() && mag.text("CAUSB") + mag.text("NDOCB") == key; mag.skip(1)) {
     const Date noteDate = mag.date("DATAB");
@@ -30,10 +30,10 @@ std::optional<std::string> heldNoteNumber(dbf::WorkArea& mag, char cls, const st
 
 std::optional<std::string> heldNoteNumber(Runtime& rt, char cls, const std::string& type, const std::string& number) {
   if (!deliveryNoteClass(cls)) return std::nullopt;
-  const int year = journal::DocumentTypes::currentYear(rt);
+  const int year = DocumentTypes::currentYear(rt);
   data::TableVisit mag(rt, "mag");
   if (!mag) return std::nullopt;
   return heldNoteNumber(*mag, cls, type, number, year);
 }
 
-}  // namespace kob::warehouse
+}  // namespace kob::journal

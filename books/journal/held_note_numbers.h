@@ -15,7 +15,7 @@
 #include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
-namespace kob::warehouse {
+namespace kob::journal {
 
 // Whether the numbers of class `cls` are delivery-note numbers (C, S).
 bool deliveryNoteClass(char cls);
@@ -36,4 +36,4 @@ std::optional<std::string> heldNoteNumber(dbf::WorkArea& mag, char cls, const st
 // not open. The table's order and record are left as they were.
 std::optional<std::string> heldNoteNumber(Runtime& rt, char cls, const std::string& type, const std::string& number);
 
-}  // namespace kob::warehouse
+}  // namespace kob::journal
