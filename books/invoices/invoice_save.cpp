@@ -15,6 +15,7 @@
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
 #include "books/invoices/payment_withholding.h"
+#include "books/invoices/posting_undo.h"
 #include "books/invoices/received_register.h"
 #include "books/journal/journal_gateway.h"
 #include "books/invoices/vat_grid.h"
@@ -23,7 +24,6 @@
 #include "books/journal/document_types.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
 #include "books/masterdata/code_records.h"
 #include "books/masterdata/codes_writer.h"
 #include "platform/core/cents.h"
@@ -44,39 +44,22 @@ using common::RowLetter;
 
 namespace {
 
-using data::FieldValues;
-
 constexpr const char* kNotSaved = "Documento non memorizzato.";
+constexpr const char* kChangedMeanwhile = "Il documento \xE8 stato modificato da un altro utente dopo la lettura.";
 constexpr const char* kMissingAccounts =
     "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
     "Impossibile procedere con la generazione del documento VR.";
 
 // The row as written: the document's identity and the user, the
 // description cut to the field.
-FieldValues rowFields(const journal::DocumentKey& key, common::JournalRecord m, const std::string& user) {
+common::JournalRecord written(const journal::DocumentKey& key, common::JournalRecord m, const std::string& user) {
   m.date = key.date;
   m.type = key.type;
   m.cls = key.cls;
   m.number = key.number;
   m.descr = m.descr.substr(0, 40);
   m.user = user;
-  return common::fieldValues(m);
-}
-
-FieldValues blankIdentity() {
-  return {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
-          {"NDOC", Value::text("")},     {"RIGA", Value::text("")}};
-}
-
-void removeRecords(data::Document& doc, const std::vector<uint32_t>& records) {
-  for (uint32_t r : records) {
-    doc.replace("mov", r, blankIdentity());
-    doc.erase("mov", r);
-  }
-}
-
-void appendDocument(data::Document& doc, const GeneratedDocument& g, const std::string& user) {
-  for (const common::JournalRecord& r : g.rows) doc.append("mov", rowFields(g.key, r, user));
+  return m;
 }
 
 // The document type "VR" of the generated sales, created when missing.
@@ -210,16 +193,6 @@ class Planner {
   LinkPlan plan_;
 };
 
-// The stored counter of the head row, as a one-character text.
-char storedCounter(dbf::WorkArea& mov) {
-  const std::string c = mov.text(MovField::kCounter);
-  return c.empty() ? ' ' : c[0];
-}
-char seenCounter(const Value& v) {
-  const std::string c = v.isText() ? v.textCopy() : std::string();
-  return c.empty() ? ' ' : c[0];
-}
-
 // The head row of type + number in the year, for the duplicate test of a new invoice.
 std::string takenBy(Runtime& rt, const journal::DocumentKey& key) {
   std::optional<Date> d = journal::Numbering::storedDate(rt, key.type, key.number);
@@ -268,24 +241,8 @@ std::vector<journal::EditRow> analysisRows(const std::vector<VatLine>& lines) {
   return out;
 }
 
-// The rows a failed write appended are removed again, so that neither the
-// purchase nor its register entry stays half written; "" when done, else
-// what could not be undone.
-std::string undoWritten(Runtime& rt, const data::Document& doc, const data::WriteOutcome& out) {
-  data::Document undo;
-  for (size_t i = 0; i < out.written && i < doc.size(); ++i) {
-    const data::RowChange& c = doc.rows()[i];
-    if (c.action != data::RowAction::Append || out.recnos[i] == 0) continue;
-    if (c.alias == "mov") undo.replace("mov", out.recnos[i], blankIdentity());
-    undo.erase(c.alias, out.recnos[i]);
-  }
-  if (undo.empty()) return "";
-  std::string failure;
-  data::DocumentWriter writer(rt);
-  const data::WriteOutcome done = journal::JournalGateway::trappedWrite(rt, writer, undo, failure);
-  if (done.ok()) return "";
-  return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
-}
+// A refusal under the locks, worded as a refused write words it.
+std::string notRecorded(const std::string& why) { return "Documento non registrato: " + why + "."; }
 
 // A refusal of the save: nothing was written.
 SaveResult refused(const std::string& why, const char* title = common::kErrorTitle) {
@@ -294,14 +251,11 @@ SaveResult refused(const std::string& why, const char* title = common::kErrorTit
   return r;
 }
 
-// The writer's failure as the user is to read it: every failure, the
-// writes included (the error handler is never reached from here).
-SaveResult writeFailed(const data::WriteOutcome& out, const std::string& trapped, const std::string& undone) {
-  std::string why = out.message.empty() ? trapped : out.message;
-  if (out.stage == data::WriteStage::Writing || out.stage == data::WriteStage::Invalid) {
-    why = why.substr(0, why.find('\n'));
-    if (undone.empty() && out.written > 0) why += "\nLe righe gi\xE0 scritte sono state annullate.";
-  }
+// A failure of the writes as the user is to read it: its first line, then
+// what became of the rows already written.
+SaveResult writeFailed(const std::string& failure, const std::string& undone, bool removed) {
+  std::string why = failure.substr(0, failure.find('\n'));
+  if (removed) why += "\nLe righe gi\xE0 scritte sono state annullate.";
   if (!undone.empty()) why += "\n" + undone;
   return refused(why);
 }
@@ -332,12 +286,78 @@ SaveResult prepareEntry(Runtime& rt, const InvoiceHeader& h, const ReceivedFile&
   return r;
 }
 
-// The invoice, its linked documents and the register entry of a received
-// file written under the save lock.
+// A check of the save's own, whose refusal the save words itself.
+data::DocumentWriter::Check ownCheck(std::string& refusal, data::DocumentWriter::Check check) {
+  return [&refusal, check = std::move(check)](Runtime& rt) {
+    std::string why = check(rt);
+    if (!why.empty()) refusal = why;
+    return why;
+  };
+}
+
+// The rows of other tables and the checks a goods invoice's warehouse part
+// adds to the write.
+void addGoods(const common::PendingRows& goods, journal::Posting& posting, std::string& refusal) {
+  for (const data::RowChange& c : goods.rows.rows()) {
+    switch (c.action) {
+      case data::RowAction::Append: posting.others.append(c.alias, c.fields); break;
+      case data::RowAction::Delete: posting.others.erase(c.alias, c.recno); break;
+      case data::RowAction::Replace:
+        if (c.update) posting.others.update(c.alias, c.recno, c.update);
+        else posting.others.replace(c.alias, c.recno, c.fields);
+        break;
+    }
+  }
+  for (const data::DocumentWriter::Check& check : goods.checks) posting.checks.push_back(ownCheck(refusal, check));
+}
+
+// The invoice's own document: a new one added whole; a stored one rewritten
+// into its records in order (its head read with its counter), further rows
+// added, records left over removed.
+journal::PostedDocument invoiceDocument(const InvoiceHeader& h, const InvoiceRowSet& set, const std::string& user) {
+  journal::PostedDocument d;
+  const std::vector<common::JournalRecord>& rows = set.rows;
+  if (h.exists) {
+    d.head.emplace(h.headRecord, h.counter);
+    d.rewritten.emplace_back(h.headRecord, written(h.key, rows.front(), user));
+  } else {
+    d.added.push_back(written(h.key, rows.front(), user));
+  }
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (i - 1 < h.records.size()) d.rewritten.emplace_back(h.records[i - 1], written(h.key, rows[i], user));
+    else d.added.push_back(written(h.key, rows[i], user));
+  }
+  for (size_t i = rows.size() - 1; i < h.records.size(); ++i) d.removed.push_back(h.records[i]);
+  return d;
+}
+
+// The documents the link plan removes and writes.
+void addLinks(const LinkPlan& links, const std::string& user, journal::Posting& posting) {
+  if (!links.remove.empty()) {
+    journal::PostedDocument gone;
+    gone.removed = links.remove;
+    posting.documents.push_back(std::move(gone));
+  }
+  for (const GeneratedDocument& g : links.write) {
+    journal::PostedDocument d;
+    for (const common::JournalRecord& r : g.rows) d.added.push_back(written(g.key, r, user));
+    posting.documents.push_back(std::move(d));
+  }
+}
+
+// The gateway's refusal as the save words it: its own checks' and a
+// document changed since it was read as they always read; the others as
+// the gateway says them.
+SaveResult postRefused(const common::Outcome& out, const std::string& own) {
+  if (!own.empty()) return refused(notRecorded(own));
+  if (out.title == master::kChangedTitle) return refused(notRecorded(kChangedMeanwhile));
+  return refused(out.message);
+}
+
+// The invoice, its linked documents, its payments' withholding copies and
+// the register entry of a received file, posted as one write.
 SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
                         const ReceivedFile& file, const common::Confirm& regenerate, dbf::WorkArea* mov) {
-  journal::SaveLock lock(rt);
-  if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;
@@ -353,60 +373,47 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   set.rows.front().descr = headDescription(h, links);
 
   const std::string user = journal::JournalSave::user(rt);
-  data::Document doc;
-  if (entry) doc.append("fel", entry->fields);
-  const size_t headIndex = doc.size();
-  const journal::DocumentKey key = h.key;
-  if (h.exists) {
-    FieldValues head = rowFields(key, set.rows.front(), user);
-    doc.update("mov", h.headRecord, [head](dbf::WorkArea& m) {
-      FieldValues v = head;
-      v.push_back({"NET_FLG", Value::text(std::string(1, master::nextCounter(storedCounter(m))))});
-      return v;
-    });
-  } else {
-    doc.append("mov", rowFields(key, set.rows.front(), user));
-  }
-  for (size_t i = 1; i < set.rows.size(); ++i) {
-    if (i - 1 < h.records.size()) doc.replace("mov", h.records[i - 1], rowFields(key, set.rows[i], user));
-    else doc.append("mov", rowFields(key, set.rows[i], user));
-  }
-  std::vector<uint32_t> leftover;
-  for (size_t i = set.rows.size() - 1; i < h.records.size(); ++i) leftover.push_back(h.records[i]);
-  removeRecords(doc, leftover);
-  removeRecords(doc, links.remove);
-  for (const GeneratedDocument& g : links.write) appendDocument(doc, g, user);
-  const std::vector<journal::EditRow> analysis = analysisRows(lines);
-  journal::AnalyticProtocol::addUpdates(rt, analysis, doc);
+  journal::Posting posting;
+  std::string own;  // the refusal of a check of the save's own
+  posting.documents.push_back(invoiceDocument(h, set, user));
+  addLinks(links, user, posting);
   if (!h.withholdingRow.empty())
-    PaymentWithholding::addUpdates(rt, h, rowFields(key, h.withholdingRow.front(), user), doc);
-
-  data::DocumentWriter writer(rt);
-  writer.addCheck([&h, mov](Runtime& r) -> std::string {
-    if (!h.exists) return takenBy(r, h.key);
-    const uint32_t keep = mov->eof() ? 0 : mov->recno();
-    mov->goTo(h.headRecord);
-    const bool changed = storedCounter(*mov) != seenCounter(h.counter);
-    if (keep) mov->goTo(keep);
-    return changed ? "Il documento \xE8 stato modificato da un altro utente dopo la lettura." : "";
-  });
+    PaymentWithholding::addUpdates(rt, h, written(h.key, h.withholdingRow.front(), user), posting);
+  if (entry) {
+    posting.others.append("fel", entry->fields);
+    const ReceivedRegister::Entry& e = *entry;
+    posting.checks.push_back(ownCheck(own, [&e](Runtime& r) { return ReceivedRegister::stillFree(r, e); }));
+  }
+  const std::vector<journal::EditRow> analysis = analysisRows(lines);
+  journal::AnalyticProtocol::addUpdates(rt, analysis, posting.others);
+  if (!h.exists) posting.checks.push_back(ownCheck(own, [&h](Runtime& r) { return takenBy(r, h.key); }));
   if (!h.sale() && !trimmed(h.supplierNumber).empty())
-    writer.addCheck([&h](Runtime& r) -> std::string {
+    posting.checks.push_back(ownCheck(own, [&h](Runtime& r) -> std::string {
       std::optional<std::string> doc =
           DuplicateCheck::holder(r, h.partyCode, h.supplierNumber, h.supplierDate, h.exists ? h.headRecord : 0);
       if (!doc) return "";
       return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
-    });
+    }));
   // The warehouse rows of a goods invoice go in the same write.
   common::PendingRows& goods = rt.service<common::PendingRows>();
-  if (goods.pendingFor(key.text())) goods.mergeInto(doc, writer);
-  std::string trapped;
-  const data::WriteOutcome out = journal::JournalGateway::trappedWrite(rt, writer, doc, trapped);
-  if (!out.ok()) return writeFailed(out, trapped, undoWritten(rt, doc, out));
-  if (goods.pendingFor(key.text())) goods.clear();
+  if (goods.pendingFor(h.key.text())) addGoods(goods, posting, own);
+  PostingUndo undo;
+  undo.watch(posting);
+
+  journal::PostResult posted;
+  const common::Outcome out = journal::JournalGateway::post(rt, posting, &posted);
+  if (!out.ok() && undo.reachedWrites()) {
+    bool removed = false;
+    const std::string undone = undo.undo(rt, posting, removed);
+    return writeFailed(out.message, undone, removed);
+  }
+  if (!out.ok()) return postRefused(out, own);
+  if (goods.pendingFor(h.key.text())) goods.clear();
   SaveResult result;
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
-  result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
+  // The invoice is the posting's first document and its head row its
+  // first change: rewritten first, or added first.
+  result.head = h.exists ? h.headRecord : (posted.recnos.empty() ? 0 : posted.recnos.front());
   mov->goTo(result.head);
   result.counter = mov->value(MovField::kCounter);
   result.vr = links.vr;
