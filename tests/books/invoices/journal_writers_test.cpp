@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/journal/journal_gateway.h"
 #include "platform/console/console.h"
 #include "platform/core/number.h"
@@ -41,7 +42,6 @@ struct Write {
   int month = 0;             // the month that refuses it when frozen
   std::string frozenDoc;     // the document the frozen month's refusal names
   std::string type, number;  // the number it takes, planned before the write or by it
-  Date date;
   bool plannedByTheWrite = false;
 };
 
@@ -64,7 +64,6 @@ class InvoiceJournalWriters : public payments::test::PaymentsTest,
     w.frozenDoc = "Documento V " + h.key.number + " del 10/06/2026";
     w.type = "V ";
     w.number = h.key.number;
-    w.date = day(6, 10);
     return w;
   }
 
@@ -73,7 +72,7 @@ class InvoiceJournalWriters : public payments::test::PaymentsTest,
   // contributions withheld and under split payment.
   Write paidSaleSavedAgain() {
     const std::string sale = saveWithWithholding('V', day(6, 4), professional());
-    payment = payWithWithholding(sale, day(7, 6));
+    payment = payWithWithholding(sale, day(6, 4), day(7, 6));
     EXPECT_EQ(paymentCopies().size(), 1u) << "the payment keeps a copy of the withholding row";
     std::optional<StoredInvoice> inv = InvoiceRead::read(rt, "V ", sale);
     EXPECT_TRUE(inv);
@@ -88,15 +87,14 @@ class InvoiceJournalWriters : public payments::test::PaymentsTest,
     w.frozenDoc = "Documento P " + payment + " del 06/07/2026";
     w.type = "P ";
     w.number = call("NEXTMOVPN", {txt("P "), Value::date(day(6, 4))}).textCopy();
-    w.date = day(6, 4);
     w.plannedByTheWrite = true;
     return w;
   }
 
-  // The automatic payment of the sale as the journal's pass prepares it,
-  // dated `date`; its number.
-  std::string payWithWithholding(const std::string& sale, Date date) {
-    newDocument("V ", sale, day(6, 4));
+  // The automatic payment of the sale of `saleDate` as the journal's pass
+  // prepares it, dated `date`; its number.
+  std::string payWithWithholding(const std::string& sale, Date saleDate, Date date) {
+    newDocument("V ", sale, saleDate);
     rt.service<Variables>().setPublic("MCPARTE", txt(""));
     rt.service<Variables>().setPublic("MDUPLICA", yes(false));
     rt.service<Variables>().setPublic("ARITEN", Value::array(std::vector<Value>{}));
@@ -109,15 +107,17 @@ class InvoiceJournalWriters : public payments::test::PaymentsTest,
     return number;
   }
 
-  // The withholding rows B of the payment, as "IVA" values.
-  std::vector<double> paymentCopies() {
-    std::vector<double> out;
+  // The withholding rows B of the payment, as their other contributions
+  // withheld.
+  std::vector<Cents> paymentCopies() {
+    std::vector<Cents> out;
     dbf::WorkArea& m = area("mov");
     m.setOrder(1);
     const std::string key = day(7, 6).dtos() + "P " + payment;
     for (m.seek(txt(key), true, false); !m.eof(); m.skip(1)) {
-      if (m.get(m.fieldPos("DATA") - 1).asDate().dtos() + m.text("CAUS") + m.text("NDOC") != key) break;
-      if (m.text("RIGA") == "B") out.push_back(m.get(m.fieldPos("IVA") - 1).asNumber());
+      const common::JournalRecord r = common::journalRecordOf(m);
+      if (r.date.dtos() + r.type + r.number != key) break;
+      if (r.letter == common::RowLetter::Withholding) out.push_back(r.vat);
     }
     return out;
   }
@@ -221,7 +221,7 @@ TEST_P(InvoiceJournalWriters, EachConditionIsRefusedAndWritesNothing) {
   }
   if (condition != Condition::NumberTaken || !w.plannedByTheWrite) acceptMessages(1);
   const Books before = books();
-  const std::vector<double> copies = writer == Writer::PaymentWithholding ? paymentCopies() : std::vector<double>{};
+  const std::vector<Cents> copies = writer == Writer::PaymentWithholding ? paymentCopies() : std::vector<Cents>{};
   const SaveResult r = w.run();
   holder.reset();
   EXPECT_FALSE(r.ok());
@@ -260,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(Writes, InvoiceJournalWriters,
 TEST_F(InvoiceJournalWriters, WithoutTheConditionsThePaymentsCopyFollowsTheInvoice) {
   Write w = paidSaleSavedAgain();
   ASSERT_FALSE(HasFailure());
-  EXPECT_EQ(paymentCopies(), std::vector<double>{0.0});
+  EXPECT_EQ(paymentCopies(), std::vector<Cents>{Cents()});
   acceptMessages(1);
   const SaveResult r = w.run();
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(r.p, w.number);
-  EXPECT_EQ(paymentCopies(), std::vector<double>{41.60});
+  EXPECT_EQ(paymentCopies(), std::vector<Cents>{Cents::of(41.60)});
   expectSoundBooks();
 }
 
