@@ -2,39 +2,25 @@
 #include "books/invoices/invoice_save.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "books/common/journal_row.h"
 #include "books/common/pending_rows.h"
 #include "books/common/outcome_box.h"
-#include "books/einvoice/fel_register.h"
-#include "books/einvoice/stored_memo.h"
-#include "books/einvoice/work_folders.h"
-#include "books/invoices/duplicate_check.h"
 #include "books/invoices/invoice_rows.h"
 #include "books/invoices/linked_documents.h"
-#include "books/invoices/payment_withholding.h"
+#include "books/invoices/invoice_posting.h"
+#include "books/invoices/link_plan.h"
+#include "books/invoices/posting_undo.h"
 #include "books/invoices/received_register.h"
 #include "books/journal/journal_gateway.h"
 #include "books/invoices/vat_grid.h"
 #include "books/journal/analytic_protocol.h"
-#include "books/journal/balance.h"
 #include "books/journal/document_types.h"
-#include "books/journal/journal_save.h"
-#include "books/journal/numbering.h"
-#include "books/journal/save_lock.h"
-#include "books/masterdata/code_records.h"
-#include "books/masterdata/codes_writer.h"
 #include "platform/core/cents.h"
-#include "platform/core/number.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
-#include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/master/master_record.h"
 #include "vorlan/forms/message/message.h"
 
 namespace kob::invoices {
@@ -44,189 +30,7 @@ using common::RowLetter;
 
 namespace {
 
-using data::FieldValues;
-
 constexpr const char* kNotSaved = "Documento non memorizzato.";
-constexpr const char* kMissingAccounts =
-    "La fattura \xE8 soggetta a reverse charge,\nma non sono stati indicati i relativi\nconti automatici\n\n"
-    "Impossibile procedere con la generazione del documento VR.";
-
-// The row as written: the document's identity and the user, the
-// description cut to the field.
-FieldValues rowFields(const journal::DocumentKey& key, common::JournalRecord m, const std::string& user) {
-  m.date = key.date;
-  m.type = key.type;
-  m.cls = key.cls;
-  m.number = key.number;
-  m.descr = m.descr.substr(0, 40);
-  m.user = user;
-  return common::fieldValues(m);
-}
-
-FieldValues blankIdentity() {
-  return {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
-          {"NDOC", Value::text("")},     {"RIGA", Value::text("")}};
-}
-
-void removeRecords(data::Document& doc, const std::vector<uint32_t>& records) {
-  for (uint32_t r : records) {
-    doc.replace("mov", r, blankIdentity());
-    doc.erase("mov", r);
-  }
-}
-
-void appendDocument(data::Document& doc, const GeneratedDocument& g, const std::string& user) {
-  for (const common::JournalRecord& r : g.rows) doc.append("mov", rowFields(g.key, r, user));
-}
-
-// The document type "VR" of the generated sales, created when missing.
-bool ensureVrType(Runtime& rt) {
-  if (masterdata::findCode(rt, "C", "VR ")) return true;
-  masterdata::CodeWriter writer(rt);
-  if (!writer.begin()) return false;
-  return writer.write("C", "VR ", true, [](masterdata::CodeRecord& r) {
-    r.descr = padRight("Reverse charge art.17,c.5-9,DPR 633/1972", masterdata::kDescrWidth);
-    r.filler = padRight("V1       AG", masterdata::kFillerWidth);
-  });
-}
-
-// What the save does to the documents linked to the invoice.
-struct LinkPlan {
-  std::vector<GeneratedDocument> write;
-  std::vector<uint32_t> remove;
-  std::optional<std::string> headDescr;  // new purchase head description
-  std::string message;
-  std::string vr, p;
-};
-
-class Planner {
- public:
-  Planner(Runtime& rt, const InvoiceHeader& h, const InvoiceRowSet& s, const common::Confirm& regenerate)
-      : rt_(rt), h_(h), s_(s), regenerate_(regenerate) {}
-
-  LinkPlan plan() {
-    if (!h_.sale()) reverseCharge();
-    else splitPayment();
-    return plan_;
-  }
-
- private:
-  std::optional<StoredDocument> linkedVr(const std::string& vr) {
-    std::optional<StoredDocument> d = LinkedDocuments::find(rt_, "VR", vr);
-    if (d && d->headDescr.find(LinkedDocuments::reverseChargeSourceText(h_)) == std::string::npos) return std::nullopt;
-    return d;
-  }
-  std::optional<StoredDocument> linkedRcP(const std::string& vr) {
-    return LinkedDocuments::referring(rt_, "VR", vr, LinkedDocuments::reverseChargeText(vr));
-  }
-
-  void reverseCharge() {
-    const std::string vr = h_.exists ? LinkedDocuments::vrNumberOf(h_.storedDescr) : std::string();
-    const bool linked = !vr.empty();
-    if (!s_.reverseCharge) {
-      if (!linked) return;
-      std::optional<StoredDocument> p = linkedRcP(vr);
-      std::optional<StoredDocument> v = linkedVr(vr);
-      if (p) plan_.remove.insert(plan_.remove.end(), p->records.begin(), p->records.end());
-      if (v) plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
-      plan_.headDescr = "";
-      plan_.message = "Sono stati automaticamente eliminati\ni documenti VR " + vr + " e P  " +
-                      (p ? p->key.number : std::string()) +
-                      "\npoich\xE9, in seguito alle variazioni, il documento\nnon \xE8 pi\xF9 assoggettato al reverse charge";
-      return;
-    }
-    const std::string a034 = journal::DocumentTypes::autoAccount(rt_, "034", false);
-    const std::string a035 = journal::DocumentTypes::autoAccount(rt_, "035", false);
-    const std::string a005 = journal::DocumentTypes::autoAccount(rt_, "005", false);
-    if (trimRight(a034).empty() || trimRight(a035).empty()) {
-      plan_.message = kMissingAccounts;
-      return;
-    }
-    if (!linked && h_.exists && h_.hadReverseCharge) return;
-    if (!ensureVrType(rt_)) return;
-    std::string vrNumber, pNumber;
-    if (linked) {
-      std::optional<StoredDocument> p = linkedRcP(vr);
-      if (p) {
-        plan_.remove.insert(plan_.remove.end(), p->records.begin(), p->records.end());
-        pNumber = p->key.number;
-      } else {
-        pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
-      }
-      std::optional<StoredDocument> v = linkedVr(vr);
-      if (v) {
-        plan_.remove.insert(plan_.remove.end(), v->records.begin(), v->records.end());
-      } else if (!regenerate_ || !regenerate_("Non \xE8 stato trovato il documento VR " + vr +
-                                              " associato.\n\nSi desidera rigenerarlo?")) {
-        plan_.remove.clear();
-        return;
-      }
-      vrNumber = vr;
-    } else {
-      pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
-      vrNumber = journal::Numbering::next(rt_, "VR", h_.key.date);
-    }
-    plan_.write.push_back(LinkedDocuments::reverseChargeVr(h_, s_, vrNumber, a034, a035, a005));
-    plan_.write.push_back(LinkedDocuments::reverseChargeP(h_, s_, vrNumber, pNumber, a034, a035));
-    plan_.headDescr = LinkedDocuments::reverseChargeText(vrNumber);
-    plan_.vr = vrNumber;
-    plan_.p = pNumber;
-    plan_.message = std::string("Sono stati automaticamente ") + (linked ? "aggiornati" : "emessi") +
-                    "\ni documenti VR " + vrNumber + " e P  " + pNumber +
-                    "\nin quanto il documento corrente \xE8 assoggettato al\nreverse charge";
-  }
-
-  void splitPayment() {
-    std::optional<StoredDocument> old;
-    if (h_.exists && h_.hadSplitPayment)
-      old = LinkedDocuments::referring(rt_, h_.key.type, h_.key.number, LinkedDocuments::splitPaymentText(h_));
-    if (!s_.splitPayment) {
-      if (!old) return;
-      plan_.remove = old->records;
-      plan_.message = "E' stato automaticamente eliminato\nil documento P  " + old->key.number +
-                      "\npoich\xE9, in seguito alle variazioni, il documento\nnon \xE8 pi\xF9 assoggettato allo split payment";
-      return;
-    }
-    if (h_.exists && h_.hadSplitPayment && !old) return;
-    std::string pNumber;
-    if (old) {
-      plan_.remove = old->records;
-      pNumber = old->key.number;
-    } else {
-      pNumber = journal::Numbering::next(rt_, "P ", h_.key.date);
-    }
-    const std::string a005 = journal::DocumentTypes::autoAccount(rt_, "005", false);
-    plan_.write.push_back(LinkedDocuments::splitPaymentP(h_, s_, pNumber, a005));
-    plan_.p = pNumber;
-    plan_.message = std::string("E' stato automaticamente ") + (old ? "aggiornato" : "emesso") +
-                    "\nil documento P  " + pNumber +
-                    "\nin quanto il documento corrente \xE8 assoggettato allo\nsplit payment";
-  }
-
-  Runtime& rt_;
-  const InvoiceHeader& h_;
-  const InvoiceRowSet& s_;
-  const common::Confirm& regenerate_;
-  LinkPlan plan_;
-};
-
-// The stored counter of the head row, as a one-character text.
-char storedCounter(dbf::WorkArea& mov) {
-  const std::string c = mov.text(MovField::kCounter);
-  return c.empty() ? ' ' : c[0];
-}
-char seenCounter(const Value& v) {
-  const std::string c = v.isText() ? v.textCopy() : std::string();
-  return c.empty() ? ' ' : c[0];
-}
-
-// The head row of type + number in the year, for the duplicate test of a new invoice.
-std::string takenBy(Runtime& rt, const journal::DocumentKey& key) {
-  std::optional<Date> d = journal::Numbering::storedDate(rt, key.type, key.number);
-  if (!d) return "";
-  return "Il numero " + key.number + " del tipo " + key.type + " \xE8 gi\xE0 usato dal documento del " +
-         d->format("dd/mm/yyyy") + ".";
-}
 
 // The head description: the link text of the generated documents, the
 // stored one while a link stays as it was, else the typed one without
@@ -268,40 +72,21 @@ std::vector<journal::EditRow> analysisRows(const std::vector<VatLine>& lines) {
   return out;
 }
 
-// The rows a failed write appended are removed again, so that neither the
-// purchase nor its register entry stays half written; "" when done, else
-// what could not be undone.
-std::string undoWritten(Runtime& rt, const data::Document& doc, const data::WriteOutcome& out) {
-  data::Document undo;
-  for (size_t i = 0; i < out.written && i < doc.size(); ++i) {
-    const data::RowChange& c = doc.rows()[i];
-    if (c.action != data::RowAction::Append || out.recnos[i] == 0) continue;
-    if (c.alias == "mov") undo.replace("mov", out.recnos[i], blankIdentity());
-    undo.erase(c.alias, out.recnos[i]);
-  }
-  if (undo.empty()) return "";
-  std::string failure;
-  data::DocumentWriter writer(rt);
-  const data::WriteOutcome done = journal::JournalGateway::trappedWrite(rt, writer, undo, failure);
-  if (done.ok()) return "";
-  return "Non \xE8 stato possibile annullare le righe gi\xE0 scritte: " + (failure.empty() ? done.message : failure);
-}
-
 // A refusal of the save: nothing was written.
-SaveResult refused(const std::string& why, const char* title = common::kErrorTitle) {
+SaveResult refusedAs(const common::Outcome& out) {
   SaveResult r;
-  static_cast<common::Outcome&>(r) = common::Outcome::refused(why, title);
+  static_cast<common::Outcome&>(r) = out;
   return r;
 }
+SaveResult refused(const std::string& why, const char* title = common::kErrorTitle) {
+  return refusedAs(common::Outcome::refused(why, title));
+}
 
-// The writer's failure as the user is to read it: every failure, the
-// writes included (the error handler is never reached from here).
-SaveResult writeFailed(const data::WriteOutcome& out, const std::string& trapped, const std::string& undone) {
-  std::string why = out.message.empty() ? trapped : out.message;
-  if (out.stage == data::WriteStage::Writing || out.stage == data::WriteStage::Invalid) {
-    why = why.substr(0, why.find('\n'));
-    if (undone.empty() && out.written > 0) why += "\nLe righe gi\xE0 scritte sono state annullate.";
-  }
+// A failure of the writes as the user is to read it: its first line, then
+// what became of the rows already written.
+SaveResult writeFailed(const std::string& failure, const std::string& undone, bool removed) {
+  std::string why = failure.substr(0, failure.find('\n'));
+  if (removed) why += "\nLe righe gi\xE0 scritte sono state annullate.";
   if (!undone.empty()) why += "\n" + undone;
   return refused(why);
 }
@@ -314,8 +99,8 @@ SaveResult notSaved(Runtime& rt, SaveResult result) {
   return result;
 }
 
-// The register entry of a purchase from a received file, written first in
-// the same document as the purchase: the purchase is not saved without it.
+// The register entry of a purchase from a received file, written in the
+// same write as the purchase: the purchase is not saved without it.
 SaveResult prepareEntry(Runtime& rt, const InvoiceHeader& h, const ReceivedFile& file,
                         std::optional<ReceivedRegister::Entry>& entry) {
   SaveResult r;
@@ -332,12 +117,10 @@ SaveResult prepareEntry(Runtime& rt, const InvoiceHeader& h, const ReceivedFile&
   return r;
 }
 
-// The invoice, its linked documents and the register entry of a received
-// file written under the save lock.
+// The invoice, its linked documents, its payments' withholding copies and
+// the register entry of a received file, posted as one write.
 SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vector<VatLine>& lines,
                         const ReceivedFile& file, const common::Confirm& regenerate, dbf::WorkArea* mov) {
-  journal::SaveLock lock(rt);
-  if (common::Outcome taken = lock.take(); !taken.ok()) return refused(taken.message);
   InvoiceHeader h = header;
   takeStoredWithholding(rt, h);
   int64_t sum = 0;
@@ -349,64 +132,28 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);
   std::optional<ReceivedRegister::Entry> entry;
   if (SaveResult prepared = prepareEntry(rt, h, file, entry); !prepared.ok()) return prepared;
-  LinkPlan links = Planner(rt, h, set, regenerate).plan();
+  const LinkPlan links = LinkPlanner::plan(rt, h, set, regenerate);
   set.rows.front().descr = headDescription(h, links);
-
-  const std::string user = journal::JournalSave::user(rt);
-  data::Document doc;
-  if (entry) doc.append("fel", entry->fields);
-  const size_t headIndex = doc.size();
-  const journal::DocumentKey key = h.key;
-  if (h.exists) {
-    FieldValues head = rowFields(key, set.rows.front(), user);
-    doc.update("mov", h.headRecord, [head](dbf::WorkArea& m) {
-      FieldValues v = head;
-      v.push_back({"NET_FLG", Value::text(std::string(1, master::nextCounter(storedCounter(m))))});
-      return v;
-    });
-  } else {
-    doc.append("mov", rowFields(key, set.rows.front(), user));
-  }
-  for (size_t i = 1; i < set.rows.size(); ++i) {
-    if (i - 1 < h.records.size()) doc.replace("mov", h.records[i - 1], rowFields(key, set.rows[i], user));
-    else doc.append("mov", rowFields(key, set.rows[i], user));
-  }
-  std::vector<uint32_t> leftover;
-  for (size_t i = set.rows.size() - 1; i < h.records.size(); ++i) leftover.push_back(h.records[i]);
-  removeRecords(doc, leftover);
-  removeRecords(doc, links.remove);
-  for (const GeneratedDocument& g : links.write) appendDocument(doc, g, user);
   const std::vector<journal::EditRow> analysis = analysisRows(lines);
-  journal::AnalyticProtocol::addUpdates(rt, analysis, doc);
-  if (!h.withholdingRow.empty())
-    PaymentWithholding::addUpdates(rt, h, rowFields(key, h.withholdingRow.front(), user), doc);
 
-  data::DocumentWriter writer(rt);
-  writer.addCheck([&h, mov](Runtime& r) -> std::string {
-    if (!h.exists) return takenBy(r, h.key);
-    const uint32_t keep = mov->eof() ? 0 : mov->recno();
-    mov->goTo(h.headRecord);
-    const bool changed = storedCounter(*mov) != seenCounter(h.counter);
-    if (keep) mov->goTo(keep);
-    return changed ? "Il documento \xE8 stato modificato da un altro utente dopo la lettura." : "";
-  });
-  if (!h.sale() && !trimmed(h.supplierNumber).empty())
-    writer.addCheck([&h](Runtime& r) -> std::string {
-      std::optional<std::string> doc =
-          DuplicateCheck::holder(r, h.partyCode, h.supplierNumber, h.supplierDate, h.exists ? h.headRecord : 0);
-      if (!doc) return "";
-      return "La fattura n\xB0 " + trimmed(h.supplierNumber) + " \xE8 gi\xE0 registrata in contabilit\xE0.\n\nDocumento: " + *doc;
-    });
-  // The warehouse rows of a goods invoice go in the same write.
+  InvoicePosting write(rt, h, set, links, entry, analysis);
+  PostingUndo undo;
+  undo.watch(write.posting());
+  journal::PostResult posted;
+  const common::Outcome out = journal::JournalGateway::post(rt, write.posting(), &posted);
+  if (!out.ok() && undo.reachedWrites()) {
+    bool removed = false;
+    const std::string undone = undo.undo(rt, write.posting(), removed);
+    return writeFailed(out.message, undone, removed);
+  }
+  if (!out.ok()) return refusedAs(write.refusal(out));
   common::PendingRows& goods = rt.service<common::PendingRows>();
-  if (goods.pendingFor(key.text())) goods.mergeInto(doc, writer);
-  std::string trapped;
-  const data::WriteOutcome out = journal::JournalGateway::trappedWrite(rt, writer, doc, trapped);
-  if (!out.ok()) return writeFailed(out, trapped, undoWritten(rt, doc, out));
-  if (goods.pendingFor(key.text())) goods.clear();
-  SaveResult result;
+  if (goods.pendingFor(h.key.text())) goods.clear();
   journal::AnalyticProtocol::rememberLastCode(rt, analysis);
-  result.head = headIndex < out.recnos.size() ? out.recnos[headIndex] : 0;
+  SaveResult result;
+  // The invoice is the posting's first document and its head row its
+  // first change: rewritten first, or added first.
+  result.head = h.exists ? h.headRecord : (posted.recnos.empty() ? 0 : posted.recnos.front());
   mov->goTo(result.head);
   result.counter = mov->value(MovField::kCounter);
   result.vr = links.vr;

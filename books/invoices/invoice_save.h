@@ -1,31 +1,34 @@
 // InvoiceSave (MEMAV): writes an invoice and the documents it generates as
-// one all-or-nothing write of `mov` (vorlan/data/document_writer.h), with
-// the semaphore table `semnet` locked for the whole save (an invoice without
-// VAT rows is never written, and the user is told):
-//   - the head row: a new invoice is appended (refused when its type and
-//     number exist); a stored one is rewritten under its change counter
-//     (refused when another workstation saved it meanwhile);
-//   - the rows of InvoiceRows into the stored records of the document in
-//     order, further ones appended, records left over deleted; the stored
-//     withholding row "B" takes the new one or goes without a withholding
-//     (kept as it is when the caller does not give the row);
+// one posting of the journal's gateway (books/journal/journal_gateway.h),
+// which checks, locks and writes it all or nothing (an invoice without VAT
+// rows is never written, and the user is told):
+//   - the invoice: a new one added (refused when its type and number are
+//     taken under the locks); a stored one rewritten into its records in
+//     order under the head's change counter read when it was opened
+//     (refused when another workstation saved it meanwhile), further rows
+//     added, records left over removed; the stored withholding row "B"
+//     takes the new one or goes without a withholding (kept as it is when
+//     the caller does not give the row);
 //   - reverse charge / split payment: the linked documents removed and
-//     written again with the same numbers, new numbers for a new link, or
+//     written again with the same numbers, new numbers for a new link
+//     (refused when another workstation took one before the write), or
 //     removed when the invoice no longer needs them; nothing for documents
 //     dated up to 2023;
 //   - the withholding row B copied onto each payment of the invoice takes
 //     the invoice's new withholding values;
-//   - the protocol counters of the analytic codes of the VAT-analysis rows
-//     are raised (LASTSCONTO follows the last code once written);
-//   - for a purchase from a received e-invoice, first of all its register
-//     entry (kind "A", next register number, the file compressed, its
-//     metadata file as receipt "MT"): the purchase is not saved without it;
+//   - in the same write, as rows of other tables: the protocol counters of
+//     the analytic codes of the VAT-analysis rows raised (LASTSCONTO follows
+//     the last code once written), the warehouse rows of a goods invoice,
+//     and for a purchase from a received e-invoice its register entry (kind
+//     "A", next register number, the file compressed, its metadata file as
+//     receipt "MT"): the purchase is not saved without it;
 // and only after a successful write: the move of those files into
-// "acquisti/acquisite/" and the attachment link. A failed write is
-// returned with its text (never passed to the error handler) and the rows
-// it appended are removed again. A failed save clears MPAGATO, so no
-// payment is proposed for it. The save returns what the user is to be
-// told; the screen shows it.
+// "acquisti/acquisite/" and the attachment link. A frozen month, a closed
+// year, the save lock not had refuse the save as the gateway says. A
+// failed write is returned with its text (never passed to the error
+// handler) and the rows it added are removed again (posting_undo.h). A
+// failed save clears MPAGATO, so no payment is proposed for it. The save
+// returns what the user is to be told; the screen shows it.
 #pragma once
 
 #include <string>

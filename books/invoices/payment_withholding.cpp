@@ -1,11 +1,9 @@
 // The withholding copies of an invoice's payments kept in step with it.
 #include "books/invoices/payment_withholding.h"
 
-#include <algorithm>
 #include <set>
 #include <string>
 
-#include "books/common/journal_row.h"
 #include "books/common/open_item_key.h"
 #include "books/journal/numbering.h"
 #include "platform/core/text.h"
@@ -19,7 +17,6 @@ using common::RowLetter;
 namespace {
 
 constexpr int kPaymentsByReference = 5;  // reference type + number + date + account
-constexpr const char* kWithholdingFields[] = {"SCONTO", "DARE", "AVERE", "IVA", "ALIQUO", "CODDEL", "DESCR", "NUMFAT"};
 
 std::string paymentOf(dbf::WorkArea& mov) {
   return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
@@ -28,18 +25,34 @@ std::string paymentReference(dbf::WorkArea& mov) {
   return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
 }
 
-data::FieldValues withholdingValues(const data::FieldValues& row) {
-  data::FieldValues out;
-  for (const auto& [name, value] : row)
-    if (std::find(std::begin(kWithholdingFields), std::end(kWithholdingFields), name) != std::end(kWithholdingFields))
-      out.emplace_back(name, value);
-  return out;
+// The stored copy with the invoice's withholding values.
+common::JournalRecord withInvoiceValues(common::JournalRecord copy, const common::JournalRecord& b) {
+  copy.sub = b.sub;
+  copy.debit = b.debit;
+  copy.credit = b.credit;
+  copy.vat = b.vat;
+  copy.vatCode = b.vatCode;
+  copy.protocol = b.protocol;
+  copy.descr = b.descr;
+  copy.invoiceNumber = b.invoiceNumber;
+  return copy;
+}
+
+// The payments (date + type + number) with a row referring to the item.
+std::set<std::string> paymentsOf(dbf::WorkArea& mov, const books::OpenItemKey& item) {
+  std::set<std::string> payments;
+  mov.setOrder(kPaymentsByReference);
+  for (mov.seek(Value::text(item.text()), true, false); !mov.eof(); mov.skip(1)) {
+    if (paymentReference(mov) + mov.text(MovField::kKind) + mov.text(MovField::kCode) != item.text()) break;
+    if (mov.text(MovField::kClass) == "P") payments.insert(paymentOf(mov));
+  }
+  return payments;
 }
 
 }  // namespace
 
-void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const data::FieldValues& row,
-                                    data::Document& doc) {
+void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const common::JournalRecord& row,
+                                    journal::Posting& posting) {
   if (h.withholding == "N") return;
   books::OpenItemKey item;
   item.type = h.key.type;
@@ -49,19 +62,17 @@ void PaymentWithholding::addUpdates(Runtime& rt, const InvoiceHeader& h, const d
   item.code = padRight(h.partyCode, 6);
   data::TableVisit mov(rt, "mov");
   if (!mov) return;
-  std::set<std::string> payments;
-  mov->setOrder(kPaymentsByReference);
-  for (mov->seek(Value::text(item.text()), true, false); !mov->eof(); mov->skip(1)) {
-    if (paymentReference(*mov) + mov->text(MovField::kKind) + mov->text(MovField::kCode) != item.text()) break;
-    if (mov->text(MovField::kClass) == "P") payments.insert(paymentOf(*mov));
-  }
-  const data::FieldValues values = withholdingValues(row);
+  const std::set<std::string> payments = paymentsOf(*mov, item);
   mov->setOrder(journal::Numbering::kByDate);
-  for (const std::string& payment : payments)
+  for (const std::string& payment : payments) {
+    journal::PostedDocument copies;
     for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && paymentOf(*mov) == payment; mov->skip(1)) {
       if (common::rowLetterAt(*mov) != RowLetter::Withholding) break;
-      if (paymentReference(*mov) == item.reference()) doc.replace("mov", mov->recno(), values);
+      if (paymentReference(*mov) == item.reference())
+        copies.rewritten.emplace_back(mov->recno(), withInvoiceValues(common::journalRecordOf(*mov), row));
     }
+    if (!copies.rewritten.empty()) posting.documents.push_back(std::move(copies));
+  }
 }
 
 }  // namespace kob::invoices

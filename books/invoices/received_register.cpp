@@ -166,7 +166,21 @@ common::Outcome ReceivedRegister::prepare(Runtime& rt, const std::string& type, 
               {"PROTSDI", Value::text(file.sdiNumber.substr(0, std::min<size_t>(12, file.sdiNumber.size())))}};
   if (common::Outcome read = fileFields(rt, file, e.metaPath, e.fields); !read.ok()) return read;
   e.bodies = bodiesOf(rt, file.path);
+  e.type = type;
+  e.number = number;
+  e.protocol = protocol;
   return common::Outcome::done();
+}
+
+std::string ReceivedRegister::stillFree(Runtime& rt, const Entry& entry) {
+  if (einvoice::FelRegister::recordOf(rt, "A", entry.type, entry.number)) return kAlreadyInRegister;
+  data::TableVisit fel(rt, "fel");
+  if (!fel) return {};
+  fel->setOrder(einvoice::FelRegister::kByNumber);
+  if (fel->seek(Value::text("A" + entry.protocol), false, false) && fel->found())
+    return "Il numero " + entry.protocol + " del registro delle fatture elettroniche \xE8 stato appena usato da un "
+           "altro utente.";
+  return {};
 }
 
 common::Outcome ReceivedRegister::filed(Runtime& rt, const Entry& entry) {

@@ -7,7 +7,8 @@
 //               (CERCAFILEMETADATO, by name) compressed as receipt "MT";
 //               refused with its message when the purchase already has an
 //               entry or the files cannot be read; the caller writes it
-//               in the same document as the purchase's rows;
+//               in the same document as the purchase's rows, checking
+//               stillFree() under that write's locks;
 //   filed()     once the entry is written: both files move into
 //               "acquisti/acquisite/" (a file holding several invoices
 //               only once each of its bodies has its entry);
@@ -46,10 +47,16 @@ class ReceivedRegister {
     std::string path, metaPath;    // the files it accounts for
     std::string name;              // NOMEFILE
     size_t bodies = 1;             // invoices the file holds
+    std::string type, number;      // the purchase
+    std::string protocol;          // PROTINV
   };
   static common::Outcome open(Runtime& rt);
   static common::Outcome prepare(Runtime& rt, const std::string& type, const std::string& number,
                                  const ReceivedFile& file, Entry& entry);
+  // Under the locks of the purchase's write: "" while the entry can still
+  // be written (the purchase has none and its register number is free),
+  // else why not.
+  static std::string stillFree(Runtime& rt, const Entry& entry);
   static common::Outcome filed(Runtime& rt, const Entry& entry);
   static common::Outcome enter(Runtime& rt, const std::string& type, const std::string& number,
                                const ReceivedFile& file);

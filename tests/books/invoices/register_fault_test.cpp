@@ -108,6 +108,11 @@ TEST_P(RegisterFault, LeavesNeitherThePurchaseNorItsEntry) {
     EXPECT_TRUE(rowsOf("A", lastNumber).empty());
     EXPECT_TRUE(mem().exists(std::string(kInbox) + kFile));
     EXPECT_TRUE(sawText("Documento non memorizzato."));
+    // The register's row comes after the purchase's: those were written
+    // and are removed again.
+    if (std::string(c.table) == "fel") {
+      EXPECT_TRUE(sawText("Le righe gi\xC3\xA0 scritte sono state annullate."));
+    }
   }
   areas().closeAll();
   books::BookReport check = books::BookCheck::run(mem(), kCompany, "001", kYear);

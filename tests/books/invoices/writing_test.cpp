@@ -120,6 +120,8 @@ TEST_F(Writing, MixedSplitPaymentSaleCreditsOnlyItsSplitVat) {
 }
 
 TEST_F(Writing, DocumentsOf2023GenerateNothing) {
+  // The company's year 2023: the journal takes documents dated in its year only.
+  rt.service<Variables>().setPublic("CODAN", txt("2023"));
   for (const char* code : {"22R", "22Y"}) {
     const bool sale = std::string(code) == "22Y";
     SaveResult r = saveNew(header(sale ? 'V' : 'A', sale ? "V" : "A", "", Date::fromYmd(2023, 12, 20)),
