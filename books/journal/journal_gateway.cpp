@@ -108,6 +108,7 @@ class Post {
     for (const auto& check : p_.checks) writer.addCheck(check);
     std::string failure;
     const data::WriteOutcome out = JournalGateway::trappedWrite(rt_, writer, doc, failure);
+    p_.others = doc.takeFrom(othersFrom_);  // the caller's again, as it gave them
     if (!out.ok()) {
       if (!refusal_.empty()) return refused(refusal_, refusalTitle_);
       return refused(failure.empty() ? data::writerReason(out.message) : failure);
@@ -226,16 +227,8 @@ class Post {
         if (std::string why = ProgressiveRule::keepFrozen(rt_, *flags, year_, removed, added, doc); !why.empty())
           return "Scrittura non eseguita: " + why + ".";
     }
-    for (const data::RowChange& c : p_.others.rows()) {
-      switch (c.action) {
-        case data::RowAction::Append: doc.append(c.alias, c.fields); break;
-        case data::RowAction::Replace:
-          if (c.update) doc.update(c.alias, c.recno, c.update);
-          else doc.replace(c.alias, c.recno, c.fields);
-          break;
-        case data::RowAction::Delete: doc.erase(c.alias, c.recno); break;
-      }
-    }
+    othersFrom_ = doc.size();
+    doc.absorb(std::move(p_.others));
     return {};
   }
 
@@ -288,6 +281,7 @@ class Post {
   const int year_;
   std::map<uint32_t, JournalRecord> before_;
   std::set<uint32_t> replaced_;  // stored records the posting removes or rewrites
+  size_t othersFrom_ = 0;        // where the rows of the other tables begin in the write
   std::string refusal_;
   const char* refusalTitle_ = common::kErrorTitle;
 };

@@ -72,7 +72,8 @@ enum class FrozenMonths { Refuse, KeepProgressives };
 
 struct Posting {
   std::vector<PostedDocument> documents;
-  // Rows of other tables written in the same unit, after the journal's.
+  // Rows of other tables written in the same unit, after the journal's
+  // (moved into the write and back: as given after post()).
   data::Document others;
   // Checks of the caller's own, run under the locks after the journal's.
   std::vector<data::DocumentWriter::Check> checks;

@@ -9,8 +9,10 @@
 // The changes are written in the order they were added.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +59,24 @@ class Document {
   Document& erase(std::string_view alias, uint32_t recno) {
     rows_.push_back({RowAction::Delete, std::string(alias), recno, {}, {}});
     return *this;
+  }
+
+  // The changes of `other` moved to the end of this one.
+  Document& absorb(Document&& other) {
+    if (rows_.empty()) rows_ = std::move(other.rows_);
+    else rows_.insert(rows_.end(), std::make_move_iterator(other.rows_.begin()), std::make_move_iterator(other.rows_.end()));
+    other.rows_.clear();
+    return *this;
+  }
+
+  // The changes from `index` on, moved out into a document of their own.
+  Document takeFrom(size_t index) {
+    Document out;
+    if (index >= rows_.size()) return out;
+    out.rows_.assign(std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(index)),
+                     std::make_move_iterator(rows_.end()));
+    rows_.resize(index);
+    return out;
   }
 
   const std::vector<RowChange>& rows() const { return rows_; }
