@@ -72,8 +72,6 @@ bool Opening::qualifies(const BookRow& r) {
   return r.kind == PartyKind::Customer ? r.debit.count() != 0 : r.credit.count() != 0;
 }
 
-books::OpenItemKey Opening::itemKey(const BookRow& r) { return books::itemOf(r); }
-
 Payments::Payments(const std::vector<BookRow>& rows) {
   for (const BookRow& r : rows) {
     if (r.letter == RowLetter::OpenItem || (trimRight(r.refNumber).empty() && r.refDate.empty())) continue;
@@ -96,7 +94,7 @@ Cents Opening::paidOn(const Payments& payments, const books::OpenItemKey& key, c
 }
 
 Cents Opening::residual(const Payments& payments, const BookRow& item) {
-  return item.debit + item.credit - paidOn(payments, itemKey(item), item);
+  return item.debit + item.credit - paidOn(payments, books::itemOf(item), item);
 }
 
 std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& rt, const books::BookData& prev,
@@ -113,7 +111,7 @@ std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& r
     if (!qualifies(r)) continue;
     const Cents rest = residual(payments, r);
     if (rest == Cents()) continue;
-    const books::OpenItemKey k = itemKey(r);
+    const books::OpenItemKey k = books::itemOf(r);
     if (carriedKeys.count(k.text())) continue;
     items[accountKey(r.kind, r.code)].push_back({&r, k, rest});
   }
