@@ -3,10 +3,13 @@
 
 #include <functional>
 
+#include "books/common/journal_row.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_area.h"
 
 namespace kob::archives {
+
+using common::MovField;
 
 namespace {
 
@@ -29,15 +32,15 @@ void everyRecord(dbf::WorkArea& a, bool write,
 
 void journal(dbf::WorkArea& mov, bool write, const Link& account, const Link& subAccount) {
   everyRecord(mov, write, [&](const auto& set) {
-    const std::string row = field(mov, "CONTIP") + trimmed(field(mov, "CODICE"));
-    if (field(mov, "CONTIP") == "G")
-      if (auto c = account(trimmed(field(mov, "CODICE")))) set("CODICE", *c);
-    const std::string counterpart = padRight(field(mov, "CPARTE"), 7);
+    const std::string row = field(mov, MovField::kKind) + trimmed(field(mov, MovField::kCode));
+    if (field(mov, MovField::kKind) == "G")
+      if (auto c = account(trimmed(field(mov, MovField::kCode)))) set(MovField::kCode, *c);
+    const std::string counterpart = padRight(field(mov, MovField::kCounterpart), 7);
     if (counterpart[0] == 'G' && !trimmed(counterpart.substr(1)).empty())
-      if (auto c = account(trimmed(counterpart.substr(1)))) set("CPARTE", counterpart.substr(0, 1) + *c);
-    const std::string sub = trimmed(field(mov, "SCONTO"));
-    if (!sub.empty() && field(mov, "RIGA") != "B")
-      if (auto c = subAccount(sub + "\x01" + row)) set("SCONTO", *c);
+      if (auto c = account(trimmed(counterpart.substr(1)))) set(MovField::kCounterpart, counterpart.substr(0, 1) + *c);
+    const std::string sub = trimmed(field(mov, MovField::kSub));
+    if (!sub.empty() && field(mov, MovField::kLetter) != "B")
+      if (auto c = subAccount(sub + "\x01" + row)) set(MovField::kSub, *c);
   });
 }
 

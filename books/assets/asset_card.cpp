@@ -65,7 +65,7 @@ std::vector<CardRow> cardRows(dbf::WorkArea& sfa, const std::string& code, int e
     const int y = std::atoi(sfa.text("ANNO").c_str());
     if (y > year) break;
     CardRow r;
-    r.quota = centsOf(sfa, "QUOTA");
+    r.quota = sfa.cents("QUOTA");
     fund += r.quota;
     r.fund = fund;
     r.residual = depreciable - fund;
@@ -89,7 +89,7 @@ bool printCard(Runtime& rt, const Value& device, const std::string& file) {
   if (!csp || !sfa) return false;
   const int year = std::atoi(rt.service<Variables>().text("CODAN").c_str());
   const std::vector<CardRow> rows =
-      cardRows(*sfa, csp->text("CODICE"), cardEntryYear(*csp), centsOf(*csp, "VALAMMF"), year);
+      cardRows(*sfa, csp->text("CODICE"), cardEntryYear(*csp), csp->cents("VALAMMF"), year);
   if (rows.empty()) return false;
   const std::optional<Category> c = findCategory(rt, csp->text("CATEGO"));
   PrivateScope scope(rt);

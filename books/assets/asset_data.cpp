@@ -67,21 +67,21 @@ Cents fundBefore(dbf::WorkArea& sfa, std::string_view code, int year) {
   const std::string key = padRight(std::string(code), 6);
   Cents sum;
   for (sfa.seek(Value::text(key), true, false); !sfa.eof() && sfa.text("CODICE") == key; sfa.skip(1)) {
-    if (std::atoi(sfa.text("ANNO").c_str()) <= year - 1) sum += centsOf(sfa, "QUOTA");
+    if (std::atoi(sfa.text("ANNO").c_str()) <= year - 1) sum += sfa.cents("QUOTA");
   }
   return sum;
 }
 
-Cents centsOf(dbf::WorkArea& a, std::string_view field) { return Cents::of(a.number(field)); }
+Cents centsOf(dbf::WorkArea& a, std::string_view field) { return a.cents(field); }
 
 Value amountValue(Cents c) { return Value::number(c.amount(), 13, 2); }
 
 QuotaInput quotaInputOf(dbf::WorkArea& csp, int year) {
   QuotaInput in;
   in.year = year;
-  in.cost = centsOf(csp, "STORICO");
-  in.depreciable = centsOf(csp, "VALAMM");
-  in.realisable = centsOf(csp, "REALIZZO");
+  in.cost = csp.cents("STORICO");
+  in.depreciable = csp.cents("VALAMM");
+  in.realisable = csp.cents("REALIZZO");
   in.protocolDate = csp.date("DATAPROT");
   in.entryDate = csp.date("DATINI");
   in.disposalDate = csp.date("DATFIN");

@@ -18,6 +18,8 @@
 
 namespace kob::assets {
 
+using common::MovField;
+
 using common::RowLetter;
 
 namespace {
@@ -147,16 +149,17 @@ Value fnGetCspProt(Runtime& rt, Args&) {
 InvoiceFacts invoiceFacts(dbf::WorkArea& mov, const std::string& nonDeductible) {
   InvoiceFacts f;
   data::TableVisit visit(mov);
-  f.number = mov.text("NDOC");
-  f.date = mov.date("DATA");
-  f.supplier = mov.text("CODICE");
-  f.cost = centsOf(mov, "AVERE");
-  const std::string key = f.date.dtos() + mov.text("CAUS") + f.number;
+  f.number = mov.text(MovField::kNumber);
+  f.date = mov.date(MovField::kDate);
+  f.supplier = mov.text(MovField::kCode);
+  f.cost = mov.cents(MovField::kCredit);
+  const std::string key = f.date.dtos() + mov.text(MovField::kType) + f.number;
   mov.setOrder(1);
   for (mov.seek(Value::text(key), true, false);
-       !mov.eof() && mov.date("DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") == key; mov.skip(1)) {
+       !mov.eof() && mov.date(MovField::kDate).dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber) == key;
+       mov.skip(1)) {
     if (common::rowLetterAt(mov) != RowLetter::Row) continue;
-    if (padRight(mov.text("CODICE"), 6) != padRight(nonDeductible, 6)) f.cost -= centsOf(mov, "DARE");
+    if (padRight(mov.text(MovField::kCode), 6) != padRight(nonDeductible, 6)) f.cost -= mov.cents(MovField::kDebit);
     break;
   }
   return f;

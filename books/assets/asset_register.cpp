@@ -36,7 +36,7 @@ void addQuotas(dbf::WorkArea& sfa, const std::string& code, int year, Inventory&
   const std::string key = padRight(code, 6);
   for (sfa.seek(Value::text(key), true, false); !sfa.eof() && sfa.text("CODICE") == key; sfa.skip(1)) {
     const int y = std::atoi(sfa.text("ANNO").c_str());
-    if (y <= year) inv.quotas[y] += centsOf(sfa, "QUOTA");
+    if (y <= year) inv.quotas[y] += sfa.cents("QUOTA");
   }
 }
 
@@ -110,8 +110,8 @@ std::vector<RegisterLine> registerLines(Runtime& rt, int year) {
         inv.type = csp->text("CALCAMM");
         inv.entryYear = cardEntryYear(*csp);
       }
-      inv.cost += centsOf(*csp, "STORICO") - centsOf(*csp, "STORICOD");
-      inv.depreciable += centsOf(*csp, "VALAMMF");
+      inv.cost += csp->cents("STORICO") - csp->cents("STORICOD");
+      inv.depreciable += csp->cents("VALAMMF");
       addQuotas(*sfa, csp->text("CODICE"), year, inv);
     }
   }

@@ -55,7 +55,7 @@ Value fnSalvaQuota(Runtime& rt, Args&) {
   q.protocol = fieldDate(rt, "csp->DATAPROT");
   q.entry = fieldDate(rt, "csp->DATINI");
   q.fund = Cents::of(fieldNumber(rt, "csp->FONDINI"));
-  if (v.value("ESISTE").isLogical() && v.value("ESISTE").asLogical()) q.before = centsOf(*csp, "FONDINI");
+  if (v.value("ESISTE").isLogical() && v.value("ESISTE").asLogical()) q.before = csp->cents("FONDINI");
   if (!common::tell(rt, savePreviousQuota(rt, q))) return Value::logical(false);
   if (!trimmed(v.text("MPDF")).empty() &&
       !callIfRegistered(rt, masterdata::names::kPdfLink, {Value::text("S"), Value::text("  "), Value::text(q.code)}))
@@ -103,7 +103,7 @@ common::Outcome savePreviousQuota(Runtime& rt, const PreviousQuota& q) {
                          {"ANNO", Value::text(year)},
                          {"DATA", Value::date(yearEnd)},
                          {"QUOTA", amountValue(q.fund)}});
-    } else if (q.before && *q.before != q.fund && centsOf(*sfa, "QUOTA") == *q.before &&
+    } else if (q.before && *q.before != q.fund && sfa->cents("QUOTA") == *q.before &&
                sfa->date("DATA") == yearEnd) {
       doc.replace("sfa", sfa->recno(), {{"QUOTA", amountValue(q.fund)}});
     }

@@ -26,7 +26,7 @@ Cents yearQuota(dbf::WorkArea& sfa, const std::string& code, int year) {
   sfa.setOrder(1);
   const std::string key = padRight(code, 6) + std::to_string(year);
   if (!sfa.seek(Value::text(key), false, false) || !sfa.found()) return Cents();
-  return centsOf(sfa, "QUOTA");
+  return sfa.cents("QUOTA");
 }
 
 // The amounts of the current asset of `csp`.
@@ -36,9 +36,9 @@ SummaryAmounts assetAmounts(dbf::WorkArea& csp, dbf::WorkArea& sfa, int year) {
   const bool earlier = !disposal.empty() && disposal.year() < year;
   const bool ofTheYear = !disposal.empty() && !earlier;
   const Cents previous = fundBefore(sfa, code, year);
-  const Cents disposedFund = centsOf(csp, "FONDOFFD");
+  const Cents disposedFund = csp.cents("FONDOFFD");
   SummaryAmounts a;
-  a.cost = centsOf(csp, "STORICO") - centsOf(csp, "STORICOD");
+  a.cost = csp.cents("STORICO") - csp.cents("STORICOD");
   a.quota = yearQuota(sfa, code, year);
   a.previous = earlier ? previous - disposedFund : previous;
   a.disposed = ofTheYear ? -disposedFund : Cents();

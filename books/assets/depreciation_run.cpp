@@ -31,7 +31,7 @@ class YearQuotas {
     data::TableVisit visit(sfa);
     sfa.setOrder(2);
     for (sfa.seek(Value::text(year), true, false); !sfa.eof() && sfa.text("ANNO") == year; sfa.skip(1)) {
-      const StoredQuota q{sfa.recno(), centsOf(sfa, "QUOTA"), sfa.date("DATA")};
+      const StoredQuota q{sfa.recno(), sfa.cents("QUOTA"), sfa.date("DATA")};
       if (!byCode_.emplace(sfa.text("CODICE"), q).second) leftOver_.push_back(q.recno);
     }
   }
@@ -87,7 +87,7 @@ void updateAsset(dbf::WorkArea& csp, const QuotaInput& in, const QuotaResult& r,
   bool changed = r.typeAfter != in.type;
   for (const auto& [name, value] : amounts) {
     fields.emplace_back(name, amountValue(value));
-    changed = changed || centsOf(csp, name) != value;
+    changed = changed || csp.cents(name) != value;
   }
   if (r.typeAfter != in.type) fields.emplace_back("CALCAMM", Value::text(std::string(1, r.typeAfter)));
   if (changed) doc.replace("csp", csp.recno(), std::move(fields));

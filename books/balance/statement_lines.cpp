@@ -27,7 +27,7 @@ std::vector<Account> readAccounts(dbf::WorkArea& prs, const StatementOptions& o)
     if (o.kind == StatementKind::perSubAccount && (blank(sub) || (!o.subAccount.empty() && sub != o.subAccount)))
       continue;
     if (o.keep && !o.keep(code)) continue;
-    const TrialAmounts a{centsOf(prs, "ADARE"), centsOf(prs, "AAVERE"), centsOf(prs, "DARE"), centsOf(prs, "AVERE")};
+    const TrialAmounts a = amountsOf(prs);
     Account& acc = byCode[code];
     acc.code = code;
     acc.sum.add(a);

@@ -192,7 +192,7 @@ bool TrialBalance::addToControl() {
   if (!prs || prs->eof()) return false;
   const uint32_t recno = prs->recno();
   const std::string type = prs->text("CONTIP"), code = prs->text("CODICE");
-  const TrialAmounts a{centsOf(*prs, "ADARE"), centsOf(*prs, "AAVERE"), centsOf(*prs, "DARE"), centsOf(*prs, "AVERE")};
+  const TrialAmounts a = amountsOf(*prs);
   TrialSums one('N');
   one.addAmounts(one.controlKey(controlAccount(type, code)), a);
   // The first record of the control account, whatever its sub-account.
@@ -200,7 +200,7 @@ bool TrialBalance::addToControl() {
   bool ok = true;
   if (prs->seek(Value::text("G" + std::get<1>(control)), true, false) && !prs->eof() &&
       prs->text("CONTIP") == "G" && prs->text("CODICE") == std::get<1>(control)) {
-    TrialAmounts now{centsOf(*prs, "ADARE"), centsOf(*prs, "AAVERE"), centsOf(*prs, "DARE"), centsOf(*prs, "AVERE")};
+    TrialAmounts now = amountsOf(*prs);
     now.add(a);
     putCents(*prs, "ADARE", now.openDebit);
     putCents(*prs, "AAVERE", now.openCredit);

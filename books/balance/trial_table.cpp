@@ -13,10 +13,8 @@ namespace kob::balance {
 
 using common::MovField;
 
-int64_t centsOf(dbf::WorkArea& a, std::string_view field) {
-  const int pos = a.fieldPos(field);
-  if (pos == 0) return 0;
-  return Cents::of(a.get(pos - 1).asNumber()).count();
+TrialAmounts amountsOf(dbf::WorkArea& a) {
+  return {a.cents("ADARE").count(), a.cents("AAVERE").count(), a.cents("DARE").count(), a.cents("AVERE").count()};
 }
 
 void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents) {
@@ -63,7 +61,7 @@ void TrialTable::readFrozen(dbf::WorkArea& prg, int first, int last, const std::
     if (static_cast<size_t>(m) > flags.size() || flags[static_cast<size_t>(m - 1)] == 'N') continue;
     const TrialKey key = keyOf(prg);
     if (std::get<1>(key) == "000000" || std::get<0>(key) == "D") continue;
-    sums.addAmounts(key, {centsOf(prg, "ADARE"), centsOf(prg, "AAVERE"), centsOf(prg, "DARE"), centsOf(prg, "AVERE")});
+    sums.addAmounts(key, amountsOf(prg));
   }
 }
 
@@ -111,7 +109,7 @@ bool TrialTable::merge(dbf::WorkArea& prs, const TrialSums& sums) {
   for (const auto& [key, amounts] : sums.entries()) {
     const std::string text = std::get<0>(key) + std::get<1>(key) + std::get<2>(key);
     if (prs.seek(Value::text(text), false, false) && prs.found()) {
-      TrialAmounts now{centsOf(prs, "ADARE"), centsOf(prs, "AAVERE"), centsOf(prs, "DARE"), centsOf(prs, "AVERE")};
+      TrialAmounts now = amountsOf(prs);
       now.add(amounts);
       putAmounts(prs, now);
     } else if (!appendEntry(prs, key, amounts, false)) {

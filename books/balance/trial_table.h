@@ -44,8 +44,10 @@ class TrialTable {
   static std::optional<Period> period(dbf::WorkArea& prs);
 };
 
-// Amount fields in cents and back.
-int64_t centsOf(dbf::WorkArea& a, std::string_view field);
+// The four amounts of the current record of `prg` or `prs` (ADARE, AAVERE,
+// DARE, AVERE) at the cent.
+TrialAmounts amountsOf(dbf::WorkArea& a);
+// An amount field written from cents.
 void putCents(dbf::WorkArea& a, std::string_view field, int64_t cents);
 
 }  // namespace kob::balance

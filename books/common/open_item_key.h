@@ -4,10 +4,13 @@
 // key of the journal's order by reference (mov5). For an invoice it is its
 // own type, number and date; for an open-item row L of an opening balance
 // the invoice the item came from.
+//
+//   if (books::paidItemOf(journalRecordOf(mov)).text() == item.text()) ...  // a payment of the item
 #pragma once
 
 #include <string>
 
+#include "books/common/journal_row.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 
@@ -38,5 +41,22 @@ struct OpenItemKey {
     return k;
   }
 };
+
+// The open item a journal row settles: the invoice its reference fields
+// (DDOCUM, CDOCUM, NDOCUM) name, of the row's own customer or supplier.
+inline OpenItemKey paidItemOf(const common::JournalRecord& r) {
+  return OpenItemKey::parse(OpenItemKey{r.refType, r.refNumber, r.refDate, common::fieldText(r.kind), r.code}.text());
+}
+
+// The open item of a journal row's own document, of the row's party.
+inline OpenItemKey ownItemOf(const common::JournalRecord& r) {
+  return OpenItemKey::parse(OpenItemKey{r.type, r.number, r.date, common::fieldText(r.kind), r.code}.text());
+}
+
+// The open item a journal row stands for: its own document, or for an open
+// item L of an opening balance the invoice it came from.
+inline OpenItemKey itemOf(const common::JournalRecord& r) {
+  return r.letter == common::RowLetter::OpenItem ? paidItemOf(r) : ownItemOf(r);
+}
 
 }  // namespace kob::books

@@ -3,6 +3,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
+#include "books/common/journal_row.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/xml_paths.h"
 #include "platform/core/number.h"
@@ -19,6 +20,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::exchange {
+
+using common::MovField;
+
 namespace {
 
 std::string textIn(const einvoice::XmlDocument& doc, const char* path, pugi::xml_node from = {}) {
@@ -41,13 +45,14 @@ std::optional<std::vector<Date>> paymentsOf(Runtime& rt, const std::string& type
   if (!mov) return std::nullopt;
   mov->setOrder(5);
   const std::string key = type + number;
-  if (!mov->seek(Value::text(key), true, false) || mov->eof() || mov->text("CDOCUM") + mov->text("NDOCUM") != key)
+  if (!mov->seek(Value::text(key), true, false) || mov->eof() ||
+      mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) != key)
     return std::nullopt;
-  const Date referred = mov->get(mov->fieldPos("DDOCUM") - 1).asDate();
+  const Date referred = mov->get(mov->fieldPos(MovField::kRefDate) - 1).asDate();
   if (referred < from || referred > to) return std::nullopt;
   std::vector<Date> dates;
-  for (; !mov->eof() && mov->text("CDOCUM") + mov->text("NDOCUM") == key; mov->skip(1))
-    dates.push_back(mov->get(mov->fieldPos("DATA") - 1).asDate());
+  for (; !mov->eof() && mov->text(MovField::kRefType) + mov->text(MovField::kRefNumber) == key; mov->skip(1))
+    dates.push_back(mov->get(mov->fieldPos(MovField::kDate) - 1).asDate());
   return dates;
 }
 

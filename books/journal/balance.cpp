@@ -94,8 +94,8 @@ DebitCredit Balance::plain(Runtime& rt) {
   if (dbf::WorkArea* a = rt.service<dbf::WorkAreas>().current())
     eachRow(*a, [&](dbf::WorkArea& r) {
       const std::string side = r.text("DA");
-      if (side == "D") t.debit += Cents::of(r.number("IMPORTO")).count();
-      else if (side == "A") t.credit += Cents::of(r.number("IMPORTO")).count();
+      if (side == "D") t.debit += r.cents("IMPORTO").count();
+      else if (side == "A") t.credit += r.cents("IMPORTO").count();
     });
   rt.service<Variables>().assign("TOTDA", money(t.debit));
   rt.service<Variables>().assign("TOTAV", money(t.credit));

@@ -8,25 +8,27 @@
 
 namespace kob::journal {
 
+using common::MovField;
+
 std::string DocumentKey::text() const { return date.dtos() + padRight(type, 2) + padRight(number, 6); }
 
 EditRow currentEditRow(dbf::WorkArea& t) {
   EditRow r;
-  r.kind = trimRight(t.text("CONTIP"));
-  r.code = t.text("CODICE");
-  r.sub = t.text("SCONTO");
+  r.kind = trimRight(t.text(MovField::kKind));
+  r.code = t.text(MovField::kCode);
+  r.sub = t.text(MovField::kSub);
   r.side = trimRight(t.text("DA"));
   r.amount = t.number("IMPORTO");
-  r.vatCode = t.text("ALIQUO");
-  r.vat = t.number("IVA");
-  r.descr = t.text("DESCR");
-  r.refDate = t.value("DDOCUM").asDate();
-  r.refType = t.text("CDOCUM");
-  r.refNumber = t.text("NDOCUM");
-  r.dueDate = t.value("DSCADE").asDate();
-  r.counterpart = t.text("CPARTE");
-  r.vatStatus = t.text("CODCDR");
-  r.protocol = t.text("CODDEL");
+  r.vatCode = t.text(MovField::kVatCode);
+  r.vat = t.number(MovField::kVat);
+  r.descr = t.text(MovField::kDescr);
+  r.refDate = t.value(MovField::kRefDate).asDate();
+  r.refType = t.text(MovField::kRefType);
+  r.refNumber = t.text(MovField::kRefNumber);
+  r.dueDate = t.value(MovField::kDueDate).asDate();
+  r.counterpart = t.text(MovField::kCounterpart);
+  r.vatStatus = t.text(MovField::kVatStatus);
+  r.protocol = t.text(MovField::kProtocol);
   return r;
 }
 
@@ -40,21 +42,21 @@ std::vector<EditRow> readEditRows(dbf::WorkArea& t) {
 
 void appendEditRow(dbf::WorkArea& t, const EditRow& r) {
   t.append(false);
-  putField(t, "CONTIP", Value::text(r.kind));
-  putField(t, "CODICE", Value::text(r.code));
-  putField(t, "SCONTO", Value::text(r.sub));
+  putField(t, MovField::kKind, Value::text(r.kind));
+  putField(t, MovField::kCode, Value::text(r.code));
+  putField(t, MovField::kSub, Value::text(r.sub));
   putField(t, "DA", Value::text(r.side));
   putField(t, "IMPORTO", Value::number(r.amount, 12, 2));
-  putField(t, "ALIQUO", Value::text(r.vatCode));
-  putField(t, "IVA", Value::number(r.vat, 9, 2));
-  putField(t, "DESCR", Value::text(r.descr));
-  putField(t, "DDOCUM", Value::date(r.refDate));
-  putField(t, "CDOCUM", Value::text(r.refType));
-  putField(t, "NDOCUM", Value::text(r.refNumber));
-  putField(t, "DSCADE", Value::date(r.dueDate));
-  putField(t, "CPARTE", Value::text(r.counterpart));
-  putField(t, "CODCDR", Value::text(r.vatStatus));
-  putField(t, "CODDEL", Value::text(r.protocol));
+  putField(t, MovField::kVatCode, Value::text(r.vatCode));
+  putField(t, MovField::kVat, Value::number(r.vat, 9, 2));
+  putField(t, MovField::kDescr, Value::text(r.descr));
+  putField(t, MovField::kRefDate, Value::date(r.refDate));
+  putField(t, MovField::kRefType, Value::text(r.refType));
+  putField(t, MovField::kRefNumber, Value::text(r.refNumber));
+  putField(t, MovField::kDueDate, Value::date(r.dueDate));
+  putField(t, MovField::kCounterpart, Value::text(r.counterpart));
+  putField(t, MovField::kVatStatus, Value::text(r.vatStatus));
+  putField(t, MovField::kProtocol, Value::text(r.protocol));
 }
 
 EditRow editRowOf(dbf::WorkArea& m) {

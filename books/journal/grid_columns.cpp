@@ -95,7 +95,7 @@ Value fnTCtTConto(Runtime& rt, Args&) {
   // A changed kind blanks an account that is not one of the new kind.
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   const std::string code = typedTrim(rt, kCode);
-  if (tmov && trimRight(tmov->text("CONTIP")) != kind && !code.empty() &&
+  if (tmov && trimRight(tmov->text(MovField::kKind)) != kind && !code.empty() &&
       (kind == "D" || !accountOf(rt, kind, code).found))
     replaceTyped(rt, kCode, Value::text(std::string(6, ' ')));
   return accepted(true);
@@ -220,7 +220,7 @@ Value fnFlagPart(Runtime& rt, Args&) {
   forms::VrlGet* amount = formField(rt, kAmount);
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (f && amount && tmov) {
-    const bool refers = !tmov->value("DDOCUM").asDate().empty();
+    const bool refers = !tmov->value(MovField::kRefDate).asDate().empty();
     rt.service<Console>().screen().write(amount->row(), amount->col() - 2, refers ? "\xFB" : " ", f->standardColour());
   }
   return accepted(typedTrim(rt, kKind) != "D");
@@ -236,7 +236,7 @@ Value fnTDisTotPn(Runtime& rt, Args&) {
   if (!f || !tmov || redrawing(rt)) return accepted(true);
   int64_t debit = variableCents(rt, "TOTDA"), credit = variableCents(rt, "TOTAV");
   const std::string storedSide = std::string(trimRight(tmov->text("DA")));
-  const int64_t stored = Cents::of(tmov->number("IMPORTO")).count();
+  const int64_t stored = tmov->cents("IMPORTO").count();
   if (storedSide == "D") debit -= stored;
   if (storedSide == "A") credit -= stored;
   const std::string side = typedTrim(rt, kSide);
@@ -333,7 +333,7 @@ Value fnGetCParte(Runtime& rt, Args&) {
   const std::string code = trimmed(account.textCopy());
   const Value value = Value::text(code.empty() ? std::string(7, ' ') : "G" + padRight(code, 6));
   replaceTyped(rt, kCounterpart, value);
-  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) putField(*tmov, "CPARTE", value);
+  if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) putField(*tmov, MovField::kCounterpart, value);
   return accepted(false);
 }
 

@@ -2,6 +2,7 @@
 #include "books/ledgers/amount_search.h"
 
 #include "books/common/data_paths.h"
+#include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/drill_down.h"
 #include "books/ledgers/list_browse.h"
@@ -16,6 +17,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kSearchByDate = 1, kSearchByAccount = 2;
@@ -24,7 +28,7 @@ constexpr const char* kMoney = "@ZE 999,999,999.99";
 dbf::WorkArea& movArea(Runtime& rt) { return *rt.service<dbf::WorkAreas>().find("mov"); }
 
 std::string rowName(Runtime& rt, dbf::WorkArea& mov) {
-  return accountName(rt, mov.text("CONTIP"), mov.text("CODICE")).substr(0, 20);
+  return accountName(rt, mov.text(MovField::kKind), mov.text(MovField::kCode)).substr(0, 20);
 }
 
 std::vector<Value> printLines(Runtime& rt, const std::vector<uint32_t>& rows) {
@@ -33,8 +37,9 @@ std::vector<Value> printLines(Runtime& rt, const std::vector<uint32_t>& rows) {
   data::TableVisit visit(mov);
   for (uint32_t r : rows) {
     (void)mov.goTo(r);
-    lines.push_back(Value::array({Value::date(dateField(mov, "DATA")), text(mov.text("CAUS") + " " + mov.text("NDOC")),
-                                  money(centsField(mov, "DARE")), money(centsField(mov, "AVERE")),
+    lines.push_back(Value::array({Value::date(dateField(mov, MovField::kDate)),
+                                  text(mov.text(MovField::kType) + " " + mov.text(MovField::kNumber)),
+                                  money(mov.cents(MovField::kDebit)), money(mov.cents(MovField::kCredit)),
                                   text(rowName(rt, mov))}));
   }
   return lines;
@@ -46,14 +51,15 @@ ListSpec listOf(Runtime& rt, const AmountSearch& s) {
   list.rows = [&rt, s] { return amountRows(rt, s); };
   Runtime* r = &rt;
   list.columns = {
-      {"Data", 10, [r] { return Value::date(dateField(movArea(*r), "DATA")); }, "", {}},
-      {"Documento", 9, [r] { return text(movArea(*r).text("CAUS") + " " + movArea(*r).text("NDOC")); }, "",
+      {"Data", 10, [r] { return Value::date(dateField(movArea(*r), MovField::kDate)); }, "", {}},
+      {"Documento", 9,
+       [r] { return text(movArea(*r).text(MovField::kType) + " " + movArea(*r).text(MovField::kNumber)); }, "",
        [r](int choice) {
          dbf::WorkArea& m = movArea(*r);
-         editDocument(*r, m.text("CAUS") + m.text("NDOC"), dateField(m, "DATA"), choice);
+         editDocument(*r, m.text(MovField::kType) + m.text(MovField::kNumber), dateField(m, MovField::kDate), choice);
        }},
-      {"Dare", 15, [r] { return money(centsField(movArea(*r), "DARE")); }, kMoney, {}},
-      {"Avere", 15, [r] { return money(centsField(movArea(*r), "AVERE")); }, kMoney, {}},
+      {"Dare", 15, [r] { return money(movArea(*r).cents(MovField::kDebit)); }, kMoney, {}},
+      {"Avere", 15, [r] { return money(movArea(*r).cents(MovField::kCredit)); }, kMoney, {}},
       {"Descrizione", 40, [r] { return text(rowName(*r, movArea(*r))); }, "",
        [r](int choice) { editParty(*r, rowParty(*r), choice); }},
   };
@@ -78,9 +84,9 @@ std::vector<uint32_t> amountRows(Runtime& rt, const AmountSearch& s) {
   const std::string account = s.kind.empty() ? "" : padRight(s.kind, 1) + padRight(s.code, 6);
   mov->setOrder(account.empty() ? kSearchByDate : kSearchByAccount);
   (void)mov->seek(Value::text(account + s.from.dtos()), true, false);
-  for (; !mov->eof() && dateField(*mov, "DATA") <= s.to; mov->skip(1)) {
-    if (!account.empty() && mov->text("CONTIP") + mov->text("CODICE") != account) break;
-    if (centsField(*mov, "DARE") + centsField(*mov, "AVERE") == s.amount) out.push_back(mov->recno());
+  for (; !mov->eof() && dateField(*mov, MovField::kDate) <= s.to; mov->skip(1)) {
+    if (!account.empty() && mov->text(MovField::kKind) + mov->text(MovField::kCode) != account) break;
+    if (mov->cents(MovField::kDebit) + mov->cents(MovField::kCredit) == s.amount) out.push_back(mov->recno());
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // The balance check of the journal.
 #include "books/ledgers/balance_check.h"
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/row_fields.h"
 
 #include "platform/core/picture.h"
@@ -15,6 +16,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kCheckByDate = 1;
@@ -39,22 +43,22 @@ class Check {
   Check(Runtime& rt, bool byAccount) : rt_(rt), byAccount_(byAccount) {}
 
   void row(dbf::WorkArea& a) {
-    const Date date = dateField(a, "DATA");
-    const std::string key = date.dtos() + a.text("CAUS") + a.text("NDOC");
+    const Date date = dateField(a, MovField::kDate);
+    const std::string key = date.dtos() + a.text(MovField::kType) + a.text(MovField::kNumber);
     if (!started_) {
       started_ = true;
       docKey_ = key;
       day_ = date;
       docDay_ = date;
-      docType_ = a.text("CAUS");
-      docNumber_ = a.text("NDOC");
+      docType_ = a.text(MovField::kType);
+      docNumber_ = a.text(MovField::kNumber);
     }
-    const Cents d = centsField(a, "DARE"), c = centsField(a, "AVERE");
+    const Cents d = a.cents(MovField::kDebit), c = a.cents(MovField::kCredit);
     if (!byAccount_ && key != docKey_) {
       closeDocument();
       docKey_ = key;
-      docType_ = a.text("CAUS");
-      docNumber_ = a.text("NDOC");
+      docType_ = a.text(MovField::kType);
+      docNumber_ = a.text(MovField::kNumber);
       docDay_ = date;
     }
     if (!byAccount_) doc_.add(d, c);
@@ -102,8 +106,8 @@ class Check {
 };
 
 bool memoRow(dbf::WorkArea& a) {
-  const std::string letter = a.text("RIGA");
-  return letter.size() == 1 && std::string("BDHLP").find(letter[0]) != std::string::npos;
+  const common::RowLetter letter = common::rowLetterAt(a);
+  return common::outsideTotals(letter) || letter == common::RowLetter::Description;
 }
 
 }  // namespace
@@ -123,7 +127,8 @@ std::optional<std::vector<std::string>> balanceCheckLines(Runtime& rt, const Bal
   a.setOrder(byAccount ? kCheckByAccount : kCheckByDate);
   (void)a.seek(Value::text((byAccount ? account : std::string()) + r.from.dtos()), true, false);
   auto inRange = [&] {
-    return !a.eof() && (!byAccount || a.text("CONTIP") + a.text("CODICE") == account) && dateField(a, "DATA") <= r.to;
+    return !a.eof() && (!byAccount || a.text(MovField::kKind) + a.text(MovField::kCode) == account) &&
+           dateField(a, MovField::kDate) <= r.to;
   };
   Check check(rt, byAccount);
   bool any = false;

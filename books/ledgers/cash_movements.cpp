@@ -5,6 +5,7 @@
 
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
+#include "books/common/journal_row.h"
 #include "books/common/readable_companies.h"
 #include "platform/core/cents.h"
 #include "platform/core/picture.h"
@@ -19,6 +20,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kJournalByAccount = 2;
@@ -71,15 +75,15 @@ std::vector<std::string> sensitiveRows(Runtime& rt, const std::string& code) {
   const std::string account = "G" + padRight(code, 6);
   mov->setOrder(kJournalByAccount);
   (void)mov->seek(Value::text(account), true, false);
-  for (; !mov->eof() && mov->text("CONTIP") + mov->text("CODICE") == account; mov->skip(1)) {
-    const std::string type = mov->text("CAUS");
+  for (; !mov->eof() && mov->text(MovField::kKind) + mov->text(MovField::kCode) == account; mov->skip(1)) {
+    const std::string type = mov->text(MovField::kType);
     if (type == "BA" || type == "BC") continue;
-    const Cents amount = Cents::of(mov->value("DARE").asNumber()) + Cents::of(mov->value("AVERE").asNumber());
+    const Cents amount = mov->cents(MovField::kDebit) + mov->cents(MovField::kCredit);
     if (amount.count() < kThreshold) continue;
-    const Value d = mov->value("DATA");
-    out.push_back(std::string(12, ' ') + type + mov->text("NDOC") + " " +
+    const Value d = mov->value(MovField::kDate);
+    out.push_back(std::string(12, ' ') + type + mov->text(MovField::kNumber) + " " +
                   (d.isDate() ? d.asDate().format("dd/mm/yyyy") : std::string(10, ' ')) + amountText(rt, amount) + " " +
-                  mov->text("DESCR"));
+                  mov->text(MovField::kDescr));
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // The adapters from Value arguments to the journal's controls.
 #include "books/ledgers/controls_functions.h"
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "books/einvoice/einvoice_names.h"
 #include "books/ledgers/amount_search.h"
@@ -27,6 +28,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 // KOB_LINKPAGAM: true when the re-link went through.
@@ -77,7 +81,7 @@ Value fnScadenzario(Runtime& rt, Args& a) {
 // CDCDATA: the date the expense of the current row belongs to.
 Value fnCdcData(Runtime& rt, Args&) {
   dbf::WorkArea* row = rt.service<dbf::WorkAreas>().current();
-  if (!row || row->eof() || row->fieldPos("DDOCUM") == 0) return Value::date(Date());
+  if (!row || row->eof() || row->fieldPos(MovField::kRefDate) == 0) return Value::date(Date());
   return Value::date(costCentreDateOf(rt, *row));
 }
 

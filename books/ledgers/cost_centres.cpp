@@ -13,6 +13,8 @@
 
 namespace kob::ledgers {
 
+using common::MovField;
+
 using common::PartyKind;
 
 namespace {
@@ -54,26 +56,27 @@ Head headOf(Runtime& rt, dbf::WorkArea& row) {
   Head h;
   data::TableVisit mov(rt, "mov");
   mov->setOrder(kCentreByDate);
-  const std::string key = dateField(row, "DATA").dtos() + row.text("CAUS") + row.text("NDOC") + "A";
+  const std::string key =
+      dateField(row, MovField::kDate).dtos() + row.text(MovField::kType) + row.text(MovField::kNumber) + "A";
   if (!mov->seek(Value::text(key), false, false) || !mov->found()) return h;
-  h = {mov->text("CDOC"), trimmed(mov->text("DESCR")), mov->text("CONTIP"), mov->text("CODICE"),
-       dateField(*mov, "DDOCUM")};
+  h = {mov->text(MovField::kClass), trimmed(mov->text(MovField::kDescr)), mov->text(MovField::kKind),
+       mov->text(MovField::kCode), dateField(*mov, MovField::kRefDate)};
   return h;
 }
 
 CostCentreRow rowOf(Runtime& rt, dbf::WorkArea& row, const Account& account) {
   const Head head = headOf(rt, row);
   CostCentreRow r;
-  r.protocol = std::atoi(padRight(row.text("CODDEL"), 4).substr(0, 4).c_str());
-  r.type = row.text("CAUS");
-  r.number = row.text("NDOC");
-  r.date = costCentreDate(head.cls, dateField(row, "DATA"), head.supplierDate);
+  r.protocol = std::atoi(padRight(row.text(MovField::kProtocol), 4).substr(0, 4).c_str());
+  r.type = row.text(MovField::kType);
+  r.number = row.text(MovField::kNumber);
+  r.date = costCentreDate(head.cls, dateField(row, MovField::kDate), head.supplierDate);
   r.nature = head.cls == "P" ? "RICEVUTA" : "FATTURA ";
   r.expenseCode = account.expenseCode;
   const std::string what = head.cls == "A" ? head.descr + " (" + partyName(rt, head.kind, head.code) + ")"
-                                           : trimmed(row.text("DESCR"));
+                                           : trimmed(row.text(MovField::kDescr));
   r.description = padRight(account.name + " " + what, 92).substr(0, 92);
-  r.amount = centsField(row, "DARE") + centsField(row, "AVERE") + centsField(row, "IVA");
+  r.amount = row.cents(MovField::kDebit) + row.cents(MovField::kCredit) + row.cents(MovField::kVat);
   return r;
 }
 
@@ -81,7 +84,7 @@ CostCentreRow rowOf(Runtime& rt, dbf::WorkArea& row, const Account& account) {
 
 Date costCentreDateOf(Runtime& rt, dbf::WorkArea& row) {
   const Head head = headOf(rt, row);
-  return costCentreDate(head.cls, dateField(row, "DATA"), head.supplierDate);
+  return costCentreDate(head.cls, dateField(row, MovField::kDate), head.supplierDate);
 }
 
 std::vector<CostCentreRow> costCentreRows(Runtime& rt, const CostCentreRequest& r) {
@@ -92,8 +95,8 @@ std::vector<CostCentreRow> costCentreRows(Runtime& rt, const CostCentreRequest& 
   const std::string centre = padRight(r.centre, 3).substr(0, 3);
   mov->setOrder(kByCentre);
   for ((void)mov->seek(Value::text(centre), true, false);
-       !mov->eof() && padRight(mov->text("SCONTO"), 3).substr(0, 3) == centre; mov->skip(1)) {
-    const auto account = accounts.find(mov->text("CODICE"));
+       !mov->eof() && padRight(mov->text(MovField::kSub), 3).substr(0, 3) == centre; mov->skip(1)) {
+    const auto account = accounts.find(mov->text(MovField::kCode));
     if (common::partyKindAt(*mov) != PartyKind::Account || account == accounts.end()) continue;
     const uint32_t at = mov->recno();
     CostCentreRow row = rowOf(rt, *mov, account->second);

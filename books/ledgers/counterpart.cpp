@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/row_fields.h"
 #include "books/ledgers/statement.h"
@@ -10,16 +11,18 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kOrderByParty = 2;
 
 bool selected(dbf::WorkArea& mov, const CounterpartRequest& r) {
-  const std::string letter = mov.text("RIGA");
-  if (letter != "I" && letter != "J") return false;
-  const Date d = dateField(mov, "DATA");
+  if (!common::isVatRow(common::rowLetterAt(mov))) return false;
+  const Date d = dateField(mov, MovField::kDate);
   if (d < r.from || d > r.to) return false;
-  const std::string descr = padRight(mov.text("DESCR"), 7);
+  const std::string descr = padRight(mov.text(MovField::kDescr), 7);
   if (r.kind.empty()) return true;
   if (r.grouped()) return descr.substr(0, 1) == r.kind;
   return descr.substr(0, 7) == padRight(r.kind, 1) + padRight(r.code, 6);
@@ -27,13 +30,13 @@ bool selected(dbf::WorkArea& mov, const CounterpartRequest& r) {
 
 CounterpartRow rowOf(Runtime& rt, dbf::WorkArea& mov) {
   CounterpartRow row;
-  row.date = dateField(mov, "DATA");
-  row.document = mov.text("CAUS") + " " + mov.text("NDOC");
-  row.debit = centsField(mov, "DARE");
-  row.credit = centsField(mov, "AVERE");
-  row.party = padRight(mov.text("DESCR"), 7).substr(0, 7);
-  if (mov.text("RIGA") == "I")
-    row.note = supplierDocReference(mov, mov.text("CAUS") + mov.text("NDOC") + row.date.dtos());
+  row.date = dateField(mov, MovField::kDate);
+  row.document = mov.text(MovField::kType) + " " + mov.text(MovField::kNumber);
+  row.debit = mov.cents(MovField::kDebit);
+  row.credit = mov.cents(MovField::kCredit);
+  row.party = padRight(mov.text(MovField::kDescr), 7).substr(0, 7);
+  if (common::rowLetterAt(mov) == common::RowLetter::PurchaseVat)
+    row.note = supplierDocReference(mov, mov.text(MovField::kType) + mov.text(MovField::kNumber) + row.date.dtos());
   else
     row.note = accountName(rt, row.party.substr(0, 1), row.party.substr(1));
   return row;
@@ -50,7 +53,7 @@ CounterpartReport counterpartReport(Runtime& rt, const CounterpartRequest& r) {
   mov->setOrder(kOrderByParty);
   if (!mov->seek(Value::text(account), false, false) || !mov->found()) return out;
   out.accountFound = true;
-  for (; !mov->eof() && mov->text("CONTIP") + mov->text("CODICE") == account; mov->skip(1))
+  for (; !mov->eof() && mov->text(MovField::kKind) + mov->text(MovField::kCode) == account; mov->skip(1))
     if (selected(*mov, r)) out.rows.push_back(rowOf(rt, *mov));
   if (r.grouped())
     std::stable_sort(out.rows.begin(), out.rows.end(),

@@ -1,6 +1,7 @@
 // Where the cells of the journal lists lead.
 #include "books/ledgers/drill_down.h"
 
+#include "books/common/journal_row.h"
 #include "books/exchange/exchange_names.h"
 #include "books/journal/journal_names.h"
 #include "books/ledgers/ledger.h"
@@ -18,6 +19,9 @@
 #include "vorlan/forms/picklist/picklist_array.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 // The menu of a cell; 0 at Esc.
@@ -107,10 +111,10 @@ void editParty(Runtime& rt, const std::string& kindCode, int choice) {
 std::string rowParty(Runtime& rt, bool vatOnly) {
   dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().find("mov");
   if (!mov || mov->eof()) return "";
-  const std::string kind = mov->text("CONTIP"), letter = mov->text("RIGA");
-  if (!vatOnly && (kind == "C" || kind == "F")) return kind + mov->text("CODICE");
-  if (letter == "I" || letter == "J") {
-    const std::string p = padRight(mov->text("DESCR"), 7).substr(0, 7);
+  const common::PartyKind kind = common::partyKindAt(*mov);
+  if (!vatOnly && common::isParty(kind)) return common::fieldText(kind) + mov->text(MovField::kCode);
+  if (common::isVatRow(common::rowLetterAt(*mov))) {
+    const std::string p = padRight(mov->text(MovField::kDescr), 7).substr(0, 7);
     if (p[0] == 'C' || p[0] == 'F') return p;
   }
   return "";

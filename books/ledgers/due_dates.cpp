@@ -16,6 +16,7 @@
 
 namespace kob::ledgers {
 
+using common::MovField;
 using common::RowLetter;
 
 namespace {
@@ -23,21 +24,10 @@ namespace {
 constexpr int kDueByAccount = 2;
 constexpr int kHeadRows = 3;
 
-books::OpenItemKey itemKey(dbf::WorkArea& row) {
-  books::OpenItemKey k;
-  const bool opening = common::rowLetterAt(row) == RowLetter::OpenItem;
-  k.type = opening ? row.text("CDOCUM") : row.text("CAUS");
-  k.number = opening ? row.text("NDOCUM") : row.text("NDOC");
-  k.date = dateField(row, opening ? "DDOCUM" : "DATA");
-  k.kind = row.text("CONTIP");
-  k.code = row.text("CODICE");
-  return k;
-}
-
 bool outstanding(dbf::WorkArea& row, const std::string& party, Date from) {
-  const std::string type = row.text("CAUS");
+  const std::string type = row.text(MovField::kType);
   if (common::rowLetterAt(row) == RowLetter::OpenItem) return type == "BA" || type == "AP";
-  return row.text("CDOC") == (party == "C" ? "V" : "A") && dateField(row, "DSCADE") >= from;
+  return row.text(MovField::kClass) == (party == "C" ? "V" : "A") && dateField(row, MovField::kDueDate) >= from;
 }
 
 // Where an item's amount, date and payment code come from.
@@ -50,8 +40,9 @@ struct Source {
 };
 
 Source sourceOf(dbf::WorkArea& row, const std::string& alias) {
-  return {alias, row.recno(), dateField(row, "DATA"), centsField(row, "DARE") + centsField(row, "AVERE"),
-          padRight(row.text("CPARTE"), 3).substr(0, 3)};
+  return {alias, row.recno(), dateField(row, MovField::kDate),
+          row.cents(MovField::kDebit) + row.cents(MovField::kCredit),
+          padRight(row.text(MovField::kCounterpart), 3).substr(0, 3)};
 }
 
 // The due dates of a payment code from a date; nothing when the function
@@ -86,7 +77,7 @@ class Walk {
     if (!dates) {
       if (!toldDates_) s_.stops.push_back("Scadenze dei tipi di pagamento: funzione non ancora disponibile.");
       toldDates_ = true;
-      const Date due = dateField(row, "DSCADE");
+      const Date due = dateField(row, MovField::kDueDate);
       dates = std::vector<Date>{due.empty() ? src->start : due};
     }
     const Instalments split = splitOpenAmount(src->amount, *open, dates->size());
@@ -103,11 +94,11 @@ class Walk {
       s_.previousYearMissing = true;
       return sourceOf(row, "mov");
     }
-    const std::string key = row.text("CDOCUM") + row.text("NDOCUM") + dateField(row, "DDOCUM").dtos();
+    const books::OpenItemKey invoice = books::paidItemOf(common::journalRecordOf(row));
     omov->setOrder(kHeadRows);
-    if (omov->seek(Value::text(key), false, false) && omov->found()) return sourceOf(*omov, "omov");
-    s_.stops.push_back("Non trovato documento " + row.text("CDOCUM") + row.text("NDOCUM") + " del " +
-                       dateField(row, "DDOCUM").format("dd/mm/yyyy") + "\nnegli archivi dell'esercizio precedente");
+    if (omov->seek(Value::text(invoice.reference()), false, false) && omov->found()) return sourceOf(*omov, "omov");
+    s_.stops.push_back("Non trovato documento " + invoice.type + invoice.number + " del " +
+                       invoice.date.format("dd/mm/yyyy") + "\nnegli archivi dell'esercizio precedente");
     return std::nullopt;
   }
 
@@ -120,8 +111,9 @@ class Walk {
 }  // namespace
 
 std::optional<Cents> openAmount(Runtime& rt, dbf::WorkArea& row) {
-  const Cents amount = centsField(row, "DARE") + centsField(row, "AVERE");
-  std::optional<Value> paid = callIfRegistered(rt, payments::names::kGetPagAut, {Value::text(itemKey(row).text())});
+  const Cents amount = row.cents(MovField::kDebit) + row.cents(MovField::kCredit);
+  const std::string item = books::itemOf(common::journalRecordOf(row)).text();
+  std::optional<Value> paid = callIfRegistered(rt, payments::names::kGetPagAut, {Value::text(item)});
   if (!paid || !paid->isNumber()) return std::nullopt;
   return amount - Cents::of(paid->asNumber());
 }
@@ -132,7 +124,7 @@ DueSchedule dueSchedule(Runtime& rt, const std::string& party, Date from, Date t
   if (!mov) return s;
   Walk walk(rt, s, to);
   mov->setOrder(kDueByAccount);
-  for ((void)mov->seek(Value::text(party), true, false); !mov->eof() && mov->text("CONTIP") == party && s.ok();
+  for ((void)mov->seek(Value::text(party), true, false); !mov->eof() && mov->text(MovField::kKind) == party && s.ok();
        mov->skip(1)) {
     if (!outstanding(*mov, party, from)) continue;
     const uint32_t at = mov->recno();

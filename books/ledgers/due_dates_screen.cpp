@@ -1,5 +1,6 @@
 // The due-date schedule on paper: SCADENZARIO.
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/common/year_folder.h"
 #include "books/ledgers/due_dates.h"
 #include "books/ledgers/run_settings.h"
@@ -15,6 +16,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 // The instalments written into `scd`, each a copy of its head row.
@@ -23,10 +27,10 @@ bool writeInstalments(dbf::WorkAreas& areas, dbf::WorkArea& scd, const DueSchedu
     dbf::WorkArea* from = areas.find(i.alias);
     if (!from || !from->goTo(i.recno) || !scd.append(false)) return false;
     for (int f = 0; f < from->fieldCount(); ++f) scd.put(f, from->get(f));
-    scd.put("DSCADE", Value::date(i.due));
-    scd.put("DARE", Value::number(i.amount.amount(), 12, 2));
-    scd.put("AVERE", Value::number(0, 12, 2));
-    scd.put("CPARTE", Value::text(i.paymentCode));
+    scd.put(MovField::kDueDate, Value::date(i.due));
+    scd.put(MovField::kDebit, Value::number(i.amount.amount(), 12, 2));
+    scd.put(MovField::kCredit, Value::number(0, 12, 2));
+    scd.put(MovField::kCounterpart, Value::text(i.paymentCode));
   }
   return scd.commit();
 }

@@ -2,6 +2,7 @@
 #include "books/ledgers/invoice_lines.h"
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/row_fields.h"
 #include "books/ledgers/row_print.h"
@@ -9,6 +10,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 // The fields of the record of `alias` whose first order's key is `key`
@@ -67,15 +71,16 @@ std::vector<Value> vatRowLines(Runtime& rt, const InvoiceTotalsRequest& r) {
   std::vector<Value> lines;
   Cents progressive;
   walkPeriod(rt, r, [&](dbf::WorkArea& mov) {
-    if (mov.text("RIGA") != "I" || !documentAsked(rt, r, mov)) return;
-    const std::string party = mov.text("DESCR").substr(0, 7);
-    const Cents taxable = centsField(mov, "DARE") + centsField(mov, "AVERE");
-    const Cents vat = centsField(mov, "IVA");
+    if (common::rowLetterAt(mov) != common::RowLetter::PurchaseVat || !documentAsked(rt, r, mov)) return;
+    const std::string party = mov.text(MovField::kDescr).substr(0, 7);
+    const Cents taxable = mov.cents(MovField::kDebit) + mov.cents(MovField::kCredit);
+    const Cents vat = mov.cents(MovField::kVat);
     progressive += taxable + vat;
-    lines.push_back(Value::array({Value::date(dateField(mov, "DATA")), text(mov.text("CAUS")), text(mov.text("NDOC")),
-                                  text(accountName(rt, party.substr(0, 1), party.substr(1))),
-                                  text(trimmed(mov.text("ALIQUO"))), money(taxable), money(vat), money(taxable + vat),
-                                  money(progressive)}));
+    lines.push_back(
+        Value::array({Value::date(dateField(mov, MovField::kDate)), text(mov.text(MovField::kType)),
+                      text(mov.text(MovField::kNumber)), text(accountName(rt, party.substr(0, 1), party.substr(1))),
+                      text(trimmed(mov.text(MovField::kVatCode))), money(taxable), money(vat), money(taxable + vat),
+                      money(progressive)}));
   });
   return lines;
 }

@@ -3,6 +3,7 @@
 #include "books/ledgers/invoice_totals.h"
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/einvoice/xml_document.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/row_fields.h"
@@ -11,6 +12,10 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+using common::RowLetter;
+
 namespace {
 
 constexpr int kByDate = 1;       // mov1: dtos(data)+caus+ndoc+riga
@@ -29,7 +34,7 @@ bool registerMatches(Runtime& rt, const std::string& type, const std::string& re
 }
 
 bool headOf(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov) {
-  return mov.text("RIGA") == "A" && documentAsked(rt, r, mov);
+  return common::rowLetterAt(mov) == RowLetter::Head && documentAsked(rt, r, mov);
 }
 
 // The figures of the document whose head row is current: its VAT-base
@@ -37,17 +42,19 @@ bool headOf(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov) {
 void addFigures(dbf::WorkArea& mov, InvoiceDocument& d) {
   data::TableVisit visit(mov);
   (void)mov.setFilter("");
-  const std::string key = d.date.dtos() + mov.text("CAUS") + mov.text("NDOC");
-  for (mov.skip(1); !mov.eof() && dateField(mov, "DATA").dtos() + mov.text("CAUS") + mov.text("NDOC") == key;
+  const std::string key = d.date.dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
+  for (mov.skip(1);
+       !mov.eof() &&
+       dateField(mov, MovField::kDate).dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber) == key;
        mov.skip(1)) {
-    const std::string letter = mov.text("RIGA");
-    const Cents v = centsField(mov, "DARE") + centsField(mov, "AVERE");
-    if ((letter == "I" || letter == "J") && d.costAccount.empty()) {
-      d.costAccount = mov.text("CONTIP") + mov.text("CODICE");
-      d.costText = trimmed(mov.text("DESCR"));
+    const RowLetter letter = common::rowLetterAt(mov);
+    const Cents v = mov.cents(MovField::kDebit) + mov.cents(MovField::kCredit);
+    if (common::isVatRow(letter) && d.costAccount.empty()) {
+      d.costAccount = mov.text(MovField::kKind) + mov.text(MovField::kCode);
+      d.costText = trimmed(mov.text(MovField::kDescr));
     }
-    if (letter == "I" || letter == "J") d.taxable += v;
-    if (letter == "R") d.vat += v;
+    if (common::isVatRow(letter)) d.taxable += v;
+    if (letter == RowLetter::Row) d.vat += v;
   }
 }
 
@@ -94,20 +101,20 @@ std::string eInvoiceCheck(const std::optional<std::string>& xml, Cents taxable, 
 }
 
 bool documentAsked(Runtime& rt, const InvoiceTotalsRequest& r, dbf::WorkArea& mov) {
-  if (mov.text("CDOC") != std::string(1, r.cls)) return false;
-  const std::string type = mov.text("CAUS");
+  if (mov.text(MovField::kClass) != std::string(1, r.cls)) return false;
+  const std::string type = mov.text(MovField::kType);
   return (r.type.empty() || type == padRight(r.type, 2)) && registerMatches(rt, type, r.registerNo);
 }
 
 InvoiceDocument documentAt(Runtime& rt, dbf::WorkArea& mov, Cents& progressive) {
   InvoiceDocument d;
   d.head = mov.recno();
-  d.date = dateField(mov, "DATA");
-  d.type = mov.text("CAUS");
-  d.number = mov.text("NDOC");
-  d.party = mov.text("CONTIP") + mov.text("CODICE");
-  d.name = accountName(rt, mov.text("CONTIP"), mov.text("CODICE"));
-  d.amount = centsField(mov, "DARE") + centsField(mov, "AVERE");
+  d.date = dateField(mov, MovField::kDate);
+  d.type = mov.text(MovField::kType);
+  d.number = mov.text(MovField::kNumber);
+  d.party = mov.text(MovField::kKind) + mov.text(MovField::kCode);
+  d.name = accountName(rt, mov.text(MovField::kKind), mov.text(MovField::kCode));
+  d.amount = mov.cents(MovField::kDebit) + mov.cents(MovField::kCredit);
   progressive += d.amount;
   d.progressive = progressive;
   addFigures(mov, d);
@@ -130,7 +137,7 @@ void walkPeriod(Runtime& rt, const InvoiceTotalsRequest& r, const std::function<
   if (!mov) return;
   mov->setOrder(kByDate);
   (void)mov->seek(Value::text(r.from.dtos()), true, false);
-  for (; !mov->eof() && dateField(*mov, "DATA") <= r.to; mov->skip(1)) visit(*mov);
+  for (; !mov->eof() && dateField(*mov, MovField::kDate) <= r.to; mov->skip(1)) visit(*mov);
 }
 
 std::vector<InvoiceDocument> invoiceDocuments(Runtime& rt, const InvoiceTotalsRequest& r) {

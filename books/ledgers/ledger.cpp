@@ -37,10 +37,6 @@ constexpr int kByAccount = 2;
 constexpr const char* kBaseFilter = "mov->riga!='L'.and.mov->cdoc!='S'";
 constexpr const char* kWalk = "mov->contip==tipcon.and.mov->codice==codcon.and.mov->data<=adata";
 
-int64_t fieldCents(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
-}
 bool holds(Runtime& rt, const std::string& text) {
   Value v = evaluate(rt, text);
   return v.isLogical() && v.asLogical();
@@ -106,8 +102,8 @@ std::string Ledger::orphanMark(Runtime& rt) {
   if (!mov || mov->eof() || side.empty()) return "";
   const Value d = mov->get(mov->fieldPos(MovField::kRefDate) - 1);
   if (d.isDate() && !d.asDate().empty()) return "";
-  if (side == "D" && fieldCents(*mov, MovField::kDebit) != 0) return "bb";
-  if (side == "A" && fieldCents(*mov, MovField::kCredit) != 0) return "bb";
+  if (side == "D" && mov->cents(MovField::kDebit).count() != 0) return "bb";
+  if (side == "A" && mov->cents(MovField::kCredit).count() != 0) return "bb";
   return "";
 }
 
@@ -117,7 +113,7 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
   dbf::WorkArea* def = areas.find("def");
   if (!mov || !def || mov->eof()) return false;
   const Cents b =
-      Cents::of(balance) + Cents::whole(fieldCents(*mov, MovField::kDebit) - fieldCents(*mov, MovField::kCredit));
+      Cents::of(balance) + mov->cents(MovField::kDebit) - mov->cents(MovField::kCredit);
   balance = b.amount();
   if (!def->append(false)) return false;
   const std::string recno = std::to_string(mov->recno());
@@ -195,8 +191,8 @@ bool Ledger::run(const LedgerRequest& r) {
            mov->get(mov->fieldPos(MovField::kDate) - 1).asDate() < r.from;
          mov->skip(1)) {
       if (!holds(rt_, filter)) continue;
-      carryDebit += fieldCents(*mov, MovField::kDebit);
-      carryCredit += fieldCents(*mov, MovField::kCredit);
+      carryDebit += mov->cents(MovField::kDebit).count();
+      carryCredit += mov->cents(MovField::kCredit).count();
     }
   } else {
     (void)mov->seek(Value::text(shown + r.from.dtos()), true, false);
@@ -245,7 +241,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
     int64_t balance = carried;
     for ((void)mov->seek(Value::text(start), true, false); !mov->eof() && holds(*rt, kWalk); mov->skip(1)) {
       if (!holds(*rt, filter)) continue;
-      balance += fieldCents(*mov, MovField::kDebit) - fieldCents(*mov, MovField::kCredit);
+      balance += mov->cents(MovField::kDebit).count() - mov->cents(MovField::kCredit).count();
       (*balances)[mov->recno()] = balance;
       out.push_back(mov->recno());
     }
@@ -253,7 +249,7 @@ bool Ledger::browse(const LedgerRequest& r, const std::string& title) {
   };
   auto mov = [rt]() -> dbf::WorkArea& { return *rt->service<dbf::WorkAreas>().find("mov"); };
   auto amount = [rt, mov](const char* field) {
-    return Value::text(moneyText(*rt, fieldCents(mov(), field)));
+    return Value::text(moneyText(*rt, mov().cents(field).count()));
   };
   list.columns = {
       {"Data", 10, [mov] { return Value::date(mov().get(mov().fieldPos(MovField::kDate) - 1).asDate()); }, "", {}},

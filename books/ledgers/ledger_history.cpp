@@ -12,6 +12,8 @@
 
 namespace kob::ledgers {
 
+using common::MovField;
+
 using common::RowLetter;
 using common::yearFolder;
 
@@ -40,8 +42,8 @@ bool historyLedger(Runtime& rt, const HistoryRequest& r) {
     dbf::WorkArea* year = areas.find("omov");
     year->setOrder(2);
     for ((void)year->seek(Value::text(account), true, false);
-         !year->eof() && year->text("CONTIP") + year->text("CODICE") == account; year->skip(1)) {
-      if (common::rowLetterAt(*year) == RowLetter::OpenItem || year->text("CDOC") == "S") continue;
+         !year->eof() && year->text(MovField::kKind) + year->text(MovField::kCode) == account; year->skip(1)) {
+      if (common::rowLetterAt(*year) == RowLetter::OpenItem || year->text(MovField::kClass) == "S") continue;
       if (!copy->append(false)) {
         ok = false;
         break;

@@ -21,11 +21,6 @@ using common::RowLetter;
 
 namespace {
 
-int64_t centsOfField(dbf::WorkArea& a, std::string_view f) {
-  const int pos = a.fieldPos(f);
-  return pos == 0 ? 0 : Cents::of(a.get(pos - 1).asNumber()).count();
-}
-
 bool plainRow(dbf::WorkArea& mov) {
   return common::rowLetterAt(mov) != RowLetter::OpenItem && mov.text(MovField::kClass) != "S";
 }
@@ -106,13 +101,13 @@ bool compensatedLedger(Runtime& rt, const std::string& accountIn, const std::str
   source->setOrder(2);
   for (const std::string& a : {account, twin}) {
     for ((void)source->seek(Value::text(a), true, false);
-         !source->eof() && source->text("CONTIP") + source->text("CODICE") == a; source->skip(1)) {
+         !source->eof() && source->text(MovField::kKind) + source->text(MovField::kCode) == a; source->skip(1)) {
       if (!plainRow(*source)) continue;
-      const Date d = source->get(source->fieldPos("DATA") - 1).asDate();
+      const Date d = source->get(source->fieldPos(MovField::kDate) - 1).asDate();
       if (d > to) break;
       if (d < from) {
-        carryDebit += centsOfField(*source, "DARE");
-        carryCredit += centsOfField(*source, "AVERE");
+        carryDebit += source->cents(MovField::kDebit).count();
+        carryCredit += source->cents(MovField::kCredit).count();
         continue;
       }
       if (!copy->append(false)) return false;

@@ -1,6 +1,7 @@
 // The lists of the master files and of the journal's attachments.
 #include "books/ledgers/master_lists.h"
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/row_fields.h"
 #include "books/ledgers/row_print.h"
 #include "books/ledgers/run_settings.h"
@@ -14,6 +15,9 @@
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kNothing = "\xA7\xA7Non esistono voci\xA7\xA7nei limiti imposti\xA7\xA7";
@@ -25,7 +29,7 @@ Date documentDate(dbf::WorkArea& mov, const std::string& type, const std::string
   data::TableVisit visit(mov);
   mov.setOrder(kHeadRows);
   if (!mov.seek(Value::text(padRight(type, 2) + padRight(number, 6)), false, false)) return Date();
-  return dateField(mov, "DATA");
+  return dateField(mov, MovField::kDate);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-// Typed reads of a journal row's fields for the ledgers' lists: a date field
-// (the empty date when blank) and an amount at the cent.
+// Typed read of a journal row's date field for the ledgers' lists: the empty
+// date when blank.
 #pragma once
 
 #include <string_view>
 
-#include "platform/core/cents.h"
 #include "platform/core/date.h"
 #include "platform/dbf/work_area.h"
 
@@ -14,7 +13,5 @@ inline Date dateField(dbf::WorkArea& a, std::string_view field) {
   const Value v = a.value(field);
   return v.isDate() ? v.asDate() : Date();
 }
-
-inline Cents centsField(dbf::WorkArea& a, std::string_view field) { return Cents::of(a.value(field).asNumber()); }
 
 }  // namespace kob::ledgers

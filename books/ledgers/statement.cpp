@@ -1,6 +1,8 @@
 // The statement of account: items, their payments, the work table.
 #include "books/ledgers/statement.h"
 
+#include "books/common/journal_row.h"
+#include "books/common/open_item_key.h"
 #include "books/ledgers/row_fields.h"
 #include "books/payments/payments_names.h"
 #include "platform/core/cents.h"
@@ -10,6 +12,11 @@
 #include "vorlan/forms/message/message.h"
 
 namespace kob::ledgers {
+
+using common::JournalRecord;
+using common::MovField;
+using common::RowLetter;
+
 namespace {
 
 constexpr int kOrderByParty = 2;      // mov2: contip+codice+dtos(data)+caus+ndoc
@@ -30,10 +37,10 @@ bool isOneOf(const std::string& s, std::initializer_list<const char*> list) {
 
 // A plain journal row that opens an item: no referenced date, on the side
 // of the party's debt (debit for a customer, credit otherwise).
-bool plainItem(dbf::WorkArea& row, const std::string& kind) {
-  if (row.text("CDOC") != "P" || isOneOf(row.text("CAUS"), {"BA", "BC", "W ", "WA", "WC"})) return false;
-  if (!dateField(row, "DDOCUM").empty()) return false;
-  return (kind == "C" ? centsField(row, "DARE") : centsField(row, "AVERE")).count() != 0;
+bool plainItem(const JournalRecord& row, const std::string& kind) {
+  if (row.cls != 'P' || isOneOf(row.type, {"BA", "BC", "W ", "WA", "WC"})) return false;
+  if (!row.refDate.empty()) return false;
+  return (kind == "C" ? row.debit : row.credit).count() != 0;
 }
 
 // Whether what is paid on the item of the row of `mos` falls short of or
@@ -42,45 +49,37 @@ bool plainItem(dbf::WorkArea& row, const std::string& kind) {
 bool stillOpen(Runtime& rt, dbf::WorkArea& mos) {
   std::optional<Value> paid = callIfRegistered(rt, payments::names::kGetPagAut, {Value::text(itemKeyOf(mos))});
   if (!paid || !paid->isNumber()) return true;
-  return Cents::of(paid->asNumber()) != centsField(mos, "DARE") + centsField(mos, "AVERE");
+  return Cents::of(paid->asNumber()) != mos.cents(MovField::kDebit) + mos.cents(MovField::kCredit);
 }
-
-std::string partyOf(dbf::WorkArea& row) { return padRight(row.text("CONTIP"), 1) + padRight(row.text("CODICE"), 6); }
 
 // The document a row refers to + its party: the key of the order by
 // reference.
-std::string referenceKeyOf(dbf::WorkArea& row) {
-  return padRight(row.text("CDOCUM"), 2) + padRight(row.text("NDOCUM"), 6) + dateField(row, "DDOCUM").dtos() +
-         partyOf(row);
-}
+std::string referenceKeyOf(dbf::WorkArea& row) { return books::paidItemOf(common::journalRecordOf(row)).text(); }
 
 }  // namespace
 
-std::string itemKeyOf(dbf::WorkArea& row) {
-  if (row.text("RIGA") == "L") return referenceKeyOf(row);
-  return padRight(row.text("CAUS"), 2) + padRight(row.text("NDOC"), 6) + dateField(row, "DATA").dtos() + partyOf(row);
-}
+std::string itemKeyOf(dbf::WorkArea& row) { return books::itemOf(common::journalRecordOf(row)).text(); }
 
 bool copyItem(dbf::WorkArea& from, dbf::WorkArea& mov, dbf::WorkArea& target) {
   const std::string key = itemKeyOf(from);
   if (!copyRow(from, target)) return false;
-  target.put("RIGA", Value::text("*"));
+  target.put(MovField::kLetter, Value::text("*"));
   data::TableVisit visit(mov);
   mov.setOrder(kOrderByReference);
   for (bool more = mov.seek(Value::text(key), false, false); more && !mov.eof(); more = mov.skip(1)) {
     if (referenceKeyOf(mov) != key) break;
-    if (mov.text("RIGA") != "L" && !copyRow(mov, target)) return false;
+    if (common::rowLetterAt(mov) != RowLetter::OpenItem && !copyRow(mov, target)) return false;
   }
   return true;
 }
 
 bool opensItem(dbf::WorkArea& mos, const std::string& kind, Date to) {
-  const bool memo = mos.text("RIGA") == "L";
-  const std::string cls = mos.text("CDOC");
-  const bool head = cls == "A" || cls == "V" || (memo && isOneOf(mos.text("CAUS"), {"BA", "AP"})) ||
-                    (!memo && plainItem(mos, kind));
+  const JournalRecord row = common::journalRecordOf(mos);
+  const bool memo = row.letter == RowLetter::OpenItem;
+  const bool head = row.cls == 'A' || row.cls == 'V' || (memo && isOneOf(row.type, {"BA", "AP"})) ||
+                    (!memo && plainItem(row, kind));
   if (!head) return false;
-  const Date date = dateField(mos, memo ? "DDOCUM" : "DATA");
+  const Date date = memo ? row.refDate : row.date;
   return to.empty() || date <= to;
 }
 
@@ -95,7 +94,7 @@ common::Outcome fillStatement(Runtime& rt, const StatementRequest& r) {
   const std::string party = padRight(r.kind, 1) + padRight(r.code, 6);
   mos->setOrder(kOrderByParty);
   for (bool more = mos->seek(Value::text(party), false, false); more && !mos->eof(); more = mos->skip(1)) {
-    if (mos->text("CONTIP") + mos->text("CODICE") != party) break;
+    if (mos->text(MovField::kKind) + mos->text(MovField::kCode) != party) break;
     if (!opensItem(*mos, r.kind, r.to) || (r.openOnly && !stillOpen(rt, *mos))) continue;
     if (!copyItem(*mos, *mov, *scd)) return common::Outcome::refused("Scrittura dell'estratto conto non riuscita.");
   }
@@ -107,7 +106,8 @@ std::optional<SupplierDocument> supplierDocument(dbf::WorkArea& mov, const std::
   data::TableVisit visit(mov);
   mov.setOrder(kOrderByHead);
   if (!mov.seek(Value::text(key), false, false)) return std::nullopt;
-  return SupplierDocument{mov.text("CDOCUM") + mov.text("NDOCUM"), dateField(mov, "DDOCUM")};
+  return SupplierDocument{mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber),
+                          dateField(mov, MovField::kRefDate)};
 }
 
 std::string supplierDocReference(dbf::WorkArea& mov, const std::string& key) {

@@ -3,6 +3,7 @@
 #include "books/ledgers/statement_functions.h"
 
 #include "books/common/data_paths.h"
+#include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/counterpart.h"
@@ -21,6 +22,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 std::string textOf(const Args& a, int i) { return a[i].isText() ? a[i].textCopy() : std::string(); }
@@ -159,7 +163,7 @@ Value fnEConto(Runtime& rt, Args& a) {
 
 Value fnRifPartita(Runtime& rt, Args&) {
   dbf::WorkArea* row = rt.service<dbf::WorkAreas>().current();
-  if (!row || row->eof() || row->fieldPos("CDOCUM") == 0) return Value::text("");
+  if (!row || row->eof() || row->fieldPos(MovField::kRefType) == 0) return Value::text("");
   return Value::text(itemKeyOf(*row));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "books/common/journal_row.h"
 #include "books/ledgers/account_names.h"
 #include "books/ledgers/row_fields.h"
 #include "books/ledgers/row_print.h"
@@ -11,6 +12,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::ledgers {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kRowsByDate = 1;
@@ -24,8 +28,9 @@ std::vector<WithholdingEntry> entriesIn(Runtime& rt, Date from, Date to, Keep ke
   if (!mov) return out;
   mov->setOrder(kRowsByDate);
   (void)mov->seek(Value::text(from.dtos()), true, false);
-  for (; !mov->eof() && dateField(*mov, "DATA") <= to; mov->skip(1))
-    if (mov->text("RIGA") == "B" && mov->text("CAUS") != "BA" && keep(*mov)) out.push_back(withholdingEntry(*mov));
+  for (; !mov->eof() && dateField(*mov, MovField::kDate) <= to; mov->skip(1))
+    if (common::rowLetterAt(*mov) == common::RowLetter::Withholding && mov->text(MovField::kType) != "BA" && keep(*mov))
+      out.push_back(withholdingEntry(*mov));
   return out;
 }
 
@@ -69,7 +74,7 @@ Value summaryLine(const char* kind, const std::string& label, Value date, const 
 std::vector<WithholdingEntry> paidWithholdings(Runtime& rt, Date from, Date to) {
   const int year = from.year();
   return entriesIn(rt, from, to, [&](dbf::WorkArea& m) {
-    return m.text("CDOC") == "P" && settlesClass(rt, m, year, 'A');
+    return m.text(MovField::kClass) == "P" && settlesClass(rt, m, year, 'A');
   });
 }
 
@@ -90,8 +95,8 @@ std::vector<Value> summaryLines(Runtime& rt, const SummaryRequest& r) {
   const std::string kind(1, r.side == 'V' ? 'C' : 'F'), side(1, r.side);
   const int year = r.from.year();
   std::vector<WithholdingEntry> rows = entriesIn(rt, r.from, r.to, [&](dbf::WorkArea& m) {
-    if (m.text("CONTIP") != kind || partyField(rt, kind, m.text("CODICE"), "PERSON") == "P") return false;
-    if (m.text("CDOC") != (r.paidOnly ? std::string("P") : side)) return false;
+    if (m.text(MovField::kKind) != kind || partyField(rt, kind, m.text(MovField::kCode), "PERSON") == "P") return false;
+    if (m.text(MovField::kClass) != (r.paidOnly ? std::string("P") : side)) return false;
     return settlesClass(rt, m, year, r.side);
   });
   std::map<std::string, std::vector<WithholdingEntry>> ordered;
@@ -143,8 +148,8 @@ std::vector<Value> summaryLines(Runtime& rt, const SummaryRequest& r) {
 std::vector<Value> irapLines(Runtime& rt, Date from, Date to) {
   std::vector<WithholdingEntry> rows =
       entriesIn(rt, Date::fromYmd(to.year(), 1, 1), to, [&](dbf::WorkArea& m) {
-        const std::string sconto = padRight(m.text("SCONTO"), 5);
-        return m.text("CDOC") == "P" && sconto.substr(0, 4) != "1040" && sconto[4] != 'D';
+        const std::string sconto = padRight(m.text(MovField::kSub), 5);
+        return m.text(MovField::kClass) == "P" && sconto.substr(0, 4) != "1040" && sconto[4] != 'D';
       });
   struct Party {
     std::string code, name;

@@ -38,13 +38,6 @@ class Unfiltered {
   std::string filter_;
 };
 
-std::string documentOf(dbf::WorkArea& mov) {
-  return mov.text(MovField::kType) + mov.text(MovField::kNumber) + mov.value(MovField::kDate).asDate().dtos();
-}
-std::string referenceOf(dbf::WorkArea& mov) {
-  return mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos();
-}
-
 bool openingType(const std::string& type) { return type == "BA" || type == "AP"; }
 
 // Whether the row where `mov` stands is an open item of a party of `kind`.
@@ -66,8 +59,9 @@ double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
   const std::string own = key.reference();
   double sum = 0;
   for (mov.seek(Value::text(text), true, false); !mov.eof(); mov.skip(1)) {
-    if (referenceOf(mov) + mov.text(MovField::kKind) + mov.text(MovField::kCode) != text) break;
-    if (common::rowLetterAt(mov) == RowLetter::OpenItem || documentOf(mov) == own) continue;
+    const common::JournalRecord r = common::journalRecordOf(mov);
+    if (books::paidItemOf(r).text() != text) break;
+    if (r.letter == RowLetter::OpenItem || books::ownItemOf(r).reference() == own) continue;
     sum += mov.number(MovField::kDebit) + mov.number(MovField::kCredit) + mov.number(MovField::kVat);
   }
   mov.setOrder(order);
@@ -79,19 +73,8 @@ double paidOn(dbf::WorkArea& mov, const books::OpenItemKey& key) {
 double OpenItem::residual() const { return roundHalfAway(amount - paid, 2); }
 
 books::OpenItemKey OpenItems::keyOfRow(dbf::WorkArea& mov) {
-  books::OpenItemKey k;
-  if (openingType(mov.text(MovField::kType))) {
-    k.type = mov.text(MovField::kRefType);
-    k.number = mov.text(MovField::kRefNumber);
-    k.date = mov.value(MovField::kRefDate).asDate();
-  } else {
-    k.type = mov.text(MovField::kType);
-    k.number = mov.text(MovField::kNumber);
-    k.date = mov.value(MovField::kDate).asDate();
-  }
-  k.kind = mov.text(MovField::kKind);
-  k.code = mov.text(MovField::kCode);
-  return books::OpenItemKey::parse(k.text());
+  const common::JournalRecord r = common::journalRecordOf(mov);
+  return openingType(r.type) ? books::paidItemOf(r) : books::ownItemOf(r);
 }
 
 double OpenItems::paid(Runtime& rt, const books::OpenItemKey& key) {

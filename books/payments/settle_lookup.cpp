@@ -33,10 +33,10 @@ void writeRow(Runtime& rt, const OpenItem& item) {
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (!tmov) return;
   const double amount = item.residual();
-  tmov->put("DDOCUM", Value::date(item.key.date));
-  tmov->put("CDOCUM", Value::text(item.key.type));
-  tmov->put("NDOCUM", Value::text(item.key.number));
-  tmov->put("DESCR", Value::text(item.key.description()));
+  tmov->put(MovField::kRefDate, Value::date(item.key.date));
+  tmov->put(MovField::kRefType, Value::text(item.key.type));
+  tmov->put(MovField::kRefNumber, Value::text(item.key.number));
+  tmov->put(MovField::kDescr, Value::text(item.key.description()));
   tmov->put("IMPORTO", Value::number(amount, 12, 2));
   rt.service<Variables>().assign("_VAR", Value::number(amount, 12, 2));
   // The grid writes its fields back when the row is left: they show the
@@ -54,7 +54,7 @@ std::string partyOfRow(Runtime& rt) {
     return (kind.isText() ? kind.textCopy() : std::string()) + (code.isText() ? code.textCopy() : std::string());
   }
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
-  return tmov ? tmov->text("CONTIP") + tmov->text("CODICE") : std::string();
+  return tmov ? tmov->text(MovField::kKind) + tmov->text(MovField::kCode) : std::string();
 }
 
 // The whole withholding payment in place of the row being typed.

@@ -1,9 +1,13 @@
 // The cash flow of a cash account.
 #include "books/statements/cash_flow.h"
 
+#include "books/common/journal_row.h"
 #include "platform/core/text.h"
 
 namespace kob::statements {
+
+using common::MovField;
+
 namespace {
 
 constexpr int kByDate = 1;     // mov1: date + type + number + row
@@ -16,12 +20,28 @@ struct JournalRow {
   std::string counterpart;  // CPARTE: kind + code
 };
 
+FlowLine lineOf(const common::JournalRecord& r) {
+  FlowLine l;
+  l.account = r.protocol;
+  l.date = r.date;
+  l.type = r.type;
+  l.number = r.number;
+  l.cls = std::string(1, r.cls);
+  l.letter = common::fieldText(r.letter);
+  l.kind = common::fieldText(r.kind);
+  l.code = r.code;
+  l.descr = r.descr;
+  l.refDate = r.refDate;
+  l.refType = r.refType;
+  l.refNumber = r.refNumber;
+  l.debit = r.debit;
+  l.credit = r.credit;
+  return l;
+}
+
 JournalRow readRow(dbf::WorkArea& mov) {
-  JournalRow r;
-  r.line = flowLineOf(mov);
-  r.vat = Cents::of(mov.number("IVA"));
-  r.counterpart = mov.text("CPARTE");
-  return r;
+  const common::JournalRecord r = common::journalRecordOf(mov);
+  return {lineOf(r), r.vat, r.counterpart};
 }
 
 std::string documentKey(Date d, const std::string& type, const std::string& number) {
@@ -109,24 +129,7 @@ void documentLines(dbf::WorkArea& mov, const JournalRow& own, const std::string&
 
 }  // namespace
 
-FlowLine flowLineOf(dbf::WorkArea& row) {
-  FlowLine l;
-  l.account = row.text("CODDEL");
-  l.date = row.date("DATA");
-  l.type = row.text("CAUS");
-  l.number = row.text("NDOC");
-  l.cls = row.text("CDOC");
-  l.letter = row.text("RIGA");
-  l.kind = row.text("CONTIP");
-  l.code = row.text("CODICE");
-  l.descr = row.text("DESCR");
-  l.refDate = row.date("DDOCUM");
-  l.refType = row.text("CDOCUM");
-  l.refNumber = row.text("NDOCUM");
-  l.debit = Cents::of(row.number("DARE"));
-  l.credit = Cents::of(row.number("AVERE"));
-  return l;
-}
+FlowLine flowLineOf(dbf::WorkArea& row) { return lineOf(common::journalRecordOf(row)); }
 
 std::vector<std::string> cashAccounts(dbf::WorkArea& pdc) {
   std::vector<std::string> out;
@@ -141,8 +144,9 @@ std::vector<FlowLine> cashAccountLines(dbf::WorkArea& mov, const std::string& co
   std::vector<JournalRow> own;
   mov.setOrder(kByAccount);
   mov.seek(Value::text(account), true, false);
-  for (; !mov.eof() && mov.text("CONTIP") + mov.text("CODICE") == account; mov.skip(1))
-    if (mov.text("CDOC") != "S" && mov.text("RIGA") != "L") own.push_back(readRow(mov));
+  for (; !mov.eof() && mov.text(MovField::kKind) + mov.text(MovField::kCode) == account; mov.skip(1))
+    if (mov.text(MovField::kClass) != "S" && common::rowLetterAt(mov) != common::RowLetter::OpenItem)
+      own.push_back(readRow(mov));
   std::vector<FlowLine> out;
   if (!own.empty() && own.front().line.date < first) {
     FlowLine forward;

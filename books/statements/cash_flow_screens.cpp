@@ -1,6 +1,7 @@
 // The cash-flow menu entries and their work table.
 #include "books/statements/cash_flow_screens.h"
 
+#include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "books/statements/cash_flow_lines.h"
 #include "books/statements/scheme_rows.h"
@@ -18,6 +19,9 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::statements {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kWork = "cflow";
@@ -56,11 +60,12 @@ Value fnTrasfCFlow(Runtime& rt, Args& a) {
   dbf::WorkArea* work = areas.find(alias);
   if (!mov || !work) return Value::logical(false);
   RclRecord row = rowOf(*mov);
-  const std::string counterpart = trimmed(mov->text("CPARTE"));
+  const std::string counterpart = trimmed(mov->text(MovField::kCounterpart));
   for (auto& [field, value] : row) {
-    if (field == "CODDEL") value = Value::text(textArg(a, 0));
-    if (!counterpart.empty() && field == "CONTIP") value = Value::text("G");
-    if (!counterpart.empty() && field == "CODICE") value = Value::text(mov->text("CPARTE").substr(1));
+    if (field == MovField::kProtocol) value = Value::text(textArg(a, 0));
+    if (!counterpart.empty() && field == MovField::kKind) value = Value::text("G");
+    if (!counterpart.empty() && field == MovField::kCode)
+      value = Value::text(mov->text(MovField::kCounterpart).substr(1));
   }
   if (!work->append(false)) return Value::logical(false);
   for (const auto& [field, value] : row) work->put(field, value);
@@ -173,20 +178,20 @@ common::Outcome appendFlowLines(Runtime& rt, const std::vector<FlowLine>& lines)
   if (!work) return common::Outcome::refused("Archivio di lavoro del cash-flow non aperto.");
   for (const FlowLine& l : lines) {
     data::FieldValues row;
-    put(row, "CODDEL", Value::text(l.account));
-    put(row, "DATA", Value::date(l.date));
-    put(row, "CAUS", Value::text(l.type));
-    put(row, "CDOC", Value::text(l.cls));
-    put(row, "NDOC", Value::text(l.number));
-    put(row, "RIGA", Value::text(l.letter));
-    put(row, "CONTIP", Value::text(l.kind));
-    put(row, "CODICE", Value::text(l.code));
-    put(row, "DESCR", Value::text(l.descr));
-    put(row, "DDOCUM", Value::date(l.refDate));
-    put(row, "CDOCUM", Value::text(l.refType));
-    put(row, "NDOCUM", Value::text(l.refNumber));
-    put(row, "DARE", Value::number(l.debit.amount(), 12, 2));
-    put(row, "AVERE", Value::number(l.credit.amount(), 12, 2));
+    put(row, MovField::kProtocol, Value::text(l.account));
+    put(row, MovField::kDate, Value::date(l.date));
+    put(row, MovField::kType, Value::text(l.type));
+    put(row, MovField::kClass, Value::text(l.cls));
+    put(row, MovField::kNumber, Value::text(l.number));
+    put(row, MovField::kLetter, Value::text(l.letter));
+    put(row, MovField::kKind, Value::text(l.kind));
+    put(row, MovField::kCode, Value::text(l.code));
+    put(row, MovField::kDescr, Value::text(l.descr));
+    put(row, MovField::kRefDate, Value::date(l.refDate));
+    put(row, MovField::kRefType, Value::text(l.refType));
+    put(row, MovField::kRefNumber, Value::text(l.refNumber));
+    put(row, MovField::kDebit, Value::number(l.debit.amount(), 12, 2));
+    put(row, MovField::kCredit, Value::number(l.credit.amount(), 12, 2));
     if (!work->append(false)) return common::Outcome::refused("Impossibile scrivere l'archivio di lavoro del cash-flow.");
     for (const auto& [field, value] : row) work->put(field, value);
     if (!work->commit()) return common::Outcome::refused("Impossibile scrivere l'archivio di lavoro del cash-flow.");

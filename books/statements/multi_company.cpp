@@ -70,7 +70,7 @@ std::optional<std::vector<ExcessRecord>> companyBalance(Runtime& rt, Date from, 
   prs.setOrder(1);
   prs.seek(Value::text("G"), true, false);
   for (; !prs.eof() && prs.text("CONTIP") == "G"; prs.skip(1)) {
-    const Cents debit = Cents::of(prs.number("DARE")), credit = Cents::of(prs.number("AVERE"));
+    const Cents debit = prs.cents("DARE"), credit = prs.cents("AVERE");
     if ((debit + credit).count() == 0) continue;
     const Net n = Net::of(debit.count(), credit.count());
     const std::string code = prs.text("CODICE");

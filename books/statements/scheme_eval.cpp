@@ -60,7 +60,7 @@ AccountSum sumPrefix(Runtime& rt, const std::string& prefix, const std::string& 
   prs.seek(Value::text(key), true, false);
   for (; !prs.eof() && (prs.text("CONTIP") + prs.text("CODICE")).starts_with(key); prs.skip(1)) {
     if (!filter.empty() && !prs.text("SCONTO").starts_with(filter)) continue;
-    const Cents debit = Cents::of(prs.number("EDARE")), credit = Cents::of(prs.number("EAVERE"));
+    const Cents debit = prs.cents("EDARE"), credit = prs.cents("EAVERE");
     const int64_t balance = (debit - credit).count();
     const std::string code = prs.text("CODICE");
     if ((balance > 0 && s.groupType == "2") || (balance < 0 && s.groupType == "1"))

@@ -25,8 +25,8 @@ std::vector<ExcessRecord> excessRecords(dbf::WorkArea& prs) {
   prs.setOrder(1);
   prs.seek(Value::text("G"), true, false);
   for (; !prs.eof() && prs.text("CONTIP") == "G"; prs.skip(1))
-    out.push_back({prs.text("CODICE"), prs.text("SCONTO"), Cents::of(prs.number("EDARE")).count(),
-                   Cents::of(prs.number("EAVERE")).count()});
+    out.push_back({prs.text("CODICE"), prs.text("SCONTO"), prs.cents("EDARE").count(),
+                   prs.cents("EAVERE").count()});
   return out;
 }
 

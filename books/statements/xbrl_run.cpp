@@ -82,7 +82,7 @@ SchemeYears schemeYears(Runtime& rt, const std::string& type) {
   rcl->setOrder(1);
   rcl->seek(Value::text(type), true, false);
   for (; !rcl->eof() && rcl->text("TIPO") == type; rcl->skip(1))
-    rows[rcl->text("RIGA")] = {Cents::of(rcl->number("VALAC")), Cents::of(rcl->number("VALAP1"))};
+    rows[rcl->text("RIGA")] = {rcl->cents("VALAC"), rcl->cents("VALAP1")};
   return rows;
 }
 
@@ -229,7 +229,7 @@ common::Outcome writeMerge(Runtime& rt, const Date& first, const Date& last) {
   if (prr && pdc)
     for (prr->goTop(); !prr->eof(); prr->skip(1))
       accounts.push_back({trimmed(chartField(*pdc, prr->text("CODICE"), "DENOMI")),
-                          Cents::of(prr->number("DARE")) + Cents::of(prr->number("AVERE"))});
+                          prr->cents("DARE") + prr->cents("AVERE")});
   return writeWholeFile(rt, companyFolder(rt) + "istanza.txt", mergeText(d, accounts));
 }
 

@@ -54,8 +54,8 @@ std::vector<XbrlFact> rcxItems(Runtime& rt) {
   rcx->setOrder(1);
   for (rcx->goTop(); !rcx->eof(); rcx->skip(1)) {
     const std::string type = trimmed(rcx->text("TIPO"));
-    out.push_back({trimmed(rcx->text("TAG_XBRL")), type.empty() ? 'i' : type[0], Cents::of(rcx->number("VALAC")),
-                   Cents::of(rcx->number("VALAP1"))});
+    out.push_back({trimmed(rcx->text("TAG_XBRL")), type.empty() ? 'i' : type[0], rcx->cents("VALAC"),
+                   rcx->cents("VALAP1")});
   }
   return out;
 }
@@ -93,8 +93,8 @@ std::vector<XbrlNote> nixNotes(Runtime& rt) {
     const std::string tag = trimmed(nix->text("TAG_XBRL")), comment = nix->text("COMMENTO");
     if (nix->text("TIPO") == "C ") {
       if (!trimmed(comment).empty()) out.push_back({tag, comment, false, Cents()});
-    } else if (!tag.empty() && Cents::of(nix->number("VALORE")).count() != 0) {
-      out.push_back({tag, "", true, Cents::of(nix->number("VALORE"))});
+    } else if (!tag.empty() && nix->cents("VALORE").count() != 0) {
+      out.push_back({tag, "", true, nix->cents("VALORE")});
     }
   }
   return out;

@@ -28,7 +28,7 @@ std::vector<OpeningLine> OpeningStock::lines(dbf::WorkArea& oldMrt, dbf::WorkAre
     if (oldMrt.text("CONTIP") != "M") continue;
     const std::string article = oldMrt.text("CODICE");
     const double qfin = oldMrt.number("QFIN");
-    const Cents fifo = Cents::of(oldMrt.number("FIFO"));
+    const Cents fifo = oldMrt.cents("FIFO");
     bool hasLots = false;
     if (oldLot) {
       data::TableVisit lots(oldLot);

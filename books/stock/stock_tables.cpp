@@ -10,7 +10,6 @@
 namespace kob::stock {
 namespace {
 
-int64_t centsOf(dbf::WorkArea& a, const char* f) { return Cents::of(a.number(f)).count(); }
 void put(dbf::WorkArea& a, const char* f, int64_t cents, int width) {
   a.put(a.fieldPos(f) - 1, Value::number(Cents::whole(cents).amount(), width, 2));
 }
@@ -26,13 +25,13 @@ bool frozenMonth(dbf::WorkArea& a, int first, int last, const std::string& flags
 
 StockAmounts amountsOf(dbf::WorkArea& a) {
   StockAmounts s;
-  s.openDebit = centsOf(a, "ADARE");
-  s.openQty = centsOf(a, "QADARE");
-  s.openCredit = centsOf(a, "AAVERE");
-  s.debit = centsOf(a, "DARE");
-  s.credit = centsOf(a, "AVERE");
-  s.qtyIn = centsOf(a, "QDARE");
-  s.qtyOut = centsOf(a, "QAVERE");
+  s.openDebit = a.cents("ADARE").count();
+  s.openQty = a.cents("QADARE").count();
+  s.openCredit = a.cents("AAVERE").count();
+  s.debit = a.cents("DARE").count();
+  s.credit = a.cents("AVERE").count();
+  s.qtyIn = a.cents("QDARE").count();
+  s.qtyOut = a.cents("QAVERE").count();
   return s;
 }
 

@@ -25,9 +25,9 @@ int writeTypeTotals(dbf::WorkArea& mag, dbf::WorkArea& tcau, Date from, Date to,
     if (mag.text("CONTIP") != "M" || d < from || d > to) continue;
     const std::string key = by == TotalsBy::Article ? padRight(mag.text("CODICE"), 7) : padRight(mag.text("CLIFOR"), 7);
     TypeSums& s = sums[{key, padRight(mag.text("CAUS"), 2)}];
-    s.qty += Cents::of(mag.number("QUANT")).count();
-    s.debit += Cents::of(mag.number("DARE")).count();
-    s.credit += Cents::of(mag.number("AVERE")).count();
+    s.qty += mag.cents("QUANT").count();
+    s.debit += mag.cents("DARE").count();
+    s.credit += mag.cents("AVERE").count();
   }
   mag.setOrder(order);
   (void)mag.goTo(at);

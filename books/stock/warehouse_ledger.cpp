@@ -98,8 +98,8 @@ bool WarehouseLedger::run(Runtime& rt, const WarehouseLedgerRequest& r) {
   Cents debit, credit;
   for (; !mag->eof() && mag->text("CONTIP") + mag->text("CODICE") == shown && rowDate(*mag) < from; mag->skip(1)) {
     if (!holds(rt, filter)) continue;
-    debit += Cents::of(mag->number("DARE"));
-    credit += Cents::of(mag->number("AVERE"));
+    debit += mag->cents("DARE");
+    credit += mag->cents("AVERE");
   }
   if (r.carry) {
     ripda = Value::number(debit.amount(), 16, 2);

@@ -23,8 +23,8 @@ bool passes(dbf::WorkArea& mag, WarehouseTypes& types, const WarehouseFilter& f)
 }
 
 void add(dbf::WorkArea& mag, StockAmounts& s) {
-  const int64_t debit = Cents::of(mag.number("DARE")).count();
-  const int64_t credit = Cents::of(mag.number("AVERE")).count();
+  const int64_t debit = mag.cents("DARE").count();
+  const int64_t credit = mag.cents("AVERE").count();
   const int64_t qty = hundredths(mag.number("QUANT"));
   if (mag.text("CAUS") == "RI") {
     s.openDebit += debit;

@@ -27,8 +27,8 @@ F24Line f24LineOf(dbf::WorkArea& f) {
   l.matrinps = f.text("MATRINPS");
   l.perini = f.text("PERINI");
   l.perfin = f.text("PERFIN");
-  l.debit = Cents::of(f.value("DEBITO").asNumber());
-  l.credit = Cents::of(f.value("CREDITO").asNumber());
+  l.debit = f.cents("DEBITO");
+  l.credit = f.cents("CREDITO");
   return l;
 }
 

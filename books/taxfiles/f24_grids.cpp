@@ -148,8 +148,8 @@ bool totF24(Runtime& rt, char section, bool quiet) {
   Cents debit, credit;
   for (tmp->goTop(); !tmp->eof(); tmp->skip(1)) {
     if (tmp->recno() == edited) continue;
-    debit += Cents::of(tmp->value("DEBITO").asNumber());
-    credit += Cents::of(tmp->value("CREDITO").asNumber());
+    debit += tmp->cents("DEBITO");
+    credit += tmp->cents("CREDITO");
   }
   tmp->goTo(here);
   if (grid && edited > 0) {

@@ -41,7 +41,7 @@ void formLines(Runtime& rt, const std::string& folder, std::vector<std::string>&
     if (!trimmed(f->text("SEZIONE")).empty() || !trimmed(f->text("TRIBUTO")).empty()) continue;
     const Date due = f->value("SCADENZA").asDate();
     out.push_back(padRight(folder, 15) + " " + (due.empty() ? std::string(10, ' ') : due.format("dd/mm/yyyy")) + " " +
-                  padRight(f->text("STATUS"), 1) + " " + amount(Cents::of(f->value("DEBITO").asNumber())));
+                  padRight(f->text("STATUS"), 1) + " " + amount(f->cents("DEBITO")));
   }
 }
 

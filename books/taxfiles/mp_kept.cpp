@@ -122,9 +122,9 @@ std::vector<MpPlaced> mpKeptDocuments(Runtime& rt) {
       d.sale = nsp->text("RIGA") == "J";
       d.party = nsp->text("CONTIP") + nsp->text("CODICE");
       d.sconto = trimmed(nsp->text("SCONTO"));
-      d.dare = Cents::of(nsp->value("DARE").asNumber());
-      d.avere = Cents::of(nsp->value("AVERE").asNumber());
-      d.iva = Cents::of(nsp->value("IVA").asNumber());
+      d.dare = nsp->cents("DARE");
+      d.avere = nsp->cents("AVERE");
+      d.iva = nsp->cents("IVA");
       p.quadro = place.substr(4, 2);
       p.module = std::atoi(place.substr(0, 4).c_str());
       p.position = std::atoi(nsp->text("USER").c_str());

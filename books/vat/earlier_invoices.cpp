@@ -7,6 +7,8 @@
 
 namespace kob::vat {
 
+using common::MovField;
+
 using common::PartyKind;
 using common::RowLetter;
 
@@ -36,8 +38,8 @@ bool expand(Runtime& rt, dbf::WorkArea& copy, EarlierJournal& journal, const Mem
     return true;
   }
   if (!copy.goTo(head)) return false;
-  put(copy, common::MovField::kLetter, Value::text(common::fieldText(RowLetter::Head)));
-  put(copy, "CDOC", Value::text(customer ? "V" : "A"));
+  put(copy, MovField::kLetter, Value::text(common::fieldText(RowLetter::Head)));
+  put(copy, MovField::kClass, Value::text(customer ? "V" : "A"));
   makeHead(copy);
   mark(copy);
   return true;
@@ -47,13 +49,13 @@ bool expand(Runtime& rt, dbf::WorkArea& copy, EarlierJournal& journal, const Mem
 
 void relabelCollected(dbf::WorkArea& row, const std::string& p) {
   // p: invoice date, type, number, payment date, causal, number
-  put(row, "CDOCUM", Value::text(p.substr(8, 2)));
-  put(row, "NDOCUM", Value::text(p.substr(10, 6)));
-  put(row, "DDOCUM", Value::date(Date::fromDtos(p.substr(0, 8))));
-  put(row, "DATA", Value::date(Date::fromDtos(p.substr(16, 8))));
-  put(row, "CAUS", Value::text("RV"));
-  put(row, "NDOC", Value::text(p.substr(26, 6)));
-  put(row, "CODCDR", Value::text("VSOSPP"));
+  put(row, MovField::kRefType, Value::text(p.substr(8, 2)));
+  put(row, MovField::kRefNumber, Value::text(p.substr(10, 6)));
+  put(row, MovField::kRefDate, Value::date(Date::fromDtos(p.substr(0, 8))));
+  put(row, MovField::kDate, Value::date(Date::fromDtos(p.substr(16, 8))));
+  put(row, MovField::kType, Value::text("RV"));
+  put(row, MovField::kNumber, Value::text(p.substr(26, 6)));
+  put(row, MovField::kVatStatus, Value::text("VSOSPP"));
 }
 
 bool copyCashMemo(Runtime& rt, dbf::WorkArea& memo, dbf::WorkArea& copy, EarlierJournal& previous) {
@@ -61,13 +63,13 @@ bool copyCashMemo(Runtime& rt, dbf::WorkArea& memo, dbf::WorkArea& copy, Earlier
   if (previous.state() != EarlierJournal::State::open) return true;
   const MemoReference ref = PaymentCheck::memoReference(memo);
   const bool customer = common::partyKindAt(memo) == PartyKind::Customer;
-  const Date recorded = memo.get(memo.fieldPos("DDOCUM") - 1).asDate();
+  const Date recorded = memo.get(memo.fieldPos(MovField::kRefDate) - 1).asDate();
   const Date date = recorded.empty() ? ref.date : recorded;
-  auto mark = [](dbf::WorkArea& row) { put(row, "CODCDR", Value::text("IVACAS")); };
+  auto mark = [](dbf::WorkArea& row) { put(row, MovField::kVatStatus, Value::text("IVACAS")); };
   auto makeHead = [&](dbf::WorkArea& row) {
-    put(row, "DATA", Value::date(date));
-    put(row, "CAUS", Value::text(ref.type));
-    put(row, "NDOC", Value::text(ref.number));
+    put(row, MovField::kDate, Value::date(date));
+    put(row, MovField::kType, Value::text(ref.type));
+    put(row, MovField::kNumber, Value::text(ref.number));
   };
   return expand(rt, copy, previous, ref, customer, makeHead, mark);
 }
@@ -87,8 +89,8 @@ bool copyCollectedMemo(Runtime& rt, dbf::WorkArea& memo, dbf::WorkArea& copy, co
                            journal.folder());
     return true;
   }
-  const std::string party = memo.text("CONTIP") + memo.text("CODICE");
-  auto makeHead = [&party](dbf::WorkArea& row) { put(row, "DESCR", Value::text(party)); };
+  const std::string party = memo.text(MovField::kKind) + memo.text(MovField::kCode);
+  auto makeHead = [&party](dbf::WorkArea& row) { put(row, MovField::kDescr, Value::text(party)); };
   auto mark = [&descriptor](dbf::WorkArea& row) { relabelCollected(row, descriptor); };
   return expand(rt, copy, journal, ref, common::partyKindAt(memo) == PartyKind::Customer, makeHead, mark);
 }

@@ -2,6 +2,7 @@
 #include "books/vat/earlier_journal.h"
 
 #include "books/common/code_record.h"
+#include "books/common/journal_row.h"
 #include "books/common/year_folder.h"
 #include "books/vat/payment_check.h"
 #include "platform/core/text.h"
@@ -9,6 +10,9 @@
 #include "vorlan/data/table_open.h"
 
 namespace kob::vat {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kAlias = "omov";
@@ -42,10 +46,10 @@ int EarlierJournal::copyRows(Date date, const std::string& type, const std::stri
   int count = 0;
   if (!area_->seek(Value::text(key), true, false)) return 0;
   for (; !area_->eof(); area_->skip(1)) {
-    const std::string own = area_->get(area_->fieldPos("DATA") - 1).asDate().dtos() + padRight(area_->text("CAUS"), 2) +
-                            padRight(area_->text("NDOC"), 6);
+    const std::string own = area_->get(area_->fieldPos(MovField::kDate) - 1).asDate().dtos() +
+                            padRight(area_->text(MovField::kType), 2) + padRight(area_->text(MovField::kNumber), 6);
     if (own != key) break;
-    if (area_->text("RIGA") != std::string(1, letter)) continue;
+    if (area_->text(MovField::kLetter) != std::string(1, letter)) continue;
     if (!copyRecord(*area_, copy)) return -1;
     adjust(copy);
     ++count;

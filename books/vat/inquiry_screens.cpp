@@ -20,6 +20,8 @@
 
 namespace kob::vat {
 
+using common::MovField;
+
 using common::RowLetter;
 
 namespace {
@@ -65,12 +67,14 @@ void rateSearch(Runtime& rt) {
   shown = {rt.service<Variables>().text("MALIVA"), rt.service<Variables>().text("TIPREG") != "V", {}};
   const double rate = vatCodeValue(shown.code);
   mov->setOrder(1);
-  for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date("DATA") <= to; mov->skip(1)) {
-    if (mov->text("RIGA") != (shown.purchases ? "I" : "J") || mov->text("ALIQUO") != shown.code) continue;
-    const Cents taxable = Cents::of(mov->number("DARE")) + Cents::of(mov->number("AVERE"));
-    const Cents vat = Cents::of(mov->number("IVA"));
-    shown.rows.push_back(
-        {mov->date("DATA"), mov->text("CAUS") + mov->text("NDOC"), taxable, vat, rateCheck(taxable, vat, rate)});
+  for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date(MovField::kDate) <= to;
+       mov->skip(1)) {
+    if (mov->text(MovField::kLetter) != (shown.purchases ? "I" : "J") || mov->text(MovField::kVatCode) != shown.code)
+      continue;
+    const Cents taxable = mov->cents(MovField::kDebit) + mov->cents(MovField::kCredit);
+    const Cents vat = mov->cents(MovField::kVat);
+    shown.rows.push_back({mov->date(MovField::kDate), mov->text(MovField::kType) + mov->text(MovField::kNumber),
+                          taxable, vat, rateCheck(taxable, vat, rate)});
   }
   if (shown.rows.empty()) {
     forms::msgInfo(rt, "Nessun movimento con l'aliquota richiesta nel periodo.");
@@ -122,14 +126,16 @@ void ventilation(Runtime& rt) {
   const Value* receipts = rt.service<Variables>().find("MCORRIS");
   std::map<std::string, VentilationLine> byKey;
   mov->setOrder(1);
-  for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date("DATA") <= to; mov->skip(1)) {
-    if (common::rowLetterAt(*mov) != RowLetter::PurchaseVat || mov->text("CDOC") != "A" || mov->text("SCONTO") != group)
+  for ((void)mov->seek(Value::text(from.dtos()), true, false); !mov->eof() && mov->date(MovField::kDate) <= to;
+       mov->skip(1)) {
+    if (common::rowLetterAt(*mov) != RowLetter::PurchaseVat || mov->text(MovField::kClass) != "A" ||
+        mov->text(MovField::kSub) != group)
       continue;
-    const std::string key = mov->text("ALIQUO").substr(0, 3);
+    const std::string key = mov->text(MovField::kVatCode).substr(0, 3);
     VentilationLine& l = byKey[key];
     l.key = key;
-    l.purchaseTaxable += Cents::of(mov->number("DARE")) + Cents::of(mov->number("AVERE"));
-    l.purchaseTax += Cents::of(mov->number("IVA"));
+    l.purchaseTaxable += mov->cents(MovField::kDebit) + mov->cents(MovField::kCredit);
+    l.purchaseTax += mov->cents(MovField::kVat);
   }
   std::vector<VentilationLine> lines;
   for (auto& [k, l] : byKey) lines.push_back(l);

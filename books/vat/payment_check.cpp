@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books/common/journal_row.h"
+#include "books/common/open_item_key.h"
 #include "platform/core/text.h"
 
 namespace kob::vat {
@@ -29,8 +30,7 @@ std::vector<Payment> paymentsOf(dbf::WorkArea& mov, const std::string& key, bool
   mov.setOrder(kPaymentOrder);
   if (!mov.seek(Value::text(key), true, false)) return out;
   for (; !mov.eof(); mov.skip(1)) {
-    const std::string k = mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) +
-                          mov.date(MovField::kRefDate).dtos() + mov.text(MovField::kKind) + mov.text(MovField::kCode);
+    const std::string k = books::paidItemOf(common::journalRecordOf(mov)).text();
     if (k.compare(0, key.size(), key) != 0) break;
     if (skipMemo && common::rowLetterAt(mov) == RowLetter::OpenItem) continue;
     out.push_back({mov.date(MovField::kDate), mov.text(MovField::kType), mov.text(MovField::kNumber), mov.recno()});

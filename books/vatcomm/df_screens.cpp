@@ -27,6 +27,8 @@
 
 namespace kob::vatcomm {
 
+using common::MovField;
+
 using common::RowLetter;
 
 namespace {
@@ -101,11 +103,12 @@ bool supplementaryScreen(Runtime& rt, char side) {
     mov->setOrder(1);
     const std::string last = std::to_string(year) + LiqKeys::twoDigits(to) + "32";
     for ((void)mov->seek(Value::text(std::to_string(year) + LiqKeys::twoDigits(from)), true, false);
-         !mov->eof() && mov->date("DATA").dtos() < last; mov->skip(1)) {
-      if (common::rowLetterAt(*mov) != RowLetter::Head || mov->text("CDOC") != (side == 'C' ? "V" : "A")) continue;
-      const std::string doc = mov->text("CAUS") + mov->text("NDOC");
+         !mov->eof() && mov->date(MovField::kDate).dtos() < last; mov->skip(1)) {
+      if (common::rowLetterAt(*mov) != RowLetter::Head || mov->text(MovField::kClass) != (side == 'C' ? "V" : "A"))
+        continue;
+      const std::string doc = mov->text(MovField::kType) + mov->text(MovField::kNumber);
       if (sent.count(trimmed(doc))) continue;
-      rows.push_back(doc + " " + mov->date("DATA").format("dd/mm/yyyy"));
+      rows.push_back(doc + " " + mov->date(MovField::kDate).format("dd/mm/yyyy"));
       keys.push_back(doc);
     }
     if (rows.empty()) {

@@ -33,21 +33,8 @@ std::string documentOf(dbf::WorkArea& mov) {
   return mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber);
 }
 
-OpenItemKey itemOf(dbf::WorkArea& mov) {
-  OpenItemKey k;
-  if (common::rowLetterAt(mov) == RowLetter::OpenItem) {
-    k.type = mov.text(MovField::kRefType);
-    k.number = mov.text(MovField::kRefNumber);
-    k.date = mov.value(MovField::kRefDate).asDate();
-  } else {
-    k.type = mov.text(MovField::kType);
-    k.number = mov.text(MovField::kNumber);
-    k.date = mov.value(MovField::kDate).asDate();
-  }
-  k.kind = mov.text(MovField::kKind);
-  k.code = mov.text(MovField::kCode);
-  return OpenItemKey::parse(k.text());
-}
+// The reference (type + number + date) of the item the row of `mov` settles.
+std::string paidReference(dbf::WorkArea& mov) { return books::paidItemOf(common::journalRecordOf(mov)).reference(); }
 
 // The B row that records the item's withholding: the one of the item's own
 // document, or for an L row the one of the opening document whose
@@ -58,9 +45,7 @@ uint32_t withholdingRecord(dbf::WorkArea& mov, const OpenItemKey& item, bool ope
   for (mov.seek(Value::text(doc + "B"), true, false); !mov.eof() && documentOf(mov) == doc; mov.skip(1)) {
     if (common::rowLetterAt(mov) != RowLetter::Withholding) break;
     if (!openingRow) return mov.recno();
-    if (mov.text(MovField::kRefType) + mov.text(MovField::kRefNumber) + mov.value(MovField::kRefDate).asDate().dtos() ==
-        item.reference())
-      return mov.recno();
+    if (paidReference(mov) == item.reference()) return mov.recno();
   }
   return 0;
 }
@@ -118,7 +103,7 @@ bool WithholdingPayment::prepare(Runtime& rt) {
   if (!mov || !tmov || mov->eof()) return false;
   const bool customer = common::partyKindAt(*mov) == PartyKind::Customer;
   const bool openingRow = common::rowLetterAt(*mov) == RowLetter::OpenItem;
-  const OpenItemKey item = itemOf(*mov);
+  const OpenItemKey item = books::itemOf(common::journalRecordOf(*mov));
   const std::string r = item.description();
   if (attached(rt, item)) {
     forms::msgStop(rt, "Ritenuta gi\xE0 presente nel documento corrente");
@@ -191,11 +176,7 @@ WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
   }
   mov->setOrder(kByDate);
   for (mov->seek(Value::text(payment + "B"), true, false); !mov->eof() && documentOf(*mov) == payment; mov->skip(1))
-    if (common::rowLetterAt(*mov) == RowLetter::Withholding && mov->text(MovField::kRefType) +
-                                                                       mov->text(MovField::kRefNumber) +
-                                                                       mov->value(MovField::kRefDate).asDate().dtos() ==
-                                                                   item.reference())
-      return out;
+    if (common::rowLetterAt(*mov) == RowLetter::Withholding && paidReference(*mov) == item.reference()) return out;
   if (!mov->goTo(source) || mov->deleted() || common::rowLetterAt(*mov) != RowLetter::Withholding) {
     out.refusal = "Non trovata ritenuta";
     return out;
@@ -204,10 +185,14 @@ WithholdingCopy WithholdingPayment::transfer(Runtime& rt, const Value& entry) {
     const std::string name = mov->table().layout().fields()[i - 1].name;
     if (name != MovField::kCounter) out.fields.emplace_back(name, mov->get(i - 1));
   }
-  const data::FieldValues identity{{"DATA", Value::date(w.key.date)}, {"CAUS", Value::text(w.key.type)},
-                                   {"NDOC", Value::text(w.key.number)}, {"CDOC", Value::text("P")},
-                                   {"USER", Value::text(w.user)},      {"DDOCUM", Value::date(item.date)},
-                                   {"NDOCUM", Value::text(item.number)}, {"CDOCUM", Value::text(item.type)}};
+  const data::FieldValues identity{{MovField::kDate, Value::date(w.key.date)},
+                                   {MovField::kType, Value::text(w.key.type)},
+                                   {MovField::kNumber, Value::text(w.key.number)},
+                                   {MovField::kClass, Value::text("P")},
+                                   {MovField::kUser, Value::text(w.user)},
+                                   {MovField::kRefDate, Value::date(item.date)},
+                                   {MovField::kRefNumber, Value::text(item.number)},
+                                   {MovField::kRefType, Value::text(item.type)}};
   for (const auto& f : identity)
     for (auto& c : out.fields)
       if (c.first == f.first) c.second = f.second;

@@ -21,14 +21,14 @@ Value money(double v, int width) { return Value::number(roundHalfAway(v, 2), wid
 data::FieldValues WithholdingRow::fields(const WithholdingValues& v) {
   const std::string numbers = formatFixed(v.otherContribution, 10, 2) + formatFixed(v.documentedRefund, 10, 2) +
                               formatFixed(v.vat, 10, 2) + formatFixed(v.contribution, 10, 2);
-  return {{"SCONTO", Value::text(padRight(v.taxCode, 4) + v.kind.substr(0, 1))},
-          {"DARE", money(v.fee, 12)},
-          {"AVERE", money(v.withheld, 12)},
-          {"IVA", money(v.otherWithheld, 9)},
-          {"ALIQUO", Value::text(formatFixed(v.vatRate, 3, 0))},
-          {"CODDEL", Value::text(formatFixed(v.flatRefund, 7, 2))},
-          {"DESCR", Value::text(numbers)},
-          {"NUMFAT", Value::text(formatFixed(v.taxablePercent, 3, 0))}};
+  return {{MovField::kSub, Value::text(padRight(v.taxCode, 4) + v.kind.substr(0, 1))},
+          {MovField::kDebit, money(v.fee, 12)},
+          {MovField::kCredit, money(v.withheld, 12)},
+          {MovField::kVat, money(v.otherWithheld, 9)},
+          {MovField::kVatCode, Value::text(formatFixed(v.vatRate, 3, 0))},
+          {MovField::kProtocol, Value::text(formatFixed(v.flatRefund, 7, 2))},
+          {MovField::kDescr, Value::text(numbers)},
+          {MovField::kInvoiceNumber, Value::text(formatFixed(v.taxablePercent, 3, 0))}};
 }
 
 common::JournalRecord WithholdingRow::journalRow(const WithholdingValues& v) {

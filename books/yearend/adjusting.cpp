@@ -205,7 +205,7 @@ common::Outcome Adjusting::result() {
       if (prs->text("CONTIP") != "G") continue;
       auto t = types.find(std::string(trimRight(prs->text("CODICE"))));
       if (t == types.end() || (t->second != '1' && t->second != '2')) continue;
-      r += Cents::of(prs->number("EDARE")) - Cents::of(prs->number("EAVERE"));
+      r += prs->cents("EDARE") - prs->cents("EAVERE");
     }
   }
   const bool loss = r.count() < 0;

@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kCarryStep = "Apertura contabile";
 
 std::string documentKey(const JournalRecord& r) { return "D" + r.date.dtos() + r.type + r.number; }
-std::string referenceKey(const JournalRecord& r) {
-  return "R" + padRight(r.refType, 2) + padRight(r.refNumber, 6) + r.refDate.dtos();
-}
+std::string referenceKey(const JournalRecord& r) { return "R" + books::paidItemOf(r).reference(); }
 std::string accountOf(const JournalRecord& r) { return common::fieldText(r.kind) + padRight(r.code, 6); }
 bool opening(const JournalRecord& r) { return r.type == "BA" || r.type == "AP"; }
 
@@ -48,7 +46,8 @@ std::string Carry::nextNumber() const {
   // The numbering reads the selected table: this year's journal.
   dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkAreas::Selection journal(areas, mov->number());
-  const std::string n = journal::Numbering::maxCode(rt_, "NDOC", std::string(" 1BA"), journal::Numbering::kByMonth);
+  const std::string n =
+      journal::Numbering::maxCode(rt_, common::MovField::kNumber, std::string(" 1BA"), journal::Numbering::kByMonth);
   return number6(std::stol(n));
 }
 

@@ -5,6 +5,7 @@
 // functions of Opening and Carry.
 #include "books/yearend/carry_functions.h"
 
+#include "books/common/open_item_key.h"
 #include "books/common/outcome_box.h"
 #include "books/common/year_folder.h"
 #include "books/journal/document_types.h"
@@ -56,7 +57,7 @@ std::optional<CarriedItem> itemOfSelected(Runtime& rt, const SelectedYear& year)
   if (rest == Cents()) return std::nullopt;
   dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
   dbf::WorkAreas::Selection keep(areas, areas.currentNumber());
-  const books::OpenItemKey key = Opening::itemKey(*year.item);
+  const books::OpenItemKey key = books::itemOf(*year.item);
   const auto items = Opening::itemsToCarry(rt, year.data, key.kind);
   auto party = items.find(key.kind + padRight(key.code, 6));
   if (party == items.end()) return std::nullopt;
@@ -108,7 +109,7 @@ Value fnRigaB(Runtime& rt, Args& a) {
   const Cents residual = a.size() > 0 && a[0].isNumber() ? Cents::of(a[0].asNumber()) : Cents();
   Carry carry(rt, year.data, autoAccount(rt, "012"));
   std::optional<JournalRecord> b =
-      carry.withholdingCopy({year.item, Opening::itemKey(*year.item), residual}, padRight(textArg(a, 1), 6));
+      carry.withholdingCopy({year.item, books::itemOf(*year.item), residual}, padRight(textArg(a, 1), 6));
   return Value::logical(b && common::tell(rt, appendRow(rt, *b)));
 }
 
@@ -117,7 +118,7 @@ Value fnRigaL(Runtime& rt, Args& a) {
   if (!selectedYear(rt, year) || !data::openArea(rt, "mov")) return Value::logical(false);
   const bool withholding = a.size() > 2 && a[2].isLogical() && a[2].asLogical();
   Carry carry(rt, year.data, autoAccount(rt, "012"));
-  const CarriedItem item{year.item, Opening::itemKey(*year.item),
+  const CarriedItem item{year.item, books::itemOf(*year.item),
                          Opening::residual(Payments(year.data.rows), *year.item)};
   return Value::logical(common::tell(rt, appendRow(rt, carry.openItemRow(item, padRight(textArg(a, 0), 6), withholding))));
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
@@ -17,6 +18,9 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::yearend {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kCloseStep = "Chiusura contabile";
@@ -37,8 +41,8 @@ Accounts progressives(Runtime& rt) {
     const std::string kind = prg->text("CONTIP");
     if (kind != "C" && kind != "F" && kind != "G") continue;
     Excess& e = out[{kind[0], prg->text("CODICE")}];
-    e.debit += Cents::of(prg->number("DARE"));
-    e.credit += Cents::of(prg->number("AVERE"));
+    e.debit += prg->cents("DARE");
+    e.credit += prg->cents("AVERE");
   }
   return out;
 }
@@ -46,7 +50,7 @@ Accounts progressives(Runtime& rt) {
 bool hasDocumentOf(dbf::WorkArea& mov, const std::string& type) {
   data::TableVisit visit(mov);
   mov.setOrder(journal::Numbering::kByNumber);
-  return mov.seek(Value::text(type), true, false) && !mov.eof() && mov.text("CAUS") == type;
+  return mov.seek(Value::text(type), true, false) && !mov.eof() && mov.text(MovField::kType) == type;
 }
 
 std::string shown(Runtime& rt, Cents c) {

@@ -72,26 +72,10 @@ bool Opening::qualifies(const BookRow& r) {
   return r.kind == PartyKind::Customer ? r.debit.count() != 0 : r.credit.count() != 0;
 }
 
-books::OpenItemKey Opening::itemKey(const BookRow& r) {
-  books::OpenItemKey k;
-  if (r.letter == RowLetter::OpenItem) {
-    k.type = r.refType;
-    k.number = r.refNumber;
-    k.date = r.refDate;
-  } else {
-    k.type = r.type;
-    k.number = r.number;
-    k.date = r.date;
-  }
-  k.kind = common::fieldText(r.kind);
-  k.code = r.code;
-  return books::OpenItemKey::parse(k.text());
-}
-
 Payments::Payments(const std::vector<BookRow>& rows) {
   for (const BookRow& r : rows) {
     if (r.letter == RowLetter::OpenItem || (trimRight(r.refNumber).empty() && r.refDate.empty())) continue;
-    byItem_[padRight(r.refType, 2) + padRight(r.refNumber, 6) + r.refDate.dtos() + padRight(r.code, 6)].push_back(
+    byItem_[books::paidItemOf(r).reference() + padRight(r.code, 6)].push_back(
         {r.type + r.number + r.date.dtos(), r.debit + r.credit + r.vat});
   }
 }
@@ -110,7 +94,7 @@ Cents Opening::paidOn(const Payments& payments, const books::OpenItemKey& key, c
 }
 
 Cents Opening::residual(const Payments& payments, const BookRow& item) {
-  return item.debit + item.credit - paidOn(payments, itemKey(item), item);
+  return item.debit + item.credit - paidOn(payments, books::itemOf(item), item);
 }
 
 std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& rt, const books::BookData& prev,
@@ -120,15 +104,14 @@ std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& r
   if (!mov) return items;
   std::set<std::string> carriedKeys;
   for (const StoredRow& s : readRows(*mov, Date(), Date(), [](const JournalRecord& r) { return r.letter == RowLetter::OpenItem; }))
-    carriedKeys.insert(padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
-                       common::fieldText(s.row.kind) + padRight(s.row.code, 6));
+    carriedKeys.insert(books::paidItemOf(s.row).text());
   const Payments payments(prev.rows);
   for (const BookRow& r : prev.rows) {
     if (!kind.empty() && common::fieldText(r.kind) != kind) continue;
     if (!qualifies(r)) continue;
     const Cents rest = residual(payments, r);
     if (rest == Cents()) continue;
-    const books::OpenItemKey k = itemKey(r);
+    const books::OpenItemKey k = books::itemOf(r);
     if (carriedKeys.count(k.text())) continue;
     items[accountKey(r.kind, r.code)].push_back({&r, k, rest});
   }
@@ -350,9 +333,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   for (const auto& [party, list] : items)
     for (const CarriedItem& it : list) carriedNow.insert(it.key.text());
   for (const StoredRow& s : ppc) {
-    const std::string key = padRight(s.row.refType, 2) + padRight(s.row.refNumber, 6) + s.row.refDate.dtos() +
-                            common::fieldText(s.row.kind) + padRight(s.row.code, 6);
-    if (carriedNow.count(key)) continue;
+    if (carriedNow.count(books::paidItemOf(s.row).text())) continue;
     report += s.row.type + " " + s.row.number + " Conto " + common::fieldText(s.row.kind) + s.row.code + " Partita " +
               s.row.refNumber + " del " + s.row.refDate.dtos() + "\n";
   }

@@ -53,7 +53,6 @@ class Opening {
 
   // CTRLRESID, SALDODOC and GETPAGAME over the previous year's rows.
   static bool qualifies(const books::BookRow& r);
-  static books::OpenItemKey itemKey(const books::BookRow& r);
   static Cents paidOn(const Payments& payments, const books::OpenItemKey& key, const books::BookRow& item);
   static Cents residual(const Payments& payments, const books::BookRow& item);
   // The items of the previous year still to carry, by party (kind + code):

@@ -1,12 +1,15 @@
 // Reading the journal's rows and building the rows of generated documents.
 #include "books/yearend/year_rows.h"
 
+#include "books/common/journal_row.h"
 #include "books/journal/numbering.h"
 #include "books/journal/progressive_rule.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::yearend {
+
+using common::MovField;
 
 std::vector<StoredRow> readRows(dbf::WorkArea& mov, Date from, Date to, const RowTest& keep) {
   std::vector<StoredRow> out;
@@ -32,8 +35,8 @@ Date documentDate(dbf::WorkArea& mov, const std::string& type, const std::string
   mov.setOrder(journal::Numbering::kByNumber);
   const std::string key = padRight(type, 2) + padRight(number, 6);
   if (!mov.seek(Value::text(key), true, false) || mov.eof()) return Date();
-  if (mov.text("CAUS") + mov.text("NDOC") != key) return Date();
-  return mov.value("DATA").asDate();
+  if (mov.text(MovField::kType) + mov.text(MovField::kNumber) != key) return Date();
+  return mov.value(MovField::kDate).asDate();
 }
 
 JournalRecord generatedRow(Date date, const std::string& type, const std::string& number, RowLetter letter,

@@ -59,6 +59,8 @@ Value WorkArea::value(std::string_view name) {
 
 double WorkArea::number(std::string_view name) { return value(name).asNumber(); }
 
+Cents WorkArea::cents(std::string_view name) { return Cents::of(number(name)); }
+
 Date WorkArea::date(std::string_view name) { return value(name).asDate(); }
 
 bool WorkArea::logical(std::string_view name) { return value(name).asLogical(); }

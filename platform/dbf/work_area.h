@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cents.h"
 #include "platform/dbf/table.h"
 
 namespace kob {
@@ -70,6 +71,8 @@ class WorkArea {
   // error unwinds. A field of another type reads 0, an empty date or false.
   Value value(std::string_view name);
   double number(std::string_view name);
+  // The named field's number at the cent, by the one rounding rule.
+  Cents cents(std::string_view name);
   Date date(std::string_view name);
   bool logical(std::string_view name);
   // Writes the named field; a missing field raises the same error.

@@ -1,6 +1,7 @@
 // STATMOV: the counts of documents and rows of the current company.
 #include "books/company/settings/settings_stats.h"
 
+#include "books/common/journal_row.h"
 #include "platform/core/picture.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
@@ -12,6 +13,9 @@
 #include "vorlan/forms/message/message.h"
 
 namespace kob::company {
+
+using common::MovField;
+
 namespace {
 
 constexpr const char* kWait = "Attendere prego \xA7\xA7 elaborazione in corso ..... ";
@@ -83,8 +87,8 @@ std::optional<MovementCounts> MovementStats::count(Runtime& rt) {
   {
     CountedTable journal(rt, "mov");
     if (!journal.area()) return std::nullopt;
-    const int riga = journal.area()->fieldPos("RIGA") - 1;
-    const int cdoc = journal.area()->fieldPos("CDOC") - 1;
+    const int riga = journal.area()->fieldPos(MovField::kLetter) - 1;
+    const int cdoc = journal.area()->fieldPos(MovField::kClass) - 1;
     c.rows = journal.each([&](dbf::WorkArea& a) {
       if (fieldText(a, riga) != "A") return;
       const std::string cls = fieldText(a, cdoc);

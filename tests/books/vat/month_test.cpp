@@ -63,8 +63,8 @@ TEST_F(MonthTest, RegistersSettlementAndTrialBalanceAgree) {
   int64_t edare = 0, eavere = 0;
   for (p.goTop(); !p.eof(); p.skip(1)) {
     if (p.text("CONTIP") != "G") continue;
-    edare += balance::centsOf(p, "EDARE");
-    eavere += balance::centsOf(p, "EAVERE");
+    edare += p.cents("EDARE").count();
+    eavere += p.cents("EAVERE").count();
   }
   EXPECT_EQ(edare, eavere);
   areas().closeAll();

@@ -44,6 +44,23 @@ TEST_F(FieldReadersTest, PutByNameWritesTheField) {
   EXPECT_DOUBLE_EQ(wa->number("AMOUNT"), 7.5);
 }
 
+TEST_F(FieldReadersTest, CentsReadsTheNumberAtTheCent) {
+  WorkArea* wa = makeRow();
+  EXPECT_EQ(wa->cents("amount"), Cents::whole(123456));
+  EXPECT_EQ(wa->cents("NAME"), Cents());
+}
+
+TEST_F(FieldReadersTest, CentsRoundsMoreDecimalsByTheOneRule) {
+  ASSERT_TRUE(areas().create(tmp.file("q"), {{"RATE", 'N', 12, 3}}));
+  WorkArea* wa = areas().use(tmp.file("q"), "", true, false);
+  ASSERT_TRUE(wa);
+  ASSERT_TRUE(wa->append(true));
+  wa->put("RATE", Value::number(-0.125, 12, 3));
+  EXPECT_EQ(wa->cents("RATE"), Cents::whole(-13));
+  wa->put("RATE", Value::number(2.344, 12, 3));
+  EXPECT_EQ(wa->cents("RATE"), Cents::whole(234));
+}
+
 TEST_F(FieldReadersTest, AnotherTypeReadsBlank) {
   WorkArea* wa = makeRow();
   EXPECT_EQ(wa->text("AMOUNT"), "");
@@ -65,6 +82,7 @@ TEST_F(FieldReadersTest, EndOfFileReadsBlankValues) {
 TEST_F(FieldReadersTest, MissingFieldRaisesTheEngineError) {
   WorkArea* wa = makeRow();
   const std::function<void()> reads[] = {[&] { wa->value("NOPE"); }, [&] { wa->number("NOPE"); },
+                                          [&] { wa->cents("NOPE"); },
                                           [&] { wa->date("NOPE"); }, [&] { wa->logical("NOPE"); },
                                           [&] { wa->put("NOPE", Value::text("x")); }};
   for (const auto& read : reads) {
