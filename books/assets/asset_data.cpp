@@ -72,7 +72,6 @@ Cents fundBefore(dbf::WorkArea& sfa, std::string_view code, int year) {
   return sum;
 }
 
-Cents centsOf(dbf::WorkArea& a, std::string_view field) { return a.cents(field); }
 
 Value amountValue(Cents c) { return Value::number(c.amount(), 13, 2); }
 

@@ -52,8 +52,7 @@ Cents fundBefore(dbf::WorkArea& sfa, std::string_view code, int year);
 // The facts of the current asset of `csp` for the quota of `year`.
 QuotaInput quotaInputOf(dbf::WorkArea& csp, int year);
 
-// A numeric field in cents, and cents as the value of a 13.2 field.
-Cents centsOf(dbf::WorkArea& a, std::string_view field);
+// Cents as the value of a 13.2 field.
 Value amountValue(Cents c);
 
 }  // namespace kob::assets

@@ -55,7 +55,7 @@ std::map<std::string, Cents> quotasByCategory(dbf::WorkArea& sfa, dbf::WorkArea&
   any = false;
   for (sfa.seek(Value::text(y), true, false); !sfa.eof() && sfa.text("ANNO") == y; sfa.skip(1)) {
     any = true;
-    const Cents q = centsOf(sfa, "QUOTA");
+    const Cents q = sfa.cents("QUOTA");
     if (q == Cents()) continue;
     if (!csp.seek(Value::text(sfa.text("CODICE")), false, false) || !csp.found()) continue;
     out[csp.text("CATEGO")] += q;
@@ -89,7 +89,7 @@ ZaEntries ZaDocuments::plan(Runtime& rt, const RunDate& when, const std::string&
       if (csp->text("CALCAMM") == "N" || csp->date("DATINI").empty()) continue;
       const Category c = findCategory(rt, csp->text("CATEGO")).value_or(Category{csp->text("CATEGO"), "", 0, "", "", ""});
       if (const std::string p = blankAccount(c, true); !p.empty()) e.problem = p;
-      addPair(e.transfer, transfer, c.assetAccount, transit, centsOf(*csp, "STORICO"),
+      addPair(e.transfer, transfer, c.assetAccount, transit, csp->cents("STORICO"),
               "G.to beni ammortizzabili dell'" + year + " " + c.name);
     }
   }
