@@ -64,15 +64,15 @@ std::string withRegisterEntry(Runtime& rt, char kind, Read read) {
 }
 
 std::string lineOf(Runtime& rt, dbf::WorkArea& m, char cls, bool byDate) {
-  const std::string date = m.value("DATA").asDate().format("dd/mm/yyyy");
-  const std::string number = m.text("CAUS") + m.text("NDOC");
-  const std::string amount = amountText(rt, m.number("DARE") + m.number("AVERE"));
+  const std::string date = m.value(MovField::kDate).asDate().format("dd/mm/yyyy");
+  const std::string number = m.text(MovField::kType) + m.text(MovField::kNumber);
+  const std::string amount = amountText(rt, m.number(MovField::kDebit) + m.number(MovField::kCredit));
   const std::string descr = padRight(m.text("DESCR"), 30);
-  const std::string account = m.text("CONTIP") + " " + m.text("CODICE");
+  const std::string account = m.text(MovField::kKind) + " " + m.text(MovField::kCode);
   if (byDate) return date + " " + number + " " + account + " " + amount + " " + descr;
   if (cls == 'P' || cls == 'I') return number + " " + date + " " + account + " " + amount + " " + descr;
   std::string line = number + " " + m.text("ALIQUO").substr(0, 1) + " " + date + " " + amount + " " +
-                     m.text("CODICE") + " " + padRight(partyName(rt, m.text("CONTIP"), m.text("CODICE")), 25);
+                     m.text(MovField::kCode) + " " + padRight(partyName(rt, m.text(MovField::kKind), m.text(MovField::kCode)), 25);
   if (cls == 'V') line += DocumentList::salesStatus(rt);
   if (cls == 'A') line += DocumentList::purchaseStatus(rt);
   return line;
@@ -142,7 +142,7 @@ std::optional<ListedDocument> DocumentList::choose(Runtime& rt, char cls, bool b
     if (back) m->goTo(back);
     return std::nullopt;
   }
-  ListedDocument chosen{m->text("CAUS"), m->text("NDOC"), m->value("DATA").asDate()};
+  ListedDocument chosen{m->text(MovField::kType), m->text(MovField::kNumber), m->value(MovField::kDate).asDate()};
   if (back) m->goTo(back);
   return chosen;
 }

@@ -3,18 +3,23 @@
 
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/journal/edit_rows.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
+#include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_wait.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 std::string rowKey(dbf::WorkArea& a) {
-  return a.value("DATA").asDate().dtos() + a.text("CAUS") + a.text("NDOC");
+  return a.value(MovField::kDate).asDate().dtos() + a.text(MovField::kType) + a.text(MovField::kNumber);
 }
 
 // The writer's outcome, a failure's text after `what` was not done.
@@ -37,7 +42,7 @@ common::Outcome DocumentRemoval::removeDocument(Runtime& rt, std::string_view ke
     for (a->seek(Value::text(key), true, false); !a->eof() && rowKey(*a) == key; a->skip(1)) rows.push_back(a->recno());
     a->setOrder(saved);
   }
-  if (a->alias() == "mov") {
+  if (lowerAscii(a->alias()) == "mov") {
     // The journal's rows go through its gateway, with its rules.
     Posting posting;
     posting.documents.emplace_back();
@@ -53,8 +58,8 @@ common::Outcome DocumentRemoval::removeDocument(Runtime& rt, std::string_view ke
 
 void DocumentRemoval::addRemoval(data::Document& doc, std::string_view alias, uint32_t recno) {
   doc.replace(alias, recno,
-              {{"DATA", Value::date(Date())}, {"CAUS", Value::text("")}, {"CDOC", Value::text("")},
-               {"NDOC", Value::text("")}, {"RIGA", Value::text("")}});
+              {{MovField::kDate, Value::date(Date())}, {MovField::kType, Value::text("")}, {MovField::kClass, Value::text("")},
+               {MovField::kNumber, Value::text("")}, {MovField::kLetter, Value::text("")}});
   doc.erase(alias, recno);
 }
 

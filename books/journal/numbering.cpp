@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include "books/common/journal_row.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
 #include "platform/core/number.h"
 
 namespace kob::journal {
+
+using common::MovField;
+
 namespace {
 
 std::string monthKey(Date d) {
@@ -15,7 +19,7 @@ std::string monthKey(Date d) {
   return m.size() < 2 ? " " + m : m;
 }
 
-long long numberOf(dbf::WorkArea& a, const char* field = "NDOC") {
+long long numberOf(dbf::WorkArea& a, const char* field = MovField::kNumber) {
   return static_cast<long long>(parseNumber(a.text(field)));
 }
 
@@ -57,7 +61,7 @@ std::string Numbering::nextDeliveryNote(Runtime& rt, std::string_view typeText) 
     }
   }
   mag->setOrder(kByNumber);
-  if (mag->seek(Value::text(type), false, true) && mag->found()) fromHeads = numberOf(*mag, "NDOC") + 1;
+  if (mag->seek(Value::text(type), false, true) && mag->found()) fromHeads = numberOf(*mag, MovField::kNumber) + 1;
   return std::to_string(std::max(fromNotes, fromHeads));
 }
 
@@ -68,7 +72,7 @@ std::optional<Date> Numbering::storedDate(Runtime& rt, std::string_view typeText
   if (!t) return std::nullopt;
   t->setOrder(kByNumber);
   if (!t->seek(Value::text(type + padRight(number, 6)), false, false) || !t->found()) return std::nullopt;
-  return t->value("DATA").asDate();
+  return t->value(MovField::kDate).asDate();
 }
 
 std::optional<std::string> Numbering::dateOrderConflict(Runtime& rt, std::string_view typeText,
@@ -82,19 +86,19 @@ std::optional<std::string> Numbering::dateOrderConflict(Runtime& rt, std::string
   if (!t) return std::nullopt;
   t->setOrder(kByNumber);
   auto conflict = [&](dbf::WorkArea& a) {
-    return "Esiste il documento " + type + a.text("NDOC") + " con data " +
-           a.value("DATA").asDate().format("dd/mm/yyyy") + "\nincompatibile con la data digitata";
+    return "Esiste il documento " + type + a.text(MovField::kNumber) + " con data " +
+           a.value(MovField::kDate).asDate().format("dd/mm/yyyy") + "\nincompatibile con la data digitata";
   };
   // The first document of the type with a higher number.
   t->seek(Value::text(type + number), true, false);
-  while (!t->eof() && t->text("CAUS") == type && t->text("NDOC") <= number) t->skip(1);
-  const bool higher = !t->eof() && t->text("CAUS") == type;
-  if (higher && t->value("DATA").asDate() < date) return conflict(*t);
+  while (!t->eof() && t->text(MovField::kType) == type && t->text(MovField::kNumber) <= number) t->skip(1);
+  const bool higher = !t->eof() && t->text(MovField::kType) == type;
+  if (higher && t->value(MovField::kDate).asDate() < date) return conflict(*t);
   // The one with the next lower number.
   if (t->eof()) t->goBottom();
   else t->skip(-1);
-  while (!t->bof() && !t->eof() && t->text("CAUS") == type && t->text("NDOC") >= number) t->skip(-1);
-  if (!t->bof() && !t->eof() && t->text("CAUS") == type && t->value("DATA").asDate() > date)
+  while (!t->bof() && !t->eof() && t->text(MovField::kType) == type && t->text(MovField::kNumber) >= number) t->skip(-1);
+  if (!t->bof() && !t->eof() && t->text(MovField::kType) == type && t->value(MovField::kDate).asDate() > date)
     return conflict(*t);
   return std::nullopt;
 }
