@@ -1,14 +1,17 @@
 // The conditions every writer of the journal is tried under, on a company
 // folder opened by the test: a frozen month, a closed year, a number taken
 // by another workstation between planning and writing, the save lock held
-// by another workstation. The other workstation is a real process: the
-// test program starts a copy of itself running its case
-// `<Suite>.OtherWorkstation`, which a test program declares once with
-// KOB_JOURNAL_OTHER_WORKSTATION(Suite) (Suite: a fixture whose `rt` has the
-// table layer and the journal's functions).
+// by another workstation (JournalCondition, named for GoogleTest). The
+// other workstation is a real process: the test program starts a copy of
+// itself running its case `<Suite>.OtherWorkstation`, which a test program
+// declares once with KOB_JOURNAL_OTHER_WORKSTATION(Suite) (Suite: a fixture
+// whose `rt` has the table layer and the journal's functions). What a
+// refused writer left untouched is seen in tableFiles() (changedFiles()) or
+// recordImage().
 //
 //   kob::testing::freezeMonth(rt, 6);                  // June frozen
 //   kob::testing::closeYear(rt, 2026, "100104");        // a closing document
+//   kob::testing::reopenYear(rt, 2026);                 // ... removed again
 //   {
 //     kob::testing::OtherWorkstation other(dataPath, "Suite.OtherWorkstation");
 //     ASSERT_TRUE(other.holdSaveLock());                // until `other` ends
@@ -21,9 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "books/journal/journal_gateway.h"
 #include "books/journal/month_freeze.h"
@@ -35,6 +43,73 @@
 #include "vorlan/data/table_visit.h"
 
 namespace kob::testing {
+
+// The conditions a writer of the journal is tried under.
+enum class JournalCondition { FrozenMonth, ClosedYear, NumberTaken, SaveLockHeld };
+
+inline const char* nameOf(JournalCondition c) {
+  switch (c) {
+    case JournalCondition::FrozenMonth: return "FrozenMonth";
+    case JournalCondition::ClosedYear: return "ClosedYear";
+    case JournalCondition::NumberTaken: return "NumberTaken";
+    case JournalCondition::SaveLockHeld: return "SaveLockHeld";
+  }
+  return "";
+}
+
+// GoogleTest's name of a parameter.
+inline void PrintTo(JournalCondition c, std::ostream* os) { *os << nameOf(c); }
+
+// Whether a file's name without extension is that of one of `tables`: the
+// table's name, then the company's code if the table has one ("mov001").
+inline bool ofTables(const std::string& stem, const std::vector<std::string>& tables) {
+  for (const std::string& t : tables)
+    if (stem.rfind(t, 0) == 0 &&
+        stem.find_first_not_of("0123456789", t.size()) == std::string::npos)
+      return true;
+  return false;
+}
+
+// The bytes of every table, memo and index file of the folder (of `tables`
+// only, when given), by file name.
+inline std::map<std::string, std::string> tableFiles(const std::string& folder,
+                                                     const std::vector<std::string>& tables = {}) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string ext = lowerAscii(e.path().extension().string());
+    if (!e.is_regular_file() || (ext != ".dbf" && ext != ".fpt" && ext != ".cdx")) continue;
+    if (!tables.empty() && !ofTables(lowerAscii(e.path().stem().string()), tables)) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out[e.path().filename().string()] = bytes.str();
+  }
+  return out;
+}
+
+// The files whose bytes differ between two tableFiles() of a folder, or
+// that only one of them has.
+inline std::vector<std::string> changedFiles(const std::map<std::string, std::string>& before,
+                                             const std::map<std::string, std::string>& after) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end() || now->second != bytes) out.push_back(name);
+  }
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name)) out.push_back(name);
+  return out;
+}
+
+// Every record of an open table as the table holds it, deleted ones too.
+inline std::vector<std::string> recordImage(dbf::WorkArea& area) {
+  std::vector<std::string> out;
+  for (uint32_t rec = 1; rec <= area.table().recCount(); ++rec) {
+    EXPECT_TRUE(area.goTo(rec));
+    out.push_back(area.table().recordBytes());
+  }
+  return out;
+}
 
 // A document of two rows, `amount` from `debit` to `credit`, class P.
 inline std::vector<common::JournalRecord> twoRowDocument(const std::string& type, const std::string& number,
@@ -101,6 +176,29 @@ inline void closeYear(Runtime& rt, int year, const std::string& account) {
   const common::Outcome out = journal::JournalGateway::post(rt, p);
   ASSERT_TRUE(out.ok()) << out.message;
   ASSERT_TRUE(journal::JournalGateway::yearClosed(rt));
+}
+
+// Removes the closing document of closeYear(), as "Cancella bilancio di
+// chiusura" does: the year is open again.
+inline void reopenYear(Runtime& rt, int year) {
+  openJournalTables(rt);
+  journal::Posting p;
+  p.closingOfYear = true;
+  p.frozen = journal::FrozenMonths::KeepProgressives;
+  p.documents.emplace_back();
+  {
+    data::TableVisit mov(rt, "mov");
+    for (uint32_t rec = 1; rec <= mov->table().recCount(); ++rec) {
+      ASSERT_TRUE(mov->goTo(rec));
+      const common::JournalRecord r = common::journalRecordOf(*mov);
+      if (!mov->deleted() && r.type == "BC" && r.date == Date::fromYmd(year, 12, 31))
+        p.documents.back().removed.push_back(rec);
+    }
+  }
+  ASSERT_FALSE(p.documents.back().removed.empty());
+  const common::Outcome out = journal::JournalGateway::post(rt, p);
+  ASSERT_TRUE(out.ok()) << out.message;
+  ASSERT_FALSE(journal::JournalGateway::yearClosed(rt));
 }
 
 // The other workstation, a real process on the same data folder.

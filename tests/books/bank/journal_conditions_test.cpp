@@ -7,10 +7,7 @@
 // stay sound.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "bank_fixture.h"
 #include "books/bank/riba_issue.h"
@@ -25,7 +22,7 @@ namespace kob::bank::test {
 namespace {
 
 enum class Writer { StatementBooking, StatementRemoval, RibaPresentation, RibaWithdrawal };
-enum class Condition { FrozenMonth, ClosedYear, NumberTaken, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 
 const char* nameOf(Writer w) {
   switch (w) {
@@ -37,32 +34,7 @@ const char* nameOf(Writer w) {
   return "";
 }
 
-const char* nameOf(Condition c) {
-  switch (c) {
-    case Condition::FrozenMonth: return "FrozenMonth";
-    case Condition::ClosedYear: return "ClosedYear";
-    case Condition::NumberTaken: return "NumberTaken";
-    case Condition::SaveLockHeld: return "SaveLockHeld";
-  }
-  return "";
-}
-
 void PrintTo(Writer w, std::ostream* os) { *os << nameOf(w); }
-void PrintTo(Condition c, std::ostream* os) { *os << nameOf(c); }
-
-// The bytes of every table, memo and index file of the folder.
-std::map<std::string, std::string> tableFiles(const std::string& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const std::string ext = lowerAscii(e.path().extension().string());
-    if (!e.is_regular_file() || (ext != ".dbf" && ext != ".fpt" && ext != ".cdx")) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[e.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
 
 // The company with one statement whose row waits to be booked and one
 // invoice paid by bank receipt; every document of the writers dated in
@@ -134,19 +106,6 @@ class BankWriters : public BankTest {
     return common::Outcome::refused("writer?");
   }
 
-  // The closing document removed, as "Cancella bilancio di chiusura" does.
-  void reopenYear() {
-    journal::Posting p;
-    p.closingOfYear = true;
-    p.documents.emplace_back();
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(journal::Numbering::kByDate);
-    for (m.seek(txt(day(12, 31).dtos()), true, false); !m.eof(); m.skip(1))
-      p.documents.back().removed.push_back(m.recno());
-    const common::Outcome out = journal::JournalGateway::post(rt, p);
-    ASSERT_TRUE(out.ok()) << out.message;
-  }
-
   // The first statement row's mark: the type and number of its document.
   std::string statementMark() {
     dbf::WorkArea& e = area("ecr");
@@ -210,11 +169,12 @@ class BankWriterConditions : public BankWriters, public ::testing::WithParamInte
   // A refusal: its words, nothing written.
   void refused(Writer w, Condition c, const std::function<void()>& condition, const std::string& said) {
     condition();
-    const std::map<std::string, std::string> before = tableFiles(dir);
+    const std::map<std::string, std::string> before = kob::testing::tableFiles(dir);
     const common::Outcome out = run(w);
     EXPECT_FALSE(out.ok());
     EXPECT_NE(out.message.find(said), std::string::npos) << nameOf(w) << " " << nameOf(c) << ": " << out.message;
-    EXPECT_TRUE(tableFiles(dir) == before) << nameOf(w) << " " << nameOf(c) << ": a table changed";
+    EXPECT_EQ(kob::testing::changedFiles(before, kob::testing::tableFiles(dir)), std::vector<std::string>{})
+        << nameOf(w) << " " << nameOf(c);
   }
 };
 
@@ -228,7 +188,7 @@ TEST_P(BankWriterConditions, GiveTheirOutcomeWriteNothingAndKeepTheBooksSound) {
       break;
     case Condition::ClosedYear:
       refused(w, c, [&] { kob::testing::closeYear(rt, kYear, "180101"); }, journal::JournalGateway::closedYearText(kYear));
-      reopenYear();
+      kob::testing::reopenYear(rt, kYear);
       break;
     case Condition::NumberTaken:
       numberTaken(w);

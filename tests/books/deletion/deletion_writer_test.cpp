@@ -21,7 +21,7 @@
 namespace kob::deletion::test {
 namespace {
 
-enum class Condition { FrozenMonth, ClosedYear, NumberTakenMeanwhile, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 enum class Writer { Plain, InvoiceWithPayment };
 
 constexpr const char* kOther = "DeletionWriters.OtherWorkstation";
@@ -83,7 +83,7 @@ TEST_P(DeletionWriterConditions, ToldInItalianAndNothingRefusedIsRemoved) {
   std::vector<std::string> questions;
   const common::Confirm yes = [&](const std::string& q) {
     questions.push_back(q);
-    if (c.condition == Condition::NumberTakenMeanwhile && !posted) otherPosts();
+    if (c.condition == Condition::NumberTaken && !posted) otherPosts();
     return true;
   };
   switch (c.condition) {
@@ -92,7 +92,7 @@ TEST_P(DeletionWriterConditions, ToldInItalianAndNothingRefusedIsRemoved) {
       EXPECT_EQ(DocumentDeletion::check(rt, r).message, "Documento congelato") << "the screen's own refusal";
       break;
     case Condition::ClosedYear: kob::testing::closeYear(rt, kYear, "100104"); break;
-    case Condition::NumberTakenMeanwhile:
+    case Condition::NumberTaken:
       if (!invoice) otherPosts();  // no question in the middle: taken before the write
       break;
     case Condition::SaveLockHeld: break;
@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"InvoiceClosed", Writer::InvoiceWithPayment, Condition::ClosedYear, refused(kClosed)},
         // A deletion takes no number: another workstation's document posted
         // meanwhile stays, the deletion goes through.
-        WriterCase{"PlainTaken", Writer::Plain, Condition::NumberTakenMeanwhile, ""},
-        WriterCase{"InvoiceTaken", Writer::InvoiceWithPayment, Condition::NumberTakenMeanwhile, ""},
+        WriterCase{"PlainTaken", Writer::Plain, Condition::NumberTaken, ""},
+        WriterCase{"InvoiceTaken", Writer::InvoiceWithPayment, Condition::NumberTaken, ""},
         WriterCase{"PlainLocked", Writer::Plain, Condition::SaveLockHeld,
                    refused("Archivio dei semafori bloccato da un altro utente.")},
         WriterCase{"InvoiceLocked", Writer::InvoiceWithPayment, Condition::SaveLockHeld,

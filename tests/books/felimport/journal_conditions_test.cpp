@@ -6,10 +6,8 @@
 // were, and the books stay sound.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "books/felimport/file_selection.h"
 #include "books/felimport/sales_import.h"
@@ -23,36 +21,11 @@ namespace kob::felimport::test {
 namespace {
 
 enum class Writer { Invoice, InvoiceAndPayment };
-enum class Condition { FrozenMonth, ClosedYear, NumberTaken, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 
 const char* nameOf(Writer w) { return w == Writer::Invoice ? "Invoice" : "InvoiceAndPayment"; }
 
-const char* nameOf(Condition c) {
-  switch (c) {
-    case Condition::FrozenMonth: return "FrozenMonth";
-    case Condition::ClosedYear: return "ClosedYear";
-    case Condition::NumberTaken: return "NumberTaken";
-    case Condition::SaveLockHeld: return "SaveLockHeld";
-  }
-  return "";
-}
-
 void PrintTo(Writer w, std::ostream* os) { *os << nameOf(w); }
-void PrintTo(Condition c, std::ostream* os) { *os << nameOf(c); }
-
-// The bytes of every table, memo and index file of the folder.
-std::map<std::string, std::string> tableFiles(const std::string& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::string ext = lowerAscii(e.path().extension().string());
-    if (!e.is_regular_file() || (ext != ".dbf" && ext != ".fpt" && ext != ".cdx")) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[e.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
 
 // The company with its customer made by a first invoice of January; the
 // invoice under test is the second, of 10 February, in the sales folder.
@@ -102,19 +75,6 @@ class SalesWriters : public FelImportTest {
   SalesRun run(Writer w) { return importAll(options(w == Writer::InvoiceAndPayment)); }
   static Date invoiceDay() { return day(2, 10); }
 
-  // The closing document removed, as "Cancella bilancio di chiusura" does.
-  void reopenYear() {
-    journal::Posting p;
-    p.closingOfYear = true;
-    p.documents.emplace_back();
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(journal::Numbering::kByDate);
-    for (m.seek(txt(day(12, 31).dtos()), true, false); !m.eof(); m.skip(1))
-      p.documents.back().removed.push_back(m.recno());
-    const common::Outcome out = journal::JournalGateway::post(rt, p);
-    ASSERT_TRUE(out.ok()) << out.message;
-  }
-
   int issuedRecords() {
     dbf::WorkArea& f = area("fel");
     int n = 0;
@@ -163,14 +123,15 @@ class SalesWriterConditions : public SalesWriters, public ::testing::WithParamIn
   // A refusal: the invoice's notice, nothing written, its file left.
   void refused(Writer w, Condition c, const std::function<void()>& condition, const std::string& said) {
     condition();
-    const std::map<std::string, std::string> before = tableFiles(dir);
+    const std::map<std::string, std::string> before = kob::testing::tableFiles(dir);
     const SalesRun out = run(w);
     EXPECT_EQ(out.imported, 0);
     ASSERT_EQ(out.notices.size(), 1u) << nameOf(w) << " " << nameOf(c);
     EXPECT_EQ(out.notices[0].rfind("Fattura n. 2 del file " + std::string(kFile) + " non acquisita:\n", 0), 0u)
         << out.notices[0];
     EXPECT_NE(out.notices[0].find(said), std::string::npos) << nameOf(w) << " " << nameOf(c) << ": " << out.notices[0];
-    EXPECT_TRUE(tableFiles(dir) == before) << nameOf(w) << " " << nameOf(c) << ": a table changed";
+    EXPECT_EQ(kob::testing::changedFiles(before, kob::testing::tableFiles(dir)), std::vector<std::string>{})
+        << nameOf(w) << " " << nameOf(c);
     EXPECT_TRUE(fs::exists(sales + kFile));
   }
 };
@@ -183,7 +144,7 @@ TEST_P(SalesWriterConditions, GiveTheirNoticeWriteNothingAndKeepTheBooksSound) {
       break;
     case Condition::ClosedYear:
       refused(w, c, [&] { kob::testing::closeYear(rt, kYear, "160201"); }, journal::JournalGateway::closedYearText(kYear));
-      reopenYear();
+      kob::testing::reopenYear(rt, kYear);
       break;
     case Condition::NumberTaken:
       numberTaken(w);

@@ -20,7 +20,7 @@
 namespace kob::importers::test {
 namespace {
 
-enum class Condition { FrozenMonth, ClosedYear, NumberTakenMeanwhile, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 enum class Writer { ImportNumberGiven, ImportNumberDrawn, AnalyticFix };
 
 constexpr const char* kOther = "ImportWriters.OtherWorkstation";
@@ -118,7 +118,7 @@ class ImportWriterConditions : public ImportWriters, public ::testing::WithParam
     switch (c.condition) {
       case Condition::FrozenMonth: kob::testing::freezeMonth(rt, kMonth); break;
       case Condition::ClosedYear: kob::testing::closeYear(rt, kYear, "100104"); break;
-      case Condition::NumberTakenMeanwhile: otherPosts(c.writer == Writer::ImportNumberGiven ? "000007" : next); break;
+      case Condition::NumberTaken: otherPosts(c.writer == Writer::ImportNumberGiven ? "000007" : next); break;
       case Condition::SaveLockHeld: break;
     }
     const uint32_t rowsOthers = static_cast<uint32_t>(movRows());
@@ -144,11 +144,11 @@ TEST_P(ImportWriterConditions, ToldInItalianAndNothingRefusedIsWritten) {
   const WriterCase& c = GetParam();
   const std::string said = run(c);
   for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << part << "\n---\n" << said;
-  if (c.condition == Condition::NumberTakenMeanwhile && c.writer == Writer::ImportNumberDrawn) {
+  if (c.condition == Condition::NumberTaken && c.writer == Writer::ImportNumberDrawn) {
     EXPECT_EQ(stored("P ", "000001", day(kMonth, 10)).size(), 2u) << "the other workstation's";
     EXPECT_EQ(stored("P ", "000002", day(kMonth, 10)).size(), 2u) << "the import's, with the next number";
   }
-  if (c.condition == Condition::NumberTakenMeanwhile && c.writer == Writer::ImportNumberGiven) {
+  if (c.condition == Condition::NumberTaken && c.writer == Writer::ImportNumberGiven) {
     EXPECT_EQ(stored("P ", "000007", day(kMonth, 10)),
               (std::vector<std::string>{"A G 100104 1.00 0.00", "R G 160201 0.00 1.00"}))
         << "the other workstation's document, not the import's";
@@ -176,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"FixClosed", Writer::AnalyticFix, Condition::ClosedYear, {closedText() + kFixRefused}, false},
         // A number given and stored meanwhile is the same document imported
         // elsewhere: skipped. A number drawn is drawn under the lock.
-        WriterCase{"ImportGivenTaken", Writer::ImportNumberGiven, Condition::NumberTakenMeanwhile,
+        WriterCase{"ImportGivenTaken", Writer::ImportNumberGiven, Condition::NumberTaken,
                    {"Documenti registrati: 0", "Documenti gi\xE0 presenti, saltati: 1", "Righe o documenti scartati: 0"},
                    false},
-        WriterCase{"ImportDrawnTaken", Writer::ImportNumberDrawn, Condition::NumberTakenMeanwhile,
+        WriterCase{"ImportDrawnTaken", Writer::ImportNumberDrawn, Condition::NumberTaken,
                    {"Documenti registrati: 1", "Righe o documenti scartati: 0"}, true},
         // The fix numbers nothing: what another workstation posted meanwhile
         // is left as it is.
-        WriterCase{"FixTaken", Writer::AnalyticFix, Condition::NumberTakenMeanwhile, {"Righe corrette: 1."}, true},
+        WriterCase{"FixTaken", Writer::AnalyticFix, Condition::NumberTaken, {"Righe corrette: 1."}, true},
         WriterCase{"ImportGivenLocked", Writer::ImportNumberGiven, Condition::SaveLockHeld,
                    {"Documenti registrati: 0", std::string("prova.txt, riga 1: P  000007 del 10/03/2026: ") + kBusy}, false},
         WriterCase{"ImportDrawnLocked", Writer::ImportNumberDrawn, Condition::SaveLockHeld,

@@ -34,7 +34,7 @@ constexpr const char* kOther = "InvoiceJournalWriters.OtherWorkstation";
 constexpr const char* kNotSaved = "\n\nDocumento non memorizzato.";
 
 enum class Writer { InvoiceSave, PaymentWithholding };
-enum class Condition { FrozenMonth, ClosedYear, NumberTaken, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 
 // A write under test, prepared on the books.
 struct Write {
@@ -157,22 +157,6 @@ class InvoiceJournalWriters : public payments::test::PaymentsTest,
       EXPECT_TRUE(!other.empty() && after[i].find(other) != std::string::npos) << what << ": " << after[i];
   }
 
-  // The closing document of the year removed, as "Cancella bilancio di
-  // chiusura" does: the year open again.
-  void reopenYear() {
-    journal::Posting p;
-    p.closingOfYear = true;
-    p.frozen = journal::FrozenMonths::KeepProgressives;
-    p.documents.emplace_back();
-    dbf::WorkArea& m = area("mov");
-    m.setOrder(1);
-    for (m.seek(txt(day(12, 31).dtos() + "BC"), true, false); !m.eof(); m.skip(1))
-      p.documents.back().removed.push_back(m.recno());
-    ASSERT_FALSE(p.documents.back().removed.empty());
-    const common::Outcome out = journal::JournalGateway::post(rt, p);
-    ASSERT_TRUE(out.ok()) << out.message;
-  }
-
   SteppedBackend* stepped = nullptr;
   std::string payment;  // the number of the sale's payment
 };
@@ -237,15 +221,13 @@ TEST_P(InvoiceJournalWriters, EachConditionIsRefusedAndWritesNothing) {
   if (writer == Writer::PaymentWithholding) {
     EXPECT_EQ(paymentCopies(), copies);
   }
-  if (condition == Condition::ClosedYear) reopenYear();
+  if (condition == Condition::ClosedYear) kob::testing::reopenYear(rt, kYear);
   expectSoundBooks();
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Writer, Condition>>& info) {
   const char* writers[] = {"InvoiceSave", "PaymentWithholding"};
-  const char* conditions[] = {"FrozenMonth", "ClosedYear", "NumberTaken", "SaveLockHeld"};
-  return std::string(writers[static_cast<int>(std::get<0>(info.param))]) + "_" +
-         conditions[static_cast<int>(std::get<1>(info.param))];
+  return std::string(writers[static_cast<int>(std::get<0>(info.param))]) + "_" + nameOf(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, InvoiceJournalWriters,

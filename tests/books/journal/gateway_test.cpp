@@ -8,7 +8,6 @@
 #include "books/journal/month_freeze.h"
 #include "journal_fixture.h"
 #include "tests/support/journal_conditions.h"
-#include "tests/support/write_fault.h"
 
 namespace kob::journal::test {
 namespace {
@@ -227,22 +226,11 @@ TEST_F(JournalGatewayTest, AnotherWorkstationsLockOrNumberWritesNothing) {
 // The company on "mem:", where a write can be made to fail.
 class JournalGatewayFault : public JournalGatewayTest {
  protected:
-  void SetUp() override {
-    areas().closeAll();
-    rt.settings().defaultPath = "mem:";
-    writeCodes();
-    openJournal();
-  }
+  void SetUp() override { openOnMemory(); }
 };
 
 TEST_F(JournalGatewayFault, AWriteFaultComesBackInTheOutcome) {
-  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
-  const common::Outcome out = post(pair(day(6, 1), "000001", 10));
-  fault.end();
-  EXPECT_FALSE(out.ok());
-  EXPECT_TRUE(out.untold());
-  EXPECT_TRUE(fault.raised.empty());
-  EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
+  withMovFailing([&] { return post(pair(day(6, 1), "000001", 10)); });
   EXPECT_EQ(stored("P ", "000001", day(6, 1)).size(), 0u);
 }
 

@@ -3,10 +3,12 @@
 // the shared account fields of the master data registered, the pilot
 // company's code table (document types, VAT codes, automatic accounts,
 // month flags) written into `tabe`, and helpers that
-// save a plain document through the save routine and run the checker of
-// the books over the folder.
+// save a plain document through the save routine, make the writes of `mov`
+// fail (the company moved to "mem:") and run the checker of the books over
+// the folder.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -23,6 +25,7 @@
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
 #include "platform/files/filesystem.h"
+#include "tests/support/write_fault.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/util/register.h"
@@ -68,6 +71,28 @@ class JournalTest : public data::test::DataTest {
 
   // The tables of the journal editor.
   void openJournal() { ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7*tmov\xA7mov")})); }
+
+  // The company on "mem:", where a write can be made to fail: its code
+  // table written there and the journal editor's tables open.
+  void openOnMemory() {
+    areas().closeAll();
+    rt.settings().defaultPath = "mem:";
+    writeCodes();
+    openJournal();
+  }
+  // `write` run while the writes of `mov` fail (the company on "mem:"): its
+  // outcome, which carries the fault untold, not raised to the error
+  // handler.
+  common::Outcome withMovFailing(const std::function<common::Outcome()>& write) {
+    kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
+    const common::Outcome out = write();
+    fault.end();
+    EXPECT_FALSE(out.ok());
+    EXPECT_TRUE(out.untold());
+    EXPECT_TRUE(fault.raised.empty());
+    EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
+    return out;
+  }
 
   dbf::WorkArea& area(const char* alias) {
     dbf::WorkArea* a = areas().find(alias);

@@ -6,7 +6,6 @@
 
 #include "journal_fixture.h"
 #include "books/journal/document_removal.h"
-#include "tests/support/write_fault.h"
 
 namespace kob::journal::test {
 namespace {
@@ -44,26 +43,15 @@ TEST_F(WriteOutcome, ATakenNumberIsRefusedInTheOutcome) {
 // The company on "mem:", where a write can be made to fail.
 class WriteFault : public WriteOutcome {
  protected:
-  void SetUp() override {
-    areas().closeAll();
-    rt.settings().defaultPath = "mem:";
-    writeCodes();
-    openJournal();
-  }
+  void SetUp() override { openOnMemory(); }
 };
 
 // The fault comes back in the outcome, for the screen to tell; it does not
 // go through the error handler.
 TEST_F(WriteFault, AFaultComesBackInTheOutcomeAndWritesNothing) {
-  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
-  const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 1)));
-  fault.end();
-  EXPECT_FALSE(out.ok());
+  const common::Outcome out = withMovFailing([&] { return DocumentWriter::write(rt, document("000001", day(6, 1))); });
   EXPECT_FALSE(out.error);
-  EXPECT_TRUE(fault.raised.empty());
-  EXPECT_NE(out.message.find("Registrazione interrotta nell'archivio MOV"), std::string::npos) << out.message;
   EXPECT_NE(out.message.find("Documento non memorizzato."), std::string::npos) << out.message;
-  EXPECT_TRUE(out.untold());
   EXPECT_FALSE(waited());
   EXPECT_EQ(stored("P ", "000001", day(6, 1)).size(), 0u);
   areas().closeAll();
@@ -74,13 +62,10 @@ TEST_F(WriteFault, AFaultComesBackInTheOutcomeAndWritesNothing) {
 
 TEST_F(WriteFault, ARemovalThatFailsSaysTheDocumentWasNotRemoved) {
   ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
-  kob::testing::WriteFaultScope fault(rt, area("mov").table().path());
-  select("mov");
-  const common::Outcome out = DocumentRemoval::removeDocument(rt, day(6, 1).dtos() + "P 000001");
-  fault.end();
-  EXPECT_FALSE(out.ok());
-  EXPECT_TRUE(out.untold());
-  EXPECT_TRUE(fault.raised.empty());
+  const common::Outcome out = withMovFailing([&] {
+    select("mov");
+    return DocumentRemoval::removeDocument(rt, day(6, 1).dtos() + "P 000001");
+  });
   EXPECT_EQ(out.message.rfind("Documento non cancellato: Registrazione interrotta nell'archivio MOV", 0), 0u)
       << out.message;
   EXPECT_NE(out.message.find("Nessuna modifica scritta."), std::string::npos) << out.message;

@@ -69,36 +69,11 @@ class RelinkWriters : public LedgerTest {
     return common::journalRecordOf(m);
   }
 
-  std::vector<std::string> journalImage() {
-    dbf::WorkArea& m = area("mov");
-    std::vector<std::string> out;
-    for (uint32_t rec = 1; rec <= m.table().recCount(); ++rec) {
-      EXPECT_TRUE(m.goTo(rec));
-      out.push_back(m.table().recordBytes());
-    }
-    return out;
-  }
+  std::vector<std::string> journalImage() { return kob::testing::recordImage(area("mov")); }
 
   void openShared() {
     areas().closeAll();
     ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7mov")}));
-  }
-
-  // The stand-in closing of closeYear() removed, so that the checker reads
-  // an open year.
-  void removeClosing() {
-    kob::testing::openJournalTables(rt);
-    journal::Posting p;
-    p.closingOfYear = true;
-    p.documents.emplace_back();
-    dbf::WorkArea& m = area("mov");
-    for (uint32_t rec = 1; rec <= m.table().recCount(); ++rec) {
-      ASSERT_TRUE(m.goTo(rec));
-      if (!m.deleted() && common::journalRecordOf(m).type == "BC") p.documents.back().removed.push_back(rec);
-    }
-    ASSERT_FALSE(p.documents.back().removed.empty());
-    const common::Outcome out = journal::JournalGateway::post(rt, p);
-    ASSERT_TRUE(out.ok()) << out.message;
   }
 };
 
@@ -198,7 +173,7 @@ TEST_P(RelinkWriterCases, RefusedWithNothingWrittenOrWritten) {
     const size_t otherRows = c.condition == Condition::OtherWorkstation ? 2 : 0;  // posted after the re-link
     EXPECT_EQ(journalImage().size(), before.size() + otherRows);
   }
-  if (c.condition == Condition::ClosedYear) removeClosing();
+  if (c.condition == Condition::ClosedYear) kob::testing::reopenYear(rt, kYear);
   areas().closeAll();
   expectSoundBooks();
 }

@@ -102,29 +102,7 @@ class ReceiptsWriters : public ReceiptsTest {
   }
 
   // Every record of the journal as stored, deleted ones too.
-  std::vector<std::string> journalImage() {
-    dbf::WorkArea& m = area("mov");
-    std::vector<std::string> out;
-    for (uint32_t rec = 1; rec <= m.table().recCount(); ++rec) {
-      EXPECT_TRUE(m.goTo(rec));
-      out.push_back(m.table().recordBytes());
-    }
-    return out;
-  }
-
-  // The stand-in closing of closeYear() removed, as "Cancella bilancio di
-  // chiusura" would, so that the checker reads an open year.
-  void removeClosing() {
-    kob::testing::openJournalTables(rt);
-    const StoredDocument closing = StoredDocument::read(area("mov"), day(12, 31).dtos() + "BC000099");
-    ASSERT_FALSE(closing.rows.empty());
-    journal::Posting p;
-    p.closingOfYear = true;
-    p.documents.push_back(closing.edit());
-    p.documents.back().removed = closing.records();
-    const common::Outcome out = journal::JournalGateway::post(rt, p);
-    ASSERT_TRUE(out.ok()) << out.message;
-  }
+  std::vector<std::string> journalImage() { return kob::testing::recordImage(area("mov")); }
 };
 
 KOB_JOURNAL_OTHER_WORKSTATION(ReceiptsWriters)
@@ -281,7 +259,7 @@ TEST_P(ReceiptsWriterCases, RefusedWithNothingWrittenOrWritten) {
   if (c == Condition::OtherWorkstation && w.stored) {
     EXPECT_EQ(out.title, "ATTENZIONE: dati modificati");
   }
-  if (c == Condition::ClosedYear) removeClosing();
+  if (c == Condition::ClosedYear) kob::testing::reopenYear(rt, kYear);
   areas().closeAll();
   expectSoundBooks();
 }
@@ -301,7 +279,7 @@ TEST_F(ReceiptsWriters, TheImportRefusesAClosedYearBeforeReadingAClosure) {
   EXPECT_EQ(r.counts.found, 0);
   EXPECT_TRUE(rows("PX", "000061", day(3, 2)).empty());
   EXPECT_TRUE(rows("VX", "000003", day(3, 31)).empty());
-  removeClosing();
+  kob::testing::reopenYear(rt, kYear);
   areas().closeAll();
   expectSoundBooks();
 }

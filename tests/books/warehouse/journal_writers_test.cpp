@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "books/warehouse/invoice_congruence.h"
@@ -24,7 +25,7 @@ KOB_JOURNAL_OTHER_WORKSTATION(WarehouseWriterWorker)
 constexpr const char* kOtherCase = "WarehouseWriterWorker.OtherWorkstation";
 
 enum class Writer { DeferredInvoicing, CongruenceRepair };
-enum class Condition { FrozenMonth, ClosedYear, NumberTaken, SaveLockHeld };
+using Condition = kob::testing::JournalCondition;
 
 struct WriterCase {
   const char* name;
@@ -96,13 +97,8 @@ class WarehouseJournalWriters : public TransformTest, public ::testing::WithPara
     appendAsIs("trs", {{"CAUS", txt(type)}, {"NDOC", txt(number)}, {"NCOLLI", num(3)}, {"VETTORE", txt("V1")}});
   }
 
-  // The bytes of the journal, the warehouse and the transport data.
-  std::string writtenBytes() {
-    std::string all;
-    for (const char* f : {"mov001.dbf", "mov001.cdx", "mag001.dbf", "mag001.cdx", "trs001.dbf", "trs001.cdx"})
-      all += std::string(f) + ":" + bytes(f) + "|";
-    return all;
-  }
+  // The files of the journal, the warehouse and the transport data.
+  std::map<std::string, std::string> writtenFiles() { return kob::testing::tableFiles(dir, {"mov", "mag", "trs"}); }
 
   TransformRequest request_;
   TransformPlan plan_;
@@ -116,11 +112,12 @@ TEST_P(WarehouseJournalWriters, RefusedInItalianWritingNothing) {
   EXPECT_EQ(bookViolations(), standing);
   const Write write = plan(c.writer);
   apply(c.condition, c.writer);
-  const std::string before = writtenBytes();
+  const std::map<std::string, std::string> before = writtenFiles();
+  ASSERT_TRUE(before.count("mov001.dbf") && before.count("mag001.dbf")) << before.size();
   const common::Outcome out = write();
   EXPECT_FALSE(out.ok());
   EXPECT_EQ(out.message, c.said);
-  EXPECT_EQ(writtenBytes(), before);
+  EXPECT_EQ(kob::testing::changedFiles(before, writtenFiles()), std::vector<std::string>{});
   if (c.condition == Condition::SaveLockHeld && c.writer == Writer::CongruenceRepair) {
     EXPECT_TRUE(sawText("bloccato da un altro utente"));
   }
