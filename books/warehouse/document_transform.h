@@ -93,7 +93,7 @@ TransformResult runTransform(Runtime& rt, const TransformRequest& request, const
 // journal documents with the rows of `mag`, the target numbers checked once
 // more under the locks. Refused, nothing written, when the save lock is not
 // had, a month is frozen, the year is closed or a number was taken meanwhile.
-TransformResult writeTransform(Runtime& rt, const TransformRequest& request, const TransformPlan& plan);
+TransformResult writeTransform(Runtime& rt, const TransformRequest& request, TransformPlan& plan);
 
 // ORDINE: the ticked orders (not closed) turned into documents of the
 // target type, one per party and payment code: the new rows take the

@@ -4,6 +4,7 @@
 // locks of the tables, after the numbers are checked once more under those
 // locks.
 #include <string>
+#include <utility>
 
 #include "books/journal/journal_gateway.h"
 #include "books/warehouse/document_transform.h"
@@ -24,14 +25,16 @@ std::string closingNote(const TransformResult& r) {
          " al n. " + r.last + "\xA7\xA7per un totale di n. " + std::to_string(r.count) + " documenti\xA7\xA7";
 }
 
-journal::Posting postingOf(const TransformPlan& plan, Date date) {
+// The posting of the plan; the changes of `mag` are moved into it (and
+// back once it is written or refused).
+journal::Posting postingOf(TransformPlan& plan, Date date) {
   journal::Posting p;
   for (const IssuedDocument& doc : plan.issued) {
     if (doc.journal.empty()) continue;
     p.documents.emplace_back();
     p.documents.back().added = doc.journal;
   }
-  p.others = plan.changes;
+  p.others = std::move(plan.changes);
   p.checks.push_back([&plan, date](Runtime& r) { return numbersStillFree(r, plan, date); });
   p.options.lockWholeTables = true;
   p.options.askOnLock = false;
@@ -47,7 +50,7 @@ void count(const TransformPlan& plan, TransformResult& result) {
 
 }  // namespace
 
-TransformResult writeTransform(Runtime& rt, const TransformRequest& request, const TransformPlan& plan) {
+TransformResult writeTransform(Runtime& rt, const TransformRequest& request, TransformPlan& plan) {
   TransformResult result;
   if (!plan.ok()) {
     static_cast<common::Outcome&>(result) = plan;
@@ -56,7 +59,9 @@ TransformResult writeTransform(Runtime& rt, const TransformRequest& request, con
   if (plan.issued.empty()) return result;
   count(plan, result);
   journal::Posting posting = postingOf(plan, request.date);
-  if (const common::Outcome out = journal::JournalGateway::post(rt, posting); !out.ok()) {
+  const common::Outcome out = journal::JournalGateway::post(rt, posting);
+  plan.changes = std::move(posting.others);
+  if (!out.ok()) {
     static_cast<common::Outcome&>(result) = out;
     return result;
   }
