@@ -5,6 +5,7 @@
 #include <map>
 
 #include "books/journal/numbering.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -24,25 +25,6 @@ long long numberOf(std::string_view text) {
 bool subT(dbf::WorkArea& pdc, const std::string& code) {
   pdc.setOrder(1);
   return pdc.seek(Value::text(padRight(code, 6)), false, false) && pdc.found() && pdc.text("SCONTO") == "T";
-}
-
-// The date, type and number of a row's document.
-std::string documentKey(const common::JournalRecord& r) {
-  return r.date.dtos() + padRight(r.type, 2) + padRight(r.number, 6);
-}
-
-// The head row of the document of `row` and its change counter as read,
-// so that the gateway refuses the fix when the document was saved since.
-std::optional<std::pair<uint32_t, Value>> headOf(dbf::WorkArea& mov, const common::JournalRecord& row) {
-  data::TableVisit visit(mov);
-  mov.setOrder(journal::Numbering::kByDate);
-  const std::string key = documentKey(row);
-  for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    const common::JournalRecord r = common::journalRecordOf(mov);
-    if (documentKey(r) != key) break;
-    if (r.letter == common::RowLetter::Head) return std::make_pair(mov.recno(), mov.value(common::MovField::kCounter));
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -92,7 +74,7 @@ common::Outcome planAnalyticFix(const ImportContext& ctx, AnalyticFix& fix) {
     if (flag == flags.end()) flag = flags.emplace(row.code, subT(*pdc, row.code)).first;
     const auto change = analyticChange(row, flag->second);
     if (!change) continue;
-    const auto [at, fresh] = documents.emplace(documentKey(row), fix.posting.documents.size());
+    const auto [at, fresh] = documents.emplace(journal::StoredDocument::keyOf(row), fix.posting.documents.size());
     if (fresh) fix.posting.documents.emplace_back();
     row.sub = padRight(change->sub, 6);
     row.protocol = padRight(change->protocol, 7);
@@ -101,7 +83,11 @@ common::Outcome planAnalyticFix(const ImportContext& ctx, AnalyticFix& fix) {
     long long& top = highest[change->sub];
     top = std::max(top, numberOf(change->protocol));
   }
-  for (journal::PostedDocument& d : fix.posting.documents) d.head = headOf(*mov, d.rewritten.front().second);
+  for (journal::PostedDocument& d : fix.posting.documents) {
+    // Its head as read, so that the gateway refuses the fix of a document saved since.
+    const common::JournalRecord& row = d.rewritten.front().second;
+    d.head = journal::StoredDocument::read(*mov, journal::StoredDocument::keyOf(row)).head;
+  }
   tabe->setOrder(1);
   for (const auto& [code, protocol] : highest) {
     if (!tabe->seek(Value::text("L" + code), false, false) || !tabe->found()) continue;

@@ -13,6 +13,7 @@
 #include "books/journal/numbering.h"
 #include "books/journal/progressive_rule.h"
 #include "books/journal/save_lock.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/master/master_record.h"
@@ -40,20 +41,11 @@ std::string counterText(const Value& v) {
   return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " ";
 }
 
-// The stored rows of the document of `k`, by record.
-std::map<uint32_t, JournalRecord> storedDocument(dbf::WorkArea& mov, const DocKey& k) {
-  std::map<uint32_t, JournalRecord> out;
+// The stored rows of the document of `k`, with their records.
+std::vector<std::pair<uint32_t, JournalRecord>> storedDocument(dbf::WorkArea& mov, const DocKey& k) {
   const auto& [date, type, number] = k;
-  if (date.empty()) return out;
-  data::TableVisit visit(mov);
-  mov.setOrder(Numbering::kByDate);
-  const std::string prefix = date.dtos() + type + number;
-  for (mov.seek(Value::text(prefix), true, false); !mov.eof(); mov.skip(1)) {
-    if (mov.value(MovField::kDate).asDate().dtos() + mov.text(MovField::kType) + mov.text(MovField::kNumber) != prefix)
-      break;
-    out.emplace(mov.recno(), common::journalRecordOf(mov));
-  }
-  return out;
+  if (date.empty()) return {};
+  return StoredDocument::read(mov, date.dtos() + type + number).rows;
 }
 
 // What is wrong with a document as it would stand; empty when sound.

@@ -11,6 +11,7 @@
 #include "books/common/journal_row.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/numbering.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
@@ -58,14 +59,6 @@ std::unordered_map<std::string, std::string> earliestTypes(dbf::WorkArea& mov) {
   return out;
 }
 
-// The head row of the document of `r`: its record and change counter.
-std::optional<std::pair<uint32_t, Value>> headOf(dbf::WorkArea& mov, const common::JournalRecord& r) {
-  mov.setOrder(journal::Numbering::kByDate);
-  const std::string key = r.date.dtos() + r.type + r.number + common::fieldText(RowLetter::Head);
-  if (!mov.seek(Value::text(key), false, false) || !mov.found()) return std::nullopt;
-  return std::make_pair(mov.recno(), mov.value(MovField::kCounter));
-}
-
 // The payment row rewritten from its stored record with `type`, in the
 // posted document of its own document.
 void addRelink(dbf::WorkArea& mov, uint32_t recno, const std::string& type,
@@ -74,7 +67,7 @@ void addRelink(dbf::WorkArea& mov, uint32_t recno, const std::string& type,
   common::JournalRecord r = common::journalRecordOf(mov);
   r.refType = type;
   journal::PostedDocument& d = documents[r.date.dtos() + r.type + r.number];
-  if (!d.head) d.head = headOf(mov, r);
+  if (!d.head) d.head = journal::StoredDocument::read(mov, journal::StoredDocument::keyOf(r)).head;
   d.rewritten.emplace_back(recno, std::move(r));
 }
 

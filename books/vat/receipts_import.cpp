@@ -7,7 +7,7 @@
 #include "books/common/journal_row.h"
 #include "books/journal/month_freeze.h"
 #include "books/vat/receipts_month.h"
-#include "books/vat/stored_document.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
@@ -102,7 +102,7 @@ common::Outcome ReceiptsImport::ensureTypes(Runtime& rt) {
 bool ReceiptsImport::imported(const DailyClosure& c) {
   dbf::WorkArea* mov = data::openArea(rt_, "mov");
   if (!mov) return false;
-  for (const auto& [recno, r] : StoredDocument::read(*mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day)).rows)
+  for (const auto& [recno, r] : journal::StoredDocument::read(*mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day)).rows)
     if (r.kind == PartyKind::Account && trimmed(r.code) == trimmed(setup_.cashAccount) &&
         trimmed(r.sub) == c.deviceCode() && r.descr.find("<" + c.progressive + ">") != std::string::npos &&
         r.descr.find(c.time) != std::string::npos)
@@ -112,7 +112,7 @@ bool ReceiptsImport::imported(const DailyClosure& c) {
 
 journal::Posting ReceiptsImport::dayPosting(dbf::WorkArea& mov, const DailyClosure& c) const {
   const Cents total = c.total();
-  const StoredDocument day = StoredDocument::read(mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day));
+  const journal::StoredDocument day = journal::StoredDocument::read(mov, c.day.dtos() + kDayReceiptsType + dayNumber(c.day));
   journal::PostedDocument d = day.edit();
   if (std::optional<JournalRecord> head = day.headRow()) {
     head->credit += total;

@@ -3,7 +3,7 @@
 
 #include "books/common/journal_row.h"
 #include "books/vat/receipts_import.h"
-#include "books/vat/stored_document.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -18,7 +18,7 @@ std::string dayKey(const std::string& type, Date day) {
 
 // The head row's amount of the stored document of `key`; 0 without one.
 Cents headAmount(dbf::WorkArea& mov, const std::string& key) {
-  const std::optional<JournalRecord> head = StoredDocument::read(mov, key).headRow();
+  const std::optional<JournalRecord> head = journal::StoredDocument::read(mov, key).headRow();
   return head ? head->debit + head->credit : Cents();
 }
 
@@ -82,7 +82,7 @@ common::Outcome ReceiptsInput::save(Runtime& rt, const InputSetup& setup, const 
 
 std::optional<journal::Posting> ReceiptsInput::dayPosting(dbf::WorkArea& mov, const InputSetup& setup,
                                                           const DayAmount& a) {
-  const StoredDocument stored = StoredDocument::read(mov, dayKey(setup.type, a.day));
+  const journal::StoredDocument stored = journal::StoredDocument::read(mov, dayKey(setup.type, a.day));
   journal::PostedDocument d = stored.edit();
   d.removed = stored.records();
   if (a.amount > Cents()) {

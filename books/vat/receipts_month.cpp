@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "books/common/journal_row.h"
-#include "books/vat/stored_document.h"
+#include "books/journal/stored_document.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -22,7 +22,7 @@ std::string monthNumber(int month) {
 }
 
 // The stored document's "J" rows added into `summary`.
-void addStoredLines(const StoredDocument& stored, ClosureSummary& summary) {
+void addStoredLines(const journal::StoredDocument& stored, ClosureSummary& summary) {
   for (const auto& [recno, r] : stored.rows) {
     if (r.letter != RowLetter::SalesVat) continue;
     const std::string code(trimRight(r.vatCode));
@@ -91,7 +91,7 @@ common::Outcome ReceiptsMonth::rebuild(Runtime& rt, const ReceiptsSetup& setup, 
 
 journal::Posting ReceiptsMonth::posting(dbf::WorkArea& mov, const ReceiptsSetup& setup, const ClosureSummary& run) {
   const Date last = lastDay(setup.year, setup.month);
-  const StoredDocument stored = StoredDocument::read(mov, last.dtos() + kMonthSalesType + monthNumber(setup.month));
+  const journal::StoredDocument stored = journal::StoredDocument::read(mov, last.dtos() + kMonthSalesType + monthNumber(setup.month));
   ClosureSummary summary;
   addStoredLines(stored, summary);
   for (const auto& [key, line] : run) {

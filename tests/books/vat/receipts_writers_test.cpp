@@ -21,7 +21,7 @@
 #include "books/journal/journal_gateway.h"
 #include "books/vat/receipts_input.h"
 #include "books/vat/receipts_month.h"
-#include "books/vat/stored_document.h"
+#include "books/journal/stored_document.h"
 #include "tests/books/vat/receipts_fixture.h"
 #include "tests/support/journal_conditions.h"
 #include "vorlan/data/lock_pause.h"
@@ -118,7 +118,7 @@ TEST_F(ReceiptsWriters, ChangingWorkstation) {
   rt.settings().defaultPath = shared;
   rt.service<data::LockPause>().setRealTime(true);
   kob::testing::openJournalTables(rt);
-  const StoredDocument stored = StoredDocument::read(area("mov"), key);
+  const journal::StoredDocument stored = journal::StoredDocument::read(area("mov"), key);
   const std::optional<JournalRecord> head = stored.headRow();
   ASSERT_TRUE(head.has_value()) << key;
   JournalRecord changed = *head;

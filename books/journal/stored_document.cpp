@@ -1,15 +1,16 @@
 // A document of the journal as stored, read before a posting edits it.
-#include "books/vat/stored_document.h"
+#include "books/journal/stored_document.h"
 
 #include "books/journal/numbering.h"
+#include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
-namespace kob::vat {
+namespace kob::journal {
 
 StoredDocument StoredDocument::read(dbf::WorkArea& mov, const std::string& key) {
   StoredDocument d;
   data::TableVisit visit(mov);
-  mov.setOrder(journal::Numbering::kByDate);
+  mov.setOrder(Numbering::kByDate);
   for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
     common::JournalRecord r = common::journalRecordOf(mov);
     if (r.date.dtos() + r.type + r.number != key) break;
@@ -33,10 +34,14 @@ std::optional<common::JournalRecord> StoredDocument::headRow() const {
   return std::nullopt;
 }
 
-journal::PostedDocument StoredDocument::edit() const {
-  journal::PostedDocument d;
+std::string StoredDocument::keyOf(const common::JournalRecord& row) {
+  return row.date.dtos() + padRight(row.type, 2) + padRight(row.number, 6);
+}
+
+PostedDocument StoredDocument::edit() const {
+  PostedDocument d;
   d.head = head;
   return d;
 }
 
-}  // namespace kob::vat
+}  // namespace kob::journal
