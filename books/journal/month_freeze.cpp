@@ -52,8 +52,6 @@ bool seekFlags(dbf::WorkArea& tabe) {
   return tabe.seek(Value::text(kFlagsKey), false, false) && tabe.found();
 }
 
-bool counted(const common::JournalRecord& r) { return ProgressiveRule::counted(r); }
-
 // The date being read, centred on the bottom row of the wait window.
 void showDate(Runtime& rt, const forms::Window& w, Date d) {
   const forms::WindowGeometry& g = w.geometry();
@@ -74,7 +72,7 @@ std::map<ProgressiveAccount, ProgressiveSums> monthSums(Runtime& rt, int month, 
   for (; !mov->eof(); mov->skip(1)) {
     const common::JournalRecord r = common::journalRecordOf(*mov);
     if (r.date.empty() || r.date.year() != year || r.date.month() != month) break;
-    if (!counted(r)) continue;
+    if (!ProgressiveRule::counted(r)) continue;
     if (wait) showDate(rt, *wait, r.date);
     ProgressiveRule::add(out[ProgressiveRule::accountOf(r)], total, r, +1);
   }

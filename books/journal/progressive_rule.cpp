@@ -16,14 +16,13 @@ using Key = std::pair<ProgressiveAccount, std::string>;  // account, month
 std::string month2(const Date& d) { return zeroPadded(d.month(), 2); }
 
 Value amount(int64_t cents) { return Value::number(Cents::whole(cents).amount(), 13, 2); }
-int64_t cents(dbf::WorkArea& a, const char* field) { return Cents::of(a.number(field)).count(); }
 
 data::RowUpdate plus(const ProgressiveSums& s) {
   return [s](dbf::WorkArea& a) -> data::FieldValues {
-    return {{"ADARE", amount(cents(a, "ADARE") + s.openDebit)},
-            {"AAVERE", amount(cents(a, "AAVERE") + s.openCredit)},
-            {"DARE", amount(cents(a, "DARE") + s.debit)},
-            {"AVERE", amount(cents(a, "AVERE") + s.credit)}};
+    return {{"ADARE", amount(a.cents("ADARE").count() + s.openDebit)},
+            {"AAVERE", amount(a.cents("AAVERE").count() + s.openCredit)},
+            {"DARE", amount(a.cents("DARE").count() + s.debit)},
+            {"AVERE", amount(a.cents("AVERE").count() + s.credit)}};
   };
 }
 
