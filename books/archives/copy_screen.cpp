@@ -5,6 +5,7 @@
 
 #include "books/archives/check_list.h"
 #include "books/archives/company_copy.h"
+#include "books/archives/new_year_start.h"
 #include "books/archives/target_company.h"
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
@@ -73,6 +74,10 @@ bool copyAz(Runtime& rt) {
   rt.service<dbf::WorkAreas>().closeAll();
   if (tables) callIfRegistered(rt, company::names::kLoggaUtente, {Value::text(" ")});
   CopyResult r = copyTables(*groups, {companyFolder(from), from.year, from.code}, {companyFolder(to), to.year, to.code});
+  if (!r.failed && from.year != to.year) {
+    const common::Outcome fresh = startNewYear(rt.service<files::FileSystem>(), companyFolder(to), to.code);
+    if (!fresh.ok()) static_cast<common::Outcome&>(r) = fresh;
+  }
   if (tables) callIfRegistered(rt, company::names::kLoggaUtente, {Value::text("*")});
   common::tell(rt, r);
   return true;

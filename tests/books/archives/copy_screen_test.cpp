@@ -6,8 +6,10 @@
 #include <set>
 
 #include "platform/console/keys.h"
+#include "platform/dbf/table.h"
 #include "tests/books/archives/company_folders_fixture.h"
 #include "tests/vorlan/data/data_fixture.h"
+#include "books/common/code_table_file.h"
 
 namespace kob::archives::test {
 namespace {
@@ -31,6 +33,54 @@ class CopyScreenTest : public CompanyFoldersTest {
     backHome();
     return r;
   }
+  std::unique_ptr<dbf::Table> openTable(const std::string& path, bool exclusive) {
+    dbf::TableOptions opt;
+    opt.exclusive = exclusive;
+    opt.readOnly = !exclusive;
+    opt.autoOpenIndex = false;
+    Ref<ErrorObject> err;
+    return dbf::Table::open(rt.service<files::FileSystem>(), path, opt, err);
+  }
+  // The current company with every month frozen and one progressive row.
+  void freezeTheYear() {
+    areas().closeAll();
+    Ref<ErrorObject> err;
+    auto tab = openTable(current + "/tab001.dbf", true);
+    ASSERT_TRUE(tab);
+    bool refused = false;
+    ASSERT_TRUE(tab->append(true, refused, err));
+    const dbf::DbfLayout& l = tab->layout();
+    ASSERT_TRUE(tab->put(l.fieldIndex("TIPO"), Value::text("G"), err));
+    ASSERT_TRUE(tab->put(l.fieldIndex("CODICE"), Value::text("000"), err));
+    ASSERT_TRUE(tab->put(l.fieldIndex("DESCR"), Value::text("SSSSSSSSSSSS"), err));
+    ASSERT_TRUE(tab->close(err));
+    ASSERT_TRUE(dbf::Table::create(rt.service<files::FileSystem>(), current + "/prg001.dbf",
+                                   {{"MESE", 'C', 2, 0, 0}, {"DARE", 'N', 15, 2, 0}}, 0, err));
+    auto prg = openTable(current + "/prg001.dbf", true);
+    ASSERT_TRUE(prg && prg->append(true, refused, err));
+    ASSERT_TRUE(prg->put(0, Value::text("01"), err) && prg->close(err));
+  }
+  // DESCR of "G000" in the code table of `folder` ("" when missing).
+  std::string monthFlags(const std::string& folder, const std::string& code) {
+    auto r = common::CodeTableFile::find(rt.service<files::FileSystem>(), folder, code, "G", "000");
+    return r ? r->descr.substr(0, 12) : "";
+  }
+  uint32_t progressiveRows(const std::string& folder, const std::string& code) {
+    auto prg = openTable(folder + "/prg" + code + ".dbf", false);
+    return prg ? prg->recCount() : 99;
+  }
+  // Copies the current company to `year`/nuova.`code` with "Progressivi" ticked.
+  void copyWithProgressives(const std::string& year, const std::string& code) {
+    type(std::string(4, '\r'));
+    type("\r" + year + code + "nuova\r");
+    backend->key(key::kF10);
+    for (int i = 0; i < 5; ++i) backend->key(key::kDown);
+    backend->key(key::kSpace);
+    backend->key(key::kF10);
+    backend->key(key::kEnter);
+    call("COPIAAZ");
+  }
+
   // Stands the code table on user `code`, as the user card does.
   void standOn(const std::string& code) {
     auto t = users::UserTable::open(rt);
@@ -49,6 +99,23 @@ TEST_F(CopyScreenTest, CopyToANewCodeGivesTheDefaultTablesUnderItsName) {
   call("COPIAAZ");
   EXPECT_TRUE(sawText("Copia archivi correttamente effettuata"));
   EXPECT_EQ(names(root() + "2026/nuova.012"), (std::set<std::string>{"tab012.dbf"}));
+}
+
+TEST_F(CopyScreenTest, ACopyIntoANewYearOpensEveryMonthAndEmptiesTheProgressives) {
+  freezeTheYear();
+  copyWithProgressives("2027", "012");
+  EXPECT_TRUE(sawText("Copia archivi correttamente effettuata"));
+  EXPECT_EQ(monthFlags(root() + "2027/nuova.012", "012"), "NNNNNNNNNNNN");
+  EXPECT_EQ(progressiveRows(root() + "2027/nuova.012", "012"), 0u);
+  EXPECT_EQ(monthFlags(current, "001"), "SSSSSSSSSSSS");
+}
+
+TEST_F(CopyScreenTest, ACopyWithinTheYearKeepsFrozenMonthsAndProgressives) {
+  freezeTheYear();
+  copyWithProgressives("2026", "013");
+  EXPECT_TRUE(sawText("Copia archivi correttamente effettuata"));
+  EXPECT_EQ(monthFlags(root() + "2026/nuova.013", "013"), "SSSSSSSSSSSS");
+  EXPECT_EQ(progressiveRows(root() + "2026/nuova.013", "013"), 1u);
 }
 
 TEST_F(CopyScreenTest, ADestinationInUseIsRefused) {
