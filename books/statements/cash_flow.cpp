@@ -75,6 +75,10 @@ FlowLine copied(const JournalRow& r, const std::string& account, bool swap) {
   return l;
 }
 
+// The closing documents of 31 December ("BC", and "WC", "W " of the second
+// series) move every balance to the closing account: no cash came or went.
+bool closingDocument(const std::string& type) { return type == "BC" || type == "WC" || type == "W "; }
+
 bool isVatAnalysis(const JournalRow& r) { return r.line.letter == "I" || r.line.letter == "J"; }
 
 // The VAT-analysis rows of the paid document, each with its share of the
@@ -145,7 +149,8 @@ std::vector<FlowLine> cashAccountLines(dbf::WorkArea& mov, const std::string& co
   mov.setOrder(kByAccount);
   mov.seek(Value::text(account), true, false);
   for (; !mov.eof() && mov.text(MovField::kKind) + mov.text(MovField::kCode) == account; mov.skip(1))
-    if (mov.text(MovField::kClass) != "S" && common::rowLetterAt(mov) != common::RowLetter::OpenItem)
+    if (mov.text(MovField::kClass) != "S" && common::rowLetterAt(mov) != common::RowLetter::OpenItem &&
+        !closingDocument(mov.text(MovField::kType)))
       own.push_back(readRow(mov));
   std::vector<FlowLine> out;
   if (!own.empty() && own.front().line.date < first) {

@@ -178,6 +178,23 @@ TEST_F(CashFlowTest, EveryCashAccountsLinesAddUpToItsMovements) {
   EXPECT_EQ(from[0].account, "G100101");
 }
 
+// The closing document of 31 December (and its second series) moves every
+// balance to the closing account: the cash flow leaves it out, so the year
+// ends on the same cash balance before and after the closing.
+TEST_F(CashFlowTest, TheClosingDocumentsAreLeftOut) {
+  writeYear();
+  const Cents before = net(lines("100101", day(1, 1), day(12, 31)));
+  write({{day(12, 31), "BC", "P", "000001", "A", "G", "600101", 1540, 0},
+         {day(12, 31), "BC", "P", "000001", "R", "G", "100101", 0, 1540},
+         {day(12, 31), "WC", "P", "000001", "A", "G", "600101", 10, 0},
+         {day(12, 31), "WC", "P", "000001", "R", "G", "100101", 0, 10}});
+  const std::vector<FlowLine> after = lines("100101", day(1, 1), day(12, 31));
+  EXPECT_EQ(net(after), before);
+  EXPECT_EQ(before, Cents::whole(154000));
+  for (const FlowLine& l : after) EXPECT_TRUE(l.type != "BC" && l.type != "WC") << shown(l);
+  EXPECT_EQ(net(lines("100101", day(12, 31), day(12, 31))), before);  // brought forward, closing left out
+}
+
 // The year's statement of each cash account squares with its balance in the
 // trial balance.
 TEST_F(CashFlowTest, EachCashAccountSquaresWithTheTrialBalance) {
