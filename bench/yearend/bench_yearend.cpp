@@ -239,7 +239,7 @@ struct Bench {
 
   bool close() {
     enter(2025);
-    const bool done = yearend::Closing(rt, false).run([](const std::string&) {}).ok();
+    const bool done = yearend::Closing(rt, false).run([](const std::string&, bool) { return true; }).ok();
     rt.service<dbf::WorkAreas>().closeAll();
     return done;
   }

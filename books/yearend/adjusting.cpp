@@ -39,6 +39,11 @@ std::string ensureType(Runtime& rt) {
   return {};
 }
 
+// The end of a step that wrote its document.
+std::string writtenText(const std::string& step, const YearWrite& write) {
+  return step + ": scritto il documento " + write.addedDocuments();
+}
+
 }  // namespace
 
 std::string Adjusting::dateText() const { return date_.format("dd/mm/yyyy"); }
@@ -74,7 +79,8 @@ std::optional<common::Outcome> Adjusting::prepare(const Step& step, bool tablesO
   common::Outcome failed;
   const std::string question =
       std::string("\xA7Scritture di rilevazione ") + step.what + " gi\xE0 presenti\xA7\xA7Sovrascrivere?\xA7";
-  if (!replaceEarlier(step.number, question.c_str(), write, false, failed)) return common::Outcome::done();
+  if (!replaceEarlier(step.number, question.c_str(), write, false, failed))
+    return common::Outcome::done(std::string(step.name) + ": scritture gi\xE0 presenti mantenute");
   if (std::string why = ensureType(rt_); !why.empty()) return common::Outcome::refused(step.name + std::string(": ") + why);
   return std::nullopt;
 }
@@ -128,8 +134,8 @@ common::Outcome Adjusting::nonDeductibleVat() {
   }
   write.add(generatedRow(date_, kType, "000003", RowLetter::Head, PartyKind::Account, u025, Cents(), sum, descr));
   common::Outcome out = write.write();
-  if (out.ok() && !anomalies.empty()) return common::Outcome::done(anomalies);
-  return out;
+  if (!out.ok()) return out;
+  return common::Outcome::done(anomalies + writtenText(step.name, write));
 }
 
 common::Outcome Adjusting::suspendedRevenues() {
@@ -166,7 +172,9 @@ common::Outcome Adjusting::suspendedRevenues() {
     return common::Outcome::refused("Non trovati movimenti con ricavi sospesi", common::kWarningTitle);
   }
   write.add(generatedRow(date_, kType, "000005", RowLetter::Head, PartyKind::Account, u032, Cents(), sum, descr));
-  return write.write();
+  common::Outcome out = write.write();
+  if (!out.ok()) return out;
+  return common::Outcome::done(writtenText(step.name, write));
 }
 
 common::Outcome Adjusting::result() {
@@ -182,7 +190,7 @@ common::Outcome Adjusting::result() {
   common::Outcome failed;
   if (!replaceEarlier("000004", "\xA7Scritture di rilevazione Utile gi\xE0 presenti\xA7\xA7Sovrascrivere?\xA7", unused,
                       true, failed))
-    return failed.ok() ? common::Outcome::done() : failed;
+    return failed.ok() ? common::Outcome::done(std::string(step) + ": scritture gi\xE0 presenti mantenute") : failed;
   if (std::string why = ensureType(rt_); !why.empty()) return common::Outcome::refused(step + std::string(": ") + why);
   const std::map<std::string, char> types = chartTypes(rt_);
   auto trial = [&]() -> bool {
@@ -216,8 +224,9 @@ common::Outcome Adjusting::result() {
   write.add(generatedRow(date_, kType, "000004", RowLetter::Row, PartyKind::Account, u029, loss ? Cents() : r,
                          loss ? -r : Cents(), descr));
   common::Outcome out = write.write();
-  if (out.ok()) (void)trial();
-  return out;
+  if (!out.ok()) return out;
+  (void)trial();
+  return common::Outcome::done(writtenText(step, write) + (loss ? " (perdita " : " (utile ") + (loss ? -r : r).italian() + ")");
 }
 
 }  // namespace kob::yearend

@@ -62,6 +62,16 @@ struct Group {
   const char* descr;
 };
 
+// Why the progressives do not square. When the journal balances and the
+// balance sheet's imbalance is the income statement's turned round, the
+// only thing missing is the year's result.
+std::string unsquaredText(Runtime& rt, const ClosingTotals& t) {
+  if (t.debit == t.credit && t.balanceSheet != Cents() && t.balanceSheet == -t.incomeStatement)
+    return kCloseImpossible + "il risultato d'esercizio (" + trimmed(shown(rt, t.incomeStatement)) +
+           ") non \xE8 stato rilevato:\xA7" "eseguire prima \"Rilevazione utile/perdita\"\xA7" "da \"Scritture di assestamento\"\xA7";
+  return kCloseImpossible + "esistono squadrature nei movimenti\xA7\xA7";
+}
+
 }  // namespace
 
 bool Closing::balanceSheetAccount(Runtime& rt, const std::string& kind, const std::string& code) {
@@ -77,7 +87,7 @@ std::string Closing::totalsText(Runtime& rt, const ClosingTotals& t) {
          shown(rt, t.balanceSheet) + "\xA7" "Sbilancio economici    " + shown(rt, t.incomeStatement) + "\xA7";
 }
 
-common::Outcome Closing::run(const std::function<void(const std::string&)>& show) {
+common::Outcome Closing::run(const std::function<bool(const std::string& box, bool squared)>& totals) {
   OpenTables tables(rt_, "semnet\xA7tabe\xA7pdc\xA7*mov\xA7*prg");
   if (!tables.ok())
     return common::Outcome::refused(kCloseImpossible + "archivi in uso da un altro utente\xA7");
@@ -108,9 +118,10 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
     (sheet ? t.balanceSheet : t.incomeStatement) += diff;
     it = diff == Cents() ? accounts.erase(it) : std::next(it);
   }
-  show(totalsText(rt_, t));
-  if (t.debit != t.credit || t.balanceSheet != Cents() || t.incomeStatement != Cents())
-    return common::Outcome::refused(kCloseImpossible + "esistono squadrature nei movimenti\xA7\xA7");
+  const bool squared = t.debit == t.credit && t.balanceSheet == Cents() && t.incomeStatement == Cents();
+  const bool goOn = totals(totalsText(rt_, t), squared);
+  if (!squared) return common::Outcome::refused(unsquaredText(rt_, t));
+  if (!goOn) return common::Outcome::done("\xA7" "Chiusura contabile annullata:\xA7\xA7nessun documento scritto\xA7");
 
   const Date end = journal::DocumentTypes::yearEnd(rt_);
   YearWrite write(rt_, kCloseStep);
@@ -156,7 +167,9 @@ common::Outcome Closing::run(const std::function<void(const std::string&)>& show
   general('4', "000020", "Bil.Chiusura Ricavi", u016, false);
   common::Outcome out = write.write();
   if (!out.ok()) return out;
-  return recomputeDecember();
+  out = recomputeDecember();
+  if (!out.ok()) return out;
+  return common::Outcome::done("\xA7" "Chiusura contabile eseguita:\xA7\xA7" "documenti " + write.addedDocuments() + "\xA7");
 }
 
 common::Outcome Closing::recomputeDecember() {
@@ -173,7 +186,9 @@ common::Outcome Closing::closeSecondSeries(const std::string& u014) {
   write.addAll(secondSeriesRows(u014));
   common::Outcome out = write.write();
   if (!out.ok()) return out;
-  return recomputeDecember();
+  out = recomputeDecember();
+  if (!out.ok()) return out;
+  return common::Outcome::done("\xA7" "Chiusura contabile eseguita:\xA7\xA7" "documenti " + write.addedDocuments() + "\xA7");
 }
 
 std::vector<common::JournalRecord> Closing::secondSeriesRows(const std::string& u014) {
@@ -215,7 +230,11 @@ common::Outcome Closing::removeEntries(bool opening) {
   write.removeAll(readRows(*mov, day, day, [&](const JournalRecord& r) {
     return r.type == own || (launcher && r.type == second);
   }));
-  return write.write();
+  const std::string which = opening ? "apertura" : "chiusura";
+  if (write.empty()) return common::Outcome::done("Nessun movimento di " + which + " da cancellare.");
+  common::Outcome out = write.write();
+  if (!out.ok()) return out;
+  return common::Outcome::done("Movimenti di " + which + " cancellati: documenti " + write.removedDocuments() + ".");
 }
 
 }  // namespace kob::yearend

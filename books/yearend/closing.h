@@ -26,9 +26,11 @@ class Closing {
  public:
   Closing(Runtime& rt, bool launcher) : rt_(rt), launcher_(launcher) {}
 
-  // PRG243 without its screens: `show` gets the text of the totals box
-  // before the squaring is judged.
-  common::Outcome run(const std::function<void(const std::string&)>& show);
+  // PRG243 without its screens: `totals` gets the text of the totals box
+  // and whether the progressives square; when they do, it answers whether
+  // to go on (false: nothing written, the outcome says so). On success the
+  // outcome names the documents written.
+  common::Outcome run(const std::function<bool(const std::string& box, bool squared)>& totals);
   // CONTOPATR over the open `pdc`.
   static bool balanceSheetAccount(Runtime& rt, const std::string& kind, const std::string& code);
   // The second-series closing into "WC" 000001 on the open `mov`, then

@@ -227,6 +227,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   const std::map<std::string, char> types = chartTypes(rt_);
   std::vector<StoredRow> handMade = readRows(*mov, jan1, jan1, [](const JournalRecord& r) { return r.type == "BA"; });
   std::string report;
+  std::vector<JournalRecord> written;
 
   // One group opened by balance into `number`, in place where a hand-made
   // document already opens an account.
@@ -295,7 +296,9 @@ common::Outcome Opening::run(std::string* reportPath) {
       putSigned(b, sum);
       write.add(b);
     }
-    return write.write();
+    common::Outcome out = write.write();
+    if (out.ok()) written.insert(written.end(), write.added().begin(), write.added().end());
+    return out;
   };
   auto ofKind = [](char k) { return [k](const std::string& key) { return key[0] == k; }; };
   auto ofType = [&](char t) {
@@ -318,8 +321,9 @@ common::Outcome Opening::run(std::string* reportPath) {
   if (launcher_)
     if (auto o = openSecondSeries(prev, u012, u014, u016); !o.ok()) return o;
   if (!openItems) {
-    if (!report.empty()) return common::Outcome::done(report);
-    return common::Outcome::done();
+    const std::string done = written.empty() ? "Apertura contabile: nessun saldo da aprire."
+                                             : "Apertura contabile eseguita: documenti " + documentList(written) + ".";
+    return common::Outcome::done(report.empty() ? done : report + "\n" + done);
   }
 
   // Open items carried, one opening document per party.

@@ -2,6 +2,7 @@
 // gateway, with the progressives of its frozen months kept in step.
 #include "books/yearend/year_write.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -31,6 +32,29 @@ common::Outcome YearWrite::write() {
   common::Outcome out = journal::JournalGateway::post(rt_, posting);
   if (!out.ok()) out.message = step_ + " non eseguita: " + out.message;
   return out;
+}
+
+std::string documentList(const std::vector<JournalRecord>& rows) {
+  std::vector<std::pair<std::string, Date>> docs;
+  for (const JournalRecord& r : rows) {
+    std::pair<std::string, Date> d{std::string(trimRight(r.type)) + " " + r.number, r.date};
+    if (std::find(docs.begin(), docs.end(), d) == docs.end()) docs.push_back(std::move(d));
+  }
+  const bool oneDate = std::all_of(docs.begin(), docs.end(), [&](const auto& d) { return d.second == docs.front().second; });
+  std::string out;
+  for (const auto& [name, date] : docs) {
+    if (!out.empty()) out += ", ";
+    out += name;
+    if (!oneDate) out += " del " + date.format("dd/mm/yyyy");
+  }
+  if (oneDate && !docs.empty()) out += " del " + docs.front().second.format("dd/mm/yyyy");
+  return out;
+}
+
+std::string YearWrite::removedDocuments() const {
+  std::vector<JournalRecord> rows;
+  for (const StoredRow& s : removed_) rows.push_back(s.row);
+  return documentList(rows);
 }
 
 }  // namespace kob::yearend

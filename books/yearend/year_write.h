@@ -17,6 +17,11 @@
 
 namespace kob::yearend {
 
+// The documents of `rows` in the order they come, for the message that ends
+// a step: "BC 000030, BC 000040 del 31/12/2025" (the date after each when
+// they differ); "" when there are none.
+std::string documentList(const std::vector<JournalRecord>& rows);
+
 class YearWrite {
  public:
   // `step`: what the user reads the failure under ("Chiusura contabile").
@@ -38,6 +43,13 @@ class YearWrite {
   // The write on the open `mov` (and `tabe`; `prg` opened when a frozen
   // month needs it).
   common::Outcome write();
+  // The new documents in the order they were added, for the message that
+  // ends a step: "BC 000030, BC 000040 del 31/12/2025" (the date after each
+  // when they differ); "" when none.
+  std::string addedDocuments() const { return documentList(added_); }
+  // The same for the documents of the rows removed.
+  std::string removedDocuments() const;
+  const std::vector<JournalRecord>& added() const { return added_; }
 
  private:
   struct Rewrite {

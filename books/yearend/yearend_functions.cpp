@@ -89,16 +89,29 @@ Value fnAssest(Runtime& rt, Args&) {
   if (ticked(0) && !callIfRegistered(rt, assets::names::kAmmCiv, {Value::date(chosen)}))
     forms::msgInfo(rt, "Ammortamento: funzione non ancora disponibile.");
   Adjusting steps(rt, chosen, askNoYes(rt));
-  if (ticked(1)) common::tell(rt, steps.nonDeductibleVat());
-  if (ticked(2)) common::tell(rt, steps.suspendedRevenues());
-  if (ticked(3)) common::tell(rt, steps.result());
+  // A failure is told at once; what the steps wrote, in one box at the end.
+  std::string done;
+  auto collect = [&](const common::Outcome& out) {
+    if (!out.ok()) common::tell(rt, out);
+    else if (!out.message.empty()) done += out.message + "\n";
+  };
+  if (ticked(1)) collect(steps.nonDeductibleVat());
+  if (ticked(2)) collect(steps.suspendedRevenues());
+  if (ticked(3)) collect(steps.result());
+  if (ticked(1) || ticked(2) || ticked(3))
+    forms::msgInfo(rt, "Scritture di assestamento al " + chosen.format("dd/mm/yyyy") + ":\n" +
+                           (done.empty() ? std::string("nessuna scrittura eseguita.") : done));
   return Value::logical(true);
 }
 
 Value fnPrg243(Runtime& rt, Args&) {
   if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
-  return Value::logical(common::tell(rt, Closing(rt, launcher(rt)).run([&rt](const std::string& box) {
-    forms::msgInfo(rt, box);
+  return Value::logical(common::tell(rt, Closing(rt, launcher(rt)).run([&rt](const std::string& box, bool squared) {
+    if (!squared) {
+      forms::msgInfo(rt, box);
+      return false;
+    }
+    return forms::msgYesNo(rt, box + "\xA7" "Procedo con la chiusura?\xA7");
   })));
 }
 

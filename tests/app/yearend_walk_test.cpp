@@ -60,6 +60,12 @@ class YearEndWalkTest : public testing::DemoWalkTest {
     settle();
     session.type("s");
   }
+  // Closes with Enter the box showing `text`.
+  void acknowledge(TmuxSession& session, const std::string& text, std::string& screen) {
+    ASSERT_TRUE(session.waitFor(text, kScreenWait, &screen)) << screen;
+    settle();
+    session.keys({"Enter"});
+  }
   // Back on the menu bar with nothing over it.
   void backToMenu(TmuxSession& session, std::string& screen) {
     ASSERT_TRUE(session.waitUntil(
@@ -90,6 +96,8 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     if (HasFatalFailure()) return;
     yes(session, "dei movimenti di chiusura?", screen);
     if (HasFatalFailure()) return;
+    acknowledge(session, "Movimenti di chiusura cancellati: documenti BC", screen);
+    if (HasFatalFailure()) return;
     backToMenu(session, screen);
     // The result posted again: only the last line of the check list ticked.
     session.type("m");
@@ -105,14 +113,19 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     session.keys({"F10"});
     yes(session, "Utile gi\xC3\xA0 presenti", screen);
     if (HasFatalFailure()) return;
+    acknowledge(session, "Rilevazione utile/perdita: scritto il documento", screen);
+    if (HasFatalFailure()) return;
     backToMenu(session, screen);
     // Closed again: the totals box, then the closing written.
     yearEndItem(session, 2, screen);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(session.waitFor("Sbilancio economici", kScreenWait, &screen)) << screen;
     EXPECT_NE(screen.find("Progressivi"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Procedo con la chiusura?"), std::string::npos) << screen;
     settle();
-    session.keys({"Enter"});
+    session.keys({"Enter"});  // Yes
+    acknowledge(session, "Chiusura contabile eseguita", screen);
+    if (HasFatalFailure()) return;
     backToMenu(session, screen);
     quit(session);
   }
@@ -125,6 +138,8 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     yearEndItem(session, 0, screen);
     if (HasFatalFailure()) return;
     yes(session, "Confermi la rigenerazione dell'apertura?", screen);
+    if (HasFatalFailure()) return;
+    acknowledge(session, "Apertura contabile eseguita: documenti BA 900030", screen);
     if (HasFatalFailure()) return;
     backToMenu(session, screen);
     quit(session);

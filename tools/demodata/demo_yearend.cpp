@@ -82,7 +82,7 @@ bool closePrevious(Runtime& rt, const std::string& prev, std::vector<std::string
       {"congelamento", [&] {
          return freezeYear(rt) ? common::Outcome::done() : common::Outcome::refused("mesi non congelati");
        }},
-      {"chiusura", [&] { return yearend::Closing(rt, false).run([](const std::string&) {}); }},
+      {"chiusura", [&] { return yearend::Closing(rt, false).run([](const std::string&, bool) { return true; }); }},
   };
   for (const auto& [name, step] : steps) {
     common::Outcome out = step();

@@ -22,7 +22,10 @@ class SecondSeriesTest : public YearEndTest {
     areas().closeAll();
   }
   common::Outcome closeBoth() {
-    return Closing(rt, true).run([this](const std::string& box) { shownBox = box; });
+    return Closing(rt, true).run([this](const std::string& box, bool) {
+      shownBox = box;
+      return goOnAtTotals;
+    });
   }
   void closedBoth() {
     fixtureYear();

@@ -207,7 +207,10 @@ class YearEndTest : public journal::test::JournalTest {
   }
   common::Outcome adjustResult() { return Adjusting(rt, at(12, 31), answer(true)).result(); }
   common::Outcome close() {
-    return Closing(rt, false).run([this](const std::string& box) { shownBox = box; });
+    return Closing(rt, false).run([this](const std::string& box, bool) {
+      shownBox = box;
+      return goOnAtTotals;
+    });
   }
 
   // The fixture year with its result, frozen and closed; then 2026 entered.
@@ -222,6 +225,7 @@ class YearEndTest : public journal::test::JournalTest {
   std::string root;
   int current = 2025;
   std::string shownBox;
+  bool goOnAtTotals = true;  // the answer at the closing's totals box
 };
 
 }  // namespace kob::yearend::test

@@ -27,7 +27,9 @@ int64_t byChartType(const books::BookData& d, const std::map<std::string, int64_
 
 TEST_F(YearEndTest, ResultEntryNetsBothHalves) {
   fixtureYear();
-  ASSERT_TRUE(adjustResult().ok());
+  const common::Outcome out = adjustResult();
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(out.message, "Rilevazione utile/perdita: scritto il documento ZA 000004 del 31/12/2025 (perdita 19.400,00)");
   // Costs 20,500.00 against revenues 1,100.00: a loss of 19,400.00.
   EXPECT_EQ(document("ZA", "000004", at(12, 31)),
             (std::vector<std::string>{"A G 200303 19400.00 0.00", "R G 890101 0.00 19400.00"}));
@@ -91,13 +93,14 @@ TEST_F(YearEndTest, ClosingRefusalsWriteNothing) {
   fixtureYear();
   struct Case {
     const char* name;
-    bool result, frozen, closedBefore;
+    bool result, frozen, closedBefore, outOfSquare;
     const char* message;
   };
   const std::vector<Case> cases{
-      {"months open", true, false, false, "congelare prima tutti i movimenti"},
-      {"no result posted", false, true, false, "esistono squadrature nei movimenti"},
-      {"closed already", true, true, true, "Chiusura contabile gi\xE0 effettuata"},
+      {"months open", true, false, false, false, "congelare prima tutti i movimenti"},
+      {"no result posted", false, true, false, false, "eseguire prima \"Rilevazione utile/perdita\""},
+      {"progressives out of square", true, true, false, true, "esistono squadrature nei movimenti"},
+      {"closed already", true, true, true, false, "Chiusura contabile gi\xE0 effettuata"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +115,17 @@ TEST_F(YearEndTest, ClosingRefusalsWriteNothing) {
       ASSERT_TRUE(adjustResult().ok());
     }
     if (c.frozen) freezeAll();
+    if (c.outOfSquare) {  // a month's debit raised by one cent on one account
+      openAll();
+      dbf::WorkArea& prg = area("prg");
+      prg.goTop();
+      ASSERT_FALSE(prg.eof());
+      ASSERT_TRUE(prg.lockRecord(prg.recno(), false));
+      prg.put("DARE", num(prg.number("DARE") + 0.01));
+      ASSERT_TRUE(prg.commit());
+      prg.unlock(0);
+      areas().closeAll();
+    }
     if (c.closedBefore) {
       ASSERT_TRUE(close().ok());
     }
@@ -126,6 +140,27 @@ TEST_F(YearEndTest, ClosingRefusalsWriteNothing) {
   }
 }
 
+// Stopped at the totals box nothing is written; gone on, the outcome names
+// the six documents.
+TEST_F(YearEndTest, TheTotalsBoxLetsTheUserStopAndTheEndNamesTheDocuments) {
+  fixtureYear();
+  ASSERT_TRUE(adjustResult().ok());
+  freezeAll();
+  const std::string before = fileBytes(folder(2025) + "/mov001.dbf");
+  goOnAtTotals = false;
+  common::Outcome out = close();
+  EXPECT_TRUE(out.ok());
+  EXPECT_NE(out.message.find("nessun documento scritto"), std::string::npos) << out.message;
+  EXPECT_EQ(fileBytes(folder(2025) + "/mov001.dbf"), before);
+  goOnAtTotals = true;
+  out = close();
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_NE(out.message.find("documenti BC 000030, BC 000040, BC 000050, BC 000060, BC 000010, BC 000020 del 31/12/2025"),
+            std::string::npos)
+      << out.message;
+  expectClean(2025);
+}
+
 TEST_F(YearEndTest, DeletingTheClosingGivesBackTheRowsAndClosingAgainTheSameDocuments) {
   fixtureYear();
   ASSERT_TRUE(adjustResult().ok());
@@ -133,7 +168,12 @@ TEST_F(YearEndTest, DeletingTheClosingGivesBackTheRowsAndClosingAgainTheSameDocu
   const books::BookData before = data(2025);
   ASSERT_TRUE(close().ok());
   const std::vector<std::string> first = document("BC", "000050", at(12, 31));
-  ASSERT_TRUE(Closing(rt, false).removeEntries(false).ok());
+  common::Outcome removed = Closing(rt, false).removeEntries(false);
+  ASSERT_TRUE(removed.ok());
+  EXPECT_NE(removed.message.find("Movimenti di chiusura cancellati: documenti BC 0000"), std::string::npos)
+      << removed.message;
+  removed = Closing(rt, false).removeEntries(false);
+  EXPECT_EQ(removed.message, "Nessun movimento di chiusura da cancellare.");
   const books::BookData after = data(2025);
   EXPECT_EQ(after.rows.size(), before.rows.size());
   EXPECT_EQ(accountSums(after), accountSums(before));
@@ -192,6 +232,8 @@ TEST_F(OpeningTest, ByBalanceReversesTheClosing) {
   keepOpenItems(false);
   common::Outcome out = open();
   ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_NE(out.message.find("Apertura contabile eseguita: documenti BA 900030, BA 900040, BA 900050, BA 900060 del 01/01/2026."), std::string::npos)
+      << out.message;
   expectOpeningReversesClosing();
   EXPECT_EQ(document("BA", "900030", at(1, 1)),
             (std::vector<std::string>{"A G 910101 0.00 642.00", "L C 000001 720.00 0.00", "L C 000003 0.00 78.00",
