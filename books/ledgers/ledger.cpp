@@ -124,14 +124,15 @@ bool Ledger::progMastr(Runtime& rt, double& balance) {
 
 namespace {
 
-// An article's ledger is the warehouse's (MASTRINOM); always false, as
-// MASTRINO.
+// An article's ledger is the warehouse's (MASTRINOM), which opens the
+// tables it reads and tells its own failures; always false, as MASTRINO.
+// A program built without the stock module cannot print it and says so.
 bool articleLedger(Runtime& rt, const std::string& account) {
   std::vector<Value> args{Value::text(account)};
   for (int i = 0; i < 6; ++i) args.emplace_back();
   args.push_back(Value::text("G"));
   if (!callIfRegistered(rt, stock::names::kMastrinoM, std::move(args)))
-    forms::msgInfo(rt, "Mastrino di magazzino non ancora disponibile.");
+    forms::msgStop(rt, "Mastrino di magazzino non eseguito: il programma \xE8 senza i prospetti del magazzino.");
   return false;
 }
 

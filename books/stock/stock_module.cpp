@@ -6,6 +6,7 @@
 #include "books/journal/journal_lent.h"
 #include "books/journal/month_freeze.h"
 #include "books/stock/situation.h"
+#include "books/stock/situation_print.h"
 #include "books/stock/situation_steps.h"
 #include "books/stock/ledger_entries.h"
 #include "books/stock/note_prints.h"
@@ -156,6 +157,7 @@ void registerStock(Runtime& rt) {
   f.add(names::kMastrinoM, fnMastrinoM);
   f.add(names::kValuationPrint, fnPrg224);
   registerStockScreens(rt);
+  registerSituationPrint(rt);
   registerStockPrints(rt);
   registerPartyGoods(rt);
   registerLedgerEntries(rt);

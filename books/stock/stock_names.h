@@ -19,6 +19,11 @@ inline constexpr std::string_view kCongelaMag = "CONGELAMAG";
 // The closing-stock values of the article ledger's footer.
 inline constexpr std::string_view kLifo = "LIFO";
 inline constexpr std::string_view kFifo = "FIFO";
+// The figures the stock layouts print: a situation line's, an average
+// price, a markup.
+inline constexpr std::string_view kSitMagVal = "SITMAGVAL";
+inline constexpr std::string_view kMagPrezzo = "MAGPREZZO";
+inline constexpr std::string_view kMagRicarico = "MAGRICARICO";
 
 // The warehouse ledger of an article.
 inline constexpr std::string_view kMastrinoM = "MASTRINOM";

@@ -7,6 +7,7 @@
 #include "books/common/outcome_box.h"
 #include "books/journal/document_types.h"
 #include "books/stock/form_entry.h"
+#include "books/stock/situation_print.h"
 #include "books/stock/stock_names.h"
 #include "books/stock/type_totals.h"
 #include "books/stock/warehouse_ledger.h"
@@ -84,6 +85,7 @@ common::Outcome printUnderMrs(Runtime& rt, const char* table, const std::string&
   scope.declare("PERIODO", Value::text("Dal " + vars(rt).find("DADATA")->asDate().format("dd/mm/yyyy") + " al " +
                                        vars(rt).find("ADATA")->asDate().format("dd/mm/yyyy")));
   scope.declare("WCOND", Value::text(".T."));
+  if (layout == "sitmag") declareSituationTotals(rt, scope, *mrs, ".T.");
   report::PrintRequest request;
   request.layout = layout;
   request.device = Value::text("*");

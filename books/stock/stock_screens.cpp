@@ -63,7 +63,7 @@ Value fnOpeningStock(Runtime& rt, Args&) {
   const common::Outcome done = OpeningStock::replace(rt, lines, previous + 1, lots, askNoYes(rt));
   if (!common::tell(rt, done)) return Value();
   if (lots && !callIfRegistered(rt, warehouse::names::kRebuildLotti, {Value::text("S"), Value::logical(false)}))
-    forms::msgInfo(rt, "Ricalcolo dei lotti: funzione non ancora disponibile.");
+    forms::msgStop(rt, "Ricalcolo dei lotti non eseguito: il programma \xE8 senza la gestione dei documenti di magazzino.");
   common::tell(rt, DepositCarry::carry(rt, deposits, previous + 1, common::askYesNo(rt)));
   return Value();
 }

@@ -2,6 +2,7 @@
 #include "books/stock/valuation_print.h"
 
 #include "books/common/data_paths.h"
+#include "books/stock/situation_print.h"
 #include "books/stock/stock_tables.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
@@ -9,6 +10,12 @@
 #include "vorlan/report/report_functions.h"
 
 namespace kob::stock {
+namespace {
+
+// The article records of the valuation, which come first in its order.
+constexpr const char* kArticles = "mrs->contip=='M'";
+
+}  // namespace
 
 common::Outcome printValuation(Runtime& rt, const Value& device) {
   auto& areas = rt.service<dbf::WorkAreas>();
@@ -32,8 +39,8 @@ common::Outcome printValuation(Runtime& rt, const Value& device) {
   scope.declare("TITOLO", Value::text("Situazione Magazzino Generale " + common::DataPaths(rt).current()));
   scope.declare("PERIODO", Value::text("Dal " + period->first.format("dd/mm/yyyy") + " al " +
                                        period->second.format("dd/mm/yyyy")));
-  scope.declare("WCOND", Value::text("mrs->contip=='M'"));
-  mrs->goTop();
+  scope.declare("WCOND", Value::text(kArticles));
+  declareSituationTotals(rt, scope, *mrs, kArticles);
   if (mrs->eof() || mrs->text("CONTIP") != "M") return common::Outcome::done();
   report::PrintRequest request;
   request.layout = "sitmag";

@@ -2,11 +2,14 @@
 #include "books/stock/warehouse_ledger.h"
 
 #include "books/journal/document_types.h"
+#include <vector>
+
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
@@ -16,25 +19,95 @@ namespace kob::stock {
 namespace {
 
 constexpr int kByAccount = 2;  // contip+codice+the note's or the row's date
-constexpr const char* kWalk =
-    "mag->contip + mag->codice == TipCon + CodCon .and. iif(Empty(mag->datab), mag->data, mag->datab) <= aData";
+// The alias under which an account's or party's rows are read: the ledger
+// layout of accounts ("mastrin") reads its rows there.
+constexpr const char* kAccountRows = "mov";
 
-
-Date rowDate(dbf::WorkArea& mag) {
-  const Date note = mag.date("DATAB");
-  return note.empty() ? mag.date("DATA") : note;
+// The walk and filter texts over the rows' table `a`.
+std::string walkOf(const std::string& a) {
+  return a + "->contip + " + a + "->codice == TipCon + CodCon .and. iif(Empty(" + a + "->datab), " + a + "->data, " + a +
+         "->datab) <= aData";
 }
 
-std::string filterOf(const WarehouseLedgerRequest& r) {
-  std::string f = "mag->riga != 'L' .and. mag->cdoc $ Classi";
-  if (!trimmed(r.warehouse).empty()) f += " .and. mag->nmagaz == SotCon";
-  if (!trimmed(r.warehouseType).empty()) f += " .and. mag->caus + ',' $ TipiMag";
+std::string filterOf(const std::string& a, const WarehouseLedgerRequest& r, bool article) {
+  std::string f = a + "->riga != 'L' .and. " + a + "->cdoc $ Classi";
+  if (!trimmed(r.warehouse).empty()) f += " .and. " + a + (article ? "->nmagaz" : "->sconto") + " == SotCon";
+  if (article && !trimmed(r.warehouseType).empty()) f += " .and. " + a + "->caus + ',' $ TipiMag";
   return f;
+}
+
+Date rowDate(dbf::WorkArea& rows) {
+  const Date note = rows.date("DATAB");
+  return note.empty() ? rows.date("DATA") : note;
 }
 
 void tell(Runtime& rt, const WarehouseLedgerRequest& r, const std::string& text) {
   if (!r.keepOpen) forms::msgInfo(rt, text);
 }
+
+// The ledger's rows found and printed from the visited table, whose walk
+// and filter texts are declared.
+bool printRows(Runtime& rt, const WarehouseLedgerRequest& r, dbf::WorkArea& rows, const std::string& shown, Date from,
+               const std::string& layout) {
+  Variables& v = rt.service<Variables>();
+  const std::string walk = v.text("WCOND"), filter = v.text("FCOND");
+  rows.setOrder(kByAccount);
+  if (!rows.seek(Value::text(shown), true, false) || rows.eof() || rows.text("CONTIP") + rows.text("CODICE") != shown) {
+    tell(rt, r, "Conto " + shown + " mai movimentato");
+    return false;
+  }
+  Cents debit, credit;
+  for (; !rows.eof() && rows.text("CONTIP") + rows.text("CODICE") == shown && rowDate(rows) < from; rows.skip(1)) {
+    if (!WarehouseLedger::holds(rt, filter)) continue;
+    debit += rows.cents("DARE");
+    credit += rows.cents("AVERE");
+  }
+  if (r.carry) {
+    v.assign("RIPDA", Value::number(debit.amount(), 16, 2));
+    v.assign("RIPAV", Value::number(credit.amount(), 16, 2));
+  }
+  while (!rows.eof() && WarehouseLedger::holds(rt, walk) && !WarehouseLedger::holds(rt, filter)) rows.skip(1);
+  if (rows.eof() || !WarehouseLedger::holds(rt, walk)) {
+    tell(rt, r, "Conto " + shown + " non movimentato nel periodo richiesto");
+    return false;
+  }
+  report::PrintRequest request;
+  request.layout = layout;
+  request.device = r.device;
+  request.message = "     Partitari     ";
+  request.keepOpen = r.keepOpen;
+  if (r.keepOpen) request.file = v.text("FILENAME");
+  return report::dataPrint(rt, request) == 0;
+}
+
+// The tables the ledger reads that the caller has not opened (the account
+// ledger hands an article over without them), opened for the call and
+// closed after it; the selection is put back.
+class CallTables {
+ public:
+  explicit CallTables(Runtime& rt) : rt_(rt), areas_(rt.service<dbf::WorkAreas>()), previous_(areas_.currentNumber()) {}
+  ~CallTables() {
+    for (int n : opened_) areas_.close(n);
+    areas_.select(previous_);
+  }
+  CallTables(const CallTables&) = delete;
+  CallTables& operator=(const CallTables&) = delete;
+
+  // `name` under `alias`, unless that alias is open already.
+  bool open(const char* name, const char* alias) {
+    if (areas_.find(alias)) return true;
+    if (!data::getAreaAlias(rt_, name, alias, "", "", false, false)) return false;
+    opened_.push_back(areas_.find(alias)->number());
+    areas_.select(previous_);
+    return true;
+  }
+
+ private:
+  Runtime& rt_;
+  dbf::WorkAreas& areas_;
+  int previous_;
+  std::vector<int> opened_;
+};
 
 }  // namespace
 
@@ -67,56 +140,34 @@ std::string WarehouseLedger::classes(const std::string& flagText) {
 
 bool WarehouseLedger::run(Runtime& rt, const WarehouseLedgerRequest& r) {
   const std::string kind = r.account.substr(0, 1), code = padRight(r.account.size() > 1 ? r.account.substr(1) : "", 6);
-  if (kind != "M") {
-    tell(rt, r, "Mastrino di magazzino dei conti e delle anagrafiche: funzione non ancora disponibile.");
-    return false;
-  }
+  const bool article = kind == "M";
   const Date from = r.from.empty() ? journal::DocumentTypes::yearStart(rt) : r.from;
   const Date to = r.to.empty() ? journal::DocumentTypes::yearEnd(rt) : r.to;
+  const std::string rows = article ? "mag" : kAccountRows;
   PrivateScope scope(rt);
   scope.declare("TIPCON", Value::text(kind));
   scope.declare("CODCON", Value::text(code));
-  scope.declare("SOTCON", Value::text(padRight(r.warehouse, 2)));
-  scope.declare("CLASSI", Value::text(classes(r.flags)));
-  scope.declare("TIPIMAG", Value::text(typesOf(rt, r.warehouseType)));
-  scope.declare("MAGAZ", Value::text(padRight(r.warehouse, 2)));
+  scope.declare("SOTCON", Value::text(padRight(trimmed(r.warehouse), article ? 2 : 6)));
+  scope.declare("CLASSI", Value::text(article ? classes(r.flags) : std::string(kAccountClasses)));
+  scope.declare("TIPIMAG", Value::text(""));
+  scope.declare("MAGAZ", Value::text(padRight(article ? r.warehouse : "", 2)));
   scope.declare("DADATA", Value::date(from));
   scope.declare("ADATA", Value::date(to));
-  const std::string filter = filterOf(r);
-  scope.declare("WCOND", Value::text(kWalk));
-  scope.declare("FCOND", Value::text(filter));
-  Value& ripda = scope.declare("RIPDA", Value::number(0, 16, 2));
-  Value& ripav = scope.declare("RIPAV", Value::number(0, 16, 2));
-  data::TableVisit mag(rt, "mag");
-  if (!mag) return false;
-  mag->setOrder(kByAccount);
-  const std::string shown = kind + code;
-  if (!mag->seek(Value::text(shown), true, false) || mag->eof() || mag->text("CONTIP") + mag->text("CODICE") != shown) {
-    tell(rt, r, "Conto " + shown + " mai movimentato");
+  scope.declare("WCOND", Value::text(walkOf(rows)));
+  scope.declare("FCOND", Value::text(filterOf(rows, r, article)));
+  scope.declare("RIPDA", Value::number(0, 16, 2));
+  scope.declare("RIPAV", Value::number(0, 16, 2));
+  scope.declare("RIPOR", Value::logical(r.carry));
+  scope.declare("SEGNO", Value::text(""));
+  CallTables tables(rt);
+  if (!article && rt.service<dbf::WorkAreas>().find(kAccountRows)) {
+    forms::msgStop(rt, "Mastrino di magazzino non stampabile mentre \xE8 aperto l'archivio dei movimenti contabili.");
     return false;
   }
-  Cents debit, credit;
-  for (; !mag->eof() && mag->text("CONTIP") + mag->text("CODICE") == shown && rowDate(*mag) < from; mag->skip(1)) {
-    if (!holds(rt, filter)) continue;
-    debit += mag->cents("DARE");
-    credit += mag->cents("AVERE");
-  }
-  if (r.carry) {
-    ripda = Value::number(debit.amount(), 16, 2);
-    ripav = Value::number(credit.amount(), 16, 2);
-  }
-  while (!mag->eof() && holds(rt, kWalk) && !holds(rt, filter)) mag->skip(1);
-  if (mag->eof() || !holds(rt, kWalk)) {
-    tell(rt, r, "Conto " + shown + " non movimentato nel periodo richiesto");
-    return false;
-  }
-  report::PrintRequest request;
-  request.layout = r.card ? "mastr14" : "mastrmg";
-  request.device = r.device;
-  request.message = "     Partitari     ";
-  request.keepOpen = r.keepOpen;
-  if (r.keepOpen) request.file = rt.service<Variables>().text("FILENAME");
-  return report::dataPrint(rt, request) == 0;
+  if (!tables.open("mag", "mag") || !tables.open("tabe", "tabe") || !tables.open("mag", rows.c_str())) return false;
+  if (article) rt.service<Variables>().assign("TIPIMAG", Value::text(typesOf(rt, r.warehouseType)));
+  data::TableVisit visit(rt, rows);
+  return printRows(rt, r, *visit, kind + code, from, !article ? "mastrin" : r.card ? "mastr14" : "mastrmg");
 }
 
 int WarehouseLedger::multiple(Runtime& rt, const std::string& fromArticle, const std::string& toArticle,

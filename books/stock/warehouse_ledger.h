@@ -1,4 +1,5 @@
-// The warehouse ledger of an article (MASTRINOM): the rows of `mag` of the
+// The warehouse ledger (MASTRINOM) of an article, or of an account or
+// party from its warehouse rows. An article's: the rows of `mag` of the
 // article up to ADATA (a delivery note's rows by the note's date) whose
 // class is I or one the class flags add (goods received notes C with the
 // purchase invoices A, delivery notes S with the sales invoices V,
@@ -8,6 +9,11 @@
 // printed with layout "mastrmg" ("mastr14", the stock-book card, when
 // asked; its opening stock is the rows of type "RI"). The filter and walk texts read the typed
 // values from variables (TIPCON, CODCON, SOTCON, CLASSI, TIPIMAG, ADATA).
+// An account's or party's: its rows of classes A, V, P and I, letter not
+// "L", of the sub-account when given, printed with the account ledger's
+// layout "mastrin", which reads its rows under the alias `mov`: a second
+// copy of `mag` is opened under that alias for the print and closed after
+// it (refused while the journal `mov` itself is open).
 // `mag` and `tabe` are open; the place of `mag` is put back.
 #pragma once
 
@@ -19,14 +25,17 @@
 
 namespace kob::stock {
 
+// The classes of an account's or party's warehouse ledger.
+inline constexpr const char* kAccountClasses = "AVPI";
+
 struct WarehouseLedgerRequest {
-  std::string account;  // "M" + article
+  std::string account;  // "M" + article, or "G", "C", "F" + code
   Date from, to;        // empty: the year's bounds
   Value device = Value::text("*");
   bool keepOpen = false;  // part of one output: no messages, the shared FILENAME
-  std::string warehouse;  // warehouse number, blank: all
+  std::string warehouse;  // warehouse number (article) or sub-account, blank: all
   std::string flags = "SSNN";
-  std::string warehouseType;  // blank: any
+  std::string warehouseType;  // blank: any (articles only)
   bool carry = true;          // the debit and credit before the period carried
   bool card = false;          // the stock-book card ("mastr14")
 };

@@ -11,6 +11,7 @@
 #include "books/ledgers/ledger.h"
 #include "books/ledgers/ledger_history.h"
 #include "books/ledgers/ledger_prints.h"
+#include "books/stock/stock_module.h"
 #include "tests/books/ledgers/ledger_fixture.h"
 #include "tests/support/figure_columns.h"
 #include "tests/support/outside_tools.h"
@@ -127,15 +128,21 @@ TEST_F(LedgerTest, RowsLeftOutByLetterClassAndFilter) {
   EXPECT_TRUE(sawText("Conto G300300 mai movimentato"));
 }
 
-// An article's ledger goes to the warehouse's when the warehouse is kept;
-// until that is there, the user is told.
+// An article's ledger goes to the warehouse's when the warehouse is kept:
+// the warehouse ledger opens the tables the journal's ledger has not
+// opened, tells of an article never moved, and closes them again.
 TEST_F(LedgerTest, ArticleLedgerGoesToTheWarehouse) {
+  stock::registerStock(rt);
   PrivateScope scope(rt);
   scope.declare("MAGA", yes(true));
   scope.declare("ADATA", Value::date(day(12, 31)));
+  ASSERT_EQ(areas().find("mag"), nullptr);
   backend->key(key::kEnter);
   EXPECT_FALSE(ok("MASTRINO", {txt("MART01")}));
-  EXPECT_TRUE(sawText("Mastrino di magazzino non ancora disponibile."));
+  EXPECT_TRUE(sawText("Conto MART01  mai movimentato"));
+  EXPECT_FALSE(sawText("non ancora disponibile"));
+  EXPECT_EQ(areas().find("mag"), nullptr);
+  // The arguments the journal's ledger passes.
   rt.functions().add("MASTRINOM", [](Runtime& r, Args& a) {
     const std::string called = a[0].textCopy() + "|" + (a[1].isNil() && a[6].isNil() ? "" : "?") + "|" + a[7].textCopy();
     r.service<Variables>().setPublic("CHIAMATO", Value::text(called));

@@ -41,7 +41,7 @@ class StockPrintsTest : public StockTest {
       opened.push_back(path);
       return true;
     });
-    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "totcau", "totccf", "srimini", "mastrcd", "mastrfc", "mastr14", "listbol", "libgiom", "venage"});
+    container = data::test::tablesContainer({"sitmag", "sitmagq", "smag14", "sartfor", "start", "mastrmg", "mastrin", "totcau", "totccf", "srimini", "mastrcd", "mastrfc", "mastr14", "listbol", "libgiom", "venage"});
     ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
     for (const char* f : {"madtadt", "mddtadt", "mastrmm", "dadtadt", "mastrcd", "mastrsm", "mastrsk", "riportm", "ftxage"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(f));

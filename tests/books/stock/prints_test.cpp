@@ -118,7 +118,7 @@ TEST_F(StockPrintsTest, TotalsByTypePerArticleAndPerParty) {
   ASSERT_EQ(opened.size(), 2u);
   if (articles.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
   EXPECT_NE(articles.find("Totali per causale ed articolo"), std::string::npos) << articles;
-  EXPECT_NE(squeeze(lineWith(articles, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 A 20.00 300,00 15,00"),
+  EXPECT_NE(squeeze(lineWith(articles, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 A 20,00 300,00 15,00"),
             std::string::npos) << articles;
   EXPECT_NE(squeeze(lineWith(articles, "Totali :")).find("Totali : 430,00 500,00"), std::string::npos) << articles;
   EXPECT_NE(parties.find("F000002"), std::string::npos) << parties;
@@ -135,7 +135,7 @@ TEST_F(StockPrintsTest, SituationOffersTheValuationOfTheClosingStock) {
   ASSERT_EQ(opened.size(), 1u);
   const std::string text = pdfText();
   if (text.empty()) GTEST_SKIP() << "qpdf or pdftotext missing";
-  EXPECT_NE(squeeze(lineWith(text, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 5.00 75,00 50,00 66,67"),
+  EXPECT_NE(squeeze(lineWith(text, "ARTICOLO ART001")).find("ART001 ARTICOLO ART001 5,00 75,00 50,00 66,67"),
             std::string::npos) << text;
   EXPECT_NE(squeeze(lineWith(text, "Totali :")).find("Totali : 105,00 80,00 96,67"), std::string::npos) << text;
 }
