@@ -12,6 +12,7 @@
 #include "books/einvoice/fel_register.h"
 #include "books/journal/journal_gateway.h"
 #include "books/journal/month_freeze.h"
+#include "books/warehouse/warehouse_removal.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
@@ -90,6 +91,8 @@ class Deletion {
       posting.documents.emplace_back();
       posting.documents.back().removed = rowsOf(*mov, d);
     }
+    if (r_.cls == "A" || r_.cls == "V")
+      if (common::Outcome goods = warehouseRows(confirm, posting.others); !goods.ok()) return goods;
     if (felRecord) posting.others.erase("fel", felRecord);
     if (boeRecord) posting.others.erase("boe", boeRecord);
     if (attachment) posting.others.erase("all", attachment);
@@ -104,6 +107,19 @@ class Deletion {
            std::string(trimRight(a->text("TIPOFILE"))) +
            "\nallegato a questa registrazione\nConfermi la cancellazione dell'allegato?\n\n"
            "(si consiglia di salvarlo prima di cancellare la registrazione)";
+  }
+
+  // The invoice's rows in `mag` and its transport data go with it, whether
+  // the warehouse is kept or not; only with the warehouse kept are the
+  // delivery notes it came from offered back.
+  common::Outcome warehouseRows(const common::Confirm& confirm, data::Document& others) {
+    if (!table(rt_, "mag") || !table(rt_, "trs")) return refuse("Archivi del magazzino non aperti.");
+    const bool warehouseKept = rt_.service<Variables>().logical("MAGA");
+    const common::Confirm noNotesBack = [](const std::string&) { return false; };
+    const journal::DocumentKey key{doc_.date, doc_.type, doc_.number, r_.cls.empty() ? ' ' : r_.cls[0]};
+    const common::Outcome out =
+        warehouse::WarehouseRemoval::addChanges(rt_, key, warehouseKept ? confirm : noNotesBack, others);
+    return out.ok() ? out : refuse(out.message);
   }
 
   // A purchase's "VR" named in its head description and the "P" documents

@@ -3,6 +3,9 @@
 // deletion_screen.h). It removes, as one posting through the journal's
 // gateway, the document with what derives from it:
 //   - the documents that refer to it (payments, settlements), asked once;
+//   - an invoice's rows in the warehouse and its transport data, also when
+//     the company keeps no warehouse (with the warehouse kept, the question
+//     whether the delivery notes it came from are to be restored);
 //   - for a purchase tied to reverse-charge documents, its "VR" and "P";
 //   - its attachment record (asked, with No stopping everything);
 //   - its e-invoice register entry (a purchase always, a sale only when no

@@ -1,6 +1,7 @@
 // The invoice editor: header forms, their checks and the VAT grid's steps.
 #include "books/invoices/invoice_screens.h"
 
+#include "books/common/customer_payment.h"
 #include "books/common/names_to_come.h"
 #include "books/fatturapa/fatturapa_names.h"
 #include "books/invoices/header_fields.h"
@@ -39,14 +40,7 @@ Value yes(bool b) { return Value::logical(b); }
 void proposePaymentCode(Runtime& rt, const std::string& customer) {
   Value typed = journal::typedValue(rt, "mCodPag");
   if (!typed.isText() || !trimmed(typed.textCopy()).empty()) return;
-  std::string code;
-  data::TableVisit ana(rt, "ana");
-  if (ana) {
-    ana->setOrder(1);
-    if (ana->seek(Value::text("C" + padRight(customer, 6)), false, false) && ana->found())
-      code = trimmed(ana->text("TIPPAG"));
-  }
-  journal::replaceTyped(rt, "mCodPag", Value::text(code.empty() ? "001" : padRight(code, 3)));
+  journal::replaceTyped(rt, "mCodPag", Value::text(common::customerPaymentCode(rt, customer)));
 }
 
 // After the customer is accepted: its payment code proposed when empty.

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "books/common/customer_payment.h"
 #include "books/journal/document_types.h"
 #include "books/journal/numbering.h"
 #include "books/journal/held_note_numbers.h"
+#include "books/warehouse/due_dates.h"
 #include "books/warehouse/invoice_journal.h"
 #include "books/warehouse/mag_orders.h"
+#include "books/warehouse/target_identity.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
 
@@ -78,6 +81,7 @@ class Planner {
   void addVatRow(IssuedDocument& doc, const SourceDocument& first, const Totals& t);
   void addJournal(IssuedDocument& doc);
   void identify(MagRecord& row, const std::string& number) const;
+  void givePayment(SourceDocument& doc) const;
   bool journalKept() const { return plan_.target.cls == 'V' || plan_.target.cls == 'A'; }
   bool targetSales() const { return plan_.target.cls == 'V' || plan_.target.cls == 'S'; }
 
@@ -98,6 +102,13 @@ void Planner::identify(MagRecord& row, const std::string& number) const {
   row.setText(F::kClass, std::string(1, plan_.target.cls));
 }
 
+// A customer's note without a payment code is paid as its customer pays, as
+// a sales invoice proposes: it then goes with the notes that name that code.
+void Planner::givePayment(SourceDocument& doc) const {
+  if (!targetSales() || doc.partyKind != "C" || !trimmed(doc.payment).empty()) return;
+  doc.payment = common::customerPaymentCode(rt_, doc.party);
+}
+
 void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord row, Totals& totals) {
   const uint32_t at = row.recno;
   row.setText("CODPAG", src.payment);
@@ -108,13 +119,9 @@ void Planner::moveRow(IssuedDocument& doc, const SourceDocument& src, MagRecord 
     row.setText(deposit ? "NDOCX" : F::kRefNumber, src.number);
     row.setDate(deposit ? "DATAX" : F::kRefDate, src.date);
   }
-  identify(row, doc.number);
+  swapBlFt(row, targetIdentity(plan_.target, doc.number, req_.date, plan_.target.negative));
   const bool description = row.text(F::kKind) == common::fieldText(common::PartyKind::Description);
   if (!description) {
-    row.setText("NMAGAZ", plan_.target.store);
-    row.setText(F::kLetter, plan_.target.rowLetter());
-    row.setText(F::kDescr, src.partyKind + src.party);
-    if (plan_.target.negative) row.set("QUANT", Value::number(-row.number("QUANT"), 11, 2));
     totals.debit += row.cents(F::kDebit);
     totals.credit += row.cents(F::kCredit);
     totals.vat += row.cents(F::kVat);
@@ -158,6 +165,8 @@ MagRecord Planner::headRow(const IssuedDocument& doc, const SourceDocument& firs
   head.setText(F::kCode, first.party);
   head.setText(F::kSub, first.destination);
   head.setText("CODPAG", first.payment);
+  // A sale falls due on the first due date of its payment from its date.
+  if (plan_.target.cls == 'V') head.setDate(F::kDueDate, dueDates(rt_, first.payment, req_.date).front());
   head.setText("NMAGAZ", plan_.target.store);
   head.setText(F::kDescr, doc.sources.substr(0, 40));
   if (targetSales()) {
@@ -186,7 +195,8 @@ void Planner::addVatRow(IssuedDocument& doc, const SourceDocument& first, const 
 void Planner::addJournal(IssuedDocument& doc) {
   std::vector<JournalRecord> journal;
   for (const MagRecord& r : doc.rows) {
-    const JournalRecord j = journalOf(r);
+    JournalRecord j = journalOf(r);
+    if (j.letter == common::RowLetter::Head) j.counterpart = r.text("CODPAG");  // the invoice's payment code
     if (j.letter == common::RowLetter::Head || j.letter == common::RowLetter::Row) journal.push_back(j);
   }
   std::vector<JournalRecord> totalled;
@@ -233,6 +243,7 @@ TransformPlan Planner::run(const std::vector<SourceDocument>& ticked) {
     data::TableVisit visit(mag);
     for (const SourceDocument& d : ticked) read.push_back(readSourceRows(*mag, d));
   }
+  for (SourceRows& s : read) givePayment(s.doc);
   std::stable_sort(read.begin(), read.end(),
                    [](const SourceRows& a, const SourceRows& b) { return groupKey(a.doc) < groupKey(b.doc); });
   std::string number = req_.firstNumber;

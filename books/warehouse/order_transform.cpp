@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "books/warehouse/document_transform.h"
+#include "books/warehouse/target_identity.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 
@@ -51,12 +52,10 @@ IssuedDocument OrderPlanner::group(const std::vector<const SourceRows*>& orders,
   for (const SourceRows* o : orders) {
     doc.sources += (doc.sources.empty() ? "" : "+") + o->doc.type + o->doc.number;
     for (MagRecord row : o->rows) {
-      identify(row);
       row.setText("CODPAG", o->doc.payment);
+      row.setText("CLIFOR", o->doc.partyKind + o->doc.party);
+      swapBlFt(row, targetIdentity(target_, number, req_.date, false));
       if (row.text("CONTIP") != "D") {
-        row.setText("NMAGAZ", target_.store);
-        row.setText("RIGA", target_.rowLetter());
-        row.setText("DESCR", o->doc.partyKind + o->doc.party);
         debit += row.cents("DARE");
         credit += row.cents("AVERE");
         vat += row.cents("IVA");

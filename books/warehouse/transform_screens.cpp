@@ -9,6 +9,7 @@
 #include "books/warehouse/document_transform.h"
 #include "books/warehouse/print_copy.h"
 #include "books/warehouse/selection_list.h"
+#include "books/warehouse/target_identity.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -190,6 +191,7 @@ void registerTransformScreens(Runtime& rt) {
   f.add("FORCECF", fnForceCf);
   f.add("CTRLTIPBOL", fnCtrlTipBol);
   f.add("FORCEOCF", fnForceOcf);
+  registerSwapBlFt(rt);
   f.add("M_PRG63", [](Runtime& r, Args&) {
     return runEntry(r, {"semnet\xA7tabe\xA7pdc\xA7" "art\xA7" "afa\xA7" "ana\xA7mov\xA7mag", "O ", "S ", "C", "traord",
                         false, true});

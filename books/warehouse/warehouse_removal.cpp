@@ -69,6 +69,15 @@ class Removal {
   Removal(Runtime& rt, const journal::DocumentKey& key) : rt_(rt), key_(key) {}
 
   common::Outcome run(const common::Confirm& confirm) {
+    data::Document doc;
+    if (common::Outcome planned = plan(confirm, doc); !planned.ok() || doc.empty()) return planned;
+    journal::SaveLock lock(rt_);
+    if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
+    return common::Outcome::of(data::DocumentWriter(rt_).write(doc));
+  }
+
+  // The changes of the removal added to `doc`.
+  common::Outcome plan(const common::Confirm& confirm, data::Document& doc) {
     data::TableVisit mag(rt_, "mag");
     if (!mag) return common::Outcome::refused("Archivio di magazzino non aperto.");
     const uint32_t head = DocumentRead::head(rt_, key_.type, key_.number);
@@ -83,7 +92,6 @@ class Removal {
     readRows(*mag, date);
     if (invoice) collectNotes();
     const bool restore = !notes_.empty() && confirm(kRestoreNotesQuestion);
-    data::Document doc;
     for (const StoredRow& r : rows_) {
       if (restore && isGoods(r) && !r.note.empty()) moveBack(doc, r);
       else journal::DocumentRemoval::addRemoval(doc, "mag", r.recno);
@@ -94,9 +102,7 @@ class Removal {
       for (const Note& n : notes_) eraseTransport(doc, *mag, n.ref.type, n.ref.number);
     }
     eraseTransport(doc, *mag, key_.type, key_.number);
-    journal::SaveLock lock(rt_);
-    if (common::Outcome taken = lock.take(); !taken.ok()) return taken;
-    return common::Outcome::of(data::DocumentWriter(rt_).write(doc));
+    return common::Outcome::done();
   }
 
  private:
@@ -203,6 +209,11 @@ class Removal {
 
 common::Outcome WarehouseRemoval::remove(Runtime& rt, const journal::DocumentKey& key, const common::Confirm& confirm) {
   return Removal(rt, key).run(confirm);
+}
+
+common::Outcome WarehouseRemoval::addChanges(Runtime& rt, const journal::DocumentKey& key,
+                                             const common::Confirm& confirm, data::Document& doc) {
+  return Removal(rt, key).plan(confirm, doc);
 }
 
 }  // namespace kob::warehouse

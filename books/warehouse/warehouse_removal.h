@@ -12,6 +12,7 @@
 #include "books/common/outcome.h"
 #include "books/journal/edit_rows.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document.h"
 
 namespace kob::warehouse {
 
@@ -22,6 +23,11 @@ class WarehouseRemoval {
   // The document of `key` (its head found by type and number); a frozen
   // month refuses with "Documento congelato".
   static common::Outcome remove(Runtime& rt, const journal::DocumentKey& key, const common::Confirm& confirm);
+  // The same removal added to `doc` and not written, for a deletion that
+  // writes it with the document's journal rows; nothing is added when the
+  // document has no head row in `mag`; a frozen month refuses as above.
+  static common::Outcome addChanges(Runtime& rt, const journal::DocumentKey& key, const common::Confirm& confirm,
+                                    data::Document& doc);
 };
 
 }  // namespace kob::warehouse

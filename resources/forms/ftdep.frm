@@ -53,6 +53,13 @@ end
 label 5 1 "Codice cli/for :"
 field 5 20
   source  "mCliFor"
-  picture "@K 999999"
+  picture "@K!"
+  decode  "TVConto(mTipCf, , 30)"
+  valid   "TCtConto(mTipCf, .F.)"
+  keys
+    "-1#Elenco clienti/fornitori|LkpAna(mTipCf)"
+    "-3#Anagrafe clienti/fornitori|TGstArcConto(mTipCf, '')"
+    "-21#Ricerca libera|LkpAna(mTipCf)"
+  end
   help    "Fornitore (vuoto = tutti)"
 end

@@ -54,7 +54,14 @@ end
 label 5 1 "Codice cli/for  :"
 field 5 19
   source  "mCliFor"
-  picture "@K 999999"
+  picture "@K!"
+  decode  "TVConto(mTipCf, , 30)"
+  valid   "TCtConto(mTipCf, .F.)"
+  keys
+    "-1#Elenco clienti/fornitori|LkpAna(mTipCf)"
+    "-3#Anagrafe clienti/fornitori|TGstArcConto(mTipCf, '')"
+    "-21#Ricerca libera|LkpAna(mTipCf)"
+  end
   help    "Cliente o fornitore (vuoto = tutti)"
 end
 label 6 1 "S/Conto         :"

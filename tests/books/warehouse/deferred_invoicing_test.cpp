@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/books/warehouse/transform_fixture.h"
+#include "vorlan/data/table_open.h"
 
 namespace kob::warehouse::test {
 namespace {
@@ -105,6 +106,104 @@ TEST_F(DeferredInvoicing, OnlyThePartyAskedFor) {
   r.to = day(3, 2);
   EXPECT_EQ(suspendedDocuments(rt, r).size(), 2u);
 }
+
+// SWAPBLFT on the current row of `fat` (a copy of `mag`): the new document's
+// date, type, number and class; an article row also its warehouse number,
+// row letter, the party as description and, asked so, the quantity negated;
+// a description row keeps the rest as it was.
+TEST_F(DeferredInvoicing, SwapBlFtGivesTheRowOfFatTheNewIdentity) {
+  ASSERT_TRUE(data::getAreaAlias(rt, "mag", "fat", "", dir + "/_tmp_fat", true, false));
+  dbf::WorkArea& fat = area("fat");
+  const auto row = [&](const char* kind, const char* code, const char* descr) {
+    ASSERT_TRUE(fat.append(false));
+    for (const auto& [f, v] : std::vector<std::pair<const char*, Value>>{
+             {"DATA", Value::date(day(3, 1))}, {"CAUS", txt("CD")}, {"NDOC", txt("000007")}, {"CDOC", txt("C")},
+             {"RIGA", txt("I")}, {"CONTIP", txt(kind)}, {"CODICE", txt(code)}, {"QUANT", num(5)},
+             {"NMAGAZ", txt("03")}, {"DESCR", txt(descr)}, {"CLIFOR", txt("F000009")}})
+      fat.put(f, v);
+    ASSERT_TRUE(fat.commit());
+  };
+  row("M", "ART001", "");
+  row("D", "", "CONSEGNA DEL 1 MARZO");
+  PrivateScope scope(rt);
+  scope.declare("MDATAFT", Value::date(day(3, 31)));
+  scope.declare("MTDOC", txt("A "));
+  scope.declare("MNDOC", txt("000004"));
+  const auto identity = [&] {
+    return fat.date("DATA").dtos() + " " + fat.text("CAUS") + fat.text("NDOC") + fat.text("CDOC") + " " +
+           fat.text("NMAGAZ") + fat.text("RIGA") + " " + trimmed(fat.text("DESCR")) + " " + money(fat.number("QUANT"));
+  };
+  for (uint32_t recno : {1u, 2u}) {
+    ASSERT_TRUE(fat.goTo(recno));
+    EXPECT_TRUE(ok("SWAPBLFT", {txt("A"), txt("01"), txt("I"), yes(true)}));
+  }
+  fat.goTo(1);
+  EXPECT_EQ(identity(), day(3, 31).dtos() + " A 000004A 01I F000009 -5.00");
+  fat.goTo(2);
+  EXPECT_EQ(identity(), day(3, 31).dtos() + " A 000004A 03I CONSEGNA DEL 1 MARZO 5.00");
+}
+
+// The payment of a deferred invoice: the notes' own code, or for notes that
+// name none the customer's, as a sales invoice proposes it; the journal's
+// head carries it with the first due date of that code from the invoice's
+// date. Codes: 077 two instalments at month end after 30 days, 078 one
+// after 10 days.
+struct PaymentCase {
+  const char* name;
+  const char* customerPayment;
+  std::vector<const char*> notePayments;
+  std::vector<std::string> invoices;  // per invoice "payment due-date"
+};
+
+void PrintTo(const PaymentCase& c, std::ostream* os) { *os << c.name; }
+
+class DeferredPayment : public TransformTest, public ::testing::WithParamInterface<PaymentCase> {
+ protected:
+  void SetUp() override {
+    addAccounts({{"120101", "CLIENTI", "A"}});
+    openAll();
+    appendAsIs("tabe", {{"TIPO", txt("P")}, {"CODICE", txt("077")}, {"FILLER", txt("20302S   MP12")}});
+    appendAsIs("tabe", {{"TIPO", txt("P")}, {"CODICE", txt("078")}, {"FILLER", txt("10101")}});
+  }
+};
+
+TEST_P(DeferredPayment, InvoiceHeadTakesPaymentAndFirstDueDate) {
+  const PaymentCase& c = GetParam();
+  appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt(kCustomer)}, {"RAGSOC", txt("BIANCHI SPA")},
+                     {"AGGANC", txt("120101")}, {"TIPPAG", txt(c.customerPayment)}});
+  int n = 0;
+  for (const char* payment : c.notePayments) {
+    ++n;
+    storeDocument("S ", 'S', documentNumber(n), day(3, n), payment, {{"ART001", 1, 100, 22}});
+  }
+  const TransformRequest request = deferred(day(3, 31));
+  const TransformResult r = runTransform(rt, request, suspendedDocuments(rt, request));
+  ASSERT_TRUE(r.ok()) << r.message;
+  std::vector<std::string> heads;
+  dbf::WorkArea& mov = area("mov");
+  mov.setOrder(1);
+  for (int i = 1; i <= r.count; ++i) {
+    ASSERT_TRUE(mov.seek(txt(day(3, 31).dtos() + "V " + documentNumber(i) + "A"), false, false) && mov.found());
+    const common::JournalRecord head = common::journalRecordOf(mov);
+    dbf::WorkArea& mag = area("mag");
+    mag.setOrder(3);
+    ASSERT_TRUE(mag.seek(txt("V " + documentNumber(i)), true, false));
+    EXPECT_EQ(mag.text("CODPAG"), trimmed(head.counterpart)) << "the warehouse head names the same payment";
+    EXPECT_EQ(mag.date("DSCADE"), head.dueDate);
+    heads.push_back(trimmed(head.counterpart) + " " + (head.dueDate.empty() ? "-" : head.dueDate.format("dd/mm")));
+  }
+  EXPECT_EQ(heads, c.invoices);
+  expectSoundBooks();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeferredPayment,
+    ::testing::Values(PaymentCase{"NotesWithoutPaymentTakeTheCustomers", "077", {"", ""}, {"077 30/04"}},
+                      PaymentCase{"CustomerWithoutPaymentGives001", "", {""}, {"001 31/03"}},
+                      PaymentCase{"TheNotesOwnPaymentStays", "077", {"078"}, {"078 10/04"}},
+                      PaymentCase{"NoteWithoutPaymentJoinsTheNoteOfTheCustomersPayment", "077", {"", "077", "078"},
+                                  {"077 30/04", "078 10/04"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kob::warehouse::test
