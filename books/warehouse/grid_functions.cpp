@@ -56,14 +56,16 @@ double recordNumber(Runtime& rt, const char* alias, const std::string& key, cons
 }
 
 // KOB_RIGALIBERAM: the empty row of the grid (no kind, no code, or a
-// description row without text) left with a key that moves or confirms, or
-// the grid left with F3, needs no check of its columns.
+// description row without text) left with a key that moves or confirms or
+// opens the transport or header form (F7, F8), or the grid left with F3,
+// needs no check of its columns.
 Value fnRigaLiberaM(Runtime& rt, Args&) {
   const int k = static_cast<int>(rt.service<Variables>().value("_EXITKEY").asNumber());
   const std::string kind = trimmed(typedText(rt, "tmag->CONTIP"));
   const bool empty = kind == "D" ? trimmed(typedText(rt, "tmag->DESCR")).empty()
                                  : kind.empty() || trimmed(typedText(rt, "tmag->CODICE")).empty();
-  const bool leaves = k == key::kUp || k == key::kDown || k == key::kPgUp || k == key::kPgDn || k == key::kF10;
+  const bool leaves = k == key::kUp || k == key::kDown || k == key::kPgUp || k == key::kPgDn || k == key::kF10 ||
+                      k == key::kF7 || k == key::kF8;
   return answer(k == key::kF3 || (empty && leaves));
 }
 
@@ -258,7 +260,7 @@ Value fnGetAgente(Runtime& rt, Args&) {
   const std::string kind = rt.service<Variables>().text("TIPANA");
   const std::string party = padRight(typedText(rt, "mCodice"), 6);
   if (trimRight(typedText(rt, "mAgente")).empty())
-    journal::replaceTyped(rt, "mAgente", Value::text(recordText(rt, "afa", kind + party, "AGENTE")));
+    journal::replaceTyped(rt, "mAgente", Value::text(padRight(recordText(rt, "afa", kind + party, "AGENTE"), 6)));
   if (trimRight(typedText(rt, "mCodPag")).empty()) {
     const std::string code = recordText(rt, "ana", kind + party, "TIPPAG");
     if (!trimRight(code).empty()) journal::replaceTyped(rt, "mCodPag", Value::text(code));

@@ -29,4 +29,9 @@ inline constexpr std::string_view kReadFattMag = "READFATTMAG";
 // The preparation function of the warehouse grid.
 inline constexpr std::string_view kPrepDocM = "PREPDOCM";
 
+// The delivery destinations picked on a customer's code.
+inline constexpr std::string_view kLkpDCli = "LKPDCLI";
+// The commercial data of a customer or supplier (form "vidafa").
+inline constexpr std::string_view kKobVidAfa = "KOB_VIDAFA";
+
 }  // namespace kob::warehouse::names

@@ -1,13 +1,16 @@
 # ricmmaq: header of a goods received note or supplier order: supplier,
 # date and number of the supplier's document, agent, description, total,
-# amount paid. F10 (ImmMagFt) checks the fields and opens the warehouse
-# grid.
+# amount paid. F8 shows the supplier's commercial data (vidafa). F10
+# (ImmMagFt) checks the fields and opens the warehouse grid.
 top      10
 left     1
 pagehelp ""
 size     "6010Documento di acquisto"
 colours  ""
-keys     "-9|ImmMagFt()"
+keys
+  "-7#Dati commerciali|Kob_VidAfa()"
+  "-9|ImmMagFt()"
+end
 
 label 0 1 "Fornit. :"
 field 0 11
@@ -18,6 +21,9 @@ field 0 11
   valid   "TCtConto('F', .T.)"
   keys
     "-1#Elenco fornitori|LkpAna('F')"
+    "-3#Anagrafe fornitori|TGstArcConto('F', '')"
+    "-31#Ricerca per Partita IVA|LkpPIva('F')"
+    "302#Ricerca per Codice fiscale|LkpCf('F')"
     "-21#Ricerca libera|LkpAna('F')"
   end
   help    "Codice del fornitore"
@@ -25,6 +31,7 @@ end
 label 1 1 "Data ft.:"
 field 1 11
   source  "mDDocum"
+  default "mData"
   valid   "!Empty(_VAR) .and. _VAR <= mData"
   help    "Data del documento del fornitore"
 end

@@ -1,13 +1,17 @@
 # ricmmve: header of a delivery note or customer order: customer, delivery
 # destination, agent, description, total, amount paid, payment code and
-# first due date. F10 (ImmMagFt) checks the fields and opens the warehouse
-# grid.
+# first due date. F3 on the customer picks a delivery destination (LkpDCli),
+# F8 shows the customer's commercial data (vidafa). F10 (ImmMagFt) checks
+# the fields and opens the warehouse grid.
 top      10
 left     1
 pagehelp ""
 size     "6012Documento di vendita"
 colours  ""
-keys     "-9|ImmMagFt()"
+keys
+  "-7#Dati commerciali|Kob_VidAfa()"
+  "-9|ImmMagFt()"
+end
 
 label 0 1 "Cliente :"
 field 0 11
@@ -18,6 +22,10 @@ field 0 11
   valid   "TCtConto('C', .T.) .and. GetAgente()"
   keys
     "-1#Elenco clienti|LkpAna('C')"
+    "-2#Destinat.|LkpDCli()"
+    "-3#Anagrafe clienti|TGstArcConto('C', '')"
+    "-31#Ricerca per Partita IVA|LkpPIva('C')"
+    "302#Ricerca per Codice fiscale|LkpCf('C')"
     "-21#Ricerca libera|LkpAna('C')"
   end
   help    "Codice del cliente"
@@ -29,6 +37,10 @@ field 1 11
   when    "GetSconto('C', GetVal('mCodice')) == 'D'"
   decode  "DispDestin()"
   valid   "CtrlDestin()"
+  keys
+    "-1#Elenco destinazioni|LkpDest(GetVal('mCodice'), .T.)"
+    "-3#Anagrafe destinazioni|LkpDest(GetVal('mCodice'), .F.)"
+  end
   help    "Destinazione di consegna"
 end
 label 2 1 "Agente  :"
@@ -65,6 +77,9 @@ field 6 11
   picture "999"
   when    "_GetRiba()"
   valid   "AggScad()"
+  keys
+    "-1#Elenco pagamenti|LkpTab('P')"
+  end
   help    "Codice di pagamento"
 end
 label 7 1 "Scadenza:"

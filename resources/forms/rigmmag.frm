@@ -11,6 +11,7 @@ keys
   "-2#Canc.riga|SaveGets()"
   "-4#Ins.riga|.T."
   "-6#Dati trasporto|Kob_DatiTrasporto()"
+  "-7#Testata|Kob_TestataM()"
   "-8#Stampa|SavePrint()"
   "-9#Memorizza|SaveGets()"
   "-19#Duplica doc.|CpyCauM()"
