@@ -5,7 +5,7 @@
 top      10
 left     1
 pagehelp ""
-size     "6012Documento di vendita"
+size     "6812Documento di vendita"
 colours  ""
 keys     "-9|ImmMagFt()"
 
