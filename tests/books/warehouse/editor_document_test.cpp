@@ -2,7 +2,8 @@
 // asks, removes it and leaves the editor as with Esc (nothing of it shown
 // again, nothing saved back); the transport form offers F3 only over
 // transport data that exist; the frames of the header and transport forms
-// stay whole on every line; the lot's heading only with lots managed.
+// stay whole on every line; the lot's heading only with lots managed; the
+// payment code of the header gives the first due date.
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
@@ -106,6 +107,21 @@ TEST_F(EditorDocument, HeaderFrameAndLotHeading) {
     EXPECT_TRUE(header);
     EXPECT_TRUE(grid);
   }
+}
+
+// The payment code typed in the header gives the first due date of its
+// terms (code 005: one instalment at 30 days).
+TEST_F(EditorDocument, PaymentCodeGivesTheFirstDueDate) {
+  editDocument("S ", "000001", day(4, 8));
+  declareJournalForm();
+  backend->text("000001");
+  backend->keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter});  // to the payment code
+  backend->text("005");
+  backend->keys({key::kEnter, key::kF10, key::kEsc, key::kEsc});
+  call("GSTMOVMAG");
+  EXPECT_TRUE(sawText("Scadenza: 08/05/2026"));
+  EXPECT_FALSE(sawText("non ancora disponibile"));
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 }  // namespace
