@@ -12,7 +12,6 @@
 #include "books/invoices/received_invoice.h"
 #include "books/invoices/row_preparation.h"
 #include "books/invoices/warehouse_cells.h"
-#include "books/invoices/vat_grid.h"
 #include "books/journal/document_types.h"
 #include "books/journal/edit_rows.h"
 #include "books/masterdata/code_records.h"
@@ -91,7 +90,6 @@ void registerInvoiceFunctions(Runtime& rt) {
   f.add("READFATT", fnReadFatt);
   f.add(names::kNaturaToCodIva, fnNaturaToCodIva);
   f.add("_CALCSCAD", fnCalcScad);
-  registerVatGridFunctions(rt);
   registerDuplicateCheckFunctions(rt);
   registerVatGridColumns(rt);
   registerInvoiceScreens(rt);

@@ -14,7 +14,7 @@
 #include "books/invoices/posting_undo.h"
 #include "books/invoices/received_register.h"
 #include "books/journal/journal_gateway.h"
-#include "books/invoices/vat_grid.h"
+#include "books/journal/vat_grid.h"
 #include "books/journal/analytic_protocol.h"
 #include "books/journal/document_types.h"
 #include "platform/core/cents.h"
@@ -126,7 +126,7 @@ SaveResult writeInvoice(Runtime& rt, const InvoiceHeader& header, const std::vec
   int64_t sum = 0;
   for (const VatLine& l : lines) sum += Cents::of(l.taxable).count() + Cents::of(l.vat).count();
   if (Cents::of(h.total).count() == 0) h.total = Cents::whole(sum).amount();
-  if (Cents::of(h.total).count() != sum) return refused(VatGrid::totalsError(Cents::of(h.total).count(), sum));
+  if (Cents::of(h.total).count() != sum) return refused(journal::VatGrid::totalsError(Cents::of(h.total).count(), sum));
   const std::string vatAccount = journal::DocumentTypes::autoAccount(rt, h.sale() ? "005" : "003", false);
   const std::string ndAccount = journal::DocumentTypes::autoAccount(rt, "025", false);
   InvoiceRowSet set = InvoiceRows::build(h, lines, vatAccount, ndAccount);

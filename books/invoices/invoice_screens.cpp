@@ -16,6 +16,7 @@
 #include "books/journal/edit_rows.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_lent.h"
+#include "books/journal/journal_names.h"
 #include "books/journal/month_freeze.h"
 #include "books/masterdata/code_records.h"
 #include "platform/console/console.h"
@@ -196,7 +197,7 @@ Value fnEinvoiceKey(Runtime& rt, Args&) {
       return yes(false);
     }
   }
-  return callIfRegistered(rt, "TABCTRLVE", {yes(false)}).value_or(yes(false));
+  return callIfRegistered(rt, journal::names::kTabCtrlVe, {yes(false)}).value_or(yes(false));
 }
 
 void declareEditor(Runtime& rt, PrivateScope& scope, bool sale) {

@@ -2,8 +2,8 @@
 #include "books/invoices/vat_grid_columns.h"
 
 #include "books/invoices/invoices_names.h"
-#include "books/invoices/vat_grid.h"
 #include "books/journal/balance.h"
+#include "books/journal/vat_grid_typed.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_lent.h"
 #include "books/journal/journal_names.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kGridKind = "tmov->CONTIP";
 constexpr const char* kGridCode = "tmov->CODICE";
 constexpr const char* kGridVatCode = "tmov->ALIQUO";
-constexpr const char* kGridAmount = "tmov->IMPORTO";
 constexpr const char* kGridVat = "tmov->IVA";
 
 Value answer(bool b) { return Value::logical(b); }
@@ -36,9 +35,8 @@ std::string typedText(Runtime& rt, const char* source) {
   Value v = journal::typedValue(rt, source);
   return v.isText() ? v.textCopy() : std::string();
 }
-double typedNumber(Runtime& rt, const char* source) { return journal::typedValue(rt, source).asNumber(); }
 
-bool exempt(const std::string& code) { return masterdata::vatCodeNumber(code) >= 50; }
+bool exempt(const std::string& code) { return journal::nonTaxableCode(code); }
 
 forms::FormEngine* runningForm(Runtime& rt) { return rt.service<forms::CurrentForm>().form.get(); }
 
@@ -61,14 +59,6 @@ std::string partyField(Runtime& rt, const std::string& field) {
   return ana->text(field);
 }
 
-std::string chartVatCode(Runtime& rt, const std::string& account) {
-  data::TableVisit pdc(rt, "pdc");
-  if (!pdc) return "";
-  pdc->setOrder(1);
-  if (!pdc->seek(Value::text(padRight(account, 6)), false, false) || !pdc->found()) return "";
-  return pdc->text("ALIQUO");
-}
-
 // Not while the row is drawn with its values loaded from the record: the
 // fields loaded after the kind would overwrite the proposed account.
 Value fnBytConto(Runtime& rt, Args&) {
@@ -88,15 +78,6 @@ Value fnBytConto(Runtime& rt, Args&) {
   return answer(true);
 }
 
-Value fnPrIva(Runtime& rt, Args&) {
-  if (!trimmed(typedText(rt, kGridVatCode)).empty()) return answer(true);
-  std::string code = trimmed(typedText(rt, kGridKind)) == "G" ? chartVatCode(rt, typedText(rt, kGridCode)) : "";
-  const std::string own = partyField(rt, "ALIQUO");
-  if (!trimmed(own).empty() && masterdata::vatCodeNumber(own) >= 50) code = own;
-  if (!trimmed(code).empty()) journal::replaceTyped(rt, kGridVatCode, Value::text(padRight(code, 5)));
-  return answer(true);
-}
-
 Value fnDispEsenz(Runtime& rt, Args&) {
   const std::string code = typedText(rt, kGridVatCode);
   if (!exempt(code)) return answer(true);
@@ -108,13 +89,6 @@ Value fnDispEsenz(Runtime& rt, Args&) {
     rt.service<Console>().screen().write(vat->row(), vat->col(), padRight(r->descr.substr(0, 10), 14),
                                          f->standardColour());
   return answer(false);
-}
-
-Value fnBypIva(Runtime& rt, Args&) { return answer(!exempt(typedText(rt, kGridVatCode))); }
-
-Value fnPstIvaVe(Runtime& rt, Args&) {
-  if (exempt(typedText(rt, kGridVatCode))) journal::replaceTyped(rt, kGridVat, Value::number(0, 9, 2));
-  return answer(true);
 }
 
 Value fnSommaVe(Runtime& rt, Args&) {
@@ -167,32 +141,10 @@ Value fnRigaOkV(Runtime& rt, Args&) {
 
 }  // namespace
 
-bool gridClcIva(Runtime& rt, bool forced) {
-  if (!runningForm(rt)) return false;
-  const std::string code = typedText(rt, kGridVatCode);
-  const double rate = exempt(code) ? 0 : masterdata::vatRate(rt, code);
-  const double vat = VatGrid::clcIva(typedNumber(rt, kGridAmount), rate, typedNumber(rt, kGridVat), forced);
-  journal::replaceTyped(rt, kGridVat, Value::number(vat, 9, 2));
-  return true;
-}
-
-bool gridScorporo(Runtime& rt) {
-  if (!runningForm(rt)) return false;
-  const std::string code = typedText(rt, kGridVatCode);
-  if (exempt(code)) return true;
-  const Split s = VatGrid::scorporo(typedNumber(rt, kGridAmount), masterdata::vatRate(rt, code));
-  journal::replaceTyped(rt, kGridAmount, Value::number(s.taxable, 12, 2));
-  journal::replaceTyped(rt, kGridVat, Value::number(s.vat, 9, 2));
-  return true;
-}
-
 void registerVatGridColumns(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("_BYTCONTO", fnBytConto);
-  f.add("_PRIVA", fnPrIva);
   f.add("DISPESENZ", fnDispEsenz);
-  f.add("_BYPIVA", fnBypIva);
-  f.add("PSTIVAVE", fnPstIvaVe);
   f.add("SOMMAVE", fnSommaVe);
   f.add(names::kTDisTotVe, fnTDisTotVe);
   rt.service<journal::JournalLent>().vatTotals = {names::kTDisTotVe, fnTDisTotVe};

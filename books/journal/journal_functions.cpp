@@ -16,6 +16,7 @@
 #include "books/journal/journal_save.h"
 #include "books/journal/month_freeze.h"
 #include "books/journal/numbering.h"
+#include "books/journal/vat_grid.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::journal {
@@ -142,6 +143,7 @@ void registerJournalFunctions(Runtime& rt) {
   registerDocumentForm(rt);
   registerJournalTemplates(rt);
   registerGridColumns(rt);
+  registerVatGridFunctions(rt);
 }
 
 }  // namespace kob::journal

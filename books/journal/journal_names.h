@@ -22,6 +22,8 @@ inline constexpr std::string_view kRigaOk = "RIGAOK";
 inline constexpr std::string_view kPrg11 = "PRG11";
 // The class of a document type.
 inline constexpr std::string_view kWhatClasDoc = "WHATCLASDOC";
+// The check of a VAT grid before it is accepted (pay-now flag).
+inline constexpr std::string_view kTabCtrlVe = "TABCTRLVE";
 // The account of an automatic account code ("001".."035").
 inline constexpr std::string_view kContoAuto = "CONTOAUTO";
 

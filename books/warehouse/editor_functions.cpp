@@ -15,6 +15,8 @@
 #include "books/warehouse/warehouse_names.h"
 #include "books/warehouse/warehouse_removal.h"
 #include "books/warehouse/warehouse_save.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
@@ -78,15 +80,36 @@ Value fnGeneraMovDaMag(Runtime& rt, Args&) {
   return yes(GoodsJournal::fill(rt, readMagEditRows(*tmag), DocumentRead::key(rt)));
 }
 
-// DELMVPNM([type, number, date]): the document removed (of the editor's
-// variables when no key is given).
+common::Outcome removeDocument(Runtime& rt, const journal::DocumentKey& key) {
+  rt.service<common::PendingRows>().clear();
+  return WarehouseRemoval::remove(rt, key, [&rt](const std::string& q) { return forms::msgYesNo(rt, q); });
+}
+
+// DELMVPNM(type, number, date): the document of that type and number
+// removed (the goods rows of an invoice left unsaved).
+// DELMVPNM() (Shift+F3 of the grid): the editor's stored document removed
+// once the user confirms; the editor is then left as with Esc, so that
+// nothing of the removed document is shown or saved again. Answered No,
+// the grid goes on.
 Value fnDelMvPnM(Runtime& rt, Args& a) {
   journal::DocumentKey key = DocumentRead::key(rt);
-  if (a.has(0) && a[0].isText()) key.type = padRight(a[0].asText(), 2);
-  if (a.has(1) && a[1].isText()) key.number = padRight(a[1].asText(), 6);
-  rt.service<common::PendingRows>().clear();
-  const common::Outcome out = WarehouseRemoval::remove(rt, key, [&rt](const std::string& q) { return forms::msgYesNo(rt, q); });
-  return yes(common::tell(rt, out));
+  if (a.has(0) && a[0].isText()) {
+    key.type = padRight(a[0].asText(), 2);
+    if (a.has(1) && a[1].isText()) key.number = padRight(a[1].asText(), 6);
+    return yes(common::tell(rt, removeDocument(rt, key)));
+  }
+  if (!DocumentRead::head(rt, key.type, key.number)) return yes(false);
+  if (rt.service<Variables>().logical("MDOCGELATO")) {
+    forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
+    return yes(false);
+  }
+  const std::string name = key.type + " " + key.number + " del " + key.date.format("dd/mm/yyyy");
+  if (!forms::msgNoYes(rt, "Confermi la cancellazione del documento\n" + name)) return yes(false);
+  if (!common::tell(rt, removeDocument(rt, key))) return yes(false);
+  Console& console = rt.service<Console>();
+  console.queue().push(key::kEsc);
+  console.queue().push(key::kEsc);
+  return yes(false);
 }
 
 // PREPDOCPNM(start, key): the grid of article rows.

@@ -1,13 +1,14 @@
 // The column, key and header functions of the warehouse forms.
 #include "books/warehouse/grid_functions.h"
 
-#include "books/warehouse/warehouse_names.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/balance.h"
 #include "books/journal/form_fields.h"
 #include "books/warehouse/amount_rule.h"
+#include "books/warehouse/due_dates.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_types.h"
+#include "platform/console/colortext.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
@@ -17,6 +18,7 @@
 #include "platform/lang/stdlib.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
+#include "vorlan/forms/engine/form_engine.h"
 #include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
@@ -25,6 +27,11 @@ namespace kob::warehouse {
 namespace {
 
 Value answer(bool b) { return Value::logical(b); }
+
+constexpr const char* kNegativeQuantity =
+    "Quantit\xE0: il valore non pu\xF2 essere negativo.\n"
+    "La direzione del movimento \xE8 data dal tipo di documento;\n"
+    "solo i tipi di documento negativi rendono negative le quantit\xE0.";
 
 std::string typedText(Runtime& rt, const char* source) {
   const Value v = journal::typedValue(rt, source);
@@ -77,6 +84,12 @@ Value fnCalcImp(Runtime& rt, Args&) {
                                                                       : EditedColumn::Quantity;
   const PricedLine before{typedNumber(rt, "tmag->QUANT"), typedNumber(rt, "tmag->PREZZO"), typedNumber(rt, "tmag->IMPORTO")};
   const bool negative = WarehouseTypes(rt).of(rt.service<Variables>().text("MTDOC")).negative;
+  // The class of the document gives the direction: only a negative type
+  // turns a quantity negative, nobody types one.
+  if (edited == EditedColumn::Quantity && !negative && before.quantity < 0) {
+    forms::msgStop(rt, kNegativeQuantity);
+    return answer(false);
+  }
   const PricedLine after = applyAmountRule(before, edited, negative);
   if (after.quantity != before.quantity) journal::replaceTyped(rt, "tmag->QUANT", Value::number(after.quantity, 11, 2));
   if (after.price != before.price) journal::replaceTyped(rt, "tmag->PREZZO", Value::number(after.price, 13, 6));
@@ -99,8 +112,43 @@ Value fnGetPeriodo(Runtime& rt, Args&) {
   return answer(false);
 }
 
-// CTRLGIAC, CTRLGIACLOT: both always accept.
-Value fnAccept(Runtime&, Args&) { return answer(true); }
+// The colour that warns of a stock going below zero.
+uint8_t warningColour() { return parseColourText("w+/r").value_or(0x4F); }
+
+// Whether the article row being typed takes more than the stock (of the
+// article, or of its lot) of a new sales note or invoice.
+bool beyondStock(Runtime& rt, bool ofLot) {
+  const char cls = documentClass(rt);
+  const bool fresh = rt.service<Variables>().value("EDIREC").asNumber() == 0;
+  if ((cls != 'S' && cls != 'V') || !fresh || typedText(rt, "tmag->CONTIP") != "M") return false;
+  const std::string article = typedText(rt, "tmag->CODICE");
+  if (trimRight(article).empty()) return false;
+  const std::string lot = typedText(rt, "tmag->CODLOT");
+  if (ofLot && trimRight(lot).empty()) return false;
+  const double stock = ofLot ? Stock::lot(rt, article, lot) : Stock::article(rt, article);
+  return roundHalfAway(stock - typedNumber(rt, "tmag->QUANT"), 2) < 0;
+}
+
+// CTRLGIAC, CTRLGIACLOT: WHEN and VALID of the quantity and lot cells: the
+// cell is shown in the warning colour while the row goes beyond the stock,
+// in the grid's colours otherwise; both always accept (a warning only).
+Value stockColour(Runtime& rt, bool ofLot) {
+  forms::FormEngine* form = rt.service<forms::CurrentForm>().form.get();
+  forms::VrlGet* cell = journal::formField(rt, ofLot ? "tmag->CODLOT" : "tmag->QUANT");
+  if (!form || !cell) return answer(true);
+  const bool warn = beyondStock(rt, ofLot);
+  cell->setColors(warn ? warningColour() : form->unselectedColour(), warn ? warningColour() : form->enhancedColour());
+  // While a row is drawn the form shows the cell after its WHEN.
+  if (!cell->hidden() && !rt.service<Variables>().logical("_INIT")) {
+    Screen& screen = rt.service<Console>().screen();
+    const int row = screen.cursorRow(), col = screen.cursorCol();
+    cell->display(screen);
+    screen.setCursor(row, col);
+  }
+  return answer(true);
+}
+Value fnCtrlGiac(Runtime& rt, Args&) { return stockColour(rt, false); }
+Value fnCtrlGiacLot(Runtime& rt, Args&) { return stockColour(rt, true); }
 
 // LKPLOTTI(article): the lots of the article with expiry and stock.
 Value fnLkpLotti(Runtime& rt, Args& a) {
@@ -182,19 +230,25 @@ Value fnDatiTrasporto(Runtime& rt, Args&) {
   return answer(false);
 }
 
+// The record of `trs` of the editor's document; 0 when it has none.
+uint32_t transportRecord(Runtime& rt) {
+  Variables& v = rt.service<Variables>();
+  const std::string key = padRight(v.text("MTDOC"), 2) + padRight(v.text("MNDOC"), 6);
+  data::TableVisit trs(rt, "trs");
+  if (!trs) return 0;
+  trs->setOrder(1);
+  return trs->seek(Value::text(key), false, false) && trs->found() ? trs->recno() : 0;
+}
+
+// KOB_TRASPORTOESISTE: whether the document already has transport data (the
+// transport form offers their deletion only then).
+Value fnTrasportoEsiste(Runtime& rt, Args&) { return answer(transportRecord(rt) != 0); }
+
 // DELTRAS (F3 of the transport form): the document's transport data
 // deleted and the form's values reset.
 Value fnDelTras(Runtime& rt, Args&) {
   Variables& v = rt.service<Variables>();
-  const std::string key = padRight(v.text("MTDOC"), 2) + padRight(v.text("MNDOC"), 6);
-  uint32_t rec = 0;
-  {
-    data::TableVisit trs(rt, "trs");
-    if (trs) {
-      trs->setOrder(1);
-      if (trs->seek(Value::text(key), false, false) && trs->found()) rec = trs->recno();
-    }
-  }
+  const uint32_t rec = transportRecord(rt);
   if (rec) {
     data::Document doc;
     doc.erase("trs", rec);
@@ -281,17 +335,9 @@ Value fnGetRiba(Runtime& rt, Args&) {
 Value fnAggScad(Runtime& rt, Args&) {
   const Value due = journal::typedValue(rt, "mDScade");
   if (due.isDate() && !due.asDate().empty()) return answer(true);
-  std::optional<Value> dates = callIfRegistered(rt, names::kGetScadPag,
-                                                {Value::text(typedText(rt, "mCodPag")), rt.service<Variables>().value("MDATA")});
-  if (!dates) {
-    forms::msgInfo(rt, "Calcolo delle scadenze di pagamento: funzione non ancora disponibile.\nLa scadenza non viene proposta.",
-                   "ATTENZIONE");
-    return answer(true);
-  }
-  if (dates->isArray() && !dates->asArray()->items.empty()) {
-    const Value first = dates->asArray()->items.front();
-    journal::replaceTyped(rt, "mDScade", first.isArray() && !first.asArray()->items.empty() ? first.asArray()->items.front() : first);
-  }
+  const Value date = rt.service<Variables>().value("MDATA");
+  const std::vector<Date> dates = dueDates(rt, typedText(rt, "mCodPag"), date.isDate() ? date.asDate() : Date());
+  if (!dates.empty() && !dates.front().empty()) journal::replaceTyped(rt, "mDScade", Value::date(dates.front()));
   return answer(true);
 }
 
@@ -302,8 +348,8 @@ void registerGridFunctions(Runtime& rt) {
   f.add("CALCIMP", fnCalcImp);
   f.add("KOB_RIGALIBERAM", fnRigaLiberaM);
   f.add("GETPERIODO", fnGetPeriodo);
-  f.add("CTRLGIAC", fnAccept);
-  f.add("CTRLGIACLOT", fnAccept);
+  f.add("CTRLGIAC", fnCtrlGiac);
+  f.add("CTRLGIACLOT", fnCtrlGiacLot);
   f.add("LKPLOTTI", fnLkpLotti);
   f.add("KOB_LOTTOARTICOLO", fnLottoArticolo);
   f.add("_LISTINO", fnListino);
@@ -312,6 +358,7 @@ void registerGridFunctions(Runtime& rt) {
   f.add("SAVEPRINT", fnSavePrint);
   f.add("KOB_DATITRASPORTO", fnDatiTrasporto);
   f.add("DELTRAS", fnDelTras);
+  f.add("KOB_TRASPORTOESISTE", fnTrasportoEsiste);
   f.add("LKPTARGHE", fnLkpTarghe);
   f.add("LKPAGENTE", fnLkpAgente);
   f.add("CTRLAGENTE", fnCtrlAgente);

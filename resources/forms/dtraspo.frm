@@ -1,14 +1,12 @@
 # dtraspo: transport data of a document: date, time, appearance of the
-# goods, packages, reason, who carries, port, carrier and plate.
+# goods, packages, reason, who carries, port, carrier and plate (40 wide,
+# inside the frame). F3 deletes the transport data the document already has.
 top      8
 left     20
 pagehelp ""
-size     "6011Dati trasporto"
+size     "6411Dati trasporto"
 colours  ""
-keys
-  "-2#Cancella dati trasporto|DelTras()"
-  "-9|SaveGets()"
-end
+keys     "=If(Kob_TrasportoEsiste(), '-2#Cancella dati trasporto|DelTras()§-9|SaveGets()', '-9|SaveGets()')"
 
 label 0 1 "Data trasporto    :"
 field 0 21

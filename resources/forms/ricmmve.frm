@@ -6,7 +6,7 @@
 top      10
 left     1
 pagehelp ""
-size     "6012Documento di vendita"
+size     "6812Documento di vendita"
 colours  ""
 keys
   "-7#Dati commerciali|Kob_VidAfa()"

@@ -1,22 +1,12 @@
 # rigmmag: the warehouse grid, one row per record of the edit copy tmag:
 # kind (article, account, description), code with its name, VAT code,
-# quantity, lot, unit price, taxable amount and VAT.
+# quantity, lot, unit price, taxable amount and VAT. The lot's heading only
+# when lots are managed; F10 checks the rows' VAT and the total (TabCtrlVe);
+# Shift+F3 deletes a stored note or order.
 top      5
 left     1
-size     -3 14
-header   " T Codice Descrizione             % Iva  Quantità  Lotto              Prezzo un.     Imponibile        Iva"
-keys
-  "5|SaveGets()"
-  "24|SaveGets()"
-  "-2#Canc.riga|SaveGets()"
-  "-4#Ins.riga|.T."
-  "-6#Dati trasporto|Kob_DatiTrasporto()"
-  "-7#Testata|Kob_TestataM()"
-  "-8#Stampa|SavePrint()"
-  "-9#Memorizza|SaveGets()"
-  "-19#Duplica doc.|CpyCauM()"
-  "-12#Cancella documento|DelMvPnM()"
-end
+size     "='-314' + If(lLotti, ' T Codice Descrizione             % Iva  Quantità  Lotto              Prezzo un.     Imponibile        Iva', ' T Codice Descrizione             % Iva  Quantità                     Prezzo un.     Imponibile        Iva')"
+keys     "='5|SaveGets()§24|SaveGets()§-2#Canc.riga|SaveGets()§-4#Ins.riga|.T.§-6#Dati trasporto|Kob_DatiTrasporto()§-7#Testata|Kob_TestataM()§-8#Stampa|SavePrint()§-9#Memorizza|TabCtrlVe(.F.)§-19#Duplica doc.|CpyCauM()' + If(EdiRec > 0 .and. mClasDoc $ 'OQCS', '§-12#Cancella documento|DelMvPnM()', '')"
 
 field 0 1
   source  "tmag->CONTIP"
@@ -41,7 +31,7 @@ end
 field 0 32
   source  "tmag->ALIQUO"
   picture "@K!"
-  when    "GetVal('tmag->CONTIP') $ 'MG'"
+  when    "GetVal('tmag->CONTIP') $ 'MG' .and. _PrIva()"
   valid   "Kob_RigaLiberaM() .or. (PstPIva())"
   help    "Codice IVA"
 end
@@ -76,13 +66,18 @@ field 0 83
   source  "tmag->IMPORTO"
   picture "@EZ 999,999,999.99"
   when    "GetVal('tmag->CONTIP') $ 'MG'"
-  valid   "Kob_RigaLiberaM() .or. (CalcImp())"
-  help    "Imponibile"
+  valid   "Kob_RigaLiberaM() .or. (CalcImp() .and. ClcIva())"
+  keys
+    "10#Scorporo IVA|Scorporo()"
+    "301#Ricalcolo IVA|ClcIva(.T.)"
+  end
+  help    "Imponibile (Ctrl+Invio: scorporo dell'IVA dal lordo)"
 end
 field 0 99
   source  "tmag->IVA"
   picture "@EZ 999,999.99"
-  when    "GetVal('tmag->CONTIP') $ 'MG'"
+  when    "GetVal('tmag->CONTIP') $ 'MG' .and. _BypIva()"
+  valid   "PstIvaVe()"
   help    "Imposta"
 end
 field 1 3

@@ -12,7 +12,7 @@
 #include "books/invoices/editor_state.h"
 #include "books/invoices/invoice_lent.h"
 #include "books/invoices/received_invoice.h"
-#include "books/invoices/vat_grid.h"
+#include "books/journal/vat_grid.h"
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_paths.h"

@@ -13,7 +13,7 @@
 #include "books/einvoice/xml_paths.h"
 #include "books/invoices/editor_state.h"
 #include "books/invoices/received_invoice.h"
-#include "books/invoices/vat_grid.h"
+#include "books/journal/vat_grid.h"
 #include "books/journal/balance.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/cents.h"
@@ -102,7 +102,7 @@ TEST_F(ReceivedFiles, EveryBodyGivesAPurchaseEqualToItsSummary) {
       const double sign = ReceivedInvoice::creditNote(*doc, bodies[b]) ? -1 : 1;
       EXPECT_EQ(s.taxableTotal(), Cents::of(sign * summaryTotal(*doc, bodies[b], "ImponibileImporto")).count());
       EXPECT_EQ(s.rowVat(), Cents::of(sign * summaryTotal(*doc, bodies[b], "Imposta")).count());
-      EXPECT_TRUE(VatGrid::check(s, 0, "tmov").accepted);
+      EXPECT_TRUE(journal::VatGrid::check(s, 0, "tmov").accepted);
       InvoiceHeader h = header('A', "A", "", day(2, 10));
       h.supplierNumber = "R" + std::to_string(++bodiesSeen);
       acceptMessages(2);

@@ -1,5 +1,5 @@
 // The VAT grid's check, the split of a gross amount and the VAT of a row.
-#include "books/invoices/vat_grid.h"
+#include "books/journal/vat_grid.h"
 #include "platform/lang/variables.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include "tests/books/invoices/invoice_fixture.h"
 
 namespace kob::invoices::test {
+using journal::GridCheck;
+using journal::VatGrid;
 namespace {
 
 struct CheckCase {

@@ -68,7 +68,8 @@ class HeldNoteNumbers : public NoteFixture, public ::testing::WithParamInterface
   }
 
   // "Prima Nota": type S, the number, 1 July, F10; the header of customer
-  // 000001, one row of 10 ART1, F10 on the empty row that follows; for a
+  // 000001, one row of 10 ART1 at 22 % (its VAT computed), F10 on the empty
+  // row that follows; for a
   // `afterSave`: the keys for what the save shows and Esc out of "Prima
   // Nota" (a refused save leaves the note's screens by itself).
   void typeNote(const std::string& number, std::initializer_list<int> afterSave) {
@@ -148,7 +149,8 @@ TEST_P(HeldNoteNumbers, PrimaNotaRefusesOnlyTheNumberOfAnInvoicedNoteOfTheYear) 
     EXPECT_EQ(transports(), (std::set<std::string>{"S 000004 OLD"})) << "the invoiced note keeps its transport data";
   } else {
     EXPECT_FALSE(sawText("bolla fatturata"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"A C 000001 0.00 25.00 0.00", "J M ART1 10.00 0.00 25.00"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"A C 000001 0.00 30.50 0.00", "J M ART1 10.00 0.00 25.00",
+                                              "R G 360101 0.00 0.00 5.50"}));
     EXPECT_EQ(transports(), (std::set<std::string>{"S 000004 OLD", "S " + std::string(c.number) + " "}));
   }
   EXPECT_EQ(magRows("V ", "000001", day(6, 30)), invoiceRows) << "the invoice stays as it was";

@@ -1,9 +1,10 @@
 // The VAT grid's computations and its check.
-#include "books/invoices/vat_grid.h"
+#include "books/journal/vat_grid.h"
 
 #include "books/common/amount_text.h"
-#include "books/invoices/vat_grid_columns.h"
 #include "books/journal/form_fields.h"
+#include "books/journal/journal_names.h"
+#include "books/journal/vat_grid_typed.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -12,15 +13,14 @@
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
 
-namespace kob::invoices {
+namespace kob::journal {
 namespace {
-
 
 // The row being typed has no kind or no account: it leaves the edit copy
 // when the grid ends, so it is written as it stands.
 bool typedRowEmpty(Runtime& rt, const std::string& editAlias) {
   for (const char* field : {"->CONTIP", "->CODICE"}) {
-    forms::VrlGet* f = journal::formField(rt, editAlias + field);
+    forms::VrlGet* f = formField(rt, editAlias + field);
     if (f && f->value().isText() && trimmed(f->value().textCopy()).empty()) return true;
   }
   return false;
@@ -30,7 +30,7 @@ Value fnScorporo(Runtime& rt, Args& a) {
   // SCORPORO() on the running grid; SCORPORO(@nAmount, @nVat, cCode) on values.
   if (a.size() < 3) return Value::logical(gridScorporo(rt));
   const std::string code = a[2].isText() ? a[2].textCopy() : std::string();
-  if (masterdata::vatCodeNumber(code) >= 50) return Value::logical(false);
+  if (nonTaxableCode(code)) return Value::logical(false);
   const Split s = VatGrid::scorporo(a[0].asNumber(), masterdata::vatRate(rt, code));
   a.assign(0, Value::number(s.taxable, 12, 2));
   a.assign(1, Value::number(s.vat, 9, 2));
@@ -45,13 +45,35 @@ Value fnClcIva(Runtime& rt, Args& a) {
   }
   const bool forced = a[3].isLogical() && a[3].asLogical();
   const std::string code = a[1].isText() ? a[1].textCopy() : std::string();
-  const double rate = masterdata::vatCodeNumber(code) >= 50 ? 0 : masterdata::vatRate(rt, code);
+  const double rate = rowRate(rt, code);
   a.assign(2, Value::number(VatGrid::clcIva(a[0].asNumber(), rate, a[2].asNumber(), forced), 9, 2));
   return Value::logical(!forced);
 }
 
+// The edit table of the running grid; the VAT grid's when none runs.
+std::string editAlias(Runtime& rt) {
+  const std::string alias = gridAlias(rt);
+  return alias.empty() ? "tmov" : alias;
+}
+
 Value fnTabCtrlVe(Runtime& rt, Args& a) {
-  return Value::logical(VatGrid::confirm(rt, "tmov", a[0].isLogical() && a[0].asLogical()));
+  return Value::logical(VatGrid::confirm(rt, editAlias(rt), a[0].isLogical() && a[0].asLogical()));
+}
+
+// The first row (1-based) of an account or an article with an amount and
+// no VAT code; 0 when there is none.
+uint32_t rowWithoutCode(dbf::WorkArea& edit) {
+  uint32_t row = 0;
+  const uint32_t count = edit.table().recCount();
+  for (uint32_t r = 1; r <= count; ++r) {
+    edit.goTo(r);
+    if (edit.deleted()) continue;
+    ++row;
+    const std::string kind = trimmed(edit.text("CONTIP"));
+    if (kind.empty() || kind == "D" || Cents::of(edit.number("IMPORTO")).count() == 0) continue;
+    if (trimmed(edit.text("ALIQUO")).empty()) return row;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -69,7 +91,7 @@ double VatGrid::clcIva(double amount, double rate, double typedVat, bool forced)
   return roundHalfAway(amount * rate / 100.0, 2);
 }
 
-GridCheck VatGrid::check(const journal::VatSummary& s, double headerTotal, const std::string& editAlias) {
+GridCheck VatGrid::check(const VatSummary& s, double headerTotal, const std::string& editAlias) {
   GridCheck out;
   if (!s.withinTolerance()) {
     const std::string grid = editAlias == "tmag" ? "nel dettaglio del magazzino" : "nelle righe IVA della fattura";
@@ -102,10 +124,15 @@ bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
     forms::msgInfo(rt, "Documento congelato", "ATTENZIONE");
     return false;
   }
-  if (!journal::writeTypedRow(rt, !typedRowEmpty(rt, editAlias))) return false;
+  if (!writeTypedRow(rt, !typedRowEmpty(rt, editAlias))) return false;
   data::TableVisit edit(rt, editAlias);
   if (!edit) return false;
-  journal::VatSummary s;
+  if (const uint32_t row = rowWithoutCode(*edit)) {
+    forms::msgStop(rt, "Manca il codice IVA alla riga " + std::to_string(row) + ":\nogni riga con un importo ne richiede uno.",
+                   "ERRORE");
+    return false;
+  }
+  VatSummary s;
   const uint32_t count = edit->table().recCount();
   for (uint32_t r = 1; r <= count; ++r) {
     edit->goTo(r);
@@ -126,9 +153,13 @@ bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
 }
 
 void registerVatGridFunctions(Runtime& rt) {
-  rt.functions().add("SCORPORO", fnScorporo);
-  rt.functions().add("CLCIVA", fnClcIva);
-  rt.functions().add("TABCTRLVE", fnTabCtrlVe);
+  FunctionRegistry& f = rt.functions();
+  f.add("SCORPORO", fnScorporo);
+  f.add("CLCIVA", fnClcIva);
+  f.add(names::kTabCtrlVe, fnTabCtrlVe);
+  f.add("PSTIVAVE", [](Runtime& r, Args&) { return Value::logical(gridPstIvaVe(r)); });
+  f.add("_BYPIVA", [](Runtime& r, Args&) { return Value::logical(gridBypIva(r)); });
+  f.add("_PRIVA", [](Runtime& r, Args&) { return Value::logical(gridPrIva(r)); });
 }
 
-}  // namespace kob::invoices
+}  // namespace kob::journal
