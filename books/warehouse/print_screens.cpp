@@ -210,6 +210,7 @@ void registerPrintScreens(Runtime& rt) {
   });
   f.add("SETTAHACCP", [](Runtime& r, Args&) { return Value::text(articlePicture(r)); });
   f.add("IMMAGINEDOC", fnImmagineDoc);
+  f.add("KOB_IBANAZIENDA", [](Runtime& r, Args&) { return Value::text(companyIbanLine(r)); });
   f.add("FMTNDOC", fnFmtNDoc);
   f.add("LKPDOC", fnLkpDoc);
   f.add("M_RSTMPFT", fnRistampaFatture);
