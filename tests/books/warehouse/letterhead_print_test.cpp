@@ -41,27 +41,10 @@ class LetterheadPrint : public TransformTest, public ::testing::WithParamInterfa
     preparePrints();
     // The demonstration company's settings: A101's DESCR holds days and
     // flags, its FILLER the IBAN and the SIA code.
-    setting("000", "AZIENDA DIMOSTRATIVA", "");
-    setting("001", "VIA ROMA 1", "");
-    setting("002", "01234567890", "");
-    setting("101", "030N2", std::string(kIban) + "A1B2C");
-  }
-
-  // The company setting "A" + `code`, written over the one the company has.
-  void setting(const std::string& code, const std::string& descr, const std::string& filler) {
-    dbf::WorkArea& t = area("tabe");
-    t.setOrder(1);
-    if (t.seek(txt("A" + code), false, false) && t.found()) {
-      ASSERT_TRUE(t.lockRecord(t.recno(), false));
-    } else {
-      ASSERT_TRUE(t.append(false));
-      t.put("TIPO", txt("A"));
-      t.put("CODICE", txt(code));
-    }
-    t.put("DESCR", txt(descr));
-    t.put("FILLER", txt(filler));
-    ASSERT_TRUE(t.commit());
-    t.unlock(0);
+    companySetting("000", "AZIENDA DIMOSTRATIVA", "");
+    companySetting("001", "VIA ROMA 1", "");
+    companySetting("002", "01234567890", "");
+    companySetting("101", "030N2", std::string(kIban) + "A1B2C");
   }
 
   // Document `number` of the case's type with `rows` goods rows.
