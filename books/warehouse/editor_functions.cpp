@@ -8,6 +8,7 @@
 #include "books/warehouse/article_journal.h"
 #include "books/warehouse/document_prepare.h"
 #include "books/warehouse/document_read.h"
+#include "books/warehouse/editor_print.h"
 #include "books/warehouse/editor_screen.h"
 #include "books/warehouse/goods_journal.h"
 #include "books/warehouse/mag_edit.h"
@@ -160,19 +161,9 @@ Value fnCpyCauM(Runtime& rt, Args&) {
 }
 
 // PRINTBOLTRASF (F6 of the sales invoice header): the delivery notes the
-// invoice came from, printed by the document print.
+// invoice came from, printed again.
 Value fnPrintBolTrasf(Runtime& rt, Args&) {
-  bool fromNotes = false;
-  if (dbf::WorkArea* tmag = data::openArea(rt, "tmag"))
-    for (const MagEditRow& r : readMagEditRows(*tmag)) fromNotes = fromNotes || !r.note.empty();
-  if (!fromNotes) {
-    forms::msgInfo(rt, "Non trovate bolle da cui deriva questo documento.");
-    return yes(false);
-  }
-  if (!rt.functions().contains(warehouse::names::kStampaDoc))
-    forms::msgInfo(rt, "Stampa dei documenti di origine: funzione non ancora disponibile.", "ATTENZIONE");
-  else
-    callIfRegistered(rt, warehouse::names::kStampaDoc, {Value::text("ddt"), Value::text("vddt"), Value::text("000001"), Value::text("999999")});
+  common::tell(rt, EditorPrint::originNotes(rt));
   return yes(false);
 }
 

@@ -8,6 +8,7 @@
 #include "books/journal/document_types.h"
 #include "books/journal/month_freeze.h"
 #include "books/warehouse/document_read.h"
+#include "books/warehouse/editor_print.h"
 #include "books/warehouse/stock.h"
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
@@ -46,16 +47,6 @@ void loadTransport(Runtime& rt, const journal::DocumentKey& key) {
   v.assign("MTARGA", Value::text(trs->text("TARGA")));
   v.assign("MVETTORE", Value::text(trs->text("VETTORE")));
   v.assign("MASPETTO", Value::text(trs->text("ASPETTO")));
-}
-
-void print(Runtime& rt, const journal::DocumentKey& key) {
-  const bool note = key.cls == 'C' || key.cls == 'S';
-  std::optional<Value> done;
-  if (note)
-    done = callIfRegistered(rt, names::kStampaDoc,
-                            {Value::text(key.type == "SD" ? "aft" : "ddt"), Value::text(key.type), Value::text("vddt"),
-                             Value::text(key.number), Value::text(key.number)});
-  if (note && !done) forms::msgInfo(rt, "Stampa dei documenti: funzione non ancora disponibile.", "ATTENZIONE");
 }
 
 }  // namespace
@@ -129,7 +120,7 @@ void EditorScreen::run(Runtime& rt) {
     return;
   }
   callIfRegistered(rt, forms::names::kDataEntry, {Value::text(isSalesSide(key.cls) ? "ricmmve" : "ricmmaq")});
-  if (v.logical("STAMPABOL")) print(rt, key);
+  if (v.logical("STAMPABOL")) EditorPrint::savedDocument(rt, key);
 }
 
 }  // namespace kob::warehouse

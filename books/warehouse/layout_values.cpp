@@ -1,7 +1,9 @@
 #include "books/warehouse/layout_values.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
@@ -87,6 +89,12 @@ std::string companyImage(Runtime& rt, const std::string& name, std::string& miss
   if (std::filesystem::is_regular_file(path, ec)) return path;
   if (("," + missing + ",").find("," + name + ",") == std::string::npos) missing += (missing.empty() ? "" : ",") + name;
   return {};
+}
+
+std::string companyIbanLine(Runtime& rt) {
+  const std::string filler = common::codeRecordField(rt, "A101", "FILLER").value_or("");
+  const std::string iban = trimmed(filler.substr(0, std::min<size_t>(27, filler.size())));
+  return iban.empty() ? std::string() : "IBAN " + iban;
 }
 
 }  // namespace kob::warehouse

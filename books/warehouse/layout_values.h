@@ -2,7 +2,8 @@
 // private variables the document print declares: the VAT summary `AIVA`
 // ({taxable, VAT code, VAT} per code, summed to the cent), the quantities
 // per article `ATOTQ` ({article, quantity}), and the image paths of the
-// company's data folder (an article's picture, the letterhead images).
+// company's data folder (an article's picture, the letterhead images), and
+// the company's IBAN line of the letterhead.
 #pragma once
 
 #include <string>
@@ -23,5 +24,8 @@ std::string articlePicture(Runtime& rt);
 // one gives "" and is added once to `missing` (names joined by ", "), for
 // the print to say at its end.
 std::string companyImage(Runtime& rt, const std::string& name, std::string& missing);
+// KOB_IBANAZIENDA: "IBAN " + the company's IBAN (company setting "A101",
+// FILLER 1-27), "" when the company has none.
+std::string companyIbanLine(Runtime& rt);
 
 }  // namespace kob::warehouse

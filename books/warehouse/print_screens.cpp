@@ -41,38 +41,8 @@ bool openForPrint(Runtime& rt, const std::string& type) {
 
 // STAMPADOC(kind, type, form, from, to, device).
 Value fnStampaDoc(Runtime& rt, Args& a) {
-  const std::string kind = argText(a, 0), form = argText(a, 2);
-  PrivateScope scope(rt);
-  Value& type = scope.declare("MTDOC", Value::text(padRight(argText(a, 1), 2)));
-  scope.declare("FORMATO", Value::text(kind));
-  scope.declare("MVID", Value::text(form));
-  const bool given = !trimmed(argText(a, 3)).empty();
-  Value& from = scope.declare("DAFAT", Value::text(given ? argText(a, 3) : std::string(6, ' ')));
-  Value& to = scope.declare("AFAT", Value::text(given ? argText(a, 4) : std::string(6, ' ')));
-  Value& device = scope.declare("P_DVICE", a[5].isText() ? a[5] : Value());
-  if (!openForPrint(rt, type.textCopy())) return Value::logical(false);
-  const std::string layout = documentLayout(rt, kind);
-  for (;;) {
-    if (!given && !runForm(rt, form.c_str())) return Value::logical(true);
-    if (!device.isText() || device.textCopy().empty()) {
-      const std::optional<std::string> chosen = report::outputDevice(rt, "*");
-      if (!chosen) {
-        if (given) return Value::logical(false);
-        continue;
-      }
-      device = Value::text(*chosen);
-    }
-    DocumentPrint p;
-    p.layout = layout;
-    p.type = type.textCopy();
-    p.from = from.textCopy();
-    p.to = trimmed(to.textCopy()).empty() ? from.textCopy() : to.textCopy();
-    p.device = device;
-    p.transport = form == "vddt";
-    const PrintOutcome out = printDocuments(rt, p);
-    common::tell(rt, out);
-    if (given) return Value::logical(out.ok());
-  }
+  return Value::logical(printDocumentRange(
+      rt, {argText(a, 0), argText(a, 1), argText(a, 2), argText(a, 3), argText(a, 4), a[5].isText() ? a[5] : Value()}));
 }
 
 // FATT(layout, type, from, to, device, transport, group).
@@ -199,6 +169,40 @@ Value printEntry(Runtime& rt, const char* kind, const char* type, const char* fo
 
 }  // namespace
 
+bool printDocumentRange(Runtime& rt, const DocumentRangePrint& what) {
+  PrivateScope scope(rt);
+  Value& type = scope.declare("MTDOC", Value::text(padRight(what.type, 2)));
+  scope.declare("FORMATO", Value::text(what.kind));
+  scope.declare("MVID", Value::text(what.form));
+  const bool given = !trimmed(what.from).empty();
+  Value& from = scope.declare("DAFAT", Value::text(given ? what.from : std::string(6, ' ')));
+  Value& to = scope.declare("AFAT", Value::text(given ? what.to : std::string(6, ' ')));
+  Value& device = scope.declare("P_DVICE", what.device.isText() ? what.device : Value());
+  if (!openForPrint(rt, type.textCopy())) return false;
+  const std::string layout = documentLayout(rt, what.kind);
+  for (;;) {
+    if (!given && !runForm(rt, what.form.c_str())) return true;
+    if (!device.isText() || device.textCopy().empty()) {
+      const std::optional<std::string> chosen = report::outputDevice(rt, "*");
+      if (!chosen) {
+        if (given) return false;
+        continue;
+      }
+      device = Value::text(*chosen);
+    }
+    DocumentPrint p;
+    p.layout = layout;
+    p.type = type.textCopy();
+    p.from = from.textCopy();
+    p.to = trimmed(to.textCopy()).empty() ? from.textCopy() : to.textCopy();
+    p.device = device;
+    p.transport = what.form == "vddt";
+    const PrintOutcome out = printDocuments(rt, p);
+    common::tell(rt, out);
+    if (given) return out.ok();
+  }
+}
+
 void registerPrintScreens(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kStampaDoc, fnStampaDoc);
@@ -210,6 +214,7 @@ void registerPrintScreens(Runtime& rt) {
   });
   f.add("SETTAHACCP", [](Runtime& r, Args&) { return Value::text(articlePicture(r)); });
   f.add("IMMAGINEDOC", fnImmagineDoc);
+  f.add("KOB_IBANAZIENDA", [](Runtime& r, Args&) { return Value::text(companyIbanLine(r)); });
   f.add("FMTNDOC", fnFmtNDoc);
   f.add("LKPDOC", fnLkpDoc);
   f.add("M_RSTMPFT", fnRistampaFatture);

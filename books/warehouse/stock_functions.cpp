@@ -6,6 +6,7 @@
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/form_fields.h"
+#include "books/warehouse/lot_check_print.h"
 #include "books/warehouse/lots.h"
 #include "books/warehouse/stock.h"
 #include "books/warehouse/warehouse_names.h"
@@ -32,11 +33,13 @@ Value fnCalcGiacenzaLotto(Runtime& rt, Args& a) {
 Value fnMaxCodB(Runtime& rt, Args& a) { return Value::text(Stock::nextDeliveryNumber(rt, textArg(a, 0))); }
 
 // REBUILDLOTTI(recompute, print, single article, warehouse): the recompute
-// when asked for; true when it went through.
+// when asked for, then the lot check print when asked for; true when the
+// recompute went through.
 Value fnRebuildLotti(Runtime& rt, Args& a) {
   const bool recompute = trimmed(textArg(a, 0)) == "S";
-  if (!recompute) return Value::logical(true);
-  return Value::logical(common::tell(rt, Lots::rebuild(rt, textArg(a, 2))));
+  if (recompute && !common::tell(rt, Lots::rebuild(rt, textArg(a, 2)))) return Value::logical(false);
+  if (a.has(1) && a[1].isLogical() && a[1].asLogical()) common::tell(rt, LotCheckPrint::run(rt, textArg(a, 2), textArg(a, 3)));
+  return Value::logical(true);
 }
 
 // KOB_NUOVOLOTTO: VALID of the new lot code.
@@ -106,6 +109,7 @@ void registerStockFunctions(Runtime& rt) {
   f.add("KOB_NUOVOLOTTO", fnNuovoLotto);
   f.add("KOB_CTRLMAGAZZINO", fnCtrlMagazzino);
   f.add("M_PRG136", fnMPrg136);
+  LotCheckPrint::registerFunctions(rt);
 }
 
 }  // namespace kob::warehouse

@@ -1,11 +1,13 @@
 # ctrllot: the lot check: whether to recompute the lots, and the article
-# and warehouse to limit the print to.
+# and warehouse to limit the print to; F10 prints.
 top      8
 left     25
 pagehelp ""
 size     "5005Quadratura lotti"
 colours  ""
-keys     ""
+keys
+  "-9|SaveGets()"
+end
 
 label 0 1 "Stampa con aggiornamento:"
 field 0 27

@@ -1,7 +1,9 @@
 # ricmove: header of a sales invoice, values in the array ricmove: customer,
 # delivery destination, description, total, amount paid (shown), withholding
 # kind, payment code (proposed from the customer), first due date, warehouse
-# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid. F7 (Importa
+# flag. F10 (ImmTPnFt) checks the fields and opens the VAT grid. F6 prints
+# again the delivery notes a stored invoice came from (in companies with the
+# warehouse). F7 (Importa
 # NSO) is taken on the customer field before a customer is typed: the order
 # brings it.
 top      10
@@ -9,7 +11,7 @@ left     1
 pagehelp ""
 size     "6012Fattura di vendita"
 colours  ""
-keys     "=If(Esiste, '-7#Vedi pagamenti|(Kob_Later("DISPPAGAUT"), .F.)§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa NSO|Kob_Later("IMPORTNSO")§-9|ImmTPnFt()')"
+keys     "=If(Esiste, iif(DocMag == ' ', '', '-5#Stampa documenti di origine|PrintBolTrasf()§') + '-7#Vedi pagamenti|(Kob_Later("DISPPAGAUT"), .F.)§-8#Vedi allegati|Kob_Later("LINKEDFILESVIEW")§-9|ImmTPnFt()', '-6#Importa NSO|Kob_Later("IMPORTNSO")§-9|ImmTPnFt()')"
 
 label 0 1 "Cliente :"
 field 0 11

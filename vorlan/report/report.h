@@ -95,6 +95,10 @@ class Report : public Object {
   int pageNum() const { return pageNum_; }
   void setPageNum(int n) { pageNum_ = n; }
   bool starting() const { return starting_; }
+  // True while a page change prints its page footer and the next page's
+  // header: a footer printed then is followed by another page; the one
+  // printed after the summary ends the report.
+  bool changingPage() const { return changing_; }
   bool printing() const { return printing_; }
   bool userBreak() const { return usrBrk_; }
   // The report of the chain this one continues (kept open before it), until

@@ -47,6 +47,7 @@ void defineReport(ClassTable& classes) {
       [](Runtime&, Report& r, const Value& v) { r.setPageNum(static_cast<int>(v.asNumber())); });
   c.memberOf<Report>("starting", [](Runtime&, Report& r) { return Value::logical(r.starting()); });
   c.memberOf<Report>("printing", [](Runtime&, Report& r) { return Value::logical(r.printing()); });
+  c.memberOf<Report>("ChangingPage", [](Runtime&, Report& r) { return Value::logical(r.changingPage()); });
   c.memberOf<Report>("UsrBrk", [](Runtime&, Report& r) { return Value::logical(r.userBreak()); });
   c.memberOf<Report>("dbfActive", [](Runtime&, Report& r) { return Value::logical(r.dbfActive()); });
   c.memberOf<Report>("oldRec", [](Runtime&, Report& r) { return num(r.oldRec()); });

@@ -56,9 +56,9 @@ class TransformTest : public journal::test::JournalTest {
     app.cOutPath = app.cTmpPath = dir + "/";
     app.cUser = "000";
     container = data::test::tablesContainer(
-        {"ftistnd", "fdastnd", "ddtstnd", "ftispdf", "ftaspdf", "fdaspdf", "ddtspdf", "aftspdf", "diffmov"});
+        {"ftistnd", "fdastnd", "ddtstnd", "ftispdf", "ftaspdf", "fdaspdf", "ddtspdf", "aftspdf", "diffmov", "ctrllot"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
-    for (const char* form : {"ftdif", "ftdep", "ftimm", "vddt", "rstmpft"})
+    for (const char* form : {"ftdif", "ftdep", "ftimm", "vddt", "rstmpft", "ctrllot"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
     openAll();
   }
@@ -81,6 +81,23 @@ class TransformTest : public journal::test::JournalTest {
   void addArticle(const char* code, const char* name, const char* group) {
     appendAsIs("art", {{"CODICE", txt(code)}, {"DENOMI", txt(name)}, {"GRUPPO", txt(group)},
                        {"CPARTV", txt("400101")}, {"CPARTA", txt("500101")}, {"UM", txt("PZ")}});
+  }
+
+  // The company setting "A" + `code`, written over the one the company has.
+  void companySetting(const std::string& code, const std::string& descr, const std::string& filler) {
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    if (t.seek(txt("A" + code), false, false) && t.found()) {
+      ASSERT_TRUE(t.lockRecord(t.recno(), false));
+    } else {
+      ASSERT_TRUE(t.append(false));
+      t.put("TIPO", txt("A"));
+      t.put("CODICE", txt(code));
+    }
+    t.put("DESCR", txt(descr));
+    t.put("FILLER", txt(filler));
+    ASSERT_TRUE(t.commit());
+    t.unlock(0);
   }
 
   // A stored sales-side document (head, goods rows, VAT row) of class `cls`.

@@ -184,6 +184,25 @@ TEST_F(EngineTest, VariablesChangeBeforeEachDetailAndAfterAPageChange) {
                                                   "riporto 5", "6", "totale 6"}));
 }
 
+// A page footer knows whether a page follows it: the footers of the page
+// changes (by a detail and by a summary that does not fit) see ChangingPage
+// true, the one after the summary false.
+TEST_F(EngineTest, PageFooterKnowsWhetherAnotherPageFollows) {
+  useLayouts({{"follow",
+               "page 7 80 3\nskipper \"PrintFor(\".t.\")\"\n"
+               "pagefooter 0 r\n print 1 0 \"iif(ThisReport():ChangingPage, 'segue', 'fine')\"\nend\n"
+               "detail 1 r\n print 1 0 \"grp->G\"\nend\nsummary 3 r\n text 1 0 \"riepilogo\"\nend\n"}});
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (char g = 'A'; g <= 'L'; ++g) rows.push_back({std::string(1, g), "1"});
+  groups(rows);
+  // MaxRow 5: a detail tested at row 5 still prints (at row 6), the next one
+  // starts a page; the summary tested at row 6 needs rows 7 to 9.
+  EXPECT_EQ(run("follow"), kDone);
+  EXPECT_EQ(dev->texts, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "segue", "page", "G", "H", "I", "J",
+                                                  "K", "L", "segue", "page", "riepilogo", "fine"}));
+  EXPECT_FALSE(report->changingPage());
+}
+
 TEST_F(EngineTest, PrintAndResetEmptiesTheVariableByItsType) {
   useLayouts({{"reset",
                "page 66 80 3\nskipper \".f.\"\nvariable nN N \"42\"\nvariable cC C \"'testo'\"\n"
