@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bank_fixture.h"
+#include "books/company/settings/settings_functions.h"
 #include "platform/console/keys.h"
 #include "tests/support/fake_app.h"
 #include "tests/support/resource_form.h"
@@ -235,6 +236,27 @@ TEST_F(RibaScreenTest, AWrongIbanIsRefusedBeforeAnyFile) {
     EXPECT_FALSE(exists(todaysFile()));
     EXPECT_EQ(issuedState(), "");
   }
+}
+
+// F2 on the IBAN lists the company's bank accounts: the one chosen replaces
+// a wrong IBAN proposed, and the issue goes on to the list of invoices.
+TEST_F(RibaScreenTest, F2ChoosesTheIbanOfACompanyAccount) {
+  company::registerCompanySettingsFunctions(rt);
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  setting("A101", "FILLER", "IT99");
+  areas().closeAll();
+  backend->keys({key::kEnter, key::kEnter, key::kEnter});  // type and range as proposed
+  backend->key(key::kF2);     // the bank accounts
+  backend->key(key::kEnter);  // the only one chosen
+  backend->key(key::kF10);
+  backend->key(key::kEsc);    // the list of invoices left
+  backend->key(key::kEnter);  // "none chosen" read
+  call("M_PRG571");
+  EXPECT_TRUE(sawText("Selezione codici IBAN"));
+  EXPECT_TRUE(sawText(kIbanOwn));
+  EXPECT_TRUE(sawText("Selezionare le fatture"));
+  EXPECT_FALSE(sawText("Codice IBAN non valido"));
+  EXPECT_FALSE(exists(todaysFile()));
 }
 
 // The total of the ticked invoices follows the ticks, F6 and F5 included,
