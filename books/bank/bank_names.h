@@ -10,6 +10,8 @@ namespace kob::bank::names {
 inline constexpr std::string_view kFormattaM = "FORMATTAM";
 // The total of the chosen bank receipts in their selection list.
 inline constexpr std::string_view kRibaKey = "RIBAKEY";
+// The check of the creditor's IBAN in the issue form.
+inline constexpr std::string_view kCtrlIbanRiba = "CTRLIBANRIBA";
 // Issue and withdrawal of bank receipts.
 inline constexpr std::string_view kRibaIssue = "M_PRG571";
 inline constexpr std::string_view kRibaWithdraw = "M_PRG572";

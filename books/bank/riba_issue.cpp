@@ -153,9 +153,28 @@ Disposition dispositionOf(dbf::WorkArea& ana, const RibaInvoice& inv) {
 
 }  // namespace
 
+common::Outcome RibaIssue::creditorIban(Runtime& rt, const std::string& iban) {
+  const std::string typed = upperAscii(trimmed(iban));
+  if (typed.empty()) return common::Outcome::refused("Indicare il codice IBAN del conto aziendale (F2 = elenco conti).");
+  if (!util::isValidItalianIban(typed))
+    return common::Outcome::refused("Codice IBAN non valido: " + typed +
+                                    "\nUn IBAN italiano ha 27 caratteri e cifre di controllo esatte.");
+  data::TableVisit tabe(rt, "tabe");
+  if (!tabe) return common::Outcome::refused("Archivio dei conti bancari aziendali non aperto.");
+  tabe->setOrder(1);
+  for (tabe->seek(Value::text("N"), true, false); !tabe->eof() && tabe->text("TIPO") == "N"; tabe->skip(1))
+    if (upperAscii(trimmed(textPart(tabe->text("DESCR"), 0, 27))) == typed) return common::Outcome::done();
+  return common::Outcome::refused("Il codice IBAN " + typed +
+                                  "\nnon \xE8 di un conto bancario aziendale (F2 = elenco conti).");
+}
+
 RibaFileResult RibaIssue::writeFile(Runtime& rt, const RibaIssueRequest& req, const std::vector<RibaInvoice>& chosen,
                                     const common::Confirm& overwrite) {
   RibaFileResult out;
+  if (common::Outcome creditor = creditorIban(rt, req.iban); !creditor.ok()) {
+    static_cast<common::Outcome&>(out) = creditor;
+    return out;
+  }
   files::FileSystem& fs = rt.service<files::FileSystem>();
   if (fs.exists(req.file) && !overwrite("Il file " + req.file + " esiste gi\xE0.\nSovrascriverlo?")) {
     out.failed = true;

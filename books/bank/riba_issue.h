@@ -61,7 +61,12 @@ class RibaIssue {
   // receipt, customer found), sorted by first due date; `issued` lists
   // those in state "S" instead, in number order.
   static RibaList candidates(Runtime& rt, const RibaRange& range, bool issued);
+  // The creditor's IBAN of an issue: an Italian IBAN whose check digits are
+  // right and that is the IBAN (`DESCR`) of a company bank account, kind
+  // "N" of the code table; refused with the reason otherwise.
+  static common::Outcome creditorIban(Runtime& rt, const std::string& iban);
   // The file of the chosen invoices; each written one goes to state "T".
+  // A creditor's IBAN that creditorIban refuses writes nothing.
   // An existing file is replaced only when `overwrite` says yes. A file
   // with no disposition is removed.
   static RibaFileResult writeFile(Runtime& rt, const RibaIssueRequest& req, const std::vector<RibaInvoice>& chosen,

@@ -50,7 +50,9 @@ void tellNotes(Runtime& rt, const std::vector<std::string>& notes) {
 }
 
 // The marks of the list over `labels`; the amounts stay beside them as data
-// for RIBAKEY. Nothing when the user leaves the list.
+// for RIBAKEY, which reads the marks as the list changes them. The total it
+// draws beside the list goes with the list. Nothing when the user leaves
+// the list.
 std::optional<std::vector<bool>> choose(Runtime& rt, PrivateScope& scope, const std::vector<RibaInvoice>& list,
                                         const std::vector<std::string>& labels, const std::string& heading) {
   std::vector<Value> flags(list.size(), Value::logical(false)), amounts;
@@ -65,8 +67,12 @@ std::optional<std::vector<bool>> choose(Runtime& rt, PrivateScope& scope, const 
   forms::PickOptions opts;
   opts.header = "Selezionare le fatture|" + heading + picture(rt, total, "@E 9,999,999.99");
   opts.afterKey = Value::text(std::string(names::kRibaKey) + "()");
+  Screen& screen = rt.service<Console>().screen();
+  const SavedBox under = screen.saveAll();
   forms::FlagPickList pick(rt, labels, flagVar, opts);
-  if (!pick.run()) return std::nullopt;
+  const bool confirmed = pick.run();
+  screen.restore(under);
+  if (!confirmed) return std::nullopt;
   std::vector<bool> out;
   for (const Value& v : flagVar.asArray()->items) out.push_back(v.asLogical());
   return out;
@@ -185,6 +191,14 @@ Value fnRibaKey(Runtime& rt, Args&) {
   return Value::logical(true);
 }
 
+// CTRLIBANRIBA (VALID of the creditor's IBAN of form "riba"): the IBAN of a
+// company bank account, its check digits right; the reason told otherwise.
+Value fnCtrlIbanRiba(Runtime& rt, Args& a) {
+  const common::Outcome checked = RibaIssue::creditorIban(rt, a[0].isText() ? a[0].textCopy() : std::string());
+  if (!checked.ok()) forms::msgStop(rt, checked.message, common::kErrorTitle);
+  return Value::logical(checked.ok());
+}
+
 }  // namespace
 
 void registerRibaScreens(Runtime& rt) {
@@ -192,6 +206,7 @@ void registerRibaScreens(Runtime& rt) {
   f.add(names::kRibaIssue, fnIssue);
   f.add(names::kRibaWithdraw, fnWithdraw);
   f.add(names::kRibaKey, fnRibaKey);
+  f.add(names::kCtrlIbanRiba, fnCtrlIbanRiba);
 }
 
 }  // namespace kob::bank

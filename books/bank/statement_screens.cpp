@@ -197,9 +197,12 @@ Value fnSceglieEc(Runtime& rt, Args&) {
 }
 
 // FORZASCELTAXLSX (WHEN of the file name): a new statement without a file
-// opens the choice at once; an existing one keeps its file.
+// opens the choice as soon as the cursor reaches the field; an existing one
+// keeps its file. While the form is still being drawn (`_INIT`) the choice
+// waits: it would run over a form not yet on view.
 Value fnForzaSceltaXlsx(Runtime& rt, Args&) {
   if (vars(rt).logical("MECESISTE")) return Value::logical(false);
+  if (vars(rt).logical("_INIT")) return Value::logical(true);
   if (trimmed(var(rt, "MECFILE")).empty() && var(rt, "MECPATH").empty()) {
     chooseWorkbook(rt);
   }

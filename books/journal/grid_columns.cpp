@@ -264,13 +264,18 @@ Value fnTDelRigPn(Runtime& rt, Args&) {
 // RIGAOK: the row's fields into `tmov` (every check passed), the totals
 // recomputed. The active field keeps its exit state: a row saved from a
 // field key does not confirm the grid.
-bool rowOk(Runtime& rt) {
+// SAVEGETS on the row being typed, the field's exit state kept.
+bool rowSaved(Runtime& rt) {
   forms::FormEngine* f = form(rt);
   widgets::FieldEditor* current = f ? f->current() : nullptr;
   const widgets::ExitState state = current ? current->exitState() : widgets::ExitState::Stay;
   const bool saved = callLogicalIfRegistered(rt, forms::names::kSaveGets, {}, false);
   if (current) current->setExitState(state);
-  if (!saved) return false;
+  return saved;
+}
+
+bool rowOk(Runtime& rt) {
+  if (!rowSaved(rt)) return false;
   if (dbf::WorkArea* tmov = data::openArea(rt, "tmov")) {
     tmov->commit();
     data::TableVisit visit(rt, "tmov");
@@ -280,7 +285,6 @@ bool rowOk(Runtime& rt) {
 }
 
 Value fnRigaOk(Runtime& rt, Args&) { return accepted(rowOk(rt)); }
-Value fnRigEmpty(Runtime& rt, Args&) { return accepted(rowEmpty(rt)); }
 
 Value fnLineUp(Runtime& rt, Args&) {
   const std::string kind = typedTrim(rt, kKind);
@@ -295,7 +299,44 @@ Value fnLineUp(Runtime& rt, Args&) {
 }
 
 Value fnLineDnP(Runtime& rt, Args&) { return accepted(!rowEmpty(rt) && rowOk(rt)); }
-Value fnPostDesP(Runtime& rt, Args&) { return accepted(!rowEmpty(rt) && rowOk(rt)); }
+
+// The table of the grid being typed, from the source of its active field:
+// "tmov" in the journal grid, "tmag" in the grid of article rows.
+std::string gridAlias(Runtime& rt) {
+  forms::FormEngine* f = form(rt);
+  const forms::VrlGet* active = f ? f->active() : nullptr;
+  const std::string source = active ? active->texts().source : std::string();
+  const size_t arrow = source.find("->");
+  return arrow == std::string::npos ? std::string("tmov") : lowerAscii(trimmed(source.substr(0, arrow)));
+}
+
+// A row of the grid of article rows: empty as RIGEMPTY says (a description
+// row without text, another row without kind or code); kept by SAVEGETS.
+bool articleRowEmpty(Runtime& rt, const std::string& alias) {
+  const std::string kind = typedTrim(rt, (alias + "->CONTIP").c_str());
+  if (kind == "D") return typedTrim(rt, (alias + "->DESCR").c_str()).empty();
+  return kind.empty() || typedTrim(rt, (alias + "->CODICE").c_str()).empty();
+}
+bool articleRowKept(Runtime& rt, const std::string& alias) {
+  if (!rowSaved(rt)) return false;
+  if (dbf::WorkArea* grid = data::openArea(rt, alias)) grid->commit();
+  return true;
+}
+
+// RIGEMPTY: the row being typed is empty, in either grid.
+Value fnRigEmpty(Runtime& rt, Args&) {
+  const std::string alias = gridAlias(rt);
+  return accepted(alias == "tmov" ? rowEmpty(rt) : articleRowEmpty(rt, alias));
+}
+
+// POSTDESP (Enter or Tab on the description): a row that is not empty and
+// is valid lets the cursor go on to the next row, in the journal grid and
+// in the grid of article rows alike.
+Value fnPostDesP(Runtime& rt, Args&) {
+  const std::string alias = gridAlias(rt);
+  if (alias == "tmov") return accepted(!rowEmpty(rt) && rowOk(rt));
+  return accepted(!articleRowEmpty(rt, alias) && articleRowKept(rt, alias));
+}
 Value fnStopLine(Runtime&, Args&) { return accepted(false); }
 
 Value fnTDoppia(Runtime& rt, Args&) {

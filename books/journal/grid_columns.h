@@ -3,7 +3,8 @@
 // LKPPROTANA (analytic protocol), _TDASEGNO (side: the balancing side and
 // amount proposed on a new row), _FLAGPART (the mark of rows that refer to
 // a document), TDISTOTPN (the totals line), TDELRIGPN (F3), LINEUP, LINEDNP,
-// POSTDESP, RIGAOK, RIGEMPTY, STOPLINE, TDOPPIA (Alt+Z), GETCPARTE (F6, form
+// POSTDESP (also on the description of the grid "rigmovm" over `tmag`),
+// RIGAOK, RIGEMPTY, STOPLINE, TDOPPIA (Alt+Z), GETCPARTE (F6, form
 // "getcprt": the counterpart stored as "G" + the 6-digit account).
 // Also the grid's helpers: KOB_LATER (a function of a later module by name,
 // or the Italian notice that it is not available yet) and KOB_RIGALIBERA

@@ -30,6 +30,13 @@ class List {
     recnos_ = list_.rows();
     if (recnos_.empty()) return false;
     Screen& screen = rt_.service<Console>().screen();
+    // The list covers the screen: what stood under it comes back when the
+    // list is left, however it is left.
+    struct Keeper {
+      Screen& screen;
+      SavedBox saved;
+      ~Keeper() { screen.restore(saved); }
+    } keeper{screen, screen.saveAll()};
     const int width = std::min(screen.cols(), widthNeeded());
     const int left = (screen.cols() - width) / 2;
     widgets::TableBrowser b(rt_, 0, left, screen.rows() - 3, left + width - 1);

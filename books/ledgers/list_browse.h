@@ -60,7 +60,8 @@ inline constexpr int kCellAction = -10001, kStepLeft = -10002, kStepRight = -100
 // DOACTION); -1 when no list runs or a click is not on a data cell, else 0.
 int activeListKey(Runtime& rt, int code);
 
-// Runs the list until Esc; false when there is no row.
+// Runs the list until Esc, then gives back the screen it covered; false
+// when there is no row.
 bool runList(Runtime& rt, ListSpec list);
 
 // F1 of the lists: the help page shipped with the program, opened on the

@@ -1,6 +1,7 @@
 # riba: the range of invoices, the creditor's bank account and SIA code and
 # the output file of a bank-receipt issue. Values in the privates of
-# M_PRG571: mTipo, mDaNum, mANum, mIban, mSia, mFile.
+# M_PRG571: mTipo, mDaNum, mANum, mIban, mSia, mFile. The IBAN is that of a
+# company bank account (F2 the list of the accounts, F4 their table).
 top      7
 left     20
 size     72 8
@@ -30,9 +31,13 @@ end
 label 3 1 "Codice IBAN      :"
 field 3 20
   source  "mIban"
-  picture "@!"
-  valid   "!Empty(_VAR)"
-  help    "IBAN del conto aziendale su cui presentare le Ri.Ba."
+  picture "@K! NNNNNNNNNNNNNNNNNNNNNNNNNNN"
+  valid   "CtrlIbanRiba(_VAR)"
+  keys
+    "-1#Elenco conti|LkpIban(.f.)"
+    "-3#Conti bancari|TabIban()"
+  end
+  help    "IBAN del conto aziendale su cui presentare le Ri.Ba. (F2 = elenco, F4 = conti bancari)"
 end
 label 4 1 "Codice SIA       :"
 field 4 20

@@ -1,7 +1,9 @@
 # rigmovm: the grid of a journal document with article rows, one row per
 # record of the edit copy tmag: kind (account, article, description),
 # code with its name, side, quantity, lot, unit price, amount and
-# description. The totals line is drawn under the grid.
+# description. The totals line is drawn under the grid. An empty row may be
+# left with Up, Down or F10 (the save drops it); Enter or Tab on the
+# description of a complete row goes on to the next row (POSTDESP).
 top      5
 left     1
 size     -3 14
@@ -19,7 +21,7 @@ end
 field 0 1
   source  "tmag->CONTIP"
   picture "*@! A"
-  valid   "GetVal('tmag->CONTIP') $ 'GMD'"
+  valid   "GetVal('tmag->CONTIP') $ 'GMD' .or. (RigEmpty() .and. (_EXITKEY == 24 .or. _EXITKEY == 5 .or. _EXITKEY == -9))"
   keys
     "-1#Tipo conto / riga|LkpTipConM()"
   end
@@ -75,6 +77,7 @@ field 0 80
 end
 field 0 97
   source  "tmag->DESCR"
+  picture "@S14"
   keys
     "13|PostDesP()"
     "9|PostDesP()"

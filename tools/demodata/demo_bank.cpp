@@ -20,7 +20,7 @@ namespace kob::demodata {
 namespace {
 
 constexpr const char* kTables = "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7*ecc\xA7*ecr\xA7*ecd";
-constexpr const char* kIban = "IT02L1234512345123456789012";
+constexpr const char* kIban = "IT98Z1234512345123456789012";
 
 struct Line {
   int day;

@@ -19,7 +19,9 @@ namespace kob::bank::test {
 class BankTest : public journal::test::JournalTest {
  protected:
   static constexpr const char* kIban1 = "IT60X0542811101000000123456";
-  static constexpr const char* kIbanOwn = "IT02L1234512345123456789012";
+  // The company's own account: bank 03069, branch 09606, an account number
+  // ending as the statements' workbooks say (789012).
+  static constexpr const char* kIbanOwn = "IT50M0306909606100000789012";
 
   BankTest() {
     registerBank(rt);
@@ -31,6 +33,23 @@ class BankTest : public journal::test::JournalTest {
     });
   }
 
+  // The company bank account `code` (kind "N") with its IBAN; the code
+  // table is open.
+  void companyBank(const char* code, const std::string& iban) {
+    ASSERT_NE(appendAsIs("tabe", {{"TIPO", txt("N")}, {"CODICE", txt(code)}, {"DESCR", txt(iban)},
+                                  {"FILLER", txt("P 180101")}}),
+              0u);
+  }
+  // A company setting's field (code table, kind "A"); the code table is open.
+  void setting(const char* key, const char* field, const std::string& value) {
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(txt(key), false, false) && t.found()) << key;
+    ASSERT_TRUE(t.lockRecord(t.recno(), false));
+    t.put(t.fieldPos(field) - 1, txt(value));
+    ASSERT_TRUE(t.commit());
+    t.unlock(0);
+  }
   void customer(const char* code, const std::string& name, const std::string& iban) {
     ASSERT_NE(appendAsIs("ana", {{"TIPO", txt("C")},
                                  {"CODICE", txt(code)},

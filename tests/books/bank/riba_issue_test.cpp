@@ -21,6 +21,7 @@ class RibaIssueTest : public BankTest {
     customer("000003", "CLIENTE DUE SRL", "IT60X0542811101000000123456");
     customer("000004", "CLIENTE ESTERO", "DE89370400440532013000");
     customer("000005", "CLIENTE IBAN ERRATO", "IT61X0542811101000000123456");
+    companyBank("001", kIbanOwn);
   }
   RibaIssueRequest request() {
     RibaIssueRequest r;
@@ -89,6 +90,35 @@ TEST_F(RibaIssueTest, ForeignOrWrongIbansAreRefused) {
   EXPECT_FALSE(f.ok());
   EXPECT_EQ(f.skipped.size(), 2u);
   EXPECT_FALSE(exists("riba.txt"));  // a file with no disposition is never left
+}
+
+// The creditor's IBAN must pass the IBAN check and be a company bank
+// account; a refused one writes no file and leaves the invoice as it was.
+TEST_F(RibaIssueTest, CreditorIbanIsACheckedCompanyAccount) {
+  const uint32_t a = invoice("000001", "000001", 100);
+  const auto list = RibaIssue::candidates(rt, {}, false).invoices;
+  struct Case {
+    std::string iban;
+    bool accepted;
+  };
+  const Case cases[] = {{"", false},
+                        {"IT99", false},
+                        {"IT02L1234512345123456789012", false},  // check digits wrong
+                        {"IT51M0306909606100000789012", false},  // one check digit off
+                        {kIban1, false},                         // right, but not the company's
+                        {"it50m0306909606100000789012", true},
+                        {kIbanOwn, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(RibaIssue::creditorIban(rt, c.iban).ok(), c.accepted) << c.iban;
+    if (c.accepted) continue;
+    RibaIssueRequest r = request();
+    r.iban = c.iban;
+    const RibaFileResult f = RibaIssue::writeFile(rt, r, list, answer(true));
+    EXPECT_FALSE(f.ok()) << c.iban;
+    EXPECT_FALSE(f.message.empty()) << c.iban;
+    EXPECT_FALSE(exists("riba.txt")) << c.iban;
+    EXPECT_EQ(state(a), "") << c.iban;
+  }
 }
 
 TEST_F(RibaIssueTest, ThreeInstalmentsAndAnExistingFile) {

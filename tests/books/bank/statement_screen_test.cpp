@@ -8,14 +8,30 @@
 #include "bank_fixture.h"
 #include "books/bank/statement_import.h"
 #include "books/bank/statement_store.h"
+#include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "tests/support/fake_app.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/resource_form.h"
+#include "tests/support/snapshot_backend.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::bank::test {
 namespace {
+
+// The headless back end that also keeps, at every wait for input, the text
+// of what had been shown to the user (the presented frame, not the screen
+// being drawn).
+class ShownBackend : public kob::testing::SnapshotBackend {
+ public:
+  bool pump(KeyQueue& queue, int timeoutMs, const Screen& screen) override {
+    std::string text;
+    for (const Cell& c : lastFrame()) text += c.glyph < 128 ? static_cast<char>(c.glyph) : '?';
+    shown.push_back(std::move(text));
+    return SnapshotBackend::pump(queue, timeoutMs, screen);
+  }
+  std::vector<std::string> shown;
+};
 
 struct StatementApp : Object {
   std::string_view className() const override { return "STATEMENTAPP"; }
@@ -106,6 +122,23 @@ TEST_F(StatementScreenTest, ImportedThroughTheFormsAndBookedFromTheGrid) {
   EXPECT_EQ(ecc.text("CONTO"), "400101");  // the causal learned its account
   areas().closeAll();
   expectSoundBooks();
+}
+
+TEST_F(StatementScreenTest, FileChoiceIsShownBeforeTheFirstKey) {
+  auto own = std::make_unique<ShownBackend>();
+  ShownBackend* shows = own.get();
+  rt.service<Console>().setBackend(std::move(own));
+  backend = shows;
+  backend->key(key::kF10);  // protocol 001 as proposed: the choice opens at once
+  backend->key(key::kEsc);  // no file chosen
+  backend->key(key::kEsc);  // the statement form left
+  backend->key(key::kEsc);  // the protocol form left
+  call("IMPORTEC");
+  ASSERT_GE(shows->shown.size(), 2u);
+  // The wait right after F10 is the choice's own: it and the statement's
+  // form under it must already be on view.
+  EXPECT_NE(shows->shown[1].find("Seleziona file XLSX del c/c da importare"), std::string::npos);
+  EXPECT_NE(shows->shown[1].find("Nome file di importazione"), std::string::npos);
 }
 
 TEST_F(StatementScreenTest, SameWorkbookAgainImportsNothingAndIsNotKept) {

@@ -47,5 +47,34 @@ TEST_F(LedgerFromGrid, ShiftF2OnATypedAccountShowsItsLedger) {
   expectSoundBooks();
 }
 
+// The journal grid under the ledger is on view again, cell for cell, once
+// the ledger is left with Esc.
+TEST_F(LedgerFromGrid, LeavingTheLedgerGivesBackTheGrid) {
+  openJournal();
+  saveNew("P ", day(3, 10), {{"G", "100104", "D", 40, "PRIMO INCASSO"}, {"G", "160201", "A", 40, "PRIMO"}});
+  areas().closeAll();
+  openDocument("", "15032026");
+  backend->text("G");
+  backend->text("100104");
+  backend->text("D");
+  backend->keys({key::kShiftTab, key::kShiftTab});
+  backend->key(kShiftF2);
+  backend->key(key::kEsc);  // the ledger closed: the wait after it is the grid's
+  backend->key(key::kEsc);    // the grid left...
+  backend->key(key::kEnter);  // ...without saving
+  backend->keys({key::kEsc, key::kEsc, key::kEsc});
+  run();
+  const std::vector<Screen>& shots = backend->snapshots;
+  size_t first = shots.size(), last = 0;
+  for (size_t i = 0; i < shots.size(); ++i)
+    if (shots[i].dumpText().find("Mastrino del conto : G100104") != std::string::npos) {
+      first = std::min(first, i);
+      last = i;
+    }
+  ASSERT_TRUE(first > 0 && first < shots.size() && last + 1 < shots.size());
+  EXPECT_TRUE(shots[last + 1].dumpText() == shots[first - 1].dumpText()) << shots[last + 1].dumpText();
+  EXPECT_TRUE(shots[last + 1].cells() == shots[first - 1].cells());
+}
+
 }  // namespace
 }  // namespace kob::ledgers::test

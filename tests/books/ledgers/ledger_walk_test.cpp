@@ -81,6 +81,30 @@ TEST_F(LedgerWalkTest, SingleLedgerFromItsForm) {
   EXPECT_EQ(lineWith(text, "PRIMA"), "") << text;
 }
 
+// The main menu's screen under the single ledger comes back whole when
+// the browse and then the form are left with Esc.
+TEST_F(LedgerWalkTest, LeavingTheLedgerGivesBackTheScreenUnderIt) {
+  row(day(3, 1), "P ", "P", "A", "G", "100104", 50.00, 0, "TERZA");
+  areas().closeAll();
+  Screen& screen = rt.service<Console>().screen();
+  for (int r = 0; r < screen.rows(); ++r)
+    screen.write(r, 0, std::string(static_cast<size_t>(screen.cols()), static_cast<char>('a' + r % 26)), 0x1E);
+  const std::string before = screen.dumpText();
+  backend->key(key::kEnter);  // kind "G"
+  backend->text("100104");
+  backend->text("01012026");
+  backend->key(key::kF10);
+  backend->key(key::kEsc);  // leaves the browse
+  backend->key(key::kEsc);  // leaves the form
+  call("PRG121");
+  ASSERT_TRUE(sawText("Mastrino del conto : G100104"));
+  EXPECT_TRUE(screen.dumpText() == before) << screen.dumpText();
+  // The form shown again after the browse stands over the menu, not over
+  // what the browse left.
+  const std::string again = backend->snapshots.back().dumpText();
+  EXPECT_EQ(again.find("TERZA"), std::string::npos) << again;
+}
+
 // The form names the account as it is typed, and names the new one when the
 // account changes; the browse heads its columns, shows the carried figures
 // in line with them just above, and its key bar says what F9 does.

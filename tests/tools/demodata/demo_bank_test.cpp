@@ -1,6 +1,7 @@
 // kob_demodata gives the demo company a bank statement of January: its four
 // rows, read back by python3-dbfread, are each booked as a journal
-// document; the books stay sound; preparing the root again leaves the
+// document; its bank account's IBAN passes the check digits; the books stay
+// sound; preparing the root again leaves the
 // statement as it is.
 #include <gtest/gtest.h>
 
@@ -39,6 +40,18 @@ TEST(DemoBank, AStatementImportedMatchedAndBooked) {
             "2025-01-18 0.00 1500.00 G800101 P booked\n"
             "2025-01-25 35.50 0.00 G820101 P booked\n"
             "2025-01-31 0.00 12.30 G800101 P booked\n");
+  // The company's bank account holds an IBAN whose check digits are right
+  // (ISO 7064 MOD 97-10, computed here by Python).
+  const char* ibanScript =
+      "import dbfread, sys\n"
+      "for r in dbfread.DBF(sys.argv[1], encoding='latin-1'):\n"
+      "    if r['TIPO'] + r['CODICE'] == 'N001':\n"
+      "        i = r['DESCR'].strip()\n"
+      "        n = int(''.join(str(int(c, 36)) for c in i[4:] + i[:4]))\n"
+      "        print(i, len(i), n % 97)\n";
+  const std::string iban = kob::testing::runProgram({python, "-c", ibanScript, company + "/tab001.dbf"}, status);
+  ASSERT_EQ(status, 0) << iban;
+  EXPECT_EQ(iban, "IT98Z1234512345123456789012 27 1\n");
   files::FileSystem fs;
   const books::BookReport report = books::BookCheck::run(fs, company, "001", 2025);
   EXPECT_TRUE(report.clean()) << report.problem << (report.violations.empty() ? "" : report.violations.front());

@@ -54,6 +54,22 @@ TEST_F(FlagArrayTest, MarksSeveralRowsAndKeepsThemOnlyWhenConfirmed) {
   }
 }
 
+// The after-key expression reads the flags as the marks stand at that
+// moment; Esc still gives them back their values.
+TEST_F(FlagArrayTest, AfterKeyExpressionSeesTheMarksAsTheyChange) {
+  const Value f = flags({false, false, false, false});
+  Variables& vars = rt.service<Variables>();
+  vars.setPublic("FL", f);
+  vars.setPublic("SEEN", txt(""));
+  const Value pair = Value::array({texts({"Gennaio", "Febbraio", "Marzo", "Aprile"}), f});
+  backend->keys({kSpace, kF6, kF5, kDown, kSpace, kEsc});
+  const Value r = call("FLAGARRAY", {pair, num(4), num(10), Value(), Value(), Value(), Value(), Value(),
+                                     txt("SEEN := SEEN + Iif(FL[1], 'X', '-') + Iif(FL[2], 'X', '-') + ' '")});
+  EXPECT_FALSE(r.asLogical());
+  EXPECT_EQ(vars.text("SEEN"), "X- XX -- -- -X ");
+  EXPECT_EQ(marksOf(f), (std::vector<bool>{false, false, false, false}));
+}
+
 TEST_F(FlagArrayTest, ShowsTheMarkBeforeEachChosenLabel) {
   backend->keys({kDown, kSpace, kEsc});
   std::vector<bool> marks{true, false, false, false};

@@ -48,7 +48,8 @@ bool FlagPickList::run() {
   PickSession session(rt_, bar);
   PickFrame frame(rt_, l.rect, opts_.style, bar);
 
-  auto marks = std::make_shared<std::vector<bool>>(current());
+  const std::vector<bool> before = current();
+  auto marks = std::make_shared<std::vector<bool>>(before);
   const PickRect in = frame.inner();
   Ref<TableBrowser> b = makeRef<TableBrowser>(rt_, in.top, in.left, in.bottom, in.right);
   auto index = std::make_shared<int>(l.start);
@@ -63,13 +64,17 @@ bool FlagPickList::run() {
       },
       colours, opts_, opts_.style);
 
-  auto toggle = [marks, index](TableBrowser&, const KeyEvent&) {
+  // Every change reaches the caller's flags at once, so that the after-key
+  // expression sees the marks as they stand.
+  auto toggle = [this, marks, index](TableBrowser&, const KeyEvent&) {
     if (*index > 0) (*marks)[static_cast<size_t>(*index - 1)] = !(*marks)[static_cast<size_t>(*index - 1)];
+    store(*marks);
     return 0;
   };
-  auto setAll = [marks](bool on) {
-    return [marks, on](TableBrowser&, const KeyEvent&) {
+  auto setAll = [this, marks](bool on) {
+    return [this, marks, on](TableBrowser&, const KeyEvent&) {
       marks->assign(marks->size(), on);
+      store(*marks);
       return 0;
     };
   };
@@ -93,7 +98,7 @@ bool FlagPickList::run() {
   frame.drawTees(l.headLines, l.footLines, colours.front());
   frame.drawButtons();
   PickSession::loop(rt_, *b, opts_.afterKey);
-  if (confirmed) store(*marks);
+  store(confirmed ? *marks : before);
   return confirmed;
 }
 

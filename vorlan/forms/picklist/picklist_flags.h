@@ -1,8 +1,10 @@
 // FlagPickList (FLAGARRAY): a framed multiple-choice list, one mark per
 // label. Enter, Space and a double click toggle the current row's mark; F5
 // clears every mark and F6 sets them all; F10 confirms. The flags (an array
-// of logicals, one per label, shared with the caller) keep the changes only
-// when the user confirms: Esc or a right click give them back their values.
+// of logicals, one per label, shared with the caller) follow the marks while
+// the list runs (an after-key expression reads them) and keep the changes
+// only when the user confirms: Esc or a right click give them back the
+// values they had.
 // Returns whether the user confirmed; an empty list returns false at once.
 //
 //   Value flags = Value::array({Value::logical(false), Value::logical(true)});
