@@ -33,6 +33,14 @@ bool mainExists(dbf::WorkArea& csp, const std::string& inventory) {
   return csp.seek(Value::text(padRight(inventory, 6) + "001"), false, false) && csp.found();
 }
 
+Value fnCtrlCosto(Runtime& rt, Args&) {
+  const Value typed = rt.service<Variables>().value("_VAR");
+  const std::string why = costRefusal(Cents::of(typed.isNumber() ? typed.asNumber() : 0.0));
+  if (why.empty()) return Value::logical(true);
+  forms::msgStop(rt, why);
+  return Value::logical(false);
+}
+
 Value fnCalcStor(Runtime& rt, Args&) {
   CostParts p;
   p.cost = Cents::of(fieldNumber(rt, "csp->STORICO"));
@@ -149,6 +157,12 @@ std::string itemCategory(dbf::WorkArea& csp, const std::string& inventory, const
   return typed;
 }
 
+std::string costRefusal(Cents cost) {
+  if (cost < Cents()) return "Costo storico negativo non ammesso:\nindicare un importo maggiore di zero.";
+  if (cost == Cents()) return "Costo storico: indicare un importo maggiore di zero.";
+  return {};
+}
+
 std::string typeRefusal(char type, Date entry, int year, bool naturalPerson) {
   if (type != 'S' && type != 'N' && type != 'P' && type != 'C') return "-";
   if (type != 'P') return {};
@@ -159,6 +173,7 @@ std::string typeRefusal(char type, Date entry, int year, bool naturalPerson) {
 
 void registerAssetChecks(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
+  f.add("KOB_CTRLCOSTO", fnCtrlCosto);
   f.add("CALCSTOR", fnCalcStor);
   f.add("CTRLNUMINV", fnCtrlNumInv);
   f.add("DISPAMMCONTI", fnDispAmmConti);

@@ -1,5 +1,7 @@
 // The checks of the asset form "vidcsp", each a rule over values (tested as
 // such) and the function the form calls by name:
+// - KOB_CTRLCOSTO: the historical cost above 0, a negative one refused by
+//   name;
 // - CALCSTOR: cost, deductible percentage and non-depreciable part kept
 //   together; the depreciable value is cost - non-depreciable part; a cost
 //   of 0 leaves the percentage as it is;
@@ -45,6 +47,8 @@ InventoryCheck checkInventory(dbf::WorkArea& csp, const std::string& inventory, 
 // (when the main item exists), else `typed`.
 std::string itemCategory(dbf::WorkArea& csp, const std::string& inventory, const std::string& sub,
                          const std::string& typed);
+// Why a historical cost is refused ("" when it is not).
+std::string costRefusal(Cents cost);
 // Why a depreciation type is refused ("" when it is not).
 std::string typeRefusal(char type, Date entry, int year, bool naturalPerson);
 

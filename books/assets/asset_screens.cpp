@@ -38,9 +38,11 @@ void runAssetMaster(Runtime& rt, const char* tables, const char* alias, const ch
   master::runMasterMaintenance(rt, codeForm);
 }
 
-void runCodeList(Runtime& rt, const char* codeForm) {
+// A code list of the assets; `assets`: the assets opened too, for the
+// deletion that must know whether one uses the code.
+void runCodeList(Runtime& rt, const char* codeForm, bool assets) {
   if (!users::okUte(rt, kTablesRight)) return;
-  runAssetMaster(rt, "semnet\xA7tabe\xA7pdc", "tabe", codeForm);
+  runAssetMaster(rt, assets ? "semnet\xA7tabe\xA7pdc\xA7" "csp" : "semnet\xA7tabe\xA7pdc", "tabe", codeForm);
 }
 
 Value fnAnaCesp(Runtime& rt, Args&) {
@@ -49,7 +51,7 @@ Value fnAnaCesp(Runtime& rt, Args&) {
 }
 
 Value fnDisCesp(Runtime& rt, Args&) {
-  runAssetMaster(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7" "csp", "csp", "inpdis");
+  runAssetMaster(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7sfa\xA7" "csp", "csp", "inpdis");
   return Value();
 }
 
@@ -62,7 +64,8 @@ Value fnCtrlCodTab(Runtime& rt, Args& a) {
   return Value::logical(found);
 }
 
-// KOB_SALVACODTAB(): the text of a code-table record saved with its key.
+// KOB_SALVACODTAB(): the text of a code-table record saved with its key
+// (and its FILLER when the form shows it whole).
 Value fnSalvaCodTab(Runtime& rt, Args&) {
   dbf::WorkArea* tabe = data::openArea(rt, "tabe");
   if (!tabe) return Value::logical(false);
@@ -70,6 +73,9 @@ Value fnSalvaCodTab(Runtime& rt, Args&) {
   tabe->put(tabe->fieldPos("TIPO") - 1, Value::text(code.substr(0, 1)));
   tabe->put(tabe->fieldPos("CODICE") - 1, Value::text(code.size() > 1 ? code.substr(1) : std::string()));
   tabe->put(tabe->fieldPos("DESCR") - 1, Value::text(fieldString(rt, "tabe->descr")));
+  // A form showing FILLER whole (the custodian of a location) saves it too.
+  if (const Value filler = fieldValue(rt, "tabe->filler"); filler.isText())
+    tabe->put(tabe->fieldPos("FILLER") - 1, filler);
   return Value::logical(true);
 }
 
@@ -80,15 +86,15 @@ void registerAssetScreens(Runtime& rt) {
   f.add("KOB_ANACESP", fnAnaCesp);
   f.add("KOB_DISCESP", fnDisCesp);
   f.add("KOB_CATAMM", [](Runtime& rt, Args&) {
-    runCodeList(rt, "codcat");
+    runCodeList(rt, "codcat", true);
     return Value();
   });
   f.add("KOB_DESSTD", [](Runtime& rt, Args&) {
-    runCodeList(rt, "coddes");
+    runCodeList(rt, "coddes", false);
     return Value();
   });
   f.add("KOB_CONSEGN", [](Runtime& rt, Args&) {
-    runCodeList(rt, "codcns");
+    runCodeList(rt, "codcns", true);
     return Value();
   });
   f.add("KOB_CTRLCODTAB", fnCtrlCodTab);

@@ -8,7 +8,9 @@
 #include "books/assets/asset_save.h"
 #include "books/assets/asset_screens.h"
 #include "books/assets/asset_summary.h"
+#include "books/assets/code_in_use.h"
 #include "books/assets/assets_names.h"
+#include "books/assets/disposal.h"
 #include "books/assets/run_screen.h"
 #include "platform/lang/runtime.h"
 
@@ -31,6 +33,8 @@ void registerAssets(Runtime& rt) {
   registerAssetSaves(rt);
   registerAssetLookups(rt);
   registerAssetScreens(rt);
+  registerDisposal(rt);
+  registerCodeInUse(rt);
   registerAssetCard(rt);
   registerAssetRegister(rt);
   registerAssetSummary(rt);

@@ -1,5 +1,5 @@
 # codcns: code form of the custodians and locations (code table kind "B",
-# 3 characters); Enter opens "vidstd", new or existing.
+# 3 characters); Enter opens "vidcns", new or existing.
 top      6
 left     40
 pagehelp ""
@@ -13,7 +13,7 @@ field 0 10
   picture "@K 999"
   valid   "!Empty(_VAR)"
   keys
-    "13|If(!Empty(_VAR), Gest_Anag('B'+PadL(AllTrim(_VAR),3,'0'), 'vidstd', 1, .t.), .t.)"
+    "13|If(!Empty(_VAR), Gest_Anag('B'+PadL(AllTrim(_VAR),3,'0'), 'vidcns', 1, .t.), .t.)"
     "-1#Elenco|LkpTab('B')"
   end
   help    "Codice (F2 = elenco)"

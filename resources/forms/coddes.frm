@@ -1,5 +1,5 @@
 # coddes: code form of the standard descriptions (code table kind "D",
-# 3 characters); Enter opens "vidstd", new or existing.
+# 3 characters); Enter opens "viddesc", new or existing.
 top      6
 left     40
 pagehelp ""
@@ -13,7 +13,7 @@ field 0 10
   picture "@K 999"
   valid   "!Empty(_VAR)"
   keys
-    "13|If(!Empty(_VAR), Gest_Anag('D'+PadL(AllTrim(_VAR),3,'0'), 'vidstd', 1, .t.), .t.)"
+    "13|If(!Empty(_VAR), Gest_Anag('D'+PadL(AllTrim(_VAR),3,'0'), 'viddesc', 1, .t.), .t.)"
     "-1#Elenco|LkpTab('D')"
   end
   help    "Codice (F2 = elenco)"

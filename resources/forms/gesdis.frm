@@ -1,13 +1,15 @@
 # gesdis: the disposal of an asset (`csp`), run by the master driver with
 # COD = the code: description and second line, discharge number and date,
-# customer or receiver, sale value, gain or loss, note. F10 saves an
-# existing asset unless the year is definitive (ADEF).
+# customer or receiver, sale value, gain or loss (shown, computed from the
+# date and the sale value), note. F10 saves an existing asset unless the
+# year is definitive (ADEF): an empty end of depreciation takes the
+# disposal date, and the gain or loss is stored (KOB_SalvaDis).
 top      5
 left     10
 pagehelp ""
 size     "7610Dismissione cespiti"
 colours  ""
-keys     "=If(Adef .or. !Esiste, '', '-9|Memo_Anag()')"
+keys     "=If(Adef .or. !Esiste, '', '-9|Memo_Anag("KOB_SalvaDis()")')"
 
 label 0 1 "Cespite            :"
 field 0 22
@@ -29,13 +31,13 @@ field 3 22
   source  "csp->numfat"
   when    "!Adef"
   picture "999999"
-  valid   "!Empty(_VAR)"
+  valid   "!Empty(_VAR) .and. (_VAR := StrZero(Val(_VAR), 6), .t.)"
 end
 label 4 1 "Data scarico       :"
 field 4 22
   source  "csp->datafat"
   when    "!Adef"
-  valid   "!Empty(_VAR)"
+  valid   "!Empty(_VAR) .and. KOB_PlusMin()"
 end
 label 5 1 "Cliente / Destin.  :"
 field 5 22
@@ -57,12 +59,12 @@ field 6 22
   source  "csp->valven"
   when    "!Adef"
   picture "@E 9,999,999,999.99"
-  valid   "_VAR >= 0"
+  valid   "_VAR >= 0 .and. KOB_PlusMin()"
 end
 label 7 1 "Plusval. Minusval. :"
 field 7 22
   source  "csp->plusmin"
-  when    "!Adef"
+  when    ".f."
   picture "@E 9,999,999,999.99"
 end
 label 8 1 "Note               :"

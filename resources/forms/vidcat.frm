@@ -1,13 +1,14 @@
 # vidcat: a depreciation category (code table kind "Q"), run by the master
 # driver with COD = "Q" + code. Fields: code (shown), name, coefficient and
 # the asset, expense and fund accounts packed in FILLER. F10 saves
-# (SALVACAT); an existing category: F3 deletes it.
+# (SALVACAT); an existing category: F3 deletes it unless an asset uses it
+# (KOB_NoCspTab, before the question and after it).
 top      6
 left     20
 pagehelp ""
 size     "7208Categorie di ammortamento"
 colours  ""
-keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaCat()")§-2#Cancella|Dele_Anag("")', '-9|Memo_Anag("SalvaCat()")'))"
+keys     "=If(!TabEdit(), '', If(Esiste, '-9|Memo_Anag("SalvaCat()")§-2#Cancella|KOB_NoCspTab() .and. Dele_Anag("KOB_NoCspTab()")', '-9|Memo_Anag("SalvaCat()")'))"
 
 label 0 1 "Categoria           :"
 field 0 23

@@ -4,7 +4,9 @@
 # part, depreciable value (shown), inventory and sub-number, category and
 # its three accounts (shown), earlier fund, entry into service, type,
 # correction, disposal date, realisable value, custodian. The protocol
-# date fills an empty entry into service (not for type "N"). F10 saves
+# and inventory numbers are kept with six digits ("000012"); the cost is
+# above 0. The protocol date fills an empty entry into service (not for
+# type "N"). F10 saves
 # (SALVAQUOTA) unless the year is definitive (ADEF); F5 prints the card;
 # an existing asset: F9 its attachment, F3 deletes it (DELECSP).
 top      2
@@ -40,7 +42,7 @@ field 3 24
   source  "csp->numprot"
   when    "!Adef"
   picture "999999"
-  valid   "Val(_VAR) != 0"
+  valid   "Val(_VAR) != 0 .and. (_VAR := StrZero(Val(_VAR), 6), .t.)"
   keys
     "-1#Selezione fatture|GetCspProt()"
   end
@@ -71,7 +73,7 @@ field 5 24
   source  "csp->storico"
   when    "!Adef"
   picture "@E 9,999,999,999.99"
-  valid   "_VAR != 0 .and. CalcStor()"
+  valid   "KOB_CtrlCosto() .and. CalcStor()"
 end
 label 5 45 "% ded.fisc. :"
 field 5 59
@@ -100,6 +102,7 @@ field 7 24
   when    "!Adef"
   default "Cod"
   picture "999999"
+  valid   "Empty(_VAR) .or. (_VAR := StrZero(Val(_VAR), 6), .t.)"
   keys
     "-1#Elenco inventari|LkpNumInv()"
   end
@@ -188,6 +191,6 @@ field 16 24
   valid   "Empty(_VAR) .or. KOB_CtrlCodTab('B')"
   keys
     "-1#Elenco consegnatari|LkpTab('B')"
-    "-3#Consegnatario|TGstTab('B', 'vidstd', 3)"
+    "-3#Consegnatario|TGstTab('B', 'vidcns', 3)"
   end
 end
