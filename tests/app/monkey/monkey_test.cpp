@@ -7,6 +7,9 @@
 //                       on each entry
 //   KOB_MONKEY_SEED     the seed of the first round (default: from the entry)
 //   KOB_MONKEY_WAITS    waits answered per round (default 1500)
+//   KOB_MONKEY_KEYS     "narrow": the key set from before it was widened
+//                       (replays the seeds found then)
+//   KOB_MONKEY_TRACE    from this wait on, every screen and key to stderr
 // scripts/monkey sets them.
 #include <gtest/gtest.h>
 
