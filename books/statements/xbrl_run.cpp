@@ -161,9 +161,9 @@ std::vector<std::string> missingPieces(Runtime& rt, bool trialBalance) {
     missing.push_back("le righe del modello dell'istanza XBRL: " + common::DataPaths(rt).common() + kModel + ".dbf \xE8 vuoto");
   const std::string capital = companyFacts(rt).capital;
   if (capital.empty())
-    missing.push_back("il capitale sociale nei dati societari dell'azienda (impostazioni dell'azienda)");
+    missing.push_back("il capitale sociale: indicarlo nei dati societari delle impostazioni dell'azienda");
   else if (!capitalNumber(capital))
-    missing.push_back("il capitale sociale come numero nei dati societari dell'azienda (ora \"" + capital + "\")");
+    missing.push_back("il capitale sociale come numero: nei dati societari delle impostazioni \xE8 \"" + capital + "\"");
   return missing;
 }
 
