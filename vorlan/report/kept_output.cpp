@@ -6,6 +6,8 @@
 
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/lang/classes.h"
+#include "platform/lang/compiler.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_paths.h"
 
@@ -20,7 +22,18 @@ std::string withSlash(std::string folder) {
   return folder;
 }
 
-std::string keptRoot(Runtime& rt) { return withSlash(data::appMember(rt, "cDocPath")); }
+// A folder member of the application object, with its final "/"; "" when
+// the object has no such member (a program of its own, a test's stand-in).
+std::string appFolder(Runtime& rt, std::string_view member) {
+  if (!rt.functions().contains("THISAPP")) return {};
+  const Value app = evaluate(rt, "ThisApp()");
+  Object* object = app.isObject() ? app.asObject() : nullptr;
+  const ClassInfo* cls = object ? rt.service<ClassTable>().find(object->className()) : nullptr;
+  if (!cls || !cls->findMember(member)) return {};
+  return withSlash(data::appMember(rt, member));
+}
+
+std::string keptRoot(Runtime& rt) { return appFolder(rt, "cDocPath"); }
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -65,7 +78,7 @@ bool engineChosenName(Runtime& rt, const std::string& file) {
   const size_t slash = file.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  const std::string output = withSlash(data::appMember(rt, "cOutPath"));
+  const std::string output = appFolder(rt, "cOutPath");
   return !output.empty() && folder == output && lowerAscii(name).rfind("_tmp_", 0) == 0;
 }
 

@@ -267,5 +267,24 @@ TEST_F(KeptReports, ScratchOutputAndNamedFilesStayWhereTheyWere) {
   EXPECT_FALSE(fs::exists(kept));
 }
 
+class PlainApp : public Object {
+ public:
+  std::string_view className() const override { return "PLAINAPP"; }
+  std::string cOutPath, cTmpPath, cUser;
+};
+
+// An application object without a folder of kept reports: as before.
+TEST_F(GraphicTest, AnApplicationWithoutKeptReportsPrintsIntoItsOutputFolder) {
+  kob::testing::installFakeApp<PlainApp>(
+      rt, {{"cOutPath", &PlainApp::cOutPath}, {"cTmpPath", &PlainApp::cTmpPath}, {"cUser", &PlainApp::cUser}});
+  PlainApp& app = kob::testing::fakeApp<PlainApp>(rt);
+  app.cOutPath = app.cTmpPath = dir.string() + "/";
+  useLayouts({{"uno", "page 66 80 0\nskipper \".f.\"\nreportheader 1 a\n  text 0 0 \"X\"\nend\n"}});
+  ASSERT_EQ(print("uno", "pdf", ""), kDone);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0]).parent_path(), dir);
+  EXPECT_EQ(fs::path(opened[0]).filename().string().rfind("_tmp_uno", 0), 0u) << opened[0];
+}
+
 }  // namespace
 }  // namespace kob::report::test
