@@ -77,6 +77,7 @@ void registerAppClass(Runtime& rt) {
   textMember(c, "cDatPath", &VrlApp::cDatPath);
   textMember(c, "cTmpPath", &VrlApp::cTmpPath);
   textMember(c, "cOutPath", &VrlApp::cOutPath);
+  textMember(c, "cDocPath", &VrlApp::cDocPath);
   textMember(c, "cLogPath", &VrlApp::cLogPath);
   valueMember(c, "oMainMenu", &VrlApp::oMainMenu);
   textMember(c, "cFont", &VrlApp::cFont);

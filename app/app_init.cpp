@@ -18,6 +18,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "platform/os/user_dirs.h"
 #include "vorlan/resources/resource_file.h"
 #include "vorlan/util/command_line.h"
 #include "vorlan/util/framework_error.h"
@@ -85,6 +86,9 @@ void AppInit::setFolders(Runtime& rt, VrlApp& app) {
   app.cOutPath = makeFolder(rt, util::pathNormalize(o.empty() ? defaultOutputFolder(app.cExePath) : o));
   makeFolder(rt, app.cOutPath + "html/");
   fs.eraseMatching(app.cOutPath, kTmpMask);
+  // Made with the first report kept there.
+  const std::string documents = os::documentsFolder();
+  app.cDocPath = documents.empty() ? std::string() : util::pathNormalize(documents + "/KOB");
 
   std::string l = switchValue(rt, "/L:");
   app.cLogPath = makeFolder(rt, util::pathNormalize(l.empty() ? app.cExePath + "log" : l));

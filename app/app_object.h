@@ -43,6 +43,9 @@ class VrlApp : public Object {
   std::string cDatPath;
   std::string cTmpPath;
   std::string cOutPath;
+  // The folder where reports asked for as files are kept, never emptied:
+  // "KOB" in the user's documents folder (vorlan/report/kept_output.h).
+  std::string cDocPath;
   std::string cLogPath;
   Value oMainMenu;
   std::string cFont = "DejaVu Sans Mono";  // FontCatalog::kDefaultFamily

@@ -70,8 +70,9 @@ bool askWhere(Runtime& rt, std::string* folder, bool* attachments) {
   return true;
 }
 
+// The copy on the server is asked for with No as the default answer.
 void offerUpload(Runtime& rt, const std::string& zipPath, const std::string& companyFolder) {
-  if (!forms::msgYesNo(rt, "Salvo anche su cloud?")) return;
+  if (!forms::msgNoYes(rt, "Salvo anche su cloud?")) return;
   const net::FtpLogin login = backupServer(rt);
   if (login.server.empty()) {
     forms::msgStop(rt, "Server FTP non impostato (impostazione FTPSERVER del file kob.cfg).");
@@ -129,6 +130,8 @@ bool zipAz(Runtime& rt, const std::string& prefix) {
     common::tell(rt, o);
   } else {
     offerUpload(rt, zipPath, req.companyFolder);
+    forms::msgInfo(rt, "Copia di sicurezza salvata nel file\n" + std::filesystem::path(zipPath).lexically_normal().string(),
+                   "Salvataggio archivi");
   }
   rt.service<dbf::WorkAreas>().closeAll();
   return o.ok();

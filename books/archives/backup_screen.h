@@ -1,8 +1,9 @@
 // ZIPAZ(prefix): the backup of the current company's year into the archive
 // folder (form "pkcopy"), with nobody else at work and right 15, then on
-// request a copy on the FTP server of the installation's settings (FTPSERVER,
-// FTPUSER, FTPPASSWORD, FTPROOT). An archive that cannot be written is
-// reported and nothing is uploaded.
+// request (the question defaults to No) a copy on the FTP server of the
+// installation's settings (FTPSERVER, FTPUSER, FTPPASSWORD, FTPROOT); at the
+// end a box gives the archive's full path. An archive that cannot be written
+// is reported and nothing is uploaded.
 #pragma once
 
 #include <string>

@@ -132,30 +132,45 @@ std::optional<std::string> FpaViewer::transform(std::string_view xml, std::strin
   return result;
 }
 
-bool FpaViewer::open(Runtime& rt, const std::string& file, std::string& problem) {
+std::optional<std::string> FpaViewer::writePage(Runtime& rt, const std::string& file, std::string& problem) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   const std::optional<std::string> bytes = fs.readAll(file, ec);
   if (!bytes) {
     problem = "Impossibile leggere il file " + file + ": " + ec.message();
-    return false;
+    return std::nullopt;
   }
   const std::optional<std::string> page = html(*bytes, problem);
-  if (!page) return false;
+  if (!page) return std::nullopt;
   const std::string target = file + ".html";
   if (!fs.writeAll(target, *page, ec)) {
     problem = "Impossibile scrivere il file " + target + ": " + ec.message();
-    return false;
+    return std::nullopt;
   }
   rt.service<files::RunFiles>().add(fs.onDisk(target));
-  return rt.service<os::Desktop>().open(fs.onDisk(target), problem);
+  return fs.onDisk(target);
+}
+
+bool FpaViewer::open(Runtime& rt, const std::string& file, std::string& problem) {
+  const std::optional<std::string> page = writePage(rt, file, problem);
+  return page && rt.service<os::Desktop>().open(*page, problem);
 }
 
 void registerFpaViewer(Runtime& rt) {
   rt.functions().add("VRL_XMLOPENINBROWSER", [](Runtime& rt, Args& a) {
     const std::string file = a.size() > 0 && a[0].isText() ? a[0].textCopy() : std::string();
     std::string problem;
-    if (!FpaViewer::open(rt, file, problem)) {
+    const std::optional<std::string> page = FpaViewer::writePage(rt, file, problem);
+    os::Desktop& desktop = rt.service<os::Desktop>();
+    if (page && !desktop.graphic()) {
+      // Without a desktop to show it on, the user is told where it is.
+      forms::msgInfo(rt,
+                     "Nessun desktop grafico per mostrare la fattura elettronica.\nIl file \xE8 in\n" +
+                         rt.service<files::FileSystem>().onDisk(file) + "\ne la sua pagina HTML in\n" + *page,
+                     "Fattura elettronica");
+      return Value::logical(true);
+    }
+    if (!page || !desktop.open(*page, problem)) {
       forms::msgStop(rt, problem, "ERRORE");
       return Value::logical(false);
     }

@@ -3,7 +3,8 @@
 // libxslt, with the reading and writing of files and the network forbidden
 // to the transformation and the document's own style-sheet instruction
 // ignored; the HTML is written beside the file ("<name>.html") and opened
-// with the desktop's opener (xdg-open, argument vector).
+// with the desktop's opener (xdg-open, argument vector). Without a graphic
+// desktop an information box says where the file and its page are.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,9 @@ class FpaViewer {
   // `problem` in Italian.
   static std::optional<std::string> transform(std::string_view xml, std::string_view styleSheet,
                                               std::string& problem);
+  // Writes the HTML of `file` beside it (a file of the run, deleted when it
+  // ends); its path on disk, or nothing with `problem`.
+  static std::optional<std::string> writePage(Runtime& rt, const std::string& file, std::string& problem);
   // Writes the HTML of `file` beside it and opens it; false with `problem`.
   static bool open(Runtime& rt, const std::string& file, std::string& problem);
 };

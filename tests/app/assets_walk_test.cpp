@@ -115,6 +115,10 @@ TEST_F(AssetsWalk, AnAssetEnteredDepreciatedAndItsCardPrinted) {
   session.keys({"F5"});
   ASSERT_TRUE(session.waitFor("Crea PDF", kScreenWait, &screen)) << screen;
   session.keys({"Down", "Enter"});
+  // The box names the file kept in the documents and asks before opening it.
+  ASSERT_TRUE(session.waitFor("Aprirlo ora?", kScreenWait, &screen)) << screen;
+  EXPECT_NE(screen.find("/Documents/KOB/001-demo/" + year_), std::string::npos) << screen;
+  session.keys({"Enter"});
   for (int i = 0; i < kScreenWait * 10 && readFile(openedLog()).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::string pdf = readFile(openedLog());

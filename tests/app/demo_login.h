@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app_fixture.h"
 #include "platform/core/date.h"
@@ -107,9 +108,16 @@ class DemoWalkTest : public ::testing::Test {
   std::string wrapper() const { return dir_.str() + "/run.sh"; }
   std::filesystem::path exitFile() const { return dir_.path() / "exit.txt"; }
 
+  // The user's folders of a walk: its own home, and a configuration folder
+  // without a user-directory file, so that reports kept as files go to
+  // ~/Documents/KOB.
+  std::vector<std::string> environment() const {
+    return {"HOME=" + dir_.str() + "/home", "XDG_CONFIG_HOME=" + dir_.str() + "/config"};
+  }
+
   // Starts the program through the wrapper in `session`, 128 x 40.
   bool start(kob::testing::TmuxSession& session) const {
-    return session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40, {"HOME=" + dir_.str() + "/home"});
+    return session.start({"/bin/sh", wrapper(), program(), "/D:" + root()}, 128, 40, environment());
   }
 
   // A desktop opener that appends each path it is given to openedLog() and
@@ -129,7 +137,7 @@ class DemoWalkTest : public ::testing::Test {
   bool startWithOpener(kob::testing::TmuxSession& session) const {
     return session.start({"/usr/bin/env", "DISPLAY=:0", "PATH=" + openerFolder().string() + ":/usr/bin:/bin", "/bin/sh",
                           wrapper(), program(), "/D:" + root()},
-                         128, 40, {"HOME=" + dir_.str() + "/home"});
+                         128, 40, environment());
   }
 
   // A menu just drawn reads its keys once its loop runs.

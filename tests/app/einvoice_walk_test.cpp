@@ -4,7 +4,7 @@
 // company 001 of this year, the administrator's login; the invoice's
 // e-invoice file appears in the company's e-invoice folder and validates
 // with xmllint against the official schema, and its page for the browser is
-// written beside it. Skipped only when tmux or the schema is missing (a
+// written beside it; without a desktop a box says where they are. Skipped only when tmux or the schema is missing (a
 // failure when CI=true). Every wait is bounded.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,9 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   EXPECT_NE(demo.find("4 fatture elettroniche generate"), std::string::npos) << demo;
 
   TmuxSession session(tmux_, "kobfel" + std::to_string(::getpid()));
-  ASSERT_TRUE(start(session));
+  ASSERT_TRUE(session.start({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "/bin/sh", wrapper(), program(),
+                             "/D:" + root()},
+                            128, 40, environment()));
   std::string screen;
   testing::logInToDemo(session, year_, kScreenWait);
   if (HasFatalFailure()) return;
@@ -64,9 +66,12 @@ TEST_F(EinvoiceWalk, ASaleSavedWithItsEinvoiceLeavesAValidFileInTheRegisterFolde
   ASSERT_TRUE(session.waitFor("Dati fattura elettronica", kScreenWait, &screen)) << screen;
   ASSERT_TRUE(session.waitFor("Protocollo di invio   : 00005", kScreenWait, &screen)) << screen;
   session.keys({"F10"});  // the e-invoice data form confirmed as proposed
-  // Without a graphic desktop (or its opener) the viewer says where the page is.
-  if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 20, &screen) >= 0)
-    session.keys({"Enter"});
+  // Without a graphic desktop the viewer says where the file and its page
+  // are, in an information box: no "ERRORE" box.
+  ASSERT_EQ(session.waitForAny({"Nessun desktop grafico", "ERRORE"}, kScreenWait, &screen), 0) << screen;
+  EXPECT_NE(screen.find("IT01234567897_00005.xml"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("ERRORE"), std::string::npos) << screen;
+  session.keys({"Enter"});
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Imponibile") == std::string::npos; },
                                 kScreenWait, &screen))
       << screen;

@@ -3,7 +3,7 @@
 // company 001 of this year, the administrator's login. "Situazione" >
 // "Contabile generale" as a spreadsheet and the ledger of the bank as a text
 // file: each time an information box names the file, never an "ERRORE" box;
-// the files are in the user's output folder; the spreadsheet's amount
+// the files are kept in the user's documents (KOB/001-demo/<year>/); the spreadsheet's amount
 // columns are numbers adding up to its totals (read back by openpyxl) and
 // the ledger's figures stand under their headings. Skipped only when tmux
 // or openpyxl is missing (a failure when CI=true). Every wait is bounded.
@@ -27,11 +27,15 @@ namespace fs = std::filesystem;
 
 class ReportsWalk : public testing::DemoWalkTest {
  protected:
-  fs::path outputFolder() const { return dir_.path() / "cache" / "kob" / "tmp"; }
+  // The documents folder of a user-directory file, its "KOB" folder, the company and the year.
+  fs::path outputFolder() const { return dir_.path() / "home" / "Documenti" / "KOB" / "001-demo" / year_; }
   // Without /O: and without a desktop.
   bool startWithoutDesktop(TmuxSession& session) const {
+    fs::create_directories(dir_.path() / "config");
+    std::ofstream(dir_.path() / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n";
     return session.start({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                          "XDG_CACHE_HOME=" + (dir_.path() / "cache").string(), "/bin/sh", wrapper(), program(),
+                          "XDG_CACHE_HOME=" + (dir_.path() / "cache").string(),
+                          "XDG_CONFIG_HOME=" + (dir_.path() / "config").string(), "/bin/sh", wrapper(), program(),
                           "/D:" + root()},
                          128, 40, {"HOME=" + dir_.str() + "/home"});
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "app/app_init.h"
@@ -119,6 +120,40 @@ TEST_F(AppStartupTest, OutputFolderOfTheUserWithoutTheSwitch) {
     ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
     EXPECT_EQ(evaluate(app.rt(), "ThisApp():cOutPath").asText(), c.expected);
     EXPECT_TRUE(testing::fs::is_directory(c.expected + "html")) << c.expected;
+  }
+}
+
+// Reports asked for as files are kept in "KOB" of the user's documents
+// folder, as the desktop's user-directory file names it, else
+// ~/Documents; the folder is made by the first report kept there.
+TEST_F(AppStartupTest, KeptReportsGoToTheUsersDocuments) {
+  struct Env {
+    const char* name;
+    std::optional<std::string> saved;
+    explicit Env(const char* n) : name(n) {
+      if (const char* v = std::getenv(n)) saved = v;
+    }
+    ~Env() {
+      if (saved) ::setenv(name, saved->c_str(), 1);
+      else ::unsetenv(name);
+    }
+  } config("XDG_CONFIG_HOME"), home("HOME");
+  const std::string homeDir = dir_.str() + "/home", configDir = dir_.str() + "/config";
+  testing::fs::create_directories(configDir);
+  std::ofstream(configDir + "/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n";
+  struct Case {
+    const char* config;
+    std::string expected;
+  };
+  const Case cases[] = {{configDir.c_str(), homeDir + "/Documenti/KOB/"},
+                        {"", homeDir + "/Documents/KOB/"}};
+  for (const Case& c : cases) {
+    ::setenv("HOME", homeDir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", c.config, 1);
+    AppRuntime app(exe(), {"/D:" + dir_.str() + "/dati", "/L:" + dir_.str() + "/log", "/O:" + dir_.str() + "/out"});
+    ASSERT_EQ(app.run([&](Runtime& rt) { return MainProgram::run(rt, app.start()); }), 0);
+    EXPECT_EQ(evaluate(app.rt(), "ThisApp():cDocPath").asText(), c.expected);
+    EXPECT_FALSE(testing::fs::exists(c.expected)) << c.expected;
   }
 }
 

@@ -30,10 +30,12 @@ class StockWalkTest : public testing::DemoWalkTest {
     const fs::path table = fs::path(root()) / year_ / "demo.001" / "tab001.dbf";
     ASSERT_TRUE(testing::switchWarehouseOn(table)) << "A997 not in " << table;
   }
-  // The PDF of the ledger in the program's folders; "" when none.
+  // The PDF of the ledger kept in the user's documents; "" when none.
   std::string ledgerPdf() const {
-    for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
-      if (e.path().filename().string().rfind("_tmp_mastrmg", 0) == 0 && e.path().extension() == ".pdf")
+    const fs::path kept = dir_.path() / "home" / "Documents" / "KOB" / "001-demo" / year_;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(kept, ec))
+      if (e.path().filename().string().rfind("mastrmg_001_", 0) == 0 && e.path().extension() == ".pdf")
         return e.path().string();
     return "";
   }
@@ -66,6 +68,8 @@ TEST_F(StockWalkTest, LedgerOfAnArticleToPdf) {
   session.type("000001");   // full: on to the class flags
   session.keys({"F10"});
   session.keys({"Down", "Enter"});  // PDF
+  ASSERT_TRUE(session.waitFor("Aprirlo ora?", kScreenWait, &screen)) << screen;
+  session.keys({"Enter"});
   ASSERT_TRUE(session.waitUntil([&](const std::string& s) {
     return !ledgerPdf().empty() && s.find("Mastrino di magazzino") != std::string::npos;
   }, kScreenWait, &screen)) << screen;

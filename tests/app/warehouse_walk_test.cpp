@@ -56,11 +56,13 @@ class WarehouseWalkTest : public testing::DemoWalkTest {
     EXPECT_NE(report.find("Nessuna anomalia"), std::string::npos) << report;
   }
 
-  // The PDF of the reprint in the program's folders; "" when none.
+  // The PDF of the reprint kept in the user's documents, once it is
+  // written; "" before.
   std::string reprint() const {
-    for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
-      if (e.path().filename().string().rfind("_tmp_rstmpft", 0) == 0 && e.path().extension() == ".pdf")
-        return e.path().string();
+    const fs::path kept = dir_.path() / "home" / "Documents" / "KOB" / "001-demo" / year_;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(kept, ec))
+      if (e.path().extension() == ".pdf" && e.file_size(ec) > 0) return e.path().string();
     return "";
   }
 };
@@ -103,8 +105,9 @@ TEST_F(WarehouseWalkTest, DeferredInvoicingOfTwoNotesThenTheInvoicesToPdf) {
   // A note on the company's images missing from its data folder is closed.
   ASSERT_TRUE(session.waitUntil(
       [&](const std::string& s) {
-        if (s.find("Immagini non trovate") != std::string::npos) session.keys({"Enter"});
-        return !reprint().empty() && s.find("Immagini non trovate") == std::string::npos &&
+        if (s.find("Immagini non trovate") != std::string::npos || s.find("Aprirlo ora?") != std::string::npos)
+          session.keys({"Enter"});
+        return !reprint().empty() && s.find("Aprirlo ora?") == std::string::npos && s.find("Immagini non trovate") == std::string::npos &&
                s.find("dalla fatt. n.:") != std::string::npos;
       },
       kScreenWait, &screen))

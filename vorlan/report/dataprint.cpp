@@ -10,6 +10,7 @@
 #include "vorlan/forms/message/message.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/report/kept_output.h"
 #include "vorlan/report/report.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/report/running_report.h"
@@ -70,6 +71,39 @@ std::string safeBaseName(const std::string& file) {
 // The reason a device gave for an output that could not be made.
 std::string failureOf(Report& r) { return r.device() ? r.device()->failure() : std::string(); }
 
+// The output file of a call, without extension: a chain's next calls
+// continue the file its first call chose; a file the user asked for whose
+// name was left to the engine is kept (kept_output.h); any other unnamed
+// output gets a temporary name of the output folder. False when the kept
+// file cannot be made, after telling the user why.
+bool chooseOutput(Runtime& rt, const PrintRequest& request, const std::string& device, bool running,
+                  std::string& file) {
+  RunningReport& chain = rt.service<RunningReport>();
+  file = safeBaseName(request.file);
+  if (running) {
+    file = chain.nameFor(file);
+    return true;
+  }
+  const std::string asked = file;
+  if (keptDevice(device) && engineChosenName(rt, file)) {
+    std::string problem;
+    std::optional<std::string> kept = keptOutputName(rt, request.layout, device == "mail" ? "pdf" : device, problem);
+    if (kept && kept->empty()) {
+      forms::msgStop(rt, "Impossibile creare il file di report\n" + problem, kOutputError);
+      return false;
+    }
+    if (kept) file = *kept;
+  }
+  if (file.empty()) file = data::tempName(rt, "_tmp_" + fileNameSafe(request.layout), true);
+  chain.renamed(asked, file);
+  return true;
+}
+
+// A print that did not end well leaves no empty kept file behind.
+void afterFailure(Runtime& rt, const std::string& file) {
+  if (!rt.service<RunningReport>().get()) dropEmptyClaim(rt, file);
+}
+
 int closingCall(Runtime& rt, const std::string& device) {
   Ref<Report> running = rt.service<RunningReport>().get();
   if (!running) {
@@ -79,6 +113,7 @@ int closingCall(Runtime& rt, const std::string& device) {
   const std::string file = running->fileName();
   if (!running->destroy(false)) {
     forms::msgStop(rt, "Impossibile completare il file di report\n" + failureOf(*running), kOutputError);
+    afterFailure(rt, file);
     return kNoDevice;
   }
   if (device == "mail") emailReport(rt, file);
@@ -155,8 +190,8 @@ int dataPrint(Runtime& rt, const PrintRequest& request) {
     if (!chosen) return kCancelled;
     device = *chosen;
   }
-  std::string file = safeBaseName(request.file);
-  if (!running && file.empty()) file = data::tempName(rt, "_tmp_" + fileNameSafe(request.layout), true);
+  std::string file;
+  if (!chooseOutput(rt, request, device, running, file)) return kNoDevice;
   if (!device.empty()) file += "." + (device == "mail" ? std::string("pdf") : device);
   Ref<Report> report = makeRef<Report>(rt);
   report->init(device == "mail" ? "pdf" : device, file);
@@ -164,6 +199,7 @@ int dataPrint(Runtime& rt, const PrintRequest& request) {
     rt.service<RunningReport>().clearIf(report.get());
     if (report->retVal() == kNoDevice)
       forms::msgStop(rt, "Impossibile avviare la stampa", "ERRORE in inizializzazione stampante");
+    afterFailure(rt, file);
     return report->retVal();
   }
   int result;
@@ -172,8 +208,10 @@ int dataPrint(Runtime& rt, const PrintRequest& request) {
   } catch (...) {
     // An error that unwinds through the report leaves no report running.
     rt.service<RunningReport>().clearIf(report.get());
+    afterFailure(rt, file);
     throw;
   }
+  if (result != kDone) afterFailure(rt, file);
   if (result == kDone && !request.keepOpen && device == "mail") emailReport(rt, file);
   return result;
 }

@@ -41,8 +41,8 @@ class ArchiveScreenTest : public users::test::UsersTest {
     for (const auto& e : fs::directory_iterator(backupFolder, ec)) out.push_back(e.path());
     return out;
   }
-  // Types the archive folder into "pkcopy", attachments as given, saves, and
-  // says No to the copy on the server.
+  // Types the archive folder into "pkcopy", attachments as given, saves,
+  // says No to the copy on the server and closes the box naming the archive.
   void typeBackupForm(const std::string& attachments) {
     for (char c : backupFolder) backend->key(static_cast<unsigned char>(c));
     backend->key(key::kEnter);
@@ -50,6 +50,7 @@ class ArchiveScreenTest : public users::test::UsersTest {
     backend->key(key::kEnter);
     backend->key(key::kF10);
     backend->key('n');
+    backend->key(key::kEnter);
   }
 
   std::string backupFolder;
@@ -67,6 +68,26 @@ TEST_F(ArchiveScreenTest, BackupThenRestoreBringsTheFilesBack) {
   std::ifstream in(file("mov2026.dbt"), std::ios::binary);
   std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(back, "righe di prima nota");
+}
+
+// Enter on "Salvo anche su cloud?" is No: nothing is sent (a Yes would have
+// found no server and said so); the last box gives the archive's full path.
+TEST_F(ArchiveScreenTest, TheCloudCopyDefaultsToNoAndTheArchivesPathIsGiven) {
+  for (char c : backupFolder) backend->key(static_cast<unsigned char>(c));
+  backend->key(key::kEnter);
+  backend->key('N');
+  backend->key(key::kEnter);
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // "Salvo anche su cloud?"
+  backend->key(key::kEnter);  // the box naming the archive
+  ASSERT_TRUE(ok("ZIPAZ", {Value::text("kob")}));
+  EXPECT_TRUE(sawText("Salvo anche su cloud?"));
+  EXPECT_FALSE(sawText("Server FTP"));
+  EXPECT_FALSE(sawText("Upload su cloud"));
+  const auto made = archives();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(sawText("Copia di sicurezza salvata nel file"));
+  EXPECT_TRUE(sawText(made[0].string())) << made[0];
 }
 
 TEST_F(ArchiveScreenTest, EscOnTheFormWritesNothing) {

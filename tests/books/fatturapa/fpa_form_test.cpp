@@ -216,6 +216,27 @@ TEST_F(DataForm, EscStoresNothingAndViewWritesTheWorkingCopy) {
   EXPECT_EQ(areas().find("fel")->table().recCount(), 1u);
 }
 
+// Without a graphic desktop the new invoice and "Visualizza" say in an
+// information box where the file and its page are: no "ERRORE" box.
+TEST_F(DataForm, WithoutADesktopTheViewSaysWhereTheFileIs) {
+  rt.service<os::Desktop>().setGraphic([] { return false; });
+  backend->key(key::kEnter);  // the box of the new invoice
+  const Generated first = firstSale();
+  ASSERT_TRUE(first.stored);
+  EXPECT_TRUE(sawText("Nessun desktop grafico per mostrare la fattura elettronica."));
+  EXPECT_TRUE(sawText(first.path)) << first.path;
+  backend->keys({key::kRight, key::kEnter});  // " Visualizza "
+  backend->key(key::kEnter);                  // the box that says where it is
+  const Generated viewed = ask(lastNumber, Date::fromYmd(2026, 3, 10));
+  EXPECT_TRUE(viewed.ok);
+  const std::string copy = fs::path(first.path).parent_path().string() + "/fattura.xml";
+  EXPECT_TRUE(sawText(copy)) << copy;
+  EXPECT_TRUE(sawText(copy + ".html")) << copy;
+  EXPECT_TRUE(fs::exists(copy + ".html"));
+  EXPECT_FALSE(sawText("ERRORE"));
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(DataForm, FieldChecks) {
   struct Case {
     const char* check;
