@@ -27,7 +27,7 @@ using testing::runProcess;
 using kob::testing::TmuxSession;
 
 class NewYearWalkTest : public testing::DemoWalkTest {
- protected:
+ public:
   std::string next() const { return std::to_string(std::stoi(year_) + 1); }
 
   void waitAndSettle(TmuxSession& session, const std::string& text, std::string& screen) {
@@ -202,6 +202,17 @@ TEST_F(NewYearWalkTest, TheYearClosedCopiedIntoTheNextAndFebruaryTypedThere) {
     if (HasFatalFailure()) return;
     quit(session);
   }
+  // Read back by an independent reader: the closing in the year, the
+  // February document in the next.
+  const std::string script =
+      "import sys, dbfread\n"
+      "def rows(y): return list(dbfread.DBF(sys.argv[1] + '/' + y + '/demo.001/mov001.dbf', encoding='cp1252'))\n"
+      "bc = sum(1 for r in rows(sys.argv[2]) if r['CAUS'] == 'BC')\n"
+      "feb = [r for r in rows(sys.argv[3]) if r['DESCR'].strip() == 'PRELIEVO DI FEBBRAIO']\n"
+      "print(bc > 0, len(feb), feb[0]['DATA'].isoformat() if feb else '')\n";
+  auto read = runProcess({"/usr/bin/python3", "-c", script, root(), year_, next()}, {}, dir_.str() + "/read.txt", 60);
+  ASSERT_FALSE(read.timedOut);
+  EXPECT_EQ(readFile(dir_.path() / "read.txt"), "True 1 " + next() + "-02-15\n");
   for (const std::string& year : {year_, next()}) {
     const std::string company = root() + "/" + year + "/demo.001";
     auto r = runProcess({KOB_BINARY_DIR "/tools/bookcheck/kob_bookcheck", company}, {}, dir_.str() + "/bookcheck.txt", 60);

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "books/common/book_check.h"
 #include "books/journal/document_types.h"
 #include "books/journal/month_freeze.h"
 #include "books/statements/cash_flow.h"
@@ -207,6 +208,11 @@ TEST_F(CashFlowClosingDemoTest, TheSameBalancesAndLinesBeforeAndAfterTheClosing)
     ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
   }
   areas().closeAll();
+  // The books of the closed year stay sound.
+  files::FileSystem fs;
+  const books::BookReport report = books::BookCheck::run(fs, root + "/dati/2025/demo.001", "001", 2025);
+  EXPECT_TRUE(report.problem.empty()) << report.problem;
+  for (const std::string& v : report.violations) ADD_FAILURE() << "checker: " << v;
 }
 
 }  // namespace
