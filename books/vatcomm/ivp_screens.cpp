@@ -5,6 +5,7 @@
 #include "books/common/outcome_box.h"
 #include "books/vat/ivp_file.h"
 #include "books/vat/ivp_front.h"
+#include "books/vat/liq_period.h"
 #include "books/vatcomm/ivp_change.h"
 #include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/liq_keys.h"
@@ -22,9 +23,6 @@
 
 namespace kob::vatcomm {
 namespace {
-
-const char* const kMonths[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 bool quarterly(Runtime& rt) { return common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'; }
 
@@ -46,15 +44,10 @@ struct Session {
 
 dbf::WorkArea* screenLiq(Runtime& rt) { return rt.service<dbf::WorkAreas>().find("liq"); }
 
-std::string periodName(const std::string& key, bool q) {
-  int period = key.size() >= 4 ? std::atoi(key.substr(2, 2).c_str()) : 0;
-  std::string name;
-  if (q)
-    name = std::to_string(period > 3 ? 4 : period) + "\xB0 trimestre";
-  else if (period >= 1 && period <= 12)
-    name = kMonths[period - 1];
-  name.resize(12, ' ');
-  return name;
+// The period of a record: its key, and its text for a key of the earlier
+// codes; the taxpayer's regime when neither says.
+std::string periodName(const LiqRecord& r, bool q) {
+  return vat::liqPeriodName(vat::liqPeriodOf(r.key, r.xml).value_or(vat::LiqPeriod{0, q}));
 }
 
 // RIGAREGIVP7(): the list's line of the current record.
@@ -65,7 +58,7 @@ Value lineOf(Runtime& rt, Args&) {
   const Value d = liq->get(liq->fieldPos("DTRASM") - 1);
   std::string name = r.name;
   name.resize(30, ' ');
-  return Value::text(periodName(r.key, quarterly(rt)) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
+  return Value::text(periodName(r, quarterly(rt)) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
                      " " + name + " " + (r.signedFile.empty() ? " " : "F") + (r.receipt.empty() ? " " : "I"));
 }
 

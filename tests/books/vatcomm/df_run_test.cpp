@@ -209,5 +209,49 @@ TEST_F(DfRunTest, AnEmptyPeriodSaysSo) {
   EXPECT_EQ(o.message, "Non trovate fatture nel periodo richiesto");
 }
 
+// On a console without a desktop no file can be opened: both files of the
+// run are written all the same, and the note names each one not opened.
+TEST_F(DfRunTest, WithoutADesktopEveryFileIsWrittenAndTheOpeningSaid) {
+  std::vector<std::string> tried;
+  rt.service<os::Desktop>().setOpener([&tried](const std::string& p, std::string& error) {
+    tried.push_back(p);
+    error = "nessun programma associato";
+    return false;
+  });
+  const common::Outcome o = run();
+  ASSERT_TRUE(o.ok()) << o.message;
+  ASSERT_EQ(stored().size(), 2u);
+  ASSERT_FALSE(tried.empty());
+  const std::string base =
+      std::filesystem::path(tried[0]).parent_path().string() + "/IT" + vat::test::kVat + "_DF_263";
+  for (const char* side : {"C1.xml", "F1.xml"}) {
+    EXPECT_TRUE(std::filesystem::exists(base + side)) << side;
+    EXPECT_NE(o.message.find(std::string("_DF_263") + side), std::string::npos) << o.message;
+  }
+  EXPECT_EQ(tried.size(), 2u);
+  EXPECT_NE(o.message.find("Impossibile aprire il file"), std::string::npos);
+}
+
+// Rows in the period, every one left out: the refusal says so, with the
+// documents left out counted by reason; nothing is stored.
+TEST_F(DfRunTest, APeriodWhoseInvoicesAreAllLeftOutSaysWhy) {
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  dbf::WorkArea& ana = area("ana");
+  for (ana.goTop(); !ana.eof(); ana.skip(1)) {
+    ASSERT_TRUE(ana.lockRecord(ana.recno(), true));
+    ana.put(ana.fieldPos("COMIVA") - 1, txt("7"));
+    ASSERT_TRUE(ana.commit());
+  }
+  const common::Outcome o = run();
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.message.rfind("Nessuna fattura da comunicare nel periodo: trimestre 1/" + std::to_string(kYear), 0), 0u)
+      << o.message;
+  EXPECT_NE(o.message.find("2 documenti esclusi"), std::string::npos) << o.message;
+  EXPECT_NE(o.message.find("controparte esclusa dalla comunicazione: 2"), std::string::npos) << o.message;
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(opened.empty());
+}
+
 }  // namespace
 }  // namespace kob::vatcomm

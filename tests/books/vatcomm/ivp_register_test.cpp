@@ -10,6 +10,8 @@
 #include "books/vatcomm/vatcomm_module.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
@@ -183,6 +185,35 @@ TEST_F(IvpRegisterTest, NodeReadersTakeAmountsWithAComma) {
   EXPECT_DOUBLE_EQ(call("XMLNODEDATA", {txt(xml), txt("DebitoPrecedente"), num(0)}).asNumber(), 0.0);
   EXPECT_EQ(call("XMLNODEDATA", {txt(xml), txt("iv:Mese"), txt("")}).textCopy(), "3");
   EXPECT_EQ(call("XMLNODESTRING", {txt(xml), txt("iv:ImportoDaVersare"), yes(true)}).textCopy(), "    550 0 0");
+}
+
+// F4 in the register on a month's communication of 249,17 to pay, as a
+// person types it: an advance of 100,00 brings the amount to pay down to
+// 149,17 on the form ("Saldo liquidazione") and in the stored file, and the
+// method ("Metodo"), open once the advance is typed, is written with it.
+TEST_F(IvpRegisterTest, AnAdvanceTypedWithF4LowersTheAmountAndTakesItsMethod) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("liquiva"));
+  rt.settings().confirm = true;
+  ASSERT_TRUE(generate({.month = 6, .sales = 449.17, .purchases = 200}));
+  ASSERT_EQ(stored().size(), 1u);
+  ASSERT_NE(stored()[0].xml.find("<iv:ImportoDaVersare>249,17</iv:ImportoDaVersare>"), std::string::npos)
+      << stored()[0].xml;
+  backend->key(key::kF4);
+  // The events, then the amounts up to the advance as they are.
+  for (int i = 0; i < 11; ++i) backend->key(key::kEnter);
+  backend->text("100");  // the advance
+  backend->key(key::kEnter);
+  backend->text("1");  // the method
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGIVP7"));
+  EXPECT_TRUE(sawText("149,17"));
+  const std::string xml = stored()[0].xml;
+  EXPECT_NE(xml.find("<iv:Metodo>1</iv:Metodo><iv:Acconto>100,00</iv:Acconto><iv:ImportoDaVersare>149,17"
+                     "</iv:ImportoDaVersare>"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 }  // namespace
