@@ -7,6 +7,7 @@
 #include "books/vat/ivp_front.h"
 #include "books/vat/liq_period.h"
 #include "books/vatcomm/ivp_change.h"
+#include "books/vatcomm/ivp_print.h"
 #include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/liq_keys.h"
 #include "books/vatcomm/tax_folders.h"
@@ -108,6 +109,27 @@ void receiptKey(Runtime& rt) {
   (void)common::tell(rt, folders.show(folders.receipts() + "ricevuta.xml", r.receipt));
 }
 
+// F8: the model of the current record; F9: the register. The list stays on
+// its record whatever the print did to the table's position.
+void printKey(Runtime& rt, bool model) {
+  dbf::WorkArea* liq = screenLiq(rt);
+  if (!liq || liq->eof()) return;
+  const uint32_t here = liq->recno();
+  if (model) {
+    const LiqRecord r = LiqKeys::read(*liq);
+    const common::Outcome o = IvpPrint(rt).model(r);
+    (void)liq->goTo(here);
+    (void)common::tell(rt, o);
+    return;
+  }
+  const std::vector<LiqRecord> records = LiqKeys::all(*liq, [](const LiqRecord& r) {
+    return !(r.key.size() >= 4 && (r.key[3] == 'C' || r.key[3] == 'F'));
+  });
+  const common::Outcome o = IvpPrint(rt).registerOf(records, quarterly(rt));
+  (void)liq->goTo(here);
+  (void)common::tell(rt, o);
+}
+
 void mergeKey(Runtime& rt, Object* list) {
   dbf::WorkArea* liq = screenLiq(rt);
   if (!liq || liq->eof() || quarterly(rt)) return;
@@ -126,6 +148,8 @@ int ivpRegisterKey(Runtime& rt, Args& a) {
     exportKey(rt, code == key::kF6);
   } else if (code == key::kF7) {
     receiptKey(rt);
+  } else if (code == key::kF8 || code == key::kF9) {
+    printKey(rt, code == key::kF8);
   } else if (code == key::kF10) {
     mergeKey(rt, list);
   } else if (code == key::kEsc) {
@@ -151,7 +175,8 @@ bool ivpRegisterScreen(Runtime& rt) {
   opts.header = "Registro liquidazioni IVA|Periodo         Data     Nome file                     Note";
   opts.keyFunction = "GESREGIVP7";
   opts.keys = std::string("-2#Elimina file\xA7-3#Modifica comunicazione\xA7-4#Genera file XML\xA7-5#Documento firmato") +
-              "\xA7-6#Ricevuta d'invio" + (quarterly(rt) ? "" : "\xA7-9#Accorpa comunicazione");
+              "\xA7-6#Ricevuta d'invio\xA7-7#Stampa modello\xA7-8#Stampa registro" +
+              (quarterly(rt) ? "" : "\xA7-9#Accorpa comunicazione");
   (void)forms::TablePickList(rt, pick, opts).run();
   return true;
 }
