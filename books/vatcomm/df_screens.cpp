@@ -23,6 +23,7 @@
 #include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::vatcomm {
@@ -131,14 +132,17 @@ bool supplementaryScreen(Runtime& rt, char side) {
     forms::PickOptions opts;
     opts.header = "Invio integrativo|Selezione documenti";
     opts.rows = 12;
-    const int n = forms::ArrayPickList(rt, rows, opts).run();
-    if (n <= 0) continue;
+    Value flags = Value::array(std::vector<Value>(rows.size(), Value::logical(false)));
+    if (!forms::FlagPickList(rt, rows, flags, opts).run()) continue;
     DfRequest request;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (flags.asArray()->items.at(i).isLogical() && flags.asArray()->items.at(i).asLogical())
+        request.documents.insert(keys[i]);
+    if (request.documents.empty()) continue;  // nothing chosen: back to the form
     request.year = year;
     request.kind = period->first;
     request.number = period->second;
     request.supplementary = true;
-    request.documents = {keys[static_cast<size_t>(n - 1)]};
     (void)generateAndOffer(rt, request);
   }
   return true;

@@ -18,6 +18,8 @@
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
 #include "tests/books/vatcomm/df_receipt.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
@@ -251,6 +253,42 @@ TEST_F(DfRunTest, APeriodWhoseInvoicesAreAllLeftOutSaysWhy) {
   EXPECT_NE(o.message.find("controparte esclusa dalla comunicazione: 2"), std::string::npos) << o.message;
   EXPECT_TRUE(stored().empty());
   EXPECT_TRUE(opened.empty());
+}
+
+// The supplementary run as a person does it: the period on form "datift",
+// then several documents not yet sent ticked in the list; one new file
+// holds them all.
+TEST_F(DfRunTest, TheSupplementaryRunSendsEveryDocumentTicked) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("datift"));
+  rt.settings().confirm = true;  // a full field waits for Enter
+  ASSERT_TRUE(run().ok());
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  for (const char* number : {"000002", "000003"}) {
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(day(3, 20))}, {"CAUS", txt("V ")}, {"CDOC", txt("V")},
+                                 {"NDOC", txt(number)}, {"RIGA", txt("A")}, {"CONTIP", txt("C")},
+                                 {"CODICE", txt("000020")}, {"DARE", num(110)}}),
+              0u);
+    vatRow("J", "V", "V ", number, day(3, 20), "C000020", " 10  ", 100, 10);
+  }
+  areas().closeAll();
+  backend->text("T");
+  backend->key(key::kEnter);
+  backend->text("1");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // the first document ticked
+  backend->key(key::kDown);
+  backend->key(key::kEnter);  // the second
+  backend->key(key::kF10);
+  backend->pause(1000);
+  backend->key('N');  // not opened now
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("INTEGRADATIFT", {txt("C")}));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].key, "263C2");
+  EXPECT_NE(s[1].xml.find("<Numero>V 000002</Numero>"), std::string::npos) << s[1].xml;
+  EXPECT_NE(s[1].xml.find("<Numero>V 000003</Numero>"), std::string::npos) << s[1].xml;
 }
 
 }  // namespace
