@@ -69,9 +69,19 @@ void closeCopy(Runtime& rt) {
   rt.service<data::TempTables>().sweep();
 }
 
+// A row with nothing typed: the office or region it may hold is the grid's
+// default, not the user's.
+bool blank(const F24Line& l) {
+  return trimmed(l.tributo).empty() && trimmed(l.rateaz).empty() && trimmed(l.anno).empty() &&
+         trimmed(l.matrinps).empty() && trimmed(l.perini).empty() && trimmed(l.perfin).empty() &&
+         l.debit == Cents() && l.credit == Cents();
+}
+
+// The lines of the copy; an empty row left at the end of the grid is none.
 std::vector<F24Line> copyLines(dbf::WorkArea& tmp) {
   std::vector<F24Line> out;
-  for (tmp.goTop(); !tmp.eof(); tmp.skip(1)) out.push_back(f24LineOf(tmp));
+  for (tmp.goTop(); !tmp.eof(); tmp.skip(1))
+    if (F24Line l = f24LineOf(tmp); !blank(l)) out.push_back(std::move(l));
   return out;
 }
 
@@ -164,6 +174,27 @@ bool totF24(Runtime& rt, char section, bool quiet) {
   return true;
 }
 
+// F24RIGAVUOTA(): the row being typed has every column blank, zero or as
+// its default put it, and is left with a key that moves (Up, Down) or ends the grid (F3, F10, Esc):
+// an empty new row is let go as in the journal's grid, Enter on it is not.
+bool emptyRowLeft(Runtime& rt) {
+  auto* grid = dynamic_cast<forms::GridForm*>(common::currentForm(rt));
+  if (!grid) return false;
+  const Value* exit = rt.service<Variables>().find("_EXITKEY");
+  const int k = exit && exit->isNumber() ? static_cast<int>(exit->asNumber()) : 0;
+  if (k != key::kUp && k != key::kDown && k != key::kF3 && k != key::kF10 && k != key::kEsc) return false;
+  const Value* typed = rt.service<Variables>().find("_VAR");
+  for (int p = 1; p <= grid->size(); ++p) {
+    const forms::VrlGet& g = grid->get(p);
+    const Value v = grid->activePos() == p && typed ? *typed : g.value();
+    if (v.isEmpty()) continue;
+    if (g.texts().defaultExpr.empty() || !v.isText()) return false;
+    const Value d = grid->eval(g.texts().defaultExpr);
+    if (!d.isText() || trimmed(d.textCopy()) != trimmed(v.textCopy())) return false;
+  }
+  return true;
+}
+
 Value fnTotF24(Runtime& rt, Args& a) {
   const bool quiet = logicalArg(a, 1);
   return Value::logical(totF24(rt, sectionArg(a), quiet));
@@ -242,6 +273,7 @@ void registerF24Grids(Runtime& rt) {
   f.add(names::kPrepCF24, prepSection<'K'>);
   f.add(names::kPrepLF24, prepSection<'L'>);
   f.add(names::kTotF24, fnTotF24);
+  f.add(names::kF24RigaVuota, [](Runtime& rt, Args&) { return Value::logical(emptyRowLeft(rt)); });
   f.add(names::kDispTotF24, fnDispTotF24);
   f.add(names::kF24Tot, fnF24Tot);
 }

@@ -57,7 +57,12 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     if (iva->eof() || trimmed(iva->text("PRONTA_COR")) == "T") return common::Outcome::done();
     const char kept = common::codeRecordChar(r, "A102", "FILLER", 3);
     std::vector<MpPlaced> placed;
-    if (kept == 'S' || kept == 'P') placed = placeDocuments(mpJournalDocuments(r));
+    std::vector<MpDocument> leftOut;
+    if (kept == 'S' || kept == 'P') {
+      std::vector<MpDocument> docs = mpJournalDocuments(r);
+      leftOut = mpLeftOutByParty(docs);
+      placed = placeDocuments(std::move(docs));
+    }
     CompanyPart p;
     if (placed.empty()) {
       p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text("N")}});
@@ -68,7 +73,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     MpCompanyRecords made = mpCompanyRecords(r, placed, mpKindOfSending(request), today, problem);
     if (!problem.empty())
       return common::Outcome::refused("Azienda " + c.folder + ": " + problem + "\xA7nessun file scritto.");
-    summaries[c.folder] = mpSummaryLines(c.folder, placed);
+    summaries[c.folder] = mpSummaryLines(c.folder, placed, leftOut);
     p.records = std::move(made.records);
     p.statuses = keptCommunication(r, placed, made.quadri);
     p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});

@@ -1,5 +1,8 @@
 // The documents of the multi-purpose communication read from the journal's
 // VAT rows of Italian parties (and of purchases from outside the Union).
+// Not invoices, and so never read: the month's document of the daily cash
+// receipts, and a sale to the company's own VAT number (the self-invoice of
+// a reverse-charge purchase, whose purchase is communicated).
 #include <cmath>
 #include <map>
 
@@ -55,6 +58,18 @@ struct Collected {
 
 long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
 
+// The document type of the month's daily cash receipts.
+constexpr const char* kReceiptsType = "VX";
+
+std::string ownVatNumber(Runtime& rt) {
+  return trimmed(padRight(common::codeRecordField(rt, "A002", "DESCR").value_or(""), 11).substr(0, 11));
+}
+
+bool notAnInvoice(const std::string& causal, bool sale, const Party& p, const std::string& ownVat) {
+  if (trimmed(causal) == kReceiptsType) return true;
+  return sale && !ownVat.empty() && trimmed(p.vat) == ownVat;
+}
+
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
 // missing text reads empty, a missing value raises as by name).
@@ -94,6 +109,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (it == counted.end()) it = counted.emplace(code, countedCode(rt, code)).first;
     return it->second;
   };
+  const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   mov->setOrder(0);
@@ -107,8 +123,9 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     const std::string partyKey = padRight(col.text(col.descr), 7).substr(0, 7);
     const std::optional<Party>& found = party(partyKey);
     if (!found || !takesPart(*found, sale)) return true;
-    const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
     std::string causal = col.text(col.caus), number = col.text(col.ndoc);
+    if (notAnInvoice(causal, sale, *found, ownVat)) return true;
+    const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
     docKey = date.dtos();
     docKey += causal;
     docKey += number;

@@ -39,11 +39,16 @@ int mpPerModule(const std::string& quadro) {
   return it == per.end() ? 0 : it->second;
 }
 
-std::string mpQuadro(const MpDocument& d) {
+std::string mpPartyExclusion(const MpDocument& d) {
   const bool special = d.sconto == "RRRRRR" || d.sconto == "SSSSSS";
-  if (d.comiva == "7") return {};
-  if (d.comiva == "2" && d.sale && !special) return {};
-  if (d.comiva == "3" && !d.sale) return {};
+  if (d.comiva == "7") return "esclusa dalla comunicazione";
+  if (d.comiva == "2" && d.sale && !special) return "reverse charge";
+  if (d.comiva == "3" && !d.sale) return "reverse charge art. 17 c. 2";
+  return {};
+}
+
+std::string mpQuadro(const MpDocument& d) {
+  if (!mpPartyExclusion(d).empty()) return {};
   if (d.comiva == "8" && d.sale) return "FN";
   if (d.comiva == "5" && d.sale) return "TU";
   const std::string country = upperAscii(trimmed(d.country));

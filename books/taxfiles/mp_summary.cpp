@@ -30,11 +30,28 @@ std::string mpSummaryLine(const MpPlaced& p) {
          rightAligned(d.amount(), 14) + rightAligned(d.iva, 10) + " " + p.flags;
 }
 
-std::vector<std::string> mpSummaryLines(const std::string& folder, const std::vector<MpPlaced>& placed) {
+std::vector<std::string> mpSummaryLines(const std::string& folder, const std::vector<MpPlaced>& placed,
+                                        const std::vector<MpDocument>& leftOut) {
   std::vector<std::string> lines{"Azienda: " + folder};
   for (const MpPlaced& p : placed) lines.push_back(mpSummaryLine(p));
+  if (!leftOut.empty())
+    lines.emplace_back(
+        "Documenti esclusi soltanto per l'impostazione dell'anagrafica (Comunicaz. IVA: 7 esclusa, 2 e 3 reverse charge):");
+  for (const MpDocument& d : leftOut) {
+    const std::string id = trimmed(d.vat).empty() ? trimmed(d.fiscal) : trimmed(d.vat);
+    lines.push_back("Escluso    " + cut(d.causal, 2) + cut(d.number, 6) + " " + d.date.format("dd/mm/yyyy") + " " +
+                    cut(id, 17) + cut(trimmed(d.name), 40) + " " + cut(d.sconto, 6) + rightAligned(d.amount(), 14) +
+                    rightAligned(d.iva, 10) + " " + cut(d.comiva, 1));
+  }
   lines.emplace_back();
   return lines;
+}
+
+std::vector<MpDocument> mpLeftOutByParty(const std::vector<MpDocument>& docs) {
+  std::vector<MpDocument> out;
+  for (const MpDocument& d : docs)
+    if (!mpPartyExclusion(d).empty()) out.push_back(d);
+  return out;
 }
 
 void printMpSummary(Runtime& rt, const std::vector<std::string>& lines) {

@@ -11,8 +11,12 @@
 
 namespace kob::taxfiles {
 
-// The lines of one company's placed documents (fields and flags set).
-std::vector<std::string> mpSummaryLines(const std::string& folder, const std::vector<MpPlaced>& placed);
+// The lines of one company's placed documents (fields and flags set), then
+// those of the documents its parties' settings leave out, each saying so.
+std::vector<std::string> mpSummaryLines(const std::string& folder, const std::vector<MpPlaced>& placed,
+                                        const std::vector<MpDocument>& leftOut = {});
+// Of the documents read, those left out by their party's setting alone.
+std::vector<MpDocument> mpLeftOutByParty(const std::vector<MpDocument>& docs);
 // One document: module and quadro, position, causal and number, date, VAT
 // number or fiscal code, party, SCONTO, amount, VAT, flags, under the
 // columns of the layout's header.

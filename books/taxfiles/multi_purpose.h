@@ -37,6 +37,9 @@ struct MpPlaced {
 
 // The operations one module of a quadro holds; 0 for an unknown quadro.
 int mpPerModule(const std::string& quadro);
+// What the party's setting (COMIVA) leaves the document out as; "" when it
+// does not.
+std::string mpPartyExclusion(const MpDocument& doc);
 // The quadro of a document; "" when it is left out of the communication.
 std::string mpQuadro(const MpDocument& doc);
 // The documents placed in quadri, modules and positions, in their order;

@@ -83,6 +83,7 @@ inline constexpr std::string_view kPrepCF24 = "PREPCF24";
 inline constexpr std::string_view kPrepLF24 = "PREPLF24";
 // The totals of an F24 form: a section's, shown beside its grid, the form's.
 inline constexpr std::string_view kTotF24 = "TOTF24";
+inline constexpr std::string_view kF24RigaVuota = "F24RIGAVUOTA";
 inline constexpr std::string_view kDispTotF24 = "DISPTOTF24";
 inline constexpr std::string_view kF24Tot = "F24TOT";
 // The F24 form's header saved, checked and saved, deleted.

@@ -3,6 +3,7 @@
 
 #include "books/vat/ivp_figures.h"
 #include "books/vat/ivp_front.h"
+#include "books/vat/liq_period.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
@@ -80,7 +81,7 @@ common::Outcome IvpGenerate::run(Runtime& rt, const common::Confirm& overwrite, 
     }
   } close{areas, liq.number(), previous};
 
-  const std::string prefix = twoDigits(file.year % 100) + twoDigits(in.period);
+  const std::string prefix = twoDigits(file.year % 100) + liqPeriodCode({in.period, in.quarter});
   const std::optional<Slot> slot = slotOf(liq, prefix, overwrite);
   if (!slot)
     return common::Outcome::refused("Il periodo ha gi\xE0 dieci versioni della comunicazione:\nnon \xE8 possibile generarne un'altra.");

@@ -1,7 +1,7 @@
 // IVPGENERA: the settlement communication of a final settlement, stored in
 // the register `liq` (opened exclusively for the run) as one record per
-// period and version: key = two-digit year + period (month, or quarter with
-// 5 for the fourth) + version "0".."9".
+// period and version: key = two-digit year + period (liq_period.h: the
+// month, or the quarter's own code) + version "0".."9".
 //
 // The version: "0" for a new period; when the period's last record has no
 // receipt and is not merged into a quarter, `overwrite` is asked whether to

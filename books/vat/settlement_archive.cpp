@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "books/common/code_record.h"
+#include "books/vat/liq_period.h"
 #include "platform/core/number.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -15,9 +16,6 @@
 
 namespace kob::vat {
 namespace {
-
-const char* const kMonths[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 double amountText(std::string s) {
   for (char& c : s)
@@ -38,16 +36,25 @@ std::optional<std::string> elementText(const pugi::xml_node& root, const char* n
 
 bool quarterly(Runtime& rt) { return common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'; }
 
-// The XML of the last version of yy + period in the open `liq`.
-std::optional<std::string> lastVersion(Runtime& rt, const std::string& prefix) {
+// The XML of the last stored version of the period in the open `liq`: under
+// its own code, else under the code the period had before quarters had
+// their own (a quarter's only when its text says so).
+std::optional<std::string> lastVersion(Runtime& rt, const std::string& yy, const LiqPeriod& period) {
   dbf::WorkArea* liq = rt.service<dbf::WorkAreas>().find("liq");
   if (!liq) return std::nullopt;
   liq->setOrder(1);
-  std::optional<std::string> xml;
-  for ((void)liq->seek(Value::text(prefix), true, false); !liq->eof() && liq->text("PROTINV").rfind(prefix, 0) == 0;
-       liq->skip(1))
-    xml = liq->text("FILEXML");
-  return xml;
+  const std::string codes[] = {liqPeriodCode(period), liqPeriodCode({period.period, false})};
+  for (const std::string& code : codes) {
+    const std::string prefix = yy + code;
+    std::optional<std::string> xml;
+    for ((void)liq->seek(Value::text(prefix), true, false); !liq->eof() && liq->text("PROTINV").rfind(prefix, 0) == 0;
+         liq->skip(1)) {
+      const std::optional<LiqPeriod> p = liqPeriodOf(liq->text("PROTINV"), liq->text("FILEXML"));
+      if (p && p->quarter == period.quarter) xml = liq->text("FILEXML");
+    }
+    if (xml) return xml;
+  }
+  return std::nullopt;
 }
 
 Value& variableSlot(Runtime& rt, const char* name) {
@@ -62,16 +69,11 @@ Value& variableSlot(Runtime& rt, const char* name) {
 }  // namespace
 
 std::string SettlementArchive::periodName(const std::string& key, bool quarterlyTaxpayer) {
-  int period = key.size() >= 4 ? std::atoi(key.substr(2, 2).c_str()) : 0;
-  std::string name;
-  if (quarterlyTaxpayer) {
-    if (period > 3) period = 4;
-    name = std::to_string(period) + "\xB0 trimestre";
-  } else if (period >= 1 && period <= 12) {
-    name = kMonths[period - 1];
-  }
-  name.resize(12, ' ');
-  return name;
+  std::optional<LiqPeriod> p = liqPeriodOf(key, "");
+  // A key of the earlier codes says nothing of its kind: the taxpayer's
+  // regime does.
+  if (p && !p->quarter && quarterlyTaxpayer) p->quarter = true;
+  return liqPeriodName(p.value_or(LiqPeriod{}));
 }
 
 std::optional<StoredFigures> SettlementArchive::figures(const std::string& xml) {
@@ -90,25 +92,25 @@ std::optional<StoredFigures> SettlementArchive::figures(const std::string& xml) 
 std::string SettlementArchive::periodCode(Date first, bool quarterlyTaxpayer) {
   int p = quarterlyTaxpayer ? (first.month() + 2) / 3 : first.month();
   if (quarterlyTaxpayer && p == 4) p = 5;
-  return (p < 10 ? "0" : "") + std::to_string(p);
+  return liqPeriodCode({p, quarterlyTaxpayer});
 }
 
 std::string SettlementArchive::previousPeriodCode(Date first, bool quarterlyTaxpayer) {
   const int p = quarterlyTaxpayer ? (first.month() + 2) / 3 : first.month();
   if (p <= 1) return "";
-  const int prev = p - 1;
-  return (prev < 10 ? "0" : "") + std::to_string(prev);
+  return liqPeriodCode({p - 1, quarterlyTaxpayer});
 }
 
 bool SettlementArchive::recoverCredit(Runtime& rt) {
   const Date first = variableSlot(rt, "MDATINI").asDate();
-  const std::string prev = previousPeriodCode(first, quarterly(rt));
-  if (prev.empty() || first.empty()) return false;
+  const bool q = quarterly(rt);
+  const int period = q ? (first.month() + 2) / 3 : first.month();
+  if (period <= 1 || first.empty()) return false;
   const int previous = rt.service<dbf::WorkAreas>().currentNumber();
   const bool opened = !rt.service<dbf::WorkAreas>().find("liq");
   if (opened && !data::getArea(rt, "liq", false, false)) return false;
   const std::string yy = std::to_string(first.year() % 100);
-  std::optional<std::string> xml = lastVersion(rt, (yy.size() < 2 ? "0" : "") + yy + prev);
+  std::optional<std::string> xml = lastVersion(rt, (yy.size() < 2 ? "0" : "") + yy, {period - 1, q});
   if (opened) rt.service<dbf::WorkAreas>().close(rt.service<dbf::WorkAreas>().find("liq")->number());
   rt.service<dbf::WorkAreas>().select(previous);
   if (!xml) return false;
@@ -135,7 +137,8 @@ bool SettlementArchive::chooseStored(Runtime& rt) {
     std::string name = liq->text("NOMEFILE");
     name.resize(30, ' ');
     const bool signedFile = !liq->text("FILEP7M").empty(), receipt = !liq->text("RICINV").empty();
-    lines.push_back(Value::text(periodName(key, q) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
+    const std::optional<LiqPeriod> period = liqPeriodOf(key, liq->text("FILEXML"));
+    lines.push_back(Value::text(liqPeriodName(period.value_or(LiqPeriod{0, q})) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
                                 " " + name + " " + (signedFile ? "F" : " ") + (receipt ? "I" : " ")));
     keys.push_back(key);
   }
@@ -148,9 +151,10 @@ bool SettlementArchive::chooseStored(Runtime& rt) {
     const std::string key = keys[index - 1];
     if (liq->seek(Value::text(key), false, false) && liq->found()) {
       const int year = 2000 + std::atoi(key.substr(0, 2).c_str());
-      const int p = std::atoi(key.substr(2, 2).c_str());
-      const int firstMonth = q ? ((p > 3 ? 4 : p) - 1) * 3 + 1 : p;
-      const int lastMonth = q ? firstMonth + 2 : p;
+      const LiqPeriod period = liqPeriodOf(key, liq->text("FILEXML")).value_or(LiqPeriod{1, q});
+      const int p = period.period;
+      const int firstMonth = period.quarter ? ((p > 3 ? 4 : p) - 1) * 3 + 1 : p;
+      const int lastMonth = period.quarter ? firstMonth + 2 : p;
       const Date first = Date::fromYmd(year, firstMonth, 1);
       const Date last = Date::fromYmd(year, lastMonth, Date::daysInMonth(year, lastMonth));
       if (std::optional<StoredFigures> f = figures(liq->text("FILEXML"))) {

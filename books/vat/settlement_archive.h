@@ -1,8 +1,8 @@
 // SettlementArchive: the stored settlement communications `liq` (key
-// PROTINV = last two digits of the year + the period as two digits, month
-// 01-12 or quarter 01-03 and 05 for the fourth, + one version character)
-// as the settlement form reads them:
+// PROTINV = last two digits of the year + the period's code of
+// liq_period.h + one version character) as the settlement form reads them:
 //   GETPERIODOLIQ the period's name, padded to 12: "n° trimestre" for a
+//                 quarter's code, or for a key of the earlier codes of a
 //                 quarterly taxpayer (a period above 3 read as 4), else the
 //                 month's name;
 //   GETCREDITO    the credit of the previous period's last stored version
@@ -30,7 +30,7 @@ class SettlementArchive {
   static std::string periodName(const std::string& key, bool quarterlyTaxpayer);
   // The figures of a communication's XML text; nothing when it cannot be read.
   static std::optional<StoredFigures> figures(const std::string& xml);
-  // The period code of the period that starts on `first` ("05" for the
+  // The period code of the period that starts on `first` ("25" for the
   // fourth quarter); the previous one, "" for the first of the year.
   static std::string periodCode(Date first, bool quarterlyTaxpayer);
   static std::string previousPeriodCode(Date first, bool quarterlyTaxpayer);

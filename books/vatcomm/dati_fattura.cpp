@@ -112,12 +112,20 @@ class Builder {
 
  private:
   bool skipped(const DftRow& r, const std::optional<DfParty>& party) {
-    if (!party) return true;
-    if ((trimmed(party->nation) == "IT" && year_ > 2018) || trimmed(party->excluded) == "7") return true;
-    if (r.side() == 'C' && has(r.code, 'R')) return true;
-    if (r.cls == 'V' && has(r.code, 'E')) return true;
-    if (r.sconto == "NNNNNN") return true;
-    return leftOut(r.code);
+    const char* why = leftOutWhy(r, party);
+    if (why) result.leftOut[why].insert(r.type + r.number);
+    return why != nullptr;
+  }
+
+  // Why a row is not communicated; null when it is.
+  const char* leftOutWhy(const DftRow& r, const std::optional<DfParty>& party) {
+    if (!party) return "controparte non trovata in anagrafica";
+    if (trimmed(party->nation) == "IT" && year_ > 2018) return "controparte italiana (fattura elettronica)";
+    if (trimmed(party->excluded) == "7") return "controparte esclusa dalla comunicazione";
+    if ((r.side() == 'C' && has(r.code, 'R')) || (r.cls == 'V' && has(r.code, 'E')) || leftOut(r.code))
+      return "codice IVA escluso dalla comunicazione";
+    if (r.sconto == "NNNNNN") return "documento escluso dalla comunicazione";
+    return nullptr;
   }
 
   // The row's document is the open invoice's (type and number end to end).

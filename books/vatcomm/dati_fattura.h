@@ -18,6 +18,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +99,8 @@ struct DfAmend {
 struct DfResult : common::Outcome {
   std::vector<DfFile> files;
   std::vector<std::string> notes;  // missing fiscal representatives
+  // The documents (type + number) left out, by the reason.
+  std::map<std::string, std::set<std::string>> leftOut;
 };
 
 class DatiFattura {

@@ -7,6 +7,28 @@
 #include "vorlan/data/document_writer.h"
 
 namespace kob::vatcomm {
+namespace {
+
+// Rows were found but no invoice is to be sent: how many documents were
+// left out, and why.
+std::string nothingToSend(const DfRequest& request, const DfResult& built) {
+  std::set<std::string> documents;
+  std::string why;
+  for (const auto& [reason, docs] : built.leftOut) {
+    documents.insert(docs.begin(), docs.end());
+    why += "\n- " + reason + ": " + std::to_string(docs.size());
+  }
+  const char kinds[] = {'M', 'T', 'S'};
+  const char* const names[] = {"mese ", "trimestre ", "semestre "};
+  std::string period;
+  for (int i = 0; i < 3; ++i)
+    if (request.kind == kinds[i]) period = names[i] + std::to_string(request.number) + "/" + std::to_string(request.year);
+  const size_t n = documents.size();
+  return "Nessuna fattura da comunicare nel periodo: " + period + "\n" + std::to_string(n) +
+         (n == 1 ? " documento escluso" : " documenti esclusi") + why;
+}
+
+}  // namespace
 
 common::Outcome DfRun::generate(const DfRequest& request, const AskOverwrite& ask) {
   files_.clear();
@@ -29,17 +51,30 @@ common::Outcome DfRun::generate(const DfRequest& request, const AskOverwrite& as
   std::vector<DfFile> kept;
   for (const DfFile& f : built.files)
     if (f.keep) kept.push_back(f);
+  if (built.files.empty()) return common::Outcome::refused(nothingToSend(request, built));
   if (common::Outcome o = store(kept); !o.ok()) return o;
+  // Every file is written before any is opened: a file that cannot be
+  // opened leaves the others on disk all the same.
   TaxFolders folders(rt_);
-  for (const DfFile& f : kept) {
-    const std::string path = folders.base() + f.name + ".xml";
-    const common::Outcome o = request.open ? folders.show(path, f.sent()) : folders.write(path, f.sent());
-    if (!o.ok()) return o;
-  }
+  for (const DfFile& f : kept)
+    if (common::Outcome o = folders.write(pathOf(f), f.sent()); !o.ok()) return o;
   files_ = kept;
   std::string notes;
   for (const std::string& n : built.notes) notes += (notes.empty() ? "" : "\n\n") + n;
+  if (request.open)
+    if (common::Outcome o = openWritten(); !o.ok()) notes += (notes.empty() ? "" : "\n\n") + o.message;
   return common::Outcome::done(notes);
+}
+
+std::string DfRun::pathOf(const DfFile& f) const { return TaxFolders(rt_).base() + f.name + ".xml"; }
+
+common::Outcome DfRun::openWritten() const {
+  const TaxFolders folders(rt_);
+  std::string failed;
+  for (const DfFile& f : files_)
+    if (common::Outcome o = folders.open(pathOf(f)); !o.ok()) failed += (failed.empty() ? "" : "\n") + o.message;
+  if (failed.empty()) return common::Outcome::done();
+  return common::Outcome::refused(failed + "\n\nI file sono comunque scritti nella cartella 'ivatel'.");
 }
 
 common::Outcome DfRun::store(const std::vector<DfFile>& files) {

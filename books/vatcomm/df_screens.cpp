@@ -23,6 +23,7 @@
 #include "vorlan/forms/forms_names.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
+#include "vorlan/forms/picklist/picklist_flags.h"
 #include "vorlan/forms/picklist/picklist_table.h"
 
 namespace kob::vatcomm {
@@ -69,6 +70,19 @@ std::optional<std::pair<char, int>> askPeriod(Runtime& rt) {
   return std::pair<char, int>{kind.empty() ? 'M' : kind[0], n && n->isNumber() ? static_cast<int>(n->asNumber()) : 1};
 }
 
+// One run; once every file of it is written, the user may open them.
+bool generateAndOffer(Runtime& rt, DfRequest request) {
+  request.open = false;
+  DfRun run(rt);
+  if (!common::tell(rt, run.generate(request, yesNoCancel(rt)))) return false;
+  if (run.files().empty()) return true;
+  std::string names;
+  for (const DfFile& f : run.files()) names += "\n" + f.name + ".xml";
+  if (forms::msgYesNo(rt, "File scritti nella cartella 'ivatel':" + names + "\n\nAprirli ora?", "DATI FATTURE"))
+    (void)common::tell(rt, run.openWritten());
+  return true;
+}
+
 bool generateScreen(Runtime& rt) {
   Tables t(rt, false);
   if (!t.open) return false;
@@ -77,7 +91,7 @@ bool generateScreen(Runtime& rt) {
     request.year = currentYear(rt);
     request.kind = period->first;
     request.number = period->second;
-    (void)common::tell(rt, DfRun(rt).generate(request, yesNoCancel(rt)));
+    (void)generateAndOffer(rt, request);
   }
   return true;
 }
@@ -118,15 +132,18 @@ bool supplementaryScreen(Runtime& rt, char side) {
     forms::PickOptions opts;
     opts.header = "Invio integrativo|Selezione documenti";
     opts.rows = 12;
-    const int n = forms::ArrayPickList(rt, rows, opts).run();
-    if (n <= 0) continue;
+    Value flags = Value::array(std::vector<Value>(rows.size(), Value::logical(false)));
+    if (!forms::FlagPickList(rt, rows, flags, opts).run()) continue;
     DfRequest request;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (flags.asArray()->items.at(i).isLogical() && flags.asArray()->items.at(i).asLogical())
+        request.documents.insert(keys[i]);
+    if (request.documents.empty()) continue;  // nothing chosen: back to the form
     request.year = year;
     request.kind = period->first;
     request.number = period->second;
     request.supplementary = true;
-    request.documents = {keys[static_cast<size_t>(n - 1)]};
-    (void)common::tell(rt, DfRun(rt).generate(request, yesNoCancel(rt)));
+    (void)generateAndOffer(rt, request);
   }
   return true;
 }
@@ -320,7 +337,7 @@ Value fnGeneraXmlDatiFt(Runtime& rt, Args& a) {
   request.kind = kind.empty() ? 'M' : kind[0];
   request.number = a.size() > 1 && a[1].isNumber() ? static_cast<int>(a[1].asNumber()) : 1;
   request.supplementary = a.size() > 2 && a[2].isLogical() && a[2].asLogical();
-  return Value::logical(common::tell(rt, DfRun(rt).generate(request, yesNoCancel(rt))));
+  return Value::logical(generateAndOffer(rt, request));
 }
 
 Value fnCancellaNumeroAcquisti(Runtime&, Args& a) {

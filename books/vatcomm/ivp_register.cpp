@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "books/vat/ivp_front.h"
+#include "books/vat/liq_period.h"
 #include "books/vatcomm/liq_keys.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
@@ -58,7 +59,8 @@ bool wellFormed(const std::string& text) {
 common::Outcome IvpRegister::merge(uint32_t recno) {
   const std::optional<LiqRecord> current = recordAt(rt_, recno);
   if (!current) return common::Outcome::refused("Nessuna comunicazione selezionata.");
-  const int month = std::atoi(current->key.substr(2, 2).c_str());
+  const std::optional<vat::LiqPeriod> period = vat::liqPeriodOf(current->key, current->xml);
+  const int month = period && !period->quarter ? period->period : 0;
   if (month % 3 != 0 || month == 0)
     return common::Outcome::refused("Occorre posizionarsi sulla liquidazione del mese di chiusura del trimestre");
   if (!current->receipt.empty())
@@ -87,7 +89,7 @@ common::Outcome IvpRegister::merge(uint32_t recno) {
     const std::optional<LiqRecord> r = LiqKeys::last(liq, current->key.substr(0, 2) + LiqKeys::twoDigits(m));
     if (!r) continue;
     std::vector<vat::IvpModule> modules = vat::readModules(r->xml);
-    if (modules.size() != 1) continue;
+    if (modules.size() != 1 || modules[0].quarter) continue;
     modules[0].number = static_cast<int>(file.modules.size()) + 1;
     file.modules.push_back(modules[0]);
     doc.replace("liq", r->recno, {{"NOMEFILE", Value::text(kMergedPrefix + file.key)}});

@@ -5,7 +5,9 @@
 #include "books/common/outcome_box.h"
 #include "books/vat/ivp_file.h"
 #include "books/vat/ivp_front.h"
+#include "books/vat/liq_period.h"
 #include "books/vatcomm/ivp_change.h"
+#include "books/vatcomm/ivp_print.h"
 #include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/liq_keys.h"
 #include "books/vatcomm/tax_folders.h"
@@ -22,9 +24,6 @@
 
 namespace kob::vatcomm {
 namespace {
-
-const char* const kMonths[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 bool quarterly(Runtime& rt) { return common::codeRecordChar(rt, "A102", "FILLER", 1) == 'T'; }
 
@@ -46,15 +45,10 @@ struct Session {
 
 dbf::WorkArea* screenLiq(Runtime& rt) { return rt.service<dbf::WorkAreas>().find("liq"); }
 
-std::string periodName(const std::string& key, bool q) {
-  int period = key.size() >= 4 ? std::atoi(key.substr(2, 2).c_str()) : 0;
-  std::string name;
-  if (q)
-    name = std::to_string(period > 3 ? 4 : period) + "\xB0 trimestre";
-  else if (period >= 1 && period <= 12)
-    name = kMonths[period - 1];
-  name.resize(12, ' ');
-  return name;
+// The period of a record: its key, and its text for a key of the earlier
+// codes; the taxpayer's regime when neither says.
+std::string periodName(const LiqRecord& r, bool q) {
+  return vat::liqPeriodName(vat::liqPeriodOf(r.key, r.xml).value_or(vat::LiqPeriod{0, q}));
 }
 
 // RIGAREGIVP7(): the list's line of the current record.
@@ -65,7 +59,7 @@ Value lineOf(Runtime& rt, Args&) {
   const Value d = liq->get(liq->fieldPos("DTRASM") - 1);
   std::string name = r.name;
   name.resize(30, ' ');
-  return Value::text(periodName(r.key, quarterly(rt)) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
+  return Value::text(periodName(r, quarterly(rt)) + "    " + (d.isDate() ? d.asDate().format("dd/mm/yy") : "        ") +
                      " " + name + " " + (r.signedFile.empty() ? " " : "F") + (r.receipt.empty() ? " " : "I"));
 }
 
@@ -115,6 +109,27 @@ void receiptKey(Runtime& rt) {
   (void)common::tell(rt, folders.show(folders.receipts() + "ricevuta.xml", r.receipt));
 }
 
+// F8: the model of the current record; F9: the register. The list stays on
+// its record whatever the print did to the table's position.
+void printKey(Runtime& rt, bool model) {
+  dbf::WorkArea* liq = screenLiq(rt);
+  if (!liq || liq->eof()) return;
+  const uint32_t here = liq->recno();
+  if (model) {
+    const LiqRecord r = LiqKeys::read(*liq);
+    const common::Outcome o = IvpPrint(rt).model(r);
+    (void)liq->goTo(here);
+    (void)common::tell(rt, o);
+    return;
+  }
+  const std::vector<LiqRecord> records = LiqKeys::all(*liq, [](const LiqRecord& r) {
+    return !(r.key.size() >= 4 && (r.key[3] == 'C' || r.key[3] == 'F'));
+  });
+  const common::Outcome o = IvpPrint(rt).registerOf(records, quarterly(rt));
+  (void)liq->goTo(here);
+  (void)common::tell(rt, o);
+}
+
 void mergeKey(Runtime& rt, Object* list) {
   dbf::WorkArea* liq = screenLiq(rt);
   if (!liq || liq->eof() || quarterly(rt)) return;
@@ -133,6 +148,8 @@ int ivpRegisterKey(Runtime& rt, Args& a) {
     exportKey(rt, code == key::kF6);
   } else if (code == key::kF7) {
     receiptKey(rt);
+  } else if (code == key::kF8 || code == key::kF9) {
+    printKey(rt, code == key::kF8);
   } else if (code == key::kF10) {
     mergeKey(rt, list);
   } else if (code == key::kEsc) {
@@ -158,7 +175,8 @@ bool ivpRegisterScreen(Runtime& rt) {
   opts.header = "Registro liquidazioni IVA|Periodo         Data     Nome file                     Note";
   opts.keyFunction = "GESREGIVP7";
   opts.keys = std::string("-2#Elimina file\xA7-3#Modifica comunicazione\xA7-4#Genera file XML\xA7-5#Documento firmato") +
-              "\xA7-6#Ricevuta d'invio" + (quarterly(rt) ? "" : "\xA7-9#Accorpa comunicazione");
+              "\xA7-6#Ricevuta d'invio\xA7-7#Stampa modello\xA7-8#Stampa registro" +
+              (quarterly(rt) ? "" : "\xA7-9#Accorpa comunicazione");
   (void)forms::TablePickList(rt, pick, opts).run();
   return true;
 }

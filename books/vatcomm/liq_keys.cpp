@@ -7,8 +7,11 @@
 namespace kob::vatcomm {
 
 LiqRecord LiqKeys::read(dbf::WorkArea& liq) {
-  return {liq.recno(), liq.text("PROTINV"), trimmed(liq.text("NOMEFILE")), liq.text("FILEXML"), liq.text("RICINV"),
-          liq.text("FILEP7M")};
+  const int at = liq.fieldPos("DTRASM");
+  const Value d = at > 0 ? liq.get(at - 1) : Value();
+  return {liq.recno(),          liq.text("PROTINV"), trimmed(liq.text("NOMEFILE")), liq.text("FILEXML"),
+          liq.text("RICINV"),   liq.text("FILEP7M"),
+          d.isDate() && !d.asDate().empty() ? d.asDate().format("dd/mm/yyyy") : std::string()};
 }
 
 std::optional<LiqRecord> LiqKeys::last(dbf::WorkArea& liq, const std::string& prefix) {

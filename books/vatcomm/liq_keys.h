@@ -18,6 +18,7 @@ namespace kob::vatcomm {
 struct LiqRecord {
   uint32_t recno = 0;
   std::string key, name, xml, receipt, signedFile;
+  std::string date;  // DTRASM as dd/mm/yyyy; "" when empty
 };
 
 class LiqKeys {

@@ -37,6 +37,10 @@ common::Outcome TaxFolders::write(const std::string& path, const std::string& by
 
 common::Outcome TaxFolders::show(const std::string& path, const std::string& bytes) const {
   if (common::Outcome o = write(path, bytes); !o.ok()) return o;
+  return open(path);
+}
+
+common::Outcome TaxFolders::open(const std::string& path) const {
   const std::string real = rt_.service<files::FileSystem>().onDisk(path);
   std::string error;
   if (!rt_.service<os::Desktop>().open(real, error))

@@ -22,6 +22,8 @@ class TaxFolders {
   common::Outcome ensure() const;
   // `bytes` written to `path`; refused naming it otherwise.
   common::Outcome write(const std::string& path, const std::string& bytes) const;
+  // A written file opened; refused naming it otherwise.
+  common::Outcome open(const std::string& path) const;
   // Written, then opened.
   common::Outcome show(const std::string& path, const std::string& bytes) const;
 

@@ -11,13 +11,13 @@ keys     "5|SaveGets()§24|SaveGets()§18|SaveGets()§3|SaveGets()§-2|.T.§-12|
 field 0 1
   source  "tf24->sede"
   picture "@!"
-  valid   "Len(AllTrim(_VAR)) == 4"
+  valid   "F24RigaVuota() .or. (Len(AllTrim(_VAR)) == 4)"
   help    "Codice ente (4 caratteri)"
 end
 field 0 6
   source  "tf24->tributo"
   picture "@!"
-  valid   "!Empty(_VAR)"
+  valid   "F24RigaVuota() .or. (!Empty(_VAR))"
   help    "Codice tributo"
 end
 field 0 14

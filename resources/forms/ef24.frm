@@ -1,7 +1,8 @@
 # ef24: grid of the tax-authority lines of an F24 form over `tf24` (prepare
 # step PrepEF24): tax code, instalment, year, debit, credit; the section's
 # totals beside the grid (TotF24). F10 saves, F3 deletes a row, Shift+F3
-# empties the section.
+# empties the section. An empty row (F24RigaVuota) is let go with Up, Down,
+# F3, F10 or Esc, and is not stored.
 top      5
 left     4
 pagehelp ""
@@ -12,7 +13,7 @@ keys     "5|SaveGets()§24|SaveGets()§18|SaveGets()§3|SaveGets()§-2|.T.§-12|
 field 0 1
   source  "tf24->tributo"
   picture "@!"
-  valid   "!Empty(_VAR)"
+  valid   "F24RigaVuota() .or. (!Empty(_VAR))"
   help    "Codice tributo"
 end
 field 0 9

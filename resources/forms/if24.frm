@@ -14,19 +14,19 @@ keys     "5|SaveGets()§24|SaveGets()§18|SaveGets()§3|SaveGets()§-2|.T.§-12|
 field 0 1
   source  "tf24->sede"
   picture "9999"
-  valid   "Len(AllTrim(_VAR)) == 4"
+  valid   "F24RigaVuota() .or. (Len(AllTrim(_VAR)) == 4)"
   help    "Codice sede (4 cifre)"
 end
 field 0 6
   source  "tf24->tributo"
   picture "@!"
-  valid   "!Empty(_VAR)"
+  valid   "F24RigaVuota() .or. (!Empty(_VAR))"
   help    "Causale contributo"
 end
 field 0 17
   source  "tf24->matrinps"
   picture "@!S13"
-  valid   "!Empty(_VAR)"
+  valid   "F24RigaVuota() .or. (!Empty(_VAR))"
   help    "Matricola INPS / codice fiscale / filiale azienda"
 end
 field 0 32

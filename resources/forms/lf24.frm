@@ -13,25 +13,25 @@ keys     "5|SaveGets()§24|SaveGets()§18|SaveGets()§3|SaveGets()§-2|.T.§-12|
 field 0 1
   source  "tf24->sede"
   picture "99999"
-  valid   "Val(_VAR) > 1000"
+  valid   "F24RigaVuota() .or. (Val(_VAR) > 1000)"
   help    "Codice sede (5 cifre)"
 end
 field 0 7
   source  "tf24->matrinps"
   picture "99999999"
-  valid   "Val(_VAR) > 0"
+  valid   "F24RigaVuota() .or. (Val(_VAR) > 0)"
   help    "Numero di posizione assicurativa (8 cifre)"
 end
 field 0 16
   source  "tf24->tributo"
   picture "99"
-  valid   "Len(AllTrim(_VAR)) == 2"
+  valid   "F24RigaVuota() .or. (Len(AllTrim(_VAR)) == 2)"
   help    "Codice di controllo (2 cifre)"
 end
 field 0 19
   source  "tf24->perini"
   picture "999999"
-  valid   "Val(_VAR) > 0"
+  valid   "F24RigaVuota() .or. (Val(_VAR) > 0)"
   help    "Numero di riferimento (6 cifre)"
 end
 field 0 26

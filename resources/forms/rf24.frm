@@ -12,13 +12,13 @@ field 0 1
   source  "tf24->sede"
   picture "99"
   default "'14'"
-  valid   "Val(_VAR) >= 1 .and. Val(_VAR) <= 21 .and. Len(AllTrim(_VAR)) == 2"
+  valid   "F24RigaVuota() .or. (Val(_VAR) >= 1 .and. Val(_VAR) <= 21 .and. Len(AllTrim(_VAR)) == 2)"
   help    "Codice regione (01-21)"
 end
 field 0 6
   source  "tf24->tributo"
   picture "@!"
-  valid   "!Empty(_VAR)"
+  valid   "F24RigaVuota() .or. (!Empty(_VAR))"
   help    "Codice tributo"
 end
 field 0 14

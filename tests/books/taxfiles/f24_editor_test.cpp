@@ -216,6 +216,42 @@ TEST_F(F24EditorTest, EveryGridStoresItsOwnSection) {
   expectHeadersAgree();
 }
 
+// One Enter too many on a grid's last line opens an empty row: Up, F3 or
+// F10 leave it without a refusal, and the empty row is not stored.
+TEST_F(F24EditorTest, AnEmptyRowAfterTheLastLineIsLeftWithUpF3OrF10) {
+  struct Grid {
+    int key;
+    std::vector<std::string> cells;  // typed up to the debit, Enter after each
+    std::vector<int> leave;          // on the empty row; F10 stores
+  };
+  const std::vector<Grid> grids = {
+      {kF4, {"6006", "0101", "2026", "10"}, {kUp, kF10}},
+      {kF5, {"1234", "DM10", "MATR", "012026", "022026", "20"}, {kF10}},
+      {kF6, {"", "3802", "", "2026", "30"}, {kF3, kF10}},
+      {kF7, {"H501", "3918", "", "2026", "40"}, {kUp, kF10}},
+      {kF8, {"12345", "12345678", "12", "123456", "P", "50"}, {kF10}},
+  };
+  backend->key(kF10);
+  for (const Grid& g : grids) {
+    backend->key(g.key);
+    for (const std::string& c : g.cells) {
+      type(c);
+      backend->key(kEnter);
+    }
+    backend->key(kEnter);  // past the credit: the new row
+    for (int k : g.leave) backend->key(k);
+  }
+  backend->key(kF10);
+  backend->key(kEsc);
+  runEditor();
+  EXPECT_FALSE(sawText("Valore errato o non ammesso"));
+  std::vector<std::string> got;
+  for (const Row& r : rows()) got.push_back(r.section + ":" + r.tributo + ":" + r.sede);
+  EXPECT_EQ(got, (std::vector<std::string>{"::", "E:6006:", "I:DM10:1234", "J:3802:14", "K:3918:H501", "L:12:12345"}));
+  EXPECT_EQ(headerRow(rows(), "01")->debit, 150);
+  expectHeadersAgree();
+}
+
 TEST_F(F24EditorTest, EscHalfWayInAGridKeepsTheStoredLines) {
   storedForm();
   type("01");

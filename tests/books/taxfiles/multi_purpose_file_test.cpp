@@ -35,6 +35,7 @@ struct VatRow {
   const char* number;
   const char* code;
   double dare, avere, iva;
+  const char* causal = "FV";
 };
 
 class MultiPurposeFileTest : public TaxFilesTest {
@@ -71,7 +72,7 @@ class MultiPurposeFileTest : public TaxFilesTest {
   void rows(const std::string& folder, const char* code, const std::vector<VatRow>& vat) {
     enter(folder, code, "mov");
     for (const VatRow& r : vat)
-      append("mov", {{"DATA", Value::date(Date::fromYmd(2026, 3, 5))}, {"CAUS", txt("FV")}, {"CDOC", txt("V")},
+      append("mov", {{"DATA", Value::date(Date::fromYmd(2026, 3, 5))}, {"CAUS", txt(r.causal)}, {"CDOC", txt("V")},
                      {"NDOC", txt(r.number)}, {"RIGA", txt(r.letter)}, {"DESCR", txt(r.party)},
                      {"ALIQUO", txt(r.code)}, {"DARE", num(r.dare)}, {"AVERE", num(r.avere)}, {"IVA", num(r.iva)}});
     areas().closeAll();
@@ -110,6 +111,42 @@ TEST_F(MultiPurposeFileTest, TheCompaniesOfThePersonInChargeMakeOneFile) {
   EXPECT_EQ(status("alfa.001", "001"), "T");
   EXPECT_EQ(status("beta.002", "002"), "N");
   EXPECT_EQ(status("gamma.003", "003"), "T");
+}
+
+// Not invoices: the month's daily cash receipts (VX) and the self-invoice
+// of a reverse-charge purchase, issued to the company's own VAT number
+// (VR), whatever their parties' settings; a document left out only by its
+// party's setting is named in the summary.
+TEST_F(MultiPurposeFileTest, ReceiptsAndSelfInvoicesAreNoInvoicesAndPartySettingsAreSaid) {
+  passVersionTests();
+  enter("alfa.001", "001", "ana");
+  append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000008")}, {"RAGSOC", txt("LA DITTA STESSA")},
+                 {"NAZION", txt("IT")}, {"PARIVA", txt("01234567890")}, {"COMIVA", txt("0")}});
+  append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000009")}, {"RAGSOC", txt("CLIENTE ESCLUSO")},
+                 {"NAZION", txt("IT")}, {"PARIVA", txt("06666666666")}, {"COMIVA", txt("7")}});
+  areas().closeAll();
+  rows("alfa.001", "001", {{"J", "C000001", "000003", "22", 0, 1000, 220, "VX"},
+                           {"J", "C000008", "000004", "22", 0, 500, 110, "VR"},
+                           {"J", "C000009", "000005", "22", 0, 700, 154}});
+  back("alfa.001", "001");
+  const MpFileResult out = [&] {
+    MpRequest r;
+    r.fileName = "NSP27ROSSI";
+    r.responsible = "ROSSI";
+    return writeMultiPurposeFile(rt, r);
+  }();
+  ASSERT_TRUE(out.ok()) << out.message;
+  const std::string f = file();
+  EXPECT_EQ(checkTaxFile(f, "BCDE"), std::vector<std::string>{});
+  const std::string fields = f.substr(2 * kRecordWidth + 89, kRecordWidth - 90);  // after the positional head
+  EXPECT_EQ(fields.find("            1000"), std::string::npos) << fields.substr(0, 400);
+  EXPECT_EQ(fields.find("01234567890"), std::string::npos) << fields.substr(0, 400);
+  EXPECT_EQ(f.substr(3 * kRecordWidth + 89, 24), "TA004001               2");  // the two FV invoices only
+  std::string summary;
+  for (const std::string& l : out.summary) summary += l + "\n";
+  EXPECT_NE(summary.find("Documenti esclusi soltanto per l'impostazione dell'anagrafica"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("FV000005 05/03/2026 06666666666"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("VX000003"), std::string::npos) << summary;
 }
 
 TEST_F(MultiPurposeFileTest, ARunThatIsNotFinalLeavesThemReady) {

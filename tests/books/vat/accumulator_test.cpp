@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "books/vat/settlement.h"
+#include "books/vat/liq_period.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/vat_accumulator.h"
 #include "tests/books/vat/vat_rows.h"
@@ -187,13 +188,20 @@ namespace {
 
 TEST(SettlementArchiveTest, PeriodNamesAndCodes) {
   EXPECT_EQ(SettlementArchive::periodName("26031", false), "Marzo       ");
+  EXPECT_EQ(SettlementArchive::periodName("26251", false), "4\xB0 trimestre");
+  EXPECT_EQ(SettlementArchive::periodName("26221", false), "2\xB0 trimestre");
+  EXPECT_EQ(SettlementArchive::periodName("26021", false), "Febbraio    ");
+  // Keys of the earlier codes: the taxpayer's regime decides.
   EXPECT_EQ(SettlementArchive::periodName("26051", true), "4\xB0 trimestre");
   EXPECT_EQ(SettlementArchive::periodName("26021", true), "2\xB0 trimestre");
+  EXPECT_EQ(liqPeriodName(*liqPeriodOf("26021", "<iv:Trimestre>2</iv:Trimestre>")), "2\xB0 trimestre");
+  EXPECT_EQ(liqPeriodName(*liqPeriodOf("26021", "<iv:Mese>2</iv:Mese>")), "Febbraio    ");
+  EXPECT_FALSE(liqPeriodOf("26C11", "").has_value());
   const Date apr = Date::fromYmd(2026, 4, 1), jan = Date::fromYmd(2026, 1, 1), oct = Date::fromYmd(2026, 10, 1);
   EXPECT_EQ(SettlementArchive::periodCode(apr, false), "04");
-  EXPECT_EQ(SettlementArchive::periodCode(apr, true), "02");
-  EXPECT_EQ(SettlementArchive::periodCode(oct, true), "05");
-  EXPECT_EQ(SettlementArchive::previousPeriodCode(apr, true), "01");
+  EXPECT_EQ(SettlementArchive::periodCode(apr, true), "22");
+  EXPECT_EQ(SettlementArchive::periodCode(oct, true), "25");
+  EXPECT_EQ(SettlementArchive::previousPeriodCode(apr, true), "21");
   EXPECT_EQ(SettlementArchive::previousPeriodCode(apr, false), "03");
   EXPECT_EQ(SettlementArchive::previousPeriodCode(jan, false), "");
 }

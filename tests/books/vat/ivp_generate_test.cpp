@@ -110,8 +110,24 @@ TEST_F(IvpTest, AStoredFileOf2017PassesTheSchema) {
   ASSERT_TRUE(generate({.month = 6, .sales = 1400, .purchases = 400, .credits = 100, .quarter = true, .year = 2017}));
   const std::vector<Stored> s = stored();
   ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(s[0].key, "17020");
+  EXPECT_EQ(s[0].key, "17220");
   EXPECT_EQ(::kob::test::xmllint(s[0].xml, ::kob::test::kIvpSchema), 0) << s[0].xml;
+}
+
+// A change of regime inside the year: February (monthly) and the second
+// quarter are two communications; the quarter neither asks to overwrite
+// February nor replaces it, and each keeps its own period.
+TEST_F(IvpTest, AMonthAndAQuarterOfOneYearNeverShareAKey) {
+  ASSERT_TRUE(generate({.month = 2, .sales = 1000, .purchases = 400}));
+  ASSERT_TRUE(generate({.month = 6, .sales = 2000, .purchases = 400, .quarter = true}));
+  EXPECT_FALSE(sawText("Vuoi sovrascriverla?"));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].key, "26020");
+  EXPECT_NE(s[0].xml.find("<iv:Mese>2</iv:Mese>"), std::string::npos) << s[0].xml;
+  EXPECT_EQ(s[1].key, "26220");
+  EXPECT_NE(s[1].xml.find("<iv:Trimestre>2</iv:Trimestre>"), std::string::npos) << s[1].xml;
+  EXPECT_EQ(s[1].name, std::string("IT") + kVat + "_LI_26220");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
 #include "tests/books/vatcomm/df_receipt.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
@@ -207,6 +209,86 @@ TEST_F(DfRunTest, AnEmptyPeriodSaysSo) {
   const common::Outcome o = DfRun(rt).generate(r, [](const std::string&) { return 1; });
   EXPECT_FALSE(o.ok());
   EXPECT_EQ(o.message, "Non trovate fatture nel periodo richiesto");
+}
+
+// On a console without a desktop no file can be opened: both files of the
+// run are written all the same, and the note names each one not opened.
+TEST_F(DfRunTest, WithoutADesktopEveryFileIsWrittenAndTheOpeningSaid) {
+  std::vector<std::string> tried;
+  rt.service<os::Desktop>().setOpener([&tried](const std::string& p, std::string& error) {
+    tried.push_back(p);
+    error = "nessun programma associato";
+    return false;
+  });
+  const common::Outcome o = run();
+  ASSERT_TRUE(o.ok()) << o.message;
+  ASSERT_EQ(stored().size(), 2u);
+  ASSERT_FALSE(tried.empty());
+  const std::string base =
+      std::filesystem::path(tried[0]).parent_path().string() + "/IT" + vat::test::kVat + "_DF_263";
+  for (const char* side : {"C1.xml", "F1.xml"}) {
+    EXPECT_TRUE(std::filesystem::exists(base + side)) << side;
+    EXPECT_NE(o.message.find(std::string("_DF_263") + side), std::string::npos) << o.message;
+  }
+  EXPECT_EQ(tried.size(), 2u);
+  EXPECT_NE(o.message.find("Impossibile aprire il file"), std::string::npos);
+}
+
+// Rows in the period, every one left out: the refusal says so, with the
+// documents left out counted by reason; nothing is stored.
+TEST_F(DfRunTest, APeriodWhoseInvoicesAreAllLeftOutSaysWhy) {
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  dbf::WorkArea& ana = area("ana");
+  for (ana.goTop(); !ana.eof(); ana.skip(1)) {
+    ASSERT_TRUE(ana.lockRecord(ana.recno(), true));
+    ana.put(ana.fieldPos("COMIVA") - 1, txt("7"));
+    ASSERT_TRUE(ana.commit());
+  }
+  const common::Outcome o = run();
+  EXPECT_FALSE(o.ok());
+  EXPECT_EQ(o.message.rfind("Nessuna fattura da comunicare nel periodo: trimestre 1/" + std::to_string(kYear), 0), 0u)
+      << o.message;
+  EXPECT_NE(o.message.find("2 documenti esclusi"), std::string::npos) << o.message;
+  EXPECT_NE(o.message.find("controparte esclusa dalla comunicazione: 2"), std::string::npos) << o.message;
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(opened.empty());
+}
+
+// The supplementary run as a person does it: the period on form "datift",
+// then several documents not yet sent ticked in the list; one new file
+// holds them all.
+TEST_F(DfRunTest, TheSupplementaryRunSendsEveryDocumentTicked) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("datift"));
+  rt.settings().confirm = true;  // a full field waits for Enter
+  ASSERT_TRUE(run().ok());
+  areas().closeAll();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov")}));
+  for (const char* number : {"000002", "000003"}) {
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(day(3, 20))}, {"CAUS", txt("V ")}, {"CDOC", txt("V")},
+                                 {"NDOC", txt(number)}, {"RIGA", txt("A")}, {"CONTIP", txt("C")},
+                                 {"CODICE", txt("000020")}, {"DARE", num(110)}}),
+              0u);
+    vatRow("J", "V", "V ", number, day(3, 20), "C000020", " 10  ", 100, 10);
+  }
+  areas().closeAll();
+  backend->text("T");
+  backend->key(key::kEnter);
+  backend->text("1");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // the first document ticked
+  backend->key(key::kDown);
+  backend->key(key::kEnter);  // the second
+  backend->key(key::kF10);
+  backend->pause(1000);
+  backend->key('N');  // not opened now
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("INTEGRADATIFT", {txt("C")}));
+  const std::vector<Stored> s = stored();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].key, "263C2");
+  EXPECT_NE(s[1].xml.find("<Numero>V 000002</Numero>"), std::string::npos) << s[1].xml;
+  EXPECT_NE(s[1].xml.find("<Numero>V 000003</Numero>"), std::string::npos) << s[1].xml;
 }
 
 }  // namespace

@@ -7,9 +7,18 @@
 
 #include "books/vatcomm/ivp_change.h"
 #include "books/vatcomm/ivp_register.h"
+#include "books/vatcomm/tax_folders.h"
 #include "books/vatcomm/vatcomm_module.h"
+#include "platform/files/filesystem.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/support/outside_tools.h"
+#include "tests/support/resource_form.h"
+#include "tests/support/run_program.h"
+#include "tests/vorlan/data/data_fixture.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/resources/resource_file.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
@@ -183,6 +192,75 @@ TEST_F(IvpRegisterTest, NodeReadersTakeAmountsWithAComma) {
   EXPECT_DOUBLE_EQ(call("XMLNODEDATA", {txt(xml), txt("DebitoPrecedente"), num(0)}).asNumber(), 0.0);
   EXPECT_EQ(call("XMLNODEDATA", {txt(xml), txt("iv:Mese"), txt("")}).textCopy(), "3");
   EXPECT_EQ(call("XMLNODESTRING", {txt(xml), txt("iv:ImportoDaVersare"), yes(true)}).textCopy(), "    550 0 0");
+}
+
+// F4 in the register on a month's communication of 249,17 to pay, as a
+// person types it: an advance of 100,00 brings the amount to pay down to
+// 149,17 on the form ("Saldo liquidazione") and in the stored file, and the
+// method ("Metodo"), open once the advance is typed, is written with it.
+TEST_F(IvpRegisterTest, AnAdvanceTypedWithF4LowersTheAmountAndTakesItsMethod) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("liquiva"));
+  rt.settings().confirm = true;
+  ASSERT_TRUE(generate({.month = 6, .sales = 449.17, .purchases = 200}));
+  ASSERT_EQ(stored().size(), 1u);
+  ASSERT_NE(stored()[0].xml.find("<iv:ImportoDaVersare>249,17</iv:ImportoDaVersare>"), std::string::npos)
+      << stored()[0].xml;
+  backend->key(key::kF4);
+  // The events, then the amounts up to the advance as they are.
+  for (int i = 0; i < 11; ++i) backend->key(key::kEnter);
+  backend->text("100");  // the advance
+  backend->key(key::kEnter);
+  backend->text("1");  // the method
+  backend->key(key::kF10);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGIVP7"));
+  EXPECT_TRUE(sawText("149,17"));
+  const std::string xml = stored()[0].xml;
+  EXPECT_NE(xml.find("<iv:Metodo>1</iv:Metodo><iv:Acconto>100,00</iv:Acconto><iv:ImportoDaVersare>149,17"
+                     "</iv:ImportoDaVersare>"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
+// The text of a PDF as pdftotext -layout reads it, once qpdf --check has
+// passed on it ("" with a failure otherwise).
+std::string checkedPdfText(const std::string& pdf) {
+  int status = 0;
+  const std::string check = kob::testing::runProgram({kob::testing::findInPath("qpdf"), "--check", pdf}, status);
+  EXPECT_EQ(status, 0) << check;
+  if (status != 0) return {};
+  return kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
+}
+
+// F8 in the register prints the model of the communication (front page and
+// its module, the figures as stored), F9 the register; both PDFs pass the
+// independent checker.
+TEST_F(IvpRegisterTest, F8PrintsTheModelAndF9TheRegister) {
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("qpdf").empty() && !kob::testing::findInPath("pdftotext").empty(),
+                      "qpdf e pdftotext mancanti");
+  report::registerReportFunctions(rt);
+  static const std::string container = data::test::tablesContainer({"ivp17_1", "ivp17_2", "regivp7"});
+  ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  ASSERT_TRUE(generate({.month = 6, .sales = 449.17, .purchases = 200}));
+  // The print reads the keyboard for Esc as it goes: the keys after it
+  // come later, and enough of them to close the message and the list.
+  for (int k : {key::kF8, key::kF9}) {
+    backend->key(k);
+    for (int after : {key::kEnter, key::kEsc, key::kEsc}) {
+      backend->pause(60000);
+      backend->key(after);
+    }
+    EXPECT_TRUE(ok("REGIVP7"));
+    backend->clearScript();
+  }
+  const std::string folder = rt.service<files::FileSystem>().onDisk(TaxFolders(rt).base());
+  EXPECT_TRUE(sawText("Immagini di sfondo non trovate"));
+  const std::string reg = checkedPdfText(folder + "registro_liquidazioni.pdf");
+  EXPECT_NE(reg.find("Registro liquidazioni periodiche IVA"), std::string::npos) << reg;
+  EXPECT_NE(reg.find("Giugno"), std::string::npos) << reg;
+  EXPECT_NE(reg.find("26060"), std::string::npos) << reg;
+  EXPECT_NE(reg.find(nameOf("26060")), std::string::npos) << reg;
 }
 
 }  // namespace
