@@ -71,7 +71,7 @@ std::optional<Value> ErrorSystem::handle(ErrorObject& e, bool handBack) {
     rt_.service<dbf::WorkAreas>().setNetErr(true);
     return Value::logical(false);
   }
-  if (e.canDefault && e.subsystem == "Vorlan" && e.subCode == util::kKeyFault) {
+  if (e.canDefault && e.subsystem == "Vorlan" && (e.subCode == util::kKeyFault || e.subCode == util::kFormFault)) {
     report(e);
     return Value::logical(false);
   }
@@ -88,7 +88,12 @@ void ErrorSystem::report(ErrorObject& e) {
     // the write below is skipped, as on the fatal path
   }
   lastLog_ = ErrorLog::write(rt_, folder, programName(), block);
-  MessageBox::stop(rt_, message, "ERRORE!!!");
+  // A form's expression that failed: the form's own words first, the rest
+  // is in the log.
+  if (e.subsystem == "Vorlan" && e.subCode == util::kFormFault)
+    MessageBox::stop(rt_, e.description + (lastLog_.empty() ? std::string() : "\n\nDettagli in " + lastLog_), "ERRORE");
+  else
+    MessageBox::stop(rt_, message, "ERRORE!!!");
 }
 
 std::string ErrorSystem::userText() {

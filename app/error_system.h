@@ -7,6 +7,10 @@
 //   - the framework's error of a key's handler that failed unexpectedly
 //     (subcode util::kKeyFault, default allowed): shown ("ERRORE!!!") and
 //     its log block written as below, then false; the form goes on;
+//   - the framework's error of a form's expression that failed (subcode
+//     util::kFormFault, default allowed): its description ("Errore nella
+//     maschera, campo ...") shown with the log file's name, the log block
+//     written as below, then false; the form goes on;
 //   - anything else is fatal: screenshot <program>_err.png, the message
 //     (title "ERRORE!!!", or "ATTENZIONE" for warnings), the log block in
 //     <program>_err.log and <program>_lasterr.log, every table closed, the

@@ -324,5 +324,37 @@ TEST(AppDefError, AFailedKeyIsShownAndLoggedAndTheFormGoesOn) {
   EXPECT_NE(log.find("Istruzione: Boom()"), std::string::npos) << log;
 }
 
+// An error of the language in a form's check (Year() of a text) under the
+// central handler: shown and logged with the field's name, the form stays
+// with what was typed, Esc leaves it and the run goes on.
+TEST(AppDefError, AFormsFailedExpressionIsShownAndLoggedAndTheFormGoesOn) {
+  testing::TempDir dir;
+  testing::AppRuntime app(dir.str() + "/kob", {});
+  Runtime& rt = app.rt();
+  HeadlessBackend* keys = rt.service<Console>().headless();
+  ASSERT_NE(keys, nullptr);
+  rt.service<Variables>().setPublic("mProt", Value::text("      "));
+  forms::FormSpec f;
+  f.name = "prot";
+  f.top = 5;
+  f.left = 10;
+  f.sizeAndTexts = "4008Prova";
+  f.formKeys = "-9|SaveGets()";
+  forms::FieldTexts t;
+  t.source = "mProt";
+  t.picture = "XXXXXX";
+  t.valid = "Year(_VAR) > 2000";
+  f.label(0, 0, "Data prot.").field(0, 12, t);
+  keys->text("000001");
+  keys->key(key::kEnter);  // the check fails: the error's box (here without a wait)
+  keys->key(key::kEsc);    // the form still open: Esc leaves it
+  EXPECT_EQ(app.run([&](Runtime& r) { return forms::dataEntry(r, f) ? 0 : 2; }), 2);
+  const std::string log = testing::readFile(dir.path() / "log" / "kob_err.log");
+  EXPECT_NE(log.find("Errore nella maschera, campo Data prot.: argomento non valido in YEAR (\"000001\")"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Espressione: Year(_VAR) > 2000"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace kob::app

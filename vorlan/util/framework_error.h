@@ -11,6 +11,9 @@ namespace kob::util {
 // A key's handler failed unexpectedly; the form goes on (a default is
 // allowed: the key yields false).
 constexpr int kKeyFault = 1101;
+// An error of the language in one of a form's expressions; the form goes on
+// (a default is allowed: the expression yields nothing).
+constexpr int kFormFault = 1102;
 
 Ref<ErrorObject> frameworkError(int subCode, std::string description, std::string operation = {},
                                 std::string fileName = {}, int osCode = 0);

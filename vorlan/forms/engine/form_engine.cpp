@@ -14,6 +14,7 @@
 #include "platform/widgets/clipboard.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/engine/form_engine_keys.h"
+#include "vorlan/forms/engine/form_fault.h"
 #include "vorlan/forms/engine/key_fault.h"
 #include "vorlan/forms/keys/keybar.h"
 #include "vorlan/forms/keys/keylabel.h"
@@ -51,7 +52,32 @@ Value sizedText(const Value& v, int len) {
 
 FormEngine::FormEngine(Runtime& rt) : FormReader(rt) {}
 
-Value FormEngine::eval(std::string_view text) { return evaluate(runtime(), text); }
+Value FormEngine::eval(std::string_view text) {
+  // An error of the language in the form's own expression is told, naming
+  // the field, and the form goes on (form_fault.h).
+  return guardedExpression(runtime(), [this] { return fieldPrompt(activePos_); },
+                           [&] { return evaluate(runtime(), text); });
+}
+
+std::string FormEngine::fieldPrompt(int pos) const {
+  if (pos <= 0 || pos > size()) return std::string();
+  const VrlGet& f = get(pos);
+  if (!f.prompt().empty()) return f.prompt();
+  return f.texts().source;
+}
+
+void FormEngine::namePrompts() {
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    const Label* best = nullptr;
+    for (const Label& l : labels_)
+      if (l.row == f.row() && l.col < f.col() && (!best || l.col > best->col)) best = &l;
+    std::string s = best ? best->text : f.texts().help;
+    while (!s.empty() && (s.back() == ' ' || s.back() == ':')) s.pop_back();
+    s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
+    f.setPrompt(s);
+  }
+}
 
 Value FormEngine::evalKey() {
   const std::string text = keyFun_;
@@ -100,6 +126,7 @@ void FormEngine::formRead(const FormSpec& desc, const Value& top, const Value& l
     else
       labels_.push_back({top_ + it.label.row, left_ + it.label.col, it.label.text});
   }
+  namePrompts();
 }
 
 void FormEngine::readPlace(const FormSpec& desc, const Value& top, const Value& left) {
@@ -406,7 +433,12 @@ bool FormEngine::validateGet(VrlGet& f) {
     if (!f.hidden()) screen.write(f.row(), f.col(), std::string(static_cast<size_t>(f.displayWidth()), ' '), standard_);
     v = sizedText(v, f.inputLen());
   }
-  f.setValue(v);
+  if (!f.put(v)) {
+    // What the check left in _VAR cannot be held: the field keeps its value.
+    setVar("_VAR", f.value());
+    if (!f.hidden()) f.display(screen);
+    return false;
+  }
   if (!f.hidden()) {
     f.display(screen);
     runDecode(f);
@@ -594,8 +626,11 @@ bool FormEngine::postInput(VrlGet& f) {
     }
   } else if (hotKeyMode_ == 'C') {
     const bool result = evalKey().asLogical();
-    f.setValue(var("_VAR"));
-    ok = result && validateGet(f);
+    // What the key chose; a value the field cannot hold is refused, the
+    // field keeping its value.
+    const bool held = f.put(var("_VAR"));
+    if (!held) setVar("_VAR", f.value());
+    ok = held && result && validateGet(f);
   } else {
     ok = validateGet(f);
   }

@@ -20,6 +20,12 @@
 // - A field's check (VALID) that shows its own message box is the only box
 //   of that refusal: the engine's "Valore errato o non ammesso" is shown
 //   only when the check showed none.
+// - An error of the language in one of the form's expressions does not end
+//   the program: it is told ("Errore nella maschera, campo <prompt>: ..."),
+//   written to the error log by the central handler, the expression yields
+//   nil (a WHEN or VALID false) and the form goes on (form_fault.h).
+// - A field that holds a date is given only a date (vrl_get.h): a key's
+//   choice or a check's _VAR it cannot hold is refused, the field unchanged.
 // - With FormSpec::backUnchecked, leaving a field towards an earlier one
 //   assigns what was typed without running its check.
 #pragma once
@@ -159,6 +165,12 @@ class FormEngine : public Object, public widgets::FormReader {
   // A mouse move with help on: the tooltip of the field or key under it.
   void toolTip(const KeyEvent& ev);
   std::string macro(const std::string& text);
+  // What the user knows field `pos` by, for the messages of its errors: its
+  // prompt, else its source.
+  std::string fieldPrompt(int pos) const;
+  // Each field's prompt: the label just before it on its row, else its
+  // help line; blanks and a closing ":" dropped.
+  void namePrompts();
   void setVar(std::string_view name, const Value& v);
   Value var(std::string_view name);
 

@@ -82,7 +82,8 @@ Value forceReplFn(Runtime& rt, Args& a) {
   FormEngine* form = currentForm(rt);
   const int pos = a[0].isNil() && form ? form->activePos() : positionOf(form, a[0]);
   if (pos <= 0 || pos > (form ? form->size() : 0)) return rt.raise(getNameError("ForceRepl()", a[0]));
-  form->get(pos).setValue(a[1]);
+  // A value the field cannot hold (a text into a date) is refused: false.
+  if (!form->get(pos).put(a[1])) return Value::logical(false);
   // Redisplayed with its description, so that nothing stale stays beside it.
   if (a[2].asLogical()) form->redisplay(pos);
   return Value::logical(true);

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
+#include "platform/core/picture.h"
+#include "platform/lang/runtime.h"
+#include "platform/widgets/field_mask.h"
 #include "platform/widgets/text_model.h"
+#include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::forms {
@@ -76,7 +81,58 @@ VrlGet::VrlGet(Runtime& rt, int item, int row, int col, widgets::ValueAccessor a
   if (picture.mask.find(',') != std::string::npos) numPict_ = picture.mask;
 }
 
-void VrlGet::setValue(const Value& v) {
+namespace {
+
+// The date a text is written as, when it is one whole date in the date
+// format (blanks: the empty date).
+std::optional<Value> dateOfText(const Runtime& rt, std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) return Value::date(Date());
+  const widgets::FieldMask mask({}, Value::date(Date()), rt.settings());
+  const std::string_view typed = text.substr(0, last + 1);
+  const Value v = mask.valueOf(typed);
+  if (!v.isDate() || v.asDate().empty() || mask.bufferOf(v) != typed) return std::nullopt;
+  return v;
+}
+
+std::string shownValue(const Value& v) {
+  if (v.isText()) {
+    std::string s = v.textCopy();
+    s.erase(s.find_last_not_of(' ') + 1);
+    return "\"" + s + "\"";
+  }
+  if (v.isNumber()) return "Un numero";
+  if (v.isLogical()) return "Un valore logico";
+  return "Il valore";
+}
+
+}  // namespace
+
+bool VrlGet::put(const Value& v) {
+  const Value now = value();
+  const bool holdsDate =
+      now.isDate() || (now.isNil() && Picture::parse(picture()).functions().dateFormat);
+  if (!holdsDate || v.isDate()) {
+    store(v);
+    return true;
+  }
+  std::optional<Value> date = v.isNil() ? std::optional<Value>(Value::date(Date()))
+                              : v.isText() ? dateOfText(runtime(), v.asText())
+                                           : std::nullopt;
+  if (date) {
+    store(*date);
+    return true;
+  }
+  msgStop(runtime(),
+          (prompt_.empty() ? std::string("Il campo") : "Il campo \"" + prompt_ + "\"") +
+              " contiene solo una data:\n" + shownValue(v) + " non \xE8 una data e non \xE8 stato inserito.",
+          "ERRORE");
+  return false;
+}
+
+void VrlGet::setValue(const Value& v) { put(v); }
+
+void VrlGet::store(const Value& v) {
   switch (v.type()) {
     case ValueType::Nil:
     case ValueType::Logical:

@@ -10,6 +10,11 @@
 //   memoCols(), each padded to the box width, and is hit inside its box.
 // - setValue() (varPut) assigns only text, number, date, logical and empty
 //   values; anything else is ignored.
+// - A field that holds a date (its value is a date, or it is empty and its
+//   picture has "@D") holds only a date: an empty value becomes the empty
+//   date, a text written whole as a date in the date format becomes that
+//   date, anything else is refused with a message naming the field (its
+//   prompt) and the field keeps its value.
 // - beginNumericEdit() blanks the display width and edits without the
 //   separators; endNumericEdit() puts the separators back.
 #pragma once
@@ -60,6 +65,11 @@ class VrlGet : public widgets::FieldEditor {
   void setActiveKeys(std::string keys) { activeKeys_ = std::move(keys); }
 
   void setValue(const Value& v) override;
+  // setValue(); false when the value was refused (and the user told).
+  bool put(const Value& v);
+  // What the user knows the field by (its label), for messages.
+  const std::string& prompt() const { return prompt_; }
+  void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
   void display(Screen& screen) const override;
   bool hit(int row, int col) const override;
   // The platform's client-area code when inside, 0 otherwise.
@@ -74,6 +84,9 @@ class VrlGet : public widgets::FieldEditor {
   static std::vector<std::string> memoLines(std::string_view text, int cols, int rows);
 
  private:
+  // varPut: only the kinds of value a field can hold.
+  void store(const Value& v);
+
   int item_;
   FieldTexts texts_;
   std::string numPict_;
@@ -83,6 +96,7 @@ class VrlGet : public widgets::FieldEditor {
   int memoRows_ = 0;
   int memoCols_ = 0;
   std::string activeKeys_;
+  std::string prompt_;
 };
 
 }  // namespace kob::forms
