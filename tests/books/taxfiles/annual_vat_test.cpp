@@ -48,23 +48,28 @@ class AnnualVatTest : public TaxFilesTest {
     if (versionTest()) passVersionTests();
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio");
-    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"TIPO", txt("10")}});
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501S")}, {"TIPO", txt("10")}});
     areas().closeAll();
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "");
     communication("alfa.001", "001", "P", "", 125000, 0);
     communication("beta.002", "002", "T", "BTABTA80A01H501X", 0, 5);
-    communication("gamma.003", "003", "P", "GMMGMM80A01H501X", 0, 300);
+    communication("gamma.003", "003", "P", "GMMGMM80A01H501R", 0, 300);
     back("alfa.001", "001");
+  }
+  // A valid VAT number of its own per company: 11111111115, 22222222220, 33333333335.
+  static std::string vatOf(const char* code) {
+    const char* checks = "?505";
+    return std::string(10, code[2]) + checks[code[2] - '0'];
   }
   void communication(const std::string& folder, const char* code, const char* status, const char* fiscal, double due,
                      double credit) {
     enter(folder, code, "iva");
     append("iva", {{"ANNO", txt("2026")}, {"RAGSOC", txt("DITTA " + folder)}, {"CFISC", txt(fiscal)},
-                   {"PIVA", txt(std::string(11, code[2]))}, {"CODATT", txt("471100")}, {"CARICA", txt("1")},
+                   {"PIVA", txt(vatOf(code))}, {"CODATT", txt("471100")}, {"CARICA", txt("1")},
                    {"PRONTA", txt(status)}, {"CD0101", num(1000)}, {"CD0601", num(due)}, {"CD0602", num(credit)},
-                   {"CFINTER", txt("RSSMRA70A01H501U")}, {"IVACONTR", txt("S")},
+                   {"CFINTER", txt("RSSMRA70A01H501S")}, {"IVACONTR", txt("S")},
                    {"DATATRA", Value::date(Date::fromYmd(2027, 2, 10))}});
     areas().closeAll();
   }
@@ -94,12 +99,12 @@ TEST_F(AnnualVatTest, TwoReadyCompaniesMakeTheGoldenFile) {
     return golden('B', {{2, id},          {74, "99999999999"},     {90, "0"},           {91, name},
                         {195, "2026"},   {199, vat},              {210, "471100"},     {235, "01"},
                         {248, amounts},  {424, due},              {435, credit},       {446, "1"},
-                        {447, "RSSMRA70A01H501U"}, {463, "00000"}, {468, "1"}, {469, "0"}, {470, "10022027"}, {478, "1"}});
+                        {447, "RSSMRA70A01H501S"}, {463, "00000"}, {468, "1"}, {469, "0"}, {470, "10022027"}, {478, "1"}});
   };
   const std::string expected =
-      golden('A', {{16, "IVC10"}, {21, "10"}, {23, "RSSMRA70A01H501U"}, {522, "00000000"}}) +
-      b("11111111111", "DITTA alfa.001", "11111111111", "     125000", std::string(11, ' ')) +
-      b("GMMGMM80A01H501X", "DITTA gamma.003", "33333333333", std::string(11, ' '), "        300") +
+      golden('A', {{16, "IVC10"}, {21, "10"}, {23, "RSSMRA70A01H501S"}, {522, "00000000"}}) +
+      b("11111111115", "DITTA alfa.001", "11111111115", "     125000", std::string(11, ' ')) +
+      b("GMMGMM80A01H501R", "DITTA gamma.003", "33333333335", std::string(11, ' '), "        300") +
       golden('Z', {{16, "000000002"}});
   const std::string f = file();
   EXPECT_EQ(f, expected);

@@ -46,11 +46,11 @@ class MultiPurposeFileTest : public TaxFilesTest {
   void SetUp() override {
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio");
-    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"TIPO", txt("10")}});
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501S")}, {"TIPO", txt("10")}});
     areas().closeAll();
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "");
     for (const auto& [folder, code] : std::vector<std::pair<std::string, const char*>>{
              {"alfa.001", "001"}, {"beta.002", "002"}, {"gamma.003", "003"}}) {
       enter(folder, code, "tabe\xA7" "ana\xA7iva");
@@ -282,7 +282,7 @@ TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
   p.doc.date = Date::fromYmd(2026, 3, 5);
   p.doc.causal = "FV";
   p.doc.number = "000004";
-  p.doc.fiscal = "RSSMRA70A01H501U";
+  p.doc.fiscal = "RSSMRA70A01H501S";
   p.doc.name = "MARIO ROSSI";
   p.doc.sconto = "NONESP";
   p.doc.avere = Cents::whole(123456);
@@ -292,7 +292,7 @@ TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
   p.position = 7;
   p.flags = " I   ";
   const std::string line = mpSummaryLine(p);
-  EXPECT_EQ(line, "0002FE007 FV000004 05/03/2026 RSSMRA70A01H501U MARIO ROSSI" + std::string(29, ' ') + " NONESP" +
+  EXPECT_EQ(line, "0002FE007 FV000004 05/03/2026 RSSMRA70A01H501S MARIO ROSSI" + std::string(29, ' ') + " NONESP" +
                       "      1.234,56    271,60  I   ");
   const std::string header =
       "Rif.mod.  N. e data documento P.IVA/Cod.Fisc.  Cliente/Fornitore                                  Imponibile   "
