@@ -11,8 +11,9 @@ namespace {
 
 constexpr const char* kCard = " (Anagrafica azienda)";
 
-std::string blankOrInvalid(std::string_view label, std::string_view value) {
-  return std::string(label) + (trimmed(value).empty() ? " mancante" : " non valido: \"" + trimmed(value) + "\"");
+std::string blankOrInvalid(std::string_view label, std::string_view value, bool feminine = false) {
+  if (trimmed(value).empty()) return std::string(label) + " mancante";
+  return std::string(label) + (feminine ? " non valida: \"" : " non valido: \"") + trimmed(value) + "\"";
 }
 
 }  // namespace
@@ -25,8 +26,8 @@ std::string fiscalCodeProblem(std::string_view label, std::string_view code, boo
 
 std::string vatNumberProblem(std::string_view label, std::string_view number, bool required) {
   const std::string n = trimmed(number);
-  if (n.empty()) return required ? blankOrInvalid(label, n) : std::string();
-  return util::isValidVatNumber(n) ? std::string() : blankOrInvalid(label, n);
+  if (n.empty()) return required ? blankOrInvalid(label, n, true) : std::string();
+  return util::isValidVatNumber(n) ? std::string() : blankOrInvalid(label, n, true);
 }
 
 std::string senderProblem(Runtime& rt) {

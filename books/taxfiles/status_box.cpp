@@ -75,17 +75,17 @@ data::FieldValues identityFromCard(Runtime& rt) {
     if (!iva->eof())
       for (const char* name : {"RAGSOC", "COGNOME", "NOME", "CFISC", "PIVA", "CODATT"}) held[name] = trimmed(iva->text(name));
   }
-  const auto card = [&](const char* key, const char* name) { return trimmed(settingField(rt, key, name)); };
+  const auto card = [&](const char* key, const char* name) { return settingField(rt, key, name); };
   data::FieldValues out;
   const auto fill = [&](const char* name, const std::string& value) {
     if (held[name].empty() && !value.empty()) out.push_back({name, Value::text(value)});
   };
   if (held["RAGSOC"].empty() && held["COGNOME"].empty()) {
     if (firstChars(card("A100", "FILLER"), 1) == "S") {
-      fill("COGNOME", card("A000", "DESCR"));
-      fill("NOME", card("A000", "FILLER"));
+      fill("COGNOME", trimmed(card("A000", "DESCR")));
+      fill("NOME", trimmed(card("A000", "FILLER")));
     } else {
-      fill("RAGSOC", trimmed(card("A000", "DESCR") + " " + card("A000", "FILLER")));
+      fill("RAGSOC", trimmed(trimmed(card("A000", "DESCR")) + " " + trimmed(card("A000", "FILLER"))));
     }
   }
   fill("CFISC", firstChars(card("A002", "FILLER"), 16));

@@ -392,11 +392,10 @@ namespace {
 // its fiscal code and the declarant's identifier when present, each valid.
 std::string companyProblem(const DfCompany& c) {
   const std::string vat = trimmed(c.vatNumber), fiscal = trimmed(c.fiscalCode), declarant = trimmed(c.declarant);
-  const auto named = [](const char* what, const std::string& value) {
-    return std::string(what) + (value.empty() ? " mancante" : " non valido: \"" + value + "\"") +
-           " (Anagrafica azienda)";
+  const auto named = [](const char* what, const std::string& value, const char* invalid = " non valido: \"") {
+    return std::string(what) + (value.empty() ? " mancante" : invalid + value + "\"") + " (Anagrafica azienda)";
   };
-  if (!util::isValidVatNumber(vat)) return named("Partita IVA dell'azienda", vat);
+  if (!util::isValidVatNumber(vat)) return named("Partita IVA dell'azienda", vat, " non valida: \"");
   if (!fiscal.empty() && !util::isValidTaxCode(fiscal)) return named("Codice fiscale dell'azienda", fiscal);
   if (!declarant.empty() && !util::isValidTaxCode(declarant)) return named("Codice fiscale del dichiarante", declarant);
   return {};

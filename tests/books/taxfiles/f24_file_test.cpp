@@ -421,3 +421,78 @@ TEST_F(F24FileTest, TheRecordsWrittenByNameAreTheFilesRecords) {
 
 }  // namespace
 }  // namespace kob::taxfiles::test
+
+namespace kob::taxfiles::test {
+namespace {
+
+// One identity of the file spoilt: the record of `alias` ("studio") or the
+// setting `key` of alfa.001 gets `value` in `field`; `named` is what the
+// refusal says. No spoil: the file is written.
+struct IdentityCase {
+  const char* label;
+  const char* where;  // "studio" or a setting ("A002")
+  const char* field;
+  const char* value;
+  const char* named;
+};
+
+class F24IdentityTest : public F24FileTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(F24IdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
+  const IdentityCase& c = GetParam();
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  if (std::string(c.where) == "studio")
+    change("alfa.001", "001", "studio", [](dbf::WorkArea&) { return true; }, c.field, c.value);
+  else if (*c.where)
+    setting("alfa.001", "001", c.where, c.field, c.value);
+  const TaxFileResult out = write();
+  if (!*c.named) {
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(checkTaxFile(file(), "VM"), std::vector<std::string>{});
+    EXPECT_EQ(file().size(), 4 * kRecordWidth);
+    return;
+  }
+  EXPECT_FALSE(out.ok()) << c.label;
+  EXPECT_NE(out.message.find(c.named), std::string::npos) << c.label << ": " << out.message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/f24tel/F24_ROSSI.f24")) << c.label;
+  EXPECT_TRUE(out.processed.empty());
+  EXPECT_EQ(statuses("alfa.001", "001"), "PP") << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, F24IdentityTest,
+    ::testing::Values(
+        IdentityCase{"valid", "", "", "", ""},
+        IdentityCase{"no intermediary", "studio", "CODFIS", "",
+                     "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+        IdentityCase{"intermediary", "studio", "CODFIS", "ABC123",
+                     "Codice fiscale dell'intermediario (Dati intermediario) non valido: \"ABC123\""},
+        IdentityCase{"company fiscal code", "A002", "FILLER", "ABCDEFGHIJK",
+                     "Codice fiscale dell'azienda (Anagrafica azienda) non valido: \"ABCDEFGHIJK\""},
+        IdentityCase{"VAT number", "A002", "DESCR", "01234567890",
+                     "Partita IVA dell'azienda (Anagrafica azienda) non valida: \"01234567890\""},
+        IdentityCase{"representative", "A055", "DESCR", "RSSLRA80A5MH501X",
+                     "Codice fiscale del legale rappresentante non valido: \"RSSLRA80A5MH501X\""},
+        IdentityCase{"blank IBAN with an amount to pay", "A101", "FILLER", "",
+                     "IBAN dell'azienda mancante per il versamento"},
+        IdentityCase{"studio postcode with a letter", "studio", "CAP", "2O100",
+                     "Dati intermediario, A CAP: valore non numerico o troppo lungo \"2O100\""}));
+
+// The representative lives where her municipality code says, at the postcode
+// typed beside it on the card; a postcode left blank is the municipality's.
+TEST_F(F24FileTest, TheRepresentativesTownAndPostcodeComeFromHerMunicipality) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  setting("alfa.001", "001", "A054", "DESCR", "05809100199");
+  ASSERT_TRUE(write().ok());
+  std::string m = record(file(), 1);
+  EXPECT_EQ(m.substr(205, 42), "ROMA" + std::string(36, ' ') + "RM");
+  EXPECT_EQ(m.substr(247, 5), "00199");
+  setting("alfa.001", "001", "A054", "DESCR", "058091");
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 6, 17), {{"E", "1001", 10, 0}});
+  ASSERT_TRUE(write().ok());
+  m = record(file(), 1);
+  EXPECT_EQ(m.substr(247, 5), "00100");
+}
+
+}  // namespace
+}  // namespace kob::taxfiles::test

@@ -348,3 +348,51 @@ TEST_F(MultiPurposeFileTest, PreparaRecGivesTheFieldsOfAKeptDocument) {
 
 }  // namespace
 }  // namespace kob::taxfiles::test
+
+namespace kob::taxfiles::test {
+namespace {
+
+// One identity spoilt: the sender's record or a setting of alfa.001;
+// `named` is what the refusal says ("" for the valid run).
+struct MpCase {
+  const char* label;
+  const char* where;  // "studio" or a setting ("A002")
+  const char* field;
+  const char* value;
+  const char* named;
+};
+
+class MpIdentityTest : public MultiPurposeFileTest, public ::testing::WithParamInterface<MpCase> {};
+
+TEST_P(MpIdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
+  const MpCase& c = GetParam();
+  passVersionTests();
+  if (std::string(c.where) == "studio")
+    change("alfa.001", "001", "studio", [](dbf::WorkArea&) { return true; }, c.field, c.value);
+  else if (*c.where)
+    setting("alfa.001", "001", c.where, c.field, c.value);
+  const TaxFileResult out = write(true);
+  if (!*c.named) {
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(checkTaxFile(file(), "BCDE"), std::vector<std::string>{});
+    return;
+  }
+  EXPECT_FALSE(out.ok()) << c.label;
+  EXPECT_NE(out.message.find(c.named), std::string::npos) << c.label << ": " << out.message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/ivatel/NSP27ROSSI")) << c.label;
+  EXPECT_EQ(status("alfa.001", "001"), "P");
+  EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MpIdentityTest,
+    ::testing::Values(MpCase{"valid", "", "", "", ""},
+                      MpCase{"no intermediary", "studio", "CODFIS", "",
+                             "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+                      MpCase{"company fiscal code", "A002", "FILLER", "ABCDEFGHIJK",
+                             "Azienda alfa.001: Codice fiscale dell'azienda (Anagrafica azienda) non valido: \"ABCDEFGHIJK\""},
+                      MpCase{"VAT number", "A002", "DESCR", "01234567890",
+                             "Azienda alfa.001: Partita IVA dell'azienda (Anagrafica azienda) non valida: \"01234567890\""}));
+
+}  // namespace
+}  // namespace kob::taxfiles::test
