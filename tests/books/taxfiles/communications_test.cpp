@@ -103,6 +103,17 @@ TEST_F(CommunicationsTest, TheIntermediaryAsANaturalPerson) {
   EXPECT_EQ(studio("RAGSOC"), "");
 }
 
+TEST_F(CommunicationsTest, TheIntermediarysCodeIsCheckedWhereItIsTyped) {
+  backend->text("ABC123");
+  backend->key(key::kDown);  // refused: the field is not left
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  call("PRG572");
+  EXPECT_TRUE(sawText("Valore errato o non ammesso"));
+  EXPECT_EQ(studio("CODFIS"), "?");
+}
+
 TEST_F(CommunicationsTest, TheIntermediaryAsACompanyClearsThePersonsFields) {
   enter("alfa.001", "001", "studio");
   append("studio", {{"CODFIS", txt("X")}, {"PFISICA", txt("S")}, {"TIPO", txt("11")}, {"COGNOME", txt("VERDI")}});
