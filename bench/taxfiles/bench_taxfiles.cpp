@@ -84,12 +84,26 @@ struct Bench {
     common::DataPaths(rt).set("2026", folderOf(c));
   }
 
+  // Ten digits and the VAT number's check digit.
+  static std::string vatNumber(const std::string& ten) {
+    int sum = 0;
+    for (size_t i = 0; i < 10; ++i) {
+      const int d = ten[i] - '0';
+      sum += i % 2 == 0 ? d : (d < 5 ? 2 * d : 2 * d - 9);
+    }
+    return ten + static_cast<char>('0' + (10 - sum % 10) % 10);
+  }
+
   void fill(int c) {
     enter(c);
-    data::netAprFile(rt, "tabe\xA7" "ana\xA7iva\xA7*mov");
-    char code[8], number[8];
-    std::snprintf(code, sizeof code, "%011d", 1000 + c);
-    record("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("002")}, {"DESCR", Value::text(code)}});
+    data::netAprFile(rt, "tabe\xA7" "ana\xA7iva\xA7studio\xA7*mov");
+    if (c == 1) {
+      record("studio", {{"CODFIS", Value::text("RSSMRA70A01H501S")}, {"TIPO", Value::text("10")}});
+      area("studio").commit();
+    }
+    char code[16], number[8];
+    std::snprintf(code, sizeof code, "%010d", 1000 + c);
+    record("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("002")}, {"DESCR", Value::text(vatNumber(code))}});
     record("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("102")}, {"FILLER", Value::text("  S")}});
     record("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("999")}, {"DESCR", Value::text("ROSSI")}});
     record("iva", {{"ANNO", Value::text("2026")}, {"PRONTA_COR", Value::text("P")}});

@@ -95,12 +95,13 @@ TaxFileResult writeF24File(Runtime& rt, const F24Request& request) {
   };
   const auto head = [&](const std::vector<CompanyPart>& parts) {
     std::string problem;
-    return f24RecordA(rt, emails.empty() ? "" : emails.front(), parts.size(), problem);
+    std::string a = f24RecordA(rt, emails.empty() ? "" : emails.front(), parts.size(), problem);
+    return EdgeRecord::of(std::move(a), std::move(problem));
   };
   const auto tail = [&](const std::vector<CompanyPart>& parts) {
     size_t v = 0;
     for (const CompanyPart& p : parts) v += p.records.size() - 1;
-    return f24RecordZ(v, parts.size());
+    return EdgeRecord::of(f24RecordZ(v, parts.size()), "");
   };
   return TaxFileRun::run(rt, run, collect, head, tail);
 }

@@ -5,6 +5,7 @@
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/f24_file.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/identity_checks.h"
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
@@ -76,8 +77,12 @@ std::string totalsText(Cents debit, Cents credit) {
 
 std::string representative(Runtime& rt, std::string& problem) {
   const std::string code = head(field(rt, "A055", "DESCR"), 16);
-  const Municipality born = municipality(rt, field(rt, "A056", "DESCR"));
-  const Municipality lives = municipality(rt, field(rt, "A054", "DESCR"));
+  // A054 and A056 hold the municipality code in DESCR 1-6 and the postcode
+  // in 7-11; the postcode typed on the card wins over the municipality's.
+  const std::string bornAt = field(rt, "A056", "DESCR"), livesAt = field(rt, "A054", "DESCR");
+  const Municipality born = municipality(rt, head(bornAt, 6));
+  Municipality lives = municipality(rt, head(livesAt, 6));
+  if (const std::string typed = head(padRight(livesAt, 11).substr(6), 5); !typed.empty()) lives.postcode = typed;
   FixedRecord r(layouts::kF24Representative);
   r.set("FLAG1", "1").set("CODFIS", code).set("FLAG2", "1").set("COGNOME", head(field(rt, "A053", "DESCR"), 24));
   r.set("NOME", head(field(rt, "A053", "FILLER"), 20)).set("SESSO", fromFiscalCode(rt, code).sex);
@@ -142,6 +147,10 @@ std::string f24RecordA(Runtime& rt, std::string_view email, size_t companies, st
     problem = "Archivio studio non disponibile";
     return {};
   }
+  if (std::string why = senderProblem(rt); !why.empty()) {
+    problem = why;
+    return {};
+  }
   data::TableVisit studio(rt, "studio");
   studio->goTop();
   FixedRecord a(layouts::kF24A);
@@ -154,11 +163,16 @@ std::string f24RecordA(Runtime& rt, std::string_view email, size_t companies, st
   const Date d = born.size() == 8 ? Date::parse(born.substr(0, 2) + "/" + born.substr(2, 2) + "/" + born.substr(4), "dd/mm/yyyy", 1900) : Date();
   a.set("DNASC", dtosi(Value::date(d))).set("CAP", text("CAP")).set("CAPDOMFIS", text("CAPDOMFIS"));
   a.set("EMAIL", trimmed(email)).set("DITTE", std::to_string(companies));
-  problem = a.problem();
+  problem = a.problem().empty() ? std::string() : "Dati intermediario, " + a.problem();
   return a.framed();
 }
 
 std::string f24RecordM(Runtime& rt, long progressive, Cents total, Date due, std::string& problem) {
+  for (const std::string& why : {companyProblem(rt, false), representativeProblem(rt), ibanProblem(rt, total.count() != 0)})
+    if (!why.empty()) {
+      problem = why;
+      return {};
+    }
   const std::string id = taxpayerId(rt);
   const std::string kind = head(field(rt, "A100", "FILLER"), 1);
   FixedRecord m(layouts::kF24M);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "books/common/code_record.h"
+#include "books/taxfiles/identity_checks.h"
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/mp_summary.h"
 #include "books/taxfiles/multi_purpose.h"
@@ -81,14 +82,16 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     return common::Outcome::done();
   };
   const auto head = [&](const std::vector<CompanyPart>&) {
+    if (std::string why = senderProblem(rt); !why.empty()) return EdgeRecord::of("", why);
     std::string problem;
-    return communicationA("NSP00", readSender(rt).value_or(Sender{}), problem);
+    std::string a = communicationA("NSP00", *readSender(rt), problem);
+    return EdgeRecord::of(std::move(a), std::move(problem));
   };
   const auto tail = [](const std::vector<CompanyPart>& parts) {
     size_t d = 0;
     for (const CompanyPart& p : parts)
       d += std::count_if(p.records.begin(), p.records.end(), [](const std::string& r) { return r[0] == 'D'; });
-    return mpRecordZ(parts.size(), d);
+    return EdgeRecord::of(mpRecordZ(parts.size(), d), "");
   };
   MpFileResult out;
   static_cast<TaxFileResult&>(out) = TaxFileRun::run(rt, run, collect, head, tail);

@@ -3,6 +3,7 @@
 
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/identity_checks.h"
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/taxpayer.h"
@@ -34,6 +35,11 @@ std::string subject(Runtime& rt, std::string& problem) {
 
 std::string mpRecordB(Runtime& rt, const std::string& quadri, const std::string& kindOfSending, Date today,
                       std::string& problem) {
+  for (const std::string& why : {companyProblem(rt, true), senderProblem(rt)})
+    if (!why.empty()) {
+      problem = why;
+      return {};
+    }
   FixedRecord b(layouts::kMultiPurposeB);
   b.set("TESTA", recordPosiz('B', 1, taxpayerId(rt), producerCode(rt))).set("INVIO", kindOfSending);
   b.set("QUADRI", quadri).set("PIVA", firstChars(settingField(rt, "A002", "DESCR"), 11));

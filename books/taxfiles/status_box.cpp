@@ -1,8 +1,11 @@
 // The status box of a communication of the current company.
 #include "books/taxfiles/status_box.h"
 
+#include <map>
+
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
+#include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/first_record.h"
 #include "books/taxfiles/taxfiles_names.h"
@@ -61,8 +64,47 @@ int statusButton(const std::string& status) {
 
 std::string statusOfButton(int n) { return n >= 1 && n <= 4 ? kStatuses[n - 1] : ""; }
 
+namespace {
+
+data::FieldValues identityFromCard(Runtime& rt) {
+  std::map<std::string, std::string> held;
+  {
+    data::TableVisit iva(rt, "iva");
+    iva->setOrder(0);
+    iva->goTop();
+    if (!iva->eof())
+      for (const char* name : {"RAGSOC", "COGNOME", "NOME", "CFISC", "PIVA", "CODATT"}) held[name] = trimmed(iva->text(name));
+  }
+  const auto card = [&](const char* key, const char* name) { return settingField(rt, key, name); };
+  data::FieldValues out;
+  const auto fill = [&](const char* name, const std::string& value) {
+    if (held[name].empty() && !value.empty()) out.push_back({name, Value::text(value)});
+  };
+  if (held["RAGSOC"].empty() && held["COGNOME"].empty()) {
+    if (firstChars(card("A100", "FILLER"), 1) == "S") {
+      fill("COGNOME", trimmed(card("A000", "DESCR")));
+      fill("NOME", trimmed(card("A000", "FILLER")));
+    } else {
+      fill("RAGSOC", trimmed(trimmed(card("A000", "DESCR")) + " " + trimmed(card("A000", "FILLER"))));
+    }
+  }
+  fill("CFISC", firstChars(card("A002", "FILLER"), 16));
+  fill("PIVA", firstChars(card("A002", "DESCR"), 11));
+  fill("CODATT", trimmed(padRight(card("A003", "DESCR"), 24).substr(18, 6)));
+  return out;
+}
+
+}  // namespace
+
 common::Outcome setCommunicationStatus(Runtime& rt, const char* field, const std::string& status) {
-  return writeFirstRecord(rt, "iva", {{field, Value::text(status)}},
+  data::FieldValues fields{{field, Value::text(status)}};
+  // A communication made ready takes the company's identity from its card
+  // where it holds none of its own.
+  if (std::string_view(field) == "PRONTA" && status == "P") {
+    data::FieldValues identity = identityFromCard(rt);
+    fields.insert(fields.end(), identity.begin(), identity.end());
+  }
+  return writeFirstRecord(rt, "iva", std::move(fields),
                           {{"ANNO", Value::text(trimmed(rt.service<Variables>().text("CODAN")))}});
 }
 

@@ -18,7 +18,10 @@ int statusButton(const std::string& status);
 // The status of button `n` (1-4).
 std::string statusOfButton(int n);
 
-// `field` of the current company's `iva` record (open) set to `status`.
+// `field` of the current company's `iva` record (open) set to `status`. The
+// annual communication made ready ("P") takes the company's name, fiscal
+// code, VAT number and activity code from its card (A000, A002, A003,
+// A100; `tabe` open) where the record holds none.
 common::Outcome setCommunicationStatus(Runtime& rt, const char* field, const std::string& status);
 
 void registerStatusBoxes(Runtime& rt);

@@ -136,13 +136,18 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
     return result;
   }
 
-  std::string bytes = head(parts);
-  if (bytes.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido"));
+  const EdgeRecord first = head(parts);
+  if (first.record.empty())
+    return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido:\xA7" +
+                                         (first.problem.empty() ? "record vuoto" : first.problem)));
+  std::string bytes = first.record;
   for (const CompanyPart& p : parts)
     for (const std::string& r : p.records) bytes += r;
-  const std::string closing = tail(parts);
-  if (closing.empty()) return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di coda non valido"));
-  bytes += closing;
+  const EdgeRecord closing = tail(parts);
+  if (closing.record.empty())
+    return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di coda non valido:\xA7" +
+                                         (closing.problem.empty() ? "record vuoto" : closing.problem)));
+  bytes += closing.record;
   const std::string folder = folderPath(rt, request.folder);
   const std::string path = folder + trimmed(request.fileName);
   if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);

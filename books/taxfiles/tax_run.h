@@ -51,14 +51,26 @@ struct TaxFileResult : common::Outcome {
   std::vector<std::string> notes;      // companies skipped, with why
 };
 
+// A head or tail record, or why it cannot be made (the field named).
+struct EdgeRecord {
+  std::string record;   // framed; "" when it cannot be made
+  std::string problem;  // "" when made
+
+  static EdgeRecord of(std::string record, std::string problem) {
+    if (!problem.empty()) record.clear();
+    else if (record.empty()) problem = "record non valido";
+    return {std::move(record), std::move(problem)};
+  }
+};
+
 class TaxFileRun {
  public:
   // The current company's part; nothing when it has nothing to send. A
   // part without records keeps only its status changes, written at the end
   // of a run that went through. A refusal ends the run.
   using Collect = std::function<common::Outcome(Runtime&, const common::CompanyFolder&, std::optional<CompanyPart>&)>;
-  // The head or tail record for the parts written; "" when it cannot be made.
-  using Edge = std::function<std::string(const std::vector<CompanyPart>&)>;
+  // The head or tail record for the parts written, or why it cannot be made.
+  using Edge = std::function<EdgeRecord(const std::vector<CompanyPart>&)>;
 
   static TaxFileResult run(Runtime& rt, const TaxFileRequest& request, const Collect& collect, const Edge& head,
                            const Edge& tail);

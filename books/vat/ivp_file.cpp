@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/number.h"
+#include "vorlan/util/identifiers.h"
 
 namespace kob::vat {
 namespace {
@@ -130,6 +131,19 @@ common::Outcome IvpFile::check() const {
   need(front.intermediary, "codice fiscale dell'intermediario (dati dello studio)");
   if (!missing.empty())
     return common::Outcome::refused("Comunicazione della liquidazione non generata: mancano\n" + missing);
+  std::string invalid;
+  auto valid = [&invalid](bool ok, const std::string& value, const char* what) {
+    if (!ok) invalid += std::string("\n- ") + what + ": \"" + value + "\"";
+  };
+  valid(util::isValidTaxCode(front.fiscalId), front.fiscalId, "codice fiscale del dichiarante (dati dell'azienda)");
+  valid(util::isValidVatNumber(front.vatNumber), front.vatNumber, "partita IVA dell'azienda");
+  if (!front.representative.empty())
+    valid(util::isValidTaxCode(front.representative), front.representative,
+          "codice fiscale del rappresentante (dati dell'azienda)");
+  valid(util::isValidTaxCode(front.intermediary), front.intermediary,
+        "codice fiscale dell'intermediario (dati dello studio)");
+  if (!invalid.empty())
+    return common::Outcome::refused("Comunicazione della liquidazione non generata: non validi\n" + invalid);
   if (!fiveDigits(key))
     return common::Outcome::refused("Protocollo \"" + key + "\" non ammesso: la comunicazione non \xE8 generata.");
   if (modules.empty() || modules.size() > 3)

@@ -11,6 +11,7 @@
 #include "books/vatcomm/df_text.h"
 #include "books/vatcomm/xml_text.h"
 #include "platform/core/text.h"
+#include "vorlan/util/identifiers.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -395,6 +396,19 @@ std::string DfFile::sent() const { return side == 'F' ? DatiFattura::withoutNumb
 
 namespace {
 
+// The company's identities as the files carry them: its VAT number, and
+// its fiscal code and the declarant's identifier when present, each valid.
+std::string companyProblem(const DfCompany& c) {
+  const std::string vat = trimmed(c.vatNumber), fiscal = trimmed(c.fiscalCode), declarant = trimmed(c.declarant);
+  const auto named = [](const char* what, const std::string& value, const char* invalid = " non valido: \"") {
+    return std::string(what) + (value.empty() ? " mancante" : invalid + value + "\"") + " (Anagrafica azienda)";
+  };
+  if (!util::isValidVatNumber(vat)) return named("Partita IVA dell'azienda", vat, " non valida: \"");
+  if (!fiscal.empty() && !util::isValidTaxCode(fiscal)) return named("Codice fiscale dell'azienda", fiscal);
+  if (!declarant.empty() && !util::isValidTaxCode(declarant)) return named("Codice fiscale del dichiarante", declarant);
+  return {};
+}
+
 // Every row through the builder; no file at all when one row stops it.
 DfResult built(Builder& b, const std::vector<DftRow>& rows) {
   if (!b.companyComplete()) return std::move(b.result);
@@ -411,12 +425,22 @@ DfResult built(Builder& b, const std::vector<DftRow>& rows) {
 
 DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                             const DfSources& sources) {
+  if (std::string why = companyProblem(company); !why.empty()) {
+    DfResult refused;
+    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato: " + why);
+    return refused;
+  }
   Builder b(company, year, period, sources);
   return built(b, rows);
 }
 
 DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& company, int year, char period,
                               const DfSources& sources, const DfAmend& amend) {
+  if (std::string why = companyProblem(company); !why.empty()) {
+    DfResult refused;
+    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato: " + why);
+    return refused;
+  }
   Builder b(company, year, period, sources, &amend);
   return built(b, rows);
 }

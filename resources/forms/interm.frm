@@ -14,8 +14,8 @@ label 1 1 "Cod. Fiscale/ P.iva:"
 field 1 22
   source  "mCODFIS"
   picture "@!"
-  valid   "!Empty(_VAR)"
-  help    "Codice fiscale o partita IVA dell'intermediario"
+  valid   "(Len(AllTrim(_VAR)) == 11 .and. CtrlPIva(AllTrim(_VAR))) .or. (Len(AllTrim(_VAR)) == 16 .and. CtrlCF(AllTrim(_VAR)))"
+  help    "Codice fiscale (16 caratteri) o partita IVA (11 cifre) dell'intermediario"
 end
 label 2 1 "Persona Fisica S/N:"
 field 2 22

@@ -93,7 +93,7 @@ label 5 60 "Codice Fiscale:"
 field 5 76
   source  "codfis"
   picture "@!"
-  valid   "Empty(_VAR) .or. Len(AllTrim(_VAR)) == 11 .or. (Len(AllTrim(_VAR)) == 16 .and. CtrlCF(_VAR))"
+  valid   "Empty(_VAR) .or. (Len(AllTrim(_VAR)) == 11 .and. CtrlPIva(AllTrim(_VAR))) .or. (Len(AllTrim(_VAR)) == 16 .and. CtrlCF(_VAR))"
   help    "Codice fiscale (16 caratteri per le persone fisiche, 11 per le società)"
 end
 

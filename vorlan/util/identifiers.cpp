@@ -73,6 +73,10 @@ bool isValidVatNumber(std::string_view number) {
   return number[10] - '0' == expected;
 }
 
+bool isValidTaxCode(std::string_view code) {
+  return code.size() == 16 ? isValidFiscalCode(code) : isValidVatNumber(code);
+}
+
 int ibanRemainder(std::string_view iban) {
   if (iban.size() < 4) return -1;
   int rem = 0;

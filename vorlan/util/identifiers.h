@@ -20,6 +20,10 @@ bool isValidFiscalCode(std::string_view code);
 // True when `number` is exactly 11 digits whose last is the right check digit.
 bool isValidVatNumber(std::string_view number);
 
+// True when `code` is the fiscal code of a natural person (16 characters,
+// right check letter) or of a company or body (11 digits, right check digit).
+bool isValidTaxCode(std::string_view code);
+
 // The ISO 7064 MOD 97-10 remainder of an IBAN: the first four characters moved
 // to the end, letters as 10..35. -1 when a character is not a digit or an
 // upper-case letter.

@@ -9,6 +9,7 @@
 
 #include "books/company/company_module.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/files/file_functions.h"
 #include "platform/lang/variables.h"
 #include "tests/support/resource_form.h"
@@ -17,6 +18,7 @@
 #include "vorlan/util/register.h"
 #include "books/taxfiles/annual_vat.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/status_box.h"
 #include "books/taxfiles/status_reset.h"
 #include "record_checker.h"
 #include "taxfiles_fixture.h"
@@ -48,23 +50,28 @@ class AnnualVatTest : public TaxFilesTest {
     if (versionTest()) passVersionTests();
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio");
-    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"TIPO", txt("10")}});
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501S")}, {"TIPO", txt("10")}});
     areas().closeAll();
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "");
     communication("alfa.001", "001", "P", "", 125000, 0);
     communication("beta.002", "002", "T", "BTABTA80A01H501X", 0, 5);
-    communication("gamma.003", "003", "P", "GMMGMM80A01H501X", 0, 300);
+    communication("gamma.003", "003", "P", "GMMGMM80A01H501R", 0, 300);
     back("alfa.001", "001");
+  }
+  // A valid VAT number of its own per company: 11111111115, 22222222220, 33333333335.
+  static std::string vatOf(const char* code) {
+    const char* checks = "?505";
+    return std::string(10, code[2]) + checks[code[2] - '0'];
   }
   void communication(const std::string& folder, const char* code, const char* status, const char* fiscal, double due,
                      double credit) {
     enter(folder, code, "iva");
     append("iva", {{"ANNO", txt("2026")}, {"RAGSOC", txt("DITTA " + folder)}, {"CFISC", txt(fiscal)},
-                   {"PIVA", txt(std::string(11, code[2]))}, {"CODATT", txt("471100")}, {"CARICA", txt("1")},
+                   {"PIVA", txt(vatOf(code))}, {"CODATT", txt("471100")}, {"CARICA", txt("1")},
                    {"PRONTA", txt(status)}, {"CD0101", num(1000)}, {"CD0601", num(due)}, {"CD0602", num(credit)},
-                   {"CFINTER", txt("RSSMRA70A01H501U")}, {"IVACONTR", txt("S")},
+                   {"CFINTER", txt("RSSMRA70A01H501S")}, {"IVACONTR", txt("S")},
                    {"DATATRA", Value::date(Date::fromYmd(2027, 2, 10))}});
     areas().closeAll();
   }
@@ -94,12 +101,12 @@ TEST_F(AnnualVatTest, TwoReadyCompaniesMakeTheGoldenFile) {
     return golden('B', {{2, id},          {74, "99999999999"},     {90, "0"},           {91, name},
                         {195, "2026"},   {199, vat},              {210, "471100"},     {235, "01"},
                         {248, amounts},  {424, due},              {435, credit},       {446, "1"},
-                        {447, "RSSMRA70A01H501U"}, {463, "00000"}, {468, "1"}, {469, "0"}, {470, "10022027"}, {478, "1"}});
+                        {447, "RSSMRA70A01H501S"}, {463, "00000"}, {468, "1"}, {469, "0"}, {470, "10022027"}, {478, "1"}});
   };
   const std::string expected =
-      golden('A', {{16, "IVC10"}, {21, "10"}, {23, "RSSMRA70A01H501U"}, {522, "00000000"}}) +
-      b("11111111111", "DITTA alfa.001", "11111111111", "     125000", std::string(11, ' ')) +
-      b("GMMGMM80A01H501X", "DITTA gamma.003", "33333333333", std::string(11, ' '), "        300") +
+      golden('A', {{16, "IVC10"}, {21, "10"}, {23, "RSSMRA70A01H501S"}, {522, "00000000"}}) +
+      b("11111111115", "DITTA alfa.001", "11111111115", "     125000", std::string(11, ' ')) +
+      b("GMMGMM80A01H501R", "DITTA gamma.003", "33333333335", std::string(11, ' '), "        300") +
       golden('Z', {{16, "000000002"}});
   const std::string f = file();
   EXPECT_EQ(f, expected);
@@ -191,6 +198,102 @@ TEST_F(AnnualVatWithoutVersionTest, TheScreenSaysTheFunctionIsNotAvailableYet) {
   call("PRG571");
   EXPECT_TRUE(sawText("funzione non ancora disponibile"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/dati/ivatel/IVC27ROSSI"));
+}
+
+}  // namespace
+}  // namespace kob::taxfiles::test
+
+namespace kob::taxfiles::test {
+namespace {
+
+// One identity spoilt in both ready communications (alfa, gamma) or in the
+// sender's record; `named` is what the refusal says ("" for the valid run).
+struct AnnualCase {
+  const char* label;
+  const char* alias;  // "iva" or "studio"
+  std::vector<std::pair<const char*, const char*>> fields;
+  const char* named;
+};
+
+class AnnualVatIdentityTest : public AnnualVatTest, public ::testing::WithParamInterface<AnnualCase> {};
+
+TEST_P(AnnualVatIdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
+  const AnnualCase& c = GetParam();
+  const auto every = [](dbf::WorkArea&) { return true; };
+  for (const auto& [field, value] : c.fields) {
+    if (std::string(c.alias) == "studio") {
+      change("alfa.001", "001", "studio", every, field, value);
+      continue;
+    }
+    change("alfa.001", "001", "iva", every, field, value);
+    change("gamma.003", "003", "iva", every, field, value);
+  }
+  const TaxFileResult out = write(true);
+  if (!*c.named) {
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(checkTaxFile(file(), "B"), std::vector<std::string>{});
+    return;
+  }
+  EXPECT_FALSE(out.ok()) << c.label;
+  EXPECT_NE(out.message.find(c.named), std::string::npos) << c.label << ": " << out.message;
+  EXPECT_EQ(out.message.find("Operazione eseguita correttamente"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/ivatel/IVC27ROSSI")) << c.label;
+  EXPECT_EQ(status("alfa.001", "001"), "P");
+  EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnualVatIdentityTest,
+    ::testing::Values(
+        AnnualCase{"valid", "iva", {}, ""},
+        AnnualCase{"no intermediary", "studio", {{"CODFIS", ""}},
+                   "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+        AnnualCase{"company fiscal code", "iva", {{"CFISC", "ABCDEFGHIJK"}},
+                   "Codice fiscale non valido: \"ABCDEFGHIJK\" (comunicazione IVA annuale)"},
+        AnnualCase{"VAT number", "iva", {{"PIVA", "01234567890"}},
+                   "Partita IVA non valida: \"01234567890\" (comunicazione IVA annuale)"},
+        AnnualCase{"record without identity", "iva", {{"RAGSOC", ""}, {"CFISC", ""}, {"PIVA", ""}, {"CODATT", ""}},
+                   "Ragione sociale mancante (comunicazione IVA annuale)"}));
+
+// A company left out is named with why; the others are written and only
+// they are said processed.
+TEST_F(AnnualVatTest, ACompanyWithoutAValidIdentityIsLeftOutAndNamed) {
+  change("gamma.003", "003", "iva", [](dbf::WorkArea&) { return true; }, "PIVA", "");
+  const TaxFileResult out = write(true);
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001"}));
+  ASSERT_EQ(out.notes.size(), 1u);
+  EXPECT_NE(out.notes[0].find("Azienda gamma.003 esclusa: Partita IVA mancante"), std::string::npos) << out.notes[0];
+  EXPECT_EQ(file().size(), 3 * kRecordWidth);
+  EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+// Made ready, a communication without an identity takes the company card's:
+// name, VAT number, fiscal code and activity code; what it holds is kept.
+TEST_F(AnnualVatTest, AReadyCommunicationTakesItsIdentityFromTheCompanyCard) {
+  enter("alfa.001", "001");
+  append("tabe", {{"TIPO", txt("A")}, {"CODICE", txt("000")}, {"DESCR", txt("ALFA")}, {"FILLER", txt("SRL")}});
+  append("tabe", {{"TIPO", txt("A")}, {"CODICE", txt("003")}, {"DESCR", txt(std::string(18, ' ') + "461900")}});
+  append("tabe", {{"TIPO", txt("A")}, {"CODICE", txt("100")}, {"FILLER", txt("N")}});
+  back("alfa.001", "001");
+  setting("alfa.001", "001", "A002", "FILLER", "RSSMRA70A01H501S");
+  for (const char* field : {"RAGSOC", "CFISC", "PIVA", "CODATT", "PRONTA"})
+    change("alfa.001", "001", "iva", [](dbf::WorkArea&) { return true; }, field, "");
+  enter("alfa.001", "001", "tabe\xA7iva");
+  const common::Outcome ready = setCommunicationStatus(rt, "PRONTA", "P");
+  ASSERT_TRUE(ready.ok()) << ready.message;
+  back("alfa.001", "001");
+  EXPECT_EQ(trimmed(firstRecordField("alfa.001", "001", "iva", "RAGSOC")), "ALFA SRL");
+  EXPECT_EQ(trimmed(firstRecordField("alfa.001", "001", "iva", "PIVA")), "01234567897");
+  EXPECT_EQ(trimmed(firstRecordField("alfa.001", "001", "iva", "CFISC")), "RSSMRA70A01H501S");
+  EXPECT_EQ(trimmed(firstRecordField("alfa.001", "001", "iva", "CODATT")), "461900");
+  const TaxFileResult out = write(false);
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.processed, (std::vector<std::string>{"alfa.001", "gamma.003"}));
+  const std::string b = file().substr(kRecordWidth, kRecordWidth);
+  EXPECT_EQ(b.substr(1, 16), "RSSMRA70A01H501S");
+  EXPECT_EQ(b.substr(90, 8), "ALFA SRL");
+  EXPECT_EQ(b.substr(198, 17), "01234567897461900");
 }
 
 }  // namespace

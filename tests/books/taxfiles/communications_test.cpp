@@ -41,10 +41,10 @@ class CommunicationsTest : public TaxFilesTest {
   }
   void SetUp() override {
     std::filesystem::create_directories(dir + "/dati/spool");
-    company("alfa.001", "001", "ROSSI", "01234567890", "RSSMRA70A01H501U");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "");
-    company("delta.004", "004", "BIANCHI", "33333333333", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "RSSMRA70A01H501S");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "");
+    company("delta.004", "004", "BIANCHI", "33333333335", "");
     keeps("alfa.001", "001", " S ");
     keeps("beta.002", "002", " SN");
     keeps("delta.004", "004", " S ");
@@ -62,8 +62,8 @@ class CommunicationsTest : public TaxFilesTest {
   void communication(const std::string& folder, const char* code, const char* vat, const char* mp, double due,
                      double credit) {
     enter(folder, code, "iva");
-    append("iva", {{"ANNO", txt("2026")}, {"RAGSOC", txt("DITTA " + folder)}, {"CFISC", txt("RSSMRA70A01H501U")},
-                   {"PIVA", txt("01234567890")}, {"CODATT", txt("471100")}, {"PRONTA", txt(vat)},
+    append("iva", {{"ANNO", txt("2026")}, {"RAGSOC", txt("DITTA " + folder)}, {"CFISC", txt("RSSMRA70A01H501S")},
+                   {"PIVA", txt("01234567897")}, {"CODATT", txt("471100")}, {"PRONTA", txt(vat)},
                    {"PRONTA_COR", txt(mp)}, {"CD0101", num(98765)}, {"CD0601", num(due)}, {"CD0602", num(credit)},
                    {"IVACONTR", txt("S")}, {"DATATRA", Value::date(Date::fromYmd(2027, 2, 10))}});
     areas().closeAll();
@@ -82,7 +82,7 @@ class CommunicationsTest : public TaxFilesTest {
 };
 
 TEST_F(CommunicationsTest, TheIntermediaryAsANaturalPerson) {
-  backend->text("01234567890");
+  backend->text("01234567897");
   backend->key(key::kDown);
   backend->text("S");
   backend->key(key::kF10);  // DATI: the person's form
@@ -94,7 +94,7 @@ TEST_F(CommunicationsTest, TheIntermediaryAsANaturalPerson) {
   backend->key(key::kF10);
   call("PRG572");
   EXPECT_TRUE(sawText("DATI INTERMEDIARIO CHE EFFETTUA LA TRASMISSIONE TELEMATICA"));
-  EXPECT_EQ(studio("CODFIS"), "01234567890");
+  EXPECT_EQ(studio("CODFIS"), "01234567897");
   EXPECT_EQ(studio("PFISICA"), "S");
   EXPECT_EQ(studio("TIPO"), "10");
   EXPECT_EQ(studio("COGNOME"), "ROSSI");
@@ -103,18 +103,29 @@ TEST_F(CommunicationsTest, TheIntermediaryAsANaturalPerson) {
   EXPECT_EQ(studio("RAGSOC"), "");
 }
 
+TEST_F(CommunicationsTest, TheIntermediarysCodeIsCheckedWhereItIsTyped) {
+  backend->text("ABC123");
+  backend->key(key::kDown);  // refused: the field is not left
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  call("PRG572");
+  EXPECT_TRUE(sawText("Valore errato o non ammesso"));
+  EXPECT_EQ(studio("CODFIS"), "?");
+}
+
 TEST_F(CommunicationsTest, TheIntermediaryAsACompanyClearsThePersonsFields) {
   enter("alfa.001", "001", "studio");
   append("studio", {{"CODFIS", txt("X")}, {"PFISICA", txt("S")}, {"TIPO", txt("11")}, {"COGNOME", txt("VERDI")}});
   back("alfa.001", "001");
-  backend->text("01234567890");
+  backend->text("01234567897");
   backend->key(key::kDown);
   backend->text("N");
   backend->key(key::kF10);  // DATI: the company's form
   backend->text("STUDIO ROSSI SRL");
   backend->key(key::kF10);
   call("PRG572");
-  EXPECT_EQ(studio("CODFIS"), "01234567890");
+  EXPECT_EQ(studio("CODFIS"), "01234567897");
   EXPECT_EQ(studio("TIPO"), "11");
   EXPECT_EQ(studio("RAGSOC"), "STUDIO ROSSI SRL");
   EXPECT_EQ(studio("COGNOME"), "");
@@ -123,7 +134,7 @@ TEST_F(CommunicationsTest, TheIntermediaryAsACompanyClearsThePersonsFields) {
 TEST_F(CommunicationsTest, TheAnnualVatSituationListsTheCompaniesThatKeepIt) {
   const std::vector<std::string> lines = situationLines(rt, Communication::AnnualVat, "ROSSI");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "alfa.001       RSSMRA70A01H501U Pronta     125.000,00          ");
+  EXPECT_EQ(lines[0], "alfa.001       RSSMRA70A01H501S Pronta     125.000,00          ");
   EXPECT_EQ(lines[1], "beta.002                        Trasmessa                300,00");
   EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
 }
@@ -131,8 +142,8 @@ TEST_F(CommunicationsTest, TheAnnualVatSituationListsTheCompaniesThatKeepIt) {
 TEST_F(CommunicationsTest, TheMultiPurposeSituationTakesBlankAndS) {
   const std::vector<std::string> lines = situationLines(rt, Communication::MultiPurpose, "ROSSI");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "alfa.001       RSSMRA70A01H501U PRONTA");
-  EXPECT_EQ(lines[1], "gamma.003      22222222222      NON PRONTA");
+  EXPECT_EQ(lines[0], "alfa.001       RSSMRA70A01H501S PRONTA");
+  EXPECT_EQ(lines[1], "gamma.003      22222222220      NON PRONTA");
 }
 
 TEST_F(CommunicationsTest, NoCompanyOfThePersonSaysSo) {
@@ -155,7 +166,7 @@ TEST_F(CommunicationsTest, TheSituationScreenShowsTheListAndPrintsIt) {
   backend->key(key::kEnter);  // the file made
   call("PRG592");
   EXPECT_TRUE(sawText("Situazione comunicazioni ai fini IVA"));
-  EXPECT_TRUE(sawText("gamma.003      22222222222      NON PRONTA"));
+  EXPECT_TRUE(sawText("gamma.003      22222222220      NON PRONTA"));
   EXPECT_TRUE(sawText("Stampo la situazione?"));
   std::string pdf;
   for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -164,7 +175,7 @@ TEST_F(CommunicationsTest, TheSituationScreenShowsTheListAndPrintsIt) {
   int status = 0;
   const std::string text = kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
   EXPECT_NE(text.find("SITUAZIONE DITTE - COMUNICAZIONE DATI SENSIBILI AI FINI IVA ANNO : 2026"), std::string::npos) << text;
-  EXPECT_NE(text.find("alfa.001       RSSMRA70A01H501U PRONTA"), std::string::npos) << text;
+  EXPECT_NE(text.find("alfa.001       RSSMRA70A01H501S PRONTA"), std::string::npos) << text;
   EXPECT_NE(text.find("gamma.003"), std::string::npos) << text;
 }
 
@@ -213,7 +224,7 @@ TEST_F(CommunicationsTest, TheAnnualVatFormPrintsWithoutItsImageAndSaysSo) {
   ASSERT_TRUE(std::filesystem::exists(pdf));
   const std::string text = checkedPdfText(pdf);
   EXPECT_NE(text.find("COMUNICAZIONE ANNUALE DATI IVA - ANNO 2026"), std::string::npos) << text;
-  EXPECT_NE(text.find("R S S M R A 7 0 A 0 1 H 5 0 1 U"), std::string::npos) << text;
+  EXPECT_NE(text.find("R S S M R A 7 0 A 0 1 H 5 0 1 S"), std::string::npos) << text;
   EXPECT_NE(text.find("98.765"), std::string::npos) << text;
   EXPECT_NE(text.find("125.000"), std::string::npos) << text;
   EXPECT_NE(text.find("10/02/2027"), std::string::npos) << text;

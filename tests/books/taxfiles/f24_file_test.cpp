@@ -54,15 +54,15 @@ class F24FileTest : public TaxFilesTest {
   void SetUp() override {
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio\xA7" "com");
-    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"PFISICA", txt("S")}, {"COGNOME", txt("ROSSI")},
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501S")}, {"PFISICA", txt("S")}, {"COGNOME", txt("ROSSI")},
                       {"NOME", txt("MARIO")}, {"CAP", txt("123")}, {"CAPDOMFIS", txt("00100")}});
     append("com", {{"CODICE", txt("058091")}, {"COMUNE", txt("ROMA")}, {"PROVINCIA", txt("RM")}, {"CAP", txt("00100")},
                    {"CATASTO", txt("H501")}});
     areas().closeAll();
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "VERDI", "22222222222", "");
-    settings("alfa.001", "001", {{"A100", "", "N"}, {"A055", "RSSLRA80A5MH501X", ""}, {"A053", "ROSSI", "LAURA"},
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "VERDI", "22222222220", "");
+    settings("alfa.001", "001", {{"A100", "", "N"}, {"A055", "RSSLRA80A5MH501Q", ""}, {"A053", "ROSSI", "LAURA"},
                                  {"A056", "058091", ""}, {"A054", "058091", "VIA ROMA 1"}, {"A057", "15/01/1980", ""},
                                  {"A001", "VIA DEL CORSO 2", "05809100186"}, {"A000", "ALFA SRL", ""},
                                  {"A101", "", "IT60X0542811101000000123456"}, {"A902", "alfa@example.it", ""}});
@@ -132,18 +132,18 @@ TEST_F(F24FileTest, TwoFormsOfACompanyGiveOneMAndTwoV) {
   EXPECT_EQ(types, "AMVVMVZ");
   // Record A: the sender, natural person, two companies, the first one's e-mail.
   const std::string a = record(f, 0);
-  EXPECT_EQ(a.substr(15, 23), "F24A004RSSMRA70A01H501U");
+  EXPECT_EQ(a.substr(15, 23), "F24A004RSSMRA70A01H501S");
   EXPECT_EQ(a.substr(210, 5), "00123");
   EXPECT_EQ(a.substr(466, 15), "alfa@example.it");
   EXPECT_EQ(a.substr(521, 6), "001002");
   // Both V of alfa carry the progressive of its M.
-  EXPECT_EQ(record(f, 1).substr(0, 28), "M01234567890     00000001001");
-  EXPECT_EQ(record(f, 2).substr(0, 28), "V01234567890     00000001001");
-  EXPECT_EQ(record(f, 3).substr(0, 28), "V01234567890     00000001001");
-  EXPECT_EQ(record(f, 4).substr(0, 28), "M11111111111     00000002001");
+  EXPECT_EQ(record(f, 1).substr(0, 28), "M01234567897     00000001001");
+  EXPECT_EQ(record(f, 2).substr(0, 28), "V01234567897     00000001001");
+  EXPECT_EQ(record(f, 3).substr(0, 28), "V01234567897     00000001001");
+  EXPECT_EQ(record(f, 4).substr(0, 28), "M11111111115     00000002001");
   // Alfa pays 1,949.75 from its account; the due date of its first form.
   const std::string m = record(f, 1);
-  EXPECT_EQ(m.substr(1767, 41), "1401234567890     0542811101000000123456X");
+  EXPECT_EQ(m.substr(1767, 41), "1401234567897     0542811101000000123456X");
   EXPECT_EQ(m.substr(1868, 29), "EURO1.949,75       16-06-2026");
   EXPECT_EQ(m.substr(287, 47), "ROMA                                    RM00186");
   // Beta nets to zero: the blank bank part and "0,00".
@@ -189,7 +189,7 @@ TEST_F(F24FileTest, TheRepresentativesSexComesFromHerFiscalCode) {
   ASSERT_TRUE(write().ok());
   const std::string m = record(file(), 1);
   // Day "5M" of a homonym's code is 50: a woman.
-  EXPECT_EQ(m.substr(92, 63), "1RSSLRA80A5MH501X1ROSSI                   LAURA               F");
+  EXPECT_EQ(m.substr(92, 63), "1RSSLRA80A5MH501Q1ROSSI                   LAURA               F");
   EXPECT_EQ(m.substr(155, 8), "15011980");
   EXPECT_EQ(m.substr(163, 42), "ROMA                                    RM");
   EXPECT_EQ(m.substr(437, 44), std::string(44, ' '));
@@ -200,6 +200,7 @@ TEST_F(F24FileTest, ASectionOverItsLimitNamesItsFormAndWritesNothing) {
   form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
   form("beta.002", "002", "07", Date::fromYmd(2026, 6, 16),
        {{"L", "11", 1, 0}, {"L", "12", 1, 0}, {"L", "13", 1, 0}, {"L", "14", 1, 0}});
+  settings("beta.002", "002", {{"A101", "", "IT60X0542811101000000123456"}});
   const TaxFileResult out = write();
   EXPECT_FALSE(out.ok());
   EXPECT_NE(out.message.find("beta.002"), std::string::npos) << out.message;
@@ -221,9 +222,9 @@ TEST_F(F24FileTest, EverySectionHoldsItsNumberOfLines) {
     l.debit = Cents::whole(100);
     for (size_t i = 0; i < limit; ++i) f.lines.push_back(l);
     std::string problem;
-    EXPECT_EQ(f24RecordV(f, "01234567890", 1, problem).size(), kRecordWidth) << section << problem;
+    EXPECT_EQ(f24RecordV(f, "01234567897", 1, problem).size(), kRecordWidth) << section << problem;
     f.lines.push_back(l);
-    EXPECT_EQ(f24RecordV(f, "01234567890", 1, problem), "") << section;
+    EXPECT_EQ(f24RecordV(f, "01234567897", 1, problem), "") << section;
     EXPECT_NE(problem, "") << section;
   }
 }
@@ -323,9 +324,9 @@ TEST_F(F24FileTest, TheAddressBookReadsTheFileBack) {
   EXPECT_EQ(lines[1], std::string(115, '-'));
   EXPECT_EQ(lines[2].substr(0, 30), "Codice fiscale   Contribuente ");
   // Taxpayer, the name of a company (positions 518-561), bank, amount, date.
-  EXPECT_EQ(lines[4].substr(0, 26), "01234567890      ALFA SRL ");
+  EXPECT_EQ(lines[4].substr(0, 26), "01234567897      ALFA SRL ");
   EXPECT_EQ(lines[4].substr(61), "0542811101000000123456X           1.500,25 16-06-2026");
-  EXPECT_EQ(lines[5].substr(0, 12), "11111111111 ");
+  EXPECT_EQ(lines[5].substr(0, 12), "11111111115 ");
   EXPECT_EQ(lines[5].substr(lines[5].size() - 29), "              0,00 16-06-2026");
 }
 
@@ -416,6 +417,81 @@ TEST_F(F24FileTest, TheRecordsWrittenByNameAreTheFilesRecords) {
   ASSERT_TRUE(out.ok()) << out.message;
   const std::string f = file();
   EXPECT_EQ(readFile(dir + "/byname.f24"), record(f, 1) + record(f, 2));
+}
+
+}  // namespace
+}  // namespace kob::taxfiles::test
+
+namespace kob::taxfiles::test {
+namespace {
+
+// One identity of the file spoilt: the record of `alias` ("studio") or the
+// setting `key` of alfa.001 gets `value` in `field`; `named` is what the
+// refusal says. No spoil: the file is written.
+struct IdentityCase {
+  const char* label;
+  const char* where;  // "studio" or a setting ("A002")
+  const char* field;
+  const char* value;
+  const char* named;
+};
+
+class F24IdentityTest : public F24FileTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(F24IdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
+  const IdentityCase& c = GetParam();
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  if (std::string(c.where) == "studio")
+    change("alfa.001", "001", "studio", [](dbf::WorkArea&) { return true; }, c.field, c.value);
+  else if (*c.where)
+    setting("alfa.001", "001", c.where, c.field, c.value);
+  const TaxFileResult out = write();
+  if (!*c.named) {
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(checkTaxFile(file(), "VM"), std::vector<std::string>{});
+    EXPECT_EQ(file().size(), 4 * kRecordWidth);
+    return;
+  }
+  EXPECT_FALSE(out.ok()) << c.label;
+  EXPECT_NE(out.message.find(c.named), std::string::npos) << c.label << ": " << out.message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/f24tel/F24_ROSSI.f24")) << c.label;
+  EXPECT_TRUE(out.processed.empty());
+  EXPECT_EQ(statuses("alfa.001", "001"), "PP") << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, F24IdentityTest,
+    ::testing::Values(
+        IdentityCase{"valid", "", "", "", ""},
+        IdentityCase{"no intermediary", "studio", "CODFIS", "",
+                     "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+        IdentityCase{"intermediary", "studio", "CODFIS", "ABC123",
+                     "Codice fiscale dell'intermediario (Dati intermediario) non valido: \"ABC123\""},
+        IdentityCase{"company fiscal code", "A002", "FILLER", "ABCDEFGHIJK",
+                     "Codice fiscale dell'azienda (Anagrafica azienda) non valido: \"ABCDEFGHIJK\""},
+        IdentityCase{"VAT number", "A002", "DESCR", "01234567890",
+                     "Partita IVA dell'azienda (Anagrafica azienda) non valida: \"01234567890\""},
+        IdentityCase{"representative", "A055", "DESCR", "RSSLRA80A5MH501X",
+                     "Codice fiscale del legale rappresentante non valido: \"RSSLRA80A5MH501X\""},
+        IdentityCase{"blank IBAN with an amount to pay", "A101", "FILLER", "",
+                     "IBAN dell'azienda mancante per il versamento"},
+        IdentityCase{"studio postcode with a letter", "studio", "CAP", "2O100",
+                     "Dati intermediario, A CAP: valore non numerico o troppo lungo \"2O100\""}));
+
+// The representative lives where her municipality code says, at the postcode
+// typed beside it on the card; a postcode left blank is the municipality's.
+TEST_F(F24FileTest, TheRepresentativesTownAndPostcodeComeFromHerMunicipality) {
+  form("alfa.001", "001", "01", Date::fromYmd(2026, 6, 16), {{"E", "1001", 10, 0}});
+  setting("alfa.001", "001", "A054", "DESCR", "05809100199");
+  ASSERT_TRUE(write().ok());
+  std::string m = record(file(), 1);
+  EXPECT_EQ(m.substr(205, 42), "ROMA" + std::string(36, ' ') + "RM");
+  EXPECT_EQ(m.substr(247, 5), "00199");
+  setting("alfa.001", "001", "A054", "DESCR", "058091");
+  form("alfa.001", "001", "02", Date::fromYmd(2026, 6, 17), {{"E", "1001", 10, 0}});
+  ASSERT_TRUE(write().ok());
+  m = record(file(), 1);
+  EXPECT_EQ(m.substr(247, 5), "00100");
 }
 
 }  // namespace

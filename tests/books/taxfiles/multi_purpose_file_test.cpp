@@ -47,11 +47,11 @@ class MultiPurposeFileTest : public TaxFilesTest {
   void SetUp() override {
     std::filesystem::create_directories(dir + "/dati/spool");
     enter("alfa.001", "001", "studio");
-    append("studio", {{"CODFIS", txt("RSSMRA70A01H501U")}, {"TIPO", txt("10")}});
+    append("studio", {{"CODFIS", txt("RSSMRA70A01H501S")}, {"TIPO", txt("10")}});
     areas().closeAll();
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "ROSSI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "ROSSI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "");
     for (const auto& [folder, code] : std::vector<std::pair<std::string, const char*>>{
              {"alfa.001", "001"}, {"beta.002", "002"}, {"gamma.003", "003"}}) {
       enter(folder, code, "tabe\xA7" "ana\xA7iva");
@@ -319,7 +319,7 @@ TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
   p.doc.date = Date::fromYmd(2026, 3, 5);
   p.doc.causal = "FV";
   p.doc.number = "000004";
-  p.doc.fiscal = "RSSMRA70A01H501U";
+  p.doc.fiscal = "RSSMRA70A01H501S";
   p.doc.name = "MARIO ROSSI";
   p.doc.sconto = "NONESP";
   p.doc.avere = Cents::whole(123456);
@@ -329,7 +329,7 @@ TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
   p.position = 7;
   p.flags = " I   ";
   const std::string line = mpSummaryLine(p);
-  EXPECT_EQ(line, "0002FE007 FV000004 05/03/2026 RSSMRA70A01H501U MARIO ROSSI" + std::string(29, ' ') + " NONESP" +
+  EXPECT_EQ(line, "0002FE007 FV000004 05/03/2026 RSSMRA70A01H501S MARIO ROSSI" + std::string(29, ' ') + " NONESP" +
                       "      1.234,56    271,60  I   ");
   const std::string header =
       "Rif.mod.  N. e data documento P.IVA/Cod.Fisc.  Cliente/Fornitore                                  Imponibile   "
@@ -382,6 +382,54 @@ TEST_F(MultiPurposeFileTest, PreparaRecGivesTheFieldsOfAKeptDocument) {
   EXPECT_EQ(fields.substr(0, 24), "FE002001" + std::string("05555555555") + std::string(5, ' '));
   EXPECT_EQ(fields.substr(72, 24), "FE002010             100");
 }
+
+}  // namespace
+}  // namespace kob::taxfiles::test
+
+namespace kob::taxfiles::test {
+namespace {
+
+// One identity spoilt: the sender's record or a setting of alfa.001;
+// `named` is what the refusal says ("" for the valid run).
+struct MpCase {
+  const char* label;
+  const char* where;  // "studio" or a setting ("A002")
+  const char* field;
+  const char* value;
+  const char* named;
+};
+
+class MpIdentityTest : public MultiPurposeFileTest, public ::testing::WithParamInterface<MpCase> {};
+
+TEST_P(MpIdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
+  const MpCase& c = GetParam();
+  passVersionTests();
+  if (std::string(c.where) == "studio")
+    change("alfa.001", "001", "studio", [](dbf::WorkArea&) { return true; }, c.field, c.value);
+  else if (*c.where)
+    setting("alfa.001", "001", c.where, c.field, c.value);
+  const TaxFileResult out = write(true);
+  if (!*c.named) {
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(checkTaxFile(file(), "BCDE"), std::vector<std::string>{});
+    return;
+  }
+  EXPECT_FALSE(out.ok()) << c.label;
+  EXPECT_NE(out.message.find(c.named), std::string::npos) << c.label << ": " << out.message;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/dati/ivatel/NSP27ROSSI")) << c.label;
+  EXPECT_EQ(status("alfa.001", "001"), "P");
+  EXPECT_EQ(status("gamma.003", "003"), "P");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MpIdentityTest,
+    ::testing::Values(MpCase{"valid", "", "", "", ""},
+                      MpCase{"no intermediary", "studio", "CODFIS", "",
+                             "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+                      MpCase{"company fiscal code", "A002", "FILLER", "ABCDEFGHIJK",
+                             "Azienda alfa.001: Codice fiscale dell'azienda (Anagrafica azienda) non valido: \"ABCDEFGHIJK\""},
+                      MpCase{"VAT number", "A002", "DESCR", "01234567890",
+                             "Azienda alfa.001: Partita IVA dell'azienda (Anagrafica azienda) non valida: \"01234567890\""}));
 
 }  // namespace
 }  // namespace kob::taxfiles::test

@@ -23,10 +23,10 @@ constexpr const char* kTables = "tabe\xA7" "f24";
 class TaxRunTest : public TaxFilesTest {
  protected:
   void SetUp() override {
-    company("alfa.001", "001", "ROSSI", "01234567890", "");
-    company("beta.002", "002", "BIANCHI", "11111111111", "");
-    company("gamma.003", "003", "ROSSI", "22222222222", "GMMGNN80A01H501X");
-    company("delta.004", "004", "ROSSI", "33333333333", "");
+    company("alfa.001", "001", "ROSSI", "01234567897", "");
+    company("beta.002", "002", "BIANCHI", "11111111115", "");
+    company("gamma.003", "003", "ROSSI", "22222222220", "GMMGNN80A01H501X");
+    company("delta.004", "004", "ROSSI", "33333333335", "");
     forms("alfa.001", "001", 2);
     forms("beta.002", "002", 1);
     forms("gamma.003", "003", 1);
@@ -75,17 +75,18 @@ class TaxRunTest : public TaxFilesTest {
     if (!p.records.empty()) part = std::move(p);
     return common::Outcome::done();
   }
-  static std::string head(const std::vector<CompanyPart>&) {
+  static EdgeRecord head(const std::vector<CompanyPart>&) {
     std::string problem;
-    return communicationA("TST00", Sender{"01", "RSSMRA70A01H501U"}, problem);
+    std::string a = communicationA("TST00", Sender{"01", "RSSMRA70A01H501S"}, problem);
+    return EdgeRecord::of(std::move(a), std::move(problem));
   }
-  static std::string tail(const std::vector<CompanyPart>& parts) {
+  static EdgeRecord tail(const std::vector<CompanyPart>& parts) {
     size_t n = 0;
     for (const CompanyPart& p : parts) n += p.records.size();
     std::string count = std::to_string(n);
     std::string data = "Z" + std::string(14, ' ') + std::string(9 - count.size(), '0') + count;
     data.resize(kDataWidth, ' ');
-    return frameRecord(data);
+    return EdgeRecord::of(frameRecord(data), "");
   }
   TaxFileResult run(const TaxFileRequest& r) {
     progressive = 0;
@@ -108,7 +109,7 @@ TEST_F(TaxRunTest, TheCompaniesOfThePersonInChargeMakeOneWholeFile) {
   ASSERT_EQ(file.size(), 5 * kRecordWidth);
   EXPECT_EQ(checkTaxFile(file, "B"), std::vector<std::string>{});
   // The taxpayer: the VAT number padded, or the fiscal code when there is one.
-  EXPECT_EQ(file.substr(kRecordWidth, 25), "B01234567890     00000001");
+  EXPECT_EQ(file.substr(kRecordWidth, 25), "B01234567897     00000001");
   EXPECT_EQ(file.substr(3 * kRecordWidth, 25), "BGMMGNN80A01H501X00000003");
   EXPECT_EQ(file.substr(kRecordWidth + 73, 16), "99999999999     ");
   EXPECT_EQ(statuses("alfa.001", "001"), "TT");

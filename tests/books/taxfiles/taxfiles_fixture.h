@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -86,6 +87,32 @@ class TaxFilesTest : public data::test::DataTest {
     EXPECT_TRUE(a->commit()) << alias;
     return a->recno();
   }
+  // Sets `field` of every record of `alias` (in `folder`) for which `which`
+  // holds; appends one with `fields` when none does. alfa.001 is current again.
+  void change(const std::string& folder, const char* code, const char* alias,
+              const std::function<bool(dbf::WorkArea&)>& which, const char* field, const std::string& value) {
+    enter(folder, code, alias);
+    dbf::WorkArea* a = areas().find(alias);
+    a->setOrder(0);
+    bool any = false;
+    for (a->goTop(); !a->eof(); a->skip(1)) {
+      if (!which(*a)) continue;
+      any = true;
+      ASSERT_TRUE(a->lockRecord(a->recno(), true));
+      a->put(a->fieldPos(field) - 1, txt(value));
+      ASSERT_TRUE(a->commit());
+      ASSERT_TRUE(a->unlock(0));
+    }
+    EXPECT_TRUE(any) << alias << "->" << field;
+    back("alfa.001", "001");
+  }
+  // The company setting `key` ("A002") of `folder`: its DESCR or FILLER.
+  void setting(const std::string& folder, const char* code, const std::string& key, const char* field,
+               const std::string& value) {
+    change(folder, code, "tabe", [&](dbf::WorkArea& a) { return a.text("TIPO") + a.text("CODICE") == key; }, field,
+           value);
+  }
+
   // The current company is the one of `folder`, again.
   void back(const std::string& folder, const char* code) {
     areas().closeAll();

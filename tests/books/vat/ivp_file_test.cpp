@@ -30,7 +30,7 @@ IvpFront front() {
   f.fiscalId = "01234567897";
   f.vatNumber = "01234567897";
   f.representative = "RSSMRA70A01H501S";
-  f.intermediary = "BNCLGU60B02F205X";
+  f.intermediary = "BNCLGU60B02F205D";
   f.commitment = Date::fromYmd(2026, 4, 16);
   return f;
 }

@@ -27,7 +27,7 @@ class IvpTest : public journal::test::JournalTest {
     setCode("A100", "", "N");
     setCode("A002", kVat, "01234567897");
     setCode("A055", "RSSMRA70A01H501S", "");
-    setOffice("BNCLGU60B02F205X");
+    setOffice("BNCLGU60B02F205D");
   }
 
   // A company setting or code (TIPO + CODICE), written or replaced.

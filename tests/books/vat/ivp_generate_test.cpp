@@ -130,5 +130,54 @@ TEST_F(IvpTest, AMonthAndAQuarterOfOneYearNeverShareAKey) {
   EXPECT_EQ(s[1].name, std::string("IT") + kVat + "_LI_26220");
 }
 
+// One identity of the communication spoilt: a company setting (key, DESCR,
+// FILLER) or the office's fiscal code ("studio", its code); `named` is what
+// the refusal says, "" for the valid communication.
+struct IdentityCase {
+  const char* label;
+  const char* key;
+  const char* descr;
+  const char* filler;
+  const char* named;
+};
+
+class IvpIdentityTest : public IvpTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(IvpIdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsStored) {
+  const IdentityCase& c = GetParam();
+  if (std::string(c.key) == "studio") setOffice(c.descr);
+  else if (*c.key == 'A') setCode(c.key, c.descr, c.filler);
+  if (!*c.named) {
+    KOB_NEEDS_XMLLINT(::kob::test::kIvpSchema);
+    ASSERT_TRUE(generate({.month = 6, .sales = 1400, .purchases = 400, .quarter = true, .year = 2017}));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(::kob::test::xmllint(stored()[0].xml, ::kob::test::kIvpSchema), 0) << stored()[0].xml;
+    return;
+  }
+  backend->key(key::kEnter);
+  EXPECT_FALSE(generate({.month = 3, .sales = 1000, .purchases = 400})) << c.label;
+  EXPECT_TRUE(stored().empty()) << c.label;
+  EXPECT_TRUE(sawText(c.named)) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IvpIdentityTest,
+    ::testing::Values(
+        IdentityCase{"valid", "", "", "", ""},
+        IdentityCase{"no intermediary", "studio", "", "", "codice fiscale dell'intermediario"},
+        IdentityCase{"intermediary", "studio", "ABC123", "", "ABC123"},
+        IdentityCase{"VAT number", "A002", "01234567890", "01234567897", "partita IVA dell'azienda: \"01234567890\""},
+        IdentityCase{"representative", "A055", "RSSMRA70A01H501U", "", "RSSMRA70A01H501U"}));
+
+// A natural person declares with its fiscal code, checked as typed on the card.
+TEST_F(IvpTest, APersonsInvalidFiscalCodeIsRefused) {
+  setCode("A100", "", "S");
+  setCode("A002", kVat, "ABCDEFGHIJK");
+  backend->key(key::kEnter);
+  EXPECT_FALSE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(sawText("ABCDEFGHIJK"));
+}
+
 }  // namespace
 }  // namespace kob::vat::test

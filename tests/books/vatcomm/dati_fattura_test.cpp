@@ -148,6 +148,39 @@ TEST(DatiFattura, EveryFilePassesTheOfficialSchema) {
   }
 }
 
+// The company's identities spoilt one at a time: no file at all, the field
+// named; the company as it is makes files that pass the schema.
+TEST(DatiFattura, AWrongCompanyIdentityMakesNoFileAndIsNamed) {
+  struct Case {
+    const char* label;
+    DfCompany company;
+    const char* named;
+  };
+  const auto spoilt = [](std::string DfCompany::*field, const char* value) {
+    DfCompany c = company();
+    c.*field = value;
+    return c;
+  };
+  const Case cases[] = {
+      {"company fiscal code", spoilt(&DfCompany::fiscalCode, "ABCDEFGHIJK"),
+       "Codice fiscale dell'azienda non valido: \"ABCDEFGHIJK\""},
+      {"VAT number", spoilt(&DfCompany::vatNumber, "01234567890"), "Partita IVA dell'azienda non valida: \"01234567890\""},
+      {"blank VAT number", spoilt(&DfCompany::vatNumber, ""), "Partita IVA dell'azienda mancante"},
+      {"declarant", spoilt(&DfCompany::declarant, "RSSMRA70A01H501U"),
+       "Codice fiscale del dichiarante non valido: \"RSSMRA70A01H501U\""}};
+  for (const Case& c : cases) {
+    const DfResult r = DatiFattura::build(fixture(2021), c.company, 2021, '3', sources(parties(), 1));
+    EXPECT_FALSE(r.ok()) << c.label;
+    EXPECT_TRUE(r.files.empty()) << c.label;
+    EXPECT_NE(r.message.find(c.named), std::string::npos) << c.label << ": " << r.message;
+  }
+  KOB_NEEDS_XMLLINT(::kob::test::kDatiFatturaSchema);
+  const DfResult r = DatiFattura::build(fixture(2021), company(), 2021, '3', sources(parties(), 1));
+  ASSERT_TRUE(r.ok()) << r.message;
+  ASSERT_FALSE(r.files.empty());
+  for (const DfFile& f : r.files) EXPECT_EQ(::kob::test::xmllint(f.sent(), ::kob::test::kDatiFatturaSchema), 0);
+}
+
 TEST(DatiFattura, PurchasesAreTypedByTheirReverseCharge) {
   const DfResult r = built(fixture(2021), 2021);
   const std::optional<DfFile> p = side(r, 'F');

@@ -199,3 +199,20 @@ TEST(UtilIban, GeneratedItalianIbansPassAndOneChangedDigitFails) {
 
 }  // namespace
 }  // namespace kob::util
+
+namespace kob::util {
+namespace {
+
+// A company's fiscal code is its 11 digits with the VAT number's check; a
+// person's the 16 characters with the check letter.
+TEST(IsValidTaxCode, ElevenDigitsOrSixteenCharacters) {
+  EXPECT_TRUE(isValidTaxCode("01234567897"));
+  EXPECT_FALSE(isValidTaxCode("01234567890"));
+  EXPECT_FALSE(isValidTaxCode("ABCDEFGHIJK"));
+  EXPECT_TRUE(isValidTaxCode("RSSMRA70A01H501S"));
+  EXPECT_FALSE(isValidTaxCode("RSSMRA70A01H501U"));
+  EXPECT_FALSE(isValidTaxCode(""));
+}
+
+}  // namespace
+}  // namespace kob::util

@@ -54,5 +54,27 @@ TEST_F(SettingsFormsCompile, EveryExpressionOfTheSettingsFormsCompiles) {
   EXPECT_GT(compiled, 100);
 }
 
+// The company's fiscal code is accepted where it is typed only when valid:
+// empty, 11 digits with the VAT number's check, or 16 characters with the
+// check letter.
+TEST_F(SettingsFormsCompile, TheFiscalCodeOfTheCardIsChecked) {
+  const forms::FormSpec f = resourceForm("vidazie");
+  std::string valid;
+  for (const forms::FormItemSpec& item : f.items)
+    if (item.isField && item.field.texts.source == "codfis") valid = item.field.texts.valid;
+  ASSERT_FALSE(valid.empty());
+  const std::pair<const char*, bool> cases[] = {{"", true},
+                                                {"01234567897", true},
+                                                {"RSSMRA70A01H501S", true},
+                                                {"ABCDEFGHIJK", false},
+                                                {"01234567890", false},
+                                                {"RSSMRA70A01H501U", false}};
+  for (const auto& [code, accepted] : cases) {
+    PrivateScope scope(rt);
+    scope.declare("_VAR", txt(std::string(code) + std::string(16 - std::string(code).size(), ' ')));
+    EXPECT_EQ(evaluate(rt, valid).asLogical(), accepted) << code;
+  }
+}
+
 }  // namespace
 }  // namespace kob::company::test
