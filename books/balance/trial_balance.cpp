@@ -1,6 +1,7 @@
 // Building the trial-balance work table.
 #include "books/balance/trial_balance.h"
 
+#include <ctime>
 #include <optional>
 
 #include "books/balance/trial_table.h"
@@ -72,6 +73,14 @@ void readOpenMonths(Runtime& rt, dbf::WorkArea& mov, Date first, Date last, cons
   }
 }
 
+// The hour and minute now, as hhmm.
+int timeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm.tm_hour * 100 + tm.tm_min;
+}
+
 }  // namespace
 
 std::string TrialBalance::monthFlags(const std::string& stored, Date first, Date last, char mode) {
@@ -128,7 +137,7 @@ bool TrialBalance::build(Date first, Date last, char mode) {
     return imbalance(sums.runningDebit(), sums.runningCredit());
   }
   addControls(sums);
-  if (!TrialTable::write(*prs, sums, Period{first, last})) {
+  if (!TrialTable::write(*prs, sums, Period{first, last, mode, Date::today(), timeNow()})) {
     forms::msgStop(rt_, "Tabella della situazione contabile non scritta.", "ERRORE");
     return false;
   }

@@ -48,9 +48,18 @@ bool appendEntry(dbf::WorkArea& prs, const TrialKey& key, const TrialAmounts& a,
   return true;
 }
 
-int64_t stampOf(Date d) { return static_cast<int64_t>(std::stoll(d.dtos())) * 100; }
+int64_t stampOf(Date d) { return d.empty() ? 0 : static_cast<int64_t>(std::stoll(d.dtos())) * 100; }
+
+constexpr std::string_view kModes = "NSTW";
 
 }  // namespace
+
+int modeNumber(char mode) {
+  const size_t at = kModes.find(mode);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+char modeLetter(int number) { return number >= 1 && number <= 4 ? kModes[static_cast<size_t>(number - 1)] : ' '; }
 
 void TrialTable::readFrozen(dbf::WorkArea& prg, int first, int last, const std::string& flags, TrialSums& sums) {
   const int mese = prg.fieldPos("MESE");
@@ -100,7 +109,10 @@ bool TrialTable::write(dbf::WorkArea& prs, const TrialSums& sums, const std::opt
     TrialAmounts stamp;
     stamp.debit = stampOf(period->first);
     stamp.credit = stampOf(period->last);
+    stamp.openDebit = stampOf(period->builtOn);
+    stamp.openCredit = static_cast<int64_t>(period->builtAt) * 100;
     if (!appendEntry(prs, {" ", std::string(6, ' '), std::string(6, ' ')}, stamp, false)) return false;
+    putCents(prs, "EDARE", static_cast<int64_t>(modeNumber(period->mode)) * 100);
   }
   return prs.commit();
 }
@@ -123,11 +135,12 @@ std::optional<Period> TrialTable::period(dbf::WorkArea& prs) {
   prs.setOrder(1);
   if (!prs.goTop() || prs.eof()) return std::nullopt;
   if (!prs.text("CONTIP").empty() && prs.text("CONTIP") != " ") return std::nullopt;
-  auto dateOf = [&](std::string_view f) {
-    const long long n = std::llround(prs.get(prs.fieldPos(f) - 1).asNumber());
-    return Date::fromDtos(std::to_string(n));
-  };
+  auto numberOf = [&](std::string_view f) { return std::llround(prs.get(prs.fieldPos(f) - 1).asNumber()); };
+  auto dateOf = [&](std::string_view f) { return Date::fromDtos(std::to_string(numberOf(f))); };
   Period p{dateOf("DARE"), dateOf("AVERE")};
+  p.mode = modeLetter(static_cast<int>(numberOf("EDARE")));
+  if (numberOf("ADARE") > 0) p.builtOn = dateOf("ADARE");
+  p.builtAt = static_cast<int>(numberOf("AAVERE"));
   if (p.first.empty() || p.last.empty()) return std::nullopt;
   return p;
 }

@@ -4,7 +4,10 @@
 //
 // A complete table ends with the period stamp: a record with blank CONTIP,
 // CODICE and SCONTO (so the first in key order) whose DARE and AVERE hold
-// the period's first and last day as the number yyyymmdd. The stamp is
+// the period's first and last day as the number yyyymmdd; its ADARE the day
+// the table was built (yyyymmdd), AAVERE the time (hhmm) and EDARE the mode
+// of the build (1 "N" closing left out, 2 "S" closing included, 3 "T",
+// 4 "W"; 0 in a table built before the stamp said so). The stamp is
 // written last: a table without it (an unbalanced period, an interrupted
 // build, a month frozen since) is not usable and no statement prints from
 // it.
@@ -23,7 +26,16 @@ namespace kob::balance {
 
 struct Period {
   Date first, last;
+  // How the table was built: the mode letter (blank when not known), the
+  // day and the time (hhmm).
+  char mode = ' ';
+  Date builtOn;
+  int builtAt = 0;
 };
+
+// The stamp's number of a mode letter (0 for none of "NSTW") and back.
+int modeNumber(char mode);
+char modeLetter(int number);
 
 class TrialTable {
  public:

@@ -7,13 +7,13 @@
 #include "books/common/year_folder.h"
 #include "books/statements/balance_sheets.h"
 #include "books/statements/sheet_print.h"
+#include "books/statements/year_column.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
-#include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/user_login.h"
 
 namespace kob::statements {
 namespace {
@@ -45,18 +45,32 @@ SheetRun comparedRun(Runtime& rt, const std::string& layout) {
   return run;
 }
 
+// The column of an earlier year, told when it cannot be had.
+std::optional<YearColumn> earlierYear(Runtime& rt, int year, bool& stop) {
+  std::optional<YearColumn> c = yearColumn(rt, year);
+  if (c && !c->problem.empty()) {
+    forms::msgStop(rt, c->problem);
+    stop = true;
+  }
+  return c;
+}
+
 Value fnPrg23131(Runtime& rt, Args&) {
-  if (!openStatementTables(rt)) return Value();
-  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
-  const std::string folder = common::yearFolder(rt, currentYear(rt) - 1);
-  const std::optional<YearTable> previous = folder.empty() ? std::nullopt : yearTable(rt, folder);
+  if (!users::okUte(rt, kStatementsRight)) return Value();
+  bool stop = false;
+  // Read (or built again) before the year's own tables are open.
+  const std::optional<YearColumn> previous = earlierYear(rt, currentYear(rt) - 1, stop);
+  if (stop) return Value();
   if (!previous) {
     forms::msgStop(rt, "Non trovati progressivi anno precedente");
     return Value();
   }
+  if (!openStatementTables(rt)) return Value();
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   PrivateScope scope(rt);
   const std::vector<ExcessRecord> current = currentRecords(rt, scope);
   if (current.empty()) return noTrialBalance(rt);
+  scope.declare("cAnnoPrec", Value::text("Anno precedente: " + previous->source));
   SheetRun run = comparedRun(rt, "bcompar");
   run.headings = [](SectionPrint& p, bool sheet) {
     p.columnDebit = {sheet ? "ATTIVO" : "COSTI", sheet ? "ATTIVO PREC." : "COSTI PREC."};
@@ -67,24 +81,31 @@ Value fnPrg23131(Runtime& rt, Args&) {
 }
 
 Value fnPrg23132(Runtime& rt, Args&) {
-  if (!openStatementTables(rt)) return Value();
-  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
-  PrivateScope scope(rt);
+  if (!users::okUte(rt, kStatementsRight)) return Value();
   const int year = currentYear(rt);
-  std::vector<std::vector<ExcessRecord>> columns{currentRecords(rt, scope)};
-  if (columns[0].empty()) return noTrialBalance(rt);
+  std::vector<std::vector<ExcessRecord>> columns{{}};
+  std::string sources;
   for (int n = 1; n < 5; ++n) {
-    const std::string y = std::to_string(year - n), folder = common::yearFolder(rt, year - n);
-    std::optional<YearTable> t = folder.empty() ? std::nullopt : yearTable(rt, folder);
-    if (!t) {
+    const std::string y = std::to_string(year - n);
+    bool stop = false;
+    std::optional<YearColumn> c = earlierYear(rt, year - n, stop);
+    if (stop) return Value();
+    if (!c) {
       forms::msgStop(rt, "Non trovati progressivi esercizio " + y);
       columns.emplace_back();
       continue;
     }
-    if (!t->period || !wholeYear(*t->period))
+    if (!c->rebuilt && (!c->period || !wholeYear(*c->period)))
       forms::msgStop(rt, "La situazione contabile dell'esercizio " + y + "\n\nnon comprende tutto il periodo.");
-    columns.push_back(std::move(t->records));
+    sources += (sources.empty() ? "" : "; ") + y + " " + c->brief;
+    columns.push_back(std::move(c->records));
   }
+  if (!openStatementTables(rt)) return Value();
+  dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
+  PrivateScope scope(rt);
+  columns[0] = currentRecords(rt, scope);
+  if (columns[0].empty()) return noTrialBalance(rt);
+  scope.declare("cAnniPrec", Value::text(sources.empty() ? "" : "Anni precedenti: " + sources));
   SheetRun run = comparedRun(rt, "bcompa5");
   run.headings = [year](SectionPrint& p, bool sheet) {
     for (int n = 0; n < 5; ++n) {
@@ -97,18 +118,6 @@ Value fnPrg23132(Runtime& rt, Args&) {
 }
 
 }  // namespace
-
-std::optional<YearTable> yearTable(Runtime& rt, const std::string& folder) {
-  const std::string company = rt.service<Variables>().text("CODAZ");
-  files::FileSystem& fs = rt.service<files::FileSystem>();
-  if (!fs.exists(fs.onDisk(folder + "/prs" + company + ".dbf"))) return std::nullopt;
-  auto& areas = rt.service<dbf::WorkAreas>();
-  if (!data::getAreaAlias(rt, "prs", "prsanno", folder, "", false, false)) return std::nullopt;
-  dbf::WorkArea& prs = *areas.find("prsanno");
-  YearTable t{excessRecords(prs), stampPeriod(prs)};
-  areas.close(prs.number());
-  return t;
-}
 
 std::vector<ExcessRecord> sideBySide(const std::vector<std::vector<ExcessRecord>>& columns) {
   const size_t n = columns.size();

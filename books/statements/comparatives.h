@@ -1,7 +1,7 @@
 // The comparative balance sheets: with the previous year (PRG23131, layout
 // "bcompar") and with the last five years (PRG23132, layout "bcompa5"),
-// each year's trial balance `prs` read from that year's folder of the
-// company (yearFolder of books/common).
+// each earlier year's figures from that year's folder of the company
+// (year_column.h), the heading saying where they come from.
 #pragma once
 
 #include <optional>
@@ -13,14 +13,6 @@
 #include "platform/lang/runtime.h"
 
 namespace kob::statements {
-
-// The "G" records and the stamp of the trial balance of a company-and-year
-// folder; none when the folder or its table is missing.
-struct YearTable {
-  std::vector<ExcessRecord> records;
-  std::optional<SheetPeriod> period;
-};
-std::optional<YearTable> yearTable(Runtime& rt, const std::string& folder);
 
 // The records of several trial balances side by side, one column each (in
 // the order given), by account, name and sub-account in key order (the

@@ -94,27 +94,33 @@ Value fnCtrlRr(Runtime& rt, Args&) {
   return Value::logical(row.has_value());
 }
 
-// LKPRICL(): the schemes by their title row; the chosen type goes into the
-// field and is confirmed.
+// LKPRICL(): every scheme of `rcl`, once, by its title row ("00001"; a
+// scheme without one shows the text of its first row); the chosen type goes
+// into the field and is confirmed. No scheme at all is said.
 Value fnLkpRicl(Runtime& rt, Args&) {
   dbf::WorkArea* rcl = rt.service<dbf::WorkAreas>().find("rcl");
   if (!rcl) return Value::logical(false);
-  const std::string typed = trimmed(rt.service<Variables>().text("_VAR"));
-  std::vector<std::string> lines, types;
+  std::vector<std::pair<std::string, std::string>> schemes;  // type, title
   const uint32_t here = rcl->recno();
   rcl->setOrder(1);
-  rcl->seek(Value::text(typed.empty() ? "A" : typed), true, false);
-  for (; !rcl->eof(); rcl->skip(1))
-    if (rcl->text("RIGA") == "00001") {
-      types.push_back(rcl->text("TIPO"));
-      lines.push_back(" " + rcl->text("TIPO") + "       " + rcl->text("DESCR").substr(0, 50));
-    }
+  for (rcl->goTop(); !rcl->eof(); rcl->skip(1)) {
+    const std::string type = rcl->text("TIPO"), row = rcl->text("RIGA");
+    if (trimmed(type).empty() || trimmed(row).empty()) continue;
+    if (schemes.empty() || schemes.back().first != type) schemes.emplace_back(type, rcl->text("DESCR"));
+    else if (row == "00001") schemes.back().second = rcl->text("DESCR");
+  }
   rcl->goTo(here);
+  if (schemes.empty()) {
+    forms::msgInfo(rt, "Nessuna riclassificazione presente:\ncrearla con \"Preparazione\".");
+    return Value::logical(false);
+  }
+  std::vector<std::string> lines;
+  for (const auto& [type, title] : schemes) lines.push_back(" " + type + "       " + title.substr(0, 50));
   forms::PickOptions opts;
   opts.header = "Selezione riclassificazione| Tipo      Descrizione   " + std::string(30, ' ');
-  const int chosen = lines.empty() ? 0 : forms::ArrayPickList(rt, lines, opts).run();
+  const int chosen = forms::ArrayPickList(rt, lines, opts).run();
   if (chosen < 1) return Value::logical(false);
-  common::setFormField(rt, 0, types[static_cast<size_t>(chosen) - 1]);
+  common::setFormField(rt, 0, schemes[static_cast<size_t>(chosen) - 1].first);
   rt.service<Console>().queue().push(key::kEnter);
   return Value::logical(false);
 }

@@ -39,6 +39,16 @@ std::optional<SheetPeriod> stampPeriod(dbf::WorkArea& prs) {
   return p;
 }
 
+StampBuild stampBuild(dbf::WorkArea& prs) {
+  StampBuild b;
+  if (!stampPeriod(prs)) return b;
+  const long mode = std::lround(prs.number("EDARE"));
+  if (mode >= 1 && mode <= 4) b.mode = "NSTW"[mode - 1];
+  if (prs.number("ADARE") > 0) b.builtOn = ymdDate(prs.number("ADARE"));
+  b.builtAt = static_cast<int>(std::lround(prs.number("AAVERE")));
+  return b;
+}
+
 std::string chartField(dbf::WorkArea& pdc, const std::string& code, std::string_view field) {
   pdc.setOrder(1);
   if (!pdc.seek(Value::text(code), false, false) || !pdc.found()) return "";

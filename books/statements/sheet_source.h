@@ -20,10 +20,22 @@ struct SheetPeriod {
   std::string text() const;
 };
 
+// How the table was built, from its stamp: the mode letter of the build
+// ("N" closing left out, "S" included, "T", "W"; blank when the stamp does
+// not say), the day and the time (hhmm) of the build.
+struct StampBuild {
+  char mode = ' ';
+  Date builtOn;
+  int builtAt = 0;
+};
+
 // The "G" records in key order; none when the table holds none.
 std::vector<ExcessRecord> excessRecords(dbf::WorkArea& prs);
 // The period stamp (the record with a blank type, first in key order).
 std::optional<SheetPeriod> stampPeriod(dbf::WorkArea& prs);
+// The build marks of the stamp (ADARE the day, AAVERE the time, EDARE the
+// mode 1 to 4 for "N", "S", "T", "W"); blank when there is no stamp.
+StampBuild stampBuild(dbf::WorkArea& prs);
 
 // The chart read through `pdc` (order 1, by code).
 SheetChart chartOf(dbf::WorkArea& pdc);

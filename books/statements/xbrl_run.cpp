@@ -145,11 +145,35 @@ bool prepareItems(Runtime& rt, const std::string& type, WaitWindow& wait) {
   return common::tell(rt, fillRcx(rt, type));
 }
 
+// What a run needs and the company lacks, each named: the trial balance,
+// the model of the common folder and its rows, the share capital as a
+// number. Empty when nothing is missing.
+std::vector<std::string> missingPieces(Runtime& rt, bool trialBalance) {
+  std::vector<std::string> missing;
+  if (!trialBalance)
+    missing.push_back("la situazione contabile dell'anno: eseguire prima \"Contabile generale\"");
+  size_t rows = 0;
+  const common::Outcome model =
+      readCommonModel(rt, "rcx", kModel, "Modello dell'istanza XBRL", [&](dbf::WorkArea& m) { rows = modelRows(m).size(); });
+  if (!model.ok())
+    missing.push_back("il modello dell'istanza XBRL, da porre nella cartella comune: " + model.message.substr(model.message.find('\n') + 1));
+  else if (rows == 0)
+    missing.push_back("le righe del modello dell'istanza XBRL: " + common::DataPaths(rt).common() + kModel + ".dbf \xE8 vuoto");
+  const std::string capital = companyFacts(rt).capital;
+  if (capital.empty())
+    missing.push_back("il capitale sociale: indicarlo nei dati societari delle impostazioni dell'azienda");
+  else if (!capitalNumber(capital))
+    missing.push_back("il capitale sociale come numero: nei dati societari delle impostazioni \xE8 \"" + capital + "\"");
+  return missing;
+}
+
 void runInstance(Runtime& rt, bool withNotes) {
   auto& areas = rt.service<dbf::WorkAreas>();
   const std::optional<SheetPeriod> period = stampPeriod(*areas.find("prs"));
-  if (!period) {
-    forms::msgStop(rt, "Situazione contabile non elaborata:\neseguire prima la situazione contabile.");
+  if (const std::vector<std::string> missing = missingPieces(rt, period.has_value()); !missing.empty()) {
+    std::string text = "Istanza XBRL non generata, manca" + std::string(missing.size() > 1 ? "no:" : ":");
+    for (const std::string& m : missing) text += "\n- " + m;
+    forms::msgStop(rt, text);
     return;
   }
   PrivateScope scope(rt);

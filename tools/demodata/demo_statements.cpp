@@ -1,7 +1,14 @@
 // The demo company's cash-flow accounts and reclassification schemes.
 #include "tools/demodata/demo_statements.h"
 
+#include <map>
+#include <optional>
+
 #include "books/common/data_paths.h"
+#include "books/company/settings/settings_records.h"
+#include "books/company/settings/settings_save.h"
+#include "books/company/settings/settings_table.h"
+#include "books/statements/common_model.h"
 #include "books/statements/scheme_editor.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -15,15 +22,73 @@ namespace {
 
 constexpr const char* kCashGroup = "16";
 constexpr const char* kVersion = "1";
+constexpr const char* kCeeTitle = "BILANCIO CEE IN FORMA SINTETICA";
+constexpr const char* kXbrTitle = "BILANCIO PER L'ISTANZA XBRL";
+constexpr double kCapital = 40000;  // the balance of the share capital account
+constexpr const char* kRea = "123456";
 
 struct Group {
   std::string code, name, type;
 };
 
+// The XBRL item a scheme row feeds: element name, period type ('i'
+// instant, 'd' duration) and the sign of the row's value in it.
+struct XbrlItem {
+  std::string tag;
+  char period = 'i';
+  int sign = 1;
+};
+
 struct SchemeLine {
   int row;
   std::string text, formula;  // formula: account prefixes and rows ("R" + the row at scale 1)
+  std::optional<XbrlItem> item;
 };
+
+// The taxonomy's items of the demo chart's groups (rows of one element sum
+// up: the depreciation funds net the tangible assets). Groups without an
+// item (the result, the opening and closing and the transitory accounts)
+// give no fact.
+std::optional<XbrlItem> groupItem(const std::string& group) {
+  static const std::map<std::string, XbrlItem> items = {
+      {"01", {"CreditiVersoSociVersamentiAncoraDovuti"}},
+      {"02", {"ImmobilizzazioniImmaterialiTotaleImmobilizzazioniImmateriali"}},
+      {"03", {"ImmobilizzazioniMaterialiTotaleImmobilizzazioniMateriali"}},
+      {"04", {"ImmobilizzazioniFinanziarieTotaleImmobilizzazioniFinanziarie"}},
+      {"05", {"ImmobilizzazioniMaterialiTotaleImmobilizzazioniMateriali"}},
+      {"10", {"AttivoCircolanteRimanenzeTotaleRimanenze"}},
+      {"12", {"CreditiVersoClientiTotaleCrediti"}},
+      {"14", {"CreditiTributariTotaleCreditiTributari"}},
+      {"16", {"DisponibilitaLiquideTotale"}},
+      {"18", {"RateiRiscontiAttivi"}},
+      {"20", {"PatrimonioNettoCapitale"}},
+      {"22", {"FondiRischiOneriTotaleFondiRischiOneri"}},
+      {"24", {"TrattamentoFineRapportoLavoroSubordinato"}},
+      {"30", {"DebitiVersoBancheTotaleDebitiVersoBanche"}},
+      {"32", {"DebitiVersoFornitoriTotaleDebitiVersoFornitori"}},
+      {"36", {"DebitiTributariTotaleDebitiTributari"}},
+      {"38", {"DebitiAltriDebitiTotaleAltriDebiti"}},
+      {"39", {"RateiRiscontiPassivi"}},
+      {"50", {"ValoreProduzioneRicaviVenditePrestazioni", 'd', -1}},
+      {"51", {"CostiProduzioneMateriePrimeSussidiarieConsumoMerci", 'd'}},
+      {"52", {"ValoreProduzioneAltriRicaviProventiTotaleAltriRicaviProventi", 'd', -1}},
+      {"60", {"CostiProduzioneMateriePrimeSussidiarieConsumoMerci", 'd'}},
+      {"62", {"CostiProduzioneServizi", 'd'}},
+      {"64", {"CostiProduzioneGodimentoBeniTerzi", 'd'}},
+      {"66", {"CostiProduzionePersonaleTotaleCostiPersonale", 'd'}},
+      {"68", {"CostiProduzioneAmmortamentiSvalutazioniTotaleAmmortamentiSvalutazioni", 'd'}},
+      {"70", {"CostiProduzioneVariazioniRimanenzeMateriePrimeSussidiarieConsumoMerci", 'd'}},
+      {"72", {"CostiProduzioneAltriAccantonamenti", 'd'}},
+      {"74", {"CostiProduzioneOneriDiversiGestione", 'd'}},
+      {"80", {"ProventiOneriFinanziariAltriProventiFinanziariTotaleAltriProventiFinanziari", 'd', -1}},
+      {"82", {"ProventiOneriFinanziariInteressiAltriOneriFinanziariTotaleInteressiAltriOneriFinanziari", 'd'}},
+      {"86", {"RettificheValoreAttivitaPassivitaFinanziarieTotaleRettifiche", 'd', -1}},
+      {"88", {"ImposteRedditoEsercizioCorrentiDifferiteAnticipateTotaleImposte", 'd'}},
+  };
+  const auto it = items.find(group);
+  if (it == items.end()) return std::nullopt;
+  return it->second;
+}
 
 // The groups (two-digit accounts) of the open chart, in code order.
 std::vector<Group> chartGroups(dbf::WorkArea& pdc) {
@@ -43,7 +108,7 @@ std::string groupRows(const std::vector<Group>& groups, const std::string& types
   int row = first;
   for (const Group& g : groups) {
     if (g.type.empty() || types.find(g.type) == std::string::npos) continue;
-    lines.push_back({row, g.name, g.code});
+    lines.push_back({row, g.name, g.code, groupItem(g.code)});
     sum += (sum.empty() && sign == '+' ? "" : std::string(1, sign)) + "R" + std::to_string(row);
     row += 10;
   }
@@ -57,24 +122,42 @@ std::string groupRows(const std::vector<Group>& groups, const std::string& types
 // statement ends on that same result, the rounding of its rows taken by the
 // row before it.
 std::vector<SchemeLine> schemeLines(const std::vector<Group>& groups) {
-  std::vector<SchemeLine> lines{{10, "STATO PATRIMONIALE - ATTIVO", ""}};
+  std::vector<SchemeLine> lines{{10, "STATO PATRIMONIALE - ATTIVO", "", {}}};
   const std::string assets = groupRows(groups, "15", 20, lines);  // the transitory accounts with the assets
-  lines.push_back({385, "TOTALE ATTIVO", assets});
-  lines.push_back({400, "STATO PATRIMONIALE - PASSIVO", ""});
-  lines.push_back({442, "RISERVA DA ARROTONDAMENTO", ""});
+  lines.push_back({385, "TOTALE ATTIVO", assets, XbrlItem{"TotaleAttivo"}});
+  lines.push_back({400, "STATO PATRIMONIALE - PASSIVO", "", {}});
+  lines.push_back({442, "RISERVA DA ARROTONDAMENTO", "", {}});
   const std::string liabilities = groupRows(groups, "2", 460, lines);
   std::string result = "C0";
   for (const Group& g : groups)
     if (g.type == "3" || g.type == "4") result += "-" + g.code;
   const int resultRow = lines.back().row + 10;
-  lines.push_back({resultRow, "UTILE (PERDITA) DELL'ESERCIZIO", result});
-  lines.push_back({570, "TOTALE PASSIVO", liabilities + "+R" + std::to_string(resultRow)});
-  lines.push_back({600, "CONTO ECONOMICO", ""});
+  lines.push_back({resultRow, "UTILE (PERDITA) DELL'ESERCIZIO", result, XbrlItem{"PatrimonioNettoUtilePerditaEsercizio"}});
+  lines.push_back({570, "TOTALE PASSIVO", liabilities + "+R" + std::to_string(resultRow), XbrlItem{"TotalePassivo"}});
+  lines.push_back({600, "CONTO ECONOMICO", "", {}});
   const std::string income = groupRows(groups, "34", 610, lines, '-');
   const int roundingRow = lines.back().row + 5;
-  lines.push_back({roundingRow, "DIFFERENZA DA ARROTONDAMENTO", "C0-R" + std::to_string(resultRow) + income});
-  lines.push_back({roundingRow + 5, "RISULTATO DELL'ESERCIZIO", "C0" + income + "-R" + std::to_string(roundingRow)});
+  lines.push_back({roundingRow, "DIFFERENZA DA ARROTONDAMENTO", "C0-R" + std::to_string(resultRow) + income, {}});
+  lines.push_back({roundingRow + 5, "RISULTATO DELL'ESERCIZIO", "C0" + income + "-R" + std::to_string(roundingRow),
+                   XbrlItem{"UtilePerditaEsercizio", 'd'}});
   return lines;
+}
+
+// The model of the XBRL instance for the demo's schemes: one record per row
+// that feeds an item, with its "CEE" and "XBR" row numbers.
+std::vector<data::FieldValues> modelRows(const std::vector<SchemeLine>& lines) {
+  std::vector<data::FieldValues> out;
+  auto row = [](int n) { return zeroPadded(n, 5); };
+  for (const SchemeLine& l : lines) {
+    if (!l.item) continue;
+    out.push_back({{"CEE", Value::text(row(l.row))},
+                   {"XBR", Value::text(row(l.row * 10))},
+                   {"TIPO", Value::text(std::string(1, l.item->period))},
+                   {"SEGNO", Value::number(l.item->sign, 2, 0)},
+                   {"DESCR", Value::text(l.text)},
+                   {"TAG_XBRL", Value::text("itcc-ci:" + l.item->tag)}});
+  }
+  return out;
 }
 
 // Every "R" + row of a formula with the row multiplied by `scale`.
@@ -91,9 +174,13 @@ std::string scaledFormula(const std::string& formula, int scale) {
   return out;
 }
 
-std::vector<statements::RclRecord> schemeRecords(const std::vector<SchemeLine>& lines, int scale, bool header) {
+// The rows of a scheme; its first row ("00001") carries its title, the
+// header record (with `header`) the version of the shared scheme.
+std::vector<statements::RclRecord> schemeRecords(const std::vector<SchemeLine>& lines, int scale, bool header,
+                                                 const std::string& title) {
   std::vector<statements::RclRecord> out;
   if (header) out.push_back({{"TIPO", Value::text("")}, {"RIGA", Value::text("     ")}, {"DESCR", Value::text(kVersion)}});
+  out.push_back({{"TIPO", Value::text("")}, {"RIGA", Value::text("00001")}, {"DESCR", Value::text(title)}});
   for (const SchemeLine& l : lines) {
     const std::string row = std::to_string(l.row * scale);
     out.push_back({{"TIPO", Value::text("")},
@@ -139,6 +226,27 @@ class PilotScope {
   std::string previous_, company_;
 };
 
+// The share capital, fully paid, and the register number in the company's
+// settings, through the settings form's own save; typed values are kept.
+common::Outcome companyCapital(Runtime& rt, bool& written) {
+  written = false;
+  if (!data::netAprFile(rt, "semnet\xA7tabe")) return common::Outcome::refused("archivi non aperti");
+  std::optional<company::SettingsTable> table = company::SettingsTable::opened(rt);
+  if (!table) return common::Outcome::refused("impostazioni non aperte");
+  PrivateScope scope(rt);
+  company::SettingsSave::declare(rt, scope, table->readAll(company::SettingsLayout::writtenRecords()));
+  Variables& vars = rt.service<Variables>();
+  const Value* capital = vars.find("capsoc");
+  if (capital && capital->isNumber() && capital->asNumber() != 0) return common::Outcome::done();
+  vars.assign("capsoc", Value::number(kCapital, 10, 0));
+  vars.assign("intver", Value::text("S"));
+  const Value* rea = vars.find("numrea");
+  if (!rea || !rea->isText() || trimmed(rea->textCopy()).empty()) vars.assign("numrea", Value::text(kRea));
+  if (!company::SettingsSave::run(rt)) return common::Outcome::refused("impostazioni non salvate");
+  written = true;
+  return common::Outcome::done();
+}
+
 }  // namespace
 
 bool DemoStatements::add(Runtime& rt, std::string_view year, std::vector<std::string>& report) {
@@ -154,8 +262,8 @@ bool DemoStatements::add(Runtime& rt, std::string_view year, std::vector<std::st
     dbf::WorkArea& pdc = *rt.service<dbf::WorkAreas>().find("pdc");
     lines = schemeLines(chartGroups(pdc));
     common::Outcome out = markCashAccounts(rt, pdc, marked);
-    if (out.ok()) out = statements::writeScheme(rt, "CEE", schemeRecords(lines, 1, false), false);
-    if (out.ok()) out = statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true), true);
+    if (out.ok()) out = statements::writeScheme(rt, "CEE", schemeRecords(lines, 1, false, kCeeTitle), false);
+    if (out.ok()) out = statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true, kXbrTitle), true);
     if (!out.ok()) {
       report.push_back(what + ": non memorizzati: " + out.message);
       return false;
@@ -164,15 +272,33 @@ bool DemoStatements::add(Runtime& rt, std::string_view year, std::vector<std::st
   {
     PilotScope scope(rt, year);
     common::Outcome out = data::netAprFile(rt, "semnet\xA7*rcl")
-                              ? statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true), true)
+                              ? statements::writeScheme(rt, "XBR", schemeRecords(lines, 10, true, kXbrTitle), true)
                               : common::Outcome::refused("archivio delle riclassificazioni non aperto");
     if (!out.ok()) {
       report.push_back(what + ": schema XBR della ditta pilota non memorizzato: " + out.message);
       return false;
     }
   }
+  size_t modelled = 0;
+  bool capital = false;
+  {
+    DemoCompanyScope scope(rt, year);
+    common::Outcome out = statements::placeCommonModel(rt, "rcx", "m_xbrl", modelRows(lines), modelled);
+    if (!out.ok()) {
+      report.push_back(what + ": modello dell'istanza XBRL non memorizzato: " + out.message);
+      return false;
+    }
+    out = companyCapital(rt, capital);
+    rt.service<dbf::WorkAreas>().closeAll();
+    if (!out.ok()) {
+      report.push_back(what + ": capitale sociale non memorizzato: " + out.message);
+      return false;
+    }
+  }
   report.push_back(what + ": " + std::to_string(lines.size()) + " righe CEE e XBR, " + std::to_string(marked) +
-                   " conti del rendiconto finanziario");
+                   " conti del rendiconto finanziario" +
+                   (modelled ? ", " + std::to_string(modelled) + " righe del modello XBRL" : "") +
+                   (capital ? ", capitale sociale" : ""));
   return true;
 }
 

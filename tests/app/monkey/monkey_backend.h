@@ -12,9 +12,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/console/headless.h"
 #include "platform/console/screen.h"
@@ -41,7 +44,10 @@ class MonkeyBackend : public HeadlessBackend {
   // `beat` receives the steady clock's count at every wait for input (the
   // watchdog of hangs reads it).
   MonkeyBackend(uint64_t seed, std::string year, std::atomic<int64_t>& beat)
-      : dice_(seed), year_(std::move(year)), beat_(beat) {}
+      : dice_(seed), keys_(!narrowKeys()), year_(std::move(year)), beat_(beat) {
+    const char* t = std::getenv("KOB_MONKEY_TRACE");
+    trace_ = t && *t ? std::strtol(t, nullptr, 10) : 0;
+  }
 
   void startTyping(const Limits& limits) {
     typing_ = true;
@@ -71,18 +77,27 @@ class MonkeyBackend : public HeadlessBackend {
     }
     if (waits_ >= limits_.waits || std::chrono::steady_clock::now() > until_) throw MonkeyDone{};
     ++waits_;
+    if (trace_ > 0 && waits_ >= trace_)
+      std::fprintf(stderr, "--- wait %ld, cursor %d,%d\n%s\n", waits_, screen.cursorRow(), screen.cursorCol(),
+                   screen.dumpText().c_str());
     if (timeoutMs >= 0 && dice_.below(2) == 0) return HeadlessBackend::pump(queue, timeoutMs, screen);
-    const KeyEvent ev = keys_.draw(dice_);
-    last_.push_back(ev);
+    const std::vector<KeyEvent> evs = keys_.draw(dice_);
+    last_.push_back(KeySet::name(evs));
+    if (trace_ > 0 && waits_ >= trace_) std::fprintf(stderr, "key: %s\n", last_.back().c_str());
     if (last_.size() > 40) last_.pop_front();
-    queue.push(ev);
+    for (const KeyEvent& ev : evs) queue.push(ev);
     return true;
   }
 
   long waits() const { return waits_; }
+  // KOB_MONKEY_KEYS=narrow: the key set from before it was widened.
+  static bool narrowKeys() {
+    const char* k = std::getenv("KOB_MONKEY_KEYS");
+    return k && std::string(k) == "narrow";
+  }
   std::string lastKeys() const {
     std::string s;
-    for (const KeyEvent& ev : last_) s += KeySet::name(ev) + " ";
+    for (const std::string& k : last_) s += k + " ";
     return s;
   }
 
@@ -123,8 +138,9 @@ class MonkeyBackend : public HeadlessBackend {
   long waits_ = 0;
   int answers_ = 0;
   std::chrono::steady_clock::time_point until_;
-  std::deque<KeyEvent> last_;
+  std::deque<std::string> last_;  // the names of the last keys typed
   std::atomic<int64_t>& beat_;
+  long trace_ = 0;  // from this wait on, the screen and the key of every wait go to stderr
   bool closing_ = false;
   int closingWaits_ = 0;
 };

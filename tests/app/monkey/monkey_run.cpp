@@ -116,6 +116,9 @@ std::string logsOf(const fs::path& folder) {
   return text;
 }
 
+// What the screen shows, for the report of a failure.
+std::string screenOf(Runtime& rt) { return "screen:\n" + rt.service<Console>().screen().dumpText(); }
+
 class Runner {
  public:
   Runner(const Entry& entry, uint64_t seed, const Limits& limits) : entry_(entry), seed_(seed), limits_(limits) {}
@@ -128,6 +131,7 @@ class Runner {
     const fs::path company = dir.path() / "dati" / year_ / "demo.001";
     if (entry_.warehouse && !app::testing::switchWarehouseOn(company / "tab001.dbf"))
       return failed("the warehouse of the demo company cannot be turned on");
+    logDir_ = dir.path() / "log";
     isolate(dir.path() / "nopath");
     startWatchdog();
     try {
@@ -199,7 +203,9 @@ class Runner {
         done = true;
       } catch (const ProgramExit& e) {
         // "Esci" and the like end the run: the entry starts again.
-        if (e.code() != 0) fail("the program ended with code " + std::to_string(e.code()));
+        if (e.code() != 0)
+          fail("the program ended with code " + std::to_string(e.code()) + "\n" + logsOf(logDir_) +
+               screenOf(rt));
       } catch (const std::exception& e) {
         fail(std::string("exception out of the entry: ") + e.what());
       }
@@ -246,6 +252,7 @@ class Runner {
   uint64_t seed_;
   Limits limits_;
   std::string year_;
+  fs::path logDir_;
   MonkeyBackend* backend_ = nullptr;
   std::atomic<int64_t> beat_{0};
   Watch watch_;

@@ -6,7 +6,12 @@
 //   KOB_MONKEY_SECONDS  keep starting new rounds (next seeds) for this long
 //                       on each entry
 //   KOB_MONKEY_SEED     the seed of the first round (default: from the entry)
+//   KOB_MONKEY_BASE     the base of the seeds drawn from the entry's name
+//                       (default 1, as CI runs): another base, other seeds
 //   KOB_MONKEY_WAITS    waits answered per round (default 1500)
+//   KOB_MONKEY_KEYS     "narrow": the key set from before it was widened
+//                       (replays the seeds found then)
+//   KOB_MONKEY_TRACE    from this wait on, every screen and key to stderr
 // scripts/monkey sets them.
 #include <gtest/gtest.h>
 
@@ -37,7 +42,8 @@ bool monkeyOn(const Entry& entry) {
   limits.waits = envNumber("KOB_MONKEY_WAITS", 1500);
   limits.seconds = seconds > 0 ? static_cast<double>(seconds) : 20.0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  uint64_t seed = given.empty() ? seedOf(entry.name, 1) : std::strtoull(given.c_str(), nullptr, 10);
+  const uint64_t base = static_cast<uint64_t>(envNumber("KOB_MONKEY_BASE", 1));
+  uint64_t seed = given.empty() ? seedOf(entry.name, base) : std::strtoull(given.c_str(), nullptr, 10);
   int rounds = 0;
   long waits = 0;
   do {
@@ -46,7 +52,8 @@ bool monkeyOn(const Entry& entry) {
     waits += o.waits;
     if (!o.ok) {
       ADD_FAILURE() << entry.path << ": " << o.failure << "\nseed " << seed << ", " << o.waits
-                    << " waits answered\nreplay: KOB_MONKEY_SEED=" << seed << " KOB_MONKEY_WAITS=" << o.waits
+                    << " waits answered\nreplay: " << (envText("KOB_MONKEY_KEYS") == "narrow" ? "KOB_MONKEY_KEYS=narrow " : "")
+                    << "KOB_MONKEY_SEED=" << seed << " KOB_MONKEY_WAITS=" << o.waits
                     << " scripts/monkey 0 " << entry.name;
       return false;
     }

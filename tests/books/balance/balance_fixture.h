@@ -98,8 +98,11 @@ class TrialBalanceTest : public JournalTest {
     p.setOrder(1);
     auto n = [&](const char* f) { return money(p.get(p.fieldPos(f) - 1).asNumber()); };
     for (p.goTop(); !p.eof(); p.skip(1))
-      out.push_back(p.text("CONTIP") + p.text("CODICE") + "|" + p.text("SCONTO") + " " + n("ADARE") + " " +
-                    n("AAVERE") + " " + n("DARE") + " " + n("AVERE") + " " + n("EDARE") + " " + n("EAVERE"));
+      if (trimmed(p.text("CONTIP")).empty())  // the stamp: its period (its build marks change with the clock)
+        out.push_back(p.text("CONTIP") + p.text("CODICE") + "|" + p.text("SCONTO") + " " + n("DARE") + " " + n("AVERE"));
+      else
+        out.push_back(p.text("CONTIP") + p.text("CODICE") + "|" + p.text("SCONTO") + " " + n("ADARE") + " " +
+                      n("AAVERE") + " " + n("DARE") + " " + n("AVERE") + " " + n("EDARE") + " " + n("EAVERE"));
     return out;
   }
   static std::string squeezed(const std::string& s) {

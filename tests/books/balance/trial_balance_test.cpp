@@ -16,7 +16,7 @@ TEST_F(TrialBalanceTest, HandCheckedTable) {
   fixtureJournal();
   ASSERT_TRUE(build(day(1, 1), day(12, 31), "N"));
   EXPECT_EQ(table(), (std::vector<std::string>{
-                         "       |       0.00 0.00 20260101.00 20261231.00 0.00 0.00",
+                         "       |       20260101.00 20261231.00",
                          "C000001|       0.00 0.00 122.00 122.00 0.00 0.00",
                          "F000002|       0.00 0.00 0.00 61.00 0.00 61.00",
                          "G100104|       1000.00 0.00 1000.00 0.10 999.90 0.00",
@@ -74,7 +74,7 @@ TEST_F(TrialBalanceTest, PeriodInsideFrozenMonths) {
     ASSERT_TRUE(m.skip(1));
   }
   ASSERT_TRUE(build(day(3, 15), day(5, 20), "N"));
-  EXPECT_EQ(table(), (std::vector<std::string>{"       |       0.00 0.00 20260315.00 20260520.00 0.00 0.00",
+  EXPECT_EQ(table(), (std::vector<std::string>{"       |       20260315.00 20260520.00",
                                                "G100104|       0.00 0.00 14.00 0.00 14.00 0.00",
                                                "G160201|       0.00 0.00 0.00 14.00 0.00 14.00"}));
 }
@@ -118,6 +118,35 @@ TEST_F(TrialBalanceTest, ModeSReadsDecemberFromTheJournal) {
   EXPECT_EQ(table()[1], "G100104|       0.00 0.00 75.00 0.00 75.00 0.00");
   ASSERT_TRUE(build(day(1, 1), day(12, 31), "N"));
   EXPECT_EQ(table()[1], "G100104|       0.00 0.00 5.00 0.00 5.00 0.00");
+}
+
+// The stamp tells how the table was built: the mode, the day and the time;
+// a stamp written before it said so reads as not known.
+TEST_F(TrialBalanceTest, TheStampSaysHowTheTableWasBuilt) {
+  entry(day(12, 31), "BC", "100104", "160201", 70.00);
+  for (const char* mode : {"S", "N"}) {
+    const Date before = Date::today();
+    ASSERT_TRUE(build(day(1, 1), day(12, 31), mode));
+    const std::optional<Period> p = TrialTable::period(area("prs"));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->mode, mode[0]);
+    EXPECT_TRUE(p->builtOn == before || p->builtOn == Date::today()) << p->builtOn.dtos();
+    EXPECT_TRUE(p->builtAt >= 0 && p->builtAt <= 2359 && p->builtAt % 100 < 60) << p->builtAt;
+  }
+  dbf::WorkArea& prs = area("prs");
+  prs.setOrder(1);
+  ASSERT_TRUE(prs.goTop() && !prs.eof());
+  ASSERT_TRUE(prs.lockRecord(prs.recno(), false));
+  for (const char* f : {"ADARE", "AAVERE", "EDARE"}) prs.put(prs.fieldPos(f) - 1, num(0));
+  ASSERT_TRUE(prs.commit());
+  prs.unlock(0);
+  const std::optional<Period> old = TrialTable::period(prs);
+  ASSERT_TRUE(old.has_value());
+  EXPECT_EQ(old->mode, ' ');
+  EXPECT_TRUE(old->builtOn.empty());
+  EXPECT_EQ(old->last, day(12, 31));
+  for (char m : std::string("NSTW")) EXPECT_EQ(modeLetter(modeNumber(m)), m);
+  EXPECT_EQ(modeNumber('X'), 0);
 }
 
 TEST_F(TrialBalanceTest, UnbalancedPeriodFailsAndLeavesNoPeriod) {

@@ -602,7 +602,9 @@ bool FormEngine::postInput(VrlGet& f) {
   activePos_ = f.item();
   if (ok) {
     f.endNumericEdit();
-  } else if (ownKeys) {
+  } else if (ownKeys && f.exitState() != ExitState::JumpFailed) {
+    // Refused, the field stays and takes its keys back; a jump to the field
+    // that failed the whole-form check leaves it, and the keys with it.
     bindFieldKeys(f);
   }
   hotKeyMode_ = ' ';
