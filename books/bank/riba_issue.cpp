@@ -12,10 +12,9 @@
 #include "books/journal/journal_gateway.h"
 #include "books/journal/journal_save.h"
 #include "books/journal/numbering.h"
-#include "books/warehouse/warehouse_names.h"
+#include "books/warehouse/due_dates.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
-#include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/util/identifiers.h"
@@ -64,13 +63,10 @@ constexpr int kNumberAttempts = 3;
 
 }  // namespace
 
-std::optional<std::vector<Date>> RibaIssue::dueDates(Runtime& rt, const std::string& payment, Date from) {
-  std::optional<Value> v = callIfRegistered(rt, warehouse::names::kGetScadPag, {Value::text(payment), Value::date(from)});
-  if (!v) return std::nullopt;
+std::vector<Date> RibaIssue::dueDates(Runtime& rt, const std::string& payment, Date from) {
   std::vector<Date> out;
-  if (ArrayData* a = v->asArray())
-    for (const Value& d : a->items)
-      if (d.isDate() && !d.asDate().empty()) out.push_back(d.asDate());
+  for (const Date d : warehouse::dueDates(rt, payment, from))
+    if (!d.empty()) out.push_back(d);
   if (out.empty()) out.push_back(from);
   return out;
 }
@@ -97,9 +93,7 @@ RibaList RibaIssue::candidates(Runtime& rt, const RibaRange& range, bool issued)
       continue;
     }
     inv.name = ana->text("RAGSOC");
-    std::optional<std::vector<Date>> due = dueDates(rt, inv.payment, inv.date);
-    if (!due) return {common::Outcome::refused("Scadenze dei pagamenti: funzione non ancora disponibile."), {}, {}};
-    inv.firstDue = due->front();
+    inv.firstDue = dueDates(rt, inv.payment, inv.date).front();
     out.invoices.push_back(std::move(inv));
   }
   if (!issued)
@@ -197,13 +191,12 @@ RibaFileResult RibaIssue::writeFile(Runtime& rt, const RibaIssueRequest& req, co
       out.skipped.push_back("Impossibile emettere RiBa per cliente senza codice IBAN:\n" + std::string(trimRight(d.name)));
       continue;
     }
-    std::optional<std::vector<Date>> due = dueDates(rt, inv.payment, inv.date);
-    if (!due) return {common::Outcome::refused("Scadenze dei pagamenti: funzione non ancora disponibile."), 0, {}, {}, {}};
-    const std::vector<Cents> parts = instalments(inv.amount, static_cast<int>(due->size()));
+    const std::vector<Date> due = dueDates(rt, inv.payment, inv.date);
+    const std::vector<Cents> parts = instalments(inv.amount, static_cast<int>(due.size()));
     d.instalments = static_cast<int>(parts.size());
     for (size_t k = 0; k < parts.size(); ++k) {
       d.instalment = static_cast<int>(k + 1);
-      d.due = (*due)[k];
+      d.due = due[k];
       d.amount = parts[k];
       file.add(d);
     }

@@ -54,9 +54,9 @@ struct RibaFileResult : common::Outcome {
 
 class RibaIssue {
  public:
-  // The due dates of a payment code from a date (GETSCADPAG); nothing when
-  // the function is not in the program.
-  static std::optional<std::vector<Date>> dueDates(Runtime& rt, const std::string& payment, Date from);
+  // The due dates of a payment code from a date, at least one: the date
+  // itself when the code gives none.
+  static std::vector<Date> dueDates(Runtime& rt, const std::string& payment, Date from);
   // The invoices of the range to issue (state not "S", paid by bank
   // receipt, customer found), sorted by first due date; `issued` lists
   // those in state "S" instead, in number order.

@@ -22,16 +22,11 @@ namespace kob::bank {
 RibaSchedule ribaSchedule(Runtime& rt, const std::vector<RibaInvoice>& invoices) {
   RibaSchedule out;
   for (const RibaInvoice& inv : invoices) {
-    const std::optional<std::vector<Date>> due = RibaIssue::dueDates(rt, inv.payment, inv.date);
-    if (!due) {
-      static_cast<common::Outcome&>(out) = common::Outcome::refused("Scadenze dei pagamenti: funzione non ancora disponibile.");
-      out.lines.clear();
-      return out;
-    }
-    const std::vector<Cents> parts = instalments(inv.amount, static_cast<int>(due->size()));
-    for (size_t k = 0; k < parts.size() && k < due->size(); ++k)
-      out.lines.push_back({(*due)[k],
-                           (*due)[k].format("dd/mm/yyyy") + " " + inv.type + inv.number + "  " +
+    const std::vector<Date> due = RibaIssue::dueDates(rt, inv.payment, inv.date);
+    const std::vector<Cents> parts = instalments(inv.amount, static_cast<int>(due.size()));
+    for (size_t k = 0; k < parts.size() && k < due.size(); ++k)
+      out.lines.push_back({due[k],
+                           due[k].format("dd/mm/yyyy") + " " + inv.type + inv.number + "  " +
                                inv.date.format("dd/mm/yyyy") + " " + padRight("C" + inv.customer + " " + inv.name, 67),
                            parts[k]});
   }

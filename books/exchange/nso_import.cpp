@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "books/common/code_record.h"
+#include "books/common/customer_payment.h"
 #include "books/common/outcome_box.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/nso_order.h"
@@ -170,16 +171,10 @@ Value fnNsoLink(Runtime& rt, Args& a) {
 Value fnAggCodPag(Runtime& rt, Args&) {
   const Value current = journal::typedValue(rt, "mCodPag");
   if (current.isText() && !trimmed(current.textCopy()).empty()) return Value::logical(true);
-  const std::string kind = rt.service<Variables>().text("CONTIP").empty() ? "C" : rt.service<Variables>().text("CONTIP").substr(0, 1);
+  const std::string kind = rt.service<Variables>().text("CONTIP");
   const Value code = journal::typedValue(rt, "mCodice");
-  std::string payment = "001";
-  {
-    data::TableVisit ana(rt, "ana");
-    if (ana && code.isText() && seekIn(*ana, 1, kind + padRight(trimmed(code.textCopy()), 6)) &&
-        !trimmed(ana->text("TIPPAG")).empty())
-      payment = ana->text("TIPPAG");
-  }
-  journal::replaceTyped(rt, "mCodPag", Value::text(payment));
+  const std::string party = code.isText() ? code.textCopy() : std::string();
+  journal::replaceTyped(rt, "mCodPag", Value::text(common::customerPaymentCode(rt, party, kind.empty() ? 'C' : kind[0])));
   return Value::logical(true);
 }
 

@@ -10,6 +10,7 @@
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/invoices_names.h"
 #include "books/invoices/withholding_load.h"
+#include "books/warehouse/editor_print.h"
 #include "books/warehouse/warehouse_names.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
@@ -246,15 +247,14 @@ void loadHeader(Runtime& rt, const InvoiceHeader& h) {
   rt.service<Variables>().assign("CHIAVE", Value::text(h.key.text() + "A"));
 }
 
-// A sale with warehouse rows printed after its save when asked: as an
-// accompanying invoice when it has transport data, else as an immediate one
-// (the document prints decide a deferred invoice from its rows).
+// A sale with warehouse rows printed after its save when asked, as the
+// warehouse prints its documents.
 void printWarehouseSale(Runtime& rt) {
-  const std::string kind = rt.service<Variables>().logical("LDATITRASP") ? "fta" : "fti";
-  if (!callIfRegistered(rt, warehouse::names::kStampaDoc,
-                        {Value::text(kind), rt.service<Variables>().value("MTDOC"), Value::text(""),
-                         rt.service<Variables>().value("MNDOC"), rt.service<Variables>().value("MNDOC")}))
-    forms::msgInfo(rt, "Stampa del documento: funzione non ancora disponibile.", "ATTENZIONE");
+  Variables& v = rt.service<Variables>();
+  const Value date = v.value("MDATA");
+  warehouse::EditorPrint::savedDocument(
+      rt, journal::DocumentKey{date.isDate() ? date.asDate() : Date(), padRight(v.text("MTDOC"), 2),
+                               padRight(v.text("MNDOC"), 6), 'V'});
 }
 
 Value fnGstPnFatt(Runtime& rt, Args&) {

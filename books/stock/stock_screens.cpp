@@ -10,9 +10,8 @@
 #include "books/stock/stock_names.h"
 #include "books/stock/suspended_notes.h"
 #include "books/stock/valuation_print.h"
-#include "books/warehouse/warehouse_names.h"
+#include "books/warehouse/lots.h"
 #include "platform/dbf/areas_closer.h"
-#include "platform/lang/named_call.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/msgbox.h"
@@ -62,8 +61,7 @@ Value fnOpeningStock(Runtime& rt, Args&) {
   if (!data::netAprFile(rt, lots ? "tabe\xA7*lot\xA7*mag" : "tabe\xA7*mag")) return Value();
   const common::Outcome done = OpeningStock::replace(rt, lines, previous + 1, lots, askNoYes(rt));
   if (!common::tell(rt, done)) return Value();
-  if (lots && !callIfRegistered(rt, warehouse::names::kRebuildLotti, {Value::text("S"), Value::logical(false)}))
-    forms::msgStop(rt, "Ricalcolo dei lotti non eseguito: il programma \xE8 senza la gestione dei documenti di magazzino.");
+  if (lots) common::tell(rt, warehouse::Lots::rebuild(rt, ""));
   common::tell(rt, DepositCarry::carry(rt, deposits, previous + 1, common::askYesNo(rt)));
   return Value();
 }

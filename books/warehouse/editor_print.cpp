@@ -7,11 +7,13 @@
 #include "books/common/journal_row.h"
 #include "books/warehouse/document_print.h"
 #include "books/warehouse/document_read.h"
+#include "books/warehouse/document_transport.h"
 #include "books/warehouse/invoiced_notes.h"
 #include "books/warehouse/mag_orders.h"
 #include "books/warehouse/print_copy.h"
 #include "books/warehouse/print_screens.h"
 #include "platform/core/text.h"
+#include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 
@@ -43,8 +45,19 @@ std::vector<std::pair<std::string, std::string>> originsOf(Runtime& rt, const jo
 }  // namespace
 
 void EditorPrint::savedDocument(Runtime& rt, const journal::DocumentKey& key) {
-  if (key.cls != 'C' && key.cls != 'S') return;
-  printDocumentRange(rt, {key.type == "SD" ? "aft" : "ddt", key.type, "vddt", key.number, key.number, Value()});
+  if (key.cls == 'C' || key.cls == 'S') {
+    printDocumentRange(rt, {key.type == "SD" ? "aft" : "ddt", key.type, "vddt", key.number, key.number, Value()});
+    return;
+  }
+  if (key.cls != 'V') return;
+  // An invoice: deferred when its rows came from delivery notes, else
+  // accompanying when it carries transport data, else immediate.
+  if (!originsOf(rt, key).empty())
+    printDocumentRange(rt, {"fda", key.type, "ftdif", key.number, key.number, Value()});
+  else if (rt.service<Variables>().logical("LDATITRASP") || transportExists(rt, key.type, key.number))
+    printDocumentRange(rt, {"fta", key.type, "vddt", key.number, key.number, Value()});
+  else
+    printDocumentRange(rt, {"fti", key.type, "ftimm", key.number, key.number, Value()});
 }
 
 common::Outcome EditorPrint::originNotes(Runtime& rt) {

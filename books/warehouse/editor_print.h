@@ -1,5 +1,5 @@
-// The prints the document editors start: a goods received note or delivery
-// note just saved with F9, and the delivery notes a stored sales invoice
+// The prints the document editors start: a goods received note, delivery
+// note or sales invoice just saved with F9, and the delivery notes a stored sales invoice
 // came from (F6 of its header), rebuilt from the invoice's rows.
 #pragma once
 
@@ -14,7 +14,10 @@ inline constexpr const char* kNoOriginNotes = "Non trovate bolle da cui deriva q
 class EditorPrint {
  public:
   // Classes C and S: the note with its transport data ("aft" for type
-  // "SD", else "ddt"), on the device asked; other classes print nothing.
+  // "SD", else "ddt"); class V: the invoice, deferred ("fda") when its rows
+  // came from delivery notes, else accompanying ("fta") when it has
+  // transport data, else immediate ("fti"); on the device asked. Other
+  // classes print nothing.
   static void savedDocument(Runtime& rt, const journal::DocumentKey& key);
   // PRINTBOLTRASF: the delivery notes of the stored invoice of the editor's
   // variables, each as it stood, to one PDF per note type; refused with

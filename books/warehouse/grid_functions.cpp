@@ -1,6 +1,7 @@
 // The column, key and header functions of the warehouse forms.
 #include "books/warehouse/grid_functions.h"
 
+#include "books/common/customer_payment.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/balance.h"
 #include "books/journal/form_fields.h"
@@ -309,35 +310,77 @@ Value fnCtrlAgente(Runtime& rt, Args&) {
   return answer(found);
 }
 
-// GETAGENTE (after the party): its agent and payment code proposed.
-Value fnGetAgente(Runtime& rt, Args&) {
+// The party of the header's kind typed in the form, padded to 6; "" while
+// no existing party is there.
+std::string typedParty(Runtime& rt) {
   const std::string kind = rt.service<Variables>().text("TIPANA");
-  const std::string party = padRight(typedText(rt, "mCodice"), 6);
+  const std::string party = padRight(trimmed(typedText(rt, "mCodice")), 6);
+  if (trimRight(party).empty() || kind.empty()) return "";
+  return recordText(rt, "ana", kind + party, "CODICE").empty() ? "" : party;
+}
+
+// The party the header's payment code was last proposed for, and the code
+// its first due date was computed for (both as found when the form
+// opened): a change of party proposes the code again, a change of code
+// computes the due date again.
+struct ProposedPayment {
+  std::string party, code;
+};
+
+// The first due date of payment code `code` put in the form.
+void proposeDueDate(Runtime& rt, const std::string& code) {
+  const Value date = rt.service<Variables>().value("MDATA");
+  const std::vector<Date> dates = dueDates(rt, code, date.isDate() ? date.asDate() : Date());
+  const Value due = Value::date(dates.empty() ? Date() : dates.front());
+  journal::replaceTyped(rt, "mDScade", due);
+  // While the form opens, the fields after this one are still to be read
+  // from their variables.
+  if (rt.service<Variables>().logical("_INIT")) rt.service<Variables>().assign("MDSCADE", due);
+  rt.service<ProposedPayment>().code = code;
+}
+
+// The payment code of `party` put in the form, with its first due date.
+void proposePayment(Runtime& rt, const std::string& party) {
+  const std::string kind = rt.service<Variables>().text("TIPANA");
+  const std::string code = common::customerPaymentCode(rt, party, kind.empty() ? 'C' : kind[0]);
+  journal::replaceTyped(rt, "mCodPag", Value::text(code));
+  if (rt.service<Variables>().logical("_INIT")) rt.service<Variables>().assign("MCODPAG", Value::text(code));
+  rt.service<ProposedPayment>().party = party;
+  proposeDueDate(rt, code);
+}
+
+// GETAGENTE (after the party): an empty agent takes the party's; an empty
+// payment code, or any when the party changed, becomes the party's with its
+// first due date.
+Value fnGetAgente(Runtime& rt, Args&) {
+  const std::string party = typedParty(rt);
+  if (party.empty()) return answer(true);
+  const std::string kind = rt.service<Variables>().text("TIPANA");
   if (trimRight(typedText(rt, "mAgente")).empty())
     journal::replaceTyped(rt, "mAgente", Value::text(padRight(recordText(rt, "afa", kind + party, "AGENTE"), 6)));
-  if (trimRight(typedText(rt, "mCodPag")).empty()) {
-    const std::string code = recordText(rt, "ana", kind + party, "TIPPAG");
-    if (!trimRight(code).empty()) journal::replaceTyped(rt, "mCodPag", Value::text(code));
-  }
+  if (trimRight(typedText(rt, "mCodPag")).empty() || rt.service<ProposedPayment>().party != party)
+    proposePayment(rt, party);
   return answer(true);
 }
 
-// _GETRIBA: an empty payment code becomes the party's, or "001".
+// _GETRIBA (WHEN of the payment code): an empty code becomes the party's,
+// once a party is typed; a code already there stays. When the form opens
+// the party and the code it finds are remembered.
 Value fnGetRiba(Runtime& rt, Args&) {
-  if (!trimRight(typedText(rt, "mCodPag")).empty()) return answer(true);
-  std::string code = recordText(rt, "ana", rt.service<Variables>().text("TIPANA") + padRight(typedText(rt, "mCodice"), 6), "TIPPAG");
-  if (trimRight(code).empty()) code = "001";
-  journal::replaceTyped(rt, "mCodPag", Value::text(code));
+  const std::string party = typedParty(rt);
+  if (rt.service<Variables>().logical("_INIT"))
+    rt.service<ProposedPayment>() = {party, typedText(rt, "mCodPag")};
+  if (!party.empty() && trimRight(typedText(rt, "mCodPag")).empty()) proposePayment(rt, party);
   return answer(true);
 }
 
-// AGGSCAD: an empty due date takes the first due date of the payment code.
+// AGGSCAD (VALID of the payment code): an empty due date, or the due date
+// of another code, becomes the first due date of the code typed.
 Value fnAggScad(Runtime& rt, Args&) {
+  const std::string code = typedText(rt, "mCodPag");
   const Value due = journal::typedValue(rt, "mDScade");
-  if (due.isDate() && !due.asDate().empty()) return answer(true);
-  const Value date = rt.service<Variables>().value("MDATA");
-  const std::vector<Date> dates = dueDates(rt, typedText(rt, "mCodPag"), date.isDate() ? date.asDate() : Date());
-  if (!dates.empty() && !dates.front().empty()) journal::replaceTyped(rt, "mDScade", Value::date(dates.front()));
+  const bool empty = !due.isDate() || due.asDate().empty();
+  if (empty || code != rt.service<ProposedPayment>().code) proposeDueDate(rt, code);
   return answer(true);
 }
 

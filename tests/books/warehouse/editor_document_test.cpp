@@ -3,7 +3,8 @@
 // again, nothing saved back); the transport form offers F3 only over
 // transport data that exist; the frames of the header and transport forms
 // stay whole on every line; the lot's heading only with lots managed; the
-// payment code of the header gives the first due date.
+// payment code of the header gives the first due date, and follows the
+// customer typed.
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
@@ -122,6 +123,46 @@ TEST_F(EditorDocument, PaymentCodeGivesTheFirstDueDate) {
   EXPECT_TRUE(sawText("Scadenza: 08/05/2026"));
   EXPECT_FALSE(sawText("non ancora disponibile"));
   EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
+// The customer typed, then changed: the payment code and its due date
+// follow the customer now typed (000003 pays with code 005: 30 days); a
+// stored note opened again keeps its code when the customer is passed over.
+TEST_F(EditorDocument, PaymentCodeFollowsTheCustomerTyped) {
+  appendAsIs("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000003")}, {"RAGSOC", txt("ROSSI SNC")},
+                     {"AGGANC", txt("120101")}, {"TIPPAG", txt("005")}});
+  editDocument("S ", "000001", day(4, 8), "");
+  declareJournalForm();
+  backend->text("000001");  // the field full: on to the next
+  backend->key(key::kUp);
+  backend->text("000003");
+  backend->key(key::kF10);
+  typeArticle("ART1", "1");
+  backend->keys({key::kF10, key::kF10});
+  call("GSTMOVMAG");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("Cod.Pag.: 001")) << "the first customer's";
+  EXPECT_TRUE(sawText("Scadenza: 08/05/2026"));
+  dbf::WorkArea& m = area("mag");
+  m.setOrder(1);
+  ASSERT_TRUE(m.seek(txt(day(4, 8).dtos() + "S 000001"), true, false));
+  EXPECT_EQ(m.text("CODICE"), "000003");
+  EXPECT_EQ(m.text("CODPAG"), "005");
+  EXPECT_EQ(m.date("DSCADE"), day(5, 8));
+
+  // Opened again, 000003 given a new code: the note keeps its own.
+  ASSERT_TRUE(m.lockRecord(m.recno(), false));
+  m.put("CODPAG", txt("001"));
+  ASSERT_TRUE(m.commit());
+  m.unlock(0);
+  backend->snapshots.clear();
+  editDocument("S ", "000001", day(4, 8), "000003");
+  declareJournalForm();
+  backend->key(key::kEnter);
+  backend->keys({key::kF10, key::kEsc, key::kEsc});
+  call("GSTMOVMAG");
+  EXPECT_TRUE(sawText("Cod.Pag.: 001"));
+  EXPECT_FALSE(sawText("Cod.Pag.: 005"));
 }
 
 }  // namespace

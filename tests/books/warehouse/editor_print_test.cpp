@@ -5,6 +5,8 @@
 // pdftotext shows the notes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "books/invoices/invoice_functions.h"
 #include "books/warehouse/editor_print.h"
 #include "books/warehouse/warehouse_documents.h"
@@ -88,7 +90,9 @@ TEST_F(EditorPrintTest, F9OnTheGridSavesTheNoteAndPrintsIt) {
   backend->pause(1000);  // the print's polls of the keyboard find no key
   call("GSTMOVMAG");
   EXPECT_FALSE(sawText("non ancora disponibile"));
-  EXPECT_EQ(magRows("S ", "000007").size(), 2u);
+  const std::vector<std::string> rows = magRows("S ", "000007");
+  ASSERT_EQ(rows.size(), 3u);  // the head, the article, the VAT
+  EXPECT_EQ(rows.back().substr(0, 1), "R") << rows.back();
   const std::vector<std::string> files = filesLike("_tmp_rstmpft", ".pdf");
   ASSERT_EQ(files.size(), 1u);
   const std::string text = pdfText(files[0]);
@@ -133,6 +137,49 @@ TEST_F(EditorPrintTest, F6OnAStoredInvoiceHeaderPrintsTheNotesItCameFrom) {
   call("DATAENTRY", {txt("ricmove")});
   EXPECT_TRUE(sawText(kNoOriginNotes));
   EXPECT_EQ(filesLike("_tmp_rstmpft", ".pdf").size(), 1u);
+}
+
+// A sales invoice with warehouse rows saved with F9 prints with the layout
+// of its kind: deferred when its rows came from delivery notes, else
+// accompanying when it has transport data, else immediate.
+TEST_F(EditorPrintTest, SavedSalesInvoicePrintsAsDeferredAccompanyingOrImmediate) {
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("qpdf").empty() && !kob::testing::findInPath("pdftotext").empty(),
+                      "qpdf e pdftotext mancanti");
+  storeDocument("S ", 'S', "000003", day(2, 3), "001", {{"ART001", 2, 20, 4.4}});
+  {
+    const TransformRequest r = deferred(day(2, 28));
+    ASSERT_TRUE(runTransform(rt, r, suspendedDocuments(rt, r)).ok());
+  }
+  storeDocument("V ", 'V', "000002", day(2, 28), "001", {{"ART001", 1, 10, 2.2}});
+  appendAsIs("trs", {{"CAUS", txt("V ")}, {"NDOC", txt("000002")}, {"NCOLLI", num(1)}});
+  storeDocument("V ", 'V', "000003", day(2, 28), "001", {{"ART001", 1, 10, 2.2}});
+  // The number, the heading, and whether its print says that the letterhead
+  // images are not in the folder (once for the same images).
+  const struct {
+    const char* number;
+    const char* heading;
+    bool images;
+  } expected[] = {{"000001", "FATTURA DIFFERITA N. V 000001 del 28/02/2026", false},
+                  {"000002", "FATTURA ACCOMPAGNATORIA N. V 000002 del 28/02/2026", true},
+                  {"000003", "FATTURA N. V 000003 del 28/02/2026", false}};
+  rt.service<Variables>().setPublic("LDATITRASP", yes(false));
+  for (const auto& [number, heading, images] : expected) {
+    SCOPED_TRACE(number);
+    for (const std::string& f : filesLike("_tmp_rstmpft", ".pdf")) std::filesystem::remove(f);
+    backend->keys({key::kDown, key::kEnter});  // "Crea PDF"
+    if (images) {
+      backend->pause(1000);  // the print's polls of the keyboard find no key
+      backend->key(key::kEnter);
+    }
+    EditorPrint::savedDocument(rt, journal::DocumentKey{day(2, 28), "V ", number, 'V'});
+    EXPECT_EQ(backend->scriptLeft(), 0u);
+    const std::vector<std::string> files = filesLike("_tmp_rstmpft", ".pdf");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = pdfText(files[0]);
+    EXPECT_NE(text.find(heading), std::string::npos) << text;
+    openAll();
+  }
+  EXPECT_FALSE(sawText("non ancora disponibile"));
 }
 
 }  // namespace

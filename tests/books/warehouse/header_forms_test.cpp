@@ -145,7 +145,8 @@ TEST_P(HeaderReedit, TheHeaderShownAgainFromTheGridKeepsWhatItsF10Confirms) {
   if (!sale) {
     EXPECT_EQ(head(c.type, F::kRefNumber), "DDT 15");
   }
-  EXPECT_EQ(magRows(c.type, "000001", day(4, 8)).size(), 2u);
+  // The head and the article; a sale at the list price also its VAT.
+  EXPECT_EQ(magRows(c.type, "000001", day(4, 8)).size(), sale ? 3u : 2u);
   expectSoundBooks();
 }
 
@@ -172,7 +173,8 @@ TEST_F(HeaderForms, AStoredNoteLeftWithEscKeepsItsHeader) {
   call("GSTMOVMAG");
   ASSERT_EQ(head("S ", "CODAGE"), "000009");
   const std::vector<std::string> stored = magRows("S ", "000001", day(4, 8));
-  ASSERT_EQ(stored.size(), 2u);
+  ASSERT_EQ(stored.size(), 3u);  // the head, the article, the VAT
+  EXPECT_EQ(stored.back().substr(0, 4), "R G ");
 
   openDocument("S ");
   backend->key(key::kF10);  // the header as stored: the grid
