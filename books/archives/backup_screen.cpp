@@ -17,7 +17,7 @@
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/file_transfer.h"
@@ -118,13 +118,11 @@ bool zipAz(Runtime& rt, const std::string& prefix) {
   std::string zipPath;
   common::Outcome o;
   {
-    Ref<forms::Window> w = forms::showMessage(
-        rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Copia archivi compressi in corso\xA7\xA7");
+    forms::WaitWindow w(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Copia archivi compressi in corso\xA7\xA7");
     callIfRegistered(rt, company::names::kLoggaUtente, {Value::text(" ")});
     rt.service<dbf::WorkAreas>().closeAll();
     o = writeBackup(req, backupPassword(rt), &zipPath);
     callIfRegistered(rt, company::names::kLoggaUtente, {Value::text("*")});
-    if (w) w->close(rt);
   }
   if (!o.ok()) {
     common::tell(rt, o);

@@ -13,7 +13,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_presence.h"
@@ -57,9 +57,8 @@ Value fnPrg564(Runtime& rt, Args&) {
   if (!overwriteAllowed(rt, req)) return Value::nil();
   MigrationResult r;
   {
-    Ref<forms::Window> w = forms::showMessage(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "elaborazione in corso...\xA7\xA7");
+    forms::WaitWindow w(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "elaborazione in corso...\xA7\xA7");
     r = migrateChart(rt, req);
-    if (w) w->close(rt);
   }
   for (const std::string& warning : r.warnings) forms::msgExclamation(rt, warning);
   if (r.ok())

@@ -11,7 +11,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/http_request.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
@@ -156,10 +156,8 @@ Value fnAggCapPrefComuni(Runtime& rt, Args&) {
   common::Outcome stopped;
   for (com->goTop(); !com->eof() && stopped.ok(); com->skip(1)) {
     if (com->text("PROVINCIA") == "EE") continue;
-    Ref<forms::Window> w = forms::showMessage(
-        rt, "\xA7" "Elaborazione  in  corso  del  comune\xA7\xA7" + trimmed(com->text("COMUNE")) + "\xA7\xA7");
+    forms::WaitWindow w(rt, "\xA7" "Elaborazione  in  corso  del  comune\xA7\xA7" + trimmed(com->text("COMUNE")) + "\xA7\xA7");
     stopped = updateMunicipality(rt);
-    if (w) w->close(rt);
   }
   areas.closeAll();
   if (!stopped.ok()) forms::msgStop(rt, stopped.message);

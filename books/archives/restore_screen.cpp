@@ -14,7 +14,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/file_chooser.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/users/user_login.h"
@@ -44,10 +44,8 @@ bool restoreShown(Runtime& rt, const std::string& zipPath) {
   rt.service<dbf::WorkAreas>().closeAll();
   common::Outcome o;
   {
-    Ref<forms::Window> w =
-        forms::showMessage(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7");
+    forms::WaitWindow w(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7");
     o = restoreArchive(rt, zipPath, currentTarget(rt), backupPassword(rt));
-    if (w) w->close(rt);
   }
   if (!o.ok()) common::tell(rt, o);
   return o.ok();

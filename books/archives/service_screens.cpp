@@ -15,7 +15,7 @@
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_presence.h"
@@ -58,9 +58,8 @@ Value fnPrg53(Runtime& rt, Args&) {
   if (!chooseRows(rt, rows)) return Value::nil();
   std::string failed;
   {
-    Ref<forms::Window> w = forms::showMessage(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "ricostruzione archivi in corso...\xA7\xA7");
+    forms::WaitWindow w(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "ricostruzione archivi in corso...\xA7\xA7");
     failed = rebuildTicked(rt, rows);
-    if (w) w->close(rt);
   }
   const std::string temporary = data::appMember(rt, "cTmpPath");
   if (!temporary.empty()) rt.service<files::FileSystem>().eraseMatching(temporary, "_tmp_*.*");

@@ -21,7 +21,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::assets {
@@ -57,10 +57,11 @@ std::optional<Date> askDate(Runtime& rt, Date proposed) {
 }
 
 bool computeQuotas(Runtime& rt, const RunDate& when) {
-  Ref<forms::Window> wait =
-      forms::showMessage(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Calcolo ammortamenti in corso\xA7\xA7");
-  const common::Outcome out = DepreciationRun::run(rt, when);
-  wait = nullptr;
+  common::Outcome out;
+  {
+    forms::WaitWindow wait(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Calcolo ammortamenti in corso\xA7\xA7");
+    out = DepreciationRun::run(rt, when);
+  }
   return common::tell(rt, out);
 }
 

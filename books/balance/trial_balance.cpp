@@ -17,7 +17,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/message/alert.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 
@@ -50,7 +50,7 @@ std::string storedFlags(Runtime& rt) {
 }
 
 // Shows the date of the row being read on the wait window.
-std::function<void(Date)> dateShower(Runtime& rt, forms::Window* w) {
+std::function<void(Date)> dateShower(Runtime& rt, const forms::Window* w) {
   if (!w) return {};
   return [&rt, w](Date d) {
     const forms::WindowGeometry& g = w->geometry();
@@ -62,7 +62,7 @@ std::function<void(Date)> dateShower(Runtime& rt, forms::Window* w) {
 
 // The journal rows of each open month of the period, into `sums`.
 void readOpenMonths(Runtime& rt, dbf::WorkArea& mov, Date first, Date last, const std::string& flags,
-                    TrialSums& sums, forms::Window* wait) {
+                    TrialSums& sums, const forms::Window* wait) {
   const int year = first.year();
   for (int m = first.month(); m <= last.month(); ++m) {
     if (flags[static_cast<size_t>(m - 1)] != 'N') continue;
@@ -105,14 +105,7 @@ bool TrialBalance::imbalance(int64_t debit, int64_t credit) {
 bool TrialBalance::build(Date first, Date last, char mode) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   const std::string flags = monthFlags(storedFlags(rt_), first, last, mode);
-  Ref<forms::Window> wait = forms::showMessage(rt_, kWait);
-  struct CloseWait {
-    Runtime& rt;
-    Ref<forms::Window>& w;
-    ~CloseWait() {
-      if (w) w->close(rt);
-    }
-  } closeWait{rt_, wait};
+  forms::WaitWindow wait(rt_, kWait);
   TrialSums sums(mode);
   if (dbf::WorkArea* prg = areas.find("prg")) {
     prg->setOrder(1);
@@ -125,7 +118,7 @@ bool TrialBalance::build(Date first, Date last, char mode) {
     return false;
   }
   const int movOrder = mov->order();
-  readOpenMonths(rt_, *mov, first, last, flags, sums, wait.get());
+  readOpenMonths(rt_, *mov, first, last, flags, sums, wait.window());
   mov->setOrder(movOrder);
   if (!data::getArea(rt_, "prs", false, true)) return false;
   dbf::WorkArea* prs = areas.find("prs");

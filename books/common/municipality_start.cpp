@@ -8,7 +8,7 @@
 #include "books/common/municipality_table.h"
 #include "platform/dbf/table.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::common {
@@ -34,9 +34,8 @@ bool municipalitiesMissing(Runtime& rt) {
 
 void ensureMunicipalities(Runtime& rt) {
   if (!municipalitiesMissing(rt)) return;
-  Ref<forms::Window> wait = forms::showMessage(rt, kMunicipalitiesWait);
+  forms::WaitWindow wait(rt, kMunicipalitiesWait);
   MunicipalityTable::ensure(rt);
-  if (wait) wait->close(rt);
 }
 
 }  // namespace kob::common

@@ -10,7 +10,7 @@
 #include "books/fatturapa/sdi_checks.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::fatturapa {
@@ -47,15 +47,13 @@ bool askForm(Runtime& rt, FpaDraft& d) {
 // signs (signing is the write's last step).
 common::Outcome write(Runtime& rt, const FpaDraft& d, IssueResult& out, bool ask) {
   if (!ask) return FpaIssue::write(rt, d, out);
-  Ref<forms::Window> notice;
+  forms::WaitWindow notice(rt);
   const PinAsk pin = [&rt, &notice]() {
     std::optional<std::string> typed = IssuedActions::askPin(rt);
-    if (typed) notice = forms::showMessage(rt, "Firma del file in corso...");
+    if (typed) notice.show("Firma del file in corso...");
     return typed;
   };
-  common::Outcome written = FpaIssue::write(rt, d, out, pin);
-  if (notice) notice->close(rt);
-  return written;
+  return FpaIssue::write(rt, d, out, pin);
 }
 
 // The stored invoice opened in the browser; with `ask` an invoice to a

@@ -25,7 +25,7 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 
@@ -282,10 +282,12 @@ std::optional<Gathered> PurchaseImport::gather() {
   s.given = given(sel);
   s.fromPackage = files::FileSystem::isMemoryPath(sel.folder) && rt_.service<files::FileSystem>().exists(zip);
   if (sel.files.empty()) return std::nullopt;
-  Ref<forms::Window> progress = forms::showMessage(
-      rt_, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
-  ScanResult r = CandidateScan(rt_, s).run(sel.files);
-  if (progress) progress->close(rt_);
+  ScanResult r;
+  {
+    forms::WaitWindow progress(
+        rt_, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
+    r = CandidateScan(rt_, s).run(sel.files);
+  }
   for (const std::string& notice : r.notices) forms::msgExclamation(rt_, notice, "ATTENZIONE");
   if (r.entries.empty()) {
     // Nothing of an unpacked package is kept for the next import.

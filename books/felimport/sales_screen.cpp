@@ -22,7 +22,7 @@
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/forms/picklist/picklist_flags.h"
@@ -131,9 +131,9 @@ void importSales(Runtime& rt) {
   SalesPlace place{sel.folder, done, trimmed(common::codeRecordField(rt, "A002", "DESCR").value_or("")),
                    trimmed(common::codeRecordField(rt, "A002", "FILLER").value_or("")), journal::DocumentTypes::currentYear(rt)};
   SalesImport importer(rt, place);
-  Ref<forms::Window> progress = forms::showMessage(rt, "Analisi file XML in corso...\xA7");
+  forms::WaitWindow progress(rt, "Analisi file XML in corso...\xA7");
   const SalesAnalysis a = importer.analyse(sel.files);
-  if (progress) progress->close(rt);
+  progress.close();
   for (const std::string& n : a.notices) forms::msgExclamation(rt, n, "ATTENZIONE");
   if (a.metadataAdded)
     forms::msgInfo(rt, "Sono stati acquisiti i file metadato\xA7" "che non erano gi\xE0 presenti nel registro", "AVVISO");
@@ -151,10 +151,9 @@ void importSales(Runtime& rt) {
   std::optional<SalesOptions> options = askOptions(rt, review);
   if (!options) return;
   options->setup.warehouse = warehouse;
-  progress = forms::showMessage(
-      rt, "Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
+  progress.show("Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
   const SalesRun run = importer.import(chosen, *options, [&](const std::string& q) { return forms::msgNoYes(rt, q, "ATTENZIONE"); });
-  if (progress) progress->close(rt);
+  progress.close();
   for (const std::string& n : run.notices) forms::msgExclamation(rt, n, "ATTENZIONE");
   reviewCustomers(rt, run, review);
   if (run.imported > 0)

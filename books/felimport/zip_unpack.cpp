@@ -10,7 +10,7 @@
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "platform/files/filesystem.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::felimport {
@@ -233,14 +233,14 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
 }
 
 bool extractPackage(Runtime& rt, const std::string& zipPath, const std::string& folder) {
-  Ref<forms::Window> wait = forms::showMessage(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7");
+  forms::WaitWindow wait(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7");
   files::FileSystem& fs = rt.service<files::FileSystem>();
   if (files::FileSystem::isMemoryPath(folder)) {
     fs.eraseMatching(folder, "*.xml");
     fs.eraseMatching(folder, "*.p7m");
   }
   UnpackReport r = ZipUnpack::unpack(rt, zipPath, folder);
-  if (wait) wait->close(rt);
+  wait.close();
   for (const std::string& why : r.refused) forms::msgStop(rt, why, "ERRORE");
   if (!r.opened) forms::msgStop(rt, "Impossibile aprire il file compresso.\nErrore: " + r.openProblem, "ERRORE");
   return r.opened;

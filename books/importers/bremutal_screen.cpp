@@ -20,7 +20,7 @@ namespace {
 void run(Runtime& rt, const ImportContext& ctx, const std::string& folder) {
   Result<BremutalPlan> plan;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     plan = planBremutal(ctx, folder);
   }
   if (!tellRefusal(rt, plan)) return;
@@ -28,7 +28,7 @@ void run(Runtime& rt, const ImportContext& ctx, const std::string& folder) {
   if (!confirmBookAndPlan(rt, bookSummary(book), !book.parties.empty(), plan.value.purchases)) return;
   BremutalCounts counts;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     counts = writeBremutal(ctx, plan.value);
   }
   tellBookAndCounts(rt, std::string(names::kBremutal), counts.book, counts.purchases, book.refused);

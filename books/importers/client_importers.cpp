@@ -36,7 +36,7 @@ bool confirmWithParties(Runtime& rt, const ImportPlan& plan, const PartyBook& bo
 // The parties, then the documents; the counts, or nothing when the parties
 // could not be written (said in a stop box).
 std::optional<ImportCounts> writeAll(const ImportContext& ctx, const ImportPlan& plan, const PartyBook& book) {
-  WaitWindow wait(ctx.rt);
+  ImportWait wait(ctx.rt);
   const common::Outcome parties = book.write(ctx);
   if (!parties.ok()) {
     wait.close();
@@ -76,7 +76,7 @@ Value holpen(Runtime& rt, Args&) {
   PartyBook book(*data::openArea(rt, "ana"));
   HolpenPlan planned;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     planned = planHolpen(ctx, *parties, *documents, setup.value, book);
     noteBlankLine(planned.plan, *parties);
   }
@@ -102,7 +102,7 @@ Value nafta(Runtime& rt, Args&) {
   PartyBook book(*data::openArea(rt, "ana"));
   ImportPlan plan;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     plan = planNafta(ctx, *dump, setup.value, book);
   }
   if (!confirmWithParties(rt, plan, book)) return Value::nil();
@@ -140,7 +140,7 @@ Value krevoNew(Runtime& rt, Args&) {
   dbf::AreasCloser closeAll{rt.service<dbf::WorkAreas>()};
   common::Outcome out;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     out = fixAnalyticData(ctx);
   }
   common::tell(rt, out);

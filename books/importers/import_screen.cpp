@@ -12,7 +12,7 @@
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/file_chooser.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::importers {
@@ -62,15 +62,8 @@ std::optional<std::string> settingsFile(Runtime& rt, std::string_view setting) {
   return path;
 }
 
-WaitWindow::WaitWindow(Runtime& rt)
-    : rt_(rt), window_(forms::showMessage(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "elaborazione in corso...\xA7\xA7")) {}
-
-WaitWindow::~WaitWindow() { close(); }
-
-void WaitWindow::close() {
-  if (window_) window_->close(rt_);
-  window_ = nullptr;
-}
+ImportWait::ImportWait(Runtime& rt)
+    : forms::WaitWindow(rt, "\xA7\xA7" "Attendere prego\xA7\xA7" "elaborazione in corso...\xA7\xA7") {}
 
 bool confirmPlan(Runtime& rt, const ImportPlan& plan) {
   const std::string summary = planSummary(plan);
@@ -93,13 +86,13 @@ std::optional<ImportCounts> runImport(Runtime& rt, const ImportContext& ctx, con
                                       const std::function<std::vector<data::FieldValues>()>& parties) {
   ImportPlan plan;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     plan = makePlan();
   }
   if (!confirmPlan(rt, plan)) return std::nullopt;
   ImportCounts counts;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     if (parties) {
       common::Outcome added = writeParties(ctx, parties());
       if (!added.ok()) {

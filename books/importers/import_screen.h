@@ -16,6 +16,7 @@
 #include "books/importers/import_writer.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/forms/window.h"
+#include "vorlan/forms/message/wait_window.h"
 
 namespace kob::importers {
 
@@ -46,17 +47,9 @@ std::optional<std::string> settingsFile(Runtime& rt, std::string_view setting);
 
 // "Attendere prego ... elaborazione in corso..." while an import works;
 // closed when the object ends.
-class WaitWindow {
+class ImportWait : public forms::WaitWindow {
  public:
-  explicit WaitWindow(Runtime& rt);
-  ~WaitWindow();
-  WaitWindow(const WaitWindow&) = delete;
-  WaitWindow& operator=(const WaitWindow&) = delete;
-  void close();
-
- private:
-  Runtime& rt_;
-  Ref<forms::Window> window_;
+  explicit ImportWait(Runtime& rt);
 };
 
 // The plan's summary and "Confermi l'importazione?"; true for Yes. A plan

@@ -19,7 +19,7 @@ namespace {
 void run(Runtime& rt, const ImportContext& ctx, const std::string& folder) {
   Result<PassPlan> plan;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     plan = planPass(ctx, folder + kAddressBookFile, folder + kJournalFile);
   }
   if (!tellRefusal(rt, plan)) return;
@@ -28,7 +28,7 @@ void run(Runtime& rt, const ImportContext& ctx, const std::string& folder) {
   if (!confirmBookAndPlan(rt, bookSummary(book), adds, plan.value.journal.plan)) return;
   PassCounts counts;
   {
-    WaitWindow wait(rt);
+    ImportWait wait(rt);
     counts = writePass(ctx, plan.value);
   }
   std::vector<RefusedLine> noted = book.refused;

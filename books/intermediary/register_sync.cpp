@@ -18,7 +18,7 @@
 #include "platform/lang/named_call.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
@@ -170,11 +170,12 @@ int RegisterSync::run(Runtime& rt) {
   ServiceOperations service(rt);
   int count = 0;
   for (const Pending& p : todo) {
-    Ref<forms::Window> note = forms::showMessage(rt, std::string(kProgress) + trimmed(p.docType) + " " +
-                                                          trimmed(p.docNumber));
     Fetched fetched;
-    const bool got = fetch(service, p.id, fetched);
-    if (note) note->close(rt);
+    bool got = false;
+    {
+      forms::WaitWindow note(rt, std::string(kProgress) + trimmed(p.docType) + " " + trimmed(p.docNumber));
+      got = fetch(service, p.id, fetched);
+    }
     if (!got) continue;
     const bool stored = storeReceipts(rt, p, fetched);
     if (writeFields(rt, p, fetched.fields) && stored) ++count;

@@ -21,7 +21,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 
 namespace kob::invoices {
 
@@ -170,9 +170,11 @@ SaveResult InvoiceSave::save(Runtime& rt, const InvoiceHeader& header, const std
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!mov) return refused(std::string("Archivio dei movimenti non aperto.\n\n") + kNotSaved);
   if (lines.empty()) return notSaved(rt, refused("Il documento non ha righe IVA.", common::kWarningTitle));
-  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  SaveResult result = writeInvoice(rt, header, lines, file, regenerate, mov);
-  if (wait) wait->close(rt);
+  SaveResult result;
+  {
+    forms::WaitWindow wait(rt, "Attendere prego \xA7 memorizzazione in corso ");
+    result = writeInvoice(rt, header, lines, file, regenerate, mov);
+  }
   if (!result.ok()) return notSaved(rt, result);
   return result;
 }

@@ -13,7 +13,7 @@
 #include "platform/core/number.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/master/master_record.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::journal {
@@ -250,10 +250,8 @@ common::Outcome DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value
   dbf::WorkArea* semnet = data::openArea(rt, "semnet");
   if (!mov || !semnet) return common::Outcome::refused("Archivio dei movimenti non aperto.").endWith(kNotSaved);
   data::TableVisit keep(rt, "mov");
-  auto wait = forms::showMessage(rt, "Attendere prego \xA7 memorizzazione in corso ");
-  common::Outcome out = Save(rt, w, *mov).run(counterAfter);
-  if (wait) wait->close(rt);
-  return out;
+  forms::WaitWindow wait(rt, "Attendere prego \xA7 memorizzazione in corso ");
+  return Save(rt, w, *mov).run(counterAfter);
 }
 
 }  // namespace kob::journal

@@ -28,7 +28,7 @@
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/users/user_login.h"
@@ -199,10 +199,13 @@ common::Outcome MonthFreeze::freeze(Runtime& rt, std::string_view monthText, boo
 
 bool MonthFreeze::freezeMonth(Runtime& rt, std::string_view monthText, bool wait) {
   const std::string mm(monthText);
-  Ref<forms::Window> window = wait ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ") : Ref<forms::Window>();
   bool unbalanced = false;
-  const common::Outcome out = freeze(rt, mm, &unbalanced, window.get());
-  if (window) window->close(rt);
+  common::Outcome out;
+  {
+    forms::WaitWindow window(rt);
+    if (wait) window.show("Attendere prego \xA7\xA7 elaborazione in corso ..... ");
+    out = freeze(rt, mm, &unbalanced, window.window());
+  }
   if (out.ok()) return true;
   setCong(rt, std::stoi(mm), "N");
   if (unbalanced) forms::Alert(rt, {out.message, forms::alertButtons(1)}).run();

@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 
 namespace kob::ledgers {
 
@@ -88,7 +88,7 @@ common::Outcome fillStatement(Runtime& rt, const StatementRequest& r) {
   dbf::WorkArea* mos = data::openArea(rt, "mos");
   dbf::WorkArea* scd = data::openArea(rt, "scd");
   if (!mov || !mos || !scd) return common::Outcome::refused("Archivi dell'estratto conto non aperti.");
-  Ref<forms::Window> wait = forms::showMessage(rt, "\xA7" "Attendere prego...\xA7\xA7" "elaborazione in corso.\xA7");
+  forms::WaitWindow wait(rt, "\xA7" "Attendere prego...\xA7\xA7" "elaborazione in corso.\xA7");
   if (!scd->zap()) return common::Outcome::refused("Archivio di lavoro dell'estratto conto non svuotato.");
   data::TableVisit keepMos(*mos);
   const std::string party = padRight(r.kind, 1) + padRight(r.code, 6);

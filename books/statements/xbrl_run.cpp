@@ -17,7 +17,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/alert.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/user_login.h"
 
@@ -110,27 +110,10 @@ void offerPosting(Runtime& rt, const std::string& path, int year) {
   }
 }
 
-// The wait window of the run, closed when the instance is written or the
-// run ends.
-class WaitWindow {
- public:
-  explicit WaitWindow(Runtime& rt)
-      : rt_(rt), window_(forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ")) {}
-  ~WaitWindow() { close(); }
-  WaitWindow(const WaitWindow&) = delete;
-  WaitWindow& operator=(const WaitWindow&) = delete;
-  void close() {
-    if (window_) window_->close(rt_);
-    window_ = Ref<forms::Window>();
-  }
-
- private:
-  Runtime& rt_;
-  Ref<forms::Window> window_;
-};
+constexpr const char* kRunWait = "Attendere prego \xA7\xA7 elaborazione in corso ..... ";
 
 // Evaluates the scheme and fills `rcx`; false when the run ends.
-bool prepareItems(Runtime& rt, const std::string& type, WaitWindow& wait) {
+bool prepareItems(Runtime& rt, const std::string& type, forms::WaitWindow& wait) {
   const SchemeRun run = evaluateScheme(rt, type, "");
   if (!run.found) {
     wait.close();
@@ -184,7 +167,7 @@ void runInstance(Runtime& rt, bool withNotes) {
   const std::string type = chooseScheme(rt);
   if (type.empty()) return;
   scope.declare("TIPRCL", Value::text(type));
-  WaitWindow wait(rt);
+  forms::WaitWindow wait(rt, kRunWait);
   if (!prepareItems(rt, type, wait)) return;
   const std::string path = instancePath(rt, period->last.year());
   if (!common::tell(rt, generateInstance(rt, path, period->first, period->last, withNotes))) return;

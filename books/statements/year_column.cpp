@@ -11,7 +11,7 @@
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/window.h"
 
 namespace kob::statements {
@@ -89,13 +89,13 @@ std::string briefMode(char mode) {
 // rebuild ends.
 class YearGuard {
  public:
-  YearGuard(Runtime& rt, const std::string& folder) : rt_(rt), path_(rt.settings().defaultPath) {
+  YearGuard(Runtime& rt, const std::string& folder) : rt_(rt), path_(rt.settings().defaultPath), wait_(rt) {
     rt.service<dbf::WorkAreas>().closeAll();
     rt.settings().defaultPath = folder;
-    wait_ = forms::showMessage(rt, "Attendere prego \xA7\xA7ricalcolo dell'anno precedente in corso .....\xA7\xA7");
+    wait_.show("Attendere prego \xA7\xA7ricalcolo dell'anno precedente in corso .....\xA7\xA7");
   }
   ~YearGuard() {
-    if (wait_) wait_->close(rt_);
+    wait_.close();
     rt_.service<dbf::WorkAreas>().closeAll();
     rt_.settings().defaultPath = path_;
   }
@@ -105,7 +105,7 @@ class YearGuard {
  private:
   Runtime& rt_;
   std::string path_;
-  Ref<forms::Window> wait_;
+  forms::WaitWindow wait_;
 };
 
 // The "G" records of the work table `prs`, each netted.

@@ -18,7 +18,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/report/report_functions.h"
@@ -174,23 +174,23 @@ bool copyRows(dbf::WorkArea& mag, dbf::WorkArea& vag, const std::vector<AgentRow
 
 void agentOnce(Runtime& rt) {
   auto& areas = rt.service<dbf::WorkAreas>();
-  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere prego \xA7 elaborazione in corso ");
+  forms::WaitWindow wait(rt, "Attendere prego \xA7 elaborazione in corso ");
   dbf::WorkArea* mag = data::openArea(rt, "mag");
   const std::vector<AgentRow> rows = agentRows(rt, *mag);
   if (rows.empty()) {
-    if (wait) wait->close(rt);
+    wait.close();
     if (!trimmed(vars(rt).text("AGENTE")).empty())
       forms::msgStop(rt, "Non esistono documenti\xA7relativi all'agente selezionato", common::kWarningTitle);
     return;
   }
   if (!data::getAreaAlias(rt, "mag", "vag", "", data::tempName(rt, "_tmp_venage"), true, false)) {
-    if (wait) wait->close(rt);
+    wait.close();
     common::tell(rt, common::Outcome::refused("Archivio temporaneo delle vendite per agente non creato."));
     return;
   }
   dbf::WorkArea* vag = data::openArea(rt, "vag");
   const bool copied = copyRows(*mag, *vag, rows);
-  if (wait) wait->close(rt);
+  wait.close();
   if (copied) {
     dbf::WorkArea* ana = data::openArea(rt, "ana");
     ana->setOrder(1);

@@ -26,7 +26,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/message/alert.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/users/user_login.h"
@@ -50,9 +50,11 @@ Value fnSituazioneMagazzino(Runtime& rt, Args& a) {
     data::TableVisit tabe(rt, "tabe", data::TableVisit::Keep::selection);
     if (journal::MonthFreeze::ensureFlags(rt)) flags = journal::MonthFreeze::flags(rt).value_or(flags);
   }
-  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere prego \xA7\xA7" "elaborazione in corso .....\xA7\xA7");
-  SituationOutcome out = StockSituation::build(rt, a[0].asDate(), a[1].asDate(), flags);
-  if (wait) wait->close(rt);
+  SituationOutcome out;
+  {
+    forms::WaitWindow wait(rt, "Attendere prego \xA7\xA7" "elaborazione in corso .....\xA7\xA7");
+    out = StockSituation::build(rt, a[0].asDate(), a[1].asDate(), flags);
+  }
   for (const std::string& n : out.notes) forms::msgStop(rt, n, common::kWarningTitle);
   if (out.unbalanced) {
     alert(rt, StockSituation::unbalancedText(rt, out));
@@ -96,10 +98,12 @@ Value fnRimFinali(Runtime& rt, Args&) {
 Value fnCongelaMag(Runtime& rt, Args& a) {
   const int month = a[0].isText() ? std::atoi(a[0].textCopy().c_str()) : static_cast<int>(a[0].asNumber());
   const bool waiting = !a.has(1) || !a[1].isLogical() || a[1].asLogical();
-  Ref<forms::Window> wait = waiting ? forms::showMessage(rt, "Attendere prego \xA7\xA7 elaborazione in corso ..... ")
-                                    : Ref<forms::Window>();
-  const FreezeOutcome out = WarehouseFreeze::freeze(rt, journal::DocumentTypes::currentYear(rt), month);
-  if (wait) wait->close(rt);
+  FreezeOutcome out;
+  {
+    forms::WaitWindow wait(rt);
+    if (waiting) wait.show("Attendere prego \xA7\xA7 elaborazione in corso ..... ");
+    out = WarehouseFreeze::freeze(rt, journal::DocumentTypes::currentYear(rt), month);
+  }
   if (out.ok()) return Value::logical(true);
   if (out.unbalanced) alert(rt, WarehouseFreeze::unbalancedText(rt, out));
   if (!out.message.empty()) forms::msgStop(rt, out.message, common::kErrorTitle);

@@ -20,7 +20,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/forms/forms_names.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/report/report_functions.h"
@@ -217,11 +217,11 @@ void typeTotals(Runtime& rt, TotalsBy by) {
   scope.declare("DADATA", Value::date(journal::DocumentTypes::yearStart(rt)));
   scope.declare("ADATA", Value::date(journal::DocumentTypes::yearEnd(rt)));
   if (!entered(rt, "dadtadt")) return;
-  Ref<forms::Window> wait = forms::showMessage(rt, "Attendere, prego: elaborazione in corso");
+  forms::WaitWindow wait(rt, "Attendere, prego: elaborazione in corso");
   dbf::WorkArea* tcau = data::openArea(rt, "tcau");
   const Date from = vars(rt).find("DADATA")->asDate(), to = vars(rt).find("ADATA")->asDate();
   const int keys = writeTypeTotals(*data::openArea(rt, "mag"), *tcau, from, to, by);
-  if (wait) wait->close(rt);
+  wait.close();
   if (keys < 0) {
     common::tell(rt, common::Outcome::refused("Archivio temporaneo dei totali non scrivibile."));
     return;

@@ -33,7 +33,7 @@
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/forms_names.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/window.h"
 #include "vorlan/report/report_functions.h"
@@ -206,10 +206,8 @@ bool VatRegister::orderRegisters(std::vector<uint32_t>& suspended) {
   period.first = var(rt_, "MDATINI").asDate();
   period.last = var(rt_, "MDATFIN").asDate();
   period.wantedRegister = varText(rt_, "MNUMREG");
-  Ref<forms::Window> wait = forms::showMessage(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  const bool built = RegisterOrder::build(rt_, *mov, period, suspended);
-  if (wait) wait->close(rt_);
-  return built;
+  forms::WaitWindow wait(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
+  return RegisterOrder::build(rt_, *mov, period, suspended);
 }
 
 bool VatRegister::printFromJournal(const JournalSide& side) {

@@ -7,7 +7,7 @@
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/report/report_functions.h"
 #include "vorlan/users/user_login.h"
@@ -65,12 +65,11 @@ Value fnM_Prg65(Runtime& rt, Args&) {
   }
   CongruenceReport report;
   {
-    Ref<forms::Window> wait = forms::showMessage(rt, "\xA7\xA7" "Controllo in corso...\xA7\xA7");
+    forms::WaitWindow wait(rt, "\xA7\xA7" "Controllo in corso...\xA7\xA7");
     for (const std::string& type : types) {
       checkInvoiceType(rt, type, report);
       if (!report.ok()) break;
     }
-    if (wait) wait->close(rt);
   }
   if (!common::tell(rt, report)) return Value();
   if (report.lines.empty()) {
@@ -101,9 +100,11 @@ void registerCongruenceScreen(Runtime& rt) {
   });
   f.add("TRASFDOC", [](Runtime& r, Args& a) {
     const std::string key = argText(a, 0);
-    Ref<forms::Window> wait = forms::showMessage(r, "\xA7\xA7Trasferimento del documento " + key + "\xA7\xA7");
-    const common::Outcome out = copyToJournal(r, key);
-    if (wait) wait->close(r);
+    common::Outcome out;
+    {
+      forms::WaitWindow wait(r, "\xA7\xA7Trasferimento del documento " + key + "\xA7\xA7");
+      out = copyToJournal(r, key);
+    }
     return Value::logical(common::tell(r, out));
   });
 }

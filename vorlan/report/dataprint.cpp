@@ -7,7 +7,7 @@
 #include "platform/lang/variables.h"
 #include "platform/os/printers.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/report/kept_output.h"
@@ -42,23 +42,6 @@ std::string labelOf(const DeviceEntry& e) {
   if (!e.code.empty()) return std::string(e.label);
   return std::string(e.label) + os::defaultPrinter().value_or("nessuna stampante impostata") + ")";
 }
-
-// Closes the progress window however DATAPRINT ends.
-class ProgressWindow {
- public:
-  ProgressWindow(Runtime& rt, const std::string& text) : rt_(rt), window_(forms::showMessage(rt, text)) {}
-  ~ProgressWindow() { close(); }
-  ProgressWindow(const ProgressWindow&) = delete;
-  ProgressWindow& operator=(const ProgressWindow&) = delete;
-  void close() {
-    if (window_) window_->close(rt_);
-    window_ = nullptr;
-  }
-
- private:
-  Runtime& rt_;
-  Ref<forms::Window> window_;
-};
 
 // The file name with its last part (the name after the folder) made fit to
 // be a file name: a name built from texts cannot reach another folder.
@@ -122,7 +105,7 @@ int closingCall(Runtime& rt, const std::string& device) {
 
 // Steps of a report after its device exists: layout, variables, output.
 int runReport(Runtime& rt, Report& report, const PrintRequest& request) {
-  ProgressWindow progress(rt, request.message);
+  forms::WaitWindow progress(rt, request.message);
   const int read = report.readFormat(request.layout);
   if (read != kDone) {
     report.destroy(false);

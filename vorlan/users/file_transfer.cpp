@@ -6,7 +6,7 @@
 #include "platform/console/console.h"
 #include "platform/lang/runtime.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::users {
@@ -24,13 +24,11 @@ std::string logFile(Runtime& rt, const char* name) {
 class Gauge {
  public:
   Gauge(Runtime& rt, const char* text, int rowsAbove, uint64_t size)
-      : rt_(rt), window_(forms::showMessage(rt, text)), rowsAbove_(rowsAbove), size_(size) {}
-  ~Gauge() {
-    if (window_) window_->close(rt_);
-  }
+      : rt_(rt), window_(rt, text), rowsAbove_(rowsAbove), size_(size) {}
   void show(uint64_t done) {
-    if (!window_) return;
-    const forms::WindowGeometry& g = window_->geometry();
+    const forms::Window* w = window_.window();
+    if (!w) return;
+    const forms::WindowGeometry& g = w->geometry();
     const int row = g.boxBottom - rowsAbove_;
     const int col = (g.boxLeft + g.boxRight) / 2 - 2;
     rt_.service<Console>().screen().write(row, col, gaugeText(done, size_), g.colour);
@@ -41,7 +39,7 @@ class Gauge {
 
  private:
   Runtime& rt_;
-  Ref<forms::Window> window_;
+  forms::WaitWindow window_;
   int rowsAbove_;
   uint64_t size_;
 };

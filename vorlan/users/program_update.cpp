@@ -11,7 +11,7 @@
 #include "platform/net/internet_probe.h"
 #include "platform/net/url_text.h"
 #include "vorlan/data/table_paths.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/users/archive_version.h"
 #include "vorlan/users/file_transfer.h"
@@ -105,9 +105,11 @@ std::string downloadInstaller(Runtime& rt, std::string_view program, bool second
   net::HttpRequest req =
       siteRequest(site + (secondServer ? "update2/" : "update/") + std::string(trimmed(program)) + "Update.exe");
   req.outputFile = target + ".part";
-  Ref<forms::Window> w = forms::showMessage(rt, "Download in corso...");
-  net::HttpResult r = rt.service<net::HttpClient>().perform(req);
-  if (w) w->close(rt);
+  net::HttpResult r;
+  {
+    forms::WaitWindow w(rt, "Download in corso...");
+    r = rt.service<net::HttpClient>().perform(req);
+  }
   std::error_code ec;
   if (r.exitCode != 0 || r.httpStatus != 200) {
     std::filesystem::remove(req.outputFile, ec);

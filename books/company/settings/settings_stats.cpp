@@ -10,7 +10,7 @@
 #include "vorlan/data/table_paths.h"
 #include "vorlan/forms/message/alert.h"
 #include "vorlan/forms/colour_slots.h"
-#include "vorlan/forms/message/message.h"
+#include "vorlan/forms/message/wait_window.h"
 
 namespace kob::company {
 
@@ -118,9 +118,11 @@ std::string MovementStats::report(Runtime& rt, const MovementCounts& c) {
 }
 
 bool MovementStats::show(Runtime& rt) {
-  Ref<forms::Window> wait = forms::showMessage(rt, kWait);
-  std::optional<MovementCounts> c = count(rt);
-  wait->close(rt);
+  std::optional<MovementCounts> c;
+  {
+    forms::WaitWindow wait(rt, kWait);
+    c = count(rt);
+  }
   if (c) forms::Alert(rt, {report(rt, *c), forms::alertButtons(1), 1, rt.service<forms::ColourSlots>().slot(10)}).run();
   return false;
 }

@@ -4,10 +4,13 @@
 // the folder their files go back to.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "books/deletion/deletion_module.h"
 #include "books/einvoice/stored_memo.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tests/books/payments/payments_fixture.h"
 
@@ -23,9 +26,16 @@ class DeletionTest : public payments::test::PaymentsTest {
     rt.service<Variables>().setPublic("MCLASDOC", txt(cls));
     rt.service<Variables>().setPublic("MDOCGELATO", yes(false));
   }
+  // Whether the deletion leaves the grid: DELMVPN answers false to the grid
+  // and leaves it with two queued Esc, taken off here.
   bool remove() {
     select("mov");
-    return call("DELMVPN").asLogical();
+    EXPECT_FALSE(call("DELMVPN").asLogical()) << "the grid must neither empty its rows nor ask about them";
+    KeyQueue& queue = rt.service<Console>().queue();
+    int escapes = 0;
+    while (const std::optional<KeyEvent> ev = queue.poll()) escapes += ev->code == key::kEsc ? 1 : 100;
+    EXPECT_TRUE(escapes == 0 || escapes == 2) << "queued keys: " << escapes;
+    return escapes == 2;
   }
   std::string sale(double taxable, Date date) {
     EXPECT_TRUE(saveNew(header('V', "V", "", date), {line("800101", taxable, " 22", taxable * 0.22)}).ok());

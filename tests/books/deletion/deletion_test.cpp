@@ -52,7 +52,7 @@ TEST_F(DeletionTest, AnswersNoChangeNothing) {
   pay(item("V", invoice, day(3, 2), "C", payments::test::kCustomer), 50.00, day(3, 3));
   editing("V", invoice, day(3, 2), "V");
   backend->keys({key::kEnter});
-  EXPECT_TRUE(remove()) << "a No to the first question leaves the grid";
+  EXPECT_FALSE(remove()) << "a No to the first question changes nothing and the grid goes on";
   backend->keys({'S', key::kEnter});
   EXPECT_FALSE(remove()) << "a No to the derived documents stops everything";
   EXPECT_EQ(rowsOf("V", invoice).size(), 3u);
