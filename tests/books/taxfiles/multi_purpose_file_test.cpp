@@ -121,7 +121,7 @@ TEST_F(MultiPurposeFileTest, ReceiptsAndSelfInvoicesAreNoInvoicesAndPartySetting
   passVersionTests();
   enter("alfa.001", "001", "ana");
   append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000008")}, {"RAGSOC", txt("LA DITTA STESSA")},
-                 {"NAZION", txt("IT")}, {"PARIVA", txt("01234567890")}, {"COMIVA", txt("0")}});
+                 {"NAZION", txt("IT")}, {"PARIVA", txt("01234567897")}, {"COMIVA", txt("0")}});
   append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000009")}, {"RAGSOC", txt("CLIENTE ESCLUSO")},
                  {"NAZION", txt("IT")}, {"PARIVA", txt("06666666666")}, {"COMIVA", txt("7")}});
   areas().closeAll();
@@ -140,7 +140,7 @@ TEST_F(MultiPurposeFileTest, ReceiptsAndSelfInvoicesAreNoInvoicesAndPartySetting
   EXPECT_EQ(checkTaxFile(f, "BCDE"), std::vector<std::string>{});
   const std::string fields = f.substr(2 * kRecordWidth + 89, kRecordWidth - 90);  // after the positional head
   EXPECT_EQ(fields.find("            1000"), std::string::npos) << fields.substr(0, 400);
-  EXPECT_EQ(fields.find("01234567890"), std::string::npos) << fields.substr(0, 400);
+  EXPECT_EQ(fields.find("01234567897"), std::string::npos) << fields.substr(0, 400);
   EXPECT_EQ(f.substr(3 * kRecordWidth + 89, 24), "TA004001               2");  // the two FV invoices only
   std::string summary;
   for (const std::string& l : out.summary) summary += l + "\n";
