@@ -193,6 +193,7 @@ bool EditBuffer::typeEntry(char ch) {
 }
 
 void EditBuffer::replayEntry() {
+  clearPending_ = false;
   if (!hasNumberMark(entry_)) {
     // Digits and a sign fill the buffer from the left, as typed.
     for (int i = 0; i < mask_.size(); ++i)
@@ -303,7 +304,9 @@ void EditBuffer::clear() {
   for (int i = 0; i < mask_.size(); ++i)
     if (editable(i)) buf_[static_cast<size_t>(i)] = ' ';
   pos_ = firstEditable();
-  clearPending_ = typedOut_ = false;
+  typedOut_ = false;
+  // A number typed into the emptied field is read whole again.
+  clearPending_ = mask_.isNumber();
   markChanged();
 }
 

@@ -10,6 +10,8 @@
 #include "books/vatcomm/vatcomm_module.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/support/resource_form.h"
+#include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
 
 namespace kob::vatcomm {
@@ -183,6 +185,31 @@ TEST_F(IvpRegisterTest, NodeReadersTakeAmountsWithAComma) {
   EXPECT_DOUBLE_EQ(call("XMLNODEDATA", {txt(xml), txt("DebitoPrecedente"), num(0)}).asNumber(), 0.0);
   EXPECT_EQ(call("XMLNODEDATA", {txt(xml), txt("iv:Mese"), txt("")}).textCopy(), "3");
   EXPECT_EQ(call("XMLNODESTRING", {txt(xml), txt("iv:ImportoDaVersare"), yes(true)}).textCopy(), "    550 0 0");
+}
+
+// The change form "liquiva": the method ("Metodo") opens once an advance
+// is typed in the same pass of the form, and is stored with it.
+TEST_F(IvpRegisterTest, TheMethodOpensWhenAnAdvanceIsTyped) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("liquiva"));
+  rt.settings().confirm = true;
+  vat::IvpModule m;
+  m.period = 5;
+  PrivateScope scope(rt);
+  scope.declare("VP", vpOf(m));
+  scope.declare("LTRIM", yes(false));
+  // Events, then the amounts up to the advance left as they are.
+  for (int i = 0; i < 11; ++i) backend->key(key::kEnter);
+  backend->text("100");  // the advance
+  backend->key(key::kEnter);
+  backend->text("1");  // the method, open now
+  backend->key(key::kF10);
+  const Value done = call("DATAENTRY", {txt("liquiva")});
+  EXPECT_TRUE(done.isLogical() && done.asLogical());
+  const Value vp = *rt.service<Variables>().find("VP");
+  EXPECT_EQ(vp.asArray()->items.at(12).asNumber(), 100.0);
+  EXPECT_EQ(vp.asArray()->items.at(15).textCopy(), "1");
+  EXPECT_EQ(moduleOf(vp, false).method, "1");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 }  // namespace
