@@ -134,8 +134,8 @@ class GridConfirmKeys : public PrimaNota, public ::testing::WithParamInterface<s
       if (line.find("Bilanc.:") == std::string::npos) continue;
       totals = true;
       if (s == State::NewTyped || s == State::Changed) {
-        EXPECT_NE(line.find("Avere  :         100,00"), std::string::npos) << line;
-        EXPECT_NE(line.find("Bilanc.:           0,00"), std::string::npos) << line;
+        EXPECT_NE(line.find("Avere  :        100,00"), std::string::npos) << line;
+        EXPECT_NE(line.find("Bilanc.:          0,00"), std::string::npos) << line;
       }
     }
     EXPECT_TRUE(totals);
