@@ -53,7 +53,9 @@ Value sizedText(const Value& v, int len) {
 FormEngine::FormEngine(Runtime& rt) : FormReader(rt) {}
 
 Value FormEngine::eval(std::string_view text) {
-  if (sources_.empty()) return evaluate(runtime(), text);
+  // While the fields are loaded nothing is typed yet: the expressions of
+  // that pass (defaults, WHEN, decodes) read the variables as they are.
+  if (sources_.empty() || loading_) return evaluate(runtime(), text);
   // The expression reads the variables as they stand on the form, and what
   // it puts into them shows in their fields.
   sources_.push(runtime(), *this);
@@ -252,6 +254,13 @@ void FormEngine::show(int frameMode, bool load) {
 }
 
 void FormEngine::loadAll(bool defaultsAlways) {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  loadFields(defaultsAlways);
+  loading_ = wasLoading;
+}
+
+void FormEngine::loadFields(bool defaultsAlways) {
   defaultsAlways_ = defaultsAlways;
   setVar("_VAR", Value());
   for (int i = 1; i <= size(); ++i) {
@@ -284,7 +293,7 @@ void FormEngine::loadField(VrlGet& f) {
   const FieldTexts& t = f.texts();
   if (!t.source.empty()) {
     f.setValue(evalSource(t.source));
-    sources_.bind(runtime(), f.item(), t.source, f.value());
+    if (!f.password()) sources_.bind(runtime(), f.item(), t.source, f.value());
   }
   if (!t.defaultExpr.empty() && (f.value().isEmpty() || defaultsAlways_)) f.setValue(eval(t.defaultExpr));
   const bool when = t.when.empty() || eval(t.when).asLogical();
@@ -318,13 +327,20 @@ void FormEngine::reload() {
     if (f.hidden() || f.texts().source.empty()) continue;
     activePos_ = i;
     f.setValue(evalSource(f.texts().source));
-    sources_.bind(runtime(), i, f.texts().source, f.value());
+    if (!f.password()) sources_.bind(runtime(), i, f.texts().source, f.value());
     f.display(console().screen());
     runDecode(f);
   }
 }
 
 void FormEngine::reloadStored() {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  reloadStoredFields();
+  loading_ = wasLoading;
+}
+
+void FormEngine::reloadStoredFields() {
   Value* init = runtime().service<Variables>().find("_INIT");
   const Value before = init ? *init : Value();
   if (init) *init = Value::logical(true);
@@ -336,7 +352,7 @@ void FormEngine::reloadStored() {
     const FieldTexts& t = f.texts();
     if (!t.source.empty()) {
       f.setValue(evalSource(t.source));
-      sources_.bind(runtime(), i, t.source, f.value());
+      if (!f.password()) sources_.bind(runtime(), i, t.source, f.value());
     } else if (!t.defaultExpr.empty())
       f.setValue(eval(t.defaultExpr));
     if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));

@@ -16,6 +16,8 @@
 //   element of an array variable) writes its value there before each
 //   expression runs, and a value an expression puts there shows in the
 //   field (form_sources.h). A form left with Esc puts back what it wrote.
+//   The pass that loads the fields (defaults, WHEN, decodes) reads the
+//   variables as they stand: nothing is typed yet.
 // - Esc ends the form at once, the field's entry value put back; a form key
 //   whose expression yields true ends it as confirmed.
 // - When no field can be entered, the loop waits for a key (Esc ends the
@@ -145,6 +147,8 @@ class FormEngine : public Object, public widgets::FormReader {
   void decodeAll();
 
  private:
+  void loadFields(bool defaultsAlways);
+  void reloadStoredFields();
   void readPlace(const FormSpec& desc, const Value& top, const Value& left);
   void readColours(std::string_view colours);
   void bindFormKeys();
@@ -213,6 +217,7 @@ class FormEngine : public Object, public widgets::FormReader {
   bool waiting_ = false;
   bool closed_ = false;
   bool defaultsAlways_ = false;
+  bool loading_ = false;  // the fields are being loaded from their sources
   bool backUnchecked_ = false;
   bool escapedKeysOnly_ = false;
   bool current_ = false;

@@ -8,7 +8,8 @@
 // Contract:
 // - bind() after a field was loaded from its source: the field follows that
 //   variable from then on. A plain name that is a field of the current work
-//   area is a table field, not bound.
+//   area is a table field, not bound. The engine binds no password field:
+//   what is typed there reaches its variable only when the form saves it.
 // - push() before an expression: every bound field whose value changed since
 //   the last step writes it to its variable.
 // - pull() after it: every bound variable that an expression changed gives
