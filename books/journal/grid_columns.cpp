@@ -10,6 +10,7 @@
 #include "books/journal/numbering.h"
 #include "books/journal/row_account.h"
 #include "platform/console/console.h"
+#include "platform/console/glyphs.h"
 #include "platform/console/keys.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -221,7 +222,9 @@ Value fnFlagPart(Runtime& rt, Args&) {
   dbf::WorkArea* tmov = data::openArea(rt, "tmov");
   if (f && amount && tmov) {
     const bool refers = !tmov->value(MovField::kRefDate).asDate().empty();
-    rt.service<Console>().screen().write(amount->row(), amount->col() - 2, refers ? "\xFB" : " ", f->standardColour());
+    // The tick of the box set: the console draws it on every code page.
+    rt.service<Console>().screen().writeGlyphs(amount->row(), amount->col() - 2, refers ? std::u32string(1, glyph::kCheck) : U" ",
+                                               f->standardColour());
   }
   return accepted(typedTrim(rt, kKind) != "D");
 }

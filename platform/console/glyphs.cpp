@@ -73,6 +73,7 @@ unsigned char plainByte(char32_t g) {
   if (g == kArrowRight || g == kPointerRight) return '>';
   if (g == kArrowLeft || g == kPointerLeft) return '<';
   if (g == kSquare) return '#';
+  if (g == kCheck) return 'v';
   if (cp1252::hasByte(g)) return cp1252::fromUnicode(g);
   for (unsigned char b = 1; b < 32; ++b)
     if (kLow[b] == g) return b;

@@ -47,6 +47,9 @@ constexpr char32_t kRightHalf = U'\u2590';
 constexpr char32_t kShadeLight = U'\u2591';
 constexpr char32_t kShadeMedium = U'\u2592';
 constexpr char32_t kShadeDark = U'\u2593';
+// The mark of a ticked item, such as a row linked to its payment (box-set
+// byte 251).
+constexpr char32_t kCheck = U'\u221A';
 
 // The glyph of a code page 437 byte (the console's box set).
 char32_t fromCp437(unsigned char byte);
@@ -63,7 +66,7 @@ std::u32string fromKeyText(std::string_view bytes);
 // A plain character that stands for a glyph where only Windows-1252 text can
 // go (printing the screen): frame corners and T pieces "+", horizontal
 // lines "-", vertical lines "|", arrows "^" "v" ">" "<", blocks and shades
-// "#"; a glyph with a Windows-1252 byte gives that byte; anything else "?".
+// "#", the tick "v"; a glyph with a Windows-1252 byte gives that byte; anything else "?".
 unsigned char plainByte(char32_t glyph);
 
 // The 13 pieces of a frame, in this order: top-left, top, top-right, right,

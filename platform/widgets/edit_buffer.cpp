@@ -3,11 +3,16 @@
 
 #include <algorithm>
 
+#include "platform/core/number.h"
+#include "platform/widgets/typed_number.h"
+
 namespace kob::widgets {
 
 EditBuffer::EditBuffer(const FieldMask& mask, const Value& value) : mask_(mask) { reset(value); }
 
 void EditBuffer::reset(const Value& value) {
+  entryOn_ = false;
+  entry_.clear();
   buf_ = mask_.bufferOf(value);
   pos_ = firstEditable();
   changed_ = false;
@@ -67,12 +72,12 @@ void EditBuffer::markChanged() {
 }
 
 void EditBuffer::home() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   pos_ = firstEditable();
 }
 
 void EditBuffer::end() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   int last = -1;
   for (int i = 0; i < mask_.size(); ++i)
     if (editable(i) && buf_[static_cast<size_t>(i)] != ' ') last = i;
@@ -85,19 +90,19 @@ void EditBuffer::end() {
 }
 
 void EditBuffer::left() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   const int p = prevEditable(pos_);
   if (p >= 0) pos_ = p;
 }
 
 void EditBuffer::right() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   const int n = nextEditable(pos_);
   if (n >= 0) pos_ = n;
 }
 
 void EditBuffer::wordRight() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   int j = pos_;
   const int size = mask_.size();
   while (j < size && buf_[static_cast<size_t>(j)] != ' ') ++j;
@@ -107,7 +112,7 @@ void EditBuffer::wordRight() {
 }
 
 void EditBuffer::wordLeft() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   int j = pos_;
   while (j > 0 && buf_[static_cast<size_t>(j - 1)] == ' ') --j;
   while (j > 0 && buf_[static_cast<size_t>(j - 1)] != ' ') --j;
@@ -115,7 +120,7 @@ void EditBuffer::wordLeft() {
 }
 
 void EditBuffer::moveTo(int pos) {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   pos = std::clamp(pos, 0, std::max(0, mask_.size() - 1));
   if (editable(pos)) {
     pos_ = pos;
@@ -125,9 +130,23 @@ void EditBuffer::moveTo(int pos) {
   pos_ = n >= 0 ? n : lastEditable();
 }
 
+void EditBuffer::stopEntry() {
+  clearPending_ = typedOut_ = false;
+  entryOn_ = false;
+}
+
 bool EditBuffer::type(unsigned char c, bool insert) {
-  if (typedOut_) return false;  // full: nothing more fits until the cursor moves
   const char ch = static_cast<char>(c);
+  if (mask_.isNumber() && (clearPending_ || entryOn_)) return typeEntry(ch);
+  if (mask_.isNumber() && (ch == '.' || ch == ',')) {
+    toDecimal();
+    return true;
+  }
+  return typeAt(ch, insert);
+}
+
+bool EditBuffer::typeAt(char ch, bool insert) {
+  if (typedOut_) return false;  // full: nothing more fits until the cursor moves
   auto shaped = mask_.accept(pos_, ch);
   if (!shaped) return false;
   if (clearPending_) {
@@ -147,6 +166,68 @@ bool EditBuffer::type(unsigned char c, bool insert) {
   if (n < 0) typedOut_ = true;
   else pos_ = n;
   return true;
+}
+
+int EditBuffer::integerPlaces() const {
+  int n = 0;
+  for (int i = 0; i < mask_.size() && (mask_.pointPos() < 0 || i < mask_.pointPos()); ++i) n += editable(i) ? 1 : 0;
+  return n;
+}
+
+std::optional<TypedNumber> EditBuffer::readEntry(bool partial) const {
+  std::optional<TypedNumber> n = readTypedNumber(entry_, mask_.decimals(), partial);
+  if (n && static_cast<int>(n->integer.size()) + (n->negative ? 1 : 0) > integerPlaces()) return std::nullopt;
+  return n;
+}
+
+bool EditBuffer::badNumber() const { return entryOn_ && !entry_.empty() && !readEntry(false); }
+
+bool EditBuffer::typeEntry(char ch) {
+  if (!entryOn_) {
+    clear();
+    entryOn_ = true;
+  }
+  entry_ += ch;
+  replayEntry();
+  return readEntry(true).has_value();
+}
+
+void EditBuffer::replayEntry() {
+  clearPending_ = false;
+  if (!hasNumberMark(entry_)) {
+    // Digits and a sign fill the buffer from the left, as typed.
+    for (int i = 0; i < mask_.size(); ++i)
+      if (editable(i)) buf_[static_cast<size_t>(i)] = ' ';
+    pos_ = firstEditable();
+    typedOut_ = false;
+    for (char c : entry_) typeAt(c, false);
+    markChanged();
+    return;
+  }
+  const std::optional<TypedNumber> n = readEntry(true);
+  changed_ = true;
+  if (!n) return;  // what is shown stays; leaving the field says why
+  buf_ = mask_.bufferOf(Value::number(parseNumber(n->plain()), mask_.width(), mask_.decimals()));
+  markChanged();
+  typedOut_ = false;
+  const int point = mask_.pointPos();
+  if (point < 0 || !n->decimalMark) {
+    pos_ = point >= 0 ? point : lastEditable();
+    return;
+  }
+  // The cursor after the decimals typed; a full decimal part after ","
+  // is typed out as in any full field.
+  int at = point;
+  for (size_t k = 0; k <= n->fraction.size(); ++k) {
+    const int next = nextEditable(at);
+    if (next < 0) {
+      pos_ = lastEditable();
+      typedOut_ = entry_.find(',') != std::string::npos;
+      return;
+    }
+    at = next;
+  }
+  pos_ = at;
 }
 
 void EditBuffer::toDecimal() {
@@ -171,6 +252,11 @@ void EditBuffer::shiftLeftAt(int i) {
 }
 
 void EditBuffer::backspace() {
+  if (entryOn_) {
+    if (!entry_.empty()) entry_.pop_back();
+    replayEntry();
+    return;
+  }
   clearPending_ = typedOut_ = false;
   const int p = prevEditable(pos_);
   if (p < 0) return;
@@ -180,13 +266,13 @@ void EditBuffer::backspace() {
 }
 
 void EditBuffer::deleteChar() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   shiftLeftAt(pos_);
   markChanged();
 }
 
 void EditBuffer::deleteWordRight() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   int n = 0;
   int j = pos_;
   const int size = mask_.size();
@@ -206,17 +292,21 @@ void EditBuffer::deleteWordLeft() {
 }
 
 void EditBuffer::deleteToEnd() {
-  clearPending_ = typedOut_ = false;
+  stopEntry();
   for (int i = pos_; i < mask_.size(); ++i)
     if (editable(i)) buf_[static_cast<size_t>(i)] = ' ';
   markChanged();
 }
 
 void EditBuffer::clear() {
+  entryOn_ = false;
+  entry_.clear();
   for (int i = 0; i < mask_.size(); ++i)
     if (editable(i)) buf_[static_cast<size_t>(i)] = ' ';
   pos_ = firstEditable();
-  clearPending_ = typedOut_ = false;
+  typedOut_ = false;
+  // A number typed into the emptied field is read whole again.
+  clearPending_ = mask_.isNumber();
   markChanged();
 }
 

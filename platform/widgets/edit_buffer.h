@@ -10,6 +10,15 @@
 // decimal position and the thousands separators of the mask are shown but
 // never edited. Texts keep mask literals out of the value only with "@R".
 //
+// A number typed afresh (the first key cleared the buffer, then only
+// characters and Backspace) is read as a whole from what was typed
+// (typed_number.h): "1.234,56", "1234,56" and "1234.56" are all 1234.56, and
+// the buffer shows that reading after each key once a mark was typed. What
+// cannot be read whole (a letter, two decimal marks, too many digits or
+// decimals) is badNumber(); the buffer is never a part of it taken as the
+// value by a caller that checks. Any other key ends the reading as a whole:
+// from there the number is edited place by place.
+//
 // Insert mode shifts the characters after the cursor right (within the
 // integer or decimal part of a number), dropping the last; delete keys shift
 // them left and blank the last. When the last editable position has been
@@ -17,12 +26,14 @@
 // cursor moves (the reader ends the field unless confirmation is on).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/value.h"
 #include "platform/widgets/field_mask.h"
+#include "platform/widgets/typed_number.h"
 
 namespace kob::widgets {
 
@@ -42,6 +53,10 @@ class EditBuffer {
   Value value() const;
   // A date buffer that is neither blank nor a valid date.
   bool badDate() const;
+  // A number typed afresh that cannot be read whole; entry() is what was
+  // typed.
+  bool badNumber() const;
+  const std::string& entry() const { return entry_; }
 
   // Cursor. Positions are 0-based indexes into text(); moves skip literals.
   void home();
@@ -79,6 +94,15 @@ class EditBuffer {
   std::vector<int> runOf(int i) const;
   void shiftLeftAt(int i);
   void markChanged();
+  // Ends the reading of a fresh number as a whole (a key other than typing).
+  void stopEntry();
+  bool typeAt(char c, bool insert);
+  bool typeEntry(char c);
+  // The buffer drawn again from the text typed afresh.
+  void replayEntry();
+  std::optional<TypedNumber> readEntry(bool partial) const;
+  // The editable positions before the decimal point (all without one).
+  int integerPlaces() const;
 
   FieldMask mask_;
   std::string buf_;
@@ -86,6 +110,8 @@ class EditBuffer {
   bool changed_ = false;
   bool typedOut_ = false;
   bool clearPending_ = false;
+  bool entryOn_ = false;  // a number typed afresh, read as a whole
+  std::string entry_;     // what was typed of it
 };
 
 }  // namespace kob::widgets

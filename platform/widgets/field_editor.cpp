@@ -98,10 +98,6 @@ void FieldEditor::clickAt(int col) {
 
 void FieldEditor::typeChar(Console& con, unsigned char c) {
   EditBuffer& b = *buffer_;
-  if (b.mask().isNumber() && (c == '.' || c == ',')) {
-    b.toDecimal();
-    return;
-  }
   b.type(c, con.insertMode());
   if (b.typedOut() && bellOn(*rt_)) con.beep();
 }

@@ -34,6 +34,8 @@ class FieldMask {
   bool isSeparator(int pos) const;  // a number's thousands separator
   std::optional<char> accept(int pos, char c) const;
   int pointPos() const { return point_; }  // -1 when none
+  int width() const { return width_; }        // numbers: template width
+  int decimals() const { return decimals_; }  // numbers: decimal digits
   char decimalMark() const { return functions().european ? ',' : '.'; }
   char thousandsMark() const { return functions().european ? '.' : ','; }
 

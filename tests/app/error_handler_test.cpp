@@ -211,7 +211,9 @@ TEST(AppTraceText, PasswordFieldValuesAreHidden) {
   EXPECT_EQ(logged.find("SEGRETA"), std::string::npos) << logged;
   EXPECT_NE(logged.find("ACCESSO := ***"), std::string::npos) << logged;
   EXPECT_NE(logged.find("_VAR := ***"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("(C) CUTENTE := \"        \""), std::string::npos) << logged;  // other names as they are
+  // Other names as they are: the user's name as typed on the form.
+  EXPECT_NE(logged.find("(C) CUTENTE := \"ROSSI   \""), std::string::npos) << logged;
+  EXPECT_NE(logged.find("(C) CSEGNO := \"        \""), std::string::npos) << logged;  // the password not yet saved
 }
 
 TEST(AppTraceText, OpenTablesWithRelations) {

@@ -92,6 +92,7 @@ struct KeyCase {
   int key;
   RowState state;
   bool firstColumn;
+  bool answerNo = false;  // Esc answered "No", then F10
 };
 
 const Rows kStored{"A C 000001 1220.00 0.00", "J G 800101 0.00 1000.00", "R G 360101 0.00 220.00"};
@@ -123,7 +124,11 @@ class EveryConfirmKey : public GridKeys, public ::testing::WithParamInterface<Ke
   }
   // What the key does after it, until the document form is left.
   void follow(const KeyCase& c, bool stores) {
-    if (c.key == key::kEsc) {
+    if (c.key == key::kEsc && c.answerNo) {
+      backend->pause(500);
+      backend->key('N');  // back to the row as typed
+      backend->keys({key::kF10, key::kEnter});
+    } else if (c.key == key::kEsc) {
       backend->pause(500);
       backend->key('S');
     } else if (c.key == key::kShiftF3) {
@@ -142,7 +147,8 @@ class EveryConfirmKey : public GridKeys, public ::testing::WithParamInterface<Ke
 
 TEST_P(EveryConfirmKey, StoresWhatTheRowShows) {
   const KeyCase& c = GetParam();
-  const bool confirms = c.key == key::kF10 || c.key == key::kF9 || c.key == kAltF10;
+  // Esc answered "No" goes back to the row as typed, then F10 confirms.
+  const bool confirms = c.key == key::kF10 || c.key == key::kF9 || c.key == kAltF10 || c.answerNo;
   const bool newDocument = c.state == RowState::Typed;
   // The row is written unless the cursor is in its first column.
   const bool rowWritten = confirms && !c.firstColumn;
@@ -173,6 +179,7 @@ std::vector<KeyCase> everyCase() {
   struct Key {
     const char* name;
     int code;
+    bool answerNo = false;
   };
   struct State {
     const char* name;
@@ -180,12 +187,13 @@ std::vector<KeyCase> everyCase() {
   };
   static std::vector<std::string> names;
   std::vector<KeyCase> out;
-  for (Key k : {Key{"F10", key::kF10}, {"F9", key::kF9}, {"AltF10", kAltF10}, {"Esc", key::kEsc}, {"ShiftF3", key::kShiftF3}})
+  for (Key k : {Key{"F10", key::kF10}, {"F9", key::kF9}, {"AltF10", kAltF10}, {"Esc", key::kEsc}, {"EscNo", key::kEsc, true},
+                {"ShiftF3", key::kShiftF3}})
     for (State s : {State{"Typed", RowState::Typed}, {"Changed", RowState::Changed}, {"Untouched", RowState::Untouched},
                     {"Empty", RowState::Empty}})
       for (bool first : {true, false}) {
         names.push_back(std::string(k.name) + s.name + (first ? "FirstColumn" : "Further"));
-        out.push_back({nullptr, k.code, s.state, first});
+        out.push_back({nullptr, k.code, s.state, first, k.answerNo});
       }
   for (size_t i = 0; i < out.size(); ++i) out[i].name = names[i].c_str();
   return out;

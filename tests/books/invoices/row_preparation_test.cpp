@@ -109,9 +109,10 @@ TEST_F(RowPreparationTest, HeaderValuesHandedToTheWarehouseEditor) {
     backend->key(key::kF10);
     EXPECT_TRUE(forms::dataEntry(rt, f)) << cls;
     EXPECT_DOUBLE_EQ(var("MTOTFT").asNumber(), 500.0) << cls;
-    const bool sale = std::string(cls) == "V";
-    EXPECT_EQ(rt.service<Variables>().text("CNUMFAT").substr(0, 3), sale ? "   " : "X-1") << cls;
-    EXPECT_EQ(rt.service<Variables>().text("MCODPAG"), sale ? "002" : "   ") << cls;
+    // The header's variables follow what is typed on the form, so the
+    // warehouse editor sees the header as typed whatever the class.
+    EXPECT_EQ(rt.service<Variables>().text("CNUMFAT").substr(0, 3), "X-1") << cls;
+    EXPECT_EQ(rt.service<Variables>().text("MCODPAG"), "002") << cls;
   }
 }
 

@@ -25,6 +25,7 @@ struct KeyCase {
   const char* shown;  // the message the key gives, nullptr: none
   bool stores;        // the grid's rows are stored
   bool then;          // the grid stays open: F10 follows
+  bool answerNo = false;  // the question answered "No": back to the row as typed
 };
 
 struct StateCase {
@@ -38,6 +39,7 @@ const KeyCase kKeys[] = {
     {key::kF9, "F9", "Funzione non ancora disponibile.", true, true},
     {kAltF10, "AltF10", nullptr, true, true},
     {key::kEsc, "Esc", "Confermi l'abbandono senza registrazione?", false, false},
+    {key::kEsc, "EscNo", "Confermi l'abbandono senza registrazione?", true, true, true},
     {key::kShiftF3, "ShiftF3", "Funzione non ancora disponibile.", false, false},
 };
 
@@ -93,7 +95,7 @@ class GridConfirmKeys : public PrimaNota, public ::testing::WithParamInterface<s
     backend->key(k.key);
     if (k.key == key::kEsc) {
       backend->pause(500);  // alone: the question is asked
-      backend->text("S");
+      backend->text(k.answerNo ? "N" : "S");
     } else if (k.shown) {
       backend->key(key::kEnter);  // the box closed
     }
@@ -104,6 +106,39 @@ class GridConfirmKeys : public PrimaNota, public ::testing::WithParamInterface<s
     }
     if (k.then) backend->key(key::kF10);
     backend->key(key::kEsc);  // the document form left
+  }
+
+  // The screen the grid showed after the question was answered "No": the
+  // row as typed and the totals line with its figures.
+  void expectRowAsTyped(State s) {
+    auto rowOf = [](const Screen& sc, const std::string& text) {
+      for (int r = 0; r < sc.rows(); ++r)
+        if (sc.rowText(r).find(text) != std::string::npos) return r;
+      return -1;
+    };
+    size_t asked = 0;
+    for (size_t i = 0; i < backend->snapshots.size(); ++i)
+      if (rowOf(backend->snapshots[i], "Confermi l'abbandono") >= 0) asked = i;
+    ASSERT_LT(asked + 1, backend->snapshots.size());
+    const Screen& after = backend->snapshots[asked + 1];
+    if (s == State::NewTyped || s == State::Changed) {
+      const std::string account = s == State::NewTyped ? "160201" : "400101";
+      const int row = rowOf(after, account);
+      ASSERT_GE(row, 0) << account;
+      EXPECT_NE(after.rowText(row).find("A"), std::string::npos);
+      EXPECT_NE(after.rowText(row).find("100,00"), std::string::npos) << after.rowText(row);
+    }
+    bool totals = false;
+    for (int r = 0; r < after.rows(); ++r) {
+      const std::string line = after.rowText(r);
+      if (line.find("Bilanc.:") == std::string::npos) continue;
+      totals = true;
+      if (s == State::NewTyped || s == State::Changed) {
+        EXPECT_NE(line.find("Avere  :        100,00"), std::string::npos) << line;
+        EXPECT_NE(line.find("Bilanc.:          0,00"), std::string::npos) << line;
+      }
+    }
+    EXPECT_TRUE(totals);
   }
 
   Rows expected(State s, bool stores) const {
@@ -130,6 +165,7 @@ TEST_P(GridConfirmKeys, StoreAndShowWhatTheKeyMeans) {
       EXPECT_FALSE(sawText(never)) << never;
     }
   }
+  if (k.answerNo) expectRowAsTyped(s.state);
   expectSoundBooks();
 }
 

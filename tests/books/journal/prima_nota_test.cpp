@@ -201,5 +201,44 @@ TEST_F(PrimaNota, TheListOfInvoicesShowsTheirExchangeStatus) {
   EXPECT_TRUE(compared);
 }
 
+// A row linked to its payment is ticked beside its amount with the tick of
+// the box set, which the console draws on every code page (not the letter
+// that shares its byte in the program's text).
+TEST_F(PrimaNota, ARowLinkedToItsPaymentIsTickedWithTheBoxSetTick) {
+  openJournal();
+  saveNew("P ", day(3, 15), {{"G", "100104", "D", 100, "INCASSO"}, {"G", "160201", "A", 100, "VERSAMENTO"}});
+  auto setReference = [&](const Value& date) {
+    dbf::WorkArea& m = area("mov");
+    m.setOrder(1);
+    ASSERT_TRUE(m.seek(txt(day(3, 15).dtos() + "P 000001"), true, false));
+    for (; !m.eof() && m.text("CODICE") != "160201"; m.skip(1)) {
+    }
+    ASSERT_FALSE(m.eof());
+    ASSERT_TRUE(m.lockRecord(m.recno(), true));
+    m.put(m.fieldPos("DDOCUM") - 1, date);
+    ASSERT_TRUE(m.commit());
+  };
+  setReference(Value::date(day(3, 1)));
+  areas().closeAll();
+  openDocument("1", "15032026");
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);  // twice: the grid left without the question
+  backend->key(key::kEsc);  // the document form
+  run();
+  bool ticked = false, letter = false;
+  for (const Screen& s : backend->snapshots)
+    for (int r = 0; r < s.rows(); ++r)
+      for (int c = 0; c < s.cols(); ++c) {
+        ticked = ticked || s.glyphAt(r, c) == U'\u221A';
+        letter = letter || s.glyphAt(r, c) == U'\u00FB';
+      }
+  EXPECT_TRUE(ticked);
+  EXPECT_FALSE(letter);
+  openJournal();
+  setReference(Value::date(Date()));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
 }  // namespace
 }  // namespace kob::journal::test

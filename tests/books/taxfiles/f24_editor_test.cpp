@@ -457,5 +457,42 @@ TEST_F(F24PrintTest, TheFormPrintsWithoutItsAbsentBackgroundAndSaysSo) {
   EXPECT_NE(text.find("150,00"), std::string::npos) << "the balance 180 - 30\n" << text;
 }
 
+// In each section's grid, Esc and "No" to the question on a row typed up to
+// its last cell give the row back as typed: F10 then stores all of it.
+TEST_F(F24EditorTest, EscThenNoInEveryGridKeepsTheRowAsTyped) {
+  struct Grid {
+    int key;
+    std::vector<std::string> cells;  // typed, Enter after each but the last
+  };
+  const std::vector<Grid> grids = {
+      {kF4, {"6006", "0101", "2026", "10"}},
+      {kF5, {"1234", "DM10", "MATR", "012026", "022026", "20"}},
+      {kF6, {"", "3802", "", "2026", "30"}},
+      {kF7, {"H501", "3918", "", "2026", "40"}},
+      {kF8, {"12345", "12345678", "12", "123456", "P", "50"}},
+  };
+  backend->key(kF10);
+  for (const Grid& g : grids) {
+    backend->key(g.key);
+    for (size_t i = 0; i < g.cells.size(); ++i) {
+      type(g.cells[i]);
+      if (i + 1 < g.cells.size()) backend->key(kEnter);
+    }
+    backend->key(kEsc);
+    backend->pause(500);  // alone: the question is asked
+    type("N");
+    backend->key(kF10);  // the row as typed, stored
+  }
+  backend->key(kF10);
+  backend->key(kEsc);
+  runEditor();
+  EXPECT_TRUE(sawText("Confermi l'abbandono senza registrazione?"));
+  std::vector<std::string> got;
+  for (const Row& r : rows()) got.push_back(r.section + ":" + r.tributo + ":" + r.sede);
+  EXPECT_EQ(got, (std::vector<std::string>{"::", "E:6006:", "I:DM10:1234", "J:3802:14", "K:3918:H501", "L:12:12345"}));
+  EXPECT_EQ(headerRow(rows(), "01")->debit, 150);
+  expectHeadersAgree();
+}
+
 }  // namespace
 }  // namespace kob::taxfiles::test

@@ -263,5 +263,30 @@ TEST_F(IvpRegisterTest, F8PrintsTheModelAndF9TheRegister) {
   EXPECT_NE(reg.find(nameOf("26060")), std::string::npos) << reg;
 }
 
+// The change form "liquiva": the method ("Metodo") opens once an advance
+// is typed in the same pass of the form, and is stored with it.
+TEST_F(IvpRegisterTest, TheMethodOpensWhenAnAdvanceIsTyped) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("liquiva"));
+  rt.settings().confirm = true;
+  vat::IvpModule m;
+  m.period = 5;
+  PrivateScope scope(rt);
+  scope.declare("VP", vpOf(m));
+  scope.declare("LTRIM", yes(false));
+  // Events, then the amounts up to the advance left as they are.
+  for (int i = 0; i < 11; ++i) backend->key(key::kEnter);
+  backend->text("100");  // the advance
+  backend->key(key::kEnter);
+  backend->text("1");  // the method, open now
+  backend->key(key::kF10);
+  const Value done = call("DATAENTRY", {txt("liquiva")});
+  EXPECT_TRUE(done.isLogical() && done.asLogical());
+  const Value vp = *rt.service<Variables>().find("VP");
+  EXPECT_EQ(vp.asArray()->items.at(12).asNumber(), 100.0);
+  EXPECT_EQ(vp.asArray()->items.at(15).textCopy(), "1");
+  EXPECT_EQ(moduleOf(vp, false).method, "1");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+}
+
 }  // namespace
 }  // namespace kob::vatcomm

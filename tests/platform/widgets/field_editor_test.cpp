@@ -79,6 +79,55 @@ TEST_F(FieldMaskTable, TypedKeysGiveBufferAndValue) {
   }
 }
 
+// A number typed afresh is read whole: the thousands dot of Italian users,
+// a decimal comma or point; what cannot be read is refused, never kept in
+// part.
+TEST_F(FieldMaskTable, TypedNumbersAreReadWhole) {
+  struct Case {
+    const char* picture;
+    int width, decimals;
+    std::string keys;
+    bool bad;
+    double value;  // when not bad
+  };
+  const char* amount = "@E 999999999.99";  // how a form edits "@E 999,999,999.99"
+  const std::vector<Case> cases = {
+      {amount, 12, 2, "1.234,56", false, 1234.56},
+      {amount, 12, 2, "1234,56", false, 1234.56},
+      {amount, 12, 2, "1234.56", false, 1234.56},
+      {"@E 999,999,999.99", 14, 2, "1.234,56", false, 1234.56},
+      {amount, 12, 2, "1.234.567,8", false, 1234567.8},
+      {amount, 12, 2, "1.234", false, 1234},
+      {amount, 12, 2, "-1.234,5", false, -1234.5},
+      {amount, 12, 2, ",5", false, 0.5},
+      {amount, 12, 2, "1,2,3", true, 0},
+      {amount, 12, 2, "12a", true, 0},
+      {amount, 12, 2, "1234,567", true, 0},
+      {amount, 12, 2, "12.34.56", true, 0},
+      {amount, 12, 2, "1234567890", true, 0},
+      {amount, 12, 2, "1,2,3\x08\x08", false, 1.2},
+      {amount, 12, 2, "9,9\x08", false, 9},
+      {"@E 999999.999", 10, 3, "1.234", false, 1.234},
+      {"@E 999999.999", 10, 3, "1.234,5", false, 1234.5},
+      {"999999", 6, 0, "1.234", false, 1234},
+      {"999999", 6, 0, "1,5", true, 0},
+      {"9999", 4, 0, "12345", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " [" + c.keys + "]");
+    Value var = Value::number(7, c.width, c.decimals);
+    FieldEditor f(rt, 1, 1, ValueAccessor::ofVariable(var), c.picture);
+    f.setFocus();
+    for (char k : c.keys) f.applyKey(con, KeyEvent{static_cast<unsigned char>(k)});
+    ASSERT_NE(f.buffer(), nullptr);
+    EXPECT_EQ(f.buffer()->badNumber(), c.bad);
+    if (c.bad) continue;
+    f.assign();
+    EXPECT_EQ(show(var), show(Value::number(c.value, c.width, c.decimals)));
+    EXPECT_EQ(f.buffer()->value().asNumber(), var.asNumber());
+  }
+}
+
 TEST_F(FieldMaskTable, DisplayWithoutFocus) {
   struct Case {
     const char* picture;

@@ -20,6 +20,7 @@
 #include "vorlan/forms/keys/keylabel.h"
 #include "vorlan/forms/keys/keymenu.h"
 #include "vorlan/forms/engine/memo_field.h"
+#include "vorlan/forms/engine/refusal_text.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::forms {
@@ -55,6 +56,26 @@ FormEngine::FormEngine(Runtime& rt) : FormReader(rt) {}
 Value FormEngine::eval(std::string_view text) {
   // An error of the language in the form's own expression is told, naming
   // the field, and the form goes on (form_fault.h).
+  auto guarded = [&] {
+    return guardedExpression(runtime(), [this] { return fieldPrompt(activePos_); },
+                             [&] { return evaluate(runtime(), text); });
+  };
+  // While the fields are loaded nothing is typed yet: the expressions of
+  // that pass (defaults, WHEN, decodes) read the variables as they are.
+  if (sources_.empty() || loading_) return guarded();
+  // The expression reads the variables as they stand on the form, and what
+  // it puts into them shows in their fields.
+  sources_.push(runtime(), *this);
+  const Value before = var("_VAR");
+  const int active = activePos_;
+  Value result = guarded();
+  if (sources_.pull(runtime(), *this, active) && var("_VAR").sameAs(before) && active > 0 && active <= size())
+    setVar("_VAR", get(active).value());
+  return result;
+}
+
+// A source is read as it stands: the field is being loaded from it.
+Value FormEngine::evalSource(std::string_view text) {
   return guardedExpression(runtime(), [this] { return fieldPrompt(activePos_); },
                            [&] { return evaluate(runtime(), text); });
 }
@@ -264,12 +285,23 @@ void FormEngine::show(int frameMode, bool load) {
 }
 
 void FormEngine::loadAll(bool defaultsAlways) {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  loadFields(defaultsAlways);
+  loading_ = wasLoading;
+}
+
+void FormEngine::loadFields(bool defaultsAlways) {
   defaultsAlways_ = defaultsAlways;
   setVar("_VAR", Value());
   for (int i = 1; i <= size(); ++i) {
     activePos_ = i;
     loadField(get(i));
   }
+  decodeAll();
+}
+
+void FormEngine::decodeAll() {
   for (int i = 1; i <= size(); ++i) {
     if (get(i).hidden() || get(i).texts().decode.empty()) continue;
     activePos_ = i;
@@ -290,7 +322,10 @@ void FormEngine::drawKeyBar() {
 
 void FormEngine::loadField(VrlGet& f) {
   const FieldTexts& t = f.texts();
-  if (!t.source.empty()) f.setValue(eval(t.source));
+  if (!t.source.empty()) {
+    f.setValue(evalSource(t.source));
+    if (!f.password()) sources_.bind(runtime(), f.item(), t.source, f.value());
+  }
   if (!t.defaultExpr.empty() && (f.value().isEmpty() || defaultsAlways_)) f.setValue(eval(t.defaultExpr));
   const bool when = t.when.empty() || eval(t.when).asLogical();
   if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
@@ -322,13 +357,21 @@ void FormEngine::reload() {
     VrlGet& f = get(i);
     if (f.hidden() || f.texts().source.empty()) continue;
     activePos_ = i;
-    f.setValue(eval(f.texts().source));
+    f.setValue(evalSource(f.texts().source));
+    if (!f.password()) sources_.bind(runtime(), i, f.texts().source, f.value());
     f.display(console().screen());
     runDecode(f);
   }
 }
 
 void FormEngine::reloadStored() {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  reloadStoredFields();
+  loading_ = wasLoading;
+}
+
+void FormEngine::reloadStoredFields() {
   Value* init = runtime().service<Variables>().find("_INIT");
   const Value before = init ? *init : Value();
   if (init) *init = Value::logical(true);
@@ -338,9 +381,10 @@ void FormEngine::reloadStored() {
     if (f.hidden()) continue;
     activePos_ = i;
     const FieldTexts& t = f.texts();
-    if (!t.source.empty())
-      f.setValue(eval(t.source));
-    else if (!t.defaultExpr.empty())
+    if (!t.source.empty()) {
+      f.setValue(evalSource(t.source));
+      if (!f.password()) sources_.bind(runtime(), i, t.source, f.value());
+    } else if (!t.defaultExpr.empty())
       f.setValue(eval(t.defaultExpr));
     if (f.inputLen() > 0) f.setValue(sizedText(f.value(), f.inputLen()));
     f.display(console().screen());
@@ -368,6 +412,38 @@ void FormEngine::redisplay(int pos) {
     setVar("_VAR", var);
   }
   screen.setCursor(row, col);
+}
+
+namespace {
+
+std::string captionText(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == ':' || s.back() == '.')) s.pop_back();
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+}  // namespace
+
+std::string FormEngine::caption(int pos) const {
+  const VrlGet& f = get(pos);
+  const Label* best = nullptr;
+  for (const Label& l : labels_)
+    if (l.row == f.row() && l.col < f.col() && (!best || l.col > best->col)) best = &l;
+  if (best) {
+    bool between = false;
+    for (int i = 1; i <= size(); ++i)
+      between = between || (i != pos && get(i).row() == f.row() && get(i).col() > best->col && get(i).col() < f.col());
+    if (!between && !captionText(best->text).empty()) return captionText(best->text);
+  }
+  if (headerNamesColumns()) {
+    const std::string line = header_.substr(0, header_.find('|'));
+    const size_t from = static_cast<size_t>(std::max(0, f.col() - left_));
+    if (from < line.size()) {
+      const std::string heading = captionText(line.substr(from, static_cast<size_t>(f.displayWidth())));
+      if (!heading.empty()) return heading;
+    }
+  }
+  return captionText(f.texts().help);
 }
 
 int FormEngine::getPos(std::string_view name) const {
@@ -399,6 +475,8 @@ bool FormEngine::close() {
   const bool confirmed = !(killed() || escapedKeysOnly_ || lastExitState() == ExitState::Escape);
   if (closed_) return confirmed;
   closed_ = true;
+  // Left unconfirmed: the variables get back what they held.
+  if (!confirmed) sources_.restore(runtime());
   tooltip_.erase(runtime());
   console().hotKeys().restore(savedKeys_);
   runtime().service<KeyClickMap>().set(savedButtons_);
@@ -423,7 +501,7 @@ bool FormEngine::validateGet(VrlGet& f) {
     // A check that said why it refused is the one box of the refusal.
     if (!f.password() && runtime().service<BoxCount>().shown == boxesBefore) {
       f.displayIn(screen, runtime().service<ColourSlots>().slot(8));
-      msgStop(runtime(), "Valore errato o non ammesso", "ERRORE");
+      msgStop(runtime(), refusalText(*this, f), "ERRORE");
       f.display(screen);
     }
     return false;
@@ -578,6 +656,17 @@ bool FormEngine::postValidate(FieldEditor& fe) {
     std::string typed = f.buffer()->text();
     typed.erase(typed.find_last_not_of(' ') + 1);
     msgStop(runtime(), "Data non valida: " + typed, "ERRORE");
+    return false;
+  }
+  if (f.buffer() && f.buffer()->badNumber()) {
+    console().beep();
+    hotKeyMode_ = ' ';
+    const std::string name = caption(f.item());
+    msgStop(runtime(),
+            (name.empty() ? std::string("Numero") : name) + ": \"" + f.buffer()->entry() +
+                "\" non \xE8 un numero che il campo possa contenere.\n"
+                "Si scrive ad esempio 1.234,56 oppure 1234,56.",
+            "ERRORE");
     return false;
   }
   if (f.changed()) {

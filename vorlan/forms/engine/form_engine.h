@@ -11,6 +11,13 @@
 // - Expressions see the protocol variables `_VAR` and `_EXITKEY` created by
 //   the caller (DATAENTRY); they are set before every WHEN, VALID, decode and
 //   key expression.
+// - Expressions see the variables behind the fields as typed on the form,
+//   not as they were before it: a field whose source is a variable (or an
+//   element of an array variable) writes its value there before each
+//   expression runs, and a value an expression puts there shows in the
+//   field (form_sources.h). A form left with Esc puts back what it wrote.
+//   The pass that loads the fields (defaults, WHEN, decodes) reads the
+//   variables as they stand: nothing is typed yet.
 // - Esc ends the form at once, the field's entry value put back; a form key
 //   whose expression yields true ends it as confirmed.
 // - When no field can be entered, the loop waits for a key (Esc ends the
@@ -18,8 +25,11 @@
 // - Ctrl+V in a field types the clipboard with its control characters
 //   dropped; a typed character the code page cannot hold is told in a box.
 // - A field's check (VALID) that shows its own message box is the only box
-//   of that refusal: the engine's "Valore errato o non ammesso" is shown
-//   only when the check showed none.
+//   of that refusal: the engine's "Valore errato o non ammesso", with the
+//   field's name and what it expects (refusal_text.h), is shown only when
+//   the check showed none.
+// - A number that cannot be read whole as typed ("1,2,3", "12a") is refused
+//   with its own message before any check runs.
 // - An error of the language in one of the form's expressions does not end
 //   the program: it is told ("Errore nella maschera, campo <prompt>: ..."),
 //   written to the error log by the central handler, the expression yields
@@ -40,6 +50,7 @@
 #include "platform/widgets/text_editor.h"
 #include "vorlan/forms/engine/form_engine_form.h"
 #include "vorlan/forms/engine/form_engine_tooltip.h"
+#include "vorlan/forms/engine/form_sources.h"
 #include "vorlan/forms/engine/vrl_get.h"
 #include "vorlan/forms/window.h"
 
@@ -76,6 +87,11 @@ class FormEngine : public Object, public widgets::FormReader {
   // Field `pos` drawn again with its decode run beside it (FORCEREPL with
   // redisplay); the active field, `_VAR` and the cursor are kept.
   void redisplay(int pos);
+
+  // What the user knows field `pos` by: the label just before it on its row
+  // (with no other field between), the column heading over it in a grid,
+  // or its help line; blanks and a closing ":" dropped; "" when none.
+  std::string caption(int pos) const;
 
   // Position 1..n of the field whose source is `name` (case ignored), 0 when
   // absent.
@@ -126,13 +142,19 @@ class FormEngine : public Object, public widgets::FormReader {
   virtual void wrapped(bool /*down*/) {}
   // Whether Enter on a form of one field stays on it (a grid moves on).
   virtual bool stayOnSingleEnter() const { return true; }
+  // Whether the header names the columns of the fields under it (a grid).
+  virtual bool headerNamesColumns() const { return false; }
   // The exit step of every field: whether it may be left.
   bool postInput(VrlGet& f);
   // Loads every field from its source (defaults replace empty values, or
   // every value), draws it and runs the decodes.
   void loadAll(bool defaultsAlways);
+  // The decode of every visible field that has one, each made active.
+  void decodeAll();
 
  private:
+  void loadFields(bool defaultsAlways);
+  void reloadStoredFields();
   void readPlace(const FormSpec& desc, const Value& top, const Value& left);
   void readColours(std::string_view colours);
   void bindFormKeys();
@@ -171,6 +193,7 @@ class FormEngine : public Object, public widgets::FormReader {
   // Each field's prompt: the label just before it on its row, else its
   // help line; blanks and a closing ":" dropped.
   void namePrompts();
+  Value evalSource(std::string_view text);
   void setVar(std::string_view name, const Value& v);
   Value var(std::string_view name);
 
@@ -196,6 +219,7 @@ class FormEngine : public Object, public widgets::FormReader {
   int butLine_ = 0, butLeft_ = 0;
   std::string buttons_;  // this form's key-bar click map
   FormTooltip tooltip_;
+  FormSources sources_;  // fields whose source is a variable
   Ref<Window> win_;
   int top_ = 0, left_ = 0, rows_ = 0, cols_ = 0;
   std::string name_;
@@ -205,6 +229,7 @@ class FormEngine : public Object, public widgets::FormReader {
   bool waiting_ = false;
   bool closed_ = false;
   bool defaultsAlways_ = false;
+  bool loading_ = false;  // the fields are being loaded from their sources
   bool backUnchecked_ = false;
   bool escapedKeysOnly_ = false;
   bool current_ = false;

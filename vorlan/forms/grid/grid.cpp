@@ -37,14 +37,24 @@ void GridForm::applyKey(widgets::FieldEditor& f, const KeyEvent& ev) {
   FormEngine::applyKey(f, ev);
 }
 
-void GridForm::keepTyped() { keptPos_ = typedPos_; }
+void GridForm::keepTyped() {
+  kept_.clear();
+  for (int i = 1; i <= size(); ++i) kept_.push_back(get(i).value());
+  if (typedPos_ >= 1 && typedPos_ <= size()) kept_[static_cast<size_t>(typedPos_ - 1)] = typed_;
+}
 
 void GridForm::showKept() {
-  if (keptPos_ >= 1 && keptPos_ <= size()) {
-    get(keptPos_).setValue(typed_);
-    if (!get(keptPos_).hidden()) get(keptPos_).display(console().screen());
+  if (kept_.empty()) return;
+  for (int i = 1; i <= size(); ++i) {
+    VrlGet& f = get(i);
+    const Value& v = kept_[static_cast<size_t>(i - 1)];
+    if (f.value().sameAs(v)) continue;
+    f.setValue(v);
+    if (!f.hidden()) f.display(console().screen());
   }
-  keptPos_ = 0;
+  kept_.clear();
+  // Descriptions and the totals line drawn again from the figures typed.
+  decodeAll();
 }
 
 void GridForm::callPrepare(bool start, int key) {

@@ -41,6 +41,7 @@ class GridForm : public FormEngine {
  protected:
   void wrapped(bool down) override;
   bool stayOnSingleEnter() const override { return false; }
+  bool headerNamesColumns() const override { return true; }
   void applyKey(widgets::FieldEditor& f, const KeyEvent& ev) override;
 
  private:
@@ -76,12 +77,13 @@ class GridForm : public FormEngine {
   int curRec_ = 1;
   int maxRow_ = 0;
   bool appending_ = false;
-  // The text typed in the field left with Esc or Shift+F3 (which drop it),
-  // put back in the row shown again when the question that follows is
-  // answered No; the row's save keys then save it.
+  // The row as typed when Esc or Shift+F3 left it (every field's value, and
+  // the text typed in the field left, which those keys drop), put back in
+  // the row shown again when the question that follows is answered No; the
+  // row's save keys then save it.
   int typedPos_ = 0;
-  int keptPos_ = 0;
   Value typed_;
+  std::vector<Value> kept_;
 };
 
 // TABENTRY (form name, preparation function name, append flag).
