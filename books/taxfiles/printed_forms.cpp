@@ -168,7 +168,7 @@ std::vector<FormPage> multiPurposePages(Runtime& rt) {
   return pages;
 }
 
-PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const std::string& file) {
+PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const std::string& file, const std::string& done) {
   PrintedForm out;
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::string missing;
@@ -177,8 +177,9 @@ PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const st
   Value& row = scope.declare("NRIGA", Value::number(1));
   Value& image = scope.declare("CSFONDO", Value::text(""));
   for (const FormPage& p : pages) {
-    const bool there = fs.exists(fs.onDisk(p.background));
-    if (!there && missing.find(p.background) == std::string::npos) missing += "\xA7" + p.background;
+    const bool there = !p.background.empty() && fs.exists(fs.onDisk(p.background));
+    if (!p.background.empty() && !there && missing.find(p.background) == std::string::npos)
+      missing += "\xA7" + p.background;
     std::vector<Value> items;
     for (const std::string& l : p.lines) items.push_back(Value::text(l));
     lines = Value::array(std::move(items));
@@ -199,7 +200,7 @@ PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const st
   if (report::dataPrint(rt, closing) != 0)
     return {common::Outcome::refused("Impossibile completare il file " + file + ".pdf"), {}};
   out.path = file + ".pdf";
-  out.message = "Modello stampato in " + out.path;
+  out.message = done + out.path;
   if (!missing.empty()) out.message += "\xA7\xA7Immagini di sfondo non trovate:" + missing + "\xA7il modulo \xE8 stampato senza.";
   return out;
 }

@@ -28,8 +28,11 @@ struct PrintedForm : common::Outcome {
 std::vector<FormPage> annualVatPages(Runtime& rt);
 // The pages of the open `nsp` (its parties in `ana`).
 std::vector<FormPage> multiPurposePages(Runtime& rt);
-// The pages printed one after the other into `file` (without ".pdf").
-PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const std::string& file);
+// The pages printed one after the other into `file` (without ".pdf"), each
+// over its image when the image is there (a page without one has none); the
+// note is `done` + the PDF's path, followed by the images not found.
+PrintedForm printPages(Runtime& rt, const std::vector<FormPage>& pages, const std::string& file,
+                       const std::string& done = "Modello stampato in ");
 
 void registerPrintedForms(Runtime& rt);
 

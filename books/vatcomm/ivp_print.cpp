@@ -107,36 +107,9 @@ common::Outcome IvpPrint::registerOf(const std::vector<LiqRecord>& records, bool
 }
 
 common::Outcome IvpPrint::print(const std::vector<IvpPage>& pages, const std::string& file) const {
-  files::FileSystem& fs = rt_.service<files::FileSystem>();
-  std::string missing;
-  PrivateScope scope(rt_);
-  Value& lines = scope.declare("ALINES", Value::array(std::vector<Value>{}));
-  Value& row = scope.declare("NRIGA", Value::number(1));
-  Value& image = scope.declare("CSFONDO", Value::text(""));
-  for (const IvpPage& p : pages) {
-    const bool there = !p.background.empty() && fs.exists(fs.onDisk(p.background));
-    if (!p.background.empty() && !there && missing.find(p.background) == std::string::npos) missing += "\n" + p.background;
-    std::vector<Value> items;
-    for (const std::string& l : p.lines) items.push_back(Value::text(l));
-    lines = Value::array(std::move(items));
-    row = Value::number(1);
-    image = Value::text(there ? p.background : std::string());
-    report::PrintRequest request;
-    request.layout = p.layout;
-    request.device = Value::text("pdf");
-    request.file = file;
-    request.message = "Stampa in corso...";
-    request.keepOpen = true;
-    if (report::dataPrint(rt_, request) != 0)
-      return common::Outcome::refused("Stampa non eseguita: " + file + ".pdf");
-  }
-  report::PrintRequest closing;
-  closing.device = Value::text("pdf");
-  closing.file = file;
-  if (report::dataPrint(rt_, closing) != 0) return common::Outcome::refused("Impossibile completare il file " + file + ".pdf");
-  std::string note = "Stampa eseguita nel file " + file + ".pdf";
-  if (!missing.empty()) note += "\n\nImmagini di sfondo non trovate:" + missing + "\nil modulo \xE8 stampato senza.";
-  return common::Outcome::done(note, "OPERAZIONE RIUSCITA");
+  const taxfiles::PrintedForm out = taxfiles::printPages(rt_, pages, file, "Stampa eseguita nel file ");
+  if (!out.ok()) return out;
+  return common::Outcome::done(out.message, "OPERAZIONE RIUSCITA");
 }
 
 }  // namespace kob::vatcomm

@@ -16,15 +16,13 @@
 #include <vector>
 
 #include "books/common/outcome.h"
+#include "books/taxfiles/printed_forms.h"
 #include "books/vatcomm/liq_keys.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::vatcomm {
 
-struct IvpPage {
-  std::string layout, background;
-  std::vector<std::string> lines;
-};
+using IvpPage = taxfiles::FormPage;
 
 class IvpPrint {
  public:
