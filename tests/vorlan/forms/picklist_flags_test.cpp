@@ -5,6 +5,7 @@
 
 #include "picklist_fixture.h"
 #include "platform/console/keys.h"
+#include "platform/lang/variables.h"
 
 namespace kob::forms::test {
 namespace {
