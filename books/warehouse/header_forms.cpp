@@ -36,10 +36,10 @@ bool destinationCustomerExists(Runtime& rt, const std::string& code) {
 // destination when empty; the destinations of the customer it names; else
 // the destinations whose code (digits) or name begins with it.
 forms::TablePickSpec destinationList(Runtime& rt, const std::string& typed) {
-  forms::TablePickSpec spec;
-  spec.table = Value::text("ana");
-  spec.line = Value::text("ana->codice+\"  \"+Left(ana->ragsoc,40)+\" \"+Left(ana->indiri,20)");
-  spec.filter = "ana->tipo==\"D\"";
+  forms::TablePickSpec pick;
+  pick.table = Value::text("ana");
+  pick.line = Value::text("ana->codice+\"  \"+Left(ana->ragsoc,40)+\" \"+Left(ana->indiri,20)");
+  pick.filter = "ana->tipo==\"D\"";
   std::string scope = "D";
   int order = 1;
   if (!typed.empty() && digitsOnly(typed) && typed.size() <= 6 && destinationCustomerExists(rt, destinationSixDigits(typed))) {
@@ -50,10 +50,10 @@ forms::TablePickSpec destinationList(Runtime& rt, const std::string& typed) {
     scope += byCode ? typed : upperAscii(typed);
     order = byCode ? 1 : 2;
   }
-  spec.order = Value::integer(order);
-  spec.start = Value::text(scope);
-  spec.scopeTop = spec.scopeBottom = Value::text(scope);
-  return spec;
+  pick.order = Value::integer(order);
+  pick.start = Value::text(scope);
+  pick.scopeTop = pick.scopeBottom = Value::text(scope);
+  return pick;
 }
 
 // LKPDCLI (F3 of the customer's code): the chosen destination's customer
@@ -89,12 +89,12 @@ Value fnLkpDCli(Runtime& rt, Args&) {
 Value fnTestataM(Runtime& rt, Args&) {
   const std::string cls = rt.service<Variables>().text("MCLASDOC");
   const std::string name = reeditForm(cls.empty() ? ' ' : cls[0]);
-  std::optional<forms::FormSpec> spec = name.empty() ? std::nullopt : rt.service<forms::FormCatalog>().find(rt, name);
-  if (!spec) {
+  std::optional<forms::FormSpec> headerForm = name.empty() ? std::nullopt : rt.service<forms::FormCatalog>().find(rt, name);
+  if (!headerForm) {
     forms::msgStop(rt, "Maschera della testata non disponibile.", "ERRORE");
     return Value::logical(false);
   }
-  forms::dataEntry(rt, *spec);
+  forms::dataEntry(rt, *headerForm);
   return Value::logical(false);
 }
 
