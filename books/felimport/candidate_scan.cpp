@@ -12,6 +12,7 @@
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
+#include "books/felimport/file_amounts.h"
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/supplier_import.h"
@@ -171,6 +172,25 @@ std::optional<std::string> CandidateScan::invoiceText(const std::string& name, s
   return xml;
 }
 
+bool CandidateScan::laterYearSaid(const std::string& name, const InvoiceFacts& facts,
+                                  const std::vector<pugi::xml_node>& bodies, size_t b, ScanResult& r) {
+  const Date date = facts.date(bodies[b]);
+  if (date.empty() || s_.year <= 0 || date.year() <= s_.year) return false;
+  r.notices.push_back("Il file " + name + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
+                      facts.number(bodies[b]) + " (" + std::to_string(b + 1) + "/" + std::to_string(bodies.size()) +
+                      ") \xE8 stata emessa nell'esercizio successivo\ne non viene proposta.");
+  return true;
+}
+
+bool CandidateScan::numberClashSaid(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r) {
+  for (size_t b = 1; b <= bodies.size(); ++b)
+    if (const std::string clash = FileAmounts::numberClash(rt_, *f.doc, bodies, b, f.name); !clash.empty()) {
+      hide(f.name, clash + kLeftOut, r);
+      return true;
+    }
+  return false;
+}
+
 bool CandidateScan::signerAccepted(const std::string& name, const std::string& signer) {
   if (s_.acceptSigner) return s_.acceptSigner(name, signer);
   return einvoice::SignedEnvelope::acceptUntrusted(rt_, name, signer);
@@ -182,6 +202,7 @@ void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
   const std::set<size_t>& held = registered_[f.name];
   for (size_t b = 0; b < bodies.size(); ++b) {
     if (held.count(b + 1)) continue;
+    if (laterYearSaid(f.name, facts, bodies, b, r)) continue;
     Candidate c;
     const std::string key = MetadataFile::comparisonName(f.name);
     if (auto it = metaData_.find(key); it != metaData_.end()) c = it->second;
@@ -290,6 +311,7 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
       exclude(f.name, r);
       continue;
     }
+    if (numberClashSaid(f, bodies, r)) continue;
     if (registeredByHand(f, bodies, inRegister, r)) continue;
     addInvoice(f, r);
   }

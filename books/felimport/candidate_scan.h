@@ -20,6 +20,11 @@
 //   - an invoice already in this year's register as a received document, or
 //     of an earlier year in last year's register: a duplicate, erased with
 //     its metadata file;
+//   - a body dated in a later year (of a file whose first body is not):
+//     said and not offered;
+//   - a number longer than the journal keeps that is alike, so cut, to
+//     another body's or to a registered purchase's of the supplier: said
+//     naming both and left out, never taken for the same invoice;
 //   - an invoice the journal already holds as the supplier's purchase (by
 //     the supplier's VAT identifier, invoice number and year) whose entry
 //     is in the register: an entry without a file gets this one
@@ -47,6 +52,8 @@
 #include "platform/lang/runtime.h"
 
 namespace kob::felimport {
+
+class InvoiceFacts;
 
 struct Candidate {
   std::string fileName;  // in the scanned folder
@@ -104,6 +111,11 @@ class CandidateScan {
   void addInvoice(const Loaded& f, ScanResult& r);
   std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, ScanResult& r);
   bool signerAccepted(const std::string& name, const std::string& signer);
+  // A body dated in a later year is said and not offered.
+  bool laterYearSaid(const std::string& name, const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies,
+                     size_t b, ScanResult& r);
+  // A number cut alike to another's is said and the file left out.
+  bool numberClashSaid(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r);
   bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
 
   Runtime& rt_;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "books/common/amount_text.h"
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
@@ -11,12 +12,14 @@
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/exchange/exchange_names.h"
+#include "books/felimport/file_amounts.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/import_values.h"
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/supplier_import.h"
 #include "books/invoices/received_invoice.h"
+#include "books/invoices/received_summary.h"
 #include "books/journal/form_fields.h"
 #include "books/masterdata/codes_vat.h"
 #include "books/masterdata/masterdata_names.h"
@@ -92,6 +95,68 @@ bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
                                    "nuovamente all'importazione.\n\nSi desidera comunque acquisire la fattura?",
                            "ATTENZIONE");
   return true;
+}
+
+// A number longer than the journal keeps: refused when its cut form is
+// another body's or a registered purchase's of the supplier, else said.
+bool longNumberChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<pugi::xml_node>& bodies,
+                       const Candidate& c) {
+  const std::string number = InvoiceFacts(doc).number(bodies[c.body - 1]);
+  const size_t width = FileAmounts::numberWidth(rt);
+  if (number.size() <= width) return true;
+  if (const std::string clash = FileAmounts::numberClash(rt, doc, bodies, c.body, c.fileName); !clash.empty()) {
+    forms::msgStop(rt, clash, "ATTENZIONE");
+    return false;
+  }
+  forms::msgExclamation(rt, "Il numero della fattura del file " + c.fileName + ",\n" + number + ",\nsupera i " +
+                                std::to_string(width) + " caratteri: viene registrato come\n" + number.substr(0, width),
+                        "ATTENZIONE");
+  return true;
+}
+
+// The summary against the lines, rate by rate: a VAT that is not its rate's
+// stops; a taxable amount more than 1 euro from the lines is put to the
+// user (Yes: the summary's figures are registered; No: the file stays).
+bool summaryChecked(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body, const std::string& name) {
+  const std::vector<invoices::RateFigures> figures = invoices::ReceivedSummary::figures(doc, body);
+  if (const invoices::RateFigures* f = invoices::ReceivedSummary::vatOff(figures)) {
+    forms::msgStop(rt, "Il riepilogo IVA del file " + name + " all'" + f->name() + "\nindica un'imposta di " +
+                           common::italianAmount(f->vat) + " su un imponibile di " + common::italianAmount(f->taxable) +
+                           ",\nmentre l'aliquota d\xE0 " + common::italianAmount(f->vatByRate()) +
+                           ".\nLa fattura non viene acquisita.", "ATTENZIONE");
+    return false;
+  }
+  const std::vector<invoices::RateFigures> gaps = invoices::ReceivedSummary::taxableGaps(figures);
+  if (gaps.empty()) return true;
+  std::string text = "Nel file " + name + " il riepilogo IVA si discosta\ndi oltre 1 euro dalle righe della fattura:";
+  for (const invoices::RateFigures& g : gaps)
+    text += "\n" + g.name() + ": imponibile del riepilogo " + common::italianAmount(g.taxable) + ", somma delle righe " +
+            common::italianAmount(g.lines);
+  text += "\n\nRegistrare la fattura con gli importi del riepilogo?\n(No: il file resta da acquisire)";
+  return forms::msgNoYes(rt, text, "ATTENZIONE");
+}
+
+// What the body chosen must be before anything is written: a registrable
+// invoice, amounts that fit their fields, dated in this year or before, a
+// number the journal can tell apart, a summary that agrees with its lines.
+bool bodyChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<pugi::xml_node>& bodies,
+                 const Candidate& c, int year) {
+  const pugi::xml_node body = bodies[c.body - 1];
+  if (const std::string problem = invoices::ReceivedInvoice::problem(doc, body); !problem.empty()) {
+    forms::msgStop(rt, "File " + c.fileName + ":\n" + problem, "ATTENZIONE");
+    return false;
+  }
+  if (const std::string wide = FileAmounts::tooWide(rt, doc, body, c.fileName); !wide.empty()) {
+    forms::msgStop(rt, wide, "ATTENZIONE");
+    return false;
+  }
+  const Date date = InvoiceFacts(doc).date(body);
+  if (year > 0 && !date.empty() && date.year() > year) {
+    forms::msgStop(rt, "La fattura n. " + InvoiceFacts(doc).number(body) + " del file " + c.fileName +
+                           "\n\xE8 stata emessa nell'esercizio successivo.", "ATTENZIONE");
+    return false;
+  }
+  return longNumberChecked(rt, doc, bodies, c) && summaryChecked(rt, doc, body, c.fileName);
 }
 
 // The path to register, or why there is none.
@@ -345,6 +410,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;
   }
+  if (!bodyChecked(rt_, *doc, bodies, c, companyYear(rt_))) return false;
   if (!acceptanceChecked(rt_, c, companyYear(rt_))) return false;
   showInvoice(rt_, doc);
   const std::string supplier = supplierOf(rt_, *doc, path);

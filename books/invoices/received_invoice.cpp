@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "books/einvoice/xml_paths.h"
+#include "books/invoices/received_summary.h"
 #include "books/masterdata/codes_vat.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
@@ -74,6 +75,43 @@ std::vector<pugi::xml_node> allNamed(const XmlDocument& doc, pugi::xml_node pare
 
 double vatOf(double amount, double rate) { return roundHalfAway(amount * rate / 100.0, 2); }
 
+// `vat` (cents) over `rows` by the rate: each row the VAT of its amount, the
+// rest (the roundings of the rows against the rounding of their sum) one
+// cent at a time to the rows whose exact VAT lies nearest that way, so that
+// no row is more than a cent from what its rate gives. A rest beyond one
+// cent a row (a summary whose VAT is not its rate's) goes to the largest
+// row, for the grid's check to name.
+void spreadVat(const std::vector<VatLine*>& rows, double rate, int64_t vat) {
+  if (rows.empty()) return;
+  struct Share {
+    VatLine* row;
+    int64_t cents;
+    double remainder;
+  };
+  std::vector<Share> shares;
+  int64_t rest = vat;
+  for (VatLine* l : rows) {
+    const Cents taxable = Cents::of(l->taxable);
+    const int64_t own = taxable.percent(rate).count();
+    shares.push_back({l, own, static_cast<double>(taxable.count()) * rate / 100.0 - static_cast<double>(own)});
+    rest -= own;
+  }
+  const int step = rest > 0 ? 1 : -1;
+  std::stable_sort(shares.begin(), shares.end(),
+                   [&](const Share& a, const Share& b) { return a.remainder * step > b.remainder * step; });
+  for (size_t i = 0; rest != 0 && i < shares.size(); ++i) {
+    shares[i].cents += step;
+    rest -= step;
+  }
+  if (rest != 0) {
+    auto largest = std::max_element(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
+      return std::fabs(a.row->taxable) < std::fabs(b.row->taxable);
+    });
+    largest->cents += rest;
+  }
+  for (const Share& s : shares) s.row->vat = Cents::whole(s.cents).amount();
+}
+
 }  // namespace
 
 std::vector<pugi::xml_node> ReceivedInvoice::bodies(const XmlDocument& doc) {
@@ -103,6 +141,8 @@ std::string ReceivedInvoice::problem(const XmlDocument& doc, pugi::xml_node body
     return head + "manca il numero del documento.";
   const std::string date = textIn(doc, body, "DatiGenerali/DatiGeneraliDocumento/Data");
   if (!einvoice::xsDate(date)) return head + "data del documento '" + date + "' non valida.";
+  if (const std::string missing = ReceivedSummary::missing(doc, body); !missing.empty())
+    return head + "la fattura " + missing + ".";
   const char* group = simplified(doc) ? "DatiBeniServizi" : "DettaglioLinee";
   for (pugi::xml_node line : allNamed(doc, body, group)) {
     std::string bad = badNumber(doc, line, {"PrezzoTotale", "AliquotaIVA", "Importo", "Imposta", "Aliquota"});
@@ -223,13 +263,15 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     out.push_back(l);
   }
   // The taxable amount and the VAT of each VAT summary are the ones
-  // registered (the seller's figures, already checked by the exchange
-  // system): a taxable difference from its lines (a rounding) becomes one
-  // row of that code without VAT; the VAT of the rows of a code is made the
-  // summary's, the difference going to its largest row.
+  // registered (the seller's figures; a gap of more than 1 euro from the
+  // lines was put to the user by the import): a taxable difference from its
+  // lines becomes one row of that code; the summary's VAT is then spread
+  // over the rows of the code by the rate, each row the VAT of its own
+  // amount, the rounding rest one cent at a time on the rows nearest to it.
   pugi::xml_node goods = simplified(doc) ? pugi::xml_node() : doc.first("DatiBeniServizi", body);
   struct Expected {
     std::string code;
+    double rate = 0;
     int64_t taxable = 0, vat = 0;
   };
   std::vector<Expected> expected;
@@ -244,30 +286,28 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     const int64_t vat = Cents::of(sign * numberIn(doc, summary, "Imposta")).count();
     auto it = std::find_if(expected.begin(), expected.end(), [&](const Expected& e) { return e.code == code; });
     if (it == expected.end()) {
-      expected.push_back({code, amount, vat});
+      expected.push_back({code, rate, amount, vat});
     } else {
       it->taxable += amount;
       it->vat += vat;
     }
   }
   for (const Expected& e : expected) {
-    int64_t rows = 0, vat = 0;
-    VatLine* largest = nullptr;
-    for (VatLine& l : out) {
-      if (l.vatCode != e.code) continue;
-      rows += Cents::of(l.taxable).count();
-      vat += Cents::of(l.vat).count();
-      if (!largest || std::fabs(l.taxable) > std::fabs(largest->taxable)) largest = &l;
+    int64_t rows = 0;
+    for (const VatLine& l : out)
+      if (l.vatCode == e.code) rows += Cents::of(l.taxable).count();
+    if (e.taxable != rows) {
+      VatLine l;
+      l.kind = "G";
+      l.code = counterpart;
+      l.vatCode = e.code;
+      l.taxable = Cents::whole(e.taxable - rows).amount();
+      out.push_back(l);
     }
-    if (largest && vat != e.vat) largest->vat = (Cents::of(largest->vat) + Cents::whole(e.vat - vat)).amount();
-    if (e.taxable == rows) continue;
-    VatLine l;
-    l.kind = "G";
-    l.code = counterpart;
-    l.vatCode = e.code;
-    l.taxable = Cents::whole(e.taxable - rows).amount();
-    if (!largest) l.vat = Cents::whole(e.vat).amount();
-    out.push_back(l);
+    std::vector<VatLine*> ofCode;
+    for (VatLine& l : out)
+      if (l.vatCode == e.code) ofCode.push_back(&l);
+    spreadVat(ofCode, e.rate, e.vat);
   }
   return out;
 }

@@ -6,7 +6,8 @@
 // Before any row is built the document is checked: the root is
 // FatturaElettronica (namespace .../docs/xsd/fatture/v1.2) or
 // FatturaElettronicaSemplificata (.../v1.0), whatever its prefix; the body
-// has a document type, a number and a date (an xs:date of a day that exists); every
+// has a document type, a number and a date (an xs:date of a day that exists),
+// its lines and its VAT summary; every
 // amount and rate is a plain decimal number. A problem is said in Italian and
 // no row is built.
 //
@@ -19,10 +20,12 @@
 //   then a contributions row when INPS4 + RIMB2 (set by the import) is not 0:
 //     INPS4 (or RIMB2), code MALIQ, VAT at that rate (0 for codes from 50);
 //   and, where a DatiRiepilogo's taxable amount differs from the rows of its
-//     code (a rounding), one row of the difference with that code and no
-//     VAT; the VAT of each code is the summary's Imposta (a difference from
-//     the lines goes to the code's largest row), so that the document
-//     equals the file's summary.
+//     code, one row of the difference with that code; the VAT of each code
+//     is the summary's Imposta spread over its rows by the rate (each row
+//     within a cent of what its rate gives on its amount), so that the
+//     document equals the file's summary. A gap of more than 1 euro between
+//     a summary and its lines is put to the user by the import first
+//     (ReceivedSummary).
 // Credit notes (TD04, or TD08 simplified) negate each row's amount and VAT,
 // so the document equals the file even where a line was already negative.
 #pragma once

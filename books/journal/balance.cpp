@@ -70,7 +70,19 @@ int64_t VatSummary::computedVat() const {
   return t;
 }
 
-bool VatSummary::withinTolerance() const { return std::llabs(rowVat() - computedVat()) <= 1; }
+bool VatSummary::withinTolerance(bool perRate) const { return gapToCorrect(perRate) == 0; }
+
+int64_t VatSummary::gapToCorrect(bool perRate) const {
+  if (!perRate) {
+    const int64_t gap = computedVat() - rowVat();
+    return std::llabs(gap) <= 1 ? 0 : gap;
+  }
+  for (const Entry& e : entries_) {
+    const int64_t gap = Cents::whole(e.taxable).percent(e.rate).count() - e.vat;
+    if (std::llabs(gap) > 1) return gap;
+  }
+  return 0;
+}
 
 Value VatSummary::toArray() const {
   std::vector<Value> rows;

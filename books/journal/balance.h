@@ -5,7 +5,8 @@
 // - QUADRAVE and RIEPIVA: the VAT summary AALIVA, one entry {rate, taxable,
 //   VAT} per rate (a rate above 49 counts as 0), with TOTDA the taxable
 //   total, TIVA the VAT computed per rate on the rounded taxable amounts and
-//   TOTAV the VAT typed on the rows. Every amount is rounded to the cent by
+//   TOTAV the VAT typed on the rows (checked against TIVA within one cent,
+//   per rate for a received e-invoice). Every amount is rounded to the cent by
 //   the platform's rule before it is added or compared.
 #pragma once
 
@@ -35,8 +36,13 @@ class VatSummary {
   int64_t rowVat() const;        // TOTAV
   int64_t computedVat() const;   // TIVA
   // The invoice check: the typed VAT may differ from the computed VAT by one
-  // cent, not by two.
-  bool withinTolerance() const;
+  // cent, not by two. A typed invoice is checked on the whole document; a
+  // received e-invoice (`perRate`), whose VAT comes rate by rate from the
+  // seller's summary, each rate on its own: two rates each one cent off pass.
+  bool withinTolerance(bool perRate = false) const;
+  // The computed VAT less the row VAT of the first rate beyond the
+  // tolerance (of the whole document unless `perRate`); 0 when none.
+  int64_t gapToCorrect(bool perRate = false) const;
   // AALIVA as an array of {rate, taxable, VAT}.
   Value toArray() const;
   static VatSummary fromArray(const Value& array);

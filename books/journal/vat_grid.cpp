@@ -91,14 +91,14 @@ double VatGrid::clcIva(double amount, double rate, double typedVat, bool forced)
   return roundHalfAway(amount * rate / 100.0, 2);
 }
 
-GridCheck VatGrid::check(const VatSummary& s, double headerTotal, const std::string& editAlias) {
+GridCheck VatGrid::check(const VatSummary& s, double headerTotal, const std::string& editAlias, bool perRate) {
   GridCheck out;
-  if (!s.withinTolerance()) {
+  if (!s.withinTolerance(perRate)) {
     const std::string grid = editAlias == "tmag" ? "nel dettaglio del magazzino" : "nelle righe IVA della fattura";
     out.message =
         "La somma dell'IVA calcolata sulle singole righe di dettaglio\nnon coincide con quella calcolata\n"
         "sul totale degli imponibili per aliquota.\n\nOccorre variare di " +
-        common::italianAmount(s.computedVat() - s.rowVat()) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
+        common::italianAmount(s.gapToCorrect(perRate)) + " euro l'IVA " + grid + "\nper ottenere la quadratura";
     return out;
   }
   int64_t total = Cents::of(headerTotal).count();
@@ -143,7 +143,9 @@ bool VatGrid::confirm(Runtime& rt, const std::string& editAlias, bool payNow) {
   rt.service<Variables>().assign("TOTDA", Value::number(Cents::whole(s.taxableTotal()).amount(), 12, 2));
   rt.service<Variables>().assign("TOTAV", Value::number(Cents::whole(s.rowVat()).amount(), 12, 2));
   rt.service<Variables>().assign("TIVA", Value::number(Cents::whole(s.computedVat()).amount(), 12, 2));
-  GridCheck c = check(s, rt.service<Variables>().value("MTOTFT").asNumber(), editAlias);
+  // A received e-invoice (OFEL) carries its VAT per rate: the tolerance is per rate.
+  const bool received = rt.service<Variables>().value("OFEL").isObject();
+  GridCheck c = check(s, rt.service<Variables>().value("MTOTFT").asNumber(), editAlias, received);
   if (!c.accepted) {
     forms::msgStop(rt, c.message, "ERRORE");
     return false;

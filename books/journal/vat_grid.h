@@ -14,7 +14,8 @@
 //              article with an amount needs a VAT code ("Manca il codice
 //              IVA alla riga n"); the VAT typed on the
 //              rows may differ from the VAT computed per rate by one cent,
-//              not two ("Occorre variare di ... euro l'IVA nel dettaglio
+//              not two, on the whole document (on each rate for a received
+//              e-invoice) ("Occorre variare di ... euro l'IVA nel dettaglio
 //              ..." naming the grid); an empty header total becomes taxable
 //              + VAT; taxable + VAT must equal the header total
 //              ("Errore nel documento :" with the difference and both
@@ -47,7 +48,8 @@ class VatGrid {
   static Split scorporo(double gross, double rate);
   static double clcIva(double amount, double rate, double typedVat, bool forced);
   // The check over a VAT summary and the header total.
-  static GridCheck check(const VatSummary& s, double headerTotal, const std::string& editAlias);
+  // `perRate`: the VAT tolerance rate by rate (a received e-invoice).
+  static GridCheck check(const VatSummary& s, double headerTotal, const std::string& editAlias, bool perRate = false);
   // The check over the rows of the edit table `editAlias` (rates from the
   // code table); the message is shown when refused and MTOTFT follows the total.
   static bool confirm(Runtime& rt, const std::string& editAlias, bool payNow);

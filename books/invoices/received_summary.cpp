@@ -1,0 +1,109 @@
+// The VAT summary of a received e-invoice against its lines.
+#include "books/invoices/received_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "books/common/amount_text.h"
+#include "books/einvoice/xml_paths.h"
+#include "platform/core/cents.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
+
+namespace kob::invoices {
+namespace {
+
+using einvoice::XmlDocument;
+
+std::string textIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+  return trimmed(einvoice::textAt(doc, path, from).value_or(""));
+}
+
+double numberIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+  const std::string t = textIn(doc, from, path);
+  return t.empty() ? 0.0 : parseNumber(t);
+}
+
+bool named(pugi::xml_node n, std::string_view name) {
+  std::string_view full = n.name();
+  const size_t colon = full.find(':');
+  return n.type() == pugi::node_element && (colon == std::string_view::npos ? full : full.substr(colon + 1)) == name;
+}
+
+std::vector<pugi::xml_node> children(pugi::xml_node parent, std::string_view name) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+    if (named(n, name)) out.push_back(n);
+  return out;
+}
+
+RateFigures& entryOf(std::vector<RateFigures>& all, double rate, const std::string& nature) {
+  const int64_t wanted = std::llround(rate * 100);
+  auto it = std::find_if(all.begin(), all.end(), [&](const RateFigures& f) {
+    return std::llround(f.rate * 100) == wanted && (wanted != 0 || f.nature == nature);
+  });
+  if (it != all.end()) return *it;
+  RateFigures f;
+  f.rate = rate;
+  if (wanted == 0) f.nature = nature;
+  all.push_back(f);
+  return all.back();
+}
+
+}  // namespace
+
+std::string RateFigures::name() const {
+  if (std::llround(rate * 100) != 0) return "aliquota " + common::italianAmount(std::llround(rate * 100)) + "%";
+  return nature.empty() ? std::string("aliquota 0%") : "natura " + nature;
+}
+
+int64_t RateFigures::vatByRate() const { return Cents::whole(taxable).percent(rate).count(); }
+
+std::vector<RateFigures> ReceivedSummary::figures(const XmlDocument& doc, pugi::xml_node body) {
+  std::vector<RateFigures> all;
+  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
+  for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
+    RateFigures& f = entryOf(all, numberIn(doc, line, "AliquotaIVA"), textIn(doc, line, "Natura"));
+    f.lines += Cents::of(numberIn(doc, line, "PrezzoTotale")).count();
+  }
+  pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
+  for (pugi::xml_node fund : children(general, "DatiCassaPrevidenziale")) {
+    RateFigures& f = entryOf(all, numberIn(doc, fund, "AliquotaIVA"), textIn(doc, fund, "Natura"));
+    f.lines += Cents::of(numberIn(doc, fund, "ImportoContributoCassa")).count();
+  }
+  for (pugi::xml_node summary : children(goods, "DatiRiepilogo")) {
+    RateFigures& f = entryOf(all, numberIn(doc, summary, "AliquotaIVA"), textIn(doc, summary, "Natura"));
+    f.taxable += Cents::of(numberIn(doc, summary, "ImponibileImporto")).count();
+    f.vat += Cents::of(numberIn(doc, summary, "Imposta")).count();
+    f.summarised = true;
+  }
+  return all;
+}
+
+std::vector<RateFigures> ReceivedSummary::taxableGaps(const std::vector<RateFigures>& figures) {
+  std::vector<RateFigures> out;
+  for (const RateFigures& f : figures)
+    if (std::llabs(f.taxable - f.lines) > kTaxableTolerance) out.push_back(f);
+  return out;
+}
+
+const RateFigures* ReceivedSummary::vatOff(const std::vector<RateFigures>& figures) {
+  for (const RateFigures& f : figures)
+    if (std::llabs(f.vat - f.vatByRate()) > kVatTolerance) return &f;
+  return nullptr;
+}
+
+std::string ReceivedSummary::missing(const XmlDocument& doc, pugi::xml_node body) {
+  const bool simplified = std::string_view(doc.root().name()).find("FatturaElettronicaSemplificata") != std::string_view::npos;
+  if (simplified)
+    return children(body, "DatiBeniServizi").empty() ? "non contiene alcuna riga (DatiBeniServizi)" : "";
+  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
+  const bool lines = !children(goods, "DettaglioLinee").empty(), summary = !children(goods, "DatiRiepilogo").empty();
+  if (!lines && !summary) return "non contiene n\xE9 righe di dettaglio (DettaglioLinee) n\xE9 riepilogo IVA (DatiRiepilogo)";
+  if (!lines) return "non contiene righe di dettaglio (DettaglioLinee)";
+  if (!summary) return "non contiene il riepilogo IVA (DatiRiepilogo)";
+  return "";
+}
+
+}  // namespace kob::invoices
