@@ -101,12 +101,12 @@ std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, 
   const Room packed = packedPart(rt);
   Checker c{facts, fileName, ""};
   pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
-  c.element(general, "ImportoTotaleDocumento", amount);
   if (facts.simplified()) {
     for (pugi::xml_node b : children(body, "DatiBeniServizi")) {
       c.element(b, "Importo", amount);
       c.element(b, "DatiIVA/Imposta", vat, "Imposta");
     }
+    c.element(general, "ImportoTotaleDocumento", amount);
     return c.problem;
   }
   pugi::xml_node goods = doc.first("DatiBeniServizi", body);
@@ -132,6 +132,7 @@ std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, 
     c.element(fund, "ImportoContributoCassa", narrower(packed, amount));
   }
   c.element(general, "DatiBollo/ImportoBollo", packed, "ImportoBollo");
+  c.element(general, "ImportoTotaleDocumento", amount);
   return c.problem;
 }
 
