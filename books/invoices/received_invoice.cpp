@@ -75,43 +75,6 @@ std::vector<pugi::xml_node> allNamed(const XmlDocument& doc, pugi::xml_node pare
 
 double vatOf(double amount, double rate) { return roundHalfAway(amount * rate / 100.0, 2); }
 
-// `vat` (cents) over `rows` by the rate: each row the VAT of its amount, the
-// rest (the roundings of the rows against the rounding of their sum) one
-// cent at a time to the rows whose exact VAT lies nearest that way, so that
-// no row is more than a cent from what its rate gives. A rest beyond one
-// cent a row (a summary whose VAT is not its rate's) goes to the largest
-// row, for the grid's check to name.
-void spreadVat(const std::vector<VatLine*>& rows, double rate, int64_t vat) {
-  if (rows.empty()) return;
-  struct Share {
-    VatLine* row;
-    int64_t cents;
-    double remainder;
-  };
-  std::vector<Share> shares;
-  int64_t rest = vat;
-  for (VatLine* l : rows) {
-    const Cents taxable = Cents::of(l->taxable);
-    const int64_t own = taxable.percent(rate).count();
-    shares.push_back({l, own, static_cast<double>(taxable.count()) * rate / 100.0 - static_cast<double>(own)});
-    rest -= own;
-  }
-  const int step = rest > 0 ? 1 : -1;
-  std::stable_sort(shares.begin(), shares.end(),
-                   [&](const Share& a, const Share& b) { return a.remainder * step > b.remainder * step; });
-  for (size_t i = 0; rest != 0 && i < shares.size(); ++i) {
-    shares[i].cents += step;
-    rest -= step;
-  }
-  if (rest != 0) {
-    auto largest = std::max_element(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
-      return std::fabs(a.row->taxable) < std::fabs(b.row->taxable);
-    });
-    largest->cents += rest;
-  }
-  for (const Share& s : shares) s.row->vat = Cents::whole(s.cents).amount();
-}
-
 }  // namespace
 
 std::vector<pugi::xml_node> ReceivedInvoice::bodies(const XmlDocument& doc) {
@@ -307,7 +270,7 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     std::vector<VatLine*> ofCode;
     for (VatLine& l : out)
       if (l.vatCode == e.code) ofCode.push_back(&l);
-    spreadVat(ofCode, e.rate, e.vat);
+    ReceivedSummary::spreadVat(ofCode, e.rate, e.vat);
   }
   return out;
 }

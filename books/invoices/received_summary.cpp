@@ -38,6 +38,16 @@ std::vector<pugi::xml_node> children(pugi::xml_node parent, std::string_view nam
   return out;
 }
 
+// Cents of a figure of the file; a figure beyond any field (refused by the
+// import before it gets here) is held at the bound rather than overflowing.
+int64_t centsOf(double v) {
+  constexpr double kBound = 1e15;  // cents
+  if (!std::isfinite(v)) return 0;
+  const double scaled = v * 100.0;
+  if (std::fabs(scaled) >= kBound) return scaled > 0 ? static_cast<int64_t>(kBound) : -static_cast<int64_t>(kBound);
+  return Cents::of(v).count();
+}
+
 RateFigures& entryOf(std::vector<RateFigures>& all, double rate, const std::string& nature) {
   const int64_t wanted = std::llround(rate * 100);
   auto it = std::find_if(all.begin(), all.end(), [&](const RateFigures& f) {
@@ -58,27 +68,58 @@ std::string RateFigures::name() const {
   return nature.empty() ? std::string("aliquota 0%") : "natura " + nature;
 }
 
-int64_t RateFigures::vatByRate() const { return Cents::whole(taxable).percent(rate).count(); }
+int64_t RateFigures::vatByRate() const { return centsOf(static_cast<double>(taxable) / 100.0 * rate / 100.0); }
 
 std::vector<RateFigures> ReceivedSummary::figures(const XmlDocument& doc, pugi::xml_node body) {
   std::vector<RateFigures> all;
   pugi::xml_node goods = doc.first("DatiBeniServizi", body);
   for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
     RateFigures& f = entryOf(all, numberIn(doc, line, "AliquotaIVA"), textIn(doc, line, "Natura"));
-    f.lines += Cents::of(numberIn(doc, line, "PrezzoTotale")).count();
+    f.lines += centsOf(numberIn(doc, line, "PrezzoTotale"));
   }
   pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
   for (pugi::xml_node fund : children(general, "DatiCassaPrevidenziale")) {
     RateFigures& f = entryOf(all, numberIn(doc, fund, "AliquotaIVA"), textIn(doc, fund, "Natura"));
-    f.lines += Cents::of(numberIn(doc, fund, "ImportoContributoCassa")).count();
+    f.lines += centsOf(numberIn(doc, fund, "ImportoContributoCassa"));
   }
   for (pugi::xml_node summary : children(goods, "DatiRiepilogo")) {
     RateFigures& f = entryOf(all, numberIn(doc, summary, "AliquotaIVA"), textIn(doc, summary, "Natura"));
-    f.taxable += Cents::of(numberIn(doc, summary, "ImponibileImporto")).count();
-    f.vat += Cents::of(numberIn(doc, summary, "Imposta")).count();
+    f.taxable += centsOf(numberIn(doc, summary, "ImponibileImporto"));
+    f.vat += centsOf(numberIn(doc, summary, "Imposta"));
     f.summarised = true;
   }
   return all;
+}
+
+void ReceivedSummary::spreadVat(const std::vector<VatLine*>& rows, double rate, int64_t vat) {
+  if (rows.empty()) return;
+  struct Share {
+    VatLine* row;
+    int64_t cents;
+    double remainder;
+  };
+  std::vector<Share> shares;
+  int64_t rest = vat;
+  for (VatLine* l : rows) {
+    const int64_t taxable = centsOf(l->taxable);
+    const int64_t own = centsOf(static_cast<double>(taxable) / 100.0 * rate / 100.0);
+    shares.push_back({l, own, static_cast<double>(taxable) * rate / 100.0 - static_cast<double>(own)});
+    rest -= own;
+  }
+  const int step = rest > 0 ? 1 : -1;
+  std::stable_sort(shares.begin(), shares.end(),
+                   [&](const Share& a, const Share& b) { return a.remainder * step > b.remainder * step; });
+  for (size_t i = 0; rest != 0 && i < shares.size(); ++i) {
+    shares[i].cents += step;
+    rest -= step;
+  }
+  if (rest != 0) {
+    auto largest = std::max_element(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
+      return std::fabs(a.row->taxable) < std::fabs(b.row->taxable);
+    });
+    largest->cents += rest;
+  }
+  for (const Share& s : shares) s.row->vat = Cents::whole(s.cents).amount();
 }
 
 std::vector<RateFigures> ReceivedSummary::taxableGaps(const std::vector<RateFigures>& figures) {

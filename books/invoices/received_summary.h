@@ -21,6 +21,7 @@
 #include <pugixml.hpp>
 
 #include "books/einvoice/xml_document.h"
+#include "books/invoices/invoice_model.h"
 
 namespace kob::invoices {
 
@@ -48,6 +49,13 @@ class ReceivedSummary {
   static std::vector<RateFigures> taxableGaps(const std::vector<RateFigures>& figures);
   // The first rate whose summary VAT is more than 1 cent from its rate; nothing when none.
   static const RateFigures* vatOff(const std::vector<RateFigures>& figures);
+  // `vat` (cents) over `rows` by the rate: each row the VAT of its amount,
+  // the rest (the roundings of the rows against the rounding of their sum)
+  // one cent at a time to the rows whose exact VAT lies nearest that way,
+  // so that no row is more than a cent from what its rate gives. A rest
+  // beyond a cent a row (a summary whose VAT is not its rate's) goes to the
+  // largest row, for the grid's check to name.
+  static void spreadVat(const std::vector<VatLine*>& rows, double rate, int64_t vat);
   // "" when the body has its lines and its summary; else what is missing, in Italian.
   static std::string missing(const einvoice::XmlDocument& doc, pugi::xml_node body);
 };
