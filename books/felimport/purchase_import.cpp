@@ -120,7 +120,7 @@ bool longNumberChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std:
 bool summaryChecked(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body, const std::string& name) {
   const std::vector<invoices::RateFigures> figures = invoices::ReceivedSummary::figures(doc, body);
   if (const invoices::RateFigures* f = invoices::ReceivedSummary::vatOff(figures)) {
-    forms::msgStop(rt, "Il riepilogo IVA del file " + name + " all'" + f->name() + "\nindica un'imposta di " +
+    forms::msgStop(rt, "Il riepilogo IVA del file " + name + " (" + f->name() + ")\nindica un'imposta di " +
                            common::italianAmount(f->vat) + " su un imponibile di " + common::italianAmount(f->taxable) +
                            ",\nmentre l'aliquota d\xE0 " + common::italianAmount(f->vatByRate()) +
                            ".\nLa fattura non viene acquisita.", "ATTENZIONE");

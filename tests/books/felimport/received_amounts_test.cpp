@@ -215,14 +215,18 @@ TEST_F(ReceivedAmounts, TwoRatesEachACentOffSave) {
   EXPECT_FALSE(oneRate.withinTolerance(true));
 }
 
-// A body without lines or without summary is said and nothing written.
-TEST_F(ReceivedAmounts, ABodyWithoutLinesOrSummaryIsSaid) {
+// A body without lines or without summary, or whose summary's VAT is not
+// its rate's, is said and nothing written.
+TEST_F(ReceivedAmounts, ABodyThatCannotBeRegisteredIsSaid) {
   struct Case {
     std::string lines, summary, said;
   };
   const Case cases[] = {
       {"", summary("22.00", "10.00", "2.20"), "non contiene righe di dettaglio (DettaglioLinee)"},
       {xmlLine(1, "10.00", "22.00"), "", "non contiene il riepilogo IVA (DatiRiepilogo)"},
+      // 100.00 at 22 % gives 22.00, the file says 30.00.
+      {xmlLine(1, "100.00", "22.00"), summary("22.00", "100.00", "30.00"),
+       "indica un'imposta di 30,00 su un imponibile di 100,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
