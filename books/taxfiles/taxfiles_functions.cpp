@@ -1,7 +1,9 @@
 // The adapters from Value arguments to the tax files' encoders and records.
+#include "books/common/outcome_box.h"
 #include "books/taxfiles/f24_editing.h"
 #include "books/taxfiles/f24_situation.h"
 #include "books/taxfiles/field_codes.h"
+#include "books/taxfiles/identity_checks.h"
 #include "books/taxfiles/intermediary.h"
 #include "books/taxfiles/named_steps.h"
 #include "books/taxfiles/printed_forms.h"
@@ -31,10 +33,16 @@ Value fnFormatta(Runtime&, Args& a) {
 Value fnFData(Runtime&, Args& a) { return Value::text(fdata(arg(a, 0))); }
 Value fnDtoSi(Runtime&, Args& a) { return Value::text(dtosi(arg(a, 0))); }
 
+// The sender record, or "" with the refusal told (the sender's code named)
+// when the sender is missing or invalid or the record cannot be made.
 Value fnGeneraRecA(Runtime& rt, Args& a) {
-  const std::optional<Sender> sender = readSender(rt);
-  std::string problem;
-  return Value::text(communicationA(trimmed(textOf(a, 0)), sender.value_or(Sender{}), problem));
+  std::string problem = senderProblem(rt);
+  if (problem.empty()) {
+    std::string record = communicationA(trimmed(textOf(a, 0)), readSender(rt).value_or(Sender{}), problem);
+    if (problem.empty()) return Value::text(std::move(record));
+  }
+  common::tell(rt, common::Outcome::refused("Record di testata non generato:\n" + problem));
+  return Value::text("");
 }
 
 Value fnRecordPosiz(Runtime& rt, Args& a) {

@@ -427,7 +427,7 @@ DfResult DatiFattura::build(const std::vector<DftRow>& rows, const DfCompany& co
                             const DfSources& sources) {
   if (std::string why = companyProblem(company); !why.empty()) {
     DfResult refused;
-    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato: " + why);
+    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato:\n" + why);
     return refused;
   }
   Builder b(company, year, period, sources);
@@ -438,7 +438,7 @@ DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& 
                               const DfSources& sources, const DfAmend& amend) {
   if (std::string why = companyProblem(company); !why.empty()) {
     DfResult refused;
-    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato: " + why);
+    static_cast<common::Outcome&>(refused) = common::Outcome::refused("File dei dati fatture non generato:\n" + why);
     return refused;
   }
   Builder b(company, year, period, sources, &amend);

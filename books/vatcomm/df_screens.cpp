@@ -6,9 +6,11 @@
 #include "books/einvoice/xml_document.h"
 #include "books/vat/ivp_front.h"
 #include "books/vatcomm/df_amend.h"
+#include "books/vatcomm/df_list.h"
 #include "books/vatcomm/df_run.h"
 #include "books/vatcomm/ivp_register.h"
 #include "books/vatcomm/liq_keys.h"
+#include "books/vatcomm/receipt_view.h"
 #include "books/vatcomm/tax_folders.h"
 #include "books/vatcomm/vatcomm_names.h"
 #include "platform/console/keys.h"
@@ -282,7 +284,11 @@ int dfRegisterKey(Runtime& rt, Args& a) {
     if (r.receipt.empty())
       forms::msgExclamation(rt, "Ricevuta d'invio non presente\nper questo documento");
     else
-      (void)common::tell(rt, folders.show(folders.receipts() + "ricevuta.xml", r.receipt));
+      (void)common::tell(rt, ReceiptView(rt).show(ReceiptKind::InvoiceData, r.receipt));
+  } else if (code == key::kF8) {
+    // The print moves nothing of `liq`, but the list is drawn again over it.
+    (void)common::tell(rt, DfList(rt).show(r));
+    redrawList(list);
   }
   return 0;
 }
@@ -304,7 +310,8 @@ bool dfRegisterScreen(Runtime& rt) {
   opts.header = "Registro liquidazioni IVA|Prot.     Data     Nome file                     Note";
   opts.keyFunction = "GESREGDATIFT";
   opts.keys = "-2#Elimina file dal registro\xA7-3#Annullamento selettivo\xA7" + std::to_string(key::functionKey(4, key::kShift)) +
-              "#Annullamento totale\xA7-4#Visualizza file XML\xA7-5#Documento firmato\xA7-6#Ricevuta d'invio\xA7-8#Rettifica fatture";
+              "#Annullamento totale\xA7-4#Visualizza file XML\xA7-5#Documento firmato\xA7-6#Ricevuta d'invio\xA7-7#Elenco fatture\xA7"
+              "-8#Rettifica fatture";
   (void)forms::TablePickList(rt, pick, opts).run();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "books/vatcomm/ivp_change.h"
 #include "books/vatcomm/ivp_print.h"
 #include "books/vatcomm/ivp_register.h"
+#include "books/vatcomm/receipt_view.h"
 #include "books/vatcomm/liq_keys.h"
 #include "books/vatcomm/tax_folders.h"
 #include "books/vatcomm/vatcomm_names.h"
@@ -105,8 +106,7 @@ void receiptKey(Runtime& rt) {
     forms::msgExclamation(rt, "Ricevuta d'invio non presente\nper questo documento");
     return;
   }
-  TaxFolders folders(rt);
-  (void)common::tell(rt, folders.show(folders.receipts() + "ricevuta.xml", r.receipt));
+  (void)common::tell(rt, ReceiptView(rt).show(ReceiptKind::Settlement, r.receipt));
 }
 
 // F8: the model of the current record; F9: the register. The list stays on

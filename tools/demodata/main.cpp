@@ -8,7 +8,8 @@
 // e-invoices of `received-folder` when it is given, and its previous year
 // closed and the year opened from it (demo_yearend.h), then its journal
 // book's counter and its payments re-linked (demo_ledgers.h), and the
-// schemes and cash-flow accounts of its statements (demo_statements.h). Companies that exist are left
+// schemes and cash-flow accounts of its statements (demo_statements.h), its
+// tax identity and a ready F24 form (demo_taxfiles.h). Companies that exist are left
 // as they are. Prints one line per step; exit code 0 when everything is in
 // place, 1 on a failure, 2 on wrong arguments.
 #include <cstdio>
@@ -42,6 +43,7 @@
 #include "tools/demodata/demo_ledgers.h"
 #include "tools/demodata/demo_parties.h"
 #include "tools/demodata/demo_statements.h"
+#include "tools/demodata/demo_taxfiles.h"
 #include "tools/demodata/demo_vatcomm.h"
 #include "vorlan/data/data_functions.h"
 #include "vorlan/resources/embedded_resources.h"
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
          demodata::DemoJournal::add(rt, year, report) &&
          demodata::DemoInvoices::add(rt, year, received, report) && demodata::DemoPayments::add(rt, year, report) &&
          demodata::DemoWarehouse::add(rt, year, report) && demodata::DemoVatComm::add(rt, year, report) &&
+         demodata::DemoTaxFiles::add(rt, year, report) &&
          demodata::DemoStock::add(rt, year, report) && demodata::DemoAssets::add(rt, year, report) &&
          demodata::DemoYearEnd::add(rt, year, report) && demodata::DemoBank::add(rt, year, report) &&
          demodata::DemoExchange::add(rt, year, report) && demodata::DemoLedgers::add(rt, year, report) &&

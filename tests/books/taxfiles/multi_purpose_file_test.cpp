@@ -408,6 +408,18 @@ TEST_P(MpIdentityTest, AWrongIdentityIsRefusedBeforeAnythingIsWritten) {
     change("alfa.001", "001", "studio", [](dbf::WorkArea&) { return true; }, c.field, c.value);
   else if (*c.where)
     setting("alfa.001", "001", c.where, c.field, c.value);
+  // The sender record called by name: made only with a valid sender, else
+  // "" and the refusal told with the sender's field named.
+  backend->key(key::kEnter);
+  const std::string a = eval("GENERARECA('NSP00')").textCopy();
+  if (std::string(c.where) == "studio") {
+    EXPECT_EQ(a, "") << c.label;
+    EXPECT_TRUE(sawText(c.named)) << c.label;
+  } else {
+    ASSERT_EQ(a.size(), 1900u) << c.label;
+    EXPECT_EQ(a.substr(0, 1) + a.substr(15, 5) + a.substr(20, 2) + a.substr(22, 16), "ANSP0010RSSMRA70A01H501S");
+  }
+  backend->clearScript();
   const TaxFileResult out = write(true);
   if (!*c.named) {
     ASSERT_TRUE(out.ok()) << out.message;
@@ -426,6 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MpCase{"valid", "", "", "", ""},
                       MpCase{"no intermediary", "studio", "CODFIS", "",
                              "Codice fiscale dell'intermediario (Dati intermediario) mancante"},
+                      MpCase{"invalid intermediary", "studio", "CODFIS", "ABC123",
+                             "Codice fiscale dell'intermediario (Dati intermediario) non valido: \"ABC123\""},
                       MpCase{"company fiscal code", "A002", "FILLER", "ABCDEFGHIJK",
                              "Azienda alfa.001: Codice fiscale dell'azienda (Anagrafica azienda) non valido: \"ABCDEFGHIJK\""},
                       MpCase{"VAT number", "A002", "DESCR", "01234567890",

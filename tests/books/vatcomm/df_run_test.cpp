@@ -12,12 +12,18 @@
 #include "books/vatcomm/df_amend.h"
 #include "books/vatcomm/df_run.h"
 #include "books/vatcomm/ivp_register.h"
+#include "books/vatcomm/tax_folders.h"
 #include "books/vatcomm/vatcomm_module.h"
 #include "platform/console/keys.h"
+#include "platform/files/filesystem.h"
 #include "platform/os/desktop.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
 #include "tests/books/vatcomm/df_receipt.h"
+#include "tests/books/vatcomm/pdf_text.h"
+#include "tests/vorlan/data/data_fixture.h"
+#include "vorlan/report/report_functions.h"
+#include "vorlan/resources/resource_file.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/data/table_open.h"
@@ -77,6 +83,26 @@ class DfRunTest : public vat::test::IvpTest {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // The receipt `text` stored in the record of `key`.
+  void setReceipt(const std::string& key, const std::string& text) {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("liq")}));
+    dbf::WorkArea& liq = area("liq");
+    liq.setOrder(1);
+    ASSERT_TRUE(liq.seek(txt(key), false, false) && liq.found() && liq.lockRecord(liq.recno(), true));
+    liq.put(liq.fieldPos("RICINV") - 1, txt(text));
+    ASSERT_TRUE(liq.commit());
+    areas().closeAll();
+  }
+  // The files of the folder "ivatel" and of its receipts.
+  std::vector<std::string> taxFiles() {
+    std::vector<std::string> out;
+    const std::string folder = rt.service<files::FileSystem>().onDisk(TaxFolders(rt).base());
+    if (!std::filesystem::exists(folder)) return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) out.push_back(e.path().string());
+    return out;
   }
   std::vector<std::string> opened, questions;
 };
@@ -289,6 +315,85 @@ TEST_F(DfRunTest, TheSupplementaryRunSendsEveryDocumentTicked) {
   EXPECT_EQ(s[1].key, "263C2");
   EXPECT_NE(s[1].xml.find("<Numero>V 000002</Numero>"), std::string::npos) << s[1].xml;
   EXPECT_NE(s[1].xml.find("<Numero>V 000003</Numero>"), std::string::npos) << s[1].xml;
+}
+
+// F7 in the register shows the stored receipt of the first file: the copy
+// names the agency's sheet, without the CDATA marks; the page our own sheet
+// makes of it, opened, passes tidy and shows the identifier and outcome.
+TEST_F(DfRunTest, F7ShowsTheReceiptThroughOurOwnStyleSheet) {
+  ASSERT_TRUE(run().ok());
+  setReceipt("263C1", kDfReceipt);
+  opened.clear();
+  backend->key(key::kF7);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGDATIFT"));
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_TRUE(opened[0].ends_with("/ivatel/ricevute/ricevuta.xml.html")) << opened[0];
+  const std::string page = test::fileText(opened[0]);
+  for (const char* shown : {"123456789012345", "ES01", "IT01234567897_DF_213F1.xml"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  EXPECT_EQ(page.find("AAAA"), std::string::npos) << "the signature is left out";
+  const std::string copy = test::fileText(opened[0].substr(0, opened[0].size() - 5));
+  EXPECT_NE(copy.find("<?xml-stylesheet type=\"text/xsl\" href=\"" + opened[0].substr(0, opened[0].size() - 17) +
+                      "DF_v2.0.xsl\"?><ns3:EsitoFile"),
+            std::string::npos)
+      << copy;
+  EXPECT_EQ(copy.find("CDATA"), std::string::npos) << copy;
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("tidy").empty(), "tidy mancante");
+  test::expectTidy(opened[0]);
+}
+
+// F8 in the register on the purchases' file: the list for the sheet of its
+// side, each fiscal identifier and each invoice numbered, and the print of
+// its invoices with their figures, which the independent checker passes.
+TEST_F(DfRunTest, F8ListsTheInvoicesOfTheFile) {
+  KOB_REQUIRE_OUTSIDE(test::pdfToolsThere(), "qpdf e pdftotext mancanti");
+  report::registerReportFunctions(rt);
+  static const std::string container = data::test::tablesContainer({"elencdf"});
+  ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  ASSERT_TRUE(run().ok());
+  backend->key(key::kDown);  // 263F1
+  backend->key(key::kF8);
+  // The print reads the keyboard for Esc as it goes: the keys after it
+  // come later, enough of them to close the message and the list.
+  for (int after : {key::kEnter, key::kEsc, key::kEsc}) {
+    backend->pause(60000);
+    backend->key(after);
+  }
+  EXPECT_TRUE(ok("REGDATIFT"));
+  const std::string folder = rt.service<files::FileSystem>().onDisk(TaxFolders(rt).base());
+  const std::string list = test::fileText(folder + "ricevute/elenco.xml");
+  for (const std::string& part : {"<?xml-stylesheet type=\"text/xsl\" href=\"" + folder + "ricevute/ElencoDTR.xsl\"?>",
+                                  std::string("<IdCodice>") + vat::test::kVat + "</IdCodice><Id>0</Id></IdFiscaleIVA>",
+                                  std::string("<IdCodice>12345678901</IdCodice><Id>1</Id></IdFiscaleIVA>"),
+                                  std::string("<Numero>A 000010</Numero><DataRegistrazione>")})
+    EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+  EXPECT_NE(list.find("<Id>1</Id></DatiGenerali>"), std::string::npos) << list;
+  const std::string text = test::checkedPdfText(folder + "IT" + vat::test::kVat + "_DF_263F1_elenco.pdf");
+  for (const char* shown : {"Elenco fatture della comunicazione dati fatture", "Fatture ricevute (DTR)",
+                            "FOURNITURES DE PARIS", "TD01", "A 000010", "1.500,00", "330,00", "Totale 1 fattura"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// Through the screen as a person does it: the period typed on "datift",
+// the company's invalid fiscal code refused with the field named; nothing
+// stored and no file written.
+TEST_F(DfRunTest, TheScreenRefusesAnInvalidCompanyIdentityNamingIt) {
+  rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("datift"));
+  rt.settings().confirm = true;
+  setCode("A002", vat::test::kVat, "ABCDEFGHIJK");
+  backend->text("T");
+  backend->key(key::kEnter);
+  backend->text("1");
+  backend->key(key::kF10);
+  backend->key(key::kEnter);  // the refusal read
+  backend->key(key::kEsc);    // the form left
+  EXPECT_TRUE(ok("FILEDATIFT"));
+  EXPECT_TRUE(sawText("Codice fiscale dell'azienda non valido: \"ABCDEFGHIJK\" (Anagrafica azienda)"));
+  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(taxFiles(), std::vector<std::string>{});
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "books/vatcomm/tax_folders.h"
 #include "books/vatcomm/vatcomm_module.h"
 #include "platform/files/filesystem.h"
+#include "platform/os/desktop.h"
 #include "tests/books/vat/ivp_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
+#include "tests/books/vatcomm/pdf_text.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/resource_form.h"
 #include "tests/support/run_program.h"
@@ -25,6 +27,7 @@ namespace kob::vatcomm {
 namespace {
 
 using vat::test::kVat;
+using test::checkedPdfText;
 
 class IvpRegisterTest : public vat::test::IvpTest {
  protected:
@@ -165,6 +168,42 @@ TEST_F(IvpRegisterTest, AReceiptIsStoredAndForcesTheNextVersion) {
   EXPECT_EQ(stored().back().key, "26031");
 }
 
+// F7 in the register shows the stored receipt: the copy names the agency's
+// sheet of the receipts' folder, and the page our own sheet makes of it,
+// opened, passes tidy and shows what the receipt says.
+TEST_F(IvpRegisterTest, F7ShowsTheReceiptThroughOurOwnStyleSheet) {
+  std::vector<std::string> opened;
+  rt.service<os::Desktop>().setOpener([&opened](const std::string& p, std::string&) {
+    opened.push_back(p);
+    return true;
+  });
+  ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ricevuta><NomeFile>" + nameOf("26030") +
+                           ".xml</NomeFile><Esito>ES01</Esito><Note>Comunicazione acquisita &amp; elaborata</Note>"
+                           "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignatureValue>FIRMA"
+                           "</ds:SignatureValue></ds:Signature></ricevuta>";
+  const std::string path = put(nameOf("26030") + "_EL_001.xml", text);
+  ASSERT_TRUE(on("26030", [&](IvpRegister r, uint32_t) {
+                return r.acquire(IvpRegister::Kind::Receipt, path, [](const std::string&) { return true; });
+              }).ok());
+  backend->key(key::kF7);
+  backend->key(key::kEsc);
+  EXPECT_TRUE(ok("REGIVP7"));
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_TRUE(opened[0].ends_with("/ivatel/ricevute/ricevuta.xml.html")) << opened[0];
+  const std::string page = test::fileText(opened[0]);
+  for (const std::string& shown : {nameOf("26030") + ".xml", std::string("ES01"), std::string("acquisita &amp; elaborata")})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  EXPECT_EQ(page.find("FIRMA"), std::string::npos) << "the signature is left out";
+  const std::string copy = test::fileText(opened[0].substr(0, opened[0].size() - 5));
+  EXPECT_NE(copy.find("<?xml-stylesheet type=\"text/xsl\" href=\"" +
+                      opened[0].substr(0, opened[0].size() - 17) + "LI_v1.0.xsl\"?><ricevuta>"),
+            std::string::npos)
+      << copy;
+  KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("tidy").empty(), "tidy mancante");
+  test::expectTidy(opened[0]);
+}
+
 TEST_F(IvpRegisterTest, AReceiptWithADocumentTypeIsRefused) {
   ASSERT_TRUE(generate({.month = 3, .sales = 1000, .purchases = 400}));
   const std::string path =
@@ -223,16 +262,6 @@ TEST_F(IvpRegisterTest, AnAdvanceTypedWithF4LowersTheAmountAndTakesItsMethod) {
   EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
-// The text of a PDF as pdftotext -layout reads it, once qpdf --check has
-// passed on it ("" with a failure otherwise).
-std::string checkedPdfText(const std::string& pdf) {
-  int status = 0;
-  const std::string check = kob::testing::runProgram({kob::testing::findInPath("qpdf"), "--check", pdf}, status);
-  EXPECT_EQ(status, 0) << check;
-  if (status != 0) return {};
-  return kob::testing::runProgram({kob::testing::findInPath("pdftotext"), "-layout", pdf, "-"}, status);
-}
-
 // F8 in the register prints the model of the communication (front page and
 // its module, the figures as stored), F9 the register; both PDFs pass the
 // independent checker.
@@ -242,6 +271,7 @@ TEST_F(IvpRegisterTest, F8PrintsTheModelAndF9TheRegister) {
   report::registerReportFunctions(rt);
   static const std::string container = data::test::tablesContainer({"ivp17_1", "ivp17_2", "regivp7"});
   ASSERT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));
+  ASSERT_TRUE(generate({.month = 5, .sales = 300, .purchases = 100}));
   ASSERT_TRUE(generate({.month = 6, .sales = 449.17, .purchases = 200}));
   // The print reads the keyboard for Esc as it goes: the keys after it
   // come later, and enough of them to close the message and the list.
@@ -258,9 +288,14 @@ TEST_F(IvpRegisterTest, F8PrintsTheModelAndF9TheRegister) {
   EXPECT_TRUE(sawText("Immagini di sfondo non trovate"));
   const std::string reg = checkedPdfText(folder + "registro_liquidazioni.pdf");
   EXPECT_NE(reg.find("Registro liquidazioni periodiche IVA"), std::string::npos) << reg;
-  EXPECT_NE(reg.find("Giugno"), std::string::npos) << reg;
-  EXPECT_NE(reg.find("26060"), std::string::npos) << reg;
-  EXPECT_NE(reg.find(nameOf("26060")), std::string::npos) << reg;
+  // One line per communication, each on a line of its own.
+  for (const auto& [month, key] : {std::pair{"Maggio", "26050"}, std::pair{"Giugno", "26060"}}) {
+    const size_t at = reg.find(month);
+    ASSERT_NE(at, std::string::npos) << reg;
+    const std::string line = reg.substr(at, reg.find('\n', at) - at);
+    EXPECT_NE(line.find(key), std::string::npos) << line << "\n" << reg;
+    EXPECT_NE(line.find(nameOf(key)), std::string::npos) << line;
+  }
 }
 
 // The change form "liquiva": the method ("Metodo") opens once an advance

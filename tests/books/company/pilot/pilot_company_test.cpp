@@ -191,7 +191,7 @@ TEST_F(PilotTest, DemoDataTool) {
             (std::vector<std::string>{"ana001.cdx", "ana001.dbf", "art001.cdx", "art001.dbf", "boe001.cdx",
                                       "boe001.dbf", "boe001.fpt", "csp001.cdx", "csp001.dbf", "ecc001.cdx",
                                       "ecc001.dbf", "ecd001.cdx", "ecd001.dbf", "ecd001.fpt", "ecr001.cdx",
-                                      "ecr001.dbf", "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx",
+                                      "ecr001.dbf", "f242023.cdx", "f242023.dbf", "fel001.cdx", "fel001.dbf", "fel001.fpt", "lot001.cdx",
                                       "lot001.dbf", "mag001.cdx", "mag001.dbf", "mov001.cdx", "mov001.dbf",
                                       "mrd001.cdx", "mrd001.dbf", "mrg001.cdx", "mrg001.dbf", "mrm001.cdx",
                                       "mrm001.dbf", "mrs001.cdx", "mrs001.dbf", "mrt001.cdx", "mrt001.dbf",
