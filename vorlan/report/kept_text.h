@@ -6,7 +6,7 @@
 // stay in the output folder that is emptied at start.
 //
 //   std::string problem;
-//   const std::string path = report::writeKeptText(rt, "orfani", "txt", text, problem);
+//   const std::string path = report::writeKeptText(rt, "partite_apertura", "txt", text, problem);
 //   if (path.empty()) ... tell `problem` ...
 //   report::offerKeptFile(rt, "Apertura eseguita con segnalazioni.", path);
 #pragma once
