@@ -205,6 +205,7 @@ TEST_F(ClientScreens, TheLogOfAnImportOutlivesTheNextStart) {
   backend->key(key::kEnter);
   call("HOLPEN");
   const fs::path kept = fs::path(dir) / "home/Documenti/KOB/001-holpen/2026";
+  ASSERT_TRUE(fs::is_directory(kept)) << "nothing kept in " << kept;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(kept)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);

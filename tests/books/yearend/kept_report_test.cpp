@@ -67,6 +67,7 @@ TEST_F(KeptReportTest, TheOpeningsReportOfOpenItemsOutlivesTheNextStart) {
   backend->keys({key::kEnter, key::kEnter, key::kEnter});
   EXPECT_TRUE(ok("PRG241"));
   const fs::path kept = fs::path(dir) / "home/Documenti/KOB/001-az/2026";
+  ASSERT_TRUE(fs::is_directory(kept)) << "nothing kept in " << kept;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(kept)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
