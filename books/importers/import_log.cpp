@@ -5,10 +5,8 @@
 
 #include "books/importers/import_summary.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
-#include "platform/os/desktop.h"
-#include "vorlan/data/table_paths.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/report/kept_text.h"
 
 namespace kob::importers {
 
@@ -41,18 +39,14 @@ std::string closeLog(Runtime& rt, const ImportLog& log) {
     forms::msgInfo(rt, kNoErrors);
     return {};
   }
-  const std::string path = data::tempName(rt, "_tmp_" + lowerAscii(log.importer()), true) + ".txt";
-  std::error_code ec;
-  if (!rt.service<files::FileSystem>().writeAll(path, log.text(Date::today(), timeOfDay()), ec)) {
-    forms::msgStop(rt, "Impossibile scrivere il registro " + path + ": " + files::italianMessage(ec) + ".");
+  std::string problem;
+  const std::string path = report::writeKeptText(rt, "registro_" + lowerAscii(log.importer()), "txt",
+                                                 log.text(Date::today(), timeOfDay()), problem);
+  if (path.empty()) {
+    forms::msgStop(rt, "Impossibile scrivere il registro dell'importazione: " + problem + ".");
     return {};
   }
-  os::Desktop& desktop = rt.service<os::Desktop>();
-  std::string why;
-  if (!desktop.graphic() || files::FileSystem::isMemoryPath(path))
-    forms::msgStop(rt, "Importazione terminata con segnalazioni: vedere il registro " + path + ".");
-  else if (!desktop.open(path, why))
-    forms::msgStop(rt, why);
+  report::offerKeptFile(rt, "Importazione terminata con segnalazioni: vedere il registro.", path);
   return path;
 }
 

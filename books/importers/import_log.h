@@ -1,9 +1,10 @@
 // ImportLog: the problems of an import kept as lines of a text file rather
 // than shown one by one. At the end, when it holds anything, a line of 80
 // "-" and "Importazione terminata il <date> alle <time>" close it; the file
-// (a temporary name of the output folder, "_tmp_" + the importer's name,
-// ".txt", lines CR LF ended) is opened with the desktop's program. A log
-// with nothing in it ends with "Elaborazione terminata senza errori".
+// ("registro_" + the importer's name, ".txt", lines CR LF ended) is kept
+// with the reports (report/kept_text.h): a box names it and offers to open
+// it. A log with nothing in it ends with "Elaborazione terminata senza
+// errori".
 #pragma once
 
 #include <string>

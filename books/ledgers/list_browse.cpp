@@ -8,12 +8,11 @@
 #include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
 #include "platform/os/desktop.h"
 #include "platform/widgets/browser.h"
-#include "vorlan/data/table_paths.h"
 #include "vorlan/forms/colour_slots.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/report/kept_text.h"
 
 namespace kob::ledgers {
 namespace {
@@ -174,12 +173,12 @@ int activeListKey(Runtime&, int code) {
   return lists.empty() ? -1 : lists.back()(code);
 }
 
+// The page is kept with the reports (it stays readable in the browser
+// after the next start empties the output folder).
 bool openListHelp(Runtime& rt) {
-  const std::string path = data::tempName(rt, "_tmp_liste", true) + ".html";
   std::string error;
-  std::error_code ec;
-  if (!rt.service<files::FileSystem>().writeAll(path, listHelpPage(), ec)) error = ec.message();
-  if (!error.empty() || !rt.service<os::Desktop>().open(path, error)) {
+  const std::string path = report::writeKeptPage(rt, "aiuto_liste.html", listHelpPage(), error);
+  if (path.empty() || !rt.service<os::Desktop>().open(path, error)) {
     forms::msgStop(rt, "Impossibile aprire la pagina di aiuto: " + error, "ERRORE");
     return false;
   }

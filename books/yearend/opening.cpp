@@ -14,7 +14,6 @@
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
-#include "vorlan/data/table_paths.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::yearend {
@@ -177,7 +176,7 @@ common::Outcome Opening::balanceParties(Runtime& rt, const books::BookData& prev
   return common::Outcome::done();
 }
 
-common::Outcome Opening::run(std::string* reportPath) {
+common::Outcome Opening::run(std::string* reportText) {
   const int year = journal::DocumentTypes::currentYear(rt_);
   const std::string prevFolder = common::yearFolder(rt_, year - 1);
   if (prevFolder.empty()) return common::Outcome::refused(kNoPrevious);
@@ -191,7 +190,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   });
   if (!janFirst.empty() &&
       !confirm_("\xA7Movimenti di apertura gi\xE0 esistenti.\xA7\xA7" "Confermi la rigenerazione dell'apertura?\xA7"))
-    return common::Outcome::done();
+    return common::Outcome::done("\xA7" "Apertura contabile non rigenerata:\xA7\xA7nessun documento scritto\xA7");
 
   // The checks on the previous year, before anything is deleted.
   books::BookData prev;
@@ -347,11 +346,7 @@ common::Outcome Opening::run(std::string* reportPath) {
   if (common::Outcome o = balanceParties(rt_, prev, carry, "", report); !o.ok()) return o;
   if (items.empty() && report.find("Conto: ") == std::string::npos && report.find("ERRORE") == std::string::npos)
     return common::Outcome::done();
-  const std::string path = data::tempName(rt_, "_tmp_orfani", true) + ".txt";
-  std::error_code ec;
-  if (!rt_.service<files::FileSystem>().writeAll(path, report, ec))
-    return common::Outcome::refused("Apertura eseguita; rapporto delle partite non scritto: " + ec.message());
-  if (reportPath) *reportPath = path;
+  if (reportText) *reportText = report;
   return common::Outcome::done();
 }
 

@@ -47,8 +47,10 @@ class Opening {
   Opening(Runtime& rt, common::Confirm confirm, bool launcher = false)
       : rt_(rt), confirm_(std::move(confirm)), launcher_(launcher) {}
 
-  // PRG241 without its screens. `report` receives the path of the report
-  // of open items when one was written.
+  // PRG241 without its screens. `report` receives the text of the report
+  // of open items when there is one (what was carried with a warning, the
+  // items no longer carried, the documents balanced); the screen keeps it
+  // for the user.
   common::Outcome run(std::string* report = nullptr);
 
   // CTRLRESID, SALDODOC and GETPAGAME over the previous year's rows.

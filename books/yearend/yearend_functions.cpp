@@ -15,7 +15,6 @@
 #include "platform/lang/stdlib.h"
 #include "books/yearend/yearend_names.h"
 #include "platform/lang/named_call.h"
-#include "platform/os/desktop.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 #include "platform/lang/variables.h"
@@ -24,6 +23,7 @@
 #include "vorlan/forms/message/msgbox.h"
 #include "vorlan/forms/picklist/picklist_array.h"
 #include "vorlan/forms/picklist/picklist_flags.h"
+#include "vorlan/report/kept_text.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/util/command_line.h"
 
@@ -124,15 +124,24 @@ Value killBaBc(Runtime& rt, bool opening) {
 }
 Value fnKillBaBc(Runtime& rt, Args& a) { return killBaBc(rt, a.size() > 0 && a[0].isLogical() && a[0].asLogical()); }
 
+// The opening's report of open items, kept with the reports: the user
+// reads it after the run, and the next start must not erase it.
+void keepReport(Runtime& rt, const std::string& text) {
+  std::string problem;
+  const std::string path = report::writeKeptText(rt, "partite_apertura", "txt", text, problem);
+  if (path.empty())
+    forms::msgStop(rt, "Apertura eseguita; rapporto delle partite aperte non scritto:\n" + problem, "ERRORE");
+  else
+    report::offerKeptFile(rt, "Apertura eseguita: rapporto delle partite aperte da controllare.", path);
+}
+
 Value fnPrg241(Runtime& rt, Args&) {
   if (!users::okUte(rt, kYearEndRight)) return Value::logical(false);
   std::string report;
   const bool done = common::tell(rt, Opening(rt, askNoYes(rt), launcher(rt)).run(&report));
   if (done && !callIfRegistered(rt, ledgers::names::kLinkPagam))
     forms::msgInfo(rt, "Ricollegamento dei pagamenti alle partite: funzione non ancora disponibile.");
-  std::string why;
-  if (!report.empty() && !rt.service<os::Desktop>().open(report, why))
-    forms::msgInfo(rt, "Rapporto delle partite aperte scritto in " + report + "\n" + why);
+  if (!report.empty()) keepReport(rt, report);
   return Value::logical(done);
 }
 

@@ -123,6 +123,8 @@ std::optional<std::string> keptOutputName(Runtime& rt, const std::string& layout
   return std::string();
 }
 
+std::string keptFolder(Runtime& rt) { return keptRoot(rt); }
+
 bool isKeptOutput(Runtime& rt, const std::string& path) {
   const std::string root = keptRoot(rt);
   return !root.empty() && path.rfind(root, 0) == 0;

@@ -39,6 +39,8 @@ std::string companySubFolder(std::string_view dataFolder);
 // file that cannot be made gives "" with `problem` in Italian.
 std::optional<std::string> keptOutputName(Runtime& rt, const std::string& layout, const std::string& extension,
                                           std::string& problem);
+// The folder of kept reports with its final "/"; "" without one.
+std::string keptFolder(Runtime& rt);
 // Whether `path` lies in the folder of kept reports.
 bool isKeptOutput(Runtime& rt, const std::string& path);
 // Erases a claimed file left empty by a print that did not end well.

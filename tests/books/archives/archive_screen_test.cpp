@@ -1,6 +1,7 @@
 // The backup and restore functions as a person drives them on the headless
-// console: form "pkcopy", the questions, and the refusal while another
-// workstation holds the company's code table open.
+// console: form "pkcopy", the questions, the refusal while another
+// workstation holds the company's code table open, and no wait window left
+// drawn by either, from their menu entries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "books/archives/backup_entries.h"
 #include "platform/console/keys.h"
 #include "tests/support/ftp_test_server.h"
+#include "tests/support/long_runs.h"
 #include "tests/support/outside_tools.h"
 #include "tests/vorlan/users/users_fixture.h"
 
@@ -88,6 +90,39 @@ TEST_F(ArchiveScreenTest, TheCloudCopyDefaultsToNoAndTheArchivesPathIsGiven) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_TRUE(sawText("Copia di sicurezza salvata nel file"));
   EXPECT_TRUE(sawText(made[0].string())) << made[0];
+}
+
+TEST_F(ArchiveScreenTest, NoWindowIsLeftByTheBackupOrTheRestore) {
+  using kob::testing::LongRun;
+  const std::vector<LongRun> runs = {
+      {"copia compressa",
+       [this] {
+         typeBackupForm("N");
+         EXPECT_TRUE(ok("PRG5132"));
+         EXPECT_EQ(archives().size(), 1u);
+       }},
+      {"copia compressa, Esc sul modulo",
+       [this] {
+         backend->key(key::kEsc);
+         EXPECT_FALSE(ok("PRG5132"));
+         EXPECT_EQ(archives().size(), 1u);
+       }},
+      {"recupero archivi compressi",
+       [this] {
+         std::ofstream(file("mov2026.dbt"), std::ios::binary | std::ios::trunc) << "cambiato";
+         backend->keys({key::kDown, key::kDown, key::kEnter});  // the typed path, "../", the archive
+         call("PRG5133");
+         std::ifstream in(file("mov2026.dbt"), std::ios::binary);
+         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                   "righe di prima nota");
+       }},
+      {"recupero archivi compressi, Esc sulla scelta del file",
+       [this] {
+         backend->key(key::kEsc);
+         call("PRG5133");
+       }},
+  };
+  kob::testing::expectNoWindowLeft(rt, *backend, runs);
 }
 
 TEST_F(ArchiveScreenTest, EscOnTheFormWritesNothing) {

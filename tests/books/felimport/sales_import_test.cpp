@@ -17,6 +17,7 @@
 #include "vorlan/data/lock_pause.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/issued_invoices.h"
+#include "tests/support/long_runs.h"
 #include "tests/support/resource_form.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 
@@ -354,6 +355,51 @@ TEST_F(SalesScreen, TheEntryImportsTheMarkedInvoices) {
   EXPECT_EQ(rows("000002", day(2, 10)).size(), 3u);
   EXPECT_EQ(filesIn(done).size(), 2u);
   areas().closeAll();
+  expectSoundBooks();
+}
+
+// The mass import leaves no wait window drawn however the user leaves it:
+// Esc on the list, Esc on the form, the import carried through, and with
+// an empty folder No to fetching files or Esc on the choice of files.
+TEST_F(SalesScreen, NoWindowIsLeftByTheMassImport) {
+  using kob::testing::LongRun;
+  Issued a, b;
+  b.number = "2";
+  putSale("IT80213330584_S1.xml", a.xml());
+  putSale("IT80213330584_S2.xml", b.xml());
+  areas().closeAll();
+  const std::vector<LongRun> runs = {
+      {"importazione massiva, Esc sull'elenco",
+       [this] {
+         backend->key(key::kEsc);
+         call("IMPORTFELV");
+         EXPECT_EQ(filesIn(done).size(), 0u);
+       }},
+      {"importazione massiva, Esc sul modulo",
+       [this] {
+         backend->keys({key::kF10, key::kEsc});
+         call("IMPORTFELV");
+         EXPECT_EQ(filesIn(done).size(), 0u);
+       }},
+      {"importazione massiva",
+       [this] {
+         backend->keys({key::kF10, key::kF10, key::kEnter});
+         call("IMPORTFELV");
+         EXPECT_EQ(filesIn(done).size(), 2u);
+       }},
+      {"importazione massiva a cartella vuota, No al recupero dei file",
+       [this] {
+         backend->text("n");  // "Recuperare file telematici fatture di vendita?"
+         call("IMPORTFELV");
+       }},
+      {"importazione massiva a cartella vuota, Esc sulla scelta dei file",
+       [this] {
+         backend->keys({key::kEnter, key::kEsc});
+         call("IMPORTFELV");
+         EXPECT_TRUE(sawText("Seleziona fatture"));
+       }},
+  };
+  kob::testing::expectNoWindowLeft(rt, *backend, runs);
   expectSoundBooks();
 }
 

@@ -1,12 +1,19 @@
 // The client importers as a person starts them by name: each refused
 // outside its company, the files named in the installation's settings, the
 // summary confirmed, the end told; the analytic fix only in company 997.
+// No wait window is left drawn by an import however it ends, and the log
+// of an import's problems is kept with the reports, where its box says,
+// after the next start has emptied the program's output folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "books/importers/client_importers.h"
 #include "platform/console/keys.h"
+#include "tests/support/fake_app.h"
+#include "tests/support/long_runs.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 #include "tests/books/importers/holpen_lines.h"
@@ -126,6 +133,92 @@ TEST_F(ClientScreens, HolpenProblemsEndInTheLog) {
   EXPECT_FALSE(sawText("Elaborazione terminata senza errori"));
   EXPECT_EQ(rowsIn(company), 0u);
   expectSound(company);
+}
+
+TEST_F(ClientScreens, NoWindowIsLeftByAnImport) {
+  using kob::testing::LongRun;
+  intoCompany("fuxal.001");
+  writeFile(dir + "/nafta.txt", kDump);
+  setting(kNaftaSetting, dir + "/nafta.txt");
+  const std::vector<LongRun> runs = {
+      {"importazione, No alla conferma",
+       [this] {
+         type("n");
+         call("NAFTA");
+         EXPECT_EQ(rowsIn(company), 0u);
+       }},
+      {"importazione",
+       [this] {
+         type("s");
+         backend->key(key::kEnter);  // the counts
+         call("NAFTA");
+         EXPECT_EQ(rowsIn(company), 3u);
+       }},
+      {"importazione con segnalazioni nel registro",
+       [this] {
+         intoCompany("holpen.001");
+         HolpenPartyLine supplier;
+         supplier.kind = "F";
+         supplier.code = "Q2";
+         writeFile(dir + "/Produt.txt", supplier.text() + "\r\n");
+         writeFile(dir + "/Quendar.txt",
+                   HolpenDocLine::header("20260312", "BOH", "3", "20260301", 'F', "Q2", "01234567890", 0, 6100).text());
+         setting(kHolpenPartiesSetting, dir + "/Produt.txt");
+         setting(kHolpenDocumentsSetting, dir + "/Quendar.txt");
+         type("s");
+         backend->key(key::kEnter);
+         call("HOLPEN");
+         EXPECT_TRUE(sawText("Importazione terminata con segnalazioni"));
+       }},
+  };
+  kob::testing::expectNoWindowLeft(rt, *backend, runs);
+  expectSound(company);
+}
+
+class KeptLogApp : public Object {
+ public:
+  std::string_view className() const override { return "IMPORTKEPTAPP"; }
+  std::string cOutPath, cTmpPath, cDocPath, cUser;
+};
+
+TEST_F(ClientScreens, TheLogOfAnImportOutlivesTheNextStart) {
+  kob::testing::installFakeApp<KeptLogApp>(
+      rt, {{"cOutPath", &KeptLogApp::cOutPath}, {"cTmpPath", &KeptLogApp::cTmpPath},
+           {"cDocPath", &KeptLogApp::cDocPath}, {"cUser", &KeptLogApp::cUser}});
+  KeptLogApp& app = kob::testing::fakeApp<KeptLogApp>(rt);
+  app.cOutPath = dir + "/cache/kob/tmp/";
+  app.cTmpPath = dir + "/cache/kob/scratch/";
+  app.cDocPath = dir + "/home/Documenti/KOB/";
+  fs::create_directories(app.cOutPath);
+  fs::create_directories(app.cTmpPath);
+  fs::create_directories(dir + "/dati/2026");
+  intoCompany("dati/2026/holpen.001");
+  HolpenPartyLine supplier;
+  supplier.kind = "F";
+  supplier.code = "Q2";
+  writeFile(dir + "/Produt.txt", supplier.text() + "\r\n");
+  writeFile(dir + "/Quendar.txt",
+            HolpenDocLine::header("20260312", "BOH", "3", "20260301", 'F', "Q2", "01234567890", 0, 6100).text());
+  setting(kHolpenPartiesSetting, dir + "/Produt.txt");
+  setting(kHolpenDocumentsSetting, dir + "/Quendar.txt");
+  type("s");
+  backend->key(key::kEnter);
+  call("HOLPEN");
+  const fs::path kept = fs::path(dir) / "home/Documenti/KOB/001-holpen/2026";
+  ASSERT_TRUE(fs::is_directory(kept)) << "nothing kept in " << kept;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(kept)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("registro_holpen_001_2", 0), 0u) << files[0];
+  EXPECT_TRUE(sawText("Il file \xC3\xA8 stato creato in"));
+  // A new start empties the program's own folders.
+  fs::remove_all(dir + "/cache");
+  ASSERT_TRUE(fs::exists(files[0]));
+  std::ifstream in(files[0]);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("BOH"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Importazione terminata il "), std::string::npos) << text.str();
 }
 
 TEST_F(ClientScreens, KrevoNewRefusedOutsideCompany997) {

@@ -1,7 +1,10 @@
 // Every long run of the year's end leaves the screen as it found it: the
 // wait window it shows while it works is gone however the run ends. Each
 // row opens one run through the headless console, answers its questions
-// as a user does and compares the screen with the one before.
+// as a user does (No or Esc half-way where the run asks something) and compares
+// the screen with the one before: the document save, the depreciation,
+// the adjusting entries, the month freeze, the trial balance, the closing
+// and its deletion, the opening with and without open items.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +16,8 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "tests/books/assets/assets_fixture.h"
+#include "tests/books/yearend/yearend_fixture.h"
+#include "tests/support/long_runs.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/user_state.h"
 
@@ -34,10 +39,7 @@ class WaitWindows : public AssetsTest {
   }
 };
 
-struct LongRun {
-  const char* name;
-  std::function<void()> run;
-};
+using kob::testing::LongRun;
 
 TEST_F(WaitWindows, NoWaitWindowIsLeftOnTheScreen) {
   addAsset({.code = "000001", .entry = day(7, 1)});
@@ -76,22 +78,86 @@ TEST_F(WaitWindows, NoWaitWindowIsLeftOnTheScreen) {
          areas().closeAll();
        }},
   };
-  rt.service<Console>().screen().write(0, 0, "KOB - prima di ogni elaborazione", 0x07);
-  for (const LongRun& r : runs) {
-    SCOPED_TRACE(r.name);
-    backend->clearScript();
-    const std::string before = screenText();
-    try {
-      r.run();
-    } catch (const InputExhausted& e) {
-      FAIL() << e.screenDump();
-    }
-    EXPECT_EQ(backend->scriptLeft(), 0u) << "every answer is taken";
-    EXPECT_EQ(screenText(), before);
-  }
+  kob::testing::expectNoWindowLeft(rt, *backend, runs);
   EXPECT_GT(zaHeads("000001"), 0);
   expectSoundBooks();
 }
 
 }  // namespace
 }  // namespace kob::assets::test
+
+namespace kob::yearend::test {
+namespace {
+
+using kob::testing::LongRun;
+
+class YearEndWaitWindows : public YearEndTest {
+ protected:
+  YearEndWaitWindows() { rt.service<users::UserState>().setCode(rt, users::kSupervisorCode); }
+  void keepOpenItems(bool yes) {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    setCode("A", "900", yes ? "   0SS" : "   0SN");
+    areas().closeAll();
+  }
+  int documents(const char* type, int year) {
+    int n = 0;
+    for (const books::BookRow& r : data(year).rows) n += r.type == type && r.letter == common::RowLetter::Head;
+    return n;
+  }
+};
+
+TEST_F(YearEndWaitWindows, NoWindowIsLeftByTheClosingAndTheOpening) {
+  fixtureYear();
+  ASSERT_TRUE(adjustResult().ok());
+  freezeAll();
+  const std::vector<LongRun> runs = {
+      {"bilancio di chiusura, No sul riepilogo dei totali",
+       [this] {
+         backend->text("n");
+         backend->key(key::kEnter);
+         EXPECT_TRUE(ok("PRG243"));
+         EXPECT_EQ(documents("BC", 2025), 0);
+       }},
+      {"bilancio di chiusura",
+       [this] {
+         backend->text("s");
+         backend->key(key::kEnter);
+         EXPECT_TRUE(ok("PRG243"));
+         EXPECT_GT(documents("BC", 2025), 0);
+       }},
+      {"cancella bilancio di chiusura, No alla conferma",
+       [this] {
+         backend->text("n");
+         EXPECT_FALSE(ok("PRG244"));
+         EXPECT_GT(documents("BC", 2025), 0);
+       }},
+      {"bilancio d'apertura senza partite",
+       [this] {
+         enter(2026);
+         keepOpenItems(false);
+         backend->keys({key::kEnter, key::kEnter});
+         EXPECT_TRUE(ok("PRG241"));
+         EXPECT_GT(documents("BA", 2026), 0);
+       }},
+      {"bilancio d'apertura, No alla domanda di rigenerazione",
+       [this] {
+         backend->text("n");
+         backend->keys({key::kEnter, key::kEnter});
+         EXPECT_TRUE(ok("PRG241"));
+         EXPECT_TRUE(sawText("Apertura contabile non rigenerata:"));
+       }},
+      {"bilancio d'apertura con le partite",
+       [this] {
+         keepOpenItems(true);
+         backend->text("s");
+         backend->keys({key::kEnter, key::kEnter});
+         EXPECT_TRUE(ok("PRG241"));
+       }},
+  };
+  kob::testing::expectNoWindowLeft(rt, *backend, runs);
+  expectClean(2025);
+  expectClean(2026);
+}
+
+}  // namespace
+}  // namespace kob::yearend::test

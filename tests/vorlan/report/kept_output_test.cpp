@@ -17,6 +17,7 @@
 #include "platform/os/user_dirs.h"
 #include "tests/support/fake_app.h"
 #include "vorlan/report/kept_output.h"
+#include "vorlan/report/kept_text.h"
 #include "vorlan/report/running_report.h"
 
 namespace kob::report::test {
@@ -233,6 +234,31 @@ TEST_F(KeptReports, AChainGivenATemporaryNameIsOneKeptFileOpenedOnlyWhenWanted) 
     EXPECT_EQ(pdfPages(f), 2) << f;
   }
   EXPECT_TRUE(filesIn(kob::testing::fakeApp<KeptApp>(rt).cOutPath).empty());
+}
+
+// A text a run leaves for the user (an import's log) is kept as the
+// reports are and named in the box that offers it; a help page is one file
+// at the top of the kept folder, rewritten at each use. Both outlive the
+// start's cleaning.
+TEST_F(KeptReports, ATextLeftForTheUserIsKeptAndAHelpPageRewritten) {
+  std::string problem;
+  const std::string log = writeKeptText(rt, "registro_holpen", "txt", "riga rifiutata\r\n", problem);
+  ASSERT_FALSE(log.empty()) << problem;
+  EXPECT_EQ(fs::path(log).parent_path(), kept);
+  EXPECT_TRUE(std::regex_match(fs::path(log).filename().string(),
+                               std::regex(R"(registro_holpen_001_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")))
+      << log;
+  backend->key('n');  // "Aprirlo ora?"
+  offerKeptFile(rt, "Importazione terminata con segnalazioni.", log);
+  EXPECT_TRUE(backend->showed("Aprirlo ora?"));
+  EXPECT_TRUE(showedPath(log)) << log;
+  EXPECT_TRUE(opened.empty());
+  const std::string root = kob::testing::fakeApp<KeptApp>(rt).cDocPath;
+  EXPECT_EQ(writeKeptPage(rt, "aiuto_liste.html", "<p>uno</p>", problem), root + "aiuto_liste.html") << problem;
+  EXPECT_EQ(writeKeptPage(rt, "aiuto_liste.html", "<p>due</p>", problem), root + "aiuto_liste.html") << problem;
+  startUpCleaning();
+  EXPECT_EQ(readFile(log), "riga rifiutata\r\n");
+  EXPECT_EQ(readFile(root + "aiuto_liste.html"), "<p>due</p>");
 }
 
 TEST_F(KeptReports, APrintThatDoesNotEndWellLeavesNoEmptyFile) {
