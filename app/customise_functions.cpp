@@ -9,7 +9,6 @@
 #include "app/program_version.h"
 #include "platform/console/console.h"
 #include "platform/console/font_catalog.h"
-#include "platform/console/window_backend.h"
 #include "platform/lang/program_exit.h"
 #include "vorlan/forms/colour_editor.h"
 #include "vorlan/forms/colour_slots.h"
@@ -73,13 +72,13 @@ Value fnChangeAppFont(Runtime& rt, Args&) {
   const int chosen = forms::ArrayPickList(rt, lines, opts).run();
   if (chosen < 1) return Value();
   const std::string family = families[static_cast<size_t>(chosen - 1)];
-  WindowBackend* window = windowOf(rt.service<Console>());
-  if (window)
-    window->setFont(family);
+  Backend& backend = rt.service<Console>().backend();
+  if (backend.drawsOwnFont())
+    backend.setFont(family);
   else
     forms::msgInfo(rt, "Sul terminale resta in uso il tipo di carattere del terminale.", kCustomiseTitle);
   if (!forms::msgNoYes(rt, "Si vuole utilizzare questo tipo di carattere\ncome predefinito per l'utente corrente?")) {
-    if (window) window->setFont(current);
+    backend.setFont(current);
     return Value();
   }
   if (VrlApp* app = rt.service<AppRegistry>().app(false)) app->cFont = family;

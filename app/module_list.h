@@ -6,11 +6,11 @@
 
 #define KOB_MODULES(X) \
   X(company, registerCompany) \
-  X(masterdata, registerMasterDataFunctions) \
-  X(journal, registerJournalFunctions) \
-  X(einvoice, registerEinvoiceFunctions) \
+  X(masterdata, registerMasterData) \
+  X(journal, registerJournal) \
+  X(einvoice, registerEinvoice) \
   X(fatturapa, registerFatturapa) \
-  X(invoices, registerInvoiceFunctions) \
+  X(invoices, registerInvoices) \
   X(exchange, registerExchange) \
   X(felimport, registerFelImport) \
   X(withholding, registerWithholding) \

@@ -27,7 +27,7 @@
 #include "bench/support/time_collector.h"
 #include "books/balance/trial_sums.h"
 #include "books/balance/trial_table.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "books/vat/vat_module.h"
 #include "books/vat/vat_register.h"
 #include "books/balance/balance_module.h"
@@ -82,7 +82,7 @@ struct Bench {
     forms::registerMessageFunctions(rt);
     data::registerDataFunctions(rt);
     report::registerReportFunctions(rt);
-    masterdata::registerMasterDataFunctions(rt);
+    masterdata::registerMasterData(rt);
     vat::registerVat(rt);
     balance::registerBalance(rt);
     rt.functions().add("COMMONDATAPATH", commonPath);

@@ -21,13 +21,13 @@
 #include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
 #include "books/company/pilot/pilot_source.h"
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/felimport/felimport_module.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/sales_import.h"
 #include "books/felimport/zip_unpack.h"
-#include "books/journal/journal_functions.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/journal/journal_module.h"
+#include "books/masterdata/masterdata_module.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/data/table_open.h"
@@ -73,9 +73,9 @@ struct Bench {
     });
     util::registerUtilFunctions(rt);
     forms::registerMessageFunctions(rt);
-    masterdata::registerMasterDataFunctions(rt);
-    journal::registerJournalFunctions(rt);
-    einvoice::registerEinvoiceFunctions(rt);
+    masterdata::registerMasterData(rt);
+    journal::registerJournal(rt);
+    einvoice::registerEinvoice(rt);
     felimport::registerFelImport(rt);
     rt.settings().memoBlockSize = 1024;
     pilot(std::string(company::shippedPilotCodes()), "tabe");

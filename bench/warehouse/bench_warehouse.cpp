@@ -20,7 +20,7 @@
 #include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
 #include "books/company/pilot/pilot_source.h"
-#include "books/journal/journal_functions.h"
+#include "books/journal/journal_module.h"
 #include "books/warehouse/document_print.h"
 #include "books/warehouse/document_transform.h"
 #include "books/warehouse/stock.h"
@@ -55,7 +55,7 @@ struct Bench {
   fs::path dir = folder.dir();
 
   Bench() {
-    journal::registerJournalFunctions(rt);
+    journal::registerJournal(rt);
     warehouse::registerWarehouse(rt);
     report::registerReportFunctions(rt);
     rt.service<os::Desktop>().setOpener([](const std::string&, std::string&) { return true; });

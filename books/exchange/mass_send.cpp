@@ -26,7 +26,7 @@ Date sentDate(dbf::WorkArea& fel) {
   return v.isDate() ? v.asDate() : Date();
 }
 
-std::string tally(const MassSend::Outcome& o, const char* done) {
+std::string tally(const MassSend::Tally& o, const char* done) {
   if (o.failed == 0) return done;
   return "Fatture elaborate con successo: " + std::to_string(o.sent) +
          "\nFatture non elaborate: " + std::to_string(o.failed);
@@ -84,8 +84,8 @@ bool MassSend::viaChannel(const std::string& folder, uint32_t rec) {
   return fel_.commit();
 }
 
-MassSend::Outcome MassSend::viaMail(const std::string& folder, const std::vector<uint32_t>& records) {
-  Outcome o;
+MassSend::Tally MassSend::viaMail(const std::string& folder, const std::vector<uint32_t>& records) {
+  Tally o;
   std::vector<std::string> paths;
   std::vector<uint32_t> written;
   for (uint32_t rec : records) {
@@ -137,8 +137,8 @@ bool MassSend::acceptable(uint32_t rec) {
   return said.empty();
 }
 
-MassSend::Outcome MassSend::send(const std::vector<uint32_t>& records, Destination to) {
-  Outcome o;
+MassSend::Tally MassSend::send(const std::vector<uint32_t>& records, Destination to) {
+  Tally o;
   std::string problem;
   const einvoice::WorkFolders folders(rt_);
   const std::string out = folders.ensure("dainviare/", problem);
@@ -152,7 +152,7 @@ MassSend::Outcome MassSend::send(const std::vector<uint32_t>& records, Destinati
     for (uint32_t rec : records)
       if (acceptable(rec)) fit.push_back(rec);
       else ++o.failed;
-    const Outcome mailed = viaMail(out, fit);
+    const Tally mailed = viaMail(out, fit);
     return {mailed.sent, mailed.failed + o.failed};
   }
   for (uint32_t rec : records) {
@@ -205,7 +205,7 @@ bool MassSend::run() {
   if (pick == 0) return false;
   const Destination to = pick == 1 ? (channel ? Destination::kChannel : Destination::kMail)
                                    : pick == 2 ? Destination::kSave : Destination::kBrowser;
-  const Outcome o = send(chosen, to);
+  const Tally o = send(chosen, to);
   if (to == Destination::kChannel) forms::msgInfo(rt_, tally(o, "Invio fatture effettuato con successo"));
   else if (to == Destination::kMail && o.sent > 0)
     forms::msgInfo(rt_, tally(o, "Il messaggio con le fatture \xE8 stato preparato nel programma di posta:\n"

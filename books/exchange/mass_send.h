@@ -26,7 +26,7 @@ namespace kob::exchange {
 class MassSend {
  public:
   enum class Destination { kChannel, kMail, kSave, kBrowser };
-  struct Outcome {
+  struct Tally {
     int sent = 0, failed = 0;
   };
 
@@ -34,7 +34,7 @@ class MassSend {
 
   // The record numbers and list lines of the invoices that may be sent.
   std::vector<std::pair<uint32_t, std::string>> candidates();
-  Outcome send(const std::vector<uint32_t>& records, Destination to);
+  Tally send(const std::vector<uint32_t>& records, Destination to);
   // The whole function with its lists.
   bool run();
 
@@ -47,7 +47,7 @@ class MassSend {
   // after saying why it would be refused.
   bool acceptable(uint32_t rec);
   bool viaChannel(const std::string& folder, uint32_t rec);
-  Outcome viaMail(const std::string& folder, const std::vector<uint32_t>& records);
+  Tally viaMail(const std::string& folder, const std::vector<uint32_t>& records);
   void markSent(const std::string& id);
 
   Runtime& rt_;

@@ -1,3 +1,4 @@
+// The screens of an import that brings an address book with its journal.
 #include "books/importers/book_and_journal.h"
 
 #include "books/common/outcome_box.h"

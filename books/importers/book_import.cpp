@@ -1,3 +1,4 @@
+// What the importers that bring an address book with their journal share.
 #include "books/importers/book_import.h"
 
 namespace kob::importers {

@@ -1,3 +1,4 @@
+// The address book of the client's other program, read from its file.
 #include "books/importers/bremutal_address_book.h"
 
 #include "books/importers/outside_fields.h"

@@ -1,3 +1,4 @@
+// The municipality and postcode of a new party of the client's address book.
 #include "books/importers/bremutal_places.h"
 
 #include "platform/core/text.h"

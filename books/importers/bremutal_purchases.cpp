@@ -1,3 +1,4 @@
+// The purchase invoices of the client's other program, read from its file.
 #include "books/importers/bremutal_purchases.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plan of the client's two fixed-position files against the open tables.
 #include "books/importers/holpen_plan.h"
 
 #include <optional>

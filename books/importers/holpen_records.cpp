@@ -1,3 +1,4 @@
+// The records of the two fixed-position files of the client's other system.
 #include "books/importers/holpen_records.h"
 
 #include <array>

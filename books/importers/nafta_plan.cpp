@@ -1,3 +1,4 @@
+// The plan of the client dump against the open tables.
 #include "books/importers/nafta_plan.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The records of the client dump, one per tuple of its INSERT statements.
 #include "books/importers/nafta_records.h"
 
 #include <cctype>

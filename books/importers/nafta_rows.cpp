@@ -1,3 +1,4 @@
+// The journal rows of the client dump's documents.
 #include "books/importers/nafta_rows.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The pieces of a line of an outside file: texts, numbers and dates.
 #include "books/importers/outside_fields.h"
 
 #include "platform/core/text.h"

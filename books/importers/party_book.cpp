@@ -1,3 +1,4 @@
+// The parties of the address book as an import sees them while it plans.
 #include "books/importers/party_book.h"
 
 #include "books/importers/import_writer.h"

@@ -1,3 +1,4 @@
+// The account codes of the other package's exports mapped to the chart.
 #include "books/importers/passcx_accounts.h"
 
 #include "platform/core/text.h"

@@ -1,3 +1,4 @@
+// The address-book export of the other package, read line by line.
 #include "books/importers/passcx_address_book.h"
 
 #include <algorithm>

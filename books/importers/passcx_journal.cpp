@@ -1,3 +1,4 @@
+// The journal export of the other package made into documents.
 #include "books/importers/passcx_journal.h"
 
 #include "books/common/amount_text.h"

@@ -1,3 +1,4 @@
+// The INSERT statements of a database dump and their values.
 #include "books/importers/sql_values.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// A supplier's invoice already in the journal, found by its key.
 #include "books/importers/supplier_invoice_key.h"
 
 #include "platform/core/number.h"

@@ -85,22 +85,22 @@ bool ServiceChannel::post() {
 
 bool ServiceChannel::reply(std::vector<ReplyItem>& items) {
   ServiceReply r = ServiceReply::parse(reply_);
-  switch (r.outcome) {
-    case ServiceReply::Outcome::Ok:
+  switch (r.verdict) {
+    case ServiceReply::Verdict::Ok:
       items = std::move(r.items);
       return true;
-    case ServiceReply::Outcome::NoMessage:
+    case ServiceReply::Verdict::NoMessage:
       items.clear();
       return true;
-    case ServiceReply::Outcome::Error:
+    case ServiceReply::Verdict::Error:
       forms::msgStop(rt_, r.description.empty() ? std::string("Il servizio fatture ha risposto con un errore")
                                                 : r.description,
                      kErrorTitle);
       return false;
-    case ServiceReply::Outcome::Other:
+    case ServiceReply::Verdict::Other:
       forms::msgStop(rt_, "Esito della trasmissione al servizio fatture non riconosciuto", kErrorTitle);
       return false;
-    case ServiceReply::Outcome::Malformed:
+    case ServiceReply::Verdict::Malformed:
       break;
   }
   forms::msgStop(rt_, "Ricevuta d'esito trasmissione al servizio fatture\nnon conforme al formato atteso",

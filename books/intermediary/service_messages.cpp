@@ -66,15 +66,15 @@ ServiceReply ServiceReply::parse(std::string_view text) {
   if (!esito) return r;
   const std::string value = clean(esito.text().get());
   if (value == "OK") {
-    r.outcome = Outcome::Ok;
+    r.verdict = Verdict::Ok;
     for (const pugi::xpath_node& m : doc.select_nodes("//MESSAGGIO")) r.items.push_back(itemOf(m.node()));
   } else if (value == "NOMESSAGE") {
-    r.outcome = Outcome::NoMessage;
+    r.verdict = Verdict::NoMessage;
   } else if (value == "ERRORE") {
-    r.outcome = Outcome::Error;
+    r.verdict = Verdict::Error;
     r.description = clean(firstNamed(doc, "DESCRIZIONE").text().get());
   } else {
-    r.outcome = Outcome::Other;
+    r.verdict = Verdict::Other;
   }
   return r;
 }

@@ -27,8 +27,8 @@ struct ReplyItem {
 };
 
 struct ServiceReply {
-  enum class Outcome { Ok, NoMessage, Error, Other, Malformed };
-  Outcome outcome = Outcome::Malformed;
+  enum class Verdict { Ok, NoMessage, Error, Other, Malformed };
+  Verdict verdict = Verdict::Malformed;
   std::string description;  // ERRORE's DESCRIZIONE
   std::vector<ReplyItem> items;
 

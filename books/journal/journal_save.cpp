@@ -88,7 +88,7 @@ bool JournalSave::save(Runtime& rt) {
   if (w.rows.empty()) return true;
   if (!common::tell(rt, withholdingCopies(rt, w))) return false;
   Value counter;
-  const common::Outcome saved = DocumentWriter::write(rt, w, &counter);
+  const common::Outcome saved = DocumentSave::write(rt, w, &counter);
   if (!counter.isNil()) rt.service<Variables>().assign("ACCESSNUM", counter);
   if (!common::tell(rt, saved)) return false;
   rt.service<Variables>().assign("MSTRREC", Value::text(""));

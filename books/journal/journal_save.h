@@ -1,7 +1,7 @@
 // MEMMOVPN: the save of the document being edited, from the shared
 // variables of the editor (MDATA, MTDOC, MNDOC, MCLASDOC, ESISTE, EDIREC,
 // ACCESSNUM, MSTRREC, ARITEN, MPDF) and the rows of the edit copy `tmov`,
-// through DocumentWriter. After a save ACCESSNUM follows the head row's
+// through DocumentSave. After a save ACCESSNUM follows the head row's
 // counter; a file chosen for attachment is linked by PDFLINK when that
 // function exists, else the user is told it was not attached. The screen's
 // side of the save: the writer's outcome is shown here.
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "books/journal/document_writer.h"
+#include "books/journal/document_save.h"
 #include "platform/lang/runtime.h"
 
 namespace kob::journal {

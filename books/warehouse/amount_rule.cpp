@@ -1,3 +1,4 @@
+// The amount of an article row from its quantity, unit price and discounts.
 #include "books/warehouse/amount_rule.h"
 
 #include <cmath>

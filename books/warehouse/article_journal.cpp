@@ -1,3 +1,4 @@
+// Journal documents with article rows: their grid and their rows in the warehouse table.
 #include "books/warehouse/article_journal.h"
 
 #include "books/common/amount_text.h"

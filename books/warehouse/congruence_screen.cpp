@@ -1,3 +1,4 @@
+// The congruence check of the invoices, from the menu and from the editor.
 #include "books/warehouse/congruence_screen.h"
 
 #include "books/common/outcome_box.h"

@@ -1,3 +1,4 @@
+// PREPDOCM: the preparation of the warehouse grid.
 #include "books/warehouse/document_prepare.h"
 
 #include "books/common/journal_row.h"

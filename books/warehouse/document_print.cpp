@@ -1,3 +1,4 @@
+// The prints of warehouse documents through the layouts of their kinds.
 #include "books/warehouse/document_print.h"
 
 #include <vector>

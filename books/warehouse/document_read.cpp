@@ -1,3 +1,4 @@
+// Loading a stored warehouse document into the edit copy and the editor.
 #include "books/warehouse/document_read.h"
 
 #include "books/common/journal_row.h"

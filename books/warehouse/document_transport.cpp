@@ -1,3 +1,4 @@
+// The transport data of a document, read and written.
 #include "books/warehouse/document_transport.h"
 
 #include <ctime>

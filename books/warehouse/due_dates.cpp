@@ -1,3 +1,4 @@
+// The due dates of a warehouse document from its payment code.
 #include "books/warehouse/due_dates.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The prints started from the document editors.
 #include "books/warehouse/editor_print.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// GSTMOVMAG: the editor of goods received notes, delivery notes and orders.
 #include "books/warehouse/editor_screen.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// GENERAMOVDAMAG: the journal rows of a goods invoice built from its goods rows.
 #include "books/warehouse/goods_journal.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// Delivery notes already invoiced: their pick list and lookups.
 #include "books/warehouse/invoiced_notes.h"
 
 #include "books/common/form_field.h"

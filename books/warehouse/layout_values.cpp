@@ -1,3 +1,4 @@
+// The values the document layouts compute while they print.
 #include "books/warehouse/layout_values.h"
 
 #include <algorithm>

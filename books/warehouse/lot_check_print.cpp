@@ -1,3 +1,4 @@
+// The lot check print: stock rows by article and lot.
 #include "books/warehouse/lot_check_print.h"
 
 #include "books/common/journal_row.h"

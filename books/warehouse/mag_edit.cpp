@@ -1,3 +1,4 @@
+// The rows of the warehouse document being edited, kept in the edit copy.
 #include "books/warehouse/mag_edit.h"
 
 #include "platform/core/number.h"

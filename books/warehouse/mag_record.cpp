@@ -1,3 +1,4 @@
+// A warehouse row held in memory, field by field.
 #include "books/warehouse/mag_record.h"
 
 #include <algorithm>

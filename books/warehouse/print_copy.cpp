@@ -1,3 +1,4 @@
+// Printing documents that exist only in memory.
 #include "books/warehouse/print_copy.h"
 
 #include "platform/dbf/work_areas.h"

@@ -1,3 +1,4 @@
+// The screens of the document prints: range form, device and print.
 #include "books/warehouse/print_screens.h"
 
 #include <cstdio>

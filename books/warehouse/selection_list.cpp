@@ -1,3 +1,4 @@
+// The list in which the user ticks the documents to transform.
 #include "books/warehouse/selection_list.h"
 
 #include "platform/console/keys.h"

@@ -1,3 +1,4 @@
+// What a warehouse row means for stock: direction and quantities.
 #include "books/warehouse/stock.h"
 
 #include <string_view>

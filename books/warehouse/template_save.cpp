@@ -1,3 +1,4 @@
+// CPYCAUM: the rows being edited saved as a document template.
 #include "books/warehouse/template_save.h"
 
 #include "platform/core/text.h"

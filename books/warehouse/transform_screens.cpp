@@ -1,3 +1,4 @@
+// The screens of the transformations of documents into others.
 #include "books/warehouse/transform_screens.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// What the warehouse reads of a document type in the code table.
 #include "books/warehouse/warehouse_types.h"
 
 #include "platform/core/text.h"

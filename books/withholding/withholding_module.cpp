@@ -95,10 +95,9 @@ void registerWithholding(Runtime& rt) {
   f.add(names::kKobRigaRit, fnRigaRit);
   f.add(names::kKobLeggiRit, fnLeggiRit);
   rt.service<journal::JournalLent>().withholdingCopy = {names::kTrasfRiten, fnTrasfRiten};
-  invoices::InvoiceLent& editor = rt.service<invoices::InvoiceLent>();
-  editor.withholdingForm = {names::kVRiten, fnVRiten};
-  editor.withholdingRow = {names::kKobRigaRit, fnRigaRit};
-  editor.withholdingRead = {names::kKobLeggiRit, fnLeggiRit};
+  rt.service<invoices::InvoiceLent>().withholdingForm = {names::kVRiten, fnVRiten};
+  rt.service<invoices::InvoiceLent>().withholdingRow = {names::kKobRigaRit, fnRigaRit};
+  rt.service<invoices::InvoiceLent>().withholdingRead = {names::kKobLeggiRit, fnLeggiRit};
 }
 
 }  // namespace kob::withholding

@@ -27,6 +27,12 @@ class Backend {
 
   virtual void beep() {}
   virtual void setTitle(std::string_view /*utf8*/) {}
+  // Whether the back end draws its own characters (a window); the
+  // terminal's font is the terminal's own.
+  virtual bool drawsOwnFont() const { return false; }
+  // Draws with the font family given where the back end draws its own
+  // characters; false where it does not, or when no font loads.
+  virtual bool setFont(std::string_view /*family*/) { return false; }
 };
 
 }  // namespace kob

@@ -20,18 +20,9 @@
 #include "platform/console/backend.h"
 #include "platform/console/term_input.h"
 #include "platform/console/term_renderer.h"
+#include "platform/console/terminal_end.h"
 
 namespace kob {
-
-// The end of the run asked by a signal (its number) or by a terminal that closed (SIGHUP).
-class TerminalEnd : public std::runtime_error {
- public:
-  explicit TerminalEnd(int signal) : std::runtime_error("fine richiesta dal sistema"), signal_(signal) {}
-  int signal() const { return signal_; }
-
- private:
-  int signal_;
-};
 
 class TerminalBackend : public Backend {
  public:

@@ -58,7 +58,8 @@ class WindowBackend : public Backend {
   void setTitle(std::string_view utf8) override;
   // Draws with the font family given (the default when it is not
   // installed) and shows the screen again; false when no font loads.
-  bool setFont(std::string_view family);
+  bool drawsOwnFont() const override { return true; }
+  bool setFont(std::string_view family) override;
   // The window's own pixels, RGB row by row.
   struct Picture {
     int width = 0;

@@ -107,17 +107,17 @@ bool TextEditor::editKey(const KeyEvent& ev) {
   return true;
 }
 
-std::optional<TextEditor::Outcome> TextEditor::applyKey(const KeyEvent& ev) {
+std::optional<TextEditor::Ending> TextEditor::applyKey(const KeyEvent& ev) {
   const int code = ev.code;
   if (!ev.isMouse() && !isClipboardKey(ev) && con_->hotKeys().contains(code)) {
     Value result;
     con_->runHotKey(code, &result);
-    if (result.asLogical()) return Outcome::Saved;
+    if (result.asLogical()) return Ending::Saved;
     return std::nullopt;
   }
-  if (code == key::kEsc) return Outcome::Escaped;
-  if (code == key::kCtrlEnd || code == key::altChar('W') || code == key::kCtrlEnter) return Outcome::Next;
-  if (code == key::kShiftTab) return Outcome::Previous;
+  if (code == key::kEsc) return Ending::Escaped;
+  if (code == key::kCtrlEnd || code == key::altChar('W') || code == key::kCtrlEnter) return Ending::Next;
+  if (code == key::kShiftTab) return Ending::Previous;
   if (code == key::kLeftDown || code == key::kLeftDouble) {
     if (ev.row >= top_ && ev.row <= bottom_ && ev.col >= left_ && ev.col <= right_) {
       model_.moveTo(topLine_ + ev.row - top_, leftCol_ + ev.col - left_);
@@ -130,7 +130,7 @@ std::optional<TextEditor::Outcome> TextEditor::applyKey(const KeyEvent& ev) {
   return std::nullopt;
 }
 
-TextEditor::Outcome TextEditor::edit(int firstKey) {
+TextEditor::Ending TextEditor::edit(int firstKey) {
   if (firstKey != 0) {
     if (auto done = applyKey(KeyEvent{firstKey})) return *done;
   }

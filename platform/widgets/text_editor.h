@@ -38,9 +38,9 @@ namespace kob::widgets {
 
 class TextEditor {
  public:
-  enum class Outcome { Saved, Next, Previous, Escaped, Outside };
+  enum class Ending { Saved, Next, Previous, Escaped, Outside };
   // Called with a click outside the box: an outcome ends the editor.
-  using OutsideClick = std::function<std::optional<Outcome>(const KeyEvent&)>;
+  using OutsideClick = std::function<std::optional<Ending>(const KeyEvent&)>;
 
   TextEditor(Runtime& rt, int top, int left, int bottom, int right, std::string_view text,
              int wrapWidth = 0, bool editable = true);
@@ -48,9 +48,9 @@ class TextEditor {
   void setColor(uint8_t attr) { color_ = attr; }
   void setOutsideClick(OutsideClick hook) { outside_ = std::move(hook); }
 
-  Outcome edit(int firstKey = 0);
+  Ending edit(int firstKey = 0);
   // Applies one event; an outcome when it ends the editor.
-  std::optional<Outcome> applyKey(const KeyEvent& ev);
+  std::optional<Ending> applyKey(const KeyEvent& ev);
   void display();
 
   std::string text() const { return model_.text(); }

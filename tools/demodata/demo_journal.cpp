@@ -2,7 +2,7 @@
 #include "tools/demodata/demo_journal.h"
 
 #include "books/journal/document_types.h"
-#include "books/journal/document_writer.h"
+#include "books/journal/document_save.h"
 #include "books/journal/numbering.h"
 #include "books/common/data_paths.h"
 #include "books/company/pilot/pilot_demo.h"
@@ -93,7 +93,7 @@ bool DemoJournal::add(Runtime& rt, std::string_view year, std::vector<std::strin
     w.annual = !type || type->annual();
     w.openItems = journal::DocumentTypes::keepsOpenItems(rt);
     for (const DemoRow& r : d.rows) w.rows.push_back(editRow(r));
-    if (!journal::DocumentWriter::write(rt, w).ok()) {
+    if (!journal::DocumentSave::write(rt, w).ok()) {
       report.push_back(what + ": documento del " + w.key.date.format("dd/mm/yyyy") + " non memorizzato");
       return false;
     }

@@ -18,12 +18,16 @@ folders of books/, books/common first. Rules:
     module's names are the constants of its <module>_names.h (public, like
     <module>_module.h), every name called is registered or to come, and no
     call by name closes a cycle between modules;
+  - the map (docs/ARCHITECTURE.md) lists the calls by name, the lent slots
+    and the files that include each chosen library as the code has them
+    (map_tables.py);
   - only books/journal writes the journal: no other module adds, replaces,
     updates or erases rows of "mov" in a data::Document (it posts through
     the journal's gateway, books/journal/journal_gateway.h).
-Usage: check_layers.py [--edges] [source root]. Prints one line per break,
-exit 1 if any; with --edges, prints the calls by name between the modules
-instead, one line per pair: "books/a -> books/b: NAME, NAME".
+Usage: check_layers.py [--edges | --lent] [source root]. Prints one line per
+break, exit 1 if any; with --edges, prints the calls by name between the
+modules instead, one line per pair: "books/a -> books/b: NAME, NAME"; with
+--lent, the map's table of lent slots as the code has it.
 """
 import os
 import re
@@ -31,6 +35,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import by_name  # noqa: E402
+import map_tables  # noqa: E402
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LIBRARY_CALL = re.compile(r'\b(kob_library|kob_module)\s*\(\s*(\w+)([^)]*)\)', re.S)
@@ -271,15 +276,37 @@ def map_breaks(root, scan):
     return []
 
 
+def library_sources(root, dirs):
+    """The sources of the listed folders."""
+    return [p for top in sorted({d.split('/')[0] for d in dirs}) for p in sources(root, top)
+            if owner(p, dirs) is not None]
+
+
+def table_breaks(root, dirs, names):
+    """The map's tables of lent slots and libraries against the code, when there is a map."""
+    path = os.path.join(root, MAP)
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    files = library_sources(root, dirs)
+    lines = map_tables.lent_lines(root, files, lambda p: owner(p, dirs), names)
+    return map_tables.lent_breaks(text, lines, MAP) + map_tables.library_breaks(root, files, text, MAP)
+
+
 def main():
     args = sys.argv[1:]
-    show_edges = '--edges' in args
-    args = [a for a in args if a != '--edges']
+    show_edges, show_lent = '--edges' in args, '--lent' in args
+    args = [a for a in args if a not in ('--edges', '--lent')]
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..', '..'))
     dirs = library_dirs(root)
     names, scan = scan_names(root, dirs)
     if show_edges:
         for line in edge_lines(scan):
+            print(line)
+        return 0
+    if show_lent:
+        for line in map_tables.lent_lines(root, library_sources(root, dirs), lambda p: owner(p, dirs), names):
             print(line)
         return 0
     rank = {d: i for i, d in enumerate(dirs)}
@@ -301,6 +328,7 @@ def main():
     breaks += journal_write_breaks(root, dirs)
     breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
     breaks += map_breaks(root, scan)
+    breaks += table_breaks(root, dirs, names)
     for b in breaks:
         print(b)
     if breaks:

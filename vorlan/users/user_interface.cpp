@@ -7,7 +7,6 @@
 
 #include "platform/console/console.h"
 #include "platform/console/font_catalog.h"
-#include "platform/console/window_backend.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
@@ -67,10 +66,10 @@ InterfaceWrite onRecord(Runtime& rt, const std::string& code, bool append,
 // The console draws with `font` where it draws its own characters; a family
 // no longer installed gives way to the default, and the user is told.
 void showFont(Runtime& rt, const std::string& font) {
-  WindowBackend* w = windowOf(rt.service<Console>());
-  if (!w) return;
+  Backend& backend = rt.service<Console>().backend();
+  if (!backend.drawsOwnFont()) return;
   const FontChoice c = FontCatalog::resolve(font, FontCatalog::usable(FontCatalog::installed()));
-  w->setFont(c.family);
+  backend.setFont(c.family);
   if (c.fellBack) forms::msgInfo(rt, FontCatalog::fallbackText(font));
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/einvoice/stored_memo.h"
 #include "platform/console/keys.h"
 #include "tests/books/einvoice/shared_files.h"
@@ -16,7 +16,7 @@ namespace {
 class Register : public data::test::DataTest {
  protected:
   Register() {
-    registerEinvoiceFunctions(rt);
+    registerEinvoice(rt);
     EXPECT_TRUE(ok("NETAPRFILE", {txt("fel")}));
   }
   dbf::WorkArea& fel() { return *areas().find("fel"); }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "platform/console/keys.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/vorlan/data/data_fixture.h"
@@ -14,7 +14,7 @@ namespace {
 
 class XmlPaths : public data::test::DataTest {
  protected:
-  XmlPaths() { registerEinvoiceFunctions(rt); }
+  XmlPaths() { registerEinvoice(rt); }
   Value load(const std::string& text) {
     auto doc = makeRef<XmlDocument>();
     std::string problem;

@@ -36,7 +36,7 @@ TEST_F(Acceptance, AnUnsignedInvoiceToAnAdministrationIsNotSent) {
     return Value::logical(true);
   }};
   backend->key(key::kEnter);  // the refusal
-  const MassSend::Outcome o = MassSend(rt, fel()).send({pa, firm}, MassSend::Destination::kChannel);
+  const MassSend::Tally o = MassSend(rt, fel()).send({pa, firm}, MassSend::Destination::kChannel);
   EXPECT_EQ(o.sent, 1);
   EXPECT_EQ(o.failed, 1);
   EXPECT_TRUE(sawText("pubblica amministrazione (FPA12)"));
@@ -48,7 +48,7 @@ TEST_F(Acceptance, AnUnsignedInvoiceToAnAdministrationIsNotSent) {
   backend->clearScript();
   backend->snapshots.clear();
   backend->key(key::kEnter);
-  const MassSend::Outcome mail = MassSend(rt, fel()).send({pa}, MassSend::Destination::kMail);
+  const MassSend::Tally mail = MassSend(rt, fel()).send({pa}, MassSend::Destination::kMail);
   EXPECT_EQ(mail.sent, 0);
   EXPECT_EQ(mail.failed, 1);
   EXPECT_TRUE(sawText("pubblica amministrazione (FPA12)"));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/fatturapa/fatturapa_module.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/exchange/exchange_module.h"
@@ -38,7 +38,7 @@ inline std::string receiptXml(const std::string& root, const std::string& id, co
 class ExchangeTest : public data::test::DataTest {
  protected:
   ExchangeTest() {
-    einvoice::registerEinvoiceFunctions(rt);
+    einvoice::registerEinvoice(rt);
     fatturapa::registerFatturapa(rt);
     registerExchange(rt);
     EXPECT_TRUE(ok("NETAPRFILE", {txt("fel\xA7tabe\xA7semnet")}));

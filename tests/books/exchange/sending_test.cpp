@@ -73,7 +73,7 @@ TEST_F(Sending, OnlyInvoicesNotYetSentAreOffered) {
 
 TEST_F(Sending, TheChannelCountsOnlyRepliesWithAnIdentifier) {
   rt.service<ExchangeLent>().channelSend = {"SF_SEND_FT", fakeSend};
-  const MassSend::Outcome o = MassSend(rt, fel()).send(recs, MassSend::Destination::kChannel);
+  const MassSend::Tally o = MassSend(rt, fel()).send(recs, MassSend::Destination::kChannel);
   EXPECT_EQ(o.sent, 1);
   EXPECT_EQ(o.failed, 2);
   EXPECT_EQ(field(recs[0], "IDFT"), "        4711");
@@ -86,7 +86,7 @@ TEST_F(Sending, TheChannelCountsOnlyRepliesWithAnIdentifier) {
 }
 
 TEST_F(Sending, SavingUpperCasesOnlyTheFileName) {
-  const MassSend::Outcome o = MassSend(rt, fel()).send({recs[0]}, MassSend::Destination::kSave);
+  const MassSend::Tally o = MassSend(rt, fel()).send({recs[0]}, MassSend::Destination::kSave);
   EXPECT_EQ(o.sent, 1);
   EXPECT_TRUE(std::filesystem::exists(folder("dainviare/") + "IT01234567890_00001.XML"));
   EXPECT_TRUE(std::filesystem::is_directory(folder("dainviare/inviate/")));
@@ -96,7 +96,7 @@ TEST_F(Sending, SavingUpperCasesOnlyTheFileName) {
 TEST_F(Sending, EmailMarksSentOnlyWhenTheMailClientStarted) {
   recordingMailClient(false);
   backend->key(kob::key::kEnter);  // "Impossibile avviare il programma di posta"
-  MassSend::Outcome o = MassSend(rt, fel()).send({recs[0], recs[1]}, MassSend::Destination::kMail);
+  MassSend::Tally o = MassSend(rt, fel()).send({recs[0], recs[1]}, MassSend::Destination::kMail);
   EXPECT_TRUE(sawText("Impossibile avviare il programma di posta"));
   EXPECT_EQ(o.sent, 0);
   EXPECT_EQ(o.failed, 2);

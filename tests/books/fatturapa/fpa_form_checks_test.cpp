@@ -3,9 +3,9 @@
 // ProgressivoInvio (CTRLPROTFEL against the register's records).
 #include <gtest/gtest.h>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/fatturapa/fatturapa_module.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "platform/lang/variables.h"
 #include "tests/vorlan/data/data_fixture.h"
 #include "vorlan/forms/lookup_tables.h"
@@ -16,8 +16,8 @@ namespace {
 class FormChecks : public data::test::DataTest {
  protected:
   FormChecks() {
-    masterdata::registerMasterDataFunctions(rt);  // in the program's order
-    einvoice::registerEinvoiceFunctions(rt);
+    masterdata::registerMasterData(rt);  // in the program's order
+    einvoice::registerEinvoice(rt);
     fatturapa::registerFatturapa(rt);
     for (const char* alias : {"tabe", "fel", "mag", "abi"}) EXPECT_TRUE(ok("NETAPRFILE", {txt(alias)})) << alias;
     rt.service<forms::LookupTables>().setLoader([](std::string_view name) -> std::optional<Value> {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/fatturapa/fatturapa_module.h"
 #include "books/einvoice/fel_register.h"
 #include "books/fatturapa/fpa_builder.h"
@@ -25,7 +25,7 @@ namespace {
 class IssuedStore : public data::test::DataTest {
  protected:
   IssuedStore() {
-    einvoice::registerEinvoiceFunctions(rt);
+    einvoice::registerEinvoice(rt);
     fatturapa::registerFatturapa(rt);
     EXPECT_TRUE(ok("NETAPRFILE", {txt("fel")}));
   }

@@ -97,11 +97,11 @@ TEST(ServiceEnvelope, WrapsTheEncodedRequest) {
 }
 
 TEST(ServiceReply, EveryShapeOfReply) {
-  using O = ServiceReply::Outcome;
+  using O = ServiceReply::Verdict;
   struct Case {
     const char* name;
     std::string text;
-    O outcome;
+    O verdict;
     size_t items;
   };
   const Case cases[] = {
@@ -125,7 +125,7 @@ TEST(ServiceReply, EveryShapeOfReply) {
   };
   for (const Case& c : cases) {
     const ServiceReply r = ServiceReply::parse(c.text);
-    EXPECT_EQ(r.outcome, c.outcome) << c.name;
+    EXPECT_EQ(r.verdict, c.verdict) << c.name;
     EXPECT_EQ(r.items.size(), c.items) << c.name;
   }
   const ServiceReply ok = ServiceReply::parse(cases[0].text);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "books/fatturapa/fatturapa_module.h"
-#include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_module.h"
 #include "books/invoices/invoice_read.h"
 #include "books/invoices/invoice_save.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "platform/core/text.h"
 #include "tests/books/journal/journal_fixture.h"
 
@@ -25,10 +25,10 @@ inline constexpr const char* kSupplier = "000002";
 class InvoiceTest : public journal::test::JournalTest {
  protected:
   InvoiceTest() {
-    masterdata::registerMasterDataFunctions(rt);
-    einvoice::registerEinvoiceFunctions(rt);
+    masterdata::registerMasterData(rt);
+    einvoice::registerEinvoice(rt);
     fatturapa::registerFatturapa(rt);
-    registerInvoiceFunctions(rt);
+    registerInvoices(rt);
     setAutoAccount("034", kSelf);
     open();
   }

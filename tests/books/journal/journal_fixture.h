@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "books/common/book_check.h"
-#include "books/journal/document_writer.h"
-#include "books/journal/journal_functions.h"
+#include "books/journal/document_save.h"
+#include "books/journal/journal_module.h"
 #include "books/journal/journal_grid.h"
 #include "books/journal/journal_save.h"
 #include "books/company/pilot/pilot_source.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "platform/console/keys.h"
 #include "platform/core/number.h"
 #include "platform/files/filesystem.h"
@@ -46,8 +46,8 @@ class JournalTest : public data::test::DataTest {
   JournalTest() {
     util::registerUtilFunctions(rt);
     forms::registerFormEngine(rt);
-    masterdata::registerMasterDataFunctions(rt);
-    registerJournalFunctions(rt);
+    masterdata::registerMasterData(rt);
+    registerJournal(rt);
     writeCodes();
   }
 

@@ -24,8 +24,8 @@ class WriteOutcome : public JournalTest {
 };
 
 TEST_F(WriteOutcome, ATakenNumberIsRefusedInTheOutcome) {
-  ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
-  const common::Outcome out = DocumentWriter::write(rt, document("000001", day(6, 2)));
+  ASSERT_TRUE(DocumentSave::write(rt, document("000001", day(6, 1))).ok());
+  const common::Outcome out = DocumentSave::write(rt, document("000001", day(6, 2)));
   EXPECT_FALSE(out.ok());
   EXPECT_EQ(out.message,
             "Il numero 000001 del tipo P  \xE8 gi\xE0 usato dal documento del 01/06/2026.\n\nDocumento non memorizzato.");
@@ -49,7 +49,7 @@ class WriteFault : public WriteOutcome {
 // The fault comes back in the outcome, for the screen to tell; it does not
 // go through the error handler.
 TEST_F(WriteFault, AFaultComesBackInTheOutcomeAndWritesNothing) {
-  const common::Outcome out = withMovFailing([&] { return DocumentWriter::write(rt, document("000001", day(6, 1))); });
+  const common::Outcome out = withMovFailing([&] { return DocumentSave::write(rt, document("000001", day(6, 1))); });
   EXPECT_FALSE(out.error);
   EXPECT_NE(out.message.find("Documento non memorizzato."), std::string::npos) << out.message;
   EXPECT_FALSE(waited());
@@ -61,7 +61,7 @@ TEST_F(WriteFault, AFaultComesBackInTheOutcomeAndWritesNothing) {
 }
 
 TEST_F(WriteFault, ARemovalThatFailsSaysTheDocumentWasNotRemoved) {
-  ASSERT_TRUE(DocumentWriter::write(rt, document("000001", day(6, 1))).ok());
+  ASSERT_TRUE(DocumentSave::write(rt, document("000001", day(6, 1))).ok());
   const common::Outcome out = withMovFailing([&] {
     select("mov");
     return DocumentRemoval::removeDocument(rt, day(6, 1).dtos() + "P 000001");

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "controls_fixture.h"
 
 namespace kob::ledgers::test {
@@ -16,7 +16,7 @@ class MasterListsTest : public ControlsTest {
  protected:
   MasterListsTest()
       : ControlsTest({"stapdc", "stana", "stana2", "allpn"}, {"stapdc", "tipstan", "allpn"}) {
-    masterdata::registerMasterDataFunctions(rt);  // the group kinds of the form
+    masterdata::registerMasterData(rt);  // the group kinds of the form
     addAccounts({{"01", "CREDITI VERSO SOCI", "1"},
                  {"0101", "SOCI", "1"},
                  {"010101", "SOCI C/SOTTOSCRIZIONE", "1"},

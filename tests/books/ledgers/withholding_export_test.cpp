@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "withholding_fixture.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/xlsx_sheet.h"
@@ -24,7 +24,7 @@ class WithholdingExportTest : public WithholdingTest {
 TEST_F(WithholdingExportTest, OneRowPerSupplierAndKindOfIncome) {
   const std::string python = kob::testing::findPythonWith("openpyxl");
   KOB_REQUIRE_OUTSIDE(!python.empty(), "python3 con openpyxl mancante");
-  masterdata::registerMasterDataFunctions(rt);
+  masterdata::registerMasterData(rt);
   backend->text("s");  // Yes: prepare the certificates
   call("PRG3735");
   ASSERT_EQ(opened.size(), 1u);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vorlan/resources/lookup_table.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "books/company/settings/settings_functions.h"
 #include "platform/console/console_functions.h"
 #include "platform/console/keys.h"
@@ -58,7 +58,7 @@ inline void prepareMasterData(Runtime& rt) {
   master::registerMasterRecordFunctions(rt);
   users::registerUserFunctions(rt);
   company::registerCompanySettingsFunctions(rt);
-  registerMasterDataFunctions(rt);
+  registerMasterData(rt);
   for (const char* f : {"codiva", "vidiva", "codcau", "vidcau", "codpag", "vidpag", "codcan", "vidcan", "codaut",
                         "codiban", "vidiban", "codgru", "vidgru", "codmas", "vidmas", "codcon", "vidcon", "codana", "vidana", "viddes", "vidrap",
                         "codart", "vidart", "tabpan", "getpan", "pdfdesc"})

@@ -12,7 +12,7 @@
 #include "books/common/data_paths.h"
 #include "books/company/company_functions.h"
 #include "books/company/pilot/pilot_source.h"
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 #include "tests/books/statements/statements_fixture.h"
 #include "books/statements/sheet_source.h"
 #include "tests/support/outside_tools.h"
@@ -26,7 +26,7 @@ class GenyaExportTest : public StatementsTest {
  protected:
   GenyaExportTest() {
     company::registerCompanyPathFunctions(rt);
-    masterdata::registerMasterDataFunctions(rt);
+    masterdata::registerMasterData(rt);
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("exgenya"));
     container = data::test::tablesContainer({"exgenya"});
     EXPECT_TRUE(rt.service<res::ResourceFile>().start(rt, container, "KOB", "", "1.0"));

@@ -4,7 +4,7 @@
 // after each.
 #include <gtest/gtest.h>
 
-#include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_module.h"
 #include "platform/console/keys.h"
 #include "tests/books/vat/receipts_fixture.h"
 #include "tests/support/resource_form.h"
@@ -20,7 +20,7 @@ class ReceiptsScreenTest : public ReceiptsTest {
   void SetUp() override {
     for (const char* form : {"xcorri", "icorri", "tcorri"})
       rt.service<forms::FormCatalog>().add(kob::testing::resourceForm(form));
-    invoices::registerInvoiceFunctions(rt);
+    invoices::registerInvoices(rt);
     rt.settings().confirm = true;
     setCode("U015", "C", kReceiptsCustomer);
   }

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_module.h"
 #include "books/warehouse/editor_print.h"
 #include "books/warehouse/warehouse_documents.h"
 #include "platform/console/keys.h"
@@ -104,7 +104,7 @@ TEST_F(EditorPrintTest, F9OnTheGridSavesTheNoteAndPrintsIt) {
 TEST_F(EditorPrintTest, F6OnAStoredInvoiceHeaderPrintsTheNotesItCameFrom) {
   KOB_REQUIRE_OUTSIDE(!kob::testing::findInPath("qpdf").empty() && !kob::testing::findInPath("pdftotext").empty(),
                       "qpdf e pdftotext mancanti");
-  invoices::registerInvoiceFunctions(rt);  // the header's own fields
+  invoices::registerInvoices(rt);  // the header's own fields
   // Notes 3 and 4 turned into invoice 1; invoice 2 sold without notes.
   storeDocument("S ", 'S', "000003", day(2, 3), "001", {{"ART001", 2, 20, 4.4}});
   storeDocument("S ", 'S', "000004", day(2, 4), "001", {{"ART002", 5, 50, 11}});

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "books/common/pending_rows.h"
-#include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_module.h"
 #include "books/invoices/invoice_save.h"
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 #include "warehouse_fixture.h"
 
 namespace kob::warehouse::test {
@@ -15,8 +15,8 @@ namespace {
 class GoodsInvoiceTest : public WarehouseTest {
  protected:
   GoodsInvoiceTest() {
-    einvoice::registerEinvoiceFunctions(rt);
-    invoices::registerInvoiceFunctions(rt);
+    einvoice::registerEinvoice(rt);
+    invoices::registerInvoices(rt);
   }
   void SetUp() override {
     openWarehouse();

@@ -93,7 +93,7 @@ TEST_F(TextEditorTest, TypesItalianTextThatWrapsInTheBox) {
   con.setInsertMode(true);
   script.text(kItalian);
   script.key(key::kCtrlEnd);  // Ctrl+W: save and move on
-  EXPECT_EQ(ed.edit(), TextEditor::Outcome::Next);
+  EXPECT_EQ(ed.edit(), TextEditor::Ending::Next);
   EXPECT_EQ(ed.text(), kItalian);
   EXPECT_EQ(row(5).substr(10), "La società di Mario");
   EXPECT_EQ(row(6).substr(10), "è già pronta per");
@@ -105,7 +105,7 @@ TEST_F(TextEditorTest, EscapeAndCtrlKeys) {
     TextEditor ed(rt, 0, 0, 4, 39, "primo\r\nsecondo", 40);
     script.key(key::ctrlLetter('X'), key::kCtrl);
     script.key(key::kEsc);
-    EXPECT_EQ(ed.edit(), TextEditor::Outcome::Escaped);
+    EXPECT_EQ(ed.edit(), TextEditor::Ending::Escaped);
     EXPECT_EQ(ed.text(), "") << "Ctrl+X empties the whole text";
     EXPECT_EQ(rt.service<Clipboard>().text, "primo\r\nsecondo");
   }
@@ -113,7 +113,7 @@ TEST_F(TextEditorTest, EscapeAndCtrlKeys) {
     TextEditor ed(rt, 0, 0, 4, 39, "", 40);
     script.key(key::ctrlLetter('V'), key::kCtrl);
     script.key(key::kShiftTab);
-    EXPECT_EQ(ed.edit(), TextEditor::Outcome::Previous);
+    EXPECT_EQ(ed.edit(), TextEditor::Ending::Previous);
     EXPECT_EQ(ed.model().lineCount(), 2);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(TextEditorTest, HotKeyReturningTrueSaves) {
   TextEditor ed(rt, 0, 0, 4, 39, "x", 40);
   script.key('y');
   script.key(key::kF10);
-  EXPECT_EQ(ed.edit(), TextEditor::Outcome::Saved);
+  EXPECT_EQ(ed.edit(), TextEditor::Ending::Saved);
   EXPECT_TRUE(ed.changed());
 }
 
@@ -135,7 +135,7 @@ TEST_F(TextEditorTest, MouseClickMovesTheCursorAndScrolls) {
   script.key(key::kPgDn);
   script.mouse(key::kLeftDown, 3, 4);
   script.key(key::kEsc);
-  EXPECT_EQ(ed.edit(), TextEditor::Outcome::Escaped);
+  EXPECT_EQ(ed.edit(), TextEditor::Ending::Escaped);
   EXPECT_EQ(ed.model().row(), ed.topLine() + 1);
   EXPECT_EQ(ed.model().col(), 2);
   EXPECT_EQ(ed.topLine(), 6);
@@ -146,7 +146,7 @@ TEST_F(TextEditorTest, ReadOnlyIgnoresChanges) {
   script.text("abc");
   script.key(key::kDel);
   script.key(key::kCtrlEnd);
-  EXPECT_EQ(ed.edit(), TextEditor::Outcome::Next);
+  EXPECT_EQ(ed.edit(), TextEditor::Ending::Next);
   EXPECT_EQ(ed.text(), "fisso");
   EXPECT_FALSE(ed.changed());
 }

@@ -243,5 +243,66 @@ TEST_F(LayersCheck, AHeaderNotDeclaredPublicIsRefused) {
                  "(public: books/beta/beta_module.h)\n");
 }
 
+// The sound tree with a map: beta lends a slot that alfa fills, a source of
+// beta includes zlib; the map lists the calls by name, the lent slot and the
+// library's file.
+Files treeWithMap() {
+  Files files = soundTree();
+  files["books/beta/beta_lent.h"] =
+      "#pragma once\nnamespace kob::beta {\nstruct BetaLent {\n  LentFunction totals;\n};\n}\n";
+  files["books/alfa/alfa_names.h"] =
+      "#pragma once\nnamespace kob::alfa::names {\ninline constexpr std::string_view kTotals = \"TOTALS\";\n}\n";
+  files["books/alfa/alfa_module.cpp"] =
+      "#include \"books/alfa/alfa_names.h\"\nvoid registerAlfa(Runtime& rt) {\n"
+      "  rt.functions().add(names::kTotals, fnTotals);\n"
+      "  rt.service<beta::BetaLent>().totals = {names::kTotals, fnTotals};\n}\n";
+  files["books/beta/beta_pack.cpp"] = "#include <zlib.h>\n";
+  files["docs/ARCHITECTURE.md"] =
+      "# Map\n\n<!-- calls by name: begin -->\n```\nbooks/alfa -> books/beta: PRINTROWS\n```\n"
+      "<!-- calls by name: end -->\n\n<!-- lent slots: begin -->\n"
+      "| Slot | Declared in | Filled by | Function |\n| --- | --- | --- | --- |\n"
+      "| `beta::BetaLent::totals` | `books/beta/beta_lent.h` | alfa | TOTALS |\n"
+      "<!-- lent slots: end -->\n\n## Where the chosen libraries are wrapped\n\n"
+      "| Library | Used in |\n| --- | --- |\n| zlib | `books/beta/beta_pack.cpp` |\n";
+  return files;
+}
+
+// The map's tables against the code: a slot or a library's file missing from
+// the map, or a file the map names that no longer includes the library.
+TEST_F(LayersCheck, ComparesTheMapsLentSlotsAndLibrariesWithTheCode) {
+  write(treeWithMap());
+  int status = -1;
+  std::string out = check(dir_.string(), status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"books/beta/beta_lent.h",
+       "#pragma once\nnamespace kob::beta {\nstruct BetaLent {\n  LentFunction totals;\n  LentFunction rows;\n};\n}\n",
+       "docs/ARCHITECTURE.md: the table of lent slots differs from the code (tools/layers/check_layers.py --lent "
+       "prints it); missing: | `beta::BetaLent::rows` | `books/beta/beta_lent.h` | (none) | - |"},
+      {"books/alfa/alfa.cpp", "#include <zlib.h>\n",
+       "books/alfa/alfa.cpp:1: includes <zlib.h> of zlib, which docs/ARCHITECTURE.md does not name for this file"},
+      {"books/beta/beta_pack.cpp", "#include <string>\n",
+       "docs/ARCHITECTURE.md: names books/beta/beta_pack.cpp for zlib, which it does not include"},
+      {"books/alfa/alfa_reader.cpp", "#include <pugixml.hpp>\n",
+       "books/alfa/alfa_reader.cpp:1: includes <pugixml.hpp> of pugixml, which docs/ARCHITECTURE.md does not "
+       "name for this file"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    Files files = treeWithMap();
+    files[c.file] = c.text;
+    write(files);
+    std::string broken = check(dir_.string(), status);
+    EXPECT_EQ(status, 1) << c.file << ": " << broken;
+    EXPECT_EQ(broken, std::string(c.reported) + "\n") << c.file;
+  }
+}
+
 }  // namespace
 }  // namespace kob::testing

@@ -813,27 +813,27 @@ void FormEngine::pasteFiltered() {
 
 // ---- memo fields -------------------------------------------------------------------
 
-std::optional<widgets::TextEditor::Outcome> FormEngine::memoClick(const KeyEvent& ev, int pos, int& jump) {
-  using Outcome = widgets::TextEditor::Outcome;
+std::optional<widgets::TextEditor::Ending> FormEngine::memoClick(const KeyEvent& ev, int pos, int& jump) {
+  using Ending = widgets::TextEditor::Ending;
   if (const int code = frameClickKey(ev); code != 0) {
-    if (code == key::kEsc) return Outcome::Escaped;
+    if (code == key::kEsc) return Ending::Escaped;
     if (console().hotKeys().contains(code)) console().queue().push(code);
     return std::nullopt;
   }
   const int target = fieldAt(ev.row, ev.col);
   if (target <= 0 || target == pos) return std::nullopt;
   jump = target;
-  return Outcome::Outside;
+  return Ending::Outside;
 }
 
 bool FormEngine::editMemo(VrlGet& f) {
-  using Outcome = MemoField::Outcome;
+  using Ending = MemoField::Ending;
   int jump = 0;
   MemoField memo(runtime(), f, enhanced_,
                  [this, &f, &jump](const KeyEvent& ev) { return memoClick(ev, f.item(), jump); });
   f.setExitState(ExitState::Stay);
-  const Outcome outcome = memo.edit();
-  if (outcome == Outcome::Escaped) {
+  const Ending outcome = memo.edit();
+  if (outcome == Ending::Escaped) {
     f.setExitState(ExitState::Escape);
     return true;
   }
@@ -841,14 +841,14 @@ bool FormEngine::editMemo(VrlGet& f) {
     f.setValue(Value::text(memo.text()));
     setUpdated(true);
   }
-  if (outcome == Outcome::Outside) {
+  if (outcome == Ending::Outside) {
     setNextField(jump);
     f.setExitState(ExitState::MouseHit);
     return true;
   }
-  if (outcome == Outcome::Next) f.setExitState(ExitState::Down);
-  if (outcome == Outcome::Previous) f.setExitState(ExitState::Up);
-  if (outcome == Outcome::Saved && f.exitState() == ExitState::Stay) f.setExitState(ExitState::Enter);
+  if (outcome == Ending::Next) f.setExitState(ExitState::Down);
+  if (outcome == Ending::Previous) f.setExitState(ExitState::Up);
+  if (outcome == Ending::Saved && f.exitState() == ExitState::Stay) f.setExitState(ExitState::Enter);
   return postInput(f) || f.exitState() == ExitState::JumpFailed;
 }
 

@@ -177,7 +177,7 @@ class FormEngine : public Object, public widgets::FormReader {
   void memoReader(VrlGet& f);
   // One run of the memo editor; true when the field is left.
   bool editMemo(VrlGet& f);
-  std::optional<widgets::TextEditor::Outcome> memoClick(const KeyEvent& ev, int pos, int& jump);
+  std::optional<widgets::TextEditor::Ending> memoClick(const KeyEvent& ev, int pos, int& jump);
   void pasteFiltered();
   // A typed character the code page cannot hold: said, not dropped silently.
   void tellLostChar(char32_t cp);

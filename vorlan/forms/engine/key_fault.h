@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/console/headless.h"
-#include "platform/console/terminal.h"
+#include "platform/console/terminal_end.h"
 #include "platform/core/error.h"
 #include "platform/lang/program_exit.h"
 #include "platform/lang/runtime.h"

@@ -32,7 +32,7 @@ MemoField::MemoField(Runtime& rt, const VrlGet& field, uint8_t colour, widgets::
   editor_.setOutsideClick(std::move(outside));
 }
 
-MemoField::Outcome MemoField::edit() {
+MemoField::Ending MemoField::edit() {
   editor_.display();
   InsertMode insert(rt_.service<Console>());
   return editor_.edit();

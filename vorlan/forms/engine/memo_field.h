@@ -15,10 +15,10 @@ namespace kob::forms {
 
 class MemoField {
  public:
-  using Outcome = widgets::TextEditor::Outcome;
+  using Ending = widgets::TextEditor::Ending;
 
   MemoField(Runtime& rt, const VrlGet& field, uint8_t colour, widgets::TextEditor::OutsideClick outside);
-  Outcome edit();
+  Ending edit();
   bool changed() const { return editor_.changed(); }
   std::string text() const { return editor_.text(); }
 

@@ -1,5 +1,5 @@
 // The adapters from Value arguments to the journal's C++ functions.
-#include "books/journal/journal_functions.h"
+#include "books/journal/journal_module.h"
 
 #include "books/common/outcome_box.h"
 #include "books/journal/analytic_protocol.h"
@@ -10,7 +10,7 @@
 #include "books/journal/grid_columns.h"
 #include "books/journal/journal_names.h"
 #include "books/journal/journal_templates.h"
-#include "books/journal/document_writer.h"
+#include "books/journal/document_save.h"
 #include "books/journal/journal_area.h"
 #include "books/journal/journal_grid.h"
 #include "books/journal/journal_save.h"
@@ -73,7 +73,7 @@ Value fnTravSpn(Runtime& rt, Args&) {
   DocumentWrite w = JournalSave::request(rt);
   const bool head = tmov->recno() == 1;
   EditRow row = currentEditRow(*tmov);
-  DocumentWriter::writeRow(*mov, w.key, row, head ? 'A' : DocumentWriter::letterOf(row, 1), w.user);
+  DocumentSave::writeRow(*mov, w.key, row, head ? 'A' : DocumentSave::letterOf(row, 1), w.user);
   return logical(common::tell(rt, AnalyticProtocol::updateForRow(rt, row)));
 }
 
@@ -114,7 +114,7 @@ Value fnTabCtrlPn(Runtime& rt, Args&) { return logical(JournalGrid::confirm(rt))
 
 }  // namespace
 
-void registerJournalFunctions(Runtime& rt) {
+void registerJournal(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add(names::kWhatClasDoc, fnWhatClasDoc);
   f.add("NEXTMOVPN", fnNextMovPn);

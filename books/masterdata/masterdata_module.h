@@ -10,6 +10,6 @@ class Runtime;
 
 namespace kob::masterdata {
 
-void registerMasterDataFunctions(Runtime& rt);
+void registerMasterData(Runtime& rt);
 
 }  // namespace kob::masterdata

@@ -5,6 +5,6 @@
 
 namespace kob::einvoice {
 
-void registerEinvoiceFunctions(Runtime& rt);
+void registerEinvoice(Runtime& rt);
 
 }  // namespace kob::einvoice

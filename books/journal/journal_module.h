@@ -12,6 +12,6 @@ class Runtime;
 
 namespace kob::journal {
 
-void registerJournalFunctions(Runtime& rt);
+void registerJournal(Runtime& rt);
 
 }  // namespace kob::journal

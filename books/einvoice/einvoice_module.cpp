@@ -1,5 +1,5 @@
 // Registration of the e-invoice register module.
-#include "books/einvoice/einvoice_functions.h"
+#include "books/einvoice/einvoice_module.h"
 
 #include "books/einvoice/attachment.h"
 #include "books/einvoice/fel_register.h"
@@ -8,7 +8,7 @@
 
 namespace kob::einvoice {
 
-void registerEinvoiceFunctions(Runtime& rt) {
+void registerEinvoice(Runtime& rt) {
   registerXmlPathFunctions(rt);
   registerSignedEnvelopeFunctions(rt);
   registerFelRegisterFunctions(rt);

@@ -8,6 +8,6 @@
 
 namespace kob::invoices {
 
-void registerInvoiceFunctions(Runtime& rt);
+void registerInvoices(Runtime& rt);
 
 }  // namespace kob::invoices

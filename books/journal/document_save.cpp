@@ -1,5 +1,5 @@
 // The save of a plain journal document through the all-or-nothing writer.
-#include "books/journal/document_writer.h"
+#include "books/journal/document_save.h"
 
 #include <optional>
 
@@ -125,7 +125,7 @@ class Save {
       rows_.front().refNumber.clear();
     }
     auto put = [&](size_t i, std::optional<uint32_t> record) {
-      const char letter = i == 0 ? 'A' : DocumentWriter::letterOf(rows_[i], i);
+      const char letter = i == 0 ? 'A' : DocumentSave::letterOf(rows_[i], i);
       if (record) d.rewritten.emplace_back(*record, recordOf(w_.key, rows_[i], letter, w_.user, storedRecord(mov_, *record)));
       else d.added.push_back(recordOf(w_.key, rows_[i], letter, w_.user));
     };
@@ -206,12 +206,12 @@ class Save {
 
 }  // namespace
 
-char DocumentWriter::letterOf(const EditRow& row, size_t index) {
+char DocumentSave::letterOf(const EditRow& row, size_t index) {
   using common::RowLetter;
   return common::letterOf(index == 0 ? RowLetter::Head : row.description() ? RowLetter::Description : RowLetter::Row);
 }
 
-data::FieldValues DocumentWriter::rowFields(const DocumentKey& key, const EditRow& r, char letter,
+data::FieldValues DocumentSave::rowFields(const DocumentKey& key, const EditRow& r, char letter,
                                             const std::string& user) {
   const double amount = roundHalfAway(r.amount, 2);
   const double protocol = parseNumber(r.protocol);
@@ -239,12 +239,12 @@ data::FieldValues DocumentWriter::rowFields(const DocumentKey& key, const EditRo
   };
 }
 
-void DocumentWriter::writeRow(dbf::WorkArea& m, const DocumentKey& key, const EditRow& r, char letter,
+void DocumentSave::writeRow(dbf::WorkArea& m, const DocumentKey& key, const EditRow& r, char letter,
                               const std::string& user) {
   for (const auto& [name, value] : rowFields(key, r, letter, user)) putField(m, name, value);
 }
 
-common::Outcome DocumentWriter::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {
+common::Outcome DocumentSave::write(Runtime& rt, const DocumentWrite& w, Value* counterAfter) {
   if (w.rows.empty()) return common::Outcome::done();
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   dbf::WorkArea* semnet = data::openArea(rt, "semnet");

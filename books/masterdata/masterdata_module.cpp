@@ -1,5 +1,5 @@
 // The adapters by name of the code lists and the chart of accounts.
-#include "books/masterdata/masterdata_functions.h"
+#include "books/masterdata/masterdata_module.h"
 
 #include "books/masterdata/chart_accounts.h"
 #include "books/masterdata/chart_names.h"
@@ -107,7 +107,7 @@ void registerChart(FunctionRegistry& f) {
 
 }  // namespace
 
-void registerMasterDataFunctions(Runtime& rt) {
+void registerMasterData(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   registerCodeLists(f);
   registerSharedHelpers(f);

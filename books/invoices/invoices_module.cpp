@@ -1,5 +1,5 @@
 // The adapters from Value arguments to invoice registration.
-#include "books/invoices/invoice_functions.h"
+#include "books/invoices/invoices_module.h"
 #include "books/invoices/invoices_names.h"
 
 #include "books/einvoice/xml_document.h"
@@ -84,7 +84,7 @@ Value fnCalcScad(Runtime& rt, Args& a) {
 
 }  // namespace
 
-void registerInvoiceFunctions(Runtime& rt) {
+void registerInvoices(Runtime& rt) {
   FunctionRegistry& f = rt.functions();
   f.add("MEMAV", fnMemAv);
   f.add("READFATT", fnReadFatt);

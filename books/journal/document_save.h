@@ -1,4 +1,4 @@
-// DocumentWriter: the save of one journal document into the open `mov`,
+// DocumentSave: the save of one journal document into the open `mov`,
 // as one unit of work through the all-or-nothing writer of the table layer
 // (vorlan/data/document_writer.h).
 //
@@ -58,7 +58,7 @@ struct DocumentWrite {
   std::string user;
 };
 
-class DocumentWriter {
+class DocumentSave {
  public:
   // The save; ok when written. `counterAfter` receives the head row's
   // counter as stored at the end (also after a refused update).
