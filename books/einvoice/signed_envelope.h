@@ -60,6 +60,10 @@ class SignedEnvelope {
 inline constexpr const char* kNoXmlInEnvelope = "Impossibile estrarre il file in formato XML\ndal file firmato.";
 inline constexpr const char* kUnverifiedSignature = "Firma non verificata";
 
+// The SHA-256 of `bytes` in hexadecimal, lower case (the hash the exchange
+// system's metadata file carries for the file it delivered).
+std::string sha256Hex(std::string_view bytes);
+
 void registerSignedEnvelopeFunctions(Runtime& rt);
 
 }  // namespace kob::einvoice

@@ -43,6 +43,7 @@
 
 #include <pugixml.hpp>
 
+#include "books/felimport/metadata_file.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
@@ -102,14 +103,17 @@ class CandidateScan {
   void exclude(const std::string& name, ScanResult& r);
   void hide(const std::string& name, const std::string& message, ScanResult& r);
   void addInvoice(const Loaded& f, ScanResult& r);
-  std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, ScanResult& r);
+  std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, std::string& hash,
+                                         ScanResult& r);
   bool signerAccepted(const std::string& name, const std::string& signer);
+  std::set<size_t> repeatedNumbers(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r) const;
   bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
 
   Runtime& rt_;
   ScanSettings s_;
   std::map<std::string, std::string> metaOf_;  // invoice name -> metadata path
   std::map<std::string, Candidate> metaData_;  // invoice name -> what its metadata says
+  std::map<std::string, std::pair<std::string, Metadata>> metaFile_;  // invoice name -> its metadata file and content
   std::map<std::string, std::set<size_t>> registered_;  // bodies already in the journal
 };
 
