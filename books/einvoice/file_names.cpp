@@ -121,10 +121,16 @@ std::string FileNames::storedName(std::string_view name, size_t width,
   while (!stem.empty() && stem.back() == '.') stem.pop_back();
   if (stem.empty()) stem = "fattura";
   const size_t room = width > ext.size() + 8 ? width - ext.size() : 8;
-  std::string candidate = stem.substr(0, room) + ext;
+  // The stem cut to `size`, never ending in a dot before the extension.
+  auto cut = [&](size_t size) {
+    std::string s = stem.substr(0, size);
+    while (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  };
+  std::string candidate = cut(room) + ext;
   for (int n = 1; taken(candidate); ++n) {
     const std::string number = "_" + std::to_string(n);
-    candidate = stem.substr(0, room - number.size()) + number + ext;
+    candidate = cut(room - number.size()) + number + ext;
   }
   return candidate;
 }

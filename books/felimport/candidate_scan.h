@@ -27,11 +27,16 @@
 //     that has its file keeps it, and this file is a duplicate, said with
 //     both names and left in place.
 // A file holding several invoices gives one entry per body not yet in the
-// journal, each body left out being said; it is a duplicate only when
-// every body is registered. An invoice of an earlier year is listed marked
-// as such.
+// journal, each body left out being said; a body repeating the number of
+// an earlier body of the file can never be registered and is said every
+// time. Such a file is erased only when each of its bodies was registered
+// from it; otherwise it stays in the folder (a file of last year's
+// register too). An invoice of an earlier year is listed marked as such.
 // A metadata file is not a candidate: its identifier, acceptance date and
-// path go to the entry of the invoice it names.
+// path go to the entry of the invoice it names; when it carries the hash of
+// the file and that is not the file's, the file is said with both hashes
+// and left out, in place. Names in the notices are shown on one line in
+// the program's code page.
 #pragma once
 
 #include <functional>
