@@ -4,13 +4,16 @@
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "books/einvoice/base64.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/xml_document.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
@@ -35,31 +38,53 @@ Cms readCms(std::string_view der) {
   return cms;
 }
 
-// The subject of the first signer's certificate: its common name, else the whole subject.
+// One entry of a certificate's name as UTF-8, whatever string type holds it.
+std::string entryText(X509_NAME_ENTRY* entry) {
+  unsigned char* utf8 = nullptr;
+  const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(entry));
+  std::string text = n > 0 && utf8 ? std::string(reinterpret_cast<const char*>(utf8), static_cast<size_t>(n)) : "";
+  OPENSSL_free(utf8);
+  return text;
+}
+
+// The subject of the first signer's certificate: its common name, else the
+// whole subject, as the program shows it.
 std::string signerOf(CMS_ContentInfo* cms) {
   STACK_OF(X509)* signers = CMS_get0_signers(cms);
   std::string name;
   if (signers && sk_X509_num(signers) > 0) {
     X509_NAME* subject = X509_get_subject_name(sk_X509_value(signers, 0));
-    char cn[256] = {0};
-    if (X509_NAME_get_text_by_NID(subject, NID_commonName, cn, sizeof(cn)) > 0) {
-      name = cn;
-    } else {
-      char line[512] = {0};
-      X509_NAME_oneline(subject, line, sizeof(line));
-      name = line;
+    const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
+    if (at >= 0) {
+      name = entryText(X509_NAME_get_entry(subject, at));
+    } else if (Bio out{BIO_new(BIO_s_mem()), BIO_free}) {
+      X509_NAME_print_ex(out.get(), subject, 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB);
+      char* data = nullptr;
+      const long n = BIO_get_mem_data(out.get(), &data);
+      if (data && n > 0) name.assign(data, static_cast<size_t>(n));
     }
   }
   sk_X509_free(signers);
-  return name;
+  return FileNames::shown(name);
 }
 
+// Whether the signer's certificate leads to one of the certificates of the
+// setting FELCERTIFICATI (a file, or a folder of certificate files), for
+// the purpose of a signature. Nothing else is trusted: not the system's
+// store, not a certificate good for some other purpose.
 bool trusted(CMS_ContentInfo* cms, const std::string& trustFile) {
+  if (trustFile.empty()) return false;
   std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
   if (!store) return false;
-  X509_STORE_set_default_paths(store.get());
-  if (!trustFile.empty()) X509_STORE_load_locations(store.get(), trustFile.c_str(), nullptr);
-  X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(trustFile, ec);
+  const int loaded = folder ? X509_STORE_load_locations(store.get(), nullptr, trustFile.c_str())
+                            : X509_STORE_load_locations(store.get(), trustFile.c_str(), nullptr);
+  if (loaded != 1 || !X509_STORE_set_purpose(store.get(), X509_PURPOSE_SMIME_SIGN) ||
+      !X509_STORE_set_trust(store.get(), X509_TRUST_EMAIL)) {
+    ERR_clear_error();
+    return false;
+  }
   Bio sink(BIO_new(BIO_s_null()), BIO_free);
   const bool ok = CMS_verify(cms, nullptr, store.get(), nullptr, sink.get(), CMS_BINARY) == 1;
   ERR_clear_error();
@@ -156,9 +181,12 @@ std::string SignedEnvelope::trustFile(Runtime& rt) {
 }
 
 bool SignedEnvelope::acceptUntrusted(Runtime& rt, const std::string& name, const std::string& signer) {
+  // The signer is shown as the certificate gives it, on its own line and in
+  // quotes, so that nothing it holds reads as the program's own words.
+  const std::string shown = FileNames::oneLine(signer);
   return forms::msgNoYes(rt,
-                         "Il file " + name + " \xE8 firmato da\n" +
-                             (signer.empty() ? std::string("(firmatario ignoto)") : signer) +
+                         "Il file " + FileNames::shown(name) + " \xE8 firmato da\n\"" +
+                             (shown.empty() ? std::string("(firmatario ignoto)") : shown) + "\"" +
                              "\nma il certificato del firmatario non \xE8 riconosciuto come attendibile.\n\n"
                              "Acquisire comunque la fattura (firma non verificata)?",
                          "ATTENZIONE: FIRMA NON VERIFICATA");
@@ -185,6 +213,19 @@ bool SignedEnvelope::holdsInvoice(std::string_view signedBytes, std::string_view
   if (*inside == *stored) return true;
   std::optional<std::string> a = canonical(*inside), b = canonical(*stored);
   return a && b && *a == *b;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha256(), nullptr) != 1) return "";
+  static const char* const hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < n; ++i) {
+    out.push_back(hex[digest[i] >> 4]);
+    out.push_back(hex[digest[i] & 0xF]);
+  }
+  return out;
 }
 
 void registerSignedEnvelopeFunctions(Runtime& rt) { rt.functions().add("P7MTOXML", fnP7mToXml); }

@@ -4,9 +4,11 @@
 // split into chunks, or either of them saved as base64 text. The signature
 // is verified over the content (CMS_verify): an envelope whose signature
 // does not verify is not signed and gives no content; one that verifies is
-// "verified" when its signer's certificate is trusted by the system's store
-// (or the certificate file named by the setting FELCERTIFICATI) and
-// "untrusted" otherwise, for the caller to ask the user, naming the signer.
+// "verified" when its signer's certificate leads, for the purpose of a
+// signature, to a certificate of the file (or folder) named by the setting
+// FELCERTIFICATI, and "untrusted" otherwise (the system's store is never
+// used), for the caller to ask the user, naming the signer: its common name
+// in the program's code page, on one line (FileNames::shown).
 //
 // A signature taken after the question is marked in the register entry's
 // description (kUnverifiedSignature), and the register shows it.
@@ -29,15 +31,15 @@ namespace kob::einvoice {
 struct Signature {
   enum class State { NotEnvelope, Invalid, Untrusted, Verified };
   State state = State::NotEnvelope;
-  std::string signer;   // the signer certificate's subject (its common name when it has one)
+  std::string signer;   // the signer certificate's subject (its common name when it has one), as shown
   std::string content;  // what was signed (Untrusted, Verified)
   bool signedContent() const { return state == State::Untrusted || state == State::Verified; }
 };
 
 class SignedEnvelope {
  public:
-  // The envelope (binary or base64) verified; `trustFile` adds certificates
-  // (PEM) to the system's store.
+  // The envelope (binary or base64) verified; `trustFile` names the only
+  // certificates (PEM file, or folder of hashed names) trusted.
   static Signature verify(std::string_view bytes, const std::string& trustFile = "");
   // The certificate file of the setting FELCERTIFICATI ("" when unset).
   static std::string trustFile(Runtime& rt);
@@ -59,6 +61,10 @@ class SignedEnvelope {
 
 inline constexpr const char* kNoXmlInEnvelope = "Impossibile estrarre il file in formato XML\ndal file firmato.";
 inline constexpr const char* kUnverifiedSignature = "Firma non verificata";
+
+// The SHA-256 of `bytes` in hexadecimal, lower case (the hash the exchange
+// system's metadata file carries for the file it delivered).
+std::string sha256Hex(std::string_view bytes);
 
 void registerSignedEnvelopeFunctions(Runtime& rt);
 

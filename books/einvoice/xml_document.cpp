@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <regex>
 
-#include "platform/core/codepage.h"
+#include "books/einvoice/xml_encoding.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 
@@ -14,23 +14,6 @@ namespace {
 bool declaresDocumentType(std::string_view text) {
   std::string upper = upperAscii(text);
   return upper.find("<!DOCTYPE") != std::string::npos || upper.find("<!ENTITY") != std::string::npos;
-}
-
-// The encoding named by the XML declaration, upper case; "" when none.
-std::string declaredEncoding(std::string_view text) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (text.substr(0, 5) != "<?xml") return "";
-  const std::string decl(text.substr(0, std::min<size_t>(text.find("?>"), 200)));
-  static const std::regex enc("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']");
-  std::smatch m;
-  return std::regex_search(decl, m, enc) ? upperAscii(m[1].str()) : std::string();
-}
-
-std::string latin1ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (unsigned char c : text) cp1252::appendUtf8(out, c);
-  return out;
 }
 
 // The reason of a parse failure in Italian.
@@ -81,17 +64,12 @@ bool XmlDocument::parse(std::string_view text, std::string& problem) {
     problem = "Il file XML \xE8 troppo grande per essere letto.";
     return false;
   }
-  const std::string encoding = declaredEncoding(text);
   std::string converted;
-  if (encoding == "ISO-8859-1" || encoding == "LATIN1" || encoding == "ISO_8859-1") {
-    converted = latin1ToUtf8(text);
-  } else if (encoding == "WINDOWS-1252" || encoding == "CP1252") {
-    converted = cp1252::toUtf8(text);
-  } else if (!encoding.empty() && encoding != "UTF-8" && encoding != "UTF8") {
-    problem = "Il file XML usa la codifica " + encoding + ", non gestita.";
+  if (!XmlEncoding::toUtf8(text, converted, problem)) return false;
+  if (text.size() > kMaxBytes) {
+    problem = "Il file XML \xE8 troppo grande per essere letto.";
     return false;
   }
-  if (!converted.empty()) text = converted;
   if (declaresDocumentType(text)) {
     problem = "Il file XML contiene una dichiarazione di tipo documento (DTD), non ammessa.";
     return false;
@@ -146,13 +124,28 @@ XmlIterator* XmlIterator::of(const Value& v) {
   return o && o->className() == "XMLITERATOR" ? static_cast<XmlIterator*>(o) : nullptr;
 }
 
-std::string elementText(pugi::xml_node element) {
+namespace {
+
+// The text an element holds directly: every text and CDATA piece among its
+// children joined, what lies between them (comments, instructions) left out.
+std::string ownText(pugi::xml_node element, bool& has) {
+  std::string out;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return c.value();
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+      out += c.value();
+      has = true;
+    }
+  return out;
+}
+
+}  // namespace
+
+std::string elementText(pugi::xml_node element) {
+  bool has = false;
+  std::string text = ownText(element, has);
+  if (has) return text;
   pugi::xml_node child = element.first_child();
-  if (child && child.type() == pugi::node_element)
-    for (pugi::xml_node c = child.first_child(); c; c = c.next_sibling())
-      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return c.value();
+  if (child && child.type() == pugi::node_element) return ownText(child, has);
   return "";
 }
 

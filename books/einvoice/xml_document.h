@@ -3,8 +3,9 @@
 // refuses a document type declaration (so no DTD, no entity of its own, no
 // reference to another file or to the network) and texts above a size cap;
 // only the five predefined entities and character references are resolved.
-// The encoding declared by the document is honoured: UTF-8 (the default),
-// ISO-8859-1 and Windows-1252; any other is refused by name.
+// The text is read in the encoding libxml2 would read it in and turned into
+// UTF-8 first (XmlEncoding): an encoding without a converter, or a byte that
+// is not valid in the text's encoding, is refused naming it.
 // The document is an object of the expression language (class XMLDOCUMENT),
 // so that it travels in named variables such as OFEL.
 //
@@ -88,8 +89,9 @@ class XmlIterator : public Object {
 // written, nothing when the text is not one or the day does not exist.
 std::optional<Date> xsDate(std::string_view text);
 
-// The text of an element: its own text, or its first child's text when it
-// has none of its own; "" when neither.
+// The text of an element: its own text, every piece of it (the text on
+// both sides of a comment, CDATA sections) joined, or its first child's
+// text when it has none of its own; "" when neither.
 std::string elementText(pugi::xml_node element);
 
 // The next element after `n` in document order that lies below `base`.

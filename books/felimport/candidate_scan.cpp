@@ -8,6 +8,7 @@
 
 #include "books/common/outcome_box.h"
 #include "books/einvoice/fel_register.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/previous_register.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/xml_document.h"
@@ -31,6 +32,7 @@ struct CandidateScan::Loaded {
   std::string name;
   Ref<einvoice::XmlDocument> doc;
   std::optional<std::string> untrustedSigner;  // a signed file whose signer is not trusted
+  std::string hash;                            // SHA-256 of the file as received
 };
 
 namespace {
@@ -44,6 +46,9 @@ bool inReceivedRegister(Runtime& rt, const std::string& name, bool previous) {
 }
 
 const char* const kLeftOut = "\nIl file viene escluso dalla lista di acquisizione.";
+
+// A file's name in a message: the program's code page, on one line.
+std::string shown(const std::string& name) { return einvoice::FileNames::shown(name); }
 
 // The date text of the first body whose date is not a day that exists; "" when all are.
 std::string badDate(const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies) {
@@ -77,7 +82,7 @@ void CandidateScan::exclude(const std::string& name, ScanResult& r) {
   files::FileSystem& fs = rt_.service<files::FileSystem>();
   std::error_code ec;
   if (!fs.eraseIfPresent(s_.folder + name, ec)) {
-    r.notices.push_back("Impossibile eliminare il file " + name + "\n" + files::italianMessage(ec));
+    r.notices.push_back("Impossibile eliminare il file " + shown(name) + "\n" + files::italianMessage(ec));
     return;
   }
   r.erased.push_back(name);
@@ -101,29 +106,64 @@ bool CandidateScan::recipientIsCompany(const Loaded& f) const {
   return !ownCf.empty() && !cf.empty() && cf == ownCf;
 }
 
+// The bodies of a file of several invoices that repeat the number (and
+// year) of an earlier body of the same file: only one purchase of a number
+// may be registered, so each is named and none of them is offered.
+std::set<size_t> CandidateScan::repeatedNumbers(const Loaded& f, const std::vector<pugi::xml_node>& bodies,
+                                                ScanResult& r) const {
+  const InvoiceFacts facts(*f.doc);
+  std::map<std::string, size_t> first;
+  std::set<size_t> repeated;
+  const std::string of = std::to_string(bodies.size());
+  for (size_t b = 0; b < bodies.size() && bodies.size() > 1; ++b) {
+    const std::string number = trimmed(facts.number(bodies[b]));
+    const auto [at, fresh] = first.emplace(number + "|" + std::to_string(facts.date(bodies[b]).year()), b + 1);
+    if (fresh) continue;
+    repeated.insert(b + 1);
+    r.notices.push_back("Il file " + shown(f.name) + " contiene " + of + " fatture:\nla fattura n. " + shown(number) +
+                        " (" + std::to_string(b + 1) + "/" + of + ") ha lo stesso numero della fattura (" +
+                        std::to_string(at->second) + "/" + of + ")\ne non pu\xF2 essere registrata: non viene "
+                        "proposta.\nIl file resta nella cartella.");
+  }
+  return repeated;
+}
+
 bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister,
                                      ScanResult& r) {
   const InvoiceFacts facts(*f.doc);
+  const std::set<size_t> repeated = repeatedNumbers(f, bodies, r);
   const std::optional<std::string> supplier = SupplierImport(rt_, *f.doc).find();
-  if (!supplier) return false;
   std::set<size_t> held;
   std::optional<std::string> holder;
-  for (size_t b = 0; b < bodies.size(); ++b) {
+  bool everyOneFiled = true;  // every body held by a purchase whose entry has its file
+  for (size_t b = 0; supplier && b < bodies.size(); ++b) {
+    if (repeated.count(b + 1)) continue;
     const std::string number = facts.number(bodies[b]);
     std::optional<std::string> doc = invoices::DuplicateCheck::holder(rt_, *supplier, number, facts.date(bodies[b]), 0);
     if (!doc) continue;
     held.insert(b + 1);
     holder = doc;
+    const uint32_t record =
+        doc->size() < 4 ? 0 : einvoice::FelRegister::recordOf(rt_, "A", doc->substr(0, 2), doc->substr(3));
+    if (record == 0 || !invoices::ReceivedRegister::storedFileName(rt_, record)) everyOneFiled = false;
     if (bodies.size() > 1 && !inRegister)
-      r.notices.push_back("Il file " + f.name + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
-                          number + " (" + std::to_string(b + 1) + "/" + std::to_string(bodies.size()) +
-                          ") \xE8 gi\xE0 registrata (documento " + *doc + ")\ne non viene proposta.");
+      r.notices.push_back("Il file " + shown(f.name) + " contiene " + std::to_string(bodies.size()) +
+                          " fatture:\nla fattura n. " + shown(number) + " (" + std::to_string(b + 1) + "/" +
+                          std::to_string(bodies.size()) + ") \xE8 gi\xE0 registrata (documento " + *doc +
+                          ")\ne non viene proposta.");
   }
   if (bodies.size() > 1) {
-    registered_[f.name] = held;
-    if (held.size() < bodies.size()) return false;
-    if (inRegister)
+    std::set<size_t> left = held;
+    left.insert(repeated.begin(), repeated.end());
+    registered_[f.name] = left;
+    if (left.size() < bodies.size()) return false;
+    // Nothing left to offer: the file goes only when each of its invoices
+    // was registered from it; otherwise it stays, and is said.
+    if (inRegister && repeated.empty() && everyOneFiled)
       exclude(f.name, r);
+    else if (inRegister && repeated.empty())
+      hide(f.name, "Le fatture del file " + shown(f.name) + " sono gi\xE0 tutte registrate, non tutte con il file:\n"
+                   "il file resta nella cartella.", r);
     else
       r.hidden.push_back(f.name);
     return true;
@@ -132,7 +172,7 @@ bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xm
   const uint32_t record = einvoice::FelRegister::recordOf(rt_, "A", holder->substr(0, 2), holder->substr(3));
   if (record == 0) return false;
   if (std::optional<std::string> stored = invoices::ReceivedRegister::storedFileName(rt_, record)) {
-    hide(f.name, "Il file " + f.name + " riguarda la fattura n. " + facts.number(bodies.front()) +
+    hide(f.name, "Il file " + shown(f.name) + " riguarda la fattura n. " + shown(facts.number(bodies.front())) +
                      "\ngi\xE0 registrata (documento " + *holder + ") con il file " + *stored +
                      ".\nFile duplicato: non sostituisce quello registrato." + kLeftOut, r);
     r.duplicates.push_back(f.name);
@@ -148,7 +188,7 @@ bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xm
 }
 
 std::optional<std::string> CandidateScan::invoiceText(const std::string& name, std::optional<std::string>& signer,
-                                                      ScanResult& r) {
+                                                      std::string& hash, ScanResult& r) {
   std::string problem;
   std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt_, s_.folder + name, problem);
   if (!bytes) {
@@ -156,19 +196,20 @@ std::optional<std::string> CandidateScan::invoiceText(const std::string& name, s
     return std::nullopt;
   }
   if (bytes->empty()) {
-    hide(name, "Il file " + name + " \xE8 vuoto." + kLeftOut, r);
+    hide(name, "Il file " + shown(name) + " \xE8 vuoto." + kLeftOut, r);
     return std::nullopt;
   }
+  hash = einvoice::sha256Hex(*bytes);
   if (!lowerAscii(name).ends_with(".p7m")) return bytes;
   const einvoice::Signature sig = einvoice::SignedEnvelope::verify(*bytes, einvoice::SignedEnvelope::trustFile(rt_));
   if (sig.state == einvoice::Signature::State::Invalid) {
-    hide(name, "La firma del file " + name + " non \xE8 valida:\nil contenuto \xE8 stato alterato o la firma \xE8 danneggiata." +
+    hide(name, "La firma del file " + shown(name) + " non \xE8 valida:\nil contenuto \xE8 stato alterato o la firma \xE8 danneggiata." +
                    kLeftOut, r);
     return std::nullopt;
   }
   if (sig.state == einvoice::Signature::State::Untrusted) signer = sig.signer;
   std::optional<std::string> xml = einvoice::SignedEnvelope::invoiceXml(*bytes);
-  if (!xml) hide(name, "Errore in lettura del file " + name + ":\n" + einvoice::kNoXmlInEnvelope + kLeftOut, r);
+  if (!xml) hide(name, "Errore in lettura del file " + shown(name) + ":\n" + einvoice::kNoXmlInEnvelope + kLeftOut, r);
   return xml;
 }
 
@@ -176,8 +217,8 @@ bool CandidateScan::laterYearSaid(const std::string& name, const InvoiceFacts& f
                                   const std::vector<pugi::xml_node>& bodies, size_t b, ScanResult& r) {
   const Date date = facts.date(bodies[b]);
   if (date.empty() || s_.year <= 0 || date.year() <= s_.year) return false;
-  r.notices.push_back("Il file " + name + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
-                      facts.number(bodies[b]) + " (" + std::to_string(b + 1) + "/" + std::to_string(bodies.size()) +
+  r.notices.push_back("Il file " + shown(name) + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
+                      shown(facts.number(bodies[b])) + " (" + std::to_string(b + 1) + "/" + std::to_string(bodies.size()) +
                       ") \xE8 stata emessa nell'esercizio successivo\ne non viene proposta.");
   return true;
 }
@@ -233,12 +274,13 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
   std::vector<Loaded> invoices;
   for (const std::string& name : names) {
     std::optional<std::string> signer;
-    std::optional<std::string> xml = invoiceText(name, signer, r);
+    std::string hash;
+    std::optional<std::string> xml = invoiceText(name, signer, hash, r);
     if (!xml) continue;
     auto doc = makeRef<einvoice::XmlDocument>();
     std::string problem;
     if (!doc->parse(*xml, problem)) {
-      hide(name, "Errore in lettura del file " + name + ":\n" + problem + kLeftOut, r);
+      hide(name, "Errore in lettura del file " + shown(name) + ":\n" + problem + kLeftOut, r);
       continue;
     }
     if (!doc->first("FatturaElettronicaHeader")) {
@@ -250,12 +292,13 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
         c.metaPath = s_.folder + name;
         c.sdiId = m->sdiId;
         c.accepted = m->accepted;
+        metaFile_[invoice] = {name, *m};
         continue;
       }
-      hide(name, "Formato del file " + name + " non corretto." + kLeftOut, r);
+      hide(name, "Formato del file " + shown(name) + " non corretto." + kLeftOut, r);
       continue;
     }
-    invoices.push_back({name, doc, signer});
+    invoices.push_back({name, doc, signer, hash});
   }
 
   // A package holding an invoice of another recipient is refused whole,
@@ -265,7 +308,7 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
     if (foreign != invoices.end()) {
       r.entries.clear();
       r.packageRefused = true;
-      r.notices.push_back("Il destinatario della fattura " + foreign->name +
+      r.notices.push_back("Il destinatario della fattura " + shown(foreign->name) +
                           "\nnon coincide con la ditta corrente:\nil pacchetto non viene acquisito.");
       return r;
     }
@@ -273,10 +316,19 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
   einvoice::PreviousRegister previous(rt_);
   for (const Loaded& f : invoices) {
     const InvoiceFacts facts(*f.doc);
+    // A file that is not the one its metadata file speaks of is not taken
+    // under the identifier the metadata give.
+    if (auto meta = metaFile_.find(MetadataFile::comparisonName(f.name)); meta != metaFile_.end()) {
+      const std::string why = MetadataFile::hashMismatch(meta->second.second, meta->second.first, f.name, f.hash);
+      if (!why.empty()) {
+        hide(f.name, why + kLeftOut, r);
+        continue;
+      }
+    }
     if (!recipientIsCompany(f)) {
       const bool erase = s_.eraseForeign ? s_.eraseForeign(f.name)
                                          : forms::msgYesNo(rt_,
-                                                           "Il destinatario della fattura " + f.name +
+                                                           "Il destinatario della fattura " + shown(f.name) +
                                                                "\nnon coincide con la ditta corrente.\n\n\nEliminare "
                                                                "il file, e l'eventuale file metadati associato,\ndalla "
                                                                "cartella di importazione?",
@@ -288,12 +340,12 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
       continue;
     }
     if (f.untrustedSigner && !signerAccepted(f.name, *f.untrustedSigner)) {
-      hide(f.name, "Firma del file " + f.name + " non verificata: il file non viene acquisito." + kLeftOut, r);
+      hide(f.name, "Firma del file " + shown(f.name) + " non verificata: il file non viene acquisito." + kLeftOut, r);
       continue;
     }
     const std::vector<pugi::xml_node> bodies = facts.bodies();
     if (const std::string bad = badDate(facts, bodies); !bad.empty()) {
-      hide(f.name, "La data della fattura nel file " + f.name + " ('" + bad + "') non \xE8 valida." + kLeftOut, r);
+      hide(f.name, "La data della fattura nel file " + shown(f.name) + " ('" + shown(bad) + "') non \xE8 valida." + kLeftOut, r);
       continue;
     }
     const bool inRegister = inReceivedRegister(rt_, f.name, false);
@@ -303,12 +355,18 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
     }
     const Date date = bodies.empty() ? Date() : facts.date(bodies.front());
     if (!date.empty() && s_.year > 0 && date.year() > s_.year) {
-      hide(f.name, "La fattura relativa al file " + f.name + "\n\xE8 stata emessa nell'esercizio successivo." + kLeftOut, r);
+      hide(f.name, "La fattura relativa al file " + shown(f.name) + "\n\xE8 stata emessa nell'esercizio successivo." + kLeftOut, r);
       continue;
     }
-    if (!date.empty() && s_.year > 0 && date.year() < s_.year &&
-        inReceivedRegister(rt_, f.name, true)) {
-      exclude(f.name, r);
+    if (!date.empty() && s_.year > 0 && date.year() < s_.year && inReceivedRegister(rt_, f.name, true)) {
+      // A file of several invoices stays: which of them were registered
+      // last year is not known here.
+      if (bodies.size() <= 1)
+        exclude(f.name, r);
+      else
+        hide(f.name, "Il file " + shown(f.name) + " contiene " + std::to_string(bodies.size()) +
+                         " fatture ed \xE8 gi\xE0 nel registro dell'esercizio precedente:\nnon viene proposto e "
+                         "resta nella cartella.", r);
       continue;
     }
     if (numberClashSaid(f, bodies, r)) continue;

@@ -32,11 +32,16 @@
 //     that has its file keeps it, and this file is a duplicate, said with
 //     both names and left in place.
 // A file holding several invoices gives one entry per body not yet in the
-// journal, each body left out being said; it is a duplicate only when
-// every body is registered. An invoice of an earlier year is listed marked
-// as such.
+// journal, each body left out being said; a body repeating the number of
+// an earlier body of the file can never be registered and is said every
+// time. Such a file is erased only when each of its bodies was registered
+// from it; otherwise it stays in the folder (a file of last year's
+// register too). An invoice of an earlier year is listed marked as such.
 // A metadata file is not a candidate: its identifier, acceptance date and
-// path go to the entry of the invoice it names.
+// path go to the entry of the invoice it names; when it carries the hash of
+// the file and that is not the file's, the file is said with both hashes
+// and left out, in place. Names in the notices are shown on one line in
+// the program's code page.
 #pragma once
 
 #include <functional>
@@ -48,6 +53,7 @@
 
 #include <pugixml.hpp>
 
+#include "books/felimport/metadata_file.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
@@ -109,19 +115,22 @@ class CandidateScan {
   void exclude(const std::string& name, ScanResult& r);
   void hide(const std::string& name, const std::string& message, ScanResult& r);
   void addInvoice(const Loaded& f, ScanResult& r);
-  std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, ScanResult& r);
+  std::optional<std::string> invoiceText(const std::string& name, std::optional<std::string>& signer, std::string& hash,
+                                         ScanResult& r);
   bool signerAccepted(const std::string& name, const std::string& signer);
   // A body dated in a later year is said and not offered.
   bool laterYearSaid(const std::string& name, const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies,
                      size_t b, ScanResult& r);
   // A number cut alike to another's is said and the file left out.
   bool numberClashSaid(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r);
+  std::set<size_t> repeatedNumbers(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r) const;
   bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
 
   Runtime& rt_;
   ScanSettings s_;
   std::map<std::string, std::string> metaOf_;  // invoice name -> metadata path
   std::map<std::string, Candidate> metaData_;  // invoice name -> what its metadata says
+  std::map<std::string, std::pair<std::string, Metadata>> metaFile_;  // invoice name -> its metadata file and content
   std::map<std::string, std::set<size_t>> registered_;  // bodies already in the journal
 };
 

@@ -5,6 +5,7 @@
 
 #include "books/common/code_record.h"
 #include "books/deletion/deletion_lent.h"
+#include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
 #include "books/einvoice/xml_paths.h"
@@ -135,6 +136,7 @@ std::optional<Metadata> MetadataFile::parse(std::string_view text) {
     m.form = Metadata::Form::Sdi;
     m.sdiId = metaText(doc, "IdentificativoSdI");
     m.fileName = metaText(doc, "NomeFile");
+    m.hash = lowerAscii(metaText(doc, "Hash"));
   }
   return m;
 }
@@ -144,6 +146,15 @@ std::string MetadataFile::comparisonName(std::string_view fileName) {
   if (first == std::string_view::npos || fileName.find('_', first + 1) == std::string_view::npos)
     return std::string(fileName);
   return std::string(fileName.substr(first + 1));
+}
+
+std::string MetadataFile::hashMismatch(const Metadata& m, const std::string& metaName, const std::string& fileName,
+                                       const std::string& fileHash) {
+  if (m.hash.empty() || fileHash == m.hash) return "";
+  return "Il file dei metadati " + einvoice::FileNames::shown(metaName) + " indica per la fattura " +
+         einvoice::FileNames::shown(fileName) + "\nl'impronta SHA-256 " + einvoice::FileNames::oneLine(m.hash.substr(0, 80)) +
+         "\nma il file ha l'impronta " + fileHash +
+         ":\nnon \xE8 il file consegnato dal Sistema di Interscambio.";
 }
 
 std::string MetadataFile::find(Runtime& rt, const std::string& invoicePath) {

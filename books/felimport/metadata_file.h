@@ -31,6 +31,7 @@ struct Metadata {
   std::string sdiId;
   std::string fileName;  // the invoice it belongs to
   Date accepted;         // intermediary form only
+  std::string hash;      // SdI form: the SHA-256 of the invoice file, hex, lower case ("" when none)
 };
 
 class MetadataFile {
@@ -39,6 +40,11 @@ class MetadataFile {
   // neither form.
   static std::optional<Metadata> parse(std::string_view text);
   static std::string comparisonName(std::string_view fileName);
+  // "" when the metadata carry no hash or carry `fileHash` (the SHA-256 of
+  // the file, einvoice::sha256Hex); else why the file is not the one the
+  // metadata file `metaName` speaks of, both hashes named.
+  static std::string hashMismatch(const Metadata& m, const std::string& metaName, const std::string& fileName,
+                                  const std::string& fileHash);
   // The path of the metadata file of the invoice at `invoicePath` lying in
   // the same folder, "" when none.
   static std::string find(Runtime& rt, const std::string& invoicePath);

@@ -7,10 +7,12 @@
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
+#include "books/einvoice/fel_register.h"
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
 #include "books/einvoice/xml_document.h"
+#include "books/einvoice/xml_encoding.h"
 #include "books/exchange/exchange_names.h"
 #include "books/felimport/file_amounts.h"
 #include "books/felimport/file_selection.h"
@@ -53,14 +55,17 @@ std::string listLine(const Candidate& c) {
   // name, whose length varies, so that the list's width never cuts them.
   std::string line = c.display + (c.earlierYear ? " [es.prec.]" : "");
   if (c.bodies > 1) line += " (" + std::to_string(c.body) + "/" + std::to_string(c.bodies) + ")";
-  return line + " " + c.fileName;
+  return line + " " + einvoice::FileNames::shown(c.fileName);
 }
 
 // The file as text: a signed file unwrapped, what precedes "<?xml" cut.
 std::optional<std::string> invoiceText(const std::string& name, const std::string& bytes) {
   const bool p7m = lowerAscii(name).ends_with(".p7m");
   if (bytes.empty()) return std::nullopt;
-  if (!p7m && bytes.find("<?xml") == std::string::npos && bytes.find("FatturaElettronicaHeader") == std::string::npos)
+  // A text in a 16- or 32-bit encoding holds neither marker as ASCII: the
+  // parser, which reads it, decides.
+  if (!p7m && bytes.find("<?xml") == std::string::npos && bytes.find("FatturaElettronicaHeader") == std::string::npos &&
+      !einvoice::XmlEncoding::wide(bytes))
     return std::nullopt;
   std::string xml = bytes;
   if (p7m) {
@@ -176,6 +181,26 @@ FileToRegister noFile(const std::string& why) {
   return f;
 }
 
+constexpr size_t kNameWidth = 50;  // NOMEFILE of the register
+
+// Whether a name other than the file's own is taken for it: by another
+// file of the purchases folder, by a registered file, or by an entry of the
+// register (this year's or last year's). Its own name is never taken: the
+// register holds it already for an earlier invoice of the same file.
+bool nameTaken(Runtime& rt, const std::string& purchases, const std::string& own, const std::string& name) {
+  if (name == own) return false;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  return fs.exists(purchases + name) || fs.exists(purchases + "acquisite/" + name) ||
+         einvoice::FelRegister::seekNameAndType(rt, name, "A", false) ||
+         einvoice::FelRegister::seekNameAndType(rt, name, "A", true);
+}
+
+// The name the file `name` of the purchases folder is registered under.
+std::string storedNameOf(Runtime& rt, const std::string& purchases, const std::string& name) {
+  return einvoice::FileNames::storedName(name, kNameWidth,
+                                         [&](const std::string& n) { return nameTaken(rt, purchases, name, n); });
+}
+
 // A file of "mem:" copied into the purchases folder (with its metadata
 // file); the path to register.
 FileToRegister onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
@@ -190,10 +215,12 @@ FileToRegister onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
   const std::string purchases = einvoice::WorkFolders(rt).ensure("acquisti/", problem);
   if (purchases.empty()) return noFile(problem);
   files::FileSystem& fs = rt.service<files::FileSystem>();
+  std::string invoiceName;
   for (std::string* from : {&c.fileName, &c.metaPath}) {
     if (from->empty()) continue;
     const std::string source = from == &c.fileName ? folder + *from : *from;
-    const std::string name = einvoice::FileNames::baseName(nameOf(source));
+    const std::string name = storedNameOf(rt, purchases, nameOf(source));
+    if (from == &c.fileName) invoiceName = name;
     std::error_code ec;
     std::string problem;
     if (!fs.exists(purchases + name)) {
@@ -204,7 +231,39 @@ FileToRegister onDisk(Runtime& rt, const std::string& folder, Candidate& c) {
     }
     if (from == &c.metaPath) c.metaPath = purchases + name;
   }
-  return fileAt(purchases + einvoice::FileNames::baseName(c.fileName));
+  return fileAt(purchases + invoiceName);
+}
+
+// The file at `path` under the name it is registered under: a name that is
+// not the exchange system's is replaced, and the user told. The path to
+// register, or why there is none.
+FileToRegister underStoredName(Runtime& rt, const std::string& path) {
+  const std::string folder = folderOf(path), name = nameOf(path);
+  if (files::FileSystem::isMemoryPath(folder)) return fileAt(path);
+  const std::string stored = storedNameOf(rt, folder, name);
+  if (stored == name) return fileAt(path);
+  std::error_code ec;
+  files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (fs.exists(folder + stored) || !fs.rename(path, folder + stored, ec))
+    return noFile("Impossibile rinominare il file " + einvoice::FileNames::shown(name) + " in " + stored + "\n" +
+                  (ec ? files::italianMessage(ec) : std::string("Un file con quel nome esiste gi\xE0.")));
+  forms::msgInfo(rt, "Il nome del file " + einvoice::FileNames::shown(name) +
+                         "\nnon \xE8 quello del Sistema di Interscambio o non \xE8 registrabile:\nla fattura viene "
+                         "registrata con il file " + stored + ".", "ATTENZIONE");
+  return fileAt(folder + stored);
+}
+
+// "" when the file at `path` is the one its metadata file speaks of (or
+// the metadata carry no hash); else why not.
+std::string metadataDisagrees(Runtime& rt, const std::string& path, const std::string& metaPath) {
+  if (metaPath.empty()) return "";
+  std::string problem;
+  std::optional<std::string> meta = einvoice::XmlDocument::readFile(rt, metaPath, problem);
+  std::optional<Metadata> m = meta ? MetadataFile::parse(*meta) : std::nullopt;
+  if (!m || m->hash.empty()) return "";
+  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
+  if (!bytes) return problem;
+  return MetadataFile::hashMismatch(*m, nameOf(metaPath), nameOf(path), einvoice::sha256Hex(*bytes));
 }
 
 // The invoice shown by the register's viewer with the alternative style
@@ -399,8 +458,11 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   Candidate c = chosen;
   const FileToRegister file = onDisk(rt_, folder, c);
   if (!common::tell(rt_, file)) return false;
-  const std::string& path = file.path;
-  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, path);
+  if (const std::string why = metadataDisagrees(rt_, file.path, c.metaPath); !why.empty()) {
+    forms::msgStop(rt_, why + "\nLa fattura non viene acquisita.", "ATTENZIONE");
+    return false;
+  }
+  Ref<einvoice::XmlDocument> doc = loadInvoice(rt_, file.path);
   if (!doc) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;
@@ -412,6 +474,9 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
   }
   if (!bodyChecked(rt_, *doc, bodies, c, companyYear(rt_))) return false;
   if (!acceptanceChecked(rt_, c, companyYear(rt_))) return false;
+  const FileToRegister named = underStoredName(rt_, file.path);
+  if (!common::tell(rt_, named)) return false;
+  const std::string& path = named.path;
   showInvoice(rt_, doc);
   const std::string supplier = supplierOf(rt_, *doc, path);
   if (supplier.empty()) return false;

@@ -14,8 +14,12 @@
 //             OFEL, CFELXML, MPROTSDI, MDACCO, LSEMPLI and NCORPOFEL (the
 //             body the rows are built from). A file unpacked in "mem:" is
 //             copied into the purchases folder first, so that the save can
-//             move it among the registered ones. Every stop leaves the form
-//             as it was.
+//             move it among the registered ones. A file whose metadata file
+//             carries another hash is refused, both hashes said. A file
+//             whose name is not the exchange system's is given a plain,
+//             unique name within the register's width (FileNames::
+//             storedName) before anything is written, and the user told.
+//             Every stop leaves the form as it was.
 #pragma once
 
 #include <optional>
