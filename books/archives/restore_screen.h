@@ -15,6 +15,9 @@ class Runtime;
 namespace kob::archives {
 
 bool restoreShown(Runtime& rt, const std::string& zipPath);
+// Finishes or undoes an interrupted restore of the company folder and says
+// what it did; false when the company must not be opened.
+bool tellInterruptedRestore(Runtime& rt, const std::string& companyFolder);
 bool unzipAz(Runtime& rt);
 bool restoreFromFtp(Runtime& rt, const std::string& prefix);
 

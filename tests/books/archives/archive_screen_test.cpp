@@ -9,6 +9,7 @@
 #include "books/archives/archives_module.h"
 #include "books/archives/backup_entries.h"
 #include "platform/console/keys.h"
+#include "tests/books/archives/company_files.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/outside_tools.h"
 #include "tests/vorlan/users/users_fixture.h"
@@ -26,6 +27,7 @@ class ArchiveScreenTest : public users::test::UsersTest {
     addUser("000", "GESTORE", 0xFFFF);
     state().setCode(rt, "000");
     areas().closeAll();
+    test::writeCompany(rt, dir, {});
     std::ofstream(file("mov2026.dbt"), std::ios::binary) << "righe di prima nota";
     std::ofstream(file("all2026.dbt"), std::ios::binary) << "allegato";
     backupFolder = (fs::path(dir).parent_path() / ("kob_bk_" + fs::path(dir).filename().string())).string();
