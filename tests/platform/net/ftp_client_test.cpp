@@ -186,7 +186,9 @@ TEST(FtpListing, BadSizesAreSkippedAndNamed) {
     const auto e = parseListing(std::string(r.line) + "\r\n", &skipped);
     EXPECT_EQ(e.size(), r.kept ? 1u : 0u) << r.line;
     EXPECT_EQ(skipped.size(), r.named ? 1u : 0u) << r.line;
-    if (r.named && !skipped.empty()) EXPECT_EQ(skipped[0], r.line);
+    if (r.named && !skipped.empty()) {
+      EXPECT_EQ(skipped[0], r.line);
+    }
   }
 }
 
