@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -196,7 +197,10 @@ RestoreLock::RestoreLock(const fs::path& company) : path_(restoreLockPath(compan
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  if (::fcntl(fd_, F_SETLK, &fl) != 0) {
+  // A lock taken on a file another restore has just removed locks nothing.
+  struct stat held {}, named {};
+  if (::fcntl(fd_, F_SETLK, &fl) != 0 || ::fstat(fd_, &held) != 0 || ::stat(path_.c_str(), &named) != 0 ||
+      held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
     ::close(fd_);
     fd_ = -1;
   }

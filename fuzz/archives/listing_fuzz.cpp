@@ -1,6 +1,7 @@
 // Fuzzes the reading of an FTP server's LIST answer: any bytes give entries
 // or skipped lines, never a crash; every entry has a name and every line is
 // either taken or, when its size is no number, named as skipped.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (entries.size() + skipped.size() > lines + 1) std::abort();
   for (const kob::net::FtpEntry& e : entries)
     if (e.name.empty()) std::abort();
-  (void)kob::net::maskMatches(answer.substr(0, 16), answer.substr(16, 64));
+  const size_t cut = std::min<size_t>(16, answer.size());
+  (void)kob::net::maskMatches(answer.substr(0, cut), answer.substr(cut, 64));
   return 0;
 }

@@ -45,7 +45,9 @@ std::vector<std::string> filesOf(const std::string& in, const fs::path& folder) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kob;
-  static const fs::path work = fs::temp_directory_path() / ("kob_fuzz_restore_" + std::to_string(::getpid()));
+  // In memory when the system has a RAM disk: the target writes files at every run.
+  static const fs::path work = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                               ("kob_fuzz_restore_" + std::to_string(::getpid()));
   static Runtime rt;
   std::error_code ec;
   fs::remove_all(work, ec);
