@@ -39,7 +39,12 @@ RestoreTarget currentTarget(Runtime& rt) {
 void tellSkipped(Runtime& rt, const std::vector<std::string>& skipped) {
   std::string text = "Righe dell'elenco del server ignorate (dimensione non valida):";
   const size_t shown = std::min<size_t>(skipped.size(), 5);
-  for (size_t i = 0; i < shown; ++i) text += "\n" + skipped[i].substr(0, 100);
+  for (size_t i = 0; i < shown; ++i) {
+    std::string line = skipped[i].substr(0, 100);
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 32) c = '?';  // a server's bytes, not the screen's controls
+    text += "\n" + line;
+  }
   if (skipped.size() > shown) text += "\n... e altre " + std::to_string(skipped.size() - shown);
   forms::msgInfo(rt, text, "ATTENZIONE");
 }
