@@ -10,6 +10,7 @@
 #include "books/archives/archives_names.h"
 #include "books/common/municipality_start.h"
 #include "books/common/names_to_come.h"
+#include "books/company/company_lent.h"
 #include "books/company/company_names.h"
 #include "platform/console/console.h"
 #include "platform/core/date.h"
@@ -52,6 +53,8 @@ void openCompanyDirectly(Runtime& rt, const std::string& codaz, const std::strin
         f && f->isText())
       folder = f->textCopy();
   callIfRegistered(rt, company::names::kSetDataPath, {Value::text(codan), Value::text(trimmed(folder) + "." + codaz)});
+  if (!callLogicalLent(rt, rt.service<company::CompanyLent>().interruptedRestore, {}, true))
+    throw ProgramExit(kArchiveTestFailed);
   if (auto failed =
           callIfRegistered(rt, archives::names::kTestVer, {Value::text(kDefaultProgramVersion), Value::text("100")});
       failed && failed->isLogical() && failed->asLogical())

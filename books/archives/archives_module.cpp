@@ -46,6 +46,10 @@ Value fnPrg5133(Runtime& rt, Args&) {
   return Value::nil();
 }
 
+Value fnInterruptedRestore(Runtime& rt, Args&) {
+  return Value::logical(tellInterruptedRestore(rt, rt.settings().defaultPath));
+}
+
 Value fnRestoreFromFtp(Runtime& rt, Args&) {
   if (restoreFromFtp(rt, kPrefix)) callIfRegistered(rt, company::names::kPrg511);
   return Value::nil();
@@ -58,6 +62,7 @@ void registerArchives(Runtime& rt) {
   f.add(names::kZipAz, fnZipAz);
   rt.service<company::CompanyLent>().zipAz = {names::kZipAz, fnZipAz};
   f.add(names::kEsplodiFile, fnEsplodiFile);
+  rt.service<company::CompanyLent>().interruptedRestore = {"RIPRISTINOINTERROTTO", fnInterruptedRestore};
   f.add("UNZIPAZ", fnUnzipAz);
   f.add("PRG5132", fnPrg5132);
   f.add("PRG5133", fnPrg5133);

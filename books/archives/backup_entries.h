@@ -14,10 +14,6 @@
 
 namespace kob::archives {
 
-// The backup password's setting and its default (9 characters).
-inline constexpr const char* kBackupPasswordSetting = "BACKUPPWD";
-inline constexpr const char* kDefaultBackupPassword = "Kb7#arch9";
-
 bool isBackupEntry(std::string_view fileName, bool attachments);
 // The entries of the folder, sorted.
 std::vector<std::string> backupEntries(const std::string& folder, bool attachments);

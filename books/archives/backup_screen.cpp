@@ -5,7 +5,6 @@
 
 #include "books/archives/backup_entries.h"
 #include "books/archives/clock_text.h"
-#include "books/archives/company_restore.h"
 #include "books/archives/zip_store.h"
 #include "books/common/outcome_box.h"
 #include "books/company/company_names.h"
@@ -19,6 +18,7 @@
 #include "vorlan/forms/engine/form_engine_catalog.h"
 #include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/users/backup_password.h"
 #include "vorlan/users/user_login.h"
 #include "vorlan/users/file_transfer.h"
 #include "vorlan/users/user_presence.h"
@@ -121,15 +121,17 @@ bool zipAz(Runtime& rt, const std::string& prefix) {
     forms::WaitWindow w(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Copia archivi compressi in corso\xA7\xA7");
     callIfRegistered(rt, company::names::kLoggaUtente, {Value::text(" ")});
     rt.service<dbf::WorkAreas>().closeAll();
-    o = writeBackup(req, backupPassword(rt), &zipPath);
+    o = writeBackup(req, users::backupPassword(rt), &zipPath);
     callIfRegistered(rt, company::names::kLoggaUtente, {Value::text("*")});
   }
   if (!o.ok()) {
     common::tell(rt, o);
   } else {
     offerUpload(rt, zipPath, req.companyFolder);
-    forms::msgInfo(rt, "Copia di sicurezza salvata nel file\n" + std::filesystem::path(zipPath).lexically_normal().string(),
-                   "Salvataggio archivi");
+    std::string saved = "Copia di sicurezza salvata nel file\n" + std::filesystem::path(zipPath).lexically_normal().string();
+    if (users::backupPasswordIsDefault(rt))
+      saved += "\n\n" + users::defaultBackupPasswordNotice(rt) + "\nImpostarne una propria nel file kob.cfg.";
+    forms::msgInfo(rt, saved, "Salvataggio archivi");
   }
   rt.service<dbf::WorkAreas>().closeAll();
   return o.ok();

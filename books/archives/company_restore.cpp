@@ -1,16 +1,16 @@
-// Restore through a checked temporary folder.
+// Restore through a checked hidden folder and a marked swap.
 #include "books/archives/company_restore.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "books/archives/backup_entries.h"
+#include "books/archives/restore_checks.h"
+#include "books/archives/restore_swap.h"
 #include "books/archives/zip_store.h"
 #include "platform/core/text.h"
-#include "platform/dbf/table.h"
-#include "platform/files/filesystem.h"
-#include "platform/lang/runtime.h"
 
 namespace kob::archives {
 
@@ -19,83 +19,70 @@ namespace {
 namespace fs = std::filesystem;
 using common::Outcome;
 
-// A fresh folder beside the company folder (same file system, so files move
-// by renaming).
-fs::path besideFolder(const fs::path& company, const char* what) {
-  fs::path p = company.parent_path() / ("." + company.filename().string() + "." + what + "." + std::to_string(getpid()));
-  std::error_code ec;
-  fs::remove_all(p, ec);
-  fs::create_directories(p, ec);
-  return p;
+std::string cardText(const CompanyCard& c) { return c.name + (c.vat.empty() ? std::string() : " (P.IVA " + c.vat + ")"); }
+
+// The company's files the restore replaces: every backup file, the
+// attachments' only when the archive brings its own.
+std::vector<std::string> outgoingFiles(const fs::path& company, const std::vector<std::string>& incoming) {
+  const bool attachments = std::any_of(incoming.begin(), incoming.end(), [](const std::string& n) {
+    return !isBackupEntry(n, false) && isBackupEntry(n, true);
+  });
+  return backupEntries(company.string(), attachments);
 }
 
-Outcome tablesOpen(Runtime& rt, const fs::path& folder, const std::vector<std::string>& names) {
-  for (const std::string& n : names) {
-    if (lowerAscii(fs::path(n).extension().string()) != ".dbf") continue;
-    Ref<ErrorObject> err;
-    dbf::TableOptions opt;
-    opt.readOnly = true;
-    opt.autoOpenIndex = false;
-    if (!dbf::Table::open(rt.service<files::FileSystem>(), (folder / n).string(), opt, err))
-      return Outcome::refused("Il file compresso non \xE8 integro:\nla tabella " + n + " non si apre.");
-  }
-  return Outcome::done();
+// Another firm's archive goes on only on the user's Yes.
+Outcome acceptFirm(Runtime& rt, const RestoredCompany& restored, const fs::path& company, const RestoreTarget& t,
+                   const common::Confirm& ask) {
+  const auto current = readCompanyCard(rt, (company / ("tab" + t.company + ".dbf")).string());
+  if (!current || !restored.card || !otherFirm(*restored.card, *current)) return Outcome::done();
+  if (ask && ask(otherFirmQuestion(cardText(*restored.card), cardText(*current)))) return Outcome::done();
+  return Outcome::refused("Ripristino annullato: il file compresso contiene gli archivi della ditta\n" +
+                          cardText(*restored.card) + ",\nnon di " + cardText(*current) + ".\nGli archivi non sono stati modificati.");
 }
 
-// Moves the new files in, the old ones aside; on a failure puts every old
-// file back.
-Outcome swapIn(const fs::path& company, const fs::path& fresh, const fs::path& aside,
-               const std::vector<std::string>& names) {
-  std::vector<std::string> moved, kept;
-  std::error_code ec;
-  for (const std::string& n : names) {
-    if (fs::exists(company / n)) {
-      fs::rename(company / n, aside / n, ec);
-      if (ec) break;
-      kept.push_back(n);
-    }
-    fs::rename(fresh / n, company / n, ec);
-    if (ec) break;
-    moved.push_back(n);
-  }
-  if (!ec) return Outcome::done();
-  const std::string why = ec.message();
-  for (const std::string& n : moved) fs::rename(company / n, fresh / n, ec);
-  for (const std::string& n : kept) fs::rename(aside / n, company / n, ec);
-  return Outcome::refused("Impossibile sostituire gli archivi della ditta: " + why + "\nGli archivi non sono stati modificati.");
+Outcome extractAndSwap(Runtime& rt, const std::string& zipPath, const fs::path& company, const RestoreTarget& t,
+                       const std::string& password, const common::Confirm& ask) {
+  std::string why;
+  const fs::path fresh = restoreWorkFolder(company, "ripristino", &why);
+  if (fresh.empty()) return Outcome::refused(why);
+  ExtractResult x = extractArchive(zipPath, fresh.string(), password);
+  if (!x.ok()) return x;
+  RestoredCompany checked = checkRestoredCompany(rt, fresh.string(), x.names, t.company, t.year);
+  if (!checked.ok()) return checked;
+  if (Outcome o = acceptFirm(rt, checked, company, t, ask); !o.ok()) return o;
+  const fs::path aside = restoreWorkFolder(company, "precedente", &why);
+  if (aside.empty()) return Outcome::refused(why);
+  return swapIntoCompany(company, fresh, aside, x.names, outgoingFiles(company, x.names));
 }
 
-void removeIndexes(const fs::path& company) {
+// The work folders of a restore that ended before its marker.
+void removeUnmarkedWork(const fs::path& company) {
   std::error_code ec;
-  std::vector<fs::path> doomed;
-  for (const auto& e : fs::directory_iterator(company, ec))
-    if (lowerAscii(e.path().extension().string()) == ".cdx") doomed.push_back(e.path());
-  for (const fs::path& p : doomed) fs::remove(p, ec);
+  if (fs::exists(restoreMarkerPath(company), ec)) return;  // the next opener needs them
+  for (const char* what : {"ripristino", "precedente"})
+    fs::remove_all(company.parent_path() / ("." + company.filename().string() + "." + what + "." + std::to_string(::getpid())), ec);
 }
 
 }  // namespace
 
-std::string backupPassword(Runtime& rt) {
-  auto it = rt.settings().others.find(kBackupPasswordSetting);
-  if (it != rt.settings().others.end() && it->second.isText() && !trimmed(it->second.asText()).empty())
-    return trimmed(it->second.asText());
-  return kDefaultBackupPassword;
+std::string otherFirmQuestion(const std::string& archived, const std::string& current) {
+  return "Il file compresso contiene gli archivi di un'altra ditta:\n" + archived + "\nal posto di\n" + current +
+         "\nRipristinare comunque?";
 }
 
-Outcome restoreArchive(Runtime& rt, const std::string& zipPath, const RestoreTarget& target, const std::string& password) {
+Outcome restoreArchive(Runtime& rt, const std::string& zipPath, const RestoreTarget& target, const std::string& password,
+                       const common::Confirm& otherFirm) {
   if (!archiveOf(fs::path(zipPath).filename().string(), target.prefix, target.company, target.year))
     return Outcome::refused("Il file " + fs::path(zipPath).filename().string() + "\nnon \xE8 un salvataggio della ditta " +
                             target.company + " per l'anno " + target.year + ".");
-  const fs::path company = fs::path(target.companyFolder).lexically_normal();
-  const fs::path fresh = besideFolder(company, "ripristino");
-  const fs::path aside = besideFolder(company, "precedente");
-  ExtractResult x = extractArchive(zipPath, fresh.string(), password);
-  Outcome o = x.ok() ? tablesOpen(rt, fresh, x.names) : static_cast<Outcome>(x);
-  if (o.ok()) o = swapIn(company, fresh, aside, x.names);
-  if (o.ok()) removeIndexes(company);
-  std::error_code ec;
-  fs::remove_all(fresh, ec);
-  fs::remove_all(aside, ec);
+  fs::path company = fs::path(target.companyFolder).lexically_normal();
+  if (company.filename().empty()) company = company.parent_path();
+  if (RestoreRecovery r = finishInterruptedRestore(company); !r.mayOpen()) return Outcome::refused(r.message);
+  RestoreLock lock(company);
+  if (!lock.held())
+    return Outcome::refused("Ripristino degli archivi della ditta gi\xE0 in corso su un altro posto di lavoro.");
+  Outcome o = extractAndSwap(rt, zipPath, company, target, password, otherFirm);
+  removeUnmarkedWork(company);
   return o;
 }
 

@@ -1,9 +1,13 @@
 // The restore of a company backup: the archive must be one of this company
-// and year (by its name); it is extracted into a temporary folder beside the
-// company folder, every table in it must open, and only then are its files
-// swapped in, each old file kept aside until all are in place (put back when
-// one cannot be moved). The indexes of the company folder are then deleted,
-// to be rebuilt when the tables are next opened.
+// and year by its name; it is extracted into a hidden folder beside the
+// company folder and checked as a company of this code and year
+// (restore_checks.h); an archive of another firm is restored only when the
+// user says so, with both names shown. Then the company's backup files are
+// swapped for the archive's under a marker (restore_swap.h), so that a
+// process killed half way leaves a company that the next opener finishes or
+// puts back, and the indexes are deleted, to be rebuilt when the tables are
+// next opened. The attachments' files are replaced only when the archive
+// holds them.
 #pragma once
 
 #include <string>
@@ -23,10 +27,12 @@ struct RestoreTarget {
   std::string year;           // CODAN
 };
 
+// `otherFirm` is asked when the archive's company card is another firm's;
+// without it such an archive is refused.
 common::Outcome restoreArchive(Runtime& rt, const std::string& zipPath, const RestoreTarget& target,
-                               const std::string& password);
+                               const std::string& password, const common::Confirm& otherFirm = {});
 
-// The backup password: the installation's setting, else the default.
-std::string backupPassword(Runtime& rt);
+// The question asked for another firm's archive.
+std::string otherFirmQuestion(const std::string& archived, const std::string& current);
 
 }  // namespace kob::archives

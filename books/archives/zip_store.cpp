@@ -12,6 +12,13 @@
 #include <random>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "books/archives/disk_text.h"
 #include "books/archives/zip_cipher.h"
 
 namespace kob::archives {
@@ -43,13 +50,23 @@ zip_fileinfo entryInfo() {
   return zi;
 }
 
-bool writeEncrypted(zipFile zf, ZipCipher& cipher, unsigned char* data, size_t n) {
+// What went wrong with one entry: the file could not be read, or the
+// archive could not be written (errno kept: a full disk is said as such).
+struct StoreFailure {
+  bool readFailed = false;
+  int writeErrno = 0;
+};
+
+bool writeEncrypted(zipFile zf, ZipCipher& cipher, unsigned char* data, size_t n, StoreFailure* why) {
   cipher.encrypt(data, n);
-  return zipWriteInFileInZip(zf, data, static_cast<unsigned>(n)) == ZIP_OK;
+  errno = 0;
+  if (zipWriteInFileInZip(zf, data, static_cast<unsigned>(n)) == ZIP_OK) return true;
+  why->writeErrno = errno ? errno : EIO;
+  return false;
 }
 
 // The file deflated and encrypted into the open raw entry.
-bool deflateInto(zipFile zf, ZipCipher& cipher, std::ifstream& in) {
+bool deflateInto(zipFile zf, ZipCipher& cipher, std::ifstream& in, StoreFailure* why) {
   z_stream zs{};
   if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) return false;
   std::vector<char> buf(kChunk);
@@ -58,7 +75,7 @@ bool deflateInto(zipFile zf, ZipCipher& cipher, std::ifstream& in) {
   int flush = Z_NO_FLUSH;
   while (ok && flush != Z_FINISH) {
     in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    if (in.bad()) ok = false;
+    if (in.bad()) ok = false, why->readFailed = true;
     flush = in.eof() ? Z_FINISH : Z_NO_FLUSH;
     zs.next_in = reinterpret_cast<Bytef*>(buf.data());
     zs.avail_in = static_cast<uInt>(in.gcount());
@@ -67,7 +84,7 @@ bool deflateInto(zipFile zf, ZipCipher& cipher, std::ifstream& in) {
       zs.avail_out = static_cast<uInt>(out.size());
       if (deflate(&zs, flush) == Z_STREAM_ERROR) ok = false;
       const size_t have = out.size() - zs.avail_out;
-      if (ok && have > 0) ok = writeEncrypted(zf, cipher, out.data(), have);
+      if (ok && have > 0) ok = writeEncrypted(zf, cipher, out.data(), have, why);
     } while (ok && zs.avail_out == 0);
   }
   deflateEnd(&zs);
@@ -76,30 +93,43 @@ bool deflateInto(zipFile zf, ZipCipher& cipher, std::ifstream& in) {
 
 // One entry, deflated by us and encrypted with the zip cipher, stored raw
 // with the encryption flag (so that no build of the library encrypts twice).
-bool storeFile(zipFile zf, const std::string& path, const std::string& name, const std::string& password) {
+bool storeFile(zipFile zf, const std::string& path, const std::string& name, const std::string& password,
+               StoreFailure* why) {
   uLong crc = 0;
-  if (!fileCrc(path, &crc)) return false;
   std::error_code ec;
   const uint64_t size = std::filesystem::file_size(path, ec);
-  if (ec) return false;
+  if (ec || !fileCrc(path, &crc)) {
+    why->readFailed = true;
+    return false;
+  }
+  errno = 0;
   zip_fileinfo zi = entryInfo();
   if (zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 1,
                               -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1,
-                              size >= 0xFFFFFFFFull ? 1 : 0) != ZIP_OK)
+                              size >= 0xFFFFFFFFull ? 1 : 0) != ZIP_OK) {
+    why->writeErrno = errno ? errno : EIO;
     return false;
+  }
   ZipCipher cipher(password);
   unsigned char head[ZipCipher::kHeaderSize];
   std::random_device random;
   for (unsigned char& b : head) b = static_cast<unsigned char>(random());
   head[ZipCipher::kHeaderSize - 1] = static_cast<unsigned char>(crc >> 24);
   std::ifstream in(path, std::ios::binary);
-  bool ok = in && writeEncrypted(zf, cipher, head, sizeof head) && deflateInto(zf, cipher, in);
-  return zipCloseFileInZipRaw64(zf, size, crc) == ZIP_OK && ok;
+  if (!in) why->readFailed = true;
+  bool ok = in && writeEncrypted(zf, cipher, head, sizeof head, why) && deflateInto(zf, cipher, in, why);
+  errno = 0;
+  if (zipCloseFileInZipRaw64(zf, size, crc) == ZIP_OK) return ok;
+  if (ok) why->writeErrno = errno ? errno : EIO;
+  return false;
 }
 
 // Reads the raw entry, decrypts and inflates it into `out`; false on a wrong
 // password, a damaged stream or a CRC that does not match.
-bool inflateEntry(unzFile uf, const unz_file_info64& info, int method, ZipCipher& cipher, std::ofstream& out) {
+// Stops as soon as the entry gives more bytes than it declares (a small
+// entry that would fill the disk); `*writeErrno` tells a failed write.
+bool inflateEntry(unzFile uf, const unz_file_info64& info, int method, ZipCipher& cipher, std::ofstream& out,
+                  int* writeErrno) {
   unsigned char head[ZipCipher::kHeaderSize];
   if (unzReadCurrentFile(uf, head, sizeof head) != static_cast<int>(sizeof head)) return false;
   cipher.decrypt(head, sizeof head);
@@ -117,10 +147,14 @@ bool inflateEntry(unzFile uf, const unz_file_info64& info, int method, ZipCipher
     auto emit = [&](const unsigned char* p, size_t k) {
       crc = crc32(crc, p, static_cast<uInt>(k));
       total += k;
+      if (total > info.uncompressed_size) return false;
+      errno = 0;
       out.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(k));
+      if (!out) *writeErrno = errno ? errno : EIO;
+      return static_cast<bool>(out);
     };
     if (method != Z_DEFLATED) {
-      emit(buf.data(), static_cast<size_t>(n));
+      if (!emit(buf.data(), static_cast<size_t>(n))) break;
       continue;
     }
     zs.next_in = buf.data();
@@ -130,14 +164,17 @@ bool inflateEntry(unzFile uf, const unz_file_info64& info, int method, ZipCipher
       zs.avail_out = static_cast<uInt>(plain.size());
       r = inflate(&zs, Z_NO_FLUSH);
       if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
-      emit(plain.data(), plain.size() - zs.avail_out);
-    } while (zs.avail_out == 0 && r != Z_STREAM_END);
+      if (!emit(plain.data(), plain.size() - zs.avail_out)) r = Z_DATA_ERROR;
+    } while (zs.avail_out == 0 && r != Z_STREAM_END && r != Z_DATA_ERROR);
     if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) break;
+    if (total > info.uncompressed_size || *writeErrno) break;
   }
   if (method == Z_DEFLATED) inflateEnd(&zs);
   const bool ended = method != Z_DEFLATED ? n == 0 : r == Z_STREAM_END;
   return n >= 0 && ended && crc == info.crc && total == info.uncompressed_size && static_cast<bool>(out);
 }
+
+std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 Outcome extractCurrent(unzFile uf, const std::string& target, const std::string& name, const std::string& password) {
   unz_file_info64 info{};
@@ -146,14 +183,20 @@ Outcome extractCurrent(unzFile uf, const std::string& target, const std::string&
       unzOpenCurrentFile3(uf, &method, &level, 1, nullptr) != UNZ_OK)
     return Outcome::refused("Impossibile estrarre il file " + name);
   bool ok = (info.flag & 1) && (method == 0 || method == Z_DEFLATED);
+  int writeErrno = 0;
   if (ok) {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) writeErrno = errno ? errno : EIO;
     ZipCipher cipher(password);
-    ok = inflateEntry(uf, info, method, cipher, out);
+    ok = out && inflateEntry(uf, info, method, cipher, out, &writeErrno);
+    errno = 0;
     out.close();
+    if (ok && !out) writeErrno = errno ? errno : EIO;
     ok = ok && static_cast<bool>(out);
   }
   const int closed = unzCloseCurrentFile(uf);
+  if (writeErrno)
+    return Outcome::refused(diskFailureText(writeErrno, folderOf(target), "Impossibile estrarre il file " + name));
   if (!ok || closed != UNZ_OK)
     return Outcome::refused("Errore " + std::to_string(closed) + "\nImpossibile estrarre il file " + name +
                             "\n(password errata o file compresso danneggiato)");
@@ -187,23 +230,39 @@ bool bareEntryName(const std::string& name) {
 Outcome writeArchive(const std::string& zipPath, const std::string& folder, const std::vector<std::string>& names,
                      const std::string& password) {
   const std::string part = zipPath + ".part";
+  const std::string cannot = "Impossibile creare il file di destinazione\n" + zipPath;
+  // Readable by its owner only: the classic cipher does not keep a copy of
+  // the books from anyone who can read the file.
+  ::unlink(part.c_str());
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Outcome::refused(diskFailureText(errno, folderOf(zipPath), cannot), "ERRORE");
+  ::close(fd);
+  errno = 0;
   zipFile zf = zipOpen64(part.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) return Outcome::refused("Impossibile creare il file di destinazione\n" + zipPath, "ERRORE");
+  if (!zf) {
+    const int err = errno;
+    ::unlink(part.c_str());
+    return Outcome::refused(diskFailureText(err, folderOf(zipPath), cannot), "ERRORE");
+  }
   bool ok = true;
   std::string failed;
+  StoreFailure why;
   for (const std::string& n : names)
-    if (ok && !storeFile(zf, folder + "/" + n, n, password)) {
+    if (ok && !storeFile(zf, folder + "/" + n, n, password, &why)) {
       ok = false;
       failed = n;
     }
-  ok = zipClose(zf, nullptr) == ZIP_OK && ok;
+  errno = 0;
+  if (zipClose(zf, nullptr) != ZIP_OK && ok) {
+    ok = false;
+    why.writeErrno = errno ? errno : EIO;
+  }
   std::error_code ec;
   if (ok) std::filesystem::rename(part, zipPath, ec);
   if (!ok || ec) {
     std::filesystem::remove(part, ec);
-    return Outcome::refused("Impossibile creare il file di destinazione\n" + zipPath +
-                                (failed.empty() ? std::string() : "\n(file " + failed + " non leggibile)"),
-                            "ERRORE");
+    if (why.writeErrno || !why.readFailed) return Outcome::refused(diskFailureText(why.writeErrno, folderOf(zipPath), cannot), "ERRORE");
+    return Outcome::refused(cannot + "\n(file " + failed + " non leggibile)", "ERRORE");
   }
   return Outcome::done();
 }

@@ -10,6 +10,10 @@ namespace kob::company {
 struct CompanyLent {
   LentFunction zipAz;  // the archives module: the backup of the company's year (prefix) -> logical
   LentFunction testVer;  // the archives module: the archive version test (version, code) -> logical, true: stop
+  // The archives module: an interrupted restore of the current company
+  // folder finished or undone, before any of its tables opens -> logical,
+  // false: the company must not be opened (the user has been told).
+  LentFunction interruptedRestore;
 };
 
 }  // namespace kob::company

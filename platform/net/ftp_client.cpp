@@ -4,7 +4,13 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files/filesystem.h"
 #include <memory>
 #include <sstream>
 
@@ -50,9 +56,6 @@ size_t collectListing(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-size_t writeDownload(char* data, size_t size, size_t count, void* target) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(target)) * size;
-}
 
 int replyCode(const std::string& reply) {
   return reply.size() >= 3 && std::isdigit(static_cast<unsigned char>(reply[0])) ? std::stoi(reply.substr(0, 3)) : 0;
@@ -68,6 +71,12 @@ struct FtpClient::Run {
   bool upload = false;
   FtpFailure failure;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
+  // A download's file, what it has taken, its cap and a failed write's errno.
+  FILE* out = nullptr;
+  uint64_t taken = 0, cap = 0;
+  int writeErrno = 0;
+  bool overCap = false;
+  CURLcode code = CURLE_OK;
 };
 
 namespace {
@@ -93,6 +102,22 @@ int debugLine(CURL*, curl_infotype type, char* data, size_t size, void* target) 
   return 0;
 }
 
+// Refuses the bytes past the cap and keeps a failed write's errno; a short
+// count stops the transfer.
+size_t writeDownload(char* data, size_t size, size_t count, void* target) {
+  auto* run = static_cast<FtpClient::Run*>(target);
+  const size_t n = size * count;
+  if (run->taken + n > run->cap) {
+    run->overCap = true;
+    return 0;
+  }
+  errno = 0;
+  const size_t put = std::fwrite(data, 1, n, run->out);
+  if (put != n) run->writeErrno = errno ? errno : EIO;
+  run->taken += put;
+  return put;
+}
+
 int progressOf(void* target, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
   auto* run = static_cast<FtpClient::Run*>(target);
   if (run->progress && *run->progress) (*run->progress)(static_cast<uint64_t>(run->upload ? ulnow : dlnow));
@@ -101,8 +126,9 @@ int progressOf(void* target, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_
 
 }  // namespace
 
-FtpClient::FtpClient(FtpLogin login, std::string logFile, long connectTimeoutMs)
-    : login_(std::move(login)), logFile_(std::move(logFile)), connectTimeoutMs_(connectTimeoutMs) {}
+FtpClient::FtpClient(FtpLogin login, std::string logFile, long connectTimeoutMs, uint64_t maxDownloadBytes)
+    : login_(std::move(login)), logFile_(std::move(logFile)), connectTimeoutMs_(connectTimeoutMs),
+      maxDownloadBytes_(maxDownloadBytes) {}
 
 std::string FtpClient::folderUrl(const std::string& remoteFolder, bool* valid) const {
   *valid = validServer(login_.server);
@@ -135,6 +161,7 @@ bool FtpClient::perform(Run& run) {
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progressOf);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &run);
   const CURLcode code = curl_easy_perform(h);
+  run.code = code;
   failed_ = code != CURLE_OK;
   failure_ = run.failure;
   if (failed_ && (!failure_.connected || replyCode(failure_.lastReply) < 400))
@@ -181,23 +208,34 @@ bool FtpClient::download(const std::string& remoteFolder, const std::string& rem
   }
   url += escapedSegment(run.easy.get(), remoteName);
   const std::string part = localFile + ".part";
+  const std::string folder = std::filesystem::path(localFile).parent_path().string();
+  errno = 0;
   File out(std::fopen(part.c_str(), "wb"));
   if (!out) {
     failed_ = true;
     failure_ = {};
-    failure_.socketError = "file locale non scrivibile: " + localFile;
+    failure_.localError = localWriteText(errno, folder) + "\n(file " + localFile + ")";
     return false;
   }
   CURL* h = run.easy.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeDownload);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, out.get());
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &run);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxDownloadBytes_));
+  run.out = out.get();
+  run.cap = maxDownloadBytes_;
   run.progress = &progress;
-  const bool ok = perform(run);
-  const bool closed = std::fclose(out.release()) == 0;
-  if (ok && closed && std::rename(part.c_str(), localFile.c_str()) == 0) return true;
+  bool ok = perform(run);
+  errno = 0;
+  if (std::fflush(out.get()) != 0 && !run.writeErrno) run.writeErrno = errno ? errno : EIO;
+  if (std::fclose(out.release()) != 0 && !run.writeErrno) run.writeErrno = errno ? errno : EIO;
+  if (ok && !run.writeErrno && std::rename(part.c_str(), localFile.c_str()) == 0) return true;
   std::remove(part.c_str());
   failed_ = true;
+  if (run.writeErrno) failure_.localError = localWriteText(run.writeErrno, folder);
+  if (run.overCap || run.code == CURLE_FILESIZE_EXCEEDED)
+    failure_.localError = "Il file " + remoteName + " supera il limite di " + std::to_string(maxDownloadBytes_ >> 20) +
+                          " MB per lo scarico dal server:\nscarico interrotto.";
   return false;
 }
 
@@ -215,9 +253,10 @@ std::vector<FtpEntry> FtpClient::list(const std::string& remoteFolder, const std
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectListing);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+  skipped_.clear();
   if (!perform(run)) return {};
   std::vector<FtpEntry> out;
-  for (FtpEntry& e : parseListing(answer))
+  for (FtpEntry& e : parseListing(answer, &skipped_))
     if (maskMatches(mask.empty() ? "*" : mask, e.name)) out.push_back(std::move(e));
   return out;
 }
@@ -245,7 +284,13 @@ bool maskMatches(const std::string& mask, const std::string& name) {
   return m == mask.size();
 }
 
-std::vector<FtpEntry> parseListing(const std::string& answer) {
+std::string localWriteText(int err, const std::string& folder) {
+  if (err == ENOSPC || err == EDQUOT) return "Disco pieno nella cartella " + folder + ":\nimpossibile salvare il file scaricato.";
+  return "Impossibile salvare il file scaricato nella cartella " + folder + ":\n" +
+         files::italianMessage(std::error_code(err, std::generic_category())) + ".";
+}
+
+std::vector<FtpEntry> parseListing(const std::string& answer, std::vector<std::string>* skipped) {
   std::vector<FtpEntry> out;
   std::istringstream lines(answer);
   for (std::string line; std::getline(lines, line);) {
@@ -256,8 +301,15 @@ std::vector<FtpEntry> parseListing(const std::string& answer) {
     for (std::string& x : w) words >> x;
     std::string name;
     std::getline(words >> std::ws, name);
-    if (name.empty() || w[4].empty() || !std::isdigit(static_cast<unsigned char>(w[4][0]))) continue;
-    out.push_back({name, std::stoull(w[4])});
+    if (name.empty()) continue;
+    uint64_t size = 0;
+    const char* end = w[4].data() + w[4].size();
+    const auto [at, ec] = std::from_chars(w[4].data(), end, size);
+    if (w[4].empty() || ec != std::errc() || at != end) {
+      if (skipped) skipped->push_back(line);
+      continue;
+    }
+    out.push_back({name, size});
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "process_runner.h"
 #include "vorlan/users/admin_password.h"
+#include "vorlan/users/backup_password.h"
 #include "vorlan/users/password_seal.h"
 
 namespace kob::app {
@@ -71,6 +72,8 @@ TEST(SiteSettings, FirstStartCreatesTheFileWithItsDefaults) {
   Runtime rt;
   EXPECT_GE(SiteSettings::apply(rt, SiteSettings::kDefaultText), 6);
   EXPECT_EQ(rt.settings().others["PWDKEY"].asText(), "KOB-INSTALL-KEY");
+  ASSERT_EQ(rt.settings().others.count(users::kBackupPasswordSetting), 1u) << "the file names the backup password";
+  EXPECT_TRUE(users::backupPasswordIsDefault(rt));
   EXPECT_FALSE(SiteSettings::createDefault(cfg.string())) << "an existing file is left alone";
   EXPECT_FALSE(SiteSettings::writableByOthers(cfg.string()));
   fs::permissions(cfg, fs::perms::group_write, fs::perm_options::add);

@@ -1,5 +1,6 @@
 // The administrator's password from the installation's settings.
 #include "vorlan/users/admin_password.h"
+#include "vorlan/users/backup_password.h"
 
 #include "platform/core/text.h"
 #include "platform/lang/runtime.h"
@@ -63,6 +64,7 @@ std::string shippedDefaultsWarning(Runtime& rt) {
     out += "La password dell'amministratore \xE8 ancora quella di installazione.\n";
   if (passwordKey(rt) == kDefaultPasswordKey) out += "La chiave delle password (PWDKEY) \xE8 ancora quella di installazione.\n";
   if (adminPasswordInClear(rt)) out += "La password dell'amministratore \xE8 scritta in chiaro nel file delle impostazioni.\n";
+  if (std::string backup = defaultBackupPasswordNotice(rt); !backup.empty()) out += backup + "\n";
   if (out.empty()) return out;
   return out + "Modificarle nel file kob.cfg (la password con: kob --password-admin).";
 }

@@ -60,6 +60,7 @@ std::string gaugeText(uint64_t done, uint64_t size) {
 }
 
 std::string ftpErrorText(std::string_view server, const net::FtpFailure& f) {
+  if (!f.localError.empty()) return f.localError;
   std::string text = "Impossibile connettersi al server FTP " + std::string(server) + "\n";
   if (!f.connected && f.socketError.empty()) return text + "Connessione non inizializzata";
   if (f.socketError.empty()) return text + "Risposta del server: " + f.lastReply;
@@ -79,9 +80,10 @@ bool ftpUpload(Runtime& rt, const std::string& localFile, const net::FtpLogin& l
 }
 
 std::vector<net::FtpEntry> ftpGetDir(Runtime& rt, const net::FtpLogin& login, const std::string& remotePath,
-                                     const std::string& mask) {
+                                     const std::string& mask, std::vector<std::string>* skipped) {
   net::FtpClient ftp(login, logFile(rt, "FTPg.log"));
   std::vector<net::FtpEntry> out = ftp.list(remotePath, mask);
+  if (skipped) *skipped = ftp.skippedLines();
   if (ftp.failed()) forms::msgStop(rt, ftpErrorText(login.server, ftp.failure()), "ERRORE");
   return out;
 }

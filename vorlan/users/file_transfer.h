@@ -27,9 +27,10 @@ std::string ftpErrorText(std::string_view server, const net::FtpFailure& failure
 
 bool ftpUpload(Runtime& rt, const std::string& localFile, const net::FtpLogin& login, const std::string& remotePath,
                uint64_t size);
-// Empty when the listing failed (the error shown) or nothing matched.
+// Empty when the listing failed (the error shown) or nothing matched; the
+// listing's lines left out for a size that is no number go to `skipped`.
 std::vector<net::FtpEntry> ftpGetDir(Runtime& rt, const net::FtpLogin& login, const std::string& remotePath,
-                                     const std::string& mask);
+                                     const std::string& mask, std::vector<std::string>* skipped = nullptr);
 bool ftpDownload(Runtime& rt, const net::FtpLogin& login, const std::string& remotePath, const std::string& localFile,
                  uint64_t size, const std::string& remoteName);
 

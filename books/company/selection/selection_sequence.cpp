@@ -84,6 +84,7 @@ void CompanySelection::switchCompany() {
   paths.setRoot(chosenRoot(common::DataPaths::variableText(rt_, "DATI")));
   paths.set(codan, common::DataPaths::variableText(rt_, "DESAZ") + "." + codaz);
   rt_.service<Console>().setTitle(args_.title + " - " + rt_.settings().defaultPath);
+  if (!callLogicalLent(rt_, rt_.service<CompanyLent>().interruptedRestore, {}, true)) throw ProgramExit(kArchiveTestFailed);
 }
 
 void CompanySelection::testArchive() {

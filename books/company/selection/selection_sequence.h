@@ -6,7 +6,8 @@
 //   DESAZ       company folder name, 8   APATHS history of data roots
 // Once confirmed: the user is logged out, CODAZ, CODAN, the data root and
 // the current data folder take the choice, the window title shows the
-// folder, the archive version is tested (TESTVER, when registered), the user
+// folder, a restore of that company cut short is finished or undone (the
+// program ends when it cannot be), the archive version is tested (TESTVER, when registered), the user
 // logs in (GETUSER), the per-user start file is written, MAGA is set from
 // SETTAFLAGMAGA (when registered) and the backup reminder runs.
 //

@@ -10,9 +10,12 @@
 #include "books/archives/archives_module.h"
 #include "books/archives/backup_entries.h"
 #include "platform/console/keys.h"
+#include "tests/books/archives/company_files.h"
 #include "tests/support/ftp_test_server.h"
 #include "tests/support/long_runs.h"
 #include "tests/support/outside_tools.h"
+#include "tests/support/run_program.h"
+#include "vorlan/users/backup_password.h"
 #include "tests/vorlan/users/users_fixture.h"
 
 namespace kob::archives {
@@ -28,6 +31,7 @@ class ArchiveScreenTest : public users::test::UsersTest {
     addUser("000", "GESTORE", 0xFFFF);
     state().setCode(rt, "000");
     areas().closeAll();
+    test::writeCompany(rt, dir, {});
     std::ofstream(file("mov2026.dbt"), std::ios::binary) << "righe di prima nota";
     std::ofstream(file("all2026.dbt"), std::ios::binary) << "allegato";
     backupFolder = (fs::path(dir).parent_path() / ("kob_bk_" + fs::path(dir).filename().string())).string();
@@ -70,6 +74,37 @@ TEST_F(ArchiveScreenTest, BackupThenRestoreBringsTheFilesBack) {
   std::ifstream in(file("mov2026.dbt"), std::ios::binary);
   std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(back, "righe di prima nota");
+}
+
+// The archive is written with the installation's BACKUPPWD, opens with the
+// zip tool and that password only, is readable by its owner only, and is
+// restored with it; with the default password the backup screen says so.
+TEST_F(ArchiveScreenTest, TheInstallationsPasswordWritesAndReadsTheArchive) {
+  const std::string unzip = kob::testing::findInPath("unzip");
+  KOB_REQUIRE_OUTSIDE(!unzip.empty(), "unzip is not installed");
+  rt.settings().others[users::kBackupPasswordSetting] = Value::text("Nostra#2026");
+  typeBackupForm("N");
+  ASSERT_TRUE(ok("ZIPAZ", {Value::text("kob")}));
+  EXPECT_FALSE(sawText("BACKUPPWD"));
+  auto made = archives();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(fs::status(made[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  int code = -1;
+  const std::string out = kob::testing::runProgram({unzip, "-P", "Nostra#2026", "-t", made[0].string()}, code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("mov001.dbf"), std::string::npos) << out;
+  kob::testing::runProgram({unzip, "-P", users::kDefaultBackupPassword, "-t", made[0].string()}, code);
+  EXPECT_NE(code, 0);
+  std::ofstream(file("mov2026.dbt"), std::ios::binary | std::ios::trunc) << "cambiato";
+  ASSERT_TRUE(ok("ESPLODIFILE", {Value::text(made[0].string())}));
+  std::ifstream in(file("mov2026.dbt"), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "righe di prima nota");
+  fs::remove(made[0]);
+  rt.settings().others.erase(users::kBackupPasswordSetting);
+  typeBackupForm("N");
+  ASSERT_TRUE(ok("ZIPAZ", {Value::text("kob")}));
+  EXPECT_TRUE(sawText("(BACKUPPWD)"));
+  EXPECT_TRUE(sawText("ancora quella di installazione"));
 }
 
 // Enter on "Salvo anche su cloud?" is No: nothing is sent (a Yes would have

@@ -16,11 +16,14 @@
 #include "platform/lang/runtime.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
+#include "tests/books/archives/company_files.h"
+#include "vorlan/users/backup_password.h"
 
 namespace kob::archives {
 namespace {
 
 namespace fs = std::filesystem;
+using users::kDefaultBackupPassword;
 
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -70,6 +73,7 @@ class RestoreTest : public ::testing::Test {
     table("all2024.dbf", "allegato");
     std::ofstream(company_ / "mov2024.cdx") << "index";
     std::ofstream(company_ / "logo.png", std::ios::binary) << std::string("\x89PNG\0\1\2", 7);
+    test::writeCompany(rt_, company_.string(), {"999", "AZIENDA PILOTA", "", 2024});
     target_ = {company_.string(), "kob", "999", "2024"};
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -19,7 +19,7 @@ namespace kob::archives::test {
 class RootApp : public Object {
  public:
   std::string_view className() const override { return "ROOTAPP"; }
-  std::string cDatPath, cExePath, cOutPath, cTmpPath, cUser;
+  std::string cDatPath, cExePath, cOutPath, cTmpPath, cUser, cLogPath;
 };
 
 class CompanyFoldersTest : public users::test::UsersTest {
@@ -29,10 +29,11 @@ class CompanyFoldersTest : public users::test::UsersTest {
                                                {"cExePath", &RootApp::cExePath},
                                                {"cOutPath", &RootApp::cOutPath},
                                                {"cTmpPath", &RootApp::cTmpPath},
-                                               {"cUser", &RootApp::cUser}});
+                                               {"cUser", &RootApp::cUser},
+                                               {"cLogPath", &RootApp::cLogPath}});
     RootApp& app = kob::testing::fakeApp<RootApp>(rt);
     app.cDatPath = root();
-    app.cExePath = app.cOutPath = app.cTmpPath = dir + "/";
+    app.cExePath = app.cOutPath = app.cTmpPath = app.cLogPath = dir + "/";
     util::registerUtilFunctions(rt);
     company::registerCompany(rt);
     registerArchives(rt);

@@ -145,5 +145,52 @@ TEST(FtpListing, UnixLinesGiveNameAndSizeAndSkipFolders) {
   EXPECT_EQ(e[0].size, 1234u);
 }
 
+TEST_F(FtpClientTest, ADownloadPastTheCapStopsAndLeavesNothing) {
+  fs::create_directories(server_.root() / "bk");
+  std::ofstream(server_.root() / "bk/big.zip", std::ios::binary) << std::string(300000, 'b');
+  FtpClient ftp({server_.server(), kUser, kPassword}, log_, 5000, 100000);
+  const std::string target = (local_ / "big.zip").string();
+  EXPECT_FALSE(ftp.download("bk", "big.zip", target, {}));
+  EXPECT_NE(ftp.failure().localError.find("supera il limite"), std::string::npos) << ftp.failure().localError;
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(target + ".part"));
+  FtpClient roomy({server_.server(), kUser, kPassword}, log_, 5000, 300000);
+  EXPECT_TRUE(roomy.download("bk", "big.zip", target, {}));  // exactly the cap is taken
+  EXPECT_EQ(kMaxDownloadBytes, 2ull << 30);
+}
+
+TEST_F(FtpClientTest, AFullLocalDiskIsNotTheServersFault) {
+  fs::create_directories(server_.root() / "bk");
+  std::ofstream(server_.root() / "bk/a.zip", std::ios::binary) << std::string(200000, 'a');
+  const std::string target = (local_ / "a.zip").string();
+  fs::create_symlink("/dev/full", target + ".part");  // every write: no space left
+  FtpClient ftp = client();
+  EXPECT_FALSE(ftp.download("bk", "a.zip", target, {}));
+  EXPECT_NE(ftp.failure().localError.find("Disco pieno nella cartella " + local_.string()), std::string::npos)
+      << ftp.failure().localError;
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(FtpListing, BadSizesAreSkippedAndNamed) {
+  struct Row {
+    const char* line;
+    bool kept, named;
+  } rows[] = {{"-rw-r--r--   1 o g        1234 Dec 15 10:00 ok.zip", true, false},
+              {"-rw-r--r--   1 o g 99999999999999999999999 Dec 15 10:00 huge.zip", false, true},
+              {"-rw-r--r--   1 o g        12a4 Dec 15 10:00 letters.zip", false, true},
+              {"-rw-r--r--   1 o g          -5 Dec 15 10:00 negative.zip", false, true},
+              {"-rw-r--r--   1 o g", false, false},
+              {"-rw-r--r--   1 o g 18446744073709551615 Dec 15 10:00 max.zip", true, false}};
+  for (const Row& r : rows) {
+    std::vector<std::string> skipped;
+    const auto e = parseListing(std::string(r.line) + "\r\n", &skipped);
+    EXPECT_EQ(e.size(), r.kept ? 1u : 0u) << r.line;
+    EXPECT_EQ(skipped.size(), r.named ? 1u : 0u) << r.line;
+    if (r.named && !skipped.empty()) {
+      EXPECT_EQ(skipped[0], r.line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kob::net

@@ -5,6 +5,7 @@
 
 #include "users_fixture.h"
 #include "vorlan/users/admin_password.h"
+#include "vorlan/users/backup_password.h"
 #include "vorlan/users/user_record.h"
 
 namespace kob::users::test {
@@ -81,6 +82,22 @@ TEST_F(UsersTest, SealIsASlowKeyDerivation) {
   EXPECT_NE(sealPassword(rt, "001", "SEGRETO"), sealPassword(rt, "002", "SEGRETO"));
   EXPECT_EQ(sealPassword(rt, "001", "   "), "        ");
   EXPECT_EQ(matchSeal(rt, "001", "   ", "        "), SealMatch::kNone);
+}
+
+// The notice of the installation's defaults names the backup password while
+// it is the default one (no setting, an empty one, or the default typed in).
+TEST_F(UsersTest, TheDefaultBackupPasswordIsNoticed) {
+  struct Case {
+    const char* setting;  // nullptr: none
+    bool noticed;
+  } cases[] = {{nullptr, true}, {"", true}, {kDefaultBackupPassword, true}, {"Nostra#2026", false}};
+  for (const Case& c : cases) {
+    if (c.setting) rt.settings().others[kBackupPasswordSetting] = Value::text(c.setting);
+    else rt.settings().others.erase(kBackupPasswordSetting);
+    EXPECT_EQ(backupPasswordIsDefault(rt), c.noticed) << (c.setting ? c.setting : "(none)");
+    EXPECT_EQ(shippedDefaultsWarning(rt).find("BACKUPPWD") != std::string::npos, c.noticed) << shippedDefaultsWarning(rt);
+    EXPECT_EQ(backupPassword(rt), c.noticed ? kDefaultBackupPassword : c.setting);
+  }
 }
 
 TEST_F(UsersTest, BuiltinUsersAreRestored) {

@@ -187,6 +187,32 @@ TEST_F(SequenceTest, FailedArchiveTestEndsWithTen) {
   EXPECT_EQ(rt.service<users::UserState>().code(), "");
 }
 
+// A restore cut short is finished or undone in the chosen company's folder
+// before the archive test opens any of its tables; when it cannot be, the
+// company is not opened and the program ends as for a failed archive test.
+TEST_F(SequenceTest, AnInterruptedRestoreIsSeenToBeforeTheArchiveTest) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  rt.service<CompanyLent>().interruptedRestore = {"RIPRISTINOINTERROTTO", [](Runtime& rt, Args&) {
+                                                    calls.push_back("ripristino " + rt.settings().defaultPath);
+                                                    return Value::logical(calls.size() == 1);
+                                                  }};
+  rt.service<CompanyLent>().testVer = {"TESTVER", [](Runtime&, Args&) {
+                                         calls.push_back("test");
+                                         return Value::logical(false);
+                                       }};
+  backend->key(key::kEnter);
+  backend->text("2");
+  backend->key(key::kF10);
+  EXPECT_EQ(runSelection(), -1);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "ripristino " + root + "2024/bianchi.002");
+  EXPECT_EQ(calls[1], "test");
+  backend->key(key::kF10);
+  EXPECT_EQ(runSelection(), CompanySelection::kArchiveTestFailed);  // the second time: not to be opened
+  EXPECT_EQ(calls.size(), 3u) << "no archive test after a refusal";
+}
+
 TEST_F(SequenceTest, FailedLoginEndsWithZero) {
   rt.functions().add("GETUSER", [](Runtime&, Args&) { return Value::logical(false); });
   backend->key(key::kF10);
