@@ -32,6 +32,7 @@
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/handmade_invoices.h"
+#include "tests/support/memory_peak.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
@@ -137,30 +138,7 @@ TEST_F(ReceivedSafety, ABodyOfATwoBodyFileAlreadyRegisteredIsSaidAndSkipped) {
   expectSoundBooks();
 }
 
-// Runs `work` in a child process: its exit status and the memory it took
-// beyond what it started with (the parent's pages it shares), in MB, from
-// the child's own peak resident size.
-std::pair<int, long> inChild(const std::function<bool()>& work) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {98, 0};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    struct rusage before {}, after {};
-    ::getrusage(RUSAGE_SELF, &before);
-    const bool ok = work();
-    ::getrusage(RUSAGE_SELF, &after);
-    const long grown = (after.ru_maxrss - before.ru_maxrss) / 1024;
-    (void)!::write(pipe[1], &grown, sizeof(grown));
-    ::_exit(ok ? 0 : 1);
-  }
-  ::close(pipe[1]);
-  long grown = -1;
-  (void)!::read(pipe[0], &grown, sizeof(grown));
-  ::close(pipe[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 99, grown};
-}
+using kob::testing::inChild;
 
 TEST_F(ReceivedSafety, HugeFilesAreRefusedBeforeReadingInBoundedMemory) {
   for (const auto& [name, size] : {std::pair<std::string, uintmax_t>{"IT05979361218_3GB.xml", 3ull << 30},
@@ -171,8 +149,9 @@ TEST_F(ReceivedSafety, HugeFilesAreRefusedBeforeReadingInBoundedMemory) {
   const auto start = std::chrono::steady_clock::now();
   const auto [status, peakMb] = inChild([&] {
     ScanResult r = scan();
-    return r.entries.empty() && r.hidden.size() == 2 && said(r, "Il file IT05979361218_3GB.xml \xE8 troppo grande") &&
-           said(r, "Il file IT05979361218_100GB.xml.p7m \xE8 troppo grande");
+    return r.entries.empty() && r.hidden.size() == 2 &&
+           said(r, "Il file IT05979361218_3GB.xml supera il limite di 64 MB: non viene letto.") &&
+           said(r, "Il file IT05979361218_100GB.xml.p7m supera il limite di 64 MB: non viene letto.");
   });
   EXPECT_EQ(status, 0);
   EXPECT_LT(peakMb, 200);
