@@ -159,6 +159,22 @@ TEST_F(ReceivedSafety, HugeFilesAreRefusedBeforeReadingInBoundedMemory) {
   EXPECT_EQ(inboxFiles().size(), 2u);  // left where they are
 }
 
+// Signed files of base64 padding alone, or padding where it cannot stand,
+// are read as what they are: not an envelope, left out with the reason; the
+// scan goes on to the sound file beside them.
+TEST_F(ReceivedSafety, SignedFilesOfBase64PaddingAreLeftOutWithTheirReason) {
+  put("IT01879020517_PAD.xml.p7m", "====");
+  put("IT01879020517_PAD2.xml.p7m", "TQ==\n====\nTWFu");
+  put("IT01879020517_OK.xml", invoice("K1", "2026-01-10", xmlLine(1, "10.00", "22.00"), summary("22.00", "10.00", "2.20"),
+                                      "12.20"));
+  ScanResult r = scan();
+  EXPECT_EQ(listed(r), std::set<std::string>{"IT01879020517_OK.xml"});
+  for (const char* name : {"IT01879020517_PAD.xml.p7m", "IT01879020517_PAD2.xml.p7m"}) {
+    EXPECT_TRUE(said(r, std::string("Errore in lettura del file ") + name + ":\n" + einvoice::kNoXmlInEnvelope)) << name;
+    EXPECT_TRUE(fs::exists(inbox + name)) << name;
+  }
+}
+
 // A package of `count` entries of `mb` MB each, written a piece at a time.
 void largePackage(const std::string& path, int count, int mb) {
   zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
