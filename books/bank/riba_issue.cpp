@@ -14,7 +14,7 @@
 #include "books/journal/numbering.h"
 #include "books/warehouse/due_dates.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_visit.h"
 #include "vorlan/util/identifiers.h"
@@ -60,6 +60,9 @@ std::string folderLess(const std::string& path) {
 
 // Tries at the presentation's number when other workstations take it first.
 constexpr int kNumberAttempts = 3;
+// The bank-receipt file kept with the presentation entry: records of 120
+// characters, far fewer than this bound holds.
+constexpr uint64_t kMaxRibaFileBytes = 16u * 1024u * 1024u;
 
 }  // namespace
 
@@ -286,9 +289,9 @@ common::Outcome RibaIssue::book(Runtime& rt, const RibaIssueRequest& req, const 
   const std::string account = journal::DocumentTypes::autoAccount(rt, "033", false);
   if (trimmed(account).empty())
     return common::Outcome::refused("Emissione RiBa impossibile:\nmanca il conto automatico effetti attivi");
-  std::error_code ec;
-  std::optional<std::string> contents = rt.service<files::FileSystem>().readAll(req.file, ec);
-  if (!contents) return common::Outcome::refused("Impossibile leggere il file " + req.file + ": " + ec.message());
+  const files::BoundedRead read = files::readBounded(rt.service<files::FileSystem>(), req.file, kMaxRibaFileBytes);
+  if (!read.ok()) return common::Outcome::refused(read.reason);
+  const std::optional<std::string>& contents = read.bytes;
   // The number is checked under the journal's locks; when another
   // workstation took it meanwhile, the next one is tried.
   common::Outcome out;

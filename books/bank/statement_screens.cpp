@@ -14,7 +14,7 @@
 #include "platform/console/console.h"
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "platform/os/desktop.h"
@@ -32,6 +32,8 @@ namespace {
 
 constexpr const char* kTables = "semnet\xA7tabe\xA7pdc\xA7" "ana\xA7mov\xA7*ecc\xA7*ecr\xA7*ecd\xA7*tecr";
 constexpr const char* kColumns[5] = {"MECCOLDATA", "MECCOLDARE", "MECCOLAVERE", "MECCOLCAUS", "MECCOLDESCR"};
+// The largest statement workbook read at all.
+constexpr uint64_t kMaxWorkbookBytes = 64u * 1024u * 1024u;
 
 Variables& vars(Runtime& rt) { return rt.service<Variables>(); }
 std::string var(Runtime& rt, const char* name) { return vars(rt).text(name); }
@@ -83,10 +85,9 @@ std::optional<std::string> workbookBytes(Runtime& rt, std::string& why) {
   const std::string folder = chosen.empty() ? data::appMember(rt, "cOutPath") : fs::path(chosen).parent_path().string();
   const std::string name = fs::path(trimmed(var(rt, "MECFILE"))).filename().string();
   const std::string path = (fs::path(folder) / name).string();
-  std::error_code ec;
-  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
-  if (!bytes) why = "Impossibile leggere il file " + path + ".";
-  return bytes;
+  files::BoundedRead read = files::readBounded(rt.service<files::FileSystem>(), path, kMaxWorkbookBytes);
+  if (!read.ok()) why = read.reason;
+  return std::move(read.bytes);
 }
 
 // MEMIMPEC: the statement saved; a new one keeps its workbook and imports

@@ -16,8 +16,10 @@ class Base64 {
 
   static std::string encode(std::string_view bytes, Layout layout = Layout::oneLine);
   // The bytes of `text`; nothing when any character other than the base64
-  // alphabet, "=", blanks and line ends occurs or the length is wrong. An
-  // empty text is empty bytes.
+  // alphabet, "=", blanks and line ends occurs, the length is wrong, or "="
+  // stands anywhere but at the end closing a group of two or three
+  // characters (a text of padding alone is refused). An empty text is empty
+  // bytes.
   static std::optional<std::string> decode(std::string_view text);
 };
 

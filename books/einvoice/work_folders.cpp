@@ -20,7 +20,7 @@ std::string WorkFolders::ensure(std::string_view sub, std::string& problem) cons
   const std::string path = company() + std::string(sub);
   std::error_code ec;
   if (!rt_.service<files::FileSystem>().makeDirs(path, ec)) {
-    problem = "Impossibile creare la cartella " + path + ": " + ec.message();
+    problem = "Impossibile creare la cartella " + path + ": " + files::italianMessage(ec);
     return "";
   }
   return path;

@@ -6,7 +6,7 @@
 
 #include "books/einvoice/xml_encoding.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 
 namespace kob::einvoice {
 namespace {
@@ -48,14 +48,9 @@ std::optional<Date> xsDate(std::string_view text) {
 }
 
 std::optional<std::string> XmlDocument::readFile(Runtime& rt, const std::string& path, std::string& problem) {
-  std::error_code ec;
-  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec, kMaxFileBytes);
-  if (bytes) return bytes;
-  const std::string name = path.substr(path.find_last_of("/\\:") == std::string::npos ? 0 : path.find_last_of("/\\:") + 1);
-  problem = ec.value() == EFBIG ? "Il file " + name + " \xE8 troppo grande (oltre " +
-                                      std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB): non viene letto."
-                                : "Errore in lettura del file " + name + ": " + files::italianMessage(ec) + ".";
-  return std::nullopt;
+  files::BoundedRead read = files::readBounded(rt.service<files::FileSystem>(), path, kMaxFileBytes);
+  if (!read.ok()) problem = read.reason;
+  return std::move(read.bytes);
 }
 
 bool XmlDocument::parse(std::string_view text, std::string& problem) {

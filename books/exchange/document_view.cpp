@@ -78,7 +78,7 @@ bool DocumentView::show(einvoice::XmlDocument& doc, std::string_view sheet, std:
   std::error_code ec;
   const std::string path = folder + std::string(file);
   if (!fs.writeAll(path, xml, ec) || !fs.writeAll(path + ".html", *page, ec))
-    return fail("Impossibile scrivere il file " + path + ": " + ec.message());
+    return fail("Impossibile scrivere il file " + path + ": " + files::italianMessage(ec));
   for (const std::string& shown : {path, path + ".html"}) rt_.service<files::RunFiles>().add(fs.onDisk(shown));
   if (!rt_.service<os::Desktop>().open(fs.onDisk(path + ".html"), problem)) return fail(problem);
   return true;

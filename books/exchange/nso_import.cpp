@@ -10,6 +10,7 @@
 #include "books/einvoice/nso_order.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
 #include "books/exchange/document_view.h"
 #include "books/exchange/exchange_names.h"
 #include "books/journal/form_fields.h"
@@ -18,7 +19,7 @@
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
@@ -239,10 +240,11 @@ common::Outcome NsoImport::link(Runtime& rt, const std::string& kind, const std:
                                  "\xA7" "associato al record corrente.\xA7\xA7" "Confermi la sostituzione con il file " +
                                  path + "?\xA7");
     if (write) {
-      std::error_code ec;
-      const std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec);
+      const files::BoundedRead read =
+          files::readBounded(rt.service<files::FileSystem>(), path, einvoice::XmlDocument::kMaxFileBytes);
+      const std::optional<std::string>& bytes = read.bytes;
       if (!bytes) {
-        out = common::Outcome::refused("Impossibile leggere il file " + path);
+        out = common::Outcome::refused(read.reason);
       } else {
         data::FieldValues v = {{"TIPO", Value::text(kind)},      {"CAUS", Value::text(type)},
                                {"NDOC", Value::text(number)},    {"NOMEFILE", Value::text(name.substr(0, 50))},

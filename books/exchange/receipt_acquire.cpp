@@ -6,13 +6,14 @@
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
 #include "books/exchange/document_view.h"
 #include "books/exchange/receipt_name.h"
 #include "books/exchange/receipt_store.h"
 #include "books/exchange/register_session.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "vorlan/forms/file_chooser.h"
 #include "vorlan/forms/message/msgbox.h"
 
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kWarning = "ATTENZIONE!!!!";
 constexpr const char* kDone = "OPERAZIONE TERMINATA CON SUCCESSO";
 constexpr const char* kNoProtocol = "Protocollo di invio non presente in archivio";
+// Receipts, metadata and signed invoices are read within the bound of any
+// file from outside.
+constexpr uint64_t kMaxReceiptBytes = einvoice::XmlDocument::kMaxFileBytes;
 
 }  // namespace
 
@@ -41,10 +45,9 @@ std::string ReceiptAcquirer::document() const {
 }
 
 std::optional<std::string> ReceiptAcquirer::read(const std::string& path) {
-  std::error_code ec;
-  std::optional<std::string> bytes = rt_.service<files::FileSystem>().readAll(path, ec);
-  if (!bytes) forms::msgStop(rt_, "Impossibile leggere il file " + path + ": " + ec.message(), "ERRORE");
-  return bytes;
+  files::BoundedRead r = files::readBounded(rt_.service<files::FileSystem>(), path, kMaxReceiptBytes);
+  if (!r.ok()) forms::msgStop(rt_, r.reason, "ERRORE");
+  return std::move(r.bytes);
 }
 
 // RICFTELET step 5 and 6, RICFTELETA step 3.
@@ -108,13 +111,12 @@ bool ReceiptAcquirer::massReceipts() {
       const bool kindBlank =
           trimmed(fel_.text(ReceiptName::slot(name.kind) == ReceiptSlot::kOutcome ? "TIPESI" : "TIPINV")).empty();
       if (ReceiptStore::holds(fel_, name.kind) && !kindBlank) continue;
-      std::error_code ec;
-      const std::optional<std::string> bytes = fs.readAll(folder + e.name, ec);
-      if (!bytes) {
-        forms::msgStop(rt_, "Impossibile leggere il file " + e.name + ": " + ec.message(), "ERRORE");
+      const files::BoundedRead read = files::readBounded(fs, folder + e.name, kMaxReceiptBytes);
+      if (!read.ok()) {
+        forms::msgStop(rt_, read.reason, "ERRORE");
         continue;
       }
-      if (common::Outcome out = ReceiptStore::store(rt_, fel_, name.kind, *bytes, true); !out.ok() && out.untold())
+      if (common::Outcome out = ReceiptStore::store(rt_, fel_, name.kind, *read.bytes, true); !out.ok() && out.untold())
         forms::msgStop(rt_, e.name + ":\n" + out.message, "ERRORE");
     }
   }

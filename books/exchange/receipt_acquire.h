@@ -12,6 +12,9 @@
 //                         not trusted is taken after the question
 //   receivedMetadata(path) the metadata file of the current "A" record
 //                         (RICFTELETA)
+// Every file is read through the bounded reader (platform/files/
+// bounded_read.h): one larger than a received file may be is refused,
+// naming the file and the limit, before anything is read.
 // Names are read by their base name only and compared ignoring case. The
 // screen's side of the acquisition: it asks the questions and tells the
 // user in Italian the outcome of the writes (ReceiptStore); false when

@@ -37,7 +37,7 @@ std::optional<std::string> RecordFiles::write(const std::string& folder, std::st
   const std::string path = folder + name;
   std::error_code ec;
   if (!rt_.service<files::FileSystem>().writeAll(path, bytes, ec)) {
-    problem = "Impossibile scrivere il file " + path + ": " + ec.message();
+    problem = "Impossibile scrivere il file " + path + ": " + files::italianMessage(ec);
     return std::nullopt;
   }
   return path;

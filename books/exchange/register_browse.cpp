@@ -108,7 +108,7 @@ void RegisterBrowse::eraseWorkingFiles() {
   for (const char* name : {"fattura.xml", "fattura.xml.html", "ricevute/ricevuta.xml", "ricevute/ricevuta.xml.html"}) {
     std::error_code ec;
     if (!fs.eraseIfPresent(folder + name, ec))
-      forms::msgStop(rt_, "Impossibile cancellare il file " + folder + name + ": " + ec.message(), "ERRORE");
+      forms::msgStop(rt_, "Impossibile cancellare il file " + folder + name + ": " + files::italianMessage(ec), "ERRORE");
   }
 }
 

@@ -10,7 +10,7 @@
 #include "books/fatturapa/form_variables.h"
 #include "books/fatturapa/fpa_form_fields.h"
 #include "books/fatturapa/table_seek.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "platform/lang/named_call.h"
 #include "vorlan/forms/engine/dataentry.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
@@ -21,6 +21,10 @@ namespace kob::fatturapa {
 using common::MovField;
 
 namespace {
+
+// An attachment travels in base64 inside the invoice: its bytes stay within
+// the bound that keeps the whole file readable.
+constexpr uint64_t kMaxAttachmentBytes = 16u * 1024u * 1024u;
 
 Value emptyLink() {
   return Value::array({padded("", 2), padded("", 6), Value::text(std::to_string(Date::today().year())), Value::date(Date())});
@@ -165,14 +169,17 @@ bool FpaForm::read(Runtime& rt, FpaSource& s, FormExtras& extra, std::string& pr
   const std::string folder = attachmentsFolder(rt, problem);
   if (folder.empty()) return false;
   const std::string name = einvoice::FileNames::baseName(f.attachmentName);
-  std::error_code ec;
-  std::optional<std::string> bytes = name.empty() ? std::nullopt : rt.service<files::FileSystem>().readAll(folder + name, ec);
-  if (!bytes) {
-    problem = "Impossibile leggere il file da allegare " + folder + name + (ec ? ": " + ec.message() : std::string());
+  if (name.empty()) {
+    problem = "Impossibile leggere il file da allegare " + folder;
+    return false;
+  }
+  files::BoundedRead read = files::readBounded(rt.service<files::FileSystem>(), folder + name, kMaxAttachmentBytes);
+  if (!read.ok()) {
+    problem = "Impossibile allegare il file " + folder + name + ":\n" + read.reason;
     return false;
   }
   f.attachmentName = name;
-  f.attachmentBytes = std::move(*bytes);
+  f.attachmentBytes = std::move(*read.bytes);
   return true;
 }
 

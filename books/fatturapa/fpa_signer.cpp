@@ -8,10 +8,11 @@
 #include "books/einvoice/signed_envelope.h"
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
+#include "books/einvoice/xml_document.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "platform/os/process.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/forms/message/msgbox.h"
@@ -62,12 +63,16 @@ std::optional<std::string> FpaSigner::sign(Runtime& rt, const std::string& file,
     problem = "Firma del file non riuscita:\n" + error;
     return std::nullopt;
   }
-  std::optional<std::string> bytes = fs.readAll(signedPath, ec);
-  if (!bytes || !einvoice::SignedEnvelope::isSigned(*bytes)) {
+  files::BoundedRead read = files::readBounded(fs, signedPath, einvoice::XmlDocument::kMaxFileBytes);
+  if (!read.ok()) {
+    problem = "Archiviazione file firmato non riuscita:\n" + read.reason;
+    return std::nullopt;
+  }
+  if (!einvoice::SignedEnvelope::isSigned(*read.bytes)) {
     problem = "Archiviazione file firmato non riuscita";
     return std::nullopt;
   }
-  return bytes;
+  return std::move(read.bytes);
 }
 
 common::Outcome FpaSigner::store(Runtime& rt, const std::string& file, const std::string& signedBytes) {

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "books/einvoice/signed_envelope.h"
+#include "books/einvoice/xml_document.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/filesystem.h"
 #include "platform/files/run_files.h"
 #include "platform/os/desktop.h"
@@ -134,17 +136,17 @@ std::optional<std::string> FpaViewer::transform(std::string_view xml, std::strin
 
 std::optional<std::string> FpaViewer::writePage(Runtime& rt, const std::string& file, std::string& problem) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
-  std::error_code ec;
-  const std::optional<std::string> bytes = fs.readAll(file, ec);
-  if (!bytes) {
-    problem = "Impossibile leggere il file " + file + ": " + ec.message();
+  const files::BoundedRead read = files::readBounded(fs, file, einvoice::XmlDocument::kMaxFileBytes);
+  if (!read.ok()) {
+    problem = read.reason;
     return std::nullopt;
   }
-  const std::optional<std::string> page = html(*bytes, problem);
+  const std::optional<std::string> page = html(*read.bytes, problem);
   if (!page) return std::nullopt;
   const std::string target = file + ".html";
+  std::error_code ec;
   if (!fs.writeAll(target, *page, ec)) {
-    problem = "Impossibile scrivere il file " + target + ": " + ec.message();
+    problem = "Impossibile scrivere il file " + target + ": " + files::italianMessage(ec);
     return std::nullopt;
   }
   rt.service<files::RunFiles>().add(fs.onDisk(target));

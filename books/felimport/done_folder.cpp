@@ -2,10 +2,11 @@
 #include "books/felimport/done_folder.h"
 
 #include "books/einvoice/file_names.h"
+#include "books/einvoice/xml_document.h"
 #include "books/felimport/metadata_file.h"
 #include "platform/core/text.h"
 #include "platform/files/exact_names.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 
 namespace kob::felimport {
 
@@ -32,8 +33,9 @@ std::string DoneFolder::moveIn(const std::string& from) {
   {
     const files::ExactNames exact;
     if (files::FileSystem::isMemoryPath(source)) {
-      std::optional<std::string> bytes = fs.readAll(source, ec);
-      moved = bytes && fs.writeAll(folder_ + name, *bytes, ec) && fs.eraseIfPresent(source, ec);
+      files::BoundedRead read = files::readBounded(fs, source, einvoice::XmlDocument::kMaxFileBytes);
+      if (!read.ok()) ec = read.error;
+      moved = read.ok() && fs.writeAll(folder_ + name, *read.bytes, ec) && fs.eraseIfPresent(source, ec);
     } else {
       moved = fs.rename(source, folder_ + name, ec);
     }

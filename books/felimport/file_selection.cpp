@@ -9,7 +9,8 @@
 #include "books/felimport/zip_unpack.h"
 #include "books/intermediary/intermediary_names.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
+#include "books/einvoice/xml_document.h"
+#include "platform/files/bounded_read.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/alert.h"
@@ -38,12 +39,19 @@ std::vector<std::string> filesOf(Runtime& rt, const std::string& folder, std::in
   return out;
 }
 
+// A chosen file copied into the import's folder: a package within the bound
+// of packages, any other file within the bound of a received file.
 bool copyFile(Runtime& rt, const std::string& from, const std::string& to) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
+  const uint64_t limit = hasExtension(from, {".zip"}) ? ZipUnpack::kMaxPackage : einvoice::XmlDocument::kMaxFileBytes;
+  const files::BoundedRead read = files::readBounded(fs, from, limit);
+  if (!read.ok()) {
+    forms::msgStop(rt, "Impossibile copiare il file " + from + "\n" + read.reason, "ERRORE");
+    return false;
+  }
   std::error_code ec;
-  std::optional<std::string> bytes = fs.readAll(from, ec);
-  if (bytes && fs.writeAll(to, *bytes, ec)) return true;
-  forms::msgStop(rt, "Impossibile copiare il file " + from + "\n" + ec.message(), "ERRORE");
+  if (fs.writeAll(to, *read.bytes, ec)) return true;
+  forms::msgStop(rt, "Impossibile copiare il file " + from + "\n" + files::italianMessage(ec), "ERRORE");
   return false;
 }
 

@@ -1,7 +1,7 @@
 // Reading an import's file into numbered lines.
 #include "books/importers/import_source.h"
 
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 
 namespace kob::importers {
 
@@ -40,15 +40,14 @@ SourceFile sourceLines(std::string_view name, std::string_view bytes, ReadMode m
 
 Result<SourceFile> readSourceFile(Runtime& rt, const std::string& path, ReadMode mode) {
   Result<SourceFile> r;
-  std::error_code ec;
-  std::optional<std::string> bytes = rt.service<files::FileSystem>().readAll(path, ec, kMaxSourceBytes);
-  if (!bytes) {
+  const files::BoundedRead read = files::readBounded(rt.service<files::FileSystem>(), path, kMaxSourceBytes);
+  if (!read.ok()) {
     r.failed = true;
     r.title = common::kErrorTitle;
-    r.message = "Impossibile leggere il file " + baseName(path) + ": " + files::italianMessage(ec) + ".";
+    r.message = read.reason;
     return r;
   }
-  r.value = sourceLines(path, *bytes, mode);
+  r.value = sourceLines(path, *read.bytes, mode);
   return r;
 }
 

@@ -23,7 +23,8 @@
 #include "books/intermediary/register_sync.h"
 #include "books/intermediary/service_channel.h"
 #include "books/intermediary/service_operations.h"
-#include "platform/files/filesystem.h"
+#include "books/einvoice/xml_document.h"
+#include "platform/files/bounded_read.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
@@ -49,11 +50,10 @@ Selection selection(const Args& a) { return {logicalArg(a, 0), textArg(a, 1), da
 
 // A plain request file of the caller's; nothing after the message.
 std::optional<std::string> plainFile(Runtime& rt, const std::string& path) {
-  std::error_code ec;
-  std::optional<std::string> text = rt.service<files::FileSystem>().readAll(path, ec);
-  if (!text)
-    forms::msgStop(rt, "Impossibile leggere il messaggio di richiesta " + path + ": " + ec.message(), "ERRORE");
-  return text;
+  files::BoundedRead read =
+      files::readBounded(rt.service<files::FileSystem>(), path, einvoice::XmlDocument::kMaxFileBytes);
+  if (!read.ok()) forms::msgStop(rt, "Impossibile leggere il messaggio di richiesta:\n" + read.reason, "ERRORE");
+  return std::move(read.bytes);
 }
 
 bool writeEncoded(Runtime& rt, const std::string& path, const std::string& encoded) {

@@ -16,7 +16,7 @@
 #include "books/intermediary/request_cipher.h"
 #include "books/intermediary/service_channel.h"
 #include "platform/core/text.h"
-#include "platform/files/filesystem.h"
+#include "platform/files/bounded_read.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
@@ -57,13 +57,13 @@ std::string sixDigits(const std::string& number) {
 }  // namespace
 
 bool ServiceOperations::readFile(const std::string& file, std::string& bytes) {
-  std::error_code ec;
-  std::optional<std::string> read = rt_.service<files::FileSystem>().readAll(file, ec);
-  if (!read) {
-    forms::msgStop(rt_, "Impossibile leggere il file " + file + ": " + ec.message(), ServiceChannel::kErrorTitle);
+  files::BoundedRead read =
+      files::readBounded(rt_.service<files::FileSystem>(), file, einvoice::XmlDocument::kMaxFileBytes);
+  if (!read.ok()) {
+    forms::msgStop(rt_, read.reason, ServiceChannel::kErrorTitle);
     return false;
   }
-  bytes = std::move(*read);
+  bytes = std::move(*read.bytes);
   return true;
 }
 

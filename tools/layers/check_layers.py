@@ -23,7 +23,11 @@ folders of books/, books/common first. Rules:
     (map_tables.py);
   - only books/journal writes the journal: no other module adds, replaces,
     updates or erases rows of "mov" in a data::Document (it posts through
-    the journal's gateway, books/journal/journal_gateway.h).
+    the journal's gateway, books/journal/journal_gateway.h);
+  - the modules that read files from outside the program (received
+    invoices, receipts, signed files, orders, importers' files, archives,
+    statements, service answers) read them through the bounded reader
+    (platform/files/bounded_read.h): a call of readAll in them is refused.
 Usage: check_layers.py [--edges | --lent] [source root]. Prints one line per
 break, exit 1 if any; with --edges, prints the calls by name between the
 modules instead, one line per pair: "books/a -> books/b: NAME, NAME"; with
@@ -43,6 +47,10 @@ KEYWORDS = ('DEPS', 'PUBLIC_HEADERS')
 ADD_LIBRARY = re.compile(r'\badd_library\s*\(\s*(\w+)\s')
 JOURNAL_WRITE = re.compile(r'(\.\s*(append|replace|update|erase)\s*\(|\baddRemoval\s*\([^,()]*,)\s*"mov"')
 JOURNAL_MODULE = 'books/journal'
+WHOLE_READ = re.compile(r'\breadAll\s*\(')
+OUTSIDE_READERS = ('books/archives', 'books/bank', 'books/einvoice', 'books/exchange', 'books/fatturapa',
+                   'books/felimport', 'books/importers', 'books/intermediary', 'books/invoices')
+BOUNDED_READER = 'platform/files/bounded_read.h'
 LINK_CALL = re.compile(r'\btarget_link_libraries\s*\(\s*(\w+)\s+([^)]*)\)', re.S)
 
 
@@ -226,6 +234,20 @@ def journal_write_breaks(root, dirs):
     return out
 
 
+def whole_read_breaks(root, dirs):
+    """Whole-file reads in the modules that read files from outside."""
+    out = []
+    for path in sources(root, 'books'):
+        if owner(path, dirs) not in OUTSIDE_READERS:
+            continue
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                if WHOLE_READ.search(line.split('//', 1)[0]):
+                    out.append(f'{path}:{number}: reads a file whole: a module that reads files from outside '
+                               f'reads them through {BOUNDED_READER} (readBounded)')
+    return out
+
+
 def module_depends(root, dirs):
     """{module: modules it links or includes}, names headers left out."""
     folder_of, deps_of = libraries(root, dirs)
@@ -326,6 +348,7 @@ def main():
     breaks += library_breaks(root, dirs, rank)
     breaks += test_breaks(root)
     breaks += journal_write_breaks(root, dirs)
+    breaks += whole_read_breaks(root, dirs)
     breaks += by_name.breaks(scan, names, module_depends(root, dirs), is_module)
     breaks += map_breaks(root, scan)
     breaks += table_breaks(root, dirs, names)

@@ -1,6 +1,7 @@
 // Base names, numbered free names and base64 shared by the e-invoice modules.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -55,6 +56,50 @@ TEST(Base64, BothWaysInOneLineOrLinesOf64) {
   EXPECT_FALSE(Base64::decode("abc"));
   EXPECT_FALSE(Base64::decode("a!c="));
   EXPECT_FALSE(Base64::decode("TW-u"));
+}
+
+// Malformed texts are refused without throwing: padding alone, padding in
+// the middle or too long, lengths that are not groups of four, bytes outside
+// the alphabet; the well-formed endings of one and two bytes decode.
+TEST(Base64, MalformedTextsAreRefusedAndNeverThrow) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> bytes;
+  };
+  const Case cases[] = {
+      {"====", std::nullopt},
+      {"========", std::nullopt},
+      {"=", std::nullopt},
+      {"==", std::nullopt},
+      {"\n = = = =\n", std::nullopt},
+      {"A===", std::nullopt},
+      {"TWFu====", std::nullopt},
+      {"TQ==TWFu", std::nullopt},
+      {"TQ=a", std::nullopt},
+      {"TWE=TWE=", std::nullopt},
+      {"TWFu=", std::nullopt},
+      {"TWE==", std::nullopt},
+      {"TQ=", std::nullopt},
+      {"T", std::nullopt},
+      {"TWFuT", std::nullopt},
+      {"TWFuTW", std::nullopt},
+      {"TWF\xC3\xA8", std::nullopt},
+      {std::string("TW\0u", 4), std::nullopt},
+      {"TW_u", std::nullopt},
+      {"TWFu\x80", std::nullopt},
+      {"TQ==", std::string("M")},
+      {"TWE=", std::string("Ma")},
+      {"TWFu", std::string("Man")},
+      {" T W\r\nF u ", std::string("Man")},
+      {"", std::string()},
+      {" \n", std::string()},
+      {"AAAA", std::string(3, '\0')},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> got;
+    EXPECT_NO_THROW(got = Base64::decode(c.text)) << c.text;
+    EXPECT_EQ(got, c.bytes) << c.text;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "books/exchange/receipt_acquire.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
 
 #include "books/exchange/receipt_name.h"
 #include "books/exchange/receipt_store.h"
@@ -11,6 +15,7 @@
 #include "books/einvoice/signed_envelope.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/exchange/exchange_fixture.h"
+#include "tests/support/memory_peak.h"
 
 namespace kob::exchange::test {
 namespace {
@@ -210,6 +215,122 @@ TEST_F(Acquisition, ASignedInvoiceReplacesTheStoredOneUnderItsChosenName) {
   EXPECT_TRUE(sawText("non \xC3\xA8 valida"));
   EXPECT_EQ(memo(rec, "FILEXML"), *content);
   EXPECT_EQ(ftel, folder());
+}
+
+// Every file of the data root with its bytes (the size and time alone for a
+// file too large to compare).
+std::map<std::string, std::string> rootState(const std::string& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const std::string path = e.path().string();
+    out[path] = e.file_size() > (8u << 20) ? std::to_string(e.file_size()) + "@" +
+                                                 std::to_string(e.last_write_time().time_since_epoch().count())
+                                           : slurp(path);
+  }
+  return out;
+}
+
+// The files added, removed or changed from `before` to `after`.
+std::vector<std::string> changedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : after)
+    if (!before.count(path) || before.at(path) != bytes) out.push_back(path);
+  for (const auto& [path, bytes] : before)
+    if (!after.count(path)) out.push_back(path);
+  return out;
+}
+
+// A receipt, a metadata file and a signed invoice of 100 GB (sparse files)
+// chosen in the three screens that acquire them: each is refused before
+// reading, saying the file and the limit in Italian, in bounded memory; the
+// screen goes on to its end and nothing in the data root changes.
+class HugeFiles : public Acquisition {
+ protected:
+  HugeFiles() { received = add({"A", "00001", "FA", "000003", "IT05979361218_FPR03.xml", "<a/>"}); }
+  std::string sparse(const std::string& sub, const std::string& name) {
+    const std::string path = put(sub, name, "");
+    std::filesystem::resize_file(path, 100ull << 30);
+    return path;
+  }
+  uint32_t received = 0;
+};
+
+TEST_F(HugeFiles, AreRefusedInEachScreenWithNothingWrittenAndTheProgramGoesOn) {
+  struct Case {
+    const char* screen;  // the function the menu or the register's key calls
+    const char* sub;
+    const char* name;
+    std::vector<int> keys;
+  } cases[] = {
+      // "Acquisizione massiva ricevute": Yes to the question, then the refusal.
+      {"FTELACQMASRIC", "ricevute/", "IT01234567890_00042_RC_001.xml", {kYes, kob::key::kEnter}},
+      // "Acquisizione fatture firmate": the file is the last of the list;
+      // after the refusal the list comes back, Esc leaves it.
+      {"FTELFIRMATA", "", "IT01234567890_00042.xml.p7m",
+       {kob::key::kEnd, kob::key::kEnter, kob::key::kEnter, kob::key::kEsc}},
+      // F7 "Acquisisci ricevuta" of the purchase register on its only line.
+      {"REGFTELETA", "ricevute/", "IT05979361218_FPR03_MT_001.xml",
+       {kob::key::kF7, kob::key::kEnd, kob::key::kEnter, kob::key::kEnter, kob::key::kEsc}},
+  };
+  folder("ricevute/");
+  // The tables the register shows beside it are made once here; the screens
+  // open the register themselves, as from the menu: the child must not find
+  // it held by its parent.
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("mov\xA7" "ana")}));
+  areas().closeAll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    const std::string path = sparse(c.sub, c.name);
+    const std::map<std::string, std::string> before = rootState(dir);
+    backend->clearScript();
+    backend->snapshots.clear();
+    for (int k : c.keys) backend->key(k);
+    const auto [status, grownMb] = kob::testing::inChild([&] {
+      const bool ran = ok(c.screen) || true;  // the screen's own answer does not matter here
+      const bool said = sawText("Il file " + std::string(c.name)) && sawText("supera il limite di 64 MB");
+      return ran && said && backend->scriptLeft() == 0;
+    });
+    EXPECT_EQ(status, 0) << "0: refused as expected, 1: not said or keys left, 99: the program ended";
+    EXPECT_LT(grownMb, 100);
+    EXPECT_EQ(changedFiles(before, rootState(dir)), std::vector<std::string>{});
+    std::filesystem::remove(path);
+  }
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("fel")}));
+  EXPECT_TRUE(field(rec, "RICINV").empty());
+  EXPECT_EQ(memo(rec, "FILEXML"), "<a/>");
+  EXPECT_TRUE(field(received, "RICINV").empty());
+}
+
+// Unreadable receipts are said in Italian (a link, a device), never with
+// the system's English text; a signed file of base64 padding alone is
+// refused as not holding a signed invoice.
+TEST_F(Acquisition, UnreadableFilesAreSaidInItalian) {
+  const std::string target = put("ricevute/", "vera.xml", receiptXml("RicevutaConsegna", "1", "2026-01-01T00:00:00"));
+  std::filesystem::create_symlink(target, folder("ricevute/") + "IT01234567890_00042_RC_001.xml");
+  answer({kYes, kob::key::kEnter});
+  EXPECT_TRUE(ok("FTELACQMASRIC"));
+  EXPECT_TRUE(sawText("IT01234567890_00042_RC_001.xml: collegamento simbolico non ammesso."));
+  EXPECT_FALSE(sawText("symbolic"));
+  EXPECT_TRUE(field(rec, "RICINV").empty());
+
+  std::filesystem::remove(folder("ricevute/") + "IT01234567890_00042_RC_001.xml");
+  ASSERT_EQ(::mkfifo((folder("ricevute/") + "IT01234567890_00042_NS_001.xml").c_str(), 0600), 0);
+  backend->snapshots.clear();
+  answer({kYes, kob::key::kEnter});
+  EXPECT_TRUE(ok("FTELACQMASRIC"));
+  EXPECT_TRUE(sawText("IT01234567890_00042_NS_001.xml: operazione non consentita."));
+  EXPECT_FALSE(sawText("Operation not permitted"));
+  std::filesystem::remove(folder("ricevute/") + "IT01234567890_00042_NS_001.xml");
+
+  put("", "IT01234567890_00042.xml.p7m", "====");
+  backend->snapshots.clear();
+  answer({kob::key::kEnd, kob::key::kEnter, kob::key::kEnter, kob::key::kEsc});
+  EXPECT_FALSE(ok("FTELFIRMATA"));
+  EXPECT_TRUE(sawText("non contiene una fattura firmata leggibile"));
+  EXPECT_EQ(memo(rec, "FILEXML"), "<a/>");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
 }
 
 class Metadata : public ExchangeTest {

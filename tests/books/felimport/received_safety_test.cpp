@@ -32,6 +32,7 @@
 #include "platform/core/text.h"
 #include "tests/books/felimport/felimport_fixture.h"
 #include "tests/books/felimport/handmade_invoices.h"
+#include "tests/support/memory_peak.h"
 #include "tests/support/outside_tools.h"
 #include "tests/support/run_program.h"
 
@@ -137,30 +138,7 @@ TEST_F(ReceivedSafety, ABodyOfATwoBodyFileAlreadyRegisteredIsSaidAndSkipped) {
   expectSoundBooks();
 }
 
-// Runs `work` in a child process: its exit status and the memory it took
-// beyond what it started with (the parent's pages it shares), in MB, from
-// the child's own peak resident size.
-std::pair<int, long> inChild(const std::function<bool()>& work) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {98, 0};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    struct rusage before {}, after {};
-    ::getrusage(RUSAGE_SELF, &before);
-    const bool ok = work();
-    ::getrusage(RUSAGE_SELF, &after);
-    const long grown = (after.ru_maxrss - before.ru_maxrss) / 1024;
-    (void)!::write(pipe[1], &grown, sizeof(grown));
-    ::_exit(ok ? 0 : 1);
-  }
-  ::close(pipe[1]);
-  long grown = -1;
-  (void)!::read(pipe[0], &grown, sizeof(grown));
-  ::close(pipe[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 99, grown};
-}
+using kob::testing::inChild;
 
 TEST_F(ReceivedSafety, HugeFilesAreRefusedBeforeReadingInBoundedMemory) {
   for (const auto& [name, size] : {std::pair<std::string, uintmax_t>{"IT05979361218_3GB.xml", 3ull << 30},
@@ -171,13 +149,30 @@ TEST_F(ReceivedSafety, HugeFilesAreRefusedBeforeReadingInBoundedMemory) {
   const auto start = std::chrono::steady_clock::now();
   const auto [status, peakMb] = inChild([&] {
     ScanResult r = scan();
-    return r.entries.empty() && r.hidden.size() == 2 && said(r, "Il file IT05979361218_3GB.xml \xE8 troppo grande") &&
-           said(r, "Il file IT05979361218_100GB.xml.p7m \xE8 troppo grande");
+    return r.entries.empty() && r.hidden.size() == 2 &&
+           said(r, "Il file IT05979361218_3GB.xml supera il limite di 64 MB: non viene letto.") &&
+           said(r, "Il file IT05979361218_100GB.xml.p7m supera il limite di 64 MB: non viene letto.");
   });
   EXPECT_EQ(status, 0);
   EXPECT_LT(peakMb, 200);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(inboxFiles().size(), 2u);  // left where they are
+}
+
+// Signed files of base64 padding alone, or padding where it cannot stand,
+// are read as what they are: not an envelope, left out with the reason; the
+// scan goes on to the sound file beside them.
+TEST_F(ReceivedSafety, SignedFilesOfBase64PaddingAreLeftOutWithTheirReason) {
+  put("IT01879020517_PAD.xml.p7m", "====");
+  put("IT01879020517_PAD2.xml.p7m", "TQ==\n====\nTWFu");
+  put("IT01879020517_OK.xml", invoice("K1", "2026-01-10", xmlLine(1, "10.00", "22.00"), summary("22.00", "10.00", "2.20"),
+                                      "12.20"));
+  ScanResult r = scan();
+  EXPECT_EQ(listed(r), std::set<std::string>{"IT01879020517_OK.xml"});
+  for (const char* name : {"IT01879020517_PAD.xml.p7m", "IT01879020517_PAD2.xml.p7m"}) {
+    EXPECT_TRUE(said(r, std::string("Errore in lettura del file ") + name + ":\n" + einvoice::kNoXmlInEnvelope)) << name;
+    EXPECT_TRUE(fs::exists(inbox + name)) << name;
+  }
 }
 
 // A package of `count` entries of `mb` MB each, written a piece at a time.

@@ -87,7 +87,7 @@ std::vector<Case> cases() {
        "", 1, {"Il file IT05979361218_904.xml riguarda la fattura", none}, {"IT05979361218_904.xml"},
        {"IT05979361218_004.xml"}, ""},
       {"AHugeFile", {made("IT01879020517_HUGE.xml", [] { return std::string(); })}, {}, "", 0,
-       {"IT01879020517_HUGE.xml \xC3\xA8 troppo grande", none}, {"IT01879020517_HUGE.xml"}, {}, ""},
+       {"IT01879020517_HUGE.xml supera il limite di 64 MB: non viene letto.", none}, {"IT01879020517_HUGE.xml"}, {}, ""},
       {"ATamperedSignedFile",
        {made("IT01234567890_FPR03.xml.p7m",
              [] { return replaced(einvoice::test::received("IT01234567890_FPR03.xml.p7m"), "<Numero>123", "<Numero>124"); })},

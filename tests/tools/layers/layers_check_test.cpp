@@ -211,6 +211,41 @@ TEST_F(LayersCheck, FailsOnEachBreakAndNamesIt) {
   }
 }
 
+// The modules that read files from outside read them only through the
+// bounded reader: a whole-file read planted in one is refused and named; the
+// same call in another module, or in a comment, and the bounded reader
+// itself pass.
+TEST_F(LayersCheck, AWholeFileReadInAModuleThatReadsOutsideFilesIsRefused) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* reported;  // "" when the tree passes
+  };
+  const Case cases[] = {
+      {"books/exchange/receipt.cpp",
+       "#include \"books/common/paths.h\"\nvoid f(FileSystem& fs) {\n  auto b = fs.readAll(path, ec);\n}\n",
+       "books/exchange/receipt.cpp:3: reads a file whole: a module that reads files from outside reads them "
+       "through platform/files/bounded_read.h (readBounded)\n"},
+      {"books/felimport/sub/scan.cpp", "auto b = rt.service<files::FileSystem>().readAll (p, ec, kMax);\n",
+       "books/felimport/sub/scan.cpp:1: reads a file whole: a module that reads files from outside reads them "
+       "through platform/files/bounded_read.h (readBounded)\n"},
+      {"books/exchange/receipt.cpp", "auto r = files::readBounded(fs, path, kLimit);  // not readAll(path)\n", ""},
+      {"books/alfa/settings.cpp", "auto b = fs.readAll(path, ec);\n", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    Files files = soundTree();
+    files["books/exchange/CMakeLists.txt"] = "kob_module(kob_exchange DEPS kob_common)\n";
+    files["books/felimport/CMakeLists.txt"] = "kob_module(kob_felimport DEPS kob_common)\n";
+    files[c.file] = c.text;
+    write(files);
+    int status = -1;
+    const std::string out = check(dir_.string(), status);
+    EXPECT_EQ(status, *c.reported ? 1 : 0) << c.file << ": " << out;
+    EXPECT_EQ(out, c.reported) << c.file;
+  }
+}
+
 // A module may include the headers another module declares public (its
 // <module>_module.h and those of PUBLIC_HEADERS) and link that module.
 TEST_F(LayersCheck, AModuleMayUseAnothersPublicHeadersAndLinkIt) {
