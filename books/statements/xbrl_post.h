@@ -7,9 +7,11 @@
 //
 // The answer goes into the instance's folder: "validazione<code><yy>.html"
 // for a validation, "bilancio<code><yy>.pdf" for a rendering that answered a
-// PDF. A failed request, an error status, or a rendering answered with
-// something else is kept as "xbrlError.html" and reported: the earlier PDF,
-// if any, is left as it was and never shown as the result.
+// PDF (one that starts as a PDF file does). A failed request, an error
+// status, or a rendering answered with something else is kept as
+// "xbrlError.html" and reported: the earlier PDF, if any, is left as it was
+// and never shown as the result. Esc ends the wait for the service; nothing
+// is written then.
 #pragma once
 
 #include <string>
