@@ -267,28 +267,44 @@ std::optional<std::string> NsoImport::linkedTo(Runtime& rt, const std::string& f
   return std::nullopt;
 }
 
-NsoLoad NsoImport::load(Runtime& rt, const std::string& path, const std::string& companyVat) {
+NsoRead NsoImport::read(const std::string& bytes, const std::string& companyVat, const std::string& path) {
   std::string problem;
-  const std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
   const char* unreadable = "Il file ordine \xE8 illegibile\no il suo formato non \xE8 corretto.\nRiacquisire il documento corretto.";
-  if (!bytes || bytes->empty() || lowerAscii(*bytes).find("standardbusinessdocument") == std::string::npos)
-    return refusedLoad(unreadable);
-  NsoLoad l;
-  l.doc = makeRef<einvoice::XmlDocument>();
-  if (!l.doc->parse(*bytes, problem) || holdsControlCharacters(*bytes, l.doc->node())) return refusedLoad(unreadable);
-  const einvoice::NsoOrder o(*l.doc);
+  NsoRead r;
+  auto refused = [&r](const std::string& why) {
+    static_cast<common::Outcome&>(r) = common::Outcome::refused(why, common::kWarningTitle);
+    r.doc.reset();
+    return r;
+  };
+  if (bytes.empty() || lowerAscii(bytes).find("standardbusinessdocument") == std::string::npos) return refused(unreadable);
+  r.doc = makeRef<einvoice::XmlDocument>();
+  if (!r.doc->parse(bytes, problem) || holdsControlCharacters(bytes, r.doc->node())) return refused(unreadable);
+  const einvoice::NsoOrder o(*r.doc);
   if (!trimmed(companyVat).empty() &&
       withoutIt(o.text("cac:SellerSupplierParty/cac:Party/cbc:EndpointID")) != trimmed(companyVat))
-    return refusedLoad("Il fornitore dell'ordine relativo al file\n" + path + "\nnon coincide con la ditta corrente");
-  const std::string id = withoutIt(o.text(std::string(kBuyer) + "cac:PartyTaxScheme/cbc:CompanyID"));
-  if (!plainIdentifier(id)) return refusedLoad("Errore nel formato del documento\n\nImpossibile acquisire l'ordine");
-  // The total is checked before anything is written.
+    return refused("Il fornitore dell'ordine relativo al file\n" + path + "\nnon coincide con la ditta corrente");
+  r.buyerId = withoutIt(o.text(std::string(kBuyer) + "cac:PartyTaxScheme/cbc:CompanyID"));
+  if (!plainIdentifier(r.buyerId)) return refused("Errore nel formato del documento\n\nImpossibile acquisire l'ordine");
   const std::string total = o.text("cac:AnticipatedMonetaryTotal/cbc:TaxInclusiveAmount");
   const std::optional<Cents> amount = orderTotal(total);
   if (!amount)
-    return refusedLoad("Importo totale dell'ordine non valido: " + fieldText(total).substr(0, 40) +
-                       "\n\nImpossibile acquisire l'ordine");
-  l.total = *amount;
+    return refused("Importo totale dell'ordine non valido: " + fieldText(total).substr(0, 40) +
+                   "\n\nImpossibile acquisire l'ordine");
+  r.total = *amount;
+  return r;
+}
+
+NsoLoad NsoImport::load(Runtime& rt, const std::string& path, const std::string& companyVat) {
+  std::string problem;
+  const std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
+  // Everything is checked before anything is written.
+  const NsoRead r = NsoImport::read(bytes.value_or(""), companyVat, path);
+  if (!r.ok()) return refusedLoad(r.message);
+  NsoLoad l;
+  l.doc = r.doc;
+  l.total = r.total;
+  const std::string& id = r.buyerId;
+  const einvoice::NsoOrder o(*l.doc);
   if (std::optional<std::string> found = customerOf(rt, id)) {
     l.customer = *found;
   } else {

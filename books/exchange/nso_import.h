@@ -48,8 +48,18 @@ struct NsoLoad : common::Outcome {
   Cents total;
 };
 
+// An order file read and checked, before anything is written.
+struct NsoRead : common::Outcome {
+  Ref<einvoice::XmlDocument> doc;  // null when refused
+  std::string buyerId;             // letters and digits, without a leading "IT"
+  Cents total;
+};
+
 class NsoImport {
  public:
+  // The order's bytes read and checked as load() does (`path` names the
+  // file in a refusal); touches no table.
+  static NsoRead read(const std::string& bytes, const std::string& companyVat, const std::string& path);
   // The document ("type number") an order file is linked to, when it is.
   static std::optional<std::string> linkedTo(Runtime& rt, const std::string& fileName);
   // Steps after the choice of the file: read, checked, the customer found

@@ -93,8 +93,14 @@ XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::strin
     post.exitCode = 1;
     return post;
   }
+  return keepAnswer(rt, instance, code, yy, validate,
+                    rt.service<net::HttpClient>().perform(postRequest(rt, base, instance, validate)));
+}
+
+XbrlPost keepAnswer(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
+                    bool validate, const net::HttpResult& r) {
+  XbrlPost post;
   const std::string folder = instanceFolder(instance);
-  const net::HttpResult r = rt.service<net::HttpClient>().perform(postRequest(rt, base, instance, validate));
   post.exitCode = r.exitCode;
   if (r.cancelled) {
     post.failed = true;

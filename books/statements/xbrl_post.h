@@ -19,6 +19,10 @@
 #include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
 
+namespace kob::net {
+struct HttpResult;
+}
+
 namespace kob::statements {
 
 inline constexpr const char* kXbrlUrlSetting = "XBRLURL";
@@ -33,6 +37,11 @@ struct XbrlPost : common::Outcome {
 // result files.
 XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
                       bool validate);
+
+// What postInstance does with the service's answer: kept as the result,
+// as the error file, or (cancelled) not at all.
+XbrlPost keepAnswer(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
+                    bool validate, const net::HttpResult& answer);
 
 // Shows the result file with the desktop's program, then the outcome;
 // returns the exit code.
