@@ -273,7 +273,7 @@ NsoRead NsoImport::read(const std::string& bytes, const std::string& companyVat,
   NsoRead r;
   auto refused = [&r](const std::string& why) {
     static_cast<common::Outcome&>(r) = common::Outcome::refused(why, common::kWarningTitle);
-    r.doc.reset();
+    r.doc = Ref<einvoice::XmlDocument>();
     return r;
   };
   if (bytes.empty() || lowerAscii(bytes).find("standardbusinessdocument") == std::string::npos) return refused(unreadable);
