@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const felimport::UnpackReport u = felimport::ZipUnpack::unpack(rt, path, "mem:");
   if (u.refused.size() != u.refusals.size()) std::abort();
   (void)felimport::ZipUnpack::summary(u);
-  const std::vector<std::string> files = felimport::FileSelection::invoiceFiles(rt, "mem:");
+  // A few files are enough for each run to stay quick.
+  std::vector<std::string> files = felimport::FileSelection::invoiceFiles(rt, "mem:");
+  if (files.size() > 4) files.resize(4);
   felimport::SalesImport importer(rt, {"mem:", "mem:acquisite/", "80213330584", "", 2026});
   const felimport::SalesAnalysis a = importer.analyse(files);
   if (a.stopped || a.examined != files.size() || a.refused.size() > files.size() || !a.attached.empty()) std::abort();

@@ -20,18 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.httpStatus = 100 + data[1] * 2;
   r.output.assign(reinterpret_cast<const char*>(data) + 2, size - 2);
   r.errorText = "curl: (" + std::to_string(r.exitCode) + ") errore\n";
-  const statements::XbrlPost post = statements::keepAnswer(rt, "mem:istanza00126", "001", "26", validate, r);
+  const statements::XbrlPost post = statements::keepAnswer(rt, "mem:xbrl/istanza00126", "001", "26", validate, r);
   files::FileSystem& fs = rt.service<files::FileSystem>();
-  const std::string result = validate ? "validazione00126.html" : "bilancio00126.pdf";
-  for (const files::DirEntry& e : fs.list("mem:", "*"))
-    if (e.name != result && e.name != "xbrlError.html") std::abort();
+  const std::string result = std::string("mem:xbrl/") + (validate ? "validazione00126.html" : "bilancio00126.pdf");
+  std::error_code ec;
   if (post.ok()) {
-    std::error_code ec;
-    const std::optional<std::string> kept = fs.readAll("mem:" + result, ec);
-    if (!kept || *kept != r.output) std::abort();
+    const std::optional<std::string> kept = fs.readAll(result, ec);
+    if (post.resultFile != result || !kept || *kept != r.output) std::abort();
     if (!validate && !kept->starts_with("%PDF-")) std::abort();
-  } else if (fs.exists("mem:bilancio00126.pdf")) {
-    std::abort();
+    if (fs.exists("mem:xbrl/xbrlError.html")) std::abort();
+  } else {
+    if (post.message.empty() || fs.exists(result)) std::abort();
+    if (r.cancelled != !fs.exists("mem:xbrl/xbrlError.html")) std::abort();
   }
   return 0;
 }
