@@ -1,7 +1,9 @@
 // NSO purchase orders on the sales invoice and the order register.
 #include "books/exchange/nso_import.h"
 
+#include <cctype>
 #include <optional>
+#include <vector>
 
 #include "books/common/code_record.h"
 #include "books/common/customer_payment.h"
@@ -72,21 +74,98 @@ std::string nextCustomerCode(Runtime& rt) {
   return "";
 }
 
+// A text of the order as a field may hold it: control characters (escape,
+// NUL, line ends ...) become blanks, runs of blanks one.
+std::string fieldText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const char kept = u < 0x20 || u == 0x7F ? ' ' : c;
+    if (kept == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(kept);
+  }
+  return trimmed(out);
+}
+
+// Whether the file or a text or attribute of its document holds a control
+// character other than tab and line ends, as a byte or as a character
+// reference (which the XML standard does not allow and the order's viewer
+// refuses; a NUL would cut the text short).
+bool controlReference(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return true;
+  for (size_t at = bytes.find("&#"); at != std::string_view::npos; at = bytes.find("&#", at + 2)) {
+    const bool hex = at + 2 < bytes.size() && (bytes[at + 2] == 'x' || bytes[at + 2] == 'X');
+    unsigned long value = 0;
+    size_t i = at + (hex ? 3 : 2), digits = 0;
+    for (; i < bytes.size() && digits < 12; ++i, ++digits) {
+      const char c = bytes[i];
+      const int d = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) break;
+      value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+    }
+    if (digits > 0 && i < bytes.size() && bytes[i] == ';' &&
+        ((value < 0x20 && value != 9 && value != 10 && value != 13) || value == 0x7F))
+      return true;
+  }
+  return false;
+}
+
+bool holdsControlCharacters(std::string_view bytes, pugi::xml_node root) {
+  if (controlReference(bytes)) return true;
+  auto bad = [](const char* text) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
+      if ((*c < 0x20 && *c != '\t' && *c != '\n' && *c != '\r') || *c == 0x7F) return true;
+    return false;
+  };
+  std::vector<pugi::xml_node> stack = {root};
+  while (!stack.empty()) {
+    const pugi::xml_node n = stack.back();
+    stack.pop_back();
+    if (bad(n.value())) return true;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+      if (bad(a.value())) return true;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) stack.push_back(c);
+  }
+  return false;
+}
+
+// A buyer's identifier: letters and digits only, at most 16.
+bool plainIdentifier(const std::string& id) {
+  if (id.empty() || id.size() > 16) return false;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The order's total: a plain decimal ("1220.00"), not negative, that fits the
+// invoice's total; nothing when it is none of these. An order without a
+// total gives zero.
+std::optional<Cents> orderTotal(const std::string& text) {
+  if (text.empty()) return Cents();
+  const size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot), part = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (whole.empty() || whole.size() > 9 || !digitsOnly(whole)) return std::nullopt;
+  if (dot != std::string::npos && (part.empty() || part.size() > 4 || !digitsOnly(part))) return std::nullopt;
+  return Cents::of(parseNumber(text));
+}
+
 masterdata::PartyData customerData(Runtime& rt, const einvoice::NsoOrder& o, const std::string& id) {
   masterdata::PartyData p;
   p.kind = "C";
   p.fiscalCode = upperAscii(id);
-  p.recipientCode = upperAscii(o.text(std::string(kAccounting) + "cbc:EndpointID"));
-  const std::string name = upperAscii(o.text(std::string(kAccounting) + "cac:PartyName/cbc:Name"));
+  p.recipientCode = upperAscii(fieldText(o.text(std::string(kAccounting) + "cbc:EndpointID"))).substr(0, 7);
+  const std::string name = upperAscii(fieldText(o.text(std::string(kAccounting) + "cac:PartyName/cbc:Name")));
   p.name = name.substr(0, 40);
   p.secondLine = name.size() > 40 ? trimmed(name.substr(40)).substr(0, 40) : "";
   p.person = p.recipientCode.size() == 6 ? "A" : id.size() == 11 ? "E" : "G";
   const std::string address = std::string(kAccounting) + "cac:PostalAddress/";
-  p.address = upperAscii(o.text(address + "cbc:StreetName")).substr(0, 30);
-  p.town = upperAscii(o.text(address + "cbc:CityName")).substr(0, 36);
-  p.postcode = o.text(address + "cbc:PostalZone").substr(0, 5);
-  p.province = upperAscii(o.text(address + "cbc:CountrySubentity")).substr(0, 2);
-  p.country = upperAscii(o.text(address + "cac:Country/cbc:IdentificationCode"));
+  auto at = [&](const std::string& path) { return fieldText(o.text(address + path)); };
+  p.address = upperAscii(at("cbc:StreetName")).substr(0, 30);
+  p.town = upperAscii(at("cbc:CityName")).substr(0, 36);
+  p.postcode = at("cbc:PostalZone").substr(0, 5);
+  p.province = upperAscii(at("cbc:CountrySubentity")).substr(0, 2);
+  p.country = upperAscii(at("cac:Country/cbc:IdentificationCode")).substr(0, 2);
   if (p.country.empty()) p.country = "IT";
   if (p.country == "IT")
     if (std::optional<masterdata::Municipality> m = masterdata::municipalityOfPlace(rt, p.town, p.postcode))
@@ -189,21 +268,44 @@ std::optional<std::string> NsoImport::linkedTo(Runtime& rt, const std::string& f
   return std::nullopt;
 }
 
+NsoRead NsoImport::read(const std::string& bytes, const std::string& companyVat, const std::string& path) {
+  std::string problem;
+  const char* unreadable = "Il file ordine \xE8 illegibile\no il suo formato non \xE8 corretto.\nRiacquisire il documento corretto.";
+  NsoRead r;
+  auto refused = [&r](const std::string& why) {
+    static_cast<common::Outcome&>(r) = common::Outcome::refused(why, common::kWarningTitle);
+    r.doc = Ref<einvoice::XmlDocument>();
+    return r;
+  };
+  if (bytes.empty() || lowerAscii(bytes).find("standardbusinessdocument") == std::string::npos) return refused(unreadable);
+  r.doc = makeRef<einvoice::XmlDocument>();
+  if (!r.doc->parse(bytes, problem) || holdsControlCharacters(bytes, r.doc->node())) return refused(unreadable);
+  const einvoice::NsoOrder o(*r.doc);
+  if (!trimmed(companyVat).empty() &&
+      withoutIt(o.text("cac:SellerSupplierParty/cac:Party/cbc:EndpointID")) != trimmed(companyVat))
+    return refused("Il fornitore dell'ordine relativo al file\n" + path + "\nnon coincide con la ditta corrente");
+  r.buyerId = withoutIt(o.text(std::string(kBuyer) + "cac:PartyTaxScheme/cbc:CompanyID"));
+  if (!plainIdentifier(r.buyerId)) return refused("Errore nel formato del documento\n\nImpossibile acquisire l'ordine");
+  const std::string total = o.text("cac:AnticipatedMonetaryTotal/cbc:TaxInclusiveAmount");
+  const std::optional<Cents> amount = orderTotal(total);
+  if (!amount)
+    return refused("Importo totale dell'ordine non valido: " + fieldText(total).substr(0, 40) +
+                   "\n\nImpossibile acquisire l'ordine");
+  r.total = *amount;
+  return r;
+}
+
 NsoLoad NsoImport::load(Runtime& rt, const std::string& path, const std::string& companyVat) {
   std::string problem;
   const std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt, path, problem);
-  const char* unreadable = "Il file ordine \xE8 illegibile\no il suo formato non \xE8 corretto.\nRiacquisire il documento corretto.";
-  if (!bytes || bytes->empty() || lowerAscii(*bytes).find("standardbusinessdocument") == std::string::npos)
-    return refusedLoad(unreadable);
+  // Everything is checked before anything is written.
+  const NsoRead r = NsoImport::read(bytes.value_or(""), companyVat, path);
+  if (!r.ok()) return refusedLoad(r.message);
   NsoLoad l;
-  l.doc = makeRef<einvoice::XmlDocument>();
-  if (!l.doc->parse(*bytes, problem)) return refusedLoad(unreadable);
+  l.doc = r.doc;
+  l.total = r.total;
+  const std::string& id = r.buyerId;
   const einvoice::NsoOrder o(*l.doc);
-  if (!trimmed(companyVat).empty() &&
-      withoutIt(o.text("cac:SellerSupplierParty/cac:Party/cbc:EndpointID")) != trimmed(companyVat))
-    return refusedLoad("Il fornitore dell'ordine relativo al file\n" + path + "\nnon coincide con la ditta corrente");
-  const std::string id = withoutIt(o.text(std::string(kBuyer) + "cac:PartyTaxScheme/cbc:CompanyID"));
-  if (id.empty()) return refusedLoad("Errore nel formato del documento\n\nImpossibile acquisire l'ordine");
   if (std::optional<std::string> found = customerOf(rt, id)) {
     l.customer = *found;
   } else {
@@ -217,8 +319,6 @@ NsoLoad NsoImport::load(Runtime& rt, const std::string& path, const std::string&
     l.customer = p.code;
     l.created = true;
   }
-  const std::string total = o.text("cac:AnticipatedMonetaryTotal/cbc:TaxInclusiveAmount");
-  l.total = Cents::of(total.empty() ? 0.0 : parseNumber(total));
   return l;
 }
 

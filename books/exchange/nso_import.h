@@ -3,15 +3,21 @@
 //   IMPORTNSO()                 an order file chosen from the company's
 //                               "ordini" folder: refused when already linked
 //                               to a document (naming it), unreadable or
-//                               not a Standard Business Document, or when
+//                               not a Standard Business Document, when
 //                               its seller endpoint (less a leading "IT") is
-//                               not the company's VAT number; shown through
+//                               not the company's VAT number, its buyer's
+//                               identifier is not letters and digits, or its
+//                               total is not a plain decimal of at most 9
+//                               whole digits (all checked before anything
+//                               is written); shown through
 //                               our order style sheet; its buyer becomes the
 //                               invoice's customer (found by VAT number or
 //                               fiscal code, else created: kind "A" with a
 //                               6-character office code, "E" without a VAT
 //                               number and with an 11-character fiscal
-//                               code, else "G"), its tax-inclusive total the
+//                               code, else "G"; control characters of the
+//                               order's texts become blanks), its
+//                               tax-inclusive total the
 //                               invoice total; the order stays in ONSO and
 //                               its path in CFELXML;
 //   NSOLINK(cKind, cType, cNumber[, cPath])
@@ -42,8 +48,18 @@ struct NsoLoad : common::Outcome {
   Cents total;
 };
 
+// An order file read and checked, before anything is written.
+struct NsoRead : common::Outcome {
+  Ref<einvoice::XmlDocument> doc;  // null when refused
+  std::string buyerId;             // letters and digits, without a leading "IT"
+  Cents total;
+};
+
 class NsoImport {
  public:
+  // The order's bytes read and checked as load() does (`path` names the
+  // file in a refusal); touches no table.
+  static NsoRead read(const std::string& bytes, const std::string& companyVat, const std::string& path);
   // The document ("type number") an order file is linked to, when it is.
   static std::optional<std::string> linkedTo(Runtime& rt, const std::string& fileName);
   // Steps after the choice of the file: read, checked, the customer found

@@ -11,6 +11,7 @@
 #include "books/felimport/customer_import.h"
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
+#include "books/felimport/sales_match.h"
 #include "books/felimport/sales_number.h"
 #include "books/journal/journal_gateway.h"
 #include "books/journal/numbering.h"
@@ -114,8 +115,16 @@ bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
 
 void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, SalesAnalysis& a) {
   dbf::WorkArea* fel = data::openArea(rt_, "fel");
-  if (!fel) return;
+  if (!fel) {
+    a.refused.push_back({name, kUnreadableFile, "registro delle fatture elettroniche non disponibile"});
+    return;
+  }
   const uint32_t record = fel->recno();
+  const SalesMatchResult match = SalesMatch::compare(rt_, *fel, *f.doc);
+  if (!match.same) {
+    a.refused.push_back({name, kNotTheRegistered, match.reason});
+    return;
+  }
   data::FieldValues values = {{"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
   const std::string meta = meta_->find(name);
@@ -137,24 +146,30 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
     a.notices.push_back("Registro delle fatture elettroniche non aggiornato per il file " + name + "\n" + out.message);
     return;
   }
+  a.attached.push_back(name + " al documento " + match.entry);
   a.metadataAdded = a.metadataAdded || metaAdded;
   if (common::Outcome moved = moveFiles(name); !moved.ok()) a.notices.push_back(moved.message);
 }
 
-SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files) {
+SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const std::function<bool()>& stop) {
   SalesAnalysis a;
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
+    if (stop && stop()) {
+      a.stopped = true;
+      break;
+    }
+    ++a.examined;
     Loaded f;
     std::string problem;
     if (!load(name, f, problem)) {
-      a.notices.push_back("Errore in lettura del file " + name + "\n" + problem);
+      a.refused.push_back({name, kUnreadableFile, problem});
       continue;
     }
     if (!f.doc->first("FatturaElettronicaHeader")) continue;
     if (!issuerIsCompany(*f.doc)) {
-      a.notices.push_back("Il fornitore della fattura relativa al file\n" + name + "\nnon coincide con la ditta corrente");
+      a.refused.push_back({name, kNotCompanyIssuer, "il fornitore della fattura non coincide con la ditta corrente"});
       continue;
     }
     const InvoiceFacts facts(*f.doc);
@@ -165,8 +180,7 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files) {
     }
     const Date first = bodies.empty() ? Date() : facts.date(bodies.front());
     if (first.empty() || (p_.year > 0 && first.year() != p_.year)) {
-      a.notices.push_back("L'anno di emissione della fattura relativa al file\n" + name +
-                          "\nnon coincide con l'esercizio corrente");
+      a.refused.push_back({name, kOtherYear, "l'anno di emissione non coincide con l'esercizio corrente"});
       continue;
     }
     pugi::xml_node buyer = f.doc->first("CessionarioCommittente");

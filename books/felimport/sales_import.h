@@ -1,16 +1,20 @@
 // SalesImport: issued e-invoices of another program brought into the books.
 //
-// analyse(files) reads each file of the folder (a signed file unwrapped):
-//   - a file that cannot be read or parsed is named in a notice and the
-//     others go on; one without FatturaElettronicaHeader is left out;
+// analyse(files) reads each file of the folder (a signed file unwrapped);
+// every file refused is kept with its reason (SalesRefusal), for one summary:
+//   - a file that cannot be read or parsed is refused and the others go
+//     on; one without FatturaElettronicaHeader is left out;
 //   - the issuer must be the company (the seller's VAT identifier or fiscal
 //     code equal to the company's VAT number, or the seller's fiscal code
-//     part of the company's fiscal code), else a notice;
+//     part of the company's fiscal code), else refused;
 //   - a file whose name (less what precedes the first "_" when it holds
-//     more than one) is already in the register as an issued document: that
-//     record gets the file and, when it has none, the metadata file beside
-//     it; both files move to the done folder; not listed;
-//   - an invoice dated outside the company's year: a notice;
+//     more than one) is already in the register as an issued document: when
+//     its one invoice has that document's number, date and customer
+//     (sales_match.h), the record gets the file and, when it has none, the
+//     metadata file beside it, both files move to the done folder and it is
+//     named among the attached; otherwise it is refused, named with what
+//     differs, left where it is, and nothing stored changes; not listed;
+//   - an invoice dated outside the company's year: refused;
 //   - else one entry per body, the list sorted by date and number.
 // import(entries) registers each entry on its own, as one posting through
 // the journal's gateway (written all or nothing): the journal rows
@@ -27,6 +31,7 @@
 // run goes on with the next entry. Shows nothing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,11 +71,27 @@ struct SalesOptions {
   std::string prefix, suffix;  // CPREFNUM, CPOSTNUM
 };
 
+// A file of the folder not taken: its name, why (a short reason the
+// summary counts by) and what exactly.
+struct SalesRefusal {
+  std::string fileName, reason, detail;
+};
+
 struct SalesAnalysis {
   std::vector<SalesEntry> entries;
-  std::vector<std::string> notices;
+  std::vector<std::string> attached;  // "<file> al documento <entry>"
+  std::vector<SalesRefusal> refused;  // left where they were
+  std::vector<std::string> notices;   // what went wrong after a file was taken
   bool metadataAdded = false;
+  bool stopped = false;  // the user stopped the analysis
+  size_t examined = 0;   // files looked at before the end or the stop
 };
+
+// The reasons a file is refused.
+inline constexpr const char* kUnreadableFile = "file illeggibile o non valido";
+inline constexpr const char* kNotCompanyIssuer = "fornitore diverso dalla ditta corrente";
+inline constexpr const char* kOtherYear = "fattura di un altro esercizio";
+inline constexpr const char* kNotTheRegistered = "nome gi\xE0 nel registro per un'altra fattura";
 
 struct SalesRun {
   int imported = 0;
@@ -84,7 +105,8 @@ class SalesImport {
  public:
   SalesImport(Runtime& rt, SalesPlace place) : rt_(rt), p_(std::move(place)) {}
 
-  SalesAnalysis analyse(const std::vector<std::string>& files);
+  // `stop` is asked before each file; true ends the analysis there.
+  SalesAnalysis analyse(const std::vector<std::string>& files, const std::function<bool()>& stop = {});
   SalesRun import(const std::vector<SalesEntry>& entries, const SalesOptions& options, const common::Confirm& stop);
 
   static std::string displayLine(Runtime& rt, const SalesEntry& e);
@@ -98,6 +120,8 @@ class SalesImport {
   };
   bool load(const std::string& name, Loaded& out, std::string& problem) const;
   bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
+  // The file given to the register record `fel` stands on, when it is that
+  // record's invoice; else refused and nothing changes.
   void attachToRegistered(const std::string& name, const Loaded& f, SalesAnalysis& a);
   // What an entry's write is planned on: the journal's number, the
   // customer (none when the journal holds the document), whether the

@@ -7,6 +7,8 @@
 #include "books/felimport/file_selection.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_import.h"
+#include "books/felimport/sales_summary.h"
+#include "books/felimport/zip_unpack.h"
 #include "books/journal/document_types.h"
 #include "books/journal/form_fields.h"
 #include "books/journal/journal_save.h"
@@ -113,6 +115,15 @@ void reviewCustomers(Runtime& rt, const SalesRun& run, bool review) {
   }
 }
 
+// Where the files not taken stay, for the summary.
+std::string keptAt(const SalesAnalysis& a, const SalesRun* run, bool fromPackage, const std::string& folder,
+                   const std::string& zip) {
+  const bool left = !a.refused.empty() || !a.notices.empty() || a.stopped || (run && (!run->notices.empty() || run->stopped));
+  if (!left) return "";
+  if (fromPackage) return "Il pacchetto " + zip + " non viene eliminato:\nne restano i file non acquisiti";
+  return a.refused.empty() ? "" : "I file non acquisiti restano nella cartella " + folder;
+}
+
 void importSales(Runtime& rt) {
   einvoice::WorkFolders folders(rt);
   std::string problem;
@@ -131,34 +142,39 @@ void importSales(Runtime& rt) {
   SalesPlace place{sel.folder, done, trimmed(common::codeRecordField(rt, "A002", "DESCR").value_or("")),
                    trimmed(common::codeRecordField(rt, "A002", "FILLER").value_or("")), journal::DocumentTypes::currentYear(rt)};
   SalesImport importer(rt, place);
-  forms::WaitWindow progress(rt, "Analisi file XML in corso...\xA7");
-  const SalesAnalysis a = importer.analyse(sel.files);
+  forms::WaitWindow progress(rt, "Analisi file XML in corso...\xA7(Esc per interrompere)");
+  const SalesAnalysis a = importer.analyse(sel.files, escapePoll(rt));
   progress.close();
-  for (const std::string& n : a.notices) forms::msgExclamation(rt, n, "ATTENZIONE");
+  const bool fromPackage = files::FileSystem::isMemoryPath(sel.folder);
+  // The one box that ends the run.
+  auto finish = [&](const SalesRun* run) {
+    const std::string text =
+        SalesSummary::text({&a, run, sel.files.size(), keptAt(a, run, fromPackage, sel.folder, zip)});
+    if (!text.empty()) forms::msgInfo(rt, text, "ELABORAZIONE TERMINATA");
+  };
   if (a.metadataAdded)
     forms::msgInfo(rt, "Sono stati acquisiti i file metadato\xA7" "che non erano gi\xE0 presenti nel registro", "AVVISO");
-  const bool fromPackage = files::FileSystem::isMemoryPath(sel.folder);
-  if (a.entries.empty()) {
+  if (a.entries.empty() || a.stopped) {
     std::error_code ec;
-    if (fromPackage && !rt.service<files::FileSystem>().eraseIfPresent(zip, ec))
+    if (fromPackage && keptAt(a, nullptr, true, sel.folder, zip).empty() &&
+        !rt.service<files::FileSystem>().eraseIfPresent(zip, ec))
       forms::msgStop(rt, "Impossibile eliminare il file " + zip + "\n" + files::italianMessage(ec), "ERRORE");
-    forms::msgInfo(rt, "Non trovate fatture idonee all'acquisizione", "ATTENZIONE");
+    finish(nullptr);
     return;
   }
   const std::vector<SalesEntry> chosen = marked(rt, a.entries);
-  if (chosen.empty()) return;
   bool review = false;
-  std::optional<SalesOptions> options = askOptions(rt, review);
-  if (!options) return;
+  std::optional<SalesOptions> options = chosen.empty() ? std::nullopt : askOptions(rt, review);
+  if (!options) {
+    if (!a.refused.empty() || !a.attached.empty()) finish(nullptr);
+    return;
+  }
   options->setup.warehouse = warehouse;
   progress.show("Importazione in corso....\xA7\xA7                  Acquisizione del documento:                  \xA7");
   const SalesRun run = importer.import(chosen, *options, [&](const std::string& q) { return forms::msgNoYes(rt, q, "ATTENZIONE"); });
   progress.close();
-  for (const std::string& n : run.notices) forms::msgExclamation(rt, n, "ATTENZIONE");
   reviewCustomers(rt, run, review);
-  if (run.imported > 0)
-    forms::msgInfo(rt, "Sono state acquisite " + std::to_string(run.imported) + " fatture di vendita",
-                   "ELABORAZIONE TERMINATA");
+  finish(&run);
 }
 
 // A pick list whose choice goes into the field `source`.

@@ -4,11 +4,15 @@
 #include <unzip.h>
 #include <zlib.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
@@ -23,6 +27,8 @@ using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
 constexpr int kTooLarge = -1000;     // an entry above kMaxEntry
 constexpr int kPackageFull = -1001;  // the package expands beyond kMaxTotal
+constexpr int kBeyondDeclared = -1002;  // an entry inflates beyond its declared size
+constexpr int kStopped = -1003;       // the user stopped the unpacking
 
 struct Entry {
   std::string name;
@@ -136,6 +142,7 @@ int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& targe
   if (code == UNZ_OK)
     code = reader.read(zip, e, [&](const char* bytes, size_t n) {
       written += n;
+      if (written > e.size) return kBeyondDeclared;
       if (written > ZipUnpack::kMaxEntry) return kTooLarge;
       if (total + written > ZipUnpack::kMaxTotal) return kPackageFull;
       return out.writeAt(written - n, bytes, n, ec) == n ? UNZ_OK : UNZ_ERRNO;
@@ -171,6 +178,8 @@ std::string zipErrorText(int code) {
     case kTooLarge: return "file troppo grande (oltre " + std::to_string(ZipUnpack::kMaxEntry >> 20) + " MB)";
     case kPackageFull:
       return "archivio troppo grande una volta estratto (oltre " + std::to_string(ZipUnpack::kMaxTotal >> 20) + " MB)";
+    case kBeyondDeclared: return "archivio zip danneggiato (contenuto pi\xF9 grande della dimensione dichiarata)";
+    case kStopped: return "estrazione interrotta dall'utente";
     default: return "errore dell'archivio zip (" + std::to_string(code) + ")";
   }
 }
@@ -180,7 +189,8 @@ std::string ZipUnpack::freeName(Runtime& rt, const std::string& folder, const st
   return einvoice::FileNames::numbered(name, [&](const std::string& n) { return fs.exists(folder + n); });
 }
 
-UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const std::string& folder) {
+UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const std::string& folder,
+                              const std::function<bool()>& stop) {
   UnpackReport report;
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
@@ -209,18 +219,23 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     if (!isFolder) {
       const std::string base = einvoice::FileNames::baseName(e.name);
       const std::string target = base.empty() ? std::string() : freeName(rt, folder, base);
-      entryCode = base.empty() ? UNZ_PARAMERROR : copyEntry(rt, zip.get(), e, folder + target, total, reader);
-      if (entryCode == kPackageFull) {
+      entryCode = stop && stop() ? kStopped
+                  : base.empty() ? UNZ_PARAMERROR
+                                 : copyEntry(rt, zip.get(), e, folder + target, total, reader);
+      if (entryCode == kPackageFull || entryCode == kStopped) {
         // The whole package is refused: nothing it wrote stays.
         for (const std::string& n : report.written) (void)fs.eraseIfPresent(folder + n, ec);
         report.written.clear();
-        report.openProblem = zipErrorText(kPackageFull);
+        report.stopped = entryCode == kStopped;
+        report.openProblem = zipErrorText(entryCode);
         return report;
       }
-      if (entryCode == UNZ_OK)
+      if (entryCode == UNZ_OK) {
         report.written.push_back(target);
-      else
+      } else {
         report.refused.push_back(refusal(entryCode, e.name));
+        report.refusals.push_back({e.name, zipErrorText(entryCode)});
+      }
     }
     code = unzGoToNextFile(zip.get());
   }
@@ -232,17 +247,52 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
   return report;
 }
 
+std::function<bool()> escapePoll(Runtime& rt) {
+  return [&rt, last = int64_t(-1)]() mutable {
+    Console& con = rt.service<Console>();
+    const int64_t now = con.clock().nowMs();
+    if (last >= 0 && now - last < 100) return false;
+    last = now;
+    const std::optional<KeyEvent> next = con.nextKey();
+    if (!next || next->isMouse() || next->code != key::kEsc) return false;
+    con.inkey(0);
+    return true;
+  };
+}
+
+std::string ZipUnpack::summary(const UnpackReport& r) {
+  std::string out;
+  if (r.stopped) out += "Estrazione del pacchetto interrotta dall'utente:\nnessun file estratto.\n";
+  else if (!r.opened) out += "Impossibile aprire il file compresso.\nErrore: " + r.openProblem + "\n";
+  if (!r.refusals.empty()) {
+    out += "File del pacchetto non estratti: " + std::to_string(r.refusals.size()) + "\n";
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> names;
+    for (const UnpackReport::Refusal& f : r.refusals) {
+      if (!names.count(f.reason)) order.push_back(f.reason);
+      names[f.reason].push_back(f.name);
+    }
+    for (const std::string& reason : order) {
+      const std::vector<std::string>& n = names[reason];
+      out += "  " + reason + ": " + std::to_string(n.size()) + "\n";
+      for (size_t i = 0; i < n.size() && i < kNamed; ++i) out += "    " + n[i] + "\n";
+      if (n.size() > kNamed) out += "    ... e altri " + std::to_string(n.size() - kNamed) + "\n";
+    }
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 bool extractPackage(Runtime& rt, const std::string& zipPath, const std::string& folder) {
-  forms::WaitWindow wait(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7");
+  forms::WaitWindow wait(rt, "\xA7\xA7" "Attendere prego....\xA7\xA7" "Recupero archivi compressi in corso\xA7\xA7(Esc per interrompere)\xA7");
   files::FileSystem& fs = rt.service<files::FileSystem>();
   if (files::FileSystem::isMemoryPath(folder)) {
     fs.eraseMatching(folder, "*.xml");
     fs.eraseMatching(folder, "*.p7m");
   }
-  UnpackReport r = ZipUnpack::unpack(rt, zipPath, folder);
+  UnpackReport r = ZipUnpack::unpack(rt, zipPath, folder, escapePoll(rt));
   wait.close();
-  for (const std::string& why : r.refused) forms::msgStop(rt, why, "ERRORE");
-  if (!r.opened) forms::msgStop(rt, "Impossibile aprire il file compresso.\nErrore: " + r.openProblem, "ERRORE");
+  if (const std::string text = ZipUnpack::summary(r); !text.empty()) forms::msgStop(rt, text, "ERRORE");
   return r.opened;
 }
 

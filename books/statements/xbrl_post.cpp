@@ -2,6 +2,8 @@
 #include "books/statements/xbrl_post.h"
 
 #include "books/common/outcome_box.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
 #include "platform/core/settings.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -34,6 +36,14 @@ net::HttpRequest postRequest(Runtime& rt, const std::string& base, const std::st
   r.caFile = xbrlSetting(rt, kXbrlCaSetting);
   r.connectTimeoutSeconds = 30;
   r.timeoutSeconds = 300;
+  // Esc ends the wait for the service.
+  r.cancel = [&rt] {
+    Console& con = rt.service<Console>();
+    const std::optional<KeyEvent> next = con.nextKey();
+    if (!next || next->isMouse() || next->code != key::kEsc) return false;
+    con.inkey(0);
+    return true;
+  };
   r.form.push_back({"xbrlInstanceCompletePath", instance + ".xbrl", true});
   const std::vector<std::pair<const char*, const char*>> validateFields = {
       {"serviceRequired", "validate"}, {"teberesponse", "html"}, {"outputTF", "html"},
@@ -83,15 +93,26 @@ XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::strin
     post.exitCode = 1;
     return post;
   }
+  return keepAnswer(rt, instance, code, yy, validate,
+                    rt.service<net::HttpClient>().perform(postRequest(rt, base, instance, validate)));
+}
+
+XbrlPost keepAnswer(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
+                    bool validate, const net::HttpResult& r) {
+  XbrlPost post;
   const std::string folder = instanceFolder(instance);
-  const net::HttpResult r = rt.service<net::HttpClient>().perform(postRequest(rt, base, instance, validate));
   post.exitCode = r.exitCode;
+  if (r.cancelled) {
+    post.failed = true;
+    post.message = "Invio dell'istanza XBRL interrotto dall'utente.";
+    return post;
+  }
   if (r.exitCode != 0)
     return keptAsError(rt, folder, post, "Errore #" + std::to_string(r.exitCode) + " nell'invio dell'istanza XBRL",
                    r.errorText);
   if (r.httpStatus >= 400)
     return keptAsError(rt, folder, post, "Il servizio ha risposto con l'errore " + std::to_string(r.httpStatus), r.output);
-  if (!validate && r.output.find("%PDF") == std::string::npos)
+  if (!validate && !r.output.starts_with("%PDF-"))
     return keptAsError(rt, folder, post, "La risposta del servizio non \xE8 un documento PDF", r.output);
   post.resultFile = folder + (validate ? "validazione" : "bilancio") + code + yy + (validate ? ".html" : ".pdf");
   if (!saveAnswer(rt, post.resultFile, r.output, post)) post.resultFile.clear();

@@ -7,15 +7,21 @@
 //
 // The answer goes into the instance's folder: "validazione<code><yy>.html"
 // for a validation, "bilancio<code><yy>.pdf" for a rendering that answered a
-// PDF. A failed request, an error status, or a rendering answered with
-// something else is kept as "xbrlError.html" and reported: the earlier PDF,
-// if any, is left as it was and never shown as the result.
+// PDF (one that starts as a PDF file does). A failed request, an error
+// status, or a rendering answered with something else is kept as
+// "xbrlError.html" and reported: the earlier PDF, if any, is left as it was
+// and never shown as the result. Esc ends the wait for the service; nothing
+// is written then.
 #pragma once
 
 #include <string>
 
 #include "books/common/outcome.h"
 #include "platform/lang/runtime.h"
+
+namespace kob::net {
+struct HttpResult;
+}
 
 namespace kob::statements {
 
@@ -31,6 +37,11 @@ struct XbrlPost : common::Outcome {
 // result files.
 XbrlPost postInstance(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
                       bool validate);
+
+// What postInstance does with the service's answer: kept as the result,
+// as the error file, or (cancelled) not at all.
+XbrlPost keepAnswer(Runtime& rt, const std::string& instance, const std::string& code, const std::string& yy,
+                    bool validate, const net::HttpResult& answer);
 
 // Shows the result file with the desktop's program, then the outcome;
 // returns the exit code.

@@ -65,7 +65,17 @@ struct Transfer {
   std::string body;
   Answer answer;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
+  const std::function<bool()>* cancel = nullptr;
+  bool cancelled = false;
 };
+
+// libcurl's progress call: the request's `cancel` asked; non-zero ends the
+// transfer.
+int progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(data);
+  if (t->cancel && (*t->cancel)()) t->cancelled = true;
+  return t->cancelled ? 1 : 0;
+}
 
 void setCommonOptions(Transfer& t, const HttpRequest& req) {
   CURL* h = t.easy.get();
@@ -83,6 +93,16 @@ void setCommonOptions(Transfer& t, const HttpRequest& req) {
   curl_easy_setopt(h, CURLOPT_USERAGENT, "curl/" LIBCURL_VERSION);
   if (req.timeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, req.timeoutSeconds);
   if (req.connectTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, req.connectTimeoutSeconds);
+  if (req.lowSpeedBytes > 0 && req.lowSpeedSeconds > 0) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, req.lowSpeedBytes);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, req.lowSpeedSeconds);
+  }
+  if (req.cancel) {
+    t.cancel = &req.cancel;
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
   if (!req.method.empty()) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, req.method.c_str());
 }
 
@@ -186,6 +206,12 @@ HttpResult HttpClient::perform(const HttpRequest& req) {
   }
   CURLcode code = curl_easy_perform(t.easy.get());
   curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &res.httpStatus);
+  const char* type = nullptr;
+  if (curl_easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) res.contentType = type;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(t.easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) res.contentLength = length;
+  res.cancelled = t.cancelled;
+  if (t.cancelled) std::snprintf(t.errorBuffer, sizeof t.errorBuffer, "Operation cancelled");
   code = storeAnswer(t, fs, req, code, res);
   if (code != CURLE_OK) addError(res, code, t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
   return res;

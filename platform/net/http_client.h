@@ -14,6 +14,7 @@
 // A service of the Runtime: rt.service<kob::net::HttpClient>().
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/lang/runtime.h"
@@ -26,6 +27,9 @@ struct HttpResult {
   std::string output;     // the answer, when not written to the request's file
   std::string errorText;  // the client's error output, lines ending in "\n"
   long httpStatus = 0;    // the server's status; 0 when no answer came
+  std::string contentType;    // as the server announced it; "" when it did not
+  int64_t contentLength = -1;  // the size the server announced; -1 when it did not
+  bool cancelled = false;      // the request's `cancel` ended it
 };
 
 class HttpClient {

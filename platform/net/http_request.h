@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ struct HttpRequest {
   std::string caFile;                   // an extra trusted certificate (PEM); empty: the client's own
   long timeoutSeconds = 0;              // whole request; 0: no limit
   long connectTimeoutSeconds = 0;       // connection only; 0: the library's default
+  // The transfer ends (code 28) once it runs slower than `lowSpeedBytes` a
+  // second for `lowSpeedSeconds` seconds; 0: no such limit.
+  long lowSpeedBytes = 0;
+  long lowSpeedSeconds = 0;
+  // Asked about once a second and on every piece received while the
+  // request runs; true ends it at once (code 42, "cancelled").
+  std::function<bool()> cancel;
   bool httpsOnly = false;               // refuse http:// (also when redirected)
   // The largest answer taken; a longer one fails with 63 (the client's
   // "maximum file size exceeded").

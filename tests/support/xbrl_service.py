@@ -3,8 +3,10 @@
 # fields received, one "name=value" a line (a file field as "name=@filename
 # size"). The path's first part picks the answer: "/pdf/" a PDF for a
 # rendering, "/html/" an HTML page for a rendering, "/fail/" status 500;
-# a validation always answers HTML.
-import email, email.policy, http.server
+# a validation always answers HTML. Hostile answers: "/stall/" headers and then
+# nothing for 30 s, "/pdfinside/" an HTML page that names "%PDF", "/huge/" a
+# PDF beyond the client's 64 MB cap.
+import email, email.policy, http.server, time
 from https_serve import serve
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -37,7 +39,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         received = self.fields()
-        if self.path.startswith("/fail/"):
+        if self.path.startswith("/stall/"):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/pdf")
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.flush()
+            for _ in range(300):
+                time.sleep(0.1)
+        elif self.path.startswith("/pdfinside/"):
+            self.reply(200, "text/html", b"<html>sessione scaduta: %PDF non disponibile</html>")
+        elif self.path.startswith("/huge/"):
+            self.reply(200, "application/pdf", b"%PDF-1.4\n" + b"0" * (65 << 20))
+        elif self.path.startswith("/fail/"):
             self.reply(500, "text/html", b"<html>errore interno</html>")
         elif self.path.endswith("ProcessValidateRequest"):
             self.reply(200, "text/html", ("<html>\n" + received + "\n</html>").encode("latin-1"))

@@ -15,6 +15,7 @@
 #include "platform/os/desktop.h"
 #include "tests/books/exchange/nso_orders.h"
 #include "tests/books/invoices/screen_fixture.h"
+#include "tests/support/tree_digest.h"
 
 namespace kob::exchange::test {
 namespace {
@@ -128,6 +129,92 @@ TEST_F(OrderScreen, EscInTheChooserOrOnTheHeaderWritesNoDocument) {
   EXPECT_FALSE(customerOf("01879020517").empty()) << "the buyer is made when the order is read";
   EXPECT_EQ(linkedTo("IT01879020517_OZ_00002.xml"), "");
   EXPECT_TRUE(fs::exists(file)) << "still waiting";
+  expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::exchange::test
+
+namespace kob::exchange::test {
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Orders that must not be taken, through F7 on a new sales invoice: what is
+// said, the order left waiting, the data folder byte for byte as before.
+struct HostileOrder {
+  const char* name;
+  std::string xml;
+  const char* said;
+};
+
+TEST_F(OrderScreen, HostileOrdersAreRefusedBeforeAnythingIsWritten) {
+  const std::string good = prefixedOrder();
+  const HostileOrder cases[] = {
+      {"a DTD with an outside entity",
+       replaced(replaced(good, "?>", "?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"), "Comune di Prova", "&e;"),
+       "illegibile"},
+      {"a billion laughs", replaced(good, "?>", "?><!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"),
+       "illegibile"},
+      {"no business document", "<?xml version=\"1.0\"?><Order><ID>1</ID></Order>", "illegibile"},
+      {"an empty file", "", "illegibile"},
+      {"cut short", good.substr(0, good.size() / 2), "illegibile"},
+      {"another seller", prefixedOrder("IT99999999999"), "non coincide con la ditta corrente"},
+      {"an escape in the name", replaced(good, "Comune di Prova", "Comune&#27;[31m di Prova"), "illegibile"},
+      {"a NUL in the name", replaced(good, "Comune di Prova", "Comune&#0; di Prova"), "illegibile"},
+      {"a blank in the buyer", prefixedOrder("IT01234567890", "IT01879 020517"), "Errore nel formato"},
+      {"a total of two dots", replaced(good, ">1220.00<", ">1.2.3,45<"), "Importo totale dell'ordine non valido: 1.2.3,45"},
+      {"a negative total", replaced(good, ">1220.00<", ">-1220.00<"), "Importo totale dell'ordine non valido"},
+      {"a total beyond the field", replaced(good, ">1220.00<", ">1e400<"), "Importo totale dell'ordine non valido"},
+      {"a total of ten digits", replaced(good, ">1220.00<", ">1234567890.00<"), "Importo totale dell'ordine non valido"},
+  };
+  // The tables the screen opens are made once, as in every company folder.
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("boe")}));
+  areas().closeAll();
+  openDocument("V", "", "10032026");
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  run();
+  for (const HostileOrder& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend->clearScript();
+    backend->snapshots.clear();
+    const std::string file = orders + "IT01879020517_OZ_00009.xml";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.xml;
+    const auto before = kob::testing::treeDigest(dir);
+    openDocument("V", "", "10032026");
+    importFirstOrder();
+    backend->key(key::kEnter);  // the message
+    backend->key(key::kEsc);
+    backend->key(key::kEsc);
+    run();
+    EXPECT_TRUE(sawText(c.said));
+    EXPECT_EQ(kob::testing::treeDigest(dir), before);
+    EXPECT_TRUE(fs::exists(file)) << "left waiting";
+  }
+  EXPECT_TRUE(saved("V", "000001").empty());
+  expectSoundBooks();
+}
+
+TEST_F(OrderScreen, TabsAndLineEndsOfTheOrderBecomeBlanksInTheCustomer) {
+  std::ofstream(orders + "IT01879020517_OZ_00010.xml", std::ios::binary)
+      << replaced(prefixedOrder(), "Comune di Prova", "Comune&#9;di&#10;&#13;Prova \xC3\xBF");
+  openDocument("V", "", "10032026");
+  importFirstOrder();
+  backend->key(key::kEsc);
+  backend->key(key::kEsc);
+  run();
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  dbf::WorkArea& a = *areas().current();
+  std::string name;
+  for (a.setOrder(0), a.goTop(); !a.eof(); a.skip(1))
+    if (trimmed(a.text("CODFIS")) == "01879020517") name = trimmed(a.text("RAGSOC"));
+  areas().closeAll();
+  EXPECT_EQ(name, "COMUNE DI PROVA \xFF");
   expectSoundBooks();
 }
 

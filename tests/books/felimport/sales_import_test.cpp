@@ -12,6 +12,8 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/felimport/file_selection.h"
 #include "books/felimport/sales_import.h"
+#include "books/felimport/sales_match.h"
+#include "books/felimport/sales_summary.h"
 #include "books/felimport/sales_number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/lock_pause.h"
@@ -19,6 +21,7 @@
 #include "tests/books/felimport/issued_invoices.h"
 #include "tests/support/long_runs.h"
 #include "tests/support/resource_form.h"
+#include "tests/support/tree_digest.h"
 #include "vorlan/forms/engine/form_engine_catalog.h"
 
 namespace kob::felimport::test {
@@ -217,8 +220,11 @@ TEST_F(SalesImportTest, SeveralBodiesOneByOneAndAnUnreadableFileNamed) {
   third.number = "3";
   putSale("IT80213330584_B3.xml", third.xml());
   const SalesRun run = importAll(options());
-  ASSERT_EQ(analysis.notices.size(), 1u);
-  EXPECT_NE(analysis.notices[0].find("IT80213330584_B2.xml"), std::string::npos) << analysis.notices[0];
+  ASSERT_EQ(analysis.refused.size(), 1u);
+  EXPECT_EQ(analysis.refused[0].fileName, "IT80213330584_B2.xml");
+  EXPECT_EQ(analysis.refused[0].reason, kUnreadableFile);
+  EXPECT_NE(analysis.refused[0].detail, "");
+  EXPECT_EQ(analysis.notices, std::vector<std::string>{});
   EXPECT_EQ(run.imported, 3);
   EXPECT_EQ(rows("000002", day(2, 10)).size(), 3u);
   EXPECT_EQ(issuedRecords(), 3);
@@ -344,6 +350,7 @@ TEST_F(SalesScreen, TheEntryImportsTheMarkedInvoices) {
   b.number = "2";
   putSale("IT80213330584_S1.xml", a.xml());
   putSale("IT80213330584_S2.xml", b.xml());
+  backend->pause(1);          // typed once the analysis is over
   backend->key(key::kF10);    // the list: every invoice marked
   backend->key(key::kF10);    // the form as proposed
   backend->key(key::kEnter);  // "Sono state acquisite 2 fatture di vendita"
@@ -410,6 +417,7 @@ TEST_F(SalesScreen, ANumberThatKeepsALetterAsksWhetherToStop) {
   b.date = "2026-02-11";
   putSale("IT80213330584_S1.xml", a.xml());
   putSale("IT80213330584_S2.xml", b.xml());
+  backend->pause(1);
   backend->key(key::kF10);    // the list
   backend->key(key::kF10);    // the form
   backend->key(key::kEnter);  // "Si vuole interrompere l'acquisizione?": No (the default)
@@ -556,6 +564,164 @@ TEST_F(SalesImportTest, WarehouseRowsWithTheInvoice) {
                       "000002 R G 360101 0.00 -22.00 0.00 C000001 000002"}));
   areas().closeAll();
   expectSoundBooks();
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// A file whose name is already in the register is given to that register
+// record only when it is that record's invoice; through the menu entry, as
+// a person runs it.
+class RegisteredName : public SalesScreen {
+ protected:
+  // V 000002 of 10/02/2026 to CLIENTE UNO, registered with its file.
+  void registerSecond() {
+    Issued second;
+    second.number = "2";
+    second.progressive = "00002";
+    putSale(kName, second.xml());
+    backend->pause(1);  // typed once the analysis is over
+    backend->key(key::kF10);
+    backend->key(key::kF10);
+    backend->key(key::kEnter);
+    runEntry();
+    ASSERT_TRUE(sawText("Sono state acquisite 1 fatture di vendita"));
+    backend->snapshots.clear();
+  }
+  std::string storedFile() {
+    open();
+    dbf::WorkArea& f = area("fel");
+    f.setOrder(0);
+    f.goTop();
+    const std::string stored = *einvoice::FelRegister::storedFile(f);
+    areas().closeAll();
+    return stored;
+  }
+  static constexpr const char* kName = "IT80213330584_00002.xml";
+};
+
+struct NameCase {
+  const char* name;
+  const char* number;
+  const char* date;
+  const char* buyerVat;
+  bool package;
+  const char* said;  // what differs, as the summary says it
+};
+
+TEST_F(RegisteredName, AnotherInvoiceUnderTheSameNameIsRefusedAndNothingChanges) {
+  registerSecond();
+  const std::string stored = storedFile();
+  const NameCase cases[] = {
+      {"another invoice", "999", "2026-06-30", "01879020517", false, "diversi: numero, data"},
+      {"another customer", "2", "2026-02-10", "00743110157", false, "diversi: cliente"},
+      {"another day", "2", "2026-02-11", "01879020517", false, "diversi: data"},
+      {"in a package", "999", "2026-06-30", "00743110157", true, "diversi: numero, data, cliente"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Issued other;
+    other.number = c.number;
+    other.date = c.date;
+    other.buyer = "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>" + std::string(c.buyerVat) +
+                  "</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>ALTRO</Denominazione></Anagrafica>";
+    if (c.package) writeZip(sales + kPackageName, {{kName, other.xml()}});
+    else putSale(kName, other.xml());
+    const auto before = kob::testing::treeDigest(dir);
+    backend->pause(1);
+    backend->key(key::kEnter);  // the closing summary
+    runEntry();
+    EXPECT_TRUE(sawText("File non acquisiti: 1"));
+    EXPECT_TRUE(sawText(kName));
+    EXPECT_TRUE(sawText(c.said)) << backend->snapshots.back().dumpText();
+    EXPECT_TRUE(sawText("V 000002 del 10/02/2026"));
+    EXPECT_TRUE(sawText(c.package ? "non viene eliminato" : "restano nella cartella"));
+    EXPECT_EQ(backend->scriptLeft(), 0u);
+    EXPECT_EQ(kob::testing::treeDigest(dir), before) << "the data root changed";
+    EXPECT_EQ(storedFile(), stored);
+    fs::remove(sales + kName);
+    fs::remove(sales + kPackageName);
+    backend->snapshots.clear();
+  }
+  // The program goes on: the same invoice again is given to its record.
+  putSale(kName, [] {
+    Issued same;
+    same.number = "2";
+    same.progressive = "00002";
+    return same.xml();
+  }());
+  backend->pause(1);
+  backend->key(key::kEnter);
+  runEntry();
+  EXPECT_TRUE(sawText("File uniti alle fatture gi\xC3\xA0 nel registro: 1"));
+  EXPECT_TRUE(sawText(std::string(kName) + " al documento V 000002 del 10/02/2026"));
+  EXPECT_EQ(filesIn(sales), std::set<std::string>{});
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+TEST(SalesMatchNumber, GroupsOfDigits) {
+  EXPECT_TRUE(SalesMatch::numberFits("V/2", "000002"));
+  EXPECT_TRUE(SalesMatch::numberFits("FT-45/2026", "000045"));
+  EXPECT_TRUE(SalesMatch::numberFits("2026/000123", "000123"));
+  EXPECT_FALSE(SalesMatch::numberFits("999", "000002"));
+  EXPECT_FALSE(SalesMatch::numberFits("12", "000002"));
+  EXPECT_FALSE(SalesMatch::numberFits("", "000002"));
+  EXPECT_FALSE(SalesMatch::numberFits("2", ""));
+}
+
+}  // namespace
+}  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// A package of many bad files: one box at the end, counts per reason and the
+// first few named; Esc stops the run; nothing stored changes.
+TEST_F(SalesScreen, TenThousandBadFilesGiveOneSummaryAndEscStops) {
+  constexpr int kBad = 10000;
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int n = 1; n <= kBad; ++n) entries.push_back({"IT80213330584_" + zeroPadded(n, 5) + ".xml", "<<< non xml"});
+  writeZip(sales + kPackageName, entries);
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("com")}));  // made at its first opening, as in every company
+  areas().closeAll();
+  const auto before = kob::testing::treeDigest(dir);
+  backend->pause(1);
+  backend->key(key::kEnter);  // the one summary
+  runEntry();
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("File non acquisiti: 10000"));
+  EXPECT_TRUE(sawText(std::string(kUnreadableFile) + ": 10000"));
+  EXPECT_TRUE(sawText("IT80213330584_00001.xml"));
+  EXPECT_TRUE(sawText("... e altri 9997"));
+  EXPECT_TRUE(sawText("non viene eliminato"));
+  EXPECT_EQ(kob::testing::treeDigest(dir), before);
+  // Esc while the package is read: one box, nothing unpacked or changed.
+  backend->snapshots.clear();
+  backend->key(key::kEsc);
+  backend->pause(1);
+  backend->key(key::kEnter);
+  runEntry();
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("interrotta dall'utente"));
+  EXPECT_TRUE(rt.service<files::FileSystem>().list("mem:", "*.xml").empty());
+  EXPECT_EQ(kob::testing::treeDigest(dir), before);
+}
+
+TEST_F(SalesImportTest, AStoppedAnalysisSaysHowFarItWent) {
+  for (int n = 1; n <= 5; ++n) putSale("IT80213330584_E" + std::to_string(n) + ".xml", "<<< non xml");
+  int asked = 0;
+  const std::vector<std::string> files = FileSelection::invoiceFiles(rt, sales);
+  const SalesAnalysis a = importer().analyse(files, [&] { return ++asked > 2; });
+  EXPECT_TRUE(a.stopped);
+  EXPECT_EQ(a.examined, 2u);
+  EXPECT_EQ(a.refused.size(), 2u);
+  const std::string text = SalesSummary::text({&a, nullptr, files.size(), ""});
+  EXPECT_NE(text.find("Analisi interrotta dall'utente: esaminati 2 file su 5"), std::string::npos) << text;
+  EXPECT_EQ(filesIn(sales).size(), 5u);
 }
 
 }  // namespace

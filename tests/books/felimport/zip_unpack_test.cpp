@@ -162,3 +162,57 @@ TEST_F(ZipPackages, AFileThatIsNoZipIsSaidAndUnpacksNothing) {
 
 }  // namespace
 }  // namespace kob::felimport::test
+
+namespace kob::felimport::test {
+namespace {
+
+// A zip whose one entry declares `declared` bytes and inflates to `real`
+// zero bytes, written raw so that the lie stands.
+void writeBomb(const std::string& path, uLong declared, uint64_t real) {
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(z, nullptr);
+  zip_fileinfo info{};
+  ASSERT_EQ(zipOpenNewFileInZip2(z, "IT80213330584_BOMB.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1),
+            ZIP_OK);
+  z_stream d{};
+  ASSERT_EQ(deflateInit2(&d, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> zeros(1 << 20, 0), out(1 << 16);
+  for (uint64_t left = real; left > 0 || d.avail_in > 0;) {
+    const uint64_t n = std::min<uint64_t>(left, zeros.size());
+    d.next_in = zeros.data();
+    d.avail_in = static_cast<uInt>(n);
+    left -= n;
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int rc = Z_OK;
+    do {
+      d.next_out = out.data();
+      d.avail_out = static_cast<uInt>(out.size());
+      rc = deflate(&d, flush);
+      const unsigned have = static_cast<unsigned>(out.size() - d.avail_out);
+      if (have) {
+        ASSERT_EQ(zipWriteInFileInZip(z, out.data(), have), ZIP_OK);
+      }
+    } while (d.avail_out == 0);
+    if (rc == Z_STREAM_END) break;
+  }
+  deflateEnd(&d);
+  ASSERT_EQ(zipCloseFileInZipRaw(z, declared, crc32(0L, nullptr, 0)), ZIP_OK);
+  ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+}
+
+TEST_F(ZipPackages, AnEntryThatInflatesBeyondItsDeclaredSizeIsRefusedAtOnce) {
+  const std::string zip = dir + "/bomb.zip";
+  writeBomb(zip, 1024, 1ull << 30);  // 1 KB declared, 1 GB inside
+  ASSERT_LT(fs::file_size(zip), 8u << 20);
+  for (const std::string& to : {target(), std::string("mem:")}) {
+    UnpackReport r = ZipUnpack::unpack(rt, zip, to);
+    ASSERT_TRUE(r.opened) << r.openProblem;
+    EXPECT_TRUE(r.written.empty());
+    ASSERT_EQ(r.refusals.size(), 1u);
+    EXPECT_EQ(r.refusals[0].reason, "archivio zip danneggiato (contenuto pi\xF9 grande della dimensione dichiarata)");
+    EXPECT_FALSE(rt.service<files::FileSystem>().exists(to + "IT80213330584_BOMB.xml")) << to;
+  }
+}
+
+}  // namespace
+}  // namespace kob::felimport::test

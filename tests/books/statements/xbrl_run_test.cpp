@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "tests/support/tree_digest.h"
+
 #include "books/common/data_paths.h"
 #include "books/company/pilot/pilot_source.h"
 #include "books/statements/notes_items.h"
@@ -398,6 +402,53 @@ TEST_F(XbrlPostTest, WithoutTheServiceAddressNothingIsSent) {
   EXPECT_FALSE(post.ok());
   EXPECT_NE(post.message.find("XBRLURL"), std::string::npos);
   EXPECT_TRUE(post.resultFile.empty());
+}
+
+// Answers of the service that are not what was asked, through XBRLTOTEBE as
+// the generation's box calls it: what is said, the earlier PDF untouched,
+// nothing else in the data folder changed but the error file, the program
+// still going.
+struct HostileAnswer {
+  const char* name;
+  const char* prefix;
+  bool esc;
+  const char* said;
+};
+
+TEST_F(XbrlPostTest, HostileAnswersAreNeverKeptAsTheStatement) {
+  std::ofstream(folder() + "bilancio00126.pdf", std::ios::binary) << "%PDF-1.4 old";
+  const HostileAnswer cases[] = {
+      {"an HTML page that names a PDF", "/pdfinside/", false, "non \xC3\xA8 un documento PDF"},
+      {"an answer beyond the cap", "/huge/", false, "Errore #63"},
+      {"a service that stalls, Esc", "/stall/", true, "interrotto dall'utente"},
+  };
+  auto digest = [&] {
+    auto d = kob::testing::treeDigest(dir);
+    for (auto it = d.begin(); it != d.end();) it = it->first.ends_with("xbrlError.html") ? d.erase(it) : std::next(it);
+    return d;
+  };
+  for (const HostileAnswer& c : cases) {
+    SCOPED_TRACE(c.name);
+    useService(c.prefix);
+    backend->clearScript();
+    backend->snapshots.clear();
+    if (c.esc) backend->key(key::kEsc);
+    backend->pause(1);
+    backend->key(key::kEnter);
+    const auto before = digest();
+    const auto start = std::chrono::steady_clock::now();
+    call("XBRLTOTEBE", {txt(path), yes(false)});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(sawText(c.said));
+    EXPECT_EQ(backend->scriptLeft(), 0u);
+    EXPECT_EQ(readText(folder() + "bilancio00126.pdf"), "%PDF-1.4 old");
+    EXPECT_EQ(digest(), before);
+  }
+  // The program goes on: a true rendering is kept.
+  useService("/pdf/");
+  const XbrlPost post = postInstance(rt, path, "001", "26", false);
+  EXPECT_TRUE(post.ok()) << post.message;
+  EXPECT_TRUE(readText(folder() + "bilancio00126.pdf").starts_with("%PDF-1.4\n"));
 }
 
 }  // namespace

@@ -152,6 +152,41 @@ TEST_F(HttpClientTest, TimeOutGives28) {
   EXPECT_EQ(r.errorText.rfind("curl: (28) ", 0), 0u) << r.errorText;
 }
 
+// A server that sends nothing: the low-speed limit ends the request, and so
+// does the request's cancel; either well before the server answers.
+TEST_F(HttpClientTest, TheLowSpeedLimitAndTheCancelEndAStall) {
+  client().setCaFile(server().cert());
+  HttpRequest slow = request({server().url("/slow")});
+  slow.lowSpeedBytes = 1000;
+  slow.lowSpeedSeconds = 1;
+  auto start = std::chrono::steady_clock::now();
+  HttpResult r = client().perform(slow);
+  EXPECT_EQ(r.exitCode, 28);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  HttpRequest cancelled = request({server().url("/slow")});
+  int asked = 0;
+  cancelled.cancel = [&asked] { return ++asked >= 2; };
+  start = std::chrono::steady_clock::now();
+  r = client().perform(cancelled);
+  EXPECT_EQ(r.exitCode, 42);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_GE(asked, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(HttpClientTest, TheAnnouncedTypeAndSizeAreTold) {
+  client().setCaFile(server().cert());
+  HttpRequest req = request({server().url("/pagina")});
+  req.cancel = [] { return false; };
+  HttpResult r = client().perform(req);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, "GET /pagina");
+  EXPECT_EQ(r.contentType, "text/plain");
+  EXPECT_EQ(r.contentLength, static_cast<int64_t>(r.output.size()));
+  EXPECT_FALSE(r.cancelled);
+}
+
 TEST_F(HttpClientTest, RefusedConnectionGives7) {
   HttpRequest req = request({"https://127.0.0.1:1/"});
   req.connectTimeoutSeconds = 5;
