@@ -84,7 +84,14 @@ const char* const SiteSettings::kDefaultText =
     "# Servizio fatture dell'intermediario: indirizzo https:// (vuoto: non configurato)\n"
     "# e un certificato in piu' di cui fidarsi per esso.\n"
     "SFURL=\n"
-    "SFCAFILE=\n";
+    "SFCAFILE=\n"
+    "# Sito degli aggiornamenti: indirizzo https:// che finisce con / (vuoto: nessuna\n"
+    "# verifica), tempo massimo di una richiesta in secondi (vuoto: 30 per la pagina\n"
+    "# della versione, 1800 per il programma) e secondi sotto 1 KB al secondo dopo\n"
+    "# i quali lo scaricamento si interrompe (vuoto: 60).\n"
+    "UPDATEURL=\n"
+    "UPDATETIMEOUT=\n"
+    "UPDATESTALL=\n";
 
 bool SiteSettings::createDefault(std::string_view path) {
   const std::string p(path);
