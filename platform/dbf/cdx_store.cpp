@@ -424,7 +424,7 @@ bool CdxStore::lock(bool wait) {
   }
   locked_ = true;
   repair_ = CdxRepair::None;
-  repairIntent_.clear();
+  repairIntents_.clear();
   uint8_t marker = 0;
   try {
     // The change counter and the state marker in one read of the header.
@@ -456,7 +456,8 @@ void CdxStore::recover() {
   const bool record = c.started && c.kind == CdxJournal::Kind::Record;
   if (record && c.pages.empty()) {
     repair_ = CdxRepair::Record;
-    repairIntent_ = std::move(c.intent);
+    repairIntents_.push_back(std::move(c.intent));
+    for (std::string& more : c.more) repairIntents_.push_back(std::move(more));
     return;
   }
   if (!record || !c.pages.back().last) {
@@ -538,6 +539,18 @@ bool CdxStore::setMarker(uint8_t state, const char* operation) {
 bool CdxStore::beginUpdate(std::string_view intent) {
   intent_.assign(intent);
   return setMarker(1, "beginUpdate");
+}
+
+bool CdxStore::addIntent(std::string_view intent) {
+  try {
+    if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
+    journal_->addIntent(intent);
+    updateStepDone(UpdateStep::IntentWritten);
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "addIntent");
+    return false;
+  }
 }
 
 void CdxStore::abandonUpdate() {

@@ -67,7 +67,9 @@ class CdxStore {
   // Drops what a failed update held (the mark and journal stay for a repair).
   void abandonUpdate();
   CdxRepair repair() const { return repair_; }
-  const std::string& repairIntent() const { return repairIntent_; }
+  const std::vector<std::string>& repairIntents() const { return repairIntents_; }
+  // Journals the intent of a further record of the record update in progress.
+  bool addIntent(std::string_view intent);
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();
@@ -127,7 +129,7 @@ class CdxStore {
   bool journaling_ = false;  // the held pages go to the journal before the file
   bool ending_ = false;      // the flush in progress is the update's last
   CdxRepair repair_ = CdxRepair::None;
-  std::string repairIntent_;
+  std::vector<std::string> repairIntents_;
 };
 
 }  // namespace kob::dbf
