@@ -54,6 +54,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
   if (!store->pager_.readOnly()) store->attachJournal(fs);
+  store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
   try {
     store->loadHeader();
   } catch (const CdxFault& e) {
@@ -572,8 +573,9 @@ void CdxStore::attachJournal(files::FileSystem& fs) {
 
 void CdxStore::refresh() {
   try {
-    uint8_t buf[12];
-    pager_.read(0, buf, sizeof buf);
+    uint8_t buf[HeaderView::kBytes];
+    std::error_code ec;
+    if (!view_ || !view_->mapped() || !view_->read(buf, ec)) pager_.read(0, buf, 12);
     if (le32(buf + 8) == counter_) return;
     reload();
   } catch (const CdxFault& f) {

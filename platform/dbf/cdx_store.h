@@ -29,6 +29,7 @@
 #include "platform/dbf/cdx_pager.h"
 #include "platform/dbf/cdx_tag_index.h"
 #include "platform/dbf/cdx_tree.h"
+#include "platform/dbf/header_view.h"
 
 namespace kob::dbf {
 
@@ -118,6 +119,7 @@ class CdxStore {
   static std::string dirKey(std::string_view name);
 
   CdxPager pager_;
+  std::unique_ptr<HeaderView> view_;  // the header's change counter looked at without a read
   std::unique_ptr<CdxTree> dir_;
   std::vector<Tag> tags_;
   uint32_t counter_ = 0;

@@ -110,6 +110,7 @@ class Table {
   bool shared() const { return !opt_.exclusive; }
   files::FileSystem& fileSystem() { return fs_; }
   size_t indexCachePages() const { return opt_.indexCachePages; }
+  size_t recordCacheBytes() const { return opt_.recordCacheBytes; }
 
   // Record count (re-read from the header when shared).
   uint32_t recCount();
