@@ -212,7 +212,7 @@ bool Table::readHeaderCount(Ref<ErrorObject>& err) {
     roomSeen_ = static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
   }
   count_ = std::min(n, roomSeen_);
-  if (opt_.exclusive) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
+  if (opt_.exclusive || headerDirty_) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
   return true;
 }
 
@@ -722,6 +722,7 @@ bool Table::osUnlock(uint64_t off, uint64_t len, Ref<ErrorObject>& err) {
 bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err) {
   lockRefused = false;
   if (!flush(err) || !writable(err)) return false;
+  if (shared() && fileLocked_ && batch_.open) return appendHeld(err);
   bool gotLock = false;
   for (int i = 0; i < kAppendLockTries && !gotLock && !err; ++i) {
     gotLock = osLock(kLockBase, 1, true, err);
@@ -777,6 +778,37 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   recno_ = n;
   phantom_ = false;
   buf_ = std::move(rec);
+  orig_ = buf_;
+  inOrders_ = false;
+  dirty_ = true;
+  return true;
+}
+
+// A shared table locked whole by us, its writes grouped: nobody else can
+// append (their lock of the new record is refused), so the append lock is
+// not taken and the record count goes to the header once, when the group
+// ends or the lock goes, before the index pages that hold the new keys. The
+// new record is written at once, as deleted until its flush gives it life.
+bool Table::appendHeld(Ref<ErrorObject>& err) {
+  if (!headerDirty_) {
+    if (!readHeaderCount(err)) return false;
+    diskCount_ = count_;
+  }
+  const uint32_t n = count_ + 1;
+  std::string bytes = layout_.blankRecord() + '\x1A';
+  bytes[0] = '*';
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
+  if (file_.writeAt(off, bytes.data(), bytes.size(), ec) != bytes.size()) {
+    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
+    return false;
+  }
+  diskCount_ = count_ = n;
+  headerDirty_ = true;
+  locked_.insert(n);
+  recno_ = n;
+  phantom_ = false;
+  buf_ = layout_.blankRecord();
   orig_ = buf_;
   inOrders_ = false;
   dirty_ = true;
@@ -893,8 +925,9 @@ bool Table::lockFile(Ref<ErrorObject>& err) {
 }
 
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
-  bool ok = true;
-  if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err);
+  // A record count held back under the table's lock reaches the header before the lock goes.
+  bool ok = !shared() || writeTail(err);
+  if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   fileLocked_ = false;

@@ -225,6 +225,7 @@ class Table {
   bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
+  bool appendHeld(Ref<ErrorObject>& err);
   bool packMemos(uint32_t records, Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
   struct KeyChange {

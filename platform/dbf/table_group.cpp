@@ -40,7 +40,8 @@ bool Table::endWrites(Ref<ErrorObject>& err) {
 // flush, left marked for the repair) and stamps the header; the group stays
 // open for the records that follow.
 bool Table::settleGroup(Ref<ErrorObject>& err) {
-  bool ok = true;
+  // The count of appended records goes before the index pages with their keys.
+  bool ok = writeTail(err);
   if (!batch_.files.empty()) {
     std::vector<CdxFile*> files;
     files.swap(batch_.files);
