@@ -282,7 +282,7 @@ Log readLog(const std::string& path) {
   return log;
 }
 
-// Eight writers of documents of one to four rows on one table with tags and
+// Eight writers of documents of one to three rows on one table with tags and
 // a memo; `scripts/killtest` runs it longer (KOB_KILLTEST_SECONDS,
 // KOB_KILLTEST_KILLS).
 TEST_F(KillTest, WritersKilledAtRandomStopNobodyElse) {
