@@ -5,12 +5,15 @@
 // from scratch versus CREATE INDEX, (c) 100,000 random exact seeks versus an
 // indexed SELECT, (d) a full scan in tag order versus SELECT ... ORDER BY,
 // (e) the shared multi-user path: per row lock, append with every tag,
-// unlock, on a table opened shared, versus one transaction per row.
+// unlock, on a table opened shared, versus one transaction per row;
+// (f) the scan of (d) and a scan in record order on the same table opened
+// shared, each against the same scan opened exclusive.
 // SQLite is set up as a careful user would: cache_size of 8 MiB, the same as
 // the memory our setting gives the index pages (16384 pages of 512 bytes),
 // journal off, no fsync (nor do we); both read their files through the OS.
 // The appends are compared a second time with 64 MiB on both sides. Ends
-// with one line per case: "ratio: <name> <ours / SQLite>".
+// with one line per case: "ratio: <name> <ours / SQLite>", and for (f)
+// "ratio: shared_<order> <shared / exclusive>".
 //
 // KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs); the shared
 // path writes a tenth of them.
@@ -145,7 +148,7 @@ class Context {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
-  std::map<std::string, double> ours, theirs;
+  std::map<std::string, double> ours, theirs, scans;
 
   // ---- ours ----
   void oursAppend() { wa_ = appendAll("mov", kCacheKiB, "append"); }
@@ -191,6 +194,34 @@ class Context {
     ours["scan"] = seconds(start);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(n);
+  }
+  // The table of (d) closed and opened again, exclusive then shared, each
+  // scanned in record order and in tag order.
+  void oursSharedScans() {
+    WorkAreas& areas = rt_.service<WorkAreas>();
+    const std::string path = wa_->table().path();
+    areas.closeAll();
+    wa_ = nullptr;
+    for (bool exclusive : {true, false}) {
+      WorkArea* wa = areas.use(path, "movscan", exclusive, false);
+      const char* side = exclusive ? "exclusive_" : "shared_";
+      scans[std::string(side) + "records"] = scanSeconds(*wa, 0);
+      scans[std::string(side) + "tag"] = scanSeconds(*wa, 1);
+      areas.close(wa->number());
+    }
+  }
+  static double scanSeconds(WorkArea& wa, int order) {
+    wa.setOrder(order);
+    double sum = 0;
+    size_t n = 0;
+    auto start = Clock::now();
+    for (wa.goTop(); !wa.eof(); wa.skip(1)) {
+      sum += wa.get(8).asNumber();
+      n += wa.get(12).asText().size() + static_cast<size_t>(wa.get(0).asDate().julian() & 1);
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(n);
+    return seconds(start);
   }
 
   void oursSharedAppend() {
@@ -408,6 +439,7 @@ int main(int argc, char** argv) {
   once("sqlite/select_100k", c, &Context::theirSeek);
   once("dbf/scan_tag_order", c, &Context::oursScan);
   once("sqlite/select_order_by", c, &Context::theirScan);
+  once("dbf/scans_exclusive_then_shared", c, &Context::oursSharedScans);
   once("dbf/shared_lock_append_unlock", c, &Context::oursSharedAppend);
   once("sqlite/transaction_per_row", c, &Context::theirSharedAppend);
   benchmark::Initialize(&argc, argv);
@@ -415,5 +447,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"})
     std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
+  for (const char* order : {"records", "tag"})
+    std::printf("ratio: shared_%s %.3f (shared %.0f ms, exclusive %.0f ms)\n", order,
+                c.scans[std::string("shared_") + order] / std::max(1e-9, c.scans[std::string("exclusive_") + order]),
+                c.scans[std::string("shared_") + order] * 1000, c.scans[std::string("exclusive_") + order] * 1000);
   return 0;
 }

@@ -27,6 +27,7 @@ struct Settings {
   int autOrder = 0;             // the order selected when a table opens
   int memoBlockSize = 64;       // bytes per memo block of new memo files
   int indexMemoryKiB = 512;     // index pages each index file of a table keeps in memory
+  int recordMemoryKiB = 16384;  // records each table keeps in memory (read in blocks)
   std::string defaultPath;      // folder for table files named without one
   std::string dirSeparator = "/";
   bool trimFileName = false;

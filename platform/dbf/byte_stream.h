@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class LeReader {
     return integer(n, lengthBytes) && text(out, static_cast<size_t>(n));
   }
   size_t at() const { return at_; }
+  void seek(size_t at) { at_ = std::min(at, bytes_.size()); }
   bool done() const { return at_ == bytes_.size(); }
   std::string_view bytes() const { return bytes_; }
 

@@ -123,11 +123,13 @@ class CdxFile {
   // pendingRepair() saying what the table must do before its own change (a record's keys, or a
   // rebuild), and the marker stays set until that is done. A file found damaged refuses the
   // lock (corruption error, subcode kIndexStale, lock released).
+  // Refused without waiting (wait false): false with no error.
   [[nodiscard]] bool lockForWrite(bool wait);
   [[nodiscard]] bool unlock();
   void refresh();
   CdxRepair pendingRepair() const;
-  const std::string& repairIntent() const;  // for CdxRepair::Record: as the table wrote it
+  // For CdxRepair::Record: the intent of each record of the update, as the table wrote them.
+  const std::vector<std::string>& repairIntents() const;
   // Crash consistency: beginUpdate writes the journal's start record and marks the file as
   // being updated before a record or key changes (`intent`: the table's description of the
   // record update, replayed by repairs; empty: a bulk change, which only a rebuild repairs);
@@ -135,6 +137,9 @@ class CdxFile {
   // sound; markDamaged records that damage was found, so that the next process to open the
   // table rebuilds the index. probe() looks at the marker when no writer holds the write lock.
   [[nodiscard]] bool beginUpdate(std::string_view intent = {});
+  // A further record of the same record update (the rows of one document): its
+  // intent joins the journal before the record is written.
+  [[nodiscard]] bool addIntent(std::string_view intent);
   [[nodiscard]] bool endUpdate();
   // After a failed update: drops the pages it held, leaving the mark and the journal to the
   // next holder of the write lock.

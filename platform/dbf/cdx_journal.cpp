@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kStartMagic[] = "KJS1";
 constexpr char kPageMagic[] = "KJP1";
+constexpr char kIntentMagic[] = "KJI1";
 constexpr size_t kMaxIntent = 1u << 20;
 constexpr uint32_t kMaxWrites = 1u << 16;
 
@@ -47,6 +48,15 @@ bool readPageRecord(LeReader& r, uint64_t number, CdxJournal::PageRecord& out) {
     uint64_t len = 0;
     if (!r.integer(offset, 8) || !r.integer(len, 4) || !r.text(bytes, static_cast<size_t>(len))) return false;
   }
+  return checksumAt(r, from);
+}
+
+bool readIntentRecord(LeReader& r, uint64_t number, std::string& out) {
+  const size_t from = r.at();
+  uint64_t n = 0, length = 0;
+  if (!magicAt(r, kIntentMagic) || !r.integer(n, 8) || n != number || !r.integer(length, 4) || length > kMaxIntent ||
+      !r.text(out, static_cast<size_t>(length)))
+    return false;
   return checksumAt(r, from);
 }
 
@@ -86,6 +96,16 @@ void CdxJournal::start(Kind kind, std::string_view intent) {
   end_ = rec.size();
 }
 
+void CdxJournal::addIntent(std::string_view intent) {
+  std::string rec(kIntentMagic, 4);
+  putLeBytes(rec, number_, 8);
+  putLeBytes(rec, intent.size(), 4);
+  rec.append(intent);
+  putLeBytes(rec, journalChecksum(rec), 8);
+  writeAt(end_, rec);
+  end_ += rec.size();
+}
+
 void CdxJournal::addPages(const Writes& writes, bool last) {
   std::string rec(kPageMagic, 4);
   putLeBytes(rec, number_, 8);
@@ -118,7 +138,18 @@ CdxJournal::Content CdxJournal::read() {
   if (kind != static_cast<uint64_t>(Kind::Bulk) && kind != static_cast<uint64_t>(Kind::Record)) return Content{};
   c.started = true;
   c.kind = static_cast<Kind>(kind);
-  for (PageRecord p; readPageRecord(r, number, p); p = PageRecord{}) {
+  // Further intents come before the pages that hold their keys; a record
+  // that does not read whole ends what the journal says.
+  for (;;) {
+    const size_t at = r.at();
+    std::string intent;
+    if (c.pages.empty() && readIntentRecord(r, number, intent)) {
+      c.more.push_back(std::move(intent));
+      continue;
+    }
+    r.seek(at);
+    PageRecord p;
+    if (!readPageRecord(r, number, p)) break;
     const bool last = p.last;
     c.pages.push_back(std::move(p));
     if (last) break;

@@ -6,13 +6,16 @@
 // update number, its kind and its intent (for a record update, the table's
 // description of the record and keys it changes; a bulk update, such as a
 // build or the writes of an exclusive open, has none and can only be
-// rebuilt). Before the changed index pages go to the index file, their images
+// rebuilt). An update that changes several records (the rows of a document)
+// adds the intent of each further record before that record is written.
+// Before the changed index pages go to the index file, their images
 // follow as one page record; the last one of the update says so. Each record
 // ends with a checksum of what it holds, so a record cut short by a stop is
 // seen as missing. Other readers of the index never look at this file.
 //
 // Layout (little-endian): start record "KJS1", number (8), kind (1), intent
-// length (4), intent, checksum (8); page records "KJP1", number (8), last (1),
+// length (4), intent, checksum (8); further intents "KJI1", number (8), length
+// (4), intent, checksum (8); page records "KJP1", number (8), last (1),
 // write count (4), then per write its offset (8), length (4) and bytes, then
 // a checksum (8).
 #pragma once
@@ -41,7 +44,8 @@ class CdxJournal {
   struct Content {
     bool started = false;  // a whole start record is there
     Kind kind = Kind::Bulk;
-    std::string intent;
+    std::string intent;               // the first record's
+    std::vector<std::string> more;    // the further records' intents, in order
     std::vector<PageRecord> pages;  // whole page records of that update, in order
   };
 
@@ -50,6 +54,7 @@ class CdxJournal {
 
   // Each throws CdxFault when the journal cannot be written or read.
   void start(Kind kind, std::string_view intent);
+  void addIntent(std::string_view intent);
   void addPages(const Writes& writes, bool last);
   Content read();
   Kind kind() const { return kind_; }

@@ -54,6 +54,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
   if (!store->pager_.readOnly()) store->attachJournal(fs);
+  store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
   try {
     store->loadHeader();
   } catch (const CdxFault& e) {
@@ -424,7 +425,7 @@ bool CdxStore::lock(bool wait) {
   }
   locked_ = true;
   repair_ = CdxRepair::None;
-  repairIntent_.clear();
+  repairIntents_.clear();
   uint8_t marker = 0;
   try {
     // The change counter and the state marker in one read of the header.
@@ -456,7 +457,8 @@ void CdxStore::recover() {
   const bool record = c.started && c.kind == CdxJournal::Kind::Record;
   if (record && c.pages.empty()) {
     repair_ = CdxRepair::Record;
-    repairIntent_ = std::move(c.intent);
+    repairIntents_.push_back(std::move(c.intent));
+    for (std::string& more : c.more) repairIntents_.push_back(std::move(more));
     return;
   }
   if (!record || !c.pages.back().last) {
@@ -540,6 +542,18 @@ bool CdxStore::beginUpdate(std::string_view intent) {
   return setMarker(1, "beginUpdate");
 }
 
+bool CdxStore::addIntent(std::string_view intent) {
+  try {
+    if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
+    journal_->addIntent(intent);
+    updateStepDone(UpdateStep::IntentWritten);
+    return true;
+  } catch (const CdxFault& f) {
+    fail(f, "addIntent");
+    return false;
+  }
+}
+
 void CdxStore::abandonUpdate() {
   journaling_ = false;
   try {
@@ -559,8 +573,9 @@ void CdxStore::attachJournal(files::FileSystem& fs) {
 
 void CdxStore::refresh() {
   try {
-    uint8_t buf[12];
-    pager_.read(0, buf, sizeof buf);
+    uint8_t buf[HeaderView::kBytes];
+    std::error_code ec;
+    if (!view_ || !view_->mapped() || !view_->read(buf, ec)) pager_.read(0, buf, 12);
     if (le32(buf + 8) == counter_) return;
     reload();
   } catch (const CdxFault& f) {

@@ -29,6 +29,7 @@
 #include "platform/dbf/cdx_pager.h"
 #include "platform/dbf/cdx_tag_index.h"
 #include "platform/dbf/cdx_tree.h"
+#include "platform/dbf/header_view.h"
 
 namespace kob::dbf {
 
@@ -67,7 +68,9 @@ class CdxStore {
   // Drops what a failed update held (the mark and journal stay for a repair).
   void abandonUpdate();
   CdxRepair repair() const { return repair_; }
-  const std::string& repairIntent() const { return repairIntent_; }
+  const std::vector<std::string>& repairIntents() const { return repairIntents_; }
+  // Journals the intent of a further record of the record update in progress.
+  bool addIntent(std::string_view intent);
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();
@@ -116,6 +119,7 @@ class CdxStore {
   static std::string dirKey(std::string_view name);
 
   CdxPager pager_;
+  std::unique_ptr<HeaderView> view_;  // the header's change counter looked at without a read
   std::unique_ptr<CdxTree> dir_;
   std::vector<Tag> tags_;
   uint32_t counter_ = 0;
@@ -127,7 +131,7 @@ class CdxStore {
   bool journaling_ = false;  // the held pages go to the journal before the file
   bool ending_ = false;      // the flush in progress is the update's last
   CdxRepair repair_ = CdxRepair::None;
-  std::string repairIntent_;
+  std::vector<std::string> repairIntents_;
 };
 
 }  // namespace kob::dbf

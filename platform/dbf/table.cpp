@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/dbf/buffer_swap.h"
+#include "platform/dbf/byte_stream.h"
 #include "platform/dbf/cdx_journal.h"
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/update_steps.h"
@@ -54,10 +55,15 @@ Table::Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout l
     : fs_(fs), file_(std::move(f)), path_(std::move(path)), layout_(std::move(layout)), opt_(opt) {
   buf_ = layout_.blankRecord();
   orig_ = buf_;
-  if (opt_.exclusive && !file_.isMemory()) cache_ = std::make_unique<RecordCache>(layout_.recordLength());
+  if (!file_.isMemory()) cache_ = std::make_unique<RecordCache>(layout_.recordLength(), opt_.recordCacheBytes);
+  view_ = std::make_unique<HeaderView>(file_, shared() && !file_.isMemory() ? fs_.onDisk(path_) : std::string());
 }
 
 Table::~Table() {
+  if (batch_.open) {
+    Ref<ErrorObject> ignored;  // callers that care end their writes first
+    if (!endWrites(ignored)) ignored = nullptr;
+  }
   if (closed_) return;
   Ref<ErrorObject> err;
   try {
@@ -141,6 +147,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
     return nullptr;
   }
   std::unique_ptr<Table> t(new Table(fs, std::move(f), p, std::move(*layout), opt));
+  t->headMiddle_ = head.substr(8, 8);
   if (t->layout_.hasMemo()) {
     t->memo_ = MemoFile::open(fs, memoPath(p), opt.readOnly, err);
     if (!t->memo_) return nullptr;
@@ -182,13 +189,19 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
 }
 
 bool Table::readHeaderCount(Ref<ErrorObject>& err) {
-  char h[8];
+  unsigned char h[HeaderView::kBytes];
   std::error_code ec;
-  if (file_.readAt(0, h, 8, ec) != 8) {
+  if (!view_->read(h, ec)) {
     err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "Archivio danneggiato: intestazione troncata");
     return false;
   }
-  uint32_t n = DbfLayout::recCountOf(std::string_view(h, 8));
+  // Another workstation wrote since the cached records were read.
+  const uint64_t stamp = HeaderView::stampOf(h);
+  if (shared() && stamp != seenStamp_) {
+    if (cache_) cache_->clear();
+    seenStamp_ = stamp;
+  }
+  uint32_t n = DbfLayout::recCountOf(std::string_view(reinterpret_cast<const char*>(h), 8));
   // A count past the end of the file (a writer stopped half way) is cut to
   // the records present. The file's size is asked only for a count beyond
   // the records already seen in it: while it is open it never shrinks but
@@ -199,18 +212,61 @@ bool Table::readHeaderCount(Ref<ErrorObject>& err) {
     roomSeen_ = static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
   }
   count_ = std::min(n, roomSeen_);
-  if (opt_.exclusive) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
+  if (opt_.exclusive || headerDirty_) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
   return true;
 }
 
 bool Table::writeHeaderCount(Ref<ErrorObject>& err) {
-  std::string stamp = DbfLayout::recCountBytes(diskCount_, Date::today());
+  std::string bytes = DbfLayout::recCountBytes(diskCount_, Date::today());
+  // Shared, the change stamp goes in the same write (the bytes between are
+  // written back as they were).
+  const uint64_t stamp = HeaderView::freshStamp();
+  if (shared() && headMiddle_.size() == 8) {
+    bytes += headMiddle_;
+    putLeBytes(bytes, stamp, 8);
+  }
   std::error_code ec;
-  if (file_.writeAt(1, stamp.data(), stamp.size(), ec) != stamp.size()) {
+  if (file_.writeAt(1, bytes.data(), bytes.size(), ec) != bytes.size()) {
     err = ioError(eg::kWrite, sub::kWrite, ec);
     return false;
   }
   headerDirty_ = false;
+  if (bytes.size() > 7) {
+    stampDue_ = false;
+    if (fileLocked_) seenStamp_ = stamp;  // nobody else writes: the cache is ours
+  }
+  return true;
+}
+
+bool Table::writeStamp(Ref<ErrorObject>& err) {
+  if (!shared() || !stampDue_) return true;
+  std::string bytes;
+  const uint64_t stamp = HeaderView::freshStamp();
+  putLeBytes(bytes, stamp, 8);
+  std::error_code ec;
+  if (file_.writeAt(HeaderView::kStampOffset, bytes.data(), bytes.size(), ec) != bytes.size()) {
+    if (!err) err = ioError(eg::kWrite, sub::kWrite, ec);
+    return false;
+  }
+  stampDue_ = false;
+  if (fileLocked_) seenStamp_ = stamp;  // nobody else writes: the cache is ours
+  return true;
+}
+
+// A record just locked, read from the file: a writer stopped before its stamp
+// may have left the cache an older copy.
+bool Table::readFresh(uint32_t n, Ref<ErrorObject>& err) {
+  recCount();
+  if (!cache_ || n == 0 || n > diskCount_ || n > count_) return true;
+  const size_t len = layout_.recordLength();
+  std::string rec(len, '\0');
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
+  if (file_.readAt(off, rec.data(), len, ec) != len) {
+    err = ioError(eg::kRead, sub::kRead, ec);
+    return false;
+  }
+  cache_->patch(n, rec);
   return true;
 }
 
@@ -268,6 +324,7 @@ bool Table::writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& er
     return false;
   }
   if (cache_) cache_->patch(n, rec);
+  if (shared()) stampDue_ = true;
   return true;
 }
 
@@ -309,11 +366,9 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
   if (!flush(err)) return false;
-  // Shared, the count is read again only for a record past the known one:
-  // while the table is shared records are only added, never taken away, so
-  // a record within the count read before is there (its bytes are still
-  // read from the file, where other workstations write them).
-  if (n > count_ || (shared() && n > diskCount_)) recCount();
+  // Shared, the header is looked at through its mapping: a stamp other than
+  // the one last seen drops the cached records and takes the count again.
+  if (n > count_ || shared()) recCount();
   Ref<ErrorObject> readErr;
   if (n >= 1 && n <= count_ && readRecord(n, buf_, readErr)) {
     recno_ = n;
@@ -493,7 +548,7 @@ bool Table::beginUpdate(const std::vector<CdxFile*>& files, const std::vector<Ke
   bool ok = true;
   for (CdxFile* f : files) {
     if (keepsMarker() && std::find(marked_.begin(), marked_.end(), f) != marked_.end()) continue;
-    if (shared() && !f->lockForWrite(true)) {
+    if (shared() && !lockIndex(*f, err)) {
       takeError(*f);
       if (err->subCode == sub::kIndexStale) setIndexState(IndexState::Damaged, err);
       ok = false;
@@ -568,6 +623,11 @@ void Table::clearIndexState() {
 
 bool Table::flush(Ref<ErrorObject>& err) {
   if (!dirty_) return true;
+  // A group whose flush failed ends its updates (left for the repair) first.
+  if (batch_.failed && !settleGroup(err)) {
+    discardChanges();
+    return false;
+  }
   std::vector<KeyChange> changes;
   if (!writable(err) || !keyChanges(changes, err)) {
     discardChanges();
@@ -578,16 +638,12 @@ bool Table::flush(Ref<ErrorObject>& err) {
     if (!c.order->file->isMemoryTag(c.order->tag) &&
         std::find(files.begin(), files.end(), c.order->file.get()) == files.end())
       files.push_back(c.order->file.get());
-  if (!beginUpdate(files, &changes, err)) {
-    discardChanges();
-    return false;
-  }
-  bool ok = writeRecord(recno_, buf_, err);
-  if (ok) updateStepDone(UpdateStep::RecordWritten);
-  ok = ok && applyKeys(changes, err);
-  if (!endUpdate(files, ok, err)) ok = false;
-  if (!ok) {
-    discardChanges();
+  if (batch_.open) {
+    if (!flushGrouped(files, changes, err)) {
+      discardChanges();
+      return false;
+    }
+  } else if (!flushAlone(files, changes, err)) {
     return false;
   }
   dirty_ = false;
@@ -597,8 +653,24 @@ bool Table::flush(Ref<ErrorObject>& err) {
   return true;
 }
 
+bool Table::flushAlone(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
+                       Ref<ErrorObject>& err) {
+  if (!beginUpdate(files, &changes, err)) {
+    discardChanges();
+    return false;
+  }
+  bool ok = writeRecord(recno_, buf_, err);
+  if (ok) updateStepDone(UpdateStep::RecordWritten);
+  ok = ok && applyKeys(changes, err);
+  if (!endUpdate(files, ok, err)) ok = false;
+  if (!writeStamp(err)) ok = false;
+  if (!ok) discardChanges();
+  return ok;
+}
+
 bool Table::commit(Ref<ErrorObject>& err) {
   if (!flush(err)) return false;
+  if (batch_.open && !endWrites(err)) return false;
   if (opt_.readOnly) return true;
   if (!writeTail(err)) return false;
   if (indexState_ != IndexState::Sound) return true;
@@ -615,6 +687,10 @@ bool Table::commit(Ref<ErrorObject>& err) {
 bool Table::close(Ref<ErrorObject>& err) {
   if (closed_) return true;
   bool ok = commit(err);
+  if (batch_.open) {
+    Ref<ErrorObject> more;
+    if (!endWrites(more) && ok) err = more, ok = false;
+  }
   Ref<ErrorObject> more;
   if (!releaseLocks(more) && ok) err = more, ok = false;
   orders_.clear();
@@ -646,6 +722,7 @@ bool Table::osUnlock(uint64_t off, uint64_t len, Ref<ErrorObject>& err) {
 bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err) {
   lockRefused = false;
   if (!flush(err) || !writable(err)) return false;
+  if (shared() && fileLocked_ && batch_.open) return appendHeld(err);
   bool gotLock = false;
   for (int i = 0; i < kAppendLockTries && !gotLock && !err; ++i) {
     gotLock = osLock(kLockBase, 1, true, err);
@@ -701,6 +778,37 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   recno_ = n;
   phantom_ = false;
   buf_ = std::move(rec);
+  orig_ = buf_;
+  inOrders_ = false;
+  dirty_ = true;
+  return true;
+}
+
+// A shared table locked whole by us, its writes grouped: nobody else can
+// append (their lock of the new record is refused), so the append lock is
+// not taken and the record count goes to the header once, when the group
+// ends or the lock goes, before the index pages that hold the new keys. The
+// new record is written at once, as deleted until its flush gives it life.
+bool Table::appendHeld(Ref<ErrorObject>& err) {
+  if (!headerDirty_) {
+    if (!readHeaderCount(err)) return false;
+    diskCount_ = count_;
+  }
+  const uint32_t n = count_ + 1;
+  std::string bytes = layout_.blankRecord() + '\x1A';
+  bytes[0] = '*';
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
+  if (file_.writeAt(off, bytes.data(), bytes.size(), ec) != bytes.size()) {
+    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
+    return false;
+  }
+  diskCount_ = count_ = n;
+  headerDirty_ = true;
+  locked_.insert(n);
+  recno_ = n;
+  phantom_ = false;
+  buf_ = layout_.blankRecord();
   orig_ = buf_;
   inOrders_ = false;
   dirty_ = true;
@@ -790,6 +898,7 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
   if (!osLock(kLockBase + n, 1, true, err)) return false;
   locked_.insert(n);
   // The record may have changed while it was not ours: read it again.
+  if (needsLock() && !readFresh(n, err)) return false;
   if (n == recno_ && !phantom_ && needsLock()) return go(n, err);
   return true;
 }
@@ -809,13 +918,16 @@ bool Table::lockFile(Ref<ErrorObject>& err) {
   locked_.clear();
   if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
   fileLocked_ = true;
+  // What is cached may come from a writer stopped before its stamp.
+  if (cache_ && needsLock()) cache_->clear();
   if (!phantom_ && needsLock()) return go(recno_, err);
   return true;
 }
 
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
-  bool ok = true;
-  if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err);
+  // A record count held back under the table's lock reaches the header before the lock goes.
+  bool ok = !shared() || writeTail(err);
+  if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   fileLocked_ = false;

@@ -9,10 +9,25 @@
 // exclusive open holds it exclusively, so the two exclude each other across
 // processes (the refusal is the sharing-violation error, OS code 32).
 //
-// Shared opens see other processes' work: the record count is re-read from
-// the header, each record is read from the file when the table moves to it,
-// and index changes go through the index file's write lock. An exclusive open
-// keeps appended records in a write-behind buffer written in large blocks.
+// Shared opens see other processes' work through the change stamp of the
+// header (header_view.h), looked at on every move without a system call:
+// every shared write stamps the header afresh once its records are in the
+// file, before its locks go; a stamp other than the one last seen drops the
+// records held in memory and takes the record count again. Records are read
+// in blocks into a bounded cache (record_cache.h) on every disk table; a
+// record lock just granted reads its record from the file all the same (a
+// writer stopped before its stamp leaves no stale copy to a locker), a file
+// lock drops the cache. Index changes go through the index file's write lock.
+// An exclusive open keeps appended records in a write-behind buffer written
+// in large blocks.
+//
+// Several records written as one (the rows of a document): between
+// beginWrites and endWrites each index file is locked once, its journal holds
+// the intent of every record before that record is written, its changed pages
+// are held and written once at the end, its mark set and cleared once, and
+// the header is stamped once. A process never waits for an index lock while
+// it holds one: a refused lock first ends the index updates its open groups
+// hold (their pages written, their locks released), then waits.
 //
 // Crash consistency: a record and its keys change under one index write lock,
 // taken before the record is written, with the index file's state marker set
@@ -44,6 +59,7 @@
 
 #include "platform/core/error.h"
 #include "platform/dbf/dbf_layout.h"
+#include "platform/dbf/header_view.h"
 #include "platform/dbf/memo_file.h"
 #include "platform/dbf/record_cache.h"
 #include "platform/dbf/table_order.h"
@@ -57,6 +73,7 @@ struct TableOptions {
   bool network = true;   // false: every lock succeeds at once without touching the file
   bool autoOpenIndex = true;  // open the structural index file when it exists
   size_t indexCachePages = CdxFile::kDefaultCacheLimit;  // pages each index file keeps in memory
+  size_t recordCacheBytes = RecordCache::kDefaultBytes;    // records a disk table keeps in memory
 };
 
 // The state of a table's indexes as far as writing goes.
@@ -93,6 +110,7 @@ class Table {
   bool shared() const { return !opt_.exclusive; }
   files::FileSystem& fileSystem() { return fs_; }
   size_t indexCachePages() const { return opt_.indexCachePages; }
+  size_t recordCacheBytes() const { return opt_.recordCacheBytes; }
 
   // Record count (re-read from the header when shared).
   uint32_t recCount();
@@ -117,6 +135,17 @@ class Table {
   // (it was not made) and, once anything was written, leaves the indexes
   // marked for a rebuild.
   [[nodiscard]] bool flush(Ref<ErrorObject>& err);
+  // Groups the following flushes of a shared table into one update of each
+  // index file, until endWrites (a no-op on an exclusive table, which keeps
+  // its mark until the commit anyway). A failed flush in the group leaves its
+  // updates to be abandoned by endWrites (mark and journal stay for the
+  // repair, as for a single record).
+  void beginWrites();
+  // Ends the group: the held index pages written (journaled first), the
+  // marks cleared, the index locks released, the header stamped. The first
+  // failure is reported; every lock is released all the same.
+  [[nodiscard]] bool endWrites(Ref<ErrorObject>& err);
+  bool writesGrouped() const { return batch_.open; }
   // Drops the pending changes of the current record: it is again as last read
   // or written (a memo block already written stays unused in the memo file).
   void discardChanges() {
@@ -196,6 +225,7 @@ class Table {
   bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
+  bool appendHeld(Ref<ErrorObject>& err);
   bool packMemos(uint32_t records, Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
   struct KeyChange {
@@ -215,6 +245,14 @@ class Table {
   TableOrder* orderOf(const CdxFile& f, int tag);
   bool recoverAtOpen();
   bool endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObject>& err);
+  bool lockIndex(CdxFile& f, Ref<ErrorObject>& err);
+  bool flushAlone(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes, Ref<ErrorObject>& err);
+  bool flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
+                    Ref<ErrorObject>& err);
+  bool settleGroup(Ref<ErrorObject>& err);
+  static bool settleAllGroups(Ref<ErrorObject>& err);
+  bool writeStamp(Ref<ErrorObject>& err);
+  bool readFresh(uint32_t n, Ref<ErrorObject>& err);
   bool needsLock() const { return shared() && opt_.network && !file_.isMemory(); }
   bool keepsMarker() const { return opt_.exclusive; }
   bool writable(Ref<ErrorObject>& err);
@@ -238,7 +276,17 @@ class Table {
   uint32_t diskCount_ = 0;   // records on disk (the rest are in tail_)
   uint32_t roomSeen_ = 0;    // whole records the file was last seen to hold
   std::string tail_;         // exclusive: appended records not yet written
-  std::unique_ptr<RecordCache> cache_;  // exclusive disk tables: records read in blocks
+  std::unique_ptr<RecordCache> cache_;  // disk tables: records read in blocks
+  std::unique_ptr<HeaderView> view_;    // the header as the file holds it now
+  uint64_t seenStamp_ = 0;              // shared: the change stamp the cached records go with
+  std::string headMiddle_;              // header bytes 8 to 15 as read at open, written back unchanged
+  bool stampDue_ = false;               // shared: records of ours written, the header not stamped yet
+  struct Batch {
+    bool open = false;
+    bool failed = false;               // a flush in the group failed after its update began
+    std::vector<CdxFile*> files;       // index files whose update is open
+  };
+  Batch batch_;
   bool headerDirty_ = false;
   uint32_t recno_ = 1;
   bool phantom_ = true;

@@ -42,50 +42,72 @@ TableOrder* Table::orderOf(const CdxFile& f, int tag) {
   return nullptr;
 }
 
+// The stopped writer may not have stamped the header: its records are read
+// from the file, and the header is stamped for the other readers.
 bool Table::repairIndex(CdxFile& f, Ref<ErrorObject>& err) {
+  if (cache_) cache_->clear();
   bool ok = f.pendingRepair() == CdxRepair::Record ? repairRecord(f, err) : rebuildIndexFile(f, err);
   if (!ok && !err) err = cannotRepair(f, "errore sconosciuto");
+  if (ok && shared() && !opt_.readOnly) {
+    stampDue_ = true;
+    ok = writeStamp(err);
+  }
   return ok;
 }
 
-// The record's keys in each tag the intent names are made those of the
-// record on disk: the keys the cut update was taking away or putting in go,
-// the record's own key is there. Nothing else of the file is touched.
+// The keys of each record the intents name, in each tag they name, are made
+// those of the record on disk: the keys the cut update was taking away or
+// putting in go, the record's own key is there. Nothing else of the file is
+// touched. The repair journals the same intents, so that a stop during it
+// leaves the same repair to the next holder of the lock.
 bool Table::repairRecord(CdxFile& f, Ref<ErrorObject>& err) {
-  RecordIntent intent;
-  if (!decodeIntent(f.repairIntent(), intent)) return rebuildIndexFile(f, err);
-  std::vector<TableOrder*> orders;
-  for (const KeyIntent& k : intent.keys) {
-    TableOrder* o = orderOf(f, f.findTag(k.tag));
-    if (!o) {
-      err = cannotRepair(f, "il tag " + k.tag + " non ha una definizione del programma");
-      return false;
-    }
-    orders.push_back(o);
-  }
+  struct Fix {
+    RecordIntent intent;
+    std::vector<TableOrder*> orders;
+    std::vector<std::string> keys;
+    std::vector<char> has;
+  };
+  const std::vector<std::string>& intents = f.repairIntents();
+  if (intents.empty()) return rebuildIndexFile(f, err);
+  std::vector<Fix> fixes(intents.size());
   recCount();
-  std::string record = layout_.blankRecord();
-  record[0] = '*';  // a record past the end has no keys
-  if (intent.recno <= count_ && !readRecord(intent.recno, record, err)) return false;
-  std::vector<std::string> keys(orders.size());
-  std::vector<char> has(orders.size(), 0);
-  {
+  std::string record;
+  for (size_t n = 0; n < intents.size(); ++n) {
+    Fix& x = fixes[n];
+    if (!decodeIntent(intents[n], x.intent)) return rebuildIndexFile(f, err);
+    for (const KeyIntent& k : x.intent.keys) {
+      TableOrder* o = orderOf(f, f.findTag(k.tag));
+      if (!o) {
+        err = cannotRepair(f, "il tag " + k.tag + " non ha una definizione del programma");
+        return false;
+      }
+      x.orders.push_back(o);
+    }
+    record = layout_.blankRecord();
+    record[0] = '*';  // a record past the end has no keys
+    if (x.intent.recno <= count_ && !readRecord(x.intent.recno, record, err)) return false;
+    x.keys.resize(x.orders.size());
+    x.has.assign(x.orders.size(), 0);
     BufferSwap swap(buf_, record);
-    for (size_t i = 0; i < orders.size() && !err; ++i) has[i] = keyOf(*orders[i], keys[i], err);
+    for (size_t i = 0; i < x.orders.size() && !err; ++i) x.has[i] = keyOf(*x.orders[i], x.keys[i], err);
+    if (err) return false;
   }
-  if (err) return false;
-  const std::string& bytes = f.repairIntent();
-  if (!f.beginUpdate(bytes)) {
+  bool ok = f.beginUpdate(intents.front());
+  for (size_t n = 1; n < intents.size() && ok; ++n) ok = f.addIntent(intents[n]);
+  if (!ok) {
     err = takeFileError(f, "Riparazione dell'indice non riuscita");
+    f.abandonUpdate();
     return false;
   }
-  bool ok = true;
-  for (size_t i = 0; i < orders.size() && ok; ++i) {
-    const KeyIntent& k = intent.keys[i];
-    const int tag = orders[i]->tag;
-    if (k.remove && (!has[i] || k.oldKey != keys[i])) ok = f.deleteKey(tag, k.oldKey, intent.recno) || !f.lastError();
-    if (ok && k.add && (!has[i] || k.newKey != keys[i])) ok = f.deleteKey(tag, k.newKey, intent.recno) || !f.lastError();
-    if (ok && has[i]) ok = f.insertKey(tag, keys[i], intent.recno) || !f.lastError();
+  for (const Fix& x : fixes) {
+    const uint32_t recno = x.intent.recno;
+    for (size_t i = 0; i < x.orders.size() && ok; ++i) {
+      const KeyIntent& k = x.intent.keys[i];
+      const int tag = x.orders[i]->tag;
+      if (k.remove && (!x.has[i] || k.oldKey != x.keys[i])) ok = f.deleteKey(tag, k.oldKey, recno) || !f.lastError();
+      if (ok && k.add && (!x.has[i] || k.newKey != x.keys[i])) ok = f.deleteKey(tag, k.newKey, recno) || !f.lastError();
+      if (ok && x.has[i]) ok = f.insertKey(tag, x.keys[i], recno) || !f.lastError();
+    }
   }
   if (!ok || !f.endUpdate()) {
     err = takeFileError(f, "Riparazione dell'indice non riuscita");

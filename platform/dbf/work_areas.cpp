@@ -75,6 +75,7 @@ WorkArea* WorkAreas::use(std::string_view path, std::string_view alias, bool exc
   opt.network = network_;
   opt.autoOpenIndex = rt_.settings().autOpen;
   opt.indexCachePages = static_cast<size_t>(std::max(1, rt_.settings().indexMemoryKiB)) * 1024 / kCdxPageSize;
+  opt.recordCacheBytes = static_cast<size_t>(std::max(1, rt_.settings().recordMemoryKiB)) * 1024;
   Ref<ErrorObject> err;
   auto table = Table::open(fileSystem(), file, opt, err);
   if (!table) {

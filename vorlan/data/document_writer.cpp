@@ -158,8 +158,61 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
   return {};
 }
 
+// The tables of a document write their rows as one group each (one update
+// of each index file for the whole document); the groups end on every path,
+// an unwinding handler's included, before the failure is settled.
+class WriteGroups {
+ public:
+  explicit WriteGroups(const std::vector<dbf::WorkArea*>& areas) : areas_(areas) {
+    for (dbf::WorkArea* a : areas_) a->table().beginWrites();
+  }
+  ~WriteGroups() {
+    Ref<ErrorObject> ignored;  // the path that cares has ended them already
+    if (!end(ignored)) ignored = nullptr;
+  }
+  WriteGroups(const WriteGroups&) = delete;
+  WriteGroups& operator=(const WriteGroups&) = delete;
+  // Ends every group; the first failure is reported, naming its table.
+  bool end(Ref<ErrorObject>& cause, std::string* where = nullptr) {
+    bool ok = true;
+    for (dbf::WorkArea* a : areas_) {
+      Ref<ErrorObject> err;
+      if (a->table().endWrites(err) || !ok) continue;
+      ok = false;
+      if (!cause) cause = err;
+      if (where) *where = upperAscii(a->alias());
+    }
+    return ok;
+  }
+
+ private:
+  std::vector<dbf::WorkArea*> areas_;
+};
+
 bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
                                Ref<ErrorObject>& cause, std::string& where) {
+  std::vector<dbf::WorkArea*> areas;
+  for (const Target& t : targets)
+    if (std::none_of(areas.begin(), areas.end(), [&](dbf::WorkArea* a) { return &a->table() == &t.area->table(); }))
+      areas.push_back(t.area);
+  WriteGroups groups(areas);
+  if (!writeGroupedRows(doc, targets, out, cause, where)) {
+    Ref<ErrorObject> more;
+    if (!groups.end(more)) {
+      // the row's own failure is the one reported
+    }
+    return false;
+  }
+  std::string at;
+  if (!groups.end(cause, &at)) {
+    where = at;
+    return false;
+  }
+  return true;
+}
+
+bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                                      Ref<ErrorObject>& cause, std::string& where) {
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();

@@ -18,8 +18,11 @@
 //      validated as in 1 (else Invalid, raised), then the caller's checks
 //      (addCheck) run in the order added; the first Italian text returned
 //      stops the write with Rejected. Nothing was written.
-//   4. Write every change in the document's order, then commit every table
-//      (records, header and index pages handed to the files).
+//   4. Write every change in the document's order, the rows of each shared
+//      table as one group (one update of each index file: its journal holds
+//      every row's intent, its changed pages are written once at the end),
+//      then commit every table (records, header and index pages handed to
+//      the files).
 //   5. Release the locks taken in 2 and put each work area back on the
 //      record it stood on (the end-of-file record stays there).
 // Any failure before the first write changes nothing. A failure during 4
@@ -92,6 +95,8 @@ class DocumentWriter {
   WriteOutcome& refuse(WriteOutcome& out, WriteStage stage, const std::string& problem);
   bool writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
                  Ref<ErrorObject>& cause, std::string& where);
+  bool writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                        Ref<ErrorObject>& cause, std::string& where);
   bool commitTables(const std::vector<Target>& targets, Ref<ErrorObject>& cause, std::string& where);
   std::string settleAfterFailure(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out);
   WriteOutcome& failWrite(const Document& doc, WriteOutcome& out, const Ref<ErrorObject>& cause,

@@ -140,6 +140,42 @@ INSTANTIATE_TEST_SUITE_P(Steps, KillAtStep,
                                            StepCase{"mark", true, true}),
                          [](const auto& info) { return std::string(info.param.step); });
 
+// A document of three rows (records 5, 6, 7) grouped under one index
+// update, stopped at a step of its last row or of the group's end: the next
+// writer sets right the keys of every row the journal names, and the rows
+// that reached the file keep what was written.
+class KillInDocument : public KillTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(KillInDocument, TheNextWriterRepairsEveryRow) {
+  const StepCase c = GetParam();
+  const std::string path = makeTable("document", 30);
+  Worker stopped({"stopat", path, c.step, "5", "3"});
+  ASSERT_TRUE(stopped.wait(std::chrono::seconds(60)));
+  ASSERT_TRUE(stopped.killedBy(SIGKILL)) << stopped.drain(0);
+  EXPECT_EQ(marker(path), 1) << "the group's update began with its first row";
+  Worker reader({"readback", path, "5"});
+  ASSERT_TRUE(reader.wait(std::chrono::seconds(60)));
+  EXPECT_EQ(reader.drain(0), "ok 2\n");
+  EXPECT_EQ(marker(path), 0);
+  auto rows = checkTable(path);
+  EXPECT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows[5].counter, 2);
+  EXPECT_EQ(rows[6].counter, 1);
+  EXPECT_EQ(rows[7].counter, c.recordWritten ? 1 : 0);
+  // Every row is found through each tag by its own key.
+  WorkArea* wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  wa->setOrder(1);
+  for (uint32_t r = 1; r <= 30; ++r)
+    EXPECT_TRUE(wa->seek(Value::text(KillRecord{r, rows[r].counter, 0}.name()), false, false)) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillInDocument,
+                         ::testing::Values(StepCase{"memo", false, true}, StepCase{"intent", false, true},
+                                           StepCase{"record", true, true}, StepCase{"page", true, true},
+                                           StepCase{"mark", true, true}),
+                         [](const auto& info) { return std::string(info.param.step); });
+
 // Without the journal the stopped update cannot be told apart: the index is
 // rebuilt under the lock, its progress told, and nothing is lost.
 TEST_F(KillTest, WithoutItsJournalTheIndexIsRebuiltUnderTheLock) {
@@ -246,8 +282,9 @@ Log readLog(const std::string& path) {
   return log;
 }
 
-// Eight writers on one table with tags and a memo; `scripts/killtest` runs it
-// longer (KOB_KILLTEST_SECONDS, KOB_KILLTEST_KILLS).
+// Eight writers of documents of one to three rows on one table with tags and
+// a memo; `scripts/killtest` runs it longer (KOB_KILLTEST_SECONDS,
+// KOB_KILLTEST_KILLS).
 TEST_F(KillTest, WritersKilledAtRandomStopNobodyElse) {
   const int seconds = envOr("KOB_KILLTEST_SECONDS", 3);
   const int kills = envOr("KOB_KILLTEST_KILLS", 6);
@@ -287,7 +324,7 @@ TEST_F(KillTest, WritersKilledAtRandomStopNobodyElse) {
     writes += n;
     longest = std::max(longest, ms);
   }
-  std::printf("%d writers, %d kills in %d s: %ld writes by the survivors, longest wait for a write %.0f ms\n",
+  std::printf("%d writers, %d kills in %d s: %ld documents by the survivors, longest wait for one %.0f ms\n",
               kWorkers, kills, seconds, writes, longest);
   EXPECT_GT(writes, 0);
   EXPECT_LT(longest, 10000.0);

@@ -17,6 +17,7 @@
 #include "data_fixture.h"
 #include "data_worker.h"
 #include "platform/console/keys.h"
+#include "platform/dbf/update_steps.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/lock_pause.h"
 
@@ -135,6 +136,37 @@ TEST_F(WriterTest, WritesOneDocumentAcrossTables) {
   EXPECT_TRUE(prg->verify().empty());
   EXPECT_FALSE(mov->table().fileLocked());
   EXPECT_TRUE(prg->table().lockedRecords().empty());
+  EXPECT_TRUE(otherCanLockTable("mov001")) << "every lock given back";
+}
+
+int marksCleared = 0;
+void countMarks(dbf::UpdateStep step) {
+  if (step == dbf::UpdateStep::BeforeMarkCleared) ++marksCleared;
+}
+
+// The rows of a document on a shared table make one update of its index:
+// the mark set and cleared once, every page written once, the tags sound.
+TEST_F(WriterTest, ADocumentIsOneIndexUpdateOfEachTable) {
+  Document doc;
+  for (const char* ndoc : {"000003", "000004"})
+    doc.append("mov", movRow(ndoc, "A", "C", "000001", 61, 0))
+        .append("mov", movRow(ndoc, "L", "G", "000100", 0, 50))
+        .append("mov", movRow(ndoc, "I", "G", "000200", 0, 11));
+  doc.erase("mov", 2).erase("mov", 3);
+  marksCleared = 0;
+  dbf::setUpdateStepHook(countMarks);
+  WriteOutcome out = DocumentWriter(rt).write(doc);
+  dbf::setUpdateStepHook(nullptr);
+  ASSERT_TRUE(out.ok()) << out.message;
+  EXPECT_EQ(out.written, 8u);
+  EXPECT_EQ(marksCleared, 1) << "one index update for the eight rows of mov";
+  EXPECT_TRUE(mov->verify().empty());
+  EXPECT_EQ(mov->table().recCount(), 9u);
+  for (uint32_t r = 4; r <= 9; ++r) {
+    mov->goTo(r);
+    EXPECT_FALSE(mov->deleted()) << r;
+  }
+  EXPECT_FALSE(mov->table().writesGrouped());
   EXPECT_TRUE(otherCanLockTable("mov001")) << "every lock given back";
 }
 

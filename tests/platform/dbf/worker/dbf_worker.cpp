@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
     if (argc >= 6 && !std::strcmp(argv[1], "killable"))
       return dbf::worker::killable(argv[2], std::atoi(argv[3]), static_cast<unsigned>(std::atoi(argv[4])), argv[5]);
     if (argc >= 5 && !std::strcmp(argv[1], "stopat"))
-      return dbf::worker::stopAt(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])));
+      return dbf::worker::stopAt(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])),
+                                 argc >= 6 ? static_cast<unsigned>(std::max(1, std::atoi(argv[5]))) : 1u);
     if (argc >= 4 && !std::strcmp(argv[1], "readback"))
       return dbf::worker::readBack(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
   } catch (const ErrorUnwind& e) {

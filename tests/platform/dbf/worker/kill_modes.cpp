@@ -3,13 +3,16 @@
 // "R<recno>-<counter>", NOTE (a memo) is kill_record's text for the record's
 // fields, so that a record whose memo is not the one written with its fields
 // shows.
-//   killable <table> <ms> <seed> <log>: updates random records (and now and
-//     then appends one) until the time is up, appending "<recno> <counter>"
-//     to <log> after each write is through; prints "done <writes> <longest ms>"
-//     where the longest is the longest wait for one write. Any error ends it
-//     with "error ..." and exit code 3.
-//   stopat <table> <step> <recno>: updates the record and kills itself at the
-//     named step of the update (memo, intent, record, page, mark).
+//   killable <table> <ms> <seed> <log>: writes documents of one to three rows
+//     as the all-or-nothing writer does (records locked, the rows grouped under one index
+//     update; the group ended; the locks released) until the time is up,
+//     appending "<recno> <counter>" to <log> for each row once its document
+//     is through; prints "done <documents> <longest ms>" where the longest is
+//     the longest wait for one document. Any error ends it with "error ..."
+//     and exit code 3.
+//   stopat <table> <step> <recno> [rows]: updates the record (or the `rows`
+//     records from it, as one document) and kills itself at the named step
+//     of the update of the last one (memo, intent, record, page, mark).
 //   readback <table> <recno>: updates the record (repairing what a stopped
 //     writer left), checks every tag and every record; prints "ok <counter>",
 //     with " rebuilt" when the repair had to rebuild the index.
@@ -19,12 +22,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "kill_record.h"
 #include "platform/dbf/update_steps.h"
@@ -56,8 +62,8 @@ void writeState(WorkArea& wa, uint32_t recno, long counter, unsigned owner) {
 
 // Locks a live record; false when it is a record whose append never went
 // through (deleted) or when it could not be had in time.
-bool lockLive(WorkArea& wa, uint32_t recno, Clock::time_point until) {
-  while (!wa.lockRecord(recno, true)) {
+bool lockLive(WorkArea& wa, uint32_t recno, Clock::time_point until, bool releaseOthers = true) {
+  while (!wa.lockRecord(recno, releaseOthers)) {
     if (Clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -81,9 +87,57 @@ UpdateStep stepNamed(const char* name) {
 }
 
 UpdateStep stopStep = UpdateStep::BeforeMarkCleared;
+int stopCount = 1;  // the occurrence of the step that stops the process
 
 void stopHere(UpdateStep step) {
-  if (step == stopStep) ::raise(SIGKILL);
+  if (step == stopStep && --stopCount == 0) ::raise(SIGKILL);
+}
+
+// Locks the records of a document (ascending, so that two writers never wait
+// for each other) or the whole table; false when they could not be had in
+// time (every lock released).
+bool lockDocument(WorkArea& wa, const std::vector<uint32_t>& recnos, bool whole, Clock::time_point until) {
+  for (;;) {
+    bool ok = whole ? wa.lockFile() : true;
+    for (size_t i = 0; ok && !whole && i < recnos.size(); ++i) ok = wa.lockRecord(recnos[i], false);
+    if (ok) return true;
+    wa.unlock(0);
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Writes the rows of one document under one group; the rows written (record,
+// counter) go to `rows`. False when the locks were not had (nothing written).
+bool writeDocument(WorkArea& wa, std::mt19937& rng, unsigned owner, Clock::time_point until,
+                   std::vector<std::pair<uint32_t, long>>& rows) {
+  Table& t = wa.table();
+  const bool appends = rng() % 10 == 0;
+  const uint32_t count = t.recCount();
+  std::vector<uint32_t> recnos;
+  for (size_t i = 0, n = 1 + rng() % 3 - (appends ? 1 : 0); i < n; ++i) recnos.push_back(1 + rng() % count);
+  std::sort(recnos.begin(), recnos.end());
+  recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+  // Records locked, never the whole table: a table lock waits for every
+  // other writer's records, and eight writers would keep it waiting (the
+  // appends under a table lock are the writer's tests').
+  if (!lockDocument(wa, recnos, false, until)) return false;
+  Ref<ErrorObject> err;
+  t.beginWrites();
+  for (uint32_t recno : recnos) {
+    wa.goTo(recno);
+    if (wa.deleted()) continue;  // an append that never went through
+    const long counter = static_cast<long>(wa.get(1).asNumber()) + 1;
+    writeState(wa, recno, counter, owner);
+    rows.emplace_back(recno, counter);
+  }
+  if (appends && wa.append(false)) {  // an append lock refused leaves the row out
+    writeState(wa, wa.recno(), 1, owner);
+    rows.emplace_back(wa.recno(), 1);
+  }
+  if (!t.flush(err) || !t.endWrites(err)) throw ErrorUnwind(err);
+  wa.unlock(0);
+  return true;
 }
 
 }  // namespace
@@ -99,20 +153,9 @@ int killable(const char* table, int ms, unsigned seed, const char* log) {
   double longest = 0;
   while (Clock::now() < end) {
     const auto start = Clock::now();
-    uint32_t recno = 0;
-    long counter = 1;
-    if (rng() % 10 == 0) {
-      if (!s.wa->append(true)) continue;  // the append lock was refused: again
-      recno = s.wa->recno();
-    } else {
-      const uint32_t count = s.wa->table().recCount();
-      recno = 1 + rng() % count;
-      if (!lockLive(*s.wa, recno, end + std::chrono::seconds(30))) continue;
-      counter = static_cast<long>(s.wa->get(1).asNumber()) + 1;
-    }
-    writeState(*s.wa, recno, counter, seed);
-    s.wa->unlock(recno);
-    logLine(fd, recno, counter);
+    std::vector<std::pair<uint32_t, long>> rows;
+    if (!writeDocument(*s.wa, rng, seed, end + std::chrono::seconds(30), rows)) continue;
+    for (const auto& [recno, counter] : rows) logLine(fd, recno, counter);
     ++writes;
     longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
@@ -122,13 +165,25 @@ int killable(const char* table, int ms, unsigned seed, const char* log) {
   return 0;
 }
 
-int stopAt(const char* table, const char* step, unsigned recno) {
+int stopAt(const char* table, const char* step, unsigned recno, unsigned rows) {
   Session s(table);
-  if (!s.wa || !lockLive(*s.wa, recno, Clock::now() + std::chrono::seconds(10))) return 2;
+  if (!s.wa) return 2;
+  for (unsigned r = recno; r < recno + rows; ++r)
+    if (!lockLive(*s.wa, r, Clock::now() + std::chrono::seconds(10), false)) return 2;
   stopStep = stepNamed(step);
+  // Each row writes its memo, its intent and its record; the pages and the
+  // mark are the group's.
+  stopCount = stopStep == UpdateStep::IndexPageWritten || stopStep == UpdateStep::BeforeMarkCleared
+                  ? 1 : static_cast<int>(rows);
   setUpdateStepHook(stopHere);
-  writeState(*s.wa, recno, static_cast<long>(s.wa->get(1).asNumber()) + 1, 99);
-  s.wa->unlock(recno);
+  Ref<ErrorObject> err;
+  if (rows > 1) s.wa->table().beginWrites();
+  for (unsigned r = recno; r < recno + rows; ++r) {
+    s.wa->goTo(r);
+    writeState(*s.wa, r, static_cast<long>(s.wa->get(1).asNumber()) + 1, 99);
+  }
+  if (!s.wa->table().flush(err) || !s.wa->table().endWrites(err)) throw ErrorUnwind(err);
+  s.wa->unlock(0);
   std::printf("not stopped\n");
   return 4;
 }

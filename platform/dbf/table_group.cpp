@@ -1,0 +1,109 @@
+// Grouped writes of a shared table: the records of one document under one
+// update of each index file (one lock, one mark, one journal, each changed
+// page written once), and the rule that keeps two processes that group their
+// writes from waiting for each other's index locks.
+#include <algorithm>
+
+#include "platform/dbf/table.h"
+#include "platform/dbf/update_steps.h"
+
+namespace kob::dbf {
+namespace {
+
+std::vector<Table*>& groups() {
+  static std::vector<Table*> open;
+  return open;
+}
+
+bool holds(const std::vector<CdxFile*>& files, const CdxFile* f) {
+  return std::find(files.begin(), files.end(), f) != files.end();
+}
+
+}  // namespace
+
+void Table::beginWrites() {
+  if (!shared() || batch_.open) return;
+  batch_ = Batch{};
+  batch_.open = true;
+  groups().push_back(this);
+}
+
+bool Table::endWrites(Ref<ErrorObject>& err) {
+  if (!batch_.open) return true;
+  bool ok = settleGroup(err);
+  batch_ = Batch{};
+  std::erase(groups(), this);
+  return ok;
+}
+
+// Ends the updates the group holds (their pages written, or, after a failed
+// flush, left marked for the repair) and stamps the header; the group stays
+// open for the records that follow.
+bool Table::settleGroup(Ref<ErrorObject>& err) {
+  // The count of appended records goes before the index pages with their keys.
+  bool ok = writeTail(err);
+  if (!batch_.files.empty()) {
+    std::vector<CdxFile*> files;
+    files.swap(batch_.files);
+    // After a failed flush (already reported) the updates are abandoned:
+    // only a failure to release them is new.
+    ok = endUpdate(files, !batch_.failed, err);
+  }
+  batch_.failed = false;
+  if (!writeStamp(err)) ok = false;
+  return ok;
+}
+
+bool Table::settleAllGroups(Ref<ErrorObject>& err) {
+  bool ok = true;
+  for (Table* t : std::vector<Table*>(groups()))
+    if (!t->batch_.files.empty() && !t->settleGroup(err)) ok = false;
+  return ok;
+}
+
+// An index lock is waited for only when no group of this process holds one:
+// a refusal ends the groups' updates first, so that two processes never wait
+// for each other.
+bool Table::lockIndex(CdxFile& f, Ref<ErrorObject>& err) {
+  const bool holding = std::any_of(groups().begin(), groups().end(), [](Table* t) { return !t->batch_.files.empty(); });
+  if (holding) {
+    if (f.lockForWrite(false)) return true;
+    if (f.lastError()) return false;
+    if (!settleAllGroups(err)) return false;
+  }
+  return f.lockForWrite(true);
+}
+
+// The record's intent joins the journal of each index file before the record
+// is written: the first record of the group begins the file's update, the
+// others add theirs. The changed pages stay held until the group ends.
+bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
+                         Ref<ErrorObject>& err) {
+  std::vector<CdxFile*> begun;
+  // Taking a lock may end the group's other updates (see lockIndex): again
+  // until every file of this record is held.
+  while (!std::all_of(files.begin(), files.end(), [&](CdxFile* f) { return holds(batch_.files, f); })) {
+    for (CdxFile* f : files) {
+      if (holds(batch_.files, f)) continue;
+      if (!beginUpdate({f}, &changes, err)) return false;  // nothing of this record was written
+      batch_.files.push_back(f);
+      begun.push_back(f);
+    }
+  }
+  for (CdxFile* f : files) {
+    if (holds(begun, f)) continue;
+    if (!f->addIntent(intentFor(*f, changes))) {
+      err = f->lastError();
+      f->clearError();
+      batch_.failed = true;
+      return false;
+    }
+  }
+  bool ok = writeRecord(recno_, buf_, err);
+  if (ok) updateStepDone(UpdateStep::RecordWritten);
+  ok = ok && applyKeys(changes, err);
+  if (!ok) batch_.failed = true;
+  return ok;
+}
+
+}  // namespace kob::dbf

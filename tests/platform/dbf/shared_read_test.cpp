@@ -1,0 +1,190 @@
+// Shared reads and grouped writes of the table engine: a scan of a shared
+// table that nobody writes reads the file in blocks, not once per row; what
+// another workstation writes (through the engine, or left by a writer stopped
+// before its stamp) is seen; the record cache keeps a working set whose
+// blocks would share one slot of a direct-mapped cache; the rows of a group
+// make one update of the index file.
+#include <fstream>
+#include <sstream>
+
+#include "dbf_fixture.h"
+#include "platform/dbf/record_cache.h"
+#include "platform/dbf/update_steps.h"
+
+namespace kob::dbf {
+namespace {
+
+// Read system calls made by this process so far (/proc/self/io).
+long readCalls() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (in >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+int marksCleared = 0;
+void countMarks(UpdateStep step) {
+  if (step == UpdateStep::BeforeMarkCleared) ++marksCleared;
+}
+
+class SharedReadTest : public testing::DbfTest {
+ protected:
+  SharedReadTest() {
+    registerLanguageFunctions(other);
+    registerTableFunctions(other);
+  }
+  // A table of `rows` records (CODE "K<n>", N = n) with a tag on CODE.
+  std::string makeTable(uint32_t rows) {
+    std::string path = tmp.file("shared.dbf");
+    EXPECT_TRUE(areas().create(path, {{"CODE", 'C', 8, 0}, {"N", 'N', 8, 0}}));
+    WorkArea* wa = areas().use(path, "", true, false);
+    for (uint32_t r = 1; r <= rows; ++r) {
+      wa->append(true);
+      wa->put(0, Value::text("K" + std::to_string(r)));
+      wa->put(1, Value::number(r));
+    }
+    IndexRequest s;
+    s.key = "code";
+    EXPECT_TRUE(wa->createIndex(s));
+    areas().closeAll();
+    areas().defineIndex(Table::indexPath(path), {{"SHARED", "code", "", false, false}});
+    other.service<WorkAreas>().defineIndex(Table::indexPath(path), {{"SHARED", "code", "", false, false}});
+    return path;
+  }
+  double sum(WorkArea& wa) {
+    double total = 0;
+    for (wa.goTop(); !wa.eof(); wa.skip(1)) total += wa.get(1).asNumber();
+    return total;
+  }
+  Runtime other;
+};
+
+TEST_F(SharedReadTest, AScanOfAnUnchangedSharedTableReadsInBlocks) {
+  const uint32_t rows = 4000;
+  const std::string path = makeTable(rows);
+  WorkArea* wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  const double want = rows * (rows + 1) / 2.0;
+  for (int order : {0, 1}) {
+    wa->setOrder(order);
+    const long before = readCalls();
+    ASSERT_GE(before, 0);
+    EXPECT_DOUBLE_EQ(sum(*wa), want);
+    const long reads = readCalls() - before;
+    EXPECT_LT(reads, static_cast<long>(rows / 20)) << "order " << order << ": " << reads << " reads for " << rows << " rows";
+  }
+}
+
+TEST_F(SharedReadTest, WhatAnotherWorkstationWritesIsSeen) {
+  const std::string path = makeTable(300);
+  WorkArea* a = areas().use(path, "", false, false);
+  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
+  ASSERT_TRUE(a && b);
+  const double first = sum(*a);  // a's cache holds every record now
+  ASSERT_TRUE(b->lockRecord(7, true));
+  b->goTo(7);
+  b->put(1, Value::number(1007));
+  ASSERT_TRUE(b->unlock(0));
+  ASSERT_TRUE(b->append(true));
+  b->put(0, Value::text("NEW"));
+  b->put(1, Value::number(5));
+  ASSERT_TRUE(b->unlock(0));
+  EXPECT_DOUBLE_EQ(sum(*a), first + 1000 + 5);
+  a->goTo(7);
+  EXPECT_DOUBLE_EQ(a->get(1).asNumber(), 1007);
+  a->setOrder(1);
+  EXPECT_TRUE(a->seek(Value::text("NEW"), false, false));
+  EXPECT_EQ(a->recno(), 301u);
+}
+
+// A writer stopped after its record reached the file and before it stamped
+// the header: the record, once locked, is read from the file.
+TEST_F(SharedReadTest, ALockedRecordIsReadFromTheFile) {
+  const std::string path = makeTable(50);
+  WorkArea* a = areas().use(path, "", false, false);
+  ASSERT_TRUE(a);
+  sum(*a);
+  a->goTo(1);
+  const int n = a->table().layout().fieldIndex("N");
+  const size_t at = a->table().layout().headerLength() + 9 * a->table().layout().recordLength() + 1 +
+                    a->table().layout().fields()[static_cast<size_t>(n)].offset - 1;
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f << "     999";
+  }
+  ASSERT_TRUE(a->lockRecord(10, true));
+  a->goTo(10);
+  EXPECT_DOUBLE_EQ(a->get(1).asNumber(), 999);
+  ASSERT_TRUE(a->unlock(0));
+}
+
+// The blocks 0, 64, 128 and 192 share one slot of a direct-mapped cache of 64
+// slots: a cache with room for them keeps them all, the least recent going
+// first when it is full.
+TEST(RecordCacheTest, KeepsTheWorkingSetAndDropsTheLeastRecent) {
+  const size_t len = 100;
+  RecordCache cache(len, 4 * RecordCache::kBlockBytes);
+  ASSERT_EQ(cache.maxBlocks(), 4u);
+  const size_t per = cache.perBlock();
+  auto recordOf = [&](uint64_t block) { return static_cast<uint32_t>(block * per + 1); };
+  for (uint64_t b : {0, 64, 128, 192}) cache.store(b, std::string(per * len, static_cast<char>('a' + b / 64)));
+  for (uint64_t b : {0, 64, 128, 192}) {
+    const char* hit = cache.find(recordOf(b));
+    ASSERT_TRUE(hit) << b;
+    EXPECT_EQ(*hit, static_cast<char>('a' + b / 64));
+  }
+  cache.find(recordOf(0));  // block 64 is now the least recent
+  cache.store(256, std::string(per * len, 'z'));
+  EXPECT_FALSE(cache.find(recordOf(64)));
+  EXPECT_TRUE(cache.find(recordOf(0)));
+  EXPECT_TRUE(cache.find(recordOf(256)));
+}
+
+// The setting sizes the cache of every table opened.
+TEST_F(SharedReadTest, TheRecordCacheIsSizedByTheSetting) {
+  const std::string path = makeTable(10);
+  rt.settings().recordMemoryKiB = 256;
+  WorkArea* wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(wa->table().recordCacheBytes(), 256u * 1024);
+  areas().closeAll();
+  rt.settings().recordMemoryKiB = 16384;
+  wa = areas().use(path, "", false, false);
+  EXPECT_EQ(wa->table().recordCacheBytes(), 16384u * 1024);
+}
+
+// Rows written as one group: one update of the index file (its mark cleared
+// once), every row found through the tag, the tag sound.
+TEST_F(SharedReadTest, AGroupOfRowsIsOneIndexUpdate) {
+  const std::string path = makeTable(20);
+  WorkArea* wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  ASSERT_TRUE(wa->lockFile());
+  marksCleared = 0;
+  setUpdateStepHook(countMarks);
+  wa->table().beginWrites();
+  for (uint32_t r = 1; r <= 5; ++r) {
+    wa->goTo(r);
+    wa->put(0, Value::text("G" + std::to_string(r)));
+  }
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, Value::text("A" + std::to_string(i)));
+  }
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(wa->table().flush(err));
+  ASSERT_TRUE(wa->table().endWrites(err));
+  setUpdateStepHook(nullptr);
+  ASSERT_TRUE(wa->unlock(0));
+  EXPECT_EQ(marksCleared, 1);
+  wa->setOrder(1);
+  for (const char* key : {"G1", "G3", "G5", "A0", "A2", "K6", "K20"}) EXPECT_TRUE(wa->seek(Value::text(key), false, false)) << key;
+  for (const char* key : {"K3", "K5"}) EXPECT_FALSE(wa->seek(Value::text(key), false, false)) << key;
+  EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kob::dbf
