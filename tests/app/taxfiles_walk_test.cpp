@@ -557,6 +557,9 @@ TEST_F(TaxFilesWalk, TheQuarterlyCommunicationRecoversTheFirstQuartersCreditAndT
   session.keys({"Down", "F4"});
   ASSERT_TRUE(session.waitFor("Saldo liquidazione", kScreenWait, &screen)) << screen;
   ASSERT_NE(screen.find("322,09"), std::string::npos) << screen;
+  // The quarter's prompt on its own row below the title, not on the line
+  // under it.
+  EXPECT_NE(screen.find("\xE2\x94\x82 Trimestre                 :  2"), std::string::npos) << screen;
   settle();
   // The quarter, the events, then the amounts up to the advance as they are.
   for (int i = 0; i < 12; ++i) session.keys({"Enter"});
