@@ -1,8 +1,9 @@
 # liquiva: the figures of one stored settlement communication, changed in
 # the register: the private array VP (period, amounts, exceptional events,
 # method) and LTRIM (quarterly); the balances recomputed by IvpSIva and
-# IvpSVer; F10 saves.
-top      2
+# IvpSVer; F10 saves. Row 0 is the fourth of the screen: the frame, the
+# title and the line under it take the three above.
+top      3
 left     39
 size     50 20
 header   "Comunicazione liquidazione IVA"

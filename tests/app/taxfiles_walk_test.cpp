@@ -80,14 +80,16 @@ class TaxFilesWalk : public testing::DemoWalkTest {
   // On form "regiva" (open): the final settlement of `month` over every
   // register, the previous period's credit recovered with F8 when
   // `recover`; the print made as a PDF, the page count left as it is.
-  void settleMonth(TmuxSession& session, int month, bool recover) const {
+  void settleMonth(TmuxSession& session, int month, bool recover) const { settlePeriod(session, month, month, recover); }
+  // The same from the first day of month `first` to the last of `last`.
+  void settlePeriod(TmuxSession& session, int first, int last, bool recover) const {
     std::string screen;
-    const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
+    auto mm = [](int month) { return (month < 10 ? "0" : "") + std::to_string(month); };
     const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    session.type("01" + mm + year_);
+    session.type("01" + mm(first) + year_);
     if (recover) session.keys({"F8"});
     session.keys({"Enter"});
-    session.type(std::to_string(days[month - 1]) + mm + year_);
+    session.type(std::to_string(days[last - 1]) + mm(last) + year_);
     session.keys({"Enter", "Enter", "Enter", "Enter"});
     session.type("S");  // only the settlement
     session.keys({"Enter", "C-y", "Enter", "Enter", "Enter"});  // every register
@@ -119,6 +121,64 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     screen = session.screen();
     ASSERT_EQ(screen.find("ERRORE"), std::string::npos) << screen;
     ASSERT_EQ(screen.find("ATTENZIONE"), std::string::npos) << screen;
+  }
+
+  // "Servizio" > "Gestione azienda" > "Anagrafica azienda": the card's
+  // settlement regime ("Liquidazione IVA (M/T/A)") set to quarterly and
+  // saved with F10, as a user does.
+  void makeQuarterly(TmuxSession& session) const {
+    std::string screen;
+    for (int i = 0; i < 5; ++i) session.keys({"Right"});
+    session.keys({"Down"});
+    ASSERT_TRUE(session.waitFor("Gestione azienda", kScreenWait, &screen)) << screen;
+    settle();
+    session.keys({"Enter"});  // "Gestione azienda", the first entry
+    ASSERT_TRUE(session.waitFor("Anagrafica azienda", kScreenWait, &screen)) << screen;
+    settle();
+    session.type("a");
+    const std::string regime = "Liquidazione IVA (M/T/A)          : ";
+    ASSERT_TRUE(session.waitFor(regime + "M", kScreenWait, &screen)) << screen;
+    settle();
+    // Up from the first field: gbckp, colsta, giosca, dipend, perdfc,
+    // xbrlinst, gesmag (the administrator's), tipocassa, ivasos, gpart,
+    // ivacom, ammdef, ivaper, pagiva, ivalmt.
+    for (int i = 0; i < 15; ++i) session.keys({"Up"});
+    session.type("T");
+    ASSERT_TRUE(session.waitFor(regime + "T", kScreenWait, &screen)) << screen;
+    settle();
+    session.keys({"F10"});
+    ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Ultima pagina libro giornale") == std::string::npos; },
+                                  kScreenWait, &screen))
+        << screen;
+    ASSERT_EQ(screen.find("ERRORE"), std::string::npos) << screen;
+    session.keys({"Escape", "Escape", "Escape", "Escape"});
+    ASSERT_TRUE(backToMenu(session, screen)) << screen;
+  }
+  // The text (pdftotext -layout) of the settlement print kept as a PDF in
+  // the user's documents whose period ends on `last` ("30/06/2026"); empty
+  // when none does.
+  std::string settlementPrint(const std::string& pdftotext, const std::string& last) const {
+    int n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path() / "home")) {
+      if (e.path().extension() != ".pdf") continue;
+      const std::string out = dir_.str() + "/print" + std::to_string(++n) + ".txt";
+      const auto r = runProcess({pdftotext, "-layout", e.path().string(), out}, {}, dir_.str() + "/pdftotext.txt", 60);
+      EXPECT_EQ(r.exitCode, 0) << readFile(dir_.path() / "pdftotext.txt");
+      const std::string text = readFile(out);
+      if (text.find("RIEPILOGO IVA") != std::string::npos && text.find("alla data " + last) != std::string::npos) return text;
+    }
+    return "";
+  }
+  // The line of `text` that holds `label`, its spaces squeezed to one.
+  static std::string lineWith(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return "";
+    const size_t from = text.rfind('\n', at), to = text.find('\n', at);
+    std::string line, raw = text.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+    for (char c : raw)
+      if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
   }
 
   // The stored text of the settlement communication `key` of the demo
@@ -414,6 +474,117 @@ TEST_F(TaxFilesWalk, TheSettlementCommunicationRecoversTheCreditAndTakesAnAdvanc
             "<iv:IvaDovuta>292,20</iv:IvaDovuta><iv:CreditoPeriodoPrecedente>36,30</iv:CreditoPeriodoPrecedente>"
             "<iv:Metodo>1</iv:Metodo><iv:Acconto>100,00</iv:Acconto><iv:ImportoDaVersare>155,90</iv:ImportoDaVersare>"
             "</iv:Modulo>");
+  EXPECT_EQ(::kob::test::xmllint(as2017(changed), ::kob::test::kIvpSchema), 0) << changed;
+  expectSoundBooks();
+}
+
+// The demo company made quarterly on its card, its settlements of the first
+// and the second quarter made final from "Registri IVA e liquidazione" over
+// every register, the second with the first's credit recovered by F8
+// (nothing typed). By hand, from the demo's VAT:
+//   Q1: sales 1.000,00 less the return of 100,00 at 22% (198,00), 250,00 at
+//       10% (25,00), 400,00 at 4% (16,00) and the reverse-charge self-invoice
+//       1.000,00 (220,00): VAT 459,00; the split-payment sale of 2.000,00
+//       counts among the operations only: 4.550,00 in all. Purchases
+//       800,00 + 1.040,00 at 22% (404,80) and the reverse-charge 1.000,00
+//       (220,00): VAT deducted 624,80; the fuel of 100,00 (VAT not
+//       deductible) among the operations only: 2.940,00. A credit of 165,80.
+//   Q2: sales 385,00 + 490,00 + 1.000,00 at 22% (84,70 + 107,80 + 220,00)
+//       and May's cash receipts 300,00 at 22%, 50,00 at 10%, 30,00 at 4%
+//       (66,00 + 5,00 + 1,20): VAT 484,70 on 2.255,00, no purchases; less
+//       the first quarter's credit 165,80: 318,90, the quarter's interest of
+//       1% 3,19: 322,09 to pay, as the settlement's print says.
+// The second quarter's communication says so and passes the official schema
+// (of 2017: see as2017); changed with F4 in the register by an advance of
+// 100,00 with its method "1", it says 222,09 to pay, the advance and the
+// method, and still passes the schema. The books checker finds nothing.
+TEST_F(TaxFilesWalk, TheQuarterlyCommunicationRecoversTheFirstQuartersCreditAndTakesAnAdvance) {
+  const std::string pdftotext = kob::testing::findInPath("pdftotext");
+  KOB_REQUIRE_OUTSIDE(!pdftotext.empty(), "pdftotext is not installed");
+  TmuxSession session(tmux_, "kobliq" + std::to_string(::getpid()));
+  ASSERT_TRUE(start(session));
+  std::string screen;
+  testing::logInToDemo(session, year_, kScreenWait);
+  if (HasFatalFailure()) return;
+  typeIntermediary(session);
+  if (HasFatalFailure()) return;
+  makeQuarterly(session);
+  if (HasFatalFailure()) return;
+
+  session.keys({"Right", "Right", "Down"});
+  ASSERT_TRUE(session.waitFor("Registro IVA", kScreenWait, &screen)) << screen;
+  settle();
+  session.type("r");
+  ASSERT_TRUE(session.waitFor("Per competenza", kScreenWait, &screen)) << screen;
+  settle();
+  session.type("p");
+  ASSERT_TRUE(session.waitFor("Registri IVA e liquidazione", kScreenWait, &screen)) << screen;
+  settle();
+  settlePeriod(session, 1, 3, false);
+  if (HasFatalFailure()) return;
+  settlePeriod(session, 4, 6, true);
+  if (HasFatalFailure()) return;
+  session.keys({"Escape", "Escape", "Escape", "Escape"});
+  ASSERT_TRUE(backToMenu(session, screen)) << screen;
+
+  const std::string yy = year_.substr(2);
+  EXPECT_EQ(moduleOf(storedCommunication(yy + "210")),
+            "<iv:Modulo><iv:NumeroModulo>1</iv:NumeroModulo><iv:Trimestre>1</iv:Trimestre>"
+            "<iv:TotaleOperazioniAttive>4550,00</iv:TotaleOperazioniAttive>"
+            "<iv:TotaleOperazioniPassive>2940,00</iv:TotaleOperazioniPassive><iv:IvaEsigibile>459,00</iv:IvaEsigibile>"
+            "<iv:IvaDetratta>624,80</iv:IvaDetratta><iv:IvaCredito>165,80</iv:IvaCredito>"
+            "<iv:ImportoACredito>165,80</iv:ImportoACredito></iv:Modulo>");
+  const std::string second = storedCommunication(yy + "220");
+  EXPECT_EQ(moduleOf(second),
+            "<iv:Modulo><iv:NumeroModulo>1</iv:NumeroModulo><iv:Trimestre>2</iv:Trimestre>"
+            "<iv:TotaleOperazioniAttive>2255,00</iv:TotaleOperazioniAttive><iv:IvaEsigibile>484,70</iv:IvaEsigibile>"
+            "<iv:IvaDovuta>484,70</iv:IvaDovuta><iv:CreditoPeriodoPrecedente>165,80</iv:CreditoPeriodoPrecedente>"
+            "<iv:InteressiDovuti>3,19</iv:InteressiDovuti><iv:ImportoDaVersare>322,09</iv:ImportoDaVersare></iv:Modulo>");
+  const std::string print = settlementPrint(pdftotext, "30/06/" + year_);
+  ASSERT_FALSE(print.empty()) << "no settlement print of the second quarter";
+  EXPECT_EQ(lineWith(print, "IVA Prec. Cre/Deb/Acc"), "IVA Prec. Cre/Deb/Acc: -165,80") << print;
+  EXPECT_EQ(lineWith(print, "Interessi trim. 1%"), "Interessi trim. 1% : 3,19") << print;
+  EXPECT_EQ(lineWith(print, "IVA+Interessi trim."), "IVA+Interessi trim. : 322,09") << print;
+  KOB_NEEDS_XMLLINT(::kob::test::kIvpSchema);
+  EXPECT_EQ(::kob::test::xmllint(as2017(second), ::kob::test::kIvpSchema), 0) << second;
+
+  // The advance, typed on the second quarter's communication in the register.
+  ASSERT_TRUE(openCommunication(session, "l", "Acquisizione ricevute", screen)) << screen;
+  session.type("r");
+  ASSERT_TRUE(session.waitFor("Registro liquidazioni IVA", kScreenWait, &screen)) << screen;
+  ASSERT_NE(screen.find("2\xC2\xB0 trimestre"), std::string::npos) << screen;
+  settle();
+  session.keys({"Down", "F4"});
+  ASSERT_TRUE(session.waitFor("Saldo liquidazione", kScreenWait, &screen)) << screen;
+  ASSERT_NE(screen.find("322,09"), std::string::npos) << screen;
+  // The quarter's prompt on its own row below the title, not on the line
+  // under it.
+  EXPECT_NE(screen.find("\xE2\x94\x82 Trimestre                 :  2"), std::string::npos) << screen;
+  settle();
+  // The quarter, the events, then the amounts up to the advance as they are.
+  for (int i = 0; i < 12; ++i) session.keys({"Enter"});
+  session.type("100");
+  session.keys({"Enter"});
+  session.type("1");  // the method, open once the advance is typed
+  settle();
+  ASSERT_TRUE(session.waitFor("222,09", kScreenWait, &screen)) << screen;
+  session.keys({"F10"});
+  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Saldo liquidazione") == std::string::npos; },
+                                kScreenWait, &screen))
+      << screen;
+  settle();
+  session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
+  ASSERT_TRUE(backToMenu(session, screen)) << screen;
+  session.type("e");  // "Esci"
+  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+
+  const std::string changed = storedCommunication(yy + "220");
+  EXPECT_EQ(moduleOf(changed),
+            "<iv:Modulo><iv:NumeroModulo>1</iv:NumeroModulo><iv:Trimestre>2</iv:Trimestre>"
+            "<iv:TotaleOperazioniAttive>2255,00</iv:TotaleOperazioniAttive><iv:IvaEsigibile>484,70</iv:IvaEsigibile>"
+            "<iv:IvaDovuta>484,70</iv:IvaDovuta><iv:CreditoPeriodoPrecedente>165,80</iv:CreditoPeriodoPrecedente>"
+            "<iv:InteressiDovuti>3,19</iv:InteressiDovuti><iv:Metodo>1</iv:Metodo><iv:Acconto>100,00</iv:Acconto>"
+            "<iv:ImportoDaVersare>222,09</iv:ImportoDaVersare></iv:Modulo>");
   EXPECT_EQ(::kob::test::xmllint(as2017(changed), ::kob::test::kIvpSchema), 0) << changed;
   expectSoundBooks();
 }

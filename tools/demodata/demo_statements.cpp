@@ -25,7 +25,9 @@ constexpr const char* kVersion = "1";
 constexpr const char* kCeeTitle = "BILANCIO CEE IN FORMA SINTETICA";
 constexpr const char* kXbrTitle = "BILANCIO PER L'ISTANZA XBRL";
 constexpr double kCapital = 40000;  // the balance of the share capital account
-constexpr const char* kRea = "123456";
+// Seven digits, as the company card takes it: a shorter number would make
+// the card refuse every later change until the number is typed again.
+constexpr const char* kRea = "1234567";
 
 struct Group {
   std::string code, name, type;
