@@ -1,6 +1,7 @@
 // The conversions of the upgrade steps over the tables of the open folder.
 #include "books/archives/upgrade_data.h"
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,15 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "books/archives/einvoice_upgrade.h"
 #include "books/archives/table_restructure.h"
 #include "books/archives/upgrade_log.h"
+#include "books/archives/upgrade_marks.h"
 #include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_area.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_definition.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
@@ -417,14 +422,60 @@ bool alignSdiNumbers(Runtime& rt, UpgradeLog& log) {
   return ok;
 }
 
-bool swapVatNatureFlags(Runtime& rt, UpgradeLog&) {
-  if (!olderThan(rt, "1.4.000")) return true;
-  return eachCode(rt, "I", nullptr, [](dbf::WorkArea& r) {
+namespace {
+
+constexpr int kSwapStep = 40;
+
+// The VAT codes' flags with positions 6 and 7 exchanged, by record.
+PendingValues swappedFlags(dbf::WorkArea& t) {
+  PendingValues out;
+  eachRecord(t, [&](dbf::WorkArea& r) {
+    if (r.text("TIPO") != "I") return true;
     std::string f = r.text("FILLER");
-    if (f.size() >= 7) std::swap(f[5], f[6]);
-    putText(r, "FILLER", f);
+    if (f.size() >= 7 && f[5] != f[6]) {
+      std::swap(f[5], f[6]);
+      out[r.recno()] = f;
+    }
     return true;
   });
+  return out;
+}
+
+common::Outcome writeSwap(Runtime& rt, const PendingValues& values) {
+  data::Document doc;
+  for (const auto& [recno, filler] : values) doc.replace("tabe", recno, {{"FILLER", Value::text(filler)}});
+  addStepMark(doc, kSwapStep);
+  if (const int kill = killAfterRowsForTests(); kill >= 0) {
+    data::Document first = doc;
+    (void)first.takeFrom(static_cast<size_t>(kill));
+    (void)data::DocumentWriter(rt).write(first);
+    ::kill(::getpid(), SIGKILL);
+  }
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+}  // namespace
+
+// The flags are swapped once: the values written are kept first, so that a
+// run killed half-way writes the same values again, and the step's mark goes
+// with them.
+bool swapVatNatureFlags(Runtime& rt, UpgradeLog& log) {
+  if (stepRecorded(rt, kSwapStep)) return true;
+  std::optional<PendingValues> values = pendingValues(rt, kSwapStep);
+  if (!values) {
+    if (!olderThan(rt, "1.4.000")) return true;
+    dbf::WorkArea* t = table(rt, "tabe");
+    if (!t) return false;
+    values = swappedFlags(*t);
+    if (common::Outcome kept = keepPendingValues(rt, kSwapStep, *values); !kept.ok()) {
+      log.line("   " + kept.message);
+      return false;
+    }
+  }
+  common::Outcome o = writeSwap(rt, *values);
+  if (o.ok()) o = dropPendingValues(rt, kSwapStep);
+  if (!o.ok()) log.line("   " + o.message);
+  return o.ok();
 }
 
 }  // namespace kob::archives

@@ -94,6 +94,7 @@ TEST_P(BankCashFiles, RefusalsNamedWithTheirLineAndTheJournalAsExpected) {
   expectSound(c.written);
   const ImportCounts again = writePlan(context(), c.cash ? cashPlan(c.bytes) : bankPlan(c.bytes));
   EXPECT_EQ(again.written, c.secondWritten);
+  EXPECT_EQ(again.duplicates, c.written - c.secondWritten + c.duplicates);
   EXPECT_EQ(movRows(), before + 2 * static_cast<size_t>(c.written + c.secondWritten));
   expectSound(c.written + c.secondWritten);
 }
@@ -106,19 +107,38 @@ const std::string kCashB = cashLine("000012", "260204", "SPESE POSTALI", "000000
 INSTANTIATE_TEST_SUITE_P(
     Files, BankCashFiles,
     ::testing::Values(
-        FileCase{"bankCrLf", false, joined({kHeadings, kBankA, kBankB}, "\r\n"), 2, 0, {}, "", 2},
-        FileCase{"bankLf", false, joined({kHeadings, kBankA, kBankB}, "\n"), 2, 0, {}, "", 2},
-        FileCase{"bankLastWithoutEnd", false, joined({kHeadings, kBankA, kBankB}, "\r\n", false), 2, 0, {}, "", 2},
+        FileCase{"bankCrLf", false, joined({kHeadings, kBankA, kBankB}, "\r\n"), 2, 0, {}, "", 0},
+        FileCase{"bankLf", false, joined({kHeadings, kBankA, kBankB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"bankCrOnly", false, joined({kHeadings, kBankA, kBankB}, "\r"), 2, 0, {}, "", 0},
+        FileCase{"bankLastWithoutEnd", false, joined({kHeadings, kBankA, kBankB}, "\r\n", false), 2, 0, {}, "", 0},
+        // Two alike lines of one statement are two movements; again, both are booked already.
+        FileCase{"bankTwoAlikeLines", false, joined({kHeadings, kBankB, kBankB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"bankBadGrouping", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "X", "1.2.3,45")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: importo non valido \"1.2.3,45\""}, "", 0},
+        FileCase{"bankZeroByte", false, joined({kHeadings, bankLine("05/02/2026", std::string("AB") + '\0' + "C", "1,00"), kBankB}, "\n"),
+                 1, 0, {"estratto.txt, riga 2: carattere di controllo 0x00 in posizione 26"}, "", 0},
+        FileCase{"bankEscape", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "AB\x1B[2J", "1,00")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: carattere di controllo 0x1B in posizione 26"}, "", 0},
+        FileCase{"bankByteFF", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "AB\xFF", "1,00")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: carattere non ammesso 0xFF in posizione 26"}, "", 0},
         FileCase{"bankBadDate", false, joined({kHeadings, bankLine("32/01/2026", "X", "1,00"), kBankB}, "\n"), 1, 0,
-                 {"estratto.txt, riga 2: data non valida \"32/01/2026\""}, "", 1},
+                 {"estratto.txt, riga 2: data non valida \"32/01/2026\""}, "", 0},
         FileCase{"bankBadAmount", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "X", "1,2,3")}, "\n"), 1, 0,
-                 {"estratto.txt, riga 3: importo non valido \"1,2,3\""}, "", 1},
+                 {"estratto.txt, riga 3: importo non valido \"1,2,3\""}, "", 0},
         FileCase{"bankOtherYear", false, joined({kHeadings, bankLine("31/12/2025", "X", "1,00"), kBankA}, "\n"), 1, 0,
-                 {"estratto.txt, riga 2: data 31/12/2025 fuori dall'anno 2026"}, "", 1},
+                 {"estratto.txt, riga 2: data 31/12/2025 fuori dall'anno 2026"}, "", 0},
         FileCase{"bankBlankInside", false, joined({kHeadings, kBankA, "", kBankB, kBankB}, "\r\n"), 1, 0, {},
-                 "La riga 3 \xE8 vuota e chiude il file: 2 righe seguenti non lette.", 1},
+                 "La riga 3 \xE8 vuota e chiude il file: 2 righe seguenti non lette.", 0},
         FileCase{"cashCrLf", true, joined({kCashA, kCashB}, "\r\n"), 2, 0, {}, "", 0},
         FileCase{"cashLf", true, joined({kCashA, kCashB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"cashCrOnly", true, joined({kCashA, kCashB}, "\r"), 2, 0, {}, "", 0},
+        FileCase{"cashDosEndMark", true, joined({kCashA, kCashB}, "\r\n") + "\x1A", 2, 0, {}, "", 0},
+        FileCase{"cashNegativeDebit", true, joined({cashLine("000013", "260205", "X", "-1600", "0"), kCashB}, "\n"), 1, 0,
+                 {"cassa.txt, riga 1: importo negativo in dare \"-1600\""}, "", 0},
+        FileCase{"cashNegativeCredit", true, joined({kCashA, cashLine("000013", "260205", "X", "0", "-1600")}, "\n"), 1, 0,
+                 {"cassa.txt, riga 2: importo negativo in avere \"-1600\""}, "", 0},
+        FileCase{"cashZeroByte", true, joined({kCashA, std::string("000013 260205 A") + '\0'}, "\n"), 1, 0,
+                 {"cassa.txt, riga 2: carattere di controllo 0x00 in posizione 16"}, "", 0},
         FileCase{"cashLastWithoutEnd", true, joined({kCashA, kCashB}, "\n", false), 2, 0, {}, "", 0},
         FileCase{"cashBadDate", true, joined({cashLine("000013", "260230", "X", "100", "0"), kCashA}, "\n"), 1, 0,
                  {"cassa.txt, riga 1: data non valida \"260230\""}, "", 0},
@@ -132,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "La riga 2 \xE8 vuota e chiude il file: 1 riga seguente non letta.", 0},
         FileCase{"cashTwiceInTheFile", true, joined({kCashA, kCashA, kCashB, ",FINE", kCashB}, "\n"), 2, 1, {}, "", 0}),
     [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
+
+// A statement written in UTF-8 is stored in the tables' code page, its
+// accented letters in their columns.
+TEST_F(BankCash, AStatementInUtf8IsStoredInTheCodePage) {
+  const ImportPlan plan = bankPlan(joined({kHeadings, bankLine("05/02/2026", "CAFF\xC3\x88 \xE2\x82\xAC 2", "-2,00")}, "\n"));
+  ASSERT_EQ(plan.documents.size(), 1u);
+  EXPECT_EQ(plan.documents[0].rows[0].descr, "CAFF\xC8 \x80 2");
+  EXPECT_TRUE(plan.refused.empty());
+}
 
 TEST_F(BankCash, StatementAmountsAndCounterAccounts) {
   const std::string file = joined({kHeadings, bankLine("10/02/2026", "PAGAMENTO", "-1.234,56", " G ", " 999999 "),
