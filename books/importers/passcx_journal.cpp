@@ -38,6 +38,7 @@ JournalResult readJournal(const SourceFile& file, const JournalLookups& lookups)
   JournalResult out = reader.finish();
   out.plan.blankLineAt = file.blankLineAt;
   out.plan.linesLeftUnread = file.linesLeftUnread;
+  for (const SourceLine& l : file.refused) out.plan.refuse(l.number, l.text);
   return out;
 }
 
