@@ -78,7 +78,7 @@ std::string JournalReader::label() const { return documentLabel(doc_->type, doc_
 
 void JournalReader::header(const SourceLine& l) {
   close();
-  doc_.emplace();
+  doc_.emplace(Doc{});  // a nested type: clang reads it as not default-constructible here
   Doc& d = *doc_;
   d.line = l.number;
   const std::string kind = at(l.text, 10, 10);

@@ -9,6 +9,9 @@
 // books and python3-dbfread after every import.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "books/importers/bank_cash_plan.h"
@@ -268,6 +271,86 @@ TEST_F(BankCashScreens, CashJournalAnsweredNoWritesNothingThenYes) {
     areas().closeAll();
   }
   EXPECT_TRUE(sawText("Importazione prima nota di cassa"));
+  expectSound(2);
+}
+
+// Every file of the company folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream b;
+    b << in.rdbuf();
+    out[e.path().filename().string()] = b.str();
+  }
+  return out;
+}
+
+// Hostile files through the screens: what the summary says, and nothing of
+// the data root changed by a byte.
+TEST_F(BankCashScreens, HostileFilesAreNamedAndChangeNothing) {
+  struct Case {
+    bool cash;
+    std::string bytes;
+    std::string said;
+  };
+  const Case cases[] = {
+      {false, joined({kHeadings, bankLine("05/02/2026", std::string("A") + '\0', "1,00")}, "\n"),
+       "estratto.txt, riga 2: carattere di controllo 0x00 in posizione 25"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "\x1B]0;x\x07", "1,00")}, "\r"),
+       "estratto.txt, riga 2: carattere di controllo 0x1B in posizione 24"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "X\xFF", "1,00")}, "\n"),
+       "estratto.txt, riga 2: carattere non ammesso 0xFF in posizione 25"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "X", "1.2.3,45")}, "\r"),
+       "estratto.txt, riga 2: importo non valido \"1.2.3,45\""},
+      {true, joined({cashLine("000013", "260205", "X", "-1600", "0")}, "\r"), "cassa.txt, riga 1: importo negativo in dare \"-1600\""},
+      {true, joined({cashLine("000013", "260205", "X\x1B", "1600", "0")}, "\n"),
+       "cassa.txt, riga 1: carattere di controllo 0x1B in posizione 16"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir + (c.cash ? "/cassa.txt" : "/estratto.txt");
+    writeFile(file, c.bytes);
+    const auto before = folderBytes(dir);
+    chooseFile(file);
+    if (!c.cash) {
+      backend->key(key::kEnter);
+      type("100104");
+      type("160201");
+    }
+    backend->key(key::kF10);
+    backend->key(key::kEnter);  // the summary: nothing to import
+    call(c.cash ? "GETPN" : "GETPS");
+    EXPECT_EQ(backend->scriptLeft(), 0u) << c.said;
+    EXPECT_TRUE(sawText(c.said)) << c.said;
+    EXPECT_TRUE(sawText("Nessun documento da importare.")) << c.said;
+    EXPECT_TRUE(folderBytes(dir) == before) << c.said;
+  }
+  expectSound(0);
+}
+
+// The same statement through the screen twice: the second time every line
+// is said to be booked already and the journal keeps every byte.
+TEST_F(BankCashScreens, TheSameStatementTwiceIsBookedOnce) {
+  writeFile(dir + "/estratto.txt", joined({kHeadings, kBankA, kBankB}, "\r\n"));
+  std::map<std::string, std::string> afterFirst;
+  for (int run = 0; run < 2; ++run) {
+    chooseFile(dir + "/estratto.txt");
+    backend->key(key::kEnter);
+    type("100104");
+    type("160201");
+    backend->key(key::kF10);
+    backend->key(key::kEnter);  // Yes to the summary, or the summary with nothing to import
+    if (run == 0) backend->key(key::kEnter);  // the counts
+    call("GETPS");
+    EXPECT_EQ(backend->scriptLeft(), 0u);
+    if (run == 0) afterFirst = folderBytes(dir);
+  }
+  EXPECT_TRUE(sawText("Documenti gi\xC3\xA0 presenti, saltati: 2"));
+  for (const auto& [name, bytes] : folderBytes(dir)) EXPECT_TRUE(afterFirst[name] == bytes) << name;
+  openTables();
+  EXPECT_EQ(movRows(), 4u);
+  areas().closeAll();
   expectSound(2);
 }
 
