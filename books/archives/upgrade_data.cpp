@@ -195,16 +195,6 @@ bool defaultDocumentType(Runtime& rt, UpgradeLog&) {
   });
 }
 
-bool widenRea(Runtime& rt, UpgradeLog&) {
-  if (!olderThan(rt, "0.Q.000")) return true;
-  return eachCode(rt, "A", "003", [](dbf::WorkArea& r) {
-    std::string d = r.text("DESCR");
-    if (d.size() >= 17) d = (d.substr(0, 17) + " " + d.substr(17)).substr(0, d.size());
-    putText(r, "DESCR", d);
-    return true;
-  });
-}
-
 bool legalPersonsAndPasswords(Runtime& rt, UpgradeLog& log) {
   if (!olderThan(rt, "0.T.000")) return true;
   dbf::WorkArea* a = table(rt, "ana");
@@ -424,7 +414,44 @@ bool alignSdiNumbers(Runtime& rt, UpgradeLog& log) {
 
 namespace {
 
-constexpr int kSwapStep = 40;
+using Rewrite = PendingValues (*)(dbf::WorkArea& tabe);
+
+// The kept values written into `field` of the code table with step n's mark,
+// all or nothing.
+common::Outcome writeKept(Runtime& rt, int n, const char* field, const PendingValues& values) {
+  data::Document doc;
+  for (const auto& [recno, text] : values) doc.replace("tabe", recno, {{field, Value::text(text)}});
+  addStepMark(doc, n);
+  if (const int kill = killAfterRowsForTests(); kill >= 0) {
+    data::Document first = doc;
+    (void)first.takeFrom(static_cast<size_t>(kill));
+    (void)data::DocumentWriter(rt).write(first);
+    ::kill(::getpid(), SIGKILL);
+  }
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+// A step that rewrites codes by what they hold runs once: the values it
+// writes are kept first, so that a run killed half-way writes the same
+// values again, and the step's mark goes with them.
+bool rewriteCodesOnce(Runtime& rt, UpgradeLog& log, int n, const char* version, const char* field, Rewrite rewrite) {
+  if (stepRecorded(rt, n)) return true;
+  std::optional<PendingValues> values = pendingValues(rt, n);
+  if (!values) {
+    if (!olderThan(rt, version)) return true;
+    dbf::WorkArea* t = table(rt, "tabe");
+    if (!t) return false;
+    values = rewrite(*t);
+    if (common::Outcome kept = keepPendingValues(rt, n, *values); !kept.ok()) {
+      log.line("   " + kept.message);
+      return false;
+    }
+  }
+  common::Outcome o = writeKept(rt, n, field, *values);
+  if (o.ok()) o = dropPendingValues(rt, n);
+  if (!o.ok()) log.line("   " + o.message);
+  return o.ok();
+}
 
 // The VAT codes' flags with positions 6 and 7 exchanged, by record.
 PendingValues swappedFlags(dbf::WorkArea& t) {
@@ -441,41 +468,25 @@ PendingValues swappedFlags(dbf::WorkArea& t) {
   return out;
 }
 
-common::Outcome writeSwap(Runtime& rt, const PendingValues& values) {
-  data::Document doc;
-  for (const auto& [recno, filler] : values) doc.replace("tabe", recno, {{"FILLER", Value::text(filler)}});
-  addStepMark(doc, kSwapStep);
-  if (const int kill = killAfterRowsForTests(); kill >= 0) {
-    data::Document first = doc;
-    (void)first.takeFrom(static_cast<size_t>(kill));
-    (void)data::DocumentWriter(rt).write(first);
-    ::kill(::getpid(), SIGKILL);
-  }
-  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+// The REA number of the company card with a blank after its 17th character.
+PendingValues widenedRea(dbf::WorkArea& t) {
+  PendingValues out;
+  eachRecord(t, [&](dbf::WorkArea& r) {
+    if (r.text("TIPO") != "A" || trimmed(r.text("CODICE")) != "003") return true;
+    std::string d = r.text("DESCR");
+    if (d.size() >= 17) d = (d.substr(0, 17) + " " + d.substr(17)).substr(0, d.size());
+    if (trimRight(d) != trimRight(r.text("DESCR"))) out[r.recno()] = d;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace
 
-// The flags are swapped once: the values written are kept first, so that a
-// run killed half-way writes the same values again, and the step's mark goes
-// with them.
+bool widenRea(Runtime& rt, UpgradeLog& log) { return rewriteCodesOnce(rt, log, 26, "0.Q.000", "DESCR", widenedRea); }
+
 bool swapVatNatureFlags(Runtime& rt, UpgradeLog& log) {
-  if (stepRecorded(rt, kSwapStep)) return true;
-  std::optional<PendingValues> values = pendingValues(rt, kSwapStep);
-  if (!values) {
-    if (!olderThan(rt, "1.4.000")) return true;
-    dbf::WorkArea* t = table(rt, "tabe");
-    if (!t) return false;
-    values = swappedFlags(*t);
-    if (common::Outcome kept = keepPendingValues(rt, kSwapStep, *values); !kept.ok()) {
-      log.line("   " + kept.message);
-      return false;
-    }
-  }
-  common::Outcome o = writeSwap(rt, *values);
-  if (o.ok()) o = dropPendingValues(rt, kSwapStep);
-  if (!o.ok()) log.line("   " + o.message);
-  return o.ok();
+  return rewriteCodesOnce(rt, log, 40, "1.4.000", "FILLER", swappedFlags);
 }
 
 }  // namespace kob::archives

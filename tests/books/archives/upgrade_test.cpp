@@ -365,3 +365,23 @@ TEST_F(SwapOnce, KilledInTheSwapTheNextRunEndsIt) {
 
 }  // namespace
 }  // namespace kob::archives::test
+
+namespace kob::archives::test {
+namespace {
+
+// The REA number is widened once, even when the step runs again from a
+// version record older than its data.
+TEST_F(Steps, TheReaNumberIsWidenedOnce) {
+  setCode("A", "003", "RM-1234567890123456789");
+  for (int run = 0; run < 2; ++run) {
+    setCode("#", "100", "0.P.000");
+    UpgradeLog log(rt, "");
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    EXPECT_TRUE(runUpgradeStep(rt, 26, log)) << run;
+    areas().closeAll();
+    EXPECT_EQ(code("A", "003"), "RM-12345678901234 56789") << run;
+  }
+}
+
+}  // namespace
+}  // namespace kob::archives::test
