@@ -232,31 +232,30 @@ bool publicAdministrationCodes(Runtime& rt, UpgradeLog&) {
   return ok;
 }
 
-bool moveMailContinuation(Runtime& rt, UpgradeLog&) {
+// The continuation is written into 903 before 902 loses it: a run killed
+// between the two finds it still in 902 and writes the same again.
+bool moveMailContinuation(Runtime& rt, UpgradeLog& log) {
   std::string rest;
+  uint32_t from = 0, to = 0;
   if (!eachCode(rt, "A", "902", [&](dbf::WorkArea& r) {
         rest = std::string(trimRight(r.text("FILLER")));
-        if (!rest.empty()) putText(r, "FILLER", "");
+        from = r.recno();
+        return true;
+      }) ||
+      !eachCode(rt, "A", "903", [&](dbf::WorkArea& r) {
+        to = r.recno();
         return true;
       }))
     return false;
   if (rest.empty()) return true;
-  bool found = false;
-  if (!eachCode(rt, "A", "903", [&](dbf::WorkArea& r) {
-        found = true;
-        putText(r, "DESCR", rest);
-        return true;
-      }))
-    return false;
-  dbf::WorkArea* t = table(rt, "tabe");
-  if (found) return true;
-  if (!t->append(false)) return false;
-  t->put("TIPO", Value::text("A"));
-  t->put("CODICE", Value::text("903"));
-  t->put("DESCR", Value::text(rest));
-  const bool ok = t->commit();
-  t->unlock(0);
-  return ok;
+  rest = rest.substr(0, static_cast<size_t>(fieldLength(*table(rt, "tabe"), "DESCR")));
+  data::Document doc;
+  if (to != 0) doc.replace("tabe", to, {{"DESCR", Value::text(rest)}});
+  else doc.append("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("903")}, {"DESCR", Value::text(rest)}});
+  doc.replace("tabe", from, {{"FILLER", Value::text("")}});
+  common::Outcome o = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (!o.ok()) log.line("   " + o.message);
+  return o.ok();
 }
 
 bool defaultEinvoiceKind(Runtime& rt, UpgradeLog&) {

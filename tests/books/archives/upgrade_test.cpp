@@ -385,3 +385,26 @@ TEST_F(Steps, TheReaNumberIsWidenedOnce) {
 
 }  // namespace
 }  // namespace kob::archives::test
+
+namespace kob::archives::test {
+namespace {
+
+// The mail continuation moves from 902 to 903 once; a second run finds
+// nothing to move.
+TEST_F(Steps, TheMailContinuationMovesOnce) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  appendAsIs("tabe", {{"TIPO", txt("A")}, {"CODICE", txt("902")}, {"DESCR", txt("amministrazione@esempio")},
+                      {"FILLER", txt(".it")}});
+  areas().closeAll();
+  for (int run = 0; run < 2; ++run) {
+    UpgradeLog log(rt, "");
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    EXPECT_TRUE(runUpgradeStep(rt, 31, log)) << run;
+    areas().closeAll();
+    EXPECT_EQ(code("A", "903"), ".it") << run;
+    EXPECT_EQ(code("A", "902"), "amministrazione@esempio") << run;
+  }
+}
+
+}  // namespace
+}  // namespace kob::archives::test
