@@ -16,10 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const passcx::AddressLine p = passcx::readAddressLine(l.text);
     for (const auto& [name, value] : p.partyFields)
       if (value.isText() && !foreignByte(value.textCopy()).empty()) std::abort();
-    if (bremutal::isPartyLine(l.text)) {  // the reader's callers pass only party lines
-      const bremutal::AddressLine b = bremutal::readAddressLine(l.text);
-      if (!foreignByte(b.name).empty() || !foreignByte(b.vatNumber).empty()) std::abort();
-    }
+    const bremutal::AddressLine b = bremutal::readAddressLine(l.text);
+    if (!foreignByte(b.name).empty() || !foreignByte(b.vatNumber).empty()) std::abort();
     std::string problem;
     if (!holpenParty(l.text, problem) && problem.empty()) std::abort();
   }
