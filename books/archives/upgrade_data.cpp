@@ -1,6 +1,7 @@
 // The conversions of the upgrade steps over the tables of the open folder.
 #include "books/archives/upgrade_data.h"
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,15 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "books/archives/einvoice_upgrade.h"
 #include "books/archives/table_restructure.h"
 #include "books/archives/upgrade_log.h"
+#include "books/archives/upgrade_marks.h"
 #include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/work_area.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/runtime.h"
+#include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_definition.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_paths.h"
@@ -190,16 +195,6 @@ bool defaultDocumentType(Runtime& rt, UpgradeLog&) {
   });
 }
 
-bool widenRea(Runtime& rt, UpgradeLog&) {
-  if (!olderThan(rt, "0.Q.000")) return true;
-  return eachCode(rt, "A", "003", [](dbf::WorkArea& r) {
-    std::string d = r.text("DESCR");
-    if (d.size() >= 17) d = (d.substr(0, 17) + " " + d.substr(17)).substr(0, d.size());
-    putText(r, "DESCR", d);
-    return true;
-  });
-}
-
 bool legalPersonsAndPasswords(Runtime& rt, UpgradeLog& log) {
   if (!olderThan(rt, "0.T.000")) return true;
   dbf::WorkArea* a = table(rt, "ana");
@@ -237,31 +232,30 @@ bool publicAdministrationCodes(Runtime& rt, UpgradeLog&) {
   return ok;
 }
 
-bool moveMailContinuation(Runtime& rt, UpgradeLog&) {
+// The continuation is written into 903 before 902 loses it: a run killed
+// between the two finds it still in 902 and writes the same again.
+bool moveMailContinuation(Runtime& rt, UpgradeLog& log) {
   std::string rest;
+  uint32_t from = 0, to = 0;
   if (!eachCode(rt, "A", "902", [&](dbf::WorkArea& r) {
         rest = std::string(trimRight(r.text("FILLER")));
-        if (!rest.empty()) putText(r, "FILLER", "");
+        from = r.recno();
+        return true;
+      }) ||
+      !eachCode(rt, "A", "903", [&](dbf::WorkArea& r) {
+        to = r.recno();
         return true;
       }))
     return false;
   if (rest.empty()) return true;
-  bool found = false;
-  if (!eachCode(rt, "A", "903", [&](dbf::WorkArea& r) {
-        found = true;
-        putText(r, "DESCR", rest);
-        return true;
-      }))
-    return false;
-  dbf::WorkArea* t = table(rt, "tabe");
-  if (found) return true;
-  if (!t->append(false)) return false;
-  t->put("TIPO", Value::text("A"));
-  t->put("CODICE", Value::text("903"));
-  t->put("DESCR", Value::text(rest));
-  const bool ok = t->commit();
-  t->unlock(0);
-  return ok;
+  rest = rest.substr(0, static_cast<size_t>(fieldLength(*table(rt, "tabe"), "DESCR")));
+  data::Document doc;
+  if (to != 0) doc.replace("tabe", to, {{"DESCR", Value::text(rest)}});
+  else doc.append("tabe", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("903")}, {"DESCR", Value::text(rest)}});
+  doc.replace("tabe", from, {{"FILLER", Value::text("")}});
+  common::Outcome o = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  if (!o.ok()) log.line("   " + o.message);
+  return o.ok();
 }
 
 bool defaultEinvoiceKind(Runtime& rt, UpgradeLog&) {
@@ -417,14 +411,85 @@ bool alignSdiNumbers(Runtime& rt, UpgradeLog& log) {
   return ok;
 }
 
-bool swapVatNatureFlags(Runtime& rt, UpgradeLog&) {
-  if (!olderThan(rt, "1.4.000")) return true;
-  return eachCode(rt, "I", nullptr, [](dbf::WorkArea& r) {
+namespace {
+
+using Rewrite = PendingValues (*)(dbf::WorkArea& tabe);
+
+// The kept values written into `field` of the code table with step n's mark,
+// all or nothing.
+common::Outcome writeKept(Runtime& rt, int n, const char* field, const PendingValues& values) {
+  data::Document doc;
+  for (const auto& [recno, text] : values) doc.replace("tabe", recno, {{field, Value::text(text)}});
+  addStepMark(doc, n);
+  if (const int kill = killAfterRowsForTests(); kill >= 0) {
+    data::Document first = doc;
+    (void)first.takeFrom(static_cast<size_t>(kill));
+    (void)data::DocumentWriter(rt).write(first);
+    ::kill(::getpid(), SIGKILL);
+  }
+  return common::Outcome::of(data::DocumentWriter(rt).write(doc));
+}
+
+// A step that rewrites codes by what they hold runs once: the values it
+// writes are kept first, so that a run killed half-way writes the same
+// values again, and the step's mark goes with them.
+bool rewriteCodesOnce(Runtime& rt, UpgradeLog& log, int n, const char* version, const char* field, Rewrite rewrite) {
+  if (stepRecorded(rt, n)) return true;
+  std::optional<PendingValues> values;
+  if (common::Outcome read = pendingValues(rt, n, values); !read.ok()) {
+    log.line("   " + read.message);
+    return false;
+  }
+  if (!values) {
+    if (!olderThan(rt, version)) return true;
+    dbf::WorkArea* t = table(rt, "tabe");
+    if (!t) return false;
+    values = rewrite(*t);
+    if (common::Outcome kept = keepPendingValues(rt, n, *values); !kept.ok()) {
+      log.line("   " + kept.message);
+      return false;
+    }
+  }
+  common::Outcome o = writeKept(rt, n, field, *values);
+  if (o.ok()) o = dropPendingValues(rt, n);
+  if (!o.ok()) log.line("   " + o.message);
+  return o.ok();
+}
+
+// The VAT codes' flags with positions 6 and 7 exchanged, by record.
+PendingValues swappedFlags(dbf::WorkArea& t) {
+  PendingValues out;
+  eachRecord(t, [&](dbf::WorkArea& r) {
+    if (r.text("TIPO") != "I") return true;
     std::string f = r.text("FILLER");
-    if (f.size() >= 7) std::swap(f[5], f[6]);
-    putText(r, "FILLER", f);
+    if (f.size() >= 7 && f[5] != f[6]) {
+      std::swap(f[5], f[6]);
+      out[r.recno()] = f;
+    }
     return true;
   });
+  return out;
+}
+
+// The REA number of the company card with a blank after its 17th character.
+PendingValues widenedRea(dbf::WorkArea& t) {
+  PendingValues out;
+  eachRecord(t, [&](dbf::WorkArea& r) {
+    if (r.text("TIPO") != "A" || trimmed(r.text("CODICE")) != "003") return true;
+    std::string d = r.text("DESCR");
+    if (d.size() >= 17) d = (d.substr(0, 17) + " " + d.substr(17)).substr(0, d.size());
+    if (trimRight(d) != trimRight(r.text("DESCR"))) out[r.recno()] = d;
+    return true;
+  });
+  return out;
+}
+
+}  // namespace
+
+bool widenRea(Runtime& rt, UpgradeLog& log) { return rewriteCodesOnce(rt, log, 26, "0.Q.000", "DESCR", widenedRea); }
+
+bool swapVatNatureFlags(Runtime& rt, UpgradeLog& log) {
+  return rewriteCodesOnce(rt, log, 40, "1.4.000", "FILLER", swappedFlags);
 }
 
 }  // namespace kob::archives

@@ -4,7 +4,9 @@
 // advanced). A step with nothing to do succeeds and changes no file; the
 // steps that delete or move data (3, 12, 33, 34, 38, 40) do so only while
 // the folder's version record is older than their own version and its
-// tables still have the structure they convert.
+// tables still have the structure they convert. A step that rewrites rows
+// by what they hold (26, 40) records that it ran with its change
+// (upgrade_marks.h) and never runs twice, killed or not.
 #pragma once
 
 #include <array>

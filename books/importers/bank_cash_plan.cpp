@@ -1,7 +1,6 @@
 // Planning bank statements and cash journals.
 #include "books/importers/bank_cash_plan.h"
 
-#include <set>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -73,8 +72,16 @@ std::string dateProblem(Date date, const std::string& written, const ImportConte
   return insideCurrentYear(date, ctx) ? std::string() : outsideYearReason(date, ctx);
 }
 
+// A bank line is booked already when the journal holds a document heading
+// the same bank account on the same date, amount and description (where
+// the bank writes its reference).
+std::string bankKey(const JournalRecord& head) {
+  return head.code + head.date.dtos() + std::to_string(head.debit.count()) + "/" +
+         std::to_string(head.credit.count()) + "/" + head.descr;
+}
+
 void planBankLine(const ImportContext& ctx, const SourceLine& l, const BankChoice& choice, const Lookups& lookups,
-                  ImportPlan& plan) {
+                  RepeatFilter& repeats, ImportPlan& plan) {
   const std::vector<std::string> f = tabFields(l.text);
   if (f.size() < 6) return plan.refuse(l.number, "la riga ha " + std::to_string(f.size()) + " campi, ne servono almeno 6");
   const std::string dateText = trimmed(withoutQuotes(f[0]));
@@ -94,7 +101,10 @@ void planBankLine(const ImportContext& ctx, const SourceLine& l, const BankChoic
   const JournalRecord base = baseRow(choice.causal, "", date, description(f[2]));
   const Cents receipt = *amount > Cents() ? *amount : Cents();
   const Cents payment = *amount < Cents() ? -*amount : Cents();
-  plan.documents.push_back(documentOf(plan, l.number, base, twoRows(base, choice.bank, kind, code, receipt, payment)));
+  std::vector<JournalRecord> rows = twoRows(base, choice.bank, kind, code, receipt, payment);
+  const int booked = lookups.booked ? lookups.booked(rows.front()) : 0;
+  if (repeats.skip(plan, bankKey(rows.front()), booked, false)) return;
+  plan.documents.push_back(documentOf(plan, l.number, base, std::move(rows)));
 }
 
 // The cash line's number: six digits, zero-padded; "" when it is not one.
@@ -105,7 +115,7 @@ std::string documentNumber(std::string_view text) {
 }
 
 void planCashLine(const ImportContext& ctx, const SourceLine& l, const std::string& cash, const Lookups& lookups,
-                  std::set<std::string>& seen, ImportPlan& plan) {
+                  RepeatFilter& repeats, ImportPlan& plan) {
   const std::string& t = l.text;
   const std::string number = documentNumber(columns(t, 1, 6));
   if (number.empty()) return plan.refuse(l.number, "numero documento non valido \"" + trimmed(columns(t, 1, 6)) + "\"");
@@ -115,6 +125,9 @@ void planCashLine(const ImportContext& ctx, const SourceLine& l, const std::stri
   const std::optional<Cents> debit = centsDigits(columns(t, 56, 64)), credit = centsDigits(columns(t, 66, 74));
   if (!debit || !credit)
     return plan.refuse(l.number, "importo non valido \"" + trimmed(columns(t, !debit ? 56 : 66, !debit ? 64 : 74)) + "\"");
+  if (*debit < Cents() || *credit < Cents())
+    return plan.refuse(l.number, std::string("importo negativo in ") + (*debit < Cents() ? "dare" : "avere") + " \"" +
+                                     trimmed(columns(t, *debit < Cents() ? 56 : 66, *debit < Cents() ? 64 : 74)) + "\"");
   if ((*debit == Cents()) == (*credit == Cents()))
     return plan.refuse(l.number, *debit == Cents() ? "importo nullo" : "importo sia in dare sia in avere");
   const std::string type = columns(t, 76, 77);
@@ -123,10 +136,7 @@ void planCashLine(const ImportContext& ctx, const SourceLine& l, const std::stri
   const std::string code = common::isParty(kind) ? partyCode(columns(t, 81, 86)) : trimmed(columns(t, 81, 86));
   if (!lookups.account(kind, code))
     return plan.refuse(l.number, "conto di contropartita \"" + columns(t, 79, 79) + " " + code + "\" inesistente");
-  if (!seen.insert(type + number).second || lookups.headed(type, number)) {
-    ++plan.duplicates;
-    return;
-  }
+  if (repeats.skip(plan, type + number, lookups.headed(type, number) ? 1 : 0, true)) return;
   const JournalRecord base = baseRow(type, number, date, description(columns(t, 15, 54)));
   plan.documents.push_back(documentOf(plan, l.number, base, twoRows(base, cash, kind, code, *debit, *credit)));
 }
@@ -136,17 +146,19 @@ void planCashLine(const ImportContext& ctx, const SourceLine& l, const std::stri
 ImportPlan planBankStatement(const ImportContext& ctx, const SourceFile& file, const BankChoice& choice,
                              const Lookups& lookups) {
   ImportPlan plan(file);
-  for (size_t i = 1; i < file.lines.size(); ++i) planBankLine(ctx, file.lines[i], choice, lookups, plan);
+  RepeatFilter repeats;
+  for (const SourceLine& l : file.lines)
+    if (l.number > 1) planBankLine(ctx, l, choice, lookups, repeats, plan);  // line 1: the headings
   return plan;
 }
 
 ImportPlan planCashJournal(const ImportContext& ctx, const SourceFile& file, const std::string& cashAccount,
                            const Lookups& lookups) {
   ImportPlan plan(file);
-  std::set<std::string> seen;
+  RepeatFilter repeats;
   for (const SourceLine& l : file.lines) {
     if (!l.text.empty() && l.text[0] == ',') break;
-    planCashLine(ctx, l, cashAccount, lookups, seen, plan);
+    planCashLine(ctx, l, cashAccount, lookups, repeats, plan);
   }
   return plan;
 }

@@ -1,6 +1,7 @@
 // The address book of the client's other program, read from its file.
 #include "books/importers/bremutal_address_book.h"
 
+#include "books/importers/import_plan.h"
 #include "books/importers/outside_fields.h"
 #include "platform/core/text.h"
 
@@ -14,8 +15,8 @@ bool isPartyLine(std::string_view line) {
 AddressLine readAddressLine(std::string_view line) {
   const std::vector<std::string> f = splitFields(line, '*');
   AddressLine a;
-  a.kind = common::partyKindOf(line.substr(11, 1));
-  a.otherCode = trimmed(line.substr(5, 6));
+  a.kind = common::partyKindOf(columns(line, 12, 12));  // safe on a short line too
+  a.otherCode = trimmed(columns(line, 6, 11));
   const std::string name = trimmed(field(f, 4));
   a.name = trimmed(std::string_view(name).substr(0, 40));
   a.secondName = name.size() > 40 ? trimmed(std::string_view(name).substr(40)) : std::string();

@@ -130,6 +130,7 @@ Result<BremutalPlan> planBremutal(const ImportContext& ctx, const SourceFile& ad
   dbf::WorkArea* ana = data::openArea(ctx.rt, "ana");
   if (!ana) return failure("Archivio anagrafiche non aperto.");
   BookReader book(ctx, *ana, data::openArea(ctx.rt, "com"));
+  for (const SourceLine& l : addressBook.refused) book.plan.refused.push_back({addressBook.name, l.number, l.text});
   for (const SourceLine& l : addressBook.lines)
     if (std::string stop = book.read(addressBook.name, l); !stop.empty()) return failure(stop);
   PurchaseLookups look;

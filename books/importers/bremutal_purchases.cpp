@@ -162,6 +162,7 @@ ImportPlan readPurchases(const SourceFile& file, const PurchaseLookups& lookups)
   ImportPlan plan = reader.finish();
   plan.blankLineAt = file.blankLineAt;
   plan.linesLeftUnread = file.linesLeftUnread;
+  for (const SourceLine& l : file.refused) plan.refuse(l.number, l.text);
   return plan;
 }
 

@@ -47,6 +47,7 @@ class HolpenPlanner {
   }
 
   void parties(const SourceFile& file) {
+    for (const SourceLine& l : file.refused) out_.plan.refused.push_back({file.name, l.number, l.text});
     for (const SourceLine& l : file.lines) party(file.name, l);
   }
 

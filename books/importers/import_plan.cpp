@@ -23,9 +23,18 @@ int number(std::string_view digits) {
 }  // namespace
 
 ImportPlan::ImportPlan(const SourceFile& source)
-    : file(source.name), blankLineAt(source.blankLineAt), linesLeftUnread(source.linesLeftUnread) {}
+    : file(source.name), blankLineAt(source.blankLineAt), linesLeftUnread(source.linesLeftUnread) {
+  for (const SourceLine& l : source.refused) refuse(l.number, l.text);
+}
 
 void ImportPlan::refuse(int line, std::string reason) { refused.push_back({file, line, std::move(reason)}); }
+
+bool RepeatFilter::skip(ImportPlan& plan, const std::string& key, int booked, bool oneDocument) {
+  const int met = ++met_[key];
+  const bool repeat = oneDocument ? met > 1 || booked > 0 : met <= booked;
+  if (repeat) ++plan.duplicates;
+  return repeat;
+}
 
 std::string documentLabel(std::string_view type, std::string_view number, Date date) {
   const std::string shown = trimmed(number).empty() ? std::string("(nuovo)") : std::string(number);
@@ -50,23 +59,42 @@ std::optional<Cents> centsDigits(std::string_view text) {
   return Cents::whole(negative ? -n : n);
 }
 
-std::optional<Cents> italianAmount(std::string_view text) {
-  const std::string_view s = trimmedView(text);
-  if (s.empty()) return std::nullopt;
-  std::string plain;
-  bool comma = false;
-  for (char c : s) {
-    if (c == '.') continue;
-    if (c == ',') {
-      if (comma) return std::nullopt;
-      comma = true;
-      plain += '.';
-      continue;
-    }
-    if (c == ' ') return std::nullopt;
-    plain += c;
+namespace {
+
+// The digits of a whole part written with or without thousands points: with
+// points, the first group has 1 to 3 digits and every other group 3.
+std::optional<std::string> wholeDigits(std::string_view s) {
+  if (s.find('.') == std::string_view::npos) return allDigits(s) ? std::optional<std::string>(s) : std::nullopt;
+  std::string out;
+  size_t groups = 0;
+  for (size_t at = 0;; ++groups) {
+    const size_t dot = s.find('.', at);
+    const std::string_view g = s.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at);
+    if (!allDigits(g) || g.size() > 3 || (groups > 0 && g.size() != 3)) return std::nullopt;
+    out += g;
+    if (dot == std::string_view::npos) return out;
+    at = dot + 1;
   }
-  if (plain == "-" || plain == "." || plain == "-." || plain.back() == '.') return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Cents> italianAmount(std::string_view text) {
+  std::string_view s = trimmedView(text);
+  std::string plain;
+  if (!s.empty() && s.front() == '-') {
+    plain = "-";
+    s.remove_prefix(1);
+  }
+  const size_t comma = s.find(',');
+  const std::optional<std::string> whole = wholeDigits(s.substr(0, comma));
+  if (!whole) return std::nullopt;
+  plain += *whole;
+  if (comma != std::string_view::npos) {
+    const std::string_view decimals = s.substr(comma + 1);
+    if (decimals.empty() || decimals.size() > 2 || !allDigits(decimals)) return std::nullopt;
+    plain += "." + std::string(decimals);
+  }
   return Cents::ofFieldText(plain);
 }
 

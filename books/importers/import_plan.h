@@ -6,6 +6,7 @@
 // read exactly in cents (never through a double).
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,21 @@ struct ImportPlan {
   void refuse(int line, std::string reason);
 };
 
+// Lines that repeat what is already booked, one rule for every reader. The
+// lines of a key are counted through the file; a line is skipped, and
+// counted among the plan's duplicates, while the journal already holds at
+// least as many documents of its key as lines of the key met so far. A key
+// that names one document only (a type and number) makes its later lines in
+// the same file repeats too; one that does not (a bank line: account, date,
+// amount and the bank's reference) lets the file hold it more than once.
+class RepeatFilter {
+ public:
+  bool skip(ImportPlan& plan, const std::string& key, int booked, bool oneDocument);
+
+ private:
+  std::map<std::string, int> met_;
+};
+
 // A document's label: type, number and date ("P  000012 del 03/02/2026");
 // the number "(nuovo)" while the writer has still to draw it.
 std::string documentLabel(std::string_view type, std::string_view number, Date date);
@@ -63,9 +79,9 @@ std::string outsideYearReason(Date date, const ImportContext& ctx);
 // around and an optional leading "-"; blanks alone are zero. Nothing for
 // any other text.
 std::optional<Cents> centsDigits(std::string_view text);
-// An amount written the Italian way: "." groups thousands, "," is the
-// decimal point, at most two decimals ("-1.234,56"); nothing for an empty
-// text or any other.
+// An amount written the Italian way: "." groups thousands (groups of three
+// after the first), "," is the decimal point, at most two decimals
+// ("-1.234,56"); nothing for an empty text or any other ("1.2.3,45").
 std::optional<Cents> italianAmount(std::string_view text);
 // A date "dd/mm/yyyy"; the empty date when it is not one.
 Date dayMonthYear(std::string_view text);

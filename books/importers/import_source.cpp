@@ -1,7 +1,9 @@
 // Reading an import's file into numbered lines.
 #include "books/importers/import_source.h"
 
+#include "books/importers/source_text.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/filesystem.h"
 
 namespace kob::importers {
 
@@ -13,15 +15,16 @@ std::string baseName(std::string_view path) {
 SourceFile sourceLines(std::string_view name, std::string_view bytes, ReadMode mode) {
   SourceFile f;
   f.name = baseName(name);
+  // The end-of-file mark of old DOS exports is no line of text.
+  if (!bytes.empty() && bytes.back() == '\x1A') bytes.remove_suffix(1);
+  const bool utf8 = writtenInUtf8(bytes);
   int number = 0;
   size_t at = 0;
   while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+    size_t end = bytes.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view text = bytes.substr(at, end - at);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    at = next;
+    const std::string_view text = bytes.substr(at, end - at);
+    at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     ++number;
     if (f.blankLineAt != 0) {
       if (!text.empty()) ++f.linesLeftUnread;
@@ -31,7 +34,11 @@ SourceFile sourceLines(std::string_view name, std::string_view bytes, ReadMode m
       if (mode == ReadMode::StopAtBlankLine) f.blankLineAt = number;
       continue;
     }
-    f.lines.push_back({number, std::string(text)});
+    std::string line = tableText(text, utf8);
+    if (std::string problem = foreignByte(line); !problem.empty())
+      f.refused.push_back({number, problem});
+    else
+      f.lines.push_back({number, std::move(line)});
   }
   // Blank lines at the very end leave nothing unread: they end no import.
   if (f.linesLeftUnread == 0) f.blankLineAt = 0;

@@ -1,6 +1,8 @@
-// Reading an outside file for an import: its lines, numbered from 1, with
-// their bytes as they stand (the tables' code page), CR LF and LF both
-// ending a line, a last line without a line end kept. Unless the importer
+// Reading an outside file for an import: its lines, numbered from 1, in the
+// tables' code page (a file written in UTF-8 is converted), CR LF, LF and a
+// lone CR each ending a line, a last line without a line end kept. A line
+// holding a byte no text may hold (control bytes, 0xFF) is not given to the
+// reader: it is refused, named with its number and the byte. Unless the importer
 // reads to the end (empty lines are then passed over), the first empty line
 // ends the file; the lines after it
 // that are not empty are counted, so that the summary can say what was
@@ -37,6 +39,7 @@ struct SourceLine {
 struct SourceFile {
   std::string name;  // base name
   std::vector<SourceLine> lines;
+  std::vector<SourceLine> refused;  // line number and why (Italian), for the plan's refusals
   int blankLineAt = 0;      // line number of the blank line that ended reading with lines after it, 0 none
   int linesLeftUnread = 0;  // non-empty lines after it
 };

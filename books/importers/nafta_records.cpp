@@ -145,7 +145,7 @@ std::optional<Date> sqlDate(std::string_view text) {
 }
 
 void NaftaDump::add(int line, std::string_view text) {
-  const SqlLine read = readSqlLine(text);
+  const SqlLine read = readSqlLine(comments.code(text));
   if (read.kind == SqlLine::Kind::Other) return;
   if (read.kind == SqlLine::Kind::Bad) {
     problems.push_back({line, read.problem});

@@ -61,8 +61,10 @@ struct NaftaDump {
   std::vector<NaftaSale> sales;
   std::vector<NaftaInstance> instances;
   std::vector<NaftaProblem> problems;
+  SqlComments comments;
 
-  // One line of the file: its INSERT statement's tuples taken in.
+  // One line of the file without its comments: its INSERT statement's
+  // tuples taken in.
   void add(int line, std::string_view text);
 };
 

@@ -127,6 +127,7 @@ common::Outcome writeAccounts(const ImportContext& ctx, const AddressBookPlan& b
 Result<PassPlan> planPass(const ImportContext& ctx, const SourceFile& addressBook, const SourceFile& journal) {
   Result<PassPlan> out;
   BookReader book(ctx, addressBook.name);
+  for (const SourceLine& l : addressBook.refused) book.plan.refused.push_back({addressBook.name, l.number, l.text});
   for (const SourceLine& l : addressBook.lines) {
     const std::string stop = book.read(l);
     if (stop.empty()) continue;

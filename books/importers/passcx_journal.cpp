@@ -39,6 +39,7 @@ JournalResult readJournal(const SourceFile& file, const JournalLookups& lookups)
   JournalResult out = reader.finish();
   out.plan.blankLineAt = file.blankLineAt;
   out.plan.linesLeftUnread = file.linesLeftUnread;
+  for (const SourceLine& l : file.refused) out.plan.refuse(l.number, l.text);
   return out;
 }
 
@@ -78,7 +79,7 @@ std::string JournalReader::label() const { return documentLabel(doc_->type, doc_
 
 void JournalReader::header(const SourceLine& l) {
   close();
-  doc_.emplace();
+  doc_.emplace(Doc{});  // a nested type: clang reads it as not default-constructible here
   Doc& d = *doc_;
   d.line = l.number;
   const std::string kind = at(l.text, 10, 10);

@@ -43,11 +43,12 @@ struct Cursor {
   }
 };
 
+// The character an escape stands for; line ends and tabs become a blank.
 char escaped(char c) {
   switch (c) {
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
+    case 'n':
+    case 'r':
+    case 't': return ' ';
     case '0': return '\0';
     case 'Z': return '\x1A';
     default: return c;
@@ -60,7 +61,9 @@ bool quotedValue(Cursor& in, std::string& out) {
     const char c = in.text[in.at++];
     if (c == '\\') {
       if (in.atEnd()) break;
-      out += escaped(in.text[in.at++]);
+      const char e = escaped(in.text[in.at++]);
+      if (e == '\0' || e == '\x1A') return in.fail(e == '\0' ? "carattere di controllo 0x00 nel testo" : "carattere di controllo 0x1A nel testo");
+      out += e;
     } else if (c == quote) {
       if (in.peek() != quote) return true;
       out += quote;
@@ -159,6 +162,38 @@ bool statement(Cursor& in, SqlStatement& st) {
 }
 
 }  // namespace
+
+std::string SqlComments::code(std::string_view line) {
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (inBlock_) {
+      if (c == '*' && next == '/') {
+        inBlock_ = false;
+        ++i;
+        out += ' ';
+      }
+      continue;
+    }
+    if (quote != 0) {
+      out += c;
+      if (c == '\\' && quote != '`' && i + 1 < line.size()) out += line[++i];
+      else if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"' || c == '`') quote = c;
+    if (c == '/' && next == '*') {
+      inBlock_ = true;
+      ++i;
+      continue;
+    }
+    if (c == '#' || (c == '-' && next == '-' && (i + 2 >= line.size() || blank(line[i + 2])))) break;
+    out += c;
+  }
+  return out;
+}
 
 SqlLine readSqlLine(std::string_view line) {
   SqlLine out;

@@ -5,7 +5,9 @@
 // gives the table name and one row of texts per tuple. Quoted values end at
 // their closing quote only: a backslash escapes the next character ("\n" a
 // line feed, "\t" a tab, "\0" a zero byte, "\\" a backslash, "\'" a quote)
-// and a doubled quote is one quote, so "'," inside a text is text. NULL is
+// and a doubled quote is one quote, so "'," inside a text is text; an
+// escaped line end or tab is a blank, an escaped zero byte or end-of-file
+// mark refuses the statement (no table text holds them). NULL is
 // an empty text; numbers and other bare words are taken as they stand.
 // Every tuple of a statement must have the same number of values. The
 // values are outside data: they are returned as texts and nothing else.
@@ -31,6 +33,18 @@ struct SqlLine {
   Kind kind = Kind::Other;
   SqlStatement statement;  // Insert
   std::string problem;     // Bad: why, in Italian
+};
+
+// The code of the dump's lines without their comments: "-- " and "#" to the
+// end of the line, "/* ... */" also across lines (a statement inside one is
+// no statement); quoted texts are kept whole. One object reads one dump,
+// line after line.
+class SqlComments {
+ public:
+  std::string code(std::string_view line);
+
+ private:
+  bool inBlock_ = false;
 };
 
 // A line beginning "INSERT INTO" is read as a statement (Insert or Bad);

@@ -24,6 +24,22 @@ bool accountExists(Runtime& rt, common::PartyKind kind, const std::string& code)
   return false;
 }
 
+bool sameLine(const common::JournalRecord& a, const common::JournalRecord& b) {
+  return a.letter == b.letter && a.kind == b.kind && trimmed(a.code) == trimmed(b.code) && a.debit == b.debit &&
+         a.credit == b.credit && trimmed(a.descr) == trimmed(b.descr);
+}
+
+int bookedCount(Runtime& rt, const common::JournalRecord& head) {
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return 0;
+  mov->setOrder(journal::Numbering::kByDate);
+  int n = 0;
+  const std::string day = head.date.dtos();
+  for (mov->seek(Value::text(day), true, false); !mov->eof() && mov->date(common::MovField::kDate) == head.date; mov->skip(1))
+    if (!mov->deleted() && sameLine(common::journalRecordOf(*mov), head)) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string partyCode(std::string_view code) {
@@ -44,6 +60,7 @@ Lookups tableLookups(Runtime& rt) {
     mov->setOrder(journal::Numbering::kByNumber);
     return mov->seek(Value::text(padRight(type, 2) + padRight(number, 6) + date.dtos()), false, false) && mov->found();
   };
+  l.booked = [&rt](const common::JournalRecord& head) { return bookedCount(rt, head); };
   l.documentType = [&rt](const std::string& type) { return journal::DocumentTypes::find(rt, type).has_value(); };
   return l;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "books/common/journal_kinds.h"
+#include "books/common/journal_row.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
 
@@ -22,6 +23,9 @@ struct Lookups {
   std::function<bool(const std::string& type, const std::string& number)> headed;
   // Type, number and date head a document (order 3 of `mov`).
   std::function<bool(const std::string& type, const std::string& number, Date date)> headedOn;
+  // The head rows of the journal on `head`'s account, date, debit, credit
+  // and description: how many documents already book that bank line.
+  std::function<int(const common::JournalRecord& head)> booked;
   // The document type exists in the code table.
   std::function<bool(const std::string& type)> documentType;
 };

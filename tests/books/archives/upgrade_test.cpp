@@ -5,6 +5,10 @@
 // steps only on the structure they convert, a failed step stopping its
 // folder, and the checker of the books on an upgraded company.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <tuple>
 
@@ -278,6 +282,128 @@ TEST_F(UpgradedBooks, TheCheckerPassesOnAnUpgradedCompany) {
   files::FileSystem fs;
   const books::BookReport r = books::BookCheck::run(fs, company, "001", kYear);
   EXPECT_TRUE(r.clean()) << r.problem << (r.violations.empty() ? "" : r.violations[0]);
+}
+
+}  // namespace
+}  // namespace kob::archives::test
+
+namespace kob::archives::test {
+namespace {
+
+// The VAT codes' flags swapped once, whether the upgrade runs twice from a
+// version record older than its data or is killed in the middle of the swap.
+class SwapOnce : public UpgradeTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    for (auto [c, filler] : {std::pair{"Z04", "0000004XYZ"}, {"Z10", "0000010XYZ"}, {"Z22", "0000022XYZ"}, {"Z01", "0000001XYZ"}})
+      appendAsIs("tabe", {{"TIPO", txt("I")}, {"CODICE", txt(c)}, {"DESCR", txt(std::string("IVA ") + c)}, {"FILLER", txt(filler)}});
+    areas().closeAll();
+    setCode("#", "100", "1.3.000");
+  }
+  std::vector<std::string> flags() {
+    EXPECT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(0);
+    std::vector<std::string> out;
+    for (t.goTop(); !t.eof(); t.skip(1))
+      if (!t.deleted() && t.text("TIPO") == "I" && t.text("CODICE")[0] == 'Z') out.push_back(trimmed(t.text("FILLER")));
+    areas().closeAll();
+    return out;
+  }
+  std::map<std::string, std::string> tables() {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : snapshot())
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".dbf") out[name] = bytes;
+    return out;
+  }
+  const std::vector<std::string> once{"0000040XYZ", "0000001XYZ", "0000022XYZ", "0000010XYZ"};
+};
+
+TEST_F(SwapOnce, RunTwiceFromAnOlderVersionRecordIsOneRun) {
+  upgrade(false);
+  EXPECT_EQ(flags(), once);
+  const auto first = tables();
+  setCode("#", "100", "1.3.000");  // a version record older than the data
+  upgrade(false);
+  EXPECT_EQ(flags(), once);
+  EXPECT_EQ(code("#", "100"), upgradeList().back());
+  EXPECT_TRUE(tables() == first);
+}
+
+TEST_F(SwapOnce, KilledInTheSwapTheNextRunEndsIt) {
+  const std::string saved = dir + "/saved";
+  fs::copy(company, saved, fs::copy_options::recursive);
+  areas().closeAll();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("KOB_TEST_UPGRADE_KILL_AFTER", "2", 1);
+    upgrade(false);
+    _exit(3);  // the hook was not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(fs::exists(path("aggiornamento.S40")));
+  std::vector<std::string> half = flags();
+  // Killed after two rows of the write: the pilot's codes come first, ours not yet swapped.
+  EXPECT_EQ(half, (std::vector<std::string>{"0000004XYZ", "0000010XYZ", "0000022XYZ", "0000001XYZ"}));
+  upgrade(false);
+  EXPECT_EQ(flags(), once);
+  EXPECT_FALSE(fs::exists(path("aggiornamento.S40")));
+  const auto recovered = tables();
+  // One clean run over the same folder gives the same tables.
+  areas().closeAll();
+  fs::remove_all(company);
+  fs::copy(saved, company, fs::copy_options::recursive);
+  upgrade(false);
+  EXPECT_EQ(flags(), once);
+  EXPECT_TRUE(tables() == recovered);
+}
+
+}  // namespace
+}  // namespace kob::archives::test
+
+namespace kob::archives::test {
+namespace {
+
+// The REA number is widened once, even when the step runs again from a
+// version record older than its data.
+TEST_F(Steps, TheReaNumberIsWidenedOnce) {
+  setCode("A", "003", "RM-1234567890123456789");
+  for (int run = 0; run < 2; ++run) {
+    setCode("#", "100", "0.P.000");
+    UpgradeLog log(rt, "");
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    EXPECT_TRUE(runUpgradeStep(rt, 26, log)) << run;
+    areas().closeAll();
+    EXPECT_EQ(code("A", "003"), "RM-12345678901234 56789") << run;
+  }
+}
+
+}  // namespace
+}  // namespace kob::archives::test
+
+namespace kob::archives::test {
+namespace {
+
+// The mail continuation moves from 902 to 903 once; a second run finds
+// nothing to move.
+TEST_F(Steps, TheMailContinuationMovesOnce) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+  appendAsIs("tabe", {{"TIPO", txt("A")}, {"CODICE", txt("902")}, {"DESCR", txt("amministrazione@esempio")},
+                      {"FILLER", txt(".it")}});
+  areas().closeAll();
+  for (int run = 0; run < 2; ++run) {
+    UpgradeLog log(rt, "");
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    EXPECT_TRUE(runUpgradeStep(rt, 31, log)) << run;
+    areas().closeAll();
+    EXPECT_EQ(code("A", "903"), ".it") << run;
+    EXPECT_EQ(code("A", "902"), "amministrazione@esempio") << run;
+  }
 }
 
 }  // namespace

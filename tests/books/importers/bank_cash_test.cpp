@@ -9,6 +9,9 @@
 // books and python3-dbfread after every import.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "books/importers/bank_cash_plan.h"
@@ -94,6 +97,7 @@ TEST_P(BankCashFiles, RefusalsNamedWithTheirLineAndTheJournalAsExpected) {
   expectSound(c.written);
   const ImportCounts again = writePlan(context(), c.cash ? cashPlan(c.bytes) : bankPlan(c.bytes));
   EXPECT_EQ(again.written, c.secondWritten);
+  EXPECT_EQ(again.duplicates, c.written - c.secondWritten + c.duplicates);
   EXPECT_EQ(movRows(), before + 2 * static_cast<size_t>(c.written + c.secondWritten));
   expectSound(c.written + c.secondWritten);
 }
@@ -106,19 +110,38 @@ const std::string kCashB = cashLine("000012", "260204", "SPESE POSTALI", "000000
 INSTANTIATE_TEST_SUITE_P(
     Files, BankCashFiles,
     ::testing::Values(
-        FileCase{"bankCrLf", false, joined({kHeadings, kBankA, kBankB}, "\r\n"), 2, 0, {}, "", 2},
-        FileCase{"bankLf", false, joined({kHeadings, kBankA, kBankB}, "\n"), 2, 0, {}, "", 2},
-        FileCase{"bankLastWithoutEnd", false, joined({kHeadings, kBankA, kBankB}, "\r\n", false), 2, 0, {}, "", 2},
+        FileCase{"bankCrLf", false, joined({kHeadings, kBankA, kBankB}, "\r\n"), 2, 0, {}, "", 0},
+        FileCase{"bankLf", false, joined({kHeadings, kBankA, kBankB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"bankCrOnly", false, joined({kHeadings, kBankA, kBankB}, "\r"), 2, 0, {}, "", 0},
+        FileCase{"bankLastWithoutEnd", false, joined({kHeadings, kBankA, kBankB}, "\r\n", false), 2, 0, {}, "", 0},
+        // Two alike lines of one statement are two movements; again, both are booked already.
+        FileCase{"bankTwoAlikeLines", false, joined({kHeadings, kBankB, kBankB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"bankBadGrouping", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "X", "1.2.3,45")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: importo non valido \"1.2.3,45\""}, "", 0},
+        FileCase{"bankZeroByte", false, joined({kHeadings, bankLine("05/02/2026", std::string("AB") + '\0' + "C", "1,00"), kBankB}, "\n"),
+                 1, 0, {"estratto.txt, riga 2: carattere di controllo 0x00 in posizione 26"}, "", 0},
+        FileCase{"bankEscape", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "AB\x1B[2J", "1,00")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: carattere di controllo 0x1B in posizione 26"}, "", 0},
+        FileCase{"bankByteFF", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "AB\xFF", "1,00")}, "\n"), 1, 0,
+                 {"estratto.txt, riga 3: carattere non ammesso 0xFF in posizione 26"}, "", 0},
         FileCase{"bankBadDate", false, joined({kHeadings, bankLine("32/01/2026", "X", "1,00"), kBankB}, "\n"), 1, 0,
-                 {"estratto.txt, riga 2: data non valida \"32/01/2026\""}, "", 1},
+                 {"estratto.txt, riga 2: data non valida \"32/01/2026\""}, "", 0},
         FileCase{"bankBadAmount", false, joined({kHeadings, kBankA, bankLine("05/02/2026", "X", "1,2,3")}, "\n"), 1, 0,
-                 {"estratto.txt, riga 3: importo non valido \"1,2,3\""}, "", 1},
+                 {"estratto.txt, riga 3: importo non valido \"1,2,3\""}, "", 0},
         FileCase{"bankOtherYear", false, joined({kHeadings, bankLine("31/12/2025", "X", "1,00"), kBankA}, "\n"), 1, 0,
-                 {"estratto.txt, riga 2: data 31/12/2025 fuori dall'anno 2026"}, "", 1},
+                 {"estratto.txt, riga 2: data 31/12/2025 fuori dall'anno 2026"}, "", 0},
         FileCase{"bankBlankInside", false, joined({kHeadings, kBankA, "", kBankB, kBankB}, "\r\n"), 1, 0, {},
-                 "La riga 3 \xE8 vuota e chiude il file: 2 righe seguenti non lette.", 1},
+                 "La riga 3 \xE8 vuota e chiude il file: 2 righe seguenti non lette.", 0},
         FileCase{"cashCrLf", true, joined({kCashA, kCashB}, "\r\n"), 2, 0, {}, "", 0},
         FileCase{"cashLf", true, joined({kCashA, kCashB}, "\n"), 2, 0, {}, "", 0},
+        FileCase{"cashCrOnly", true, joined({kCashA, kCashB}, "\r"), 2, 0, {}, "", 0},
+        FileCase{"cashDosEndMark", true, joined({kCashA, kCashB}, "\r\n") + "\x1A", 2, 0, {}, "", 0},
+        FileCase{"cashNegativeDebit", true, joined({cashLine("000013", "260205", "X", "-1600", "0"), kCashB}, "\n"), 1, 0,
+                 {"cassa.txt, riga 1: importo negativo in dare \"-1600\""}, "", 0},
+        FileCase{"cashNegativeCredit", true, joined({kCashA, cashLine("000013", "260205", "X", "0", "-1600")}, "\n"), 1, 0,
+                 {"cassa.txt, riga 2: importo negativo in avere \"-1600\""}, "", 0},
+        FileCase{"cashZeroByte", true, joined({kCashA, std::string("000013 260205 A") + '\0'}, "\n"), 1, 0,
+                 {"cassa.txt, riga 2: carattere di controllo 0x00 in posizione 16"}, "", 0},
         FileCase{"cashLastWithoutEnd", true, joined({kCashA, kCashB}, "\n", false), 2, 0, {}, "", 0},
         FileCase{"cashBadDate", true, joined({cashLine("000013", "260230", "X", "100", "0"), kCashA}, "\n"), 1, 0,
                  {"cassa.txt, riga 1: data non valida \"260230\""}, "", 0},
@@ -132,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "La riga 2 \xE8 vuota e chiude il file: 1 riga seguente non letta.", 0},
         FileCase{"cashTwiceInTheFile", true, joined({kCashA, kCashA, kCashB, ",FINE", kCashB}, "\n"), 2, 1, {}, "", 0}),
     [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
+
+// A statement written in UTF-8 is stored in the tables' code page, its
+// accented letters in their columns.
+TEST_F(BankCash, AStatementInUtf8IsStoredInTheCodePage) {
+  const ImportPlan plan = bankPlan(joined({kHeadings, bankLine("05/02/2026", "CAFF\xC3\x88 \xE2\x82\xAC 2", "-2,00")}, "\n"));
+  ASSERT_EQ(plan.documents.size(), 1u);
+  EXPECT_EQ(plan.documents[0].rows[0].descr, "CAFF\xC8 \x80 2");
+  EXPECT_TRUE(plan.refused.empty());
+}
 
 TEST_F(BankCash, StatementAmountsAndCounterAccounts) {
   const std::string file = joined({kHeadings, bankLine("10/02/2026", "PAGAMENTO", "-1.234,56", " G ", " 999999 "),
@@ -239,6 +271,86 @@ TEST_F(BankCashScreens, CashJournalAnsweredNoWritesNothingThenYes) {
     areas().closeAll();
   }
   EXPECT_TRUE(sawText("Importazione prima nota di cassa"));
+  expectSound(2);
+}
+
+// Every file of the company folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream b;
+    b << in.rdbuf();
+    out[e.path().filename().string()] = b.str();
+  }
+  return out;
+}
+
+// Hostile files through the screens: what the summary says, and nothing of
+// the data root changed by a byte.
+TEST_F(BankCashScreens, HostileFilesAreNamedAndChangeNothing) {
+  struct Case {
+    bool cash;
+    std::string bytes;
+    std::string said;
+  };
+  const Case cases[] = {
+      {false, joined({kHeadings, bankLine("05/02/2026", std::string("A") + '\0', "1,00")}, "\n"),
+       "estratto.txt, riga 2: carattere di controllo 0x00 in posizione 25"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "\x1B]0;x\x07", "1,00")}, "\r"),
+       "estratto.txt, riga 2: carattere di controllo 0x1B in posizione 24"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "X\xFF", "1,00")}, "\n"),
+       "estratto.txt, riga 2: carattere non ammesso 0xFF in posizione 25"},
+      {false, joined({kHeadings, bankLine("05/02/2026", "X", "1.2.3,45")}, "\r"),
+       "estratto.txt, riga 2: importo non valido \"1.2.3,45\""},
+      {true, joined({cashLine("000013", "260205", "X", "-1600", "0")}, "\r"), "cassa.txt, riga 1: importo negativo in dare \"-1600\""},
+      {true, joined({cashLine("000013", "260205", "X\x1B", "1600", "0")}, "\n"),
+       "cassa.txt, riga 1: carattere di controllo 0x1B in posizione 16"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir + (c.cash ? "/cassa.txt" : "/estratto.txt");
+    writeFile(file, c.bytes);
+    const auto before = folderBytes(dir);
+    chooseFile(file);
+    if (!c.cash) {
+      backend->key(key::kEnter);
+      type("100104");
+      type("160201");
+    }
+    backend->key(key::kF10);
+    backend->key(key::kEnter);  // the summary: nothing to import
+    call(c.cash ? "GETPN" : "GETPS");
+    EXPECT_EQ(backend->scriptLeft(), 0u) << c.said;
+    EXPECT_TRUE(sawText(c.said)) << c.said;
+    EXPECT_TRUE(sawText("Nessun documento da importare.")) << c.said;
+    EXPECT_TRUE(folderBytes(dir) == before) << c.said;
+  }
+  expectSound(0);
+}
+
+// The same statement through the screen twice: the second time every line
+// is said to be booked already and the journal keeps every byte.
+TEST_F(BankCashScreens, TheSameStatementTwiceIsBookedOnce) {
+  writeFile(dir + "/estratto.txt", joined({kHeadings, kBankA, kBankB}, "\r\n"));
+  std::map<std::string, std::string> afterFirst;
+  for (int run = 0; run < 2; ++run) {
+    chooseFile(dir + "/estratto.txt");
+    backend->key(key::kEnter);
+    type("100104");
+    type("160201");
+    backend->key(key::kF10);
+    backend->key(key::kEnter);  // Yes to the summary, or the summary with nothing to import
+    if (run == 0) backend->key(key::kEnter);  // the counts
+    call("GETPS");
+    EXPECT_EQ(backend->scriptLeft(), 0u);
+    if (run == 0) afterFirst = folderBytes(dir);
+  }
+  EXPECT_TRUE(sawText("Documenti gi\xC3\xA0 presenti, saltati: 2"));
+  for (const auto& [name, bytes] : folderBytes(dir)) EXPECT_TRUE(afterFirst[name] == bytes) << name;
+  openTables();
+  EXPECT_EQ(movRows(), 4u);
+  areas().closeAll();
   expectSound(2);
 }
 

@@ -77,6 +77,34 @@ TEST_F(ClientScreens, NaftaImportsTheDumpNamedInTheSettings) {
   expectSound(company);
 }
 
+// A hostile dump through the screen: a statement inside a comment is not
+// imported, a zero byte is refused with its line, UTF-8 names are stored in
+// the tables' code page, and the books stay sound.
+TEST_F(ClientScreens, NaftaHostileDumpSaysWhyAndImportsOnlyTheCode) {
+  intoCompany("fuxal.001");
+  writeFile(dir + "/nafta.txt",
+            "INSERT INTO `fornitori` VALUES (7,'Caff\xC3\xA8 Spa','Via Po 2','Torino','10100',0,0,'011',0,'','02222222222','');\r"
+            "/*\rINSERT INTO `fatture_fornitori` VALUES (9,'2026-03-04','FT9',7,0,'999.00');\r*/\r"
+            "INSERT INTO `fatture_fornitori` VALUES (2,'2026-03-05','FT\\0',7,0,'5.00');\r"
+            "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','FT12',7,0,'100.05'); -- the good one\r");
+  setting(kNaftaSetting, dir + "/nafta.txt");
+  type("s");                  // "Confermi l'importazione?"
+  backend->key(key::kEnter);  // the counts
+  call("NAFTA");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("nafta.txt, riga 5: Istruzione INSERT non valida: carattere di controllo 0x00"));
+  EXPECT_TRUE(sawText("Importazione terminata."));
+  EXPECT_EQ(rowsIn(company), 3u);
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  dbf::WorkArea& ana = area("ana");
+  ana.setOrder(0);
+  std::string names;
+  for (ana.goTop(); !ana.eof(); ana.skip(1)) names += trimmed(ana.text("RAGSOC")) + "|";
+  areas().closeAll();
+  EXPECT_NE(names.find("CAFF\xE8 SPA|"), std::string::npos) << names;  // upper case as the import stores names
+  expectSound(company);
+}
+
 TEST_F(ClientScreens, NaftaRefusedOutsideItsCompanyOrWithoutItsFile) {
   intoCompany("altra.001");
   backend->key(key::kEnter);

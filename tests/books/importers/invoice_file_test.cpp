@@ -9,6 +9,9 @@
 // and python3-dbfread after every import.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "books/importers/import_summary.h"
@@ -291,11 +294,25 @@ std::string withAmount(const std::string& number, const std::string& a) {
   return l;
 }
 
+// An invoice line with the byte `b` at position `at` (1-based) of its name.
+std::string withByte(const std::string& number, size_t at, char b) {
+  std::string l = lineOf(invoice(number, 1000, 220));
+  l[at - 1] = b;
+  return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, InvoiceFiles,
     ::testing::Values(
         FileCase{"purchasesCrLf", false, joined({kOne, kTwo}, "\r\n"), 2, {}, ""},
         FileCase{"purchasesLf", false, joined({kOne, kTwo}, "\n"), 2, {}, ""},
+        FileCase{"purchasesCrOnly", false, joined({kOne, kTwo}, "\r"), 2, {}, ""},
+        FileCase{"purchasesZeroByte", false, joined({kOne, withByte("000003", 21, '\0')}, "\n"), 1,
+                 {"fatture.txt, riga 2: carattere di controllo 0x00 in posizione 21"}, ""},
+        FileCase{"salesEscape", true, joined({withByte("000003", 16, '\x1B'), kOne}, "\r"), 1,
+                 {"fatture.txt, riga 1: carattere di controllo 0x1B in posizione 16"}, ""},
+        FileCase{"salesByteFF", true, joined({kOne, withByte("000003", 30, '\xFF')}, "\n"), 1,
+                 {"fatture.txt, riga 2: carattere non ammesso 0xFF in posizione 30"}, ""},
         FileCase{"purchasesLastWithoutEnd", false, joined({kOne, kTwo}, "\n", false), 2, {}, ""},
         FileCase{"purchasesBadDate", false, joined({withDate("000003", "261301"), kOne}, "\n"), 1,
                  {"fatture.txt, riga 1: data non valida \"261301\""}, ""},
@@ -340,6 +357,12 @@ TEST_F(InvoiceFile, WriteFaultOnAJournalInMemory) {
 
 class InvoiceScreens : public InvoiceFile {
  protected:
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream b;
+    b << in.rdbuf();
+    return b.str();
+  }
   void SetUp() override {
     InvoiceFile::SetUp();
     rt.service<forms::FormCatalog>().add(kob::testing::resourceForm("veskar"));
@@ -380,6 +403,25 @@ TEST_F(InvoiceScreens, SalesThroughTheirForm) {
   EXPECT_EQ(heads(), (Rows{"V  000001 20260210", "V  000002 20260210"}));
   areas().closeAll();
   expectSound(2);
+}
+
+// A file of hostile lines through the purchase screen: each named, nothing
+// to import, and not a byte of the data root changed.
+TEST_F(InvoiceScreens, HostileLinesAreNamedAndChangeNothing) {
+  writeFile(dir + "/acquisti.txt", joined({withByte("000001", 21, '\0'), withByte("000002", 16, '\x1B')}, "\r"));
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) before[e.path().filename().string()] = readFile(e.path().string());
+  chooseFile(dir + "/acquisti.txt");
+  backend->key(key::kEnter);  // Yes: the payments too
+  backend->key(key::kEnter);  // the summary: nothing to import
+  call("GETACQ");
+  EXPECT_EQ(backend->scriptLeft(), 0u);
+  EXPECT_TRUE(sawText("acquisti.txt, riga 1: carattere di controllo 0x00 in posizione 21"));
+  EXPECT_TRUE(sawText("acquisti.txt, riga 2: carattere di controllo 0x1B in posizione 16"));
+  EXPECT_TRUE(sawText("Nessun documento da importare."));
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(readFile(dir + "/" + name) == bytes) << name;
+  expectSound(0);
 }
 
 TEST_F(InvoiceScreens, ClientImportersOnlyInTheirCompany) {

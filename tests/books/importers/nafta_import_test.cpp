@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "INSERT non valida", 0},
         BadLine{"BlankLineInside",
                 "\nINSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1',7,0,'12.00');\n", 0, "", 1},
+        // A statement inside a comment is no statement; one after it is.
+        BadLine{"InsertInsideABlockComment",
+                "/* kept aside:\nINSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1',7,0,'12.00');\n*/\n"
+                "INSERT INTO `fatture_fornitori` VALUES (2,'2026-03-06','2',7,0,'6.00'); -- the one to import",
+                0, "", 1},
+        BadLine{"EscapedZeroByte", "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1\\0',7,0,'12.00');", 2,
+                "carattere di controllo 0x00", 0},
+        BadLine{"RawEscapeByte", "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1\x1B',7,0,'12.00');", 2,
+                "carattere di controllo 0x1B in posizione 58", 0},
+        BadLine{"LoneCrLineEnds",
+                "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1',7,0,'12.00');\r"
+                "INSERT INTO `fatture_fornitori` VALUES (2,'2026-03-06','2',7,0,'6.00');\r",
+                0, "", 2},
         BadLine{"CrLfAndNoLineEnd",
                 "INSERT INTO `fatture_fornitori` VALUES (1,'2026-03-05','1',7,0,'12.00');\r\n"
                 "INSERT INTO `fatture_fornitori` VALUES (2,'2026-03-06','2',7,0,'6.00');",

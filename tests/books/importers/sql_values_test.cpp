@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         Split{"QuoteCommaInsideText", R"(INSERT INTO `t` VALUES ('a\',b',2);)", {{"a',b", "2"}}},
         Split{"ExtendedInsert", "INSERT INTO `t` VALUES (1,'a'),(2,'b'), (3,NULL);",
               {{"1", "a"}, {"2", "b"}, {"3", ""}}},
-        Split{"LineFeed", R"(INSERT INTO `t` VALUES ('riga1\nriga2');)", {{"riga1\nriga2"}}},
+        // No text of a table holds a line end or a tab: each is a blank.
+        Split{"LineFeed", R"(INSERT INTO `t` VALUES ('riga1\nriga2\tfine');)", {{"riga1 riga2 fine"}}},
         Split{"Backslash", R"(INSERT INTO `t` VALUES ('c:\\dati');)", {{"c:\\dati"}}},
         Split{"ParenthesisInText", "INSERT INTO `t` VALUES ('a (b), c');", {{"a (b), c"}}},
         Split{"ColumnList", "insert into `t` (`a`,`b`) values (1,2);", {{"1", "2"}}},
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"MissingValue", "INSERT INTO `t` VALUES (1,,2);", "valore mancante"},
                       Refusal{"NoCloseParen", "INSERT INTO `t` VALUES (1,2;", "\")\""},
                       Refusal{"TextAfterEnd", "INSERT INTO `t` VALUES (1); DROP", "dopo la fine"},
-                      Refusal{"NoTable", "INSERT INTO `` VALUES (1);", "tabella"}),
+                      Refusal{"NoTable", "INSERT INTO `` VALUES (1);", "tabella"},
+                      Refusal{"EscapedZeroByte", R"(INSERT INTO `t` VALUES ('a\0b');)", "carattere di controllo 0x00"},
+                      Refusal{"EscapedEndOfFile", R"(INSERT INTO `t` VALUES ('a\Zb');)", "carattere di controllo 0x1A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlValues, OtherLinesAreNoStatements) {
@@ -74,6 +77,30 @@ TEST(SqlValues, OtherLinesAreNoStatements) {
   EXPECT_EQ(readSqlLine("CREATE TABLE `t` (a int);").kind, SqlLine::Kind::Other);
   EXPECT_EQ(readSqlLine("").kind, SqlLine::Kind::Other);
   EXPECT_EQ(readSqlLine("INSERTED").kind, SqlLine::Kind::Other);
+}
+
+// The dump's comments, line after line: what is left of each line.
+TEST(SqlValues, CommentsAreNoCode) {
+  struct Case {
+    const char* line;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"-- MySQL dump", ""},
+      {"# another comment", ""},
+      {"INSERT INTO `t` VALUES (1,'a -- b'); -- note", "INSERT INTO `t` VALUES (1,'a -- b'); "},
+      {"INSERT INTO `t` VALUES (1,'#1 /* x */');", "INSERT INTO `t` VALUES (1,'#1 /* x */');"},
+      {"INSERT INTO `t` VALUES (1,'l\\'amico /*');", "INSERT INTO `t` VALUES (1,'l\\'amico /*');"},
+      {"/*!40101 SET NAMES utf8 */;", " ;"},
+      {"/* the rows kept aside:", ""},
+      {"INSERT INTO `clienti` VALUES (9,'Nascosto');", ""},
+      {"*/ INSERT INTO `t` VALUES (2);", "  INSERT INTO `t` VALUES (2);"},
+      {"SELECT 1-1;", "SELECT 1-1;"},
+  };
+  SqlComments comments;
+  for (const Case& c : cases) EXPECT_EQ(comments.code(c.line), c.code) << c.line;
+  SqlComments fresh;
+  EXPECT_EQ(readSqlLine(fresh.code("/* INSERT INTO `t` VALUES (1); */")).kind, SqlLine::Kind::Other);
 }
 
 TEST(SqlValues, ReadsTheValuesOfOneTuple) {

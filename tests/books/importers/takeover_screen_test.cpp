@@ -74,6 +74,27 @@ TEST_F(TakeoverScreen, PassCxFromTheChosenFileToTheCounts) {
   expectSoundBooks();
 }
 
+// A party file with a zero byte in a name: the line is named in the summary
+// and the other parties and documents go in, the books sound.
+TEST_F(TakeoverScreen, PassCxPartyLineWithAZeroByteIsNamed) {
+  put(passcx::kAddressBookFile, joined({addressLine("10200012", "BIANCHI SRL", 'C', "01234567890"),
+                                        addressLine("10200013", std::string("ROSSI") + '\0' + "SRL", 'C', "01234567891"),
+                                        addressLine("00512   ", "CASSA CONTANTI", ' ')}, "\r"));
+  put(passcx::kJournalFile, joined({headerLine("05032026", ' '), accountLine("00512   ", 10000),
+                                    accountLine("10200012", -10000)}, "\r"));
+  keys({key::kEnter});
+  typed(spool + passcx::kJournalFile);
+  keys({key::kF10, key::kEnter /* Confermi l'importazione? */, key::kEnter /* the counts */, key::kEnter});
+  call(std::string(names::kPassCx).c_str());
+  EXPECT_TRUE(sawText("rubr.asc, riga 2: carattere di controllo 0x00 in posizione"));
+  EXPECT_TRUE(sawText("Anagrafiche nuove: 1"));
+  EXPECT_TRUE(sawText("Documenti registrati: 1"));
+  openTables();
+  EXPECT_EQ(rowsOf("ana"), 1u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
 TEST_F(TakeoverScreen, PassCxAnsweredNoWritesNothing) {
   put(passcx::kAddressBookFile, joined({addressLine("10200012", "BIANCHI SRL", 'C')}));
   put(passcx::kJournalFile, joined({headerLine("05032026", ' '), accountLine("10200012", 100), accountLine("10200012", -100)}));

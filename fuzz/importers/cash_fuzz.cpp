@@ -1,0 +1,14 @@
+// Fuzzes the cash journal import: any bytes give a plan whose documents
+// balance with no negative side, whose texts hold no control byte and whose
+// refusals say why.
+#include <cstdint>
+
+#include "fuzz/importers/reader_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kob::importers;
+  static kob::Runtime rt;
+  const SourceFile f = fuzz::sourceOf(data, size);
+  fuzz::checkPlan(planCashJournal(fuzz::contextOf(rt), f, "100101", fuzz::someLookups()));
+  return 0;
+}
