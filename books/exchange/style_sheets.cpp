@@ -5,20 +5,12 @@
 
 #include <algorithm>
 
+#include "books/common/xsl_page.h"
 #include "platform/core/text.h"
 
 namespace kob::exchange {
 
 namespace {
-
-#define KOB_XSL_HEAD(title)                                                                                   \
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"                                                            \
-  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"                  \
-  "<xsl:output method=\"html\" encoding=\"UTF-8\" doctype-public=\"-//W3C//DTD HTML 4.01//EN\"/>\n"        \
-  "<xsl:template match=\"/\"><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "          \
-  "charset=UTF-8\"/><title>" title "</title>"                                                               \
-  "<style type=\"text/css\">body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse}"  \
-  " td,th{border:1px solid #888;padding:2px 6px} th{background:#ddd}</style></head><body>\n"
 
 // Every element with a text of its own, by name, in document order.
 #define KOB_XSL_LEAVES                                                                                     \
@@ -27,13 +19,12 @@ namespace {
   "select=\"local-name(..)\"/> / <xsl:value-of select=\"local-name()\"/></td><td><xsl:value-of "           \
   "select=\".\"/></td></tr></xsl:for-each></table>\n"
 
-#define KOB_XSL_TAIL "</body></html></xsl:template></xsl:stylesheet>\n"
 
 #define KOB_FIELD(label, name)                                                                             \
   "<xsl:if test=\"normalize-space(//*[local-name()='" name "'])!=''\"><p>" label ": <b><xsl:value-of "          \
   "select=\"//*[local-name()='" name "']\"/></b></p></xsl:if>\n"
 
-const char* const kReceipt = KOB_XSL_HEAD("Ricevuta SdI")
+const char* const kReceipt = KOB_XSL_PAGE_HEAD("Ricevuta SdI")
     "<h2><xsl:value-of select=\"local-name(/*)\"/></h2>\n"
     KOB_FIELD("Identificativo SdI", "IdentificativoSdI")
     KOB_FIELD("Nome file", "NomeFile")
@@ -42,19 +33,19 @@ const char* const kReceipt = KOB_XSL_HEAD("Ricevuta SdI")
     KOB_FIELD("Esito", "Esito")
     "<xsl:for-each select=\"//*[local-name()='Errore']\"><p>Errore <xsl:value-of "
     "select=\"*[local-name()='Codice']\"/>: <xsl:value-of select=\"*[local-name()='Descrizione']\"/></p>"
-    "</xsl:for-each>\n" KOB_XSL_LEAVES KOB_XSL_TAIL;
+    "</xsl:for-each>\n" KOB_XSL_LEAVES KOB_XSL_PAGE_TAIL;
 
-const char* const kMetadata = KOB_XSL_HEAD("File metadati")
+const char* const kMetadata = KOB_XSL_PAGE_HEAD("File metadati")
     "<h2>File metadati della fattura ricevuta</h2>\n"
     KOB_FIELD("Identificativo SdI", "IdentificativoSdI")
     KOB_FIELD("Nome file", "NomeFile")
     KOB_FIELD("Codice destinatario", "CodiceDestinatario")
     KOB_FIELD("Formato", "Formato")
-    KOB_XSL_LEAVES KOB_XSL_TAIL;
+    KOB_XSL_LEAVES KOB_XSL_PAGE_TAIL;
 
-const char* const kOrder = KOB_XSL_HEAD("Ordine NSO") "<h2>Ordine</h2>\n" KOB_XSL_LEAVES KOB_XSL_TAIL;
+const char* const kOrder = KOB_XSL_PAGE_HEAD("Ordine NSO") "<h2>Ordine</h2>\n" KOB_XSL_LEAVES KOB_XSL_PAGE_TAIL;
 
-const char* const kSimplified = KOB_XSL_HEAD("Fattura semplificata")
+const char* const kSimplified = KOB_XSL_PAGE_HEAD("Fattura semplificata")
     "<h2>Fattura semplificata</h2>\n"
     "<xsl:for-each select=\"//*[local-name()='FatturaElettronicaBody']\">"
     "<h3>Documento <xsl:value-of select=\".//*[local-name()='TipoDocumento']\"/> n. <xsl:value-of "
@@ -66,9 +57,9 @@ const char* const kSimplified = KOB_XSL_HEAD("Fattura semplificata")
     "<td><xsl:value-of select=\".//*[local-name()='Imposta']\"/></td>"
     "<td><xsl:value-of select=\".//*[local-name()='Aliquota']\"/></td>"
     "<td><xsl:value-of select=\"*[local-name()='Natura']\"/></td></tr></xsl:for-each></table>"
-    "</xsl:for-each>\n" KOB_XSL_LEAVES KOB_XSL_TAIL;
+    "</xsl:for-each>\n" KOB_XSL_LEAVES KOB_XSL_PAGE_TAIL;
 
-const char* const kAlternative = KOB_XSL_HEAD("Fattura elettronica")
+const char* const kAlternative = KOB_XSL_PAGE_HEAD("Fattura elettronica")
     "<h2>Fattura elettronica</h2>\n"
     KOB_FIELD("Progressivo invio", "ProgressivoInvio")
     "<xsl:for-each select=\"//*[local-name()='FatturaElettronicaBody']\">"
@@ -76,12 +67,10 @@ const char* const kAlternative = KOB_XSL_HEAD("Fattura elettronica")
     "select=\".//*[local-name()='DatiGeneraliDocumento']/*[local-name()='Numero']\"/> del <xsl:value-of "
     "select=\".//*[local-name()='DatiGeneraliDocumento']/*[local-name()='Data']\"/>, totale <xsl:value-of "
     "select=\".//*[local-name()='ImportoTotaleDocumento']\"/></h3></xsl:for-each>\n"
-    KOB_XSL_LEAVES KOB_XSL_TAIL;
+    KOB_XSL_LEAVES KOB_XSL_PAGE_TAIL;
 
 #undef KOB_FIELD
-#undef KOB_XSL_TAIL
 #undef KOB_XSL_LEAVES
-#undef KOB_XSL_HEAD
 
 struct Sheet {
   const char* name;

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "books/common/xsl_page.h"
 #include "books/fatturapa/fpa_viewer.h"
 #include "books/vatcomm/tax_folders.h"
 #include "platform/files/filesystem.h"
@@ -16,13 +17,7 @@ namespace {
 // signature of the receipt is left out. Elements are matched by local name,
 // so the receipt's namespace prefixes do not matter.
 #define KOB_RECEIPT_SHEET(title)                                                                                  \
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"                                                                \
-  "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"                      \
-  "<xsl:output method=\"html\" encoding=\"UTF-8\" doctype-public=\"-//W3C//DTD HTML 4.01//EN\"/>\n"            \
-  "<xsl:template match=\"/\"><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "              \
-  "charset=UTF-8\"/><title>" title "</title>"                                                                   \
-  "<style type=\"text/css\">body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse}"      \
-  " td,th{border:1px solid #888;padding:2px 6px} th{background:#ddd}</style></head><body>\n"                   \
+  KOB_XSL_PAGE_HEAD(title)                                                                                      \
   "<h2>" title "</h2>\n"                                                                                        \
   "<xsl:if test=\"normalize-space(//*[local-name()='Esito'])!=''\"><p>Esito: <b><xsl:value-of "                \
   "select=\"//*[local-name()='Esito']\"/></b></p></xsl:if>\n"                                                   \
@@ -34,7 +29,7 @@ namespace {
   "<xsl:for-each select=\"//*[not(*) and normalize-space(.)!='' and "                                           \
   "not(ancestor-or-self::*[local-name()='Signature'])]\"><tr><td><xsl:value-of select=\"local-name()\"/>"      \
   "</td><td><xsl:value-of select=\".\"/></td></tr></xsl:for-each></table>\n"                                     \
-  "</body></html></xsl:template></xsl:stylesheet>\n"
+  KOB_XSL_PAGE_TAIL
 
 const char* const kSettlementSheet = KOB_RECEIPT_SHEET("Ricevuta della comunicazione liquidazione periodica IVA");
 const char* const kInvoiceDataSheet = KOB_RECEIPT_SHEET("Ricevuta della comunicazione dati fatture");

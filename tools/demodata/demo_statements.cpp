@@ -5,15 +5,13 @@
 #include <optional>
 
 #include "books/common/data_paths.h"
-#include "books/company/settings/settings_records.h"
-#include "books/company/settings/settings_save.h"
-#include "books/company/settings/settings_table.h"
 #include "books/statements/common_model.h"
 #include "books/statements/scheme_editor.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"
+#include "tools/demodata/demo_settings.h"
 #include "vorlan/data/document_writer.h"
 #include "vorlan/data/table_open.h"
 
@@ -232,21 +230,16 @@ class PilotScope {
 // settings, through the settings form's own save; typed values are kept.
 common::Outcome companyCapital(Runtime& rt, bool& written) {
   written = false;
-  if (!data::netAprFile(rt, "semnet\xA7tabe")) return common::Outcome::refused("archivi non aperti");
-  std::optional<company::SettingsTable> table = company::SettingsTable::opened(rt);
-  if (!table) return common::Outcome::refused("impostazioni non aperte");
-  PrivateScope scope(rt);
-  company::SettingsSave::declare(rt, scope, table->readAll(company::SettingsLayout::writtenRecords()));
-  Variables& vars = rt.service<Variables>();
-  const Value* capital = vars.find("capsoc");
-  if (capital && capital->isNumber() && capital->asNumber() != 0) return common::Outcome::done();
-  vars.assign("capsoc", Value::number(kCapital, 10, 0));
-  vars.assign("intver", Value::text("S"));
-  const Value* rea = vars.find("numrea");
-  if (!rea || !rea->isText() || trimmed(rea->textCopy()).empty()) vars.assign("numrea", Value::text(kRea));
-  if (!company::SettingsSave::run(rt)) return common::Outcome::refused("impostazioni non salvate");
-  written = true;
-  return common::Outcome::done();
+  return changeCompanySettings(rt, [&written](Variables& vars) {
+    const Value* capital = vars.find("capsoc");
+    if (capital && capital->isNumber() && capital->asNumber() != 0) return false;
+    vars.assign("capsoc", Value::number(kCapital, 10, 0));
+    vars.assign("intver", Value::text("S"));
+    const Value* rea = vars.find("numrea");
+    if (!rea || !rea->isText() || trimmed(rea->textCopy()).empty()) vars.assign("numrea", Value::text(kRea));
+    written = true;
+    return true;
+  });
 }
 
 }  // namespace

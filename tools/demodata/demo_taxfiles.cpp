@@ -4,13 +4,11 @@
 #include <optional>
 
 #include "books/company/pilot/pilot_demo.h"
-#include "books/company/settings/settings_records.h"
-#include "books/company/settings/settings_save.h"
-#include "books/company/settings/settings_table.h"
 #include "books/taxfiles/f24_forms.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "tools/demodata/demo_company_scope.h"
+#include "tools/demodata/demo_settings.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 
@@ -32,26 +30,20 @@ constexpr Typed kSettings[] = {
     {"ibanazie", "IT98Z1234512345123456789012"}};
 
 common::Outcome settings(Runtime& rt, int& written) {
-  if (!data::netAprFile(rt, "semnet\xA7tabe")) return common::Outcome::refused("archivi non aperti");
-  std::optional<company::SettingsTable> table = company::SettingsTable::opened(rt);
-  if (!table) return common::Outcome::refused("impostazioni non aperte");
-  PrivateScope scope(rt);
-  company::SettingsSave::declare(rt, scope, table->readAll(company::SettingsLayout::writtenRecords()));
-  Variables& vars = rt.service<Variables>();
-  for (const Typed& t : kSettings) {
-    const Value* held = vars.find(t.name);
-    if (held && held->isText() && !trimmed(held->textCopy()).empty()) continue;
-    vars.assign(t.name, Value::text(t.value));
-    ++written;
-  }
-  const Value* born = vars.find("legdnasc");
-  if (!born || !born->isDate() || born->asDate().empty()) {
-    vars.assign("legdnasc", Value::date(Date::fromYmd(1970, 1, 1)));
-    ++written;
-  }
-  if (written == 0) return common::Outcome::done();
-  if (!company::SettingsSave::run(rt)) return common::Outcome::refused("impostazioni non salvate");
-  return common::Outcome::done();
+  return changeCompanySettings(rt, [&written](Variables& vars) {
+    for (const Typed& t : kSettings) {
+      const Value* held = vars.find(t.name);
+      if (held && held->isText() && !trimmed(held->textCopy()).empty()) continue;
+      vars.assign(t.name, Value::text(t.value));
+      ++written;
+    }
+    const Value* born = vars.find("legdnasc");
+    if (!born || !born->isDate() || born->asDate().empty()) {
+      vars.assign("legdnasc", Value::date(Date::fromYmd(1970, 1, 1)));
+      ++written;
+    }
+    return written > 0;
+  });
 }
 
 common::Outcome f24Form(Runtime& rt, int year, bool& written) {
