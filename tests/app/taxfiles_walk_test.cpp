@@ -62,6 +62,41 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     session.keys({"Escape", "Escape", "Escape", "Escape"});
     ASSERT_TRUE(backToMenu(session, screen)) << screen;
   }
+  // From the menu to form "regiva": "Registro IVA", "Per competenza",
+  // "Registri IVA e liquidazione".
+  void openSettlementForm(TmuxSession& session) const {
+    std::string screen;
+    session.keys({"Right", "Right", "Down"});
+    ASSERT_TRUE(session.waitFor("Registro IVA", kScreenWait, &screen)) << screen;
+    settle();
+    session.type("r");
+    ASSERT_TRUE(session.waitFor("Per competenza", kScreenWait, &screen)) << screen;
+    settle();
+    session.type("p");
+    ASSERT_TRUE(session.waitFor("Registri IVA e liquidazione", kScreenWait, &screen)) << screen;
+    settle();
+  }
+  // On the F4 form of a communication: `enters` fields passed as they are,
+  // an advance of 100,00 with its method "1", the new figure to pay
+  // `expected` shown, F10; then back to the menu and "Esci".
+  void typeAdvanceAndLeave(TmuxSession& session, int enters, const char* expected) {
+    std::string screen;
+    for (int i = 0; i < enters; ++i) session.keys({"Enter"});
+    session.type("100");
+    session.keys({"Enter"});
+    session.type("1");  // the method, open once the advance is typed
+    settle();
+    ASSERT_TRUE(session.waitFor(expected, kScreenWait, &screen)) << screen;
+    session.keys({"F10"});
+    ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Saldo liquidazione") == std::string::npos; },
+                                  kScreenWait, &screen))
+        << screen;
+    settle();
+    session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
+    ASSERT_TRUE(backToMenu(session, screen)) << screen;
+    session.type("e");  // "Esci"
+    EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+  }
   // The records of a fixed-record tax file: each of 1,900 characters, the
   // last three "A", CR, LF; a failure names the first that is not.
   static std::vector<std::string> records(const std::string& file) {
@@ -409,15 +444,8 @@ TEST_F(TaxFilesWalk, TheSettlementCommunicationRecoversTheCreditAndTakesAnAdvanc
   typeIntermediary(session);
   if (HasFatalFailure()) return;
 
-  session.keys({"Right", "Right", "Down"});
-  ASSERT_TRUE(session.waitFor("Registro IVA", kScreenWait, &screen)) << screen;
-  settle();
-  session.type("r");
-  ASSERT_TRUE(session.waitFor("Per competenza", kScreenWait, &screen)) << screen;
-  settle();
-  session.type("p");
-  ASSERT_TRUE(session.waitFor("Registri IVA e liquidazione", kScreenWait, &screen)) << screen;
-  settle();
+  openSettlementForm(session);
+  if (HasFatalFailure()) return;
   for (const auto& [month, recover] : {std::pair{3, false}, std::pair{4, true}, std::pair{5, true}}) {
     settleMonth(session, month, recover);
     if (HasFatalFailure()) return;
@@ -451,21 +479,8 @@ TEST_F(TaxFilesWalk, TheSettlementCommunicationRecoversTheCreditAndTakesAnAdvanc
   ASSERT_NE(screen.find("255,90"), std::string::npos) << screen;
   settle();
   // The events, then the amounts up to the advance as they are.
-  for (int i = 0; i < 11; ++i) session.keys({"Enter"});
-  session.type("100");
-  session.keys({"Enter"});
-  session.type("1");  // the method, open once the advance is typed
-  settle();
-  ASSERT_TRUE(session.waitFor("155,90", kScreenWait, &screen)) << screen;
-  session.keys({"F10"});
-  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Saldo liquidazione") == std::string::npos; },
-                                kScreenWait, &screen))
-      << screen;
-  settle();
-  session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
-  ASSERT_TRUE(backToMenu(session, screen)) << screen;
-  session.type("e");  // "Esci"
-  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+  typeAdvanceAndLeave(session, 11, "155,90");
+  if (HasFatalFailure()) return;
 
   const std::string changed = storedCommunication(yy + "050");
   EXPECT_EQ(moduleOf(changed),
@@ -511,15 +526,8 @@ TEST_F(TaxFilesWalk, TheQuarterlyCommunicationRecoversTheFirstQuartersCreditAndT
   makeQuarterly(session);
   if (HasFatalFailure()) return;
 
-  session.keys({"Right", "Right", "Down"});
-  ASSERT_TRUE(session.waitFor("Registro IVA", kScreenWait, &screen)) << screen;
-  settle();
-  session.type("r");
-  ASSERT_TRUE(session.waitFor("Per competenza", kScreenWait, &screen)) << screen;
-  settle();
-  session.type("p");
-  ASSERT_TRUE(session.waitFor("Registri IVA e liquidazione", kScreenWait, &screen)) << screen;
-  settle();
+  openSettlementForm(session);
+  if (HasFatalFailure()) return;
   settlePeriod(session, 1, 3, false);
   if (HasFatalFailure()) return;
   settlePeriod(session, 4, 6, true);
@@ -562,21 +570,8 @@ TEST_F(TaxFilesWalk, TheQuarterlyCommunicationRecoversTheFirstQuartersCreditAndT
   EXPECT_NE(screen.find("\xE2\x94\x82 Trimestre                 :  2"), std::string::npos) << screen;
   settle();
   // The quarter, the events, then the amounts up to the advance as they are.
-  for (int i = 0; i < 12; ++i) session.keys({"Enter"});
-  session.type("100");
-  session.keys({"Enter"});
-  session.type("1");  // the method, open once the advance is typed
-  settle();
-  ASSERT_TRUE(session.waitFor("222,09", kScreenWait, &screen)) << screen;
-  session.keys({"F10"});
-  ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Saldo liquidazione") == std::string::npos; },
-                                kScreenWait, &screen))
-      << screen;
-  settle();
-  session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
-  ASSERT_TRUE(backToMenu(session, screen)) << screen;
-  session.type("e");  // "Esci"
-  EXPECT_EQ(exitCode(kScreenWait), 0) << session.screen();
+  typeAdvanceAndLeave(session, 12, "222,09");
+  if (HasFatalFailure()) return;
 
   const std::string changed = storedCommunication(yy + "220");
   EXPECT_EQ(moduleOf(changed),
