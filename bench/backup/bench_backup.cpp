@@ -136,8 +136,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string n = "/" + std::to_string(rows);
-    for (auto [name, fn] : {std::pair{"BM_backup", BM_backup}, std::pair{"BM_reference_zip", BM_reference_zip},
-                            std::pair{"BM_restore", BM_restore}, std::pair{"BM_reference_unzip", BM_reference_unzip}})
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> cases[] = {{"BM_backup", BM_backup},
+                                                {"BM_reference_zip", BM_reference_zip},
+                                                {"BM_restore", BM_restore},
+                                                {"BM_reference_unzip", BM_reference_unzip}};
+    for (const auto& [name, fn] : cases)
       benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::ClearRegisteredBenchmarks();

@@ -44,6 +44,8 @@ bool RegisterOrder::build(Runtime&, dbf::WorkArea& mov, const Period& period, st
   suspended.clear();
   for (mov.goTop(); !mov.eof(); mov.skip(1))
     if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
+  // The suspended sales are looked into next, in other orders: no scope.
+  clear(mov);
   return true;
 }
 

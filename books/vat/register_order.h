@@ -24,7 +24,7 @@ class RegisterOrder {
     Date first, last;
     std::string wantedRegister;  // blank: every register
   };
-  // Makes the journal's first order controlling on `mov` and notes the
+  // Makes the journal's first order controlling on `mov` (unscoped) and notes the
   // suspended sales' record numbers of the year up to the period's end
   // into `suspended`. False, with the error raised, when the journal has
   // no such order.
