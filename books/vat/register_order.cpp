@@ -1,4 +1,4 @@
-// The VAT registers' rows through the journal's first order.
+// The order in memory of the VAT registers' rows.
 #include "books/vat/register_order.h"
 
 #include <memory>
@@ -6,60 +6,75 @@
 #include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_filter.h"
+#include "platform/dbf/work_areas.h"
 
 namespace kob::vat {
 namespace {
 
-// The journal's first order: date, type, number, row letter.
-constexpr int kJournalOrder = 1;
+constexpr const char* kFile = "mem:_regiva.cdx";
 
-// What a side's filter reads; it lives as long as the filter.
-struct SideRows {
-  SideRows(Runtime& rt, dbf::WorkArea& area, char c, const std::string& wanted)
-      : mov(area), f(area), cls(c), ofRegister(rt, wanted) {}
+// What the order's key and condition read; it lives as long as the order.
+struct Walk {
+  Walk(Runtime& rt, dbf::WorkArea& area, const RegisterOrder::Period& p)
+      : mov(area), f(area), period(p), yearStart(Date::fromYmd(p.last.year(), 1, 1)), ofRegister(rt, p.wantedRegister) {}
   dbf::WorkArea& mov;
   const JournalFields f;
-  const char cls;
+  const RegisterOrder::Period period;
+  const Date yearStart;
   RegisterFilter ofRegister;
+  std::vector<uint32_t> suspended;
 
   bool wanted() {
-    if (f.letter(mov, JournalFields::CDOC) != cls) return false;
+    const Date d = f.date(mov, JournalFields::DATA);
+    if (d < yearStart || d > period.last) return false;
+    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
+    if (d < period.first) return false;
+    const char cls = f.letter(mov, JournalFields::CDOC);
     const common::RowLetter letter = common::rowLetterOf(f.letter(mov, JournalFields::RIGA));
     const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
-    return (letter == common::RowLetter::Head || letter == vatRow) && ofRegister.accepts(mov);
+    const bool ofSide = (cls == 'A' || cls == 'V') && (letter == common::RowLetter::Head || letter == vatRow);
+    return ofSide && ofRegister.accepts(mov);
   }
+  // Only asked for a wanted row, whose date is a valid one: its stored
+  // text is its DTOS.
+  Value key() {
+    k.clear();
+    f.appendText(mov, JournalFields::CDOC, k);
+    f.appendText(mov, JournalFields::DATA, k);
+    f.appendText(mov, JournalFields::CAUS, k);
+    f.appendText(mov, JournalFields::NDOC, k);
+    f.appendText(mov, JournalFields::RIGA, k);
+    return Value::text(k);
+  }
+  std::string k;
 };
-
-void scope(dbf::WorkArea& mov, Date first, Date last) {
-  mov.setScope(Value::text(first.dtos()), Value::text(last.dtos()));
-}
 
 }  // namespace
 
-bool RegisterOrder::build(Runtime&, dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
-  clear(mov);
-  if (!mov.setOrder(kJournalOrder)) return false;
-  const JournalFields f(mov);
-  scope(mov, Date::fromYmd(period.last.year(), 1, 1), period.last);
-  suspended.clear();
-  for (mov.goTop(); !mov.eof(); mov.skip(1))
-    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
-  // The suspended sales are looked into next, in other orders: no scope.
-  clear(mov);
+bool RegisterOrder::build(Runtime& rt, dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
+  auto walk = std::make_shared<Walk>(rt, mov, period);
+  dbf::IndexRequest request;
+  request.file = kFile;
+  request.tag = "REGIVA";
+  request.key = "cdoc+dtos(data)+caus+ndoc+riga";
+  request.forCond = "(cdoc=='A'.and.riga$'AI').or.(cdoc=='V'.and.riga$'AJ')";
+  request.readyKey = [walk] { return walk->key(); };
+  request.readyFor = [walk] { return Value::logical(walk->wanted()); };
+  if (!mov.createIndex(request)) return false;
+  suspended = walk->suspended;
   return true;
 }
 
-void RegisterOrder::side(Runtime& rt, dbf::WorkArea& mov, const Period& period, char cls) {
-  clear(mov);
-  auto rows = std::make_shared<SideRows>(rt, mov, cls, period.wantedRegister);
-  scope(mov, period.first, period.last);
-  mov.setFilter("", [rows] { return Value::logical(rows->wanted()); });
+void RegisterOrder::side(dbf::WorkArea& mov, char cls) {
+  const Value prefix = Value::text(std::string(1, cls));
+  mov.setScope(prefix, prefix);
   (void)mov.goTop();
 }
 
-void RegisterOrder::clear(dbf::WorkArea& mov) {
-  mov.setFilter("");
-  mov.setScope(Value(), Value());
+void RegisterOrder::drop(Runtime& rt) {
+  // A memory file that is not there is not an error: nothing to free.
+  std::error_code ec;
+  (void)rt.service<dbf::WorkAreas>().fileSystem().eraseIfPresent(kFile, ec);
 }
 
 }  // namespace kob::vat

@@ -1,11 +1,14 @@
-// RegisterOrder: the rows the accrual VAT registers print, read through the
-// journal's own first order (date, type, number, row letter) scoped to the
-// period's dates: purchases (class "A": head rows "A" and VAT rows "I") and
-// sales (class "V": head rows "A" and VAT rows "J") of the chosen register's
-// document types, each side kept by a filter on the area, so that it prints
-// in the journal's order. No order is built for a run. A walk over the
-// year's rows up to the period's end notes the suspended sales (CODCDR
-// "VSOSP "), which the sales register needs before it prints.
+// RegisterOrder: the rows the accrual VAT registers print, as an order in
+// memory on the journal's area: purchases (class "A": head rows "A" and
+// VAT rows "I") and sales (class "V": head rows "A" and VAT rows "J")
+// dated in the period, of the chosen register's document types. Its key
+// is the class before the journal's first order (date, type, number, row
+// letter), so that each side, scoped to its class, prints in the journal's
+// order and moves only over its own rows. The one walk over the records
+// that builds it also notes the suspended sales (CODCDR "VSOSP ") of the
+// year up to the period's end, which the sales register needs before it
+// prints. The order goes with the area; drop() frees its memory once the
+// area is closed.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +27,14 @@ class RegisterOrder {
     Date first, last;
     std::string wantedRegister;  // blank: every register
   };
-  // Makes the journal's first order controlling on `mov` (unscoped) and notes the
-  // suspended sales' record numbers of the year up to the period's end
-  // into `suspended`. False, with the error raised, when the journal has
-  // no such order.
+  // Builds the order on `mov` and makes it the controlling order; the
+  // suspended sales' record numbers into `suspended`. False, with the
+  // error raised, when it could not be built.
   static bool build(Runtime& rt, dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended);
-  // Keeps the rows of one side ('A' or 'V') of the period and register and
-  // goes to its first row.
-  static void side(Runtime& rt, dbf::WorkArea& mov, const Period& period, char cls);
-  // Takes the scope and filter off `mov`.
-  static void clear(dbf::WorkArea& mov);
+  // Scopes the order to one class ('A' or 'V') and goes to its first row.
+  static void side(dbf::WorkArea& mov, char cls);
+  // Frees the order's memory (after its area was closed).
+  static void drop(Runtime& rt);
 };
 
 }  // namespace kob::vat

@@ -175,6 +175,7 @@ bool VatRegister::printRegister(const char* message) {
 bool VatRegister::startCopy(dbf::WorkArea*& source, dbf::WorkArea*& copy) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
+  RegisterOrder::drop(rt_);
   if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) {
     (void)data::getArea(rt_, "mov", false, false);
     return false;
@@ -201,28 +202,24 @@ bool VatRegister::orderRegisters(std::vector<uint32_t>& suspended) {
   dbf::WorkArea* mov = rt_.service<dbf::WorkAreas>().find("mov");
   if (!mov) return false;
   mov->clearRelations();
+  RegisterOrder::Period period;
+  period.first = var(rt_, "MDATINI").asDate();
+  period.last = var(rt_, "MDATFIN").asDate();
+  period.wantedRegister = varText(rt_, "MNUMREG");
   forms::WaitWindow wait(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  return RegisterOrder::build(rt_, *mov, period(), suspended);
-}
-
-RegisterOrder::Period VatRegister::period() const {
-  RegisterOrder::Period p;
-  p.first = var(rt_, "MDATINI").asDate();
-  p.last = var(rt_, "MDATFIN").asDate();
-  p.wantedRegister = varText(rt_, "MNUMREG");
-  return p;
+  return RegisterOrder::build(rt_, *mov, period, suspended);
 }
 
 bool VatRegister::printFromJournal(const JournalSide& side) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
-  // The area shows only the side's rows of the period and the chosen
+  // The order holds only the side's rows of the period and the chosen
   // register: the print takes every row it meets.
   mov->clearRelations();
   var(rt_, "BFOR") = Value::text(".t.");
   var(rt_, "BWHILE") = Value::text(".t.");
-  RegisterOrder::side(rt_, *mov, period(), side.cls);
+  RegisterOrder::side(*mov, side.cls);
   areas.select(mov->number());
   if (mov->eof())
     forms::msgInfo(rt_, side.none);
@@ -234,6 +231,7 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
 bool VatRegister::reopenJournal() {
   auto& areas = rt_.service<dbf::WorkAreas>();
   if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
+  RegisterOrder::drop(rt_);
   return data::getArea(rt_, "mov", false, false);
 }
 

@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "books/vat/register_order.h"
 #include "books/vat/vat_accumulator.h"
 #include "platform/core/date.h"
 #include "platform/dbf/work_area.h"
@@ -81,8 +80,6 @@ class VatRegister {
   // Gives the journal the registers' order (register_order.h) and the
   // suspended sales of the year; false when it could not.
   bool orderRegisters(std::vector<uint32_t>& suspended);
-  // The period and register the user chose (MDATINI, MDATFIN, MNUMREG).
-  RegisterOrder::Period period() const;
   // Prints the side's register over its part of that order; false when
   // the journal is not open.
   bool printFromJournal(const JournalSide& side);
