@@ -159,11 +159,15 @@ struct Bench {
     when.yearLength = 365;
     return when;
   }
-  // The run opens its tables as the program does (shared).
+  // The run on the tables opened as the program's menu opens them (shared).
   bool run() {
     rt.service<dbf::WorkAreas>().closeAll();
-    return assets::DepreciationRun::run(rt, runDate()).ok();
+    if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7sfa\xA7" "csp")) return false;
+    const common::Outcome out = assets::DepreciationRun::run(rt, runDate());
+    if (!out.ok()) problem = out.message;
+    return out.ok();
   }
+  std::string problem;  // why the run was refused
 
   // The plain pass: the same fields read, the same quotas computed, summed.
   int64_t plainPass(bool exclusive) {
@@ -245,8 +249,10 @@ int main(int argc, char** argv) {
     Bench b(size);
     bench = &b;
     // A run that fails would measure nothing: check each first.
-    if (!b.run() || b.plainPass(false) <= 0 || b.plainPass(true) <= 0 || !b.print("txt")) {
-      std::fprintf(stderr, "bench_assets: la prova iniziale non \xE8 riuscita\n");
+    const bool ran = b.run();
+    const int64_t shared = ran ? b.plainPass(false) : 0, exclusive = ran ? b.plainPass(true) : 0;
+    if (!ran || shared <= 0 || exclusive != shared || !b.print("txt")) {
+      std::fprintf(stderr, "bench_assets: la prova iniziale non \xE8 riuscita (%s)\n", b.problem.c_str());
       return 1;
     }
     const std::string n = "/" + std::to_string(size);
