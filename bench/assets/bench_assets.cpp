@@ -1,10 +1,13 @@
-// The fixed assets over 10,000 assets in three categories, each with five
-// years of quotas (50,000 records of `sfa`):
+// The fixed assets over 2,000 and 10,000 assets in three categories, each
+// with five years of quotas (10,000 and 50,000 records of `sfa`):
 //   the depreciation run of the year: every asset's earlier fund read, its
 //     quota computed, the year's quotas and the assets' year-end values
-//     written in one all-or-nothing write; against a plain C++ pass that
-//     reads the same fields of `csp` and `sfa` through the table engine and
-//     computes the same quotas;
+//     written in one all-or-nothing write. Timed as a user meets it: the
+//     first run, on tables put back as they were before each run (untimed),
+//     and beside it a repeat that finds the year's quotas written. Against
+//     a plain C++ pass that reads the same fields of `csp` and `sfa` through
+//     the table engine (opened shared, as the program opens them, and
+//     beside it exclusive) and computes the same quotas;
 //   the register of depreciable assets of those assets to PDF, against the
 //     same register to the text device.
 // Ends with `ratio:` lines.
@@ -14,9 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "bench/support/folder_snapshot.h"
 #include "bench/support/time_collector.h"
 #include "books/assets/asset_data.h"
 #include "books/assets/asset_register.h"
@@ -43,7 +48,7 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kAssets = 10000;
+constexpr int kSizes[] = {2000, 10000};  // assets
 constexpr int kYear = 2026;
 constexpr const char* kCategories[] = {"004", "005", "006"};
 
@@ -58,9 +63,11 @@ struct Bench {
   Runtime rt;
   fs::path dir;
   std::string container;
+  const int assetCount;
+  std::unique_ptr<kob::benchmarks::FolderSnapshot> snapshot;
 
-  Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_assets_" + std::to_string(getpid()));
+  explicit Bench(int assets) : assetCount(assets) {
+    dir = fs::temp_directory_path() / ("kob_bench_assets" + std::to_string(assets) + "_" + std::to_string(getpid()));
     fs::create_directories(dir);
     registerStandardLibrary(rt);
     registerLanguageFunctions(rt);
@@ -87,6 +94,14 @@ struct Bench {
     rt.settings().autOrder = 1;
     data::netAprFile(rt, "tabe\xA7" "ana\xA7pdc\xA7*sfa\xA7*csp");
     fill();
+    rt.service<dbf::WorkAreas>().closeAll();
+    snapshot = std::make_unique<kob::benchmarks::FolderSnapshot>(dir);
+  }
+
+  // The tables as they were before the first run.
+  void putBack() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    snapshot->restore();
   }
   ~Bench() {
     rt.service<dbf::WorkAreas>().closeAll();
@@ -109,7 +124,7 @@ struct Bench {
     dbf::WorkArea& csp = area("csp");
     dbf::WorkArea& sfa = area("sfa");
     char code[8];
-    for (int i = 0; i < kAssets; ++i) {
+    for (int i = 0; i < assetCount; ++i) {
       std::snprintf(code, sizeof code, "%06d", i + 1);
       const double cost = 1000 + (i % 200) * 50;
       const Date entry = Date::fromYmd(kYear - 5, 1 + i % 12, 1 + i % 28);
@@ -144,10 +159,20 @@ struct Bench {
     when.yearLength = 365;
     return when;
   }
-  bool run() { return assets::DepreciationRun::run(rt, runDate()).ok(); }
+  // The run on the tables opened as the program's menu opens them (shared).
+  bool run() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    if (!data::netAprFile(rt, "semnet\xA7tabe\xA7" "ana\xA7pdc\xA7sfa\xA7" "csp")) return false;
+    const common::Outcome out = assets::DepreciationRun::run(rt, runDate());
+    if (!out.ok()) problem = out.message;
+    return out.ok();
+  }
+  std::string problem;  // why the run was refused
 
   // The plain pass: the same fields read, the same quotas computed, summed.
-  int64_t plainPass() {
+  int64_t plainPass(bool exclusive) {
+    rt.service<dbf::WorkAreas>().closeAll();
+    data::netAprFile(rt, exclusive ? "*csp\xA7*sfa" : "csp\xA7sfa");
     dbf::WorkArea& csp = area("csp");
     dbf::WorkArea& sfa = area("sfa");
     const int fStorico = csp.fieldPos("STORICO") - 1, fValamm = csp.fieldPos("VALAMM") - 1,
@@ -188,11 +213,23 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-void BM_depreciation_run(benchmark::State& state) {
+void BM_depreciation_first(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->putBack();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bench->run());
+  }
+}
+void BM_depreciation_repeat(benchmark::State& state) {
+  bench->run();
   for (auto _ : state) benchmark::DoNotOptimize(bench->run());
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(false));
+}
+void BM_reference_exclusive(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(true));
 }
 void BM_register_pdf(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->print("pdf"));
@@ -201,31 +238,50 @@ void BM_register_text(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->print("txt"));
 }
 
-BENCHMARK(BM_depreciation_run)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_register_pdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_register_text)->Unit(benchmark::kMillisecond);
-
 using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A run that fails would measure nothing: check each first.
-  if (!b.run() || b.plainPass() <= 0 || !b.print("txt")) {
-    std::fprintf(stderr, "bench_assets: la prova iniziale non \xE8 riuscita\n");
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int size : kSizes) {
+    Bench b(size);
+    bench = &b;
+    // A run that fails would measure nothing: check each first.
+    const bool ran = b.run();
+    const int64_t shared = ran ? b.plainPass(false) : 0, exclusive = ran ? b.plainPass(true) : 0;
+    if (!ran || shared <= 0 || exclusive != shared || !b.print("txt")) {
+      std::fprintf(stderr, "bench_assets: la prova iniziale non \xE8 riuscita (%s)\n", b.problem.c_str());
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(size);
+    benchmark::RegisterBenchmark(("BM_depreciation_first" + n).c_str(), BM_depreciation_first)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_depreciation_repeat" + n).c_str(), BM_depreciation_repeat)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_shared" + n).c_str(), BM_reference_shared)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_exclusive" + n).c_str(), BM_reference_exclusive)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_register_pdf" + n).c_str(), BM_register_pdf)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_register_text" + n).c_str(), BM_register_text)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0)
-    std::printf("ratio: depreciation run over plain quota pass %.2f\n", collector.times["BM_depreciation_run"] / ref);
-  const double text = collector.times["BM_register_text"];
-  if (text > 0) std::printf("ratio: register to PDF over text %.2f\n", collector.times["BM_register_pdf"] / text);
+  for (const int size : kSizes) {
+    const std::string n = "/" + std::to_string(size), label = " (" + std::to_string(size) + " assets)";
+    collector.printRatio("depreciation run, first run, over plain quota pass" + label, "BM_depreciation_first" + n,
+                         "BM_reference_shared" + n);
+    collector.printRatio("depreciation run, first run, over the exclusive pass" + label, "BM_depreciation_first" + n,
+                         "BM_reference_exclusive" + n);
+    collector.printRatio("depreciation run, repeat, over plain quota pass" + label, "BM_depreciation_repeat" + n,
+                         "BM_reference_shared" + n);
+    collector.printRatio("register to PDF over text" + label, "BM_register_pdf" + n, "BM_register_text" + n);
+  }
+  const double small = collector.wall("BM_depreciation_first/2000"), large = collector.wall("BM_depreciation_first/10000");
+  if (small > 0) std::printf("figure: growth of the first run from 2,000 to 10,000 assets %.2f\n", large / small);
   return 0;
 }

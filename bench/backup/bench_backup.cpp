@@ -1,7 +1,9 @@
-// The backup and the restore of a company of 1,000,000 journal rows (with
-// its code table and chart) into a password-protected zip and back, against
-// the zip tool (`zip -P`) and the unzip tool (`unzip -P`) with the same
-// password on the same files. Ends with `ratio:` lines.
+// The backup and the restore of a company of 200,000 and of 1,000,000
+// journal rows (with its code table and chart) into a password-protected
+// zip and back, against the zip tool (`zip -P`, at the compression level
+// the backup writes with: zlib's best speed, `-1`) and the unzip tool
+// (`unzip -P`) with the same password on the same files. The tools' CPU
+// time is counted as the children's. Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,7 +28,9 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kRows = 1000000;
+constexpr int kSizes[] = {200000, 1000000};  // journal rows
+// The level the backup deflates with (Z_BEST_SPEED), as the zip tool's option.
+constexpr const char* kZipLevel = "-1";
 constexpr const char* kPassword = "p@ss:w/rd%";
 
 int run(const std::vector<std::string>& args) {
@@ -42,11 +46,11 @@ int run(const std::vector<std::string>& args) {
 
 struct Bench {
   Runtime rt;
-  benchmarks::TableFolder folder{rt, "backup", "2026"};
+  benchmarks::TableFolder folder;
   fs::path company, archives, unpacked;
   std::string zipPath;
 
-  Bench() {
+  explicit Bench(int rows) : folder(rt, "backup" + std::to_string(rows), "2026") {
     company = folder.dir();
     archives = company.parent_path() / (company.filename().string() + "_bk");
     unpacked = company.parent_path() / (company.filename().string() + "_un");
@@ -54,7 +58,7 @@ struct Bench {
     data::netAprFile(rt, "*mov\xA7*tabe\xA7*pdc");
     dbf::WorkArea& mov = *rt.service<dbf::WorkAreas>().find("mov");
     char number[8];
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
       std::snprintf(number, sizeof number, "%06d", i / 4 + 1);
       mov.append(false);
       mov.put("DATA", Value::date(Date::fromYmd(2026, 1 + i % 12, 1 + i % 28)));
@@ -86,7 +90,7 @@ struct Bench {
   bool zipTool() {
     const fs::path out = archives / "tool.zip";
     fs::remove(out);
-    std::vector<std::string> args = {"zip", "-q", "-j", "-P", kPassword, out.string()};
+    std::vector<std::string> args = {"zip", "-q", kZipLevel, "-j", "-P", kPassword, out.string()};
     for (const std::string& n : archives::backupEntries(company.string(), false)) args.push_back((company / n).string());
     return run(args) == 0;
   }
@@ -102,19 +106,19 @@ void BM_backup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->backup());
 }
 void BM_reference_zip(benchmark::State& state) {
+  const double before = benchmarks::childCpuSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(bench->zipTool());
+  benchmarks::reportChildCpu(state, before);
 }
 void BM_restore(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->restore());
 }
 void BM_reference_unzip(benchmark::State& state) {
+  const double before = benchmarks::childCpuSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(bench->unzipTool());
+  benchmarks::reportChildCpu(state, before);
 }
 
-BENCHMARK(BM_backup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_reference_zip)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_restore)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_reference_unzip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -122,19 +126,34 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A run that fails would measure nothing: check each first.
-  if (!b.backup() || !b.restore() || !b.zipTool() || !b.unzipTool()) {
-    std::fprintf(stderr, "bench_backup: la prova iniziale non \xE8 riuscita\n");
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int rows : kSizes) {
+    Bench b(rows);
+    bench = &b;
+    // A run that fails would measure nothing: check each first.
+    if (!b.backup() || !b.restore() || !b.zipTool() || !b.unzipTool()) {
+      std::fprintf(stderr, "bench_backup: la prova iniziale non \xE8 riuscita\n");
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(rows);
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> cases[] = {{"BM_backup", BM_backup},
+                                                {"BM_reference_zip", BM_reference_zip},
+                                                {"BM_restore", BM_restore},
+                                                {"BM_reference_unzip", BM_reference_unzip}};
+    for (const auto& [name, fn] : cases)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  if (const double zip = collector.times["BM_reference_zip/iterations:3"]; zip > 0)
-    std::printf("ratio: backup over zip -P %.2f\n", collector.times["BM_backup/iterations:3"] / zip);
-  if (const double unzip = collector.times["BM_reference_unzip/iterations:3"]; unzip > 0)
-    std::printf("ratio: restore over unzip -P %.2f\n", collector.times["BM_restore/iterations:3"] / unzip);
+  for (const int rows : kSizes) {
+    const std::string n = "/" + std::to_string(rows), label = " (" + std::to_string(rows) + " rows)";
+    collector.printRatio("backup over zip -P" + label, "BM_backup" + n, "BM_reference_zip" + n);
+    collector.printRatio("restore over unzip -P" + label, "BM_restore" + n, "BM_reference_unzip" + n);
+  }
+  const double small = collector.wall("BM_backup/200000"), large = collector.wall("BM_backup/1000000");
+  if (small > 0) std::printf("figure: growth of the backup from 200,000 to 1,000,000 rows %.2f\n", large / small);
   return 0;
 }

@@ -12,7 +12,9 @@
 //     on one workstation and once with the tables shared as on a network
 //     (every read of a shared table goes back to the file).
 // The plain pass reads the same fields of every row and sums them per
-// account and per VAT code in std::maps. Ends with `ratio:` lines.
+// account and per VAT code in std::maps, once with the journal opened
+// exclusive and once shared on a network, as the program opens it. Ends
+// with `ratio:` lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -222,6 +224,15 @@ struct Bench {
     return expected > 0 && found == expected;
   }
 
+  // The plain pass with the journal opened shared on a network, then put
+  // back exclusive for the other passes.
+  size_t sharedPlainPass() {
+    rt.service<dbf::WorkAreas>().setNetwork(true);
+    if (!data::getArea(rt, "mov", true, false)) return 0;
+    const size_t n = plainPass();
+    return data::getArea(rt, "mov", true, true) ? n : 0;
+  }
+
   // The plain pass: every row's fields read once, summed per account and per VAT code.
   size_t plainPass() {
     dbf::WorkArea& m = area("mov");
@@ -263,11 +274,15 @@ void BM_vat_register_shared(benchmark::State& state) {
 void BM_reference_plain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
 }
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->sharedPlainPass());
+}
 
 BENCHMARK(BM_trial_balance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vat_register)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vat_register_shared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_reference_shared)->Unit(benchmark::kMillisecond);
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -278,18 +293,18 @@ int main(int argc, char** argv) {
   Bench b;
   bench = &b;
   // A run that fails would measure nothing: check both first.
-  if (b.trialBalance() == 0 || b.vatRegister() != 0 || !b.registersCoveredEveryRow()) {
+  if (b.trialBalance() == 0 || b.vatRegister() != 0 || !b.registersCoveredEveryRow() ||
+      b.sharedPlainPass() != b.plainPass()) {
     std::fprintf(stderr, "bench_books: la prova iniziale non è riuscita\n");
     return 1;
   }
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) {
-    std::printf("ratio: trial balance %.2f\n", collector.times["BM_trial_balance"] / ref);
-    std::printf("ratio: VAT register %.2f\n", collector.times["BM_vat_register"] / ref);
-    std::printf("ratio: VAT register, tables shared %.2f\n", collector.times["BM_vat_register_shared"] / ref);
-  }
+  collector.printRatio("trial balance", "BM_trial_balance", "BM_reference_plain");
+  collector.printRatio("VAT register", "BM_vat_register", "BM_reference_plain");
+  collector.printRatio("VAT register, tables shared", "BM_vat_register_shared", "BM_reference_plain");
+  collector.printRatio("VAT register, tables shared, over the shared pass", "BM_vat_register_shared",
+                       "BM_reference_shared");
   return 0;
 }

@@ -5,21 +5,27 @@
 // from scratch versus CREATE INDEX, (c) 100,000 random exact seeks versus an
 // indexed SELECT, (d) a full scan in tag order versus SELECT ... ORDER BY,
 // (e) the shared multi-user path: per row lock, append with every tag,
-// unlock, on a table opened shared, versus one transaction per row;
+// unlock, on a table opened shared, versus one transaction per row.
+// SQLite is set up and written as a careful user would: cache_size of 8 MiB,
+// the same as the memory our setting gives the index pages (16384 pages of
+// 512 bytes), journal off, no fsync (nor do we); one prepared statement whose
+// texts are bound SQLITE_STATIC from the rows' own buffers (formatted once,
+// with the rows), one transaction; its indexes have the tags' key parts in
+// the tags' order and their conditions. Both read their files through the
+// OS. The appends are compared a second time with 64 MiB on both sides.
 // (f) the scan of (d) and a scan in record order on the same table opened
-// shared, each against the same scan opened exclusive.
-// SQLite is set up as a careful user would: cache_size of 8 MiB, the same as
-// the memory our setting gives the index pages (16384 pages of 512 bytes),
-// journal off, no fsync (nor do we); both read their files through the OS.
-// The appends are compared a second time with 64 MiB on both sides. Ends
-// with one line per case: "ratio: <name> <ours / SQLite>", and for (f)
-// "ratio: shared_<order> <shared / exclusive>".
+// shared, each against the same scan opened exclusive ("ratio: shared_<order>").
+// Runs at 100,000 and 1,000,000 rows, to see the growth. Ends with one line
+// per case and size: "ratio: <name> (<rows> rows) <ours / SQLite> (cpu
+// <ours / SQLite>)".
 //
-// KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs); the shared
-// path writes a tenth of them.
+// KOB_BENCH_ROWS runs one size instead (for quick runs); the shared path
+// writes a tenth of the rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Row {
   Date data, ddocum, dscade;
+  std::string dataText, ddocumText, dscadeText;  // the dates as SQLite stores them
   std::string caus, cdoc, ndoc, riga, contip, codice, sconto, aliquo, descr, cdocum, ndocum, numfat, coddel,
       cparte, codcdr, user, netflg;
   double dare = 0, avere = 0, iva = 0;
@@ -125,6 +132,9 @@ std::vector<Row> makeRows(size_t n) {
     r.user = "001";
     r.pdf = rng() % 2;
     r.netflg = " ";
+    r.dataText = r.data.dtos();
+    r.ddocumText = r.ddocum.empty() ? "" : r.ddocum.dtos();
+    r.dscadeText = r.dscade.dtos();
   }
   return rows;
 }
@@ -133,6 +143,20 @@ std::vector<Row> makeRows(size_t n) {
 // comparisons of appends.
 constexpr int kCacheKiB = 8192;
 constexpr int kLargeCacheKiB = 65536;
+
+// Wall and CPU seconds from a start.
+struct Stopwatch {
+  static double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  }
+  Clock::time_point wall = Clock::now();
+  double cpu = cpuNow();
+};
+struct Timing {
+  double wall = 0, cpu = 0;
+};
 
 class Context {
  public:
@@ -148,7 +172,8 @@ class Context {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
-  std::map<std::string, double> ours, theirs, scans;
+  std::map<std::string, Timing> ours, theirs;
+  std::map<std::string, double> scans;  // (f): seconds by side and order
 
   // ---- ours ----
   void oursAppend() { wa_ = appendAll("mov", kCacheKiB, "append"); }
@@ -160,7 +185,7 @@ class Context {
   }
   void oursBuild() {
     wa_->destroyOrders();
-    auto start = Clock::now();
+    const Stopwatch start;
     for (const Tag& t : kTags) {
       IndexRequest s;
       s.key = t.key;
@@ -173,7 +198,7 @@ class Context {
     wa_->setOrder(1);
     std::mt19937 rng(11);
     size_t hits = 0;
-    auto start = Clock::now();
+    const Stopwatch start;
     for (int i = 0; i < 100000; ++i) {
       const Row& r = rows_[rng() % rows_.size()];
       std::string key = r.data.dtos() + r.caus + r.ndoc + r.riga;
@@ -186,7 +211,7 @@ class Context {
     wa_->setOrder(1);
     double sum = 0;
     size_t n = 0;
-    auto start = Clock::now();
+    const Stopwatch start;
     for (wa_->goTop(); !wa_->eof(); wa_->skip(1)) {
       sum += wa_->get(8).asNumber();
       n += wa_->get(12).asText().size() + static_cast<size_t>(wa_->get(0).asDate().julian() & 1);
@@ -231,7 +256,7 @@ class Context {
     rt_.settings().indexMemoryKiB = kCacheKiB;
     WorkArea* wa = areas.use(path, "movs", false, false);
     createTags(*wa);
-    auto start = Clock::now();
+    const Stopwatch start;
     for (size_t i = 0; i < sharedRows(); ++i) {
       wa->append(false);
       put(*wa, rows_[i]);
@@ -249,7 +274,7 @@ class Context {
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
                        nullptr);
-    auto start = Clock::now();
+    const Stopwatch start;
     for (size_t i = 0; i < sharedRows(); ++i) {
       exec(db, "BEGIN IMMEDIATE");
       bind(ins, rows_[i]);
@@ -269,7 +294,7 @@ class Context {
   }
   void theirBuild() {
     for (int i = 1; i <= 8; ++i) exec("DROP INDEX mov" + std::to_string(i));
-    auto start = Clock::now();
+    const Stopwatch start;
     exec("BEGIN");
     for (const char* sql : kSqlIndexes) exec(sql);
     exec("COMMIT");
@@ -281,11 +306,10 @@ class Context {
                        nullptr);
     std::mt19937 rng(11);
     size_t hits = 0;
-    auto start = Clock::now();
+    const Stopwatch start;
     for (int i = 0; i < 100000; ++i) {
       const Row& r = rows_[rng() % rows_.size()];
-      std::string d = r.data.dtos();
-      sqlite3_bind_text(q, 1, d.data(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(q, 1, r.dataText.data(), static_cast<int>(r.dataText.size()), SQLITE_STATIC);
       sqlite3_bind_text(q, 2, r.caus.data(), static_cast<int>(r.caus.size()), SQLITE_STATIC);
       sqlite3_bind_text(q, 3, r.ndoc.data(), static_cast<int>(r.ndoc.size()), SQLITE_STATIC);
       sqlite3_bind_text(q, 4, r.riga.data(), static_cast<int>(r.riga.size()), SQLITE_STATIC);
@@ -301,7 +325,7 @@ class Context {
     sqlite3_prepare_v2(db_, "SELECT data, dare, descr FROM mov ORDER BY data, caus, ndoc, riga", -1, &q, nullptr);
     double sum = 0;
     size_t n = 0;
-    auto start = Clock::now();
+    const Stopwatch start;
     while (sqlite3_step(q) == SQLITE_ROW) {
       sum += sqlite3_column_double(q, 1);
       n += static_cast<size_t>(sqlite3_column_bytes(q, 2)) + (sqlite3_column_bytes(q, 0) & 1);
@@ -322,7 +346,7 @@ class Context {
     rt_.settings().indexMemoryKiB = cacheKiB;
     WorkArea* wa = areas.use(path, name, true, false);
     createTags(*wa);
-    auto start = Clock::now();
+    const Stopwatch start;
     for (const Row& r : rows_) {
       wa->append(true);
       put(*wa, r);
@@ -345,7 +369,7 @@ class Context {
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(*db, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
                        nullptr);
-    auto start = Clock::now();
+    const Stopwatch start;
     exec(*db, "BEGIN");
     for (const Row& r : rows_) {
       bind(ins, r);
@@ -356,8 +380,8 @@ class Context {
     theirs[result] = seconds(start);
     sqlite3_finalize(ins);
   }
-  static double seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+  static Timing seconds(const Stopwatch& start) {
+    return {std::chrono::duration<double>(Clock::now() - start.wall).count(), Stopwatch::cpuNow() - start.cpu};
   }
   static void put(WorkArea& wa, const Row& r) {
     int i = 0;
@@ -378,14 +402,15 @@ class Context {
     wa.put(i++, Value::logical(r.pdf));
     wa.put(i++, Value::text(r.netflg));
   }
-  void bind(sqlite3_stmt* s, const Row& r) {
-    std::string texts[] = {r.data.dtos(), r.caus,   r.cdoc,   r.ndoc,   r.riga,   r.contip, r.codice,
-                           r.sconto,      r.aliquo, r.descr,  r.ddocum.empty() ? "" : r.ddocum.dtos(),
-                           r.cdocum,      r.ndocum, r.dscade.dtos(), r.numfat, r.coddel, r.cparte,
-                           r.codcdr,      r.user,   r.netflg};
-    int textCols[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24};
+  // Binds a row's texts from its own buffers (they outlive the step).
+  static void bind(sqlite3_stmt* s, const Row& r) {
+    const std::string* texts[] = {&r.dataText, &r.caus,   &r.cdoc,       &r.ndoc,       &r.riga,
+                                  &r.contip,   &r.codice, &r.sconto,     &r.aliquo,     &r.descr,
+                                  &r.ddocumText, &r.cdocum, &r.ndocum,   &r.dscadeText, &r.numfat,
+                                  &r.coddel,   &r.cparte, &r.codcdr,     &r.user,       &r.netflg};
+    static constexpr int kTextCols[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24};
     for (int i = 0; i < 20; ++i)
-      sqlite3_bind_text(s, textCols[i], texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, kTextCols[i], texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_STATIC);
     sqlite3_bind_double(s, 9, r.dare);
     sqlite3_bind_double(s, 10, r.avere);
     sqlite3_bind_double(s, 12, r.iva);
@@ -417,39 +442,63 @@ class Context {
   sqlite3* db_ = nullptr;
 };
 
-void once(const char* name, Context& c, void (Context::*fn)()) {
-  benchmark::RegisterBenchmark(name, [&c, fn](benchmark::State& st) {
+void once(const std::string& name, Context& c, void (Context::*fn)()) {
+  benchmark::RegisterBenchmark(name.c_str(), [&c, fn](benchmark::State& st) {
     for (auto _ : st) (c.*fn)();
   })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// Every case of one size; adds its ratio lines to `lines`.
+void runSize(size_t rows, std::vector<std::string>& lines) {
+  Context c(rows);
+  const std::string n = "/" + std::to_string(rows);
+  once("dbf/append_8_tags" + n, c, &Context::oursAppend);
+  once("sqlite/insert_8_indexes" + n, c, &Context::theirAppend);
+  once("dbf/append_8_tags_64mib" + n, c, &Context::oursAppendLarge);
+  once("sqlite/insert_8_indexes_64mib" + n, c, &Context::theirAppendLarge);
+  once("dbf/build_8_tags" + n, c, &Context::oursBuild);
+  once("sqlite/create_8_indexes" + n, c, &Context::theirBuild);
+  once("dbf/seek_100k" + n, c, &Context::oursSeek);
+  once("sqlite/select_100k" + n, c, &Context::theirSeek);
+  once("dbf/scan_tag_order" + n, c, &Context::oursScan);
+  once("sqlite/select_order_by" + n, c, &Context::theirScan);
+  once("dbf/scans_exclusive_then_shared" + n, c, &Context::oursSharedScans);
+  once("dbf/shared_lock_append_unlock" + n, c, &Context::oursSharedAppend);
+  once("sqlite/transaction_per_row" + n, c, &Context::theirSharedAppend);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::ClearRegisteredBenchmarks();
+  for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"}) {
+    const Timing ours = c.ours[name], theirs = c.theirs[name];
+    if (ours.wall <= 0 || theirs.wall <= 0) continue;  // filtered out
+    char line[160];
+    std::snprintf(line, sizeof line, "figure: %s (%zu rows) ours %.3f s, SQLite %.3f s", name, rows, ours.wall,
+                  theirs.wall);
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "ratio: %s (%zu rows) %.3f (cpu %.3f)", name, rows, ours.wall / theirs.wall,
+                  ours.cpu / std::max(1e-9, theirs.cpu));
+    lines.emplace_back(line);
+  }
+  for (const std::string order : {"records", "tag"}) {
+    const double shared = c.scans["shared_" + order], exclusive = c.scans["exclusive_" + order];
+    if (shared <= 0 || exclusive <= 0) continue;  // filtered out
+    char line[160];
+    std::snprintf(line, sizeof line, "ratio: shared_%s (%zu rows) %.3f (shared %.0f ms, exclusive %.0f ms)",
+                  order.c_str(), rows, shared / exclusive, shared * 1000, exclusive * 1000);
+    lines.emplace_back(line);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t rows = 1000000;
-  if (const char* env = std::getenv("KOB_BENCH_ROWS")) rows = std::max<size_t>(1000, std::strtoul(env, nullptr, 10));
-  Context c(rows);
-  once("dbf/append_8_tags", c, &Context::oursAppend);
-  once("sqlite/insert_8_indexes", c, &Context::theirAppend);
-  once("dbf/append_8_tags_64mib", c, &Context::oursAppendLarge);
-  once("sqlite/insert_8_indexes_64mib", c, &Context::theirAppendLarge);
-  once("dbf/build_8_tags", c, &Context::oursBuild);
-  once("sqlite/create_8_indexes", c, &Context::theirBuild);
-  once("dbf/seek_100k", c, &Context::oursSeek);
-  once("sqlite/select_100k", c, &Context::theirSeek);
-  once("dbf/scan_tag_order", c, &Context::oursScan);
-  once("sqlite/select_order_by", c, &Context::theirScan);
-  once("dbf/scans_exclusive_then_shared", c, &Context::oursSharedScans);
-  once("dbf/shared_lock_append_unlock", c, &Context::oursSharedAppend);
-  once("sqlite/transaction_per_row", c, &Context::theirSharedAppend);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  std::vector<std::string> lines;
+  if (const char* env = std::getenv("KOB_BENCH_ROWS")) {
+    runSize(std::max<size_t>(1000, std::strtoul(env, nullptr, 10)), lines);
+  } else {
+    for (const size_t rows : {size_t{100000}, size_t{1000000}}) runSize(rows, lines);
+  }
   benchmark::Shutdown();
-  for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"})
-    std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
-  for (const char* order : {"records", "tag"})
-    std::printf("ratio: shared_%s %.3f (shared %.0f ms, exclusive %.0f ms)\n", order,
-                c.scans[std::string("shared_") + order] / std::max(1e-9, c.scans[std::string("exclusive_") + order]),
-                c.scans[std::string("shared_") + order] * 1000, c.scans[std::string("exclusive_") + order] * 1000);
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   return 0;
 }

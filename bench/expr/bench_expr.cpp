@@ -178,13 +178,6 @@ using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 
-// Time of a benchmark: the median of its repetitions when there are some.
-double timeOf(const std::map<std::string, double>& times, const std::string& name) {
-  auto it = times.find(name + "_median");
-  if (it == times.end()) it = times.find(name);
-  return it == times.end() ? 0 : it->second;
-}
-
 int main(int argc, char** argv) {
   // Five repetitions by default, compared by their medians: the machine that
   // runs this is shared and single runs scatter.
@@ -200,11 +193,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   for (const char* name : {"key2", "key4", "condition", "call"}) {
-    double c = timeOf(collector.times, std::string("BM_compiled_") + name);
-    double r = timeOf(collector.times, std::string("BM_reference_") + name);
-    if (c > 0 && r > 0) std::printf("ratio: %s %.2f\n", name, c / r);
+    collector.printRatio(name, std::string("BM_compiled_") + name, std::string("BM_reference_") + name);
   }
-  double hit = timeOf(collector.times, "BM_cache_hit");
+  double hit = collector.wall("BM_cache_hit");
   if (hit > 0) std::printf("figure: cache_hit_ns %.1f\n", hit);
   return 0;
 }

@@ -229,7 +229,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   xmlCleanupParser();
-  const double ref = collector.times["BM_reference_parse"];
-  if (ref > 0) std::printf("ratio: import of issued e-invoices from a zip %.2f\n", collector.times["BM_import/iterations:2"] / ref);
+  collector.printRatio("import of issued e-invoices from a zip", "BM_import", "BM_reference_parse");
   return 0;
 }

@@ -156,14 +156,6 @@ BENCHMARK(BM_reference_raw_append)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 using Collector = kob::benchmarks::TimeCollector;
 
-// The time of the benchmark named `name` (its runs are named with their
-// iteration count after it); 0 when it did not run.
-double timeOf(const Collector& c, const std::string& name) {
-  for (const auto& [run, time] : c.times)
-    if (run == name || run.rfind(name + "/", 0) == 0) return time;
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +175,6 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double reference = timeOf(collector, "BM_reference_raw_append");
-  if (reference > 0) std::printf("ratio: import getacq/raw append %.2f\n", timeOf(collector, "BM_import_getacq") / reference);
+  collector.printRatio("import getacq/raw append", "BM_import_getacq", "BM_reference_raw_append");
   return 0;
 }

@@ -199,8 +199,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double text = collector.times["BM_book_text"], plain = collector.times["BM_reference_plain"];
-  if (text > 0) std::printf("ratio: journal book pdf/text %.2f\n", collector.times["BM_book_pdf"] / text);
-  if (plain > 0) std::printf("ratio: balance check %.2f\n", collector.times["BM_balance_check"] / plain);
+  collector.printRatio("journal book pdf/text", "BM_book_pdf", "BM_book_text");
+  collector.printRatio("balance check", "BM_balance_check", "BM_reference_plain");
   return 0;
 }

@@ -104,10 +104,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double ref = collector.times["BM_text/iterations:2"];
-  if (ref > 0) {
-    std::printf("ratio: pdf %.2f\n", collector.times["BM_pdf/iterations:2"] / ref);
-    std::printf("ratio: xlsx %.2f\n", collector.times["BM_xlsx/iterations:2"] / ref);
-  }
+  collector.printRatio("pdf", "BM_pdf", "BM_text");
+  collector.printRatio("xlsx", "BM_xlsx", "BM_text");
   return 0;
 }

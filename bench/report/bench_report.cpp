@@ -164,10 +164,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_streams"];
-  if (ref > 0) {
-    std::printf("ratio: null %.2f\n", collector.times["BM_report_null"] / ref);
-    std::printf("ratio: text %.2f\n", collector.times["BM_report_text"] / ref);
-  }
+  collector.printRatio("null", "BM_report_null", "BM_reference_streams");
+  collector.printRatio("text", "BM_report_text", "BM_reference_streams");
   return 0;
 }

@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
   kob::benchmarks::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) std::printf("ratio: xbrl instance %.2f\n", collector.times["BM_xbrl_instance"] / ref);
+  collector.printRatio("xbrl instance", "BM_xbrl_instance", "BM_reference_plain");
   return 0;
 }

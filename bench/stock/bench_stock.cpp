@@ -159,10 +159,7 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) {
-    std::printf("ratio: stock situation, all months open %.2f\n", collector.times["BM_situation_open"] / ref);
-    std::printf("ratio: stock situation, all months frozen %.2f\n", collector.times["BM_situation_frozen"] / ref);
-  }
+  collector.printRatio("stock situation, all months open", "BM_situation_open", "BM_reference_plain");
+  collector.printRatio("stock situation, all months frozen", "BM_situation_frozen", "BM_reference_plain");
   return 0;
 }

@@ -1,18 +1,23 @@
-// The multi-purpose communication of 20 companies with 100,000 invoices in
-// all (5,000 each, one VAT row each, sales and purchases with Italian
-// parties): every company's journal read through the table engine, its
-// documents placed in quadri and modules, the file written and each
-// company's kept table rewritten (writeMultiPurposeFile, a run that is not
-// final), against a plain C++ pass over the same `mov` tables read through
-// the table engine, summed per document in a std::map. Ends with a `ratio:`
-// line.
+// The multi-purpose communication of 20 companies with 20,000 and 100,000
+// invoices in all (1,000 or 5,000 each, one VAT row each, sales and
+// purchases with Italian parties): every company's journal read through the
+// table engine, its documents placed in quadri and modules, the file written
+// and each company's kept table rewritten (writeMultiPurposeFile, a run that
+// is not final). Timed as a user meets it: the first run, on tables put back
+// as they were before each run (untimed), and beside it a repeat over a
+// kept table already written. Against a plain C++ pass over the same `mov`
+// tables read through the table engine (opened shared, as the program
+// opens them, and beside it exclusive), summed per document in a std::map.
+// Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "bench/support/folder_snapshot.h"
 #include "bench/support/table_folder.h"
 #include "bench/support/time_collector.h"
 #include "books/archives/archives_names.h"
@@ -30,7 +35,8 @@ namespace {
 
 using namespace kob;
 
-constexpr int kCompanies = 20, kInvoicesEach = 5000, kParties = 250;
+constexpr int kCompanies = 20, kParties = 250;
+constexpr int kSizes[] = {1000, 5000};  // invoices of each company
 
 class BenchApp : public Object {
  public:
@@ -51,9 +57,12 @@ std::string folderOf(int c) {
 
 struct Bench {
   Runtime rt;
-  kob::benchmarks::TableFolder folder{rt, "taxfiles", "2026"};
+  const int invoicesEach_;
+  kob::benchmarks::TableFolder folder;
+  std::unique_ptr<kob::benchmarks::FolderSnapshot> snapshot;
 
-  Bench() {
+  explicit Bench(int invoicesEach)
+      : invoicesEach_(invoicesEach), folder(rt, "taxfiles" + std::to_string(invoicesEach), "2026") {
     registerLanguageFunctions(rt);
     forms::registerMessageFunctions(rt);
     kob::testing::installFakeApp<BenchApp>(rt, {{"cDatPath", &BenchApp::cDatPath}, {"cTmpPath", &BenchApp::cTmpPath}});
@@ -64,6 +73,15 @@ struct Bench {
     rt.functions().add(archives::names::kTestVer, versionsAgree);
     std::filesystem::create_directories(folder.dir() / "dati/spool");
     for (int c = 1; c <= kCompanies; ++c) fill(c);
+    rt.service<dbf::WorkAreas>().closeAll();
+    snapshot = std::make_unique<kob::benchmarks::FolderSnapshot>(folder.dir());
+    enter(1);
+  }
+
+  // The tables as they were before the first run.
+  void putBack() {
+    rt.service<dbf::WorkAreas>().closeAll();
+    snapshot->restore();
     enter(1);
   }
 
@@ -116,13 +134,13 @@ struct Bench {
       }
     for (const char* alias : {"tabe", "iva", "ana"}) area(alias).commit();
     dbf::WorkArea& m = area("mov");
-    for (int i = 0; i < kInvoicesEach; ++i) {
+    for (int i = 0; i < invoicesEach_; ++i) {
       const bool sale = i % 2 == 0;
       std::snprintf(number, sizeof number, "%06d", i / 2 + 1);
       std::snprintf(code, sizeof code, "%06d", i % kParties + 1);
       const double a = 100.0 + (i % 997);
       m.append(false);
-      put(m, "DATA", Value::date(Date::fromYmd(2026, 1 + (i * 12) / kInvoicesEach, 1 + i % 28)));
+      put(m, "DATA", Value::date(Date::fromYmd(2026, 1 + (i * 12) / invoicesEach_, 1 + i % 28)));
       put(m, "CAUS", Value::text(sale ? "FV" : "FA"));
       put(m, "CDOC", Value::text(sale ? "V" : "A"));
       put(m, "NDOC", Value::text(number));
@@ -147,11 +165,11 @@ struct Bench {
     return out.ok() ? out.processed.size() : 0;
   }
 
-  size_t plainPass() {
+  size_t plainPass(bool exclusive) {
     size_t documents = 0;
     for (int c = 1; c <= kCompanies; ++c) {
       enter(c);
-      data::netAprFile(rt, "mov");
+      data::netAprFile(rt, exclusive ? "*mov" : "mov");
       dbf::WorkArea& m = area("mov");
       const int riga = m.fieldPos("RIGA") - 1, data = m.fieldPos("DATA") - 1, caus = m.fieldPos("CAUS") - 1,
                 ndoc = m.fieldPos("NDOC") - 1, dare = m.fieldPos("DARE") - 1, avere = m.fieldPos("AVERE") - 1,
@@ -173,32 +191,64 @@ struct Bench {
 
 Bench* bench = nullptr;
 
-void BM_multi_purpose(benchmark::State& state) {
+void BM_multi_purpose_first(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->putBack();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(bench->communication());
+  }
+}
+void BM_multi_purpose_repeat(benchmark::State& state) {
+  bench->communication();
   for (auto _ : state) benchmark::DoNotOptimize(bench->communication());
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(false));
 }
-
-BENCHMARK(BM_multi_purpose)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+void BM_reference_exclusive(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(true));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  const size_t companies = b.communication(), documents = b.plainPass();
-  if (companies != kCompanies || documents != static_cast<size_t>(kCompanies * kInvoicesEach)) {
-    std::fprintf(stderr, "bench_taxfiles: la prova iniziale non \xE8 riuscita (%zu aziende, %zu documenti) %s\n",
-                 companies, documents, b.problem.c_str());
-    return 1;
-  }
   kob::benchmarks::TimeCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int each : kSizes) {
+    Bench b(each);
+    bench = &b;
+    const size_t companies = b.communication(), documents = b.plainPass(false), exclusive = b.plainPass(true);
+    const size_t expected = static_cast<size_t>(kCompanies) * static_cast<size_t>(each);
+    if (companies != kCompanies || documents != expected || exclusive != expected) {
+      std::fprintf(stderr, "bench_taxfiles: la prova iniziale non \xE8 riuscita (%zu aziende, %zu documenti) %s\n",
+                   companies, documents, b.problem.c_str());
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(expected);
+    benchmark::RegisterBenchmark(("BM_multi_purpose_first" + n).c_str(), BM_multi_purpose_first)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_multi_purpose_repeat" + n).c_str(), BM_multi_purpose_repeat)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_shared" + n).c_str(), BM_reference_shared)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_exclusive" + n).c_str(), BM_reference_exclusive)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) std::printf("ratio: multi-purpose communication %.2f\n", collector.times["BM_multi_purpose"] / ref);
+  for (const int each : kSizes) {
+    const std::string rows = std::to_string(kCompanies * each), n = "/" + rows, label = " (" + rows + " invoices)";
+    collector.printRatio("multi-purpose communication, first run" + label, "BM_multi_purpose_first" + n,
+                         "BM_reference_shared" + n);
+    collector.printRatio("multi-purpose communication, first run over the exclusive pass" + label,
+                         "BM_multi_purpose_first" + n, "BM_reference_exclusive" + n);
+    collector.printRatio("multi-purpose communication, repeat" + label, "BM_multi_purpose_repeat" + n,
+                         "BM_reference_shared" + n);
+  }
+  const double small = collector.wall("BM_multi_purpose_first/20000"), large = collector.wall("BM_multi_purpose_first/100000");
+  if (small > 0) std::printf("figure: growth of the first run from 20,000 to 100,000 invoices %.2f\n", large / small);
   return 0;
 }

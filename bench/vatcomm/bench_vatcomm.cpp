@@ -2,16 +2,26 @@
 // row each, half sales and half purchases) with 5,000 foreign
 // counterparts: the VAT rows read through the table engine and totalled
 // (DfJournal::rows), the counterparts looked up and the files built
-// (DatiFattura::build, nothing stored), against a plain C++ pass over the
-// same rows of `mov` read through the table engine, summed per counterpart
-// in a std::map. Ends with a `ratio:` line.
+// (DatiFattura::build, nothing stored), against a plain C++ program doing
+// the same work: the same rows of `mov` read through the table engine
+// (opened shared, as the program opens it, and beside it exclusive), the
+// counterparts read from `ana`, the rows grouped per counterpart and
+// invoice in std::maps and comparable XML written with libxml2's
+// xmlTextWriter (a block per counterpart with its identifiers and address,
+// one per invoice with its summary). Run at two sizes (20,000 and 100,000
+// invoices). Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
+#include <libxml/xmlwriter.h>
 #include <unistd.h>
+
+#include <cmath>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -20,6 +30,7 @@
 #include "books/vatcomm/df_journal.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
+#include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/compiler.h"
 #include "platform/lang/stdlib.h"
@@ -35,7 +46,8 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kInvoices = 100000, kParties = 5000;
+constexpr int kParties = 5000;
+constexpr int kSizes[] = {20000, 100000};
 
 Value commonPath(Runtime& rt, Args& a) {
   return Value::text(rt.settings().defaultPath + "/" + (a[0].isText() ? a[0].textCopy() : std::string()));
@@ -43,9 +55,10 @@ Value commonPath(Runtime& rt, Args& a) {
 
 struct Bench {
   Runtime rt;
-  kob::benchmarks::TableFolder folder{rt, "vatcomm", "2026"};
+  const int invoiceCount;
+  kob::benchmarks::TableFolder folder;
 
-  Bench() {
+  explicit Bench(int invoices) : invoiceCount(invoices), folder(rt, "vatcomm" + std::to_string(invoices), "2026") {
     registerLanguageFunctions(rt);
     forms::registerMessageFunctions(rt);
     rt.functions().add("COMMONDATAPATH", commonPath);
@@ -82,13 +95,13 @@ struct Bench {
     area("ana").commit();
     dbf::WorkArea& m = area("mov");
     char number[8];
-    for (int i = 0; i < kInvoices; ++i) {
+    for (int i = 0; i < invoiceCount; ++i) {
       const bool sale = i % 2 == 0;
       std::snprintf(number, sizeof number, "%06d", i / 2 + 1);
       std::snprintf(code, sizeof code, "%06d", i % kParties + 1);
       const double a = 100.0 + (i % 997);
       m.append(false);
-      put(m, "DATA", Value::date(Date::fromYmd(2026, 1 + (i * 12) / kInvoices, 1 + i % 28)));
+      put(m, "DATA", Value::date(Date::fromYmd(2026, 1 + (i * 12) / invoiceCount, 1 + i % 28)));
       put(m, "CAUS", Value::text(sale ? "V " : "A "));
       put(m, "CDOC", Value::text(sale ? "V" : "A"));
       put(m, "NDOC", Value::text(number));
@@ -103,7 +116,10 @@ struct Bench {
     m.commit();
   }
 
+  // The communication reads the tables opened as the program opens them: shared.
   size_t communication() {
+    reopen("mov", false);
+    reopen("ana", false);
     vatcomm::DfJournal journal(rt);
     const std::vector<vatcomm::DftRow> rows = journal.rows(2026, 1, 12);
     vatcomm::DfSources sources = journal.sources(2026, '1', true, {});
@@ -117,18 +133,132 @@ struct Bench {
 
   std::string problem;  // why the communication was refused
 
-  size_t plainPass() {
-    dbf::WorkArea& m = area("mov");
+  // One invoice's VAT row as the plain program keeps it.
+  struct PlainRow {
+    std::string date, number;
+    long long taxable = 0, tax = 0;  // cents
+  };
+  struct PlainParty {
+    std::string name, street, town, country, vat;
+  };
+
+  static std::string trimmed(const std::string& t) { return std::string(trimRight(t)); }
+  static long long cents(double v) { return std::llround(v * 100); }
+  static std::string amount(long long c) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%s%lld.%02lld", c < 0 ? "-" : "", std::llabs(c) / 100, std::llabs(c) % 100);
+    return b;
+  }
+
+  // Opens `alias` again, shared or exclusive.
+  dbf::WorkArea& reopen(const char* alias, bool exclusive) {
+    dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+    if (dbf::WorkArea* open = areas.find(alias)) areas.close(open->number());
+    data::netAprFile(rt, exclusive ? std::string("*") + alias : std::string(alias));
+    return area(alias);
+  }
+
+  std::map<std::string, PlainParty> plainParties(bool exclusive) {
+    dbf::WorkArea& a = reopen("ana", exclusive);
+    const int tipo = a.fieldPos("TIPO") - 1, codice = a.fieldPos("CODICE") - 1, ragsoc = a.fieldPos("RAGSOC") - 1,
+              indiri = a.fieldPos("INDIRI") - 1, localita = a.fieldPos("LOCALITA") - 1, nazion = a.fieldPos("NAZION") - 1,
+              pariva = a.fieldPos("PARIVA") - 1;
+    std::map<std::string, PlainParty> parties;
+    for (a.goTop(); !a.eof(); a.skip(1))
+      parties[a.get(tipo).textCopy() + a.get(codice).textCopy()] =
+          PlainParty{trimmed(a.get(ragsoc).textCopy()), trimmed(a.get(indiri).textCopy()),
+                     trimmed(a.get(localita).textCopy()), a.get(nazion).textCopy(), trimmed(a.get(pariva).textCopy())};
+    return parties;
+  }
+
+  static void leaf(xmlTextWriterPtr w, const char* name, const std::string& text) {
+    xmlTextWriterWriteElement(w, BAD_CAST name, BAD_CAST text.c_str());
+  }
+
+  static void writeParty(xmlTextWriterPtr w, const PlainParty& p) {
+    xmlTextWriterStartElement(w, BAD_CAST "IdentificativiFiscali");
+    xmlTextWriterStartElement(w, BAD_CAST "IdFiscaleIVA");
+    leaf(w, "IdPaese", p.country);
+    leaf(w, "IdCodice", p.vat);
+    xmlTextWriterEndElement(w);
+    xmlTextWriterEndElement(w);
+    xmlTextWriterStartElement(w, BAD_CAST "AltriDatiIdentificativi");
+    leaf(w, "Denominazione", p.name);
+    xmlTextWriterStartElement(w, BAD_CAST "Sede");
+    leaf(w, "Indirizzo", p.street);
+    leaf(w, "CAP", "00000");
+    leaf(w, "Comune", p.town);
+    leaf(w, "Nazione", p.country);
+    xmlTextWriterEndElement(w);
+    xmlTextWriterEndElement(w);
+  }
+
+  static void writeInvoice(xmlTextWriterPtr w, const char* body, const PlainRow& r) {
+    xmlTextWriterStartElement(w, BAD_CAST body);
+    xmlTextWriterStartElement(w, BAD_CAST "DatiGenerali");
+    leaf(w, "TipoDocumento", r.taxable < 0 ? "TD04" : "TD01");
+    leaf(w, "Data", r.date);
+    leaf(w, "Numero", r.number);
+    xmlTextWriterEndElement(w);
+    xmlTextWriterStartElement(w, BAD_CAST "DatiRiepilogo");
+    leaf(w, "ImponibileImporto", amount(r.taxable));
+    xmlTextWriterStartElement(w, BAD_CAST "DatiIVA");
+    leaf(w, "Imposta", amount(r.tax));
+    leaf(w, "Aliquota", "22.00");
+    xmlTextWriterEndElement(w);
+    leaf(w, "EsigibilitaIVA", "I");
+    xmlTextWriterEndElement(w);
+    xmlTextWriterEndElement(w);
+  }
+
+  // The XML of one side ('C' sales, 'F' purchases); its size in bytes.
+  static size_t writeSide(char side, const std::map<std::string, std::vector<PlainRow>>& rows,
+                          const std::map<std::string, PlainParty>& parties) {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
+    xmlTextWriterStartDocument(w, nullptr, "UTF-8", "yes");
+    xmlTextWriterStartElement(w, BAD_CAST "DatiFattura");
+    xmlTextWriterStartElement(w, BAD_CAST(side == 'C' ? "DTE" : "DTR"));
+    const char* counterpart = side == 'C' ? "CessionarioCommittenteDTE" : "CedentePrestatoreDTR";
+    const char* body = side == 'C' ? "DatiFatturaBodyDTE" : "DatiFatturaBodyDTR";
+    for (const auto& [key, list] : rows) {
+      if (key[0] != side) continue;
+      xmlTextWriterStartElement(w, BAD_CAST counterpart);
+      auto p = parties.find(key);
+      writeParty(w, p == parties.end() ? PlainParty{} : p->second);
+      for (const PlainRow& r : list) writeInvoice(w, body, r);
+      xmlTextWriterEndElement(w);
+    }
+    xmlTextWriterEndDocument(w);
+    xmlFreeTextWriter(w);
+    const size_t bytes = static_cast<size_t>(xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return bytes;
+  }
+
+  // The plain program: rows read, grouped per counterpart, XML written.
+  // Returns the number of counterparts met (0 when no XML came out).
+  size_t plainPass(bool exclusive) {
+    const std::map<std::string, PlainParty> parties = plainParties(exclusive);
+    dbf::WorkArea& m = reopen("mov", exclusive);
     const int riga = m.fieldPos("RIGA") - 1, descr = m.fieldPos("DESCR") - 1, dare = m.fieldPos("DARE") - 1,
-              avere = m.fieldPos("AVERE") - 1, iva = m.fieldPos("IVA") - 1;
-    std::map<std::string, double> sums;
+              avere = m.fieldPos("AVERE") - 1, iva = m.fieldPos("IVA") - 1, date = m.fieldPos("DATA") - 1,
+              ndoc = m.fieldPos("NDOC") - 1;
+    std::map<std::string, std::vector<PlainRow>> rows;
     m.setOrder(1);
     for (m.goTop(); !m.eof(); m.skip(1)) {
       const std::string letter = m.get(riga).textCopy();
       if (letter != "I" && letter != "J") continue;
-      sums[m.get(descr).textCopy().substr(0, 7)] += m.get(dare).asNumber() + m.get(avere).asNumber() + m.get(iva).asNumber();
+      const std::string d = m.get(descr).textCopy();
+      // The party's kind: C (customer) on sales, F (supplier) on purchases.
+      const std::string key = (letter == "J" ? "C" : "F") + d.substr(1, 6);
+      rows[key].push_back(PlainRow{m.get(date).asDate().dtos(), trimmed(m.get(ndoc).textCopy()),
+                                   cents(m.get(dare).asNumber() + m.get(avere).asNumber()), cents(m.get(iva).asNumber())});
     }
-    return sums.size();
+    std::set<std::string> counterparts;
+    for (const auto& [key, list] : rows) counterparts.insert(key.substr(1));
+    const size_t bytes = writeSide('C', rows, parties) + writeSide('F', rows, parties);
+    return bytes > 0 ? counterparts.size() : 0;
   }
 };
 
@@ -137,29 +267,44 @@ Bench* bench = nullptr;
 void BM_invoice_data(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->communication());
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(false));
 }
-
-BENCHMARK(BM_invoice_data)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+void BM_reference_exclusive(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(true));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  const size_t bytes = b.communication(), parties = b.plainPass();
-  if (bytes == 0 || parties != kParties) {  // sales on odd codes, purchases on even ones
-    std::fprintf(stderr, "bench_vatcomm: la prova iniziale non \xE8 riuscita (%zu byte, %zu controparti) %s\n", bytes,
-                 parties, b.problem.c_str());
-    return 1;
-  }
   kob::benchmarks::TimeCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int size : kSizes) {
+    Bench b(size);
+    bench = &b;
+    const size_t bytes = b.communication(), parties = b.plainPass(false), exclusive = b.plainPass(true);
+    if (bytes == 0 || parties != kParties || exclusive != kParties) {  // sales on odd codes, purchases on even ones
+      std::fprintf(stderr, "bench_vatcomm: la prova iniziale non \xE8 riuscita (%zu byte, %zu controparti) %s\n", bytes,
+                   parties, b.problem.c_str());
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(size);
+    benchmark::RegisterBenchmark(("BM_invoice_data" + n).c_str(), BM_invoice_data)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_shared" + n).c_str(), BM_reference_shared)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_exclusive" + n).c_str(), BM_reference_exclusive)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) std::printf("ratio: invoice-data communication %.2f\n", collector.times["BM_invoice_data"] / ref);
+  for (const int size : kSizes) {
+    const std::string n = "/" + std::to_string(size), rows = " (" + std::to_string(size) + " invoices)";
+    collector.printRatio("invoice-data communication" + rows, "BM_invoice_data" + n, "BM_reference_shared" + n);
+    collector.printRatio("invoice-data communication over the exclusive pass" + rows, "BM_invoice_data" + n,
+                         "BM_reference_exclusive" + n);
+  }
+  const double small = collector.wall("BM_invoice_data/20000"), large = collector.wall("BM_invoice_data/100000");
+  if (small > 0) std::printf("figure: growth from 20,000 to 100,000 invoices %.2f\n", large / small);
   return 0;
 }

@@ -304,12 +304,6 @@ BENCHMARK(BM_stock_plain)->Unit(benchmark::kMillisecond);
 
 using Collector = kob::benchmarks::TimeCollector;
 
-double timeOf(const Collector& c, const std::string& name) {
-  for (const auto& [key, value] : c.times)
-    if (key.rfind(name, 0) == 0) return value;
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,17 +313,9 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  const double append = timeOf(collector, "BM_append_notes");
-  if (append > 0) {
-    std::printf("ratio: saving 5,000 delivery notes of 10 rows %.2f\n", timeOf(collector, "BM_save_notes") / append);
-    std::printf("ratio: deferred invoicing of 5,000 notes into 500 invoices %.2f\n",
-                timeOf(collector, "BM_deferred_invoicing") / append);
-  }
-  if (const double text = timeOf(collector, "BM_range_print_text"); text > 0)
-    std::printf("ratio: range print of 500 invoices to PDF over text %.2f\n",
-                timeOf(collector, "BM_range_print_pdf") / text);
-  if (const double plain = timeOf(collector, "BM_stock_plain"); plain > 0)
-    std::printf("ratio: stock of 5,000 articles over 200,000 rows %.2f\n",
-                timeOf(collector, "BM_stock_calcgiacenza") / plain);
+  collector.printRatio("saving 5,000 delivery notes of 10 rows", "BM_save_notes", "BM_append_notes");
+  collector.printRatio("deferred invoicing of 5,000 notes into 500 invoices", "BM_deferred_invoicing", "BM_append_notes");
+  collector.printRatio("range print of 500 invoices to PDF over text", "BM_range_print_pdf", "BM_range_print_text");
+  collector.printRatio("stock of 5,000 articles over 200,000 rows", "BM_stock_calcgiacenza", "BM_stock_plain");
   return 0;
 }

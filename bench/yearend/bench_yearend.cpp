@@ -1,8 +1,9 @@
-// The year-end over a year of 200,000 journal rows: 40,000 sales invoices
-// of 5,000 customers (three rows: the customer, the revenue, the VAT),
-// 20,000 of them paid by a payment of two rows referring to the invoice,
-// 20,000 cost entries of two rows; the result posted and every month
-// frozen before timing. Timed:
+// The year-end over a year of 200,000 journal rows (and, to see the growth,
+// of 40,000: every count below divided by five): 40,000 sales invoices of
+// 5,000 customers (three rows: the customer, the revenue, the VAT), 20,000
+// of them paid by a payment of two rows referring to the invoice, 20,000
+// cost entries of two rows; the result posted and every month frozen before
+// timing. Timed:
 //   closing: the closing entries of the year from the progressives (its
 //     documents deleted again, untimed, after each run);
 //   opening: the opening of the next year with the 20,000 unpaid invoices
@@ -10,7 +11,8 @@
 //     back, untimed, before each run);
 // against a plain C++ pass over the same journal read through the table
 // engine (every row's fields read once, summed per account and per
-// referenced invoice in std::maps). Ends with `ratio:` lines.
+// referenced invoice in std::maps), the journal opened shared as the
+// program opens it and, beside it, exclusive. Ends with `ratio:` lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,9 +51,7 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kCustomers = 5000;
-constexpr int kInvoices = 40000;
-constexpr int kCosts = 20000;
+constexpr int kScales[] = {1, 5};  // 40,000 and 200,000 journal rows
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -68,9 +68,10 @@ struct Bench {
   Runtime rt;
   fs::path dir;
   std::string container;
+  const int customers, invoices, costs;
 
-  Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_yearend_" + std::to_string(getpid()));
+  explicit Bench(int scale) : customers(1000 * scale), invoices(8000 * scale), costs(4000 * scale) {
+    dir = fs::temp_directory_path() / ("kob_bench_yearend" + std::to_string(scale) + "_" + std::to_string(getpid()));
     registerStandardLibrary(rt);
     registerLanguageFunctions(rt);
     dbf::registerTableFunctions(rt);
@@ -155,7 +156,7 @@ struct Bench {
   void parties() {
     data::netAprFile(rt, "ana");
     dbf::WorkArea& a = area("ana");
-    for (int c = 1; c <= kCustomers; ++c) {
+    for (int c = 1; c <= customers; ++c) {
       a.append(false);
       put(a, "TIPO", Value::text("C"));
       put(a, "CODICE", Value::text(zeroPadded(c, 6)));
@@ -199,9 +200,9 @@ struct Bench {
       put(m, "CDOCUM", Value::text(refType));
       put(m, "NDOCUM", Value::text(refNumber));
     };
-    for (int i = 0; i < kInvoices; ++i) {
-      const Date d = Date::fromYmd(2025, 1 + (i * 12) / kInvoices, 1 + i % 28);
-      const std::string number = zeroPadded(i + 1, 6), customer = zeroPadded(1 + i % kCustomers, 6);
+    for (int i = 0; i < invoices; ++i) {
+      const Date d = Date::fromYmd(2025, 1 + (i * 12) / invoices, 1 + i % 28);
+      const std::string number = zeroPadded(i + 1, 6), customer = zeroPadded(1 + i % customers, 6);
       const double taxable = 100.0 + (i % 997), vat = roundHalfAway(taxable * 0.22, 2);
       row(d, "V ", "V", number, "A", "C", customer, taxable + vat, 0);
       row(d, "V ", "V", number, "J", "G", "500101", 0, taxable);
@@ -213,9 +214,9 @@ struct Bench {
         row(paid, "P ", "P", p, "R", "C", customer, 0, taxable + vat, d, "V ", number);
       }
     }
-    for (int i = 0; i < kCosts; ++i) {
-      const Date d = Date::fromYmd(2025, 1 + (i * 12) / kCosts, 2 + i % 26);
-      const std::string number = zeroPadded(kInvoices / 2 + i + 1, 6);
+    for (int i = 0; i < costs; ++i) {
+      const Date d = Date::fromYmd(2025, 1 + (i * 12) / costs, 2 + i % 26);
+      const std::string number = zeroPadded(invoices / 2 + i + 1, 6);
       row(d, "P ", "P", number, "A", "G", "600101", 50.0 + (i % 101), 0);
       row(d, "P ", "P", number, "R", "G", "160201", 0, 50.0 + (i % 101));
     }
@@ -266,10 +267,10 @@ struct Bench {
     return n;
   }
 
-  // The plain pass over the year's journal.
-  size_t plainPass() {
+  // The plain pass over the year's journal, opened shared or exclusive.
+  size_t plainPass(bool exclusive) {
     enter(2025);
-    data::netAprFile(rt, "mov");
+    data::netAprFile(rt, exclusive ? "*mov" : "mov");
     dbf::WorkArea& m = area("mov");
     const int data = m.fieldPos("DATA") - 1, caus = m.fieldPos("CAUS") - 1, ndoc = m.fieldPos("NDOC") - 1,
               riga = m.fieldPos("RIGA") - 1, kind = m.fieldPos("CONTIP") - 1, code = m.fieldPos("CODICE") - 1,
@@ -314,13 +315,12 @@ void BM_opening_open_items(benchmark::State& state) {
   }
   bench->removeClosing();
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(false));
 }
-
-BENCHMARK(BM_closing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_opening_open_items)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+void BM_reference_exclusive(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(true));
+}
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -328,22 +328,38 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A run that fails would measure nothing: check both first.
-  const bool closed = b.close(), opened = closed && b.open();
-  const int items = b.carried();
-  if (!closed || !opened || items != kInvoices / 2 || !b.removeClosing()) {
-    std::fprintf(stderr, "bench_yearend: la prova iniziale non \xE8 riuscita (%d partite riportate)\n", items);
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
-  const double ref = collector.times["BM_reference_plain"];
-  if (ref > 0) {
-    std::printf("ratio: closing %.2f\n", collector.times["BM_closing"] / ref);
-    std::printf("ratio: opening with open items %.2f\n", collector.times["BM_opening_open_items"] / ref);
+  for (const int scale : kScales) {
+    Bench b(scale);
+    bench = &b;
+    // A run that fails would measure nothing: check both first.
+    const bool closed = b.close(), opened = closed && b.open();
+    const int items = b.carried();
+    if (!closed || !opened || items != b.invoices / 2 || !b.removeClosing()) {
+      std::fprintf(stderr, "bench_yearend: la prova iniziale non \xE8 riuscita (%d partite riportate)\n", items);
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(40000 * scale);
+    benchmark::RegisterBenchmark(("BM_closing" + n).c_str(), BM_closing)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_opening_open_items" + n).c_str(), BM_opening_open_items)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_shared" + n).c_str(), BM_reference_shared)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_exclusive" + n).c_str(), BM_reference_exclusive)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
   }
+  benchmark::Shutdown();
+  for (const int scale : kScales) {
+    const std::string rows = std::to_string(40000 * scale), n = "/" + rows, label = " (" + rows + " rows)";
+    collector.printRatio("closing" + label, "BM_closing" + n, "BM_reference_shared" + n);
+    collector.printRatio("closing over the exclusive pass" + label, "BM_closing" + n, "BM_reference_exclusive" + n);
+    collector.printRatio("opening with open items" + label, "BM_opening_open_items" + n, "BM_reference_shared" + n);
+    collector.printRatio("opening with open items over the exclusive pass" + label, "BM_opening_open_items" + n,
+                         "BM_reference_exclusive" + n);
+  }
+  const double small = collector.wall("BM_opening_open_items/40000"), large = collector.wall("BM_opening_open_items/200000");
+  if (small > 0) std::printf("figure: growth of the opening from 40,000 to 200,000 rows %.2f\n", large / small);
   return 0;
 }

@@ -107,12 +107,9 @@ Cents Carry::addItems(YearWrite& write, const std::vector<CarriedItem>& items, c
   return total;
 }
 
-common::Outcome Carry::party(const std::string& account, const std::vector<CarriedItem>& items) {
-  if (items.empty()) return common::Outcome::done();
-  if (auto known = opened_.find(account); known != opened_.end()) return addTo(account, known->second, items);
+void Carry::addDocument(YearWrite& write, const std::string& account, const std::vector<CarriedItem>& items,
+                        const std::string& number) const {
   const bool customer = common::partyKindOf(account) == PartyKind::Customer;
-  const std::string number = nextNumber();
-  YearWrite write(rt_, kCarryStep);
   std::map<std::string, Cents> bySub;  // one account row per sub-account
   const Cents total = addItems(write, items, number, bySub);
   write.add(generatedRow(jan1_, "BA", number, RowLetter::Head, PartyKind::Account, u012_, customer ? Cents() : total,
@@ -124,8 +121,41 @@ common::Outcome Carry::party(const std::string& account, const std::vector<Carri
     r.user = user_;
     write.add(r);
   }
+}
+
+common::Outcome Carry::party(const std::string& account, const std::vector<CarriedItem>& items) {
+  if (items.empty()) return common::Outcome::done();
+  if (auto known = opened_.find(account); known != opened_.end()) return addTo(account, known->second, items);
+  const std::string number = nextNumber();
+  YearWrite write(rt_, kCarryStep);
+  addDocument(write, account, items, number);
   common::Outcome out = write.write();
   if (out.ok()) opened_.emplace(account, number);
+  return out;
+}
+
+common::Outcome Carry::parties(const std::map<std::string, std::vector<CarriedItem>>& items) {
+  std::vector<std::pair<std::string, const std::vector<CarriedItem>*>> fresh;
+  for (const auto& [account, list] : items) {
+    if (list.empty()) continue;
+    auto known = opened_.find(account);
+    if (known == opened_.end()) {
+      fresh.emplace_back(account, &list);
+    } else if (common::Outcome o = addTo(account, known->second, list); !o.ok()) {
+      return o;
+    }
+  }
+  if (fresh.empty()) return common::Outcome::done();
+  YearWrite write(rt_, kCarryStep);
+  std::vector<std::pair<std::string, std::string>> numbers;  // account -> its new document
+  long next = std::stol(nextNumber());
+  for (const auto& [account, list] : fresh) {
+    numbers.emplace_back(account, number6(next++));
+    addDocument(write, account, *list, numbers.back().second);
+  }
+  common::Outcome out = write.write();
+  if (out.ok())
+    for (const auto& [account, number] : numbers) opened_.emplace(account, number);
   return out;
 }
 

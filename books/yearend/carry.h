@@ -6,7 +6,8 @@
 // document's account row "R" and its row "A" on the opening balance account
 // take the items' sum. A party that already has an opening document on
 // 1 January (one entered by hand, or carried earlier) gets the items added
-// to it. Each party is one all-or-nothing write.
+// to it. Each party is one all-or-nothing write, or, carried all at once,
+// every new opening document is one write.
 #pragma once
 
 #include <map>
@@ -38,6 +39,11 @@ class Carry {
 
   // PESCA over the items of one party (kind + code, "C000001").
   common::Outcome party(const std::string& account, const std::vector<CarriedItem>& items);
+  // PESCA over the items of every party (by kind + code): the parties that
+  // have an opening document get the items added to it, one write each;
+  // the new opening documents, numbered in a row from the next free number,
+  // are one write.
+  common::Outcome parties(const std::map<std::string, std::vector<CarriedItem>>& items);
   // RIGAB: the copy of the item's withholding row for document `number`
   // when the item is wholly unpaid and its document has one.
   std::optional<JournalRecord> withholdingCopy(const CarriedItem& item, const std::string& number) const;
@@ -58,6 +64,9 @@ class Carry {
   // their residuals summed per sub-account into `bySub`. The items' sum.
   Cents addItems(YearWrite& write, const std::vector<CarriedItem>& items, const std::string& number,
                  std::map<std::string, Cents>& bySub) const;
+  // The rows of the new opening document `number` of a party added to `write`.
+  void addDocument(YearWrite& write, const std::string& account, const std::vector<CarriedItem>& items,
+                   const std::string& number) const;
   common::Outcome addTo(const std::string& account, const std::string& number, const std::vector<CarriedItem>& items);
   std::string partyName(const std::string& account) const;
 

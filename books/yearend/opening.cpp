@@ -7,6 +7,7 @@
 #include "books/common/year_folder.h"
 #include "books/journal/document_types.h"
 #include "books/journal/numbering.h"
+#include "books/yearend/opening_source.h"
 #include "books/yearend/year_rows.h"
 #include "books/yearend/year_tables.h"
 #include "books/yearend/year_write.h"
@@ -196,7 +197,7 @@ common::Outcome Opening::run(std::string* reportText) {
   books::BookData prev;
   std::string problem;
   const std::string code = rt_.service<Variables>().text("CODAZ");
-  if (!prev.read(rt_.service<files::FileSystem>(), prevFolder, std::string(trimRight(code)), problem))
+  if (!readOpeningSource(rt_.service<files::FileSystem>(), prevFolder, std::string(trimRight(code)), prev, problem))
     return common::Outcome::refused(kNoPrevious + problem + "\xA7");
   const bool closed = std::any_of(prev.rows.begin(), prev.rows.end(), [](const BookRow& r) { return r.type == "BC"; });
   if (!closed) return common::Outcome::refused(kOpenImpossible + "chiusura anno precedente non effettuata\xA7");
@@ -328,8 +329,7 @@ common::Outcome Opening::run(std::string* reportText) {
   // Open items carried, one opening document per party.
   const std::map<std::string, std::vector<CarriedItem>> items = itemsToCarry(rt_, prev);
   Carry carry(rt_, prev, u012);
-  for (const auto& [party, list] : items)
-    if (common::Outcome o = carry.party(party, list); !o.ok()) return o;
+  if (common::Outcome o = carry.parties(items); !o.ok()) return o;
   report += carry.warning();
   // What is left in ppc refers to items no longer carried.
   std::set<std::string> carriedNow;

@@ -1,0 +1,149 @@
+// Reading of the previous year for the opening: the rows and tables it
+// needs, each field looked up once per table.
+#include "books/yearend/opening_source.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "books/common/journal_row.h"
+#include "platform/core/text.h"
+#include "platform/dbf/table.h"
+
+namespace kob::yearend {
+namespace {
+
+using books::BookData;
+using books::BookRow;
+using common::MovField;
+
+std::string describe(const Ref<ErrorObject>& err) {
+  if (!err) return "errore sconosciuto";
+  std::string s = err->description.empty() ? err->summary() : err->description;
+  if (!err->fileName.empty()) s += " (" + err->fileName + ")";
+  return s;
+}
+
+// One table opened for reading, its fields found by name once.
+class Source {
+ public:
+  Source(files::FileSystem& fs, const std::string& path) {
+    dbf::TableOptions opt;
+    opt.readOnly = true;
+    opt.autoOpenIndex = false;
+    table_ = dbf::Table::open(fs, dbf::Table::tablePath(path), opt, err_);
+  }
+  bool ok() const { return table_ != nullptr; }
+  std::string problem() const { return describe(err_); }
+
+  // Calls `visit` on each live record; false on a read error.
+  bool each(const std::function<void(Source&)>& visit) {
+    const uint32_t count = table_->recCount();
+    for (uint32_t n = 1; n <= count; ++n) {
+      if (!table_->go(n, err_)) return false;
+      if (table_->deleted()) continue;
+      visit(*this);
+      if (err_) return false;
+    }
+    return true;
+  }
+  uint32_t recno() const { return table_->recno(); }
+  Value value(const char* field) {
+    auto [it, fresh] = fields_.try_emplace(field, 0);
+    if (fresh) it->second = table_->layout().fieldIndex(field);
+    return it->second < 0 ? Value() : table_->get(it->second, err_);
+  }
+  std::string text(const char* field) {
+    Value v = value(field);
+    return v.isText() ? v.textCopy() : std::string();
+  }
+  std::string trimmed(const char* field) { return std::string(trimRight(text(field))); }
+
+ private:
+  std::unique_ptr<dbf::Table> table_;
+  Ref<ErrorObject> err_;
+  std::unordered_map<const char*, int> fields_;  // by the caller's name constant
+};
+
+// The fields that tell whether the opening reads a row, read before the rest.
+bool readsRecord(Source& s) {
+  BookRow r;
+  r.kind = common::partyKindOf(s.text(MovField::kKind));
+  r.type = s.text(MovField::kType);
+  const std::string letter = s.text(MovField::kLetter);
+  r.letter = common::rowLetterOf(letter.empty() ? ' ' : letter[0]);
+  r.refNumber = s.text(MovField::kRefNumber);
+  r.refDate = s.value(MovField::kRefDate).asDate();
+  return openingReads(r);
+}
+
+bool readJournal(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  Source t(fs, path);
+  if (!t.ok()) {
+    problem = "impossibile leggere l'archivio dei movimenti: " + t.problem();
+    return false;
+  }
+  const bool ok = t.each([&](Source& s) {
+    if (!readsRecord(s)) return;
+    BookRow row;
+    static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&s](const char* f) { return s.value(f); });
+    row.recno = s.recno();
+    d.rows.push_back(std::move(row));
+  });
+  if (!ok) problem = "errore di lettura dell'archivio dei movimenti: " + t.problem();
+  return ok;
+}
+
+bool readFreezeFlags(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
+  Source t(fs, path);
+  if (!t.ok()) {
+    problem = "impossibile leggere la tabella dei codici: " + t.problem();
+    return false;
+  }
+  const bool ok = t.each([&](Source& s) {
+    if (s.text("TIPO") == "G" && s.text("CODICE").substr(0, 3) == "000") d.freezeFlags = s.text("DESCR");
+  });
+  if (!ok) problem = "errore di lettura della tabella dei codici: " + t.problem();
+  return ok;
+}
+
+// A table that may be missing (a company without parties yet); read when present.
+bool readOptional(files::FileSystem& fs, const std::string& path, const std::string& what, std::string& problem,
+                  const std::function<void(Source&)>& visit) {
+  if (!fs.exists(dbf::Table::tablePath(path))) return true;
+  Source t(fs, path);
+  if (!t.ok()) {
+    problem = "impossibile leggere l'archivio " + what + ": " + t.problem();
+    return false;
+  }
+  if (t.each(visit)) return true;
+  problem = "errore di lettura dell'archivio " + what + ": " + t.problem();
+  return false;
+}
+
+}  // namespace
+
+bool openingReads(const BookRow& r) {
+  if (common::isParty(r.kind)) return true;
+  if (r.type == "BC" || r.type == "WC" || r.letter == RowLetter::Withholding) return true;
+  return !trimRight(r.refNumber).empty() || !r.refDate.empty();
+}
+
+bool readOpeningSource(files::FileSystem& fs, const std::string& folder, const std::string& code, BookData& d,
+                       std::string& problem) {
+  problem.clear();
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  if (!readJournal(fs, base + "mov" + code, d, problem) || !readFreezeFlags(fs, base + "tab" + code, d, problem))
+    return false;
+  const bool parties = readOptional(fs, base + "ana" + code, "delle anagrafiche", problem, [&](Source& s) {
+    books::BookParty p{s.trimmed("TIPO"), s.trimmed("CODICE"), s.trimmed("AGGANC"), s.trimmed("RAGSOC")};
+    if (p.kind == "C" || p.kind == "F") d.parties[p.kind + p.code] = std::move(p);
+  });
+  return parties && readOptional(fs, base + "pdc" + code, "del piano dei conti", problem, [&](Source& s) {
+           const std::string account = s.trimmed("CODICE"), type = s.trimmed("TIPO");
+           d.accounts.insert(account);
+           d.chartTypes[account] = type.empty() ? ' ' : type[0];
+         });
+}
+
+}  // namespace kob::yearend
