@@ -13,7 +13,7 @@
 // journal off, no fsync (nor do we); both read their files through the OS.
 // The appends are compared a second time with 64 MiB on both sides. Ends
 // with one line per case: "ratio: <name> <ours / SQLite>", and for (f)
-// "ratio: shared_<order> <shared / exclusive>".
+// "ratio: shared_<order> <shared / exclusive>" with the wall and CPU times of both.
 //
 // KOB_BENCH_ROWS overrides the 1,000,000 rows (for quick runs); the shared
 // path writes a tenth of them.
@@ -22,6 +22,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -148,7 +149,7 @@ class Context {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
-  std::map<std::string, double> ours, theirs, scans;
+  std::map<std::string, double> ours, theirs, scans, scansCpu;
 
   // ---- ours ----
   void oursAppend() { wa_ = appendAll("mov", kCacheKiB, "append"); }
@@ -205,8 +206,11 @@ class Context {
     for (bool exclusive : {true, false}) {
       WorkArea* wa = areas.use(path, "movscan", exclusive, false);
       const char* side = exclusive ? "exclusive_" : "shared_";
-      scans[std::string(side) + "records"] = scanSeconds(*wa, 0);
-      scans[std::string(side) + "tag"] = scanSeconds(*wa, 1);
+      for (auto [order, name] : {std::pair{0, "records"}, std::pair{1, "tag"}}) {
+        const std::clock_t cpu = std::clock();
+        scans[side + std::string(name)] = scanSeconds(*wa, order);
+        scansCpu[side + std::string(name)] = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+      }
       areas.close(wa->number());
     }
   }
@@ -447,9 +451,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"})
     std::printf("ratio: %s %.3f\n", name, c.ours[name] / std::max(1e-9, c.theirs[name]));
-  for (const char* order : {"records", "tag"})
-    std::printf("ratio: shared_%s %.3f (shared %.0f ms, exclusive %.0f ms)\n", order,
-                c.scans[std::string("shared_") + order] / std::max(1e-9, c.scans[std::string("exclusive_") + order]),
-                c.scans[std::string("shared_") + order] * 1000, c.scans[std::string("exclusive_") + order] * 1000);
+  for (const char* order : {"records", "tag"}) {
+    const std::string sh = std::string("shared_") + order, ex = std::string("exclusive_") + order;
+    std::printf("ratio: shared_%s %.3f (shared %.0f ms, CPU %.0f ms; exclusive %.0f ms, CPU %.0f ms)\n", order,
+                c.scans[sh] / std::max(1e-9, c.scans[ex]), c.scans[sh] * 1000, c.scansCpu[sh] * 1000,
+                c.scans[ex] * 1000, c.scansCpu[ex] * 1000);
+  }
   return 0;
 }
