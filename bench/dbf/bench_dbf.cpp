@@ -28,6 +28,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -173,7 +174,7 @@ class Context {
     std::filesystem::remove_all(folder_, ec);
   }
   std::map<std::string, Timing> ours, theirs;
-  std::map<std::string, double> scans;  // (f): seconds by side and order
+  std::map<std::string, double> scans, scansCpu;  // (f): seconds by side and order
 
   // ---- ours ----
   void oursAppend() { wa_ = appendAll("mov", kCacheKiB, "append"); }
@@ -230,8 +231,11 @@ class Context {
     for (bool exclusive : {true, false}) {
       WorkArea* wa = areas.use(path, "movscan", exclusive, false);
       const char* side = exclusive ? "exclusive_" : "shared_";
-      scans[std::string(side) + "records"] = scanSeconds(*wa, 0);
-      scans[std::string(side) + "tag"] = scanSeconds(*wa, 1);
+      for (auto [order, name] : {std::pair{0, "records"}, std::pair{1, "tag"}}) {
+        const std::clock_t cpu = std::clock();
+        scans[side + std::string(name)] = scanSeconds(*wa, order);
+        scansCpu[side + std::string(name)] = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+      }
       areas.close(wa->number());
     }
   }
@@ -479,11 +483,14 @@ void runSize(size_t rows, std::vector<std::string>& lines) {
     lines.emplace_back(line);
   }
   for (const std::string order : {"records", "tag"}) {
-    const double shared = c.scans["shared_" + order], exclusive = c.scans["exclusive_" + order];
+    const std::string sh = "shared_" + order, ex = "exclusive_" + order;
+    const double shared = c.scans[sh], exclusive = c.scans[ex];
     if (shared <= 0 || exclusive <= 0) continue;  // filtered out
-    char line[160];
-    std::snprintf(line, sizeof line, "ratio: shared_%s (%zu rows) %.3f (shared %.0f ms, exclusive %.0f ms)",
-                  order.c_str(), rows, shared / exclusive, shared * 1000, exclusive * 1000);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "ratio: shared_%s (%zu rows) %.3f (shared %.0f ms, CPU %.0f ms; exclusive %.0f ms, CPU %.0f ms)",
+                  order.c_str(), rows, shared / exclusive, shared * 1000, c.scansCpu[sh] * 1000, exclusive * 1000,
+                  c.scansCpu[ex] * 1000);
     lines.emplace_back(line);
   }
 }

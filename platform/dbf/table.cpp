@@ -333,16 +333,16 @@ bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
   uint64_t block = cache_->blockOf(n);
   uint64_t first = block * cache_->perBlock() + 1;
   uint64_t records = std::min<uint64_t>(cache_->perBlock(), diskCount_ + 1 - first);
-  std::string data(static_cast<size_t>(records * len), '\0');
+  // Read straight into a buffer of the cache (one let go is used again).
+  char* data = cache_->reserve(block);
   std::error_code ec;
   uint64_t off = layout_.headerLength() + (first - 1) * len;
-  size_t got = file_.readAt(off, data.data(), data.size(), ec);
+  size_t got = file_.readAt(off, data, static_cast<size_t>(records * len), ec);
   if (ec) {
     err = ioError(eg::kRead, sub::kRead, ec);
     return false;
   }
-  data.resize(got - got % len);
-  cache_->store(block, std::move(data));
+  cache_->store(block, got - got % len);
   return true;
 }
 

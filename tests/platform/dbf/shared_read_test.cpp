@@ -4,6 +4,7 @@
 // before its stamp) is seen; the record cache keeps a working set whose
 // blocks would share one slot of a direct-mapped cache; the rows of a group
 // make one update of the index file.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -141,6 +142,78 @@ TEST(RecordCacheTest, KeepsTheWorkingSetAndDropsTheLeastRecent) {
   EXPECT_FALSE(cache.find(recordOf(64)));
   EXPECT_TRUE(cache.find(recordOf(0)));
   EXPECT_TRUE(cache.find(recordOf(256)));
+}
+
+// What the cache holds after walks over blocks 0..blocks-1, `passes` times in
+// the same order, each block read (reserve + store) where it is not found.
+struct Walk {
+  size_t misses = 0;      // on the last pass
+  size_t held = 0;        // blocks held at the end
+  bool sound = true;      // every block found holds its own bytes
+};
+Walk walk(RecordCache& cache, uint64_t blocks, int passes) {
+  const size_t len = 100, per = cache.perBlock();
+  Walk w;
+  for (int pass = 0; pass < passes; ++pass) {
+    w.misses = 0;
+    for (uint64_t b = 0; b < blocks; ++b) {
+      const uint32_t first = static_cast<uint32_t>(b * per + 1);
+      const char* hit = cache.find(first);
+      if (!hit) {
+        ++w.misses;
+        char* buf = cache.reserve(b);
+        std::memset(buf, static_cast<int>('A' + b % 26), per * len);
+        cache.store(b, per * len);
+        hit = cache.find(first + static_cast<uint32_t>(per - 1));
+      }
+      w.sound = w.sound && hit && *hit == static_cast<char>('A' + b % 26);
+    }
+  }
+  w.held = cache.blocks();
+  return w;
+}
+
+// A walk that never comes back to a block (a scan in record order) reads into
+// the few buffers the cache starts with, however large the table and the
+// setting; a walk that comes back grows the cache until its working set is
+// held, never past the setting.
+TEST(RecordCacheTest, TakesTheMemoryOnlyOfAWalkThatComesBack) {
+  const size_t len = 100;
+  struct Case {
+    uint64_t blocks;
+    int passes;
+    size_t maxHeld;       // blocks held at most at the end
+    size_t lastMisses;    // misses of the last pass
+  };
+  const size_t full = 64;
+  for (const Case& c : {Case{1000, 1, RecordCache::kStartBlocks, 1000},  // one pass in record order
+                        Case{40, 3, 40, 0},                             // a working set within the setting
+                        Case{full - 4, 4, full - 4, 0},
+                        Case{200, 3, full, 200}}) {                     // larger than the setting: LRU thrash, bounded
+    RecordCache cache(len, full * RecordCache::kBlockBytes);
+    ASSERT_EQ(cache.maxBlocks(), full);
+    const Walk w = walk(cache, c.blocks, c.passes);
+    EXPECT_TRUE(w.sound) << c.blocks;
+    EXPECT_LE(w.held, c.maxHeld) << c.blocks;
+    EXPECT_EQ(w.misses, c.lastMisses) << c.blocks;
+    EXPECT_LE(cache.room(), full) << c.blocks;
+  }
+}
+
+// A block whose read failed (reserved, never stored) is not found, and its
+// buffer serves the next read.
+TEST(RecordCacheTest, AReadThatFailedLeavesNothingCached) {
+  const size_t len = 100;
+  RecordCache cache(len, 8 * RecordCache::kBlockBytes);
+  const size_t per = cache.perBlock();
+  cache.store(3, std::string(per * len, 'a'));
+  std::memset(cache.reserve(3), 'b', per * len);  // the read of block 3 again fails
+  EXPECT_FALSE(cache.find(static_cast<uint32_t>(3 * per + 1)));
+  std::memset(cache.reserve(4), 'c', per * len);
+  cache.store(4, 10 * len);  // a short read: ten records
+  EXPECT_EQ(*cache.find(static_cast<uint32_t>(4 * per + 10)), 'c');
+  EXPECT_FALSE(cache.find(static_cast<uint32_t>(4 * per + 11)));
+  EXPECT_EQ(cache.blocks(), 1u);
 }
 
 // The setting sizes the cache of every table opened.
