@@ -28,7 +28,6 @@
 #include <time.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -232,18 +231,18 @@ class Context {
       WorkArea* wa = areas.use(path, "movscan", exclusive, false);
       const char* side = exclusive ? "exclusive_" : "shared_";
       for (auto [order, name] : {std::pair{0, "records"}, std::pair{1, "tag"}}) {
-        const std::clock_t cpu = std::clock();
-        scans[side + std::string(name)] = scanSeconds(*wa, order);
-        scansCpu[side + std::string(name)] = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+        const Timing t = scanTiming(*wa, order);
+        scans[side + std::string(name)] = t.wall;
+        scansCpu[side + std::string(name)] = t.cpu;
       }
       areas.close(wa->number());
     }
   }
-  static double scanSeconds(WorkArea& wa, int order) {
+  static Timing scanTiming(WorkArea& wa, int order) {
     wa.setOrder(order);
     double sum = 0;
     size_t n = 0;
-    auto start = Clock::now();
+    const Stopwatch start;
     for (wa.goTop(); !wa.eof(); wa.skip(1)) {
       sum += wa.get(8).asNumber();
       n += wa.get(12).asText().size() + static_cast<size_t>(wa.get(0).asDate().julian() & 1);
