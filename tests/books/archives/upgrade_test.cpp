@@ -311,10 +311,16 @@ class SwapOnce : public UpgradeTest {
     areas().closeAll();
     return out;
   }
+  // The tables' bytes, but for the header's change stamp (bytes 16-23),
+  // which every write on a shared table moves on: what is compared is the
+  // data a run leaves.
   std::map<std::string, std::string> tables() {
     std::map<std::string, std::string> out;
-    for (const auto& [name, bytes] : snapshot())
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".dbf") out[name] = bytes;
+    for (auto [name, bytes] : snapshot()) {
+      if (name.size() <= 4 || name.substr(name.size() - 4) != ".dbf") continue;
+      if (bytes.size() >= 24) bytes.replace(16, 8, 8, '\0');
+      out[name] = bytes;
+    }
     return out;
   }
   const std::vector<std::string> once{"0000040XYZ", "0000001XYZ", "0000022XYZ", "0000010XYZ"};

@@ -378,18 +378,21 @@ TEST_F(SalesScreen, NoWindowIsLeftByTheMassImport) {
   const std::vector<LongRun> runs = {
       {"importazione massiva, Esc sull'elenco",
        [this] {
+         backend->pause(1);  // typed once the analysis is over
          backend->key(key::kEsc);
          call("IMPORTFELV");
          EXPECT_EQ(filesIn(done).size(), 0u);
        }},
       {"importazione massiva, Esc sul modulo",
        [this] {
+         backend->pause(1);
          backend->keys({key::kF10, key::kEsc});
          call("IMPORTFELV");
          EXPECT_EQ(filesIn(done).size(), 0u);
        }},
       {"importazione massiva",
        [this] {
+         backend->pause(1);
          backend->keys({key::kF10, key::kF10, key::kEnter});
          call("IMPORTFELV");
          EXPECT_EQ(filesIn(done).size(), 2u);

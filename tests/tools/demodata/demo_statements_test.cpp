@@ -101,9 +101,9 @@ TEST(DemoStatements, CashFlowAccountsAndTheTwoSchemes) {
             items.end())
       << model;
   const std::string settings = readFields(python, company + "/tab001.dbf", "TIPO,CODICE,DESCR");
-  // Capital 40000 fully paid ("S"), register number 123456; the activity
+  // Capital 40000 fully paid ("S"), register number 1234567; the activity
   // code of the tax files (positions 19-24) beside them.
-  EXPECT_EQ(linesOf(settings, "A|003|"), std::vector<std::string>{"A|003|40000S123456 620100"}) << settings;
+  EXPECT_EQ(linesOf(settings, "A|003|"), std::vector<std::string>{"A|003|40000S1234567620100"}) << settings;
   files::FileSystem fs;
   const books::BookReport report = books::BookCheck::run(fs, company, "001", 2025);
   EXPECT_TRUE(report.clean()) << report.problem << (report.violations.empty() ? "" : report.violations.front());
