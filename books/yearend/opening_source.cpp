@@ -8,6 +8,7 @@
 
 #include "books/common/journal_row.h"
 #include "platform/core/text.h"
+#include "books/common/table_reader.h"
 #include "platform/dbf/table.h"
 
 namespace kob::yearend {
@@ -17,53 +18,7 @@ using books::BookData;
 using books::BookRow;
 using common::MovField;
 
-std::string describe(const Ref<ErrorObject>& err) {
-  if (!err) return "errore sconosciuto";
-  std::string s = err->description.empty() ? err->summary() : err->description;
-  if (!err->fileName.empty()) s += " (" + err->fileName + ")";
-  return s;
-}
-
-// One table opened for reading, its fields found by name once.
-class Source {
- public:
-  Source(files::FileSystem& fs, const std::string& path) {
-    dbf::TableOptions opt;
-    opt.readOnly = true;
-    opt.autoOpenIndex = false;
-    table_ = dbf::Table::open(fs, dbf::Table::tablePath(path), opt, err_);
-  }
-  bool ok() const { return table_ != nullptr; }
-  std::string problem() const { return describe(err_); }
-
-  // Calls `visit` on each live record; false on a read error.
-  bool each(const std::function<void(Source&)>& visit) {
-    const uint32_t count = table_->recCount();
-    for (uint32_t n = 1; n <= count; ++n) {
-      if (!table_->go(n, err_)) return false;
-      if (table_->deleted()) continue;
-      visit(*this);
-      if (err_) return false;
-    }
-    return true;
-  }
-  uint32_t recno() const { return table_->recno(); }
-  Value value(const char* field) {
-    auto [it, fresh] = fields_.try_emplace(field, 0);
-    if (fresh) it->second = table_->layout().fieldIndex(field);
-    return it->second < 0 ? Value() : table_->get(it->second, err_);
-  }
-  std::string text(const char* field) {
-    Value v = value(field);
-    return v.isText() ? v.textCopy() : std::string();
-  }
-  std::string trimmed(const char* field) { return std::string(trimRight(text(field))); }
-
- private:
-  std::unique_ptr<dbf::Table> table_;
-  Ref<ErrorObject> err_;
-  std::unordered_map<const char*, int> fields_;  // by the caller's name constant
-};
+using Source = books::TableReader;
 
 // The fields that tell whether the opening reads a row, read before the rest.
 bool readsRecord(Source& s) {
@@ -107,20 +62,6 @@ bool readFreezeFlags(files::FileSystem& fs, const std::string& path, BookData& d
   return ok;
 }
 
-// A table that may be missing (a company without parties yet); read when present.
-bool readOptional(files::FileSystem& fs, const std::string& path, const std::string& what, std::string& problem,
-                  const std::function<void(Source&)>& visit) {
-  if (!fs.exists(dbf::Table::tablePath(path))) return true;
-  Source t(fs, path);
-  if (!t.ok()) {
-    problem = "impossibile leggere l'archivio " + what + ": " + t.problem();
-    return false;
-  }
-  if (t.each(visit)) return true;
-  problem = "errore di lettura dell'archivio " + what + ": " + t.problem();
-  return false;
-}
-
 }  // namespace
 
 bool openingReads(const BookRow& r) {
@@ -135,11 +76,11 @@ bool readOpeningSource(files::FileSystem& fs, const std::string& folder, const s
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   if (!readJournal(fs, base + "mov" + code, d, problem) || !readFreezeFlags(fs, base + "tab" + code, d, problem))
     return false;
-  const bool parties = readOptional(fs, base + "ana" + code, "delle anagrafiche", problem, [&](Source& s) {
+  const bool parties = books::readOptionalTable(fs, base + "ana" + code, "delle anagrafiche", problem, [&](Source& s) {
     books::BookParty p{s.trimmed("TIPO"), s.trimmed("CODICE"), s.trimmed("AGGANC"), s.trimmed("RAGSOC")};
     if (p.kind == "C" || p.kind == "F") d.parties[p.kind + p.code] = std::move(p);
   });
-  return parties && readOptional(fs, base + "pdc" + code, "del piano dei conti", problem, [&](Source& s) {
+  return parties && books::readOptionalTable(fs, base + "pdc" + code, "del piano dei conti", problem, [&](Source& s) {
            const std::string account = s.trimmed("CODICE"), type = s.trimmed("TIPO");
            d.accounts.insert(account);
            d.chartTypes[account] = type.empty() ? ' ' : type[0];
