@@ -3,12 +3,11 @@
 #include "books/yearend/opening_source.h"
 
 #include <functional>
-#include <memory>
-#include <unordered_map>
 
+#include "books/common/journal_kinds.h"
 #include "books/common/journal_row.h"
-#include "platform/core/text.h"
 #include "books/common/table_reader.h"
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 
 namespace kob::yearend {
@@ -66,7 +65,7 @@ bool readFreezeFlags(files::FileSystem& fs, const std::string& path, BookData& d
 
 bool openingReads(const BookRow& r) {
   if (common::isParty(r.kind)) return true;
-  if (r.type == "BC" || r.type == "WC" || r.letter == RowLetter::Withholding) return true;
+  if (r.type == "BC" || r.type == "WC" || r.letter == common::RowLetter::Withholding) return true;
   return !trimRight(r.refNumber).empty() || !r.refDate.empty();
 }
 
