@@ -1,12 +1,12 @@
-// The purchase invoice import over a file of 100,000 invoice lines of 1,000
-// suppliers already in the parties (each line a document of three rows:
-// the supplier, the purchase, the VAT). Timed:
+// The purchase invoice import over a file of 20,000 and of 100,000 invoice
+// lines (to see the growth) of 1,000 suppliers already in the parties (each
+// line a document of three rows: the supplier, the purchase, the VAT). Timed:
 //   import: the file planned (every line read and checked, its document
 //     and supplier looked up) and written, each document in its own write
 //     under the journal's save lock;
 // against the table engine appending the same rows, the table locked once
 // and committed after each document. The journal is emptied, untimed,
-// before each run. Ends with `ratio:` lines.
+// before each run. Ends with `ratio:` lines, one per size, and the growth.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,15 +32,16 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kLines = 100000;
+constexpr int kSizes[] = {20000, 100000};
 constexpr int kSuppliers = 1000;
 constexpr int kYear = 2026;
 
 std::string field(const std::string& s, size_t width) { return padRight(s, width).substr(0, width); }
 
-// One invoice line: number, date (in number order), supplier by VAT number, A and VAT in cents.
-std::string invoiceLine(int i) {
-  const int dayOfYear = i * 360 / kLines;
+// One invoice line of `lines`: number, date (in number order), supplier by
+// VAT number, A and VAT in cents.
+std::string invoiceLine(int i, int lines) {
+  const int dayOfYear = i * 360 / lines;
   const Date d = Date::fromYmd(kYear, 1 + dayOfYear / 30, std::min(28, 1 + dayOfYear % 30));
   const std::string yymmdd = zeroPadded(kYear % 100, 2) + zeroPadded(d.month(), 2) + zeroPadded(d.day(), 2);
   const int64_t a = 10000 + i % 997;
@@ -57,13 +58,13 @@ struct Bench {
   importers::SourceFile file;
   std::vector<importers::ImportDocument> rawDocuments;
 
-  Bench() {
+  explicit Bench(int lines) {
     registerLanguageFunctions(rt);
     forms::registerMessageFunctions(rt);
     codeTable();
     suppliers();
     std::string bytes;
-    for (int i = 0; i < kLines; ++i) bytes += invoiceLine(i) + "\r\n";
+    for (int i = 0; i < lines; ++i) bytes += invoiceLine(i, lines) + "\r\n";
     file = importers::sourceLines("acquisti.txt", bytes, importers::ReadMode::StopAtBlankLine);
     open();
     rawDocuments = plan().plan.documents;
@@ -151,30 +152,44 @@ void BM_reference_raw_append(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_import_getacq)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_reference_raw_append)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // An import that writes nothing would measure nothing: check it first.
-  b.emptyJournal();
-  const int written = b.import();
-  b.emptyJournal();
-  const int raw = b.rawAppend();
-  if (written != kLines || raw != kLines || b.rawDocuments.size() != static_cast<size_t>(kLines)) {
-    std::fprintf(stderr, "bench_import: la prova iniziale non \xE8 riuscita (%d documenti importati, %d aggiunti)\n", written,
-                 raw);
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int lines : kSizes) {
+    Bench b(lines);
+    bench = &b;
+    // An import that writes nothing would measure nothing: check it first.
+    b.emptyJournal();
+    const int written = b.import();
+    b.emptyJournal();
+    const int raw = b.rawAppend();
+    if (written != lines || raw != lines || b.rawDocuments.size() != static_cast<size_t>(lines)) {
+      std::fprintf(stderr, "bench_import: la prova iniziale non \xE8 riuscita (%d documenti importati, %d aggiunti)\n",
+                   written, raw);
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(lines);
+    benchmark::RegisterBenchmark(("BM_import_getacq" + n).c_str(), BM_import_getacq)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_reference_raw_append" + n).c_str(), BM_reference_raw_append)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("import getacq/raw append", "BM_import_getacq", "BM_reference_raw_append");
+  for (const int lines : kSizes) {
+    const std::string n = "/" + std::to_string(lines);
+    collector.printRatio("import getacq/raw append (" + std::to_string(lines) + " lines)", "BM_import_getacq" + n,
+                         "BM_reference_raw_append" + n);
+  }
+  const double small = collector.wall("BM_import_getacq/20000"), large = collector.wall("BM_import_getacq/100000");
+  if (small > 0) std::printf("figure: growth of the import from 20,000 to 100,000 lines %.2f\n", large / small);
   return 0;
 }
