@@ -1,13 +1,16 @@
 // The journal book and the balance check over a year of 200,000 journal
-// rows: 40,000 sales invoices of three rows (the customer, the revenue, the
-// VAT) and 40,000 payments of two rows. Timed:
+// rows (and, to see the growth, of 40,000: the counts divided by five):
+// 40,000 sales invoices of three rows (the customer, the revenue, the VAT)
+// and 40,000 payments of two rows. Timed:
 //   book on PDF: the journal book of the whole year printed to a PDF file,
 //     against the same book printed to a text file;
 //   balance check: the per-day totals and the unbalanced documents of the
 //     year (the lines of the "quadra" print), against a plain C++ pass over
 //     `mov` read through the table engine (every row's fields read once,
-//     debit and credit summed per day and per document in std::maps).
-// Ends with `ratio:` lines.
+//     debit and credit summed per day and per document in std::maps), the
+//     journal opened shared as the program opens it and, beside it,
+//     exclusive.
+// Ends with `ratio:` lines, one set per size, and the growth.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,7 +38,7 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kInvoices = 40000;
+constexpr int kSizes[] = {8000, 40000};  // invoices; rows are five times as many
 constexpr int kYear = 2025;
 
 struct Bench {
@@ -43,7 +46,9 @@ struct Bench {
   std::string container;  // the tables and the book's layouts
   benchmarks::TableFolder folder{rt, "journalbook", std::to_string(kYear)};
 
-  Bench() {
+  const int invoices;
+
+  explicit Bench(int invoiceCount) : invoices(invoiceCount) {
     registerLanguageFunctions(rt);
     forms::registerMessageFunctions(rt);
     report::registerReportFunctions(rt);
@@ -102,8 +107,8 @@ struct Bench {
       put(m, "AVERE", Value::number(credit, 12, 2));
       put(m, "DESCR", Value::text("RIGA DI PROVA"));
     };
-    for (int i = 0; i < kInvoices; ++i) {
-      const Date d = Date::fromYmd(kYear, 1 + (i * 12) / kInvoices, 1 + i % 28);
+    for (int i = 0; i < invoices; ++i) {
+      const Date d = Date::fromYmd(kYear, 1 + (i * 12) / invoices, 1 + i % 28);
       const std::string number = zeroPadded(i + 1, 6), customer = zeroPadded(1 + i % 5000, 6);
       const double taxable = 100.0 + (i % 997), vat = roundHalfAway(taxable * 0.22, 2);
       row(d, "V ", "V", number, "A", "C", customer, taxable + vat, 0);
@@ -133,9 +138,9 @@ struct Bench {
     return lines;
   }
 
-  // The plain pass over the year's journal.
-  size_t plainPass() {
-    data::netAprFile(rt, "mov");
+  // The plain pass over the year's journal, opened shared or exclusive.
+  size_t plainPass(bool exclusive) {
+    data::netAprFile(rt, exclusive ? "*mov" : "mov");
     dbf::WorkArea& m = area("mov");
     const int data = m.fieldPos("DATA") - 1, caus = m.fieldPos("CAUS") - 1, ndoc = m.fieldPos("NDOC") - 1,
               riga = m.fieldPos("RIGA") - 1, dare = m.fieldPos("DARE") - 1, avere = m.fieldPos("AVERE") - 1;
@@ -171,14 +176,12 @@ void BM_book_text(benchmark::State& state) {
 void BM_balance_check(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->check());
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+void BM_reference_shared(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(false));
 }
-
-BENCHMARK(BM_book_pdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_book_text)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_balance_check)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+void BM_reference_exclusive(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass(true));
+}
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -186,20 +189,40 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A print or a check that fails would measure nothing: check them first.
-  const bool printed = b.book("pdf") == 0 && fs::exists(b.file("libro") + ".pdf") && b.book("txt") == 0 &&
-                       fs::exists(b.file("libro") + ".txt");
-  const size_t lines = b.check();
-  if (!printed || lines == 0) {
-    std::fprintf(stderr, "bench_journalbook: la prova iniziale non \xE8 riuscita (%zu righe di controllo)\n", lines);
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int invoices : kSizes) {
+    Bench b(invoices);
+    bench = &b;
+    // A print or a check that fails would measure nothing: check them first.
+    const bool printed = b.book("pdf") == 0 && fs::exists(b.file("libro") + ".pdf") && b.book("txt") == 0 &&
+                         fs::exists(b.file("libro") + ".txt");
+    const size_t lines = b.check();
+    if (!printed || lines == 0) {
+      std::fprintf(stderr, "bench_journalbook: la prova iniziale non \xE8 riuscita (%zu righe di controllo)\n", lines);
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(invoices * 5);
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> cases[] = {{"BM_book_pdf", BM_book_pdf},
+                                                {"BM_book_text", BM_book_text},
+                                                {"BM_balance_check", BM_balance_check},
+                                                {"BM_reference_shared", BM_reference_shared},
+                                                {"BM_reference_exclusive", BM_reference_exclusive}};
+    for (const auto& [name, fn] : cases)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("journal book pdf/text", "BM_book_pdf", "BM_book_text");
-  collector.printRatio("balance check", "BM_balance_check", "BM_reference_plain");
+  for (const int invoices : kSizes) {
+    const std::string n = "/" + std::to_string(invoices * 5), label = " (" + std::to_string(invoices * 5) + " rows)";
+    collector.printRatio("journal book pdf/text" + label, "BM_book_pdf" + n, "BM_book_text" + n);
+    collector.printRatio("balance check" + label, "BM_balance_check" + n, "BM_reference_shared" + n);
+    collector.printRatio("balance check over the exclusive pass" + label, "BM_balance_check" + n,
+                         "BM_reference_exclusive" + n);
+  }
+  const double small = collector.wall("BM_book_pdf/40000"), large = collector.wall("BM_book_pdf/200000");
+  if (small > 0) std::printf("figure: growth of the journal book on PDF from 40,000 to 200,000 rows %.2f\n", large / small);
   return 0;
 }
