@@ -1,13 +1,16 @@
 // The stock situation over a year of 200,000 warehouse rows (50,000
 // documents of four rows: the party, two article rows, the VAT row) of
-// 5,000 articles, against a plain C++ pass over the same table read
-// through the table engine:
+// 5,000 articles, and, to see the growth, of 40,000 rows (10,000
+// documents of 1,000 articles), against a plain C++ pass over the same table read through
+// the table engine. The warehouse table `mag` is opened shared, as the
+// program opens it; the tables the situation writes, exclusive. Timed:
 //   situation, all months open: every row read from `mag` into the totals,
 //     `mrs`, `mrd` and `mrt` written with the valuation;
 //   situation, all months frozen: the same from the monthly progressives
 //     `mrg` and `mrm` (each month frozen once before timing).
 // The plain pass reads the fields the situation reads of every row and
-// sums them per article and party in std::maps. Ends with `ratio:` lines.
+// sums them per article and party in std::maps, `mag` opened shared and,
+// beside it, exclusive. Ends with `ratio:` lines, one set per size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,17 +40,21 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kDocuments = 50000;
-constexpr int kArticles = 5000;
+constexpr int kSizes[] = {10000, 50000};  // documents; rows are four times as many
 
 struct Bench {
   Runtime rt;
   kob::benchmarks::TableFolder folder{rt, "stock", "2026"};
 
-  Bench() {
-    data::netAprFile(rt, "tabe\xA7" "ana\xA7*mag\xA7*mrg\xA7*mrm\xA7*mrs\xA7*mrd\xA7*mrt");
+  const int documents, articles;  // one article for every ten documents
+
+  explicit Bench(int documentCount) : documents(documentCount), articles(documentCount / 10) {
+    data::netAprFile(rt, "*mag");
     fill();
+    rt.service<dbf::WorkAreas>().closeAll();
+    openTables();
   }
+  void openTables() { data::netAprFile(rt, "tabe\xA7" "ana\xA7mag\xA7*mrg\xA7*mrm\xA7*mrs\xA7*mrd\xA7*mrt"); }
 
   dbf::WorkArea& area(const char* alias) { return *rt.service<dbf::WorkAreas>().find(alias); }
   void put(dbf::WorkArea& m, const char* f, const Value& v) { m.put(m.fieldPos(f) - 1, v); }
@@ -55,9 +62,9 @@ struct Bench {
   void fill() {
     dbf::WorkArea& m = area("mag");
     char number[8], article[8];
-    for (int i = 0; i < kDocuments; ++i) {
+    for (int i = 0; i < documents; ++i) {
       const bool sale = i % 2 == 1;
-      const Date d = Date::fromYmd(2026, 1 + (i * 12) / kDocuments, 1 + i % 28);
+      const Date d = Date::fromYmd(2026, 1 + (i * 12) / documents, 1 + i % 28);
       std::snprintf(number, sizeof number, "%06d", i / 2 + 1);
       auto row = [&](const char* letter, const char* kind, const char* code, double qty, double debit, double credit) {
         m.append(false);
@@ -77,9 +84,9 @@ struct Bench {
       const double va = sale ? a * 1.2 : a, vb = sale ? b * 1.2 : b, tax = static_cast<double>(Cents::of(vat).count()) / 100;
       const double total = static_cast<double>(Cents::of(va + vb + tax).count()) / 100;
       const double qa = 1 + i % 5, qb = 1 + i % 3;
-      std::snprintf(article, sizeof article, "A%05d", (2 * i) % kArticles);
+      std::snprintf(article, sizeof article, "A%05d", (2 * i) % articles);
       const std::string first = article;
-      std::snprintf(article, sizeof article, "A%05d", (2 * i + 1) % kArticles);
+      std::snprintf(article, sizeof article, "A%05d", (2 * i + 1) % articles);
       if (sale) {
         row("A", "C", "000001", 0, total, 0);
         row("R", "M", first.c_str(), qa, 0, va);
@@ -104,8 +111,11 @@ struct Bench {
     return true;
   }
 
-  // The plain pass: the fields the situation reads, summed per article and party.
-  size_t plainPass() {
+  // The plain pass: the fields the situation reads, summed per article and
+  // party, `mag` opened shared or exclusive on its own.
+  size_t plainPass(bool exclusive) {
+    rt.service<dbf::WorkAreas>().closeAll();
+    data::netAprFile(rt, exclusive ? "*mag" : "mag");
     dbf::WorkArea& m = area("mag");
     const int data = m.fieldPos("DATA") - 1, cdoc = m.fieldPos("CDOC") - 1, riga = m.fieldPos("RIGA") - 1,
               caus = m.fieldPos("CAUS") - 1, kind = m.fieldPos("CONTIP") - 1, code = m.fieldPos("CODICE") - 1,
@@ -123,6 +133,7 @@ struct Bench {
       accounts[key] += amount;
       parties[m.get(code).textCopy() + m.get(party).textCopy()] += amount;
     }
+    rt.service<dbf::WorkAreas>().closeAll();
     return accounts.size() + parties.size();
   }
 };
@@ -135,13 +146,17 @@ void BM_situation_open(benchmark::State& state) {
 void BM_situation_frozen(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->situation("SSSSSSSSSSSS"));
 }
-void BM_reference_plain(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->plainPass());
+// The plain pass, the situation's tables opened again (untimed) after it.
+void plainPasses(benchmark::State& state, bool exclusive) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench->plainPass(exclusive));
+    state.PauseTiming();
+    bench->openTables();
+    state.ResumeTiming();
+  }
 }
-
-BENCHMARK(BM_situation_open)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_situation_frozen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
+void BM_reference_shared(benchmark::State& state) { plainPasses(state, false); }
+void BM_reference_exclusive(benchmark::State& state) { plainPasses(state, true); }
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -149,17 +164,37 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A run that fails would measure nothing: check both first.
-  if (!b.situation("NNNNNNNNNNNN") || !b.freezeAll() || !b.situation("SSSSSSSSSSSS")) {
-    std::fprintf(stderr, "bench_stock: la prova iniziale non \xE8 riuscita\n");
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int documents : kSizes) {
+    Bench b(documents);
+    bench = &b;
+    // A run that fails would measure nothing: check both first.
+    if (!b.situation("NNNNNNNNNNNN") || !b.freezeAll() || !b.situation("SSSSSSSSSSSS")) {
+      std::fprintf(stderr, "bench_stock: la prova iniziale non \xE8 riuscita\n");
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(documents * 4);
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> cases[] = {{"BM_situation_open", BM_situation_open},
+                                                {"BM_situation_frozen", BM_situation_frozen},
+                                                {"BM_reference_shared", BM_reference_shared},
+                                                {"BM_reference_exclusive", BM_reference_exclusive}};
+    for (const auto& [name, fn] : cases)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("stock situation, all months open", "BM_situation_open", "BM_reference_plain");
-  collector.printRatio("stock situation, all months frozen", "BM_situation_frozen", "BM_reference_plain");
+  for (const int documents : kSizes) {
+    const std::string n = "/" + std::to_string(documents * 4), label = " (" + std::to_string(documents * 4) + " rows)";
+    collector.printRatio("stock situation, all months open" + label, "BM_situation_open" + n, "BM_reference_shared" + n);
+    collector.printRatio("stock situation, all months open, over the exclusive pass" + label, "BM_situation_open" + n,
+                         "BM_reference_exclusive" + n);
+    collector.printRatio("stock situation, all months frozen" + label, "BM_situation_frozen" + n,
+                         "BM_reference_shared" + n);
+  }
+  const double small = collector.wall("BM_situation_open/40000"), large = collector.wall("BM_situation_open/200000");
+  if (small > 0) std::printf("figure: growth of the open situation from 40,000 to 200,000 rows %.2f\n", large / small);
   return 0;
 }
