@@ -1,11 +1,12 @@
 // The XBRL instance of a 1,000-row "XBR" scheme over a trial balance of
 // 20,000 accounts (50 groups of 400; each row sums the 20 accounts of one
-// four-digit prefix). Timed: the scheme evaluated (the formulas over `prs`,
+// four-digit prefix) and, to see the growth, of 4,000 (50 groups of 80). Timed: the scheme evaluated (the formulas over `prs`,
 // the used accounts into `prr`, the values back into `rcl`), the items
 // totalled into `rcx` and the instance written; against a plain C++ pass
 // reading the same `prs` records through the table engine, summing them by
 // prefix in a std::map and writing the same facts with libxml2's text
-// writer. Ends with a `ratio:` line.
+// writer; `prs` opened shared on both sides, as the program opens it. Ends
+// with a `ratio:` line per size and the growth.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlwriter.h>
 
@@ -25,7 +26,8 @@
 namespace {
 
 using namespace kob;
-constexpr int kGroups = 50, kPerGroup = 400, kRows = 1000;
+constexpr int kGroups = 50, kRows = 1000;
+constexpr int kSizes[] = {80, 400};  // accounts per group: 4,000 and 20,000 accounts
 
 std::string digits(int n, int width) {
   std::string s = std::to_string(n);
@@ -34,7 +36,7 @@ std::string digits(int n, int width) {
 
 class Bench {
  public:
-  Bench() : folder_(rt_, "statements", "2026") {
+  explicit Bench(int perGroup) : folder_(rt_, "statements", "2026") {
     data::netAprFile(rt_, "tabe\xA7pdc\xA7prs\xA7*prr\xA7*rcx\xA7*rcl");
     auto& areas = rt_.service<dbf::WorkAreas>();
     put(*areas.find("tabe"), {{"TIPO", "A"}, {"CODICE", "003"}, {"DESCR", "10.000,00 S1234567"}});
@@ -43,7 +45,7 @@ class Bench {
     put(prs, {{"DARE", ""}}, 20260101, 20261231);
     for (int g = 10; g < 10 + kGroups; ++g) {
       put(pdc, {{"CODICE", std::to_string(g) + "    "}, {"DENOMI", "GRUPPO"}, {"TIPO", g < 30 ? "1" : "2"}});
-      for (int a = 0; a < kPerGroup; ++a)
+      for (int a = 0; a < perGroup; ++a)
         put(prs, {{"CONTIP", "G"}, {"CODICE", std::to_string(g) + digits(a, 4)}}, 100 + a, g < 30 ? 0 : 50 + a);
     }
     dbf::WorkArea& rcl = *areas.find("rcl");
@@ -121,22 +123,33 @@ void BM_reference_plain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->reference());
 }
 
-BENCHMARK(BM_xbrl_instance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  if (!b.instance() || b.reference() == 0) {
-    std::fprintf(stderr, "bench_statements: la prova iniziale non \xE8 riuscita\n");
-    return 1;
-  }
   kob::benchmarks::TimeCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int perGroup : kSizes) {
+    Bench b(perGroup);
+    bench = &b;
+    if (!b.instance() || b.reference() == 0) {
+      std::fprintf(stderr, "bench_statements: la prova iniziale non \xE8 riuscita\n");
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(perGroup * kGroups);
+    benchmark::RegisterBenchmark(("BM_xbrl_instance" + n).c_str(), BM_xbrl_instance)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_reference_plain" + n).c_str(), BM_reference_plain)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("xbrl instance", "BM_xbrl_instance", "BM_reference_plain");
+  for (const int perGroup : kSizes) {
+    const std::string n = "/" + std::to_string(perGroup * kGroups);
+    collector.printRatio("xbrl instance (" + std::to_string(perGroup * kGroups) + " accounts)", "BM_xbrl_instance" + n,
+                         "BM_reference_plain" + n);
+  }
+  const double small = collector.wall("BM_xbrl_instance/4000"), large = collector.wall("BM_xbrl_instance/20000");
+  if (small > 0) std::printf("figure: growth of the XBRL instance from 4,000 to 20,000 accounts %.2f\n", large / small);
   return 0;
 }
