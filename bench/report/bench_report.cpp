@@ -1,8 +1,8 @@
 // A listing of 100,000 records with two group levels (100 groups of 10
-// accounts of 100 records) printed by the report engine on the null device
+// accounts of 100 records), and of 20,000 to see the growth, printed by the report engine on the null device
 // and to a text file, against the same lines written with plain C++ streams
 // from the same table read through the table engine. Ends with `ratio:`
-// lines (report time / stream time) for both devices.
+// lines (report time / stream time) for both devices and both sizes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kRows = 100000;
+constexpr int kSizes[] = {20000, 100000};
 
 constexpr const char* kLayout =
     "page 66 80 3\n"
@@ -57,8 +57,8 @@ struct Bench {
   std::string container;
   dbf::WorkArea* table = nullptr;
 
-  Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_report_" + std::to_string(getpid()));
+  explicit Bench(int rows) {
+    dir = fs::temp_directory_path() / ("kob_bench_report_" + std::to_string(getpid()) + "_" + std::to_string(rows));
     fs::create_directories(dir);
     registerStandardLibrary(rt);
     registerLanguageFunctions(rt);
@@ -75,7 +75,7 @@ struct Bench {
     areas.create(path, {{"GRUPPO", 'C', 3, 0}, {"CONTO", 'C', 5, 0}, {"DESCR", 'C', 30, 0}, {"IMPORTO", 'N', 12, 2}});
     table = areas.use(path, "mov", true, false);
     char buf[32];
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
       table->append(false);
       std::snprintf(buf, sizeof buf, "%03d", i / 1000);
       table->put(0, Value::text(buf));
@@ -144,9 +144,6 @@ void BM_reference_streams(benchmark::State& state) {
   for (auto _ : state) bench->streams();
 }
 
-BENCHMARK(BM_report_null)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_report_text)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_streams)->Unit(benchmark::kMillisecond);
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -154,17 +151,33 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A report that fails would measure nothing: check both devices first.
-  if (b.print("nul") != 0 || b.print("txt") != 0) {
-    std::fprintf(stderr, "bench_report: la stampa di prova non è riuscita\n");
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int rows : kSizes) {
+    Bench b(rows);
+    bench = &b;
+    // A report that fails would measure nothing: check both devices first.
+    if (b.print("nul") != 0 || b.print("txt") != 0) {
+      std::fprintf(stderr, "bench_report: la stampa di prova non è riuscita\n");
+      return 1;
+    }
+    const std::string n = "/" + std::to_string(rows);
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> cases[] = {{"BM_report_null", BM_report_null},
+                                                {"BM_report_text", BM_report_text},
+                                                {"BM_reference_streams", BM_reference_streams}};
+    for (const auto& [name, fn] : cases)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("null", "BM_report_null", "BM_reference_streams");
-  collector.printRatio("text", "BM_report_text", "BM_reference_streams");
+  for (const int rows : kSizes) {
+    const std::string n = "/" + std::to_string(rows), label = " (" + std::to_string(rows) + " rows)";
+    collector.printRatio("null" + label, "BM_report_null" + n, "BM_reference_streams" + n);
+    collector.printRatio("text" + label, "BM_report_text" + n, "BM_reference_streams" + n);
+  }
+  const double small = collector.wall("BM_report_text/20000"), large = collector.wall("BM_report_text/100000");
+  if (small > 0) std::printf("figure: growth of the text report from 20,000 to 100,000 rows %.2f\n", large / small);
   return 0;
 }
