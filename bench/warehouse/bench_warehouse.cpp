@@ -8,7 +8,10 @@
 //     planned and written whole), against appending the same rows;
 //   the print of those 500 invoices as one range to PDF, against the same
 //     range to the text device.
-// Each write runs once on a fresh table. Ends with `ratio:` lines.
+// Each write runs once on a fresh table. Run at that size and, to see the
+// growth, at a fifth of it (1,000 notes, 100 customers, 1,000 articles,
+// 40,000 stock rows); the tables are opened shared, as the program opens
+// them. Ends with `ratio:` lines, one set per size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -36,11 +39,8 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kNotes = 5000;
 constexpr int kRowsPerNote = 10;
-constexpr int kCustomers = 500;
-constexpr int kArticles = 5000;
-constexpr int kStockRows = 200000;
+constexpr int kScales[] = {1, 5};  // the counts below times the scale
 constexpr int kYear = 2026;
 
 std::string code6(int n) {
@@ -49,12 +49,22 @@ std::string code6(int n) {
   return b;
 }
 
+// 5000 -> "5,000".
+std::string thousands(int v) {
+  std::string s = std::to_string(v);
+  for (int at = static_cast<int>(s.size()) - 3; at > 0; at -= 3) s.insert(static_cast<size_t>(at), ",");
+  return s;
+}
+
 struct Bench {
   Runtime rt;
   kob::benchmarks::TableFolder folder{rt, "warehouse", std::to_string(kYear), {"ftispdf"}};
   fs::path dir = folder.dir();
 
-  Bench() {
+  const int notes, customers, articles, stockRows;
+
+  explicit Bench(int scale)
+      : notes(1000 * scale), customers(100 * scale), articles(1000 * scale), stockRows(40000 * scale) {
     journal::registerJournal(rt);
     warehouse::registerWarehouse(rt);
     report::registerReportFunctions(rt);
@@ -82,7 +92,7 @@ struct Bench {
   }
   void fillArticles() {
     dbf::WorkArea& a = area("art");
-    for (int i = 0; i < kArticles; ++i) {
+    for (int i = 0; i < articles; ++i) {
       a.append(false);
       put(a, "CODICE", Value::text(code6(i + 1)));
       put(a, "DENOMI", Value::text("ARTICOLO " + std::to_string(i + 1)));
@@ -102,18 +112,18 @@ struct Bench {
     }
   }
 
-  static Date noteDate(int i) { return Date::fromYmd(kYear, 1 + (i * 11) / kNotes, 1 + i % 28); }
+  Date noteDate(int i) const { return Date::fromYmd(kYear, 1 + (i * 11) / notes, 1 + i % 28); }
 
   warehouse::WarehouseWrite note(int i) {
     warehouse::WarehouseWrite w;
     w.key = {noteDate(i), "S ", code6(i + 1), 'S'};
-    w.head.party = code6(1 + i % kCustomers);
+    w.head.party = code6(1 + i % customers);
     w.head.payment = "001";
     w.head.refDate = w.key.date;
     for (int r = 0; r < kRowsPerNote; ++r) {
       warehouse::MagEditRow g;
       g.kind = "M";
-      g.code = code6(1 + (i * kRowsPerNote + r) % kArticles);
+      g.code = code6(1 + (i * kRowsPerNote + r) % articles);
       g.quantity = 1 + r % 4;
       g.price = 2.5;
       g.amount = Cents::of(g.quantity * g.price).amount();
@@ -127,14 +137,14 @@ struct Bench {
   }
 
   bool saveNotes() {
-    for (int i = 0; i < kNotes; ++i)
+    for (int i = 0; i < notes; ++i)
       if (!warehouse::WarehouseSave::write(rt, note(i)).ok()) return false;
     return true;
   }
   // The same rows appended with the engine: head, goods, VAT.
   void appendNotes() {
     dbf::WorkArea& m = area("mag");
-    for (int i = 0; i < kNotes; ++i) {
+    for (int i = 0; i < notes; ++i) {
       const warehouse::WarehouseWrite w = note(i);
       auto row = [&](const char* letter, const char* kind, const std::string& code, double qty, double debit,
                      double credit, double vat, bool reference) {
@@ -195,25 +205,25 @@ struct Bench {
     p.layout = "ftispdf";
     p.type = "V ";
     p.from = "000001";
-    p.to = code6(kCustomers);
+    p.to = code6(customers);
     p.device = Value::text(device);
     p.file = (dir / "fatture").string();
     const warehouse::PrintOutcome out = warehouse::printDocuments(rt, p);
     return out.printed > 0 ? out.printed : -1;
   }
 
-  // 200,000 article rows over the 5,000 articles.
+  // The stock rows over the articles (200,000 over 5,000 at the larger size).
   void appendStockRows() {
     dbf::WorkArea& m = area("mag");
-    for (int i = 0; i < kStockRows; ++i) {
+    for (int i = 0; i < stockRows; ++i) {
       m.append(false);
-      put(m, "DATA", Value::date(noteDate(i % kNotes)));
+      put(m, "DATA", Value::date(noteDate(i % notes)));
       put(m, "CAUS", Value::text(i % 2 ? "S " : "CI"));
       put(m, "CDOC", Value::text(i % 2 ? "S" : "C"));
       put(m, "NDOC", Value::text(code6(i / 20 + 1)));
       put(m, "RIGA", Value::text(i % 2 ? "J" : "I"));
       put(m, "CONTIP", Value::text("M"));
-      put(m, "CODICE", Value::text(code6(1 + i % kArticles)));
+      put(m, "CODICE", Value::text(code6(1 + i % articles)));
       put(m, "QUANT", Value::number(1 + i % 7, 11, 2));
       put(m, "NMAGAZ", Value::text("01"));
       m.unlock(0);
@@ -231,7 +241,7 @@ struct Bench {
 
   double stockOfAll() {
     double sum = 0;
-    for (int a = 1; a <= kArticles; ++a) sum += warehouse::Stock::article(rt, code6(a));
+    for (int a = 1; a <= articles; ++a) sum += warehouse::Stock::article(rt, code6(a));
     return sum;
   }
   // The plain pass: every article row's signed quantity, per article.
@@ -274,16 +284,16 @@ void BM_deferred_invoicing(benchmark::State& state) {
     bench->emptyLedgers();
     bench->appendNotes();
     state.ResumeTiming();
-    if (bench->invoice() != kCustomers) state.SkipWithError("deferred invoicing failed");
+    if (bench->invoice() != bench->customers) state.SkipWithError("deferred invoicing failed");
   }
 }
 void BM_range_print_pdf(benchmark::State& state) {
   for (auto _ : state)
-    if (bench->printInvoices("pdf") != kCustomers) state.SkipWithError("range print failed");
+    if (bench->printInvoices("pdf") != bench->customers) state.SkipWithError("range print failed");
 }
 void BM_range_print_text(benchmark::State& state) {
   for (auto _ : state)
-    if (bench->printInvoices("txt") != kCustomers) state.SkipWithError("range print failed");
+    if (bench->printInvoices("txt") != bench->customers) state.SkipWithError("range print failed");
 }
 void BM_stock_calcgiacenza(benchmark::State& state) {
   bench->prepareStock();
@@ -294,13 +304,6 @@ void BM_stock_plain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->plainStock());
 }
 
-BENCHMARK(BM_save_notes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_append_notes)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_deferred_invoicing)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_range_print_pdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_range_print_text)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_stock_calcgiacenza)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_stock_plain)->Unit(benchmark::kMillisecond);
 
 using Collector = kob::benchmarks::TimeCollector;
 
@@ -308,14 +311,42 @@ using Collector = kob::benchmarks::TimeCollector;
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int scale : kScales) {
+    Bench b(scale);
+    bench = &b;
+    const std::string n = "/" + std::to_string(b.notes);
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> once[] = {{"BM_save_notes", BM_save_notes},
+                                               {"BM_append_notes", BM_append_notes},
+                                               {"BM_deferred_invoicing", BM_deferred_invoicing}};
+    for (const auto& [name, fn] : once)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(1);
+    const std::pair<const char*, Fn> repeated[] = {{"BM_range_print_pdf", BM_range_print_pdf},
+                                                   {"BM_range_print_text", BM_range_print_text},
+                                                   {"BM_stock_calcgiacenza", BM_stock_calcgiacenza},
+                                                   {"BM_stock_plain", BM_stock_plain}};
+    for (const auto& [name, fn] : repeated)
+      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::ClearRegisteredBenchmarks();
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("saving 5,000 delivery notes of 10 rows", "BM_save_notes", "BM_append_notes");
-  collector.printRatio("deferred invoicing of 5,000 notes into 500 invoices", "BM_deferred_invoicing", "BM_append_notes");
-  collector.printRatio("range print of 500 invoices to PDF over text", "BM_range_print_pdf", "BM_range_print_text");
-  collector.printRatio("stock of 5,000 articles over 200,000 rows", "BM_stock_calcgiacenza", "BM_stock_plain");
+  for (const int scale : kScales) {
+    const int notes = 1000 * scale, customers = 100 * scale, articles = 1000 * scale, rows = 40000 * scale;
+    const std::string n = "/" + std::to_string(notes);
+    auto count = [](int v) { return thousands(v); };
+    collector.printRatio("saving " + count(notes) + " delivery notes of 10 rows", "BM_save_notes" + n,
+                         "BM_append_notes" + n);
+    collector.printRatio("deferred invoicing of " + count(notes) + " notes into " + count(customers) + " invoices",
+                         "BM_deferred_invoicing" + n, "BM_append_notes" + n);
+    collector.printRatio("range print of " + count(customers) + " invoices to PDF over text", "BM_range_print_pdf" + n,
+                         "BM_range_print_text" + n);
+    collector.printRatio("stock of " + count(articles) + " articles over " + count(rows) + " rows",
+                         "BM_stock_calcgiacenza" + n, "BM_stock_plain" + n);
+  }
+  const double small = collector.wall("BM_save_notes/1000"), large = collector.wall("BM_save_notes/5000");
+  if (small > 0) std::printf("figure: growth of saving the notes from 1,000 to 5,000 %.2f\n", large / small);
   return 0;
 }
