@@ -12,15 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "books/common/municipality_table.h"
 #include "books/importers/bremutal_import.h"
 #include "books/importers/client_importers.h"
 #include "books/importers/importers_names.h"
-#include "platform/console/keys.h"
 #include "platform/core/text.h"
 #include "tests/books/importers/bremutal_lines.h"
 #include "tests/books/importers/client_import_fixture.h"
@@ -93,6 +94,9 @@ void writeMunicipalities(Runtime& rt, const std::string& company) {
                                                {{"015146", "MILANO", "MI", "F205", "03", "20100"}}, err));
 }
 
+constexpr const char* kVat = "01234567890";
+constexpr const char* kUtf8Vat = "09999999999";
+
 // One hostile case: the two files, the answers typed ("\r" is Enter), what
 // the screen says, and what the company holds afterwards.
 struct HostileCase {
@@ -102,11 +106,9 @@ struct HostileCase {
   std::vector<std::string> said;
   bool unchanged = true;   // every byte of the company folder kept
   size_t journalRows = 0;  // rows of `mov` afterwards
-  std::string storedName;  // the name of the party of VAT number kVat afterwards, when given
+  std::string storedName;  // the name of the party of VAT number `storedVat` afterwards, when given
+  std::string storedVat = "01234567890";
 };
-
-constexpr const char* kVat = "01234567890";
-constexpr const char* kUtf8Vat = "09999999999";
 
 // A fixed-position line written in UTF-8 by a program that counts
 // characters: the placeholders of a line made one byte per character are
@@ -120,68 +122,94 @@ std::string inUtf8(std::string line, const std::map<char, std::string>& sequence
   return out;
 }
 
-// ---------------------------------------------------------------- HOLPEN
-
-class HolpenHostile : public ClientImportTest {
+// The screens of one importer over a company folder named for its client:
+// the company made whole once (every table the importer opens, the
+// municipalities), kept aside, and put back before every case.
+template <class Base>
+class HostileScreens : public Base {
  protected:
-  void SetUp() override {
-    areas().closeAll();
-    installApp(rt, dir);
-    company = dir + "/holpen.001";
+  void makeCompany(const std::string& folder, const char* tables) {
+    installApp(this->rt, this->dir);
+    this->areas().closeAll();
+    company = this->dir + "/" + folder;
     fs::create_directories(company);
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::directory_iterator(this->dir))
       if (e.is_regular_file()) fs::copy_file(e.path(), company + "/" + e.path().filename().string());
-    rt.settings().defaultPath = company + "/";
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
-    appendAsIs("tabe", {{"TIPO", txt("C")}, {"CODICE", txt("AU")}, {"DESCR", txt("X")}, {"FILLER", txt("A1       AG N")}});
-    areas().closeAll();
-    writeMunicipalities(rt, company);
-    // Every table the import opens is there before it, as in a company in use.
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7pdc\xA7mov\xA7" "com\xA7" "ana")}));
-    areas().closeAll();
-    pristine = dir + "/copia.001";
+    this->rt.settings().defaultPath = company + "/";
+    writeMunicipalities(this->rt, company);
+    ASSERT_TRUE(this->ok("NETAPRFILE", {this->txt(tables)}));
+    this->areas().closeAll();
+    pristine = this->dir + "/copia";
     fs::copy(company, pristine, fs::copy_options::recursive);
-    fs::create_directories(dir + "/in");
-    rt.settings().others[kHolpenPartiesSetting] = Value::text(dir + "/in/Produt.txt");
-    rt.settings().others[kHolpenDocumentsSetting] = Value::text(dir + "/in/Quendar.txt");
   }
 
-  void run(const HostileCase& c) {
+  // The case through the importer `name`, its files put at the two paths.
+  void run(const HostileCase& c, std::string_view name, const std::string& partiesPath,
+           const std::string& documentsPath) {
     SCOPED_TRACE(c.what);
-    areas().closeAll();
+    this->areas().closeAll();
     fs::remove_all(company);
     fs::copy(pristine, company, fs::copy_options::recursive);
-    place(dir + "/in/Produt.txt", c.parties);
-    place(dir + "/in/Quendar.txt", c.documents);
+    place(partiesPath, c.parties);
+    place(documentsPath, c.documents);
     const auto before = kob::testing::treeDigest(company);
-    backend->snapshots.clear();
-    backend->text(c.answers);
-    call(std::string(names::kHolpen).c_str());
-    EXPECT_EQ(backend->scriptLeft(), 0u);
-    for (const std::string& s : c.said) EXPECT_TRUE(sawText(s)) << s;
+    this->backend->snapshots.clear();
+    this->backend->text(c.answers);
+    this->call(std::string(name).c_str());
+    EXPECT_EQ(this->backend->scriptLeft(), 0u);
+    for (const std::string& s : c.said) EXPECT_TRUE(this->sawText(s)) << s;
     if (c.unchanged) {
       EXPECT_EQ(changedFiles(before, kob::testing::treeDigest(company)), "");
     }
-    expectAfter(c);
+    this->areas().closeAll();
+    EXPECT_TRUE(this->call("THISAPP").isObject()) << "the program no longer answers";
+    expectBooks(c);
   }
 
-  void expectAfter(const HostileCase& c) {
-    areas().closeAll();
-    EXPECT_TRUE(call("THISAPP").isObject()) << "the program no longer answers";
+ private:
+  void expectBooks(const HostileCase& c) {
     files::FileSystem files;
     books::BookData data;
     std::string problem;
     ASSERT_TRUE(data.read(files, company + "/", "001", problem)) << problem;
     EXPECT_EQ(data.rows.size(), c.journalRows);
-    const books::BookReport report = books::BookCheck::run(files, company + "/", "001", kYear);
+    const books::BookReport report = books::BookCheck::run(files, company + "/", "001", Base::kYear);
     EXPECT_TRUE(report.problem.empty()) << report.problem;
     for (const std::string& v : report.violations) ADD_FAILURE() << "checker: " << v;
     if (!c.storedName.empty()) {
-      ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
-      EXPECT_EQ(partyField('F', "000001", "RAGSOC"), c.storedName);
-      areas().closeAll();
+      EXPECT_EQ(supplierName(c.storedVat), c.storedName);
     }
   }
+  // The name of the supplier of that VAT number; "(nessuno)" without one.
+  std::string supplierName(const std::string& vat) {
+    EXPECT_TRUE(this->ok("NETAPRFILE", {this->txt("ana")}));
+    dbf::WorkArea& a = this->area("ana");
+    std::string name = "(nessuno)";
+    for (a.goTop(); !a.eof(); a.skip(1))
+      if (trimmed(a.text("TIPO")) == "F" && trimmed(a.text("PARIVA")) == vat) name = trimmed(a.text("RAGSOC"));
+    this->areas().closeAll();
+    return name;
+  }
+
+ protected:
+  std::string company, pristine;
+};
+
+// ---------------------------------------------------------------- HOLPEN
+
+class HolpenHostile : public HostileScreens<ClientImportTest> {
+ protected:
+  void SetUp() override {
+    areas().closeAll();
+    ASSERT_TRUE(ok("NETAPRFILE", {txt("tabe")}));
+    appendAsIs("tabe", {{"TIPO", txt("C")}, {"CODICE", txt("AU")}, {"DESCR", txt("X")}, {"FILLER", txt("A1       AG N")}});
+    areas().closeAll();
+    makeCompany("holpen.001", "semnet\xA7tabe\xA7pdc\xA7mov\xA7" "com\xA7" "ana");
+    fs::create_directories(dir + "/in");
+    rt.settings().others[kHolpenPartiesSetting] = Value::text(parties);
+    rt.settings().others[kHolpenDocumentsSetting] = Value::text(documents);
+  }
+  void run(const HostileCase& c) { HostileScreens::run(c, names::kHolpen, parties, documents); }
 
   static std::string supplier(const std::string& name = "CLIENTE") {
     HolpenPartyLine l;
@@ -205,15 +233,12 @@ class HolpenHostile : public ClientImportTest {
     return l;
   }
 
-  std::string company, pristine;
+  const std::string parties = dir + "/in/Produt.txt", documents = dir + "/in/Quendar.txt";
 };
 
 TEST_F(HolpenHostile, EveryHostileFileIsNamedAndTheBooksStaySound) {
   const std::string nothing = "Nessun documento da importare.";
   const std::string cut = goods().text().substr(0, 170);
-  HolpenPartyLine noIdentity;
-  noIdentity.kind = "F";
-  noIdentity.code = "Q2";
   const std::string utf8Supplier =
       inUtf8(supplier("CAFF# @~D^ %"), {{'#', "\xC3\x88"}, {'@', "\xC5\x81"}, {'~', "\xC3\x93"}, {'^', "\xC5\xB9"},
                                          {'%', "\xE2\x82\xAC"}});
@@ -268,69 +293,17 @@ TEST_F(HolpenHostile, EveryHostileFileIsNamedAndTheBooksStaySound) {
 
 // ---------------------------------------------------------------- BREMUTAL
 
-class BremutalHostile : public TakeoverTest {
+class BremutalHostile : public HostileScreens<TakeoverTest> {
  protected:
   void SetUp() override {
     rt.service<users::UserState>().setCode(rt, users::kSupervisorCode);
-    installApp(rt, dir);
     addParty("F", "000001", "FORNITORE UNO SRL", "320101", kVat);
-    areas().closeAll();
-    company = dir + "/bremutal.001";
-    fs::create_directories(company);
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.is_regular_file()) fs::rename(e.path(), company + "/" + e.path().filename().string());
-    rt.settings().defaultPath = company + "/";
-    writeMunicipalities(rt, company);
-    ASSERT_TRUE(ok("NETAPRFILE", {txt("semnet\xA7tabe\xA7" "com\xA7mov\xA7" "ana")}));
-    areas().closeAll();
-    pristine = dir + "/copia.001";
-    fs::copy(company, pristine, fs::copy_options::recursive);
+    makeCompany("bremutal.001", "semnet\xA7tabe\xA7" "com\xA7mov\xA7" "ana");
     rt.settings().others[bremutal::kSpoolSetting] = txt(spool);
   }
-
   void run(const HostileCase& c) {
-    SCOPED_TRACE(c.what);
-    areas().closeAll();
-    fs::remove_all(company);
-    fs::copy(pristine, company, fs::copy_options::recursive);
-    place(spool + bremutal::kAddressBookFile, c.parties);
-    place(spool + bremutal::kPurchasesFile, c.documents);
-    const auto before = kob::testing::treeDigest(company);
-    backend->snapshots.clear();
-    backend->text(c.answers);
-    call(std::string(names::kBremutal).c_str());
-    EXPECT_EQ(backend->scriptLeft(), 0u);
-    for (const std::string& s : c.said) EXPECT_TRUE(sawText(s)) << s;
-    if (c.unchanged) {
-      EXPECT_EQ(changedFiles(before, kob::testing::treeDigest(company)), "");
-    }
-    areas().closeAll();
-    EXPECT_TRUE(call("THISAPP").isObject()) << "the program no longer answers";
-    files::FileSystem files;
-    books::BookData data;
-    std::string problem;
-    ASSERT_TRUE(data.read(files, company + "/", "001", problem)) << problem;
-    EXPECT_EQ(data.rows.size(), c.journalRows);
-    const books::BookReport report = books::BookCheck::run(files, company + "/", "001", kYear);
-    EXPECT_TRUE(report.problem.empty()) << report.problem;
-    for (const std::string& v : report.violations) ADD_FAILURE() << "checker: " << v;
-    if (!c.storedName.empty()) {
-      EXPECT_EQ(nameOf(kUtf8Vat), c.storedName);
-    }
+    HostileScreens::run(c, names::kBremutal, spool + bremutal::kAddressBookFile, spool + bremutal::kPurchasesFile);
   }
-
-  // The name of the supplier with that VAT number, "(none)" without one.
-  std::string nameOf(const std::string& vatNumber) {
-    if (!ok("NETAPRFILE", {txt("ana")})) return "(ana non aperto)";
-    dbf::WorkArea& a = area("ana");
-    std::string out = "(none)";
-    for (a.goTop(); !a.eof(); a.skip(1))
-      if (trimmed(a.text("PARIVA")) == vatNumber) out = trimmed(a.text("RAGSOC"));
-    areas().closeAll();
-    return out;
-  }
-
-  std::string company, pristine;
 };
 
 const std::string kSupplierLine = partyLine("000123", 'F', "FORNITORE UNO SRL", "MILANO", "20100", kVat, "");
@@ -367,7 +340,7 @@ TEST_F(BremutalHostile, EveryHostileFileIsNamedAndTheBooksStaySound) {
       {"a name written in UTF-8", {kSupplierLine + "\r\n" + utf8Line + "\r\n"},
        {invoiceHeader("A-100", "XX000124F") + "\r\n" + row + "\r\n"}, "\r\r\r\r",
        {"Anagrafiche nuove: 1", "Documenti registrati: 1", "Elaborazione terminata senza errori"}, false, 3,
-       "CAFF\xC8 L\xD3" "DZ \x80"},
+       "CAFF\xC8 L\xD3" "DZ \x80", kUtf8Vat},
       {"an amount written 1.2.3,45", {kSupplierLine + "\r\n"},
        {invoiceHeader("A-100", "XX000123F") + "\r\n" + invoiceRow("22", "1.2.3,45") + "\r\n"}, "\r\r",
        {"mov.txt, riga 1: documento non importato: importo non valido \"1.2.3,45\" alla riga 2", nothing}},
