@@ -5,6 +5,7 @@
 //   "CF*01000123F*x*ROSSI SRL*VIA ROMA 1*MILANO*x*20100*..."  -> a supplier
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct AddressLine {
   std::string otherCode;  // the other program's code (characters 6-11)
   std::string name, secondName, address, town, postalCode, phone, fax, vatNumber, fiscalCode;
 };
+
+// The fields of a party line up to the fiscal code, each closed by its "*";
+// a line with fewer was cut.
+inline constexpr size_t kPartyFields = 14;
 
 // Whether the line is an address-book record of a customer or supplier:
 // it begins "CF*" and its character 12 is "C" or "F".

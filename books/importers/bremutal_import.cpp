@@ -8,6 +8,7 @@
 #include "books/importers/bremutal_places.h"
 #include "books/importers/bremutal_purchases.h"
 #include "books/importers/import_summary.h"
+#include "books/importers/outside_fields.h"
 #include "books/journal/document_types.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
@@ -44,6 +45,11 @@ class BookReader {
     if (l.text.rfind("CF*", 0) != 0) return {};
     if (!isPartyLine(l.text)) {
       plan.refused.push_back({file, l.number, "tipo di anagrafica non riconosciuto"});
+      return {};
+    }
+    if (const size_t closed = splitFields(l.text, '*').size() - 1; closed < kPartyFields) {
+      plan.refused.push_back({file, l.number, "riga incompleta (" + std::to_string(closed) + " campi su " +
+                                                  std::to_string(kPartyFields) + ")"});
       return {};
     }
     const AddressLine a = readAddressLine(l.text);

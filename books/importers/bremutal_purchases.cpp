@@ -41,13 +41,20 @@ Invoice headerOf(const SourceLine& l) {
   return inv;
 }
 
+// The fields of an "R" line, the taxable the last one read: each is closed
+// by its "*", so a line with fewer was cut.
+constexpr size_t kRowFields = 17;
+
 // Adds an "R" line to the invoice; the problem text when it cannot be read.
 std::string addRow(Invoice& inv, const SourceLine& l) {
   const std::vector<std::string> f = splitFields(l.text, '*');
+  if (f.size() <= kRowFields)
+    return "riga incompleta (" + std::to_string(f.size() - 1) + " campi su " + std::to_string(kRowFields) + ")";
   const std::string rate = trimmed(field(f, 12));
   if (rate.empty() || rate.size() > 2 || !digitsOnly(rate)) return "aliquota IVA non valida \"" + rate + "\"";
   const std::optional<Cents> taxable = centsDigits(field(f, 17));
   if (!taxable) return "importo non valido \"" + trimmed(field(f, 17)) + "\"";
+  if (*taxable < Cents()) return "importo negativo \"" + trimmed(field(f, 17)) + "\"";
   inv.rates[std::stoi(rate)] += *taxable;
   return {};
 }
@@ -78,6 +85,12 @@ class Reader {
     if (!inv_->problem.empty()) return;
     const std::string problem = addRow(*inv_, l);
     if (!problem.empty()) inv_->problem = problem + " alla riga " + std::to_string(l.number);
+  }
+
+  // A line refused for its bytes: the invoice it may belong to is not
+  // imported (its rows after it go with it).
+  void unreadable(const SourceLine& l) {
+    if (inv_ && inv_->problem.empty()) inv_->problem = l.text + " alla riga " + std::to_string(l.number);
   }
 
   ImportPlan finish() {
@@ -158,7 +171,12 @@ class Reader {
 
 ImportPlan readPurchases(const SourceFile& file, const PurchaseLookups& lookups) {
   Reader reader(lookups, file.name);
-  for (const SourceLine& l : file.lines) reader.read(l);
+  auto refused = file.refused.begin();
+  for (const SourceLine& l : file.lines) {
+    for (; refused != file.refused.end() && refused->number < l.number; ++refused) reader.unreadable(*refused);
+    reader.read(l);
+  }
+  for (; refused != file.refused.end(); ++refused) reader.unreadable(*refused);
   ImportPlan plan = reader.finish();
   plan.blankLineAt = file.blankLineAt;
   plan.linesLeftUnread = file.linesLeftUnread;

@@ -2,7 +2,9 @@
 // between "*"): a header line "T*FF" and its "R" lines, the taxable totalled
 // per VAT rate and the VAT of each rate computed once on its total. Each
 // invoice becomes a purchase document: the supplier, one VAT row per rate
-// on the purchases account and the VAT row.
+// on the purchases account and the VAT row. An invoice is refused whole
+// when one of its rows is cut short, holds a taxable that is no number of
+// cents or is negative, or was refused for its bytes.
 #pragma once
 
 #include <functional>

@@ -51,12 +51,25 @@ class HolpenPlanner {
     for (const SourceLine& l : file.lines) party(file.name, l);
   }
 
+  // A line refused for its bytes, or cut short, takes with it the document
+  // it may belong to: its lines are never booked without it, nor joined to
+  // another document.
   void documents(const SourceFile& file) {
+    auto refused = file.refused.begin();
     for (const SourceLine& l : file.lines) {
+      for (; refused != file.refused.end() && refused->number < l.number; ++refused) unreadable(*refused);
       line_ = l.number;
-      if (holpenHeaderLine(l.text)) header(l.text);
-      else detail(l.text);
+      if (l.text.size() < kHolpenDocumentWidth) {
+        const SourceLine cut{l.number, "Riga troncata a " + std::to_string(l.text.size()) + " caratteri"};
+        out_.plan.refuse(cut.number, cut.text);
+        unreadable(cut);
+      } else if (holpenHeaderLine(l.text)) {
+        header(l.text);
+      } else {
+        detail(l.text);
+      }
     }
+    for (; refused != file.refused.end(); ++refused) unreadable(*refused);
     complete();
   }
 
@@ -187,6 +200,14 @@ class HolpenPlanner {
     data::TableVisit ana(ctx_.rt, "ana");
     const uint32_t recno = book_.storedRecord(kind, code);
     return recno != 0 && ana->goTo(recno) ? trimmed(ana->text("NOTE")) : std::string();
+  }
+
+  // The open document dropped for a line that could not be read (already
+  // among the plan's refusals); the lines up to the next header go with it.
+  void unreadable(const SourceLine& l) {
+    if (!open_) return;
+    out_.plan.refuse(open_->line, "Documento non importato: riga " + std::to_string(l.number) + ": " + l.text);
+    open_.reset();
   }
 
   void detail(const std::string& line) {

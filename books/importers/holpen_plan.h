@@ -3,8 +3,10 @@
 // VAT number or fiscal code, new ones under the next free code); the
 // documents file gives one document per header line with the counter lines
 // and VAT lines after it. Lines that cannot be used are refused with their
-// file and line; what is imported all the same (an account not mapped,
-// booked on "000000"; a party whose other code differs) is logged.
+// file and line; a line refused for its bytes, or shorter than a documents
+// line, refuses the document it may belong to as well. What is imported all
+// the same (an account not mapped, booked on "000000"; a party whose other
+// code differs) is logged.
 #pragma once
 
 #include <map>

@@ -21,10 +21,13 @@ bool kindOf(std::string_view letter, PartyKind& kind) {
   return true;
 }
 
+// An amount of its own column: digits only, never negative (the side is
+// the column).
 bool amount(std::string_view line, size_t from, size_t to, const char* what, Cents& into, std::string& problem) {
   const auto cents = centsDigits(columns(line, from, to));
-  if (!cents) {
-    if (problem.empty()) problem = std::string(what) + " non valido: \"" + trimmed(columns(line, from, to)) + "\"";
+  if (!cents || *cents < Cents()) {
+    if (problem.empty())
+      problem = std::string(what) + (cents ? " negativo" : " non valido") + ": \"" + trimmed(columns(line, from, to)) + "\"";
     return false;
   }
   into = *cents;

@@ -5,6 +5,7 @@
 // this system's document types and accounts.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,12 +41,17 @@ struct HolpenDetail {
   Cents taxable, debit, credit;
 };
 
+// The width of a line of the documents file: a header ends with its "I" at
+// 214, a detail line with its own mark there; a shorter line was cut.
+inline constexpr size_t kHolpenDocumentWidth = 214;
+
 // A line of the documents file: the year of positions 11-14 (0 when they
 // are no year) and whether it is a header.
 int holpenYear(std::string_view line);
 bool holpenHeaderLine(std::string_view line);
 
-// Each reader gives its record, or nothing with `problem` set (Italian).
+// Each reader gives its record, or nothing with `problem` set (Italian); an
+// amount that is no number of cents, or is negative, is named.
 std::optional<HolpenParty> holpenParty(std::string_view line, std::string& problem);
 std::optional<HolpenHeader> holpenHeader(std::string_view line, std::string& problem);
 std::optional<HolpenDetail> holpenDetail(std::string_view line, std::string& problem);

@@ -1,8 +1,10 @@
 // The files of a company as a backup holds them, made directly with the
 // table engine for the restore tests: the code table with the company card
-// (A000 name, A002 VAT number), the chart of accounts, the journal with rows
-// dated in a year, and a table with a memo file; and a digest of every file
-// of a folder, to tell a folder byte for byte.
+// (A000 name, A002 VAT number), the month flags and the one document type
+// of the journal, the chart of accounts, the journal with two balanced sales
+// documents dated in a year (so that the checker of the books finds them
+// sound), and a table with a memo file; and a digest of every file of a
+// folder, to tell a folder byte for byte.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "books/common/journal_row.h"
@@ -66,12 +69,30 @@ inline void writeCompany(Runtime& rt, const std::string& folder, const CompanyFi
                {"NET_FLG", 'C', 1, 0, 0}});
   appendRow(rt, base + "tab" + c.code + ".dbf", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("000")}, {"DESCR", Value::text(c.name)}});
   appendRow(rt, base + "tab" + c.code + ".dbf", {{"TIPO", Value::text("A")}, {"CODICE", Value::text("002")}, {"DESCR", Value::text(c.vat)}});
+  appendRow(rt, base + "tab" + c.code + ".dbf",
+            {{"TIPO", Value::text("G")}, {"CODICE", Value::text("000")}, {"DESCR", Value::text(std::string(12, 'N'))}});
+  appendRow(rt, base + "tab" + c.code + ".dbf",
+            {{"TIPO", Value::text("C")}, {"CODICE", Value::text("FV")}, {"DESCR", Value::text("FATTURE DI VENDITA")},
+             {"FILLER", Value::text("V1       A")}});
   createTable(rt, base + "pdc" + c.code + ".dbf", {{"CODICE", 'C', 6, 0, 0}, {"DESCR", 'C', 40, 0, 0}});
   appendRow(rt, base + "pdc" + c.code + ".dbf", {{"CODICE", Value::text("010101")}, {"DESCR", Value::text("CASSA")}});
-  createTable(rt, base + "mov" + c.code + ".dbf", {{common::MovField::kDate, 'D', 8, 0, 0}, {"CAUS", 'C', 2, 0, 0}});
-  for (int month : {1, 6})
-    appendRow(rt, base + "mov" + c.code + ".dbf",
-              {{common::MovField::kDate, Value::date(Date::fromYmd(c.year, month, 15))}, {"CAUS", Value::text("FV")}});
+  appendRow(rt, base + "pdc" + c.code + ".dbf", {{"CODICE", Value::text("400101")}, {"DESCR", Value::text("RICAVI")}});
+  using common::MovField;
+  createTable(rt, base + "mov" + c.code + ".dbf",
+              {{MovField::kDate, 'D', 8, 0, 0}, {MovField::kType, 'C', 2, 0, 0}, {MovField::kClass, 'C', 1, 0, 0},
+               {MovField::kNumber, 'C', 6, 0, 0}, {MovField::kLetter, 'C', 1, 0, 0}, {MovField::kKind, 'C', 1, 0, 0},
+               {MovField::kCode, 'C', 6, 0, 0}, {MovField::kDebit, 'N', 12, 2, 0}, {MovField::kCredit, 'N', 12, 2, 0}});
+  // Two sales of 100.00 in cash: the head row on the cash account, the
+  // revenue on the other side.
+  for (int month : {1, 6}) {
+    const Value date = Value::date(Date::fromYmd(c.year, month, 15));
+    const Value number = Value::text(month == 1 ? "000001" : "000002");
+    for (const auto& [letter, account, debit] : {std::tuple{"A", "010101", true}, std::tuple{"R", "400101", false}})
+      appendRow(rt, base + "mov" + c.code + ".dbf",
+                {{MovField::kDate, date}, {MovField::kType, Value::text("FV")}, {MovField::kClass, Value::text("V")},
+                 {MovField::kNumber, number}, {MovField::kLetter, Value::text(letter)}, {MovField::kKind, Value::text("G")},
+                 {MovField::kCode, Value::text(account)}, {debit ? MovField::kDebit : MovField::kCredit, Value::number(100)}});
+  }
   createTable(rt, base + "fel" + c.code + ".dbf", {{"NOMEFILE", 'C', 30, 0, 0}, {"FILEXML", 'M', 10, 0, 0}});
   appendRow(rt, base + "fel" + c.code + ".dbf",
             {{"NOMEFILE", Value::text("IT01234567897_00001.xml")}, {"FILEXML", Value::text(c.note + std::string(300, 'x'))}});

@@ -1,8 +1,10 @@
 // Hostile archives through the screens a user restores with: "Recupero
 // archivi compressi" (UNZIPAZ: the file chooser) and "Recupero archivi
 // remoti" (RESTOREFROMFTP against a local FTP server). For each case: what is
-// said, the data root byte for byte where nothing may change, and the
-// program going on (the company's card still read afterwards).
+// said, the data root byte for byte where nothing may change, the program
+// going on (the company's card still read afterwards), and the checker of
+// the books finding the company sound before the case and after it, refused
+// or restored.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -14,6 +16,7 @@
 #include "books/archives/backup_entries.h"
 #include "books/archives/restore_checks.h"
 #include "books/archives/zip_store.h"
+#include "books/common/book_check.h"
 #include "platform/net/ftp_client.h"
 #include "books/company/company_names.h"
 #include "platform/console/keys.h"
@@ -79,6 +82,13 @@ class RestoreHostileTest : public test::CompanyFoldersTest {
     auto c = readCompanyCard(rt, current + "/tab001.dbf");
     return c ? c->name : "(nessuna scheda)";
   }
+  // The checker of the books over company 001 of `folder` for `year`.
+  void expectSound(const std::string& folder, int year = 2026) {
+    areas().closeAll();
+    const books::BookReport r = books::BookCheck::run(rt.service<files::FileSystem>(), folder + "/", "001", year);
+    EXPECT_TRUE(r.problem.empty()) << folder << ": " << r.problem;
+    for (const std::string& v : r.violations) ADD_FAILURE() << folder << ": checker: " << v;
+  }
 
   std::string source;
 };
@@ -106,6 +116,7 @@ TEST_F(RestoreHostileTest, HostileArchivesAreRefusedAndNothingChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string zip = archive(c.fill);
+    expectSound(current);
     const auto before = test::digests(root());
     backend->snapshots.clear();
     restoreThroughChooser(zip, {key::kEnter, key::kEnter});  // the question (No), the box
@@ -113,11 +124,13 @@ TEST_F(RestoreHostileTest, HostileArchivesAreRefusedAndNothingChanges) {
     EXPECT_EQ(test::digests(root()), before);
     EXPECT_TRUE(test::hiddenBeside(current).empty());
     EXPECT_EQ(cardName(), kRossi.name);
+    expectSound(current);
   }
 }
 
 TEST_F(RestoreHostileTest, AnotherFirmIsRestoredOnlyOnYesWithBothNamesShown) {
   const std::string zip = archive([&](const std::string& f) { test::writeCompany(rt, f, {"001", "BIANCHI SPA", "09876543210", 2026}); });
+  expectSound(current);
   restoreThroughChooser(zip, {'S'});
   EXPECT_TRUE(sawText("un'altra ditta"));
   EXPECT_TRUE(sawText("BIANCHI SPA (P.IVA 09876543210)"));
@@ -125,6 +138,7 @@ TEST_F(RestoreHostileTest, AnotherFirmIsRestoredOnlyOnYesWithBothNamesShown) {
   EXPECT_EQ(cardName(), "BIANCHI SPA");
   EXPECT_EQ(test::sha256(current + "/fel001.fpt"), test::sha256(source + "/fel001.fpt"));
   EXPECT_TRUE(test::hiddenBeside(current).empty());
+  expectSound(current);
 }
 
 TEST_F(RestoreHostileTest, TheSameFirmsArchiveIsRestoredWithoutAQuestion) {
@@ -132,11 +146,13 @@ TEST_F(RestoreHostileTest, TheSameFirmsArchiveIsRestoredWithoutAQuestion) {
     test::writeCompany(rt, f, {"001", kRossi.name, kRossi.vat, 2026, "salvata"});
   });
   std::ofstream(current + "/mov001.cdx") << "indice";
+  expectSound(current);
   restoreThroughChooser(zip, {});
   EXPECT_FALSE(sawText("un'altra ditta"));
   for (const char* n : {"tab001.dbf", "pdc001.dbf", "mov001.dbf", "fel001.dbf", "fel001.fpt"})
     EXPECT_EQ(test::sha256(current + "/" + n), test::sha256(source + "/" + n)) << n;
   EXPECT_FALSE(fs::exists(current + "/mov001.cdx"));
+  expectSound(current);
 }
 
 class RestoreFtpTest : public RestoreHostileTest {
@@ -163,6 +179,7 @@ TEST_F(RestoreFtpTest, ABadSizeInTheListingIsNamedAndSkipped) {
   std::ofstream(remote / ".elenco_aggiunto")
       << "-rw-r--r--   1 kob kob 99999999999999999999999 Dec 15 10:00 kob_001_2026_20261231_000000_enorme.zip\n"
          "-rw-r--r--   1 kob kob 12a4 Dec 15 10:00 kob_001_2026_20261230_000000_lettere.zip\n";
+  expectSound(current);
   backend->key(key::kEnter);  // the skipped lines
   backend->key(key::kEnter);  // the only archive left in the list
   call("RESTOREFROMFTP");
@@ -172,12 +189,14 @@ TEST_F(RestoreFtpTest, ABadSizeInTheListingIsNamedAndSkipped) {
   EXPECT_EQ(selections, 1);
   EXPECT_EQ(test::sha256(current + "/fel001.fpt"), test::sha256(source + "/fel001.fpt"));
   EXPECT_EQ(cardName(), kRossi.name);
+  expectSound(current);
 }
 
 TEST_F(RestoreFtpTest, AnArchiveOverTheDownloadCapIsNotDownloaded) {
   const fs::path big = remote / "kob_001_2026_20261231_235959_grande.zip";
   std::ofstream(big).close();
   fs::resize_file(big, net::kMaxDownloadBytes + 1);  // sparse: no disk taken
+  expectSound(current);
   const auto before = test::digests(root());
   backend->key(key::kEnter);  // the list
   backend->key(key::kEnter);  // the refusal
@@ -187,6 +206,7 @@ TEST_F(RestoreFtpTest, AnArchiveOverTheDownloadCapIsNotDownloaded) {
   EXPECT_FALSE(fs::exists(dir + "/remote.zip"));
   EXPECT_FALSE(fs::exists(dir + "/remote.zip.part"));
   EXPECT_EQ(cardName(), kRossi.name);
+  expectSound(current);
 }
 
 // A small disk (tmpfs) mounted for the test; skipped where mounting is not
@@ -219,6 +239,7 @@ TEST_F(RestoreHostileTest, AFullDiskIsSaidAsSuchWithItsFolder) {
   SmallDisk disk(folder, "256k");
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk is not allowed here";
   // The backup onto a full disk.
+  expectSound(current);
   disk.fill(8192);
   rt.service<Variables>().setPublic("DDRIVE", Value::text(folder));
   backend->key(key::kF10);    // "pkcopy" as it comes
@@ -228,6 +249,7 @@ TEST_F(RestoreHostileTest, AFullDiskIsSaidAsSuchWithItsFolder) {
   EXPECT_TRUE(sawText("Disco pieno nella cartella " + folder)) << screens();
   EXPECT_FALSE(sawText("non leggibile"));
   fs::remove(current + "/grande.dbt");
+  expectSound(current);
   // The restore into a company whose disk fills while extracting.
   const std::string zip = archive([&](const std::string& f) {
     test::writeCompany(rt, f, {"001", kRossi.name, kRossi.vat, 2027, noise(400000)});
@@ -237,7 +259,7 @@ TEST_F(RestoreHostileTest, AFullDiskIsSaidAsSuchWithItsFolder) {
   const std::string small = makeCompany("2027", "pilota.001");
   areas().closeAll();
   test::writeCompany(rt, small, {"001", kRossi.name, kRossi.vat, 2027});
-  areas().closeAll();
+  expectSound(small, 2027);
   const auto before = test::digests(root() + "2027");
   backend->snapshots.clear();
   restoreThroughChooser(zip, {key::kEnter});
@@ -245,6 +267,7 @@ TEST_F(RestoreHostileTest, AFullDiskIsSaidAsSuchWithItsFolder) {
   EXPECT_FALSE(sawText("password errata"));
   EXPECT_EQ(test::digests(root() + "2027"), before);
   EXPECT_TRUE(test::hiddenBeside(small).empty());
+  expectSound(small, 2027);
 }
 
 TEST_F(RestoreFtpTest, ADownloadOntoAFullDiskIsSaidAsSuch) {
@@ -257,6 +280,7 @@ TEST_F(RestoreFtpTest, ADownloadOntoAFullDiskIsSaidAsSuch) {
     std::ofstream(f + "/foto.jpg", std::ios::binary) << noise(300000);
   });
   fs::copy_file(zip, remote / fs::path(zip).filename());
+  expectSound(current);
   const auto before = test::digests(root());
   backend->key(key::kEnter);  // the list
   backend->key(key::kEnter);  // the failure
@@ -266,6 +290,7 @@ TEST_F(RestoreFtpTest, ADownloadOntoAFullDiskIsSaidAsSuch) {
   EXPECT_EQ(test::digests(root()), before);
   EXPECT_FALSE(fs::exists(folder + "/remote.zip.part"));
   EXPECT_EQ(selections, 0);
+  expectSound(current);
 }
 
 }  // namespace

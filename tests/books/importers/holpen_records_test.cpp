@@ -75,6 +75,10 @@ TEST(HolpenRecords, RefusesABadAmountOrDate) {
   d.put(166, "12,50");
   EXPECT_FALSE(holpenDetail(d.text(), problem));
   EXPECT_NE(problem.find("Importo dare non valido"), std::string::npos);
+  d.put(166, "-00000000001250");  // the side is the column: never negative
+  problem.clear();
+  EXPECT_FALSE(holpenDetail(d.text(), problem));
+  EXPECT_NE(problem.find("Importo dare negativo: \"-00000000001250\""), std::string::npos) << problem;
   HolpenDocLine h = HolpenDocLine::header("20260231", "AUOLV", "12", "20260308", 'F', "Q1", "x", 0, 1);
   problem.clear();
   EXPECT_FALSE(holpenHeader(h.text(), problem));
