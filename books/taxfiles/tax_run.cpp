@@ -6,6 +6,7 @@
 #include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
 #include "books/taxfiles/company_walk.h"
+#include "books/taxfiles/record_layout.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -140,7 +141,12 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   if (first.record.empty())
     return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido:\xA7" +
                                          (first.problem.empty() ? "record vuoto" : first.problem)));
-  std::string bytes = first.record;
+  size_t size = first.record.size();
+  for (const CompanyPart& p : parts)
+    for (const std::string& r : p.records) size += r.size();
+  std::string bytes;
+  bytes.reserve(size + kRecordWidth);
+  bytes = first.record;
   for (const CompanyPart& p : parts)
     for (const std::string& r : p.records) bytes += r;
   const EdgeRecord closing = tail(parts);
