@@ -47,6 +47,23 @@ std::string textOf(const Value& v) {
   return {};
 }
 
+enum class FieldType { none, text, date, number };
+
+// The kind of a non-positional field's type: texts AN CF PI PN PR PE, dates
+// DA DT, numbers NU CB NP.
+FieldType fieldType(std::string_view type) {
+  if (type.size() != 2) return FieldType::none;
+  switch (type[0]) {
+    case 'A': return type[1] == 'N' ? FieldType::text : FieldType::none;
+    case 'C': return type[1] == 'F' ? FieldType::text : type[1] == 'B' ? FieldType::number : FieldType::none;
+    case 'P':
+      return type[1] == 'I' || type[1] == 'N' || type[1] == 'R' || type[1] == 'E' ? FieldType::text : FieldType::none;
+    case 'D': return type[1] == 'A' || type[1] == 'T' ? FieldType::date : FieldType::none;
+    case 'N': return type[1] == 'U' || type[1] == 'P' ? FieldType::number : FieldType::none;
+    default: return FieldType::none;
+  }
+}
+
 void appendFitted(std::string& out, std::string_view s, size_t width) {
   out.append(s.substr(0, width)).append(width - std::min(width, s.size()), ' ');
 }
@@ -84,10 +101,9 @@ std::optional<std::string> campoNonPosiz(std::string_view code, int column, std:
 bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, std::string_view type, const Value& value) {
   constexpr size_t kWidth = 16;
   if (column < 0 || column > 999) return false;
-  static constexpr std::array<std::string_view, 6> kTexts = {"AN", "CF", "PI", "PN", "PR", "PE"};
-  const bool text = std::find(kTexts.begin(), kTexts.end(), type) != kTexts.end();
-  const bool date = type == "DA" || type == "DT", number = type == "NU" || type == "CB" || type == "NP";
-  if (!text && !date && !number) return false;
+  const FieldType kind = fieldType(type);
+  if (kind == FieldType::none) return false;
+  const bool text = kind == FieldType::text, date = kind == FieldType::date;
   appendFitted(out, code, 5);
   char digits[24];
   const auto put = [&](long long n, size_t width, char fill) {

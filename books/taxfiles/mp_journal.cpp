@@ -149,7 +149,7 @@ class DocumentsByKey {
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once.
-  std::map<std::string, std::optional<Party>, std::less<>> parties;
+  std::unordered_map<std::string, std::optional<Party>> parties;
   std::map<std::string, bool, std::less<>> counted;
   const std::optional<Party>* lastParty = nullptr;
   std::string lastPartyKey;

@@ -19,23 +19,25 @@ namespace {
 constexpr const char* kKeptFields[] = {"DATA",   "CAUS",  "NDOC", "RIGA",   "CONTIP", "CODICE", "SCONTO",
                                        "DARE",   "AVERE", "IVA",  "ALIQUO", "DESCR",  "CODCDR", "USER"};
 
-// A row's values as one text, the same for the record read and the row to
-// write: a record that would not change is not written again.
-void addSameness(std::string& s, const Value& v) {
-  if (v.isDate()) s += v.asDate().dtos();
-  else if (v.isNumber()) s += std::to_string(Cents::of(v.asNumber()).count());
-  else s += trimmedView(v.isText() ? v.asText() : std::string_view());
-  s += '\x1F';
+// A value as it is compared, the same for the record read and the row to
+// write: a record that would not change is not written again. Dates as
+// "yyyymmdd", numbers in cents, texts without the blanks around them
+// (anything else reads as an empty text).
+std::string sameness(const Value& v) {
+  if (v.isDate()) return v.asDate().dtos();
+  if (v.isNumber()) return std::to_string(Cents::of(v.asNumber()).count());
+  return std::string(trimmedView(v.isText() ? v.asText() : std::string_view()));
+}
+
+bool sameValue(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber()) return Cents::of(a.asNumber()).count() == Cents::of(b.asNumber()).count();
+  if (a.isDate() && b.isDate()) return a.asDate().dtos() == b.asDate().dtos();
+  if (a.isText() && b.isText()) return trimmedView(a.asText()) == trimmedView(b.asText());
+  return sameness(a) == sameness(b);
 }
 
 // The values of one record, a value per kept field in their order.
 using KeptValues = std::array<Value, std::size(kKeptFields)>;
-
-std::string sameness(const KeptValues& row) {
-  std::string s;
-  for (const Value& v : row) addSameness(s, v);
-  return s;
-}
 
 // The values named for the writer; for a new record, which starts blank,
 // a blank text or date is not put.
@@ -73,23 +75,25 @@ StoredRecords storedRecords(dbf::WorkArea& nsp) {
   return out;
 }
 
-// Whether the stored record already holds the row. Its bytes with the row's
-// values put in them are the same: nothing to write. Otherwise the values are
-// compared as they read (blanks around texts, numbers to the cent), so that a
-// record written differently but holding the same values is left alone.
-bool holdsRow(dbf::WorkArea& nsp, std::string_view stored, const KeptValues& row,
-              const std::array<int, std::size(kKeptFields)>& pos, std::string& scratch) {
+// Whether the stored record already holds the row's values. A text field
+// is compared in the record's bytes, without a copy.
+bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& row,
+              const std::array<int, std::size(kKeptFields)>& pos) {
   const dbf::DbfLayout& layout = nsp.table().layout();
-  scratch.assign(stored);
-  bool encoded = true;
-  for (size_t f = 0; f < pos.size() && encoded; ++f)
-    encoded = pos[f] > 0 && layout.encode(scratch, pos[f] - 1, row[f]) == dbf::PutResult::Ok;
-  if (encoded && scratch == stored) return true;
-  scratch.assign(stored);
-  std::string was;
-  for (size_t f = 0; f < pos.size(); ++f)
-    addSameness(was, pos[f] == 0 ? nsp.value(kKeptFields[f]) : layout.decode(scratch, pos[f] - 1));
-  return was == sameness(row);
+  for (size_t f = 0; f < pos.size(); ++f) {
+    if (pos[f] == 0) {
+      if (!sameValue(nsp.value(kKeptFields[f]), row[f])) return false;
+      continue;
+    }
+    const dbf::FieldDef& field = layout.fields()[static_cast<size_t>(pos[f] - 1)];
+    if (field.type == 'C' && row[f].isText()) {
+      const std::string_view cell = std::string_view(stored).substr(field.offset, static_cast<size_t>(field.length));
+      if (trimmedView(cell) != trimmedView(row[f].asText())) return false;
+    } else if (!sameValue(layout.decode(stored, pos[f] - 1), row[f])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string digits(long n, size_t width) {
@@ -112,11 +116,11 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
   for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp->fieldPos(kKeptFields[f]);
   const StoredRecords stored = storedRecords(*nsp);
   data::Document doc;
-  std::string scratch;
+  std::string record;
   size_t i = 0;
   const auto keep = [&](KeptValues row) {
     if (i >= stored.live.size()) doc.append("nsp", named(row, true));
-    else if (!holdsRow(*nsp, stored.record(i), row, pos, scratch)) doc.replace("nsp", stored.live[i], named(row, false));
+    else if (!holdsRow(*nsp, record.assign(stored.record(i)), row, pos)) doc.replace("nsp", stored.live[i], named(row, false));
     ++i;
   };
   for (const MpPlaced& p : placed) {

@@ -2,6 +2,7 @@
 #include "books/taxfiles/mp_summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,8 @@ namespace kob::taxfiles {
 namespace {
 
 void appendDigits(std::string& out, int n, size_t width) {
-  const std::string s = std::to_string(n);
+  char buffer[16];
+  const std::string_view s(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer));
   out.append(width - std::min(width, s.size()), '0').append(s);
 }
 
