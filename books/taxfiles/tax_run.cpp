@@ -2,6 +2,8 @@
 #include "books/taxfiles/tax_run.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
@@ -48,13 +50,31 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
   return common::Outcome::done();
 }
 
-// Each part's status changes in its company, one all-or-nothing write each.
+// The tables of `tables` ("\xA7"-joined, "*" in front: exclusively) whose
+// rows `doc` changes, in their order: the others are not opened again.
+std::string tablesWritten(std::string_view tables, const data::Document& doc) {
+  std::string out;
+  for (size_t start = 0; start <= tables.size();) {
+    size_t end = tables.find('\xA7', start);
+    if (end == std::string_view::npos) end = tables.size();
+    const std::string_view entry = trimmedView(tables.substr(start, end - start));
+    const std::string alias = upperAscii(entry.starts_with('*') ? entry.substr(1) : entry);
+    const bool written = std::any_of(doc.rows().begin(), doc.rows().end(),
+                                     [&](const data::RowChange& r) { return upperAscii(r.alias) == alias; });
+    if (written && !alias.empty()) out.append(out.empty() ? "" : "\xA7").append(entry);
+    start = end + 1;
+  }
+  return out;
+}
+
+// Each part's status changes in its company, one all-or-nothing write each,
+// with the tables it writes open.
 void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all,
                   const TaxFileRequest& request, const std::vector<CompanyPart>& parts, TaxFileResult& result) {
   for (const CompanyPart& p : parts) {
     if (p.statuses.empty()) continue;
     const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
-    if (!walk.open(*c, request.tables)) {
+    if (!walk.open(*c, tablesWritten(request.tables, p.statuses))) {
       result.failed = true;
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
       continue;
