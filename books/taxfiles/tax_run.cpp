@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
@@ -53,15 +54,22 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
 // The tables of `tables` ("\xA7"-joined, "*" in front: exclusively) whose
 // rows `doc` changes, in their order: the others are not opened again.
 std::string tablesWritten(std::string_view tables, const data::Document& doc) {
+  std::vector<std::string> aliases;
+  const std::string* last = nullptr;  // a document's rows come table by table
+  for (const data::RowChange& r : doc.rows()) {
+    if (last && r.alias == *last) continue;
+    last = &r.alias;
+    if (std::find(aliases.begin(), aliases.end(), upperAscii(r.alias)) == aliases.end())
+      aliases.push_back(upperAscii(r.alias));
+  }
   std::string out;
   for (size_t start = 0; start <= tables.size();) {
     size_t end = tables.find('\xA7', start);
     if (end == std::string_view::npos) end = tables.size();
     const std::string_view entry = trimmedView(tables.substr(start, end - start));
     const std::string alias = upperAscii(entry.starts_with('*') ? entry.substr(1) : entry);
-    const bool written = std::any_of(doc.rows().begin(), doc.rows().end(),
-                                     [&](const data::RowChange& r) { return upperAscii(r.alias) == alias; });
-    if (written && !alias.empty()) out.append(out.empty() ? "" : "\xA7").append(entry);
+    if (!alias.empty() && std::find(aliases.begin(), aliases.end(), alias) != aliases.end())
+      out.append(out.empty() ? "" : "\xA7").append(entry);
     start = end + 1;
   }
   return out;
