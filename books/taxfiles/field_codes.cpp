@@ -2,7 +2,9 @@
 // rule, dates as "ddmmyyyy".
 #include "books/taxfiles/field_codes.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/core/number.h"
@@ -27,6 +29,13 @@ std::string rightAligned(std::string s, size_t width, char fill) {
 std::string ddmmyyyy(Date d) {
   int y = 0, m = 0, day = 0;
   d.ymd(y, m, day);
+  if (y >= 0 && y <= 9999) {
+    const char t[8] = {static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10),
+                       static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
+                       static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                       static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+    return std::string(t, 8);
+  }
   return rightAligned(std::to_string(day), 2, '0') + rightAligned(std::to_string(m), 2, '0') +
          rightAligned(std::to_string(y), 4, '0');
 }
@@ -38,9 +47,25 @@ std::string textOf(const Value& v) {
   return {};
 }
 
-std::string fitted(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
+enum class FieldType { none, text, date, number };
+
+// The kind of a non-positional field's type: texts AN CF PI PN PR PE, dates
+// DA DT, numbers NU CB NP.
+FieldType fieldType(std::string_view type) {
+  if (type.size() != 2) return FieldType::none;
+  switch (type[0]) {
+    case 'A': return type[1] == 'N' ? FieldType::text : FieldType::none;
+    case 'C': return type[1] == 'F' ? FieldType::text : type[1] == 'B' ? FieldType::number : FieldType::none;
+    case 'P':
+      return type[1] == 'I' || type[1] == 'N' || type[1] == 'R' || type[1] == 'E' ? FieldType::text : FieldType::none;
+    case 'D': return type[1] == 'A' || type[1] == 'T' ? FieldType::date : FieldType::none;
+    case 'N': return type[1] == 'U' || type[1] == 'P' ? FieldType::number : FieldType::none;
+    default: return FieldType::none;
+  }
+}
+
+void appendFitted(std::string& out, std::string_view s, size_t width) {
+  out.append(s.substr(0, width)).append(width - std::min(width, s.size()), ' ');
 }
 
 }  // namespace
@@ -68,22 +93,38 @@ std::string dtosi(const Value& value) {
 }
 
 std::optional<std::string> campoNonPosiz(std::string_view code, int column, std::string_view type, const Value& value) {
+  std::string out;
+  if (!appendCampoNonPosiz(out, code, column, type, value)) return std::nullopt;
+  return out;
+}
+
+bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, std::string_view type, const Value& value) {
   constexpr size_t kWidth = 16;
-  if (column < 0 || column > 999) return std::nullopt;
-  std::string head = fitted(std::string(code), 5) + rightAligned(std::to_string(column), 3, '0');
-  static constexpr std::array<std::string_view, 6> kTexts = {"AN", "CF", "PI", "PN", "PR", "PE"};
-  for (std::string_view t : kTexts)
-    if (type == t) return head + fitted(textOf(value), kWidth);
-  if (type == "DA" || type == "DT") {
-    const std::string text = value.isDate() ? dtosi(value) : trimmed(textOf(value));
-    return head + rightAligned(text, kWidth, ' ');
-  }
-  if (type == "NU" || type == "CB" || type == "NP") {
+  if (column < 0 || column > 999) return false;
+  const FieldType kind = fieldType(type);
+  if (kind == FieldType::none) return false;
+  const bool text = kind == FieldType::text, date = kind == FieldType::date;
+  appendFitted(out, code, 5);
+  char digits[24];
+  const auto put = [&](long long n, size_t width, char fill) {
+    const std::string_view d(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+    if (d.size() > width) out.append(width, '*');
+    else out.append(width - d.size(), fill).append(d);
+  };
+  put(column, 3, '0');
+  if (text) {
+    if (value.isText()) appendFitted(out, value.asText(), kWidth);
+    else appendFitted(out, textOf(value), kWidth);
+  } else if (date) {
+    const std::string t = value.isDate() ? dtosi(value) : trimmed(textOf(value));
+    if (t.size() > kWidth) out.append(kWidth, '*');
+    else out.append(kWidth - t.size(), ' ').append(t);
+  } else {
     long long n = static_cast<long long>(std::trunc(numberOf(value)));
     if (type == "NP" && n < 0) n = -n;
-    return head + rightAligned(std::to_string(n), kWidth, ' ');
+    put(n, kWidth, ' ');
   }
-  return std::nullopt;
+  return true;
 }
 
 char segnoSezione(Cents debit, Cents credit) {

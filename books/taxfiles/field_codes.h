@@ -28,6 +28,9 @@ std::string dtosi(const Value& value);
 // CAMPONONPOSIZ: code (5), column (3 digits), value (16) as the type says;
 // nothing for a type that is not one of the file's.
 std::optional<std::string> campoNonPosiz(std::string_view code, int column, std::string_view type, const Value& value);
+// The same field appended to `out`; false, and nothing appended, for a type
+// that is not one of the file's.
+bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, std::string_view type, const Value& value);
 
 // SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
 // is zero or more, 'N' otherwise.

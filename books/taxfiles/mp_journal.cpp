@@ -3,8 +3,14 @@
 // Not invoices, and so never read: the month's document of the daily cash
 // receipts, and a sale to the company's own VAT number (the self-invoice of
 // a reverse-charge purchase, whose purchase is communicated).
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "books/common/code_record.h"
 #include "books/common/journal_kinds.h"
@@ -45,9 +51,10 @@ bool countedCode(Runtime& rt, const std::string& code) {
   return filler.substr(6, 5) != "9    ";
 }
 
-int inclusiveCode(const std::string& code) {
-  if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) return 0;
-  const int n = std::stoi(code);
+int inclusiveCode(std::string_view code) {
+  if (code.empty() || code.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  int n = 0;
+  if (std::from_chars(code.data(), code.data() + code.size(), n).ec != std::errc()) return 0;
   return n > 100 ? n : 0;
 }
 
@@ -65,25 +72,37 @@ std::string ownVatNumber(Runtime& rt) {
   return trimmed(padRight(common::codeRecordField(rt, "A002", "DESCR").value_or(""), 11).substr(0, 11));
 }
 
-bool notAnInvoice(const std::string& causal, bool sale, const Party& p, const std::string& ownVat) {
-  if (trimmed(causal) == kReceiptsType) return true;
+bool notAnInvoice(std::string_view causal, bool sale, const Party& p, const std::string& ownVat) {
+  if (trimmedView(causal) == kReceiptsType) return true;
   return sale && !ownVat.empty() && trimmed(p.vat) == ownVat;
 }
 
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
-// missing text reads empty, a missing value raises as by name).
+// missing text reads empty, a missing value raises as by name). A text
+// column is read in place from the record's bytes, without a copy.
 class MovColumns {
   dbf::WorkArea& mov_;  // first: the positions below are found through it
 
  public:
   explicit MovColumns(dbf::WorkArea& mov) : mov_(mov) {}
-  std::string text(int pos) {
+  // The column's text; `scratch` holds it when it is not read in place.
+  std::string_view text(int pos, std::string& scratch) {
     if (pos == 0) return {};
+    const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
+    if (f.type == 'C') return std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length));
     const Value v = mov_.get(pos - 1);
-    return v.isText() ? v.textCopy() : std::string();
+    scratch = v.isText() ? v.textCopy() : std::string();
+    return scratch;
   }
-  Value value(int pos, const char* name) { return pos == 0 ? mov_.value(name) : mov_.get(pos - 1); }
+  // The column's value, decoded from the record's bytes (a memo through the
+  // work area).
+  Value value(int pos, const char* name) {
+    if (pos == 0) return mov_.value(name);
+    const dbf::DbfLayout& layout = mov_.table().layout();
+    if (layout.fields()[static_cast<size_t>(pos - 1)].type == 'M') return mov_.get(pos - 1);
+    return layout.decode(mov_.table().recordBytes(), pos - 1);
+  }
 
   using F = common::MovField;
   const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), data = mov_.fieldPos(F::kDate),
@@ -92,21 +111,59 @@ class MovColumns {
             iva = mov_.fieldPos(F::kVat);
 };
 
+// The documents of a pass by their key (date, type and number), found by a
+// hash and given back in key order; the document of the row before, whose
+// next row it mostly is, without a search.
+class DocumentsByKey {
+ public:
+  Collected& at(const std::string& key) {
+    if (last_ != nullptr && last_->first == key) return last_->second;
+    if (const auto it = index_.find(key); it != index_.end()) {
+      last_ = it->second;
+    } else {
+      last_ = &docs_.emplace_back(key, Collected{});
+      index_.emplace(last_->first, last_);
+    }
+    return last_->second;
+  }
+  // Every document, in key order.
+  std::vector<Collected*> inOrder() {
+    std::vector<std::pair<std::string, Collected>*> sorted;
+    sorted.reserve(docs_.size());
+    for (auto& d : docs_) sorted.push_back(&d);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::vector<Collected*> out;
+    out.reserve(sorted.size());
+    for (auto* d : sorted) out.push_back(&d->second);
+    return out;
+  }
+
+ private:
+  std::deque<std::pair<std::string, Collected>> docs_;  // stays in place as it grows
+  std::unordered_map<std::string_view, std::pair<std::string, Collected>*> index_;
+  std::pair<std::string, Collected>* last_ = nullptr;
+};
+
 }  // namespace
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
-  std::map<std::string, Collected> docs;
+  DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once.
-  std::map<std::string, std::optional<Party>> parties;
-  std::map<std::string, bool> counted;
+  std::unordered_map<std::string, std::optional<Party>> parties;
+  std::map<std::string, bool, std::less<>> counted;
+  const std::optional<Party>* lastParty = nullptr;
+  std::string lastPartyKey;
   const auto party = [&](const std::string& key) -> const std::optional<Party>& {
+    if (lastParty && key == lastPartyKey) return *lastParty;
     auto it = parties.find(key);
     if (it == parties.end()) it = parties.emplace(key, partyOf(rt, key)).first;
+    lastPartyKey = key;
+    lastParty = &it->second;
     return it->second;
   };
-  const auto counts = [&](const std::string& code) {
+  const auto counts = [&](std::string_view code) {
     auto it = counted.find(code);
-    if (it == counted.end()) it = counted.emplace(code, countedCode(rt, code)).first;
+    if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
     return it->second;
   };
   const std::string ownVat = ownVatNumber(rt);
@@ -115,27 +172,31 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   mov->setOrder(0);
   MovColumns col(*mov);
   std::string docKey;  // date, type and number of the row's document
+  std::string partyKey(7, ' ');
+  std::string scratch[6];
   // A record that cannot be read raises its error, as a skip does.
   (void)data::visitByNumber(*mov, [&] {
-    const std::string letter = col.text(col.riga);
+    const std::string_view letter = col.text(col.riga, scratch[0]);
     if (letter != "I" && letter != "J") return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
-    const std::string partyKey = padRight(col.text(col.descr), 7).substr(0, 7);
+    const std::string_view descr = col.text(col.descr, scratch[1]);
+    partyKey.assign(descr.substr(0, 7));
+    partyKey.resize(7, ' ');
     const std::optional<Party>& found = party(partyKey);
     if (!found || !takesPart(*found, sale)) return true;
-    std::string causal = col.text(col.caus), number = col.text(col.ndoc);
+    const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (notAnInvoice(causal, sale, *found, ownVat)) return true;
     const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
     docKey = date.dtos();
     docKey += causal;
     docKey += number;
-    auto at = docs.find(docKey);
-    if (at == docs.end()) at = docs.emplace(docKey, Collected{}).first;
-    Collected& c = at->second;
+    Collected& c = docs.at(docKey);
     MpDocument& d = c.doc;
-    d.date = date;
-    d.causal = std::move(causal);
-    d.number = std::move(number);
+    if (d.party.empty()) {  // a new document: its key's parts once
+      d.date = date;
+      d.causal.assign(causal);
+      d.number.assign(number);
+    }
     d.sale = sale;
     if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
       d.partyKind = partyKey[0];
@@ -146,11 +207,11 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
       d.name = found->name;
       d.party = partyKey;
     }
-    std::string sconto = trimmed(col.text(col.sconto));
-    const std::string code = trimmed(col.text(col.aliquo));
+    const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
+    const std::string_view code = trimmedView(col.text(col.aliquo, scratch[5]));
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
-    if (d.sconto.empty() && !sconto.empty()) d.sconto = sconto;
+    if (d.sconto.empty() && !sconto.empty()) d.sconto.assign(sconto);
     Cents dare = Cents::of(col.value(col.dare, MovColumns::F::kDebit).asNumber()),
           avere = Cents::of(col.value(col.avere, MovColumns::F::kCredit).asNumber());
     Cents iva = Cents::of(col.value(col.iva, MovColumns::F::kVat).asNumber());
@@ -159,7 +220,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
       dare = taxable;
       iva = vat;
     }
-    if (sconto.rfind("IVA", 0) == 0) {
+    if (sconto.starts_with("IVA")) {
       iva = dare + avere;
       dare = avere = Cents();
     } else if (sconto == "RRRRRR") {
@@ -170,11 +231,13 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.iva += iva;
     return true;
   });
+  const std::vector<Collected*> collected = docs.inOrder();
   std::vector<MpDocument> out;
-  for (auto& [key, c] : docs) {
-    if (!c.counted || c.dropped) continue;
-    if (wholeEuros(c.doc.dare) + wholeEuros(c.doc.avere) + wholeEuros(c.doc.iva) == 0) continue;
-    out.push_back(std::move(c.doc));
+  out.reserve(collected.size());
+  for (Collected* c : collected) {
+    if (!c->counted || c->dropped) continue;
+    if (wholeEuros(c->doc.dare) + wholeEuros(c->doc.avere) + wholeEuros(c->doc.iva) == 0) continue;
+    out.push_back(std::move(c->doc));
   }
   return out;
 }

@@ -24,10 +24,10 @@ std::string positionCode(const MpPlaced& p) {
   return p.quadro + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
 }
 
-std::string numberText(const std::string& number) {
-  const std::string t = trimmed(number);
+std::string_view numberText(const std::string& number) {
+  const std::string_view t = trimmedView(number);
   const size_t first = t.find_first_not_of('0');
-  return first == std::string::npos ? (t.empty() ? "" : "0") : t.substr(first);
+  return first == std::string_view::npos ? (t.empty() ? "" : "0") : t.substr(first);
 }
 
 }  // namespace
@@ -76,19 +76,19 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   return out;
 }
 
-std::vector<std::string> documentFields(MpPlaced& p) {
-  std::vector<std::string> f;
+namespace {
+
+// Each non-positional field of one document, in file order, handed to
+// `put(column, type, value)`; the document's flags set on the way.
+template <class Put>
+void eachField(MpPlaced& p, Put&& put) {
   const MpDocument& d = p.doc;
-  const std::string code = positionCode(p);
-  const auto put = [&](int column, std::string_view type, const Value& v) {
-    f.push_back(campoNonPosiz(code, column, type, v).value_or(""));
-  };
   const Value one = Value::number(1), date = Value::date(d.date);
   const Value amount = Value::number(d.amount().amount()), vat = Value::number(d.iva.amount());
-  const bool hasVat = !trimmed(d.vat).empty();
+  const bool hasVat = !trimmedView(d.vat).empty();
   const auto party = [&] {
-    if (hasVat) put(1, "PI", Value::text(trimmed(d.vat)));
-    else put(2, "CF", Value::text(trimmed(d.fiscal)));
+    if (hasVat) put(1, "PI", Value::text(trimmedView(d.vat)));
+    else put(2, "CF", Value::text(trimmedView(d.fiscal)));
   };
   if (p.quadro == "FE") {
     if (d.comiva == "1") {
@@ -120,7 +120,7 @@ std::vector<std::string> documentFields(MpPlaced& p) {
       put(2, "CB", one);
       flag(p, 0, 'D');
     } else {
-      put(1, "PI", Value::text(trimmed(d.vat)));
+      put(1, "PI", Value::text(trimmedView(d.vat)));
     }
     if (d.comiva == "2" && d.sconto != "RRRRRR" && d.sconto != "SSSSSS") {
       put(6, "CB", one);
@@ -138,11 +138,21 @@ std::vector<std::string> documentFields(MpPlaced& p) {
     put(8, "NU", amount);
     if (d.comiva != "6") put(9, "NU", vat);
   } else if (p.quadro == "NR") {
-    put(1, "PI", Value::text(trimmed(d.vat)));
+    put(1, "PI", Value::text(trimmedView(d.vat)));
     put(3, "DT", date);
     put(4, "NU", amount);
     if (d.comiva != "6") put(5, "NU", vat);
   }
+}
+
+}  // namespace
+
+std::vector<std::string> documentFields(MpPlaced& p) {
+  std::vector<std::string> f;
+  const std::string code = positionCode(p);
+  eachField(p, [&](int column, std::string_view type, const Value& v) {
+    f.push_back(campoNonPosiz(code, column, type, v).value_or(""));
+  });
   return f;
 }
 
@@ -174,9 +184,13 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
     out.push_back(frameRecord(open));
     open.clear();
   };
+  std::string fields, code;
   for (MpPlaced& p : placed) {
-    std::string fields;
-    for (const std::string& f : documentFields(p)) fields += f;
+    fields.clear();
+    code = positionCode(p);
+    eachField(p, [&](int column, std::string_view type, const Value& v) {
+      (void)appendCampoNonPosiz(fields, code, column, type, v);
+    });
     if (p.module != module || open.size() + fields.size() >= kDClose) close();
     module = p.module;
     if (open.empty()) open = recordPosiz('D', module, taxpayer, producer);

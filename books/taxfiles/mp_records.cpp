@@ -69,13 +69,15 @@ std::string mpRecordE(const std::vector<MpPlaced>& placed, const std::string& ta
 }
 
 MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
-  const auto count = [&](const char* quadro, bool summary) {
-    return static_cast<long>(std::count_if(placed.begin(), placed.end(), [&](const MpPlaced& p) {
-      return p.quadro == quadro && (p.doc.comiva == "1") == summary;
-    }));
-  };
-  return {count("FE", false), count("FE", true), count("FR", false), count("FR", true),
-          count("NE", false) + count("NE", true), count("NR", false) + count("NR", true)};
+  MpCounts n;
+  for (const MpPlaced& p : placed) {
+    const bool summary = p.doc.comiva == "1";
+    if (p.quadro == "FE") ++(summary ? n.feSummary : n.fe);
+    else if (p.quadro == "FR") ++(summary ? n.frSummary : n.fr);
+    else if (p.quadro == "NE") ++n.ne;
+    else if (p.quadro == "NR") ++n.nr;
+  }
+  return n;
 }
 
 MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, const std::string& kindOfSending,

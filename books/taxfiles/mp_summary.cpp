@@ -1,6 +1,12 @@
 // The summary of the multi-purpose communication and its print.
 #include "books/taxfiles/mp_summary.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
 #include "vorlan/report/report_functions.h"
@@ -8,40 +14,66 @@
 namespace kob::taxfiles {
 namespace {
 
-std::string digits(int n, size_t width) {
-  const std::string s = std::to_string(n);
-  return std::string(width - std::min(width, s.size()), '0') + s;
+void appendDigits(std::string& out, int n, size_t width) {
+  char buffer[16];
+  const std::string_view s(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer));
+  out.append(width - std::min(width, s.size()), '0').append(s);
 }
 
-std::string cut(const std::string& text, size_t width) { return padRight(text, width).substr(0, width); }
+void appendCut(std::string& out, std::string_view text, size_t width) {
+  out.append(text.substr(0, width)).append(width - std::min(width, text.size()), ' ');
+}
 
-std::string rightAligned(Cents c, size_t width) {
-  const std::string t = c.italian();
-  return std::string(width - std::min(width, t.size()), ' ') + t;
+void appendRight(std::string& out, Cents c, size_t width) {
+  if (!c.appendItalian(out, width)) out += c.italian();
+}
+
+// The document's columns from its type to its VAT, shared by the lines of
+// the documents written and of those left out.
+void appendDocument(std::string& out, const MpDocument& d) {
+  const std::string_view vat = trimmedView(d.vat), id = vat.empty() ? trimmedView(d.fiscal) : vat;
+  appendCut(out, d.causal, 2);
+  appendCut(out, d.number, 6);
+  out += ' ';
+  out += d.date.format("dd/mm/yyyy");
+  out += ' ';
+  appendCut(out, id, 17);
+  appendCut(out, trimmedView(d.name), 40);
+  out += ' ';
+  appendCut(out, d.sconto, 6);
+  appendRight(out, d.amount(), 14);
+  appendRight(out, d.iva, 10);
+  out += ' ';
 }
 
 }  // namespace
 
 std::string mpSummaryLine(const MpPlaced& p) {
-  const MpDocument& d = p.doc;
-  const std::string id = trimmed(d.vat).empty() ? trimmed(d.fiscal) : trimmed(d.vat);
-  return digits(p.module, 4) + p.quadro + digits(p.position, 3) + " " + cut(d.causal, 2) + cut(d.number, 6) + " " +
-         d.date.format("dd/mm/yyyy") + " " + cut(id, 17) + cut(trimmed(d.name), 40) + " " + cut(d.sconto, 6) +
-         rightAligned(d.amount(), 14) + rightAligned(d.iva, 10) + " " + p.flags;
+  std::string line;
+  line.reserve(128);
+  appendDigits(line, p.module, 4);
+  line += p.quadro;
+  appendDigits(line, p.position, 3);
+  line += ' ';
+  appendDocument(line, p.doc);
+  line += p.flags;
+  return line;
 }
 
 std::vector<std::string> mpSummaryLines(const std::string& folder, const std::vector<MpPlaced>& placed,
                                         const std::vector<MpDocument>& leftOut) {
-  std::vector<std::string> lines{"Azienda: " + folder};
+  std::vector<std::string> lines;
+  lines.reserve(placed.size() + leftOut.size() + 3);
+  lines.push_back("Azienda: " + folder);
   for (const MpPlaced& p : placed) lines.push_back(mpSummaryLine(p));
   if (!leftOut.empty())
     lines.emplace_back(
         "Documenti esclusi soltanto per l'impostazione dell'anagrafica (Comunicaz. IVA: 7 esclusa, 2 e 3 reverse charge):");
   for (const MpDocument& d : leftOut) {
-    const std::string id = trimmed(d.vat).empty() ? trimmed(d.fiscal) : trimmed(d.vat);
-    lines.push_back("Escluso    " + cut(d.causal, 2) + cut(d.number, 6) + " " + d.date.format("dd/mm/yyyy") + " " +
-                    cut(id, 17) + cut(trimmed(d.name), 40) + " " + cut(d.sconto, 6) + rightAligned(d.amount(), 14) +
-                    rightAligned(d.iva, 10) + " " + cut(d.comiva, 1));
+    std::string line = "Escluso    ";
+    appendDocument(line, d);
+    appendCut(line, d.comiva, 1);
+    lines.push_back(std::move(line));
   }
   lines.emplace_back();
   return lines;

@@ -2,10 +2,14 @@
 #include "books/taxfiles/tax_run.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
 #include "books/taxfiles/company_walk.h"
+#include "books/taxfiles/record_layout.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -47,13 +51,38 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
   return common::Outcome::done();
 }
 
-// Each part's status changes in its company, one all-or-nothing write each.
+// The tables of `tables` ("\xA7"-joined, "*" in front: exclusively) whose
+// rows `doc` changes, in their order: the others are not opened again.
+std::string tablesWritten(std::string_view tables, const data::Document& doc) {
+  std::vector<std::string> aliases;
+  const std::string* last = nullptr;  // a document's rows come table by table
+  for (const data::RowChange& r : doc.rows()) {
+    if (last && r.alias == *last) continue;
+    last = &r.alias;
+    if (std::find(aliases.begin(), aliases.end(), upperAscii(r.alias)) == aliases.end())
+      aliases.push_back(upperAscii(r.alias));
+  }
+  std::string out;
+  for (size_t start = 0; start <= tables.size();) {
+    size_t end = tables.find('\xA7', start);
+    if (end == std::string_view::npos) end = tables.size();
+    const std::string_view entry = trimmedView(tables.substr(start, end - start));
+    const std::string alias = upperAscii(entry.starts_with('*') ? entry.substr(1) : entry);
+    if (!alias.empty() && std::find(aliases.begin(), aliases.end(), alias) != aliases.end())
+      out.append(out.empty() ? "" : "\xA7").append(entry);
+    start = end + 1;
+  }
+  return out;
+}
+
+// Each part's status changes in its company, one all-or-nothing write each,
+// with the tables it writes open.
 void markStatuses(Runtime& rt, CompanyWalk& walk, const std::vector<common::CompanyFolder>& all,
                   const TaxFileRequest& request, const std::vector<CompanyPart>& parts, TaxFileResult& result) {
   for (const CompanyPart& p : parts) {
     if (p.statuses.empty()) continue;
     const auto c = std::find_if(all.begin(), all.end(), [&](const common::CompanyFolder& f) { return f.folder == p.folder; });
-    if (!walk.open(*c, request.tables)) {
+    if (!walk.open(*c, tablesWritten(request.tables, p.statuses))) {
       result.failed = true;
       result.message += "Stato non aggiornato nell'azienda " + p.folder + ": archivi in uso\xA7";
       continue;
@@ -140,7 +169,12 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   if (first.record.empty())
     return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido:\xA7" +
                                          (first.problem.empty() ? "record vuoto" : first.problem)));
-  std::string bytes = first.record;
+  size_t size = first.record.size();
+  for (const CompanyPart& p : parts)
+    for (const std::string& r : p.records) size += r.size();
+  std::string bytes;
+  bytes.reserve(size + kRecordWidth);
+  bytes = first.record;
   for (const CompanyPart& p : parts)
     for (const std::string& r : p.records) bytes += r;
   const EdgeRecord closing = tail(parts);

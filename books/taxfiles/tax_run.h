@@ -14,7 +14,8 @@
 //      and the tail are written to a temporary file of the folder, renamed
 //      to the name asked once whole. No company written: no file.
 //   5. Only then each written company's status changes are written, one
-//      all-or-nothing write per company.
+//      all-or-nothing write per company, with the tables they change open
+//      (as asked: "*" opens one exclusively).
 // The company current before is current again at the end, on every path.
 #pragma once
 

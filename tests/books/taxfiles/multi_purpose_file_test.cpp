@@ -4,6 +4,7 @@
 // test leaving no file and every status as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,6 +223,38 @@ TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritte
   EXPECT_EQ(live, 5u);
   EXPECT_EQ(end, 6u) << "the records are reused, the table grows by the new one only";
   EXPECT_EQ(again, "10000001,3,0,0,0,0,0,");
+}
+
+// The records of a table file, without its header (whose change stamp a
+// write renews).
+std::string recordsOf(const std::string& table) {
+  if (table.size() < 10) return {};
+  const size_t header = static_cast<unsigned char>(table[8]) | static_cast<size_t>(static_cast<unsigned char>(table[9])) << 8;
+  return table.substr(std::min(header, table.size()));
+}
+
+TEST_F(MultiPurposeFileTest, ARepeatWritesOnlyTheKeptRecordsThatDiffer) {
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  const std::string path = companyPath("alfa.001") + "/nsp001.dbf";
+  const std::string first = readFile(path);
+  ASSERT_FALSE(recordsOf(first).empty());
+  ASSERT_TRUE(write(false).ok());
+  EXPECT_EQ(readFile(path), first) << "a repeat over the same journal writes nothing";
+  // A text and an amount changed behind the program's back come back as the
+  // journal says, and nothing else changes.
+  change("alfa.001", "001", "nsp", [](dbf::WorkArea& a) { return a.text("NDOC") == "000001"; }, "DESCR", "ALTRO");
+  enter("alfa.001", "001", "nsp");
+  dbf::WorkArea* nsp = areas().find("nsp");
+  ASSERT_TRUE(nsp->lockRecord(2, true));
+  nsp->goTo(2);
+  nsp->put(nsp->fieldPos("DARE") - 1, num(1.5));
+  ASSERT_TRUE(nsp->commit());
+  ASSERT_TRUE(nsp->unlock(0));
+  back("alfa.001", "001");
+  ASSERT_NE(recordsOf(readFile(path)), recordsOf(first));
+  ASSERT_TRUE(write(false).ok());
+  EXPECT_EQ(recordsOf(readFile(path)), recordsOf(first));
 }
 
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
