@@ -9,14 +9,13 @@
 // in one buffer.
 #pragma once
 
-#include <xlsxwriter.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/date.h"
+#include "vorlan/report/xlsx_workbook.h"  // the library's cells and formats
 
 namespace kob::report {
 
