@@ -16,26 +16,36 @@ namespace {
 // record.
 struct Keys {
   struct Entry {
-    uint64_t head;  // the key's first eight bytes, big-endian: the date
+    // The key's first sixteen bytes, big-endian (the date, the type and the
+    // number): most comparisons end there.
+    uint64_t head[2];
     uint32_t offset, length, recno;
   };
   std::string text;
   std::vector<Entry> entries;
 
+  uint64_t headOf(size_t from, size_t end) const {
+    uint64_t h = 0;
+    for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < end ? static_cast<unsigned char>(text[b]) : 0u);
+    return h;
+  }
   void add(const JournalFields& f, dbf::WorkArea& mov) {
     const size_t from = text.size();
     for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
       f.appendText(mov, field, text);
-    uint64_t head = 0;
-    for (size_t b = from; b < from + 8; ++b) head = head << 8 | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
-    entries.push_back({head, static_cast<uint32_t>(from), static_cast<uint32_t>(text.size() - from), mov.recno()});
+    const size_t end = text.size();
+    entries.push_back({{headOf(from, end), headOf(from + 8, end)}, static_cast<uint32_t>(from),
+                       static_cast<uint32_t>(end - from), mov.recno()});
   }
   // The records in key order, those of one key by number.
   std::vector<uint32_t> ordered() {
-    auto key = [this](const Entry& e) { return std::string_view(text).substr(e.offset, e.length); };
-    auto before = [&key](const Entry& a, const Entry& b) {
-      if (a.head != b.head) return a.head < b.head;
-      const int c = key(a).compare(key(b));
+    auto rest = [this](const Entry& e) {
+      return e.length > 16 ? std::string_view(text).substr(e.offset + 16, e.length - 16) : std::string_view();
+    };
+    auto before = [&rest](const Entry& a, const Entry& b) {
+      if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+      if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+      const int c = rest(a).compare(rest(b));
       return c < 0 || (c == 0 && a.recno < b.recno);
     };
     if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
