@@ -221,12 +221,16 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
   var(rt_, "BWHILE") = Value::text(".t.");
   RegisterOrder& order = rt_.service<RegisterOrder>();
   order.side(*mov, side.cls);
+  // Whatever way the print ends, the side's rows are not walked again.
+  struct Stop {
+    RegisterOrder& order;
+    ~Stop() { order.stop(); }
+  } stop{order};
   areas.select(mov->number());
   if (mov->eof())
     forms::msgInfo(rt_, side.none);
   else
     printRegister(side.message);
-  order.stop();
   return true;
 }
 
