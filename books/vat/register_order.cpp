@@ -1,80 +1,121 @@
-// The order in memory of the VAT registers' rows.
+// The rows of the VAT registers, side by side, in the journal's first order.
 #include "books/vat/register_order.h"
 
-#include <memory>
+#include <algorithm>
+#include <string_view>
 
 #include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_filter.h"
-#include "platform/dbf/work_areas.h"
 
 namespace kob::vat {
 namespace {
 
-constexpr const char* kFile = "mem:_regiva.cdx";
+// A side's rows while they are gathered: each row's key (the journal's
+// first, "dtos(data)+caus+ndoc+riga") side by side in one text, and the
+// record.
+struct Keys {
+  struct Entry {
+    // The key's first sixteen bytes, big-endian (the date, the type and the
+    // number): most comparisons end there.
+    uint64_t head[2];
+    uint32_t offset, length, recno;
+  };
+  std::string text;
+  std::vector<Entry> entries;
 
-// What the order's key and condition read; it lives as long as the order.
-struct Walk {
-  Walk(Runtime& rt, dbf::WorkArea& area, const RegisterOrder::Period& p)
-      : mov(area), f(area), period(p), yearStart(Date::fromYmd(p.last.year(), 1, 1)), ofRegister(rt, p.wantedRegister) {}
-  dbf::WorkArea& mov;
-  const JournalFields f;
-  const RegisterOrder::Period period;
-  const Date yearStart;
-  RegisterFilter ofRegister;
-  std::vector<uint32_t> suspended;
-
-  bool wanted() {
-    const Date d = f.date(mov, JournalFields::DATA);
-    if (d < yearStart || d > period.last) return false;
-    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(mov.recno());
-    if (d < period.first) return false;
-    const char cls = f.letter(mov, JournalFields::CDOC);
-    const common::RowLetter letter = common::rowLetterOf(f.letter(mov, JournalFields::RIGA));
-    const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
-    const bool ofSide = (cls == 'A' || cls == 'V') && (letter == common::RowLetter::Head || letter == vatRow);
-    return ofSide && ofRegister.accepts(mov);
+  uint64_t headOf(size_t from, size_t end) const {
+    uint64_t h = 0;
+    for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < end ? static_cast<unsigned char>(text[b]) : 0u);
+    return h;
   }
-  // Only asked for a wanted row, whose date is a valid one: its stored
-  // text is its DTOS.
-  Value key() {
-    k.clear();
-    f.appendText(mov, JournalFields::CDOC, k);
-    f.appendText(mov, JournalFields::DATA, k);
-    f.appendText(mov, JournalFields::CAUS, k);
-    f.appendText(mov, JournalFields::NDOC, k);
-    f.appendText(mov, JournalFields::RIGA, k);
-    return Value::text(k);
+  void add(const JournalFields& f, dbf::WorkArea& mov) {
+    const size_t from = text.size();
+    for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
+      f.appendText(mov, field, text);
+    const size_t end = text.size();
+    entries.push_back({{headOf(from, end), headOf(from + 8, end)}, static_cast<uint32_t>(from),
+                       static_cast<uint32_t>(end - from), mov.recno()});
   }
-  std::string k;
+  // The records in key order, those of one key by number.
+  std::vector<uint32_t> ordered() {
+    auto rest = [this](const Entry& e) {
+      return e.length > 16 ? std::string_view(text).substr(e.offset + 16, e.length - 16) : std::string_view();
+    };
+    auto before = [&rest](const Entry& a, const Entry& b) {
+      if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+      if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+      const int c = rest(a).compare(rest(b));
+      return c < 0 || (c == 0 && a.recno < b.recno);
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+    std::vector<uint32_t> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries) out.push_back(e.recno);
+    return out;
+  }
 };
 
 }  // namespace
 
-bool RegisterOrder::build(Runtime& rt, dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
-  auto walk = std::make_shared<Walk>(rt, mov, period);
-  dbf::IndexRequest request;
-  request.file = kFile;
-  request.tag = "REGIVA";
-  request.key = "cdoc+dtos(data)+caus+ndoc+riga";
-  request.forCond = "(cdoc=='A'.and.riga$'AI').or.(cdoc=='V'.and.riga$'AJ')";
-  request.readyKey = [walk] { return walk->key(); };
-  request.readyFor = [walk] { return Value::logical(walk->wanted()); };
-  if (!mov.createIndex(request)) return false;
-  suspended = walk->suspended;
+bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
+  drop();
+  const JournalFields f(mov);
+  const Date yearStart = Date::fromYmd(period.last.year(), 1, 1);
+  RegisterFilter ofRegister(rt_, period.wantedRegister);
+  Keys purchases, sales;
+  const uint32_t count = mov.table().recCount();
+  for (uint32_t r = 1; r <= count; ++r) {
+    if (!mov.goTo(r)) return false;
+    const Date d = f.date(mov, JournalFields::DATA);
+    if (d < yearStart || d > period.last) continue;
+    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(r);
+    if (d < period.first) continue;
+    const char cls = f.letter(mov, JournalFields::CDOC);
+    if (cls != 'A' && cls != 'V') continue;
+    const common::RowLetter letter = common::rowLetterOf(f.letter(mov, JournalFields::RIGA));
+    const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
+    if ((letter != common::RowLetter::Head && letter != vatRow) || !ofRegister.accepts(mov)) continue;
+    (cls == 'A' ? purchases : sales).add(f, mov);
+  }
+  purchases_ = purchases.ordered();
+  sales_ = sales.ordered();
   return true;
 }
 
 void RegisterOrder::side(dbf::WorkArea& mov, char cls) {
-  const Value prefix = Value::text(std::string(1, cls));
-  mov.setScope(prefix, prefix);
-  (void)mov.goTop();
+  printing_ = cls == 'A' ? &purchases_ : &sales_;
+  at_ = 0;
+  area_ = mov.number();
+  table_ = &mov.table();
+  (void)settle(mov);
 }
 
-void RegisterOrder::drop(Runtime& rt) {
-  // A memory file that is not there is not an error: nothing to free.
-  std::error_code ec;
-  (void)rt.service<dbf::WorkAreas>().fileSystem().eraseIfPresent(kFile, ec);
+std::optional<bool> RegisterOrder::next(dbf::WorkArea& area) {
+  if (!printing_ || area.number() != area_ || &area.table() != table_) return std::nullopt;
+  ++at_;
+  return settle(area);
+}
+
+bool RegisterOrder::settle(dbf::WorkArea& area) {
+  const bool hideDeleted = rt_.settings().deleted;
+  const dbf::Evaluator& filter = area.filterBlock();
+  for (; at_ < printing_->size(); ++at_) {
+    if (!area.goTo((*printing_)[at_])) return false;
+    if ((hideDeleted && area.deleted()) || (filter && !filter().asLogical())) continue;
+    return true;
+  }
+  (void)area.goTo(area.table().recCount() + 1);
+  return false;
+}
+
+void RegisterOrder::drop() {
+  purchases_ = {};
+  sales_ = {};
+  printing_ = nullptr;
+  at_ = 0;
+  area_ = 0;
+  table_ = nullptr;
 }
 
 }  // namespace kob::vat

@@ -1,6 +1,8 @@
 // The adapters from Value arguments to the VAT module's C++ functions.
 #include "books/vat/vat_module.h"
 
+#include <optional>
+
 #include "books/common/code_record.h"
 #include "books/common/outcome_box.h"
 #include "books/vat/inquiry_screens.h"
@@ -9,12 +11,14 @@
 #include "books/vat/receipts_screens.h"
 #include "books/vat/settlement_archive.h"
 #include "books/vat/register_lines.h"
+#include "books/vat/register_order.h"
 #include "books/vat/vat_names.h"
 #include "books/vat/vat_register.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 #include "vorlan/forms/message/msgbox.h"
+#include "vorlan/report/skippers.h"
 
 namespace kob::vat {
 namespace {
@@ -45,6 +49,14 @@ int intOf(const Args& a, int i, int otherwise) { return a[i].isNumber() ? static
 Value fnRigaRegIva(Runtime& rt, Args& a) { return RegisterLines::cell(rt, intOf(a, 0, 1), intOf(a, 1, 0)); }
 Value fnPicRegIva(Runtime& rt, Args& a) {
   return Value::text(RegisterLines::picture(rt, intOf(a, 0, 1), intOf(a, 1, 0)));
+}
+
+// REGIVASKIP(bWhile, bFor): the skipper of the register's layout: the next
+// row of the side printed straight from the journal, else PRINTWF's.
+Value fnRegIvaSkip(Runtime& rt, Args& a) {
+  if (dbf::WorkArea* area = rt.service<dbf::WorkAreas>().current())
+    if (const std::optional<bool> moved = rt.service<RegisterOrder>().next(*area)) return Value::logical(*moved);
+  return Value::logical(report::printWhileFor(rt, a[0], a[1]));
 }
 
 Value fnLiquIva(Runtime& rt, Args&) {
@@ -94,6 +106,7 @@ void registerVat(Runtime& rt) {
   f.add("PAGATANELPERIODO", fnPagataNelPeriodo);
   f.add("RIGAREGIVA", fnRigaRegIva);
   f.add("PICREGIVA", fnPicRegIva);
+  f.add("REGIVASKIP", fnRegIvaSkip);
   f.add("LIQUIVA", fnLiquIva);
   f.add("PRG32", fnPrg32);
   f.add(names::kPrg32Sosp, fnPrg32Sosp);

@@ -175,7 +175,7 @@ bool VatRegister::printRegister(const char* message) {
 bool VatRegister::startCopy(dbf::WorkArea*& source, dbf::WorkArea*& copy) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
-  RegisterOrder::drop(rt_);
+  rt_.service<RegisterOrder>().drop();
   if (!data::getAreaAlias(rt_, "mov", "movsrc", "", "", false, false)) {
     (void)data::getArea(rt_, "mov", false, false);
     return false;
@@ -207,19 +207,25 @@ bool VatRegister::orderRegisters(std::vector<uint32_t>& suspended) {
   period.last = var(rt_, "MDATFIN").asDate();
   period.wantedRegister = varText(rt_, "MNUMREG");
   forms::WaitWindow wait(rt_, "\xA7" "Attendere prego\xA7\xA7" "Elaborazione in corso\xA7");
-  return RegisterOrder::build(rt_, *mov, period, suspended);
+  return rt_.service<RegisterOrder>().build(*mov, period, suspended);
 }
 
 bool VatRegister::printFromJournal(const JournalSide& side) {
   auto& areas = rt_.service<dbf::WorkAreas>();
   dbf::WorkArea* mov = areas.find("mov");
   if (!mov) return false;
-  // The order holds only the side's rows of the period and the chosen
-  // register: the print takes every row it meets.
+  // The side's rows are those of the period and the chosen register: the
+  // print takes every row the layout's skipper moves to.
   mov->clearRelations();
   var(rt_, "BFOR") = Value::text(".t.");
   var(rt_, "BWHILE") = Value::text(".t.");
-  RegisterOrder::side(*mov, side.cls);
+  RegisterOrder& order = rt_.service<RegisterOrder>();
+  order.side(*mov, side.cls);
+  // Whatever way the print ends, the side's rows are not walked again.
+  struct Stop {
+    RegisterOrder& order;
+    ~Stop() { order.stop(); }
+  } stop{order};
   areas.select(mov->number());
   if (mov->eof())
     forms::msgInfo(rt_, side.none);
@@ -231,7 +237,7 @@ bool VatRegister::printFromJournal(const JournalSide& side) {
 bool VatRegister::reopenJournal() {
   auto& areas = rt_.service<dbf::WorkAreas>();
   if (dbf::WorkArea* mov = areas.find("mov")) areas.close(mov->number());
-  RegisterOrder::drop(rt_);
+  rt_.service<RegisterOrder>().drop();
   return data::getArea(rt_, "mov", false, false);
 }
 

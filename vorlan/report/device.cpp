@@ -42,12 +42,9 @@ std::string ReportDevice::rect(double, double, double, double, double, std::stri
 
 void ReportDevice::separator(double, double, std::string_view, std::string_view) {}
 
-void ReportDevice::cellWrite(double, const Value&, std::string_view, std::string_view) {}
+void ReportDevice::cellWrite(double, const CellValue&) {}
 
-void ReportDevice::cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
-                               std::string_view) {
-  cellWrite(y, value, picture, attributes);
-}
+void ReportDevice::cellFormula(double y, const CellValue& cell, std::string_view) { cellWrite(y, cell); }
 
 Rgb colourFractions(std::string_view bgrHex) {
   std::string hex(bgrHex);

@@ -51,6 +51,16 @@ struct TextStyle {
   static TextStyle parse(std::string_view letters);
 };
 
+// A value printed into a cell: the value, the picture it is printed with,
+// its text through that picture (as a text device prints it) and the
+// attribute letters.
+struct CellValue {
+  const Value& value;
+  std::string_view picture;
+  std::string_view printed;
+  std::string_view attributes;
+};
+
 class ReportDevice : public Object {
  public:
   explicit ReportDevice(DeviceType type) : type_(type) {}
@@ -73,11 +83,13 @@ class ReportDevice : public Object {
   virtual void separator(double x, double y, std::string_view kind, std::string_view colour);
   // Devices of cells (HTML, XLSX) receive values instead of texts.
   virtual bool writesCells() const { return false; }
-  virtual void cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes);
+  // Whether a device of cells shows a value of this type as its printed text
+  // (else it takes the value as it is).
+  virtual bool wantsPrinted(ValueType) const { return true; }
+  virtual void cellWrite(double y, const CellValue& cell);
   // A cell whose layout item has a formula (row_formula.h): the value is its
   // computed result; devices without formulas write the value alone.
-  virtual void cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
-                           std::string_view formula);
+  virtual void cellFormula(double y, const CellValue& cell, std::string_view formula);
   virtual bool destroy(Report& report, bool keepOpen) = 0;
   // Why the output could not be made, in Italian ("" when it could).
   virtual std::string failure() const { return {}; }

@@ -3,9 +3,7 @@
 
 #include <vector>
 
-#include "platform/core/picture.h"
 #include "platform/core/text.h"
-#include "platform/lang/stdlib.h"
 #include "vorlan/report/report.h"
 #include "vorlan/util/entities.h"
 
@@ -57,17 +55,18 @@ bool HtmlDevice::prepare(Report& report, bool) {
   return true;
 }
 
-void HtmlDevice::cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) {
+void HtmlDevice::cellWrite(double y, const CellValue& cell) {
   std::string text;
   std::string align;
-  const Picture pic = Picture::parse(picture);
+  const Value& value = cell.value;
+  const std::string_view attributes = cell.attributes;
   switch (value.type()) {
-    case ValueType::Text: text = util::htmlEncode(stdlib::transformText(rt_, value, pic)); break;
+    case ValueType::Text: text = util::htmlEncode(cell.printed); break;
     case ValueType::Logical: text = value.asLogical() ? "SI" : "NO"; break;
     case ValueType::Date: text = value.asDate().format("dd/mm/yyyy"); break;
     case ValueType::Number:
       align = " align=\"right\"";
-      text = util::htmlEncode(stdlib::transformText(rt_, value, pic));
+      text = util::htmlEncode(cell.printed);
       break;
     default: return;
   }
@@ -79,14 +78,14 @@ void HtmlDevice::cellWrite(double y, const Value& value, std::string_view pictur
   } else {
     ++nCol_;
   }
-  std::string cell = std::string(kEol) + "<td" + align + ">";
+  std::string td = std::string(kEol) + "<td" + align + ">";
   std::vector<std::string> tags;
   for (char c : attributes)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) tags.push_back(tagOf(c));
-  for (const std::string& t : tags) cell += "<" + t + ">";
-  cell += trimmed(text);
-  for (auto t = tags.rbegin(); t != tags.rend(); ++t) cell += "</" + *t + ">";
-  put(cell + "</td>");
+  for (const std::string& t : tags) td += "<" + t + ">";
+  td += trimmed(text);
+  for (auto t = tags.rbegin(); t != tags.rend(); ++t) td += "</" + *t + ">";
+  put(td + "</td>");
 }
 
 bool HtmlDevice::destroy(Report& report, bool keepOpen) {

@@ -28,7 +28,7 @@ class HtmlDevice : public TextDevice {
   void separator(double, double, std::string_view, std::string_view) override {}
   void endPage() override {}
   bool writesCells() const override { return true; }
-  void cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) override;
+  void cellWrite(double y, const CellValue& cell) override;
   bool destroy(Report& report, bool keepOpen) override;
 
  private:

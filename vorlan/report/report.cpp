@@ -114,6 +114,7 @@ int Report::output() {
   oldRec_ = curRec_;
   usrBrk_ = false;
   posX_ = posY_ = 0;
+  unmeasured_.reset();
   while (printing_ && retVal_ == kDone) {
     if (!printRecord()) break;
   }
@@ -190,9 +191,10 @@ void Report::printInterruption() {
   const int left = (width - static_cast<int>(label.size())) / 2;
   std::string line = std::string(static_cast<size_t>(left), '-') + label;
   line += std::string(static_cast<size_t>(width) - line.size(), '-');
+  measure();
   const DeviceMetrics& m = dev_->metrics();
   const double y = (posY_ + 1) * m.lineHeight + m.topMargin;
-  if (dev_->writesCells()) dev_->cellWrite(y, Value::text(line), "", "");
+  if (dev_->writesCells()) dev_->cellWrite(y, CellValue{Value::text(line), "", line, ""});
   else dev_->textOutAt(posX_ * m.charWidth + m.leftMargin, y, line);
 }
 
@@ -202,10 +204,12 @@ void Report::changePage() {
   if (type_ == DeviceType::Text || type_ == DeviceType::Screen) {
     dev_->endPage();
     posX_ = posY_ = 0;
+    unmeasured_.reset();
   } else if (type_ != DeviceType::Html && type_ != DeviceType::Xlsx) {
     if (repForm(4)) pendingBreak_ = true;
     dev_->endPage();
     posX_ = posY_ = 0;
+    unmeasured_.reset();
     ++pageNum_;
     if (repForm(2)) pendingBreak_ = true;
   }

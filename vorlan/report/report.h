@@ -70,9 +70,13 @@ class Report : public Object {
   void setPrc(int row, int col) {
     posY_ = row;
     posX_ = col;
+    unmeasured_.reset();
   }
   int pRow() const { return posY_; }
-  int pCol() const { return posX_; }
+  int pCol() {
+    measure();
+    return posX_;
+  }
   // Prints section 1-9 (for 6-9 the entry `index`, 1-based); true when the
   // user pressed Esc.
   bool repForm(int section, int index = 1);
@@ -130,6 +134,9 @@ class Report : public Object {
   const CompiledSection* sectionOf(int section, int index) const;
   void printItem(const CompiledSection& s, size_t i);
   void printDirective(const CompiledItem& item, double x, double y);
+  // Adds to the column the printed width of the last item, when it was left
+  // to be measured.
+  void measure();
   bool pollBreak();
   // One pass of the output loop over the current record; false when it ends.
   bool printRecord();
@@ -165,6 +172,14 @@ class Report : public Object {
   uint32_t curRec_ = 0;
   int posX_ = 0;
   int posY_ = 0;
+  // The last item printed, a number that a device of cells took as it is:
+  // its printed width is added to posX_ only when the column is asked for.
+  struct Unmeasured {
+    Value value;
+    const Picture* fixed;  // the item's own picture, else `asked`
+    Picture asked;
+  };
+  std::optional<Unmeasured> unmeasured_;
   bool changing_ = false;      // a page change is printing its footer and header
   bool pendingBreak_ = false;  // Esc seen by a section of a page change
   Ref<Report> continued_;

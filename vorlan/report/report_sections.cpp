@@ -114,16 +114,27 @@ void Report::printItem(const CompiledSection& s, size_t i) {
   if (type_ == DeviceType::Null) return;
   const DeviceMetrics& m = dev_->metrics();
   const double y = posY_ * m.lineHeight + m.topMargin;
+  if (source.col >= 0) unmeasured_.reset();
+  else measure();
   posX_ = source.col >= 0 ? source.col : posX_ - source.col;
   const double x = posX_ * m.charWidth + m.leftMargin;
   if (!item.directive.empty()) return printDirective(item, x, y);
-  const Picture picture = item.picture ? Picture::parse(textOf(item.picture->eval(rt_))) : item.fixedPicture;
-  const std::string attributes = item.attributes ? textOf(item.attributes->eval(rt_)) : item.fixedAttributes;
-  const std::string text = stdlib::transformText(rt_, value, picture);
-  if (dev_->writesCells()) {
-    const std::string cellPicture = item.picture ? textOf(item.picture->eval(rt_)) : source.picture;
-    if (source.formula.empty()) dev_->cellWrite(y, value, cellPicture, attributes);
-    else dev_->cellFormula(y, value, cellPicture, attributes, source.formula);
+  // A picture given by an expression is asked once per item printed.
+  const std::string pictureText = item.picture ? textOf(item.picture->eval(rt_)) : std::string();
+  Picture asked = item.picture ? Picture::parse(pictureText) : Picture();
+  const Picture& picture = item.picture ? asked : item.fixedPicture;
+  const std::string askedAttributes = item.attributes ? textOf(item.attributes->eval(rt_)) : std::string();
+  const std::string_view attributes = item.attributes ? askedAttributes : item.fixedAttributes;
+  // A number a device of cells takes as it is needs its printed text only
+  // for the column that follows it: measured when that column is asked for.
+  const bool cells = dev_->writesCells();
+  const bool later = cells && value.isNumber() && !dev_->wantsPrinted(value.type());
+  const std::string text = later ? std::string() : stdlib::transformText(rt_, value, picture);
+  if (cells) {
+    const CellValue cell{value, item.picture ? std::string_view(pictureText) : std::string_view(source.picture), text,
+                         attributes};
+    if (source.formula.empty()) dev_->cellWrite(y, cell);
+    else dev_->cellFormula(y, cell, source.formula);
   } else if (attributes.empty()) {
     dev_->textOutAt(x, y, text);
   } else {
@@ -132,7 +143,18 @@ void Report::printItem(const CompiledSection& s, size_t i) {
   if (!item.resetName.empty()) {
     if (Value* var = rt_.service<Variables>().find(item.resetName)) *var = emptyOfType(typeLetter(var->type()));
   }
+  if (later) {
+    unmeasured_.emplace(Unmeasured{value, item.picture ? nullptr : &item.fixedPicture, std::move(asked)});
+    return;
+  }
   posX_ += static_cast<int>(text.size());
+}
+
+void Report::measure() {
+  if (!unmeasured_) return;
+  const Unmeasured& u = *unmeasured_;
+  posX_ += static_cast<int>(stdlib::transformText(rt_, u.value, u.fixed ? *u.fixed : u.asked).size());
+  unmeasured_.reset();
 }
 
 void Report::printDirective(const CompiledItem& item, double x, double y) {

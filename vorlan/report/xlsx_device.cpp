@@ -1,11 +1,11 @@
 // XlsxDevice: worksheets of a chain, typed cells, the file at the end.
 #include "vorlan/report/xlsx_device.h"
 
+#include <algorithm>
+
 #include "platform/core/codepage.h"
-#include "platform/core/picture.h"
 #include "platform/core/row_formula.h"
 #include "platform/core/text.h"
-#include "platform/lang/stdlib.h"
 #include "vorlan/report/output_file.h"
 #include "vorlan/report/report.h"
 
@@ -61,62 +61,66 @@ void XlsxDevice::nextCell(double y) {
   }
 }
 
-std::string XlsxDevice::cellText(const Value& value, std::string_view picture) const {
-  return cp1252::toUtf8(trimmed(stdlib::transformText(rt_, value, Picture::parse(picture))));
+lxw_format* XlsxDevice::formatOf(char kind, std::string_view picture, std::string_view attributes) {
+  for (const KnownFormat& k : known_)
+    if (k.kind == kind && k.picture == picture && k.attributes == attributes) return k.format;
+  const std::string number = kind == 'N' ? numberFormatOf(picture) : kind == 'D' ? "DD/MM/YYYY" : "";
+  lxw_format* f = book_->format(attributes, number);
+  // A report uses a handful of formats; a report that keeps changing them
+  // starts the list again rather than searching a long one.
+  if (known_.size() >= 16) known_.clear();
+  known_.push_back({kind, std::string(picture), std::string(attributes), f});
+  return f;
 }
 
-void XlsxDevice::cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) {
+std::string_view XlsxDevice::cellText(const CellValue& cell) {
+  const std::string_view text = trimmedView(cell.printed);
+  // ASCII is the same in UTF-8.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return text;
+  utf8_ = cp1252::toUtf8(text);
+  return utf8_;
+}
+
+void XlsxDevice::cellWrite(double y, const CellValue& cell) {
   if (!sheet_) return;
   nextCell(y);
-  writeValue(value, picture, attributes);
+  writeValue(cell);
 }
 
-void XlsxDevice::cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
-                             std::string_view formula) {
+void XlsxDevice::cellFormula(double y, const CellValue& cell, std::string_view formula) {
   if (!sheet_) return;
   nextCell(y);
   const std::optional<std::string> f = rowFormula(formula, nRow_ + 1);
-  if (!f) return writeValue(value, picture, attributes);
+  if (!f) return writeValue(cell);
   const auto row = static_cast<lxw_row_t>(nRow_);
   const auto col = static_cast<lxw_col_t>(nCol_);
-  switch (value.type()) {
+  switch (cell.value.type()) {
     case ValueType::Number:
-      worksheet_write_formula_num(sheet_, row, col, f->c_str(), book_->format(attributes, numberFormatOf(picture)),
-                                  value.asNumber());
+      cells_.formulaNumber(row, col, *f, cell.value.asNumber(), formatOf('N', cell.picture, cell.attributes));
       break;
-    case ValueType::Text:
-      worksheet_write_formula_str(sheet_, row, col, f->c_str(), book_->format(attributes, ""),
-                                  cellText(value, picture).c_str());
-      break;
-    default: worksheet_write_formula(sheet_, row, col, f->c_str(), book_->format(attributes, "")); break;
+    case ValueType::Text: cells_.formulaText(row, col, *f, cellText(cell), formatOf(' ', "", cell.attributes)); break;
+    default: cells_.formula(row, col, *f, formatOf(' ', "", cell.attributes)); break;
   }
 }
 
-void XlsxDevice::writeValue(const Value& value, std::string_view picture, std::string_view attributes) {
+void XlsxDevice::writeValue(const CellValue& cell) {
   const auto row = static_cast<lxw_row_t>(nRow_);
   const auto col = static_cast<lxw_col_t>(nCol_);
+  const Value& value = cell.value;
   switch (value.type()) {
-    case ValueType::Text:
-      worksheet_write_string(sheet_, row, col, cellText(value, picture).c_str(), book_->format(attributes, ""));
-      break;
-    case ValueType::Logical:
-      worksheet_write_boolean(sheet_, row, col, value.asLogical() ? 1 : 0, book_->format(attributes, ""));
-      break;
+    case ValueType::Text: cells_.text(row, col, cellText(cell), formatOf(' ', "", cell.attributes)); break;
+    case ValueType::Logical: cells_.boolean(row, col, value.asLogical(), formatOf(' ', "", cell.attributes)); break;
     case ValueType::Date: {
-      lxw_format* f = book_->format(attributes, "DD/MM/YYYY");
+      lxw_format* f = formatOf('D', "", cell.attributes);
       const Date d = value.asDate();
-      if (d.empty()) {
-        worksheet_write_blank(sheet_, row, col, f);
-        break;
-      }
-      lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
-      worksheet_write_datetime(sheet_, row, col, &when, f);
+      if (d.empty()) cells_.blank(row, col, f);
+      else cells_.date(row, col, d, f);
       break;
     }
     case ValueType::Number:
-      worksheet_write_number(sheet_, row, col, value.asNumber(), book_->format(attributes, numberFormatOf(picture)));
+      cells_.number(row, col, value.asNumber(), formatOf('N', cell.picture, cell.attributes));
       break;
-    default: worksheet_write_string(sheet_, row, col, "### N/D ###", book_->format(attributes, "")); break;
+    default: cells_.text(row, col, "### N/D ###", formatOf(' ', "", cell.attributes)); break;
   }
 }
 
@@ -126,6 +130,7 @@ std::string XlsxDevice::cellAddr(int rowOffset, int colOffset) const {
 
 bool XlsxDevice::destroy(Report& report, bool keepOpen) {
   if (!book_) return true;
+  if (sheet_) cells_.writeTo(sheet_);
   if (keepOpen) {
     ++book_->nextSheet;
     return true;

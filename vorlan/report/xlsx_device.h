@@ -16,17 +16,20 @@
 // value alone.
 //
 // A kept-open chain writes one workbook with a worksheet per report:
-// "Foglio1", then "Foglio2", ...; the file is written when the chain ends
-// (a report without the flag, or the closing call), then opened with the
-// desktop's program. A file that cannot be written makes destroy() fail.
+// "Foglio1", then "Foglio2", ...; a report's cells go to its worksheet when
+// it ends (xlsx_cells.h), the file is written when the chain ends (a report
+// without the flag, or the closing call), then opened with the desktop's
+// program. A file that cannot be written makes destroy() fail.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/lang/runtime.h"
 #include "vorlan/report/escape_device.h"
+#include "vorlan/report/xlsx_cells.h"
 #include "vorlan/report/xlsx_workbook.h"
 
 namespace kob::report {
@@ -42,9 +45,9 @@ class XlsxDevice : public EscapeDevice {
   void separator(double, double, std::string_view, std::string_view) override {}
   void endPage() override {}
   bool writesCells() const override { return true; }
-  void cellWrite(double y, const Value& value, std::string_view picture, std::string_view attributes) override;
-  void cellFormula(double y, const Value& value, std::string_view picture, std::string_view attributes,
-                   std::string_view formula) override;
+  bool wantsPrinted(ValueType type) const override { return type == ValueType::Text; }
+  void cellWrite(double y, const CellValue& cell) override;
+  void cellFormula(double y, const CellValue& cell, std::string_view formula) override;
   bool destroy(Report& report, bool keepOpen) override;
 
   // The A1 address of the cell at these offsets from the last one written.
@@ -54,12 +57,26 @@ class XlsxDevice : public EscapeDevice {
   // Moves to the cell of report row y: the next column of the same row, or
   // column A of a new one.
   void nextCell(double y);
-  void writeValue(const Value& value, std::string_view picture, std::string_view attributes);
-  std::string cellText(const Value& value, std::string_view picture) const;
+  void writeValue(const CellValue& cell);
+  // The format of a cell of that kind ('N' a number, 'D' a date, else any
+  // other), picture and attributes: the last few asked are kept at hand.
+  lxw_format* formatOf(char kind, std::string_view picture, std::string_view attributes);
+  // A text cell's text: the value as printed, trimmed, in UTF-8 (valid
+  // until the next call).
+  std::string_view cellText(const CellValue& cell);
+
+  struct KnownFormat {
+    char kind;
+    std::string picture, attributes;
+    lxw_format* format;
+  };
 
   Runtime& rt_;
   std::shared_ptr<XlsxWorkbook> book_;
   lxw_worksheet* sheet_ = nullptr;
+  XlsxCells cells_;
+  std::vector<KnownFormat> known_;
+  std::string utf8_;
   int nRow_ = -1;
   int nCol_ = 0;
 };

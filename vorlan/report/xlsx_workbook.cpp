@@ -10,7 +10,13 @@ constexpr double kMarginInches = 0.5;
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook(const std::string& path) { wb_ = workbook_new(path.c_str()); }
+XlsxWorkbook::XlsxWorkbook(const std::string& path) {
+  // Rows written as they come, not held until the end: far less memory and
+  // no table of shared texts to look each text up in.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  wb_ = workbook_new_opt(path.c_str(), &options);
+}
 
 XlsxWorkbook::~XlsxWorkbook() {
   if (wb_) lxw_workbook_free(wb_);

@@ -1,8 +1,10 @@
 // XlsxWorkbook: the workbook of an XLSX report chain over libxlsxwriter: the
 // workbook handle, the number of the next worksheet (from 1), and the cell
 // formats, made once per kind (attribute letters and number format) and
-// reused. close() writes the file; a workbook never closed is released
-// without writing.
+// reused. The workbook keeps no worksheet in memory: each worksheet's rows
+// go to a temporary file one by one, in row order, texts written in their
+// cells (xlsx_cells.h gathers them in that order). close() writes the file;
+// a workbook never closed is released without writing.
 #pragma once
 
 #include <xlsxwriter.h>

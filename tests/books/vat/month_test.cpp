@@ -102,6 +102,60 @@ TEST_F(MonthTest, ChosenRegisterHoldsOnlyItsDocumentTypes) {
   }
 }
 
+// The registers print in the journal's order whatever the order its rows
+// were written in: a sale of the 5th written after one of the 20th comes
+// first; the rows of a sale deleted (SET DELETED on) are left out, and so
+// is its tax.
+TEST_F(MonthTest, RegistersFollowTheJournalOrderAndLeaveOutDeletedRows) {
+  acceptMessages(2);
+  party("C", invoices::test::kCustomer, "140101");
+  rt.settings().deleted = true;
+  struct Sale {
+    Date date;
+    const char* number;
+    double taxable, tax;
+  };
+  std::vector<uint32_t> deleted;
+  for (const Sale& s : {Sale{day(3, 20), "000020", 1000.00, 220.00}, Sale{day(3, 5), "000005", 500.00, 110.00},
+                        Sale{day(3, 12), "000012", 300.00, 66.00}}) {
+    auto row = [&](const char* letter, const char* kind, const char* code, double debit, double credit,
+                   const char* vatCode, double vat) {
+      const uint32_t r = appendAsIs("mov", {{"DATA", Value::date(s.date)},
+                                            {"CAUS", txt("V ")},
+                                            {"CDOC", txt("V")},
+                                            {"NDOC", txt(s.number)},
+                                            {"RIGA", txt(letter)},
+                                            {"CONTIP", txt(kind)},
+                                            {"CODICE", txt(code)},
+                                            {"DARE", num(debit)},
+                                            {"AVERE", num(credit)},
+                                            {"ALIQUO", txt(vatCode)},
+                                            {"IVA", num(vat)}});
+      ASSERT_NE(r, 0u);
+      if (std::string(s.number) == "000012") deleted.push_back(r);
+    };
+    row("A", "C", invoices::test::kCustomer, s.taxable + s.tax, 0, "", 0);
+    row("J", "G", "800101", 0, s.taxable, " 22", s.tax);
+    row("R", "G", "360101", 0, s.tax, "", 0);
+  }
+  dbf::WorkArea& mov = area("mov");
+  for (uint32_t r : deleted) {
+    ASSERT_TRUE(mov.goTo(r) && mov.lockRecord(r, false));
+    mov.setDeleted(true);
+    ASSERT_TRUE(mov.commit());
+  }
+  ASSERT_TRUE(mov.unlock(0));
+  registers(day(3, 1), day(3, 31), 2);  // no purchases; the page count
+  const std::string sales = file("registro_v.txt"), settlement = file("liquidazione.txt");
+  const size_t early = sales.find("05/03 V 000005"), late = sales.find("20/03 V 000020");
+  ASSERT_NE(early, std::string::npos) << sales;
+  ASSERT_NE(late, std::string::npos) << sales;
+  EXPECT_LT(early, late) << sales;
+  EXPECT_FALSE(has(sales, "000012")) << sales;
+  EXPECT_TRUE(has(settlement, "Totale IVA Vendite   :         330,00")) << settlement;
+  expectSoundBooks();
+}
+
 // The sales register shows the invoice's description in the first column
 // of its first VAT row, once; a purchase's description is not printed.
 TEST_F(MonthTest, SalesRegisterShowsTheDescriptionOnTheFirstVatRow) {

@@ -177,6 +177,47 @@ TEST_F(GraphicTest, FormulaItemsAreFormulaCellsAndValuesNeverAre) {
   for (const char* line : results) EXPECT_NE(values.find(line), std::string::npos) << line << "\nin:\n" << values;
 }
 
+// The worksheet is written row after row: a section that comes back to
+// earlier rows (here a summary at absolute rows) still writes over their
+// cells, and the rows between keep theirs.
+TEST_F(GraphicTest, ASectionBackOnEarlierRowsWritesOverTheirCells) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  useLayouts({{"ritorno", kCells + "summary 2 a\n  print 0 0 \"'Fine'\"\n  print 1 1 \"prv->IMPORTO\"\nend\n"}});
+  const fs::path xlsx = dir / "ritorno.xlsx";
+  ASSERT_EQ(print("ritorno", "xlsx", (dir / "ritorno").string()), kDone);
+  const std::string dump = dumpWorkbook(xlsx);
+  const char* expected[] = {
+      "Foglio1!A2|s|General|'Fine'|000\n",       // over the header's "Data"
+      "Foglio1!B2|s|General|'Fattura'|000\n",    // the header's other cells stay
+      "Foglio1!A3|n|General|1234.5|000\n",       // over the first row's date
+      "Foglio1!B3|s|General|'Cassa'|100\n",      // and the rest of it stays
+      "Foglio1!C4|n|#,##0.00;-#,##0.00;;|1234.5|000\n",
+  };
+  for (const char* line : expected) EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin:\n" << dump;
+  EXPECT_EQ(dump.find("'Data'"), std::string::npos) << dump;
+}
+
+// A number goes to its cell as it is, yet the column after it counts its
+// printed width, as on paper: PCol asked after it, and after a number
+// printed without a picture.
+TEST_F(GraphicTest, TheColumnAfterANumberCountsItsPrintedWidth) {
+  KOB_REQUIRE_TOOL("/usr/bin/python3");
+  useLayouts({{"colonne", "page 66 80 0\nskipper \".f.\"\n"
+                          "detail 1 r\n  print 1 0 \"'a'\"\n"
+                          "  item 0 10\n    expr \"12.5\"\n    picture \"999.99\"\n  end\n"
+                          "  print 0 -1 \"ThisReport():PCol()\"\n"
+                          "  print 0 -1 \"ThisReport():PCol()\"\n"
+                          "  item 0 50\n    expr \"7\"\n    picture \"99\"\n  end\n"
+                          "  print 0 60 \"ThisReport():PCol()\"\nend\n"}});
+  ASSERT_EQ(print("colonne", "xlsx", (dir / "colonne").string()), kDone);
+  const std::string dump = dumpWorkbook(dir / "colonne.xlsx");
+  // 10 + " 12.50"; then 16 + 1 + "        16" (a number without a picture);
+  // the absolute column is the item's own, counted once it is printed.
+  const char* expected[] = {"Foglio1!B3|n|0.00;-0.00|12.5|000\n", "Foglio1!C3|n|General|16|000\n",
+                            "Foglio1!D3|n|General|27|000\n", "Foglio1!F3|n|General|52|000\n"};
+  for (const char* line : expected) EXPECT_NE(dump.find(line), std::string::npos) << line << "\nin:\n" << dump;
+}
+
 TEST(XlsxFormats, NumberFormatsOfPictures) {
   const std::pair<const char*, const char*> cases[] = {
       {"@ZE 99,999,999,999.99", "#,##0.00;-#,##0.00;;"},
