@@ -66,7 +66,7 @@ bool rewriteFel(Runtime& rt, UpgradeLog& log, bool toDictionary, const RecordCon
   return o.ok();
 }
 
-bool localNameIs(const pugi::xml_node& n, std::string_view name) {
+bool localNameIs(const xml::Node& n, std::string_view name) {
   const std::string_view full = n.name();
   const size_t colon = full.rfind(':');
   return (colon == std::string_view::npos ? full : full.substr(colon + 1)) == name;
@@ -83,7 +83,7 @@ bool parseStored(const std::string& stored, einvoice::XmlDocument& doc) {
 bool isInvoice(const std::string& stored) {
   einvoice::XmlDocument doc;
   return parseStored(stored, doc) &&
-         doc.node().find_node([](pugi::xml_node n) { return localNameIs(n, "FatturaElettronicaHeader"); });
+         doc.node().find_node([](xml::Node n) { return localNameIs(n, "FatturaElettronicaHeader"); });
 }
 
 std::string documentName(dbf::WorkArea& a) { return felText(a, "CAUS") + felText(a, "NDOC"); }
@@ -111,12 +111,12 @@ bool moveSignedFiles(Runtime& rt, UpgradeLog& log) {
 // The text of the element after the "nome" child holding `name`, among the
 // "metadato" elements of "metadatiFattura".
 std::optional<std::string> metadataValue(const einvoice::XmlDocument& doc, std::string_view name) {
-  pugi::xml_node list = doc.node().find_node([](pugi::xml_node n) { return localNameIs(n, "metadatiFattura"); });
-  for (pugi::xml_node m : list.children()) {
+  xml::Node list = doc.node().find_node([](xml::Node n) { return localNameIs(n, "metadatiFattura"); });
+  for (xml::Node m : list.children()) {
     if (!localNameIs(m, "metadato")) continue;
-    for (pugi::xml_node c : m.children())
+    for (xml::Node c : m.children())
       if (localNameIs(c, "nome") && lowerAscii(trimmed(c.text().get())) == name)
-        if (pugi::xml_node v = c.next_sibling(); v) return einvoice::decodeText(trimmed(v.text().get()));
+        if (xml::Node v = c.next_sibling(); v) return einvoice::decodeText(trimmed(v.text().get()));
   }
   return std::nullopt;
 }

@@ -3,11 +3,11 @@
 
 #include <cstring>
 #include <optional>
-#include <pugixml.hpp>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "platform/files/memory_zip.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::bank {
 namespace {
@@ -33,13 +33,10 @@ std::optional<std::string> entry(files::MemoryZip& zip, std::string_view name, s
   return out;
 }
 
-// Predefined and numeric references only: no document type, no declared entity.
-constexpr unsigned kParse = pugi::parse_default & ~pugi::parse_doctype;
-
 // Every text run below `node` joined ("t" elements; phonetic runs left out).
-std::string runs(const pugi::xml_node& node) {
+std::string runs(const xml::Node& node) {
   std::string out;
-  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+  for (xml::Node n = node.first_child(); n; n = n.next_sibling()) {
     if (std::strcmp(n.name(), "rPh") == 0) continue;
     if (std::strcmp(n.name(), "t") == 0) out += n.text().get();
     else out += runs(n);
@@ -49,7 +46,7 @@ std::string runs(const pugi::xml_node& node) {
 
 std::string local(std::string_view s) { return cp1252::fromUtf8(s); }
 
-std::string cellValue(const pugi::xml_node& c, const std::vector<std::string>& shared) {
+std::string cellValue(const xml::Node& c, const std::vector<std::string>& shared) {
   const std::string_view type = c.attribute("t").value();
   if (type == "inlineStr") return local(runs(c.child("is")));
   const std::string v = c.child("v").text().get();
@@ -84,12 +81,12 @@ Workbook XlsxWorkbook::read(std::string_view bytes) {
   }
   std::string problem;
   if (std::optional<std::string> strings = entry(zip, "xl/sharedStrings.xml", problem)) {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(strings->data(), strings->size(), kParse)) {
+    xml::Document doc;
+    if (!xml::parse(doc, *strings)) {
       wb.problem = "Testi condivisi della cartella di lavoro non leggibili";
       return wb;
     }
-    for (pugi::xml_node si : doc.child("sst").children("si")) wb.shared.push_back(local(runs(si)));
+    for (xml::Node si : doc.child("sst").children("si")) wb.shared.push_back(local(runs(si)));
   }
   if (!problem.empty()) {
     wb.problem = problem;
@@ -100,15 +97,15 @@ Workbook XlsxWorkbook::read(std::string_view bytes) {
     wb.problem = problem.empty() ? "Il file non contiene il primo foglio di lavoro" : problem;
     return wb;
   }
-  pugi::xml_document doc;
-  if (!doc.load_buffer(sheet->data(), sheet->size(), kParse)) {
+  xml::Document doc;
+  if (!xml::parse(doc, *sheet)) {
     wb.problem = "Foglio di lavoro non leggibile";
     return wb;
   }
-  for (pugi::xml_node row : doc.child("worksheet").child("sheetData").children("row")) {
+  for (xml::Node row : doc.child("worksheet").child("sheetData").children("row")) {
     SheetRow r;
     r.number = row.attribute("r").as_int(0);
-    for (pugi::xml_node c : row.children("c")) {
+    for (xml::Node c : row.children("c")) {
       const std::string ref = upperAscii(c.attribute("r").value());
       SheetCell cell{columnOf(ref), cellValue(c, wb.shared)};
       wb.byReference[ref] = cell.value;

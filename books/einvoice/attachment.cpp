@@ -32,7 +32,7 @@ std::optional<std::string> decodeAttachment(std::string_view text) {
 
 // What the attachment is, said before it is opened.
 std::string described(const XmlDocument& doc, const std::string& path, size_t size) {
-  pugi::xml_node format = doc.first("FormatoAttachment", doc.first("Allegati"));
+  xml::Node format = doc.first("FormatoAttachment", doc.first("Allegati"));
   std::string kind = format ? trimmed(decodeText(elementText(format))) : std::string();
   const std::string name = FileNames::baseName(path);
   if (kind.empty() && name.rfind('.') != std::string::npos) kind = upperAscii(name.substr(name.rfind('.') + 1));
@@ -65,13 +65,13 @@ Value fnXmlEstraiAllegato(Runtime& rt, Args& a) {
 }  // namespace
 
 std::optional<std::string> Attachment::fileName(const XmlDocument& doc) {
-  pugi::xml_node all = doc.first("Allegati");
+  xml::Node all = doc.first("Allegati");
   if (!all) return std::nullopt;
   std::string name = FileNames::baseName(decodeText(elementText(doc.first("NomeAttachment", all))));
   for (char& c : name)
     if (c == ' ') c = '_';
   if (name.empty()) name = "allegato";
-  pugi::xml_node format = doc.first("FormatoAttachment", all);
+  xml::Node format = doc.first("FormatoAttachment", all);
   if (format && name.find('.') == std::string::npos) {
     std::string ext = FileNames::baseName(trimmed(decodeText(elementText(format))));
     if (!ext.empty()) name += "." + lowerAscii(ext);
@@ -81,8 +81,8 @@ std::optional<std::string> Attachment::fileName(const XmlDocument& doc) {
 
 std::string Attachment::extract(Runtime& rt, const XmlDocument& doc, std::string& problem, size_t* size) {
   std::optional<std::string> name = fileName(doc);
-  pugi::xml_node all = doc.first("Allegati");
-  pugi::xml_node data = all ? doc.first("Attachment", all) : pugi::xml_node();
+  xml::Node all = doc.first("Allegati");
+  xml::Node data = all ? doc.first("Attachment", all) : xml::Node();
   std::optional<std::string> bytes = data ? decodeAttachment(elementText(data)) : std::nullopt;
   if (!name || !bytes) {
     problem = "L'allegato della fattura elettronica non \xE8 leggibile.";

@@ -7,42 +7,42 @@
 namespace kob::einvoice {
 namespace {
 
-pugi::xml_node childNamed(pugi::xml_node parent, const std::string& ns, std::string_view local) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && NsoOrder::localName(c) == local && NsoOrder::namespaceOf(c) == ns) return c;
+xml::Node childNamed(xml::Node parent, const std::string& ns, std::string_view local) {
+  for (xml::Node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == xml::kElement && NsoOrder::localName(c) == local && NsoOrder::namespaceOf(c) == ns) return c;
   return {};
 }
 
-pugi::xml_node findOrder(pugi::xml_node n) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
+xml::Node findOrder(xml::Node n) {
+  for (xml::Node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != xml::kElement) continue;
     if (NsoOrder::localName(c) == "Order" && NsoOrder::namespaceOf(c) == kUblOrderNs) return c;
-    if (pugi::xml_node found = findOrder(c)) return found;
+    if (xml::Node found = findOrder(c)) return found;
   }
   return {};
 }
 
 }  // namespace
 
-std::string_view NsoOrder::localName(pugi::xml_node element) {
+std::string_view NsoOrder::localName(xml::Node element) {
   const std::string_view name = element.name();
   const size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-std::string NsoOrder::namespaceOf(pugi::xml_node element) {
+std::string NsoOrder::namespaceOf(xml::Node element) {
   const std::string_view name = element.name();
   const size_t colon = name.find(':');
   const std::string attr = colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
-  for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent())
-    if (pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+  for (xml::Node n = element; n && n.type() == xml::kElement; n = n.parent())
+    if (xml::Attribute a = n.attribute(attr.c_str())) return a.value();
   return "";
 }
 
-pugi::xml_node NsoOrder::order() const { return findOrder(doc_.node()); }
+xml::Node NsoOrder::order() const { return findOrder(doc_.node()); }
 
 std::string NsoOrder::text(std::string_view path) const {
-  pugi::xml_node at = order();
+  xml::Node at = order();
   for (size_t start = 0; at && start <= path.size();) {
     const size_t end = std::min(path.find('/', start), path.size());
     const std::string_view step = path.substr(start, end - start);

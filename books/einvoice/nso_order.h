@@ -14,9 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::einvoice {
 
@@ -32,13 +31,13 @@ class NsoOrder {
   explicit NsoOrder(const XmlDocument& doc) : doc_(doc) {}
 
   // The Order element (in the UBL order namespace, anywhere in the document).
-  pugi::xml_node order() const;
+  xml::Node order() const;
   std::string text(std::string_view path) const;
 
   // The namespace an element's name belongs to, from the declarations in
   // scope.
-  static std::string namespaceOf(pugi::xml_node element);
-  static std::string_view localName(pugi::xml_node element);
+  static std::string namespaceOf(xml::Node element);
+  static std::string_view localName(xml::Node element);
 
  private:
   const XmlDocument& doc_;

@@ -16,25 +16,6 @@ bool declaresDocumentType(std::string_view text) {
   return upper.find("<!DOCTYPE") != std::string::npos || upper.find("<!ENTITY") != std::string::npos;
 }
 
-// The reason of a parse failure in Italian.
-std::string parseReason(const pugi::xml_parse_result& r) {
-  switch (r.status) {
-    case pugi::status_ok: return "nessun elemento";
-    case pugi::status_out_of_memory: return "memoria insufficiente";
-    case pugi::status_unrecognized_tag: return "marcatore non riconosciuto";
-    case pugi::status_bad_pi: case pugi::status_bad_doctype: return "istruzione o dichiarazione non valida";
-    case pugi::status_bad_comment: return "commento non valido";
-    case pugi::status_bad_cdata: return "sezione CDATA non valida";
-    case pugi::status_bad_pcdata: return "testo non valido";
-    case pugi::status_bad_start_element: return "elemento di apertura non valido";
-    case pugi::status_bad_attribute: return "attributo non valido";
-    case pugi::status_bad_end_element: return "elemento di chiusura non valido";
-    case pugi::status_end_element_mismatch: return "file troncato o elemento di chiusura non corrispondente";
-    case pugi::status_no_document_element: return "nessun elemento";
-    default: return "struttura XML non valida";
-  }
-}
-
 }  // namespace
 
 std::optional<Date> xsDate(std::string_view text) {
@@ -69,18 +50,17 @@ bool XmlDocument::parse(std::string_view text, std::string& problem) {
     problem = "Il file XML contiene una dichiarazione di tipo documento (DTD), non ammessa.";
     return false;
   }
-  const unsigned flags = pugi::parse_default & ~pugi::parse_doctype & ~pugi::parse_pi;
-  pugi::xml_parse_result r = doc_.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+  const xml::ParseResult r = xml::parseUtf8(doc_, text);
   if (!r || !doc_.document_element()) {
     doc_.reset();
-    problem = std::string("Il file XML non \xE8 leggibile: ") + parseReason(r) +
+    problem = std::string("Il file XML non \xE8 leggibile: ") + xml::failure(r) +
               " (posizione " + std::to_string(r.offset) + ").";
     return false;
   }
   return true;
 }
 
-pugi::xml_node nextInside(pugi::xml_node n, pugi::xml_node base) {
+xml::Node nextInside(xml::Node n, xml::Node base) {
   if (n.first_child()) return n.first_child();
   while (n && n != base) {
     if (n.next_sibling()) return n.next_sibling();
@@ -89,10 +69,10 @@ pugi::xml_node nextInside(pugi::xml_node n, pugi::xml_node base) {
   return {};
 }
 
-pugi::xml_node XmlDocument::first(std::string_view name, pugi::xml_node from) const {
-  pugi::xml_node base = from ? from : pugi::xml_node(doc_);
-  for (pugi::xml_node n = nextInside(base, base); n; n = nextInside(n, base))
-    if (n.type() == pugi::node_element && name == n.name()) return n;
+xml::Node XmlDocument::first(std::string_view name, xml::Node from) const {
+  xml::Node base = from ? from : xml::Node(doc_);
+  for (xml::Node n = nextInside(base, base); n; n = nextInside(n, base))
+    if (n.type() == xml::kElement && name == n.name()) return n;
   return {};
 }
 
@@ -101,11 +81,11 @@ XmlDocument* XmlDocument::of(const Value& v) {
   return o && o->className() == "XMLDOCUMENT" ? static_cast<XmlDocument*>(o) : nullptr;
 }
 
-pugi::xml_node XmlIterator::find(std::string_view name) {
+xml::Node XmlIterator::find(std::string_view name) {
   if (current_ && !moved_ && name == current_.name()) return current_;
-  pugi::xml_node start = current_ ? current_ : base_;
-  for (pugi::xml_node n = nextInside(start, base_); n; n = nextInside(n, base_)) {
-    if (n.type() == pugi::node_element && name == n.name()) {
+  xml::Node start = current_ ? current_ : base_;
+  for (xml::Node n = nextInside(start, base_); n; n = nextInside(n, base_)) {
+    if (n.type() == xml::kElement && name == n.name()) {
       current_ = n;
       moved_ = false;
       return n;
@@ -123,10 +103,10 @@ namespace {
 
 // The text an element holds directly: every text and CDATA piece among its
 // children joined, what lies between them (comments, instructions) left out.
-std::string ownText(pugi::xml_node element, bool& has) {
+std::string ownText(xml::Node element, bool& has) {
   std::string out;
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+  for (xml::Node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == xml::kText || c.type() == xml::kCdata) {
       out += c.value();
       has = true;
     }
@@ -135,12 +115,12 @@ std::string ownText(pugi::xml_node element, bool& has) {
 
 }  // namespace
 
-std::string elementText(pugi::xml_node element) {
+std::string elementText(xml::Node element) {
   bool has = false;
   std::string text = ownText(element, has);
   if (has) return text;
-  pugi::xml_node child = element.first_child();
-  if (child && child.type() == pugi::node_element) return ownText(child, has);
+  xml::Node child = element.first_child();
+  if (child && child.type() == xml::kElement) return ownText(child, has);
   return "";
 }
 

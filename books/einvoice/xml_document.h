@@ -21,12 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "platform/core/date.h"
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::einvoice {
 
@@ -52,27 +51,27 @@ class XmlDocument : public Object {
   bool parse(std::string_view text, std::string& problem);
   bool empty() const { return !doc_.document_element(); }
 
-  pugi::xml_node root() const { return doc_.document_element(); }
-  pugi::xml_node node() const { return doc_; }
+  xml::Node root() const { return doc_.document_element(); }
+  xml::Node node() const { return doc_; }
   // The first element named `name` (exactly, prefix included) below `from`
   // (the whole document when empty), in document order.
-  pugi::xml_node first(std::string_view name, pugi::xml_node from = {}) const;
+  xml::Node first(std::string_view name, xml::Node from = {}) const;
 
   // The value of an XML object held in a Value; nullptr when it is not one.
   static XmlDocument* of(const Value& v);
 
  private:
-  pugi::xml_document doc_;
+  xml::Document doc_;
 };
 
 class XmlIterator : public Object {
  public:
-  XmlIterator(Ref<XmlDocument> owner, pugi::xml_node base) : owner_(std::move(owner)), base_(base) {}
+  XmlIterator(Ref<XmlDocument> owner, xml::Node base) : owner_(std::move(owner)), base_(base) {}
   std::string_view className() const override { return "XMLITERATOR"; }
 
-  pugi::xml_node base() const { return base_; }
+  xml::Node base() const { return base_; }
   // The next element named `name`, or an empty node (the position stays).
-  pugi::xml_node find(std::string_view name);
+  xml::Node find(std::string_view name);
   // Steps past the element found last, so that the same name finds the next one.
   void advance() { moved_ = true; }
 
@@ -80,8 +79,8 @@ class XmlIterator : public Object {
 
  private:
   Ref<XmlDocument> owner_;
-  pugi::xml_node base_;
-  pugi::xml_node current_;
+  xml::Node base_;
+  xml::Node current_;
   bool moved_ = false;
 };
 
@@ -92,9 +91,9 @@ std::optional<Date> xsDate(std::string_view text);
 // The text of an element: its own text, every piece of it (the text on
 // both sides of a comment, CDATA sections) joined, or its first child's
 // text when it has none of its own; "" when neither.
-std::string elementText(pugi::xml_node element);
+std::string elementText(xml::Node element);
 
 // The next element after `n` in document order that lies below `base`.
-pugi::xml_node nextInside(pugi::xml_node n, pugi::xml_node base);
+xml::Node nextInside(xml::Node n, xml::Node base);
 
 }  // namespace kob::einvoice

@@ -7,7 +7,7 @@
 namespace kob::einvoice {
 namespace {
 
-Value decodedOrDefault(Runtime& rt, pugi::xml_node element, const std::string& missing, const Args& a,
+Value decodedOrDefault(Runtime& rt, xml::Node element, const std::string& missing, const Args& a,
                        int defaultArg) {
   if (!element) {
     if (a.has(defaultArg)) return a[defaultArg];
@@ -40,7 +40,7 @@ Value fnIteratorFromPath(Runtime& rt, Args& a) {
 Value fnDataFromIterator(Runtime& rt, Args& a) {
   XmlIterator* it = XmlIterator::of(a[0]);
   const std::string tag = pathArg(a, 1);
-  pugi::xml_node found = it ? it->find(tag) : pugi::xml_node();
+  xml::Node found = it ? it->find(tag) : xml::Node();
   return decodedOrDefault(rt, found, tag, a, 2);
 }
 
@@ -59,9 +59,9 @@ std::string decodeText(std::string_view utf8) {
   return out;
 }
 
-PathHit followPath(const XmlDocument& doc, std::string_view path, pugi::xml_node from) {
+PathHit followPath(const XmlDocument& doc, std::string_view path, xml::Node from) {
   PathHit hit;
-  pugi::xml_node at = from ? from : doc.node();
+  xml::Node at = from ? from : doc.node();
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
@@ -69,7 +69,7 @@ PathHit followPath(const XmlDocument& doc, std::string_view path, pugi::xml_node
     std::string_view name = path.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
-    pugi::xml_node next = doc.first(name, at);
+    xml::Node next = doc.first(name, at);
     if (!next) {
       hit.missing = std::string(name);
       return hit;
@@ -80,7 +80,7 @@ PathHit followPath(const XmlDocument& doc, std::string_view path, pugi::xml_node
   return hit;
 }
 
-std::optional<std::string> textAt(const XmlDocument& doc, std::string_view path, pugi::xml_node from) {
+std::optional<std::string> textAt(const XmlDocument& doc, std::string_view path, xml::Node from) {
   PathHit hit = followPath(doc, path, from);
   if (!hit.element) return std::nullopt;
   std::string text = elementText(hit.element);

@@ -20,10 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::einvoice {
 
@@ -31,16 +30,16 @@ namespace kob::einvoice {
 std::string decodeText(std::string_view utf8);
 
 struct PathHit {
-  pugi::xml_node element;  // empty when a name was missing
+  xml::Node element;  // empty when a name was missing
   std::string missing;     // the first missing name
 };
 
 // Follows `path` from `from` (the whole document when empty).
-PathHit followPath(const XmlDocument& doc, std::string_view path, pugi::xml_node from = {});
+PathHit followPath(const XmlDocument& doc, std::string_view path, xml::Node from = {});
 
 // The decoded text at the path; nothing when an element is missing or has
 // no text.
-std::optional<std::string> textAt(const XmlDocument& doc, std::string_view path, pugi::xml_node from = {});
+std::optional<std::string> textAt(const XmlDocument& doc, std::string_view path, xml::Node from = {});
 
 // The message of a missing element.
 std::string missingTagMessage(std::string_view name);

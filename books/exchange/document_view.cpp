@@ -24,8 +24,8 @@ constexpr const char* kNoStoredXml =
     "la visualizzazione.";
 
 std::string versionOf(const einvoice::XmlDocument& doc) {
-  for (pugi::xml_node n = doc.root(); n; n = einvoice::nextInside(n, doc.node()))
-    if (pugi::xml_attribute v = n.attribute("versione")) return v.value();
+  for (xml::Node n = doc.root(); n; n = einvoice::nextInside(n, doc.node()))
+    if (xml::Attribute v = n.attribute("versione")) return v.value();
   return "";
 }
 
@@ -36,23 +36,23 @@ bool argYes(const Args& a, size_t i) { return static_cast<size_t>(a.size()) > i 
 
 void DocumentView::setSheetInstruction(einvoice::XmlDocument& doc, std::string_view sheet) {
   const std::string value = "type=\"text/xsl\" href=\"" + std::string(sheet) + "\"";
-  pugi::xml_node top = doc.node();
-  for (pugi::xml_node n = top.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_pi && std::string_view(n.name()) == "xml-stylesheet") {
+  xml::Node top = doc.node();
+  for (xml::Node n = top.first_child(); n; n = n.next_sibling())
+    if (n.type() == xml::kInstruction && std::string_view(n.name()) == "xml-stylesheet") {
       n.set_value(value.c_str());
       return;
     }
-  pugi::xml_node decl;
-  for (pugi::xml_node n = top.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_declaration) decl = n;
-  pugi::xml_node pi = decl ? top.insert_child_after(pugi::node_pi, decl) : top.prepend_child(pugi::node_pi);
+  xml::Node decl;
+  for (xml::Node n = top.first_child(); n; n = n.next_sibling())
+    if (n.type() == xml::kDeclaration) decl = n;
+  xml::Node pi = decl ? top.insert_child_after(xml::kInstruction, decl) : top.prepend_child(xml::kInstruction);
   pi.set_name("xml-stylesheet");
   pi.set_value(value.c_str());
 }
 
 std::string DocumentView::rawText(const einvoice::XmlDocument& doc) {
   std::ostringstream out;
-  doc.node().print(out, "", pugi::format_raw, pugi::encoding_utf8);
+  doc.node().print(out, "", xml::kRaw, xml::kUtf8);
   const std::string body = out.str();
   return body.starts_with("<?xml ") ? body : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body;
 }

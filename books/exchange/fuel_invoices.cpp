@@ -54,10 +54,10 @@ bool FuelInvoices::isFuel(const std::string& invoiceText) {
 }
 
 std::string FuelInvoices::plate(const einvoice::XmlDocument& doc) {
-  pugi::xml_node kind = doc.first("TipoDato");
+  xml::Node kind = doc.first("TipoDato");
   if (!kind || std::string(kind.text().get()).find("TARGA") == std::string::npos) return std::string(20, ' ');
-  pugi::xml_node value = kind.next_sibling();
-  while (value && value.type() != pugi::node_element) value = value.next_sibling();
+  xml::Node value = kind.next_sibling();
+  while (value && value.type() != xml::kElement) value = value.next_sibling();
   return padRight(trimmed(value ? value.text().get() : "").substr(0, 20), 20);
 }
 

@@ -111,21 +111,21 @@ bool controlReference(std::string_view bytes) {
   return false;
 }
 
-bool holdsControlCharacters(std::string_view bytes, pugi::xml_node root) {
+bool holdsControlCharacters(std::string_view bytes, xml::Node root) {
   if (controlReference(bytes)) return true;
   auto bad = [](const char* text) {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
       if ((*c < 0x20 && *c != '\t' && *c != '\n' && *c != '\r') || *c == 0x7F) return true;
     return false;
   };
-  std::vector<pugi::xml_node> stack = {root};
+  std::vector<xml::Node> stack = {root};
   while (!stack.empty()) {
-    const pugi::xml_node n = stack.back();
+    const xml::Node n = stack.back();
     stack.pop_back();
     if (bad(n.value())) return true;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+    for (xml::Attribute a = n.first_attribute(); a; a = a.next_attribute())
       if (bad(a.value())) return true;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) stack.push_back(c);
+    for (xml::Node c = n.first_child(); c; c = c.next_sibling()) stack.push_back(c);
   }
   return false;
 }

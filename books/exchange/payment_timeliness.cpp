@@ -25,12 +25,12 @@ using common::MovField;
 
 namespace {
 
-std::string textIn(const einvoice::XmlDocument& doc, const char* path, pugi::xml_node from = {}) {
+std::string textIn(const einvoice::XmlDocument& doc, const char* path, xml::Node from = {}) {
   return trimmed(einvoice::textAt(doc, path, from).value_or(""));
 }
 
 std::string supplierName(const einvoice::XmlDocument& doc) {
-  pugi::xml_node s = doc.first("CedentePrestatore");
+  xml::Node s = doc.first("CedentePrestatore");
   const std::string name = textIn(doc, "DatiAnagrafici/Anagrafica/Denominazione", s);
   if (!name.empty()) return name;
   return trimmed(textIn(doc, "DatiAnagrafici/Anagrafica/Nome", s) + " " +
@@ -131,13 +131,13 @@ Value fnItpIndex(Runtime&, Args& a) {
 std::vector<TimelinessRow> PaymentTimeliness::rowsOf(const einvoice::XmlDocument& doc, const std::string& invoice,
                                                      const std::vector<Date>& payments, Date today) {
   std::vector<TimelinessRow> out;
-  pugi::xml_node body = doc.first("FatturaElettronicaBody");
+  xml::Node body = doc.first("FatturaElettronicaBody");
   const Date invoiceDate = einvoice::xsDate(textIn(doc, "DatiGenerali/DatiGeneraliDocumento/Data", body)).value_or(Date());
   const std::string supplier = supplierName(doc);
   size_t next = 0;
-  for (pugi::xml_node pay = body.first_child(); pay; pay = pay.next_sibling()) {
+  for (xml::Node pay = body.first_child(); pay; pay = pay.next_sibling()) {
     if (std::string_view(pay.name()) != "DatiPagamento") continue;
-    for (pugi::xml_node d = pay.first_child(); d; d = d.next_sibling()) {
+    for (xml::Node d = pay.first_child(); d; d = d.next_sibling()) {
       if (std::string_view(d.name()) != "DettaglioPagamento") continue;
       TimelinessRow r;
       r.invoice = invoice;

@@ -16,7 +16,7 @@ namespace kob::fatturapa {
 
 namespace {
 
-std::string textOf(pugi::xml_node n) { return einvoice::decodeText(n.text().get()); }
+std::string textOf(xml::Node n) { return einvoice::decodeText(n.text().get()); }
 
 Date isoToDate(const std::string& iso) {
   if (iso.size() != 10) return Date();
@@ -36,14 +36,14 @@ StoredFormValues storedFormValues(const std::string& xml) {
   einvoice::XmlDocument doc;
   std::string problem;
   if (xml.empty() || !doc.parse(xml, problem)) return s;
-  const pugi::xml_node general = doc.first("DatiGeneraliDocumento");
+  const xml::Node general = doc.first("DatiGeneraliDocumento");
   s.reason = textOf(general.child("Causale"));
   s.docType = textOf(general.child("TipoDocumento"));
   s.adminRef = textOf(doc.first("CedentePrestatore").child("RiferimentoAmministrazione"));
   static const std::pair<const char*, const char*> kinds[] = {
       {"DatiOrdineAcquisto", "2"}, {"DatiContratto", "3"}, {"DatiConvenzione", "4"}};
   for (const auto& [name, kind] : kinds) {
-    const pugi::xml_node n = doc.first(name);
+    const xml::Node n = doc.first(name);
     if (!n) continue;
     s.orderKind = kind;
     s.orderId = textOf(n.child("IdDocumento"));
@@ -54,20 +54,20 @@ StoredFormValues storedFormValues(const std::string& xml) {
     if (s.orderJob.find('#') != std::string::npos && s.orderJob != "#NO#") s.orderKind = "5";
     break;
   }
-  const pugi::xml_node pay = doc.first("DatiPagamento");
+  const xml::Node pay = doc.first("DatiPagamento");
   s.conditions = textOf(pay.child("CondizioniPagamento"));
-  const pugi::xml_node detail = pay.child("DettaglioPagamento");
+  const xml::Node detail = pay.child("DettaglioPagamento");
   s.method = textOf(detail.child("ModalitaPagamento"));
   if (detail.child("ImportoPagamento")) {
     s.hasAmount = true;
     s.amount = parseNumber(detail.child("ImportoPagamento").text().get());
   }
-  const pugi::xml_node attachment = doc.first("Allegati");
+  const xml::Node attachment = doc.first("Allegati");
   s.attachmentName = textOf(attachment.child("NomeAttachment"));
   s.attachmentDescription = textOf(doc.first("DescrizioneAttachment"));
   s.iban = textOf(doc.first("IBAN"));
   s.bic = textOf(doc.first("BIC"));
-  const pugi::xml_node linked = doc.first("DatiFattureCollegate");
+  const xml::Node linked = doc.first("DatiFattureCollegate");
   s.linkId = textOf(linked.child("IdDocumento"));
   s.linkDate = textOf(linked.child("Data"));
   return s;

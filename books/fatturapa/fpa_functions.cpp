@@ -63,7 +63,7 @@ Value fnGetFatturaCollegata(Runtime& rt, Args&) {
   einvoice::XmlDocument doc;
   std::string problem;
   if (xml.empty() || !doc.parse(xml, problem)) return linkedInvoiceOf("", "");
-  const pugi::xml_node linked = doc.first("DatiFattureCollegate");
+  const xml::Node linked = doc.first("DatiFattureCollegate");
   if (!linked) return linkedInvoiceOf("", "");
   return linkedInvoiceOf(einvoice::decodeText(linked.child("IdDocumento").text().get()),
                          linked.child("Data").text().get());

@@ -4,11 +4,10 @@
 #include <regex>
 #include <sstream>
 
-#include <pugixml.hpp>
-
 #include "books/fatturapa/fpa_codes.h"
 #include "books/fatturapa/fpa_text.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::fatturapa {
 
@@ -26,7 +25,7 @@ class Out {
 
   // A free text of at most `max` characters; `cut` cuts a longer one,
   // otherwise it is reported. Nothing is written for an empty optional text.
-  void text(pugi::xml_node parent, const char* name, std::string_view value, size_t max, const std::string& label,
+  void text(xml::Node parent, const char* name, std::string_view value, size_t max, const std::string& label,
             bool required, bool cut = false) {
     std::string l = FpaText::latin1(value);
     if (l.empty()) {
@@ -44,7 +43,7 @@ class Out {
   }
 
   // A code of ASCII characters matching `pattern`.
-  void code(pugi::xml_node parent, const char* name, std::string_view value, const char* pattern,
+  void code(xml::Node parent, const char* name, std::string_view value, const char* pattern,
             const std::string& label, bool required) {
     const std::string v = trimmed(value);
     if (v.empty()) {
@@ -59,7 +58,7 @@ class Out {
   }
 
   // A code of the schema's enumerated `type` (fpa_codes.h).
-  void listed(pugi::xml_node parent, const char* name, std::string_view value, const char* type,
+  void listed(xml::Node parent, const char* name, std::string_view value, const char* type,
               const std::string& label, bool required) {
     const std::string v = trimmed(value);
     if (v.empty()) {
@@ -73,7 +72,7 @@ class Out {
     parent.append_child(name).text().set(v.c_str());
   }
 
-  void plain(pugi::xml_node parent, const char* name, const std::string& value) {
+  void plain(xml::Node parent, const char* name, const std::string& value) {
     parent.append_child(name).text().set(value.c_str());
   }
 
@@ -87,14 +86,14 @@ const char* kBasic10 = "[\\x20-\\x7E]{1,10}";
 const char* kBasic100 = "[\\x20-\\x7E]{1,100}";
 const char* kDate = "[0-9]{4}-[0-9]{2}-[0-9]{2}";
 
-void fiscalId(Out& o, pugi::xml_node parent, const char* name, const FiscalId& id, const std::string& who) {
-  pugi::xml_node n = parent.append_child(name);
+void fiscalId(Out& o, xml::Node parent, const char* name, const FiscalId& id, const std::string& who) {
+  xml::Node n = parent.append_child(name);
   o.code(n, "IdPaese", id.country, "[A-Z]{2}", "IdPaese " + who, true);
   o.code(n, "IdCodice", id.code, "[\\x21-\\x7E]{1,28}", "partita IVA " + who, true);
 }
 
-void personName(Out& o, pugi::xml_node parent, const PersonName& p, const std::string& who) {
-  pugi::xml_node a = parent.append_child("Anagrafica");
+void personName(Out& o, xml::Node parent, const PersonName& p, const std::string& who) {
+  xml::Node a = parent.append_child("Anagrafica");
   if (p.natural()) {
     o.text(a, "Nome", p.firstName, 60, "Nome " + who, true);
     o.text(a, "Cognome", p.surname, 60, "Cognome " + who, true);
@@ -103,8 +102,8 @@ void personName(Out& o, pugi::xml_node parent, const PersonName& p, const std::s
   }
 }
 
-void seat(Out& o, pugi::xml_node parent, const Address& s, const std::string& who) {
-  pugi::xml_node n = parent.append_child("Sede");
+void seat(Out& o, xml::Node parent, const Address& s, const std::string& who) {
+  xml::Node n = parent.append_child("Sede");
   o.text(n, "Indirizzo", s.street, 60, "Indirizzo " + who, true);
   o.code(n, "CAP", s.zip, "[0-9]{5}", "CAP " + who, true);
   o.text(n, "Comune", s.town, 60, "Comune " + who, true);
@@ -114,10 +113,10 @@ void seat(Out& o, pugi::xml_node parent, const Address& s, const std::string& wh
 
 const char* kFiscalCode = "[A-Z0-9]{11,16}";
 
-void seller(Out& o, pugi::xml_node header, const Party& p) {
+void seller(Out& o, xml::Node header, const Party& p) {
   const std::string who = "del cedente/prestatore";
-  pugi::xml_node cp = header.append_child("CedentePrestatore");
-  pugi::xml_node da = cp.append_child("DatiAnagrafici");
+  xml::Node cp = header.append_child("CedentePrestatore");
+  xml::Node da = cp.append_child("DatiAnagrafici");
   if (p.vatId) fiscalId(o, da, "IdFiscaleIVA", *p.vatId, who);
   else o.problem("Partita IVA " + who + " non valorizzata." + kNotValid);
   o.code(da, "CodiceFiscale", p.fiscalCode, kFiscalCode, "Codice fiscale " + who, false);
@@ -125,7 +124,7 @@ void seller(Out& o, pugi::xml_node header, const Party& p) {
   o.listed(da, "RegimeFiscale", p.regime, "RegimeFiscaleType", "Regime fiscale " + who, true);
   seat(o, cp, p.seat, who);
   if (p.rea) {
-    pugi::xml_node r = cp.append_child("IscrizioneREA");
+    xml::Node r = cp.append_child("IscrizioneREA");
     o.code(r, "Ufficio", p.rea->office, "[A-Z]{2}", "Ufficio REA", true);
     o.code(r, "NumeroREA", p.rea->number, kBasic20, "Numero REA", true);
     if (p.rea->capital > 0) o.plain(r, "CapitaleSociale", FpaText::amount(p.rea->capital));
@@ -133,39 +132,39 @@ void seller(Out& o, pugi::xml_node header, const Party& p) {
     o.plain(r, "StatoLiquidazione", "LN");
   }
   if (!trimmed(p.email).empty()) {
-    pugi::xml_node c = cp.append_child("Contatti");
+    xml::Node c = cp.append_child("Contatti");
     o.code(c, "Email", p.email, ".+@.+[.]+.+", "E-mail " + who, false);
   }
   o.code(cp, "RiferimentoAmministrazione", p.adminRef, kBasic20, "Riferimento amministrazione", false);
 }
 
-void buyer(Out& o, pugi::xml_node header, const Party& p) {
+void buyer(Out& o, xml::Node header, const Party& p) {
   const std::string who = "del cessionario/committente";
-  pugi::xml_node cc = header.append_child("CessionarioCommittente");
-  pugi::xml_node da = cc.append_child("DatiAnagrafici");
+  xml::Node cc = header.append_child("CessionarioCommittente");
+  xml::Node da = cc.append_child("DatiAnagrafici");
   if (p.vatId) fiscalId(o, da, "IdFiscaleIVA", *p.vatId, who);
   o.code(da, "CodiceFiscale", p.fiscalCode, kFiscalCode, "Codice fiscale " + who, !p.vatId);
   personName(o, da, p.person, who);
   seat(o, cc, p.seat, who);
 }
 
-void transmission(Out& o, pugi::xml_node header, const FpaDocument& d) {
+void transmission(Out& o, xml::Node header, const FpaDocument& d) {
   const Transmission& t = d.transmission;
-  pugi::xml_node dt = header.append_child("DatiTrasmissione");
+  xml::Node dt = header.append_child("DatiTrasmissione");
   fiscalId(o, dt, "IdTrasmittente", t.sender, "del trasmittente");
   o.code(dt, "ProgressivoInvio", t.progressive, "[A-Za-z0-9._-]{1,10}", "ProgressivoInvio", true);
   o.plain(dt, "FormatoTrasmissione", d.format());
   o.code(dt, "CodiceDestinatario", t.recipientCode, d.publicAdmin ? "[A-Z0-9]{6}" : "[A-Z0-9]{7}",
          "Codice destinatario", true);
   if (!trimmed(t.senderEmail).empty()) {
-    pugi::xml_node c = dt.append_child("ContattiTrasmittente");
+    xml::Node c = dt.append_child("ContattiTrasmittente");
     o.code(c, "Email", t.senderEmail, ".{1,248}@.+[.]+.+", "E-mail del trasmittente", false);
   }
   o.code(dt, "PECDestinatario", t.recipientPec, "[^@ ]+@[^@ ]+[.][^@ ]+", "PEC del destinatario", false);
 }
 
-void related(Out& o, pugi::xml_node parent, const char* name, const RelatedDocument& r, const std::string& label) {
-  pugi::xml_node n = parent.append_child(name);
+void related(Out& o, xml::Node parent, const char* name, const RelatedDocument& r, const std::string& label) {
+  xml::Node n = parent.append_child(name);
   for (int line : r.lines) o.plain(n, "RiferimentoNumeroLinea", std::to_string(line));
   o.code(n, "IdDocumento", r.id, kBasic20, "IdDocumento " + label, true);
   o.code(n, "Data", r.date, kDate, "Data " + label, false);
@@ -174,7 +173,7 @@ void related(Out& o, pugi::xml_node parent, const char* name, const RelatedDocum
   o.code(n, "CodiceCIG", r.cig, kBasic15, "Codice CIG", false);
 }
 
-void nature(Out& o, pugi::xml_node parent, const std::string& value, const std::string& date, const std::string& where) {
+void nature(Out& o, xml::Node parent, const std::string& value, const std::string& date, const std::string& where) {
   const std::string v = trimmed(value);
   if (v.empty()) return;
   if (!FpaCodes::listed("NaturaType", v)) {
@@ -190,28 +189,28 @@ void nature(Out& o, pugi::xml_node parent, const std::string& value, const std::
   o.plain(parent, "Natura", v);
 }
 
-void generalData(Out& o, pugi::xml_node body, const FpaDocument& d) {
+void generalData(Out& o, xml::Node body, const FpaDocument& d) {
   const GeneralData& g = d.general;
-  pugi::xml_node dg = body.append_child("DatiGenerali");
-  pugi::xml_node gd = dg.append_child("DatiGeneraliDocumento");
+  xml::Node dg = body.append_child("DatiGenerali");
+  xml::Node gd = dg.append_child("DatiGeneraliDocumento");
   o.listed(gd, "TipoDocumento", g.docType, "TipoDocumentoType", "Tipo documento", true);
   o.plain(gd, "Divisa", g.currency);
   o.code(gd, "Data", g.date, kDate, "Data documento", true);
   o.code(gd, "Numero", g.number, "(?=.*[0-9])[\\x20-\\x7E]{1,20}", "Numero documento", true);
   for (const Withholding& w : g.withholdings) {
-    pugi::xml_node n = gd.append_child("DatiRitenuta");
+    xml::Node n = gd.append_child("DatiRitenuta");
     o.listed(n, "TipoRitenuta", w.type, "TipoRitenutaType", "Tipo ritenuta", true);
     o.plain(n, "ImportoRitenuta", FpaText::amount(w.amount));
     o.plain(n, "AliquotaRitenuta", FpaText::rate(w.rate));
     o.listed(n, "CausalePagamento", w.reason, "CausalePagamentoType", "Causale pagamento della ritenuta", true);
   }
   if (g.stamp) {
-    pugi::xml_node n = gd.append_child("DatiBollo");
+    xml::Node n = gd.append_child("DatiBollo");
     o.plain(n, "BolloVirtuale", "SI");
     o.plain(n, "ImportoBollo", FpaText::amount(*g.stamp));
   }
   for (const Fund& f : g.funds) {
-    pugi::xml_node n = gd.append_child("DatiCassaPrevidenziale");
+    xml::Node n = gd.append_child("DatiCassaPrevidenziale");
     o.listed(n, "TipoCassa", f.type, "TipoCassaType", "Tipo cassa previdenziale", true);
     o.plain(n, "AlCassa", FpaText::rate(f.rate));
     o.plain(n, "ImportoContributoCassa", FpaText::amount(f.amount));
@@ -228,17 +227,17 @@ void generalData(Out& o, pugi::xml_node body, const FpaDocument& d) {
     related(o, dg, orderNames[static_cast<int>(g.orderKind)], g.order, "dell'ordine/contratto");
   for (const RelatedDocument& r : g.linkedInvoices) related(o, dg, "DatiFattureCollegate", r, "della fattura collegata");
   for (const DeliveryNote& n : g.deliveryNotes) {
-    pugi::xml_node x = dg.append_child("DatiDDT");
+    xml::Node x = dg.append_child("DatiDDT");
     o.code(x, "NumeroDDT", n.number, kBasic20, "Numero DDT", true);
     o.code(x, "DataDDT", n.date, kDate, "Data DDT", true);
     for (int line : n.lines) o.plain(x, "RiferimentoNumeroLinea", std::to_string(line));
   }
   if (g.transport) {
     const Transport& t = *g.transport;
-    pugi::xml_node x = dg.append_child("DatiTrasporto");
+    xml::Node x = dg.append_child("DatiTrasporto");
     if (t.carrier) {
       const std::string who = "del vettore";
-      pugi::xml_node v = x.append_child("DatiAnagraficiVettore");
+      xml::Node v = x.append_child("DatiAnagraficiVettore");
       if (t.carrier->vatId) fiscalId(o, v, "IdFiscaleIVA", *t.carrier->vatId, who);
       else o.problem("Partita IVA " + who + " non valorizzata." + kNotValid);
       o.code(v, "CodiceFiscale", t.carrier->fiscalCode, kFiscalCode, "Codice fiscale " + who, false);
@@ -252,15 +251,15 @@ void generalData(Out& o, pugi::xml_node body, const FpaDocument& d) {
   }
 }
 
-void lines(Out& o, pugi::xml_node body, const FpaDocument& d) {
-  pugi::xml_node bs = body.append_child("DatiBeniServizi");
+void lines(Out& o, xml::Node body, const FpaDocument& d) {
+  xml::Node bs = body.append_child("DatiBeniServizi");
   if (d.lines.empty()) o.problem(std::string("La fattura non ha righe di dettaglio.") + kNotValid);
   for (const Line& l : d.lines) {
     const std::string where = "della riga " + std::to_string(l.number);
-    pugi::xml_node n = bs.append_child("DettaglioLinee");
+    xml::Node n = bs.append_child("DettaglioLinee");
     o.plain(n, "NumeroLinea", std::to_string(l.number));
     if (!trimmed(l.codeValue).empty()) {
-      pugi::xml_node c = n.append_child("CodiceArticolo");
+      xml::Node c = n.append_child("CodiceArticolo");
       o.code(c, "CodiceTipo", l.codeType, "[\\x20-\\x7E]{1,35}", "Tipo codice articolo " + where, true);
       o.text(c, "CodiceValore", l.codeValue, 35, "Codice articolo " + where, true);
     }
@@ -278,7 +277,7 @@ void lines(Out& o, pugi::xml_node body, const FpaDocument& d) {
       nature(o, n, l.nature, d.general.date, where);
     }
     if (!trimmed(l.otherKind).empty()) {
-      pugi::xml_node a = n.append_child("AltriDatiGestionali");
+      xml::Node a = n.append_child("AltriDatiGestionali");
       o.text(a, "TipoDato", l.otherKind, 10, "Tipo dato " + where, true);
       o.text(a, "RiferimentoTesto", l.otherText, 60, "Riferimento testo " + where, false);
     }
@@ -286,7 +285,7 @@ void lines(Out& o, pugi::xml_node body, const FpaDocument& d) {
   if (d.summaries.empty()) o.problem(std::string("La fattura non ha il riepilogo IVA.") + kNotValid);
   for (const VatSummary& s : d.summaries) {
     const std::string where = "del riepilogo IVA " + FpaText::rate(s.vatRate);
-    pugi::xml_node n = bs.append_child("DatiRiepilogo");
+    xml::Node n = bs.append_child("DatiRiepilogo");
     o.plain(n, "AliquotaIVA", FpaText::rate(s.vatRate));
     if (s.vatRate == 0) {
       if (trimmed(s.nature).empty()) o.problem("Natura IVA non indicata " + where + "." + kNotValid);
@@ -299,11 +298,11 @@ void lines(Out& o, pugi::xml_node body, const FpaDocument& d) {
   }
 }
 
-void payment(Out& o, pugi::xml_node body, const Payment& p) {
-  pugi::xml_node dp = body.append_child("DatiPagamento");
+void payment(Out& o, xml::Node body, const Payment& p) {
+  xml::Node dp = body.append_child("DatiPagamento");
   o.listed(dp, "CondizioniPagamento", p.conditions, "CondizioniPagamentoType", "Condizioni di pagamento", true);
   for (const Instalment& i : p.instalments) {
-    pugi::xml_node n = dp.append_child("DettaglioPagamento");
+    xml::Node n = dp.append_child("DettaglioPagamento");
     o.listed(n, "ModalitaPagamento", i.method, "ModalitaPagamentoType", "Modalit\xE0 di pagamento", true);
     o.code(n, "DataRiferimentoTerminiPagamento", i.referenceDate, kDate, "Data riferimento termini", false);
     if (i.days > 0) o.plain(n, "GiorniTerminiPagamento", std::to_string(i.days));
@@ -316,8 +315,8 @@ void payment(Out& o, pugi::xml_node body, const Payment& p) {
   }
 }
 
-void attachment(Out& o, pugi::xml_node body, const Attachment& a) {
-  pugi::xml_node n = body.append_child("Allegati");
+void attachment(Out& o, xml::Node body, const Attachment& a) {
+  xml::Node n = body.append_child("Allegati");
   o.text(n, "NomeAttachment", a.name, 60, "Nome allegato", true);
   o.code(n, "FormatoAttachment", a.format, kBasic10, "Formato allegato", false);
   o.text(n, "DescrizioneAttachment", a.description, 100, "Descrizione allegato", false);
@@ -329,16 +328,16 @@ void attachment(Out& o, pugi::xml_node body, const Attachment& a) {
 
 std::string FpaWriter::write(const FpaDocument& d, std::vector<std::string>& problems) {
   Out o(problems);
-  pugi::xml_document doc;
-  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  xml::Document doc;
+  xml::Node decl = doc.append_child(xml::kDeclaration);
   decl.append_attribute("version") = "1.0";
   decl.append_attribute("encoding") = "UTF-8";
   const std::string sheet = std::string("type=\"text/xsl\" href=\"fattura") + (d.publicAdmin ? "pa" : "ordinaria") +
                             "_v1.2.1.xsl\" ";
-  doc.append_child(pugi::node_pi).set_name("xml-stylesheet");
+  doc.append_child(xml::kInstruction).set_name("xml-stylesheet");
   doc.last_child().set_value(sheet.c_str());
 
-  pugi::xml_node root = doc.append_child("p:FatturaElettronica");
+  xml::Node root = doc.append_child("p:FatturaElettronica");
   root.append_attribute("xmlns:p") = kNamespace;
   root.append_attribute("xmlns:ds") = "http://www.w3.org/2000/09/xmldsig#";
   root.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
@@ -346,28 +345,28 @@ std::string FpaWriter::write(const FpaDocument& d, std::vector<std::string>& pro
   root.append_attribute("xsi:schemaLocation") = kSchemaLocation;
   root.append_attribute("SistemaEmittente") = d.issuingSystem.c_str();
 
-  pugi::xml_node header = root.append_child("FatturaElettronicaHeader");
+  xml::Node header = root.append_child("FatturaElettronicaHeader");
   transmission(o, header, d);
   seller(o, header, d.seller);
   buyer(o, header, d.buyer);
   if (d.intermediary) {
-    pugi::xml_node t = header.append_child("TerzoIntermediarioOSoggettoEmittente");
-    pugi::xml_node da = t.append_child("DatiAnagrafici");
+    xml::Node t = header.append_child("TerzoIntermediarioOSoggettoEmittente");
+    xml::Node da = t.append_child("DatiAnagrafici");
     fiscalId(o, da, "IdFiscaleIVA", d.intermediary->vatId, "dell'intermediario");
     o.code(da, "CodiceFiscale", d.intermediary->fiscalCode, kFiscalCode, "Codice fiscale dell'intermediario", false);
-    pugi::xml_node a = da.append_child("Anagrafica");
+    xml::Node a = da.append_child("Anagrafica");
     o.text(a, "Denominazione", d.intermediary->name, 80, "Denominazione dell'intermediario", true);
   }
   o.listed(header, "SoggettoEmittente", d.issuer, "SoggettoEmittenteType", "Soggetto emittente", false);
 
-  pugi::xml_node body = root.append_child("FatturaElettronicaBody");
+  xml::Node body = root.append_child("FatturaElettronicaBody");
   generalData(o, body, d);
   lines(o, body, d);
   if (d.payment) payment(o, body, *d.payment);
   if (d.attachment) attachment(o, body, *d.attachment);
 
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw, xml::kUtf8);
   return out.str();
 }
 

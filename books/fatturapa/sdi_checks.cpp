@@ -1,16 +1,15 @@
 // The exchange system's checks made before storing and sending.
 #include "books/fatturapa/sdi_checks.h"
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/signed_envelope.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::fatturapa {
 
 namespace {
 
-std::string textAt(const pugi::xml_document& doc, const char* path) {
+std::string textAt(const xml::Document& doc, const char* path) {
   return trimmed(doc.select_node(path).node().text().get());
 }
 
@@ -20,8 +19,8 @@ constexpr const char* kRefused = "\nil Sistema di Interscambio scarterebbe il fi
 
 std::vector<std::string> SdiChecks::content(const std::string& xml) {
   std::vector<std::string> out;
-  pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size())) {
+  xml::Document doc;
+  if (!xml::parse(doc, xml)) {
     out.push_back("La fattura elettronica non \xE8 un documento XML leggibile.");
     return out;
   }
@@ -37,8 +36,8 @@ std::vector<std::string> SdiChecks::content(const std::string& xml) {
 
 bool SdiChecks::unsignedPublicAdmin(const std::string& stored) {
   if (einvoice::SignedEnvelope::isSigned(stored)) return false;
-  pugi::xml_document doc;
-  return doc.load_buffer(stored.data(), stored.size()) &&
+  xml::Document doc;
+  return xml::parse(doc, stored) &&
          textAt(doc, "//DatiTrasmissione/FormatoTrasmissione") == "FPA12";
 }
 

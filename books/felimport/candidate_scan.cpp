@@ -51,8 +51,8 @@ const char* const kLeftOut = "\nIl file viene escluso dalla lista di acquisizion
 std::string shown(const std::string& name) { return einvoice::FileNames::shown(name); }
 
 // The date text of the first body whose date is not a day that exists; "" when all are.
-std::string badDate(const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies) {
-  for (pugi::xml_node b : bodies) {
+std::string badDate(const InvoiceFacts& facts, const std::vector<xml::Node>& bodies) {
+  for (xml::Node b : bodies) {
     const std::string text = facts.text("DatiGenerali/DatiGeneraliDocumento/Data", b);
     if (!einvoice::xsDate(text)) return text;
   }
@@ -109,7 +109,7 @@ bool CandidateScan::recipientIsCompany(const Loaded& f) const {
 // The bodies of a file of several invoices that repeat the number (and
 // year) of an earlier body of the same file: only one purchase of a number
 // may be registered, so each is named and none of them is offered.
-std::set<size_t> CandidateScan::repeatedNumbers(const Loaded& f, const std::vector<pugi::xml_node>& bodies,
+std::set<size_t> CandidateScan::repeatedNumbers(const Loaded& f, const std::vector<xml::Node>& bodies,
                                                 ScanResult& r) const {
   const InvoiceFacts facts(*f.doc);
   std::map<std::string, size_t> first;
@@ -128,7 +128,7 @@ std::set<size_t> CandidateScan::repeatedNumbers(const Loaded& f, const std::vect
   return repeated;
 }
 
-bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister,
+bool CandidateScan::registeredByHand(const Loaded& f, const std::vector<xml::Node>& bodies, bool inRegister,
                                      ScanResult& r) {
   const InvoiceFacts facts(*f.doc);
   const std::set<size_t> repeated = repeatedNumbers(f, bodies, r);
@@ -214,7 +214,7 @@ std::optional<std::string> CandidateScan::invoiceText(const std::string& name, s
 }
 
 bool CandidateScan::laterYearSaid(const std::string& name, const InvoiceFacts& facts,
-                                  const std::vector<pugi::xml_node>& bodies, size_t b, ScanResult& r) {
+                                  const std::vector<xml::Node>& bodies, size_t b, ScanResult& r) {
   const Date date = facts.date(bodies[b]);
   if (date.empty() || s_.year <= 0 || date.year() <= s_.year) return false;
   r.notices.push_back("Il file " + shown(name) + " contiene " + std::to_string(bodies.size()) + " fatture:\nla fattura n. " +
@@ -223,7 +223,7 @@ bool CandidateScan::laterYearSaid(const std::string& name, const InvoiceFacts& f
   return true;
 }
 
-bool CandidateScan::numberClashSaid(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r) {
+bool CandidateScan::numberClashSaid(const Loaded& f, const std::vector<xml::Node>& bodies, ScanResult& r) {
   for (size_t b = 1; b <= bodies.size(); ++b)
     if (const std::string clash = FileAmounts::numberClash(rt_, *f.doc, bodies, b, f.name); !clash.empty()) {
       hide(f.name, clash + kLeftOut, r);
@@ -239,7 +239,7 @@ bool CandidateScan::signerAccepted(const std::string& name, const std::string& s
 
 void CandidateScan::addInvoice(const Loaded& f, ScanResult& r) {
   const InvoiceFacts facts(*f.doc);
-  const std::vector<pugi::xml_node> bodies = facts.bodies();
+  const std::vector<xml::Node> bodies = facts.bodies();
   const std::set<size_t>& held = registered_[f.name];
   for (size_t b = 0; b < bodies.size(); ++b) {
     if (held.count(b + 1)) continue;
@@ -343,7 +343,7 @@ ScanResult CandidateScan::run(const std::vector<std::string>& fileNames) {
       hide(f.name, "Firma del file " + shown(f.name) + " non verificata: il file non viene acquisito." + kLeftOut, r);
       continue;
     }
-    const std::vector<pugi::xml_node> bodies = facts.bodies();
+    const std::vector<xml::Node> bodies = facts.bodies();
     if (const std::string bad = badDate(facts, bodies); !bad.empty()) {
       hide(f.name, "La data della fattura nel file " + shown(f.name) + " ('" + shown(bad) + "') non \xE8 valida." + kLeftOut, r);
       continue;

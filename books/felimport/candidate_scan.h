@@ -51,11 +51,10 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/felimport/metadata_file.h"
 #include "platform/core/date.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::felimport {
 
@@ -119,12 +118,12 @@ class CandidateScan {
                                          ScanResult& r);
   bool signerAccepted(const std::string& name, const std::string& signer);
   // A body dated in a later year is said and not offered.
-  bool laterYearSaid(const std::string& name, const InvoiceFacts& facts, const std::vector<pugi::xml_node>& bodies,
+  bool laterYearSaid(const std::string& name, const InvoiceFacts& facts, const std::vector<xml::Node>& bodies,
                      size_t b, ScanResult& r);
   // A number cut alike to another's is said and the file left out.
-  bool numberClashSaid(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r);
-  std::set<size_t> repeatedNumbers(const Loaded& f, const std::vector<pugi::xml_node>& bodies, ScanResult& r) const;
-  bool registeredByHand(const Loaded& f, const std::vector<pugi::xml_node>& bodies, bool inRegister, ScanResult& r);
+  bool numberClashSaid(const Loaded& f, const std::vector<xml::Node>& bodies, ScanResult& r);
+  std::set<size_t> repeatedNumbers(const Loaded& f, const std::vector<xml::Node>& bodies, ScanResult& r) const;
+  bool registeredByHand(const Loaded& f, const std::vector<xml::Node>& bodies, bool inRegister, ScanResult& r);
 
   Runtime& rt_;
   ScanSettings s_;

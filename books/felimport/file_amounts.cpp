@@ -69,7 +69,7 @@ struct Checker {
   std::string problem;
 
   // The element `path` below `from`, when present, against `room`.
-  void element(pugi::xml_node from, const char* path, const Room& room, const std::string& label = "") {
+  void element(xml::Node from, const char* path, const Room& room, const std::string& label = "") {
     if (!problem.empty()) return;
     const std::string text = facts.text(path, from);
     if (text.empty()) return;
@@ -83,16 +83,16 @@ struct Checker {
   }
 };
 
-std::vector<pugi::xml_node> children(pugi::xml_node parent, std::string_view name) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+std::vector<xml::Node> children(xml::Node parent, std::string_view name) {
+  std::vector<xml::Node> out;
+  for (xml::Node n = parent.first_child(); n; n = n.next_sibling())
     if (std::string_view(n.name()) == name) out.push_back(n);
   return out;
 }
 
 }  // namespace
 
-std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body,
+std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, xml::Node body,
                                  const std::string& fileName) {
   const InvoiceFacts facts(doc);
   const Room amount = narrowest(rt, {{"tmov", "IMPORTO"}, {"mov", MovField::kDebit}, {"mov", MovField::kCredit}});
@@ -100,17 +100,17 @@ std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, 
   const Room withholding = narrowest(rt, {{"mov", MovField::kCredit}});
   const Room packed = packedPart(rt);
   Checker c{facts, fileName, ""};
-  pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
+  xml::Node general = doc.first("DatiGeneraliDocumento", body);
   if (facts.simplified()) {
-    for (pugi::xml_node b : children(body, "DatiBeniServizi")) {
+    for (xml::Node b : children(body, "DatiBeniServizi")) {
       c.element(b, "Importo", amount);
       c.element(b, "DatiIVA/Imposta", vat, "Imposta");
     }
     c.element(general, "ImportoTotaleDocumento", amount);
     return c.problem;
   }
-  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-  for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
+  xml::Node goods = doc.first("DatiBeniServizi", body);
+  for (xml::Node line : children(goods, "DettaglioLinee")) {
     const std::string n = facts.text("NumeroLinea", line);
     c.element(line, "PrezzoTotale", amount, "PrezzoTotale della riga " + n);
     const double lineVat = roundHalfAway(facts.number("PrezzoTotale", line) * facts.number("AliquotaIVA", line) / 100.0, 2);
@@ -119,15 +119,15 @@ std::string FileAmounts::tooWide(Runtime& rt, const einvoice::XmlDocument& doc, 
             formatFixedChecked(lineVat, 0, 2).value_or("?"), lineVat, vat);
   }
   const bool withheld = !children(general, "DatiRitenuta").empty();
-  for (pugi::xml_node s : children(goods, "DatiRiepilogo")) {
+  for (xml::Node s : children(goods, "DatiRiepilogo")) {
     c.element(s, "ImponibileImporto", amount);
     c.element(s, "Imposta", withheld ? narrower(packed, vat) : vat);
   }
-  for (pugi::xml_node w : children(general, "DatiRitenuta")) {
+  for (xml::Node w : children(general, "DatiRitenuta")) {
     const std::string kind = facts.text("TipoRitenuta", w);
     c.element(w, "ImportoRitenuta", kind == "RT01" || kind == "RT02" ? withholding : vat);
   }
-  for (pugi::xml_node fund : children(general, "DatiCassaPrevidenziale")) {
+  for (xml::Node fund : children(general, "DatiCassaPrevidenziale")) {
     c.element(fund, "ImponibileCassa", amount);
     c.element(fund, "ImportoContributoCassa", narrower(packed, amount));
   }
@@ -149,7 +149,7 @@ bool FileAmounts::sameCut(Runtime& rt, const std::string& a, const std::string& 
 }
 
 std::string FileAmounts::numberClash(Runtime& rt, const einvoice::XmlDocument& doc,
-                                     const std::vector<pugi::xml_node>& bodies, size_t body, const std::string& fileName) {
+                                     const std::vector<xml::Node>& bodies, size_t body, const std::string& fileName) {
   const InvoiceFacts facts(doc);
   const size_t width = numberWidth(rt);
   const std::string number = facts.number(bodies[body - 1]);

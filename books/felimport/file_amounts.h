@@ -26,17 +26,16 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::felimport {
 
 class FileAmounts {
  public:
   // "" when every amount fits; else the reason, in Italian.
-  static std::string tooWide(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body,
+  static std::string tooWide(Runtime& rt, const einvoice::XmlDocument& doc, xml::Node body,
                              const std::string& fileName);
   // How many characters of the supplier's number the journal keeps.
   static size_t numberWidth(Runtime& rt);
@@ -45,7 +44,7 @@ class FileAmounts {
   // "" unless the number of body `body` (1-based) is longer than the journal
   // keeps and alike, so cut, to another body's of the file or to a purchase
   // of the supplier already in the journal: then the reason naming both.
-  static std::string numberClash(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<pugi::xml_node>& bodies,
+  static std::string numberClash(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<xml::Node>& bodies,
                                  size_t body, const std::string& fileName);
 };
 

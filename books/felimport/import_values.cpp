@@ -10,20 +10,20 @@ namespace {
 
 double share(double amount, double rate) { return rate == 0 ? 0.0 : amount * 100.0 / rate; }
 
-bool subjectToWithholding(const InvoiceFacts& f, pugi::xml_node line) {
+bool subjectToWithholding(const InvoiceFacts& f, xml::Node line) {
   return upperAscii(f.text("Ritenuta", line)) == "SI";
 }
 
-std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* name) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+std::vector<xml::Node> children(xml::Node parent, const char* name) {
+  std::vector<xml::Node> out;
+  for (xml::Node n = parent.first_child(); n; n = n.next_sibling())
     if (std::string_view(n.name()) == name) out.push_back(n);
   return out;
 }
 
 }  // namespace
 
-ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node body) {
+ImportValues ImportValues::read(const einvoice::XmlDocument& doc, xml::Node body) {
   const InvoiceFacts f(doc);
   ImportValues v;
   v.date = f.date(body);
@@ -33,18 +33,18 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
   v.creditNote = f.type(body) == "TD04";
   v.total = v.creditNote ? -f.total(body) : f.total(body);
 
-  pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
-  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-  const std::vector<pugi::xml_node> withholdings = children(general, "DatiRitenuta");
+  xml::Node general = doc.first("DatiGeneraliDocumento", body);
+  xml::Node goods = doc.first("DatiBeniServizi", body);
+  const std::vector<xml::Node> withholdings = children(general, "DatiRitenuta");
   bool linesSummed = false;
-  for (pugi::xml_node w : withholdings) {
+  for (xml::Node w : withholdings) {
     const std::string kind = f.text("TipoRitenuta", w);
     const double amount = f.number("ImportoRitenuta", w), rate = f.number("AliquotaRitenuta", w);
     if (kind == "RT01" || kind == "RT02") {
       v.ritacc += amount;
       v.malrit = rate;
       if (!linesSummed)
-        for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
+        for (xml::Node line : children(goods, "DettaglioLinee")) {
           const double lineRate = f.number("AliquotaIVA", line), total = f.number("PrezzoTotale", line);
           const bool subject = subjectToWithholding(f, line);
           if (lineRate == 0 && !subject) v.rimbdocum += total;
@@ -62,7 +62,7 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
   }
 
   std::string fundKind;
-  if (pugi::xml_node fund = doc.first("DatiCassaPrevidenziale", general)) {
+  if (xml::Node fund = doc.first("DatiCassaPrevidenziale", general)) {
     const std::string kind = f.text("TipoCassa", fund);
     fundKind = kind == "TC07" ? "E" : kind == "TC22" ? "I" : (kind == "TC14" || kind == "TC16") ? "D" : "S";
     v.rimb2 = f.number("ImportoContributoCassa", fund);
@@ -95,12 +95,12 @@ ImportValues ImportValues::read(const einvoice::XmlDocument& doc, pugi::xml_node
 // withholding stay the file's. The kind follows the other withholding (RT03
 // "I", RT04 "E"), else the fund (TC22 "I", TC14/TC16 without VAT "D", TC07
 // "E" only beside an amount of other withholding), else "S".
-void ImportValues::withheldAsTheFile(const einvoice::XmlDocument& doc, pugi::xml_node goods,
+void ImportValues::withheldAsTheFile(const einvoice::XmlDocument& doc, xml::Node goods,
                                      const std::string& fundKind) {
   const InvoiceFacts f(doc);
   double taxable = 0;
   miva = 0;
-  for (pugi::xml_node summary : children(goods, "DatiRiepilogo")) {
+  for (xml::Node summary : children(goods, "DatiRiepilogo")) {
     taxable += f.number("ImponibileImporto", summary);
     miva += f.number("Imposta", summary);
   }

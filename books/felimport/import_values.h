@@ -28,10 +28,9 @@
 
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "platform/core/date.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::felimport {
 
@@ -50,17 +49,17 @@ struct ImportValues {
   // `natureCode` gives the number of the VAT code of a nature (called only
   // for a fund at rate 0).
   template <class NatureCode>
-  static ImportValues of(const einvoice::XmlDocument& doc, pugi::xml_node body, NatureCode natureCode) {
+  static ImportValues of(const einvoice::XmlDocument& doc, xml::Node body, NatureCode natureCode) {
     ImportValues v = read(doc, body);
     if (v.fundAtZero) v.maliq = natureCode(v.fundNature);
     v.finish();
     return v;
   }
-  static ImportValues read(const einvoice::XmlDocument& doc, pugi::xml_node body);
+  static ImportValues read(const einvoice::XmlDocument& doc, xml::Node body);
 
  private:
   void finish();
-  void withheldAsTheFile(const einvoice::XmlDocument& doc, pugi::xml_node goods, const std::string& fundKind);
+  void withheldAsTheFile(const einvoice::XmlDocument& doc, xml::Node goods, const std::string& fundKind);
   bool fundAtZero = false;
 };
 

@@ -19,16 +19,16 @@ std::string upperText(std::string_view text) {
   return out;
 }
 
-std::string InvoiceFacts::text(const char* path, pugi::xml_node from) const {
+std::string InvoiceFacts::text(const char* path, xml::Node from) const {
   return trimmed(einvoice::textAt(doc_, path, from).value_or(""));
 }
 
-double InvoiceFacts::number(const char* path, pugi::xml_node from) const {
+double InvoiceFacts::number(const char* path, xml::Node from) const {
   const std::string t = text(path, from);
   return t.empty() ? 0.0 : parseNumber(t);
 }
 
-std::vector<pugi::xml_node> InvoiceFacts::bodies() const { return invoices::ReceivedInvoice::bodies(doc_); }
+std::vector<xml::Node> InvoiceFacts::bodies() const { return invoices::ReceivedInvoice::bodies(doc_); }
 
 bool InvoiceFacts::simplified() const { return invoices::ReceivedInvoice::simplified(doc_); }
 
@@ -42,10 +42,10 @@ std::string InvoiceFacts::buyerFiscalCode() const {
                       : text("CessionarioCommittente/DatiAnagrafici/CodiceFiscale");
 }
 
-pugi::xml_node InvoiceFacts::supplier() const { return doc_.first("CedentePrestatore"); }
+xml::Node InvoiceFacts::supplier() const { return doc_.first("CedentePrestatore"); }
 
 std::string InvoiceFacts::supplierName() const {
-  pugi::xml_node s = supplier();
+  xml::Node s = supplier();
   std::string name = simplified() ? text("Denominazione", s) : text("DatiAnagrafici/Anagrafica/Denominazione", s);
   if (name.empty()) {
     const char* base = simplified() ? "" : "DatiAnagrafici/Anagrafica/";
@@ -57,33 +57,33 @@ std::string InvoiceFacts::supplierName() const {
 }
 
 std::string InvoiceFacts::supplierVat() const {
-  pugi::xml_node s = supplier();
+  xml::Node s = supplier();
   std::string vat = text("DatiAnagrafici/IdFiscaleIVA/IdCodice", s);
   return vat.empty() ? text("IdFiscaleIVA/IdCodice", s) : vat;
 }
 
-Date InvoiceFacts::date(pugi::xml_node body) const {
+Date InvoiceFacts::date(xml::Node body) const {
   return einvoice::xsDate(text("DatiGenerali/DatiGeneraliDocumento/Data", body)).value_or(Date());
 }
 
-std::string InvoiceFacts::number(pugi::xml_node body) const {
+std::string InvoiceFacts::number(xml::Node body) const {
   return text("DatiGenerali/DatiGeneraliDocumento/Numero", body);
 }
 
-std::string InvoiceFacts::type(pugi::xml_node body) const {
+std::string InvoiceFacts::type(xml::Node body) const {
   return text("DatiGenerali/DatiGeneraliDocumento/TipoDocumento", body);
 }
 
-double InvoiceFacts::total(pugi::xml_node body) const {
+double InvoiceFacts::total(xml::Node body) const {
   if (!text("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body).empty())
     return number("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento", body);
   double sum = 0;
-  pugi::xml_node goods = doc_.first("DatiBeniServizi", body);
-  for (pugi::xml_node n = goods.first_child(); n; n = n.next_sibling())
+  xml::Node goods = doc_.first("DatiBeniServizi", body);
+  for (xml::Node n = goods.first_child(); n; n = n.next_sibling())
     if (std::string_view(n.name()) == "DatiRiepilogo")
       sum += number("ImponibileImporto", n) + number("Imposta", n);
   if (simplified())
-    for (pugi::xml_node n = body.first_child(); n; n = n.next_sibling())
+    for (xml::Node n = body.first_child(); n; n = n.next_sibling())
       if (std::string_view(n.name()) == "DatiBeniServizi") sum += number("Importo", n);
   return roundHalfAway(sum, 2);
 }

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "platform/core/date.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::felimport {
 
@@ -26,23 +25,23 @@ class InvoiceFacts {
  public:
   explicit InvoiceFacts(const einvoice::XmlDocument& doc) : doc_(doc) {}
 
-  std::vector<pugi::xml_node> bodies() const;
+  std::vector<xml::Node> bodies() const;
   bool simplified() const;
   std::string buyerVat() const;
   std::string buyerFiscalCode() const;
   // Denominazione, or Nome + " " + Cognome; upper case.
   std::string supplierName() const;
   std::string supplierVat() const;
-  pugi::xml_node supplier() const;
+  xml::Node supplier() const;
 
-  Date date(pugi::xml_node body) const;
-  std::string number(pugi::xml_node body) const;
-  std::string type(pugi::xml_node body) const;
-  double total(pugi::xml_node body) const;
+  Date date(xml::Node body) const;
+  std::string number(xml::Node body) const;
+  std::string type(xml::Node body) const;
+  double total(xml::Node body) const;
 
   // Text at a path below `from` (the whole document when empty).
-  std::string text(const char* path, pugi::xml_node from = {}) const;
-  double number(const char* path, pugi::xml_node from) const;
+  std::string text(const char* path, xml::Node from = {}) const;
+  double number(const char* path, xml::Node from) const;
 
  private:
   const einvoice::XmlDocument& doc_;

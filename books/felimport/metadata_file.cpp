@@ -21,7 +21,7 @@ namespace kob::felimport {
 namespace {
 
 std::string metaText(const einvoice::XmlDocument& doc, const char* name) {
-  pugi::xml_node n = doc.first(name);
+  xml::Node n = doc.first(name);
   return n ? trimmed(einvoice::decodeText(einvoice::elementText(n))) : std::string();
 }
 
@@ -32,11 +32,11 @@ Date isoDate(std::string_view s) {
   return digitsOnly(ymd) ? Date::fromDtos(ymd) : Date();
 }
 
-void intermediaryPairs(const einvoice::XmlDocument& doc, pugi::xml_node holder, Metadata& m) {
-  for (pugi::xml_node n = einvoice::nextInside(holder, holder); n; n = einvoice::nextInside(n, holder)) {
+void intermediaryPairs(const einvoice::XmlDocument& doc, xml::Node holder, Metadata& m) {
+  for (xml::Node n = einvoice::nextInside(holder, holder); n; n = einvoice::nextInside(n, holder)) {
     if (std::string_view(n.name()) != "nome") continue;
-    pugi::xml_node value = n.next_sibling();
-    while (value && value.type() != pugi::node_element) value = value.next_sibling();
+    xml::Node value = n.next_sibling();
+    while (value && value.type() != xml::kElement) value = value.next_sibling();
     if (!value) continue;
     const std::string key = lowerAscii(trimmed(einvoice::elementText(n)));
     const std::string text = trimmed(einvoice::decodeText(einvoice::elementText(value)));
@@ -126,7 +126,7 @@ std::optional<Metadata> MetadataFile::parse(std::string_view text) {
   std::string problem;
   if (!doc.parse(text, problem)) return std::nullopt;
   Metadata m;
-  if (pugi::xml_node holder = doc.first("metadatiFattura")) {
+  if (xml::Node holder = doc.first("metadatiFattura")) {
     m.form = Metadata::Form::Intermediary;
     intermediaryPairs(doc, holder, m);
     if (m.fileName.empty()) m.form = Metadata::Form::None;

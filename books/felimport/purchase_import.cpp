@@ -104,7 +104,7 @@ bool acceptanceChecked(Runtime& rt, const Candidate& c, int year) {
 
 // A number longer than the journal keeps: refused when its cut form is
 // another body's or a registered purchase's of the supplier, else said.
-bool longNumberChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<pugi::xml_node>& bodies,
+bool longNumberChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<xml::Node>& bodies,
                        const Candidate& c) {
   const std::string number = InvoiceFacts(doc).number(bodies[c.body - 1]);
   const size_t width = FileAmounts::numberWidth(rt);
@@ -122,7 +122,7 @@ bool longNumberChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std:
 // The summary against the lines, rate by rate: a VAT that is not its rate's
 // stops; a taxable amount more than 1 euro from the lines is put to the
 // user (Yes: the summary's figures are registered; No: the file stays).
-bool summaryChecked(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body, const std::string& name) {
+bool summaryChecked(Runtime& rt, const einvoice::XmlDocument& doc, xml::Node body, const std::string& name) {
   const std::vector<invoices::RateFigures> figures = invoices::ReceivedSummary::figures(doc, body);
   if (const invoices::RateFigures* f = invoices::ReceivedSummary::vatOff(figures)) {
     forms::msgStop(rt, "Il riepilogo IVA del file " + name + " (" + f->name() + ")\nindica un'imposta di " +
@@ -144,9 +144,9 @@ bool summaryChecked(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_nod
 // What the body chosen must be before anything is written: a registrable
 // invoice, amounts that fit their fields, dated in this year or before, a
 // number the journal can tell apart, a summary that agrees with its lines.
-bool bodyChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<pugi::xml_node>& bodies,
+bool bodyChecked(Runtime& rt, const einvoice::XmlDocument& doc, const std::vector<xml::Node>& bodies,
                  const Candidate& c, int year) {
-  const pugi::xml_node body = bodies[c.body - 1];
+  const xml::Node body = bodies[c.body - 1];
   if (const std::string problem = invoices::ReceivedInvoice::problem(doc, body); !problem.empty()) {
     forms::msgStop(rt, "File " + c.fileName + ":\n" + problem, "ATTENZIONE");
     return false;
@@ -467,7 +467,7 @@ bool PurchaseImport::fill(const std::string& folder, const Candidate& chosen) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;
   }
-  std::vector<pugi::xml_node> bodies = invoices::ReceivedInvoice::bodies(*doc);
+  std::vector<xml::Node> bodies = invoices::ReceivedInvoice::bodies(*doc);
   if (c.body < 1 || c.body > bodies.size()) {
     forms::msgStop(rt_, kUnusable, "ATTENZIONE");
     return false;

@@ -105,7 +105,7 @@ bool SalesImport::load(const std::string& name, Loaded& out, std::string& proble
 
 bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
   const InvoiceFacts f(doc);
-  pugi::xml_node s = f.supplier();
+  xml::Node s = f.supplier();
   const std::string vat = f.text("DatiAnagrafici/IdFiscaleIVA/IdCodice", s);
   const std::string cf = f.text("DatiAnagrafici/CodiceFiscale", s);
   const std::string ownVat = trimmed(p_.companyVat), ownCf = trimmed(p_.companyFiscalCode);
@@ -173,7 +173,7 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
       continue;
     }
     const InvoiceFacts facts(*f.doc);
-    const std::vector<pugi::xml_node> bodies = facts.bodies();
+    const std::vector<xml::Node> bodies = facts.bodies();
     if (bodies.size() <= 1 && einvoice::FelRegister::searchForName(rt_, MetadataFile::comparisonName(name), "V", false)) {
       attachToRegistered(name, f, a);
       continue;
@@ -183,7 +183,7 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
       a.refused.push_back({name, kOtherYear, "l'anno di emissione non coincide con l'esercizio corrente"});
       continue;
     }
-    pugi::xml_node buyer = f.doc->first("CessionarioCommittente");
+    xml::Node buyer = f.doc->first("CessionarioCommittente");
     std::string customer = upperText(facts.text("DatiAnagrafici/Anagrafica/Denominazione", buyer));
     if (customer.empty())
       customer = upperText(trimmed(facts.text("DatiAnagrafici/Anagrafica/Nome", buyer) + " " +

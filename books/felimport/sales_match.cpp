@@ -51,7 +51,7 @@ std::optional<Facts> storedFacts(dbf::WorkArea& fel) {
   std::string problem;
   if (!stored || !doc.parse(*stored, problem)) return std::nullopt;
   const InvoiceFacts f(doc);
-  const std::vector<pugi::xml_node> bodies = f.bodies();
+  const std::vector<xml::Node> bodies = f.bodies();
   if (bodies.size() != 1) return std::nullopt;
   return Facts{trimmed(f.number(bodies.front())), f.date(bodies.front()), buyerOf(f)};
 }
@@ -93,7 +93,7 @@ SalesMatchResult SalesMatch::compare(Runtime& rt, dbf::WorkArea& fel, const einv
   const std::string type = fel.text("CAUS"), number = fel.text("NDOC");
   r.entry = trimmed(type) + " " + trimmed(number);
   const InvoiceFacts facts(doc);
-  const std::vector<pugi::xml_node> bodies = facts.bodies();
+  const std::vector<xml::Node> bodies = facts.bodies();
   if (bodies.size() != 1) {
     r.reason = "il file non contiene una sola fattura";
     return r;

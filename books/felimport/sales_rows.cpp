@@ -19,18 +19,18 @@ std::string amount10(Cents c) { return c.fieldText(10).value_or(std::string(10, 
 
 }  // namespace
 
-std::string SalesRows::text(const char* path, pugi::xml_node from) const {
+std::string SalesRows::text(const char* path, xml::Node from) const {
   return trimmed(einvoice::textAt(doc_, path, from).value_or(""));
 }
 
-double SalesRows::number(const char* path, pugi::xml_node from) const {
+double SalesRows::number(const char* path, xml::Node from) const {
   const std::string t = text(path, from);
   return t.empty() ? 0.0 : parseNumber(t);
 }
 
-std::vector<pugi::xml_node> SalesRows::children(pugi::xml_node parent, const char* name) const {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+std::vector<xml::Node> SalesRows::children(xml::Node parent, const char* name) const {
+  std::vector<xml::Node> out;
+  for (xml::Node n = parent.first_child(); n; n = n.next_sibling())
     if (std::string_view(n.name()) == name) out.push_back(n);
   return out;
 }
@@ -49,15 +49,15 @@ std::string SalesRows::rateCode(double rate, const std::string& due) {
 
 Cents SalesRows::total() const {
   Cents sum;
-  for (pugi::xml_node r : children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo"))
+  for (xml::Node r : children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo"))
     sum += Cents::of(number("ImponibileImporto", r)) + Cents::of(number("Imposta", r));
   return creditNote() ? -Cents::of(std::fabs(sum.amount())) : Cents::of(std::fabs(sum.amount()));
 }
 
 JournalRecord SalesRows::withholding(const JournalRecord& base, const std::string& customer) const {
-  pugi::xml_node general = doc_.first("DatiGeneraliDocumento", body_);
-  pugi::xml_node rit = doc_.first("DatiRitenuta", general);
-  pugi::xml_node fund = doc_.first("DatiCassaPrevidenziale", general);
+  xml::Node general = doc_.first("DatiGeneraliDocumento", body_);
+  xml::Node rit = doc_.first("DatiRitenuta", general);
+  xml::Node fund = doc_.first("DatiCassaPrevidenziale", general);
   const double sign = creditNote() ? -1 : 1;
   const double withheld = std::fabs(number("ImportoRitenuta", rit));
   const double rate = number("AliquotaRitenuta", rit);
@@ -110,7 +110,7 @@ std::vector<JournalRecord> SalesRows::invoice(const SalesSetup& s, Date date, co
   if (withheld) rows.push_back(withholding(base, customer));
   const double sign = creditNote() ? -1 : 1;
   Cents tax;
-  for (pugi::xml_node r : children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo")) {
+  for (xml::Node r : children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo")) {
     JournalRecord j = base;
     j.letter = RowLetter::SalesVat;
     j.kind = PartyKind::Account;
@@ -152,7 +152,7 @@ std::vector<data::FieldValues> SalesRows::warehouse(const SalesSetup& s, Date da
   head.insert(head.end(), {{"CODICE", Value::text(customer)}, {"NMAGAZ", Value::text("01")},
                            {"DARE", Value::number(journal.front().debit.amount(), 12, 2)}});
   rows.push_back(head);
-  for (pugi::xml_node line : children(doc_.first("DatiBeniServizi", body_), "DettaglioLinee")) {
+  for (xml::Node line : children(doc_.first("DatiBeniServizi", body_), "DettaglioLinee")) {
     data::FieldValues d = row("J", "D");
     d.push_back({"DESCR", Value::text(text("Descrizione", line).substr(0, 40))});
     rows.push_back(d);

@@ -28,10 +28,9 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/common/journal_row.h"
 #include "books/einvoice/xml_document.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/data/document.h"
 
 namespace kob::felimport {
@@ -51,7 +50,7 @@ using NatureCode = std::function<std::string(const std::string& nature)>;
 
 class SalesRows {
  public:
-  SalesRows(const einvoice::XmlDocument& doc, pugi::xml_node body, NatureCode natureCode)
+  SalesRows(const einvoice::XmlDocument& doc, xml::Node body, NatureCode natureCode)
       : doc_(doc), body_(body), natureCode_(std::move(natureCode)) {}
 
   bool creditNote() const;
@@ -68,13 +67,13 @@ class SalesRows {
   static std::string rateCode(double rate, const std::string& due);
 
  private:
-  std::string text(const char* path, pugi::xml_node from) const;
-  double number(const char* path, pugi::xml_node from) const;
-  std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* name) const;
+  std::string text(const char* path, xml::Node from) const;
+  double number(const char* path, xml::Node from) const;
+  std::vector<xml::Node> children(xml::Node parent, const char* name) const;
   common::JournalRecord withholding(const common::JournalRecord& base, const std::string& customer) const;
 
   const einvoice::XmlDocument& doc_;
-  pugi::xml_node body_;
+  xml::Node body_;
   NatureCode natureCode_;
 };
 

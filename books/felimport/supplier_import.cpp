@@ -25,7 +25,7 @@ std::pair<std::string, std::string> split(const std::string& s, size_t n) {
 
 }  // namespace
 
-void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, pugi::xml_node party, const std::string& idCountry,
+void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, xml::Node party, const std::string& idCountry,
                       masterdata::PartyData& p) {
   auto at = [&](const char* path) { return f.text(path, party); };
   p.phone = at("Contatti/Telefono").substr(0, 20);
@@ -98,7 +98,7 @@ std::string SupplierImport::ibanOwner(const std::string& iban) const {
 
 masterdata::PartyData SupplierImport::data(std::vector<std::string>& skipped) const {
   const InvoiceFacts f(doc_);
-  pugi::xml_node s = f.supplier();
+  xml::Node s = f.supplier();
   const bool simple = f.simplified();
   const std::string base = simple ? "" : "DatiAnagrafici/";
   auto at = [&](const std::string& path) { return f.text(path.c_str(), s); };

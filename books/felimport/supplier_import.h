@@ -22,12 +22,11 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
 #include "books/masterdata/party_save.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::felimport {
 
@@ -46,7 +45,7 @@ class InvoiceFacts;
 // province upper case, country (else the one of the VAT identifier, else
 // "IT") and for Italy the municipality of a party of the file (Sede and
 // Contatti below `party`).
-void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, pugi::xml_node party, const std::string& idCountry,
+void contactsAndPlace(Runtime& rt, const InvoiceFacts& f, xml::Node party, const std::string& idCountry,
                       masterdata::PartyData& p);
 
 class SupplierImport {

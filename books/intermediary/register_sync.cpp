@@ -42,7 +42,7 @@ bool publicAdministration(dbf::WorkArea& fel) {
   einvoice::XmlDocument doc;
   std::string problem;
   if (!xml || !doc.parse(*xml, problem)) return false;
-  const pugi::xpath_node n = doc.root().select_node("//DatiTrasmissione/FormatoTrasmissione");
+  const xml::XPathNode n = doc.root().select_node("//DatiTrasmissione/FormatoTrasmissione");
   return n && trimmed(n.node().text().get()) == "FPA12";
 }
 

@@ -1,10 +1,9 @@
 // The envelope written and the reply read, through pugixml (no DTD).
 #include "books/intermediary/service_messages.h"
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "books/intermediary/plain_request.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::intermediary {
 
@@ -29,16 +28,16 @@ std::string clean(std::string_view s) {
   return std::string(s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1));
 }
 
-pugi::xml_node firstNamed(pugi::xml_node from, const char* name) {
+xml::Node firstNamed(xml::Node from, const char* name) {
   return from.find_node(
-      [name](pugi::xml_node n) { return n.type() == pugi::node_element && std::string_view(n.name()) == name; });
+      [name](xml::Node n) { return n.type() == xml::kElement && std::string_view(n.name()) == name; });
 }
 
-ReplyItem itemOf(pugi::xml_node message) {
+ReplyItem itemOf(xml::Node message) {
   ReplyItem item;
-  for (pugi::xml_node n = message.first_child(); n;) {
-    const bool leaf = !n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; });
-    if (n.type() == pugi::node_element && leaf)
+  for (xml::Node n = message.first_child(); n;) {
+    const bool leaf = !n.find_child([](xml::Node c) { return c.type() == xml::kElement; });
+    if (n.type() == xml::kElement && leaf)
       item.fields.emplace_back(n.name(), clean(n.text().get()));
     // Depth first, staying inside the message.
     if (n.first_child()) {
@@ -61,13 +60,13 @@ ServiceReply ServiceReply::parse(std::string_view text) {
   einvoice::XmlDocument xml;
   std::string problem;
   if (!xml.parse(text, problem)) return r;
-  const pugi::xml_node doc = xml.node();
-  const pugi::xml_node esito = firstNamed(doc, "ESITO");
+  const xml::Node doc = xml.node();
+  const xml::Node esito = firstNamed(doc, "ESITO");
   if (!esito) return r;
   const std::string value = clean(esito.text().get());
   if (value == "OK") {
     r.verdict = Verdict::Ok;
-    for (const pugi::xpath_node& m : doc.select_nodes("//MESSAGGIO")) r.items.push_back(itemOf(m.node()));
+    for (const xml::XPathNode& m : doc.select_nodes("//MESSAGGIO")) r.items.push_back(itemOf(m.node()));
   } else if (value == "NOMESSAGE") {
     r.verdict = Verdict::NoMessage;
   } else if (value == "ERRORE") {

@@ -3,8 +3,6 @@
 
 #include <openssl/crypto.h>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/base64.h"
 #include "books/einvoice/file_names.h"
 #include "books/fatturapa/sdi_checks.h"
@@ -17,6 +15,7 @@
 #include "books/intermediary/service_channel.h"
 #include "platform/core/text.h"
 #include "platform/files/bounded_read.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/forms/message/msgbox.h"
 
 namespace kob::intermediary {
@@ -24,7 +23,7 @@ namespace kob::intermediary {
 namespace {
 
 std::string textAt(const einvoice::XmlDocument& doc, const char* path) {
-  const pugi::xpath_node n = doc.root().select_node(path);
+  const xml::XPathNode n = doc.root().select_node(path);
   return n ? trimmed(n.node().text().get()) : std::string();
 }
 

@@ -28,12 +28,12 @@ std::string localName(const char* name) {
   return colon == std::string::npos ? n : n.substr(colon + 1);
 }
 
-std::string namespaceOf(pugi::xml_node element) {
+std::string namespaceOf(xml::Node element) {
   std::string n = element.name();
   const size_t colon = n.find(':');
   const std::string attr = colon == std::string::npos ? "xmlns" : "xmlns:" + n.substr(0, colon);
-  for (pugi::xml_node e = element; e; e = e.parent())
-    if (pugi::xml_attribute a = e.attribute(attr.c_str())) return a.value();
+  for (xml::Node e = element; e; e = e.parent())
+    if (xml::Attribute a = e.attribute(attr.c_str())) return a.value();
   return "";
 }
 
@@ -42,16 +42,16 @@ bool plainDecimal(const std::string& s) {
   return std::regex_match(s, number);
 }
 
-std::string textIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+std::string textIn(const XmlDocument& doc, xml::Node from, const char* path) {
   return einvoice::textAt(doc, path, from).value_or("");
 }
 
-double numberIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+double numberIn(const XmlDocument& doc, xml::Node from, const char* path) {
   return parseNumber(trimmed(textIn(doc, from, path)));
 }
 
 // The amounts of a line that must be plain numbers when present.
-std::string badNumber(const XmlDocument& doc, pugi::xml_node from, std::initializer_list<const char*> names) {
+std::string badNumber(const XmlDocument& doc, xml::Node from, std::initializer_list<const char*> names) {
   for (const char* n : names) {
     std::optional<std::string> v = einvoice::textAt(doc, n, from);
     if (v && !plainDecimal(*v)) return std::string(n) + " '" + *v + "'";
@@ -61,13 +61,13 @@ std::string badNumber(const XmlDocument& doc, pugi::xml_node from, std::initiali
 
 // The elements named `name` directly or deeper below `parent`, in order, not
 // inside one another.
-std::vector<pugi::xml_node> allNamed(const XmlDocument& doc, pugi::xml_node parent, const char* name) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = doc.first(name, parent); n;) {
+std::vector<xml::Node> allNamed(const XmlDocument& doc, xml::Node parent, const char* name) {
+  std::vector<xml::Node> out;
+  for (xml::Node n = doc.first(name, parent); n;) {
     out.push_back(n);
-    pugi::xml_node next;
-    for (pugi::xml_node s = n.next_sibling(); s && !next; s = s.next_sibling())
-      if (s.type() == pugi::node_element && std::string(s.name()) == name) next = s;
+    xml::Node next;
+    for (xml::Node s = n.next_sibling(); s && !next; s = s.next_sibling())
+      if (s.type() == xml::kElement && std::string(s.name()) == name) next = s;
     n = next;
   }
   return out;
@@ -77,10 +77,10 @@ double vatOf(double amount, double rate) { return roundHalfAway(amount * rate / 
 
 }  // namespace
 
-std::vector<pugi::xml_node> ReceivedInvoice::bodies(const XmlDocument& doc) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node c = doc.root().first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && localName(c.name()) == "FatturaElettronicaBody") out.push_back(c);
+std::vector<xml::Node> ReceivedInvoice::bodies(const XmlDocument& doc) {
+  std::vector<xml::Node> out;
+  for (xml::Node c = doc.root().first_child(); c; c = c.next_sibling())
+    if (c.type() == xml::kElement && localName(c.name()) == "FatturaElettronicaBody") out.push_back(c);
   return out;
 }
 
@@ -88,7 +88,7 @@ bool ReceivedInvoice::simplified(const XmlDocument& doc) {
   return !doc.empty() && localName(doc.root().name()) == "FatturaElettronicaSemplificata";
 }
 
-std::string ReceivedInvoice::problem(const XmlDocument& doc, pugi::xml_node body) {
+std::string ReceivedInvoice::problem(const XmlDocument& doc, xml::Node body) {
   const std::string head = "Il file non \xE8 una fattura elettronica valida:\n";
   if (doc.empty()) return head + "documento vuoto.";
   const std::string root = localName(doc.root().name());
@@ -107,14 +107,14 @@ std::string ReceivedInvoice::problem(const XmlDocument& doc, pugi::xml_node body
   if (const std::string missing = ReceivedSummary::missing(doc, body); !missing.empty())
     return head + "la fattura " + missing + ".";
   const char* group = simplified(doc) ? "DatiBeniServizi" : "DettaglioLinee";
-  for (pugi::xml_node line : allNamed(doc, body, group)) {
+  for (xml::Node line : allNamed(doc, body, group)) {
     std::string bad = badNumber(doc, line, {"PrezzoTotale", "AliquotaIVA", "Importo", "Imposta", "Aliquota"});
     if (!bad.empty()) return head + "importo non numerico in " + bad + ".";
   }
   return "";
 }
 
-bool ReceivedInvoice::creditNote(const XmlDocument& doc, pugi::xml_node body) {
+bool ReceivedInvoice::creditNote(const XmlDocument& doc, xml::Node body) {
   const std::string type = textIn(doc, body, "DatiGenerali/DatiGeneraliDocumento/TipoDocumento");
   return type == "TD04" || (simplified(doc) && type == "TD08");
 }
@@ -165,7 +165,7 @@ std::string ReceivedInvoice::natureToVatCode(Runtime& rt, const std::string& nat
   return "000";
 }
 
-std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc, pugi::xml_node body,
+std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc, xml::Node body,
                                             const std::string& counterpart, const Contributions& extra) {
   std::vector<VatLine> out;
   const double sign = creditNote(doc, body) ? -1.0 : 1.0;
@@ -195,15 +195,15 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
     out.push_back(l);
   };
   if (simplified(doc)) {
-    for (pugi::xml_node b : allNamed(doc, body, "DatiBeniServizi")) {
+    for (xml::Node b : allNamed(doc, body, "DatiBeniServizi")) {
       const double vat = numberIn(doc, b, "DatiIVA/Imposta");
       const double rate = numberIn(doc, b, "DatiIVA/Aliquota");
       const std::string code = rate != 0 ? rateCodeOf(rate) : natureCode(textIn(doc, b, "Natura"));
       add(numberIn(doc, b, "Importo") - vat, code, vat);
     }
   } else {
-    pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-    for (pugi::xml_node line : goods ? allNamed(doc, goods, "DettaglioLinee") : std::vector<pugi::xml_node>{}) {
+    xml::Node goods = doc.first("DatiBeniServizi", body);
+    for (xml::Node line : goods ? allNamed(doc, goods, "DettaglioLinee") : std::vector<xml::Node>{}) {
       const double amount = numberIn(doc, line, "PrezzoTotale");
       const double rate = numberIn(doc, line, "AliquotaIVA");
       const std::string code = rate != 0 ? rateCodeOf(rate) : natureCode(textIn(doc, line, "Natura"));
@@ -231,14 +231,14 @@ std::vector<VatLine> ReceivedInvoice::lines(Runtime& rt, const XmlDocument& doc,
   // lines becomes one row of that code; the summary's VAT is then spread
   // over the rows of the code by the rate, each row the VAT of its own
   // amount, the rounding rest one cent at a time on the rows nearest to it.
-  pugi::xml_node goods = simplified(doc) ? pugi::xml_node() : doc.first("DatiBeniServizi", body);
+  xml::Node goods = simplified(doc) ? xml::Node() : doc.first("DatiBeniServizi", body);
   struct Expected {
     std::string code;
     double rate = 0;
     int64_t taxable = 0, vat = 0;
   };
   std::vector<Expected> expected;
-  for (pugi::xml_node summary : goods ? allNamed(doc, goods, "DatiRiepilogo") : std::vector<pugi::xml_node>{}) {
+  for (xml::Node summary : goods ? allNamed(doc, goods, "DatiRiepilogo") : std::vector<xml::Node>{}) {
     const double rate = numberIn(doc, summary, "AliquotaIVA");
     const std::string nature = trimmed(textIn(doc, summary, "Natura"));
     std::string code = rate != 0 ? rateCodeOf(rate) : std::string();

@@ -34,11 +34,10 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_model.h"
 #include "platform/lang/runtime.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::invoices {
 
@@ -48,12 +47,12 @@ struct Contributions {
 
 class ReceivedInvoice {
  public:
-  static std::vector<pugi::xml_node> bodies(const einvoice::XmlDocument& doc);
+  static std::vector<xml::Node> bodies(const einvoice::XmlDocument& doc);
   static bool simplified(const einvoice::XmlDocument& doc);
   // "" when the document and the body can be registered.
-  static std::string problem(const einvoice::XmlDocument& doc, pugi::xml_node body);
-  static bool creditNote(const einvoice::XmlDocument& doc, pugi::xml_node body);
-  static std::vector<VatLine> lines(Runtime& rt, const einvoice::XmlDocument& doc, pugi::xml_node body,
+  static std::string problem(const einvoice::XmlDocument& doc, xml::Node body);
+  static bool creditNote(const einvoice::XmlDocument& doc, xml::Node body);
+  static std::vector<VatLine> lines(Runtime& rt, const einvoice::XmlDocument& doc, xml::Node body,
                                     const std::string& counterpart, const Contributions& extra);
   // NATURATOCODIVA: the first VAT code whose nature is `nature`; "000" (after
   // the message) when the nature is empty or matches no code.

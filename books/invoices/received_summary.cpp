@@ -16,24 +16,24 @@ namespace {
 
 using einvoice::XmlDocument;
 
-std::string textIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+std::string textIn(const XmlDocument& doc, xml::Node from, const char* path) {
   return trimmed(einvoice::textAt(doc, path, from).value_or(""));
 }
 
-double numberIn(const XmlDocument& doc, pugi::xml_node from, const char* path) {
+double numberIn(const XmlDocument& doc, xml::Node from, const char* path) {
   const std::string t = textIn(doc, from, path);
   return t.empty() ? 0.0 : parseNumber(t);
 }
 
-bool named(pugi::xml_node n, std::string_view name) {
+bool named(xml::Node n, std::string_view name) {
   std::string_view full = n.name();
   const size_t colon = full.find(':');
-  return n.type() == pugi::node_element && (colon == std::string_view::npos ? full : full.substr(colon + 1)) == name;
+  return n.type() == xml::kElement && (colon == std::string_view::npos ? full : full.substr(colon + 1)) == name;
 }
 
-std::vector<pugi::xml_node> children(pugi::xml_node parent, std::string_view name) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+std::vector<xml::Node> children(xml::Node parent, std::string_view name) {
+  std::vector<xml::Node> out;
+  for (xml::Node n = parent.first_child(); n; n = n.next_sibling())
     if (named(n, name)) out.push_back(n);
   return out;
 }
@@ -70,19 +70,19 @@ std::string RateFigures::name() const {
 
 int64_t RateFigures::vatByRate() const { return centsOf(static_cast<double>(taxable) / 100.0 * rate / 100.0); }
 
-std::vector<RateFigures> ReceivedSummary::figures(const XmlDocument& doc, pugi::xml_node body) {
+std::vector<RateFigures> ReceivedSummary::figures(const XmlDocument& doc, xml::Node body) {
   std::vector<RateFigures> all;
-  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-  for (pugi::xml_node line : children(goods, "DettaglioLinee")) {
+  xml::Node goods = doc.first("DatiBeniServizi", body);
+  for (xml::Node line : children(goods, "DettaglioLinee")) {
     RateFigures& f = entryOf(all, numberIn(doc, line, "AliquotaIVA"), textIn(doc, line, "Natura"));
     f.lines += centsOf(numberIn(doc, line, "PrezzoTotale"));
   }
-  pugi::xml_node general = doc.first("DatiGeneraliDocumento", body);
-  for (pugi::xml_node fund : children(general, "DatiCassaPrevidenziale")) {
+  xml::Node general = doc.first("DatiGeneraliDocumento", body);
+  for (xml::Node fund : children(general, "DatiCassaPrevidenziale")) {
     RateFigures& f = entryOf(all, numberIn(doc, fund, "AliquotaIVA"), textIn(doc, fund, "Natura"));
     f.lines += centsOf(numberIn(doc, fund, "ImportoContributoCassa"));
   }
-  for (pugi::xml_node summary : children(goods, "DatiRiepilogo")) {
+  for (xml::Node summary : children(goods, "DatiRiepilogo")) {
     RateFigures& f = entryOf(all, numberIn(doc, summary, "AliquotaIVA"), textIn(doc, summary, "Natura"));
     f.taxable += centsOf(numberIn(doc, summary, "ImponibileImporto"));
     f.vat += centsOf(numberIn(doc, summary, "Imposta"));
@@ -135,11 +135,11 @@ const RateFigures* ReceivedSummary::vatOff(const std::vector<RateFigures>& figur
   return nullptr;
 }
 
-std::string ReceivedSummary::missing(const XmlDocument& doc, pugi::xml_node body) {
+std::string ReceivedSummary::missing(const XmlDocument& doc, xml::Node body) {
   const bool simplified = std::string_view(doc.root().name()).find("FatturaElettronicaSemplificata") != std::string_view::npos;
   if (simplified)
     return children(body, "DatiBeniServizi").empty() ? "non contiene alcuna riga (DatiBeniServizi)" : "";
-  pugi::xml_node goods = doc.first("DatiBeniServizi", body);
+  xml::Node goods = doc.first("DatiBeniServizi", body);
   const bool lines = !children(goods, "DettaglioLinee").empty(), summary = !children(goods, "DatiRiepilogo").empty();
   if (!lines && !summary) return "non contiene n\xE9 righe di dettaglio (DettaglioLinee) n\xE9 riepilogo IVA (DatiRiepilogo)";
   if (!lines) return "non contiene righe di dettaglio (DettaglioLinee)";

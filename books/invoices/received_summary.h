@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/xml_document.h"
 #include "books/invoices/invoice_model.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::invoices {
 
@@ -44,7 +43,7 @@ class ReceivedSummary {
   static constexpr int64_t kVatTolerance = 1;        // cent
 
   // The rates of the lines and of the summary, in the order first met.
-  static std::vector<RateFigures> figures(const einvoice::XmlDocument& doc, pugi::xml_node body);
+  static std::vector<RateFigures> figures(const einvoice::XmlDocument& doc, xml::Node body);
   // The rates whose summary is more than 1 euro from their lines.
   static std::vector<RateFigures> taxableGaps(const std::vector<RateFigures>& figures);
   // The first rate whose summary VAT is more than 1 cent from its rate; nothing when none.
@@ -57,7 +56,7 @@ class ReceivedSummary {
   // largest row, for the grid's check to name.
   static void spreadVat(const std::vector<VatLine*>& rows, double rate, int64_t vat);
   // "" when the body has its lines and its summary; else what is missing, in Italian.
-  static std::string missing(const einvoice::XmlDocument& doc, pugi::xml_node body);
+  static std::string missing(const einvoice::XmlDocument& doc, xml::Node body);
 };
 
 }  // namespace kob::invoices

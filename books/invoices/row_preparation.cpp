@@ -57,8 +57,8 @@ std::string counterpartOf(Runtime& rt, const std::string& supplier) {
 }
 
 bool rowsFromReceivedFile(Runtime& rt, einvoice::XmlDocument& doc, size_t index) {
-  std::vector<pugi::xml_node> bodies = ReceivedInvoice::bodies(doc);
-  pugi::xml_node body = index >= 1 && index <= bodies.size() ? bodies[index - 1] : pugi::xml_node();
+  std::vector<xml::Node> bodies = ReceivedInvoice::bodies(doc);
+  xml::Node body = index >= 1 && index <= bodies.size() ? bodies[index - 1] : xml::Node();
   const std::string problem = ReceivedInvoice::problem(doc, body);
   if (!problem.empty()) {
     forms::msgStop(rt, problem, "ERRORE");

@@ -21,7 +21,7 @@ namespace {
 constexpr int kByDate = 1;       // mov1: dtos(data)+caus+ndoc+riga
 constexpr int kFelByDocument = 2;  // fel2: tipo+caus+ndoc
 
-std::string_view localName(const pugi::xml_node& n) {
+std::string_view localName(const xml::Node& n) {
   std::string_view name = n.name();
   const size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -81,12 +81,12 @@ std::string eInvoiceCheck(const std::optional<std::string>& xml, Cents taxable, 
   if (!doc.parse(*xml, problem)) return "!";
   bool goods = false, creditNote = false;
   Cents fileTaxable, fileVat;
-  for (pugi::xml_node n = doc.root(); n; n = einvoice::nextInside(n, doc.root())) {
+  for (xml::Node n = doc.root(); n; n = einvoice::nextInside(n, doc.root())) {
     const std::string_view name = localName(n);
     if (name == "DatiBeniServizi" && localName(n.parent()) == "FatturaElettronicaBody") goods = true;
     if (name == "TipoDocumento" && trimmed(einvoice::elementText(n)) == "TD04") creditNote = true;
     if (name != "DatiRiepilogo") continue;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    for (xml::Node c = n.first_child(); c; c = c.next_sibling()) {
       const Cents amount = Cents::of(std::atof(einvoice::elementText(c).c_str()));
       if (localName(c) == "ImponibileImporto") fileTaxable += amount;
       if (localName(c) == "Imposta") fileVat += amount;

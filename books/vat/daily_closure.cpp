@@ -1,10 +1,9 @@
 // Daily closure files of telematic cash registers.
 #include "books/vat/daily_closure.h"
 
-#include <pugixml.hpp>
-
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::vat {
 namespace {
@@ -15,13 +14,13 @@ std::string closureLocalName(const char* name) {
   return colon == std::string::npos ? full : full.substr(colon + 1);
 }
 
-pugi::xml_node closureChild(pugi::xml_node n, const char* name) {
-  for (pugi::xml_node c : n.children())
-    if (c.type() == pugi::node_element && closureLocalName(c.name()) == name) return c;
+xml::Node closureChild(xml::Node n, const char* name) {
+  for (xml::Node c : n.children())
+    if (c.type() == xml::kElement && closureLocalName(c.name()) == name) return c;
   return {};
 }
 
-pugi::xml_node closurePath(pugi::xml_node n, std::initializer_list<const char*> names) {
+xml::Node closurePath(xml::Node n, std::initializer_list<const char*> names) {
   for (const char* name : names) {
     n = closureChild(n, name);
     if (!n) return {};
@@ -29,9 +28,9 @@ pugi::xml_node closurePath(pugi::xml_node n, std::initializer_list<const char*> 
   return n;
 }
 
-std::string closureText(pugi::xml_node n) { return trimmed(n.text().get()); }
+std::string closureText(xml::Node n) { return trimmed(n.text().get()); }
 
-Cents closureAmount(pugi::xml_node n) { return Cents::of(parseNumber(closureText(n))); }
+Cents closureAmount(xml::Node n) { return Cents::of(parseNumber(closureText(n))); }
 
 }  // namespace
 
@@ -51,10 +50,10 @@ std::string DailyClosure::rateCode(const std::string& rate) {
 std::optional<DailyClosure> DailyClosure::parse(const std::string& xml,
                                                 const std::function<std::string(const std::string&)>& natureCode) {
   if (xml.find("<!DOCTYPE") != std::string::npos) return std::nullopt;
-  pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size(), (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_doctype))
+  xml::Document doc;
+  if (!xml::parse(doc, xml))
     return std::nullopt;
-  const pugi::xml_node root = doc.document_element();
+  const xml::Node root = doc.document_element();
   DailyClosure c;
   c.vatNumber = closureText(closurePath(root, {"Trasmissione", "PIVAEsercente"}));
   c.progressive = closureText(closurePath(root, {"Trasmissione", "Progressivo"}));
@@ -65,15 +64,15 @@ std::optional<DailyClosure> DailyClosure::parse(const std::string& xml,
                         std::atoi(when.substr(8, 2).c_str()));
   c.time = when.substr(11, 8);
   if (c.day.empty()) return std::nullopt;
-  const pugi::xml_node data = closureChild(root, "DatiRT");
-  for (pugi::xml_node r : data.children()) {
-    if (r.type() != pugi::node_element || closureLocalName(r.name()) != "Riepilogo") continue;
+  const xml::Node data = closureChild(root, "DatiRT");
+  for (xml::Node r : data.children()) {
+    if (r.type() != xml::kElement || closureLocalName(r.name()) != "Riepilogo") continue;
     ClosureLine l;
-    const pugi::xml_node nature = closureChild(r, "Natura");
+    const xml::Node nature = closureChild(r, "Natura");
     if (nature) {
       l.code = natureCode(closureText(nature));
     } else {
-      const pugi::xml_node iva = closureChild(r, "IVA");
+      const xml::Node iva = closureChild(r, "IVA");
       l.code = rateCode(closureText(closureChild(iva, "AliquotaIVA")));
       l.tax = closureAmount(closureChild(iva, "Imposta"));
     }

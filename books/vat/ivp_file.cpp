@@ -1,24 +1,23 @@
 // The settlement communication's XML, written and read with pugixml.
 #include "books/vat/ivp_file.h"
 
-#include <pugixml.hpp>
-
 #include <sstream>
 
 #include "platform/core/number.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::vat {
 namespace {
 
-void add(pugi::xml_node parent, const char* name, const std::string& text) {
+void add(xml::Node parent, const char* name, const std::string& text) {
   parent.append_child(name).text().set(text.c_str());
 }
 
-void addAmount(pugi::xml_node parent, const char* name, Cents c) { add(parent, name, ivpAmount(c)); }
+void addAmount(xml::Node parent, const char* name, Cents c) { add(parent, name, ivpAmount(c)); }
 
-void header(pugi::xml_node root, const IvpFile& f) {
-  pugi::xml_node h = root.append_child("iv:Intestazione");
+void header(xml::Node root, const IvpFile& f) {
+  xml::Node h = root.append_child("iv:Intestazione");
   add(h, "iv:CodiceFornitura", IvpFile::supplyCode(f.year));
   if (f.front.company) {
     add(h, "iv:CodiceFiscaleDichiarante", f.front.representative);
@@ -26,8 +25,8 @@ void header(pugi::xml_node root, const IvpFile& f) {
   }
 }
 
-void frontPage(pugi::xml_node c, const IvpFile& f) {
-  pugi::xml_node p = c.append_child("iv:Frontespizio");
+void frontPage(xml::Node c, const IvpFile& f) {
+  xml::Node p = c.append_child("iv:Frontespizio");
   add(p, "iv:CodiceFiscale", f.front.fiscalId);
   add(p, "iv:AnnoImposta", std::to_string(f.year));
   add(p, "iv:PartitaIVA", f.front.vatNumber);
@@ -42,8 +41,8 @@ void frontPage(pugi::xml_node c, const IvpFile& f) {
   add(p, "iv:FirmaIntermediario", "1");
 }
 
-void module(pugi::xml_node parent, const IvpModule& m, bool shape2018) {
-  pugi::xml_node x = parent.append_child("iv:Modulo");
+void module(xml::Node parent, const IvpModule& m, bool shape2018) {
+  xml::Node x = parent.append_child("iv:Modulo");
   const Cents zero;
   if (shape2018) add(x, "iv:NumeroModulo", std::to_string(m.number));
   add(x, m.quarter ? "iv:Trimestre" : "iv:Mese", std::to_string(m.period));
@@ -73,8 +72,8 @@ std::string localName(const char* name) {
   return colon == std::string::npos ? full : full.substr(colon + 1);
 }
 
-Cents amountOf(const pugi::xml_node& m, const char* name) {
-  for (pugi::xml_node c : m.children())
+Cents amountOf(const xml::Node& m, const char* name) {
+  for (xml::Node c : m.children())
     if (localName(c.name()) == name) {
       std::string t = c.child_value();
       for (char& ch : t)
@@ -84,24 +83,24 @@ Cents amountOf(const pugi::xml_node& m, const char* name) {
   return Cents();
 }
 
-std::string textOf(const pugi::xml_node& m, const char* name) {
-  for (pugi::xml_node c : m.children())
+std::string textOf(const xml::Node& m, const char* name) {
+  for (xml::Node c : m.children())
     if (localName(c.name()) == name) return c.child_value();
   return "";
 }
 
-std::vector<pugi::xml_node> moduleNodes(const pugi::xml_document& doc) {
-  std::vector<pugi::xml_node> out;
-  std::vector<pugi::xml_node> stack{doc};
+std::vector<xml::Node> moduleNodes(const xml::Document& doc) {
+  std::vector<xml::Node> out;
+  std::vector<xml::Node> stack{doc};
   while (!stack.empty()) {
-    pugi::xml_node n = stack.back();
+    xml::Node n = stack.back();
     stack.pop_back();
-    if (n.type() == pugi::node_element && localName(n.name()) == "Modulo") {
+    if (n.type() == xml::kElement && localName(n.name()) == "Modulo") {
       out.push_back(n);
       continue;
     }
-    std::vector<pugi::xml_node> kids;
-    for (pugi::xml_node c : n.children()) kids.push_back(c);
+    std::vector<xml::Node> kids;
+    for (xml::Node c : n.children()) kids.push_back(c);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
   return out;
@@ -152,30 +151,30 @@ common::Outcome IvpFile::check() const {
 }
 
 std::string IvpFile::text() const {
-  pugi::xml_document doc;
-  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  xml::Document doc;
+  xml::Node decl = doc.append_child(xml::kDeclaration);
   decl.append_attribute("version") = "1.0";
   decl.append_attribute("encoding") = "UTF-8";
   decl.append_attribute("standalone") = "yes";
-  pugi::xml_node root = doc.append_child("iv:Fornitura");
+  xml::Node root = doc.append_child("iv:Fornitura");
   root.append_attribute("xmlns:iv") = kIvpNamespace;
   root.append_attribute("xmlns:ds") = kSignatureNamespace;
   header(root, *this);
-  pugi::xml_node c = root.append_child("iv:Comunicazione");
+  xml::Node c = root.append_child("iv:Comunicazione");
   c.append_attribute("identificativo") = key.c_str();
   frontPage(c, *this);
-  pugi::xml_node data = c.append_child("iv:DatiContabili");
+  xml::Node data = c.append_child("iv:DatiContabili");
   for (const IvpModule& m : modules) module(data, m, year >= 2018);
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw | xml::kNoDeclaration, xml::kUtf8);
   return out.str();
 }
 
 std::vector<IvpModule> readModules(const std::string& xml) {
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return {};
+  xml::Document doc;
+  if (!xml::parseUtf8(doc, xml.c_str())) return {};
   std::vector<IvpModule> out;
-  for (const pugi::xml_node& n : moduleNodes(doc)) {
+  for (const xml::Node& n : moduleNodes(doc)) {
     IvpModule m;
     const std::string number = textOf(n, "NumeroModulo");
     m.number = number.empty() ? static_cast<int>(out.size()) + 1 : std::atoi(number.c_str());

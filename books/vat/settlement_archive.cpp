@@ -1,8 +1,6 @@
 // The stored settlement communications as the settlement form reads them.
 #include "books/vat/settlement_archive.h"
 
-#include <pugixml.hpp>
-
 #include <vector>
 
 #include "books/common/code_record.h"
@@ -11,6 +9,7 @@
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
 #include "platform/lang/variables.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/forms/forms_names.h"
 
@@ -24,8 +23,8 @@ double amountText(std::string s) {
 }
 
 // The text of the first element whose local name is `name`.
-std::optional<std::string> elementText(const pugi::xml_node& root, const char* name) {
-  const pugi::xml_node found = root.find_node([name](const pugi::xml_node& n) {
+std::optional<std::string> elementText(const xml::Node& root, const char* name) {
+  const xml::Node found = root.find_node([name](const xml::Node& n) {
     const std::string full = n.name();
     const size_t colon = full.find(':');
     return (colon == std::string::npos ? full : full.substr(colon + 1)) == name;
@@ -77,8 +76,8 @@ std::string SettlementArchive::periodName(const std::string& key, bool quarterly
 }
 
 std::optional<StoredFigures> SettlementArchive::figures(const std::string& xml) {
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return std::nullopt;
+  xml::Document doc;
+  if (!xml::parseUtf8(doc, xml.c_str())) return std::nullopt;
   StoredFigures f;
   auto read = [&](const char* name) { return amountText(elementText(doc, name).value_or("0")); };
   f.carriedDebt = read("DebitoPrecedente");

@@ -1,8 +1,6 @@
 // The invoice-data communication built from the totalled VAT rows.
 #include "books/vatcomm/dati_fattura.h"
 
-#include <pugixml.hpp>
-
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "books/vatcomm/df_text.h"
 #include "books/vatcomm/xml_text.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/util/identifiers.h"
 
 namespace kob::vatcomm {
@@ -446,11 +445,11 @@ DfResult DatiFattura::rectify(const std::vector<DftRow>& rows, const DfCompany& 
 }
 
 std::string DatiFattura::withoutNumbers(const std::string& xml) {
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str(), pugi::parse_default | pugi::parse_declaration)) return xml;
-  for (pugi::xpath_node n : doc.select_nodes("//Numero")) n.node().text().set("0");
+  xml::Document doc;
+  if (!xml::parseUtf8(doc, xml.c_str(), xml::kKeepDeclaration)) return xml;
+  for (xml::XPathNode n : doc.select_nodes("//Numero")) n.node().text().set("0");
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw | xml::kNoDeclaration, xml::kUtf8);
   return out.str();
 }
 

@@ -1,12 +1,11 @@
 // The amendments of an invoice-data file already sent.
 #include "books/vatcomm/df_amend.h"
 
-#include <pugixml.hpp>
-
 #include <sstream>
 
 #include "books/vatcomm/dati_fattura.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -17,9 +16,9 @@ std::string local(const char* name) {
   return colon == std::string::npos ? full : full.substr(colon + 1);
 }
 
-bool load(pugi::xml_document& doc, const std::string& text) {
+bool load(xml::Document& doc, const std::string& text) {
   if (text.find("<!DOCTYPE") != std::string::npos) return false;
-  return doc.load_buffer(text.data(), text.size(), (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_doctype);
+  return xml::parse(doc, text);
 }
 
 std::string fourDigits(int n) {
@@ -32,19 +31,19 @@ std::string fourDigits(int n) {
 std::string DfInvoiceRef::line() const { return fourDigits(position) + ". " + type + " " + number + " " + date + " "; }
 
 std::optional<std::string> DfAmendments::fileId(const std::string& receipt) {
-  pugi::xml_document doc;
+  xml::Document doc;
   if (!load(doc, receipt)) return std::nullopt;
-  const pugi::xml_node n = doc.find_node([](const pugi::xml_node& x) { return local(x.name()) == "IDFile"; });
+  const xml::Node n = doc.find_node([](const xml::Node& x) { return local(x.name()) == "IDFile"; });
   if (!n) return std::nullopt;
   const std::string id = trimmed(n.text().get());
   return id.empty() ? std::nullopt : std::optional(id);
 }
 
 std::vector<DfInvoiceRef> DfAmendments::invoices(const std::string& xml) {
-  pugi::xml_document doc;
+  xml::Document doc;
   std::vector<DfInvoiceRef> out;
   if (!load(doc, xml)) return out;
-  for (pugi::xpath_node g : doc.select_nodes("//DatiGenerali")) {
+  for (xml::XPathNode g : doc.select_nodes("//DatiGenerali")) {
     DfInvoiceRef r;
     r.position = static_cast<int>(out.size()) + 1;
     r.type = g.node().child_value("TipoDocumento");
@@ -59,19 +58,19 @@ std::vector<DfInvoiceRef> DfAmendments::invoices(const std::string& xml) {
 }
 
 std::string DfAmendments::annulment(const std::string& key, const std::string& idFile, int position) {
-  pugi::xml_document doc;
-  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  xml::Document doc;
+  xml::Node decl = doc.append_child(xml::kDeclaration);
   decl.append_attribute("version") = "1.0";
   decl.append_attribute("encoding") = "UTF-8";
-  pugi::xml_node root = doc.append_child("ns2:DatiFattura");
+  xml::Node root = doc.append_child("ns2:DatiFattura");
   root.append_attribute("versione") = "DAT20";
   root.append_attribute("xmlns:ns2") = kDatiFatturaNamespace;
   root.append_child("DatiFatturaHeader").append_child("ProgressivoInvio").text().set(key.c_str());
-  pugi::xml_node ann = root.append_child("ANN");
+  xml::Node ann = root.append_child("ANN");
   ann.append_child("IdFile").text().set(trimmed(idFile).c_str());
   if (position > 0) ann.append_child("Posizione").text().set(std::to_string(position).c_str());
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw | xml::kNoDeclaration, xml::kUtf8);
   return out.str();
 }
 

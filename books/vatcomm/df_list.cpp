@@ -1,8 +1,6 @@
 // The invoice list of an invoice-data file: its view and its print.
 #include "books/vatcomm/df_list.h"
 
-#include <pugixml.hpp>
-
 #include <sstream>
 
 #include "books/taxfiles/printed_forms.h"
@@ -10,6 +8,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -20,16 +19,16 @@ std::string localName(const char* name) {
   return colon == std::string::npos ? full : full.substr(colon + 1);
 }
 
-bool readList(pugi::xml_document& doc, const std::string& text) {
+bool readList(xml::Document& doc, const std::string& text) {
   if (text.find("<!DOCTYPE") != std::string::npos) return false;
-  return doc.load_buffer(text.data(), text.size(), (pugi::parse_default | pugi::parse_declaration) & ~pugi::parse_doctype) &&
+  return xml::parse(doc, text, xml::kKeepDeclaration) &&
          doc.document_element();
 }
 
-std::vector<pugi::xml_node> elementsNamed(const pugi::xml_document& doc, const char* name) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = doc.first_child(); n;) {
-    if (n.type() == pugi::node_element && localName(n.name()) == name) out.push_back(n);
+std::vector<xml::Node> elementsNamed(const xml::Document& doc, const char* name) {
+  std::vector<xml::Node> out;
+  for (xml::Node n = doc.first_child(); n;) {
+    if (n.type() == xml::kElement && localName(n.name()) == name) out.push_back(n);
     if (n.first_child()) {
       n = n.first_child();
       continue;
@@ -40,21 +39,21 @@ std::vector<pugi::xml_node> elementsNamed(const pugi::xml_document& doc, const c
   return out;
 }
 
-pugi::xml_node listChild(pugi::xml_node parent, const char* name) {
-  for (pugi::xml_node c : parent.children())
+xml::Node listChild(xml::Node parent, const char* name) {
+  for (xml::Node c : parent.children())
     if (localName(c.name()) == name) return c;
   return {};
 }
 
 // The counterpart's name as the file gives it, else its identifier; the
 // invoices below it are not looked into.
-std::string listParty(pugi::xml_node block) {
+std::string listParty(xml::Node block) {
   std::string name, id;
-  const auto text = [](pugi::xml_node n) { return trimmed(std::string(n.child_value())); };
-  for (pugi::xml_node c = block.first_child(); c; c = c.next_sibling()) {
+  const auto text = [](xml::Node n) { return trimmed(std::string(n.child_value())); };
+  for (xml::Node c = block.first_child(); c; c = c.next_sibling()) {
     if (localName(c.name()).rfind("DatiFatturaBody", 0) == 0) continue;
-    for (pugi::xpath_node found : c.select_nodes(".//*")) {
-      const pugi::xml_node d = found.node();
+    for (xml::XPathNode found : c.select_nodes(".//*")) {
+      const xml::Node d = found.node();
       const std::string l = localName(d.name());
       if (l == "Denominazione" && name.empty()) name = text(d);
       if (l == "Nome" || l == "Cognome") name = trimmed(name + " " + text(d));
@@ -83,33 +82,33 @@ std::string listPosition(int n) {
 }  // namespace
 
 std::optional<std::string> DfList::numbered(const std::string& stored, const std::string& href) {
-  pugi::xml_document doc;
+  xml::Document doc;
   if (!readList(doc, stored)) return std::nullopt;
-  pugi::xml_node pi = doc.insert_child_before(pugi::node_pi, doc.document_element());
+  xml::Node pi = doc.insert_child_before(xml::kInstruction, doc.document_element());
   pi.set_name("xml-stylesheet");
   pi.set_value(("type=\"text/xsl\" href=\"" + href + "\"").c_str());
   int id = 0;
-  for (pugi::xml_node n : elementsNamed(doc, "IdFiscaleIVA")) n.append_child("Id").text().set(std::to_string(id++).c_str());
+  for (xml::Node n : elementsNamed(doc, "IdFiscaleIVA")) n.append_child("Id").text().set(std::to_string(id++).c_str());
   id = 1;
-  for (pugi::xml_node n : elementsNamed(doc, "DatiGenerali")) n.append_child("Id").text().set(std::to_string(id++).c_str());
+  for (xml::Node n : elementsNamed(doc, "DatiGenerali")) n.append_child("Id").text().set(std::to_string(id++).c_str());
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw, xml::kUtf8);
   return out.str();
 }
 
 std::optional<std::vector<DfListLine>> DfList::lines(const std::string& stored) {
-  pugi::xml_document doc;
+  xml::Document doc;
   if (!readList(doc, stored)) return std::nullopt;
   std::vector<DfListLine> out;
-  for (pugi::xml_node g : elementsNamed(doc, "DatiGenerali")) {
-    const pugi::xml_node body = g.parent();
+  for (xml::Node g : elementsNamed(doc, "DatiGenerali")) {
+    const xml::Node body = g.parent();
     DfListLine l;
     l.position = static_cast<int>(out.size()) + 1;
     l.party = listParty(body.parent());
     l.type = listChild(g, "TipoDocumento").child_value();
     l.number = cp1252::fromUtf8(listChild(g, "Numero").child_value());
     l.date = listDate(listChild(g, "Data").child_value());
-    for (pugi::xml_node s = body.first_child(); s; s = s.next_sibling()) {
+    for (xml::Node s = body.first_child(); s; s = s.next_sibling()) {
       if (localName(s.name()) != "DatiRiepilogo") continue;
       const std::optional<Cents> taxable = Cents::ofFieldText(listChild(s, "ImponibileImporto").child_value());
       const std::optional<Cents> tax =

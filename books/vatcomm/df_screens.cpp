@@ -351,7 +351,7 @@ Value fnCancellaNumeroAcquisti(Runtime&, Args& a) {
   if (a.size() == 0) return Value::text("");
   if (a[0].isText()) return Value::text(DatiFattura::withoutNumbers(a[0].textCopy()));
   if (einvoice::XmlDocument* doc = einvoice::XmlDocument::of(a[0])) {
-    for (pugi::xpath_node n : doc->node().select_nodes("//Numero")) n.node().text().set("0");
+    for (xml::XPathNode n : doc->node().select_nodes("//Numero")) n.node().text().set("0");
     return a[0];
   }
   return Value::text("");

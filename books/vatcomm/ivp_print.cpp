@@ -1,8 +1,6 @@
 // The printed model of a settlement communication and the register's print.
 #include "books/vatcomm/ivp_print.h"
 
-#include <pugixml.hpp>
-
 #include "books/common/data_paths.h"
 #include "books/vat/ivp_file.h"
 #include "books/vat/liq_period.h"
@@ -10,14 +8,15 @@
 #include "platform/core/text.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/report/report_functions.h"
 
 namespace kob::vatcomm {
 namespace {
 
 // The text of the first element whose local name is `name`; "" when none.
-std::string printedElement(const pugi::xml_document& doc, const char* name) {
-  const pugi::xml_node found = doc.find_node([name](const pugi::xml_node& n) {
+std::string printedElement(const xml::Document& doc, const char* name) {
+  const xml::Node found = doc.find_node([name](const xml::Node& n) {
     const std::string full = n.name();
     const size_t colon = full.find(':');
     return (colon == std::string::npos ? full : full.substr(colon + 1)) == name;
@@ -63,8 +62,8 @@ std::vector<std::string> moduleLines(const std::string& fiscalCode, const vat::I
 }  // namespace
 
 std::vector<IvpPage> IvpPrint::modelPages(const LiqRecord& r) const {
-  pugi::xml_document doc;
-  if (!doc.load_string(r.xml.c_str(), pugi::parse_default & ~pugi::parse_doctype)) return {};
+  xml::Document doc;
+  if (!xml::parseUtf8(doc, r.xml.c_str())) return {};
   const std::vector<vat::IvpModule> modules = vat::readModules(r.xml);
   if (modules.empty()) return {};
   const std::string year = printedElement(doc, "AnnoImposta");

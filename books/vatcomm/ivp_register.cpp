@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include <pugixml.hpp>
-
 #include "books/vat/ivp_front.h"
 #include "books/vat/liq_period.h"
 #include "books/vatcomm/liq_keys.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
+#include "platform/xml/xml_tree.h"
 #include "vorlan/data/document_writer.h"
 
 namespace kob::vatcomm {
@@ -49,9 +48,8 @@ std::optional<std::string> readAll(Runtime& rt, const std::string& path, std::st
 // A receipt as it is read: no document type (so no DTD, no entity of its
 // own, nothing fetched), well formed, CDATA sections kept.
 bool wellFormed(const std::string& text) {
-  pugi::xml_document doc;
-  const unsigned options = (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_doctype;
-  return text.find("<!DOCTYPE") == std::string::npos && doc.load_buffer(text.data(), text.size(), options);
+  xml::Document doc;
+  return text.find("<!DOCTYPE") == std::string::npos && xml::parse(doc, text);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // The receipts of the tax communications shown through our own style sheet.
 #include "books/vatcomm/receipt_view.h"
 
-#include <pugixml.hpp>
-
 #include <sstream>
 
 #include "books/common/xsl_page.h"
 #include "books/fatturapa/fpa_viewer.h"
 #include "books/vatcomm/tax_folders.h"
 #include "platform/files/filesystem.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::vatcomm {
 namespace {
@@ -54,20 +53,19 @@ std::optional<std::string> ReceiptView::withSheet(ReceiptKind kind, std::string_
                                                   std::string& problem) {
   std::string text(receipt);
   if (kind == ReceiptKind::InvoiceData) text = receiptWithoutCdata(std::move(text));
-  pugi::xml_document doc;
+  xml::Document doc;
   const bool read = text.find("<!DOCTYPE") == std::string::npos &&
-                    doc.load_buffer(text.data(), text.size(),
-                                    (pugi::parse_default | pugi::parse_declaration | pugi::parse_pi) & ~pugi::parse_doctype);
+                    xml::parse(doc, text, xml::kKeepDeclaration | xml::kKeepInstructions);
   if (!read || !doc.document_element()) {
     problem = kUnreadable;
     return std::nullopt;
   }
   // In the prolog, where a browser looks for it: before the root element.
-  pugi::xml_node pi = doc.insert_child_before(pugi::node_pi, doc.document_element());
+  xml::Node pi = doc.insert_child_before(xml::kInstruction, doc.document_element());
   pi.set_name("xml-stylesheet");
   pi.set_value(("type=\"text/xsl\" href=\"" + href + "\"").c_str());
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  doc.save(out, "", xml::kRaw, xml::kUtf8);
   return out.str();
 }
 

@@ -10,21 +10,21 @@
 namespace kob::vatcomm {
 namespace {
 
-bool matches(const pugi::xml_node& n, const std::string& name) {
-  if (n.type() != pugi::node_element) return false;
+bool matches(const xml::Node& n, const std::string& name) {
+  if (n.type() != xml::kElement) return false;
   const std::string full = n.name();
   if (full == name) return true;
   const size_t colon = full.find(':');
   return name.find(':') == std::string::npos && colon != std::string::npos && full.substr(colon + 1) == name;
 }
 
-pugi::xml_node firstBelow(pugi::xml_node from, const std::string& name) {
-  return from.find_node([&name](const pugi::xml_node& n) { return matches(n, name); });
+xml::Node firstBelow(xml::Node from, const std::string& name) {
+  return from.find_node([&name](const xml::Node& n) { return matches(n, name); });
 }
 
 // The element of `name` from a document, an iterator or a text; `holder`
 // keeps a document parsed from a text alive.
-pugi::xml_node find(const Value& from, const std::string& name, einvoice::XmlDocument& holder) {
+xml::Node find(const Value& from, const std::string& name, einvoice::XmlDocument& holder) {
   if (einvoice::XmlIterator* it = einvoice::XmlIterator::of(from)) return firstBelow(it->base(), name);
   if (einvoice::XmlDocument* doc = einvoice::XmlDocument::of(from)) return firstBelow(doc->node(), name);
   std::string problem;
@@ -42,7 +42,7 @@ double amount(std::string text) {
 
 Value xmlNodeData(Runtime&, const Value& doc, const std::string& name, const Value& otherwise) {
   einvoice::XmlDocument holder;
-  const pugi::xml_node n = find(doc, name, holder);
+  const xml::Node n = find(doc, name, holder);
   if (!n) return otherwise;
   const std::string text = einvoice::elementText(n);
   if (otherwise.isNumber()) return Value::number(amount(text));
@@ -52,7 +52,7 @@ Value xmlNodeData(Runtime&, const Value& doc, const std::string& name, const Val
 std::string xmlNodeString(Runtime& rt, const Value& from, const std::string& name, bool numeric,
                           const std::string& picture) {
   einvoice::XmlDocument holder;
-  const pugi::xml_node n = find(from, name, holder);
+  const xml::Node n = find(from, name, holder);
   if (!n) return "";
   const std::string text = einvoice::elementText(n);
   if (!numeric) return text;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   einvoice::XmlDocument doc;
   std::string problem;
   if (!doc.parse(text, problem)) return 0;
-  for (pugi::xml_node body : invoices::ReceivedInvoice::bodies(doc)) {
+  for (kob::xml::Node body : invoices::ReceivedInvoice::bodies(doc)) {
     (void)ReceivedSummary::missing(doc, body);
     const std::vector<RateFigures> figures = ReceivedSummary::figures(doc, body);
     for (const RateFigures& g : ReceivedSummary::taxableGaps(figures))

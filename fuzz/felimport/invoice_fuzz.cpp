@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)facts.buyerVat();
   (void)facts.supplierName();
   (void)felimport::upperText(facts.supplierName());
-  for (pugi::xml_node body : facts.bodies()) {
+  for (kob::xml::Node body : facts.bodies()) {
     (void)facts.date(body);
     (void)facts.total(body);
     (void)invoices::ReceivedInvoice::problem(doc, body);

@@ -30,8 +30,8 @@ void checkText(std::string_view bytes) {
     if (problem.empty()) std::abort();
     return;
   }
-  for (pugi::xml_node n = nextInside(doc.node(), doc.node()); n; n = nextInside(n, doc.node()))
-    if (n.type() == pugi::node_element) (void)elementText(n);
+  for (kob::xml::Node n = nextInside(doc.node(), doc.node()); n; n = nextInside(n, doc.node()))
+    if (n.type() == kob::xml::kElement) (void)elementText(n);
 }
 
 void checkName(std::string_view name) {

@@ -142,7 +142,7 @@ bool addReceived(Runtime& rt, const std::string& folder, int year, int& saved, s
       problems.push_back(std::string(name) + ": " + problem);
       continue;
     }
-    std::vector<pugi::xml_node> bodies = invoices::ReceivedInvoice::bodies(*doc);
+    std::vector<xml::Node> bodies = invoices::ReceivedInvoice::bodies(*doc);
     if (bodies.empty() || !invoices::ReceivedInvoice::problem(*doc, bodies.front()).empty()) {
       problems.push_back(std::string(name) + ": fattura non valida");
       continue;

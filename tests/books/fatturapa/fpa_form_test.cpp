@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <pugixml.hpp>
-
 #include "books/fatturapa/fpa_form.h"
 #include "books/einvoice/einvoice_lent.h"
 #include "books/einvoice/nso_order.h"
@@ -30,6 +28,7 @@
 #include "vorlan/users/user_state.h"
 
 #include "books/einvoice/xml_document.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/vat/xmllint_check.h"
 
 namespace kob::fatturapa {
@@ -57,12 +56,12 @@ class DataFormBase : public test::GenerateTest {
   }
   // FTELGENERA as the user's command runs it.
   Generated ask(const std::string& number, const Date& date) { return generate("V", number, date, false, true); }
-  pugi::xml_document parsed(const std::string& path) {
-    pugi::xml_document x;
+  xml::Document parsed(const std::string& path) {
+    xml::Document x;
     EXPECT_TRUE(x.load_string(file(path).c_str())) << path;
     return x;
   }
-  static std::string at(const pugi::xml_document& x, const char* xpath) {
+  static std::string at(const xml::Document& x, const char* xpath) {
     return x.select_node(xpath).node().text().get();
   }
   std::string felText(uint32_t rec, const char* field) {
@@ -120,7 +119,7 @@ TEST_F(DataForm, RegenerateShowsTheStoredValuesAndKeepsWhatIsTyped) {
   ASSERT_TRUE(again.stored);
   EXPECT_EQ(again.path, first.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(again.path)), "");
-  const pugi::xml_document x = parsed(again.path);
+  const xml::Document x = parsed(again.path);
   EXPECT_EQ(at(x, "//DatiGeneraliDocumento/Causale"), "FORNITURA DI PROVA");
   EXPECT_EQ(at(x, "//DatiOrdineAcquisto/IdDocumento"), "ORD-77");
   EXPECT_EQ(at(x, "//DatiOrdineAcquisto/CodiceCIG"), "CIG123");
@@ -169,7 +168,7 @@ TEST_F(DataForm, CopyFromAnotherDocumentKeepsThisInvoicesNumberAndAmount) {
   ASSERT_TRUE(second.stored);
   EXPECT_NE(second.path.find("_00002.xml"), std::string::npos) << second.path;
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(second.path)), "");
-  const pugi::xml_document x = parsed(second.path);
+  const xml::Document x = parsed(second.path);
   EXPECT_EQ(at(x, "//DatiGeneraliDocumento/Causale"), "CAUSALE DA COPIARE");
   EXPECT_EQ(at(x, "//DatiContratto/IdDocumento"), "CONTRATTO-9");
   EXPECT_EQ(at(x, "//ImportoTotaleDocumento"), "61.00");
@@ -191,7 +190,7 @@ TEST_F(DataForm, ConditionsTp00EmptyThePaymentMethodAndLeaveNoPaymentData) {
   const Generated g = ask(lastNumber, Date::fromYmd(2026, 3, 10));
   ASSERT_TRUE(g.stored);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(file(g.path)), "");
-  const pugi::xml_document x = parsed(g.path);
+  const xml::Document x = parsed(g.path);
   EXPECT_FALSE(x.select_node("//DatiPagamento"));
   EXPECT_TRUE(sawText("Valore errato"));
 }
@@ -501,7 +500,7 @@ TEST_F(DataForm, AnOrderLoadedForTheInvoiceStartsTheForm) {
   ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(kob::test::xmllint(xml, "fatturapa/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"), 0) << xml;
-  const pugi::xml_document x = parsed(g.path);
+  const xml::Document x = parsed(g.path);
   EXPECT_EQ(at(x, "//DatiGeneraliDocumento/Causale"), "FORNITURA CARTA");
   EXPECT_EQ(at(x, "//DatiOrdineAcquisto/IdDocumento"), "ORD-77");
   EXPECT_EQ(at(x, "//DatiOrdineAcquisto/Data"), "2026-03-02");

@@ -4,8 +4,6 @@
 // is written but not stored; a sent invoice is never generated again.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/einvoice_lent.h"
 #include "books/fatturapa/fpa_generate.h"
@@ -16,6 +14,7 @@
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
 #include "platform/os/desktop.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/fatturapa/xsd_check.h"
 #include "tests/books/einvoice/shared_files.h"
 #include "tests/books/invoices/invoice_fixture.h"
@@ -29,9 +28,9 @@ using test::Generated;
 
 class Generate : public test::GenerateTest {};
 
-int64_t sumOfSummaries(const pugi::xml_document& x) {
+int64_t sumOfSummaries(const xml::Document& x) {
   int64_t sum = 0;
-  for (const pugi::xpath_node& n : x.select_nodes("//DatiRiepilogo"))
+  for (const xml::XPathNode& n : x.select_nodes("//DatiRiepilogo"))
     sum += Cents::of(n.node().child("ImponibileImporto").text().as_double()).count() +
            Cents::of(n.node().child("Imposta").text().as_double()).count();
   return sum;
@@ -47,7 +46,7 @@ TEST_F(Generate, ASaleIsWrittenValidatedAndStoredUnderItsNumber) {
   EXPECT_NE(g.path.find("IT01234567890_00001.xml"), std::string::npos) << g.path;
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "") << xml;
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(sumOfSummaries(x), 177000);
   EXPECT_EQ(std::string(x.select_node("//ImportoTotaleDocumento").node().text().get()), "1770.00");
@@ -78,7 +77,7 @@ TEST_F(Generate, ACreditNoteIsTd04WithPositiveAmounts) {
   ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(std::string(x.select_node("//TipoDocumento").node().text().get()), "TD04");
   EXPECT_EQ(sumOfSummaries(x), 12200);
@@ -94,7 +93,7 @@ TEST_F(Generate, ASelfInvoiceHasTheSupplierAsSeller) {
   ASSERT_TRUE(g.stored);
   const std::string xml = file(g.path);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "");
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(std::string(x.select_node("//TipoDocumento").node().text().get()), "TD18");
   EXPECT_EQ(std::string(x.select_node("//CedentePrestatore//IdPaese").node().text().get()), "DE");
@@ -196,7 +195,7 @@ TEST_F(Generate, WithTheIntermediaryAccountTheServiceValidatesTheFile) {
   ASSERT_NE(validated, nullptr);
   EXPECT_EQ(validated->textCopy(), g.path);
   // The intermediary transmits and is named as such.
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(file(g.path).c_str()));
   EXPECT_EQ(std::string(x.select_node("//IdTrasmittente/IdCodice").node().text().get()), "07654321098");
   EXPECT_EQ(std::string(x.select_node("//TerzoIntermediarioOSoggettoEmittente//Denominazione").node().text().get()),

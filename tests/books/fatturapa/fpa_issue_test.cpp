@@ -8,14 +8,13 @@
 
 #include <filesystem>
 
-#include <pugixml.hpp>
-
 #include "books/einvoice/stored_memo.h"
 #include "books/einvoice/work_folders.h"
 #include "books/fatturapa/fpa_issue.h"
 #include "books/fatturapa/fpa_store.h"
 #include "books/fatturapa/fpa_text.h"
 #include "platform/core/text.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/fatturapa/generate_fixture.h"
 #include "vorlan/users/user_login.h"
 
@@ -163,7 +162,7 @@ TEST_F(IssueWrite, ABusinessWithoutAddressIsAskedThroughTheConfirm) {
   const common::Outcome yes = write(number, r, confirm);
   ASSERT_TRUE(yes.ok()) << yes.message;
   EXPECT_EQ(asked.size(), 2u);
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(file(r.path).c_str()));
   EXPECT_EQ(std::string(x.select_node("//CodiceDestinatario").node().text().get()), "0000000");
   EXPECT_EQ(registered(), 1u);

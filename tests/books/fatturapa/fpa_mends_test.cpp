@@ -4,12 +4,11 @@
 // instalment remainders, payment methods.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include "books/fatturapa/fpa_builder.h"
 #include "books/fatturapa/fpa_rules.h"
 #include "books/fatturapa/fpa_text.h"
 #include "books/fatturapa/fpa_writer.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/fatturapa/fpa_source_fixture.h"
 #include "tests/books/fatturapa/xsd_check.h"
 

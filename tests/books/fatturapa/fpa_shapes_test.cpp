@@ -8,13 +8,12 @@
 #include <functional>
 #include <numeric>
 
-#include <pugixml.hpp>
-
 #include "books/fatturapa/fpa_builder.h"
 #include "books/fatturapa/fpa_text.h"
 #include "books/fatturapa/fpa_writer.h"
 #include "tests/books/fatturapa/xsd_check.h"
 #include "platform/core/cents.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::fatturapa {
 namespace {
@@ -233,10 +232,10 @@ TEST_P(ShapeTest, ValidatesAndAddsUp) {
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
   EXPECT_EQ(einvoice::test::XsdCheck::errors(xml), "") << xml;
 
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   int64_t sum = 0;
-  for (const pugi::xpath_node& n : x.select_nodes("//DatiRiepilogo"))
+  for (const xml::XPathNode& n : x.select_nodes("//DatiRiepilogo"))
     sum += Cents::of(n.node().child("ImponibileImporto").text().as_double()).count() +
            Cents::of(n.node().child("Imposta").text().as_double()).count();
   const int64_t total = Cents::of(x.select_node("//ImportoTotaleDocumento").node().text().as_double()).count();

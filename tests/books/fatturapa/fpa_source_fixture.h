@@ -3,8 +3,6 @@
 // from it with the writer's problems.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 
 #include "books/fatturapa/fpa_builder.h"
 #include "books/fatturapa/fpa_writer.h"
+#include "platform/xml/xml_tree.h"
 
 namespace kob::fatturapa::test {
 
@@ -57,7 +56,7 @@ inline FpaSource source() {
 struct Written {
   std::vector<std::string> problems;
   std::string xml;
-  pugi::xml_document doc;
+  xml::Document doc;
   std::string all() const {
     std::string out;
     for (const std::string& p : problems) out += p + "|";

@@ -7,8 +7,6 @@
 // pre-send checks; the enumerated codes of the writer are the schema's.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <map>
 #include <sstream>
 
@@ -16,6 +14,7 @@
 #include "books/fatturapa/fpa_codes.h"
 #include "books/fatturapa/fpa_writer.h"
 #include "books/fatturapa/sdi_checks.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/fatturapa/fpa_source_fixture.h"
 #include "tests/books/fatturapa/xsd_check.h"
 
@@ -220,11 +219,11 @@ TEST_P(RefusedCode, IsAProblemAsTheSchemaSays) {
   Written ok;
   write(plain, ok);
   ASSERT_EQ(einvoice::test::XsdCheck::errors(ok.xml), "");
-  pugi::xml_node n = ok.doc.select_node((std::string("//") + GetParam().element).c_str()).node();
+  xml::Node n = ok.doc.select_node((std::string("//") + GetParam().element).c_str()).node();
   ASSERT_FALSE(n.empty());
   n.text().set(GetParam().value);
   std::ostringstream out;
-  ok.doc.save(out, "", pugi::format_raw);
+  ok.doc.save(out, "", xml::kRaw);
   EXPECT_NE(einvoice::test::XsdCheck::errors(out.str()), "");
 }
 
@@ -234,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(SdiAcceptance, RefusedCode, ::testing::ValuesIn(kRefuse
 // The writer's table of codes is the official schema's, type by type.
 TEST(SdiAcceptance, TheCodeTableIsTheSchemasEnumerations) {
   KOB_NEEDS_SCHEMA();
-  pugi::xml_document xsd;
+  xml::Document xsd;
   ASSERT_TRUE(xsd.load_file(einvoice::test::XsdCheck::schemaPath().c_str()));
   std::map<std::string, std::vector<std::string>> fromSchema, fromTable;
-  for (const pugi::xpath_node& t : xsd.select_nodes("/*/*[local-name()='simpleType']")) {
+  for (const xml::XPathNode& t : xsd.select_nodes("/*/*[local-name()='simpleType']")) {
     std::vector<std::string> codes;
-    for (const pugi::xpath_node& e : t.node().select_nodes(".//*[local-name()='enumeration']"))
+    for (const xml::XPathNode& e : t.node().select_nodes(".//*[local-name()='enumeration']"))
       codes.push_back(e.node().attribute("value").value());
     if (!codes.empty()) fromSchema[t.node().attribute("name").value()] = codes;
   }

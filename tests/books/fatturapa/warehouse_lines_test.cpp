@@ -5,9 +5,8 @@
 // the file passes the official schema (libxml2 and xmllint).
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include "platform/lang/variables.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/fatturapa/generate_fixture.h"
 #include "tests/books/vat/xmllint_check.h"
 
@@ -69,7 +68,7 @@ class WarehouseLines : public test::GenerateTest {
 
   // An invoice of one article row and, when given, a pension-fund article
   // row; its e-invoice parsed.
-  bool shortInvoice(pugi::xml_document& x, const std::string& discount, double fund = 0) {
+  bool shortInvoice(xml::Document& x, const std::string& discount, double fund = 0) {
     std::vector<invoices::VatLine> lines{line("800101", 150.00, " 22", 33.00)};
     if (fund != 0) lines.push_back(line("230101", fund, " 22", fund * 0.22));
     EXPECT_TRUE(saveNew(header('V', "V", "", kDay), lines).ok());
@@ -84,9 +83,9 @@ class WarehouseLines : public test::GenerateTest {
     return g.stored && x.load_string(file(g.path).c_str());
   }
 
-  static std::vector<std::string> texts(const pugi::xml_document& x, const char* path) {
+  static std::vector<std::string> texts(const xml::Document& x, const char* path) {
     std::vector<std::string> out;
-    for (const pugi::xpath_node& n : x.select_nodes(path)) out.push_back(n.node().text().get());
+    for (const xml::XPathNode& n : x.select_nodes(path)) out.push_back(n.node().text().get());
     return out;
   }
 };
@@ -96,7 +95,7 @@ TEST_F(WarehouseLines, LinesSummariesTransportAndNotesComeFromTheGoodsRows) {
   const std::string xml = goodsInvoice();
   ASSERT_FALSE(xml.empty());
   expectAccepted(xml);
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(texts(x, "//DettaglioLinee/CodiceArticolo/CodiceValore"), (std::vector<std::string>{"ART1", "ART2", "ART1"}));
   EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"),
@@ -135,7 +134,7 @@ TEST_F(WarehouseLines, WithTheWarehouseOffTheLinesComeFromTheJournal) {
   rt.service<Variables>().setPublic("MAGA", yes(false));
   const std::string xml = goodsInvoice();
   ASSERT_FALSE(xml.empty());
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(x.load_string(xml.c_str()));
   EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"),
             (std::vector<std::string>{"RICAVI DA VENDITE", "RICAVI DA VENDITE"}));
@@ -148,7 +147,7 @@ TEST_F(WarehouseLines, CompanySevenSevenSevenReadsTheGoodsRowsWithTheirPaymentTe
   rt.service<Variables>().setPublic("MAGA", yes(false));
   rt.service<Variables>().setPublic("CODAZ", txt("777"));
   put("tabe", {{"TIPO", "P"}, {"CODICE", "Z01"}, {"DESCR", "BONIFICO 30 GG"}});
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(shortInvoice(x, "Z01"));
   EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"), std::vector<std::string>{"VITI INOX BONIFICO 30 GG"});
   EXPECT_EQ(texts(x, "//DettaglioLinee/CodiceArticolo/CodiceValore"), std::vector<std::string>{"ART1"});
@@ -160,7 +159,7 @@ TEST_F(WarehouseLines, CompanySevenSevenSevenReadsTheGoodsRowsWithTheirPaymentTe
 TEST_F(WarehouseLines, OtherCompaniesKeepTheArticleNameAndLinkTheNote) {
   KOB_NEEDS_SCHEMA();
   put("tabe", {{"TIPO", "P"}, {"CODICE", "Z01"}, {"DESCR", "BONIFICO 30 GG"}});
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(shortInvoice(x, "Z01"));
   EXPECT_EQ(texts(x, "//DettaglioLinee/Descrizione"), std::vector<std::string>{"VITI INOX"});
   EXPECT_EQ(texts(x, "//DatiDDT/NumeroDDT"), std::vector<std::string>{"000001"});
@@ -175,7 +174,7 @@ TEST_F(WarehouseLines, AFundArticleRowGivesItsCreditOnTheContributionBase) {
   appendAsIs("art", {{"CODICE", txt("ART3")}, {"DENOMI", txt("CONTRIBUTO")}, {"CPARTV", txt("230101")}});
   // The base typed in the invoice, not the amount divided by the rate.
   rt.service<Variables>().setPublic("LORDO", num(1500.00));
-  pugi::xml_document x;
+  xml::Document x;
   ASSERT_TRUE(shortInvoice(x, "", 40.00));
   EXPECT_EQ(texts(x, "//DatiCassaPrevidenziale/ImportoContributoCassa"), std::vector<std::string>{"40.00"});
   EXPECT_EQ(texts(x, "//DatiCassaPrevidenziale/ImponibileCassa"), std::vector<std::string>{"1500.00"});

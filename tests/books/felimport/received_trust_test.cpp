@@ -317,10 +317,10 @@ TEST_F(ReceivedTrust, AnElementsTextIsReadWholeAcrossCommentsAndCdata) {
   ASSERT_TRUE(registerBody("IT01879020517_C1.xml").ok());
   EXPECT_EQ(trimmed(rt.service<Variables>().text("CNUMFAT")), "N12-A7");
   EXPECT_EQ(Cents::of(rt.service<Variables>().value("MTOTFT").asNumber()).count(), 1220);
-  pugi::xml_document d;
+  xml::Document d;
   ASSERT_TRUE(d.load_string("<a>2<!-- -->5.00</a>"));
   EXPECT_EQ(einvoice::elementText(d.first_child()), "25.00");
-  ASSERT_TRUE(d.load_string("<a><b>x<![CDATA[<y>]]>z</b></a>", pugi::parse_default));
+  ASSERT_TRUE(d.load_string("<a><b>x<![CDATA[<y>]]>z</b></a>"));
   EXPECT_EQ(einvoice::elementText(d.first_child()), "x<y>z");
   expectSoundBooks();
 }

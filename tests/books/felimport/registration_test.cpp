@@ -64,10 +64,10 @@ class Registration : public FelImportTest {
     for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) codes.insert(all.substr(at, end - at));
     return codes;
   }
-  double summaryTotal(const XmlDocument& doc, pugi::xml_node body, const char* name) {
+  double summaryTotal(const XmlDocument& doc, xml::Node body, const char* name) {
     double sum = 0;
-    pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-    for (pugi::xml_node n = goods.first_child(); n; n = n.next_sibling())
+    xml::Node goods = doc.first("DatiBeniServizi", body);
+    for (xml::Node n = goods.first_child(); n; n = n.next_sibling())
       if (std::string(n.name()) == "DatiRiepilogo") sum += parseNumber(einvoice::textAt(doc, name, n).value_or("0"));
     return sum;
   }
@@ -91,7 +91,7 @@ TEST_F(Registration, EveryValidFileRegistersOnePurchasePerBody) {
     XmlDocument doc;
     std::string problem;
     ASSERT_TRUE(doc.parse(*xml, problem)) << name;
-    const std::vector<pugi::xml_node> bodies = invoices::ReceivedInvoice::bodies(doc);
+    const std::vector<xml::Node> bodies = invoices::ReceivedInvoice::bodies(doc);
     for (size_t b = 1; b <= bodies.size(); ++b) {
       SCOPED_TRACE(name + " body " + std::to_string(b));
       Candidate c;

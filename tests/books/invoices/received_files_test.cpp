@@ -45,7 +45,7 @@ class ReceivedFiles : public InvoiceTest {
     return doc;
   }
   // The variables the import of received invoices sets for a body.
-  void setAsTheImport(const Ref<XmlDocument>& doc, pugi::xml_node body, const std::string& path) {
+  void setAsTheImport(const Ref<XmlDocument>& doc, xml::Node body, const std::string& path) {
     Variables& v = rt.service<Variables>();
     v.setPublic("OFEL", Value::object(doc));
     v.setPublic("CFELXML", txt(path));
@@ -54,7 +54,7 @@ class ReceivedFiles : public InvoiceTest {
     v.setPublic("MCODICE", txt(kSupplier));
     const double sign = ReceivedInvoice::creditNote(*doc, body) ? -1 : 1;
     double rimb2 = 0, rate = 0;
-    if (pugi::xml_node cassa = doc->first("DatiCassaPrevidenziale", body)) {
+    if (xml::Node cassa = doc->first("DatiCassaPrevidenziale", body)) {
       rimb2 = sign * parseNumber(einvoice::textAt(*doc, "ImportoContributoCassa", cassa).value_or("0"));
       rate = parseNumber(einvoice::textAt(*doc, "AliquotaIVA", cassa).value_or("0"));
       if (rate == 0) {
@@ -67,10 +67,10 @@ class ReceivedFiles : public InvoiceTest {
     v.setPublic("INPS4", num(0));
     v.setPublic("MALIQ", num(rate));
   }
-  double summaryTotal(const XmlDocument& doc, pugi::xml_node body, const char* name) {
+  double summaryTotal(const XmlDocument& doc, xml::Node body, const char* name) {
     double sum = 0;
-    pugi::xml_node goods = doc.first("DatiBeniServizi", body);
-    for (pugi::xml_node n = goods.first_child(); n; n = n.next_sibling())
+    xml::Node goods = doc.first("DatiBeniServizi", body);
+    for (xml::Node n = goods.first_child(); n; n = n.next_sibling())
       if (std::string(n.name()) == "DatiRiepilogo") sum += parseNumber(einvoice::textAt(doc, name, n).value_or("0"));
     return sum;
   }
@@ -85,7 +85,7 @@ TEST_F(ReceivedFiles, EveryBodyGivesAPurchaseEqualToItsSummary) {
     const std::string ext = lowerAscii(e.path().extension().string());
     if (ext != ".xml" || invalid(name)) continue;
     Ref<XmlDocument> doc = load(e.path().string());
-    std::vector<pugi::xml_node> bodies = ReceivedInvoice::bodies(*doc);
+    std::vector<xml::Node> bodies = ReceivedInvoice::bodies(*doc);
     ASSERT_FALSE(bodies.empty()) << name;
     for (size_t b = 0; b < bodies.size(); ++b) {
       SCOPED_TRACE(name + " body " + std::to_string(b + 1));

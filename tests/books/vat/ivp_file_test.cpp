@@ -4,12 +4,11 @@
 // files of 2018 on (no schema at hand) checked element by element.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <regex>
 
 #include "books/vat/ivp_figures.h"
 #include "books/vat/ivp_file.h"
+#include "platform/xml/xml_tree.h"
 #include "tests/books/vat/vat_rows.h"
 #include "tests/books/vat/xmllint_check.h"
 
@@ -193,18 +192,18 @@ TEST(IvpFile, FilesOf2018OnKeepTheOrderAndTheDecimalComma) {
     f.year = 2026;
     f.key = "26" + f.key.substr(2);
     const std::string xml = f.text();
-    pugi::xml_document doc;
+    xml::Document doc;
     ASSERT_TRUE(doc.load_string(xml.c_str())) << name;
     EXPECT_STREQ(doc.select_node("/iv:Fornitura/iv:Intestazione/iv:CodiceFornitura").node().child_value(), "IVP18");
     const std::string key = doc.select_node("/iv:Fornitura/iv:Comunicazione/@identificativo").attribute().value();
     EXPECT_TRUE(std::regex_match(key, std::regex("[0-9]{5}"))) << key;
-    const pugi::xpath_node_set modules = doc.select_nodes("/iv:Fornitura/iv:Comunicazione/iv:DatiContabili/iv:Modulo");
+    const xml::XPathNodeSet modules = doc.select_nodes("/iv:Fornitura/iv:Comunicazione/iv:DatiContabili/iv:Modulo");
     ASSERT_EQ(modules.size(), f.modules.size()) << name;
     int number = 1;
-    for (const pugi::xpath_node& m : modules) {
+    for (const xml::XPathNode& m : modules) {
       EXPECT_EQ(std::string(m.node().child_value("iv:NumeroModulo")), std::to_string(number++)) << name;
       size_t at = 0;
-      for (pugi::xml_node c : m.node().children()) {
+      for (xml::Node c : m.node().children()) {
         const std::string local = std::string(c.name()).substr(3);
         size_t pos = at;
         while (pos < kModuleOrder.size() && kModuleOrder[pos] != local) ++pos;
