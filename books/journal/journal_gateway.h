@@ -85,6 +85,7 @@ struct Posting {
 
 struct PostResult {
   std::vector<uint32_t> recnos;  // per change of the journal and `others`, as data::WriteOutcome gives them
+  size_t written = 0;            // the changes written, also when a failure while writing stopped the write
 };
 
 class JournalGateway {
