@@ -1,20 +1,25 @@
-// The import of 10,000 issued e-invoices from a zip package: one real
-// invoice file of the shared test data with its number, its sending key,
-// its date and its buyer changed (500 customers), packed once in the
-// set-up. Timed:
+// The import of issued e-invoices from a zip package, at two sizes (2,000
+// and 10,000 invoices; the environment variable KOB_BENCH_INVOICES names
+// one size instead): one real invoice file of the shared test data with its
+// number, its sending key, its date and its buyer changed (500 customers),
+// packed once in the set-up. Timed:
 //   import: the package unpacked into memory, the analysis and the import
 //     pass of the issued e-invoices on an empty company (customers, journal
 //     documents, register records, files moved to the done folder); the
 //     company's empty tables put back, untimed, before each run;
 // against a pass that only unpacks the same package and parses each file
-// with libxml2. Ends with a `ratio:` line.
+// with libxml2. Ends with a `ratio:` line per size.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +44,6 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kInvoices = 10000;
 constexpr int kCustomers = 500;
 constexpr const char* kSeller = "02780790107";  // the issuer of the shared file
 constexpr const char* kSource = KOB_SOURCE_DIR "/../shared/testdata/fatturapa/received/IT01234567890_FPR04.xml";
@@ -50,12 +54,12 @@ void replace(std::string& text, const std::string& from, const std::string& to) 
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
-// Invoice `n` (1-based): number n, sending key n, a day of 2026, one of the
-// customers by fiscal code.
-std::string invoice(const std::string& model, int n) {
+// Invoice `n` (1-based) of `count`: number n, sending key n, a day of 2026,
+// one of the customers by fiscal code.
+std::string invoice(const std::string& model, int n, int count) {
   std::string x = model;
   replace(x, "<ProgressivoInvio>00001<", "<ProgressivoInvio>" + zeroPadded(n, 5) + "<");
-  replace(x, "<Data>2019-02-15 </Data>", "<Data>2026-" + zeroPadded(1 + (n - 1) * 12 / kInvoices, 2) + "-" +
+  replace(x, "<Data>2019-02-15 </Data>", "<Data>2026-" + zeroPadded(1 + (n - 1) * 12 / count, 2) + "-" +
                                              zeroPadded(1 + n % 28, 2) + "</Data>");
   replace(x, "<Numero>123</Numero>", "<Numero>" + std::to_string(n) + "</Numero>");
   replace(x, "<CodiceFiscale>03533590174<", "<CodiceFiscale>0353359" + zeroPadded(n % kCustomers, 4) + "<");
@@ -63,11 +67,12 @@ std::string invoice(const std::string& model, int n) {
 }
 
 struct Bench {
+  const int invoices;
   Runtime rt;
-  benchmarks::TableFolder folder{rt, "felimport", "2026"};
+  benchmarks::TableFolder folder{rt, "felimport" + std::to_string(invoices), "2026"};
   fs::path zip, done, empty;
 
-  Bench() {
+  explicit Bench(int count) : invoices(count) {
     rt.functions().add("COMMONDATAPATH", [](Runtime& r, Args& a) {
       return Value::text(r.settings().defaultPath + "/" + (a[0].isText() ? a[0].textCopy() : std::string()));
     });
@@ -142,8 +147,9 @@ struct Bench {
   void writePackage() {
     const std::string model = benchmarks::TableFolder::readText(kSource);
     zipFile z = zipOpen64(zip.c_str(), APPEND_STATUS_CREATE);
-    for (int n = 1; n <= kInvoices; ++n) {
-      const std::string name = std::string("IT") + kSeller + "_" + zeroPadded(n, 5) + ".xml", x = invoice(model, n);
+    for (int n = 1; n <= invoices; ++n) {
+      const std::string name = std::string("IT") + kSeller + "_" + zeroPadded(n, 5) + ".xml",
+                        x = invoice(model, n, invoices);
       zip_fileinfo info{};
       zipOpenNewFileInZip64(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
       zipWriteInFileInZip(z, x.data(), static_cast<unsigned>(x.size()));
@@ -193,42 +199,57 @@ struct Bench {
   }
 };
 
-Bench* bench = nullptr;
-
-void BM_import(benchmark::State& state) {
+void importRuns(benchmark::State& state, Bench* b) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench->putBackEmptyTables();
+    b->putBackEmptyTables();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(bench->importPass());
+    benchmark::DoNotOptimize(b->importPass());
   }
 }
-void BM_reference_parse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench->parsePass());
+void parseRuns(benchmark::State& state, Bench* b) {
+  for (auto _ : state) benchmark::DoNotOptimize(b->parsePass());
 }
 
-BENCHMARK(BM_import)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_reference_parse)->Unit(benchmark::kMillisecond);
+// The sizes measured: KOB_BENCH_INVOICES alone when given (1 to 99,999).
+std::vector<int> sizes() {
+  if (const char* env = std::getenv("KOB_BENCH_INVOICES"))
+    return {std::clamp(std::atoi(env), 1, 99999)};
+  return {2000, 10000};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   xmlInitParser();
-  Bench b;
-  bench = &b;
-  // A run that imports less than everything would measure nothing.
-  b.putBackEmptyTables();
-  const int imported = b.importPass(), parsed = b.parsePass();
-  if (imported != kInvoices || parsed != kInvoices) {
-    std::fprintf(stderr, "bench_felimport: la prova iniziale non \xE8 riuscita (%d importate, %d lette)\n", imported,
-                 parsed);
-    return 1;
+  std::map<int, std::unique_ptr<Bench>> benches;
+  for (const int n : sizes()) {
+    auto b = std::make_unique<Bench>(n);
+    // A run that imports less than everything would measure nothing.
+    b->putBackEmptyTables();
+    const int imported = b->importPass(), parsed = b->parsePass();
+    if (imported != n || parsed != n) {
+      std::fprintf(stderr, "bench_felimport: la prova iniziale non \xE8 riuscita (%d importate, %d lette su %d)\n",
+                   imported, parsed, n);
+      return 1;
+    }
+    const std::string size = std::to_string(n), import = std::string("BM_import/") + size,
+                      parse = std::string("BM_reference_parse/") + size;
+    benchmark::RegisterBenchmark(import.c_str(), importRuns, b.get())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::RegisterBenchmark(parse.c_str(), parseRuns, b.get())->Unit(benchmark::kMillisecond);
+    benches.emplace(n, std::move(b));
   }
   kob::benchmarks::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
+  for (const auto& [n, b] : benches) {
+    const std::string size = std::to_string(n), label = std::string("import of ") + size + " issued e-invoices from a zip";
+    collector.printRatio(label, std::string("BM_import/") + size, std::string("BM_reference_parse/") + size);
+  }
+  benches.clear();
   xmlCleanupParser();
-  collector.printRatio("import of issued e-invoices from a zip", "BM_import", "BM_reference_parse");
   return 0;
 }

@@ -11,9 +11,14 @@
 namespace kob::einvoice {
 namespace {
 
+// "<!DOCTYPE" or "<!ENTITY" anywhere, in any case; the text is not copied.
 bool declaresDocumentType(std::string_view text) {
-  std::string upper = upperAscii(text);
-  return upper.find("<!DOCTYPE") != std::string::npos || upper.find("<!ENTITY") != std::string::npos;
+  auto startsWith = [&](size_t at, std::string_view word) {
+    return text.size() - at >= word.size() && equalsIgnoringAsciiCase(text.substr(at, word.size()), word);
+  };
+  for (size_t at = text.find("<!"); at != std::string_view::npos; at = text.find("<!", at + 2))
+    if (startsWith(at + 2, "DOCTYPE") || startsWith(at + 2, "ENTITY")) return true;
+  return false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "books/felimport/sales_import.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "books/einvoice/fel_register.h"
@@ -49,12 +50,34 @@ bool keyTaken(Runtime& rt, const std::string& key) {
   return fel && seekKey(*fel, einvoice::FelRegister::kByNumber, "V" + key);
 }
 
-// The file's ProgressivoInvio when it fits the key and no record holds it;
-// else the register's next free key.
-std::string registerKey(Runtime& rt, const std::string& progressive) {
+// The file's ProgressivoInvio when it fits the key and neither a record nor
+// an entry planned before holds it; else the register's next free key, past
+// the keys those entries hold.
+std::string registerKey(Runtime& rt, const std::string& progressive, const std::set<std::string>& held) {
   const std::string p = trimmed(progressive);
-  if (!p.empty() && p.size() <= kKeyWidth && !keyTaken(rt, padRight(p, kKeyWidth))) return padRight(p, kKeyWidth);
-  return einvoice::FelRegister::nextIssuedNumber(rt);
+  if (!p.empty() && p.size() <= kKeyWidth) {
+    const std::string key = padRight(p, kKeyWidth);
+    if (!held.count(key) && !keyTaken(rt, key)) return key;
+  }
+  const std::string next = einvoice::FelRegister::nextIssuedNumber(rt);
+  if (next == "00000" || held.empty()) return next;
+  long highest = std::stol(next) - 1;
+  for (const std::string& k : held)
+    if (k.size() == kKeyWidth && digitsOnly(k)) highest = std::max(highest, std::stol(k));
+  return zeroPadded(highest + 1, kKeyWidth);
+}
+
+// The postings of several entries as one: their documents, rows and checks
+// in their order.
+journal::Posting merged(std::vector<journal::Posting>& postings) {
+  journal::Posting all;
+  all.options = postings.front().options;
+  for (journal::Posting& p : postings) {
+    std::move(p.documents.begin(), p.documents.end(), std::back_inserter(all.documents));
+    all.others.absorb(std::move(p.others));
+    std::move(p.checks.begin(), p.checks.end(), std::back_inserter(all.checks));
+  }
+  return all;
 }
 
 std::string readText(Runtime& rt, const std::string& path) {
@@ -251,7 +274,7 @@ NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, Sales
 }
 
 journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
-                                      bool& keyLost) const {
+                                      bool& keyLost, const std::set<std::string>& held, std::string& key) const {
   journal::Posting p;
   p.options.askOnLock = false;
   p.options.lockSeconds = 10;
@@ -276,7 +299,7 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
   }
   if (plan.registered) return p;
   const std::string progressive = InvoiceFacts(*f.doc).text("FatturaElettronicaHeader/DatiTrasmissione/ProgressivoInvio");
-  const std::string key = registerKey(rt_, progressive);
+  key = registerKey(rt_, progressive, held);
   p.others.append("fel", registerRecord(e, f, type, plan.number, key));
   p.checks.push_back([type, number = plan.number, key, &keyLost](Runtime& rt) -> std::string {
     if (issuedRecordOf(rt, type, number))
@@ -288,10 +311,8 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
   return p;
 }
 
-common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o,
-                                       const std::string& number, SalesRun& run) {
-  const std::string& type = o.setup.type;
-  SalesPlan plan;
+common::Outcome SalesImport::planOne(const SalesEntry& e, const Loaded& f, const std::string& type,
+                                     const std::string& number, SalesRun& run, SalesPlan& plan) {
   plan.number = number;
   plan.registered = issuedRecordOf(rt_, type, number) != 0;
   plan.already = inJournal(rt_, e.date, type, number);
@@ -301,12 +322,22 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
     if (!customer.ok()) return customer;
     plan.customer = customer.code;
   }
+  return common::Outcome::done();
+}
+
+common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o,
+                                       const std::string& number, SalesRun& run) {
+  const std::string& type = o.setup.type;
+  SalesPlan plan;
+  if (common::Outcome planned = planOne(e, f, type, number, run, plan); !planned.ok()) return planned;
+  if (plan.registered && plan.already) return common::Outcome::done();
   // The register's key is checked under the journal's locks; when another
   // workstation took it meanwhile, the next free one is tried.
   common::Outcome out;
   for (int attempt = 1; attempt <= kKeyAttempts; ++attempt) {
     bool keyLost = false;
-    journal::Posting p = posting(e, f, o, plan, keyLost);
+    std::string key;
+    journal::Posting p = posting(e, f, o, plan, keyLost, {}, key);
     out = journal::JournalGateway::post(rt_, p);
     if (out.ok() || !keyLost) break;
   }
@@ -323,53 +354,124 @@ common::Outcome SalesImport::moveFiles(const std::string& name) {
   return common::Outcome::done();
 }
 
+// The files of the entries being imported, the entries planned and not yet
+// written with the journal numbers and register keys they hold, and what
+// each file has come to.
+struct SalesImport::Pass {
+  struct Planned {
+    const SalesEntry* entry;
+    SalesPlan plan;
+    journal::Posting posting;
+  };
+  const SalesOptions& options;
+  SalesRun& run;
+  std::map<std::string, Loaded> files;
+  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
+  std::set<std::string> failed;        // files with a body not registered
+  std::vector<Planned> planned;
+  std::set<std::string> numbers, keys;
+  bool keyLost = false;  // a refused batch is tried again entry by entry: its checks only need somewhere to say it
+  std::function<void(const std::string&)> finish;
+};
+
+void SalesImport::writeBatch(Pass& pass) {
+  std::vector<Pass::Planned> planned = std::move(pass.planned);
+  pass.planned.clear();
+  pass.numbers.clear();
+  pass.keys.clear();
+  if (planned.empty()) return;
+  // `counted`: the entry's import is counted already.
+  auto outcomeOf = [&](const Pass::Planned& p, const common::Outcome& out, bool counted) {
+    if (out.ok() && !p.plan.already && !counted) ++pass.run.imported;
+    if (!out.ok()) {
+      pass.failed.insert(p.entry->fileName);
+      pass.run.notices.push_back("Fattura n. " + trimmed(p.entry->number) + " del file " + p.entry->fileName +
+                                 " non acquisita:\n" + out.message);
+    }
+    pass.finish(p.entry->fileName);
+  };
+  journal::PostResult result;
+  common::Outcome out = common::Outcome::refused("");
+  if (planned.size() > 1) {
+    std::vector<journal::Posting> postings;
+    for (Pass::Planned& p : planned) postings.push_back(std::move(p.posting));
+    journal::Posting all = merged(postings);
+    out = journal::JournalGateway::post(rt_, all, &result);
+  }
+  for (const Pass::Planned& p : planned) {
+    if (out.ok() || result.written > 0) {
+      // Written together; a failure while writing leaves each entry refused.
+      outcomeOf(p, out, false);
+      continue;
+    }
+    outcomeOf(p, importOne(*p.entry, pass.files.at(p.entry->fileName), pass.options, p.plan.number, pass.run), true);
+  }
+}
+
 SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
   SalesRun run;
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
-  std::map<std::string, Loaded> files;
-  std::map<std::string, int> pending;  // chosen bodies of a file not yet registered
-  std::set<std::string> failed;
-  for (const SalesEntry& e : entries) ++pending[e.fileName];
+  Pass pass{o, run, {}, {}, {}, {}, {}, {}, false, {}};
+  for (const SalesEntry& e : entries) ++pass.pending[e.fileName];
   // Once each chosen body of a file is done: its files move when all were
   // registered, and its document is released.
-  auto finish = [&](const std::string& name) {
-    if (--pending[name] > 0) return;
-    if (!failed.count(name))
+  pass.finish = [&](const std::string& name) {
+    if (--pass.pending[name] > 0) return;
+    if (!pass.failed.count(name))
       if (common::Outcome moved = moveFiles(name); !moved.ok()) run.notices.push_back(moved.message);
-    files.erase(name);
+    pass.files.erase(name);
   };
+  const std::string& type = o.setup.type;
   for (const SalesEntry& e : entries) {
-    auto it = files.find(e.fileName);
-    if (it == files.end()) {
+    auto it = pass.files.find(e.fileName);
+    if (it == pass.files.end()) {
       Loaded f;
       std::string problem;
       if (!load(e.fileName, f, problem)) {
+        writeBatch(pass);
         run.notices.push_back("Errore in lettura del file " + e.fileName + "\n" + problem);
-        failed.insert(e.fileName);
+        pass.failed.insert(e.fileName);
         continue;
       }
-      it = files.emplace(e.fileName, std::move(f)).first;
+      it = pass.files.emplace(e.fileName, std::move(f)).first;
     }
     const std::optional<std::string> number = journalNumber(e.number, o.prefix, o.suffix);
     if (!number) {
-      failed.insert(e.fileName);
+      writeBatch(pass);
+      pass.failed.insert(e.fileName);
       if (stop && stop("Rilevato numero fattura (" + trimmed(e.number) + ") incongruente nel file\n" + e.fileName +
                        "\n\nRivedere le regole di eliminazione dei caratteri\ndal numero fattura.\n\nSi vuole "
                        "interrompere l'acquisizione?")) {
         run.stopped = true;
         break;
       }
-      finish(e.fileName);
+      pass.finish(e.fileName);
       continue;
     }
-    const common::Outcome out = importOne(e, it->second, o, *number, run);
-    if (!out.ok()) {
-      failed.insert(e.fileName);
-      run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" + out.message);
+    // An entry never shares its number with one planned before it unwritten.
+    if (pass.numbers.count(*number)) writeBatch(pass);
+    SalesPlan plan;
+    if (common::Outcome planned = planOne(e, it->second, type, *number, run, plan); !planned.ok()) {
+      writeBatch(pass);
+      pass.failed.insert(e.fileName);
+      run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" +
+                            planned.message);
+      pass.finish(e.fileName);
+      continue;
     }
-    finish(e.fileName);
+    if (plan.registered && plan.already) {
+      pass.finish(e.fileName);
+      continue;
+    }
+    std::string key;
+    journal::Posting p = posting(e, it->second, o, plan, pass.keyLost, pass.keys, key);
+    if (!plan.registered) pass.keys.insert(key);
+    pass.numbers.insert(*number);
+    pass.planned.push_back({&e, std::move(plan), std::move(p)});
+    if (pass.planned.size() >= kBatch) writeBatch(pass);
   }
+  writeBatch(pass);
   return run;
 }
 

@@ -16,8 +16,11 @@
 //     differs, left where it is, and nothing stored changes; not listed;
 //   - an invoice dated outside the company's year: refused;
 //   - else one entry per body, the list sorted by date and number.
-// import(entries) registers each entry on its own, as one posting through
-// the journal's gateway (written all or nothing): the journal rows
+// import(entries) registers each entry all or nothing through the journal's
+// gateway: the entries planned one after the other are written together, up
+// to kBatch of them as one posting; a posting so refused before it wrote
+// anything is tried again entry by entry, each as a posting of its own, so
+// that each entry gets its own outcome. What an entry writes: the journal rows
 // (sales_rows.h), the automatic payment numbered under the journal's locks,
 // and the register record ("V": date, ProgressivoInvio as key when it fits
 // and is free, else the register's next free key, checked under the locks;
@@ -27,13 +30,15 @@
 // gets its register record only. The files of a file move to the done
 // folder once each of its chosen bodies is registered. A number that does
 // not normalise (sales_number.h) is asked through `stop`: yes stops the
-// run, no leaves the entry out. Every problem of an entry is a notice; the
+// run, no leaves the entry out; the entries before it are written first.
+// Every problem of an entry is a notice, in the order of the entries; the
 // run goes on with the next entry. Shows nothing.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,9 @@ struct SalesRun {
 
 class SalesImport {
  public:
+  // The most entries written by one posting.
+  static constexpr size_t kBatch = 64;
+
   SalesImport(Runtime& rt, SalesPlace place) : rt_(rt), p_(std::move(place)) {}
 
   // `stop` is asked before each file; true ends the analysis there.
@@ -130,14 +138,25 @@ class SalesImport {
     std::string number, customer;
     bool registered = false, already = false;
   };
+  // The state of one import() (defined with it).
+  struct Pass;
+  // The plan of an entry, its customer found or created; refused when the
+  // customer is neither.
+  common::Outcome planOne(const SalesEntry& e, const Loaded& f, const std::string& type, const std::string& number,
+                          SalesRun& run, SalesPlan& plan);
+  // An entry planned and written on its own, as one posting.
   common::Outcome importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const std::string& number,
                             SalesRun& run);
+  // The entries planned and not yet written, written; each one's outcome
+  // given, in order, to its file.
+  void writeBatch(Pass& pass);
   NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run);
   // The entry's posting: the invoice and its payment (numbered under the
-  // journal's locks), the warehouse rows and the register record; `keyLost`
-  // set when the register's key was taken meanwhile.
+  // journal's locks), the warehouse rows and the register record under
+  // `key`, the register's key chosen past the keys `held` by the entries
+  // planned before it; `keyLost` set when the key was taken meanwhile.
   journal::Posting posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
-                           bool& keyLost) const;
+                           bool& keyLost, const std::set<std::string>& held, std::string& key) const;
   common::Outcome moveFiles(const std::string& name);
   data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
                                    const std::string& number, const std::string& key) const;

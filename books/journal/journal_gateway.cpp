@@ -101,6 +101,7 @@ class Post {
     std::string failure;
     const data::WriteOutcome out = JournalGateway::trappedWrite(rt_, writer, doc, failure);
     p_.others = doc.takeFrom(othersFrom_);  // the caller's again, as it gave them
+    if (result) result->written = out.written;
     if (!out.ok()) {
       if (!refusal_.empty()) return refused(refusal_, refusalTitle_);
       return refused(failure.empty() ? data::writerReason(out.message) : failure);
@@ -129,9 +130,12 @@ class Post {
     before_.emplace(rec, common::journalRecordOf(mov_));
   }
 
-  // Every document as the posting would leave it, checked.
+  // Every document as the posting would leave it, checked. Documents that
+  // take their number are told apart by their order among those of the
+  // same date and type.
   std::string validate() {
-    std::map<DocKey, std::vector<JournalRecord>> after;
+    std::map<std::pair<DocKey, int>, std::vector<JournalRecord>> after;
+    std::map<DocKey, int> numberless;
     std::set<DocKey> existing;
     for (const PostedDocument& d : p_.documents) {
       for (uint32_t rec : d.removed) replaced_.insert(rec);
@@ -140,19 +144,23 @@ class Post {
     for (const auto& [rec, row] : before_) existing.insert(keyOf(row));
     for (const DocKey& k : existing)
       for (auto& [rec, row] : storedDocument(mov_, k))
-        if (!replaced_.count(rec)) after[k].push_back(std::move(row));
+        if (!replaced_.count(rec)) after[{k, 0}].push_back(std::move(row));
     for (const PostedDocument& d : p_.documents) {
-      for (const auto& [rec, row] : d.rewritten) after[keyOf(row)].push_back(row);
+      for (const auto& [rec, row] : d.rewritten) after[{keyOf(row), 0}].push_back(row);
+      if (d.added.empty()) continue;
+      JournalRecord first = d.added.front();
+      if (d.takeNumber) first.number = "?";
+      const int order = d.takeNumber ? numberless[keyOf(first)]++ : 0;
       for (const JournalRecord& row : d.added) {
         JournalRecord r = row;
         if (d.takeNumber) r.number = "?";
-        after[keyOf(r)].push_back(r);
+        after[{keyOf(r), order}].push_back(r);
       }
     }
     for (const auto& [k, rows] : after) {
       if (rows.empty()) continue;
-      if (std::string why = documentProblem(k, rows, year_); !why.empty())
-        return nameOf(k) + " non registrato: " + why + ".";
+      if (std::string why = documentProblem(k.first, rows, year_); !why.empty())
+        return nameOf(k.first) + " non registrato: " + why + ".";
     }
     return {};
   }
@@ -184,10 +192,20 @@ class Post {
     return {};
   }
 
+  // Each document that takes its number gets the next one of its type, past
+  // those taken by the documents of this posting before it (in its month,
+  // for a monthly type).
   void takeNumbers() {
+    std::map<std::string, long long> taken;  // type and month -> the last number taken here
     for (PostedDocument& d : p_.documents) {
       if (!d.takeNumber || d.added.empty()) continue;
-      d.number = Numbering::next(rt_, d.added.front().type, d.added.front().date);
+      const JournalRecord& head = d.added.front();
+      const std::optional<TypeInfo> info = DocumentTypes::find(rt_, head.type);
+      const std::string period = padRight(head.type, 2) + (info && !info->annual() ? head.date.format("mm") : "");
+      long long number = std::stoll(Numbering::next(rt_, head.type, head.date));
+      if (auto it = taken.find(period); it != taken.end()) number = std::max(number, it->second + 1);
+      taken[period] = number;
+      d.number = zeroPadded(number, 6);
       for (JournalRecord& r : d.added) r.number = d.number;
     }
   }

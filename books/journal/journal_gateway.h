@@ -62,8 +62,9 @@ struct PostedDocument {
   // Set for a document opened for editing: its head row's record and
   // change counter when read; the rewrite advances the counter.
   std::optional<std::pair<uint32_t, Value>> head;
-  // The number is taken under the locks (NEXTMOVPN) and put in every row
-  // added; the one taken is in `number` after post().
+  // The number is taken under the locks (NEXTMOVPN), past the numbers of
+  // its type taken by the documents before it in the posting, and put in
+  // every row added; the one taken is in `number` after post().
   bool takeNumber = false;
   std::string number;
 };
@@ -85,6 +86,7 @@ struct Posting {
 
 struct PostResult {
   std::vector<uint32_t> recnos;  // per change of the journal and `others`, as data::WriteOutcome gives them
+  size_t written = 0;            // the changes written, also when a failure while writing stopped the write
 };
 
 class JournalGateway {

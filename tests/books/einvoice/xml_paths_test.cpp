@@ -63,6 +63,8 @@ TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
     const char* says;
   } cases[] = {
       {"<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>", "DTD"},
+      {"<?xml version=\"1.0\"?><!-- a --><!doctype r><r/>", "DTD"},
+      {"<r><![CDATA[x]]><!EnTiTy e \"x\"></r>", "DTD"},
       {"<r><a></r>", "non \xE8 leggibile"},
       {std::string(XmlDocument::kMaxBytes + 1, ' '), "troppo grande"},
   };

@@ -15,6 +15,7 @@
 #include "books/felimport/sales_match.h"
 #include "books/felimport/sales_summary.h"
 #include "books/felimport/sales_number.h"
+#include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/lock_pause.h"
 #include "tests/books/felimport/felimport_fixture.h"
@@ -319,6 +320,122 @@ TEST_F(SalesImportTest, CustomerKinds) {
     ASSERT_TRUE(a.seek(txt("C" + run.newCustomers[static_cast<size_t>(n++)]), false, false) && a.found()) << c.name;
     EXPECT_EQ(a.text("PERSON"), c.person) << c.name;
   }
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// A long text (a stored file) as its size and an FNV-1a hash of its bytes.
+std::string shortened(const std::string& text) {
+  if (text.size() <= 80) return text;
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return std::to_string(text.size()) + ":" + std::to_string(h);
+}
+
+// Every record of the tables an import writes, field by field, in record
+// order, deleted ones marked.
+std::vector<std::string> importedRecords(dbf::WorkAreas& areas) {
+  std::vector<std::string> out;
+  for (const char* alias : {"mov", "fel", "ana"}) {
+    dbf::WorkArea& a = *areas.find(alias);
+    a.setOrder(0);
+    for (a.goTop(); !a.eof(); a.skip(1)) {
+      std::string line = std::string(alias) + (a.deleted() ? " *" : " ");
+      for (int f = 0; f < a.fieldCount(); ++f) {
+        const Value v = a.get(f);
+        line += "|" + (v.isText()      ? shortened(v.textCopy())
+                       : v.isDate()    ? v.asDate().dtos()
+                       : v.isNumber()  ? shortestDecimal(v.asNumber())
+                       : v.isLogical() ? std::string(v.asLogical() ? "T" : "F")
+                                       : std::string());
+      }
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+// Entries written together give what they give written one at a time: the
+// same rows in the same order (payments numbered one after the other, the
+// register's keys past those of the entries before, a sending key used
+// twice, one too long), the same refusal for an invoice whose number the
+// journal holds on another day (in the middle of a group), the same count,
+// notices and files left; the books sound.
+TEST_F(SalesImportTest, EntriesWrittenTogetherWriteWhatTheyWriteOneByOne) {
+  // Invoice n is dated 2(n - 1) days after 1 February; invoice 40 is in the
+  // books already, dated the day before.
+  auto dated = [](int days) {
+    const std::string d = Date::fromYmd(kYear, 2, 1).plusDays(days).dtos();
+    return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+  };
+  Issued earlier;
+  earlier.number = "40";
+  earlier.date = dated(2 * 39 - 1);
+  earlier.progressive = "90000";
+  putSale("IT80213330584_J40.xml", earlier.xml());
+  ASSERT_EQ(importAll(options(true)).imported, 1);
+  areas().closeAll();
+  const fs::path tables = fs::path(dir);
+  const fs::path kept = tables / "kept";
+  fs::create_directories(kept);
+  auto isImported = [](const fs::path& p) {
+    const std::string n = lowerAscii(p.filename().string());
+    return n.rfind("mov", 0) == 0 || n.rfind("fel", 0) == 0 || n.rfind("ana", 0) == 0;
+  };
+  std::vector<fs::path> copied;
+  for (const auto& e : fs::recursive_directory_iterator(tables))
+    if (e.is_regular_file() && isImported(e.path()) && e.path().parent_path() != kept) copied.push_back(e.path());
+  ASSERT_FALSE(copied.empty());
+  for (size_t i = 0; i < copied.size(); ++i) fs::copy_file(copied[i], kept / std::to_string(i));
+  const int count = static_cast<int>(2 * SalesImport::kBatch + 7);
+  const char* const kBuyers[] = {"01879021002", "01879021010", "01879021028", "01879021036",
+                                 "01879021044", "01879021051", "01879021069"};
+  auto putAll = [&] {
+    fs::remove_all(done);
+    fs::create_directories(done);
+    for (int n = 1; n <= count; ++n) {
+      Issued i;
+      i.number = std::to_string(n);
+      i.date = dated(2 * (n - 1));
+      i.progressive = n % 10 == 0 ? zeroPadded(n - 1, 5) : n % 17 == 0 ? "ABCDEFGH" : zeroPadded(n, 5);
+      i.buyer = "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>" + std::string(kBuyers[n % 7]) +
+                "</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>CLIENTE " + std::to_string(n % 7) +
+                "</Denominazione></Anagrafica>";
+      putSale("IT80213330584_E" + zeroPadded(n, 3) + ".xml", i.xml());
+    }
+  };
+  auto putBack = [&] {
+    areas().closeAll();
+    for (size_t i = 0; i < copied.size(); ++i)
+      fs::copy_file(kept / std::to_string(i), copied[i], fs::copy_options::overwrite_existing);
+    open();
+    putAll();
+  };
+  putBack();
+  const SalesAnalysis listed = analyse();
+  ASSERT_EQ(listed.entries.size(), static_cast<size_t>(count));
+  SalesRun single;
+  for (const SalesEntry& e : listed.entries) {
+    const SalesRun one = importer().import({e}, options(true), [](const std::string&) { return false; });
+    single.imported += one.imported;
+    single.notices.insert(single.notices.end(), one.notices.begin(), one.notices.end());
+  }
+  const std::vector<std::string> oneByOne = importedRecords(areas());
+  const std::set<std::string> leftOne = filesIn(sales), doneOne = filesIn(done);
+  putBack();
+  const SalesRun together = importAll(options(true));
+  EXPECT_EQ(together.imported, count - 1);
+  EXPECT_EQ(together.imported, single.imported);
+  ASSERT_EQ(together.notices.size(), 1u);
+  EXPECT_NE(together.notices[0].find("Fattura n. 40 del file IT80213330584_E040.xml non acquisita"), std::string::npos)
+      << together.notices[0];
+  EXPECT_EQ(together.notices, single.notices);
+  const std::vector<std::string> batched = importedRecords(areas());
+  EXPECT_EQ(batched.size(), oneByOne.size());
+  for (size_t i = 0; i < std::min(batched.size(), oneByOne.size()); ++i) EXPECT_EQ(batched[i], oneByOne[i]) << i;
+  EXPECT_EQ(filesIn(sales), leftOne);
+  EXPECT_EQ(filesIn(done), doneOne);
+  EXPECT_EQ(filesIn(sales), (std::set<std::string>{"IT80213330584_E040.xml"}));
   areas().closeAll();
   expectSoundBooks();
 }

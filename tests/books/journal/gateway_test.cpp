@@ -144,6 +144,68 @@ TEST_F(JournalGatewayTest, ANumberInUseIsRefusedUnlessThePostingRemovesIt) {
   expectSoundBooks();
 }
 
+// Several documents of one posting that take their numbers: each its own,
+// one after the other in the order given, counted in its month for a
+// monthly type; two of them on one day are checked each on its own.
+TEST_F(JournalGatewayTest, DocumentsTakingNumbersInOnePostingTakeOneEach) {
+  struct Case {
+    char span;
+    std::vector<std::string> numbers;
+  } cases[] = {{'A', {"000002", "000003", "000004", "000005"}}, {'M', {"000002", "000003", "000001", "000004"}}};
+  for (const Case& c : cases) {
+    areas().closeAll();
+    openJournal();
+    dbf::WorkArea& t = area("tabe");
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(txt("CP  "), false, false) && t.found());
+    std::string filler = padRight(t.text("FILLER"), 10);
+    filler[9] = c.span;
+    ASSERT_TRUE(t.lockRecord(t.recno(), false));
+    t.put(t.fieldPos("FILLER") - 1, txt(filler));
+    t.commit();
+    t.unlock(t.recno());
+    dbf::WorkArea& m = area("mov");
+    for (m.goTop(); !m.eof(); m.skip(1)) {
+      ASSERT_TRUE(m.lockRecord(m.recno(), false));
+      m.setDeleted(true);
+      m.commit();
+      m.unlock(m.recno());
+    }
+    ASSERT_TRUE(post(pair(day(3, 1), "000001", 1)).ok()) << c.span;
+    // One of them broken: the posting writes nothing and names it.
+    Posting broken;
+    for (const Date d : {day(3, 12), day(3, 12)}) {
+      PostedDocument next;
+      next.added = pair(d, "", 4);
+      next.takeNumber = true;
+      broken.documents.push_back(next);
+    }
+    broken.documents.back().added.back().credit = Cents::of(3);
+    const uint32_t before = rowCount();
+    const common::Outcome refused = JournalGateway::post(rt, broken);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.message.find("Documento P ? del 12/03/2026 non registrato: dare 4,00 e avere 3,00"),
+              std::string::npos)
+        << refused.message;
+    EXPECT_EQ(rowCount(), before);
+    Posting take;
+    for (const Date d : {day(3, 12), day(3, 12), day(4, 2), day(3, 20)}) {
+      PostedDocument next;
+      next.added = pair(d, "", 4);
+      next.takeNumber = true;
+      take.documents.push_back(next);
+    }
+    ASSERT_TRUE(JournalGateway::post(rt, take).ok()) << c.span;
+    std::vector<std::string> taken;
+    for (const PostedDocument& d : take.documents) {
+      taken.push_back(d.number);
+      EXPECT_EQ(stored("P ", d.number, d.added.front().date).size(), 2u) << c.span << " " << d.number;
+    }
+    EXPECT_EQ(taken, c.numbers) << c.span;
+    expectSoundBooks();
+  }
+}
+
 TEST_F(JournalGatewayTest, AFrozenMonthIsRefusedOrKeptInStep) {
   select("tabe");
   ASSERT_TRUE(MonthFreeze::ensureFlags(rt));
