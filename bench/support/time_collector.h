@@ -41,8 +41,9 @@ class TimeCollector : public benchmark::ConsoleReporter {
   }
 
   // Wall and CPU time of a benchmark: its "_median" aggregate when it was
-  // repeated, else the run of that name, else the first run whose name is
-  // that name followed by '/' (e.g. "/iterations:3"); 0 when none ran.
+  // repeated, else the run of that name, else the run whose name is that
+  // name followed by '/' (e.g. "/iterations:3"), the median of its
+  // repetitions when it was repeated; 0 when none ran.
   double wall(const std::string& name) const { return lookUp(times, name); }
   double cpu(const std::string& name) const { return lookUp(cpuTimes, name); }
 
@@ -62,9 +63,17 @@ class TimeCollector : public benchmark::ConsoleReporter {
   static double lookUp(const std::map<std::string, double>& m, const std::string& name) {
     if (auto it = m.find(name + "_median"); it != m.end()) return it->second;
     if (auto it = m.find(name); it != m.end()) return it->second;
-    for (auto it = m.lower_bound(name + "/"); it != m.end() && it->first.rfind(name + "/", 0) == 0; ++it)
-      if (it->first.find("_", name.size()) == std::string::npos) return it->second;
-    return 0;
+    // A name with its run's suffix ("/iterations:2"): the median of the
+    // repetitions when there were some, else the run itself.
+    double single = 0;
+    for (auto it = m.lower_bound(name + "/"); it != m.end() && it->first.rfind(name + "/", 0) == 0; ++it) {
+      const std::string suffix = it->first.substr(name.size());
+      if (suffix.find('_') == std::string::npos && single == 0) single = it->second;
+      if (suffix.size() > 7 && suffix.compare(suffix.size() - 7, 7, "_median") == 0 &&
+          suffix.find('_') == suffix.size() - 7)
+        return it->second;
+    }
+    return single;
   }
 };
 
