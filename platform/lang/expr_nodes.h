@@ -7,6 +7,7 @@
 // expr_calls.cpp, expr_operators.cpp and expr_blocks.cpp.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,15 @@ class Updater {
   ~Updater() = default;
 };
 
+// What a node is, for the nodes that reach their operands without a virtual
+// call in the common cases: a bare name (Identifier, expr_fields.h), a text
+// compared with a constant text, .AND., .OR. (expr_operators.cpp), anything
+// else.
+enum class NodeKind : uint8_t { Other, Name, TextTest, And, Or };
+
 class Node {
  public:
-  explicit Node(int pos) : pos_(pos) {}
+  explicit Node(int pos, NodeKind kind = NodeKind::Other) : pos_(pos), kind_(kind) {}
   virtual ~Node() = default;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
@@ -65,6 +72,7 @@ class Node {
   virtual int truth(Ctx& c, Value& other);
 
   int pos() const { return pos_; }
+  NodeKind kind() const { return kind_; }
   int depth() const { return depth_; }
   void setDepth(int d) { depth_ = d; }
 
@@ -72,6 +80,7 @@ class Node {
   // Raises at this node's position.
   Value raise(Ctx& c, Ref<ErrorObject> e) const;
   int pos_;
+  NodeKind kind_;
   int depth_ = 1;
 };
 
