@@ -19,8 +19,12 @@ namespace kob::expr {
 class FieldCache {
  public:
   [[gnu::always_inline]] bool resolve(FieldAccess* fa, const std::string* alias, const std::string& name) {
-    uint64_t e = fa->epoch();
-    if (fa != access_ || e != epoch_) refresh(fa, e, alias, name);
+    return resolveAt(fa, fa->epoch(), alias, name);
+  }
+  // The same, with the epoch already known.
+  [[gnu::always_inline]] bool resolveAt(FieldAccess* fa, uint64_t epoch, const std::string* alias,
+                                        const std::string& name) {
+    if (fa != access_ || epoch != epoch_) refresh(fa, epoch, alias, name);
     return found_;
   }
   const FieldSlot& slot() const { return slot_; }
@@ -40,7 +44,7 @@ class Identifier final : public Node {
   Identifier(int pos, VariableName* name) : Node(pos, NodeKind::Name), name_(name) {}
   [[gnu::always_inline]] Value read(Ctx& c) {
     FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, nullptr, name_->name())) return fa->get(cache_.slot());
+    if (fa && cache_.resolveAt(fa, c.fieldEpoch(fa), nullptr, name_->name())) return fa->get(cache_.slot());
     return readVariable(c);
   }
   Value eval(Ctx& c) override { return read(c); }

@@ -45,6 +45,7 @@ void Identifier::assign(Ctx& c, const Value& v) {
   FieldAccess* fa = c.rt.fieldAccess();
   if (fa && cache_.resolve(fa, nullptr, name_->name())) {
     c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
     fa->put(cache_.slot(), v);
     return;
   }
@@ -93,6 +94,7 @@ class Field final : public Node {
     FieldAccess* fa = c.rt.fieldAccess();
     if (fa && cache_.resolve(fa, &alias_, name_)) {
       c.rt.evalSite().position = pos_;
+      c.forgetEpoch();
       fa->put(cache_.slot(), v);
       return;
     }
@@ -138,6 +140,7 @@ class AliasExpr final : public Node {
   Value eval(Ctx& c) override {
     FieldAccess* fa = c.rt.fieldAccess();
     if (!fa) return noAlias(c, pos_, alias_);
+    EpochBarrier barrier(c);  // ends after the guard puts the area back
     AreaGuard guard(fa);
     if (!fa->selectAlias(alias_)) return noAlias(c, pos_, alias_);
     return body_->eval(c);
@@ -159,7 +162,10 @@ class DynamicAliasField final : public Node {
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     FieldSlot slot;
-    if (FieldAccess* fa = find(c, slot)) fa->put(slot, v);
+    if (FieldAccess* fa = find(c, slot)) {
+      c.forgetEpoch();
+      fa->put(slot, v);
+    }
   }
 
  private:

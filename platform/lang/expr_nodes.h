@@ -31,9 +31,39 @@ struct Frame : RefCounted {
   std::vector<Value> vars;
 };
 
+// One evaluation: the Runtime, the frame of the block running, and the epoch
+// of the field access as last read. The epoch holds while no code that could
+// select, open or close an area has run since: calls by name, sends, macros,
+// alias->(...), writes to fields forget it (forgetEpoch), and an error
+// handler run is seen through Runtime::handlersRun.
 struct Ctx {
   Runtime& rt;
   Frame* frame;
+  FieldAccess* epochOf = nullptr;
+  uint64_t epoch = 0;
+  uint64_t handlersRun = 0;
+
+  [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa) {
+    if (fa != epochOf || handlersRun != rt.handlersRun()) {
+      epoch = fa->epoch();
+      epochOf = fa;
+      handlersRun = rt.handlersRun();
+    }
+    return epoch;
+  }
+  void forgetEpoch() { epochOf = nullptr; }
+};
+
+// Forgets the epoch of an evaluation now and again when the scope ends.
+class EpochBarrier {
+ public:
+  explicit EpochBarrier(Ctx& c) : c_(c) { c_.forgetEpoch(); }
+  ~EpochBarrier() { c_.forgetEpoch(); }
+  EpochBarrier(const EpochBarrier&) = delete;
+  EpochBarrier& operator=(const EpochBarrier&) = delete;
+
+ private:
+  Ctx& c_;
 };
 
 // Computes the new value of an assignable target from its old one.

@@ -209,8 +209,8 @@ class TextTest final : public Node {
 // .AND. (kOr false) and .OR. (kOr true), short-circuit: the right side runs
 // only when the left one does not decide. A side that is not logical raises
 // the argument error, whose handler may substitute a logical value. Sides
-// that are text tests, and one level of the other one of .AND./.OR. below,
-// run inline instead of through virtual calls.
+// that are text tests, and one level of .AND./.OR. below, run inline instead
+// of through virtual calls.
 template <bool kOr>
 class Logical final : public Node {
  public:
@@ -237,7 +237,8 @@ class Logical final : public Node {
   [[gnu::always_inline]] static int side(Node& n, Ctx& c, Value& other) {
     if (n.kind() == NodeKind::TextTest) return static_cast<TextTest&>(n).test(c, other);
     if constexpr (kInline > 0) {
-      if (n.kind() == Logical<!kOr>::kKind) return static_cast<Logical<!kOr>&>(n).template sides<kInline - 1>(c, other);
+      if (n.kind() == NodeKind::And) return static_cast<Logical<false>&>(n).template sides<kInline - 1>(c, other);
+      if (n.kind() == NodeKind::Or) return static_cast<Logical<true>&>(n).template sides<kInline - 1>(c, other);
     }
     return n.truth(c, other);
   }

@@ -70,6 +70,7 @@ Value Runtime::raise(Ref<ErrorObject> error) {
     ErrorHandler h = handlers_.back();
     handlers_.pop_back();
     std::optional<Value> result;
+    ++handlersRun_;
     try {
       result = h(*this, *error);
     } catch (...) {

@@ -192,6 +192,42 @@ TEST_F(Fields, ConditionsOnFieldsFollowTheCurrentAreaAndExact) {
   fields.selectArea(1);
 }
 
+TEST_F(Fields, NamesReadAfterCodeThatSelectsAnotherAreaFollowIt) {
+  // Within one evaluation a bare name reads the area current at that moment:
+  // after a call or an error handler that selected another one. Each text
+  // runs first with lSel false, then, with nothing else changed, true.
+  rt.functions().add("SELAREA", [](Runtime& r, Args& a) {
+    r.fieldAccess()->selectArea(static_cast<int>(a[0].asNumber()));
+    return Value::text("-");
+  });
+  PrivateScope s(rt);
+  Value& lSel = s.declare("lSel", Value::logical(false));
+  struct Case {
+    const char* text;
+    const char* before;
+    const char* after;
+  };
+  std::vector<Case> cases{
+      {"tipo + iif(lSel, SelArea(2), \"\") + tipo", "\"AA\"", "\"A-Z\""},
+      {"tipo == \"A\" .and. iif(lSel, SelArea(2), \"-\") == \"-\" .and. tipo == \"A\"", ".T.", ".F."},
+      {"tipo + iif(lSel, 1 + \"x\", \"\") + tipo", "\"AA\"", "\"A+Z\""},
+      {"tipo + iif(lSel, tmov->(tipo), \"\") + tipo", "\"AA\"", "\"AZA\""},
+  };
+  Runtime::HandlerScope h(rt, [](Runtime& r, ErrorObject&) -> std::optional<Value> {
+    r.fieldAccess()->selectArea(2);
+    return Value::text("+");
+  });
+  for (const auto& c : cases) {
+    Ref<Expression> e = compile(rt, c.text);
+    fields.selectArea(1);
+    lSel = Value::logical(false);
+    EXPECT_EQ(show(e->eval(rt)), c.before) << c.text;
+    lSel = Value::logical(true);
+    EXPECT_EQ(show(e->eval(rt)), c.after) << c.text;
+  }
+  fields.selectArea(1);
+}
+
 TEST_F(Fields, ErrorsInsideNestedConditionsComeFromEachOperatorInTurn) {
   struct Raised {
     int subCode;
