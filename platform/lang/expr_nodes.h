@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/lang/handler_runs.h"
 #include "platform/lang/operators.h"
 #include "platform/lang/runtime.h"
 
@@ -35,21 +36,24 @@ struct Frame : RefCounted {
 // of the field access as last read. The epoch holds while no code that could
 // select, open or close an area has run since: calls by name, sends, macros,
 // alias->(...), writes to fields forget it (forgetEpoch), and an error
-// handler run is seen through Runtime::handlersRun.
+// handler run is seen through the count of HandlerRuns.
 struct Ctx {
   Runtime& rt;
   Frame* frame;
-  FieldAccess* epochOf = nullptr;
+  FieldAccess* epochOf = nullptr;  // null: not read yet, or forgotten
   uint64_t epoch = 0;
-  uint64_t handlersRun = 0;
+  const uint64_t* handlerRuns = nullptr;
+  uint64_t handlerRunsSeen = 0;
 
   [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa) {
-    if (fa != epochOf || handlersRun != rt.handlersRun()) {
-      epoch = fa->epoch();
-      epochOf = fa;
-      handlersRun = rt.handlersRun();
-    }
+    if (fa != epochOf || *handlerRuns != handlerRunsSeen) readEpoch(fa);
     return epoch;
+  }
+  void readEpoch(FieldAccess* fa) {
+    if (!handlerRuns) handlerRuns = &rt.service<HandlerRuns>().count;
+    epoch = fa->epoch();
+    epochOf = fa;
+    handlerRunsSeen = *handlerRuns;
   }
   void forgetEpoch() { epochOf = nullptr; }
 };

@@ -148,10 +148,6 @@ class Runtime {
     Runtime& rt_;
   };
   size_t handlerDepth() const { return handlers_.size(); }
-  // How many times raise() has run a handler. A handler may change anything
-  // (select another area, for one): the expression evaluator compares this
-  // count to know that nothing ran since it last looked.
-  uint64_t handlersRun() const { return handlersRun_; }
 
   // Table fields.
   void setFieldAccess(FieldAccess* access) { fieldAccess_ = access; }
@@ -200,7 +196,6 @@ class Runtime {
   Settings settings_;
   FunctionRegistry functions_;
   std::vector<ErrorHandler> handlers_;
-  uint64_t handlersRun_ = 0;
   FieldAccess* fieldAccess_ = nullptr;
   EvalSite evalSite_;
   std::vector<void*> slots_;  // by service number; null when not made
