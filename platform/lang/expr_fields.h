@@ -41,10 +41,11 @@ class FieldCache {
 // variable.
 class Identifier final : public Node {
  public:
-  Identifier(int pos, VariableName* name) : Node(pos, NodeKind::Name), name_(name) {}
+  Identifier(int pos, VariableName* name, const HandlerRuns* runs)
+      : Node(pos, NodeKind::Name), name_(name), runs_(runs) {}
   [[gnu::always_inline]] Value read(Ctx& c) {
     FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolveAt(fa, c.fieldEpoch(fa), nullptr, name_->name())) return fa->get(cache_.slot());
+    if (fa && cache_.resolveAt(fa, c.fieldEpoch(fa, *runs_), nullptr, name_->name())) return fa->get(cache_.slot());
     return readVariable(c);
   }
   Value eval(Ctx& c) override { return read(c); }
@@ -55,6 +56,7 @@ class Identifier final : public Node {
  private:
   Value readVariable(Ctx& c);
   VariableName* name_;
+  const HandlerRuns* runs_;
   FieldCache cache_;
 };
 

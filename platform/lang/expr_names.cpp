@@ -191,7 +191,9 @@ class DynamicAliasField final : public Node {
 }  // namespace
 
 NodePtr local(int pos, int up, int index) { return std::make_unique<Local>(pos, up, index); }
-NodePtr identifier(int pos, VariableName* name) { return std::make_unique<Identifier>(pos, name); }
+NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs) {
+  return std::make_unique<Identifier>(pos, name, runs);
+}
 NodePtr memvar(int pos, VariableName* name) { return std::make_unique<MemVar>(pos, name); }
 NodePtr field(int pos, std::string alias, std::string name) {
   return std::make_unique<Field>(pos, std::move(alias), std::move(name));

@@ -36,24 +36,22 @@ struct Frame : RefCounted {
 // of the field access as last read. The epoch holds while no code that could
 // select, open or close an area has run since: calls by name, sends, macros,
 // alias->(...), writes to fields forget it (forgetEpoch), and an error
-// handler run is seen through the count of HandlerRuns.
+// handler run shows in the count of HandlerRuns (`runs`, which the nodes
+// reading fields keep from when they were compiled).
 struct Ctx {
   Runtime& rt;
   Frame* frame;
   FieldAccess* epochOf = nullptr;  // null: not read yet, or forgotten
   uint64_t epoch = 0;
-  const uint64_t* handlerRuns = nullptr;
-  uint64_t handlerRunsSeen = 0;
+  uint64_t runsSeen = 0;
 
-  [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa) {
-    if (fa != epochOf || *handlerRuns != handlerRunsSeen) readEpoch(fa);
+  [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa, const HandlerRuns& runs) {
+    if (fa != epochOf || runs.count != runsSeen) {
+      epoch = fa->epoch();
+      epochOf = fa;
+      runsSeen = runs.count;
+    }
     return epoch;
-  }
-  void readEpoch(FieldAccess* fa) {
-    if (!handlerRuns) handlerRuns = &rt.service<HandlerRuns>().count;
-    epoch = fa->epoch();
-    epochOf = fa;
-    handlerRunsSeen = *handlerRuns;
   }
   void forgetEpoch() { epochOf = nullptr; }
 };
@@ -138,7 +136,9 @@ NodePtr literal(int pos, Value v);
 NodePtr arrayLiteral(int pos, std::vector<NodePtr> items);
 NodePtr list(int pos, std::vector<NodePtr> items);
 NodePtr local(int pos, int up, int index);
-NodePtr identifier(int pos, VariableName* name);  // field of the current area, else variable
+// A bare name: the field of the current area, else the variable; `runs` is
+// the Runtime's HandlerRuns.
+NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs);
 NodePtr memvar(int pos, VariableName* name);
 NodePtr field(int pos, std::string alias, std::string name);  // alias "" = current area
 NodePtr aliasExpr(int pos, std::string alias, NodePtr body);
