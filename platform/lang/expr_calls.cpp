@@ -1,11 +1,12 @@
 // Evaluation nodes for calls by name (with by-reference arguments), sends to
 // objects and array subscripts.
-#include "platform/lang/expr_kit.h"
 #include <new>
 #include <optional>
 
 #include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
+#include "platform/lang/expr_fields.h"
+#include "platform/lang/expr_kit.h"
 
 namespace kob::expr {
 
@@ -33,7 +34,7 @@ class ArgBuffer {
           continue;
         }
       }
-      values_[i] = nodes[i]->eval(c);
+      values_[i] = operand(*nodes[i], c);
     }
     args_.emplace(values_, anyRef ? refs_ : nullptr, static_cast<int>(n));
   }
@@ -56,76 +57,68 @@ bool anyOf(const std::vector<bool>& v) {
   return false;
 }
 
-// The arguments of a call of N arguments as compiled: the nodes (null for an
-// empty argument), the plain literals among them, which are by reference.
+// The arguments of a call of N arguments, none by reference, as compiled: an
+// image of the argument array with the plain literals in place and nil for
+// the rest, and the arguments to evaluate, in order.
 template <size_t N>
 struct CallShape {
   static constexpr size_t kSize = N ? N : 1;
+  alignas(Value) unsigned char image[kSize * sizeof(Value)];
   Node* node[kSize] = {};
-  const Value* plain[kSize] = {};
-  bool byRef[kSize] = {};
-  bool anyRef = false;
+  size_t index[kSize] = {};
+  size_t evaluated = 0;
 
-  explicit CallShape(const std::vector<NodePtr>& args, const std::vector<bool>& refs) {
+  explicit CallShape(const std::vector<NodePtr>& args) {
+    const Value nil;
     for (size_t i = 0; i < N; ++i) {
-      node[i] = args[i].get();
-      plain[i] = plainLiteral(node[i]);
-      byRef[i] = refs[i];
-      anyRef = anyRef || refs[i];
+      const Value* plain = plainLiteral(args[i].get());
+      std::memcpy(image + i * sizeof(Value), static_cast<const void*>(plain ? plain : &nil), sizeof(Value));
+      if (!plain && args[i]) {
+        node[evaluated] = args[i].get();
+        index[evaluated++] = i;
+      }
     }
   }
 };
 
-// Arguments built in place for a call of N arguments (no default values made
-// only to be overwritten; plain literals copied as bytes), destroyed when the
-// call ends or unwinds.
+// The arguments of one call of N arguments, built in place: every slot made
+// from the image as bytes (a valid plain value from the start), then fill()
+// writes the evaluated arguments over theirs. Destroyed when the call ends
+// or unwinds, also from within fill(); the called function may have assigned
+// any slot.
 template <size_t N>
 class ArgFrame {
  public:
-  ArgFrame(Ctx& c, const CallShape<N>& shape) {
-    for (size_t i = 0; i < N; ++i) {
-      if (shape.anyRef) refs_[i] = nullptr;
-      if (shape.plain[i]) {
-        std::memcpy(static_cast<void*>(new (at(i)) Value()), shape.plain[i], sizeof(Value));
-      } else if (Node* n = shape.node[i]) {
-        Value* s = shape.byRef[i] ? n->slot(c) : nullptr;
-        if (s) {
-          refs_[i] = s;
-          new (at(i)) Value(*s);
-        } else {
-          new (at(i)) Value(n->eval(c));
-        }
-      } else {
-        new (at(i)) Value();
-      }
-      built_ = i + 1;
-    }
-  }
+  explicit ArgFrame(const CallShape<N>& shape) { std::memcpy(raw_, shape.image, sizeof raw_); }
   ~ArgFrame() {
-    for (size_t i = 0; i < built_; ++i)
+    for (size_t i = 0; i < N; ++i)
       if (ownsHeap(*at(i))) at(i)->~Value();
   }
   ArgFrame(const ArgFrame&) = delete;
   ArgFrame& operator=(const ArgFrame&) = delete;
-  Args args(bool anyRef) { return Args(at(0), anyRef ? refs_ : nullptr, static_cast<int>(N)); }
+  // The slots written here hold nil: made over, not assigned.
+  void fill(Ctx& c, const CallShape<N>& shape) {
+    for (size_t k = 0; k < shape.evaluated; ++k) new (at(shape.index[k])) Value(operand(*shape.node[k], c));
+  }
+  Args args() { return Args(at(0), nullptr, static_cast<int>(N)); }
 
  private:
   Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
-  alignas(Value) unsigned char raw_[(N ? N : 1) * sizeof(Value)];
-  Value* refs_[N ? N : 1];
-  size_t built_ = 0;
+  alignas(Value) unsigned char raw_[CallShape<N>::kSize * sizeof(Value)];
 };
 
+// A call of N arguments, none by reference.
 template <size_t N>
 class CallN final : public Node {
  public:
-  CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
-        std::vector<bool> byRef)
-      : Node(pos), fn_(fn), trace_(trace), shape_(args, byRef), args_(std::move(args)) {}
+  CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args)
+      : Node(pos), fn_(fn), trace_(trace), shape_(args), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
-    ArgFrame<N> frame(c, shape_);
-    Args args = frame.args(shape_.anyRef);
+    ArgFrame<N> frame(shape_);
+    frame.fill(c, shape_);
+    Args args = frame.args();
     c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
     CallFrame shown(*trace_, fn_->name, &args);
     return fn_->fn(c.rt, args);
   }
@@ -137,6 +130,7 @@ class CallN final : public Node {
   std::vector<NodePtr> args_;  // owns the nodes of shape_
 };
 
+// Any other call: more arguments, or some by reference.
 class Call final : public Node {
  public:
   Call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
@@ -145,6 +139,7 @@ class Call final : public Node {
   Value eval(Ctx& c) override {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
     CallFrame shown(*trace_, fn_->name, &buf.args());
     return fn_->fn(c.rt, buf.args());
   }
@@ -189,6 +184,7 @@ class Send final : public Node {
   Value invoke(Ctx& c, const Value& o) {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
     if (Object* obj = o.asObject()) return classes_->call(c.rt, *obj, name_, buf.args());
     auto e = makeError(eg::kNoMethod, 1004, "BASE", "No exported method", name_);
     e->args.push_back(o);
@@ -197,6 +193,7 @@ class Send final : public Node {
   }
   void write(Ctx& c, const Value& o, const Value& v) {
     c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
     if (Object* obj = o.asObject()) {
       classes_->assign(c.rt, *obj, name_, v);
       return;
@@ -273,14 +270,17 @@ class Index final : public Node {
 NodePtr call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args,
              std::vector<bool> byRef) {
   int d = maxDepth(args);
-  switch (args.size()) {
-    case 0: return finish(std::make_unique<CallN<0>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
-    case 1: return finish(std::make_unique<CallN<1>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
-    case 2: return finish(std::make_unique<CallN<2>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
-    case 3: return finish(std::make_unique<CallN<3>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
-    case 4: return finish(std::make_unique<CallN<4>>(pos, fn, trace, std::move(args), std::move(byRef)), d);
-    default: return finish(std::make_unique<Call>(pos, fn, trace, std::move(args), std::move(byRef)), d);
+  if (!anyOf(byRef)) {
+    switch (args.size()) {
+      case 0: return finish(std::make_unique<CallN<0>>(pos, fn, trace, std::move(args)), d);
+      case 1: return finish(std::make_unique<CallN<1>>(pos, fn, trace, std::move(args)), d);
+      case 2: return finish(std::make_unique<CallN<2>>(pos, fn, trace, std::move(args)), d);
+      case 3: return finish(std::make_unique<CallN<3>>(pos, fn, trace, std::move(args)), d);
+      case 4: return finish(std::make_unique<CallN<4>>(pos, fn, trace, std::move(args)), d);
+      default: break;
+    }
   }
+  return finish(std::make_unique<Call>(pos, fn, trace, std::move(args), std::move(byRef)), d);
 }
 NodePtr send(int pos, NodePtr object, std::string name, ClassTable* classes, bool withArgs,
              std::vector<NodePtr> args, std::vector<bool> byRef) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,7 @@ inline Ref<ErrorObject> noVariable(std::string_view name) {
 
 // Byte equality, without a library call for the short texts of keys and
 // codes.
-inline bool bytesEqual(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool bytesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
   for (size_t i = 0; i < a.size(); ++i)
@@ -78,7 +79,7 @@ inline bool bytesEqual(std::string_view a, std::string_view b) {
 }
 
 // The "=" of texts (see textEqual), with the common case inline.
-inline bool textEquals(std::string_view a, std::string_view b, bool exact) {
+[[gnu::always_inline]] inline bool textEquals(std::string_view a, std::string_view b, bool exact) {
   if (exact) return textEqual(a, b, true);
   return b.size() <= a.size() && bytesEqual(a.substr(0, b.size()), b);
 }
@@ -127,6 +128,22 @@ inline bool ownsHeap(const Value& v) {
   ValueType t = v.type();
   return t == ValueType::Text || t == ValueType::Array || t == ValueType::Block || t == ValueType::Object;
 }
+
+// The value a truth() leaves when its operand is not logical: mostly left
+// nil, so destroyed only when it holds something.
+class SpareValue {
+ public:
+  SpareValue() { new (raw_) Value(); }
+  ~SpareValue() {
+    if (ownsHeap(value())) value().~Value();
+  }
+  SpareValue(const SpareValue&) = delete;
+  SpareValue& operator=(const SpareValue&) = delete;
+  Value& value() { return *std::launder(reinterpret_cast<Value*>(raw_)); }
+
+ private:
+  alignas(Value) unsigned char raw_[sizeof(Value)];
+};
 
 // The literal value of a node when it is plain bytes, else null.
 inline const Value* plainLiteral(const Node* n) {

@@ -1,5 +1,6 @@
 // Evaluation nodes for names: block parameters, variables, fields of the
 // current area or of an alias, and alias->(expression).
+#include "platform/lang/expr_fields.h"
 #include "platform/lang/expr_kit.h"
 #include "platform/lang/variables.h"
 
@@ -23,63 +24,43 @@ class Local final : public Node {
   int up_, index_;
 };
 
-// A table field found by alias and name, resolution cached under the epoch
-// of the field access.
-class FieldCache {
- public:
-  bool resolve(FieldAccess* fa, std::string_view alias, std::string_view name) {
-    uint64_t e = fa->epoch();
-    if (fa != access_ || e != epoch_) {
-      found_ = fa->find(alias, name, slot_);
-      access_ = fa;
-      epoch_ = e;
-    }
-    return found_;
-  }
-  const FieldSlot& slot() const { return slot_; }
+}  // namespace
 
- private:
-  FieldAccess* access_ = nullptr;
-  uint64_t epoch_ = 0;
-  bool found_ = false;
-  FieldSlot slot_;
-};
+void FieldCache::refresh(FieldAccess* fa, uint64_t epoch, const std::string* alias, const std::string& name) {
+  found_ = fa->find(alias ? std::string_view(*alias) : std::string_view(), name, slot_);
+  access_ = fa;
+  epoch_ = epoch;
+}
 
-class Identifier final : public Node {
- public:
-  Identifier(int pos, VariableName* name) : Node(pos), name_(name) {}
-  Value eval(Ctx& c) override {
-    FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, {}, name_->name())) return fa->get(cache_.slot());
-    if (Value* v = name_->visible()) return *v;
-    return raise(c, noVariable(name_->name()));
-  }
-  bool assignable() const override { return true; }
-  void assign(Ctx& c, const Value& v) override {
-    if (Value* slot = name_->visible()) {
-      *slot = v;
-      return;
-    }
-    FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, {}, name_->name())) {
-      c.rt.evalSite().position = pos_;
-      fa->put(cache_.slot(), v);
-      return;
-    }
-    c.rt.service<Variables>().assign(name_, v);
-  }
-  Value* slot(Ctx& c) override {
-    if (Value* v = name_->visible()) return v;
-    FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, {}, name_->name())) return nullptr;
-    raise(c, noVariable(name_->name()));
-    return nullptr;
-  }
+Value Identifier::readVariable(Ctx& c) {
+  if (Value* v = name_->visible()) return *v;
+  return raise(c, noVariable(name_->name()));
+}
 
- private:
-  VariableName* name_;
-  FieldCache cache_;
-};
+void Identifier::assign(Ctx& c, const Value& v) {
+  if (Value* slot = name_->visible()) {
+    *slot = v;
+    return;
+  }
+  FieldAccess* fa = c.rt.fieldAccess();
+  if (fa && cache_.resolve(fa, nullptr, name_->name())) {
+    c.rt.evalSite().position = pos_;
+    c.forgetEpoch();
+    fa->put(cache_.slot(), v);
+    return;
+  }
+  c.rt.service<Variables>().assign(name_, v);
+}
+
+Value* Identifier::slot(Ctx& c) {
+  if (Value* v = name_->visible()) return v;
+  FieldAccess* fa = c.rt.fieldAccess();
+  if (fa && cache_.resolve(fa, nullptr, name_->name())) return nullptr;
+  raise(c, noVariable(name_->name()));
+  return nullptr;
+}
+
+namespace {
 
 class MemVar final : public Node {
  public:
@@ -105,14 +86,15 @@ class Field final : public Node {
   Field(int pos, std::string alias, std::string name) : Node(pos), alias_(std::move(alias)), name_(std::move(name)) {}
   Value eval(Ctx& c) override {
     FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, alias_, name_)) return fa->get(cache_.slot());
+    if (fa && cache_.resolve(fa, &alias_, name_)) return fa->get(cache_.slot());
     return missing(c, fa);
   }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolve(fa, alias_, name_)) {
+    if (fa && cache_.resolve(fa, &alias_, name_)) {
       c.rt.evalSite().position = pos_;
+      c.forgetEpoch();
       fa->put(cache_.slot(), v);
       return;
     }
@@ -158,6 +140,7 @@ class AliasExpr final : public Node {
   Value eval(Ctx& c) override {
     FieldAccess* fa = c.rt.fieldAccess();
     if (!fa) return noAlias(c, pos_, alias_);
+    EpochBarrier barrier(c);  // ends after the guard puts the area back
     AreaGuard guard(fa);
     if (!fa->selectAlias(alias_)) return noAlias(c, pos_, alias_);
     return body_->eval(c);
@@ -179,7 +162,10 @@ class DynamicAliasField final : public Node {
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     FieldSlot slot;
-    if (FieldAccess* fa = find(c, slot)) fa->put(slot, v);
+    if (FieldAccess* fa = find(c, slot)) {
+      c.forgetEpoch();
+      fa->put(slot, v);
+    }
   }
 
  private:
@@ -205,7 +191,9 @@ class DynamicAliasField final : public Node {
 }  // namespace
 
 NodePtr local(int pos, int up, int index) { return std::make_unique<Local>(pos, up, index); }
-NodePtr identifier(int pos, VariableName* name) { return std::make_unique<Identifier>(pos, name); }
+NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs) {
+  return std::make_unique<Identifier>(pos, name, runs);
+}
 NodePtr memvar(int pos, VariableName* name) { return std::make_unique<MemVar>(pos, name); }
 NodePtr field(int pos, std::string alias, std::string name) {
   return std::make_unique<Field>(pos, std::move(alias), std::move(name));

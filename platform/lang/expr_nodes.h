@@ -7,11 +7,13 @@
 // expr_calls.cpp, expr_operators.cpp and expr_blocks.cpp.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/lang/handler_runs.h"
 #include "platform/lang/operators.h"
 #include "platform/lang/runtime.h"
 
@@ -30,9 +32,40 @@ struct Frame : RefCounted {
   std::vector<Value> vars;
 };
 
+// One evaluation: the Runtime, the frame of the block running, and the epoch
+// of the field access as last read. The epoch holds while no code that could
+// select, open or close an area has run since: calls by name, sends, macros,
+// alias->(...), writes to fields forget it (forgetEpoch), and an error
+// handler run shows in the count of HandlerRuns (`runs`, which the nodes
+// reading fields keep from when they were compiled).
 struct Ctx {
   Runtime& rt;
   Frame* frame;
+  FieldAccess* epochOf = nullptr;  // null: not read yet, or forgotten
+  uint64_t epoch = 0;
+  uint64_t runsSeen = 0;
+
+  [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa, const HandlerRuns& runs) {
+    if (fa != epochOf || runs.count != runsSeen) {
+      epoch = fa->epoch();
+      epochOf = fa;
+      runsSeen = runs.count;
+    }
+    return epoch;
+  }
+  void forgetEpoch() { epochOf = nullptr; }
+};
+
+// Forgets the epoch of an evaluation now and again when the scope ends.
+class EpochBarrier {
+ public:
+  explicit EpochBarrier(Ctx& c) : c_(c) { c_.forgetEpoch(); }
+  ~EpochBarrier() { c_.forgetEpoch(); }
+  EpochBarrier(const EpochBarrier&) = delete;
+  EpochBarrier& operator=(const EpochBarrier&) = delete;
+
+ private:
+  Ctx& c_;
 };
 
 // Computes the new value of an assignable target from its old one.
@@ -44,9 +77,15 @@ class Updater {
   ~Updater() = default;
 };
 
+// What a node is, for the nodes that reach their operands without a virtual
+// call in the common cases: a bare name (Identifier, expr_fields.h), a text
+// compared with a constant text, .AND., .OR. (expr_operators.cpp), anything
+// else.
+enum class NodeKind : uint8_t { Other, Name, TextTest, And, Or };
+
 class Node {
  public:
-  explicit Node(int pos) : pos_(pos) {}
+  explicit Node(int pos, NodeKind kind = NodeKind::Other) : pos_(pos), kind_(kind) {}
   virtual ~Node() = default;
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
@@ -65,6 +104,7 @@ class Node {
   virtual int truth(Ctx& c, Value& other);
 
   int pos() const { return pos_; }
+  NodeKind kind() const { return kind_; }
   int depth() const { return depth_; }
   void setDepth(int d) { depth_ = d; }
 
@@ -72,6 +112,7 @@ class Node {
   // Raises at this node's position.
   Value raise(Ctx& c, Ref<ErrorObject> e) const;
   int pos_;
+  NodeKind kind_;
   int depth_ = 1;
 };
 
@@ -95,7 +136,9 @@ NodePtr literal(int pos, Value v);
 NodePtr arrayLiteral(int pos, std::vector<NodePtr> items);
 NodePtr list(int pos, std::vector<NodePtr> items);
 NodePtr local(int pos, int up, int index);
-NodePtr identifier(int pos, VariableName* name);  // field of the current area, else variable
+// A bare name: the field of the current area, else the variable; `runs` is
+// the Runtime's HandlerRuns.
+NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs);
 NodePtr memvar(int pos, VariableName* name);
 NodePtr field(int pos, std::string alias, std::string name);  // alias "" = current area
 NodePtr aliasExpr(int pos, std::string alias, NodePtr body);

@@ -1,5 +1,6 @@
 // Evaluation nodes for operators: unary, binary with fast paths for texts and
 // numbers, short-circuit .AND./.OR., iif, assignments and ++/--.
+#include "platform/lang/expr_fields.h"
 #include "platform/lang/expr_kit.h"
 
 namespace kob::expr {
@@ -38,9 +39,9 @@ class Not final : public Node {
  public:
   Not(int pos, NodePtr a) : Node(pos), a_(std::move(a)) {}
   Value eval(Ctx& c) override {
-    Value other;
-    int t = truth(c, other);
-    return t < 0 ? other : Value::logical(t);
+    SpareValue other;
+    int t = truth(c, other.value());
+    return t < 0 ? std::move(other.value()) : Value::logical(t);
   }
   int truth(Ctx& c, Value& other) override {
     int t = a_->truth(c, other);
@@ -96,18 +97,18 @@ class Binary final : public Node {
     if (auto* lit = dynamic_cast<Literal*>(b_.get())) constRight_ = &lit->value();
   }
   Value eval(Ctx& c) override {
-    Value x = a_->eval(c);
+    Value x = operand(*a_, c);
     if (constRight_) return compute(c, x, *constRight_);
-    Value y = b_->eval(c);
+    Value y = operand(*b_, c);
     return compute(c, x, y);
   }
   int truth(Ctx& c, Value& other) override {
     if constexpr (!isComparison(Op)) {
       return Node::truth(c, other);
     } else {
-      Value x = a_->eval(c);
+      Value x = operand(*a_, c);
       if (constRight_) return test(c, x, *constRight_, other);
-      Value y = b_->eval(c);
+      Value y = operand(*b_, c);
       return test(c, x, y, other);
     }
   }
@@ -167,30 +168,39 @@ class Binary final : public Node {
 };
 
 // A text compared with a constant text (riga == "L"): the constant is kept
-// as bytes and only the left side is evaluated.
-template <BinaryOp Op>
-class CompareText final : public Node {
+// as bytes and only the left side is evaluated. Op is ==, = or !=.
+class TextTest final : public Node {
  public:
-  CompareText(int pos, NodePtr a, std::unique_ptr<Literal> constant)
-      : Node(pos), a_(std::move(a)), constant_(std::move(constant)), text_(constant_->value().textCopy()) {}
+  TextTest(int pos, BinaryOp op, NodePtr a, std::unique_ptr<Literal> constant)
+      : Node(pos, NodeKind::TextTest),
+        op_(op),
+        a_(std::move(a)),
+        constant_(std::move(constant)),
+        text_(constant_->value().textCopy()) {}
   Value eval(Ctx& c) override {
-    Value other;
-    int t = truth(c, other);
-    return t < 0 ? other : Value::logical(t);
+    SpareValue other;
+    int t = test(c, other.value());
+    return t < 0 ? std::move(other.value()) : Value::logical(t);
   }
-  int truth(Ctx& c, Value& other) override {
-    Value x = a_->eval(c);
+  int truth(Ctx& c, Value& other) override { return test(c, other); }
+  [[gnu::always_inline]] int test(Ctx& c, Value& other) {
+    Value x = operand(*a_, c);
     if (x.isText()) {
       std::string_view a = x.asText();
-      if constexpr (Op == BinaryOp::EqualExact) return bytesEqual(a, text_);
-      else if constexpr (Op == BinaryOp::Equal) return textEquals(a, text_, c.rt.settings().exact);
-      else return !textEquals(a, text_, c.rt.settings().exact);
+      if (op_ == BinaryOp::EqualExact) return bytesEqual(a, text_);
+      bool equal = textEquals(a, text_, c.rt.settings().exact);
+      return op_ == BinaryOp::Equal ? equal : !equal;
     }
-    c.rt.evalSite().position = pos_;
-    return truthOf(binaryOp(c.rt, Op, x, constant_->value()), other);
+    return compareOther(c, x, other);
   }
 
  private:
+  // The comparison of a left side that is not a text, by the general rules.
+  int compareOther(Ctx& c, const Value& x, Value& out) {
+    c.rt.evalSite().position = pos_;
+    return truthOf(binaryOp(c.rt, op_, x, constant_->value()), out);
+  }
+  BinaryOp op_;
   NodePtr a_;
   std::unique_ptr<Literal> constant_;
   std::string text_;
@@ -198,25 +208,40 @@ class CompareText final : public Node {
 
 // .AND. (kOr false) and .OR. (kOr true), short-circuit: the right side runs
 // only when the left one does not decide. A side that is not logical raises
-// the argument error, whose handler may substitute a logical value.
+// the argument error, whose handler may substitute a logical value. Sides
+// that are text tests, and one level of .AND./.OR. below, run inline instead
+// of through virtual calls.
 template <bool kOr>
 class Logical final : public Node {
  public:
-  Logical(int pos, NodePtr a, NodePtr b) : Node(pos), a_(std::move(a)), b_(std::move(b)) {}
+  static constexpr NodeKind kKind = kOr ? NodeKind::Or : NodeKind::And;
+  Logical(int pos, NodePtr a, NodePtr b) : Node(pos, kKind), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
-    Value other;
-    int t = truth(c, other);
-    return t < 0 ? other : Value::logical(t);
+    SpareValue other;
+    int t = sides<1>(c, other.value());
+    return t < 0 ? std::move(other.value()) : Value::logical(t);
   }
-  int truth(Ctx& c, Value& other) override {
-    int t = a_->truth(c, other);
+  int truth(Ctx& c, Value& other) override { return sides<1>(c, other); }
+
+  template <int kInline>
+  [[gnu::always_inline]] int sides(Ctx& c, Value& other) {
+    int t = side<kInline>(*a_, c, other);
     if (t < 0) return substitute(c, other);
     if (kOr ? t != 0 : t == 0) return kOr ? 1 : 0;
-    t = b_->truth(c, other);
+    t = side<kInline>(*b_, c, other);
     return t < 0 ? substitute(c, other) : t;
   }
 
  private:
+  template <int kInline>
+  [[gnu::always_inline]] static int side(Node& n, Ctx& c, Value& other) {
+    if (n.kind() == NodeKind::TextTest) return static_cast<TextTest&>(n).test(c, other);
+    if constexpr (kInline > 0) {
+      if (n.kind() == NodeKind::And) return static_cast<Logical<false>&>(n).template sides<kInline - 1>(c, other);
+      if (n.kind() == NodeKind::Or) return static_cast<Logical<true>&>(n).template sides<kInline - 1>(c, other);
+    }
+    return n.truth(c, other);
+  }
   int substitute(Ctx& c, Value& other) {
     c.rt.evalSite().position = pos_;
     return truthOf(argumentError(c.rt, kOr ? 1079 : 1078, kOr ? ".OR." : ".AND.", other, nullptr), other);
@@ -229,12 +254,13 @@ class Conditional final : public Node {
   Conditional(int pos, NodePtr cond, NodePtr a, NodePtr b)
       : Node(pos), cond_(std::move(cond)), a_(std::move(a)), b_(std::move(b)) {}
   Value eval(Ctx& c) override {
-    Value other;
+    SpareValue spare;
+    Value& other = spare.value();
     int t = cond_->truth(c, other);
     if (t < 0) {
       c.rt.evalSite().position = pos_;
       t = truthOf(argumentError(c.rt, 1066, "conditional", other, nullptr), other);
-      if (t < 0) return other;
+      if (t < 0) return std::move(other);
     }
     Node* n = t ? a_.get() : b_.get();
     return n ? n->eval(c) : Value();
@@ -310,11 +336,7 @@ NodePtr binary(int pos, BinaryOp op, NodePtr a, NodePtr b) {
   bool equality = op == BinaryOp::EqualExact || op == BinaryOp::Equal || op == BinaryOp::NotEqual;
   if (lit && lit->value().isText() && equality) {
     std::unique_ptr<Literal> constant(static_cast<Literal*>(b.release()));
-    if (op == BinaryOp::EqualExact)
-      return finish(std::make_unique<CompareText<BinaryOp::EqualExact>>(pos, std::move(a), std::move(constant)), d);
-    if (op == BinaryOp::Equal)
-      return finish(std::make_unique<CompareText<BinaryOp::Equal>>(pos, std::move(a), std::move(constant)), d);
-    return finish(std::make_unique<CompareText<BinaryOp::NotEqual>>(pos, std::move(a), std::move(constant)), d);
+    return finish(std::make_unique<TextTest>(pos, op, std::move(a), std::move(constant)), d);
   }
   auto make = [&]<BinaryOp Op>() -> NodePtr {
     return finish(std::make_unique<Binary<Op>>(pos, std::move(a), std::move(b)), d);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/core/text.h"
+#include "platform/lang/handler_runs.h"
 
 namespace kob {
 
@@ -70,6 +71,7 @@ Value Runtime::raise(Ref<ErrorObject> error) {
     ErrorHandler h = handlers_.back();
     handlers_.pop_back();
     std::optional<Value> result;
+    ++service<HandlerRuns>().count;
     try {
       result = h(*this, *error);
     } catch (...) {

@@ -157,6 +157,120 @@ TEST_F(Fields, FieldsAreAssignableAndResolutionIsCachedByEpoch) {
   EXPECT_EQ(fields.finds, before + 1);
 }
 
+TEST_F(Fields, ConditionsOnFieldsFollowTheCurrentAreaAndExact) {
+  PrivateScope s(rt);
+  s.declare("cTipo", Value::text("A"));
+  struct Case {
+    const char* text;
+    const char* inMov;       // area 1, EXACT off
+    const char* inMovExact;  // area 1, EXACT on
+    const char* inTmov;      // area 2, EXACT off
+  };
+  std::vector<Case> cases{
+      {"tipo == \"A\"", ".T.", ".T.", ".F."},
+      {"tipo = \"\"", ".T.", ".F.", ".T."},
+      {"tipo != \"Z\"", ".T.", ".T.", ".F."},
+      {"tipo == cTipo", ".T.", ".T.", ".F."},
+      {"cTipo == \"A\" .and. tipo == \"Z\"", ".F.", ".F.", ".T."},
+      {"(tipo == \"L\" .and. tipo == \"F\") .or. (tipo == \"A\" .and. cTipo = \"A\")", ".T.", ".T.", ".F."},
+      {"(tipo == \"Z\" .or. tipo == \"Y\") .and. !(tipo != \"Z\")", ".F.", ".F.", ".T."},
+      {"((tipo == \"A\" .or. tipo == \"Z\") .and. (cTipo == \"B\" .or. cTipo = \"A\")) .or. .f.", ".T.", ".T.",
+       ".T."},
+      {"iif(tipo == \"Z\" .or. tipo == \"Q\", \"si\", \"no\")", "\"no\"", "\"no\"", "\"si\""},
+  };
+  for (const auto& c : cases) {
+    Ref<Expression> e = compile(rt, c.text);
+    fields.selectArea(1);
+    rt.settings().exact = false;
+    EXPECT_EQ(show(e->eval(rt)), c.inMov) << c.text;
+    rt.settings().exact = true;
+    EXPECT_EQ(show(e->eval(rt)), c.inMovExact) << c.text;
+    rt.settings().exact = false;
+    fields.selectArea(2);
+    EXPECT_EQ(show(e->eval(rt)), c.inTmov) << c.text;
+  }
+  fields.selectArea(1);
+}
+
+TEST_F(Fields, NamesReadAfterCodeThatSelectsAnotherAreaFollowIt) {
+  // Within one evaluation a bare name reads the area current at that moment:
+  // after a call or an error handler that selected another one. Each text
+  // runs first with lSel false, then, with nothing else changed, true.
+  rt.functions().add("SELAREA", [](Runtime& r, Args& a) {
+    r.fieldAccess()->selectArea(static_cast<int>(a[0].asNumber()));
+    return Value::text("-");
+  });
+  PrivateScope s(rt);
+  Value& lSel = s.declare("lSel", Value::logical(false));
+  struct Case {
+    const char* text;
+    const char* before;
+    const char* after;
+  };
+  std::vector<Case> cases{
+      {"tipo + iif(lSel, SelArea(2), \"\") + tipo", "\"AA\"", "\"A-Z\""},
+      {"tipo == \"A\" .and. iif(lSel, SelArea(2), \"-\") == \"-\" .and. tipo == \"A\"", ".T.", ".F."},
+      {"tipo + iif(lSel, 1 + \"x\", \"\") + tipo", "\"AA\"", "\"A+Z\""},
+      {"tipo + iif(lSel, tmov->(tipo), \"\") + tipo", "\"AA\"", "\"AZA\""},
+  };
+  Runtime::HandlerScope h(rt, [](Runtime& r, ErrorObject&) -> std::optional<Value> {
+    r.fieldAccess()->selectArea(2);
+    return Value::text("+");
+  });
+  for (const auto& c : cases) {
+    Ref<Expression> e = compile(rt, c.text);
+    fields.selectArea(1);
+    lSel = Value::logical(false);
+    EXPECT_EQ(show(e->eval(rt)), c.before) << c.text;
+    lSel = Value::logical(true);
+    EXPECT_EQ(show(e->eval(rt)), c.after) << c.text;
+  }
+  fields.selectArea(1);
+}
+
+TEST_F(Fields, ErrorsInsideNestedConditionsComeFromEachOperatorInTurn) {
+  struct Raised {
+    int subCode;
+    std::string operation;
+  };
+  struct Case {
+    const char* text;
+    std::vector<Raised> raised;  // the handler gives 99 each time
+  };
+  std::vector<Case> cases{
+      {"importo == \"A\"", {{1070, "=="}}},
+      {"importo = \"A\" .and. tipo == \"A\"", {{1071, "="}, {1078, ".AND."}}},
+      {"(tipo == \"A\" .and. importo != \"A\") .or. tipo == \"A\"", {{1072, "<>"}, {1078, ".AND."}, {1079, ".OR."}}},
+      {"tipo == \"B\" .or. (importo == \"A\" .and. .t.)", {{1070, "=="}, {1078, ".AND."}, {1079, ".OR."}}},
+      {"!(importo == \"A\")", {{1070, "=="}, {1077, ".NOT."}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Raised> seen;
+    Runtime::HandlerScope h(rt, [&](Runtime&, ErrorObject& e) -> std::optional<Value> {
+      seen.push_back({e.subCode, e.operation});
+      EXPECT_EQ(e.expression, c.text);
+      return Value::integer(99);
+    });
+    EXPECT_EQ(run(c.text), "99") << c.text;
+    ASSERT_EQ(seen.size(), c.raised.size()) << c.text;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].subCode, c.raised[i].subCode) << c.text << " #" << i;
+      EXPECT_EQ(seen[i].operation, c.raised[i].operation) << c.text << " #" << i;
+    }
+  }
+}
+
+TEST_F(Fields, CallArgumentsAreReleasedWhenAnArgumentFailsOrTheCallAssignsOne) {
+  // Run under the leak checker: a long text evaluated before a failing
+  // argument, and a long text a function assigns over a literal argument.
+  Ref<ErrorObject> err;
+  EXPECT_FALSE(recover(rt, [&] { return evaluate(rt, "ADD2(UpperX(\"abcdefghijklmnopqrstuvwxyz\"), manca)"); }, &err));
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->genCode, eg::kNoVar);
+  EXPECT_EQ(run("SetRef(\"x\", UpperX(\"abcdefghijklmnopqrstuvwxyz\") + codice)"), ".T.");
+  EXPECT_EQ(run("NArgs(tipo, , \"ab\", 1)"), "4");
+}
+
 TEST_F(Fields, UnknownAliasAndFieldRaise) {
   Ref<ErrorObject> err;
   EXPECT_FALSE(recover(rt, [&] { return evaluate(rt, "nessuno->tipo"); }, &err));
