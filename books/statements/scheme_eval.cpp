@@ -81,7 +81,6 @@ class PrefixSums {
   std::map<std::string, std::string> groupTypes_;
 };
 
-
 // The rows of the type in row order, with their record and stored value.
 std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   std::vector<SchemeRow> rows;
