@@ -1,7 +1,10 @@
 // The evaluation of a reclassification scheme.
 #include "books/statements/scheme_eval.h"
 
+#include <cmath>
+
 #include "books/statements/sheet_source.h"
+#include "books/statements/trial_prefixes.h"
 #include "platform/core/cents.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
@@ -29,7 +32,82 @@ const std::vector<RoundingRule>& rulesOf(const std::string& type) {
 struct SchemeRow {
   uint32_t recno;
   std::string row, formula;
+  double stored;  // VALAC before the evaluation
 };
+
+// TIPO of the group (the first two digits) of a prefix.
+std::string groupTypeOf(dbf::WorkArea& pdc, const std::string& prefix) {
+  return trimmed(chartField(pdc, (prefix + "      ").substr(0, 2) + "    ", "TIPO"));
+}
+
+// One account counted for a row: recorded in `used`, named in `anomalies`
+// when its balance is on the wrong side for the group; its balance.
+int64_t countAccount(dbf::WorkArea& pdc, const TrialAccount& a, const std::string& groupType, const std::string& row,
+                     std::string& anomalies, std::vector<UsedAccount>& used) {
+  const int64_t balance = (a.debit - a.credit).count();
+  if ((balance > 0 && groupType == "2") || (balance < 0 && groupType == "1"))
+    anomalies += a.code + " " + trimmed(chartField(pdc, a.code, "DENOMI")) + "\n";
+  used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
+  return balance;
+}
+
+// The sums by prefix of one evaluation: `prs` read once, the groups' types
+// asked of `pdc` once each.
+class PrefixSums {
+ public:
+  PrefixSums(dbf::WorkArea& prs, dbf::WorkArea& pdc, const std::string& subFilter)
+      : trial_(prs), pdc_(pdc), filter_(trimmed(subFilter)) {}
+
+  AccountSum sum(const std::string& prefix, const std::string& row, std::string& anomalies,
+                 std::vector<UsedAccount>& used) {
+    const std::string group = (prefix + "      ").substr(0, 2);
+    auto [type, fresh] = groupTypes_.try_emplace(group);
+    if (fresh) type->second = groupTypeOf(pdc_, prefix);
+    AccountSum s;
+    s.groupType = type->second;
+    int64_t total = 0;
+    for (const TrialAccount& a : trial_.withPrefix(prefix)) {
+      if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
+      total += countAccount(pdc_, a, s.groupType, row, anomalies, used);
+    }
+    s.sum = Cents::whole(total).amount();
+    return s;
+  }
+
+ private:
+  TrialPrefixes trial_;
+  dbf::WorkArea& pdc_;
+  std::string filter_;
+  std::map<std::string, std::string> groupTypes_;
+};
+
+// The rows of the type in row order, with their record and stored value.
+std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
+  std::vector<SchemeRow> rows;
+  rcl.setOrder(1);
+  rcl.seek(Value::text(type), true, false);
+  for (; !rcl.eof() && rcl.text("TIPO") == type; rcl.skip(1))
+    rows.push_back({rcl.recno(), rcl.text("RIGA"), rcl.text("FORM"), rcl.number("VALAC")});
+  return rows;
+}
+
+// What an evaluation writes: the values that differ from the stored ones
+// (a row named twice takes the value of the run, as each record of it),
+// the accounts used.
+data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run) {
+  data::Document doc;
+  for (const SchemeRow& r : rows) {
+    const double value = run.values.at(r.row);
+    if (Cents::of(value) != Cents::of(r.stored) || std::signbit(value) != std::signbit(r.stored))
+      doc.replace("rcl", r.recno, {{"VALAC", Value::number(value, 15, 2)}});
+  }
+  for (const UsedAccount& u : run.used)
+    doc.append("prr", {{"RIGA", Value::text(u.row)},
+                       {"CODICE", Value::text(u.code)},
+                       {"DARE", Value::number(u.debit, 12, 2)},
+                       {"AVERE", Value::number(u.credit, 12, 2)}});
+  return doc;
+}
 
 }  // namespace
 
@@ -53,20 +131,15 @@ AccountSum sumPrefix(Runtime& rt, const std::string& prefix, const std::string& 
   dbf::WorkArea& prs = *areas.find("prs");
   dbf::WorkArea& pdc = *areas.find("pdc");
   AccountSum s;
-  s.groupType = trimmed(chartField(pdc, (prefix + "      ").substr(0, 2) + "    ", "TIPO"));
+  s.groupType = groupTypeOf(pdc, prefix);
   const std::string key = "G" + prefix, filter = trimmed(subFilter);
   int64_t sum = 0;
   prs.setOrder(1);
   prs.seek(Value::text(key), true, false);
   for (; !prs.eof() && (prs.text("CONTIP") + prs.text("CODICE")).starts_with(key); prs.skip(1)) {
     if (!filter.empty() && !prs.text("SCONTO").starts_with(filter)) continue;
-    const Cents debit = prs.cents("EDARE"), credit = prs.cents("EAVERE");
-    const int64_t balance = (debit - credit).count();
-    const std::string code = prs.text("CODICE");
-    if ((balance > 0 && s.groupType == "2") || (balance < 0 && s.groupType == "1"))
-      anomalies += code + " " + trimmed(chartField(pdc, code, "DENOMI")) + "\n";
-    sum += balance;
-    used.push_back({row, code, debit.amount(), credit.amount()});
+    sum += countAccount(pdc, {prs.text("CODICE"), "", prs.cents("EDARE"), prs.cents("EAVERE")}, s.groupType, row,
+                        anomalies, used);
   }
   s.sum = Cents::whole(sum).amount();
   return s;
@@ -74,22 +147,17 @@ AccountSum sumPrefix(Runtime& rt, const std::string& prefix, const std::string& 
 
 SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string& subFilter) {
   SchemeRun run;
-  dbf::WorkArea& rcl = *rt.service<dbf::WorkAreas>().find("rcl");
-  std::vector<SchemeRow> rows;
-  rcl.setOrder(1);
-  rcl.seek(Value::text(type), true, false);
-  for (; !rcl.eof() && rcl.text("TIPO") == type; rcl.skip(1)) {
-    rows.push_back({rcl.recno(), rcl.text("RIGA"), rcl.text("FORM")});
-    run.values[rcl.text("RIGA")] = rcl.number("VALAC");
-  }
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea& rcl = *areas.find("rcl");
+  std::vector<SchemeRow> rows = schemeRows(rcl, type);
   run.found = !rows.empty();
   if (!run.found) return run;
-  if (dbf::WorkArea* prr = rt.service<dbf::WorkAreas>().find("prr")) prr->zap();
+  for (const SchemeRow& r : rows) run.values[r.row] = r.stored;
+  if (dbf::WorkArea* prr = areas.find("prr")) prr->zap();
+  PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
   for (const SchemeRow& r : rows) {
     FormulaSources sources;
-    sources.accounts = [&](const std::string& prefix) {
-      return sumPrefix(rt, prefix, subFilter, r.row, run.anomalies, run.used);
-    };
+    sources.accounts = [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.anomalies, run.used); };
     sources.row = [&](const std::string& n) {
       auto it = run.values.find(n);
       return it == run.values.end() ? 0.0 : it->second;
@@ -103,14 +171,7 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
     run.values[r.row] = storedValue(type, f.value);
   }
   applyRoundingRows(type, run.values);
-  data::Document doc;
-  for (const SchemeRow& r : rows) doc.replace("rcl", r.recno, {{"VALAC", Value::number(run.values[r.row], 15, 2)}});
-  for (const UsedAccount& u : run.used)
-    doc.append("prr", {{"RIGA", Value::text(u.row)},
-                       {"CODICE", Value::text(u.code)},
-                       {"DARE", Value::number(u.debit, 12, 2)},
-                       {"AVERE", Value::number(u.credit, 12, 2)}});
-  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(doc));
+  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, run)));
   return run;
 }
 

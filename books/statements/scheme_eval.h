@@ -2,7 +2,8 @@
 // (ELABORABILANCIO): every row of the type in ascending row number, its
 // formula over the trial balance `prs` (chart `pdc` for the groups' types),
 // the accounts used recorded in `prr`, the fixed rounding rows of "CEE" and
-// "XBR", the values written back into VALAC in one all-or-nothing write.
+// "XBR", the values that changed written back into VALAC with the used
+// accounts in one all-or-nothing write.
 // A row refers to a row further down through the value the previous
 // evaluation left there.
 #pragma once

@@ -3,10 +3,12 @@
 // of liabilities, constants and rows, a division by 0, a trailing
 // operator, a bad item, the group record matched by its prefix, forward
 // references on a second run, the rounding of the fixed schemes and their
-// rounding rows.
+// rounding rows; the trial balance found by prefix as a seek finds it, and
+// a second run over a changed trial balance.
 #include <gtest/gtest.h>
 
 #include "books/statements/scheme_eval.h"
+#include "books/statements/trial_prefixes.h"
 #include "tests/books/statements/statements_fixture.h"
 
 namespace kob::statements::test {
@@ -163,6 +165,72 @@ TEST_F(SchemeEvalTest, SumPrefixByName) {
   EXPECT_EQ(sum.asNumber(), -495);
   EXPECT_EQ(args[2].textCopy(), "2");
   EXPECT_NE(args[3].textCopy().find("210301 FONDO IN DARE"), std::string::npos) << args[3].textCopy();
+}
+
+TEST_F(SchemeEvalTest, PrefixesFindTheAccountsOfASeek) {
+  struct Case {
+    const char* prefix;
+    std::vector<std::string> codes;
+  };
+  const std::vector<Case> cases = {
+      {"1", {"11    ", "110101", "110201"}},
+      {"11", {"11    ", "110101", "110201"}},
+      {"1101", {"110101"}},
+      {"110201", {"110201"}},
+      {"1102010", {}},  // longer than the code
+      {"21", {"210101", "210201", "210301"}},
+      {"2103", {"210301"}},
+      {"3", {}},
+      {"12", {}},
+  };
+  TrialPrefixes prefixes(area("prs"));
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const TrialAccount& a : prefixes.withPrefix(c.prefix)) found.push_back(a.code);
+    EXPECT_EQ(found, c.codes) << c.prefix;
+    std::string anomalies;
+    std::vector<UsedAccount> used;
+    sumPrefix(rt, c.prefix, "", "00010", anomalies, used);
+    std::vector<std::string> walked;
+    for (const UsedAccount& u : used) walked.push_back(u.code);
+    EXPECT_EQ(found, walked) << c.prefix;
+  }
+  const std::span<const TrialAccount> one = prefixes.withPrefix("110201");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].subAccount, "000001");
+  EXPECT_EQ(one[0].debit, Cents::whole(3000));
+  EXPECT_EQ(one[0].credit, Cents());
+}
+
+TEST_F(SchemeEvalTest, ASecondRunOverAChangedTrialBalance) {
+  schemeRow("TST", "00010", "1101");
+  schemeRow("TST", "00020", "2101");
+  schemeRow("TST", "00030", "C7");
+  schemeRow("TST", "00040", "2102");
+  ASSERT_TRUE(evaluateScheme(rt, "TST", "").ok());
+  EXPECT_EQ(stored("TST", "00010"), 100);
+  EXPECT_EQ(stored("TST", "00020"), 400);
+  dbf::WorkArea& prs = area("prs");
+  prs.setOrder(1);
+  for (const auto& [code, debit, credit] : std::vector<std::tuple<const char*, double, double>>{
+           {"110101", 0, 0}, {"210101", 0, 250.5}}) {
+    ASSERT_TRUE(prs.seek(txt(std::string("G") + code), true, false) && prs.found()) << code;
+    prs.put("EDARE", num(debit));
+    prs.put("EAVERE", num(credit));
+    ASSERT_TRUE(prs.commit());
+  }
+  const SchemeRun run = evaluateScheme(rt, "TST", "");
+  ASSERT_TRUE(run.ok()) << run.message;
+  EXPECT_EQ(stored("TST", "00010"), 0);       // from 100 to 0
+  EXPECT_EQ(stored("TST", "00020"), 250.5);  // changed
+  EXPECT_EQ(stored("TST", "00030"), 7);       // unchanged
+  EXPECT_EQ(stored("TST", "00040"), 100);     // unchanged
+  std::vector<std::pair<std::string, std::string>> used;
+  dbf::WorkArea& prr = area("prr");
+  for (prr.goTop(); !prr.eof(); prr.skip(1)) used.emplace_back(prr.text("RIGA"), prr.text("CODICE"));
+  EXPECT_EQ(used, (std::vector<std::pair<std::string, std::string>>{
+                      {"00010", "110101"}, {"00020", "210101"}, {"00040", "210201"}}));
+  EXPECT_EQ(run.used.size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// TrialPrefixes: the "G" accounts of the trial balance `prs` read once, in
+// the order of its first key (CONTIP+CODICE+SCONTO), and found by prefix of
+// their code: the accounts of a prefix are the ones a seek of "G" + prefix
+// on that key and a walk while the code begins with it would meet. For a
+// scheme whose formulas name many prefixes, in place of one seek and walk
+// each.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/cents.h"
+#include "platform/dbf/work_area.h"
+
+namespace kob::statements {
+
+// One "G" record of `prs`: account, sub-account and the period's debit and
+// credit (EDARE, EAVERE).
+struct TrialAccount {
+  std::string code, subAccount;
+  Cents debit, credit;
+};
+
+class TrialPrefixes {
+ public:
+  // Reads nothing until the first prefix is asked for.
+  explicit TrialPrefixes(dbf::WorkArea& prs) : prs_(prs) {}
+
+  // The accounts whose code begins with `prefix`, in key order.
+  std::span<const TrialAccount> withPrefix(const std::string& prefix);
+
+ private:
+  using Runs = std::unordered_map<std::string, std::pair<size_t, size_t>>;  // prefix to [first, end)
+  void read();
+  const Runs& runsOf(size_t length);
+
+  dbf::WorkArea& prs_;
+  bool read_ = false;
+  std::vector<TrialAccount> accounts_;
+  std::map<size_t, Runs> runs_;  // by prefix length
+};
+
+}  // namespace kob::statements
