@@ -140,8 +140,6 @@ class DemoWalkTest : public ::testing::Test {
                          128, 40, environment());
   }
 
-  // A menu just drawn reads its keys once its loop runs.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
   // Back on the bar of the main menu with no pull-down open.
   bool backToMenu(kob::testing::TmuxSession& session, std::string& screen) const {
     const bool back = session.waitUntil(
@@ -149,7 +147,7 @@ class DemoWalkTest : public ::testing::Test {
           return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
         },
         kScreenWait, &screen);
-    settle();
+    session.settle();
     return back;
   }
 

@@ -20,6 +20,7 @@
 #include "demo_login.h"
 #include "platform/console/window_backend.h"
 #include "vorlan/forms/colour_sample.h"
+#include "tests/support/process_idle.h"
 #include "tests/support/window_text.h"
 #include "tests/support/x11_close.h"
 #include "tests/support/xvfb_display.h"
@@ -240,6 +241,9 @@ class WindowProgramTest : public kob::testing::XvfbSuiteOver<testing::DemoWalkTe
   }
 
   static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+  // A menu or a form just drawn reads its keys once its loop runs: the
+  // program idle at its wait for the next key.
+  void settle() const { EXPECT_TRUE(kob::testing::waitIdle(pid_, kWait)) << "the program does not come to rest"; }
 
   kob::testing::XvfbDisplay& x_ = display();
   std::unique_ptr<kob::testing::WindowText> text_;
