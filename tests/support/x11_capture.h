@@ -11,19 +11,29 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace kob::testing {
 
-// The bits of one colour of a pixel value, scaled to 0..255.
-inline uint8_t channelOf(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const unsigned long top = mask >> shift;
-  return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
-}
+// One colour of a pixel value: its bits, scaled to 0..255.
+class Channel {
+ public:
+  explicit Channel(unsigned long mask)
+      : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), top_(mask ? mask >> shift_ : 1) {}
+  uint8_t of(unsigned long pixel) const {
+    const unsigned long bits = (pixel & mask_) >> shift_;
+    return static_cast<uint8_t>(top_ == 255 ? bits : bits * 255 / top_);
+  }
+
+ private:
+  unsigned long mask_;
+  int shift_;
+  unsigned long top_;
+};
 
 // An error of the server (a window gone or not shown yet) ends the look,
 // not the test program.
@@ -41,14 +51,23 @@ inline bool captureWindow(const std::string& display, unsigned long window, int 
                             ZPixmap);
   if (image) {
     rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    // Pixels of 32 bits in the machine's order are read in place; any other
+    // layout through Xlib, a pixel at a time.
+    const bool direct = image->bits_per_pixel == 32 &&
+                        (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
     size_t at = 0;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+      const char* line = image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
       for (int x = 0; x < width; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        rgb[at++] = channelOf(pixel, image->red_mask);
-        rgb[at++] = channelOf(pixel, image->green_mask);
-        rgb[at++] = channelOf(pixel, image->blue_mask);
+        uint32_t word = 0;
+        if (direct) std::memcpy(&word, line + static_cast<ptrdiff_t>(x) * 4, sizeof word);
+        const unsigned long pixel = direct ? word : XGetPixel(image, x, y);
+        rgb[at++] = red.of(pixel);
+        rgb[at++] = green.of(pixel);
+        rgb[at++] = blue.of(pixel);
       }
+    }
     XDestroyImage(image);
   }
   XSync(d, False);
