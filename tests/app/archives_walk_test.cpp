@@ -27,7 +27,7 @@ class ArchivesWalk : public testing::DemoWalkTest {
     for (int i = 0; i < 5; ++i) session.keys({"Right"});
     session.keys({"Down"});
     if (!session.waitFor("Ricostruzione archivi", kScreenWait, &screen)) return false;
-    settle();
+    session.settle();
     return true;
   }
   // Into the sub-menu "Utilit\xE0" of "Servizio".
@@ -35,7 +35,7 @@ class ArchivesWalk : public testing::DemoWalkTest {
     if (!openService(session, screen)) return false;
     session.type("u");
     if (!session.waitFor("Migrazione piano dei conti", kScreenWait, &screen)) return false;
-    settle();
+    session.settle();
     return true;
   }
   // Esc out of a screen and out of the menus, back to the bar.
@@ -56,18 +56,18 @@ TEST_F(ArchivesWalk, EveryServiceScreenShowsAndEscGoesBack) {
   ASSERT_TRUE(openService(session, screen)) << screen;
   session.type("r");
   ASSERT_TRUE(session.waitFor("ricostruzione degli archivi?", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("s");
   ASSERT_TRUE(session.waitFor("Selezione archivi", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("Piano dei conti"), std::string::npos) << screen;
-  settle();
+  session.settle();
   ASSERT_TRUE(leave(session, screen, 4)) << screen;
 
   // The update: no site in the demo's settings.
   ASSERT_TRUE(openService(session, screen)) << screen;
   session.keys({"Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(session.waitFor("Indirizzo del sito degli aggiornamenti non impostato", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"Enter"});
   ASSERT_TRUE(leave(session, screen, 3)) << screen;
 
@@ -75,14 +75,14 @@ TEST_F(ArchivesWalk, EveryServiceScreenShowsAndEscGoesBack) {
   ASSERT_TRUE(openService(session, screen)) << screen;
   session.keys({"Enter"});
   ASSERT_TRUE(session.waitFor("Cancella azienda", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"Down", "Down", "Enter"});
   ASSERT_TRUE(session.waitFor("Selettiva", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("s");
   ASSERT_TRUE(session.waitFor("Copia archivi azienda", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("Drive sorgente :"), std::string::npos) << screen;
-  settle();
+  session.settle();
   ASSERT_TRUE(leave(session, screen, 6)) << screen;
 
   // The numbering of the books' pages.
@@ -90,7 +90,7 @@ TEST_F(ArchivesWalk, EveryServiceScreenShowsAndEscGoesBack) {
   session.type("n");
   ASSERT_TRUE(session.waitFor("Anno vidimaz.", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("Numerazione registri"), std::string::npos) << screen;
-  settle();
+  session.settle();
   ASSERT_TRUE(leave(session, screen, 4)) << screen;
 
   // The migration of the chart of accounts.
@@ -98,7 +98,7 @@ TEST_F(ArchivesWalk, EveryServiceScreenShowsAndEscGoesBack) {
   session.type("m");
   ASSERT_TRUE(session.waitFor("Nome azienda   :", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("Migrazione piano dei conti"), std::string::npos) << screen;
-  settle();
+  session.settle();
   ASSERT_TRUE(leave(session, screen, 4)) << screen;
 
   session.type("e");  // "Esci"

@@ -140,8 +140,6 @@ class DemoWalkTest : public ::testing::Test {
                          128, 40, environment());
   }
 
-  // A menu just drawn reads its keys once its loop runs.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
   // Back on the bar of the main menu with no pull-down open.
   bool backToMenu(kob::testing::TmuxSession& session, std::string& screen) const {
     const bool back = session.waitUntil(
@@ -149,7 +147,7 @@ class DemoWalkTest : public ::testing::Test {
           return s.find("Utente: ADMIN") != std::string::npos && s.find("\xE2\x94\x8C") == std::string::npos;
         },
         kScreenWait, &screen);
-    settle();
+    session.settle();
     return back;
   }
 
@@ -173,13 +171,24 @@ class DemoWalkTest : public ::testing::Test {
   // given ("" when none came, the failure named).
   std::string openWithF5(kob::testing::TmuxSession& session, std::string& screen) const {
     session.keys({"F5"});
-    // A refused opener would say so in a box.
-    if (session.waitForAny({"Nessun desktop grafico", "Impossibile avviare xdg-open"}, 5, &screen) >= 0) {
+    // A refused opener would say so in a box: one comes instead of the
+    // call, or after it once the program is at rest again.
+    const std::vector<std::string> refused = {"Nessun desktop grafico", "Impossibile avviare xdg-open"};
+    const auto refusal = [&refused](const std::string& s) {
+      for (const std::string& r : refused)
+        if (s.find(r) != std::string::npos) return true;
+      return false;
+    };
+    session.waitUntil([&](const std::string& s) { return refusal(s) || !readFile(openedLog()).empty(); }, kScreenWait,
+                      &screen);
+    if (!refusal(screen) && !readFile(openedLog()).empty()) {
+      session.settle();
+      screen = session.screen();
+    }
+    if (refusal(screen)) {
       ADD_FAILURE() << screen;
       return "";
     }
-    for (int i = 0; i < kScreenWait * 10 && readFile(openedLog()).empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::string asked = readFile(openedLog());
     if (asked.empty()) {
       ADD_FAILURE() << "the opener was not called:\n" << session.screen();

@@ -32,7 +32,7 @@ class NewYearWalkTest : public testing::DemoWalkTest {
 
   void waitAndSettle(TmuxSession& session, const std::string& text, std::string& screen) {
     ASSERT_TRUE(session.waitFor(text, kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
   }
   void back(TmuxSession& session, std::string& screen) { ASSERT_TRUE(backToMenu(session, screen)) << screen; }
 
@@ -118,18 +118,18 @@ class NewYearWalkTest : public testing::DemoWalkTest {
     session.type("001");
     session.keys({"Enter"});
     session.type("DEMO");
-    settle();
+    session.settle();
     session.keys({"F10"});
     waitAndSettle(session, "Selezione archivi", screen);
     if (HasFatalFailure()) return;
     // Tables, causals and chart come ticked: the parties (fourth) and the
     // progressives (sixth) ticked too.
     session.keys({"Down", "Down", "Down", "Enter", "Down", "Down", "Enter"});
-    settle();
+    session.settle();
     session.keys({"F10"});
     const int seen = session.waitForAny({"correttamente effettuata", "non completa", "ERRORE", "impossibile"}, kScreenWait, &screen);
     ASSERT_EQ(seen, 0) << screen;
-    settle();
+    session.settle();
     session.keys({"Enter"});
     for (int i = 0; i < 6 && !backToMenu(session, screen); ++i) session.keys({"Escape"});
     back(session, screen);

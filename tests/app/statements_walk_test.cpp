@@ -66,8 +66,6 @@ class StatementsWalk : public testing::DemoWalkTest {
     }
     return path;
   }
-  // A menu or a list just drawn reads its keys once its loop runs.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
   // The text of every text file of the output folder.
   std::string outputTexts() const {
     std::string all;
@@ -87,11 +85,11 @@ class StatementsWalk : public testing::DemoWalkTest {
     session.type("m");
     session.keys({"Right"});
     ASSERT_TRUE(session.waitFor("Scritture di assestamento", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     for (int i = 0; i < down; ++i) session.keys({"Down"});
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor(next, kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
   }
   // The entry `down` rows below the first of the menu just opened.
   void choose(TmuxSession& session, int down, const std::string& next) {
@@ -99,7 +97,7 @@ class StatementsWalk : public testing::DemoWalkTest {
     for (int i = 0; i < down; ++i) session.keys({"Down"});
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor(next, kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
   }
   // The device menu answered with "Crea file di testo"; the boxes naming
   // the files closed, `files` of them.
@@ -116,7 +114,7 @@ class StatementsWalk : public testing::DemoWalkTest {
       const int seen = session.waitForAny({"stato creato in", "ERRORE"}, kScreenWait, &screen);
       EXPECT_EQ(seen, 0) << screen;
       if (seen != 0) return named;
-      settle();
+      session.settle();
       named.push_back(namedPath(session.screen()));
       session.keys({"Enter"});
     }
@@ -130,7 +128,7 @@ class StatementsWalk : public testing::DemoWalkTest {
         },
         kScreenWait, &screen))
         << screen;
-    settle();
+    session.settle();
   }
 };
 
@@ -182,7 +180,7 @@ TEST_F(StatementsWalk, BalanceSheetSchemeCashFlowAndNotes) {
   EXPECT_NE(screen.find(" Riga  Descrizione"), std::string::npos) << screen;
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitFor("Confermi l'abbandono senza registrazione?", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("s");
   backToMenu(session);
   if (HasFatalFailure()) return;
@@ -198,7 +196,7 @@ TEST_F(StatementsWalk, BalanceSheetSchemeCashFlowAndNotes) {
   printToText(session, 1);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(session.waitFor("da data :", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"Escape"});
   backToMenu(session);
   if (HasFatalFailure()) return;
@@ -262,7 +260,7 @@ TEST_F(StatementsWalk, ABalanceSheetAsPdfIsStillThereAfterARestart) {
   TmuxSession again(tmux_, "kobkeep2" + std::to_string(::getpid()));
   ASSERT_TRUE(startWithoutDesktop(again));
   ASSERT_TRUE(again.waitFor("Nome azienda", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   again.keys({"Escape"});
   EXPECT_GE(exitCode(kScreenWait), 0) << again.screen();
   EXPECT_FALSE(fs::exists(scratchFolder() / "_tmp_prova.txt"));

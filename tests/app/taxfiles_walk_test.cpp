@@ -31,13 +31,13 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     for (int i = 0; i < 5; ++i) session.keys({"Right"});
     session.keys({"Down"});
     if (!session.waitFor("Comunicazioni telematiche", kScreenWait, &screen)) return false;
-    settle();
+    session.settle();
     session.type("c");
     if (!session.waitFor("Nuovo spesometro", kScreenWait, &screen)) return false;
-    settle();
+    session.settle();
     session.type(letter);
     if (!session.waitFor(first, kScreenWait, &screen)) return false;
-    settle();
+    session.settle();
     return true;
   }
   // "Dati intermediario": a company of a valid fiscal code, its name on
@@ -47,13 +47,13 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     ASSERT_TRUE(openCommunication(session, "c", "Dati intermediario", screen)) << screen;
     session.type("d");
     ASSERT_TRUE(session.waitFor("DATI INTERMEDIARIO CHE EFFETTUA", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("01234567897");
     session.keys({"Down"});
     session.type("N");
     session.keys({"F10"});
     ASSERT_TRUE(session.waitFor("Denominazione", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("STUDIO DEMO SRL");
     session.keys({"F10"});
     ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Denominazione") == std::string::npos; },
@@ -68,13 +68,13 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     std::string screen;
     session.keys({"Right", "Right", "Down"});
     ASSERT_TRUE(session.waitFor("Registro IVA", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("r");
     ASSERT_TRUE(session.waitFor("Per competenza", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("p");
     ASSERT_TRUE(session.waitFor("Registri IVA e liquidazione", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
   }
   // On the F4 form of a communication: `enters` fields passed as they are,
   // an advance of 100,00 with its method "1", the new figure to pay
@@ -85,13 +85,13 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     session.type("100");
     session.keys({"Enter"});
     session.type("1");  // the method, open once the advance is typed
-    settle();
+    session.settle();
     ASSERT_TRUE(session.waitFor(expected, kScreenWait, &screen)) << screen;
     session.keys({"F10"});
     ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Saldo liquidazione") == std::string::npos; },
                                   kScreenWait, &screen))
         << screen;
-    settle();
+    session.settle();
     session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
     ASSERT_TRUE(backToMenu(session, screen)) << screen;
     session.type("e");  // "Esci"
@@ -129,30 +129,30 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     session.type("S");  // only the settlement
     session.keys({"Enter", "C-y", "Enter", "Enter", "Enter"});  // every register
     session.type("S");  // final: the communication's data
-    settle();
+    session.settle();
     session.keys({"F10"});
     // A side without documents in the month is said first.
     int seen;
     while ((seen = session.waitForAny({"Non esistono movimenti", "Selezionare il tipo di report"}, kScreenWait, &screen)) == 0) {
-      settle();
+      session.settle();
       session.keys({"Enter"});
       ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Non esistono movimenti") == std::string::npos; },
                                     kScreenWait, &screen))
           << screen;
     }
     ASSERT_EQ(seen, 1) << screen;
-    settle();
+    session.settle();
     session.keys({"Down", "Enter"});  // "Crea PDF"
     ASSERT_TRUE(session.waitFor("Il file \xC3\xA8 stato creato", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("aggiornare il numero delle pagine", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("N");
     ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("aggiornare il numero") == std::string::npos; },
                                   kScreenWait, &screen))
         << screen;
-    settle();
+    session.settle();
     screen = session.screen();
     ASSERT_EQ(screen.find("ERRORE"), std::string::npos) << screen;
     ASSERT_EQ(screen.find("ATTENZIONE"), std::string::npos) << screen;
@@ -166,21 +166,21 @@ class TaxFilesWalk : public testing::DemoWalkTest {
     for (int i = 0; i < 5; ++i) session.keys({"Right"});
     session.keys({"Down"});
     ASSERT_TRUE(session.waitFor("Gestione azienda", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"Enter"});  // "Gestione azienda", the first entry
     ASSERT_TRUE(session.waitFor("Anagrafica azienda", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("a");
     const std::string regime = "Liquidazione IVA (M/T/A)          : ";
     ASSERT_TRUE(session.waitFor(regime + "M", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     // Up from the first field: gbckp, colsta, giosca, dipend, perdfc,
     // xbrlinst, gesmag (the administrator's), tipocassa, ivasos, gpart,
     // ivacom, ammdef, ivaper, pagiva, ivalmt.
     for (int i = 0; i < 15; ++i) session.keys({"Up"});
     session.type("T");
     ASSERT_TRUE(session.waitFor(regime + "T", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"F10"});
     ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Ultima pagina libro giornale") == std::string::npos; },
                                   kScreenWait, &screen))
@@ -261,13 +261,13 @@ TEST_F(TaxFilesWalk, TheIntermediaryIsStoredAndTheDemoCommunicationMadeReady) {
   ASSERT_TRUE(openCommunication(session, "c", "Dati intermediario", screen)) << screen;
   session.type("d");
   ASSERT_TRUE(session.waitFor("DATI INTERMEDIARIO CHE EFFETTUA", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("01234567897");
   session.keys({"Down"});
   session.type("N");
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Denominazione", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("STUDIO DEMO SRL");
   session.keys({"F10"});
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Denominazione") == std::string::npos; },
@@ -279,7 +279,7 @@ TEST_F(TaxFilesWalk, TheIntermediaryIsStoredAndTheDemoCommunicationMadeReady) {
   ASSERT_TRUE(openCommunication(session, "c", "Dati intermediario", screen)) << screen;
   session.type("d");
   ASSERT_TRUE(session.waitFor("01234567897", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"Escape"});
   session.keys({"Escape", "Escape", "Escape", "Escape"});
   ASSERT_TRUE(backToMenu(session, screen)) << screen;
@@ -288,10 +288,10 @@ TEST_F(TaxFilesWalk, TheIntermediaryIsStoredAndTheDemoCommunicationMadeReady) {
   ASSERT_TRUE(openCommunication(session, "n", "Stampa modello", screen)) << screen;
   session.type("v");
   ASSERT_TRUE(session.waitFor("Azienda corrente", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("a");
   ASSERT_TRUE(session.waitFor("Attualmente la comunicazione risulta essere", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("p");
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Attualmente la comunicazione") == std::string::npos; },
                                 kScreenWait, &screen))
@@ -303,15 +303,15 @@ TEST_F(TaxFilesWalk, TheIntermediaryIsStoredAndTheDemoCommunicationMadeReady) {
   ASSERT_TRUE(openCommunication(session, "n", "Stampa modello", screen)) << screen;
   session.keys({"Down", "Enter"});
   ASSERT_TRUE(session.waitFor("Responsabile", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Situazione comunicazioni ai fini IVA", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("demo.001       01234567897      PRONTA"), std::string::npos) << screen;
   EXPECT_NE(screen.find("pilota.999                      NON PRONTA"), std::string::npos) << screen;
-  settle();
+  session.settle();
   session.keys({"Escape"});
   ASSERT_TRUE(session.waitFor("Stampo la situazione?", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("n");
   session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
   ASSERT_TRUE(backToMenu(session, screen)) << screen;
@@ -335,10 +335,10 @@ TEST_F(TaxFilesWalk, TheAnnualVatFileCarriesTheDemoCompanysIdentity) {
   ASSERT_TRUE(openCommunication(session, "c", "Dati intermediario", screen)) << screen;
   session.type("v");
   ASSERT_TRUE(session.waitFor("Azienda corrente", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("a");
   ASSERT_TRUE(session.waitFor("Attualmente la comunicazione risulta essere", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("p");
   ASSERT_TRUE(session.waitUntil([](const std::string& s) { return s.find("Attualmente la comunicazione") == std::string::npos; },
                                 kScreenWait, &screen))
@@ -349,11 +349,11 @@ TEST_F(TaxFilesWalk, TheAnnualVatFileCarriesTheDemoCompanysIdentity) {
   ASSERT_TRUE(openCommunication(session, "c", "Dati intermediario", screen)) << screen;
   session.type("g");
   ASSERT_TRUE(session.waitFor("Elaborazione definitiva", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"F10"});
   ASSERT_TRUE(session.waitFor("Operazione eseguita correttamente", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("demo.001"), std::string::npos) << screen;
-  settle();
+  session.settle();
   session.keys({"Enter"});
   session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
   ASSERT_TRUE(backToMenu(session, screen)) << screen;
@@ -386,19 +386,19 @@ TEST_F(TaxFilesWalk, TheF24FileCarriesTheRepresentativesTownAndPostcode) {
   ASSERT_TRUE(openCommunication(session, "d", "Situazione deleghe", screen)) << screen;
   session.type("g");
   ASSERT_TRUE(session.waitFor("Dalla data", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.type("0107" + year_);
   session.keys({"Enter"});
   session.type("3107" + year_);
   session.keys({"Enter", "F10"});
   ASSERT_TRUE(session.waitFor("Operazione eseguita correttamente", kScreenWait, &screen)) << screen;
   EXPECT_NE(screen.find("demo.001"), std::string::npos) << screen;
-  settle();
+  session.settle();
   session.keys({"Enter"});
   // No control program is set up on the walk's machine: the file is kept
   // unchecked, and the user told so.
   ASSERT_TRUE(session.waitFor("Programma di controllo non configurato", kScreenWait, &screen)) << screen;
-  settle();
+  session.settle();
   session.keys({"Enter"});
   session.keys({"Escape", "Escape", "Escape", "Escape", "Escape"});
   ASSERT_TRUE(backToMenu(session, screen)) << screen;
@@ -473,11 +473,11 @@ TEST_F(TaxFilesWalk, TheSettlementCommunicationRecoversTheCreditAndTakesAnAdvanc
   session.type("r");
   ASSERT_TRUE(session.waitFor("Registro liquidazioni IVA", kScreenWait, &screen)) << screen;
   ASSERT_NE(screen.find("Maggio"), std::string::npos) << screen;
-  settle();
+  session.settle();
   session.keys({"Down", "Down", "F4"});
   ASSERT_TRUE(session.waitFor("Saldo liquidazione", kScreenWait, &screen)) << screen;
   ASSERT_NE(screen.find("255,90"), std::string::npos) << screen;
-  settle();
+  session.settle();
   // The events, then the amounts up to the advance as they are.
   typeAdvanceAndLeave(session, 11, "155,90");
   if (HasFatalFailure()) return;
@@ -561,14 +561,14 @@ TEST_F(TaxFilesWalk, TheQuarterlyCommunicationRecoversTheFirstQuartersCreditAndT
   session.type("r");
   ASSERT_TRUE(session.waitFor("Registro liquidazioni IVA", kScreenWait, &screen)) << screen;
   ASSERT_NE(screen.find("2\xC2\xB0 trimestre"), std::string::npos) << screen;
-  settle();
+  session.settle();
   session.keys({"Down", "F4"});
   ASSERT_TRUE(session.waitFor("Saldo liquidazione", kScreenWait, &screen)) << screen;
   ASSERT_NE(screen.find("322,09"), std::string::npos) << screen;
   // The quarter's prompt on its own row below the title, not on the line
   // under it.
   EXPECT_NE(screen.find("\xE2\x94\x82 Trimestre                 :  2"), std::string::npos) << screen;
-  settle();
+  session.settle();
   // The quarter, the events, then the amounts up to the advance as they are.
   typeAdvanceAndLeave(session, 12, "222,09");
   if (HasFatalFailure()) return;

@@ -5,8 +5,10 @@
 // the X screen, Alt+Enter, the close box answered with a message while the
 // program goes on; and the colours chosen with clicks in the colour editor,
 // stored, and shown at the next start. What the window shows is read back
-// from captures of the display; every wait is bounded. Skipped without Xvfb
-// and the X tools, except under CI, where that fails.
+// from captures of the display (straight from the X server where the tests
+// have the X client library, else through ImageMagick); every wait is
+// bounded. Skipped without Xvfb and the X tools, except under CI, where
+// that fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,7 +22,9 @@
 #include "demo_login.h"
 #include "platform/console/window_backend.h"
 #include "vorlan/forms/colour_sample.h"
+#include "tests/support/process_idle.h"
 #include "tests/support/window_text.h"
+#include "tests/support/x11_capture.h"
 #include "tests/support/x11_close.h"
 #include "tests/support/xvfb_display.h"
 
@@ -132,7 +136,17 @@ class WindowProgramTest : public kob::testing::XvfbSuiteOver<testing::DemoWalkTe
     return p;
   }
   // The window as the X server shows it.
-  Picture captured() { return rgbOf(window_, 1920, 1050); }
+  Picture captured() {
+#ifdef KOB_TEST_X11
+    Picture p;
+    p.width = 1920;
+    p.height = 1050;
+    kob::testing::captureWindow(x_.name(), std::stoul(window_), p.width, p.height, p.rgb);
+    return p;
+#else
+    return rgbOf(window_, 1920, 1050);
+#endif
+  }
 
   // Waits until one of `texts` shows; its index, or -1 (the window saved
   // as a picture beside the test's folder for whoever looks).
@@ -140,8 +154,9 @@ class WindowProgramTest : public kob::testing::XvfbSuiteOver<testing::DemoWalkTe
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     do {
       const Picture p = captured();
+      const kob::testing::WindowText::Reading reading(*text_, p);
       for (size_t i = 0; i < texts.size(); ++i)
-        if (!p.rgb.empty() && text_->shows(p, texts[i])) return static_cast<int>(i);
+        if (!p.rgb.empty() && reading.shows(texts[i])) return static_cast<int>(i);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     } while (std::chrono::steady_clock::now() < end);
     keepPicture();
@@ -240,6 +255,9 @@ class WindowProgramTest : public kob::testing::XvfbSuiteOver<testing::DemoWalkTe
   }
 
   static std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+  // A menu or a form just drawn reads its keys once its loop runs: the
+  // program idle at its wait for the next key.
+  void settle() const { EXPECT_TRUE(kob::testing::waitIdle(pid_, kWait)) << "the program does not come to rest"; }
 
   kob::testing::XvfbDisplay& x_ = display();
   std::unique_ptr<kob::testing::WindowText> text_;

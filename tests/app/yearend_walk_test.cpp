@@ -36,34 +36,30 @@ class YearEndWalkTest : public testing::DemoWalkTest {
  protected:
   std::string previous() const { return std::to_string(std::stoi(year_) - 1); }
 
-  // A menu or a list just drawn reads its keys once its loop runs: arrows
-  // typed at once may come before it.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(700)); }
-
   // From the main menu to "Situazione" > "Chiusura ed apertura", the item
   // `down` rows below its first one chosen.
   void yearEndItem(TmuxSession& session, int down, std::string& screen) {
     session.type("m");
     session.keys({"Right"});
     ASSERT_TRUE(session.waitFor("Chiusura ed apertura", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     for (int i = 0; i < 4; ++i) session.keys({"Down"});
     session.keys({"Enter"});
     ASSERT_TRUE(session.waitFor("Genera bilancio di chiusura", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     for (int i = 0; i < down; ++i) session.keys({"Down"});
     session.keys({"Enter"});
   }
   // Answers Yes to the question showing `text`.
   void yes(TmuxSession& session, const std::string& text, std::string& screen) {
     ASSERT_TRUE(session.waitFor(text, kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("s");
   }
   // Closes with Enter the box showing `text`.
   void acknowledge(TmuxSession& session, const std::string& text, std::string& screen) {
     ASSERT_TRUE(session.waitFor(text, kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"Enter"});
   }
   // Back on the menu bar with nothing over it.
@@ -74,7 +70,7 @@ class YearEndWalkTest : public testing::DemoWalkTest {
         },
         kScreenWait, &screen))
         << screen;
-    settle();
+    session.settle();
   }
   void quit(TmuxSession& session) {
     session.type("e");  // "Esci"
@@ -103,13 +99,13 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     session.type("m");
     session.keys({"Right"});
     ASSERT_TRUE(session.waitFor("Scritture di assestamento", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.type("s");
     ASSERT_TRUE(session.waitFor("Selezione operazioni", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"F5", "Down", "Down", "Down", "Enter", "F10"});
     ASSERT_TRUE(session.waitFor("Assestamento al", kScreenWait, &screen)) << screen;
-    settle();
+    session.settle();
     session.keys({"F10"});
     yes(session, "Utile gi\xC3\xA0 presenti", screen);
     if (HasFatalFailure()) return;
@@ -122,7 +118,7 @@ TEST_F(YearEndWalkTest, ClosingDeletedResultPostedClosedAgainAndTheOpeningRegene
     ASSERT_TRUE(session.waitFor("Sbilancio economici", kScreenWait, &screen)) << screen;
     EXPECT_NE(screen.find("Progressivi"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Procedo con la chiusura?"), std::string::npos) << screen;
-    settle();
+    session.settle();
     session.keys({"Enter"});  // Yes
     acknowledge(session, "Chiusura contabile eseguita", screen);
     if (HasFatalFailure()) return;

@@ -4,7 +4,8 @@
 // its colour escapes. Every tmux
 // command runs from an argument vector (no shell) with a bounded wait; the
 // server and whatever still runs in it are ended when the session object
-// goes. The output of a command goes through a temporary file, not a pipe:
+// goes; settle() waits for the program to be idle at its next key. The
+// output of a command goes through a temporary file, not a pipe:
 // the server started by the first command keeps its descriptors open long
 // after the command has ended.
 #pragma once
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/outside_tools.h"
+#include "tests/support/process_idle.h"
 
 extern char** environ;
 
@@ -47,6 +49,7 @@ class TmuxSession {
 
   // Starts `argv` in a detached session of the given size.
   bool start(const std::vector<std::string>& argv, int cols, int rows, const std::vector<std::string>& env) const {
+    pane_ = 0;
     std::vector<std::string> args = {"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows)};
     for (const std::string& e : env) args.insert(args.end(), {"-e", e});
     args.insert(args.end(), argv.begin(), argv.end());
@@ -73,6 +76,17 @@ class TmuxSession {
   }
   // Text typed as it is.
   void type(const std::string& text) const { tmux({"send-keys", "-l", text}); }
+
+  // Waits until what runs in the session is idle (process_idle.h), for at
+  // most `seconds`: a menu or a form just drawn then reads the keys typed
+  // next. True as well when the program has ended.
+  bool settle(int seconds = 60) const {
+    if (pane_ <= 0) {
+      const std::string pid = tmux({"display-message", "-p", "#{pane_pid}"}).out;
+      pane_ = static_cast<pid_t>(std::atol(pid.c_str()));
+    }
+    return waitIdle(pane_, seconds);
+  }
 
   // Polls the screen until `ready` holds for it, for at most `seconds`.
   // `last` receives the last screen read.
@@ -181,6 +195,7 @@ class TmuxSession {
 
   std::string tmux_;
   std::string socket_;
+  mutable pid_t pane_ = 0;  // the first process of the session, once asked
 };
 
 }  // namespace kob::testing

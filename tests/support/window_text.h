@@ -10,6 +10,8 @@
 //
 //   WindowText text({"Username:"}, 128, "DejaVu Sans Mono", &why);   // before the program's window opens
 //   if (text.shows(picture, "Username:")) ...
+//   WindowText::Reading reading(text, picture);   // several texts in one picture
+//   if (reading.shows("Username:") || reading.shows("Nome azienda")) ...
 #pragma once
 
 #include <cstdint>
@@ -52,24 +54,48 @@ class WindowText {
   bool ready() const { return !ink_.empty(); }
   const CellGeometry& geometry() const { return geo_; }
 
+  // A picture of a window of the same cells being read: the ink of a row of
+  // cells is worked out when a text is first looked for in it, and kept for
+  // the other texts looked for in the same picture.
+  class Reading {
+   public:
+    Reading(const WindowText& text, const Picture& picture)
+        : text_(text), picture_(picture),
+          rows_(text.geo_.cellHeight > 0 ? static_cast<size_t>(picture.height / text.geo_.cellHeight) : 0) {}
+
+    // Whether `text` (one of those given at construction) shows anywhere.
+    bool shows(const std::string& text) const {
+      const auto it = text_.ink_.find(text);
+      if (it == text_.ink_.end() || text_.geo_.cellWidth <= 0) return false;
+      const size_t length = it->second.size();
+      for (size_t r = 0; r < rows_.size(); ++r) {
+        const std::vector<std::vector<uint8_t>>& row = inkOfRow(r);
+        for (size_t c = 0; c + length <= row.size(); ++c) {
+          size_t k = 0;
+          while (k < length && same(row[c + k], it->second[k])) ++k;
+          if (k == length) return true;
+        }
+      }
+      return false;
+    }
+
+   private:
+    const std::vector<std::vector<uint8_t>>& inkOfRow(size_t r) const {
+      std::vector<std::vector<uint8_t>>& row = rows_[r];
+      if (row.empty())
+        for (int c = 0; c < picture_.width / text_.geo_.cellWidth; ++c)
+          row.push_back(text_.cellInk(picture_, static_cast<int>(r), c));
+      return row;
+    }
+
+    const WindowText& text_;
+    const Picture& picture_;
+    mutable std::vector<std::vector<std::vector<uint8_t>>> rows_;  // each cell's ink, by row
+  };
+
   // Whether `text` (one of those given at construction) shows anywhere in
   // `picture`, a picture of a window of the same cells.
-  bool shows(const Picture& picture, const std::string& text) const {
-    const auto it = ink_.find(text);
-    if (it == ink_.end() || geo_.cellWidth <= 0) return false;
-    const int cols = picture.width / geo_.cellWidth, rows = picture.height / geo_.cellHeight;
-    const int length = static_cast<int>(it->second.size());
-    for (int r = 0; r < rows; ++r) {
-      std::vector<std::vector<uint8_t>> row;  // each cell's ink, worked out once
-      for (int c = 0; c < cols; ++c) row.push_back(cellInk(picture, r, c));
-      for (int c = 0; c + length <= cols; ++c) {
-        int k = 0;
-        while (k < length && same(row[static_cast<size_t>(c + k)], it->second[static_cast<size_t>(k)])) ++k;
-        if (k == length) return true;
-      }
-    }
-    return false;
-  }
+  bool shows(const Picture& picture, const std::string& text) const { return Reading(*this, picture).shows(text); }
 
   // The background of cell (row, col): its top-left pixel, which no glyph
   // and no frame line reaches.

@@ -58,9 +58,21 @@ bool adminPasswordInClear(Runtime& rt) {
   return !value.empty() && sealOfHex(value).empty();
 }
 
+// Whether the administrator's password is still the shipped one. A password
+// in clear, or none, is compared as it would be sealed (upper case, padded),
+// without sealing it: the seal is slow by design and this runs at every
+// login of the administrator. A stored seal is compared with the shipped
+// password's seal.
+bool adminPasswordShipped(Runtime& rt) {
+  const std::string value = settingText(rt);
+  if (std::string seal = sealOfHex(value); !seal.empty())
+    return sameBytes(seal, sealPassword(rt, kAdministrator, kDefaultAdminPassword));
+  return paddedPassword(value.empty() ? kDefaultAdminPassword : value) == paddedPassword(kDefaultAdminPassword);
+}
+
 std::string shippedDefaultsWarning(Runtime& rt) {
   std::string out;
-  if (sameBytes(adminSeal(rt), sealPassword(rt, kAdministrator, kDefaultAdminPassword)))
+  if (adminPasswordShipped(rt))
     out += "La password dell'amministratore \xE8 ancora quella di installazione.\n";
   if (passwordKey(rt) == kDefaultPasswordKey) out += "La chiave delle password (PWDKEY) \xE8 ancora quella di installazione.\n";
   if (adminPasswordInClear(rt)) out += "La password dell'amministratore \xE8 scritta in chiaro nel file delle impostazioni.\n";

@@ -8,7 +8,9 @@
 //   KOB_MONKEY_SEED     the seed of the first round (default: from the entry)
 //   KOB_MONKEY_BASE     the base of the seeds drawn from the entry's name
 //                       (default 1, as CI runs): another base, other seeds
-//   KOB_MONKEY_WAITS    waits answered per round (default 1500)
+//   KOB_MONKEY_WAITS    waits answered per round (default 1500; in CI, CI=true,
+//                       a short round of 300: every entry still gets its
+//                       round, the long runs are scripts/monkey's)
 //   KOB_MONKEY_KEYS     "narrow": the key set from before it was widened
 //                       (replays the seeds found then)
 //   KOB_MONKEY_TRACE    from this wait on, every screen and key to stderr
@@ -20,9 +22,14 @@
 #include <string>
 
 #include "tests/app/monkey/monkey_run.h"
+#include "tests/support/outside_tools.h"
 
 namespace kob::monkey {
 namespace {
+
+// Waits answered per round: on a developer's machine, and in CI.
+constexpr long kWaits = 1500;
+constexpr long kCiWaits = 300;
 
 long envNumber(const char* name, long otherwise) {
   const char* v = std::getenv(name);
@@ -39,7 +46,7 @@ bool monkeyOn(const Entry& entry) {
   const long seconds = envNumber("KOB_MONKEY_SECONDS", 0);
   const std::string given = envText("KOB_MONKEY_SEED");
   Limits limits;
-  limits.waits = envNumber("KOB_MONKEY_WAITS", 1500);
+  limits.waits = envNumber("KOB_MONKEY_WAITS", kob::testing::inCi() ? kCiWaits : kWaits);
   limits.seconds = seconds > 0 ? static_cast<double>(seconds) : 20.0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   const uint64_t base = static_cast<uint64_t>(envNumber("KOB_MONKEY_BASE", 1));

@@ -100,6 +100,31 @@ TEST_F(UsersTest, TheDefaultBackupPasswordIsNoticed) {
   }
 }
 
+// The notice of the installation's defaults names the administrator's
+// password while it is the shipped one, however the settings write it: none,
+// empty, in clear in any case (only its first 8 characters count), or as
+// its seal.
+TEST_F(UsersTest, TheShippedAdministratorPasswordIsNoticed) {
+  const std::string shipped = adminSettingValue(kDefaultPasswordKey, kDefaultAdminPassword);
+  const std::string other = adminSettingValue(kDefaultPasswordKey, "TERZA");
+  struct Case {
+    const char* setting;  // nullptr: none
+    bool noticed;
+  } cases[] = {{nullptr, true},    {"", true},           {"kobadmin", true},     {kDefaultAdminPassword, true},
+               {"ALTRAPWD", false}, {shipped.c_str(), true}, {other.c_str(), false}, {"KOBADMIN9", true}};
+  for (const Case& c : cases) {
+    if (c.setting) rt.settings().others["ADMINPWD"] = Value::text(c.setting);
+    else rt.settings().others.erase("ADMINPWD");
+    const std::string warning = shippedDefaultsWarning(rt);
+    EXPECT_EQ(warning.find("La password dell'amministratore \xE8 ancora quella di installazione") != std::string::npos,
+              c.noticed)
+        << (c.setting ? c.setting : "(none)") << "\n" << warning;
+    // The same answer as comparing the two seals.
+    EXPECT_EQ(sameBytes(adminSeal(rt), sealPassword(rt, "999", kDefaultAdminPassword)), c.noticed)
+        << (c.setting ? c.setting : "(none)");
+  }
+}
+
 TEST_F(UsersTest, BuiltinUsersAreRestored) {
   addUser("000", "ROSSI", 0);
   addUser("999", "ADMIN", 0xFFFF, ' ', "CAMBIATA");
