@@ -1,6 +1,7 @@
 // Value storage: inline texts, shared text buffers, reference-counted parts.
 #include "platform/core/value.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -103,14 +104,17 @@ Value Value::date(Date d) {
 
 Value Value::text(std::string_view s) {
   Value v;
-  v.type_ = ValueType::Text;
-  if (s.size() <= kInlineText) {
-    v.inlineLen_ = static_cast<uint8_t>(s.size());
-    if (!s.empty()) std::memcpy(v.u_.chars, s.data(), s.size());
-  } else {
-    v.inlineLen_ = kHeapText;
+  // The kind and the length are stored in one write: the destructor reads
+  // them together, and two separate byte writes would make that read wait.
+  const bool inlined = s.size() <= kInlineText;
+  const uint8_t tag[2] = {static_cast<uint8_t>(ValueType::Text),
+                          inlined ? static_cast<uint8_t>(s.size()) : kHeapText};
+  static_assert(offsetof(Value, inlineLen_) == offsetof(Value, type_) + 1);
+  std::memcpy(reinterpret_cast<unsigned char*>(&v) + offsetof(Value, type_), tag, sizeof tag);
+  if (!inlined)
     v.u_.textBuf = TextBuf::make(s);
-  }
+  else if (!s.empty())
+    std::memcpy(v.u_.chars, s.data(), s.size());
   return v;
 }
 

@@ -57,7 +57,11 @@ class Value {
   Value(Value&& o) noexcept;
   Value& operator=(const Value& o) noexcept;
   Value& operator=(Value&& o) noexcept;
-  ~Value() { dropHeap(); }
+  // Only texts and the kinds below them own memory; the rest end here
+  // without a call.
+  ~Value() {
+    if (static_cast<uint8_t>(type_) >= static_cast<uint8_t>(ValueType::Text)) dropHeap();
+  }
 
   // Constructors by kind.
   static Value nil() { return Value(); }
