@@ -10,7 +10,11 @@
 // full, or before a larger write; reads see the held pages. A flush hook
 // sees every run before it is written (the store journals them there), so a
 // writer killed meanwhile leaves the marker set and pages the next holder of
-// the write lock can write again.
+// the write lock can write again. The images of the pages written in part
+// (the file header, the tags' headers) are kept as this process last wrote
+// them, so that the next update starts from them without reading the file;
+// they go with the node cache (dropCache), as every change of another process
+// moves the file's change counter on.
 #pragma once
 
 #include <cstddef>
@@ -111,6 +115,9 @@ class CdxPager {
   void readThrough(uint64_t offset, void* buf, size_t n);
   Page& heldPage(uint64_t index, bool whole);
   uint64_t heldEnd() const;
+  void keepImages();
+  void patchImages(uint64_t offset, const void* buf, size_t n);
+  static constexpr size_t kImageLimit = 256;  // pages written in part whose images are kept
 
   files::File file_;
   bool readOnly_;
@@ -118,6 +125,8 @@ class CdxPager {
   size_t limit_ = kDefaultLimit;
   bool holding_ = false;
   std::map<uint64_t, Page> dirty_;
+  std::vector<uint64_t> partial_;                  // held pages begun from their old bytes
+  std::unordered_map<uint64_t, Page> images_;      // pages written in part, as written last
   FlushHook flushHook_;  // page index -> its image, written at flush
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;

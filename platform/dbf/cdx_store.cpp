@@ -542,14 +542,14 @@ bool CdxStore::beginUpdate(std::string_view intent) {
   return setMarker(1, "beginUpdate");
 }
 
-bool CdxStore::addIntent(std::string_view intent) {
+bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   try {
     if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
-    journal_->addIntent(intent);
-    updateStepDone(UpdateStep::IntentWritten);
+    journal_->addIntents(intents);
+    for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
     return true;
   } catch (const CdxFault& f) {
-    fail(f, "addIntent");
+    fail(f, "addIntents");
     return false;
   }
 }

@@ -288,6 +288,13 @@ bool Table::readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err) {
     out.assign(tail_, at, len);
     return true;
   }
+  if (!batch_.held.empty()) {
+    auto it = batch_.held.find(n);
+    if (it != batch_.held.end()) {
+      out = it->second;
+      return true;
+    }
+  }
   if (cache_) {
     if (const char* hit = cache_->find(n)) {
       out.assign(hit, len);
@@ -357,6 +364,7 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
       return false;
     }
     diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
+    roomSeen_ = std::max(roomSeen_, diskCount_);
     tail_.clear();
     if (cache_) cache_->clear();
     headerDirty_ = true;
@@ -735,6 +743,7 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   }
   bool ok = true;
   if (releaseOthers && !fileLocked_) {
+    ok = heldWritten(err);
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
     locked_.clear();
   }
@@ -760,6 +769,7 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
     if (!ok) err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
     if (ok) {
       diskCount_ = n;
+      roomSeen_ = std::max(roomSeen_, n);
       ok = writeHeaderCount(err);
     }
   } else if (ok) {
@@ -804,6 +814,7 @@ bool Table::appendHeld(Ref<ErrorObject>& err) {
     return false;
   }
   diskCount_ = count_ = n;
+  roomSeen_ = std::max(roomSeen_, n);
   headerDirty_ = true;
   locked_.insert(n);
   recno_ = n;
@@ -886,7 +897,7 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
     return true;
   }
   if (releaseOthers) {
-    bool ok = true;
+    bool ok = locked_.empty() || heldWritten(err);
     for (uint32_t r : locked_)
       if (r != n) ok = osUnlock(kLockBase + r, 1, err) && ok;
     bool had = locked_.count(n) > 0;
@@ -905,6 +916,8 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
 
 bool Table::unlockRecord(uint32_t n, Ref<ErrorObject>& err) {
   bool ok = n != recno_ || flush(err);
+  // A record written in a group reaches the file before its lock goes.
+  if (batch_.held.count(n) && !writeHeld(err)) ok = false;
   if (!locked_.erase(n)) return ok;
   if (!fileLocked_ && !osUnlock(kLockBase + n, 1, err)) ok = false;
   return ok;
@@ -913,20 +926,41 @@ bool Table::unlockRecord(uint32_t n, Ref<ErrorObject>& err) {
 bool Table::lockFile(Ref<ErrorObject>& err) {
   if (fileLocked_) return true;
   if (!flush(err)) return false;
-  bool ok = true;
+  bool ok = locked_.empty() || heldWritten(err);
   for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   locked_.clear();
   if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
   fileLocked_ = true;
   // What is cached may come from a writer stopped before its stamp.
   if (cache_ && needsLock()) cache_->clear();
-  if (!phantom_ && needsLock()) return go(recno_, err);
+  if (!phantom_ && needsLock()) return readCurrentAlone(err);
+  return true;
+}
+
+// The current record read again from the file on its own (a block of the
+// cache is read only when a walk asks for it); one held by a group is as held.
+bool Table::readCurrentAlone(Ref<ErrorObject>& err) {
+  recCount();
+  if (recno_ > count_ || recno_ > diskCount_ || batch_.held.count(recno_)) return go(recno_, err);
+  const size_t len = layout_.recordLength();
+  std::string rec(len, '\0');
+  std::error_code ec;
+  const uint64_t off = layout_.headerLength() + static_cast<uint64_t>(recno_ - 1) * len;
+  if (file_.readAt(off, rec.data(), len, ec) != len) {
+    err = ioError(eg::kRead, sub::kRead, ec);
+    return false;
+  }
+  buf_ = rec;
+  orig_ = std::move(rec);
+  inOrders_ = buf_[0] != '*';
   return true;
 }
 
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
-  // A record count held back under the table's lock reaches the header before the lock goes.
-  bool ok = !shared() || writeTail(err);
+  // Records held by a group, and a record count held back under the table's
+  // lock, reach the file before the lock goes.
+  bool ok = heldWritten(err);
+  if (shared() && !writeTail(err)) ok = false;
   if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
