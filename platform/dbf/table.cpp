@@ -151,6 +151,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   if (t->layout_.hasMemo()) {
     t->memo_ = MemoFile::open(fs, memoPath(p), opt.readOnly, err);
     if (!t->memo_) return nullptr;
+    t->holdMemoAllocation();
   }
   if (!t->readHeaderCount(err)) return nullptr;
   t->diskCount_ = t->count_;
@@ -681,6 +682,10 @@ bool Table::commit(Ref<ErrorObject>& err) {
   if (batch_.open && !endWrites(err)) return false;
   if (opt_.readOnly) return true;
   if (!writeTail(err)) return false;
+  if (opt_.exclusive && memo_) {
+    if (!memo_->endHeldAllocation(err)) return false;
+    holdMemoAllocation();
+  }
   if (indexState_ != IndexState::Sound) return true;
   for (CdxFile* f : marked_)
     if (!f->endUpdate()) {
@@ -849,6 +854,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     if (!MemoFile::create(fs_, memoPath(path_), bs, err)) return false;
     memo_ = MemoFile::open(fs_, memoPath(path_), false, err);
     if (!memo_) return false;
+    holdMemoAllocation();
   }
   for (auto& o : orders_) {
     if (!beginIndexWork(*o.file, err)) return false;
@@ -931,29 +937,17 @@ bool Table::lockFile(Ref<ErrorObject>& err) {
   locked_.clear();
   if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
   fileLocked_ = true;
+  holdMemoAllocation();
   // What is cached may come from a writer stopped before its stamp.
   if (cache_ && needsLock()) cache_->clear();
-  if (!phantom_ && needsLock()) return readCurrentAlone(err);
+  if (!phantom_ && needsLock()) return go(recno_, err);
   return true;
 }
 
-// The current record read again from the file on its own (a block of the
-// cache is read only when a walk asks for it); one held by a group is as held.
-bool Table::readCurrentAlone(Ref<ErrorObject>& err) {
-  recCount();
-  if (recno_ > count_ || recno_ > diskCount_ || batch_.held.count(recno_)) return go(recno_, err);
-  const size_t len = layout_.recordLength();
-  std::string rec(len, '\0');
-  std::error_code ec;
-  const uint64_t off = layout_.headerLength() + static_cast<uint64_t>(recno_ - 1) * len;
-  if (file_.readAt(off, rec.data(), len, ec) != len) {
-    err = ioError(eg::kRead, sub::kRead, ec);
-    return false;
-  }
-  buf_ = rec;
-  orig_ = std::move(rec);
-  inOrders_ = buf_[0] != '*';
-  return true;
+// Memo blocks are taken without the allocation lock while nobody else can
+// write: the table open exclusive, or locked whole through a real lock.
+void Table::holdMemoAllocation() {
+  if (memo_ && !opt_.readOnly && (opt_.exclusive || (fileLocked_ && needsLock()))) memo_->holdAllocation();
 }
 
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
@@ -961,6 +955,7 @@ bool Table::releaseLocks(Ref<ErrorObject>& err) {
   // lock, reach the file before the lock goes.
   bool ok = heldWritten(err);
   if (shared() && !writeTail(err)) ok = false;
+  if (fileLocked_ && shared() && memo_ && !memo_->endHeldAllocation(err)) ok = false;
   if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;

@@ -260,7 +260,7 @@ class Table {
   bool writeHeld(Ref<ErrorObject>& err);
   bool writeHeldRun(uint32_t first, const std::string& bytes, Ref<ErrorObject>& err);
   bool heldWritten(Ref<ErrorObject>& err) { return batch_.held.empty() || writeHeld(err); }
-  bool readCurrentAlone(Ref<ErrorObject>& err);
+  void holdMemoAllocation();
   static bool settleAllGroups(Ref<ErrorObject>& err);
   bool writeStamp(Ref<ErrorObject>& err);
   bool readFresh(uint32_t n, Ref<ErrorObject>& err);
