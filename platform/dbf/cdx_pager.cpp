@@ -128,7 +128,14 @@ uint64_t CdxPager::heldEnd() const { return dirty_.empty() ? 0 : (dirty_.rbegin(
 // end of the file are written whole; the file's true end is restored by
 // writing only up to the size reached. The journal hook sees every run
 // before the first one is written.
-void CdxPager::flush() {
+void CdxPager::flush() { flushRuns(nullptr); }
+
+void CdxPager::flushButFirstPage(std::string& first) {
+  first.clear();
+  flushRuns(&first);
+}
+
+void CdxPager::flushRuns(std::string* first) {
   if (dirty_.empty()) return;
   std::vector<std::pair<uint64_t, std::string>> runs;
   std::string run;
@@ -149,8 +156,16 @@ void CdxPager::flush() {
   if (flushHook_) flushHook_(runs);
   keepImages();
   dirty_.clear();
-  for (const auto& [offset, bytes] : runs) {
-    writeThrough(offset, bytes.data(), bytes.size());
+  for (auto& [offset, bytes] : runs) {
+    if (first && offset == 0) {
+      // The first page stays with the caller; the rest of its run goes now.
+      const size_t page = std::min(bytes.size(), kCdxPageSize);
+      first->assign(bytes, 0, page);
+      if (bytes.size() == page) continue;
+      writeThrough(page, bytes.data() + page, bytes.size() - page);
+    } else {
+      writeThrough(offset, bytes.data(), bytes.size());
+    }
     updateStepDone(UpdateStep::IndexPageWritten);
   }
 }

@@ -61,6 +61,10 @@ class CdxPager {
   void holdWrites(bool hold);
   // Writes the held pages in offset order; throws CdxFault.
   void flush();
+  // As flush, but the file's first page, when held, is not written: its
+  // image comes back in `first` (left empty when it is not held), for the
+  // caller to write last. The hook sees it with the others.
+  void flushButFirstPage(std::string& first);
   // Called with the runs (offset, bytes) a flush is about to write, before
   // the first of them is written; throwing stops the flush with nothing written.
   using FlushHook = std::function<void(const std::vector<std::pair<uint64_t, std::string>>&)>;
@@ -115,6 +119,7 @@ class CdxPager {
   void readThrough(uint64_t offset, void* buf, size_t n);
   Page& heldPage(uint64_t index, bool whole);
   uint64_t heldEnd() const;
+  void flushRuns(std::string* first);
   void keepImages();
   void patchImages(uint64_t offset, const void* buf, size_t n);
   static constexpr size_t kImageLimit = 256;  // pages written in part whose images are kept
