@@ -56,7 +56,7 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
     files.swap(batch_.files);
     // After a failed flush (already reported) the updates are abandoned:
     // only a failure to release them is new.
-    ok = endUpdate(files, !batch_.failed, err);
+    if (!endUpdate(files, !batch_.failed, err)) ok = false;
   }
   batch_.failed = false;
   if (!writeStamp(err)) ok = false;
