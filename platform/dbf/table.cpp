@@ -289,13 +289,6 @@ bool Table::readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err) {
     out.assign(tail_, at, len);
     return true;
   }
-  if (!batch_.held.empty()) {
-    auto it = batch_.held.find(n);
-    if (it != batch_.held.end()) {
-      out = it->second;
-      return true;
-    }
-  }
   if (cache_) {
     if (const char* hit = cache_->find(n)) {
       out.assign(hit, len);
@@ -748,7 +741,6 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   }
   bool ok = true;
   if (releaseOthers && !fileLocked_) {
-    ok = heldWritten(err);
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
     locked_.clear();
   }
@@ -903,7 +895,7 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
     return true;
   }
   if (releaseOthers) {
-    bool ok = locked_.empty() || heldWritten(err);
+    bool ok = true;
     for (uint32_t r : locked_)
       if (r != n) ok = osUnlock(kLockBase + r, 1, err) && ok;
     bool had = locked_.count(n) > 0;
@@ -922,8 +914,6 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
 
 bool Table::unlockRecord(uint32_t n, Ref<ErrorObject>& err) {
   bool ok = n != recno_ || flush(err);
-  // A record written in a group reaches the file before its lock goes.
-  if (batch_.held.count(n) && !writeHeld(err)) ok = false;
   if (!locked_.erase(n)) return ok;
   if (!fileLocked_ && !osUnlock(kLockBase + n, 1, err)) ok = false;
   return ok;
@@ -932,7 +922,7 @@ bool Table::unlockRecord(uint32_t n, Ref<ErrorObject>& err) {
 bool Table::lockFile(Ref<ErrorObject>& err) {
   if (fileLocked_) return true;
   if (!flush(err)) return false;
-  bool ok = locked_.empty() || heldWritten(err);
+  bool ok = true;
   for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;
   locked_.clear();
   if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
@@ -951,10 +941,8 @@ void Table::holdMemoAllocation() {
 }
 
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
-  // Records held by a group, and a record count held back under the table's
-  // lock, reach the file before the lock goes.
-  bool ok = heldWritten(err);
-  if (shared() && !writeTail(err)) ok = false;
+  // A record count held back under the table's lock reaches the header before the lock goes.
+  bool ok = !shared() || writeTail(err);
   if (fileLocked_ && shared() && memo_ && !memo_->endHeldAllocation(err)) ok = false;
   if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else

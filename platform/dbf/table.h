@@ -22,15 +22,10 @@
 // in large blocks.
 //
 // Several records written as one (the rows of a document): between
-// beginWrites and endWrites each index file is locked once, its mark set and
-// cleared once, and the header is stamped once. The records are held in
-// memory (reads of this object see them) with the intents of all but the
-// first, and written together when the group ends, or before a lock of
-// theirs goes: the held intents in one write to each journal, then the
-// records, adjacent ones in one write, then the record count, then each
-// changed index page once. A new record under the table's lock is written
-// blank and deleted at its append, so that a full disk stops the document at
-// the row that does not fit. A process never waits for an index lock while
+// beginWrites and endWrites each index file is locked once, its journal holds
+// the intent of every record before that record is written, its changed pages
+// are held and written once at the end, its mark set and cleared once, and
+// the header is stamped once. A process never waits for an index lock while
 // it holds one: a refused lock first ends the index updates its open groups
 // hold (their pages written, their locks released), then waits.
 //
@@ -57,11 +52,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -257,9 +250,6 @@ class Table {
   bool flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
                     Ref<ErrorObject>& err);
   bool settleGroup(Ref<ErrorObject>& err);
-  bool writeHeld(Ref<ErrorObject>& err);
-  bool writeHeldRun(uint32_t first, const std::string& bytes, Ref<ErrorObject>& err);
-  bool heldWritten(Ref<ErrorObject>& err) { return batch_.held.empty() || writeHeld(err); }
   void holdMemoAllocation();
   static bool settleAllGroups(Ref<ErrorObject>& err);
   bool writeStamp(Ref<ErrorObject>& err);
@@ -296,8 +286,6 @@ class Table {
     bool open = false;
     bool failed = false;               // a flush in the group failed after its update began
     std::vector<CdxFile*> files;       // index files whose update is open
-    std::map<uint32_t, std::string> held;                    // records not in the file yet
-    std::vector<std::pair<CdxFile*, std::string>> intents;   // their intents not in the journals yet
   };
   Batch batch_;
   bool headerDirty_ = false;

@@ -1,17 +1,11 @@
 // Grouped writes of a shared table: the records of one document under one
 // update of each index file (one lock, one mark, one journal, each changed
-// page written once), held until the group ends and then written together
-// after their intents, and the rule that keeps two processes that group their
+// page written once), and the rule that keeps two processes that group their
 // writes from waiting for each other's index locks.
 #include <algorithm>
-#include <map>
-#include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 #include "platform/dbf/table.h"
-#include "platform/dbf/table_error.h"
 #include "platform/dbf/update_steps.h"
 
 namespace kob::dbf {
@@ -47,10 +41,8 @@ bool Table::endWrites(Ref<ErrorObject>& err) {
 // flush, left marked for the repair) and stamps the header; the group stays
 // open for the records that follow.
 bool Table::settleGroup(Ref<ErrorObject>& err) {
-  // The records after their intents; the count of appended records before
-  // the index pages with their keys.
-  bool ok = writeHeld(err);
-  if (!writeTail(err)) ok = false;
+  // The count of appended records goes before the index pages with their keys.
+  bool ok = writeTail(err);
   if (!batch_.files.empty()) {
     std::vector<CdxFile*> files;
     files.swap(batch_.files);
@@ -83,10 +75,9 @@ bool Table::lockIndex(CdxFile& f, Ref<ErrorObject>& err) {
   return f.lockForWrite(true);
 }
 
-// The first record of the group begins the update of each index file its
-// keys change (its intent goes to the journal with the start); the others'
-// intents are held with the records until writeHeld. The changed pages stay
-// held until the group ends.
+// The record's intent joins the journal of each index file before the record
+// is written: the first record of the group begins the file's update, the
+// others add theirs. The changed pages stay held until the group ends.
 bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
                          Ref<ErrorObject>& err) {
   std::vector<CdxFile*> begun;
@@ -100,66 +91,20 @@ bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<K
       begun.push_back(f);
     }
   }
-  for (CdxFile* f : files)
-    if (!holds(begun, f)) batch_.intents.emplace_back(f, intentFor(*f, changes));
-  batch_.held[recno_] = buf_;
-  const bool ok = applyKeys(changes, err);
-  if (!ok) batch_.failed = true;
-  return ok;
-}
-
-// The held intents go to each journal in one write, then the held records,
-// adjacent ones in one write (a stop between leaves intents whose records
-// are as they were: the repair sets their keys from the file). A failure
-// leaves the group failed: its updates are left for the repair.
-bool Table::writeHeld(Ref<ErrorObject>& err) {
-  std::map<uint32_t, std::string> held;
-  held.swap(batch_.held);
-  std::vector<std::pair<CdxFile*, std::string>> intents;
-  intents.swap(batch_.intents);
-  std::vector<CdxFile*> files;
-  for (const auto& [f, intent] : intents)
-    if (!holds(files, f)) files.push_back(f);
   for (CdxFile* f : files) {
-    std::vector<std::string> mine;
-    for (auto& [g, intent] : intents)
-      if (g == f) mine.push_back(std::move(intent));
-    if (!f->addIntents(mine)) {
-      if (!err) err = f->lastError();
+    if (holds(begun, f)) continue;
+    if (!f->addIntents({intentFor(*f, changes)})) {
+      err = f->lastError();
       f->clearError();
       batch_.failed = true;
-      return false;  // no record of the group is written without its intent
+      return false;
     }
   }
-  std::string run;
-  uint32_t first = 0, next = 0;
-  for (auto& [n, rec] : held) {
-    if (!run.empty() && n != next) {
-      if (!writeHeldRun(first, run, err)) return false;
-      run.clear();
-    }
-    if (run.empty()) first = n;
-    run += rec;
-    next = n + 1;
-  }
-  return run.empty() || writeHeldRun(first, run, err);
-}
-
-bool Table::writeHeldRun(uint32_t first, const std::string& bytes, Ref<ErrorObject>& err) {
-  const size_t len = layout_.recordLength();
-  std::error_code ec;
-  const uint64_t off = layout_.headerLength() + static_cast<uint64_t>(first - 1) * len;
-  if (file_.writeAt(off, bytes.data(), bytes.size(), ec) != bytes.size()) {
-    if (!err) err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
-    batch_.failed = true;
-    return false;
-  }
-  stampDue_ = true;
-  for (size_t at = 0; at < bytes.size(); at += len) {
-    if (cache_) cache_->patch(first + static_cast<uint32_t>(at / len), bytes.substr(at, len));
-    updateStepDone(UpdateStep::RecordWritten);
-  }
-  return true;
+  bool ok = writeRecord(recno_, buf_, err);
+  if (ok) updateStepDone(UpdateStep::RecordWritten);
+  ok = ok && applyKeys(changes, err);
+  if (!ok) batch_.failed = true;
+  return ok;
 }
 
 }  // namespace kob::dbf

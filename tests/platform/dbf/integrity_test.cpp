@@ -278,13 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"cdx", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::DiskFull},
                       FaultCase{"cdx", files::WriteFault::ShortWrite}));
 
-// The rows of a group reach the files when it ends: a failed write there
-// comes back from endWrites with the engine's error; what the files keep
-// reads back whole, the old row or the new one, and the next writer finds
-// the index in step with it.
+// A failed write in a group (a row, or the pages at its end) comes back with
+// the engine's error; a row the table file refused reads back as it was, and
+// the next writer finds the index in step with what the file keeps.
 class GroupedWriteFaults : public IntegrityTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(GroupedWriteFaults, ComeBackFromTheGroupsEnd) {
+TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
   const FaultCase c = GetParam();
   const std::string base = "mem:groupfaults/t";
   ASSERT_TRUE(areas().create(base, {{"NAME", 'C', 12, 0}, {"COUNTER", 'N', 8, 0}}));
@@ -338,8 +337,8 @@ TEST_P(GroupedWriteFaults, ComeBackFromTheGroupsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GroupedWriteFaults,
-    ::testing::Values(FaultCase{"dbf", files::WriteFault::FailWrite}, FaultCase{"dbf", files::WriteFault::ShortWrite},
-                      FaultCase{"cdx", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::ShortWrite}));
+    ::testing::Values(FaultCase{"dbf", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::FailWrite},
+                      FaultCase{"cdx", files::WriteFault::ShortWrite}));
 
 // ---- hostile files ----
 

@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, KillAtStep,
 // A document of three rows (records 5, 6, 7) grouped under one index
 // update, stopped at a step of its last row or of the group's end: the next
 // writer sets right the keys of every row the journal names, and the rows
-// keep what reached the file: the group's records go there together, after
-// every intent, so a stop before that leaves all three as they were.
+// that reached the file keep what was written.
 class KillInDocument : public KillTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(KillInDocument, TheNextWriterRepairsEveryRow) {
@@ -156,14 +155,13 @@ TEST_P(KillInDocument, TheNextWriterRepairsEveryRow) {
   EXPECT_EQ(marker(path), 1) << "the group's update began with its first row";
   Worker reader({"readback", path, "5"});
   ASSERT_TRUE(reader.wait(std::chrono::seconds(60)));
-  const long written = c.recordWritten ? 1 : 0;
-  EXPECT_EQ(reader.drain(0), "ok " + std::to_string(written + 1) + "\n");
+  EXPECT_EQ(reader.drain(0), "ok 2\n");
   EXPECT_EQ(marker(path), 0);
   auto rows = checkTable(path);
   EXPECT_EQ(rows.size(), 30u);
-  EXPECT_EQ(rows[5].counter, written + 1);
-  EXPECT_EQ(rows[6].counter, written);
-  EXPECT_EQ(rows[7].counter, written);
+  EXPECT_EQ(rows[5].counter, 2);
+  EXPECT_EQ(rows[6].counter, 1);
+  EXPECT_EQ(rows[7].counter, c.recordWritten ? 1 : 0);
   // Every row is found through each tag by its own key.
   WorkArea* wa = areas().use(path, "", false, false);
   ASSERT_TRUE(wa);

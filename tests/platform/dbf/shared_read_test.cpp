@@ -3,8 +3,8 @@
 // another workstation writes (through the engine, or left by a writer stopped
 // before its stamp) is seen; the record cache keeps a working set whose
 // blocks would share one slot of a direct-mapped cache; the rows of a group
-// make one update of the index file and reach the files together at its end;
-// the memos of a table locked whole move the memo header once.
+// make one update of the index file, its pages written once; the memos of a
+// table locked whole move the memo header once.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -271,12 +271,10 @@ long writeCalls() {
   return -1;
 }
 
-// The rows of a group reach the file together when it ends: meanwhile this
-// object reads them as written and another workstation as they were; the
-// table file gets one write per new row (its blank, which takes the room),
-// then the held records in one write and the count; every journal one write
-// of intents.
-TEST_F(SharedReadTest, AGroupWritesItsRowsTogetherAtItsEnd) {
+// A group of new rows under the table's lock: each row costs its blank (which
+// takes its room), its record and its intent; the index pages, the mark,
+// the count and the stamp are the group's, once.
+TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   const std::string path = makeTable(20);
   WorkArea* wa = areas().use(path, "", false, false);
   WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
@@ -293,18 +291,13 @@ TEST_F(SharedReadTest, AGroupWritesItsRowsTogetherAtItsEnd) {
     wa->put(0, Value::text("N" + std::to_string(i)));
     wa->put(1, Value::number(1000 + i));
   }
-  wa->goTo(3);
-  EXPECT_DOUBLE_EQ(wa->get(1).asNumber(), 333) << "this object reads the held row";
-  b->goTo(3);
-  EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 3) << "another workstation sees it when the group ends";
-  EXPECT_EQ(b->table().recCount(), 20u);
   Ref<ErrorObject> err;
   ASSERT_TRUE(wa->table().flush(err));
   ASSERT_TRUE(wa->table().endWrites(err));
   const long writes = writeCalls() - before;
-  // About kRows + 10 (the sanitizers write to pipes of their own too); three
-  // writes a row when each row went to the file and the journal by itself.
-  EXPECT_LT(writes, kRows + 30) << writes << " writes for " << kRows + 1 << " rows";
+  // About 3 kRows + 10 (the sanitizers write to pipes of their own too); the
+  // index pages of each row written by itself would add several a row.
+  EXPECT_LT(writes, 3 * kRows + 30) << writes << " writes for " << kRows + 1 << " rows";
   ASSERT_TRUE(wa->unlock(0));
   b->goTo(3);
   EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 333);
@@ -314,29 +307,6 @@ TEST_F(SharedReadTest, AGroupWritesItsRowsTogetherAtItsEnd) {
     ASSERT_TRUE(b->seek(Value::text("N" + std::to_string(i)), false, false)) << i;
     EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 1000 + i);
   }
-  EXPECT_EQ(b->verify(), std::vector<std::string>{});
-}
-
-// A held record whose lock goes before the group ends reaches the file first.
-TEST_F(SharedReadTest, AHeldRowIsWrittenBeforeItsLockGoes) {
-  const std::string path = makeTable(10);
-  WorkArea* wa = areas().use(path, "", false, false);
-  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
-  ASSERT_TRUE(wa && b);
-  ASSERT_TRUE(wa->lockRecord(4, false));
-  wa->table().beginWrites();
-  wa->goTo(4);
-  wa->put(0, Value::text("M4"));
-  ASSERT_TRUE(wa->unlock(4));
-  ASSERT_TRUE(b->lockRecord(4, true));
-  b->goTo(4);
-  EXPECT_EQ(b->get(0).asText(), "M4      ");
-  b->unlock(0);
-  Ref<ErrorObject> err;
-  ASSERT_TRUE(wa->table().endWrites(err));
-  b->setOrder(1);
-  EXPECT_TRUE(b->seek(Value::text("M4"), false, false));
-  EXPECT_FALSE(b->seek(Value::text("K4"), false, false));
   EXPECT_EQ(b->verify(), std::vector<std::string>{});
 }
 

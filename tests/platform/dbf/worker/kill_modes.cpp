@@ -171,8 +171,8 @@ int stopAt(const char* table, const char* step, unsigned recno, unsigned rows) {
   for (unsigned r = recno; r < recno + rows; ++r)
     if (!lockLive(*s.wa, r, Clock::now() + std::chrono::seconds(10), false)) return 2;
   stopStep = stepNamed(step);
-  // Each row writes its memo and has its intent and its record (a group's
-  // written together at its end); the pages and the mark are the group's.
+  // Each row writes its memo, its intent and its record; the pages and the
+  // mark are the group's.
   stopCount = stopStep == UpdateStep::IndexPageWritten || stopStep == UpdateStep::BeforeMarkCleared
                   ? 1 : static_cast<int>(rows);
   setUpdateStepHook(stopHere);
