@@ -27,6 +27,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -143,6 +144,8 @@ std::vector<Row> makeRows(size_t n) {
 // comparisons of appends.
 constexpr int kCacheKiB = 8192;
 constexpr int kLargeCacheKiB = 65536;
+// The rows of one document of (g).
+constexpr size_t kDocumentRows = 4;
 
 // Wall and CPU seconds from a start.
 struct Stopwatch {
@@ -269,7 +272,53 @@ class Context {
     areas.close(wa->number());
   }
 
+  // Documents of kDocumentRows rows: the table locked whole, the rows
+  // appended under one group of writes, the group ended and the lock given back.
+  void oursSharedDocuments() {
+    WorkAreas& areas = rt_.service<WorkAreas>();
+    std::string path = folder_ + "/movd.dbf";
+    areas.create(path, kFields);
+    rt_.settings().indexMemoryKiB = kCacheKiB;
+    WorkArea* wa = areas.use(path, "movd", false, false);
+    createTags(*wa);
+    const Stopwatch start;
+    Ref<ErrorObject> err;
+    for (size_t i = 0; i < sharedRows(); i += kDocumentRows) {
+      wa->lockFile();
+      wa->table().beginWrites();
+      for (size_t r = i; r < std::min(sharedRows(), i + kDocumentRows); ++r) {
+        wa->append(false);
+        put(*wa, rows_[r]);
+      }
+      if (!wa->table().flush(err) || !wa->table().endWrites(err)) std::fprintf(stderr, "dbf: document not written\n");
+      wa->unlock(0);
+    }
+    ours["shared_document"] = seconds(start);
+    areas.close(wa->number());
+  }
+
   // ---- SQLite ----
+  void theirSharedDocuments() {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder_ + "/movd.sqlite").c_str(), &db);
+    configure(db);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO mov VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &ins,
+                       nullptr);
+    const Stopwatch start;
+    for (size_t i = 0; i < sharedRows(); i += kDocumentRows) {
+      exec(db, "BEGIN IMMEDIATE");
+      for (size_t r = i; r < std::min(sharedRows(), i + kDocumentRows); ++r) {
+        bind(ins, rows_[r]);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+      }
+      exec(db, "COMMIT");
+    }
+    theirs["shared_document"] = seconds(start);
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
+  }
   void theirSharedAppend() {
     sqlite3* db = nullptr;
     sqlite3_open((folder_ + "/movs.sqlite").c_str(), &db);
@@ -468,9 +517,11 @@ void runSize(size_t rows, std::vector<std::string>& lines) {
   once("dbf/scans_exclusive_then_shared" + n, c, &Context::oursSharedScans);
   once("dbf/shared_lock_append_unlock" + n, c, &Context::oursSharedAppend);
   once("sqlite/transaction_per_row" + n, c, &Context::theirSharedAppend);
+  once("dbf/shared_document_grouped" + n, c, &Context::oursSharedDocuments);
+  once("sqlite/transaction_per_document" + n, c, &Context::theirSharedDocuments);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::ClearRegisteredBenchmarks();
-  for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append"}) {
+  for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append", "shared_document"}) {
     const Timing ours = c.ours[name], theirs = c.theirs[name];
     if (ours.wall <= 0 || theirs.wall <= 0) continue;  // filtered out
     char line[160];

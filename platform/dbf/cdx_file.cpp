@@ -75,7 +75,7 @@ bool CdxFile::unlock() { return store_->unlock(); }
 bool CdxFile::beginUpdate(std::string_view intent) { return store_->beginUpdate(intent); }
 CdxRepair CdxFile::pendingRepair() const { return store_->repair(); }
 const std::vector<std::string>& CdxFile::repairIntents() const { return store_->repairIntents(); }
-bool CdxFile::addIntent(std::string_view intent) { return store_->addIntent(intent); }
+bool CdxFile::addIntents(const std::vector<std::string>& intents) { return store_->addIntents(intents); }
 void CdxFile::abandonUpdate() { store_->abandonUpdate(); }
 bool CdxFile::endUpdate() { return store_->setMarker(0, "endUpdate"); }
 bool CdxFile::markDamaged() { return store_->setMarker(2, "markDamaged"); }

@@ -137,9 +137,9 @@ class CdxFile {
   // sound; markDamaged records that damage was found, so that the next process to open the
   // table rebuilds the index. probe() looks at the marker when no writer holds the write lock.
   [[nodiscard]] bool beginUpdate(std::string_view intent = {});
-  // A further record of the same record update (the rows of one document): its
-  // intent joins the journal before the record is written.
-  [[nodiscard]] bool addIntent(std::string_view intent);
+  // Further records of the same record update (the rows of one document):
+  // their intents join the journal, in one write, before those records are written.
+  [[nodiscard]] bool addIntents(const std::vector<std::string>& intents);
   [[nodiscard]] bool endUpdate();
   // After a failed update: drops the pages it held, leaving the mark and the journal to the
   // next holder of the write lock.

@@ -96,14 +96,20 @@ void CdxJournal::start(Kind kind, std::string_view intent) {
   end_ = rec.size();
 }
 
-void CdxJournal::addIntent(std::string_view intent) {
-  std::string rec(kIntentMagic, 4);
-  putLeBytes(rec, number_, 8);
-  putLeBytes(rec, intent.size(), 4);
-  rec.append(intent);
-  putLeBytes(rec, journalChecksum(rec), 8);
-  writeAt(end_, rec);
-  end_ += rec.size();
+// One intent record each, all in one write.
+void CdxJournal::addIntents(const std::vector<std::string>& intents) {
+  std::string bytes;
+  for (const std::string& intent : intents) {
+    std::string rec(kIntentMagic, 4);
+    putLeBytes(rec, number_, 8);
+    putLeBytes(rec, intent.size(), 4);
+    rec.append(intent);
+    putLeBytes(rec, journalChecksum(rec), 8);
+    bytes += rec;
+  }
+  if (bytes.empty()) return;
+  writeAt(end_, bytes);
+  end_ += bytes.size();
 }
 
 void CdxJournal::addPages(const Writes& writes, bool last) {

@@ -7,7 +7,8 @@
 // description of the record and keys it changes; a bulk update, such as a
 // build or the writes of an exclusive open, has none and can only be
 // rebuilt). An update that changes several records (the rows of a document)
-// adds the intent of each further record before that record is written.
+// adds the intents of the further records, in one write, before those records
+// are written.
 // Before the changed index pages go to the index file, their images
 // follow as one page record; the last one of the update says so. Each record
 // ends with a checksum of what it holds, so a record cut short by a stop is
@@ -54,7 +55,7 @@ class CdxJournal {
 
   // Each throws CdxFault when the journal cannot be written or read.
   void start(Kind kind, std::string_view intent);
-  void addIntent(std::string_view intent);
+  void addIntents(const std::vector<std::string>& intents);
   void addPages(const Writes& writes, bool last);
   Content read();
   Kind kind() const { return kind_; }

@@ -67,9 +67,39 @@ void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
 void CdxPager::writeThrough(uint64_t offset, const void* buf, size_t n) {
   std::error_code ec;
   size_t done = file_.writeAt(offset, buf, n, ec);
-  if (ec || done != n)
+  if (ec || done != n) {
+    images_.clear();  // what reached the file is not known
     throw CdxFault{eg::kWrite, sub::kWrite, ec ? ec.value() : EIO, "Errore di scrittura dell'indice"};
+  }
+  patchImages(offset, buf, n);
   if (offset + n > size_) size_ = offset + n;
+}
+
+// The kept images follow a write that passes through.
+void CdxPager::patchImages(uint64_t offset, const void* buf, size_t n) {
+  if (images_.empty()) return;
+  const auto* in = static_cast<const uint8_t*>(buf);
+  for (uint64_t index = offset / kCdxPageSize; index * kCdxPageSize < offset + n; ++index) {
+    auto it = images_.find(index);
+    if (it == images_.end()) continue;
+    const uint64_t from = std::max(offset, index * kCdxPageSize);
+    const uint64_t to = std::min(offset + n, (index + 1) * kCdxPageSize);
+    std::memcpy(it->second.data() + (from - index * kCdxPageSize), in + (from - offset), static_cast<size_t>(to - from));
+  }
+}
+
+// The held pages about to be written replace their kept images; those begun
+// from their old bytes are kept from now on.
+void CdxPager::keepImages() {
+  for (uint64_t index : partial_) {
+    auto it = dirty_.find(index);
+    if (it != dirty_.end() && (images_.size() < kImageLimit || images_.count(index))) images_[index] = it->second;
+  }
+  partial_.clear();
+  for (auto& [index, image] : images_) {
+    auto it = dirty_.find(index);
+    if (it != dirty_.end()) image = it->second;
+  }
 }
 
 // The image of a held page; a page not held yet starts from what the file
@@ -79,7 +109,11 @@ CdxPager::Page& CdxPager::heldPage(uint64_t index, bool whole) {
   if (it != dirty_.end()) return it->second;
   Page page{};
   const uint64_t offset = index * kCdxPageSize;
-  if (!whole && offset < size_) {
+  if (!whole) partial_.push_back(index);
+  auto kept = whole ? images_.end() : images_.find(index);
+  if (kept != images_.end()) {
+    page = kept->second;
+  } else if (!whole && offset < size_) {
     std::error_code ec;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kCdxPageSize, size_ - offset));
     const size_t got = file_.readAt(offset, page.data(), want, ec);  // short: zeros follow
@@ -94,7 +128,14 @@ uint64_t CdxPager::heldEnd() const { return dirty_.empty() ? 0 : (dirty_.rbegin(
 // end of the file are written whole; the file's true end is restored by
 // writing only up to the size reached. The journal hook sees every run
 // before the first one is written.
-void CdxPager::flush() {
+void CdxPager::flush() { flushRuns(nullptr); }
+
+void CdxPager::flushButFirstPage(std::string& first) {
+  first.clear();
+  flushRuns(&first);
+}
+
+void CdxPager::flushRuns(std::string* first) {
   if (dirty_.empty()) return;
   std::vector<std::pair<uint64_t, std::string>> runs;
   std::string run;
@@ -113,9 +154,18 @@ void CdxPager::flush() {
   }
   endRun();
   if (flushHook_) flushHook_(runs);
+  keepImages();
   dirty_.clear();
-  for (const auto& [offset, bytes] : runs) {
-    writeThrough(offset, bytes.data(), bytes.size());
+  for (auto& [offset, bytes] : runs) {
+    if (first && offset == 0) {
+      // The first page stays with the caller; the rest of its run goes now.
+      const size_t page = std::min(bytes.size(), kCdxPageSize);
+      first->assign(bytes, 0, page);
+      if (bytes.size() == page) continue;
+      writeThrough(page, bytes.data() + page, bytes.size() - page);
+    } else {
+      writeThrough(offset, bytes.data(), bytes.size());
+    }
     updateStepDone(UpdateStep::IndexPageWritten);
   }
 }
@@ -127,6 +177,7 @@ void CdxPager::holdWrites(bool hold) {
 
 void CdxPager::discardHeld() {
   dirty_.clear();
+  partial_.clear();
   holding_ = false;
   dropCache();
   reloadSize();
@@ -134,6 +185,7 @@ void CdxPager::discardHeld() {
 
 bool CdxPager::truncate(uint64_t size, std::error_code& ec) {
   dirty_.erase(dirty_.lower_bound((size + kCdxPageSize - 1) / kCdxPageSize), dirty_.end());
+  images_.clear();
   if (!file_.truncate(size, ec)) return false;
   reloadSize();
   return true;
@@ -265,6 +317,7 @@ void CdxPager::forget(uint32_t page) {
 void CdxPager::dropCache() {
   map_.clear();
   lru_.clear();
+  images_.clear();
 }
 
 void CdxPager::setCacheLimit(size_t pages) {

@@ -10,7 +10,11 @@
 // full, or before a larger write; reads see the held pages. A flush hook
 // sees every run before it is written (the store journals them there), so a
 // writer killed meanwhile leaves the marker set and pages the next holder of
-// the write lock can write again.
+// the write lock can write again. The images of the pages written in part
+// (the file header, the tags' headers) are kept as this process last wrote
+// them, so that the next update starts from them without reading the file;
+// they go with the node cache (dropCache), as every change of another process
+// moves the file's change counter on.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +61,10 @@ class CdxPager {
   void holdWrites(bool hold);
   // Writes the held pages in offset order; throws CdxFault.
   void flush();
+  // As flush, but the file's first page, when held, is not written: its
+  // image comes back in `first` (left empty when it is not held), for the
+  // caller to write last. The hook sees it with the others.
+  void flushButFirstPage(std::string& first);
   // Called with the runs (offset, bytes) a flush is about to write, before
   // the first of them is written; throwing stops the flush with nothing written.
   using FlushHook = std::function<void(const std::vector<std::pair<uint64_t, std::string>>&)>;
@@ -111,6 +119,10 @@ class CdxPager {
   void readThrough(uint64_t offset, void* buf, size_t n);
   Page& heldPage(uint64_t index, bool whole);
   uint64_t heldEnd() const;
+  void flushRuns(std::string* first);
+  void keepImages();
+  void patchImages(uint64_t offset, const void* buf, size_t n);
+  static constexpr size_t kImageLimit = 256;  // pages written in part whose images are kept
 
   files::File file_;
   bool readOnly_;
@@ -118,6 +130,8 @@ class CdxPager {
   size_t limit_ = kDefaultLimit;
   bool holding_ = false;
   std::map<uint64_t, Page> dirty_;
+  std::vector<uint64_t> partial_;                  // held pages begun from their old bytes
+  std::unordered_map<uint64_t, Page> images_;      // pages written in part, as written last
   FlushHook flushHook_;  // page index -> its image, written at flush
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;

@@ -511,7 +511,8 @@ CdxHealth CdxStore::probe() {
 // Changes are held in memory only while the file says it is being updated:
 // the journal's start record and then the mark go out before the first held
 // page, and the held pages (after their images in the journal, for a record
-// update) before the mark is cleared.
+// update) before the mark is cleared. The file's first page, which holds the
+// mark, goes last when it changed, and clears the mark in the same write.
 bool CdxStore::setMarker(uint8_t state, const char* operation) {
   try {
     // Damage seen while an update cut short waits for its repair may be that
@@ -520,12 +521,19 @@ bool CdxStore::setMarker(uint8_t state, const char* operation) {
     if (state == 2 && !journaling_) pager_.read(kMarkerOffset, &now, 1);
     if (state == 2 && now == 1) return true;
     ending_ = state == 0;
+    std::string first;
+    if (state == 0) pager_.flushButFirstPage(first);
     pager_.holdWrites(false);
     ending_ = false;
     if (state == 1 && journal_) journal_->start(intent_.empty() ? CdxJournal::Kind::Bulk : CdxJournal::Kind::Record, intent_);
     journaling_ = state == 1 && journal_ && !intent_.empty();
     if (state == 0) updateStepDone(UpdateStep::BeforeMarkCleared);
-    pager_.write(kMarkerOffset, &state, 1);
+    if (first.size() > kMarkerOffset) {
+      first[kMarkerOffset] = static_cast<char>(state);
+      pager_.write(0, first.data(), first.size());
+    } else {
+      pager_.write(kMarkerOffset, &state, 1);
+    }
     if (state == 1) updateStepDone(UpdateStep::IntentWritten);
     if (state == 1) pager_.holdWrites(true);
     if (state == 0) repair_ = CdxRepair::None;
@@ -542,14 +550,14 @@ bool CdxStore::beginUpdate(std::string_view intent) {
   return setMarker(1, "beginUpdate");
 }
 
-bool CdxStore::addIntent(std::string_view intent) {
+bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   try {
     if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
-    journal_->addIntent(intent);
-    updateStepDone(UpdateStep::IntentWritten);
+    journal_->addIntents(intents);
+    for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
     return true;
   } catch (const CdxFault& f) {
-    fail(f, "addIntent");
+    fail(f, "addIntents");
     return false;
   }
 }

@@ -69,8 +69,8 @@ class CdxStore {
   void abandonUpdate();
   CdxRepair repair() const { return repair_; }
   const std::vector<std::string>& repairIntents() const { return repairIntents_; }
-  // Journals the intent of a further record of the record update in progress.
-  bool addIntent(std::string_view intent);
+  // Journals the intents of further records of the record update in progress, in one write.
+  bool addIntents(const std::vector<std::string>& intents);
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();

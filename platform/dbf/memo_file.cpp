@@ -15,6 +15,8 @@ constexpr uint64_t kAllocLockOffset = 0x7F00000000000000ull;
 // that died between advancing it and writing its blocks leaves a gap as
 // large as one memo; a counter far beyond is damage.
 constexpr uint64_t kMaxGapBytes = 64ull << 20;
+// The bytes read first of a memo: its block header and a short memo whole.
+constexpr size_t kFirstRead = 4096;
 
 
 }  // namespace
@@ -73,20 +75,29 @@ bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
   out.clear();
   if (block == 0) return true;
   std::error_code ec;
-  uint64_t size = file_.size(ec);
-  uint64_t at = static_cast<uint64_t>(block) * blockSize_;
-  unsigned char h[8];
-  if (at < kHeaderSize || at + 8 > size || file_.readAt(at, h, 8, ec) != 8) {
+  const uint64_t at = static_cast<uint64_t>(block) * blockSize_;
+  // A short memo comes whole with its block header in one read; a longer
+  // one is checked against the file's size before the rest is read.
+  std::string first(kFirstRead, '\0');
+  const size_t got = at < kHeaderSize ? 0 : file_.readAt(at, first.data(), first.size(), ec);
+  if (got < 8) {
     err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "File dei memo danneggiato: blocco fuori dal file");
     return false;
   }
-  uint32_t len = be32(h + 4);
-  if (at + 8 + len > size) {
+  const uint32_t len = be32(reinterpret_cast<const unsigned char*>(first.data()) + 4);
+  if (8 + uint64_t{len} <= got) {
+    out.assign(first, 8, len);
+    return true;
+  }
+  const uint64_t size = file_.size(ec);
+  if (ec || at + 8 + len > size) {
     err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_, "File dei memo danneggiato: lunghezza oltre la fine del file");
     return false;
   }
+  out.assign(first, 8, got - 8);
   out.resize(len);
-  if (len && file_.readAt(at + 8, out.data(), len, ec) != len) {
+  const size_t rest = len - (got - 8);
+  if (file_.readAt(at + got, out.data() + (got - 8), rest, ec) != rest) {
     err = ioError(sub::kRead, ec);
     return false;
   }
@@ -94,8 +105,20 @@ bool MemoFile::read(uint32_t block, std::string& out, Ref<ErrorObject>& err) {
 }
 
 bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err) {
+  if (holding_ && known_) {
+    if (next_ + blocks > 0xFFFFFFFFull) {
+      err = tableError(eg::kCorruption, sub::kCorrupt, 0, path_,
+                       "File dei memo danneggiato: contatore dei blocchi liberi non valido");
+      return false;
+    }
+    first = static_cast<uint32_t>(next_);
+    next_ += blocks;
+    moved_ = true;
+    return true;
+  }
   std::error_code ec;
-  if (!file_.lock(kAllocLockOffset, 1, true, true, ec)) {
+  // Held, nobody else allocates: the lock would only queue us behind ourselves.
+  if (!holding_ && !file_.lock(kAllocLockOffset, 1, true, true, ec)) {
     err = tableError(eg::kLock, sub::kWrite, ec.value(), path_, "Blocco del file dei memo non riuscito");
     return false;
   }
@@ -117,17 +140,34 @@ bool MemoFile::allocate(uint32_t blocks, uint32_t& first, Ref<ErrorObject>& err)
       ok = false;
     } else {
       first = static_cast<uint32_t>(next);
-      putBe32(h, static_cast<uint32_t>(next + blocks));
-      ok = file_.writeAt(0, h, 4, ec) == 4;
+      if (holding_) {
+        known_ = moved_ = true;
+        next_ = next + blocks;
+      } else {
+        putBe32(h, static_cast<uint32_t>(next + blocks));
+        ok = file_.writeAt(0, h, 4, ec) == 4;
+      }
     }
   }
   if (!ok && !err) err = ioError(ec && ec.value() != 0 && size == 0 ? sub::kRead : sub::kWrite, ec);
   std::error_code unlockEc;
-  if (!file_.unlock(kAllocLockOffset, 1, unlockEc) && ok) {
+  if (!holding_ && !file_.unlock(kAllocLockOffset, 1, unlockEc) && ok) {
     err = tableError(eg::kLock, sub::kWrite, unlockEc.value(), path_, "Sblocco del file dei memo non riuscito");
     ok = false;
   }
   return ok;
+}
+
+bool MemoFile::endHeldAllocation(Ref<ErrorObject>& err) {
+  const bool moved = moved_;
+  holding_ = known_ = moved_ = false;
+  if (!moved) return true;
+  unsigned char h[4];
+  putBe32(h, static_cast<uint32_t>(next_));
+  std::error_code ec;
+  if (file_.writeAt(0, h, 4, ec) == 4) return true;
+  if (!err) err = ioError(sub::kWrite, ec);
+  return false;
 }
 
 bool MemoFile::write(std::string_view data, uint32_t& block, Ref<ErrorObject>& err) {

@@ -5,7 +5,10 @@
 //
 // Several processes may share one memo file: the next free block is re-read
 // and advanced under a byte-range lock, so two writers never get the same
-// blocks.
+// blocks. While nobody else can write (the table locked whole, or open
+// exclusive) the next free block is read once and kept in memory, and the
+// header is written when that ends; a stop before leaves the header behind
+// the end of the file, and an allocation never starts before that end.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,12 @@ class MemoFile {
   // old blocks stay unused until the table is packed.
   bool write(std::string_view data, uint32_t& block, Ref<ErrorObject>& err);
 
+  // Nobody else allocates from now on (the caller holds the table whole).
+  void holdAllocation() { holding_ = true; }
+  // Others may allocate again: the next free block kept in memory goes to
+  // the header when it moved.
+  [[nodiscard]] bool endHeldAllocation(Ref<ErrorObject>& err);
+
   uint32_t blockSize() const { return blockSize_; }
   const std::string& path() const { return path_; }
 
@@ -52,6 +61,10 @@ class MemoFile {
   files::File file_;
   std::string path_;
   uint32_t blockSize_;
+  bool holding_ = false;  // nobody else allocates
+  bool known_ = false;    // next_ is the next free block
+  bool moved_ = false;    // next_ is not in the header yet
+  uint64_t next_ = 0;
 };
 
 }  // namespace kob::dbf

@@ -151,6 +151,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   if (t->layout_.hasMemo()) {
     t->memo_ = MemoFile::open(fs, memoPath(p), opt.readOnly, err);
     if (!t->memo_) return nullptr;
+    t->holdMemoAllocation();
   }
   if (!t->readHeaderCount(err)) return nullptr;
   t->diskCount_ = t->count_;
@@ -357,6 +358,7 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
       return false;
     }
     diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
+    roomSeen_ = std::max(roomSeen_, diskCount_);
     tail_.clear();
     if (cache_) cache_->clear();
     headerDirty_ = true;
@@ -673,6 +675,10 @@ bool Table::commit(Ref<ErrorObject>& err) {
   if (batch_.open && !endWrites(err)) return false;
   if (opt_.readOnly) return true;
   if (!writeTail(err)) return false;
+  if (opt_.exclusive && memo_) {
+    if (!memo_->endHeldAllocation(err)) return false;
+    holdMemoAllocation();
+  }
   if (indexState_ != IndexState::Sound) return true;
   for (CdxFile* f : marked_)
     if (!f->endUpdate()) {
@@ -760,6 +766,7 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
     if (!ok) err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
     if (ok) {
       diskCount_ = n;
+      roomSeen_ = std::max(roomSeen_, n);
       ok = writeHeaderCount(err);
     }
   } else if (ok) {
@@ -804,6 +811,7 @@ bool Table::appendHeld(Ref<ErrorObject>& err) {
     return false;
   }
   diskCount_ = count_ = n;
+  roomSeen_ = std::max(roomSeen_, n);
   headerDirty_ = true;
   locked_.insert(n);
   recno_ = n;
@@ -838,6 +846,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     if (!MemoFile::create(fs_, memoPath(path_), bs, err)) return false;
     memo_ = MemoFile::open(fs_, memoPath(path_), false, err);
     if (!memo_) return false;
+    holdMemoAllocation();
   }
   for (auto& o : orders_) {
     if (!beginIndexWork(*o.file, err)) return false;
@@ -918,15 +927,23 @@ bool Table::lockFile(Ref<ErrorObject>& err) {
   locked_.clear();
   if (!ok || !osLock(kLockBase + 1, kFileLockLength, true, err)) return false;
   fileLocked_ = true;
+  holdMemoAllocation();
   // What is cached may come from a writer stopped before its stamp.
   if (cache_ && needsLock()) cache_->clear();
   if (!phantom_ && needsLock()) return go(recno_, err);
   return true;
 }
 
+// Memo blocks are taken without the allocation lock while nobody else can
+// write: the table open exclusive, or locked whole through a real lock.
+void Table::holdMemoAllocation() {
+  if (memo_ && !opt_.readOnly && (opt_.exclusive || (fileLocked_ && needsLock()))) memo_->holdAllocation();
+}
+
 bool Table::releaseLocks(Ref<ErrorObject>& err) {
   // A record count held back under the table's lock reaches the header before the lock goes.
   bool ok = !shared() || writeTail(err);
+  if (fileLocked_ && shared() && memo_ && !memo_->endHeldAllocation(err)) ok = false;
   if (fileLocked_) ok = osUnlock(kLockBase + 1, kFileLockLength, err) && ok;
   else
     for (uint32_t r : locked_) ok = osUnlock(kLockBase + r, 1, err) && ok;

@@ -3,6 +3,7 @@
 // page written once), and the rule that keeps two processes that group their
 // writes from waiting for each other's index locks.
 #include <algorithm>
+#include <vector>
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/update_steps.h"
@@ -47,7 +48,7 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
     files.swap(batch_.files);
     // After a failed flush (already reported) the updates are abandoned:
     // only a failure to release them is new.
-    ok = endUpdate(files, !batch_.failed, err);
+    if (!endUpdate(files, !batch_.failed, err)) ok = false;
   }
   batch_.failed = false;
   if (!writeStamp(err)) ok = false;
@@ -92,7 +93,7 @@ bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<K
   }
   for (CdxFile* f : files) {
     if (holds(begun, f)) continue;
-    if (!f->addIntent(intentFor(*f, changes))) {
+    if (!f->addIntents({intentFor(*f, changes)})) {
       err = f->lastError();
       f->clearError();
       batch_.failed = true;

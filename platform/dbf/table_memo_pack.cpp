@@ -37,6 +37,7 @@ bool Table::packMemos(uint32_t records, Ref<ErrorObject>& err) {
   }
   memo_ = MemoFile::open(fs_, path, false, err);
   if (!memo_) return false;
+  holdMemoAllocation();
   for (uint32_t r = 1; r <= records; ++r)
     if (!writeRecord(r, rewritten[r - 1], err)) return false;
   return true;

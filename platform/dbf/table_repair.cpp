@@ -92,8 +92,8 @@ bool Table::repairRecord(CdxFile& f, Ref<ErrorObject>& err) {
     for (size_t i = 0; i < x.orders.size() && !err; ++i) x.has[i] = keyOf(*x.orders[i], x.keys[i], err);
     if (err) return false;
   }
-  bool ok = f.beginUpdate(intents.front());
-  for (size_t n = 1; n < intents.size() && ok; ++n) ok = f.addIntent(intents[n]);
+  bool ok = f.beginUpdate(intents.front()) &&
+            (intents.size() == 1 || f.addIntents(std::vector<std::string>(intents.begin() + 1, intents.end())));
   if (!ok) {
     err = takeFileError(f, "Riparazione dell'indice non riuscita");
     f.abandonUpdate();

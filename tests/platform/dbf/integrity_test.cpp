@@ -278,6 +278,68 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"cdx", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::DiskFull},
                       FaultCase{"cdx", files::WriteFault::ShortWrite}));
 
+// A failed write in a group (a row, or the pages at its end) comes back with
+// the engine's error; a row the table file refused reads back as it was, and
+// the next writer finds the index in step with what the file keeps.
+class GroupedWriteFaults : public IntegrityTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
+  const FaultCase c = GetParam();
+  const std::string base = "mem:groupfaults/t";
+  ASSERT_TRUE(areas().create(base, {{"NAME", 'C', 12, 0}, {"COUNTER", 'N', 8, 0}}));
+  WorkArea* wa = areas().use(base, "T", false, false);
+  IndexRequest s;
+  s.key = "name";
+  ASSERT_TRUE(wa->createIndex(s));
+  for (int i = 1; i <= 20; ++i) {
+    ASSERT_TRUE(wa->append(true));
+    wa->put(0, Value::text("N" + std::to_string(i)));
+    wa->put(1, Value::number(i));
+    ASSERT_TRUE(wa->unlock(0));
+  }
+  ASSERT_TRUE(wa->commit());
+  const std::string target = std::string(c.file) == "dbf" ? Table::tablePath(base) : Table::indexPath(Table::tablePath(base));
+  ASSERT_TRUE(wa->lockFile());
+  std::error_code ec;
+  ASSERT_TRUE(fs().injectWriteFault(target, {c.kind, 0}, ec));
+  Ref<ErrorObject> err;
+  Table& t = wa->table();
+  t.beginWrites();
+  bool ok = true;
+  for (uint32_t r : {3u, 4u}) {
+    ok = ok && t.go(r, err) && t.put(0, Value::text("G" + std::to_string(r)), err) && t.put(1, Value::number(100 + r), err);
+  }
+  ok = ok && t.flush(err);
+  if (!t.endWrites(err)) ok = false;
+  EXPECT_FALSE(ok) << c.file;
+  ASSERT_TRUE(err) << c.file;
+  EXPECT_EQ(err->subsystem, "DBFCDX");
+  ASSERT_TRUE(fs().injectWriteFault(target, {}, ec));
+  testing::caught([&] { areas().closeAll(); });
+
+  WorkArea* again = areas().use(base, "T", false, false);
+  ASSERT_TRUE(again);
+  for (uint32_t r = 1; r <= 20; ++r) {
+    again->goTo(r);
+    const bool written = again->get(0).asText().substr(0, 1) == "G";
+    EXPECT_TRUE(!written || r == 3 || r == 4) << r;
+    EXPECT_EQ(again->get(1).asNumber(), written ? 100 + r : r) << r;
+  }
+  // A write of the next holder of the index lock finishes the cut update.
+  ASSERT_TRUE(again->lockRecord(10, true));
+  again->goTo(10);
+  again->put(1, Value::number(1010));
+  ASSERT_TRUE(again->unlock(0));
+  if (again->table().indexState() == IndexState::Sound && again->orderCount() == 1) {
+    EXPECT_EQ(again->verify(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GroupedWriteFaults,
+    ::testing::Values(FaultCase{"dbf", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::FailWrite},
+                      FaultCase{"cdx", files::WriteFault::ShortWrite}));
+
 // ---- hostile files ----
 
 TEST_F(IntegrityTest, LinkedMemoFileIsRefused) {

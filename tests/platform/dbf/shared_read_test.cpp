@@ -3,8 +3,10 @@
 // another workstation writes (through the engine, or left by a writer stopped
 // before its stamp) is seen; the record cache keeps a working set whose
 // blocks would share one slot of a direct-mapped cache; the rows of a group
-// make one update of the index file.
+// make one update of the index file, its pages written once; the memos of a
+// table locked whole move the memo header once.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -257,6 +259,99 @@ TEST_F(SharedReadTest, AGroupOfRowsIsOneIndexUpdate) {
   for (const char* key : {"G1", "G3", "G5", "A0", "A2", "K6", "K20"}) EXPECT_TRUE(wa->seek(Value::text(key), false, false)) << key;
   for (const char* key : {"K3", "K5"}) EXPECT_FALSE(wa->seek(Value::text(key), false, false)) << key;
   EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+}
+
+// Write system calls made by this process so far (/proc/self/io).
+long writeCalls() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (in >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+// A group of new rows under the table's lock: each row costs its blank (which
+// takes its room), its record and its intent; the index pages, the mark,
+// the count and the stamp are the group's, once.
+TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
+  const std::string path = makeTable(20);
+  WorkArea* wa = areas().use(path, "", false, false);
+  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
+  ASSERT_TRUE(wa && b);
+  ASSERT_TRUE(wa->lockFile());
+  constexpr int kRows = 50;
+  const long before = writeCalls();
+  ASSERT_GE(before, 0);
+  wa->table().beginWrites();
+  wa->goTo(3);
+  wa->put(1, Value::number(333));
+  for (int i = 0; i < kRows; ++i) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, Value::text("N" + std::to_string(i)));
+    wa->put(1, Value::number(1000 + i));
+  }
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(wa->table().flush(err));
+  ASSERT_TRUE(wa->table().endWrites(err));
+  const long writes = writeCalls() - before;
+  // About 3 kRows + 10 (the sanitizers write to pipes of their own too); the
+  // index pages of each row written by itself would add several a row.
+  EXPECT_LT(writes, 3 * kRows + 30) << writes << " writes for " << kRows + 1 << " rows";
+  ASSERT_TRUE(wa->unlock(0));
+  b->goTo(3);
+  EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 333);
+  EXPECT_EQ(b->table().recCount(), 20u + kRows);
+  b->setOrder(1);
+  for (int i = 0; i < kRows; ++i) {
+    ASSERT_TRUE(b->seek(Value::text("N" + std::to_string(i)), false, false)) << i;
+    EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 1000 + i);
+  }
+  EXPECT_EQ(b->verify(), std::vector<std::string>{});
+}
+
+// Under the table's lock the memo blocks are taken without the allocation
+// lock and the memo file's header is written once, when the lock goes: it
+// then points at the end of the file, and another workstation's memos come
+// after.
+TEST_F(SharedReadTest, MemosOfALockedTableMoveTheHeaderOnce) {
+  const std::string path = tmp.file("memos.dbf");
+  ASSERT_TRUE(areas().create(path, {{"CODE", 'C', 8, 0}, {"NOTE", 'M', 10, 0}}));
+  WorkArea* wa = areas().use(path, "", false, false);
+  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
+  ASSERT_TRUE(wa && b);
+  const std::string fpt = Table::memoPath(Table::tablePath(path));
+  auto nextFree = [&] {
+    std::ifstream in(fpt, std::ios::binary);
+    unsigned char h[4] = {};
+    in.read(reinterpret_cast<char*>(h), 4);
+    return uint64_t{h[0]} << 24 | uint64_t{h[1]} << 16 | uint64_t{h[2]} << 8 | h[3];
+  };
+  const uint64_t empty = nextFree();
+  const std::vector<std::string> notes = {"breve", std::string(6000, 'x'), std::string(700, 'y')};
+  ASSERT_TRUE(wa->lockFile());
+  wa->table().beginWrites();
+  for (size_t i = 0; i < notes.size(); ++i) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, Value::text("R" + std::to_string(i)));
+    wa->put(1, Value::text(notes[i]));
+  }
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(wa->table().flush(err));
+  ASSERT_TRUE(wa->table().endWrites(err));
+  EXPECT_EQ(nextFree(), empty) << "the header waits for the lock to go";
+  ASSERT_TRUE(wa->unlock(0));
+  EXPECT_EQ(nextFree() * 1024, std::filesystem::file_size(fpt)) << "the header points at the end of the file (blocks of 1024)";
+  ASSERT_TRUE(b->append(true));
+  b->put(0, Value::text("R3"));
+  b->put(1, Value::text("dopo"));
+  ASSERT_TRUE(b->unlock(0));
+  const std::vector<std::string> all = {notes[0], notes[1], notes[2], "dopo"};
+  for (WorkArea* w : {wa, b})
+    for (uint32_t r = 1; r <= 4; ++r) {
+      w->goTo(r);
+      EXPECT_EQ(w->get(1).asText(), all[r - 1]) << r;
+    }
 }
 
 }  // namespace
