@@ -64,8 +64,10 @@ class KillTest : public testing::DbfTest {
     std::vector<std::string> problems;
     auto rows = testing::engineRows(areas(), path, problems);
     testing::checkRowsInStep(rows, problems);
+    // The independent reader may be missing only on a developer's quick run:
+    // CI and the long run of scripts/killtest need it.
     const std::string python = kob::testing::findPythonWith("dbfread");
-    if (!python.empty() || kob::testing::inCi()) {
+    if (!python.empty() || kob::testing::inCi() || std::getenv("KOB_KILLTEST_SECONDS")) {
       EXPECT_FALSE(python.empty()) << "python3 with dbfread is not on PATH";
       auto read = testing::dbfreadRows(python, path, problems);
       if (read.size() != rows.size()) problems.push_back("dbfread reads " + std::to_string(read.size()) + " records");
