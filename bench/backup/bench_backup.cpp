@@ -71,6 +71,15 @@ struct Bench {
       mov.put("DESCR", Value::text("RIGA DI PRIMA NOTA " + std::string(number)));
     }
     mov.commit();
+    // The company card, which a restore checks the archive against.
+    dbf::WorkArea& tabe = *rt.service<dbf::WorkAreas>().find("tabe");
+    for (const auto& [code, descr] : {std::pair{"000", "AZIENDA DI PROVA"}, std::pair{"002", "01234567890"}}) {
+      tabe.append(false);
+      tabe.put("TIPO", Value::text("A"));
+      tabe.put("CODICE", Value::text(code));
+      tabe.put("DESCR", Value::text(descr));
+    }
+    tabe.commit();
     rt.service<dbf::WorkAreas>().closeAll();
   }
   ~Bench() {
@@ -85,7 +94,9 @@ struct Bench {
     return archives::writeBackup(req, kPassword, &zipPath).ok();
   }
   bool restore() {
-    return archives::restoreArchive(rt, zipPath, {company.string(), "kob", "001", "2026"}, kPassword).ok();
+    const auto out = archives::restoreArchive(rt, zipPath, {company.string(), "kob", "001", "2026"}, kPassword);
+    if (!out.ok()) std::fprintf(stderr, "bench_backup: %s\n", out.message.c_str());
+    return out.ok();
   }
   bool zipTool() {
     const fs::path out = archives / "tool.zip";

@@ -34,16 +34,18 @@ std::string recordText(uint32_t recno, const std::string& alias) {
   return "il record n. " + std::to_string(recno) + " dell'archivio " + alias;
 }
 
-// Whether `v` can be stored in field `f` (type and width), without touching the table.
-std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias) {
+// Whether `v` can be stored in field `f` (type and width), without touching
+// the table: encoded into `scratch`, a record of the layout's size that the
+// caller keeps for all the values it checks.
+std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias,
+                         std::string& scratch) {
   const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(f)];
-  std::string where = " per il campo " + def.name + " dell'archivio " + alias;
-  if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where;
-  std::string scratch = layout.blankRecord();
+  auto where = [&] { return " per il campo " + def.name + " dell'archivio " + alias; };
+  if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where();
   switch (layout.encode(scratch, f, v)) {
     case dbf::PutResult::Ok: return {};
-    case dbf::PutResult::WrongType: return "valore di tipo errato" + where;
-    case dbf::PutResult::TooWide: return "valore troppo grande" + where;
+    case dbf::PutResult::WrongType: return "valore di tipo errato" + where();
+    case dbf::PutResult::TooWide: return "valore troppo grande" + where();
   }
   return {};
 }
@@ -97,10 +99,11 @@ class AreaPositions {
 std::string DocumentWriter::resolveFields(Target& t, FieldValues values, const std::string& alias) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
   t.fields.clear();
+  std::string scratch = layout.blankRecord();
   for (const auto& [name, value] : values) {
     int f = layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
-    std::string problem = valueProblem(layout, f, value, alias);
+    std::string problem = valueProblem(layout, f, value, alias, scratch);
     if (!problem.empty()) return problem;
     t.fields.push_back(f);
   }
