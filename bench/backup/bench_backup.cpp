@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/archives/backup_entries.h"
 #include "books/archives/backup_screen.h"
@@ -146,16 +147,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_backup: la prova iniziale non \xE8 riuscita\n");
       return 1;
     }
-    const std::string n = "/" + std::to_string(rows);
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> cases[] = {{"BM_backup", BM_backup},
-                                                {"BM_reference_zip", BM_reference_zip},
-                                                {"BM_restore", BM_restore},
-                                                {"BM_reference_unzip", BM_reference_unzip}};
-    for (const auto& [name, fn] : cases)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    benchmarks::runSized(collector, rows,
+                         {{"BM_backup", BM_backup, 3},
+                          {"BM_reference_zip", BM_reference_zip, 3},
+                          {"BM_restore", BM_restore, 3},
+                          {"BM_reference_unzip", BM_reference_unzip, 3}});
     bench = nullptr;
   }
   benchmark::Shutdown();

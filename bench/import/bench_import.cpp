@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/common/journal_row.h"
 #include "books/company/pilot/pilot_source.h"
@@ -172,15 +173,9 @@ int main(int argc, char** argv) {
                    written, raw);
       return 1;
     }
-    const std::string n = "/" + std::to_string(lines);
-    benchmark::RegisterBenchmark(("BM_import_getacq" + n).c_str(), BM_import_getacq)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(("BM_reference_raw_append" + n).c_str(), BM_reference_raw_append)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, lines,
+                              {{"BM_import_getacq", BM_import_getacq, 1},
+                               {"BM_reference_raw_append", BM_reference_raw_append, 1}});
     bench = nullptr;
   }
   benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/ledgers/balance_check.h"
 #include "books/ledgers/journal_book.h"
@@ -201,17 +202,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_journalbook: la prova iniziale non \xE8 riuscita (%zu righe di controllo)\n", lines);
       return 1;
     }
-    const std::string n = "/" + std::to_string(invoices * 5);
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> cases[] = {{"BM_book_pdf", BM_book_pdf},
-                                                {"BM_book_text", BM_book_text},
-                                                {"BM_balance_check", BM_balance_check},
-                                                {"BM_reference_shared", BM_reference_shared},
-                                                {"BM_reference_exclusive", BM_reference_exclusive}};
-    for (const auto& [name, fn] : cases)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, invoices * 5,
+                              {{"BM_book_pdf", BM_book_pdf},
+                               {"BM_book_text", BM_book_text},
+                               {"BM_balance_check", BM_balance_check},
+                               {"BM_reference_shared", BM_reference_shared},
+                               {"BM_reference_exclusive", BM_reference_exclusive}});
     bench = nullptr;
   }
   benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "vorlan/resources/resource_file.h"
 #include "platform/console/console.h"
@@ -160,15 +161,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_report: la stampa di prova non è riuscita\n");
       return 1;
     }
-    const std::string n = "/" + std::to_string(rows);
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> cases[] = {{"BM_report_null", BM_report_null},
-                                                {"BM_report_text", BM_report_text},
-                                                {"BM_reference_streams", BM_reference_streams}};
-    for (const auto& [name, fn] : cases)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, rows,
+                              {{"BM_report_null", BM_report_null},
+                               {"BM_report_text", BM_report_text},
+                               {"BM_reference_streams", BM_reference_streams}});
     bench = nullptr;
   }
   benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/statements/scheme_eval.h"
 #include "books/statements/xbrl_items.h"
@@ -136,11 +137,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_statements: la prova iniziale non \xE8 riuscita\n");
       return 1;
     }
-    const std::string n = "/" + std::to_string(perGroup * kGroups);
-    benchmark::RegisterBenchmark(("BM_xbrl_instance" + n).c_str(), BM_xbrl_instance)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_reference_plain" + n).c_str(), BM_reference_plain)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, perGroup * kGroups,
+                              {{"BM_xbrl_instance", BM_xbrl_instance}, {"BM_reference_plain", BM_reference_plain}});
     bench = nullptr;
   }
   benchmark::Shutdown();

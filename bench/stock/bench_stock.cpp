@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/stock/situation.h"
 #include "books/stock/warehouse_freeze.h"
@@ -173,16 +174,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_stock: la prova iniziale non \xE8 riuscita\n");
       return 1;
     }
-    const std::string n = "/" + std::to_string(documents * 4);
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> cases[] = {{"BM_situation_open", BM_situation_open},
-                                                {"BM_situation_frozen", BM_situation_frozen},
-                                                {"BM_reference_shared", BM_reference_shared},
-                                                {"BM_reference_exclusive", BM_reference_exclusive}};
-    for (const auto& [name, fn] : cases)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, documents * 4,
+                              {{"BM_situation_open", BM_situation_open},
+                               {"BM_situation_frozen", BM_situation_frozen},
+                               {"BM_reference_shared", BM_reference_shared},
+                               {"BM_reference_exclusive", BM_reference_exclusive}});
     bench = nullptr;
   }
   benchmark::Shutdown();

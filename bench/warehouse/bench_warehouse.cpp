@@ -21,6 +21,7 @@
 #include <string>
 
 #include "bench/support/table_folder.h"
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/company/pilot/pilot_source.h"
 #include "books/journal/journal_module.h"
@@ -315,21 +316,14 @@ int main(int argc, char** argv) {
   for (const int scale : kScales) {
     Bench b(scale);
     bench = &b;
-    const std::string n = "/" + std::to_string(b.notes);
-    using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> once[] = {{"BM_save_notes", BM_save_notes},
-                                               {"BM_append_notes", BM_append_notes},
-                                               {"BM_deferred_invoicing", BM_deferred_invoicing}};
-    for (const auto& [name, fn] : once)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(1);
-    const std::pair<const char*, Fn> repeated[] = {{"BM_range_print_pdf", BM_range_print_pdf},
-                                                   {"BM_range_print_text", BM_range_print_text},
-                                                   {"BM_stock_calcgiacenza", BM_stock_calcgiacenza},
-                                                   {"BM_stock_plain", BM_stock_plain}};
-    for (const auto& [name, fn] : repeated)
-      benchmark::RegisterBenchmark((name + n).c_str(), fn)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, b.notes,
+                              {{"BM_save_notes", BM_save_notes, 1},
+                               {"BM_append_notes", BM_append_notes, 1},
+                               {"BM_deferred_invoicing", BM_deferred_invoicing, 1},
+                               {"BM_range_print_pdf", BM_range_print_pdf},
+                               {"BM_range_print_text", BM_range_print_text},
+                               {"BM_stock_calcgiacenza", BM_stock_calcgiacenza},
+                               {"BM_stock_plain", BM_stock_plain}});
     bench = nullptr;
   }
   benchmark::Shutdown();

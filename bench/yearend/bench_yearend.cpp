@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/balance/balance_module.h"
 #include "books/company/pilot/pilot_source.h"
@@ -339,15 +340,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_yearend: la prova iniziale non \xE8 riuscita (%d partite riportate)\n", items);
       return 1;
     }
-    const std::string n = "/" + std::to_string(40000 * scale);
-    benchmark::RegisterBenchmark(("BM_closing" + n).c_str(), BM_closing)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_opening_open_items" + n).c_str(), BM_opening_open_items)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_reference_shared" + n).c_str(), BM_reference_shared)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_reference_exclusive" + n).c_str(), BM_reference_exclusive)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::ClearRegisteredBenchmarks();
+    kob::benchmarks::runSized(collector, 40000 * scale,
+                              {{"BM_closing", BM_closing},
+                               {"BM_opening_open_items", BM_opening_open_items},
+                               {"BM_reference_shared", BM_reference_shared},
+                               {"BM_reference_exclusive", BM_reference_exclusive}});
     bench = nullptr;
   }
   benchmark::Shutdown();
