@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "dbf_fixture.h"
 #include "platform/dbf/cdx_store.h"
@@ -92,6 +94,27 @@ class IntegrityTest : public testing::DbfTest {
     EXPECT_TRUE(wa->createIndex(s));
     EXPECT_TRUE(areas().closeAll());
     return path;
+  }
+
+  // A table at `base` of twenty committed records (NAME "N<i>", COUNTER i,
+  // and with `memos` a 300-byte NOTE each) appended under their tag on
+  // NAME, open as alias T; null when it could not be made.
+  WorkArea* twentyRecords(const std::string& base, bool memos) {
+    std::vector<FieldDef> fields = {{"NAME", 'C', 12, 0}, {"COUNTER", 'N', 8, 0}};
+    if (memos) fields.push_back({"NOTE", 'M', 10, 0});
+    if (!areas().create(base, fields)) return nullptr;
+    WorkArea* wa = areas().use(base, "T", false, false);
+    IndexRequest s;
+    s.key = "name";
+    if (!wa || !wa->createIndex(s)) return nullptr;
+    for (int i = 1; i <= 20; ++i) {
+      if (!wa->append(true)) return nullptr;
+      wa->put(0, Value::text("N" + std::to_string(i)));
+      wa->put(1, Value::number(i));
+      if (memos) wa->put(2, Value::text(std::string(300, static_cast<char>('a' + i % 26))));
+      if (!wa->unlock(0)) return nullptr;
+    }
+    return wa->commit() ? wa : nullptr;
   }
 };
 
@@ -218,19 +241,8 @@ class WriteFaults : public IntegrityTest, public ::testing::WithParamInterface<F
 TEST_P(WriteFaults, ReachTheCallerAndLoseNothingCommitted) {
   const FaultCase c = GetParam();
   const std::string base = "mem:faults/t";
-  ASSERT_TRUE(areas().create(base, {{"NAME", 'C', 12, 0}, {"COUNTER", 'N', 8, 0}, {"NOTE", 'M', 10, 0}}));
-  WorkArea* wa = areas().use(base, "T", false, false);
-  IndexRequest s;
-  s.key = "name";
-  ASSERT_TRUE(wa->createIndex(s));
-  for (int i = 1; i <= 20; ++i) {
-    ASSERT_TRUE(wa->append(true));
-    wa->put(0, Value::text("N" + std::to_string(i)));
-    wa->put(1, Value::number(i));
-    wa->put(2, Value::text(std::string(300, static_cast<char>('a' + i % 26))));
-    ASSERT_TRUE(wa->unlock(0));
-  }
-  ASSERT_TRUE(wa->commit());
+  WorkArea* wa = twentyRecords(base, true);
+  ASSERT_NE(wa, nullptr);
   std::string target = std::string(c.file) == "dbf"   ? Table::tablePath(base)
                        : std::string(c.file) == "fpt" ? Table::memoPath(Table::tablePath(base))
                                                       : Table::indexPath(Table::tablePath(base));
@@ -286,18 +298,8 @@ class GroupedWriteFaults : public IntegrityTest, public ::testing::WithParamInte
 TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
   const FaultCase c = GetParam();
   const std::string base = "mem:groupfaults/t";
-  ASSERT_TRUE(areas().create(base, {{"NAME", 'C', 12, 0}, {"COUNTER", 'N', 8, 0}}));
-  WorkArea* wa = areas().use(base, "T", false, false);
-  IndexRequest s;
-  s.key = "name";
-  ASSERT_TRUE(wa->createIndex(s));
-  for (int i = 1; i <= 20; ++i) {
-    ASSERT_TRUE(wa->append(true));
-    wa->put(0, Value::text("N" + std::to_string(i)));
-    wa->put(1, Value::number(i));
-    ASSERT_TRUE(wa->unlock(0));
-  }
-  ASSERT_TRUE(wa->commit());
+  WorkArea* wa = twentyRecords(base, false);
+  ASSERT_NE(wa, nullptr);
   const std::string target = std::string(c.file) == "dbf" ? Table::tablePath(base) : Table::indexPath(Table::tablePath(base));
   ASSERT_TRUE(wa->lockFile());
   std::error_code ec;
