@@ -55,20 +55,44 @@ CdxLeafBits CdxLeafBits::forNode(uint16_t keyLength, uint32_t maxRecno) {
 }
 
 void CdxNode::insert(size_t i, std::string_view key, uint32_t recno, uint32_t child) {
+  const bool track = leaf() && packed_.known;
+  const size_t before = track && i < count() ? entryBytes(i, packed_.pad) : 0;
   keys.insert(i * keyLength, key.data(), keyLength);
   recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
   if (!leaf()) children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+  if (!track) return;
+  packed_.keyBytes = packed_.keyBytes - before + pairBytes(i);
+  packed_.maxRecno = std::max(packed_.maxRecno, recno);
 }
 
 void CdxNode::erase(size_t i) {
+  const bool track = leaf() && packed_.known;
+  const size_t before = track ? pairBytes(i) : 0;
+  const uint32_t gone = recnos[i];
   keys.erase(i * keyLength, keyLength);
   recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
   if (!leaf()) children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!track) return;
+  packed_.keyBytes = packed_.keyBytes - before + (i < count() ? entryBytes(i, packed_.pad) : 0);
+  if (gone == packed_.maxRecno) packed_.maxRecno = maxRecno(recnos);
 }
 
 void CdxNode::setKey(size_t i, std::string_view key, uint32_t recno) {
+  const bool track = leaf() && packed_.known;
+  const size_t before = track ? pairBytes(i) : 0;
+  const uint32_t old = recnos[i];
   keys.replace(i * keyLength, keyLength, key.data(), keyLength);
   recnos[i] = recno;
+  if (!track) return;
+  packed_.keyBytes = packed_.keyBytes - before + pairBytes(i);
+  packed_.maxRecno = old == packed_.maxRecno ? maxRecno(recnos) : std::max(packed_.maxRecno, recno);
+}
+
+void CdxNode::dropFront(size_t n) {
+  keys.erase(0, n * keyLength);
+  recnos.erase(recnos.begin(), recnos.begin() + static_cast<std::ptrdiff_t>(n));
+  if (!leaf()) children.erase(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(n));
+  packed_.known = false;
 }
 
 CdxNode CdxNode::slice(size_t from, size_t to) const {
@@ -84,16 +108,42 @@ CdxNode CdxNode::slice(size_t from, size_t to) const {
   return n;
 }
 
+size_t CdxNode::lowerBound(std::string_view k, uint32_t recno) const {
+  size_t lo = 0, hi = count();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (cdxCompare(key(mid), recnos[mid], k, recno) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+size_t CdxNode::entryBytes(size_t i, uint8_t pad) const {
+  std::string_view k = key(i);
+  size_t trail = trailingPad(k, pad);
+  size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
+  return keyLength - dup - trail;
+}
+
+size_t CdxNode::pairBytes(size_t i) const {
+  size_t n = entryBytes(i, packed_.pad);
+  return i + 1 < count() ? n + entryBytes(i + 1, packed_.pad) : n;
+}
+
+void CdxNode::measure(uint8_t pad) const {
+  packed_.known = true;
+  packed_.pad = pad;
+  packed_.keyBytes = 0;
+  for (size_t i = 0; i < count(); ++i) packed_.keyBytes += entryBytes(i, pad);
+  packed_.maxRecno = maxRecno(recnos);
+}
+
 bool CdxNode::fits(uint8_t pad) const {
   if (!leaf()) return count() <= interiorCapacity(keyLength);
-  CdxLeafBits bits = CdxLeafBits::forNode(keyLength, maxRecno(recnos));
-  size_t used = count() * bits.bytes;
-  for (size_t i = 0; i < count() && used <= kLeafSpace; ++i) {
-    std::string_view k = key(i);
-    size_t trail = trailingPad(k, pad);
-    size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
-    used += keyLength - dup - trail;
-  }
+  if (!packed_.known || packed_.pad != pad) measure(pad);
+  size_t used = count() * CdxLeafBits::forNode(keyLength, packed_.maxRecno).bytes + packed_.keyBytes;
   return used <= kLeafSpace;
 }
 

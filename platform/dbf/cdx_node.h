@@ -43,11 +43,17 @@ class CdxNode {
   std::string_view key(size_t i) const { return {keys.data() + i * keyLength, keyLength}; }
   std::string_view lastKey() const { return key(count() - 1); }
 
+  // insert, erase, setKey and dropFront keep a leaf's compressed size up to date once
+  // fits has measured it; code that changes keys or recnos directly calls forgetSize.
   void insert(size_t i, std::string_view key, uint32_t recno, uint32_t child = 0);
   void erase(size_t i);
   void setKey(size_t i, std::string_view key, uint32_t recno);
+  void dropFront(size_t n);  // removes the first n entries
+  void forgetSize() { packed_.known = false; }
   // A node holding entries [from, to) of this one, same attributes and key length.
   CdxNode slice(size_t from, size_t to) const;
+  // The first entry not below (key, recno), by binary search.
+  size_t lowerBound(std::string_view key, uint32_t recno) const;
 
   // Whether the node fits in one page with `pad` as the trailing pad byte.
   bool fits(uint8_t pad) const;
@@ -57,6 +63,20 @@ class CdxNode {
   // On failure returns false with a description in `problem`.
   static bool decode(const uint8_t* page, uint16_t keyLength, uint8_t pad, CdxNode& out,
                      std::string& problem);
+
+ private:
+  // A leaf's key bytes once compressed (without the packed entry fields) and its
+  // largest record number, for the pad byte they were measured with.
+  struct Packed {
+    bool known = false;
+    uint8_t pad = 0;
+    size_t keyBytes = 0;
+    uint32_t maxRecno = 0;
+  };
+  size_t entryBytes(size_t i, uint8_t pad) const;  // key bytes entry i stores after entry i - 1
+  size_t pairBytes(size_t i) const;                // entries i and i + 1 (those that exist)
+  void measure(uint8_t pad) const;
+  mutable Packed packed_;
 };
 
 // Sizes of the packed leaf entry for a key length and largest record number.

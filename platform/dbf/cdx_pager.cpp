@@ -30,17 +30,35 @@ void CdxPager::corrupt(const std::string& what) const {
 }
 
 void CdxPager::read(uint64_t offset, void* buf, size_t n) {
-  if (dirty_.empty()) return readThrough(offset, buf, n);
   auto* out = static_cast<uint8_t*>(buf);
-  while (n > 0) {
-    const uint64_t index = offset / kCdxPageSize, within = offset % kCdxPageSize;
-    const size_t part = static_cast<size_t>(std::min<uint64_t>(n, kCdxPageSize - within));
-    auto it = dirty_.find(index);
-    if (it != dirty_.end())
-      std::memcpy(out, it->second.data() + within, part);
-    else
-      readThrough(offset, out, part);
-    out += part, offset += part, n -= part;
+  if (dirty_.empty()) {
+    readThrough(offset, out, n);
+  } else {
+    for (uint64_t at = offset, left = n; left > 0;) {
+      const uint64_t index = at / kCdxPageSize, within = at % kCdxPageSize;
+      const size_t part = static_cast<size_t>(std::min<uint64_t>(left, kCdxPageSize - within));
+      uint8_t* to = out + (at - offset);
+      auto it = dirty_.find(index);
+      if (it != dirty_.end())
+        std::memcpy(to, it->second.data() + within, part);
+      else
+        readThrough(at, to, part);
+      at += part, left -= part;
+    }
+  }
+  if (!edits_.empty()) overlayEdits(offset, out, n);
+}
+
+// The changed nodes not encoded yet, over what a read found.
+void CdxPager::overlayEdits(uint64_t offset, uint8_t* buf, size_t n) {
+  for (uint64_t index = offset / kCdxPageSize; index * kCdxPageSize < offset + n; ++index) {
+    auto it = edits_.find(static_cast<uint32_t>(index * kCdxPageSize));
+    if (it == edits_.end()) continue;
+    Page page{};
+    it->second.node->encode(it->second.pad, page.data());
+    const uint64_t from = std::max(offset, index * kCdxPageSize);
+    const uint64_t to = std::min(offset + n, (index + 1) * kCdxPageSize);
+    std::memcpy(buf + (from - offset), page.data() + (from - index * kCdxPageSize), static_cast<size_t>(to - from));
   }
 }
 
@@ -54,6 +72,9 @@ void CdxPager::readThrough(uint64_t offset, void* buf, size_t n) {
 void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
   if (readOnly_) throw CdxFault{eg::kReadOnly, sub::kReadOnly, 0, "Indice aperto in sola lettura"};
   if (n == 0) return;
+  if (!edits_.empty())
+    for (uint64_t index = offset / kCdxPageSize; index * kCdxPageSize < offset + n; ++index)
+      dropEdit(index, offset <= index * kCdxPageSize && offset + n >= (index + 1) * kCdxPageSize);
   const uint64_t index = offset / kCdxPageSize;
   if (!holding_ || (offset + n - 1) / kCdxPageSize != index) {
     flush();
@@ -136,6 +157,16 @@ void CdxPager::flushButFirstPage(std::string& first) {
 }
 
 void CdxPager::flushRuns(std::string* first) {
+  if (!edits_.empty()) {
+    encodeEdits();
+    if (busy_ == 0) {  // no change holds them: they go to the cache
+      for (auto& [page, e] : edits_) {
+        const uint16_t keyLength = e.node->keyLength;
+        remember(page, keyLength, e.pad, std::move(e.node));
+      }
+      edits_.clear();
+    }
+  }
   if (dirty_.empty()) return;
   std::vector<std::pair<uint64_t, std::string>> runs;
   std::string run;
@@ -176,6 +207,7 @@ void CdxPager::holdWrites(bool hold) {
 }
 
 void CdxPager::discardHeld() {
+  edits_.clear();
   dirty_.clear();
   partial_.clear();
   holding_ = false;
@@ -185,6 +217,7 @@ void CdxPager::discardHeld() {
 
 bool CdxPager::truncate(uint64_t size, std::error_code& ec) {
   dirty_.erase(dirty_.lower_bound((size + kCdxPageSize - 1) / kCdxPageSize), dirty_.end());
+  std::erase_if(edits_, [size](const auto& e) { return e.first + kCdxPageSize > size; });
   images_.clear();
   if (!file_.truncate(size, ec)) return false;
   reloadSize();
@@ -208,22 +241,37 @@ void CdxPager::checkPage(uint32_t page) {
 }
 
 std::shared_ptr<const CdxNode> CdxPager::node(uint32_t page, uint16_t keyLength, uint8_t pad) {
+  if (auto e = edits_.find(page); e != edits_.end()) return e->second.node;
   auto it = map_.find(page);
   if (it != map_.end() && it->second->keyLength == keyLength && it->second->pad == pad) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->node;
   }
+  auto n = decodeAt(page, keyLength, pad);
+  remember(page, keyLength, pad, n);
+  return n;
+}
+
+std::shared_ptr<CdxNode> CdxPager::decodeAt(uint32_t page, uint16_t keyLength, uint8_t pad) {
   checkPage(page);
   std::array<uint8_t, kCdxPageSize> buf{};
   read(page, buf.data(), buf.size());
   auto n = std::make_shared<CdxNode>();
   std::string problem;
   if (!CdxNode::decode(buf.data(), keyLength, pad, *n, problem)) corrupt(problem);
-  remember(page, keyLength, pad, n);
   return n;
 }
 
-void CdxPager::put(uint32_t page, const CdxNode& node, uint8_t pad, bool cache) {
+void CdxPager::put(uint32_t page, CdxNode node, uint8_t pad, bool cache) {
+  if (holding_) {  // encoded when the held pages go out
+    const uint64_t index = page / kCdxPageSize;
+    if (dirty_.size() >= kHeldLimit && !dirty_.count(index)) flush();
+    heldPage(index, true);
+    if (uint64_t{page} + kCdxPageSize > size_) size_ = uint64_t{page} + kCdxPageSize;
+    forget(page);
+    edits_[page] = Edit{std::make_shared<CdxNode>(std::move(node)), pad};
+    return;
+  }
   std::array<uint8_t, kCdxPageSize> buf{};
   node.encode(pad, buf.data());
   write(page, buf.data(), buf.size());
@@ -233,11 +281,77 @@ void CdxPager::put(uint32_t page, const CdxNode& node, uint8_t pad, bool cache) 
     forget(page);
 }
 
+CdxNode& CdxPager::edit(uint32_t page, uint16_t keyLength, uint8_t pad) {
+  if (auto e = edits_.find(page); e != edits_.end()) {
+    std::shared_ptr<CdxNode>& n = e->second.node;
+    if (n.use_count() > 1) n = std::make_shared<CdxNode>(*n);  // a reader keeps the old one
+    return *n;
+  }
+  std::shared_ptr<CdxNode> n;
+  auto it = map_.find(page);
+  if (it != map_.end() && it->second->keyLength == keyLength && it->second->pad == pad) {
+    const std::shared_ptr<const CdxNode>& kept = it->second->node;
+    n = kept.use_count() == 1 ? std::const_pointer_cast<CdxNode>(kept) : std::make_shared<CdxNode>(*kept);
+  } else {
+    n = decodeAt(page, keyLength, pad);
+  }
+  forget(page);
+  if (holding_) heldPage(page / kCdxPageSize, true);
+  return *edits_.emplace(page, Edit{std::move(n), pad}).first->second.node;
+}
+
+// Encodes every changed node into its held page.
+void CdxPager::encodeEdits() {
+  for (const auto& [page, e] : edits_) {
+    e.node->encode(e.pad, heldPage(page / kCdxPageSize, true).data());
+    if (uint64_t{page} + kCdxPageSize > size_) size_ = uint64_t{page} + kCdxPageSize;
+  }
+}
+
+// Writes the changed nodes, in page order, when writes are not held.
+void CdxPager::writeEdits() {
+  std::vector<std::pair<uint32_t, Edit>> edits(edits_.begin(), edits_.end());
+  edits_.clear();
+  std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::array<uint8_t, kCdxPageSize> buf{};
+  for (auto& [page, e] : edits) {
+    e.node->encode(e.pad, buf.data());
+    write(page, buf.data(), buf.size());
+    const uint16_t keyLength = e.node->keyLength;
+    remember(page, keyLength, e.pad, std::move(e.node));
+  }
+}
+
+void CdxPager::settle() {
+  if (busy_ > 0 || edits_.empty()) return;
+  if (!holding_)
+    writeEdits();
+  else if (dirty_.size() > kHeldLimit)
+    flush();
+}
+
+// A write over a changed node: replaced whole, the node goes; written in part,
+// the node is encoded first.
+void CdxPager::dropEdit(uint64_t index, bool whole) {
+  auto it = edits_.find(static_cast<uint32_t>(index * kCdxPageSize));
+  if (it == edits_.end()) return;
+  if (!whole) {
+    Page page{};
+    it->second.node->encode(it->second.pad, page.data());
+    if (holding_)
+      heldPage(index, true) = page;
+    else
+      writeThrough(index * kCdxPageSize, page.data(), page.size());
+  }
+  edits_.erase(it);
+}
+
 CdxPager::Head CdxPager::head(uint32_t page) {
   auto it = map_.find(page);
+  auto e = edits_.find(page);
   Head h;
-  if (it != map_.end()) {
-    const CdxNode& n = *it->second->node;
+  if (e != edits_.end() || it != map_.end()) {
+    const CdxNode& n = e != edits_.end() ? *e->second.node : *it->second->node;
     h.attr = n.attr;
     h.count = static_cast<uint16_t>(n.count());
     h.left = n.left;
@@ -315,6 +429,10 @@ void CdxPager::forget(uint32_t page) {
 }
 
 void CdxPager::dropCache() {
+  if (!edits_.empty()) {  // the changes stay, as held pages
+    encodeEdits();
+    edits_.clear();
+  }
   map_.clear();
   lru_.clear();
   images_.clear();

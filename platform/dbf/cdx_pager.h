@@ -15,6 +15,14 @@
 // them, so that the next update starts from them without reading the file;
 // they go with the node cache (dropCache), as every change of another process
 // moves the file's change counter on.
+//
+// Nodes are changed in place: `edit` hands out the decoded node of a page,
+// which stays with the pager, changed, until its page is written; while
+// writes are held a changed node is encoded once, when the held pages are
+// flushed, however many times it changed meanwhile. One change of a tree runs
+// inside a Change, during which the nodes it edits stay where they are even
+// if a flush writes them (they are encoded again at the next one); when writes
+// are not held the changed nodes are written when the Change ends.
 #pragma once
 
 #include <cstddef>
@@ -82,8 +90,31 @@ class CdxPager {
 
   // The decoded node at `page` (shared: stays valid after eviction).
   std::shared_ptr<const CdxNode> node(uint32_t page, uint16_t keyLength, uint8_t pad);
-  // Encodes and writes a node (write-through); `cache` keeps the decoded copy.
-  void put(uint32_t page, const CdxNode& node, uint8_t pad, bool cache = true);
+  // Writes a node (encoded at once unless writes are held); `cache` keeps the decoded copy.
+  void put(uint32_t page, CdxNode node, uint8_t pad, bool cache = true);
+  // The node at `page`, to change in place; call only inside a Change, and again
+  // after any other call of the pager (which may have written it).
+  CdxNode& edit(uint32_t page, uint16_t keyLength, uint8_t pad);
+  class Change {
+   public:
+    explicit Change(CdxPager& pager) : pager_(pager) { ++pager_.busy_; }
+    ~Change() {
+      if (!ended_) --pager_.busy_;
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    // Ends the change: writes its nodes when writes are not held, or flushes when
+    // the held pages are past their limit; throws CdxFault.
+    void end() {
+      ended_ = true;
+      --pager_.busy_;
+      pager_.settle();
+    }
+
+   private:
+    CdxPager& pager_;
+    bool ended_ = false;
+  };
   struct Head {
     uint16_t attr = 0;
     uint16_t count = 0;
@@ -101,6 +132,7 @@ class CdxPager {
   size_t cacheLimit() const { return limit_; }
   size_t cached() const { return map_.size(); }
   size_t held() const { return dirty_.size(); }
+  size_t edited() const { return edits_.size(); }
 
   static constexpr size_t kHeldLimit = 4096;  // pages held before they are written
 
@@ -111,6 +143,16 @@ class CdxPager {
     uint8_t pad;
     std::shared_ptr<const CdxNode> node;
   };
+  struct Edit {
+    std::shared_ptr<CdxNode> node;
+    uint8_t pad = 0;
+  };
+  void settle();
+  void encodeEdits();
+  void writeEdits();
+  void overlayEdits(uint64_t offset, uint8_t* buf, size_t n);
+  void dropEdit(uint64_t index, bool whole);
+  std::shared_ptr<CdxNode> decodeAt(uint32_t page, uint16_t keyLength, uint8_t pad);
   void remember(uint32_t page, uint16_t keyLength, uint8_t pad, std::shared_ptr<const CdxNode> n);
   void forget(uint32_t page);
   [[noreturn]] void corrupt(const std::string& what) const;
@@ -133,6 +175,8 @@ class CdxPager {
   std::vector<uint64_t> partial_;                  // held pages begun from their old bytes
   std::unordered_map<uint64_t, Page> images_;      // pages written in part, as written last
   FlushHook flushHook_;  // page index -> its image, written at flush
+  std::unordered_map<uint32_t, Edit> edits_;  // changed nodes, by page
+  int busy_ = 0;                              // Changes in progress
   std::list<Slot> lru_;  // most recent first
   std::unordered_map<uint32_t, std::list<Slot>::iterator> map_;
 };

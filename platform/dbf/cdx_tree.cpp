@@ -187,25 +187,29 @@ uint32_t CdxTree::descend(std::string_view key, uint32_t recno, Path& path) {
   corrupt("albero troppo profondo");
 }
 
+// The nodes change in place in the pager, which encodes each changed page once
+// when it writes it; an ascending key only moves the bounds of the parents.
 bool CdxTree::insert(std::string_view key, uint32_t recno) {
   changed();
+  CdxPager::Change change(pager_);
   Path path;
   uint32_t leafPage = descend(key, recno, path);
-  CdxNode leaf = *load(leafPage);
   size_t slot = 0;
-  while (slot < leaf.count() && cdxCompare(leaf.key(slot), leaf.recnos[slot], key, recno) < 0) ++slot;
-  if (slot < leaf.count() && cdxCompare(leaf.key(slot), leaf.recnos[slot], key, recno) == 0)
-    return false;
-  for (const Step& s : path) {
-    if (!s.raise) continue;
-    CdxNode n = *load(s.page);
-    n.setKey(s.idx, key, recno);
-    pager_.put(s.page, n, pad_);
+  {
+    auto leaf = load(leafPage);
+    slot = leaf->lowerBound(key, recno);
+    if (slot < leaf->count() && cdxCompare(leaf->key(slot), leaf->recnos[slot], key, recno) == 0)
+      return false;
   }
-  leaf.insert(slot, key, recno);
-  store(path, path.size(), leafPage, std::move(leaf));
+  for (const Step& s : path)
+    if (s.raise) edit(s.page).setKey(s.idx, key, recno);
+  edit(leafPage).insert(slot, key, recno);
+  store(path, path.size(), leafPage);
+  change.end();
   return true;
 }
+
+CdxNode& CdxTree::edit(uint32_t page) { return pager_.edit(page, keyLength_, pad_); }
 
 size_t CdxTree::chooseSplit(const CdxNode& node) const {
   size_t n = node.count(), mid = n / 2;
@@ -218,46 +222,46 @@ size_t CdxTree::chooseSplit(const CdxNode& node) const {
   corrupt("impossibile dividere il nodo");
 }
 
-// Writes `node` at `page`, splitting it when it no longer fits: the left half moves to a
-// new page and the parent gains an entry for it.
-void CdxTree::store(Path& path, size_t level, uint32_t page, CdxNode node) {
-  if (node.fits(pad_)) {
-    pager_.put(page, node, pad_);
-    return;
+// Splits the changed node at `page` when it no longer fits: its first entries move to
+// a new page on its left and the parent gains an entry for them.
+void CdxTree::store(Path& path, size_t level, uint32_t page) {
+  CdxNode left;
+  {
+    CdxNode& node = edit(page);
+    if (node.fits(pad_)) return;
+    size_t m = chooseSplit(node);
+    left = node.slice(0, m);
+    node.dropFront(m);
+    left.attr = node.attr = static_cast<uint16_t>(node.attr & ~CdxNode::kRootBit);
+    left.left = node.left;
+    left.right = page;
   }
-  size_t m = chooseSplit(node);
-  CdxNode left = node.slice(0, m), right = node.slice(m, node.count());
-  left.attr = right.attr = static_cast<uint16_t>(node.attr & ~CdxNode::kRootBit);
   uint32_t leftPage = pager_.allocate();
-  left.left = node.left;
-  left.right = page;
-  right.left = leftPage;
-  right.right = node.right;
-  if (node.left != kCdxNone && node.left != 0) {
-    CdxNode l = *load(node.left);
-    l.right = leftPage;
-    pager_.put(node.left, l, pad_);
-  }
-  pager_.put(leftPage, left, pad_);
-  pager_.put(page, right, pad_);
+  edit(page).left = leftPage;
+  if (left.left != kCdxNone && left.left != 0) edit(left.left).right = leftPage;
+  std::string bound(left.lastKey());
+  uint32_t boundRec = left.recnos.back();
+  pager_.put(leftPage, std::move(left), pad_);
   if (page == root_ || level == 0) {
-    splitRoot(page, left, leftPage, right);
+    splitRoot(page, bound, boundRec, leftPage);
     return;
   }
   Step s = path[level - 1];
-  CdxNode parent = *load(s.page);
-  parent.insert(s.idx, left.lastKey(), left.recnos.back(), leftPage);
-  store(path, level - 1, s.page, std::move(parent));
+  edit(s.page).insert(s.idx, bound, boundRec, leftPage);
+  store(path, level - 1, s.page);
 }
 
-void CdxTree::splitRoot(uint32_t page, const CdxNode& left, uint32_t leftPage, const CdxNode& right) {
+void CdxTree::splitRoot(uint32_t page, std::string_view leftKey, uint32_t leftRec, uint32_t leftPage) {
   CdxNode r;
   r.attr = CdxNode::kRootBit;
   r.keyLength = keyLength_;
-  r.insert(0, left.lastKey(), left.recnos.back(), leftPage);
-  r.insert(1, right.lastKey(), right.recnos.back(), page);
+  r.insert(0, leftKey, leftRec, leftPage);
+  {
+    const CdxNode& right = edit(page);
+    r.insert(1, right.lastKey(), right.recnos.back(), page);
+  }
   uint32_t rootPage = pager_.allocate();
-  pager_.put(rootPage, r, pad_);
+  pager_.put(rootPage, std::move(r), pad_);
   setRoot(rootPage);
 }
 
@@ -265,57 +269,57 @@ void CdxTree::splitRoot(uint32_t page, const CdxNode& left, uint32_t leftPage, c
 
 bool CdxTree::erase(std::string_view key, uint32_t recno) {
   changed();
+  CdxPager::Change change(pager_);
   Path path;
   uint32_t leafPage = descend(key, recno, path);
-  CdxNode leaf = *load(leafPage);
   size_t slot = 0;
-  while (slot < leaf.count() && cdxCompare(leaf.key(slot), leaf.recnos[slot], key, recno) < 0) ++slot;
-  if (slot >= leaf.count() || cdxCompare(leaf.key(slot), leaf.recnos[slot], key, recno) != 0)
-    return false;
-  leaf.erase(slot);
-  remove(path, path.size(), leafPage, std::move(leaf));
+  {
+    auto leaf = load(leafPage);
+    slot = leaf->lowerBound(key, recno);
+    if (slot >= leaf->count() || cdxCompare(leaf->key(slot), leaf->recnos[slot], key, recno) != 0)
+      return false;
+  }
+  edit(leafPage).erase(slot);
+  remove(path, path.size(), leafPage);
+  change.end();
   return true;
 }
 
-// Writes `node` after an entry left it; an emptied node other than the root is unlinked,
-// freed and dropped from its parent; a root left with one child hands over to it.
-void CdxTree::remove(Path& path, size_t level, uint32_t page, CdxNode node) {
+// After an entry left the changed node at `page`: an emptied node other than the root
+// is unlinked, freed and dropped from its parent; a root left with one child hands over
+// to it.
+void CdxTree::remove(Path& path, size_t level, uint32_t page) {
   if (page == root_ || level == 0) {
+    CdxNode& node = edit(page);
     if (!node.leaf() && node.count() == 1) {
-      CdxNode child = *load(node.children[0]);
+      uint32_t childPage = node.children[0];
+      CdxNode& child = edit(childPage);
       child.attr |= CdxNode::kRootBit;
       child.left = child.right = kCdxNone;
-      pager_.put(node.children[0], child, pad_);
-      setRoot(node.children[0]);
+      setRoot(childPage);
       pager_.release(page);
       return;
     }
     if (node.count() == 0) {
       node.attr = CdxNode::kRootBit | CdxNode::kLeafBit;
       node.children.clear();
+      node.forgetSize();
     }
-    pager_.put(page, node, pad_);
     return;
   }
-  if (node.count() > 0) {
-    pager_.put(page, node, pad_);
-    return;
+  uint32_t leftPage = kCdxNone, rightPage = kCdxNone;
+  {
+    const CdxNode& node = edit(page);
+    if (node.count() > 0) return;
+    leftPage = node.left;
+    rightPage = node.right;
   }
-  if (node.left != kCdxNone && node.left != 0) {
-    CdxNode l = *load(node.left);
-    l.right = node.right;
-    pager_.put(node.left, l, pad_);
-  }
-  if (node.right != kCdxNone && node.right != 0) {
-    CdxNode r = *load(node.right);
-    r.left = node.left;
-    pager_.put(node.right, r, pad_);
-  }
+  if (leftPage != kCdxNone && leftPage != 0) edit(leftPage).right = rightPage;
+  if (rightPage != kCdxNone && rightPage != 0) edit(rightPage).left = leftPage;
   pager_.release(page);
   Step s = path[level - 1];
-  CdxNode parent = *load(s.page);
-  parent.erase(s.idx);
-  remove(path, level - 1, s.page, std::move(parent));
+  edit(s.page).erase(s.idx);
+  remove(path, level - 1, s.page);
 }
 
 // ---- whole-tree operations ----

@@ -62,9 +62,10 @@ class CdxTree : public CdxTagIndex {
   uint32_t descend(std::string_view key, uint32_t recno, Path& path);
   uint32_t edgeLeaf(bool rightmost);
   CdxPos walk(uint32_t from, bool right, const CdxNode* origin);
-  void store(Path& path, size_t level, uint32_t page, CdxNode node);
-  void splitRoot(uint32_t page, const CdxNode& left, uint32_t leftPage, const CdxNode& right);
-  void remove(Path& path, size_t level, uint32_t page, CdxNode node);
+  CdxNode& edit(uint32_t page);
+  void store(Path& path, size_t level, uint32_t page);
+  void splitRoot(uint32_t page, std::string_view leftKey, uint32_t leftRec, uint32_t leftPage);
+  void remove(Path& path, size_t level, uint32_t page);
   size_t chooseSplit(const CdxNode& node) const;
   void collectPages(uint32_t page, int depth, std::vector<uint32_t>& pages);
   void checkSubtree(uint32_t page, int depth, int& leafDepth, const std::string* low, uint32_t lowRec,

@@ -104,6 +104,67 @@ TEST(CdxNode, InteriorRoundTripAndCapacity) {
   EXPECT_EQ(page[12 + 8 + 4 + 2], 0x04);
 }
 
+// The size a leaf keeps up to date through inserts, erases and key changes
+// answers as a fresh measurement of the same entries would, at every step up
+// to the page's limit and back, for both pad bytes and growing record numbers.
+TEST(CdxNode, KeptSizeAgreesWithAFreshMeasurement) {
+  struct Case {
+    uint16_t keyLength;
+    uint8_t pad;
+    uint32_t recnoStep;
+  };
+  for (const Case& c : {Case{8, ' ', 1}, Case{12, 0, 997}, Case{30, ' ', 70001}, Case{4, 0, 1}}) {
+    std::mt19937 rng(c.keyLength);
+    CdxNode n;
+    n.attr = CdxNode::kLeafBit;
+    n.keyLength = c.keyLength;
+    ASSERT_TRUE(n.fits(c.pad));  // measured from here on
+    auto randomKey = [&] {
+      std::string k(c.keyLength, static_cast<char>(c.pad));
+      size_t used = rng() % (c.keyLength + 1u);
+      for (size_t i = 0; i < used; ++i) k[i] = static_cast<char>('A' + rng() % 3);
+      return k;
+    };
+    auto agrees = [&](const char* step) {
+      const bool fresh = n.slice(0, n.count()).fits(c.pad);
+      ASSERT_EQ(n.fits(c.pad), fresh) << step << " at " << n.count() << " entries, key length " << c.keyLength;
+    };
+    uint32_t recno = 1;
+    for (int i = 0; i < 400 && n.fits(c.pad); ++i, recno += c.recnoStep) {
+      std::string k = randomKey();
+      size_t at = n.lowerBound(k, recno);
+      n.insert(at, k, recno);
+      agrees("insert");
+      if (i % 7 == 3 && n.count() > 1) {
+        size_t j = rng() % n.count();
+        n.setKey(j, randomKey(), n.recnos[j] + 1000000);  // order aside: only the size counts here
+        agrees("setKey");
+      }
+    }
+    EXPECT_FALSE(n.fits(c.pad)) << "key length " << c.keyLength;
+    while (n.count() > 0) {
+      n.erase(rng() % n.count());
+      agrees("erase");
+    }
+  }
+}
+
+// Binary search of the slot: the first entry not below (key, recno).
+TEST(CdxNode, LowerBoundFindsTheFirstEntryNotBelow) {
+  CdxNode n = leafOf(4, {{"A", 1}, {"A", 5}, {"B", 2}, {"D", 1}});
+  struct Case {
+    const char* key;
+    uint32_t recno;
+    size_t slot;
+  };
+  for (const Case& c : {Case{"0", 9, 0}, Case{"A", 1, 0}, Case{"A", 2, 1}, Case{"A", 6, 2}, Case{"C", 0, 3},
+                        Case{"D", 1, 3}, Case{"D", 2, 4}, Case{"Z", 0, 4}}) {
+    std::string k = c.key;
+    k.resize(4, ' ');
+    EXPECT_EQ(n.lowerBound(k, c.recno), c.slot) << c.key << " " << c.recno;
+  }
+}
+
 TEST(CdxNode, DamagedPagesAreRejected) {
   CdxNode n = leafOf(10, {{"ALFA", 1}, {"BETA", 2}, {"GAMMA", 3}});
   std::array<uint8_t, kCdxPageSize> good{};
