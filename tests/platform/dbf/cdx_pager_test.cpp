@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dbf_fixture.h"
 
@@ -128,6 +129,48 @@ TEST_F(CdxPagerTest, HeldWritesReachTheFileAtTheFlush) {
   EXPECT_EQ(pager_->size(), c);
   pager_->holdWrites(false);
   EXPECT_EQ(onDisk(c, 1), "");
+}
+
+// A node changed in place stays with the pager until its page is written:
+// while writes are held its raw bytes and its head read back as changed, a
+// flush inside the change writes it and keeps it changeable, and the flush
+// after the change hands it to the cache. Outside held writes the change's
+// end writes it.
+TEST_F(CdxPagerTest, NodesChangedInPlaceAreWrittenOnce) {
+  auto reread = [&](uint32_t page) {
+    std::error_code ec;
+    CdxPager other(fs_.open("mem:pager.cdx", files::kRead, ec), true);
+    return other.node(page, 4, ' ')->recnos;
+  };
+  uint32_t a = pager_->allocate();
+  pager_->put(a, leaf(1), ' ');
+  pager_->holdWrites(true);
+  {
+    CdxPager::Change change(*pager_);
+    pager_->edit(a, 4, ' ').insert(1, "KEY2", 2);
+    EXPECT_EQ(pager_->edited(), 1u);
+    EXPECT_EQ(pager_->head(a).count, 2);
+    uint8_t raw[kCdxPageSize];
+    pager_->read(a, raw, sizeof raw);
+    EXPECT_EQ(raw[2], 2);  // the key count as encoded now
+    pager_->flush();
+    EXPECT_EQ(reread(a), (std::vector<uint32_t>{1, 2}));
+    pager_->edit(a, 4, ' ').insert(2, "KEY3", 3);
+    EXPECT_EQ(pager_->edited(), 1u);
+    change.end();
+  }
+  EXPECT_EQ(reread(a), (std::vector<uint32_t>{1, 2}));
+  pager_->holdWrites(false);
+  EXPECT_EQ(pager_->edited(), 0u);
+  EXPECT_EQ(reread(a), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(pager_->node(a, 4, ' ')->recnos, (std::vector<uint32_t>{1, 2, 3}));
+  {
+    CdxPager::Change change(*pager_);
+    pager_->edit(a, 4, ' ').erase(0);
+    change.end();
+  }
+  EXPECT_EQ(pager_->edited(), 0u);
+  EXPECT_EQ(reread(a), (std::vector<uint32_t>{2, 3}));
 }
 
 // The held set is bounded: past its limit the pages go to the file.
