@@ -61,12 +61,13 @@ Script ascending() {
     std::snprintf(code, sizeof code, "C%06u", r / 3);
     std::snprintf(amount, sizeof amount, "%08u", r * 7);
     std::snprintf(date, sizeof date, "2026%04u%04u", r / 50, r % 50);
-    std::string c = code, a = amount;
+    std::string c = code, a = amount, d = date;
     c.resize(10, ' ');
     a.resize(8, '\0');
+    d.resize(16, '\0');
     s.ops.push_back({0, true, c, r});
     s.ops.push_back({1, true, a, r});
-    s.ops.push_back({2, true, date, r});
+    s.ops.push_back({2, true, d, r});
   }
   return s;
 }
@@ -124,18 +125,18 @@ class CdxGroupTest : public ::testing::TestWithParam<Script (*)()> {
     model.assign(s.tags.size(), {});
     auto begin = [&] { return f->lockForWrite(true) && f->beginUpdate("intent"); };
     auto end = [&] { return f->endUpdate() && f->unlock(); };
-    if (way == Way::OneUpdate) EXPECT_TRUE(begin());
+    if (way == Way::OneUpdate) { EXPECT_TRUE(begin()); }
     for (const Op& op : s.ops) {
-      if (way == Way::UpdatePerChange) EXPECT_TRUE(begin());
+      if (way == Way::UpdatePerChange) { EXPECT_TRUE(begin()); }
       const bool done = op.insert ? f->insertKey(op.tag, op.key, op.recno) : f->deleteKey(op.tag, op.key, op.recno);
       EXPECT_TRUE(done) << (f->lastError() ? f->lastError()->description : "");
       if (op.insert)
         model[static_cast<size_t>(op.tag)].emplace(op.key, op.recno);
       else
         model[static_cast<size_t>(op.tag)].erase({op.key, op.recno});
-      if (way == Way::UpdatePerChange) EXPECT_TRUE(end());
+      if (way == Way::UpdatePerChange) { EXPECT_TRUE(end()); }
     }
-    if (way == Way::OneUpdate) EXPECT_TRUE(end());
+    if (way == Way::OneUpdate) { EXPECT_TRUE(end()); }
     for (size_t t = 0; t < s.tags.size(); ++t) {
       std::vector<Entry> entries;
       std::string problem;
