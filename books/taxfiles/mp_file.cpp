@@ -1,5 +1,6 @@
 // The multi-purpose communication over the companies.
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "books/common/code_record.h"
@@ -98,7 +99,8 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   if (!out.ok() || out.path.empty()) return out;
   for (const std::string& folder : out.processed)
     if (auto it = summaries.find(folder); it != summaries.end())
-      out.summary.insert(out.summary.end(), it->second.begin(), it->second.end());
+      out.summary.insert(out.summary.end(), std::make_move_iterator(it->second.begin()),
+                         std::make_move_iterator(it->second.end()));
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string_view>
@@ -35,8 +37,10 @@ std::optional<Party> partyOf(Runtime& rt, const std::string& kindAndCode) {
   ana->setOrder(1);
   if (!ana->seek(Value::text(kindAndCode), false, false) || ana->text("TIPO") + ana->text("CODICE") != kindAndCode)
     return std::nullopt;
-  return Party{trimmed(ana->text("NAZION")), trimmed(ana->text("COMIVA")), ana->text("PARIVA"), ana->text("CODFIS"),
-               trimmed(ana->text("RAGSOC"))};
+  // The fiscal code is only ever read trimmed: kept so, most often short
+  // enough to be copied into each document without an allocation.
+  return Party{trimmed(ana->text("NAZION")), trimmed(ana->text("COMIVA")), ana->text("PARIVA"),
+               trimmed(ana->text("CODFIS")), trimmed(ana->text("RAGSOC"))};
 }
 
 bool takesPart(const Party& p, bool sale) {
@@ -111,6 +115,30 @@ class MovColumns {
             iva = mov_.fieldPos(F::kVat);
 };
 
+// A document's key: its date (four bytes that sort as the dates do), its
+// type and its number, short enough to stay inside the string.
+void setDocumentKey(std::string& key, Date date, std::string_view causal, std::string_view number) {
+  const uint32_t day = static_cast<uint32_t>(date.julian()) ^ 0x80000000u;
+  key.clear();
+  key += static_cast<char>(day >> 24);
+  key += static_cast<char>(day >> 16 & 0xFF);
+  key += static_cast<char>(day >> 8 & 0xFF);
+  key += static_cast<char>(day & 0xFF);
+  key += causal;
+  key += number;
+}
+
+// The first sixteen bytes of a key as two numbers that compare as the bytes
+// do (zeros after a shorter key, which sorts first).
+std::pair<uint64_t, uint64_t> keyWords(std::string_view key) {
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), sizeof bytes));
+  uint64_t high = 0, low = 0;
+  for (size_t i = 0; i < 8; ++i) high = high << 8 | bytes[i];
+  for (size_t i = 8; i < 16; ++i) low = low << 8 | bytes[i];
+  return {high, low};
+}
+
 // The documents of a pass by their key (date, type and number), found by a
 // hash and given back in key order; the document of the row before, whose
 // next row it mostly is, without a search.
@@ -128,13 +156,21 @@ class DocumentsByKey {
   }
   // Every document, in key order.
   std::vector<Collected*> inOrder() {
-    std::vector<std::pair<std::string, Collected>*> sorted;
+    struct Sorted {
+      std::pair<uint64_t, uint64_t> words;
+      const std::string* key;
+      Collected* doc;
+    };
+    std::vector<Sorted> sorted;
     sorted.reserve(docs_.size());
-    for (auto& d : docs_) sorted.push_back(&d);
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (auto& d : docs_) sorted.push_back({keyWords(d.first), &d.first, &d.second});
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+      if (a.words != b.words) return a.words < b.words;
+      return *a.key < *b.key;
+    });
     std::vector<Collected*> out;
     out.reserve(sorted.size());
-    for (auto* d : sorted) out.push_back(&d->second);
+    for (const Sorted& d : sorted) out.push_back(d.doc);
     return out;
   }
 
@@ -187,9 +223,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (notAnInvoice(causal, sale, *found, ownVat)) return true;
     const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
-    docKey = date.dtos();
-    docKey += causal;
-    docKey += number;
+    setDocumentKey(docKey, date, causal, number);
     Collected& c = docs.at(docKey);
     MpDocument& d = c.doc;
     if (d.party.empty()) {  // a new document: its key's parts once

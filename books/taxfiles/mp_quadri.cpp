@@ -2,6 +2,8 @@
 // modules, and the fields each one writes.
 #include <algorithm>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -145,6 +147,42 @@ void eachField(MpPlaced& p, Put&& put) {
   }
 }
 
+// The documents' numbers in module, quadro and position order; equal
+// places keep their order. A quadro of up to four letters is compared as
+// one number.
+std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
+  std::vector<size_t> order(placed.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const bool short_ = std::all_of(placed.begin(), placed.end(), [](const MpPlaced& p) {
+    return p.quadro.size() <= 4 && p.quadro.find('\0') == std::string::npos;
+  });
+  if (!short_) {
+    std::stable_sort(order.begin(), order.end(), [&placed](size_t a, size_t b) {
+      return std::tie(placed[a].module, placed[a].quadro, placed[a].position) <
+             std::tie(placed[b].module, placed[b].quadro, placed[b].position);
+    });
+    return order;
+  }
+  struct Place {
+    int module;
+    uint32_t quadro;
+    int position;
+    size_t index;
+    auto operator<=>(const Place&) const = default;
+  };
+  std::vector<Place> places(placed.size());
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const MpPlaced& p = placed[i];
+    uint32_t quadro = 0;
+    for (size_t c = 0; c < 4; ++c)
+      quadro = quadro << 8 | (c < p.quadro.size() ? static_cast<unsigned char>(p.quadro[c]) : 0u);
+    places[i] = {p.module, quadro, p.position, i};
+  }
+  std::sort(places.begin(), places.end());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = places[i].index;
+  return order;
+}
+
 }  // namespace
 
 std::vector<std::string> documentFields(MpPlaced& p) {
@@ -165,12 +203,7 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
                                       const std::string& producer) {
   // Sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
-  std::vector<size_t> order(placed.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&placed](size_t a, size_t b) {
-    return std::tie(placed[a].module, placed[a].quadro, placed[a].position) <
-           std::tie(placed[b].module, placed[b].quadro, placed[b].position);
-  });
+  const std::vector<size_t> order = placeOrder(placed);
   std::vector<MpPlaced> sorted;
   sorted.reserve(placed.size());
   for (size_t i : order) sorted.push_back(std::move(placed[i]));
