@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -143,13 +143,17 @@ std::pair<uint64_t, uint64_t> keyWords(std::string_view key) {
 // hash and given back in key order; the document of the row before, whose
 // next row it mostly is, without a search.
 class DocumentsByKey {
+  using Entry = std::pair<std::string, Collected>;
+  static constexpr size_t kChunk = 256;
+
  public:
   Collected& at(const std::string& key) {
     if (last_ != nullptr && last_->first == key) return last_->second;
     if (const auto it = index_.find(key); it != index_.end()) {
       last_ = it->second;
     } else {
-      last_ = &docs_.emplace_back(key, Collected{});
+      last_ = &add();
+      last_->first = key;
       index_.emplace(last_->first, last_);
     }
     return last_->second;
@@ -162,8 +166,8 @@ class DocumentsByKey {
       Collected* doc;
     };
     std::vector<Sorted> sorted;
-    sorted.reserve(docs_.size());
-    for (auto& d : docs_) sorted.push_back({keyWords(d.first), &d.first, &d.second});
+    sorted.reserve(size_);
+    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d.first, &d.second}); });
     std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
       if (a.words != b.words) return a.words < b.words;
       return *a.key < *b.key;
@@ -175,9 +179,21 @@ class DocumentsByKey {
   }
 
  private:
-  std::deque<std::pair<std::string, Collected>> docs_;  // stays in place as it grows
-  std::unordered_map<std::string_view, std::pair<std::string, Collected>*> index_;
-  std::pair<std::string, Collected>* last_ = nullptr;
+  // A new document, in blocks that stay in place as they grow: a document
+  // is large, and one allocation each would cost more than its reading.
+  Entry& add() {
+    if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+    return chunks_.back()[size_++ % kChunk];
+  }
+  template <class Each>
+  void forEach(Each&& each) {
+    for (size_t i = 0; i < size_; ++i) each(chunks_[i / kChunk][i % kChunk]);
+  }
+
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  size_t size_ = 0;
+  std::unordered_map<std::string_view, Entry*> index_;
+  Entry* last_ = nullptr;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
-#include <map>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -35,10 +35,11 @@ std::string_view numberText(const std::string& number) {
 }  // namespace
 
 int mpPerModule(const std::string& quadro) {
-  static const std::map<std::string, int> per = {{"FE", 6}, {"FR", 6},  {"NE", 10}, {"NR", 10},
-                                                 {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
-  const auto it = per.find(quadro);
-  return it == per.end() ? 0 : it->second;
+  static constexpr std::pair<std::string_view, int> kPer[] = {{"FE", 6},  {"FR", 6}, {"NE", 10}, {"NR", 10},
+                                                              {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
+  for (const auto& [name, per] : kPer)
+    if (quadro == name) return per;
+  return 0;
 }
 
 std::string mpPartyExclusion(const MpDocument& d) {
@@ -53,8 +54,10 @@ std::string mpQuadro(const MpDocument& d) {
   if (!mpPartyExclusion(d).empty()) return {};
   if (d.comiva == "8" && d.sale) return "FN";
   if (d.comiva == "5" && d.sale) return "TU";
-  const std::string country = upperAscii(trimmed(d.country));
-  if (!d.sale && !country.empty() && (extraCee(country) || country == "SM")) return "SE";
+  if (!d.sale) {
+    const std::string country = upperAscii(trimmed(d.country));
+    if (!country.empty() && (extraCee(country) || country == "SM")) return "SE";
+  }
   const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
   return positive ? "FE" : "NE";
@@ -63,17 +66,25 @@ std::string mpQuadro(const MpDocument& d) {
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   std::vector<MpPlaced> out;
   out.reserve(docs.size());
-  std::map<std::string, int> counters;
+  // The documents met so far per quadro: a handful of quadri, searched in
+  // turn.
+  std::vector<std::pair<std::string, int>> counters;
+  const auto next = [&counters](const std::string& quadro) {
+    for (auto& [q, n] : counters)
+      if (q == quadro) return ++n;
+    counters.emplace_back(quadro, 1);
+    return 1;
+  };
   for (MpDocument& d : docs) {
-    MpPlaced p;
-    p.quadro = mpQuadro(d);
-    if (p.quadro.empty()) continue;
+    std::string quadro = mpQuadro(d);
+    if (quadro.empty()) continue;
+    MpPlaced& p = out.emplace_back();
+    p.quadro = std::move(quadro);
     p.doc = std::move(d);
     const int per = mpPerModule(p.quadro);
-    const int n = ++counters[p.quadro];
+    const int n = next(p.quadro);
     p.position = n % per == 0 ? per : n % per;
     p.module = (n - 1) / per + 1;
-    out.push_back(std::move(p));
   }
   return out;
 }
