@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -76,10 +77,9 @@ std::string ownVatNumber(Runtime& rt) {
   return trimmed(padRight(common::codeRecordField(rt, "A002", "DESCR").value_or(""), 11).substr(0, 11));
 }
 
-bool notAnInvoice(std::string_view causal, bool sale, const Party& p, const std::string& ownVat) {
-  if (trimmedView(causal) == kReceiptsType) return true;
-  return sale && !ownVat.empty() && trimmed(p.vat) == ownVat;
-}
+// A sale to the company's own VAT number: the self-invoice of a
+// reverse-charge purchase.
+bool ownSale(const Party& p, const std::string& ownVat) { return !ownVat.empty() && trimmed(p.vat) == ownVat; }
 
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
@@ -106,6 +106,18 @@ class MovColumns {
     const dbf::DbfLayout& layout = mov_.table().layout();
     if (layout.fields()[static_cast<size_t>(pos - 1)].type == 'M') return mov_.get(pos - 1);
     return layout.decode(mov_.table().recordBytes(), pos - 1);
+  }
+  // The column's amount: a numeric column's plain text read in place into
+  // cents, any other through its value.
+  Cents cents(int pos, const char* name) {
+    if (pos != 0) {
+      const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
+      if (f.type == 'N')
+        if (const std::optional<Cents> c = Cents::ofFieldText(
+                std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length))))
+          return *c;
+    }
+    return Cents::of(value(pos, name).asNumber());
   }
 
   using F = common::MovField;
@@ -201,14 +213,27 @@ class DocumentsByKey {
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once.
-  std::unordered_map<std::string, std::optional<Party>> parties;
+  // A party with whether its sales and its purchases are read, known once.
+  struct Known {
+    std::optional<Party> party;
+    bool sales = false, purchases = false;
+  };
+  std::unordered_map<std::string, Known> parties;
   std::map<std::string, bool, std::less<>> counted;
-  const std::optional<Party>* lastParty = nullptr;
+  const Known* lastParty = nullptr;
   std::string lastPartyKey;
-  const auto party = [&](const std::string& key) -> const std::optional<Party>& {
+  const std::string ownVat = ownVatNumber(rt);
+  const auto party = [&](const std::string& key) -> const Known& {
     if (lastParty && key == lastPartyKey) return *lastParty;
     auto it = parties.find(key);
-    if (it == parties.end()) it = parties.emplace(key, partyOf(rt, key)).first;
+    if (it == parties.end()) {
+      Known k{partyOf(rt, key)};
+      if (k.party) {
+        k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
+        k.purchases = takesPart(*k.party, false);
+      }
+      it = parties.emplace(key, std::move(k)).first;
+    }
     lastPartyKey = key;
     lastParty = &it->second;
     return it->second;
@@ -218,7 +243,6 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
     return it->second;
   };
-  const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   mov->setOrder(0);
@@ -234,10 +258,11 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     const std::string_view descr = col.text(col.descr, scratch[1]);
     partyKey.assign(descr.substr(0, 7));
     partyKey.resize(7, ' ');
-    const std::optional<Party>& found = party(partyKey);
-    if (!found || !takesPart(*found, sale)) return true;
+    const Known& known = party(partyKey);
+    if (!(sale ? known.sales : known.purchases)) return true;
+    const Party& found = *known.party;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
-    if (notAnInvoice(causal, sale, *found, ownVat)) return true;
+    if (trimmedView(causal) == kReceiptsType) return true;
     const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
     setDocumentKey(docKey, date, causal, number);
     Collected& c = docs.at(docKey);
@@ -250,11 +275,11 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.sale = sale;
     if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
       d.partyKind = partyKey[0];
-      d.comiva = found->comiva;
-      d.vat = found->vat;
-      d.fiscal = found->fiscal;
-      d.country = found->country;
-      d.name = found->name;
+      d.comiva = found.comiva;
+      d.vat = found.vat;
+      d.fiscal = found.fiscal;
+      d.country = found.country;
+      d.name = found.name;
       d.party = partyKey;
     }
     const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
@@ -262,9 +287,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
     if (d.sconto.empty() && !sconto.empty()) d.sconto.assign(sconto);
-    Cents dare = Cents::of(col.value(col.dare, MovColumns::F::kDebit).asNumber()),
-          avere = Cents::of(col.value(col.avere, MovColumns::F::kCredit).asNumber());
-    Cents iva = Cents::of(col.value(col.iva, MovColumns::F::kVat).asNumber());
+    Cents dare = col.cents(col.dare, MovColumns::F::kDebit), avere = col.cents(col.avere, MovColumns::F::kCredit);
+    Cents iva = col.cents(col.iva, MovColumns::F::kVat);
     if (const int inclusive = inclusiveCode(code)) {
       const auto [taxable, vat] = splitInclusive(dare, inclusive);
       dare = taxable;

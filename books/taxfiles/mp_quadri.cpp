@@ -214,19 +214,29 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
                                       const std::string& producer) {
   // Sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
-  const std::vector<size_t> order = placeOrder(placed);
-  std::vector<MpPlaced> sorted;
-  sorted.reserve(placed.size());
-  for (size_t i : order) sorted.push_back(std::move(placed[i]));
-  placed = std::move(sorted);
+  // Put in place by following each cycle of the order, one move each.
+  std::vector<size_t> order = placeOrder(placed);
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    MpPlaced held = std::move(placed[start]);
+    size_t at = start;
+    while (order[at] != start) {
+      const size_t from = order[at];
+      placed[at] = std::move(placed[from]);
+      order[at] = at;
+      at = from;
+    }
+    placed[at] = std::move(held);
+    order[at] = at;
+  }
   std::vector<std::string> out;
   std::string open;
   int module = 0;
   const auto close = [&] {
     if (open.empty()) return;
     open.resize(kDataWidth, ' ');
-    out.push_back(frameRecord(open));
-    open.clear();
+    out.push_back(frameRecord(std::move(open)));
+    open.clear();  // the next record grows in a buffer of its own
   };
   std::string fields, code;
   for (MpPlaced& p : placed) {
@@ -237,7 +247,10 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
     });
     if (p.module != module || open.size() + fields.size() >= kDClose) close();
     module = p.module;
-    if (open.empty()) open = recordPosiz('D', module, taxpayer, producer);
+    if (open.empty()) {
+      open.reserve(kRecordWidth);
+      open += recordPosiz('D', module, taxpayer, producer);
+    }
     open += fields;
   }
   close();
