@@ -257,6 +257,35 @@ TEST_F(MultiPurposeFileTest, ARepeatWritesOnlyTheKeptRecordsThatDiffer) {
   EXPECT_EQ(recordsOf(readFile(path)), recordsOf(first));
 }
 
+// The documents of a journal whose rows stand in no order: by date, type
+// and number, a document's rows summed wherever they stand.
+TEST_F(MultiPurposeFileTest, TheJournalsDocumentsComeInDateTypeAndNumberOrder) {
+  struct Row {
+    int year, month, day;
+    const char *causal, *number, *letter, *party;
+    double dare, avere, iva;
+  };
+  const Row journal[] = {{2026, 4, 2, "FV", "000002", "J", "C000001", 0, 100, 22},
+                         {2026, 1, 15, "FV", "000009", "J", "C000001", 0, 10, 2.2},
+                         {2026, 4, 2, "FA", "000001", "I", "F000002", 50, 0, 11},
+                         {2026, 4, 2, "FV", "000002", "J", "C000001", 0, 1, 0.22},
+                         {2025, 12, 31, "FV", "000001", "J", "C000001", 0, 5, 1.1}};
+  enter("beta.002", "002", "mov");
+  for (const Row& r : journal)
+    append("mov", {{"DATA", Value::date(Date::fromYmd(r.year, r.month, r.day))}, {"CAUS", txt(r.causal)},
+                   {"NDOC", txt(r.number)}, {"RIGA", txt(r.letter)}, {"DESCR", txt(r.party)}, {"ALIQUO", txt("22")},
+                   {"DARE", num(r.dare)}, {"AVERE", num(r.avere)}, {"IVA", num(r.iva)}});
+  enter("beta.002", "002", "tabe\xA7" "ana\xA7mov");
+  const std::vector<MpDocument> docs = mpJournalDocuments(rt);
+  back("alfa.001", "001");
+  std::vector<std::string> seen;
+  for (const MpDocument& d : docs)
+    seen.push_back(d.date.dtos() + " " + d.causal + " " + d.number + " " + std::to_string(d.amount().count()) + " " +
+                   std::to_string(d.iva.count()));
+  EXPECT_EQ(seen, (std::vector<std::string>{"20251231 FV 000001 500 110", "20260115 FV 000009 1000 220",
+                                            "20260402 FA 000001 5000 1100", "20260402 FV 000002 10100 2222"}));
+}
+
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
   passVersionTests();
   failingCompany = "003";
