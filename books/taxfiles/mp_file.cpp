@@ -66,8 +66,13 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
       placed = placeDocuments(std::move(docs));
     }
     CompanyPart p;
+    // The status is written only when it changes: a repeat leaves `iva` alone.
+    const std::string was = trimmed(iva->text("PRONTA_COR"));
+    const auto mark = [&](const char* status) {
+      if (was != status) p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(status)}});
+    };
     if (placed.empty()) {
-      p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text("N")}});
+      mark("N");
       part = std::move(p);
       return common::Outcome::done();
     }
@@ -78,7 +83,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     summaries[c.folder] = mpSummaryLines(c.folder, placed, leftOut);
     p.records = std::move(made.records);
     p.statuses = keptCommunication(r, placed, made.quadri);
-    p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});
+    mark(request.final ? "T" : "P");
     part = std::move(p);
     return common::Outcome::done();
   };

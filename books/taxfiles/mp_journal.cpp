@@ -161,13 +161,12 @@ class DocumentsByKey {
  public:
   Collected& at(const std::string& key) {
     if (last_ != nullptr && last_->first == key) return last_->second;
-    if (const auto it = index_.find(key); it != index_.end()) {
-      last_ = it->second;
-    } else {
-      last_ = &add();
-      last_->first = key;
-      index_.emplace(last_->first, last_);
-    }
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+    for (; slots_[at] != nullptr; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at]->first == key) return (last_ = slots_[at])->second;
+    last_ = slots_[at] = &add();
+    last_->first = key;
     return last_->second;
   }
   // Every document, in key order.
@@ -201,10 +200,23 @@ class DocumentsByKey {
   void forEach(Each&& each) {
     for (size_t i = 0; i < size_; ++i) each(chunks_[i / kChunk][i % kChunk]);
   }
+  // The slots doubled (at most half of them taken), the documents placed
+  // again by their keys' hash.
+  void grow() {
+    std::vector<Entry*> slots(std::max<size_t>(64, 2 * slots_.size()), nullptr);
+    forEach([&](Entry& e) {
+      size_t at = std::hash<std::string_view>{}(e.first) & (slots.size() - 1);
+      while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+      slots[at] = &e;
+    });
+    slots_ = std::move(slots);
+  }
 
   std::vector<std::unique_ptr<Entry[]>> chunks_;
   size_t size_ = 0;
-  std::unordered_map<std::string_view, Entry*> index_;
+  // The documents by their key's hash, each in the first free slot from its
+  // own: one allocation for them all rather than one each.
+  std::vector<Entry*> slots_;
   Entry* last_ = nullptr;
 };
 
