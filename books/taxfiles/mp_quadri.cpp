@@ -1,6 +1,7 @@
 // The documents of the multi-purpose communication in their quadri and
 // modules, and the fields each one writes.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <compare>
 #include <cstdint>
@@ -21,9 +22,12 @@ constexpr size_t kDClose = 1880;
 
 void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
 
-std::string positionCode(const MpPlaced& p) {
-  std::string n = std::to_string(p.position);
-  return p.quadro + std::string(3 - std::min<size_t>(3, n.size()), '0') + n;
+// The quadro and the position (three digits at least) into `code`.
+void setPositionCode(std::string& code, const MpPlaced& p) {
+  char digits[16];
+  const std::string_view n(digits,
+                           static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.position).ptr - digits));
+  code.assign(p.quadro).append(3 - std::min<size_t>(3, n.size()), '0').append(n);
 }
 
 std::string_view numberText(const std::string& number) {
@@ -43,17 +47,19 @@ int mpPerModule(const std::string& quadro) {
 }
 
 std::string mpPartyExclusion(const MpDocument& d) {
-  const bool special = d.sconto == "RRRRRR" || d.sconto == "SSSSSS";
-  if (d.comiva == "7") return "esclusa dalla comunicazione";
-  if (d.comiva == "2" && d.sale && !special) return "reverse charge";
-  if (d.comiva == "3" && !d.sale) return "reverse charge art. 17 c. 2";
+  const std::string_view comiva = d.comiva, sconto = d.sconto;
+  const bool special = sconto == "RRRRRR" || sconto == "SSSSSS";
+  if (comiva == "7") return "esclusa dalla comunicazione";
+  if (comiva == "2" && d.sale && !special) return "reverse charge";
+  if (comiva == "3" && !d.sale) return "reverse charge art. 17 c. 2";
   return {};
 }
 
 std::string mpQuadro(const MpDocument& d) {
   if (!mpPartyExclusion(d).empty()) return {};
-  if (d.comiva == "8" && d.sale) return "FN";
-  if (d.comiva == "5" && d.sale) return "TU";
+  const std::string_view comiva = d.comiva;
+  if (comiva == "8" && d.sale) return "FN";
+  if (comiva == "5" && d.sale) return "TU";
   if (!d.sale) {
     const std::string country = upperAscii(trimmed(d.country));
     if (!country.empty() && (extraCee(country) || country == "SM")) return "SE";
@@ -96,6 +102,8 @@ namespace {
 template <class Put>
 void eachField(MpPlaced& p, Put&& put) {
   const MpDocument& d = p.doc;
+  // Compared as views: a literal's length is known, no call measures it.
+  const std::string_view quadro = p.quadro, comiva = d.comiva, sconto = d.sconto;
   const Value one = Value::number(1), date = Value::date(d.date);
   const Value amount = Value::number(d.amount().amount()), vat = Value::number(d.iva.amount());
   const bool hasVat = !trimmedView(d.vat).empty();
@@ -103,18 +111,18 @@ void eachField(MpPlaced& p, Put&& put) {
     if (hasVat) put(1, "PI", Value::text(trimmedView(d.vat)));
     else put(2, "CF", Value::text(trimmedView(d.fiscal)));
   };
-  if (p.quadro == "FE") {
-    if (d.comiva == "1") {
+  if (quadro == "FE") {
+    if (comiva == "1") {
       put(3, "CB", one);
       flag(p, 0, 'D');
     } else {
       party();
     }
-    if (d.comiva == "3") {
+    if (comiva == "3") {
       put(6, "CB", one);
       flag(p, 2, 'A');
     }
-    if (d.sconto == "NONESP") {
+    if (sconto == "NONESP") {
       put(4, "CB", one);
       flag(p, 1, 'I');
     }
@@ -122,39 +130,39 @@ void eachField(MpPlaced& p, Put&& put) {
     put(9, "AN", Value::text(numberText(d.number)));
     put(10, "NU", amount);
     put(11, "NU", vat);
-  } else if (p.quadro == "NE") {
+  } else if (quadro == "NE") {
     party();
     put(4, "DT", date);
     put(5, "AN", Value::text(numberText(d.number)));
     put(6, "NU", amount);
     put(7, "NU", vat);
-  } else if (p.quadro == "FR") {
-    if (d.comiva == "1") {
+  } else if (quadro == "FR") {
+    if (comiva == "1") {
       put(2, "CB", one);
       flag(p, 0, 'D');
     } else {
       put(1, "PI", Value::text(trimmedView(d.vat)));
     }
-    if (d.comiva == "2" && d.sconto != "RRRRRR" && d.sconto != "SSSSSS") {
+    if (comiva == "2" && sconto != "RRRRRR" && sconto != "SSSSSS") {
       put(6, "CB", one);
       flag(p, 3, 'R');
     }
-    if (d.comiva == "4") {
+    if (comiva == "4") {
       put(7, "CB", one);
       flag(p, 2, 'A');
     }
-    if (d.sconto == "NONESP") {
+    if (sconto == "NONESP") {
       put(5, "CB", one);
       flag(p, 1, 'I');
     }
     put(4, "DT", date);
     put(8, "NU", amount);
-    if (d.comiva != "6") put(9, "NU", vat);
-  } else if (p.quadro == "NR") {
+    if (comiva != "6") put(9, "NU", vat);
+  } else if (quadro == "NR") {
     put(1, "PI", Value::text(trimmedView(d.vat)));
     put(3, "DT", date);
     put(4, "NU", amount);
-    if (d.comiva != "6") put(5, "NU", vat);
+    if (comiva != "6") put(5, "NU", vat);
   }
 }
 
@@ -198,7 +206,8 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  const std::string code = positionCode(p);
+  std::string code;
+  setPositionCode(code, p);
   eachField(p, [&](int column, std::string_view type, const Value& v) {
     f.push_back(campoNonPosiz(code, column, type, v).value_or(""));
   });
@@ -241,7 +250,7 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
   std::string fields, code;
   for (MpPlaced& p : placed) {
     fields.clear();
-    code = positionCode(p);
+    setPositionCode(code, p);
     eachField(p, [&](int column, std::string_view type, const Value& v) {
       (void)appendCampoNonPosiz(fields, code, column, type, v);
     });
