@@ -137,29 +137,6 @@ bool holdsBytes(std::string_view record, const dbf::DbfLayout& layout, const Kep
          holdsText(record, field(12), row.place) && holdsText(record, field(13), row.position);
 }
 
-// The live records of the open `nsp` in record order: their numbers and
-// their bytes, one after the other.
-struct StoredRecords {
-  std::vector<uint32_t> live;
-  std::string bytes;
-  size_t width = 0;
-  std::string_view record(size_t i) const { return std::string_view(bytes).substr(i * width, width); }
-};
-
-StoredRecords storedRecords(dbf::WorkArea& nsp) {
-  StoredRecords out;
-  out.width = nsp.table().layout().recordLength();
-  nsp.setOrder(0);
-  // A record that cannot be read raises its error, as a skip does.
-  (void)data::visitByNumber(nsp, [&] {
-    if (nsp.deleted()) return true;
-    out.live.push_back(nsp.recno());
-    out.bytes += nsp.table().recordBytes();
-    return true;
-  });
-  return out;
-}
-
 // Whether the stored record already holds the row's values. A text field
 // is compared in the record's bytes, without a copy.
 bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& row, const KeptPositions& pos) {
@@ -200,23 +177,14 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
   data::TableVisit nsp(rt, "nsp");
   KeptPositions pos{};
   for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp->fieldPos(kKeptFields[f]);
-  const StoredRecords stored = storedRecords(*nsp);
   const dbf::DbfLayout& layout = nsp->table().layout();
-  data::Document doc;
-  std::string record, place, position;
-  size_t i = 0;
-  const auto keep = [&](const KeptRow& row) {
-    if (i >= stored.live.size()) {
-      KeptValues values = row.values();
-      doc.append("nsp", named(values, true));
-    } else if (!holdsBytes(stored.record(i), layout, pos, row)) {
-      KeptValues values = row.values();
-      if (!holdsRow(*nsp, record.assign(stored.record(i)), values, pos))
-        doc.replace("nsp", stored.live[i], named(values, false));
-    }
-    ++i;
-  };
-  for (const MpPlaced& p : placed) {
+  const std::string totals = keptTotalsLine(mpCounts(placed), quadri);
+  std::string place, position;
+  // The row of each document in its place, then the totals.
+  const auto rowAt = [&](size_t i) -> KeptRow {
+    if (i == placed.size())
+      return {Date(), "", "", "", "", "", "", Cents(), Cents(), Cents(), "", totals, "0000AA", "001"};
+    const MpPlaced& p = placed[i];
     const MpDocument& d = p.doc;
     const std::string_view party = d.party;
     place.clear();
@@ -224,12 +192,34 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
     place += p.quadro;
     position.clear();
     appendDigits(position, p.position, 3);
-    keep({d.date, d.causal, d.number, d.sale ? "J" : "I", party.substr(0, 1), party.size() > 1 ? party.substr(1) : "",
-          d.sconto, d.dare, d.avere, d.iva, p.flags, std::string_view(d.name).substr(0, 40), place, position});
+    return {d.date, d.causal, d.number, d.sale ? "J" : "I", party.substr(0, 1), party.size() > 1 ? party.substr(1) : "",
+            d.sconto, d.dare, d.avere, d.iva, p.flags, std::string_view(d.name).substr(0, 40), place, position};
+  };
+  const size_t rows = placed.size() + 1;
+  data::Document doc;
+  size_t i = 0;
+  // Each live record, in record order, against the row of its turn: the
+  // record read is compared where it stands; the records left over are
+  // deleted.
+  nsp->setOrder(0);
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(*nsp, [&] {
+    if (nsp->deleted()) return true;
+    if (i >= rows) {
+      doc.erase("nsp", nsp->recno());
+      return true;
+    }
+    const KeptRow row = rowAt(i++);
+    const std::string& stored = nsp->table().recordBytes();
+    if (holdsBytes(stored, layout, pos, row)) return true;
+    KeptValues values = row.values();
+    if (!holdsRow(*nsp, stored, values, pos)) doc.replace("nsp", nsp->recno(), named(values, false));
+    return true;
+  });
+  for (; i < rows; ++i) {
+    KeptValues values = rowAt(i).values();
+    doc.append("nsp", named(values, true));
   }
-  const std::string totals = keptTotalsLine(mpCounts(placed), quadri);
-  keep({Date(), "", "", "", "", "", "", Cents(), Cents(), Cents(), "", totals, "0000AA", "001"});
-  for (; i < stored.live.size(); ++i) doc.erase("nsp", stored.live[i]);
   return doc;
 }
 

@@ -225,6 +225,28 @@ TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritte
   EXPECT_EQ(again, "10000001,3,0,0,0,0,0,");
 }
 
+// A document gone from the journal leaves the kept table: its records move
+// up, the one left over is deleted.
+TEST_F(MultiPurposeFileTest, AKeptCommunicationShrinksWithItsJournal) {
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  change("alfa.001", "001", "mov", [](dbf::WorkArea& a) { return a.text("NDOC") == "000001"; }, "RIGA", "X");
+  ASSERT_TRUE(write(false).ok());
+  enter("alfa.001", "001", "nsp");
+  dbf::WorkArea* nsp = areas().find("nsp");
+  nsp->setOrder(0);
+  std::vector<std::string> live;
+  size_t deleted = 0;
+  for (uint32_t r = 1; r <= nsp->table().recCount(); ++r) {
+    ASSERT_TRUE(nsp->goTo(r));
+    if (nsp->deleted()) ++deleted;
+    else live.push_back(nsp->text("CODCDR") + " " + nsp->text("NDOC"));
+  }
+  back("alfa.001", "001");
+  EXPECT_EQ(live, (std::vector<std::string>{"0001FE 000002", "0001SE 000003", "0000AA       "}));
+  EXPECT_EQ(deleted, 1u);
+}
+
 // The records of a table file, without its header (whose change stamp a
 // write renews).
 std::string recordsOf(const std::string& table) {
