@@ -32,17 +32,26 @@ struct Party {
   std::string country, comiva, vat, fiscal, name;
 };
 
-std::optional<Party> partyOf(Runtime& rt, const std::string& kindAndCode) {
-  data::TableVisit ana(rt, "ana");
-  if (!ana) return std::nullopt;
-  ana->setOrder(1);
-  if (!ana->seek(Value::text(kindAndCode), false, false) || ana->text("TIPO") + ana->text("CODICE") != kindAndCode)
-    return std::nullopt;
-  // The fiscal code is only ever read trimmed: kept so, most often short
-  // enough to be copied into each document without an allocation.
-  return Party{trimmed(ana->text("NAZION")), trimmed(ana->text("COMIVA")), ana->text("PARIVA"),
-               trimmed(ana->text("CODFIS")), trimmed(ana->text("RAGSOC"))};
-}
+// The parties of `ana` by kind and code, all found in one visit of the
+// table, its order set once.
+class Parties {
+ public:
+  explicit Parties(Runtime& rt) : ana_(rt, "ana") {
+    if (ana_) ana_->setOrder(1);
+  }
+  std::optional<Party> find(const std::string& kindAndCode) {
+    if (!ana_) return std::nullopt;
+    if (!ana_->seek(Value::text(kindAndCode), false, false) || ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode)
+      return std::nullopt;
+    // The fiscal code is only ever read trimmed: kept so, most often short
+    // enough to be copied into each document without an allocation.
+    return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
+                 trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+  }
+
+ private:
+  data::TableVisit ana_;
+};
 
 bool takesPart(const Party& p, bool sale) {
   const std::string c = upperAscii(p.country);
@@ -235,11 +244,12 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   const Known* lastParty = nullptr;
   std::string lastPartyKey;
   const std::string ownVat = ownVatNumber(rt);
+  Parties ana(rt);
   const auto party = [&](const std::string& key) -> const Known& {
     if (lastParty && key == lastPartyKey) return *lastParty;
     auto it = parties.find(key);
     if (it == parties.end()) {
-      Known k{partyOf(rt, key)};
+      Known k{ana.find(key)};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
@@ -329,7 +339,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {
-  const std::optional<Party> party = partyOf(rt, padRight(doc.party, 7));
+  const std::optional<Party> party = Parties(rt).find(padRight(doc.party, 7));
   if (!party) return false;
   doc.partyKind = doc.party.empty() ? ' ' : doc.party[0];
   doc.comiva = party->comiva;
