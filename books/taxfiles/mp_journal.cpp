@@ -233,8 +233,8 @@ class DocumentsByKey {
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
-  // Parties and VAT codes repeat from row to row: each looked up once.
-  // A party with whether its sales and its purchases are read, known once.
+  // Parties and VAT codes repeat from row to row: each looked up once, a
+  // party with whether its sales and its purchases are read.
   struct Known {
     std::optional<Party> party;
     bool sales = false, purchases = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -162,7 +163,6 @@ void appendDigits(std::string& out, long n, size_t width) {
   const std::string_view s(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer));
   out.append(width - std::min(width, s.size()), '0').append(s);
 }
-
 
 }  // namespace
 
