@@ -1,5 +1,6 @@
 // The multi-purpose communication over the companies.
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "books/common/code_record.h"
@@ -65,8 +66,13 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
       placed = placeDocuments(std::move(docs));
     }
     CompanyPart p;
+    // The status is written only when it changes: a repeat leaves `iva` alone.
+    const std::string was = trimmed(iva->text("PRONTA_COR"));
+    const auto mark = [&](const char* status) {
+      if (was != status) p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(status)}});
+    };
     if (placed.empty()) {
-      p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text("N")}});
+      mark("N");
       part = std::move(p);
       return common::Outcome::done();
     }
@@ -77,7 +83,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     summaries[c.folder] = mpSummaryLines(c.folder, placed, leftOut);
     p.records = std::move(made.records);
     p.statuses = keptCommunication(r, placed, made.quadri);
-    p.statuses.replace("iva", iva->recno(), {{"PRONTA_COR", Value::text(request.final ? "T" : "P")}});
+    mark(request.final ? "T" : "P");
     part = std::move(p);
     return common::Outcome::done();
   };
@@ -98,7 +104,8 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   if (!out.ok() || out.path.empty()) return out;
   for (const std::string& folder : out.processed)
     if (auto it = summaries.find(folder); it != summaries.end())
-      out.summary.insert(out.summary.end(), it->second.begin(), it->second.end());
+      out.summary.insert(out.summary.end(), std::make_move_iterator(it->second.begin()),
+                         std::make_move_iterator(it->second.end()));
   return out;
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <deque>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,15 +32,26 @@ struct Party {
   std::string country, comiva, vat, fiscal, name;
 };
 
-std::optional<Party> partyOf(Runtime& rt, const std::string& kindAndCode) {
-  data::TableVisit ana(rt, "ana");
-  if (!ana) return std::nullopt;
-  ana->setOrder(1);
-  if (!ana->seek(Value::text(kindAndCode), false, false) || ana->text("TIPO") + ana->text("CODICE") != kindAndCode)
-    return std::nullopt;
-  return Party{trimmed(ana->text("NAZION")), trimmed(ana->text("COMIVA")), ana->text("PARIVA"), ana->text("CODFIS"),
-               trimmed(ana->text("RAGSOC"))};
-}
+// The parties of `ana` by kind and code, all found in one visit of the
+// table, its order set once.
+class Parties {
+ public:
+  explicit Parties(Runtime& rt) : ana_(rt, "ana") {
+    if (ana_) ana_->setOrder(1);
+  }
+  std::optional<Party> find(const std::string& kindAndCode) {
+    if (!ana_) return std::nullopt;
+    if (!ana_->seek(Value::text(kindAndCode), false, false) || ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode)
+      return std::nullopt;
+    // The fiscal code is only ever read trimmed: kept so, most often short
+    // enough to be copied into each document without an allocation.
+    return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
+                 trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+  }
+
+ private:
+  data::TableVisit ana_;
+};
 
 bool takesPart(const Party& p, bool sale) {
   const std::string c = upperAscii(p.country);
@@ -72,10 +86,9 @@ std::string ownVatNumber(Runtime& rt) {
   return trimmed(padRight(common::codeRecordField(rt, "A002", "DESCR").value_or(""), 11).substr(0, 11));
 }
 
-bool notAnInvoice(std::string_view causal, bool sale, const Party& p, const std::string& ownVat) {
-  if (trimmedView(causal) == kReceiptsType) return true;
-  return sale && !ownVat.empty() && trimmed(p.vat) == ownVat;
-}
+// A sale to the company's own VAT number: the self-invoice of a
+// reverse-charge purchase.
+bool ownSale(const Party& p, const std::string& ownVat) { return !ownVat.empty() && trimmed(p.vat) == ownVat; }
 
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
@@ -103,6 +116,18 @@ class MovColumns {
     if (layout.fields()[static_cast<size_t>(pos - 1)].type == 'M') return mov_.get(pos - 1);
     return layout.decode(mov_.table().recordBytes(), pos - 1);
   }
+  // The column's amount: a numeric column's plain text read in place into
+  // cents, any other through its value.
+  Cents cents(int pos, const char* name) {
+    if (pos != 0) {
+      const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
+      if (f.type == 'N')
+        if (const std::optional<Cents> c = Cents::ofFieldText(
+                std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length))))
+          return *c;
+    }
+    return Cents::of(value(pos, name).asNumber());
+  }
 
   using F = common::MovField;
   const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), data = mov_.fieldPos(F::kDate),
@@ -111,52 +136,126 @@ class MovColumns {
             iva = mov_.fieldPos(F::kVat);
 };
 
+// A document's key: its date (four bytes that sort as the dates do), its
+// type and its number, short enough to stay inside the string.
+void setDocumentKey(std::string& key, Date date, std::string_view causal, std::string_view number) {
+  const uint32_t day = static_cast<uint32_t>(date.julian()) ^ 0x80000000u;
+  key.clear();
+  key += static_cast<char>(day >> 24);
+  key += static_cast<char>(day >> 16 & 0xFF);
+  key += static_cast<char>(day >> 8 & 0xFF);
+  key += static_cast<char>(day & 0xFF);
+  key += causal;
+  key += number;
+}
+
+// The first sixteen bytes of a key as two numbers that compare as the bytes
+// do (zeros after a shorter key, which sorts first).
+std::pair<uint64_t, uint64_t> keyWords(std::string_view key) {
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), sizeof bytes));
+  uint64_t high = 0, low = 0;
+  for (size_t i = 0; i < 8; ++i) high = high << 8 | bytes[i];
+  for (size_t i = 8; i < 16; ++i) low = low << 8 | bytes[i];
+  return {high, low};
+}
+
 // The documents of a pass by their key (date, type and number), found by a
 // hash and given back in key order; the document of the row before, whose
 // next row it mostly is, without a search.
 class DocumentsByKey {
+  using Entry = std::pair<std::string, Collected>;
+  static constexpr size_t kChunk = 256;
+
  public:
   Collected& at(const std::string& key) {
     if (last_ != nullptr && last_->first == key) return last_->second;
-    if (const auto it = index_.find(key); it != index_.end()) {
-      last_ = it->second;
-    } else {
-      last_ = &docs_.emplace_back(key, Collected{});
-      index_.emplace(last_->first, last_);
-    }
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+    for (; slots_[at] != nullptr; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at]->first == key) return (last_ = slots_[at])->second;
+    last_ = slots_[at] = &add();
+    last_->first = key;
     return last_->second;
   }
   // Every document, in key order.
   std::vector<Collected*> inOrder() {
-    std::vector<std::pair<std::string, Collected>*> sorted;
-    sorted.reserve(docs_.size());
-    for (auto& d : docs_) sorted.push_back(&d);
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    struct Sorted {
+      std::pair<uint64_t, uint64_t> words;
+      const std::string* key;
+      Collected* doc;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(size_);
+    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d.first, &d.second}); });
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+      if (a.words != b.words) return a.words < b.words;
+      return *a.key < *b.key;
+    });
     std::vector<Collected*> out;
     out.reserve(sorted.size());
-    for (auto* d : sorted) out.push_back(&d->second);
+    for (const Sorted& d : sorted) out.push_back(d.doc);
     return out;
   }
 
  private:
-  std::deque<std::pair<std::string, Collected>> docs_;  // stays in place as it grows
-  std::unordered_map<std::string_view, std::pair<std::string, Collected>*> index_;
-  std::pair<std::string, Collected>* last_ = nullptr;
+  // A new document, in blocks that stay in place as they grow: a document
+  // is large, and one allocation each would cost more than its reading.
+  Entry& add() {
+    if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+    return chunks_.back()[size_++ % kChunk];
+  }
+  template <class Each>
+  void forEach(Each&& each) {
+    for (size_t i = 0; i < size_; ++i) each(chunks_[i / kChunk][i % kChunk]);
+  }
+  // The slots doubled (at most half of them taken), the documents placed
+  // again by their keys' hash.
+  void grow() {
+    std::vector<Entry*> slots(std::max<size_t>(64, 2 * slots_.size()), nullptr);
+    forEach([&](Entry& e) {
+      size_t at = std::hash<std::string_view>{}(e.first) & (slots.size() - 1);
+      while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+      slots[at] = &e;
+    });
+    slots_ = std::move(slots);
+  }
+
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  size_t size_ = 0;
+  // The documents by their key's hash, each in the first free slot from its
+  // own: one allocation for them all rather than one each.
+  std::vector<Entry*> slots_;
+  Entry* last_ = nullptr;
 };
 
 }  // namespace
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
-  // Parties and VAT codes repeat from row to row: each looked up once.
-  std::unordered_map<std::string, std::optional<Party>> parties;
+  // Parties and VAT codes repeat from row to row: each looked up once, a
+  // party with whether its sales and its purchases are read.
+  struct Known {
+    std::optional<Party> party;
+    bool sales = false, purchases = false;
+  };
+  std::unordered_map<std::string, Known> parties;
   std::map<std::string, bool, std::less<>> counted;
-  const std::optional<Party>* lastParty = nullptr;
+  const Known* lastParty = nullptr;
   std::string lastPartyKey;
-  const auto party = [&](const std::string& key) -> const std::optional<Party>& {
+  const std::string ownVat = ownVatNumber(rt);
+  Parties ana(rt);
+  const auto party = [&](const std::string& key) -> const Known& {
     if (lastParty && key == lastPartyKey) return *lastParty;
     auto it = parties.find(key);
-    if (it == parties.end()) it = parties.emplace(key, partyOf(rt, key)).first;
+    if (it == parties.end()) {
+      Known k{ana.find(key)};
+      if (k.party) {
+        k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
+        k.purchases = takesPart(*k.party, false);
+      }
+      it = parties.emplace(key, std::move(k)).first;
+    }
     lastPartyKey = key;
     lastParty = &it->second;
     return it->second;
@@ -166,7 +265,6 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
     return it->second;
   };
-  const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   mov->setOrder(0);
@@ -182,14 +280,13 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     const std::string_view descr = col.text(col.descr, scratch[1]);
     partyKey.assign(descr.substr(0, 7));
     partyKey.resize(7, ' ');
-    const std::optional<Party>& found = party(partyKey);
-    if (!found || !takesPart(*found, sale)) return true;
+    const Known& known = party(partyKey);
+    if (!(sale ? known.sales : known.purchases)) return true;
+    const Party& found = *known.party;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
-    if (notAnInvoice(causal, sale, *found, ownVat)) return true;
+    if (trimmedView(causal) == kReceiptsType) return true;
     const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
-    docKey = date.dtos();
-    docKey += causal;
-    docKey += number;
+    setDocumentKey(docKey, date, causal, number);
     Collected& c = docs.at(docKey);
     MpDocument& d = c.doc;
     if (d.party.empty()) {  // a new document: its key's parts once
@@ -200,11 +297,11 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     d.sale = sale;
     if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
       d.partyKind = partyKey[0];
-      d.comiva = found->comiva;
-      d.vat = found->vat;
-      d.fiscal = found->fiscal;
-      d.country = found->country;
-      d.name = found->name;
+      d.comiva = found.comiva;
+      d.vat = found.vat;
+      d.fiscal = found.fiscal;
+      d.country = found.country;
+      d.name = found.name;
       d.party = partyKey;
     }
     const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
@@ -212,9 +309,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
     if (d.sconto.empty() && !sconto.empty()) d.sconto.assign(sconto);
-    Cents dare = Cents::of(col.value(col.dare, MovColumns::F::kDebit).asNumber()),
-          avere = Cents::of(col.value(col.avere, MovColumns::F::kCredit).asNumber());
-    Cents iva = Cents::of(col.value(col.iva, MovColumns::F::kVat).asNumber());
+    Cents dare = col.cents(col.dare, MovColumns::F::kDebit), avere = col.cents(col.avere, MovColumns::F::kCredit);
+    Cents iva = col.cents(col.iva, MovColumns::F::kVat);
     if (const int inclusive = inclusiveCode(code)) {
       const auto [taxable, vat] = splitInclusive(dare, inclusive);
       dare = taxable;
@@ -243,7 +339,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {
-  const std::optional<Party> party = partyOf(rt, padRight(doc.party, 7));
+  const std::optional<Party> party = Parties(rt).find(padRight(doc.party, 7));
   if (!party) return false;
   doc.partyKind = doc.party.empty() ? ' ' : doc.party[0];
   doc.comiva = party->comiva;

@@ -3,6 +3,8 @@
 // and quadro) and USER (position), its flags in ALIQUO; and the totals.
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -38,6 +40,7 @@ bool sameValue(const Value& a, const Value& b) {
 
 // The values of one record, a value per kept field in their order.
 using KeptValues = std::array<Value, std::size(kKeptFields)>;
+using KeptPositions = std::array<int, std::size(kKeptFields)>;
 
 // The values named for the writer; for a new record, which starts blank,
 // a blank text or date is not put.
@@ -52,33 +55,92 @@ data::FieldValues named(KeptValues& row, bool newRecord) {
   return out;
 }
 
-// The live records of the open `nsp` in record order: their numbers and
-// their bytes, one after the other.
-struct StoredRecords {
-  std::vector<uint32_t> live;
-  std::string bytes;
-  size_t width = 0;
-  std::string_view record(size_t i) const { return std::string_view(bytes).substr(i * width, width); }
+// One kept record as the document gives it, the kept fields in their
+// order; its values are made only when it is written.
+struct KeptRow {
+  Date date;
+  std::string_view causal, number, letter, kind, code, sconto;
+  Cents dare, avere, iva;
+  std::string_view flags, descr, place, position;
+
+  KeptValues values() const {
+    return {Value::date(date),         Value::text(causal),      Value::text(number),
+            Value::text(letter),       Value::text(kind),        Value::text(code),
+            Value::text(sconto),       Value::number(dare.amount(), 12, 2),
+            Value::number(avere.amount(), 12, 2),                Value::number(iva.amount(), 9, 2),
+            Value::text(flags),        Value::text(descr),       Value::text(place),
+            Value::text(position)};
+  }
 };
 
-StoredRecords storedRecords(dbf::WorkArea& nsp) {
-  StoredRecords out;
-  out.width = nsp.table().layout().recordLength();
-  nsp.setOrder(0);
-  // A record that cannot be read raises its error, as a skip does.
-  (void)data::visitByNumber(nsp, [&] {
-    if (nsp.deleted()) return true;
-    out.live.push_back(nsp.recno());
-    out.bytes += nsp.table().recordBytes();
-    return true;
-  });
-  return out;
+// Whether a text field's bytes are the text padded with blanks, as the
+// writer would put it.
+bool holdsText(std::string_view record, const dbf::FieldDef& f, std::string_view text) {
+  if (f.type != 'C' || text.size() > static_cast<size_t>(f.length)) return false;
+  const std::string_view cell = record.substr(f.offset, static_cast<size_t>(f.length));
+  return cell.starts_with(text) && cell.find_first_not_of(' ', text.size()) == std::string_view::npos;
+}
+
+// Whether a date field's bytes are the date as "yyyymmdd" (blanks when
+// empty).
+bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
+  if (f.type != 'D' || f.length != 8) return false;
+  const std::string_view cell = record.substr(f.offset, 8);
+  if (d.empty()) return cell == "        ";
+  int y = 0, m = 0, day = 0;
+  d.ymd(y, m, day);
+  if (y < 0 || y > 9999) return false;
+  const char t[8] = {static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                     static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
+                     static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
+                     static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
+  return cell == std::string_view(t, 8);
+}
+
+// Whether an amount field with two decimals holds the amount right-aligned
+// as the writer puts it ("-12.50", "0.00").
+bool holdsAmount(std::string_view record, const dbf::FieldDef& f, Cents c) {
+  if (f.type != 'N' || f.decimals != 2) return false;
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const int64_t count = c.count();
+  uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  *--p = static_cast<char>('0' + n % 10);
+  n /= 10;
+  *--p = static_cast<char>('0' + n % 10);
+  n /= 10;
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (count < 0) *--p = '-';
+  const size_t width = static_cast<size_t>(end - p), length = static_cast<size_t>(f.length);
+  if (width > length) return false;
+  const std::string_view cell = record.substr(f.offset, length);
+  return cell.find_first_not_of(' ') == length - width && cell.substr(length - width) == std::string_view(p, width);
+}
+
+// Whether the stored record's bytes are those the writer would write for
+// the row: then it holds the row's values. False says nothing (the values
+// are then compared one by one), nor does a field the table lacks.
+bool holdsBytes(std::string_view record, const dbf::DbfLayout& layout, const KeptPositions& pos, const KeptRow& row) {
+  for (const int p : pos)
+    if (p == 0) return false;
+  const auto field = [&](size_t f) -> const dbf::FieldDef& { return layout.fields()[static_cast<size_t>(pos[f] - 1)]; };
+  return holdsDate(record, field(0), row.date) && holdsText(record, field(1), row.causal) &&
+         holdsText(record, field(2), row.number) && holdsText(record, field(3), row.letter) &&
+         holdsText(record, field(4), row.kind) && holdsText(record, field(5), row.code) &&
+         holdsText(record, field(6), row.sconto) && holdsAmount(record, field(7), row.dare) &&
+         holdsAmount(record, field(8), row.avere) && holdsAmount(record, field(9), row.iva) &&
+         holdsText(record, field(10), row.flags) && holdsText(record, field(11), row.descr) &&
+         holdsText(record, field(12), row.place) && holdsText(record, field(13), row.position);
 }
 
 // Whether the stored record already holds the row's values. A text field
 // is compared in the record's bytes, without a copy.
-bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& row,
-              const std::array<int, std::size(kKeptFields)>& pos) {
+bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& row, const KeptPositions& pos) {
   const dbf::DbfLayout& layout = nsp.table().layout();
   for (size_t f = 0; f < pos.size(); ++f) {
     if (pos[f] == 0) {
@@ -96,9 +158,10 @@ bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& r
   return true;
 }
 
-std::string digits(long n, size_t width) {
-  std::string s = std::to_string(n);
-  return s.size() < width ? std::string(width - s.size(), '0') + s : s;
+void appendDigits(std::string& out, long n, size_t width) {
+  char buffer[24];
+  const std::string_view s(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer));
+  out.append(width - std::min(width, s.size()), '0').append(s);
 }
 
 }  // namespace
@@ -112,31 +175,51 @@ std::string keptTotalsLine(const MpCounts& n, const std::string& quadri) {
 // rest deleted, so that the table does not grow from run to run.
 data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& placed, const std::string& quadri) {
   data::TableVisit nsp(rt, "nsp");
-  std::array<int, std::size(kKeptFields)> pos{};
+  KeptPositions pos{};
   for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp->fieldPos(kKeptFields[f]);
-  const StoredRecords stored = storedRecords(*nsp);
-  data::Document doc;
-  std::string record;
-  size_t i = 0;
-  const auto keep = [&](KeptValues row) {
-    if (i >= stored.live.size()) doc.append("nsp", named(row, true));
-    else if (!holdsRow(*nsp, record.assign(stored.record(i)), row, pos)) doc.replace("nsp", stored.live[i], named(row, false));
-    ++i;
-  };
-  for (const MpPlaced& p : placed) {
+  const dbf::DbfLayout& layout = nsp->table().layout();
+  const std::string totals = keptTotalsLine(mpCounts(placed), quadri);
+  std::string place, position;
+  // The row of each document in its place, then the totals.
+  const auto rowAt = [&](size_t i) -> KeptRow {
+    if (i == placed.size())
+      return {Date(), "", "", "", "", "", "", Cents(), Cents(), Cents(), "", totals, "0000AA", "001"};
+    const MpPlaced& p = placed[i];
     const MpDocument& d = p.doc;
     const std::string_view party = d.party;
-    keep({Value::date(d.date), Value::text(d.causal), Value::text(d.number), Value::text(d.sale ? "J" : "I"),
-          Value::text(party.substr(0, 1)), Value::text(party.size() > 1 ? party.substr(1) : ""),
-          Value::text(d.sconto), Value::number(d.dare.amount(), 12, 2), Value::number(d.avere.amount(), 12, 2),
-          Value::number(d.iva.amount(), 9, 2), Value::text(p.flags),
-          Value::text(std::string_view(d.name).substr(0, 40)), Value::text(digits(p.module, 4) + p.quadro),
-          Value::text(digits(p.position, 3))});
+    place.clear();
+    appendDigits(place, p.module, 4);
+    place += p.quadro;
+    position.clear();
+    appendDigits(position, p.position, 3);
+    return {d.date, d.causal, d.number, d.sale ? "J" : "I", party.substr(0, 1), party.size() > 1 ? party.substr(1) : "",
+            d.sconto, d.dare, d.avere, d.iva, p.flags, std::string_view(d.name).substr(0, 40), place, position};
+  };
+  const size_t rows = placed.size() + 1;
+  data::Document doc;
+  size_t i = 0;
+  // Each live record, in record order, against the row of its turn: the
+  // record read is compared where it stands; the records left over are
+  // deleted.
+  nsp->setOrder(0);
+  // A record that cannot be read raises its error, as a skip does.
+  (void)data::visitByNumber(*nsp, [&] {
+    if (nsp->deleted()) return true;
+    if (i >= rows) {
+      doc.erase("nsp", nsp->recno());
+      return true;
+    }
+    const KeptRow row = rowAt(i++);
+    const std::string& stored = nsp->table().recordBytes();
+    if (holdsBytes(stored, layout, pos, row)) return true;
+    KeptValues values = row.values();
+    if (!holdsRow(*nsp, stored, values, pos)) doc.replace("nsp", nsp->recno(), named(values, false));
+    return true;
+  });
+  for (; i < rows; ++i) {
+    KeptValues values = rowAt(i).values();
+    doc.append("nsp", named(values, true));
   }
-  keep({Value::date(Date()), Value::text(""), Value::text(""), Value::text(""), Value::text(""), Value::text(""),
-        Value::text(""), Value::number(0, 12, 2), Value::number(0, 12, 2), Value::number(0, 9, 2), Value::text(""),
-        Value::text(keptTotalsLine(mpCounts(placed), quadri)), Value::text("0000AA"), Value::text("001")});
-  for (; i < stored.live.size(); ++i) doc.erase("nsp", stored.live[i]);
   return doc;
 }
 

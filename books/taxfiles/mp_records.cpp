@@ -1,5 +1,6 @@
 // Records "B" and "E" of a company of the multi-purpose communication.
 #include <algorithm>
+#include <iterator>
 
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
@@ -13,7 +14,7 @@
 namespace kob::taxfiles {
 namespace {
 
-const char* const kQuadri[] = {"FE", "FR", "NE", "NR", "DF", "FN", "TU", "SE"};
+constexpr const char* kQuadri[] = {"FE", "FR", "NE", "NR", "DF", "FN", "TU", "SE"};
 
 std::string subject(Runtime& rt, std::string& problem) {
   if (firstChars(settingField(rt, "A100", "FILLER"), 1) == "S") {
@@ -83,14 +84,20 @@ MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
 MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, const std::string& kindOfSending,
                                   Date today, std::string& problem) {
   MpCompanyRecords out;
-  std::string quadri;
-  for (const char* q : kQuadri)
-    quadri += std::any_of(placed.begin(), placed.end(), [&](const MpPlaced& p) { return p.quadro == q; }) ? '1' : '0';
+  // One pass over the documents marks the quadri present.
+  std::string quadri(std::size(kQuadri), '0');
+  for (const MpPlaced& p : placed)
+    for (size_t q = 0; q < std::size(kQuadri); ++q)
+      if (p.quadro == std::string_view(kQuadri[q])) {
+        quadri[q] = '1';
+        break;
+      }
   const std::string taxpayer = taxpayerId(rt), producer = producerCode(rt);
   out.quadri = quadri;
   out.records.push_back(mpRecordB(rt, quadri, kindOfSending, today, problem));
-  const std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
-  out.records.insert(out.records.end(), d.begin(), d.end());
+  std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
+  out.records.reserve(d.size() + 2);
+  out.records.insert(out.records.end(), std::make_move_iterator(d.begin()), std::make_move_iterator(d.end()));
   out.dCount = d.size();
   out.records.push_back(mpRecordE(placed, taxpayer, producer));
   return out;

@@ -28,6 +28,21 @@ void appendRight(std::string& out, Cents c, size_t width) {
   if (!c.appendItalian(out, width)) out += c.italian();
 }
 
+// The date as "dd/mm/yyyy", blanks for none.
+void appendDate(std::string& out, Date d) {
+  int y = 0, m = 0, day = 0;
+  if (!d.empty()) d.ymd(y, m, day);
+  if (d.empty() || y < 0 || y > 9999) {
+    out += d.format("dd/mm/yyyy");
+    return;
+  }
+  const char t[10] = {static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10), '/',
+                      static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),   '/',
+                      static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                      static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+  out.append(t, sizeof t);
+}
+
 // The document's columns from its type to its VAT, shared by the lines of
 // the documents written and of those left out.
 void appendDocument(std::string& out, const MpDocument& d) {
@@ -35,7 +50,7 @@ void appendDocument(std::string& out, const MpDocument& d) {
   appendCut(out, d.causal, 2);
   appendCut(out, d.number, 6);
   out += ' ';
-  out += d.date.format("dd/mm/yyyy");
+  appendDate(out, d.date);
   out += ' ';
   appendCut(out, id, 17);
   appendCut(out, trimmedView(d.name), 40);

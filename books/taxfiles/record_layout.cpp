@@ -69,6 +69,12 @@ std::string frameRecord(std::string_view data) {
   return out;
 }
 
+std::string frameRecord(std::string&& data) {
+  if (data.size() != kDataWidth) return {};
+  data += "A\r\n";
+  return std::move(data);
+}
+
 std::vector<Layout> allLayouts() {
   return {Layout(layouts::kCommunicationA), Layout(layouts::kF24A), Layout(layouts::kF24M), Layout(layouts::kF24V),
           Layout(layouts::kF24Z), Layout(layouts::kAnnualVatB), Layout(layouts::kAnnualVatZ),

@@ -69,5 +69,7 @@ class FixedRecord {
 // The 1,897 characters `data` framed as a record ("A", CR LF); "" when
 // `data` is not 1,897 characters long.
 std::string frameRecord(std::string_view data);
+// The same, framing `data` where it stands, without a copy.
+std::string frameRecord(std::string&& data);
 
 }  // namespace kob::taxfiles

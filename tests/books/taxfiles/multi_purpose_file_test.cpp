@@ -225,6 +225,28 @@ TEST_F(MultiPurposeFileTest, EachCompanyKeepsItsCommunicationOnceTheFileIsWritte
   EXPECT_EQ(again, "10000001,3,0,0,0,0,0,");
 }
 
+// A document gone from the journal leaves the kept table: its records move
+// up, the one left over is deleted.
+TEST_F(MultiPurposeFileTest, AKeptCommunicationShrinksWithItsJournal) {
+  passVersionTests();
+  ASSERT_TRUE(write(false).ok());
+  change("alfa.001", "001", "mov", [](dbf::WorkArea& a) { return a.text("NDOC") == "000001"; }, "RIGA", "X");
+  ASSERT_TRUE(write(false).ok());
+  enter("alfa.001", "001", "nsp");
+  dbf::WorkArea* nsp = areas().find("nsp");
+  nsp->setOrder(0);
+  std::vector<std::string> live;
+  size_t deleted = 0;
+  for (uint32_t r = 1; r <= nsp->table().recCount(); ++r) {
+    ASSERT_TRUE(nsp->goTo(r));
+    if (nsp->deleted()) ++deleted;
+    else live.push_back(nsp->text("CODCDR") + " " + nsp->text("NDOC"));
+  }
+  back("alfa.001", "001");
+  EXPECT_EQ(live, (std::vector<std::string>{"0001FE 000002", "0001SE 000003", "0000AA       "}));
+  EXPECT_EQ(deleted, 1u);
+}
+
 // The records of a table file, without its header (whose change stamp a
 // write renews).
 std::string recordsOf(const std::string& table) {
@@ -255,6 +277,35 @@ TEST_F(MultiPurposeFileTest, ARepeatWritesOnlyTheKeptRecordsThatDiffer) {
   ASSERT_NE(recordsOf(readFile(path)), recordsOf(first));
   ASSERT_TRUE(write(false).ok());
   EXPECT_EQ(recordsOf(readFile(path)), recordsOf(first));
+}
+
+// The documents of a journal whose rows stand in no order: by date, type
+// and number, a document's rows summed wherever they stand.
+TEST_F(MultiPurposeFileTest, TheJournalsDocumentsComeInDateTypeAndNumberOrder) {
+  struct Row {
+    int year, month, day;
+    const char *causal, *number, *letter, *party;
+    double dare, avere, iva;
+  };
+  const Row journal[] = {{2026, 4, 2, "FV", "000002", "J", "C000001", 0, 100, 22},
+                         {2026, 1, 15, "FV", "000009", "J", "C000001", 0, 10, 2.2},
+                         {2026, 4, 2, "FA", "000001", "I", "F000002", 50, 0, 11},
+                         {2026, 4, 2, "FV", "000002", "J", "C000001", 0, 1, 0.22},
+                         {2025, 12, 31, "FV", "000001", "J", "C000001", 0, 5, 1.1}};
+  enter("beta.002", "002", "mov");
+  for (const Row& r : journal)
+    append("mov", {{"DATA", Value::date(Date::fromYmd(r.year, r.month, r.day))}, {"CAUS", txt(r.causal)},
+                   {"NDOC", txt(r.number)}, {"RIGA", txt(r.letter)}, {"DESCR", txt(r.party)}, {"ALIQUO", txt("22")},
+                   {"DARE", num(r.dare)}, {"AVERE", num(r.avere)}, {"IVA", num(r.iva)}});
+  enter("beta.002", "002", "tabe\xA7" "ana\xA7mov");
+  const std::vector<MpDocument> docs = mpJournalDocuments(rt);
+  back("alfa.001", "001");
+  std::vector<std::string> seen;
+  for (const MpDocument& d : docs)
+    seen.push_back(d.date.dtos() + " " + d.causal + " " + d.number + " " + std::to_string(d.amount().count()) + " " +
+                   std::to_string(d.iva.count()));
+  EXPECT_EQ(seen, (std::vector<std::string>{"20251231 FV 000001 500 110", "20260115 FV 000009 1000 220",
+                                            "20260402 FA 000001 5000 1100", "20260402 FV 000002 10100 2222"}));
 }
 
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
