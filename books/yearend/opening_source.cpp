@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "books/common/journal_bytes.h"
 #include "books/common/journal_kinds.h"
 #include "books/common/journal_row.h"
 #include "books/common/table_reader.h"
@@ -31,16 +32,35 @@ bool readsRecord(Source& s) {
   return openingReads(r);
 }
 
+// The same from the record's bytes.
+bool readsRecord(const common::JournalBytes& places, const std::string& rec) {
+  using J = common::JournalBytes;
+  BookRow r;
+  r.kind = places.kind(rec);
+  r.type = places.text(rec, J::kType);
+  r.letter = places.letter(rec);
+  r.refNumber = places.text(rec, J::kRefNumber);
+  r.refDate = places.date(rec, J::kRefDate);
+  return openingReads(r);
+}
+
 bool readJournal(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
   Source t(fs, path);
   if (!t.ok()) {
     problem = "impossibile leggere l'archivio dei movimenti: " + t.problem();
     return false;
   }
+  const common::JournalBytes places(t.layout());
   const bool ok = t.each([&](Source& s) {
-    if (!readsRecord(s)) return;
     BookRow row;
-    static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&s](const char* f) { return s.value(f); });
+    if (places.fits()) {
+      const std::string& rec = s.recordBytes();
+      if (!readsRecord(places, rec)) return;
+      static_cast<common::JournalRecord&>(row) = places.record(rec);
+    } else {
+      if (!readsRecord(s)) return;
+      static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&s](const char* f) { return s.value(f); });
+    }
     row.recno = s.recno();
     d.rows.push_back(std::move(row));
   });
