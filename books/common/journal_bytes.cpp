@@ -53,6 +53,11 @@ Cents JournalBytes::cents(const std::string& rec, Field f) const {
 
 JournalRecord JournalBytes::record(const std::string& rec) const {
   JournalRecord r;
+  read(rec, r);
+  return r;
+}
+
+void JournalBytes::read(const std::string& rec, JournalRecord& r) const {
   r.date = date(rec, kDate);
   r.type = text(rec, kType);
   r.cls = cls(rec);
@@ -75,7 +80,6 @@ JournalRecord JournalBytes::record(const std::string& rec) const {
   r.counterpart = text(rec, kCounterpart);
   r.vatStatus = text(rec, kVatStatus);
   r.user = text(rec, kUser);
-  return r;
 }
 
 JournalRecord JournalBytes::current(dbf::WorkArea& mov) const {

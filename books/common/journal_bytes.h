@@ -41,6 +41,8 @@ class JournalBytes {
 
   // The whole row of the record `rec` (deletion flag first). Only when fits().
   JournalRecord record(const std::string& rec) const;
+  // The same into `r`, every member set.
+  void read(const std::string& rec, JournalRecord& r) const;
   // The current row of `mov`, whose layout this is: from its bytes, or by
   // name when the layout does not fit.
   JournalRecord current(dbf::WorkArea& mov) const;

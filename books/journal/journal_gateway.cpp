@@ -253,7 +253,7 @@ class Post {
         added.push_back(&row);
       }
       for (const JournalRecord& row : d.added) {
-        doc.append("mov", common::fieldValues(row));
+        doc.append("mov", common::newRowValues(row));
         if (keep) added.push_back(&row);
       }
       for (uint32_t rec : d.removed) {

@@ -51,18 +51,20 @@ bool readJournal(files::FileSystem& fs, const std::string& path, BookData& d, st
     return false;
   }
   const common::JournalBytes places(t.layout());
+  // Room for every record up front: each row is built once in place, never
+  // moved as the rows grow.
+  d.rows.reserve(d.rows.size() + t.count());
   const bool ok = t.each([&](Source& s) {
-    BookRow row;
     if (places.fits()) {
       const std::string& rec = s.recordBytes();
       if (!readsRecord(places, rec)) return;
-      static_cast<common::JournalRecord&>(row) = places.record(rec);
+      places.read(rec, d.rows.emplace_back());
     } else {
       if (!readsRecord(s)) return;
-      static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&s](const char* f) { return s.value(f); });
+      static_cast<common::JournalRecord&>(d.rows.emplace_back()) =
+          common::journalRecordOf([&s](const char* f) { return s.value(f); });
     }
-    row.recno = s.recno();
-    d.rows.push_back(std::move(row));
+    d.rows.back().recno = s.recno();
   });
   if (!ok) problem = "errore di lettura dell'archivio dei movimenti: " + t.problem();
   return ok;
