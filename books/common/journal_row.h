@@ -81,8 +81,5 @@ PartyKind partyKindAt(dbf::WorkArea& mov);
 // Every field of the row but the change counter and PDF, in the order of a
 // document's writer, for data::Document::append and replace.
 data::FieldValues fieldValues(const JournalRecord& r);
-// The same for a new row, which starts blank: blank texts and empty dates
-// are left out, as they would write the bytes the record already holds.
-data::FieldValues newRowValues(const JournalRecord& r);
 
 }  // namespace kob::common

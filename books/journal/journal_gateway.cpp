@@ -39,6 +39,44 @@ std::string nameOf(const DocKey& k) {
 
 std::string money(Cents c) { return c.plain(','); }
 
+// The fields of a new row of `mov`. A new record starts blank, so blank
+// texts and empty dates are left out: they would write the bytes the record
+// already holds. Amounts are always named (a blank amount is no zero).
+data::FieldValues newRowValues(const JournalRecord& r) {
+  using F = MovField;
+  data::FieldValues out;
+  out.reserve(22);
+  auto text = [&out](const char* name, const std::string& t) {
+    if (t.find_first_not_of(' ') != std::string::npos) out.emplace_back(name, Value::text(t));
+  };
+  auto date = [&out](const char* name, Date d) {
+    if (!d.empty()) out.emplace_back(name, Value::date(d));
+  };
+  date(F::kDate, r.date);
+  text(F::kType, r.type);
+  text(F::kClass, std::string(1, r.cls));
+  text(F::kNumber, r.number);
+  text(F::kLetter, common::fieldText(r.letter));
+  text(F::kKind, common::fieldText(r.kind));
+  text(F::kCode, r.code);
+  text(F::kSub, r.sub);
+  out.emplace_back(F::kDebit, Value::number(r.debit.amount(), 12, 2));
+  out.emplace_back(F::kCredit, Value::number(r.credit.amount(), 12, 2));
+  text(F::kVatCode, r.vatCode);
+  out.emplace_back(F::kVat, Value::number(r.vat.amount(), 9, 2));
+  text(F::kDescr, r.descr);
+  date(F::kRefDate, r.refDate);
+  text(F::kRefType, r.refType);
+  text(F::kRefNumber, r.refNumber);
+  text(F::kInvoiceNumber, r.invoiceNumber);
+  date(F::kDueDate, r.dueDate);
+  text(F::kProtocol, r.protocol);
+  text(F::kCounterpart, r.counterpart);
+  text(F::kVatStatus, r.vatStatus);
+  text(F::kUser, r.user);
+  return out;
+}
+
 std::string counterText(const Value& v) {
   return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " ";
 }
@@ -253,7 +291,7 @@ class Post {
         added.push_back(&row);
       }
       for (const JournalRecord& row : d.added) {
-        doc.append("mov", common::newRowValues(row));
+        doc.append("mov", newRowValues(row));
         if (keep) added.push_back(&row);
       }
       for (uint32_t rec : d.removed) {
