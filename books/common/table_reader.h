@@ -28,6 +28,11 @@ class TableReader {
   // Calls `visit` on each live record; false on a read error.
   bool each(const std::function<void(TableReader&)>& visit);
   uint32_t recno() const { return table_->recno(); }
+  // The records of the table, deleted ones included.
+  uint32_t count() { return table_->recCount(); }
+  // The table's layout and the current record's bytes (deletion flag first).
+  const dbf::DbfLayout& layout() const { return table_->layout(); }
+  const std::string& recordBytes() const { return table_->recordBytes(); }
   // A field's value; empty when the table has no such field. `field` is
   // the caller's name constant (looked up once per pointer).
   Value value(const char* field);

@@ -2,10 +2,12 @@
 // written all or nothing.
 #include "books/journal/journal_gateway.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "books/common/journal_bytes.h"
 #include "books/journal/document_removal.h"
 #include "books/journal/document_types.h"
 #include "books/journal/journal_area.h"
@@ -37,6 +39,44 @@ std::string nameOf(const DocKey& k) {
 
 std::string money(Cents c) { return c.plain(','); }
 
+// The fields of a new row of `mov`. A new record starts blank, so blank
+// texts and empty dates are left out: they would write the bytes the record
+// already holds. Amounts are always named (a blank amount is no zero).
+data::FieldValues newRowValues(const JournalRecord& r) {
+  using F = MovField;
+  data::FieldValues out;
+  out.reserve(22);
+  auto text = [&out](const char* name, const std::string& t) {
+    if (t.find_first_not_of(' ') != std::string::npos) out.emplace_back(name, Value::text(t));
+  };
+  auto date = [&out](const char* name, Date d) {
+    if (!d.empty()) out.emplace_back(name, Value::date(d));
+  };
+  date(F::kDate, r.date);
+  text(F::kType, r.type);
+  text(F::kClass, std::string(1, r.cls));
+  text(F::kNumber, r.number);
+  text(F::kLetter, common::fieldText(r.letter));
+  text(F::kKind, common::fieldText(r.kind));
+  text(F::kCode, r.code);
+  text(F::kSub, r.sub);
+  out.emplace_back(F::kDebit, Value::number(r.debit.amount(), 12, 2));
+  out.emplace_back(F::kCredit, Value::number(r.credit.amount(), 12, 2));
+  text(F::kVatCode, r.vatCode);
+  out.emplace_back(F::kVat, Value::number(r.vat.amount(), 9, 2));
+  text(F::kDescr, r.descr);
+  date(F::kRefDate, r.refDate);
+  text(F::kRefType, r.refType);
+  text(F::kRefNumber, r.refNumber);
+  text(F::kInvoiceNumber, r.invoiceNumber);
+  date(F::kDueDate, r.dueDate);
+  text(F::kProtocol, r.protocol);
+  text(F::kCounterpart, r.counterpart);
+  text(F::kVatStatus, r.vatStatus);
+  text(F::kUser, r.user);
+  return out;
+}
+
 std::string counterText(const Value& v) {
   return v.isText() && !v.asText().empty() ? v.textCopy().substr(0, 1) : " ";
 }
@@ -49,11 +89,12 @@ std::vector<std::pair<uint32_t, JournalRecord>> storedDocument(dbf::WorkArea& mo
 }
 
 // What is wrong with a document as it would stand; empty when sound.
-std::string documentProblem(const DocKey& k, const std::vector<JournalRecord>& rows, int year) {
+std::string documentProblem(const DocKey& k, const std::vector<const JournalRecord*>& rows, int year) {
   int heads = 0;
   Cents debit, credit;
   std::set<char> classes;
-  for (const JournalRecord& r : rows) {
+  for (const JournalRecord* row : rows) {
+    const JournalRecord& r = *row;
     if (r.letter == RowLetter::Head) ++heads;
     classes.insert(r.cls);
     if (common::outsideTotals(r.letter)) continue;
@@ -119,22 +160,25 @@ class Post {
   // documents they belong to.
   void readStored() {
     data::TableVisit visit(mov_);
+    const common::JournalBytes places(mov_.table().layout());
     for (const PostedDocument& d : p_.documents) {
-      for (uint32_t rec : d.removed) readRecord(rec);
-      for (const auto& [rec, row] : d.rewritten) readRecord(rec);
-      if (d.head) readRecord(d.head->first);
+      for (uint32_t rec : d.removed) readRecord(places, rec);
+      for (const auto& [rec, row] : d.rewritten) readRecord(places, rec);
+      if (d.head) readRecord(places, d.head->first);
     }
   }
-  void readRecord(uint32_t rec) {
+  void readRecord(const common::JournalBytes& places, uint32_t rec) {
     if (before_.count(rec) || !mov_.goTo(rec) || mov_.deleted()) return;
-    before_.emplace(rec, common::journalRecordOf(mov_));
+    before_.emplace(rec, places.current(mov_));
   }
 
   // Every document as the posting would leave it, checked. Documents that
   // take their number are told apart by their order among those of the
   // same date and type.
   std::string validate() {
-    std::map<std::pair<DocKey, int>, std::vector<JournalRecord>> after;
+    // The rows are the posting's own and those of `kept`, looked at in place.
+    std::map<std::pair<DocKey, int>, std::vector<const JournalRecord*>> after;
+    std::vector<JournalRecord> kept;  // stored rows the posting leaves
     std::map<DocKey, int> numberless;
     std::set<DocKey> existing;
     for (const PostedDocument& d : p_.documents) {
@@ -142,19 +186,30 @@ class Post {
       for (const auto& [rec, row] : d.rewritten) replaced_.insert(rec);
     }
     for (const auto& [rec, row] : before_) existing.insert(keyOf(row));
+    std::vector<std::pair<DocKey, size_t>> keptOf;  // document, row of `kept`
     for (const DocKey& k : existing)
       for (auto& [rec, row] : storedDocument(mov_, k))
-        if (!replaced_.count(rec)) after[{k, 0}].push_back(std::move(row));
+        if (!replaced_.count(rec)) {
+          keptOf.emplace_back(k, kept.size());
+          kept.push_back(std::move(row));
+        }
+    for (const auto& [k, i] : keptOf) after[{k, 0}].push_back(&kept[i]);
     for (const PostedDocument& d : p_.documents) {
-      for (const auto& [rec, row] : d.rewritten) after[{keyOf(row), 0}].push_back(row);
+      for (const auto& [rec, row] : d.rewritten) after[{keyOf(row), 0}].push_back(&row);
       if (d.added.empty()) continue;
-      JournalRecord first = d.added.front();
-      if (d.takeNumber) first.number = "?";
-      const int order = d.takeNumber ? numberless[keyOf(first)]++ : 0;
+      // A document that takes its number is told apart from the others of
+      // its date and type by its order, whatever number its rows hold now.
+      DocKey k = keyOf(d.added.front());
+      if (d.takeNumber) std::get<2>(k) = padRight("?", 6);
+      const int order = d.takeNumber ? numberless[k]++ : 0;
       for (const JournalRecord& row : d.added) {
-        JournalRecord r = row;
-        if (d.takeNumber) r.number = "?";
-        after[{keyOf(r), order}].push_back(r);
+        if (d.takeNumber) {
+          DocKey own = keyOf(row);
+          std::get<2>(own) = std::get<2>(k);
+          after[{own, order}].push_back(&row);
+        } else {
+          after[{keyOf(row), order}].push_back(&row);
+        }
       }
     }
     for (const auto& [k, rows] : after) {
@@ -165,31 +220,40 @@ class Post {
     return {};
   }
 
-  // Every row the posting touches, as stored and as it will be.
-  std::vector<JournalRecord> touched() const {
-    std::vector<JournalRecord> out;
-    for (const auto& [rec, row] : before_) out.push_back(row);
+  // Whether the posting touches any row, stored or new.
+  bool touchesRows() const {
+    if (!before_.empty()) return true;
+    return std::any_of(p_.documents.begin(), p_.documents.end(),
+                       [](const PostedDocument& d) { return !d.rewritten.empty() || !d.added.empty(); });
+  }
+  // The first row the posting touches, as stored and as it will be, that
+  // `hit` holds for; nullptr when none.
+  template <class Test>
+  const JournalRecord* firstTouched(const Test& hit) const {
+    for (const auto& [rec, row] : before_)
+      if (hit(row)) return &row;
     for (const PostedDocument& d : p_.documents) {
-      for (const auto& [rec, row] : d.rewritten) out.push_back(row);
-      out.insert(out.end(), d.added.begin(), d.added.end());
+      for (const auto& [rec, row] : d.rewritten)
+        if (hit(row)) return &row;
+      for (const JournalRecord& row : d.added)
+        if (hit(row)) return &row;
     }
-    return out;
+    return nullptr;
   }
 
   std::string closedOrFrozen() {
-    const std::vector<JournalRecord> rows = touched();
-    if (rows.empty()) return {};
+    if (!touchesRows()) return {};
     if (!p_.closingOfYear && JournalGateway::yearClosed(rt_)) return JournalGateway::closedYearText(year_);
     if (p_.frozen == FrozenMonths::KeepProgressives) return {};
     const std::optional<std::string> flags = MonthFreeze::flags(rt_);
     if (!flags) return {};
-    for (const JournalRecord& r : rows) {
-      if (r.cls == 'F' || r.date.empty() || (year_ > 0 && r.date.year() != year_)) continue;
-      if ((*flags)[static_cast<size_t>(r.date.month() - 1)] != 'N')
-        return "Il mese " + r.date.format("mm/yyyy") + " \xE8 congelato: " + nameOf(keyOf(r)) +
-               " non registrato.\nPer registrarlo scongelare il mese (\"Mesi congelati\").";
-    }
-    return {};
+    const JournalRecord* frozen = firstTouched([&](const JournalRecord& r) {
+      if (r.cls == 'F' || r.date.empty() || (year_ > 0 && r.date.year() != year_)) return false;
+      return (*flags)[static_cast<size_t>(r.date.month() - 1)] != 'N';
+    });
+    if (!frozen) return {};
+    return "Il mese " + frozen->date.format("mm/yyyy") + " \xE8 congelato: " + nameOf(keyOf(*frozen)) +
+           " non registrato.\nPer registrarlo scongelare il mese (\"Mesi congelati\").";
   }
 
   // Each document that takes its number gets the next one of its type, past
@@ -211,8 +275,10 @@ class Post {
   }
 
   std::string gather(data::Document& doc) {
-    std::vector<std::pair<uint32_t, JournalRecord>> removed;
-    std::vector<JournalRecord> added;
+    // The rows the progressives of frozen months follow, looked at in place.
+    const bool keep = p_.frozen == FrozenMonths::KeepProgressives;
+    std::vector<std::pair<uint32_t, const JournalRecord*>> removed;
+    std::vector<const JournalRecord*> added;
     for (const PostedDocument& d : p_.documents) {
       for (const auto& [rec, row] : d.rewritten) {
         data::FieldValues f = common::fieldValues(row);
@@ -220,19 +286,21 @@ class Post {
           f.emplace_back(MovField::kCounter,
                          Value::text(std::string(1, master::nextCounter(counterText(d.head->second)[0]))));
         doc.replace("mov", rec, std::move(f));
-        if (auto b = before_.find(rec); b != before_.end()) removed.push_back(*b);
-        added.push_back(row);
+        if (!keep) continue;
+        if (auto b = before_.find(rec); b != before_.end()) removed.emplace_back(rec, &b->second);
+        added.push_back(&row);
       }
       for (const JournalRecord& row : d.added) {
-        doc.append("mov", common::fieldValues(row));
-        added.push_back(row);
+        doc.append("mov", newRowValues(row));
+        if (keep) added.push_back(&row);
       }
       for (uint32_t rec : d.removed) {
         DocumentRemoval::addRemoval(doc, "mov", rec);
-        if (auto b = before_.find(rec); b != before_.end()) removed.push_back(*b);
+        if (!keep) continue;
+        if (auto b = before_.find(rec); b != before_.end()) removed.emplace_back(rec, &b->second);
       }
     }
-    if (p_.frozen == FrozenMonths::KeepProgressives) {
+    if (keep) {
       if (const std::optional<std::string> flags = MonthFreeze::flags(rt_))
         if (std::string why = ProgressiveRule::keepFrozen(rt_, *flags, year_, removed, added, doc); !why.empty())
           return "Scrittura non eseguita: " + why + ".";

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "books/common/journal_bytes.h"
 #include "books/common/outcome_box.h"
 #include "books/journal/balance.h"
 #include "books/journal/document_types.h"
@@ -69,8 +70,9 @@ std::map<ProgressiveAccount, ProgressiveSums> monthSums(Runtime& rt, int month, 
   const int year = DocumentTypes::currentYear(rt);
   mov->setOrder(Numbering::kByDate);
   mov->seek(Value::text(Date::fromYmd(year, month, 1).dtos()), true, false);
+  const common::JournalBytes places(mov->table().layout());
   for (; !mov->eof(); mov->skip(1)) {
-    const common::JournalRecord r = common::journalRecordOf(*mov);
+    const common::JournalRecord r = places.current(*mov);
     if (r.date.empty() || r.date.year() != year || r.date.month() != month) break;
     if (!ProgressiveRule::counted(r)) continue;
     if (wait) showDate(rt, *wait, r.date);

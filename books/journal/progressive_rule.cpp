@@ -2,6 +2,7 @@
 // `prg` that keep a frozen month equal to its rows after a write.
 #include "books/journal/progressive_rule.h"
 
+#include "books/common/journal_bytes.h"
 #include "books/journal/numbering.h"
 #include "platform/core/cents.h"
 #include "platform/core/text.h"
@@ -37,10 +38,11 @@ std::set<Key> keysLeft(dbf::WorkArea& mov, int year, const std::set<int>& months
   std::set<Key> out;
   data::TableVisit visit(mov);
   mov.setOrder(Numbering::kByDate);
+  const common::JournalBytes places(mov.table().layout());
   for (int m : months) {
     const std::string mm = zeroPadded(m, 2);
     for (mov.seek(Value::text(Date::fromYmd(year, m, 1).dtos()), true, false); !mov.eof(); mov.skip(1)) {
-      const common::JournalRecord r = common::journalRecordOf(mov);
+      const common::JournalRecord r = places.current(mov);
       if (r.date.empty() || r.date.year() != year || r.date.month() != m) break;
       if (ProgressiveRule::counted(r) && !gone.count(mov.recno())) out.insert({ProgressiveRule::accountOf(r), mm});
     }
@@ -87,8 +89,8 @@ data::FieldValues ProgressiveRule::fields(const ProgressiveAccount& a, const std
 }
 
 std::string ProgressiveRule::keepFrozen(Runtime& rt, const std::string& flags, int year,
-                                        const std::vector<std::pair<uint32_t, common::JournalRecord>>& removed,
-                                        const std::vector<common::JournalRecord>& added, data::Document& doc) {
+                                        const std::vector<std::pair<uint32_t, const common::JournalRecord*>>& removed,
+                                        const std::vector<const common::JournalRecord*>& added, data::Document& doc) {
   auto frozen = [&](const Date& d) {
     return !d.empty() && d.year() == year && flags.size() >= 12 && flags[static_cast<size_t>(d.month() - 1)] != 'N';
   };
@@ -111,10 +113,10 @@ std::string ProgressiveRule::keepFrozen(Runtime& rt, const std::string& flags, i
     }
   };
   for (const auto& [recno, r] : removed) {
-    take(r, -1);
+    take(*r, -1);
     gone.insert(recno);
   }
-  for (const common::JournalRecord& r : added) take(r, +1);
+  for (const common::JournalRecord* r : added) take(*r, +1);
   if (delta.empty()) return {};
   dbf::WorkArea* mov = data::openArea(rt, "mov");
   if (!data::openArea(rt, "prg")) {

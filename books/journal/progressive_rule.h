@@ -55,8 +55,8 @@ class ProgressiveRule {
   // An empty text when done, else why not ("archivio dei progressivi non
   // aperto").
   static std::string keepFrozen(Runtime& rt, const std::string& flags, int year,
-                                const std::vector<std::pair<uint32_t, common::JournalRecord>>& removed,
-                                const std::vector<common::JournalRecord>& added, data::Document& doc);
+                                const std::vector<std::pair<uint32_t, const common::JournalRecord*>>& removed,
+                                const std::vector<const common::JournalRecord*>& added, data::Document& doc);
 };
 
 }  // namespace kob::journal

@@ -1,6 +1,7 @@
 // A document of the journal as stored, read before a posting edits it.
 #include "books/journal/stored_document.h"
 
+#include "books/common/journal_bytes.h"
 #include "books/journal/numbering.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
@@ -11,8 +12,9 @@ StoredDocument StoredDocument::read(dbf::WorkArea& mov, const std::string& key) 
   StoredDocument d;
   data::TableVisit visit(mov);
   mov.setOrder(Numbering::kByDate);
+  const common::JournalBytes places(mov.table().layout());
   for (mov.seek(Value::text(key), true, false); !mov.eof(); mov.skip(1)) {
-    common::JournalRecord r = common::journalRecordOf(mov);
+    common::JournalRecord r = places.current(mov);
     if (r.date.dtos() + r.type + r.number != key) break;
     if (r.letter == common::RowLetter::Head && !d.head)
       d.head = std::make_pair(mov.recno(), mov.value(common::MovField::kCounter));

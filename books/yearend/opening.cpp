@@ -36,6 +36,21 @@ int numberOf(const std::string& n) {
 
 std::string accountKey(PartyKind kind, const std::string& code) { return common::fieldText(kind) + padRight(code, 6); }
 
+// The reference (type + number + date) of an item of `type`, `number` and
+// `date`, as books::OpenItemKey gives it, without building the whole key.
+std::string itemReference(const std::string& type, const std::string& number, Date date) {
+  std::string out = padRight(type, 2);
+  out += padRight(number, 6);
+  out += Date::fromDtos(date.dtos()).dtos();
+  return out;
+}
+// The reference of the item a row settles (books::paidItemOf) and of the
+// item it stands for (books::itemOf).
+std::string paidReference(const BookRow& r) { return itemReference(r.refType, r.refNumber, r.refDate); }
+std::string ownReference(const BookRow& r) {
+  return r.letter == RowLetter::OpenItem ? paidReference(r) : itemReference(r.type, r.number, r.date);
+}
+
 // The previous year's closing per account (kind + code, U014 and U016 left
 // out): summed DARE - AVERE of its "BC" rows, and the closing document that
 // holds it.
@@ -75,7 +90,7 @@ bool Opening::qualifies(const BookRow& r) {
 Payments::Payments(const std::vector<BookRow>& rows) {
   for (const BookRow& r : rows) {
     if (r.letter == RowLetter::OpenItem || (trimRight(r.refNumber).empty() && r.refDate.empty())) continue;
-    byItem_[books::paidItemOf(r).reference() + padRight(r.code, 6)].push_back(
+    byItem_[paidReference(r) + padRight(r.code, 6)].push_back(
         {r.type + r.number + r.date.dtos(), r.debit + r.credit + r.vat});
   }
 }
@@ -94,7 +109,7 @@ Cents Opening::paidOn(const Payments& payments, const books::OpenItemKey& key, c
 }
 
 Cents Opening::residual(const Payments& payments, const BookRow& item) {
-  return item.debit + item.credit - paidOn(payments, books::itemOf(item), item);
+  return item.debit + item.credit - payments.paid(ownReference(item), item.code, item.type + item.number + item.date.dtos());
 }
 
 std::map<std::string, std::vector<CarriedItem>> Opening::itemsToCarry(Runtime& rt, const books::BookData& prev,

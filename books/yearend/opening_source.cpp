@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "books/common/journal_bytes.h"
 #include "books/common/journal_kinds.h"
 #include "books/common/journal_row.h"
 #include "books/common/table_reader.h"
@@ -31,18 +32,39 @@ bool readsRecord(Source& s) {
   return openingReads(r);
 }
 
+// The same from the record's bytes.
+bool readsRecord(const common::JournalBytes& places, const std::string& rec) {
+  using J = common::JournalBytes;
+  BookRow r;
+  r.kind = places.kind(rec);
+  r.type = places.text(rec, J::kType);
+  r.letter = places.letter(rec);
+  r.refNumber = places.text(rec, J::kRefNumber);
+  r.refDate = places.date(rec, J::kRefDate);
+  return openingReads(r);
+}
+
 bool readJournal(files::FileSystem& fs, const std::string& path, BookData& d, std::string& problem) {
   Source t(fs, path);
   if (!t.ok()) {
     problem = "impossibile leggere l'archivio dei movimenti: " + t.problem();
     return false;
   }
+  const common::JournalBytes places(t.layout());
+  // Room for every record up front: each row is built once in place, never
+  // moved as the rows grow.
+  d.rows.reserve(d.rows.size() + t.count());
   const bool ok = t.each([&](Source& s) {
-    if (!readsRecord(s)) return;
-    BookRow row;
-    static_cast<common::JournalRecord&>(row) = common::journalRecordOf([&s](const char* f) { return s.value(f); });
-    row.recno = s.recno();
-    d.rows.push_back(std::move(row));
+    if (places.fits()) {
+      const std::string& rec = s.recordBytes();
+      if (!readsRecord(places, rec)) return;
+      places.read(rec, d.rows.emplace_back());
+    } else {
+      if (!readsRecord(s)) return;
+      static_cast<common::JournalRecord&>(d.rows.emplace_back()) =
+          common::journalRecordOf([&s](const char* f) { return s.value(f); });
+    }
+    d.rows.back().recno = s.recno();
   });
   if (!ok) problem = "errore di lettura dell'archivio dei movimenti: " + t.problem();
   return ok;

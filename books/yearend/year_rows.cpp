@@ -1,6 +1,7 @@
 // Reading the journal's rows and building the rows of generated documents.
 #include "books/yearend/year_rows.h"
 
+#include "books/common/journal_bytes.h"
 #include "books/common/journal_row.h"
 #include "books/journal/numbering.h"
 #include "books/journal/progressive_rule.h"
@@ -17,8 +18,9 @@ std::vector<StoredRow> readRows(dbf::WorkArea& mov, Date from, Date to, const Ro
   mov.setOrder(journal::Numbering::kByDate);
   if (from.empty()) mov.goTop();
   else mov.seek(Value::text(from.dtos()), true, false);
+  const common::JournalBytes places(mov.table().layout());
   for (; !mov.eof(); mov.skip(1)) {
-    StoredRow s{mov.recno(), common::journalRecordOf(mov)};
+    StoredRow s{mov.recno(), places.current(mov)};
     if (!to.empty() && !s.row.date.empty() && s.row.date > to) break;
     if (!keep || keep(s.row)) out.push_back(std::move(s));
   }
