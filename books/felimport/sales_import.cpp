@@ -2,6 +2,7 @@
 #include "books/felimport/sales_import.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <set>
 
@@ -80,6 +81,21 @@ journal::Posting merged(std::vector<journal::Posting>& postings) {
   return all;
 }
 
+// Whether the file at `path` holds exactly `bytes`, compared a piece at a
+// time.
+bool holds(files::FileSystem& fs, const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  files::File f = fs.open(path, files::kRead, ec);
+  if (!f.isOpen() || f.size(ec) != bytes.size() || ec) return false;
+  char piece[16384];
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t n = f.readAt(at, piece, std::min(sizeof piece, bytes.size() - at), ec);
+    if (ec || n == 0 || std::memcmp(piece, bytes.data() + at, n) != 0) return false;
+    at += n;
+  }
+  return true;
+}
+
 std::string readText(Runtime& rt, const std::string& path) {
   std::string problem;
   return einvoice::XmlDocument::readFile(rt, path, problem).value_or("");
@@ -132,9 +148,7 @@ bool SalesImport::reload(const std::string& name, Loaded& out, std::string& prob
   Loaded before = std::move(kept->second);
   analysedBytes_ -= before.bytes.size();
   analysed_.erase(kept);
-  std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt_, p_.folder + name, problem);
-  if (!bytes) return false;
-  if (*bytes != before.bytes) return parse(name, std::move(*bytes), out, problem);
+  if (!holds(rt_.service<files::FileSystem>(), p_.folder + name, before.bytes)) return load(name, out, problem);
   out = std::move(before);
   return true;
 }
