@@ -88,7 +88,7 @@ bool named(xml::Node n, std::string_view name) {
 xml::Node XmlDocument::first(std::string_view name, xml::Node from) const {
   xml::Node base = from ? from : xml::Node(doc_);
   for (xml::Node n = nextInside(base, base); n; n = nextInside(n, base))
-    if (n.type() == xml::kElement && named(n, name)) return n;
+    if (named(n, name) && n.type() == xml::kElement) return n;
   return {};
 }
 
