@@ -3,17 +3,50 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kob::einvoice {
 
-std::string StoredMemo::compress(std::string_view bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+// The deflate stream of a packer, set up on its first memo.
+struct MemoPacker::Stream {
+  z_stream z{};
+  bool ready = false;
+  ~Stream() {
+    if (ready) deflateEnd(&z);
+  }
+};
+
+MemoPacker::MemoPacker() : stream_(std::make_unique<Stream>()) {}
+MemoPacker::~MemoPacker() = default;
+
+std::string MemoPacker::pack(std::string_view bytes) {
+  z_stream& z = stream_->z;
+  if (!stream_->ready)
+    stream_->ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  else if (deflateReset(&z) != Z_OK)
     return std::string();
-  out.resize(size);
+  if (!stream_->ready) return std::string();
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+  constexpr size_t kMostAtOnce = std::numeric_limits<uInt>::max();
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  size_t inLeft = bytes.size(), outLeft = out.size();
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.avail_in = static_cast<uInt>(std::min(inLeft, kMostAtOnce));
+    z.avail_out = static_cast<uInt>(std::min(outLeft, kMostAtOnce));
+    const uInt inGiven = z.avail_in, outGiven = z.avail_out;
+    rc = deflate(&z, inLeft > inGiven ? Z_NO_FLUSH : Z_FINISH);
+    inLeft -= inGiven - z.avail_in;
+    outLeft -= outGiven - z.avail_out;
+  }
+  if (rc != Z_STREAM_END) return std::string();
+  out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string StoredMemo::compress(std::string_view bytes) { return MemoPacker().pack(bytes); }
 
 std::optional<std::string> StoredMemo::expand(std::string_view stored) {
   z_stream z{};

@@ -2,6 +2,7 @@
 #include "books/einvoice/xml_document.h"
 
 #include <cerrno>
+#include <cstring>
 #include <regex>
 
 #include "books/einvoice/xml_encoding.h"
@@ -74,10 +75,20 @@ xml::Node nextInside(xml::Node n, xml::Node base) {
   return {};
 }
 
+namespace {
+
+// Whether the element's name is `name`, read no further than it differs.
+bool named(xml::Node n, std::string_view name) {
+  const char* s = n.name();
+  return std::strncmp(s, name.data(), name.size()) == 0 && s[name.size()] == '\0';
+}
+
+}  // namespace
+
 xml::Node XmlDocument::first(std::string_view name, xml::Node from) const {
   xml::Node base = from ? from : xml::Node(doc_);
   for (xml::Node n = nextInside(base, base); n; n = nextInside(n, base))
-    if (n.type() == xml::kElement && name == n.name()) return n;
+    if (named(n, name) && n.type() == xml::kElement) return n;
   return {};
 }
 

@@ -5,8 +5,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
-#include <regex>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
@@ -133,16 +135,40 @@ bool XmlEncoding::wide(std::string_view text) {
 
 std::string XmlEncoding::declared(std::string_view text) {
   if (text.substr(0, 5) != "<?xml") return "";
-  const std::string decl(text.substr(0, std::min<size_t>(text.find("?>"), 200)));
-  static const std::regex enc("encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']");
-  std::smatch m;
-  return std::regex_search(decl, m, enc) ? upperAscii(m[1].str()) : std::string();
+  const std::string_view decl = text.substr(0, std::min<size_t>(text.find("?>"), 200));
+  // The first `encoding = "name"` of the declaration (either quote on either
+  // side, blanks around "="), the name of letters, digits and "._:-".
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  auto quote = [](char c) { return c == '"' || c == '\''; };
+  auto nameChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == ':' || c == '-';
+  };
+  constexpr std::string_view kWord = "encoding";
+  for (size_t at = decl.find(kWord); at != std::string_view::npos; at = decl.find(kWord, at + 1)) {
+    size_t i = at + kWord.size();
+    while (i < decl.size() && blank(decl[i])) ++i;
+    if (i >= decl.size() || decl[i] != '=') continue;
+    ++i;
+    while (i < decl.size() && blank(decl[i])) ++i;
+    if (i >= decl.size() || !quote(decl[i])) continue;
+    const size_t from = ++i;
+    while (i < decl.size() && nameChar(decl[i])) ++i;
+    if (i > from && i < decl.size() && quote(decl[i])) return upperAscii(decl.substr(from, i - from));
+  }
+  return "";
 }
 
 size_t XmlEncoding::invalidUtf8(std::string_view t) {
   const auto* p = reinterpret_cast<const unsigned char*>(t.data());
   const size_t n = t.size();
   for (size_t i = 0; i < n;) {
+    // Plain ASCII eight bytes at a time.
+    uint64_t word = 0;
+    if (i + sizeof word <= n && (std::memcpy(&word, p + i, sizeof word), (word & 0x8080808080808080ull) == 0)) {
+      i += sizeof word;
+      continue;
+    }
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;

@@ -21,7 +21,7 @@ DoneFolder::DoneFolder(Runtime& rt, const std::string& folder) : rt_(rt), asGive
     if (!e.isDir) names_.emplace(upperAscii(e.name), e.name);
 }
 
-std::string DoneFolder::moveIn(const std::string& from) {
+std::string DoneFolder::moveIn(const std::string& from, const std::string* held) {
   if (!made_) return "Impossibile creare la cartella " + asGiven_;
   const std::string base = einvoice::FileNames::baseName(nameOf(from));
   if (base.empty()) return "Nome di file non valido: " + from;
@@ -32,7 +32,9 @@ std::string DoneFolder::moveIn(const std::string& from) {
   bool moved = false;
   {
     const files::ExactNames exact;
-    if (files::FileSystem::isMemoryPath(source)) {
+    if (files::FileSystem::isMemoryPath(source) && held && fs.exists(source)) {
+      moved = fs.writeAll(folder_ + name, *held, ec) && fs.eraseIfPresent(source, ec);
+    } else if (files::FileSystem::isMemoryPath(source)) {
       files::BoundedRead read = files::readBounded(fs, source, einvoice::XmlDocument::kMaxFileBytes);
       if (!read.ok()) ec = read.error;
       moved = read.ok() && fs.writeAll(folder_ + name, *read.bytes, ec) && fs.eraseIfPresent(source, ec);

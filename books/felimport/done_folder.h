@@ -3,7 +3,8 @@
 // its base name only in case (and replaces it, as every write into a folder
 // does), else its base name, and is written under that name as it stands:
 // a run that moves many files never reads the folder once per file. Files
-// come from a disk folder (moved) or from "mem:" (written, then erased).
+// come from a disk folder (moved) or from "mem:" (written, then erased; from
+// the bytes the caller holds of it when it hands them, else read).
 #pragma once
 
 #include <map>
@@ -18,7 +19,8 @@ class DoneFolder {
   // `folder` ends with "/"; it is created when missing.
   DoneFolder(Runtime& rt, const std::string& folder);
   // Moves the file `from` in under its base name; "" or why not (Italian).
-  std::string moveIn(const std::string& from);
+  // `held`: the bytes of a "mem:" file as the caller read them, or nullptr.
+  std::string moveIn(const std::string& from, const std::string* held = nullptr);
 
  private:
   Runtime& rt_;

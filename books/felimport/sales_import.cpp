@@ -2,6 +2,7 @@
 #include "books/felimport/sales_import.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <set>
 
@@ -80,6 +81,21 @@ journal::Posting merged(std::vector<journal::Posting>& postings) {
   return all;
 }
 
+// Whether the file at `path` holds exactly `bytes`, compared a piece at a
+// time.
+bool holds(files::FileSystem& fs, const std::string& path, const std::string& bytes) {
+  std::error_code ec;
+  files::File f = fs.open(path, files::kRead, ec);
+  if (!f.isOpen() || f.size(ec) != bytes.size() || ec) return false;
+  char piece[16384];
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t n = f.readAt(at, piece, std::min(sizeof piece, bytes.size() - at), ec);
+    if (ec || n == 0 || std::memcmp(piece, bytes.data() + at, n) != 0) return false;
+    at += n;
+  }
+  return true;
+}
+
 std::string readText(Runtime& rt, const std::string& path) {
   std::string problem;
   return einvoice::XmlDocument::readFile(rt, path, problem).value_or("");
@@ -111,19 +127,30 @@ std::string SalesImport::natureCode(Runtime& rt, const std::string& nature) {
 
 bool SalesImport::load(const std::string& name, Loaded& out, std::string& problem) const {
   std::optional<std::string> bytes = einvoice::XmlDocument::readFile(rt_, p_.folder + name, problem);
-  if (!bytes) return false;
-  out.bytes = *bytes;
-  std::string xml = *bytes;
-  if (lowerAscii(name).ends_with(".p7m")) {
-    std::optional<std::string> inside = einvoice::SignedEnvelope::invoiceXml(*bytes);
-    if (!inside) {
-      problem = einvoice::kNoXmlInEnvelope;
-      return false;
-    }
-    xml = *inside;
-  }
+  return bytes && parse(name, std::move(*bytes), out, problem);
+}
+
+bool SalesImport::parse(const std::string& name, std::string bytes, Loaded& out, std::string& problem) {
+  out.bytes = std::move(bytes);
   out.doc = makeRef<einvoice::XmlDocument>();
-  return out.doc->parse(xml, problem);
+  if (!lowerAscii(name).ends_with(".p7m")) return out.doc->parse(out.bytes, problem);
+  std::optional<std::string> inside = einvoice::SignedEnvelope::invoiceXml(out.bytes);
+  if (!inside) {
+    problem = einvoice::kNoXmlInEnvelope;
+    return false;
+  }
+  return out.doc->parse(*inside, problem);
+}
+
+bool SalesImport::reload(const std::string& name, Loaded& out, std::string& problem) {
+  auto kept = analysed_.find(name);
+  if (kept == analysed_.end()) return load(name, out, problem);
+  Loaded before = std::move(kept->second);
+  analysedBytes_ -= before.bytes.size();
+  analysed_.erase(kept);
+  if (!holds(rt_.service<files::FileSystem>(), p_.folder + name, before.bytes)) return load(name, out, problem);
+  out = std::move(before);
+  return true;
 }
 
 bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
@@ -148,7 +175,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
     a.refused.push_back({name, kNotTheRegistered, match.reason});
     return;
   }
-  data::FieldValues values = {{"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))},
+  data::FieldValues values = {{"FILEXML", Value::text(packer_.pack(f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
   const std::string meta = meta_->find(name);
   bool metaAdded = false;
@@ -156,7 +183,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
     values.push_back({"PROTSDI", Value::text(m ? m->sdiId : "")});
-    values.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(text))});
+    values.push_back({"RICINV", Value::text(packer_.pack(text))});
     values.push_back({"TIPINV", Value::text("MT")});
     metaAdded = true;
   }
@@ -171,11 +198,13 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
   }
   a.attached.push_back(name + " al documento " + match.entry);
   a.metadataAdded = a.metadataAdded || metaAdded;
-  if (common::Outcome moved = moveFiles(name); !moved.ok()) a.notices.push_back(moved.message);
+  if (common::Outcome moved = moveFiles(name, &f.bytes); !moved.ok()) a.notices.push_back(moved.message);
 }
 
 SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const std::function<bool()>& stop) {
   SalesAnalysis a;
+  analysed_.clear();
+  analysedBytes_ = 0;
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
@@ -223,6 +252,9 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
       e.display = displayLine(rt_, e);
       a.entries.push_back(e);
     }
+    const size_t size = f.bytes.size();
+    if (!bodies.empty() && analysedBytes_ + size <= kKeptBytes && analysed_.try_emplace(name, std::move(f)).second)
+      analysedBytes_ += size;
   }
   std::stable_sort(a.entries.begin(), a.entries.end(), [](const SalesEntry& x, const SalesEntry& y) {
     if (x.date != y.date) return x.date < y.date;
@@ -233,19 +265,19 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
 }
 
 data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                              const std::string& number, const std::string& key) const {
+                                              const std::string& number, const std::string& key) {
   data::FieldValues v = {{"TIPO", Value::text("V")},
                          {"DTRASM", Value::date(e.date)},
                          {"PROTINV", Value::text(key)},
                          {"CAUS", Value::text(type)},
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
-                         {"FILEXML", Value::text(einvoice::StoredMemo::compress(f.bytes))}};
+                         {"FILEXML", Value::text(packer_.pack(f.bytes))}};
   if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
     v.push_back({"PROTSDI", Value::text(m ? m->sdiId.substr(0, 12) : "")});
-    v.push_back({"RICINV", Value::text(einvoice::StoredMemo::compress(text))});
+    v.push_back({"RICINV", Value::text(packer_.pack(text))});
     v.push_back({"TIPINV", Value::text("MT")});
   }
   return v;
@@ -274,7 +306,7 @@ NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, Sales
 }
 
 journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
-                                      bool& keyLost, const std::set<std::string>& held, std::string& key) const {
+                                      bool& keyLost, const std::set<std::string>& held, std::string& key) {
   journal::Posting p;
   p.options.askOnLock = false;
   p.options.lockSeconds = 10;
@@ -347,10 +379,10 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
   return out;
 }
 
-common::Outcome SalesImport::moveFiles(const std::string& name) {
-  const std::string path = p_.folder + name, meta = meta_->find(name);
-  for (const std::string& from : {path, meta})
-    if (std::string why = from.empty() ? "" : done_->moveIn(from); !why.empty()) return common::Outcome::refused(why);
+common::Outcome SalesImport::moveFiles(const std::string& name, const std::string* bytes) {
+  const std::string meta = meta_->find(name);
+  if (std::string why = done_->moveIn(p_.folder + name, bytes); !why.empty()) return common::Outcome::refused(why);
+  if (std::string why = meta.empty() ? "" : done_->moveIn(meta); !why.empty()) return common::Outcome::refused(why);
   return common::Outcome::done();
 }
 
@@ -418,9 +450,11 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
   // registered, and its document is released.
   pass.finish = [&](const std::string& name) {
     if (--pass.pending[name] > 0) return;
+    auto held = pass.files.find(name);
     if (!pass.failed.count(name))
-      if (common::Outcome moved = moveFiles(name); !moved.ok()) run.notices.push_back(moved.message);
-    pass.files.erase(name);
+      if (common::Outcome moved = moveFiles(name, held == pass.files.end() ? nullptr : &held->second.bytes); !moved.ok())
+        run.notices.push_back(moved.message);
+    if (held != pass.files.end()) pass.files.erase(held);
   };
   const std::string& type = o.setup.type;
   for (const SalesEntry& e : entries) {
@@ -428,7 +462,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
     if (it == pass.files.end()) {
       Loaded f;
       std::string problem;
-      if (!load(e.fileName, f, problem)) {
+      if (!reload(e.fileName, f, problem)) {
         writeBatch(pass);
         run.notices.push_back("Errore in lettura del file " + e.fileName + "\n" + problem);
         pass.failed.insert(e.fileName);

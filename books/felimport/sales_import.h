@@ -32,7 +32,9 @@
 // not normalise (sales_number.h) is asked through `stop`: yes stops the
 // run, no leaves the entry out; the entries before it are written first.
 // Every problem of an entry is a notice, in the order of the entries; the
-// run goes on with the next entry. Shows nothing.
+// run goes on with the next entry. Each file is parsed once: the import
+// takes the document its importer's analysis parsed when the file still
+// holds the same bytes. Shows nothing.
 #pragma once
 
 #include <functional>
@@ -40,9 +42,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "books/common/outcome.h"
+#include "books/einvoice/stored_memo.h"
 #include "books/einvoice/xml_document.h"
 #include "books/felimport/customer_import.h"
 #include "books/felimport/done_folder.h"
@@ -126,7 +130,13 @@ class SalesImport {
     std::string bytes;
     Ref<einvoice::XmlDocument> doc;
   };
+  // The file of the folder read and parsed.
   bool load(const std::string& name, Loaded& out, std::string& problem) const;
+  // `bytes`, the file `name`, parsed (a signed file unwrapped first).
+  static bool parse(const std::string& name, std::string bytes, Loaded& out, std::string& problem);
+  // The file read again for the import: the document the analysis parsed
+  // when the file still holds the bytes it held then, else parsed anew.
+  bool reload(const std::string& name, Loaded& out, std::string& problem);
   bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
   // The file given to the register record `fel` stands on, when it is that
   // record's invoice; else refused and nothing changes.
@@ -156,10 +166,12 @@ class SalesImport {
   // `key`, the register's key chosen past the keys `held` by the entries
   // planned before it; `keyLost` set when the key was taken meanwhile.
   journal::Posting posting(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const SalesPlan& plan,
-                           bool& keyLost, const std::set<std::string>& held, std::string& key) const;
-  common::Outcome moveFiles(const std::string& name);
+                           bool& keyLost, const std::set<std::string>& held, std::string& key);
+  // The file `name` (its `bytes` as read, or nullptr) and its metadata file
+  // moved to the done folder.
+  common::Outcome moveFiles(const std::string& name, const std::string* bytes);
   data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                   const std::string& number, const std::string& key) const;
+                                   const std::string& number, const std::string& key);
 
   Runtime& rt_;
   SalesPlace p_;
@@ -167,6 +179,14 @@ class SalesImport {
   // start of a pass.
   std::optional<MetadataIndex> meta_;
   std::optional<DoneFolder> done_;
+  // The register's memos, compressed one after the other.
+  einvoice::MemoPacker packer_;
+  // The files the analysis listed, parsed, kept for the import while their
+  // bytes come to no more than kKeptBytes in all; each is given up when the
+  // import takes it, all of them when an analysis begins.
+  static constexpr size_t kKeptBytes = 64u * 1024u * 1024u;
+  std::unordered_map<std::string, Loaded> analysed_;
+  size_t analysedBytes_ = 0;
 };
 
 }  // namespace kob::felimport

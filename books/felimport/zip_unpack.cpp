@@ -4,6 +4,8 @@
 #include <unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "books/einvoice/work_folders.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/forms/message/wait_window.h"
 #include "vorlan/forms/message/msgbox.h"
@@ -24,6 +27,42 @@ struct ZipCloser {
   void operator()(void* z) const { unzClose(z); }
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
+
+// The package's bytes, read once, under minizip's file functions: its
+// entries' headers and data are found in memory, not read piece by piece
+// from the disk.
+struct PackageBytes {
+  std::string bytes;
+  uint64_t pos = 0;
+};
+
+ZipHandle openInMemory(PackageBytes& package) {
+  zlib_filefunc64_def io{};
+  io.zopen64_file = [](voidpf opaque, const void*, int) -> voidpf { return opaque; };
+  io.zread_file = [](voidpf, voidpf stream, void* buf, uLong size) -> uLong {
+    PackageBytes& p = *static_cast<PackageBytes*>(stream);
+    const uint64_t left = p.pos < p.bytes.size() ? p.bytes.size() - p.pos : 0;
+    const uLong n = static_cast<uLong>(std::min<uint64_t>(left, size));
+    if (n > 0) std::memcpy(buf, p.bytes.data() + p.pos, n);
+    p.pos += n;
+    return n;
+  };
+  io.zwrite_file = [](voidpf, voidpf, const void*, uLong) -> uLong { return 0; };
+  io.ztell64_file = [](voidpf, voidpf stream) -> ZPOS64_T { return static_cast<PackageBytes*>(stream)->pos; };
+  io.zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) -> long {
+    PackageBytes& p = *static_cast<PackageBytes*>(stream);
+    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? p.pos
+                          : origin == ZLIB_FILEFUNC_SEEK_END ? p.bytes.size()
+                                                             : 0;
+    if (offset > p.bytes.size() - base) return -1;
+    p.pos = base + offset;
+    return 0;
+  };
+  io.zclose_file = [](voidpf, voidpf) -> int { return 0; };
+  io.zerror_file = [](voidpf, voidpf) -> int { return 0; };
+  io.opaque = &package;
+  return ZipHandle(unzOpen2_64("package", &io));
+}
 
 constexpr int kTooLarge = -1000;     // an entry above kMaxEntry
 constexpr int kPackageFull = -1001;  // the package expands beyond kMaxTotal
@@ -194,13 +233,14 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
   UnpackReport report;
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
-  files::File package = fs.open(zipPath, files::kRead, ec);
-  const uint64_t packageSize = package.isOpen() ? package.size(ec) : 0;
-  if (!ec && packageSize > kMaxPackage) {
+  files::BoundedRead read = files::readBounded(fs, zipPath, kMaxPackage);
+  if (read.tooLarge()) {
     report.openProblem = "archivio troppo grande (oltre " + std::to_string(kMaxPackage >> 20) + " MB)";
     return report;
   }
-  ZipHandle zip(unzOpen64(zipPath.c_str()));
+  PackageBytes package;
+  if (read.ok()) package.bytes = std::move(*read.bytes);
+  ZipHandle zip = read.ok() ? openInMemory(package) : ZipHandle();
   if (!zip) {
     report.openProblem = "il file non esiste o non \xE8 un archivio zip";
     return report;

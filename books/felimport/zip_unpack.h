@@ -10,9 +10,9 @@
 // package as a whole is bounded: a zip file above
 // kMaxPackage bytes is not opened, and once its entries together would
 // expand beyond kMaxTotal bytes the package is refused and what it had
-// written is erased. Entries are read one at a time, a piece at a time,
-// straight into their file. The package is read through minizip; nothing
-// is ever written outside the folder.
+// written is erased. The package is read into memory once, whole, and its
+// entries through minizip from there, one at a time, a piece at a time,
+// straight into their file; nothing is ever written outside the folder.
 #pragma once
 
 #include <cstddef>

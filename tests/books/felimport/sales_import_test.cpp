@@ -436,6 +436,45 @@ TEST_F(SalesImportTest, EntriesWrittenTogetherWriteWhatTheyWriteOneByOne) {
   EXPECT_EQ(filesIn(sales), leftOne);
   EXPECT_EQ(filesIn(done), doneOne);
   EXPECT_EQ(filesIn(sales), (std::set<std::string>{"IT80213330584_E040.xml"}));
+  // Analysed and imported by one importer, the documents its analysis read
+  // serving the import: the same again.
+  putBack();
+  SalesImport one = importer();
+  const SalesAnalysis analysed = one.analyse(FileSelection::invoiceFiles(rt, sales));
+  const SalesRun reused = one.import(analysed.entries, options(true), [](const std::string&) { return false; });
+  EXPECT_EQ(reused.imported, together.imported);
+  EXPECT_EQ(reused.notices, together.notices);
+  EXPECT_EQ(importedRecords(areas()), batched);
+  EXPECT_EQ(filesIn(sales), leftOne);
+  EXPECT_EQ(filesIn(done), doneOne);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// A file rewritten between the analysis and the import is imported as it
+// stands then: its journal rows, its stored file and the file in the done
+// folder are the new text's.
+TEST_F(SalesImportTest, AFileRewrittenAfterTheAnalysisIsImportedAsItStandsThen) {
+  Issued first, rewritten;
+  rewritten.summaries = summary("22.00", "200.00", "44.00");
+  rewritten.total = "244.00";
+  putSale("IT80213330584_R1.xml", first.xml());
+  SalesImport imp = importer();
+  const SalesAnalysis a = imp.analyse(FileSelection::invoiceFiles(rt, sales));
+  ASSERT_EQ(a.entries.size(), 1u);
+  putSale("IT80213330584_R1.xml", rewritten.xml());
+  const SalesRun run = imp.import(a.entries, options(), [](const std::string&) { return false; });
+  EXPECT_EQ(run.imported, 1);
+  EXPECT_EQ(run.notices, std::vector<std::string>{});
+  EXPECT_EQ(rows("000001", day(2, 10)),
+            (std::vector<std::string>{"A C 000001 244.00 0.00 [] 0.00 ", "J G 500101 0.00 200.00 [22] 44.00 ",
+                                      "R G 360101 0.00 44.00 [] 0.00 "}));
+  dbf::WorkArea& f = area("fel");
+  f.setOrder(0);
+  f.goTop();
+  ASSERT_FALSE(f.eof());
+  EXPECT_EQ(einvoice::StoredMemo::expand(f.get(f.fieldPos("FILEXML") - 1).textCopy()).value_or(""), rewritten.xml());
+  EXPECT_EQ(einvoice::test::readFile(done + "IT80213330584_R1.xml"), rewritten.xml());
   areas().closeAll();
   expectSoundBooks();
 }
