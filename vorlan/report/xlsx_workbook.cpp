@@ -1,12 +1,32 @@
 // XlsxWorkbook: the libxlsxwriter workbook, its sheets and formats.
 #include "vorlan/report/xlsx_workbook.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace kob::report {
 
 namespace {
 
 constexpr uint8_t kPaperA4 = 9;
 constexpr double kMarginInches = 0.5;
+
+// The memory file system, and the room it must have free to take a
+// workbook's temporary files: the library does not check their writes, so a
+// file system that fills up would cut the workbook short unnoticed.
+constexpr const char* kMemoryDir = "/dev/shm";
+constexpr unsigned long long kMemoryRoom = 512ull << 20;
+
+// The folder of the workbook's temporary files: the memory file system when
+// it can take them, else null (the library's own folder). Each worksheet's
+// rows are written to a temporary file, copied into another at the end and
+// read back into the zip: in memory that costs no disk writes.
+const char* temporaryDir() {
+  struct statvfs fs {};
+  if (::access(kMemoryDir, W_OK | X_OK) != 0 || ::statvfs(kMemoryDir, &fs) != 0) return nullptr;
+  const unsigned long long room = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+  return room >= kMemoryRoom ? kMemoryDir : nullptr;
+}
 
 }  // namespace
 
@@ -15,6 +35,8 @@ XlsxWorkbook::XlsxWorkbook(const std::string& path) {
   // no table of shared texts to look each text up in.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  // The field is not const; the library only reads the folder from it.
+  options.tmpdir = const_cast<char*>(temporaryDir());
   wb_ = workbook_new_opt(path.c_str(), &options);
 }
 
