@@ -145,6 +145,21 @@ class SpareValue {
   alignas(Value) unsigned char raw_[sizeof(Value)];
 };
 
+// The two logical values, made once when the node is built: a node returns
+// one by copying its bytes, without a call per evaluation.
+class LogicalResults {
+ public:
+  LogicalResults() : of_{Value::logical(false), Value::logical(true)} {}
+  [[gnu::always_inline]] Value operator()(bool t) const {
+    Value v;
+    std::memcpy(static_cast<void*>(&v), static_cast<const void*>(&of_[t ? 1 : 0]), sizeof(Value));
+    return v;
+  }
+
+ private:
+  Value of_[2];
+};
+
 // The literal value of a node when it is plain bytes, else null.
 inline const Value* plainLiteral(const Node* n) {
   auto* lit = dynamic_cast<const Literal*>(n);

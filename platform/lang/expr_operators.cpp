@@ -1,5 +1,8 @@
 // Evaluation nodes for operators: unary, binary with fast paths for texts and
 // numbers, short-circuit .AND./.OR., iif, assignments and ++/--.
+#include <cstdint>
+#include <new>
+
 #include "platform/lang/expr_fields.h"
 #include "platform/lang/expr_kit.h"
 
@@ -41,7 +44,7 @@ class Not final : public Node {
   Value eval(Ctx& c) override {
     SpareValue other;
     int t = truth(c, other.value());
-    return t < 0 ? std::move(other.value()) : Value::logical(t);
+    return t < 0 ? std::move(other.value()) : logical_(t);
   }
   int truth(Ctx& c, Value& other) override {
     int t = a_->truth(c, other);
@@ -52,6 +55,7 @@ class Not final : public Node {
 
  private:
   NodePtr a_;
+  LogicalResults logical_;
 };
 
 class StepUpdater final : public Updater {
@@ -127,7 +131,7 @@ class Binary final : public Node {
       }
     } else if constexpr (isComparison(Op)) {
       int t = quickCompare(c, x, y);
-      if (t >= 0) return Value::logical(t);
+      if (t >= 0) return logical_(t);
     }
     c.rt.evalSite().position = pos_;
     return binaryOp(c.rt, Op, x, y);
@@ -165,6 +169,31 @@ class Binary final : public Node {
   }
   NodePtr a_, b_;
   const Value* constRight_ = nullptr;  // the right operand when it is a literal
+  LogicalResults logical_;
+};
+
+// An operand read for a test: destroyed only when it may hold a reference. A
+// text whose bytes lie inside the value (a short one) holds none, so once
+// text() has seen that, the destructor is not called.
+class TestedValue {
+ public:
+  [[gnu::always_inline]] TestedValue(Node& n, Ctx& c) { new (raw_) Value(operand(n, c)); }
+  ~TestedValue() {
+    if (!inlineText_ && ownsHeap(value())) value().~Value();
+  }
+  TestedValue(const TestedValue&) = delete;
+  TestedValue& operator=(const TestedValue&) = delete;
+  Value& value() { return *std::launder(reinterpret_cast<Value*>(raw_)); }
+  [[gnu::always_inline]] std::string_view text() {
+    std::string_view t = value().asText();
+    auto at = reinterpret_cast<uintptr_t>(t.data()), from = reinterpret_cast<uintptr_t>(raw_);
+    inlineText_ = at >= from && at < from + sizeof raw_;
+    return t;
+  }
+
+ private:
+  alignas(Value) unsigned char raw_[sizeof(Value)];
+  bool inlineText_ = false;
 };
 
 // A text compared with a constant text (riga == "L"): the constant is kept
@@ -180,18 +209,18 @@ class TextTest final : public Node {
   Value eval(Ctx& c) override {
     SpareValue other;
     int t = test(c, other.value());
-    return t < 0 ? std::move(other.value()) : Value::logical(t);
+    return t < 0 ? std::move(other.value()) : logical_(t);
   }
   int truth(Ctx& c, Value& other) override { return test(c, other); }
   [[gnu::always_inline]] int test(Ctx& c, Value& other) {
-    Value x = operand(*a_, c);
-    if (x.isText()) {
-      std::string_view a = x.asText();
+    TestedValue x(*a_, c);
+    if (x.value().isText()) {
+      std::string_view a = x.text();
       if (op_ == BinaryOp::EqualExact) return bytesEqual(a, text_);
       bool equal = textEquals(a, text_, c.rt.settings().exact);
       return op_ == BinaryOp::Equal ? equal : !equal;
     }
-    return compareOther(c, x, other);
+    return compareOther(c, x.value(), other);
   }
 
  private:
@@ -204,6 +233,7 @@ class TextTest final : public Node {
   NodePtr a_;
   std::unique_ptr<Literal> constant_;
   std::string text_;
+  LogicalResults logical_;
 };
 
 // .AND. (kOr false) and .OR. (kOr true), short-circuit: the right side runs
@@ -219,7 +249,7 @@ class Logical final : public Node {
   Value eval(Ctx& c) override {
     SpareValue other;
     int t = sides<1>(c, other.value());
-    return t < 0 ? std::move(other.value()) : Value::logical(t);
+    return t < 0 ? std::move(other.value()) : logical_(t);
   }
   int truth(Ctx& c, Value& other) override { return sides<1>(c, other); }
 
@@ -247,6 +277,7 @@ class Logical final : public Node {
     return truthOf(argumentError(c.rt, kOr ? 1079 : 1078, kOr ? ".OR." : ".AND.", other, nullptr), other);
   }
   NodePtr a_, b_;
+  LogicalResults logical_;
 };
 
 class Conditional final : public Node {

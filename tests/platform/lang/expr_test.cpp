@@ -111,6 +111,41 @@ TEST_F(Expr, EqualsDependsOnExact) {
   }
 }
 
+// A text compared with a constant text, short (held inside the value) and
+// long (held apart), alone and as sides of .AND./.OR.: the texts compared are
+// released however the test ends (the leak checker runs with the tests).
+TEST_F(Expr, TextTestsOfShortAndLongTexts) {
+  evaluate(rt, "cBreve := 'AB'");
+  evaluate(rt, "cLungo := 'Fattura di vendita numero 1234'");
+  evaluate(rt, "cVuoto := ''");
+  struct Row {
+    const char* text;
+    const char* exactOff;
+    const char* exactOn;
+  };
+  std::vector<Row> rows{
+      {"cBreve == \"AB\"", ".T.", ".T."},
+      {"cBreve = \"A\"", ".T.", ".F."},
+      {"cBreve != \"A\"", ".F.", ".T."},
+      {"cLungo == \"Fattura di vendita numero 1234\"", ".T.", ".T."},
+      {"cLungo = \"Fattura di vendita\"", ".T.", ".F."},
+      {"cLungo != \"Fattura di vendita numero 12345\"", ".T.", ".T."},
+      {"cLungo == \"Fattura\"", ".F.", ".F."},
+      {"cVuoto == \"\"", ".T.", ".T."},
+      {"cVuoto = \"A\"", ".F.", ".F."},
+      {"(cLungo == \"x\" .and. cBreve == \"AB\") .or. (cBreve == \"AB\" .and. cLungo = \"Fatt\")", ".T.", ".F."},
+      {"cLungo = \"Fatt\" .and. cBreve = \"A\"", ".T.", ".F."},
+      {"!(cLungo == \"Fattura di vendita numero 1234\")", ".F.", ".F."},
+      {"iif(cLungo = \"Fattura\", 1, 2)", "1", "2"},
+  };
+  for (bool exact : {false, true}) {
+    rt.settings().exact = exact;
+    for (const auto& r : rows) EXPECT_EQ(run(r.text), exact ? r.exactOn : r.exactOff) << r.text << " exact " << exact;
+  }
+  // A side that is not a text compares by the general rules.
+  EXPECT_EQ(run("cBreve == \"AB\" .and. NIL == \"AB\""), ".F.");
+}
+
 TEST_F(Expr, TextAndDateArithmetic) {
   PrivateScope scope(rt);
   scope.declare("d", Value::date(Date::fromYmd(2024, 2, 28)));
