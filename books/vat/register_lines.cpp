@@ -27,6 +27,9 @@ std::string trimmed(const std::string& s) {
 std::string partyName(Runtime& rt, const std::string& type, const std::string& code) {
   return rt.service<RegisterRows>().partyName(type, code);
 }
+const Value& partyCell(Runtime& rt, const std::string& type, const std::string& code, size_t width) {
+  return rt.service<RegisterRows>().partyCell(type, code, width);
+}
 
 // One journal row and its field places.
 struct Row {
@@ -74,7 +77,7 @@ void headLine(const Row& r, RegisterLine& out) {
     return;
   }
   out.add(Value::text(type + code));
-  out.add(Value::text(cut(partyName(r.rt, type, code), 31)));
+  out.add(partyCell(r.rt, type, code, 31));
   if (marker == "VSOSP ")
     out.add(Value::text("       SOSPESA"));
   else
@@ -89,7 +92,7 @@ void memoLine(const Row& r, RegisterLine& out) {
   out.add(Value::date(ref.date), kDate);
   out.add(Value::text(ref.type + ref.number));
   out.add(Value::text(type + code));
-  out.add(Value::text(cut(partyName(r.rt, type, code), 28)));
+  out.add(partyCell(r.rt, type, code, 28));
   out.add(money(r.cents(F::DARE) + r.cents(F::AVERE)), kMoney);
 }
 
@@ -126,7 +129,7 @@ void vatLine(const Row& r, RegisterLine& out) {
   else if (plain && r.text(F::CDOC) == "V")
     out.add(Value::text(cut(rows.takeHeadDescription(), 23)));
   else
-    out.add(Value::text(std::string(23, ' ')));
+    out.add(rows.blanks(23));
   out.add(Value::text(cut(code, 5)));
   if (value > 100) {
     out.add(money(a.taxable + a.tax), kMoney);

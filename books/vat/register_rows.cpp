@@ -26,6 +26,7 @@ void RegisterRows::reset() {
   recno_ = 0;
   built_ = false;
   partyNames_.clear();
+  partyCells_.clear();
   headDescr_.clear();
 }
 
@@ -37,6 +38,25 @@ std::string RegisterRows::partyName(const std::string& type, const std::string& 
   std::string name = v && v->isText() ? v->textCopy() : std::string();
   if (running_) partyNames_.emplace(key, name);
   return name;
+}
+
+const Value& RegisterRows::partyCell(const std::string& type, const std::string& code, size_t width) {
+  std::string key(1, static_cast<char>(width));
+  key += type;
+  key += code;
+  if (running_)
+    if (auto it = partyCells_.find(key); it != partyCells_.end()) return it->second;
+  std::string name = partyName(type, code);
+  name.resize(width, ' ');
+  if (!running_) return scratch_ = Value::text(name);
+  return partyCells_.emplace(std::move(key), Value::text(name)).first->second;
+}
+
+const Value& RegisterRows::blanks(size_t width) {
+  if (blanks_.size() <= width) blanks_.resize(width + 1);
+  Value& v = blanks_[width];
+  if (!v.isText()) v = Value::text(std::string(width, ' '));
+  return v;
 }
 
 const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {

@@ -49,6 +49,11 @@ class RegisterRows {
   }
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
+  // That name cut or padded with blanks to `width` characters, as a printed
+  // column; made once per run.
+  const Value& partyCell(const std::string& type, const std::string& code, size_t width);
+  // `width` blanks as a printed column.
+  const Value& blanks(size_t width);
   // The description of the last head row printed, kept until the first VAT
   // row of a sale takes it for its first column.
   void keepHeadDescription(std::string descr) { headDescr_ = std::move(descr); }
@@ -72,6 +77,9 @@ class RegisterRows {
   bool built_ = false;
   RegisterRowCells cells_;
   std::unordered_map<std::string, std::string> partyNames_;
+  std::unordered_map<std::string, Value> partyCells_;  // by width, type and code
+  std::vector<Value> blanks_;                          // by width
+  Value scratch_;                                      // a column made outside a run
   std::string headDescr_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;
