@@ -1,7 +1,10 @@
 // The printed columns of a row of the VAT registers.
 #include "books/vat/register_lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "books/common/code_record.h"
 #include "books/vat/journal_fields.h"
@@ -96,22 +99,40 @@ void memoLine(const Row& r, RegisterLine& out) {
   out.add(money(r.cents(F::DARE) + r.cents(F::AVERE)), kMoney);
 }
 
+// `s` cut or padded with blanks to `n` characters as a printed column,
+// without a text on the heap for the short ones.
+Value column(std::string_view s, size_t n) {
+  char buf[24];
+  if (n > sizeof buf) return Value::text(cut(std::string(s), n));
+  const size_t k = std::min(s.size(), n);
+  std::memcpy(buf, s.data(), k);
+  std::memset(buf + k, ' ', n - k);
+  return Value::text(std::string_view(buf, n));
+}
+
 void headSecond(const Row& r, RegisterLine& out) {
-  if (r.text(F::CODCDR) == "VSOSPP") {
+  if (r.f.is(r.mov, F::CODCDR, "VSOSPP")) {
     out.add(Value::text("Riscossa fattura in regime di sospensione"));
     out.add(Value::text(r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del"));
     out.add(Value::date(r.date(F::DDOCUM)), kDate);
     return;
   }
-  const std::string id = cut(sdiId(r), 20);
-  if (r.text(F::CDOC) != "A") {
-    if (id.find_first_not_of(' ') != std::string::npos) out.add(Value::text(id));
+  const std::string id = sdiId(r);  // trimmed: blank only when empty
+  if (!r.f.is(r.mov, F::CDOC, "A")) {
+    if (!id.empty()) out.add(column(id, 20));
     return;
   }
-  std::string number = trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM)).substr(0, 20);
-  number.insert(0, 20 - number.size(), ' ');
-  out.add(Value::text(id));
-  out.add(Value::text(number));
+  // The supplier's number and protocol side by side, trimmed, right-aligned in 20.
+  std::string number = r.text(F::NUMFAT);
+  r.f.appendText(r.mov, F::NDOCUM, number);
+  const size_t b = number.find_first_not_of(' ');
+  const std::string_view kept =
+      b == std::string::npos ? std::string_view() : std::string_view(number).substr(b, number.find_last_not_of(' ') - b + 1).substr(0, 20);
+  char right[20];
+  std::memset(right, ' ', sizeof right - kept.size());
+  std::memcpy(right + (sizeof right - kept.size()), kept.data(), kept.size());
+  out.add(column(id, 20));
+  out.add(Value::text(std::string_view(right, sizeof right)));
   out.add(Value::date(r.date(F::DDOCUM)), kDate);
 }
 

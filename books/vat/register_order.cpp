@@ -2,6 +2,7 @@
 #include "books/vat/register_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "books/common/journal_row.h"
@@ -31,8 +32,10 @@ struct Keys {
       f.appendText(mov, field, key);
     Entry e{{0, 0, 0}, 0, 0, mov.recno()};
     const size_t n = std::min(key.size(), kWords * 8);
-    for (size_t b = 0; b < kWords * 8; ++b)
-      e.head[b / 8] = e.head[b / 8] << 8 | (b < n ? static_cast<unsigned char>(key[b]) : 0u);
+    unsigned char bytes[kWords * 8] = {};
+    std::memcpy(bytes, key.data(), n);
+    for (size_t w = 0; w < kWords; ++w)
+      for (size_t b = 0; b < 8; ++b) e.head[w] = e.head[w] << 8 | bytes[w * 8 + b];
     if (key.size() > n) {
       e.offset = static_cast<uint32_t>(text.size());
       e.length = static_cast<uint32_t>(key.size() - n);
@@ -72,7 +75,7 @@ bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<
     if (!mov.goTo(r)) return false;
     const Date d = f.date(mov, JournalFields::DATA);
     if (d < yearStart || d > period.last) continue;
-    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(r);
+    if (f.is(mov, JournalFields::CODCDR, "VSOSP ")) suspended.push_back(r);
     if (d < period.first) continue;
     const char cls = f.letter(mov, JournalFields::CDOC);
     if (cls != 'A' && cls != 'V') continue;
