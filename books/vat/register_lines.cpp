@@ -70,7 +70,8 @@ Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 1
 
 void headLine(const Row& r, RegisterLine& out) {
   const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE), marker = r.text(F::CODCDR);
-  const int64_t total = r.cents(F::DARE) + r.cents(F::AVERE);
+  const RowFigures& figures = r.rt.service<RegisterRows>().figures(r.mov);
+  const int64_t total = figures.debit + figures.credit;
   out.add(Value::date(r.date(F::DATA)), kDayMonth);
   out.add(Value::text(r.text(F::CAUS) + r.text(F::NDOC)));
   if (marker == "IVACAS") {  // an invoice of the previous year: its date beside the name
@@ -137,12 +138,13 @@ void headSecond(const Row& r, RegisterLine& out) {
 }
 
 void vatLine(const Row& r, RegisterLine& out) {
-  const std::string code = r.text(F::ALIQUO);
-  const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
-  const RowAmounts a = registerRowAmounts(info.value, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
+  RegisterRows& rows = r.rt.service<RegisterRows>();
+  const RowFigures& figures = rows.figures(r.mov);
+  const VatCodeInfo& info = rows.vatCode(r.mov);
+  const std::string& code = figures.vatCode;
+  const RowAmounts a = registerRowAmounts(info.value, figures.debit + figures.credit, figures.vat, info.rate);
   const int value = info.value;
   const char flag = info.flag;
-  RegisterRows& rows = r.rt.service<RegisterRows>();
   const Value* sempli = rows.find("SEMPLI");
   const bool plain = value < 50 && flag != 'I' && flag != 'E' && flag != 'X' && flag != 'S';
   if (sempli && sempli->isText() && sempli->asText() == "S")

@@ -25,6 +25,10 @@ void RegisterRows::reset() {
   area_ = 0;
   recno_ = 0;
   built_ = false;
+  figuresRead_ = false;
+  figuresArea_ = 0;
+  figuresTable_ = nullptr;
+  figuresRecno_ = 0;
   partyNames_.clear();
   partyCells_.clear();
   headDescr_.clear();
@@ -65,6 +69,29 @@ const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
     fieldsOf_ = running_ ? &a.table() : nullptr;
   }
   return *fields_;
+}
+
+const RowFigures& RegisterRows::figures(dbf::WorkArea& a) {
+  if (running_ && figuresRead_ && figuresArea_ == a.number() && figuresTable_ == &a.table() && figuresRecno_ == a.recno())
+    return figures_;
+  const JournalFields& f = fields(a);
+  figures_.debit = f.cents(a, JournalFields::DARE);
+  figures_.credit = f.cents(a, JournalFields::AVERE);
+  figures_.vat = f.cents(a, JournalFields::IVA);
+  figures_.vatCode.clear();
+  f.appendText(a, JournalFields::ALIQUO, figures_.vatCode);
+  figures_.code = nullptr;
+  figuresArea_ = a.number();
+  figuresTable_ = &a.table();
+  figuresRecno_ = a.recno();
+  figuresRead_ = running_;
+  return figures_;
+}
+
+const VatCodeInfo& RegisterRows::vatCode(dbf::WorkArea& a) {
+  const RowFigures& f = figures(a);
+  if (!f.code) figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  return *figures_.code;
 }
 
 const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build) {

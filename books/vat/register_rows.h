@@ -17,10 +17,19 @@
 
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_lines.h"
+#include "books/vat/vat_codes.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
 namespace kob::vat {
+
+// The amounts and the VAT code of a journal row, read once per row in a run
+// for both the printed columns and the VAT accumulator.
+struct RowFigures {
+  int64_t debit = 0, credit = 0, vat = 0;  // cents
+  std::string vatCode;
+  const VatCodeInfo* code = nullptr;       // of vatCode, once asked for
+};
 
 class RegisterRows {
  public:
@@ -47,6 +56,10 @@ class RegisterRows {
   const RegisterRowCells* builtCells(dbf::WorkArea& a) const {
     return running_ && built_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno() ? &cells_ : nullptr;
   }
+  // The amounts and VAT code of the current row of `a`.
+  const RowFigures& figures(dbf::WorkArea& a);
+  // What the registers need of that row's VAT code.
+  const VatCodeInfo& vatCode(dbf::WorkArea& a);
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
   // That name cut or padded with blanks to `width` characters, as a printed
@@ -76,6 +89,12 @@ class RegisterRows {
   uint32_t recno_ = 0;
   bool built_ = false;
   RegisterRowCells cells_;
+  // The row the figures were read for, as for the columns.
+  int figuresArea_ = 0;
+  const dbf::Table* figuresTable_ = nullptr;
+  uint32_t figuresRecno_ = 0;
+  bool figuresRead_ = false;
+  RowFigures figures_;
   std::unordered_map<std::string, std::string> partyNames_;
   std::unordered_map<std::string, Value> partyCells_;  // by width, type and code
   std::vector<Value> blanks_;                          // by width
