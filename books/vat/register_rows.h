@@ -2,7 +2,8 @@
 // kept while the print runs. Within a run (Run, opened by the register
 // around its print) the field places of the printed table are found once,
 // the printed columns of a row are built once however often the layout
-// asks for them, the head row's description waits for its first VAT row,
+// asks for them, a row's amounts and VAT code are read once for its columns
+// and the VAT accumulator, the head row's description waits for its first VAT row,
 // and the names of parties and of the totals' variables are
 // looked up once. Outside a run everything is read afresh on every call.
 #pragma once
