@@ -52,6 +52,12 @@ void JournalFields::appendText(dbf::WorkArea& a, Field f, std::string& out) cons
     out += text(a, f);
 }
 
+bool JournalFields::is(dbf::WorkArea& a, Field f, std::string_view value) const {
+  const Place& p = places_[f];
+  if (p.pos >= 0 && p.type == kExpected[f]) return raw(a, p) == value;
+  return text(a, f) == value;
+}
+
 char JournalFields::letter(dbf::WorkArea& a, Field f) const {
   const Place& p = places_[f];
   if (p.pos >= 0 && p.type == kExpected[f]) return raw(a, p)[0];

@@ -24,6 +24,8 @@ class JournalFields {
   std::string text(dbf::WorkArea& a, Field f) const;
   // Appends the field's text to `out` (a date as DTOS).
   void appendText(dbf::WorkArea& a, Field f, std::string& out) const;
+  // Whether the field's text is `value`.
+  bool is(dbf::WorkArea& a, Field f, std::string_view value) const;
   char letter(dbf::WorkArea& a, Field f) const;  // first character, ' ' when blank
   Date date(dbf::WorkArea& a, Field f) const;
   int64_t cents(dbf::WorkArea& a, Field f) const;

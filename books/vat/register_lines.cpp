@@ -1,7 +1,10 @@
 // The printed columns of a row of the VAT registers.
 #include "books/vat/register_lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "books/common/code_record.h"
 #include "books/vat/journal_fields.h"
@@ -26,6 +29,9 @@ std::string trimmed(const std::string& s) {
 
 std::string partyName(Runtime& rt, const std::string& type, const std::string& code) {
   return rt.service<RegisterRows>().partyName(type, code);
+}
+const Value& partyCell(Runtime& rt, const std::string& type, const std::string& code, size_t width) {
+  return rt.service<RegisterRows>().partyCell(type, code, width);
 }
 
 // One journal row and its field places.
@@ -64,7 +70,8 @@ Value money(int64_t cents) { return Value::number(static_cast<double>(cents) / 1
 
 void headLine(const Row& r, RegisterLine& out) {
   const std::string type = r.text(F::CONTIP), code = r.text(F::CODICE), marker = r.text(F::CODCDR);
-  const int64_t total = r.cents(F::DARE) + r.cents(F::AVERE);
+  const RowFigures& figures = r.rt.service<RegisterRows>().figures(r.mov);
+  const int64_t total = figures.debit + figures.credit;
   out.add(Value::date(r.date(F::DATA)), kDayMonth);
   out.add(Value::text(r.text(F::CAUS) + r.text(F::NDOC)));
   if (marker == "IVACAS") {  // an invoice of the previous year: its date beside the name
@@ -74,7 +81,7 @@ void headLine(const Row& r, RegisterLine& out) {
     return;
   }
   out.add(Value::text(type + code));
-  out.add(Value::text(cut(partyName(r.rt, type, code), 31)));
+  out.add(partyCell(r.rt, type, code, 31));
   if (marker == "VSOSP ")
     out.add(Value::text("       SOSPESA"));
   else
@@ -89,36 +96,55 @@ void memoLine(const Row& r, RegisterLine& out) {
   out.add(Value::date(ref.date), kDate);
   out.add(Value::text(ref.type + ref.number));
   out.add(Value::text(type + code));
-  out.add(Value::text(cut(partyName(r.rt, type, code), 28)));
+  out.add(partyCell(r.rt, type, code, 28));
   out.add(money(r.cents(F::DARE) + r.cents(F::AVERE)), kMoney);
 }
 
+// `s` cut or padded with blanks to `n` characters as a printed column,
+// without a text on the heap for the short ones.
+Value column(std::string_view s, size_t n) {
+  char buf[24];
+  if (n > sizeof buf) return Value::text(cut(std::string(s), n));
+  const size_t k = std::min(s.size(), n);
+  std::memcpy(buf, s.data(), k);
+  std::memset(buf + k, ' ', n - k);
+  return Value::text(std::string_view(buf, n));
+}
+
 void headSecond(const Row& r, RegisterLine& out) {
-  if (r.text(F::CODCDR) == "VSOSPP") {
+  if (r.f.is(r.mov, F::CODCDR, "VSOSPP")) {
     out.add(Value::text("Riscossa fattura in regime di sospensione"));
     out.add(Value::text(r.text(F::CDOCUM) + r.text(F::NDOCUM) + " del"));
     out.add(Value::date(r.date(F::DDOCUM)), kDate);
     return;
   }
-  const std::string id = cut(sdiId(r), 20);
-  if (r.text(F::CDOC) != "A") {
-    if (id.find_first_not_of(' ') != std::string::npos) out.add(Value::text(id));
+  const std::string id = sdiId(r);  // trimmed: blank only when empty
+  if (!r.f.is(r.mov, F::CDOC, "A")) {
+    if (!id.empty()) out.add(column(id, 20));
     return;
   }
-  std::string number = trimmed(r.text(F::NUMFAT) + r.text(F::NDOCUM)).substr(0, 20);
-  number.insert(0, 20 - number.size(), ' ');
-  out.add(Value::text(id));
-  out.add(Value::text(number));
+  // The supplier's number and protocol side by side, trimmed, right-aligned in 20.
+  std::string number = r.text(F::NUMFAT);
+  r.f.appendText(r.mov, F::NDOCUM, number);
+  const size_t b = number.find_first_not_of(' ');
+  const std::string_view kept =
+      b == std::string::npos ? std::string_view() : std::string_view(number).substr(b, number.find_last_not_of(' ') - b + 1).substr(0, 20);
+  char right[20];
+  std::memset(right, ' ', sizeof right - kept.size());
+  std::memcpy(right + (sizeof right - kept.size()), kept.data(), kept.size());
+  out.add(column(id, 20));
+  out.add(Value::text(std::string_view(right, sizeof right)));
   out.add(Value::date(r.date(F::DDOCUM)), kDate);
 }
 
 void vatLine(const Row& r, RegisterLine& out) {
-  const std::string code = r.text(F::ALIQUO);
-  const VatCodeInfo& info = r.rt.service<VatCodes>().of(code);
-  const RowAmounts a = registerRowAmounts(info.value, r.cents(F::DARE) + r.cents(F::AVERE), r.cents(F::IVA), info.rate);
+  RegisterRows& rows = r.rt.service<RegisterRows>();
+  const RowFigures& figures = rows.figures(r.mov);
+  const VatCodeInfo& info = rows.vatCode(r.mov);
+  const std::string& code = figures.vatCode;
+  const RowAmounts a = registerRowAmounts(info.value, figures.debit + figures.credit, figures.vat, info.rate);
   const int value = info.value;
   const char flag = info.flag;
-  RegisterRows& rows = r.rt.service<RegisterRows>();
   const Value* sempli = rows.find("SEMPLI");
   const bool plain = value < 50 && flag != 'I' && flag != 'E' && flag != 'X' && flag != 'S';
   if (sempli && sempli->isText() && sempli->asText() == "S")
@@ -126,7 +152,7 @@ void vatLine(const Row& r, RegisterLine& out) {
   else if (plain && r.text(F::CDOC) == "V")
     out.add(Value::text(cut(rows.takeHeadDescription(), 23)));
   else
-    out.add(Value::text(std::string(23, ' ')));
+    out.add(rows.blanks(23));
   out.add(Value::text(cut(code, 5)));
   if (value > 100) {
     out.add(money(a.taxable + a.tax), kMoney);

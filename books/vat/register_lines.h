@@ -42,7 +42,11 @@ struct RegisterCell {
 struct RegisterLine {
   std::array<RegisterCell, 5> cells;
   size_t count = 0;
-  void add(Value value, const char* picture = "") { cells[count++] = {std::move(value), picture}; }
+  void add(Value value, const char* picture = "") {
+    RegisterCell& c = cells[count++];
+    c.value = std::move(value);
+    c.picture = picture;
+  }
 };
 
 // The two lines of a journal row.

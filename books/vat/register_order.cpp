@@ -2,6 +2,7 @@
 #include "books/vat/register_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "books/common/journal_row.h"
@@ -12,41 +13,46 @@ namespace kob::vat {
 namespace {
 
 // A side's rows while they are gathered: each row's key (the journal's
-// first, "dtos(data)+caus+ndoc+riga") side by side in one text, and the
-// record.
+// first, "dtos(data)+caus+ndoc+riga") and the record.
 struct Keys {
+  static constexpr size_t kWords = 3;
   struct Entry {
-    // The key's first sixteen bytes, big-endian (the date, the type and the
-    // number): most comparisons end there.
-    uint64_t head[2];
+    // The key's first twenty-four bytes, big-endian, blank past its end:
+    // the date, the type, the number and the row letter end there.
+    uint64_t head[kWords];
+    // The rest of a longer key, in `text`.
     uint32_t offset, length, recno;
   };
-  std::string text;
+  std::string key, text;
   std::vector<Entry> entries;
 
-  uint64_t headOf(size_t from, size_t end) const {
-    uint64_t h = 0;
-    for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < end ? static_cast<unsigned char>(text[b]) : 0u);
-    return h;
-  }
   void add(const JournalFields& f, dbf::WorkArea& mov) {
-    const size_t from = text.size();
+    key.clear();
     for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
-      f.appendText(mov, field, text);
-    const size_t end = text.size();
-    entries.push_back({{headOf(from, end), headOf(from + 8, end)}, static_cast<uint32_t>(from),
-                       static_cast<uint32_t>(end - from), mov.recno()});
+      f.appendText(mov, field, key);
+    Entry e{{0, 0, 0}, 0, 0, mov.recno()};
+    const size_t n = std::min(key.size(), kWords * 8);
+    unsigned char bytes[kWords * 8] = {};
+    std::memcpy(bytes, key.data(), n);
+    for (size_t w = 0; w < kWords; ++w)
+      for (size_t b = 0; b < 8; ++b) e.head[w] = e.head[w] << 8 | bytes[w * 8 + b];
+    if (key.size() > n) {
+      e.offset = static_cast<uint32_t>(text.size());
+      e.length = static_cast<uint32_t>(key.size() - n);
+      text.append(key, n, std::string::npos);
+    }
+    entries.push_back(e);
   }
   // The records in key order, those of one key by number.
   std::vector<uint32_t> ordered() {
-    auto rest = [this](const Entry& e) {
-      return e.length > 16 ? std::string_view(text).substr(e.offset + 16, e.length - 16) : std::string_view();
-    };
-    auto before = [&rest](const Entry& a, const Entry& b) {
-      if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-      if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-      const int c = rest(a).compare(rest(b));
-      return c < 0 || (c == 0 && a.recno < b.recno);
+    auto before = [this](const Entry& a, const Entry& b) {
+      for (size_t w = 0; w < kWords; ++w)
+        if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
+      if ((a.length | b.length) != 0) {
+        const int c = std::string_view(text).substr(a.offset, a.length).compare(std::string_view(text).substr(b.offset, b.length));
+        if (c != 0) return c < 0;
+      }
+      return a.recno < b.recno;
     };
     if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
     std::vector<uint32_t> out;
@@ -69,7 +75,7 @@ bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<
     if (!mov.goTo(r)) return false;
     const Date d = f.date(mov, JournalFields::DATA);
     if (d < yearStart || d > period.last) continue;
-    if (f.text(mov, JournalFields::CODCDR) == "VSOSP ") suspended.push_back(r);
+    if (f.is(mov, JournalFields::CODCDR, "VSOSP ")) suspended.push_back(r);
     if (d < period.first) continue;
     const char cls = f.letter(mov, JournalFields::CDOC);
     if (cls != 'A' && cls != 'V') continue;

@@ -25,7 +25,12 @@ void RegisterRows::reset() {
   area_ = 0;
   recno_ = 0;
   built_ = false;
+  figuresRead_ = false;
+  figuresArea_ = 0;
+  figuresTable_ = nullptr;
+  figuresRecno_ = 0;
   partyNames_.clear();
+  partyCells_.clear();
   headDescr_.clear();
 }
 
@@ -39,12 +44,54 @@ std::string RegisterRows::partyName(const std::string& type, const std::string& 
   return name;
 }
 
+const Value& RegisterRows::partyCell(const std::string& type, const std::string& code, size_t width) {
+  std::string key(1, static_cast<char>(width));
+  key += type;
+  key += code;
+  if (running_)
+    if (auto it = partyCells_.find(key); it != partyCells_.end()) return it->second;
+  std::string name = partyName(type, code);
+  name.resize(width, ' ');
+  if (!running_) return scratch_ = Value::text(name);
+  return partyCells_.emplace(std::move(key), Value::text(name)).first->second;
+}
+
+const Value& RegisterRows::blanks(size_t width) {
+  if (blanks_.size() <= width) blanks_.resize(width + 1);
+  Value& v = blanks_[width];
+  if (!v.isText()) v = Value::text(std::string(width, ' '));
+  return v;
+}
+
 const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
   if (!running_ || !fields_ || fieldsOf_ != &a.table()) {
     fields_.emplace(a);
     fieldsOf_ = running_ ? &a.table() : nullptr;
   }
   return *fields_;
+}
+
+const RowFigures& RegisterRows::figures(dbf::WorkArea& a) {
+  if (running_ && figuresRead_ && figuresArea_ == a.number() && figuresTable_ == &a.table() && figuresRecno_ == a.recno())
+    return figures_;
+  const JournalFields& f = fields(a);
+  figures_.debit = f.cents(a, JournalFields::DARE);
+  figures_.credit = f.cents(a, JournalFields::AVERE);
+  figures_.vat = f.cents(a, JournalFields::IVA);
+  figures_.vatCode.clear();
+  f.appendText(a, JournalFields::ALIQUO, figures_.vatCode);
+  figures_.code = nullptr;
+  figuresArea_ = a.number();
+  figuresTable_ = &a.table();
+  figuresRecno_ = a.recno();
+  figuresRead_ = running_;
+  return figures_;
+}
+
+const VatCodeInfo& RegisterRows::vatCode(dbf::WorkArea& a) {
+  const RowFigures& f = figures(a);
+  if (!f.code) figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  return *figures_.code;
 }
 
 const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::function<void(RegisterRowCells&)>& build) {

@@ -2,7 +2,8 @@
 // kept while the print runs. Within a run (Run, opened by the register
 // around its print) the field places of the printed table are found once,
 // the printed columns of a row are built once however often the layout
-// asks for them, the head row's description waits for its first VAT row,
+// asks for them, a row's amounts and VAT code are read once for its columns
+// and the VAT accumulator, the head row's description waits for its first VAT row,
 // and the names of parties and of the totals' variables are
 // looked up once. Outside a run everything is read afresh on every call.
 #pragma once
@@ -17,10 +18,19 @@
 
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_lines.h"
+#include "books/vat/vat_codes.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
 namespace kob::vat {
+
+// The amounts and the VAT code of a journal row, read once per row in a run
+// for both the printed columns and the VAT accumulator.
+struct RowFigures {
+  int64_t debit = 0, credit = 0, vat = 0;  // cents
+  std::string vatCode;
+  const VatCodeInfo* code = nullptr;       // of vatCode, once asked for
+};
 
 class RegisterRows {
  public:
@@ -47,8 +57,17 @@ class RegisterRows {
   const RegisterRowCells* builtCells(dbf::WorkArea& a) const {
     return running_ && built_ && area_ == a.number() && table_ == &a.table() && recno_ == a.recno() ? &cells_ : nullptr;
   }
+  // The amounts and VAT code of the current row of `a`.
+  const RowFigures& figures(dbf::WorkArea& a);
+  // What the registers need of that row's VAT code.
+  const VatCodeInfo& vatCode(dbf::WorkArea& a);
   // The name of a party or an account (VISDESCON), asked once per run.
   std::string partyName(const std::string& type, const std::string& code);
+  // That name cut or padded with blanks to `width` characters, as a printed
+  // column; made once per run.
+  const Value& partyCell(const std::string& type, const std::string& code, size_t width);
+  // `width` blanks as a printed column.
+  const Value& blanks(size_t width);
   // The description of the last head row printed, kept until the first VAT
   // row of a sale takes it for its first column.
   void keepHeadDescription(std::string descr) { headDescr_ = std::move(descr); }
@@ -71,7 +90,16 @@ class RegisterRows {
   uint32_t recno_ = 0;
   bool built_ = false;
   RegisterRowCells cells_;
+  // The row the figures were read for, as for the columns.
+  int figuresArea_ = 0;
+  const dbf::Table* figuresTable_ = nullptr;
+  uint32_t figuresRecno_ = 0;
+  bool figuresRead_ = false;
+  RowFigures figures_;
   std::unordered_map<std::string, std::string> partyNames_;
+  std::unordered_map<std::string, Value> partyCells_;  // by width, type and code
+  std::vector<Value> blanks_;                          // by width
+  Value scratch_;                                      // a column made outside a run
   std::string headDescr_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;

@@ -108,12 +108,13 @@ void VatRegister::progIva(Runtime& rt) {
   common::JournalRecord row;
   row.letter = letter;
   row.cls = f.letter(*mov, JournalFields::CDOC);
-  row.vatCode = f.text(*mov, JournalFields::ALIQUO);
-  row.vatStatus = f.text(*mov, JournalFields::CODCDR);
-  row.debit = Cents::whole(f.cents(*mov, JournalFields::DARE));
-  row.credit = Cents::whole(f.cents(*mov, JournalFields::AVERE));
-  row.vat = Cents::whole(f.cents(*mov, JournalFields::IVA));
-  const char flag = rt.service<VatCodes>().of(row.vatCode).flag;
+  const RowFigures& figures = rows.figures(*mov);
+  row.vatCode = figures.vatCode;
+  f.appendText(*mov, JournalFields::CODCDR, row.vatStatus);
+  row.debit = Cents::whole(figures.debit);
+  row.credit = Cents::whole(figures.credit);
+  row.vat = Cents::whole(figures.vat);
+  const char flag = rows.vatCode(*mov).flag;
   // The row's entry and the totals it moves, added to the privates where
   // they stand: the totals only grow by the row's amounts.
   const VatMove move = VatAccumulator::moveOf(row, flag);
