@@ -2,11 +2,11 @@
 #include "platform/dbf/cdx_journal.h"
 
 #include <cerrno>
-#include <chrono>
 
 #include "platform/core/error.h"
 #include "platform/dbf/byte_stream.h"
 #include "platform/dbf/cdx_store.h"
+#include "platform/dbf/header_view.h"
 #include "platform/dbf/table_error.h"
 
 namespace kob::dbf {
@@ -65,8 +65,9 @@ bool readIntentRecord(LeReader& r, uint64_t number, std::string& out) {
 CdxJournal::CdxJournal(files::FileSystem& fs, std::string indexPath)
     : fs_(fs),
       path_(pathFor(indexPath)),
-      numbers_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               std::random_device{}()) {}
+      // Seeded from the process's own stamp source: a random device per
+      // opened index cost a system call on every table open.
+      numbers_(HeaderView::freshStamp()) {}
 
 void CdxJournal::ensureOpen() {
   if (file_.isOpen()) return;
