@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -470,6 +471,23 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
       return false;
   }
   return false;
+}
+
+bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
+  if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+    return false;
+  }
+  if (phantom_) return endOfFileWrite(err);
+  if (!mayWrite(err)) return false;
+  const FieldDef& f = layout_.fields()[field];
+  if (f.type == 'M' || cell.size() != static_cast<size_t>(f.length)) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+    return false;
+  }
+  std::memcpy(buf_.data() + f.offset, cell.data(), cell.size());
+  dirty_ = true;
+  return true;
 }
 
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {

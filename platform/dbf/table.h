@@ -125,6 +125,9 @@ class Table {
 
   Value get(int field, Ref<ErrorObject>& err);
   [[nodiscard]] bool put(int field, const Value& v, Ref<ErrorObject>& err);
+  // Puts bytes already encoded for the field (as DbfLayout::encode gives
+  // them, exactly the field's width); memo fields go through put.
+  [[nodiscard]] bool putCell(int field, std::string_view cell, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
