@@ -55,6 +55,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -306,6 +307,11 @@ class Table {
   std::vector<CdxFile*> marked_;  // exclusive: files marked since the last commit
   bool closed_ = false;
   std::function<void(uint32_t, uint32_t)> repairProgress_;
+  struct KeyScratch {  // kept between writes, so that their keys take no new memory
+    std::vector<std::string> oldKeys, newKeys;
+    std::vector<char> asked, hadOld, hasNew;
+  };
+  KeyScratch keyScratch_;
   bool openRepair_ = false;  // an update found cut short at open waits for the orders' expressions
 };
 
