@@ -1,6 +1,7 @@
 // Parsing and encoding of DBF headers and records.
 #include "platform/dbf/dbf_layout.h"
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -47,6 +48,44 @@ std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
   return s;
+}
+
+constexpr double kScale[DbfLayout::kMaxDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+constexpr double kPlainLimit = 1e15;  // scaled values below this are whole numbers held exactly
+
+// The common number: its value times 10^decimals lies within a quarter of a
+// whole number below 10^15, so that rounding it to the field's decimals
+// (half away from zero, on its shortest decimal form) gives that whole
+// number, and the text is its digits with the point put in. Writes the text
+// right-aligned into the cell and gives true; false for any other number,
+// which goes through the general formatting.
+bool encodePlainNumber(char* cell, size_t width, double v, int decimals, PutResult& result) {
+  if (decimals < 0 || decimals > DbfLayout::kMaxDecimals) return false;
+  const double scaled = v * kScale[decimals];
+  if (!(std::fabs(scaled) < kPlainLimit)) return false;
+  const double whole = std::nearbyint(scaled);
+  if (std::fabs(scaled - whole) > 0.25) return false;
+  const int64_t n = static_cast<int64_t>(whole);
+  uint64_t m = static_cast<uint64_t>(n < 0 ? -n : n);
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i, m /= 10) *--p = static_cast<char>('0' + m % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + m % 10);
+    m /= 10;
+  } while (m);
+  if (n < 0) *--p = '-';
+  const size_t len = static_cast<size_t>(end - p);
+  if (len > width) {
+    result = PutResult::TooWide;
+    return true;
+  }
+  std::memset(cell, ' ', width - len);
+  std::memcpy(cell + (width - len), p, len);
+  result = PutResult::Ok;
+  return true;
 }
 
 }  // namespace
@@ -250,6 +289,8 @@ PutResult DbfLayout::encode(std::string& rec, int field, const Value& v) const {
     }
     case 'N': {
       if (!v.isNumber()) return PutResult::WrongType;
+      PutResult plain = PutResult::Ok;
+      if (encodePlainNumber(cell, len, v.asNumber(), f.decimals, plain)) return plain;
       auto s = formatFixedChecked(v.asNumber(), f.length, f.decimals);
       if (!s || s->size() != len) return PutResult::TooWide;
       std::memcpy(cell, s->data(), len);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -472,6 +473,23 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
   return false;
 }
 
+bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
+  if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
+    err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+    return false;
+  }
+  if (phantom_) return endOfFileWrite(err);
+  if (!mayWrite(err)) return false;
+  const FieldDef& f = layout_.fields()[field];
+  if (f.type == 'M' || cell.size() != static_cast<size_t>(f.length)) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+    return false;
+  }
+  std::memcpy(buf_.data() + f.offset, cell.data(), cell.size());
+  dirty_ = true;
+  return true;
+}
+
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
   if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;
@@ -484,6 +502,10 @@ bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) 
   if (buf_[0] == '*' || !o.key) return false;
   if (o.condition && !o.condition().asLogical()) return false;
   const TagInfo& info = o.info();
+  if (o.recipe && !o.recipe->parts.empty() && info.keyType == 'C') {
+    o.recipe->key(layout_, buf_, info.keyLength, key);
+    return true;
+  }
   if (!encodeKey(o.key(), info.keyType, info.keyLength, key)) {
     err = tableError(eg::kDataType, sub::kDataType, 0, o.file->path(), "Tipo di dato errato nella chiave di " + info.name);
     return false;
@@ -491,20 +513,38 @@ bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) 
   return true;
 }
 
+// The entries to change for the record as it is now: an order whose key and
+// condition read none of the fields changed since the record was last read
+// or written (the deletion flag as it was) keeps its entry and is not asked.
 bool Table::keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err) {
   out.clear();
   const size_t n = orders_.size();
   if (n == 0) return true;
-  std::vector<std::string> oldKeys(n), newKeys(n);
-  std::vector<char> hadOld(n, 0), hasNew(n, 0);
+  std::vector<std::string>& oldKeys = keyScratch_.oldKeys;
+  std::vector<std::string>& newKeys = keyScratch_.newKeys;
+  std::vector<char>& asked = keyScratch_.asked;
+  std::vector<char>& hadOld = keyScratch_.hadOld;
+  std::vector<char>& hasNew = keyScratch_.hasNew;
+  oldKeys.resize(n);
+  newKeys.resize(n);
+  asked.assign(n, 1);
+  hadOld.assign(n, 0);
+  hasNew.assign(n, 0);
+  if (inOrders_ && buf_[0] == orig_[0])
+    for (size_t i = 0; i < n; ++i) {
+      const KeyRecipe* r = orders_[i].recipe.get();
+      if (r && r->fieldsKnown && !r->fieldsDiffer(layout_, buf_, orig_)) asked[i] = 0;
+    }
   if (inOrders_) {
     BufferSwap swap(buf_, orig_);
-    for (size_t i = 0; i < n && !err; ++i) hadOld[i] = keyOf(orders_[i], oldKeys[i], err);
+    for (size_t i = 0; i < n && !err; ++i)
+      if (asked[i]) hadOld[i] = keyOf(orders_[i], oldKeys[i], err);
   }
-  for (size_t i = 0; i < n && !err; ++i) hasNew[i] = keyOf(orders_[i], newKeys[i], err);
+  for (size_t i = 0; i < n && !err; ++i)
+    if (asked[i]) hasNew[i] = keyOf(orders_[i], newKeys[i], err);
   if (err) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (hadOld[i] == hasNew[i] && (!hadOld[i] || oldKeys[i] == newKeys[i])) continue;
+    if (!asked[i] || (hadOld[i] == hasNew[i] && (!hadOld[i] || oldKeys[i] == newKeys[i]))) continue;
     out.push_back({&orders_[i], hadOld[i] != 0, std::move(oldKeys[i]), hasNew[i] != 0, std::move(newKeys[i])});
   }
   return true;

@@ -55,6 +55,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -125,6 +126,9 @@ class Table {
 
   Value get(int field, Ref<ErrorObject>& err);
   [[nodiscard]] bool put(int field, const Value& v, Ref<ErrorObject>& err);
+  // Puts bytes already encoded for the field (as DbfLayout::encode gives
+  // them, exactly the field's width); memo fields go through put.
+  [[nodiscard]] bool putCell(int field, std::string_view cell, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
@@ -303,6 +307,11 @@ class Table {
   std::vector<CdxFile*> marked_;  // exclusive: files marked since the last commit
   bool closed_ = false;
   std::function<void(uint32_t, uint32_t)> repairProgress_;
+  struct KeyScratch {  // kept between writes, so that their keys take no new memory
+    std::vector<std::string> oldKeys, newKeys;
+    std::vector<char> asked, hadOld, hasNew;
+  };
+  KeyScratch keyScratch_;
   bool openRepair_ = false;  // an update found cut short at open waits for the orders' expressions
 };
 

@@ -16,6 +16,7 @@
 
 #include "platform/core/value.h"
 #include "platform/dbf/cdx_file.h"
+#include "platform/dbf/table_key_recipe.h"
 
 namespace kob::dbf {
 
@@ -45,6 +46,9 @@ struct TableOrder {
   Evaluator condition;  // empty: every record that is not deleted
   bool partial = false;  // built with a WHILE condition: holds only part of the records
   TagDefinition definition;  // what key and condition were compiled from
+  // What key and condition read, when they were compiled from the
+  // definition's texts (null: they are evaluated every time).
+  std::shared_ptr<const KeyRecipe> recipe;
 
   const TagInfo& info() const { return file->tag(tag); }
   const std::string& name() const { return info().name; }

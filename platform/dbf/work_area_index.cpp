@@ -193,6 +193,8 @@ bool WorkArea::createIndex(const IndexRequest& request) {
   if (!table_->endIndexWork(*file, tag >= 0, err) || tag < 0) return check(err);
   TagDefinition def{info.name, request.key, request.forCond, request.unique, request.descending};
   TableOrder order{file, tag, structural, key, cond, !request.whileCond.empty(), def};
+  if (!request.readyKey && !request.readyFor)
+    order.recipe = makeKeyRecipe(table_->layout(), request.key, request.forCond);
   auto at = orders.end();
   if (structural) at = std::find_if(orders.begin(), orders.end(), [](const TableOrder& o) { return !o.structural; });
   int number = static_cast<int>(at - orders.begin()) + 1;

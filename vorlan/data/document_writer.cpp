@@ -13,8 +13,10 @@ namespace kob::data {
 
 struct DocumentWriter::Target {
   dbf::WorkArea* area = nullptr;
-  FieldValues values;       // what the change writes (an update's once computed)
-  std::vector<int> fields;  // field index of each value
+  const FieldValues* values = nullptr;  // what the change writes: the row's own, or `computed`
+  FieldValues computed;                 // an update's values, once computed under the lock
+  std::vector<int> fields;              // field index of each value
+  std::string cells;                    // a record image holding each value encoded (memos aside)
 };
 
 namespace {
@@ -35,14 +37,15 @@ std::string recordText(uint32_t recno, const std::string& alias) {
 }
 
 // Whether `v` can be stored in field `f` (type and width), without touching
-// the table: encoded into `scratch`, a record of the layout's size that the
-// caller keeps for all the values it checks.
+// the table: encoded into `image`, a record of the layout's size that keeps
+// every value checked, so that the write copies the bytes without encoding
+// them again.
 std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias,
-                         std::string& scratch) {
+                         std::string& image) {
   const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(f)];
   auto where = [&] { return " per il campo " + def.name + " dell'archivio " + alias; };
   if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where();
-  switch (layout.encode(scratch, f, v)) {
+  switch (layout.encode(image, f, v)) {
     case dbf::PutResult::Ok: return {};
     case dbf::PutResult::WrongType: return "valore di tipo errato" + where();
     case dbf::PutResult::TooWide: return "valore troppo grande" + where();
@@ -96,24 +99,26 @@ class AreaPositions {
 
 }  // namespace
 
-std::string DocumentWriter::resolveFields(Target& t, FieldValues values, const std::string& alias) const {
+std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
   t.fields.clear();
-  std::string scratch = layout.blankRecord();
+  t.fields.reserve(values.size());
+  t.cells.assign(layout.recordLength(), ' ');
   for (const auto& [name, value] : values) {
     int f = layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
-    std::string problem = valueProblem(layout, f, value, alias, scratch);
+    std::string problem = valueProblem(layout, f, value, alias, t.cells);
     if (!problem.empty()) return problem;
     t.fields.push_back(f);
   }
-  t.values = std::move(values);
+  t.values = &values;
   return {};
 }
 
 std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets) const {
   auto& areas = rt_.service<dbf::WorkAreas>();
   targets.clear();
+  targets.reserve(doc.size());
   for (const RowChange& c : doc.rows()) {
     Target t;
     t.area = areas.find(c.alias);
@@ -147,7 +152,9 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     area.goTo(c.recno);
     if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " \xE8 stato cancellato";
     if (c.update) {
-      std::string problem = resolveFields(targets[i], c.update(area), alias);
+      Target& t = targets[i];
+      t.computed = c.update(area);
+      std::string problem = resolveFields(t, t.computed, alias);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -233,8 +240,15 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     }
     out.recnos[i] = table.recno();
     const Target& t = targets[i];
-    for (size_t f = 0; f < t.fields.size(); ++f)
-      if (!table.put(t.fields[f], t.values[f].second, cause)) return false;
+    const auto& fields = table.layout().fields();
+    for (size_t f = 0; f < t.fields.size(); ++f) {
+      const int field = t.fields[f];
+      const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
+      // Memo texts go to the memo file; every other value is in the image already encoded.
+      bool put = def.type == 'M' ? table.put(field, (*t.values)[f].second, cause)
+                                 : table.putCell(field, std::string_view(t.cells).substr(def.offset, static_cast<size_t>(def.length)), cause);
+      if (!put) return false;
+    }
     if (c.action == RowAction::Delete && !table.setDeleted(true, cause)) return false;
     if (!table.flush(cause)) return false;
     out.written = i + 1;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/core/number.h"
+
 namespace kob::dbf {
 namespace {
 
@@ -95,6 +100,53 @@ TEST(DbfLayout, EncodeDecodeEveryType) {
   EXPECT_EQ(l.memoBlock(r, 4), 1234u);
   l.setMemoBlock(r, 4, 0);
   EXPECT_EQ(l.memoBlock(r, 4), 0u);
+}
+
+// Numbers are written as the general fixed formatting writes them, to the
+// byte, whatever the path the encoder takes: ties, values just off a
+// cent, negatives, zeros, every count of decimals and widths too narrow.
+TEST(DbfLayout, NumbersEncodeAsTheFixedFormatting) {
+  const double values[] = {0.0,        -0.0,      1.0,        -1.0,        0.5,          -0.5,       1.005,
+                           2.675,      -2.675,    0.125,      123.45,      -123.45,      0.1 + 0.2,  1e-7,
+                           -0.004,     -0.006,    0.049999,   99999.995,   1234567.891,  1e14 + 0.5, 9.9e14,
+                           4.35,       -4.35,     0.045,      1.0 / 3.0,   -2.0 / 3.0,   1e15,       123456789012.34,
+                           0.0000005,  0.0000015, 42.4999999, 42.5000001,  -1e-300,      1e300,      7.0 / 100.0};
+  for (int decimals = 0; decimals <= DbfLayout::kMaxDecimals; ++decimals)
+    for (int width : {4, 8, 12, 20, 32}) {
+      if (decimals > 0 && decimals > width - 2) continue;
+      std::vector<FieldDef> defs{{"N", 'N', width, decimals}};
+      ASSERT_EQ(DbfLayout::validate(defs), "");
+      DbfLayout l(defs);
+      for (double v : values)
+        for (double scaled : {v, v * 1000.0, v / 1000.0}) {
+          std::string rec = l.blankRecord();
+          PutResult got = l.encode(rec, 0, Value::number(scaled));
+          auto want = formatFixedChecked(scaled, width, decimals);
+          SCOPED_TRACE(std::to_string(scaled) + " in N(" + std::to_string(width) + "," + std::to_string(decimals) + ")");
+          if (!want || want->size() != static_cast<size_t>(width)) {
+            EXPECT_EQ(got, PutResult::TooWide);
+          } else {
+            ASSERT_EQ(got, PutResult::Ok);
+            EXPECT_EQ(rec.substr(1), *want);
+          }
+        }
+    }
+}
+
+// Amounts as bookkeeping computes them (sums, shares, thousandths), over a
+// range wide enough to meet every kind of last digit.
+TEST(DbfLayout, ComputedAmountsEncodeAsTheFixedFormatting) {
+  for (int decimals : {0, 2, 3, 6}) {
+    std::vector<FieldDef> defs{{"N", 'N', 17, decimals}};
+    ASSERT_EQ(DbfLayout::validate(defs), "");
+    DbfLayout l(defs);
+    std::string rec = l.blankRecord();
+    for (int i = -30000; i <= 30000; i += 7)
+      for (double v : {i / 100.0, i / 1000.0, i * 0.37, i / 100.0 * 1.22, i / 3.0, i / 100.0 + 0.005}) {
+        ASSERT_EQ(l.encode(rec, 0, Value::number(v)), PutResult::Ok) << v;
+        ASSERT_EQ(rec.substr(1), formatFixed(v, 17, decimals)) << v << " with " << decimals << " decimals";
+      }
+  }
 }
 
 }  // namespace

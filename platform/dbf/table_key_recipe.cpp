@@ -1,0 +1,152 @@
+// Reading an order's key and condition texts for the fields they depend on
+// and for keys made of fields alone.
+#include "platform/dbf/table_key_recipe.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+
+namespace kob::dbf {
+namespace {
+
+// Functions whose result depends on their arguments alone.
+constexpr std::array<std::string_view, 21> kPlainFunctions = {
+    "UPPER", "LOWER", "DTOS",  "STR",    "MONTH", "YEAR", "DAY",   "SUBSTR", "LEFT", "RIGHT", "IIF",
+    "IF",    "EMPTY", "TRIM",  "RTRIM",  "LTRIM", "ALLTRIM", "PADR", "PADL", "LEN",  "VAL"};
+
+constexpr std::array<std::string_view, 7> kDottedWords = {"AND", "OR", "NOT", "T", "F", "Y", "N"};
+
+bool nameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool nameChar(char c) { return nameStart(c) || (c >= '0' && c <= '9'); }
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+size_t skipBlanks(std::string_view s, size_t i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return i;
+}
+
+bool contains(const auto& list, std::string_view name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Adds the fields `text` reads to `fields`; false when it reads anything
+// else (a variable, another area, a function not known to be plain) or
+// holds anything this reading does not follow.
+bool readFields(const DbfLayout& layout, std::string_view text, std::vector<int>& fields) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      size_t end = text.find(c, i + 1);
+      if (end == std::string_view::npos) return false;
+      i = end + 1;
+    } else if (c == '.') {
+      size_t j = i + 1;
+      while (j < text.size() && letter(text[j])) ++j;
+      if (j > i + 1 && j < text.size() && text[j] == '.' &&
+          contains(kDottedWords, upperAscii(text.substr(i + 1, j - i - 1)))) {
+        i = j + 1;
+      } else {
+        ++i;  // a decimal point
+      }
+    } else if (c >= '0' && c <= '9') {
+      ++i;
+    } else if (nameStart(c)) {
+      size_t j = i;
+      while (j < text.size() && nameChar(text[j])) ++j;
+      std::string name = upperAscii(text.substr(i, j - i));
+      size_t next = skipBlanks(text, j);
+      if (next < text.size() && text[next] == '(') {
+        if (!contains(kPlainFunctions, name)) return false;
+      } else if (next + 1 < text.size() && text[next] == '-' && text[next + 1] == '>') {
+        return false;  // an alias
+      } else {
+        int f = layout.fieldIndex(name);
+        if (f < 0) return false;
+        if (std::find(fields.begin(), fields.end(), f) == fields.end()) fields.push_back(f);
+      }
+      i = j;
+    } else if (std::strchr(" \t+-*/%()!=<>$#,^", c)) {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The parts of a key made of character fields and DTOS() of date fields
+// joined by "+"; false for any other key.
+bool readParts(const DbfLayout& layout, std::string_view text, std::vector<KeyRecipe::Part>& parts) {
+  size_t i = 0;
+  while (true) {
+    i = skipBlanks(text, i);
+    size_t j = i;
+    while (j < text.size() && nameChar(text[j])) ++j;
+    if (j == i || !nameStart(text[i])) return false;
+    std::string name = upperAscii(text.substr(i, j - i));
+    i = skipBlanks(text, j);
+    KeyRecipe::Part part;
+    if (i < text.size() && text[i] == '(') {
+      if (name != "DTOS") return false;
+      i = skipBlanks(text, i + 1);
+      j = i;
+      while (j < text.size() && nameChar(text[j])) ++j;
+      if (j == i || !nameStart(text[i])) return false;
+      part.field = layout.fieldIndex(text.substr(i, j - i));
+      part.dtos = true;
+      i = skipBlanks(text, j);
+      if (i >= text.size() || text[i] != ')') return false;
+      i = skipBlanks(text, i + 1);
+      if (part.field < 0 || layout.fields()[static_cast<size_t>(part.field)].type != 'D') return false;
+    } else {
+      part.field = layout.fieldIndex(name);
+      if (part.field < 0 || layout.fields()[static_cast<size_t>(part.field)].type != 'C') return false;
+    }
+    parts.push_back(part);
+    if (i == text.size()) return true;
+    if (text[i] != '+') return false;
+    ++i;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const KeyRecipe> makeKeyRecipe(const DbfLayout& layout, std::string_view key,
+                                               std::string_view forCond) {
+  auto r = std::make_shared<KeyRecipe>();
+  r->fieldsKnown = readFields(layout, key, r->fields) && readFields(layout, forCond, r->fields);
+  if (!r->fieldsKnown) r->fields.clear();
+  if (!readParts(layout, key, r->parts)) r->parts.clear();
+  return r;
+}
+
+bool KeyRecipe::fieldsDiffer(const DbfLayout& layout, const std::string& a, const std::string& b) const {
+  for (int f : fields) {
+    const FieldDef& d = layout.fields()[static_cast<size_t>(f)];
+    if (std::memcmp(a.data() + d.offset, b.data() + d.offset, static_cast<size_t>(d.length)) != 0) return true;
+  }
+  return false;
+}
+
+void KeyRecipe::key(const DbfLayout& layout, const std::string& record, uint16_t keyLength, std::string& out) const {
+  out.clear();
+  for (const Part& p : parts) {
+    const FieldDef& d = layout.fields()[static_cast<size_t>(p.field)];
+    std::string_view raw(record.data() + d.offset, static_cast<size_t>(d.length));
+    if (p.dtos)
+      out += Date::fromDtos(raw).dtos();
+    else
+      out.append(raw);
+    if (out.size() >= keyLength) break;
+  }
+  if (out.size() > keyLength) out.resize(keyLength);
+  for (char& c : out) c = static_cast<char>(collation::weight(static_cast<unsigned char>(c)));
+  out.append(keyLength - out.size(), static_cast<char>(collation::weight(' ')));
+}
+
+}  // namespace kob::dbf
