@@ -22,8 +22,12 @@ std::string CustomerImport::text(const char* path) const {
   return InvoiceFacts(doc_).text((std::string(kBuyer) + path).c_str());
 }
 
+std::pair<std::string, std::string> CustomerImport::identity() const {
+  return {text("IdFiscaleIVA/IdCodice"), upperAscii(text("CodiceFiscale"))};
+}
+
 std::optional<std::string> CustomerImport::find() const {
-  const std::string vat = text("IdFiscaleIVA/IdCodice"), cf = upperAscii(text("CodiceFiscale"));
+  const auto [vat, cf] = identity();
   data::TableVisit ana(rt_, "ana");
   if (!ana) return std::nullopt;
   if (!vat.empty() && vat.size() <= 11 && seekParty(*ana, 3, "C" + padRight(vat, 11))) return ana->text("CODICE");

@@ -1,6 +1,7 @@
 // CustomerImport: the customer of an issued invoice in the parties table.
 //   find()    the customer (kind "C") whose VAT number is the buyer's VAT
 //             identifier or whose fiscal code is the buyer's fiscal code;
+//   identity() those two, as find() looks them up;
 //   data()    the new customer's record from the file: a 16-character
 //             fiscal code is a natural person (first name in ULTRAG, last
 //             name or company name in RAGSOC; kind "P" without a VAT
@@ -16,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "books/common/outcome.h"
 #include "books/einvoice/xml_document.h"
@@ -34,6 +36,7 @@ class CustomerImport {
   CustomerImport(Runtime& rt, const einvoice::XmlDocument& doc) : rt_(rt), doc_(doc) {}
 
   std::optional<std::string> find() const;
+  std::pair<std::string, std::string> identity() const;
   masterdata::PartyData data() const;
   NewCustomer create() const;
 

@@ -286,7 +286,13 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
 NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run) {
   CustomerImport customers(rt_, *f.doc);
   NewCustomer out;
+  const std::pair<std::string, std::string> buyer = customers.identity();
+  if (auto known = customers_.find(buyer); known != customers_.end()) {
+    out.code = known->second;
+    return out;
+  }
   if (std::optional<std::string> found = customers.find()) {
+    customers_.emplace(buyer, *found);
     out.code = *found;
     return out;
   }
@@ -442,6 +448,7 @@ void SalesImport::writeBatch(Pass& pass) {
 
 SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
   SalesRun run;
+  customers_.clear();
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
   Pass pass{o, run, {}, {}, {}, {}, {}, {}, false, {}};

@@ -43,6 +43,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "books/common/outcome.h"
@@ -187,6 +188,11 @@ class SalesImport {
   static constexpr size_t kKeptBytes = 64u * 1024u * 1024u;
   std::unordered_map<std::string, Loaded> analysed_;
   size_t analysedBytes_ = 0;
+  // The customers found in the parties table during one import(), by the
+  // buyer's VAT identifier and fiscal code as the file gives them: a party
+  // found stays the one found for the rest of the pass, so its seeks are
+  // made once per buyer.
+  std::map<std::pair<std::string, std::string>, std::string> customers_;
 };
 
 }  // namespace kob::felimport
