@@ -17,8 +17,9 @@
 namespace kob::dbf {
 namespace {
 
-constexpr size_t kTailLimit = 4u << 20;  // write-behind buffer of an exclusive table
-constexpr int kAppendLockTries = 200;    // append lock: tries 10 ms apart
+constexpr size_t kTailLimit = 4u << 20;   // write-behind buffer of an exclusive table
+constexpr size_t kHeadFirstRead = 8192;   // bytes read at an open for the header
+constexpr int kAppendLockTries = 200;     // append lock: tries 10 ms apart
 
 std::string withoutExtension(std::string_view p) {
   size_t slash = p.find_last_of('/');
@@ -135,8 +136,18 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
     return nullptr;
   }
   uint64_t size = f.size(ec);
-  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 65535 + 32)), '\0');
+  // The header only: a first read of a few pages holds that of most tables,
+  // and tells the length of a longer one.
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kHeadFirstRead)), '\0');
   if (!ec) head.resize(f.readAt(0, head.data(), head.size(), ec));
+  if (!ec && head.size() >= 10) {
+    const size_t length =
+        static_cast<unsigned char>(head[8]) | static_cast<size_t>(static_cast<unsigned char>(head[9])) << 8;
+    if (length > head.size() && head.size() < size) {
+      head.resize(static_cast<size_t>(std::min<uint64_t>(size, length)));
+      head.resize(f.readAt(0, head.data(), head.size(), ec));
+    }
+  }
   if (ec) {
     err = tableError(eg::kRead, sub::kRead, ec.value(), p, "Errore di lettura dell'archivio", "DBUSEAREA");
     return nullptr;
