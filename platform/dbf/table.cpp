@@ -17,8 +17,15 @@
 namespace kob::dbf {
 namespace {
 
-constexpr size_t kTailLimit = 4u << 20;  // write-behind buffer of an exclusive table
-constexpr int kAppendLockTries = 200;    // append lock: tries 10 ms apart
+constexpr size_t kTailLimit = 4u << 20;   // write-behind buffer of an exclusive table
+constexpr size_t kHeadFirstRead = 8192;   // bytes read at an open for the header
+constexpr int kAppendLockTries = 200;     // append lock: tries 10 ms apart
+
+// The whole records a file of `size` bytes holds after its header.
+uint32_t recordsIn(const DbfLayout& layout, uint64_t size) {
+  const uint64_t room = size > layout.headerLength() ? (size - layout.headerLength()) / layout.recordLength() : 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
+}
 
 std::string withoutExtension(std::string_view p) {
   size_t slash = p.find_last_of('/');
@@ -135,8 +142,18 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
     return nullptr;
   }
   uint64_t size = f.size(ec);
-  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 65535 + 32)), '\0');
+  // The header only: a first read of a few pages holds that of most tables,
+  // and tells the length of a longer one.
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kHeadFirstRead)), '\0');
   if (!ec) head.resize(f.readAt(0, head.data(), head.size(), ec));
+  if (!ec && head.size() >= 10) {
+    const size_t length =
+        static_cast<unsigned char>(head[8]) | static_cast<size_t>(static_cast<unsigned char>(head[9])) << 8;
+    if (length > head.size() && head.size() < size) {
+      head.resize(static_cast<size_t>(std::min<uint64_t>(size, length)));
+      head.resize(f.readAt(0, head.data(), head.size(), ec));
+    }
+  }
   if (ec) {
     err = tableError(eg::kRead, sub::kRead, ec.value(), p, "Errore di lettura dell'archivio", "DBUSEAREA");
     return nullptr;
@@ -149,6 +166,7 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   }
   std::unique_ptr<Table> t(new Table(fs, std::move(f), p, std::move(*layout), opt));
   t->headMiddle_ = head.substr(8, 8);
+  t->roomSeen_ = recordsIn(t->layout_, size);  // the size just read: not asked again for the count
   if (t->layout_.hasMemo()) {
     t->memo_ = MemoFile::open(fs, memoPath(p), opt.readOnly, err);
     if (!t->memo_) return nullptr;
@@ -208,11 +226,7 @@ bool Table::readHeaderCount(Ref<ErrorObject>& err) {
   // the records present. The file's size is asked only for a count beyond
   // the records already seen in it: while it is open it never shrinks but
   // by this object's own zap or pack.
-  if (n > roomSeen_) {
-    uint64_t size = file_.size(ec);
-    uint64_t room = size > layout_.headerLength() ? (size - layout_.headerLength()) / layout_.recordLength() : 0;
-    roomSeen_ = static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
-  }
+  if (n > roomSeen_) roomSeen_ = recordsIn(layout_, file_.size(ec));
   count_ = std::min(n, roomSeen_);
   if (opt_.exclusive || headerDirty_) count_ = std::max(count_, diskCount_ + static_cast<uint32_t>(tail_.size() / layout_.recordLength()));
   return true;

@@ -57,6 +57,13 @@ std::string findInFolder(const std::string& folder, const std::string& name) {
 std::string resolve(std::string_view path) {
   std::string p(path);
   if (p.empty() || ExactNames::active() || pathExists(p)) return p;
+  // Most often only the name is missing (a file not made yet, an index a
+  // table has not): its folder, there as written, is the one looked in.
+  const size_t lastSlash = p.find_last_of('/');
+  if (lastSlash != std::string::npos && lastSlash > 0 && lastSlash + 1 < p.size()) {
+    const std::string folder = p.substr(0, lastSlash);
+    if (pathExists(folder)) return folder + '/' + findInFolder(folder, p.substr(lastSlash + 1));
+  }
   std::string out = p[0] == '/' ? "/" : "";
   size_t pos = p[0] == '/' ? 1 : 0;
   bool missing = false;

@@ -145,6 +145,41 @@ TEST(Table, PutErrorsAreErrorObjects) {
   EXPECT_DOUBLE_EQ(t->get(1, err).asNumber(), 0);
 }
 
+// Headers of every length open whole, shorter and longer than the bytes an
+// open reads first.
+TEST(Table, HeadersOfEveryLengthOpen) {
+  for (const int count : {2, 3, 250, 255, 300, 1000}) {
+    SCOPED_TRACE(count);
+    TempFolder tmp;
+    files::FileSystem fs;
+    Ref<ErrorObject> err;
+    std::vector<FieldDef> fields;
+    for (int i = 0; i < count; ++i) fields.push_back({"F" + std::to_string(i), 'C', 3, 0});
+    const std::string path = tmp.file("wide.dbf");
+    ASSERT_TRUE(Table::create(fs, path, fields, 1024, err));
+    {
+      auto t = openTable(fs, path, true, err);
+      ASSERT_TRUE(t) << err->description;
+      for (int r = 1; r <= 2; ++r) {
+        bool refused = false;
+        ASSERT_TRUE(t->append(true, refused, err));
+        ASSERT_TRUE(t->put(0, Value::text("a" + std::to_string(r)), err));
+        ASSERT_TRUE(t->put(count - 1, Value::text("z" + std::to_string(r)), err));
+      }
+      ASSERT_TRUE(t->commit(err));
+    }
+    auto t = openTable(fs, path, false, err);
+    ASSERT_TRUE(t) << err->description;
+    EXPECT_EQ(t->layout().fields().size(), static_cast<size_t>(count));
+    EXPECT_EQ(t->recCount(), 2u);
+    for (uint32_t r = 1; r <= 2; ++r) {
+      ASSERT_TRUE(t->go(r, err));
+      EXPECT_EQ(t->get(0, err).asText(), "a" + std::to_string(r) + " ");
+      EXPECT_EQ(t->get(count - 1, err).asText(), "z" + std::to_string(r) + " ");
+    }
+  }
+}
+
 TEST(Table, OpenErrors) {
   TempFolder tmp;
   files::FileSystem fs;
