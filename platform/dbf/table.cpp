@@ -455,14 +455,19 @@ Value Table::get(int field, Ref<ErrorObject>& err) {
   return Value::text(text);
 }
 
-bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
+const FieldDef* Table::fieldToWrite(int field, Ref<ErrorObject>& err) {
   if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
     err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
-    return false;
+    return nullptr;
   }
-  if (phantom_) return endOfFileWrite(err);
-  if (!mayWrite(err)) return false;
-  const FieldDef& f = layout_.fields()[field];
+  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return nullptr;
+  return &layout_.fields()[static_cast<size_t>(field)];
+}
+
+bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
+  const FieldDef* written = fieldToWrite(field, err);
+  if (!written) return false;
+  const FieldDef& f = *written;
   if (f.type == 'M') {
     if (!v.isText() && !v.isNil()) {
       err = tableError(eg::kDataType, sub::kDataType, 0, path_, "Tipo di dato errato: " + f.name);
@@ -488,13 +493,9 @@ bool Table::put(int field, const Value& v, Ref<ErrorObject>& err) {
 }
 
 bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
-  if (field < 0 || field >= static_cast<int>(layout_.fields().size())) {
-    err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
-    return false;
-  }
-  if (phantom_) return endOfFileWrite(err);
-  if (!mayWrite(err)) return false;
-  const FieldDef& f = layout_.fields()[field];
+  const FieldDef* written = fieldToWrite(field, err);
+  if (!written) return false;
+  const FieldDef& f = *written;
   if (f.type == 'M' || cell.size() != static_cast<size_t>(f.length)) {
     err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
     return false;

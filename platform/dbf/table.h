@@ -262,6 +262,9 @@ class Table {
   bool keepsMarker() const { return opt_.exclusive; }
   bool writable(Ref<ErrorObject>& err);
   bool endOfFileWrite(Ref<ErrorObject>& err);
+  // The field a put writes, or null with `err` set: no such field, the
+  // phantom record past the end, or a table this process may not write.
+  const FieldDef* fieldToWrite(int field, Ref<ErrorObject>& err);
   bool mayWrite(Ref<ErrorObject>& err);
   bool osLock(uint64_t off, uint64_t len, bool exclusive, Ref<ErrorObject>& err);
   bool osUnlock(uint64_t off, uint64_t len, Ref<ErrorObject>& err);
