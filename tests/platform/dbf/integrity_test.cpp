@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbf_fixture.h"
@@ -234,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, DamagedTag, ::testing::Values("root past the end
 struct FaultCase {
   const char* file;  // which of the table's files fails
   files::WriteFault::Kind kind;
+
+  // The file of the table at `base` that the case makes fail.
+  std::string path(const std::string& base) const {
+    const std::string table = Table::tablePath(base);
+    if (std::string_view(file) == "dbf") return table;
+    return std::string_view(file) == "fpt" ? Table::memoPath(table) : Table::indexPath(table);
+  }
 };
 
 class WriteFaults : public IntegrityTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -243,9 +251,7 @@ TEST_P(WriteFaults, ReachTheCallerAndLoseNothingCommitted) {
   const std::string base = "mem:faults/t";
   WorkArea* wa = twentyRecords(base, true);
   ASSERT_NE(wa, nullptr);
-  std::string target = std::string(c.file) == "dbf"   ? Table::tablePath(base)
-                       : std::string(c.file) == "fpt" ? Table::memoPath(Table::tablePath(base))
-                                                      : Table::indexPath(Table::tablePath(base));
+  const std::string target = c.path(base);
   std::error_code ec;
   ASSERT_TRUE(fs().injectWriteFault(target, {c.kind, 0}, ec));
   // A new record with a memo and an update of a committed one.
@@ -300,7 +306,7 @@ TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
   const std::string base = "mem:groupfaults/t";
   WorkArea* wa = twentyRecords(base, false);
   ASSERT_NE(wa, nullptr);
-  const std::string target = std::string(c.file) == "dbf" ? Table::tablePath(base) : Table::indexPath(Table::tablePath(base));
+  const std::string target = c.path(base);
   ASSERT_TRUE(wa->lockFile());
   std::error_code ec;
   ASSERT_TRUE(fs().injectWriteFault(target, {c.kind, 0}, ec));
