@@ -4,6 +4,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "vorlan/report/xlsx_zip_level.h"
+
 namespace kob::report {
 
 namespace {
@@ -76,6 +78,7 @@ bool XlsxWorkbook::close(std::string& error) {
     error = "Foglio di lavoro non disponibile";
     return false;
   }
+  const FastZipScope fast;  // its parts packed at the fast level
   const lxw_error rc = workbook_close(wb_);  // frees the workbook in every case
   wb_ = nullptr;
   formats_.clear();

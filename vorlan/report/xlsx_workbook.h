@@ -4,8 +4,9 @@
 // reused. The workbook keeps no worksheet in memory: each worksheet's rows
 // go to a temporary file one by one, in row order, texts written in their
 // cells (xlsx_cells.h gathers them in that order); the temporary files are
-// on the memory file system when it has room. close() writes the file;
-// a workbook never closed is released without writing.
+// on the memory file system when it has room. close() writes the file, its
+// zip packed at the fast level (xlsx_zip_level.h); a workbook never closed
+// is released without writing.
 #pragma once
 
 #include <xlsxwriter.h>
