@@ -11,8 +11,7 @@ namespace {
 // Scopes open on this thread.
 thread_local int openScopes = 0;
 
-using OpenPart = int (*)(zipFile, const char*, const zip_fileinfo*, const void*, uInt, const void*, uInt, const char*,
-                         int, int, int, int, int, int, const char*, uLong, uLong, uLong, int);
+using OpenPart = decltype(&::zipOpenNewFileInZip4_64);
 
 // Minizip's own entry: the next definition after this program's.
 OpenPart minizipOpenPart() {
@@ -27,8 +26,9 @@ FastZipScope::~FastZipScope() { --openScopes; }
 
 }  // namespace kob::report
 
-// Every call of the program to this entry comes here, the workbooks'
-// library's included: minizip's own goes on unchanged outside a scope.
+// Minizip's entry as the program sees it: every call, the workbooks'
+// library's too, comes here and goes on to minizip's own, unchanged outside
+// a scope.
 extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
                                        const void* extrafieldLocal, uInt sizeExtrafieldLocal,
                                        const void* extrafieldGlobal, uInt sizeExtrafieldGlobal, const char* comment,

@@ -5,8 +5,9 @@
 // defines minizip's entry that opens a part of a zip ahead of minizip's own
 // (a program's definition is found first) and hands every call on to it: a
 // part opened while a FastZipScope lives on the calling thread is deflated at
-// the fastest level (some three times faster, the file some 7 % larger, its
-// content the same); any other zip keeps the level its writer asks for.
+// the fastest level (compressed some two and a half times faster, the file
+// some 7 % larger, its content the same); any other zip keeps the level its
+// writer asks for.
 #pragma once
 
 namespace kob::report {
