@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/date.h"
 #include "vorlan/report/xlsx_workbook.h"  // the library's cells and formats
@@ -57,7 +57,7 @@ class XlsxCells {
   const char* at(Span s) const { return texts_.data() + s.offset; }
   void write(lxw_worksheet* sheet, const Cell& c) const;
 
-  std::vector<Cell> cells_;
+  std::deque<Cell> cells_;  // grows without moving what it holds
   std::string texts_;
   bool ordered_ = true;  // no cell so far went to a row above the one before it
 };
