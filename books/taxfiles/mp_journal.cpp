@@ -33,24 +33,50 @@ struct Party {
 };
 
 // The parties of `ana` by kind and code, all found in one visit of the
-// table, its order set once.
+// table, its order set once. The fields are read from the record's bytes
+// when they are all texts, else by name.
 class Parties {
+  enum { kTipo, kCodice, kNazion, kComiva, kPariva, kCodfis, kRagsoc, kFields };
+  static constexpr const char* kNames[kFields] = {"TIPO", "CODICE", "NAZION", "COMIVA", "PARIVA", "CODFIS", "RAGSOC"};
+
  public:
   explicit Parties(Runtime& rt) : ana_(rt, "ana") {
-    if (ana_) ana_->setOrder(1);
+    if (!ana_) return;
+    ana_->setOrder(1);
+    const dbf::DbfLayout& layout = ana_->table().layout();
+    for (size_t f = 0; f < kFields; ++f) {
+      const int pos = ana_->fieldPos(kNames[f]);
+      if (pos == 0 || layout.fields()[static_cast<size_t>(pos - 1)].type != 'C') return;
+      fields_[f] = &layout.fields()[static_cast<size_t>(pos - 1)];
+    }
+    inPlace_ = true;
   }
   std::optional<Party> find(const std::string& kindAndCode) {
     if (!ana_) return std::nullopt;
-    if (!ana_->seek(Value::text(kindAndCode), false, false) || ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode)
+    if (!ana_->seek(Value::text(kindAndCode), false, false)) return std::nullopt;
+    if (!inPlace_) {
+      if (ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode) return std::nullopt;
+      // The fiscal code is only ever read trimmed: kept so, most often short
+      // enough to be copied into each document without an allocation.
+      return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
+                   trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+    }
+    const std::string_view record = ana_->table().recordBytes();
+    const auto cell = [&](size_t f) {
+      return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
+    };
+    const std::string_view kind = cell(kTipo), code = cell(kCodice), key = kindAndCode;
+    if (key.size() != kind.size() + code.size() || !key.starts_with(kind) || key.substr(kind.size()) != code)
       return std::nullopt;
-    // The fiscal code is only ever read trimmed: kept so, most often short
-    // enough to be copied into each document without an allocation.
-    return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
-                 trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+    return Party{std::string(trimmedView(cell(kNazion))), std::string(trimmedView(cell(kComiva))),
+                 std::string(cell(kPariva)), std::string(trimmedView(cell(kCodfis))),
+                 std::string(trimmedView(cell(kRagsoc)))};
   }
 
  private:
   data::TableVisit ana_;
+  const dbf::FieldDef* fields_[kFields] = {};
+  bool inPlace_ = false;  // every field is a text of the table
 };
 
 bool takesPart(const Party& p, bool sale) {
