@@ -57,19 +57,39 @@ std::string mpPartyExclusion(const MpDocument& d) {
   return {};
 }
 
-std::string mpQuadro(const MpDocument& d) {
-  if (!mpPartyExclusion(d).empty()) return {};
+namespace {
+
+// Whether the party's setting (COMIVA) leaves the document out: as
+// mpPartyExclusion, with no text made.
+bool excludedByParty(const MpDocument& d) {
+  const std::string_view comiva = d.comiva, sconto = d.sconto;
+  if (comiva == "7") return true;
+  if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
+  return comiva == "3" && !d.sale;
+}
+
+// Whether a country, as typed, is outside the Union or is San Marino.
+bool outsideUnion(std::string_view country) {
+  const std::string_view c = trimmedView(country);
+  if (c.empty()) return false;
+  return extraCee(c) || (c.size() == 2 && upperAsciiChar(c[0]) == 'S' && upperAsciiChar(c[1]) == 'M');
+}
+
+// The quadro of a document, a literal; "" when it is left out.
+std::string_view quadroOf(const MpDocument& d) {
+  if (excludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
   if (comiva == "8" && d.sale) return "FN";
   if (comiva == "5" && d.sale) return "TU";
-  if (!d.sale) {
-    const std::string country = upperAscii(trimmed(d.country));
-    if (!country.empty() && (extraCee(country) || country == "SM")) return "SE";
-  }
+  if (!d.sale && outsideUnion(d.country)) return "SE";
   const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
   return positive ? "FE" : "NE";
 }
+
+}  // namespace
+
+std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
 
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   std::vector<MpPlaced> out;
@@ -77,17 +97,17 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string, int>> counters;
-  const auto next = [&counters](const std::string& quadro) {
+  const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
       if (q == quadro) return ++n;
-    counters.emplace_back(quadro, 1);
+    counters.emplace_back(std::string(quadro), 1);
     return 1;
   };
   for (MpDocument& d : docs) {
-    std::string quadro = mpQuadro(d);
+    const std::string_view quadro = quadroOf(d);
     if (quadro.empty()) continue;
     MpPlaced& p = out.emplace_back();
-    p.quadro = std::move(quadro);
+    p.quadro.assign(quadro);
     p.doc = std::move(d);
     const int per = mpPerModule(p.quadro);
     const int n = next(p.quadro);
