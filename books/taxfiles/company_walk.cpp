@@ -4,6 +4,8 @@
 #include "books/common/code_record.h"
 #include "books/common/data_paths.h"
 #include "platform/core/text.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/work_area.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
@@ -16,6 +18,7 @@ CompanyWalk::CompanyWalk(Runtime& rt)
       year_(trimmed(rt.service<Variables>().text("CODAN"))),
       path_(rt.settings().defaultPath),
       code_(rt.service<Variables>().text("CODAZ")),
+      common_(upperAscii(common::DataPaths(rt).common())),
       all_(common::CompanyFolders::all(rt.service<files::FileSystem>(), common::DataPaths(rt).yearFolder(year_))) {}
 
 CompanyWalk::~CompanyWalk() {
@@ -24,10 +27,19 @@ CompanyWalk::~CompanyWalk() {
   rt_.service<Variables>().setPublic("CODAZ", Value::text(code_));
 }
 
+void CompanyWalk::closeCompanyTables() {
+  dbf::WorkAreas& areas = rt_.service<dbf::WorkAreas>();
+  for (const int n : areas.openAreas()) {
+    dbf::WorkArea* wa = areas.area(n);
+    if (wa && !upperAscii(wa->table().path()).starts_with(common_)) (void)areas.close(n);
+  }
+}
+
 void CompanyWalk::enter(const common::CompanyFolder& c) {
-  (void)rt_.service<dbf::WorkAreas>().closeAll();
+  closeCompanyTables();
   rt_.service<Variables>().setPublic("CODAZ", Value::text(c.code));
-  (void)common::DataPaths(rt_).set(year_, c.folder);
+  // The folder is spelled as listed on disk: its spelling is not looked up again.
+  rt_.settings().defaultPath = common::DataPaths(rt_).build(year_, c.folder);
 }
 
 bool CompanyWalk::open(const common::CompanyFolder& c, std::string_view tables) {

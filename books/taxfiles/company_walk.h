@@ -1,7 +1,8 @@
 // CompanyWalk: a visit to the company folders of the current year. Each
 // company becomes current in turn (CODAZ, default folder) with the tables
 // asked open; the company current before is current again when the walk
-// ends, however it ends.
+// ends, however it ends. The tables of the common folder, the same for every
+// company, stay open from one company to the next.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ class CompanyWalk {
   CompanyWalk& operator=(const CompanyWalk&) = delete;
 
   const std::vector<common::CompanyFolder>& companies() const { return all_; }
-  // Makes `c` current with no table open.
+  // Makes `c` current with no table of a company open.
   void enter(const common::CompanyFolder& c);
   // Makes `c` current and opens `tables` ("\xA7"-joined, "*" exclusively);
   // false when they cannot be opened.
@@ -35,8 +36,12 @@ class CompanyWalk {
   static std::string inUse(const common::CompanyFolder& c);
 
  private:
+  // Closes every open table but those of the common folder.
+  void closeCompanyTables();
+
   Runtime& rt_;
   std::string year_, path_, code_;
+  std::string common_;  // the common folder, upper case
   std::vector<common::CompanyFolder> all_;
 };
 

@@ -98,33 +98,81 @@ std::optional<std::string> campoNonPosiz(std::string_view code, int column, std:
   return out;
 }
 
+namespace {
+
+constexpr size_t kFieldWidth = 16;
+
+// `n` right-aligned with `fill` in `width`; asterisks when it is wider.
+void appendRight(std::string& out, long long n, size_t width, char fill) {
+  char digits[24];
+  const std::string_view d(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+  if (d.size() > width) out.append(width, '*');
+  else out.append(width - d.size(), fill).append(d);
+}
+
+// The code (5) and the column (3 digits) of a field.
+void appendPlace(std::string& out, std::string_view code, int column) {
+  appendFitted(out, code, 5);
+  appendRight(out, column, 3, '0');
+}
+
+// A date's text right-aligned in the field.
+void appendDateText(std::string& out, std::string_view t) {
+  if (t.size() > kFieldWidth) out.append(kFieldWidth, '*');
+  else out.append(kFieldWidth - t.size(), ' ').append(t);
+}
+
+}  // namespace
+
 bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, std::string_view type, const Value& value) {
-  constexpr size_t kWidth = 16;
   if (column < 0 || column > 999) return false;
   const FieldType kind = fieldType(type);
   if (kind == FieldType::none) return false;
-  const bool text = kind == FieldType::text, date = kind == FieldType::date;
-  appendFitted(out, code, 5);
-  char digits[24];
-  const auto put = [&](long long n, size_t width, char fill) {
-    const std::string_view d(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
-    if (d.size() > width) out.append(width, '*');
-    else out.append(width - d.size(), fill).append(d);
-  };
-  put(column, 3, '0');
-  if (text) {
-    if (value.isText()) appendFitted(out, value.asText(), kWidth);
-    else appendFitted(out, textOf(value), kWidth);
-  } else if (date) {
-    const std::string t = value.isDate() ? dtosi(value) : trimmed(textOf(value));
-    if (t.size() > kWidth) out.append(kWidth, '*');
-    else out.append(kWidth - t.size(), ' ').append(t);
+  if (kind == FieldType::text) {
+    if (value.isText()) appendCampoText(out, code, column, value.asText());
+    else appendCampoText(out, code, column, textOf(value));
+  } else if (kind == FieldType::date) {
+    if (value.isDate()) {
+      appendCampoDate(out, code, column, value.asDate());
+    } else {
+      appendPlace(out, code, column);
+      appendDateText(out, trimmed(textOf(value)));
+    }
   } else {
     long long n = static_cast<long long>(std::trunc(numberOf(value)));
     if (type == "NP" && n < 0) n = -n;
-    put(n, kWidth, ' ');
+    appendCampoNumber(out, code, column, n);
   }
   return true;
+}
+
+void appendCampoText(std::string& out, std::string_view code, int column, std::string_view text) {
+  appendPlace(out, code, column);
+  appendFitted(out, text, kFieldWidth);
+}
+
+void appendCampoDate(std::string& out, std::string_view code, int column, Date date) {
+  appendPlace(out, code, column);
+  if (date.empty()) {
+    appendDateText(out, "00000000");
+    return;
+  }
+  int y = 0, m = 0, day = 0;
+  date.ymd(y, m, day);
+  if (y < 0 || y > 9999) {
+    appendDateText(out, ddmmyyyy(date));
+    return;
+  }
+  const char t[8] = {static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10),
+                     static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
+                     static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                     static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+  appendDateText(out, std::string_view(t, 8));
+}
+
+void appendCampoNumber(std::string& out, std::string_view code, int column, long long number) {
+  appendPlace(out, code, column);
+  appendRight(out, number, kFieldWidth, ' ');
 }
 
 char segnoSezione(Cents debit, Cents credit) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/cents.h"
+#include "platform/core/date.h"
 #include "platform/core/value.h"
 
 namespace kob::taxfiles {
@@ -31,6 +32,12 @@ std::optional<std::string> campoNonPosiz(std::string_view code, int column, std:
 // The same field appended to `out`; false, and nothing appended, for a type
 // that is not one of the file's.
 bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, std::string_view type, const Value& value);
+// The same field of a text type (AN, CF, PI...), a date type (DT, DA) or a
+// number type other than "NP" (NU, CB) from a value of its own kind, with no
+// Value made; `column` is 0-999.
+void appendCampoText(std::string& out, std::string_view code, int column, std::string_view text);
+void appendCampoDate(std::string& out, std::string_view code, int column, Date date);
+void appendCampoNumber(std::string& out, std::string_view code, int column, long long number);
 
 // SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
 // is zero or more, 'N' otherwise.

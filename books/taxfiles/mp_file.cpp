@@ -48,7 +48,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   run.folder = "ivatel";
   run.fileName = request.fileName;
   run.responsible = request.responsible;
-  run.tables = "semnet\xA7" "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov\xA7nsp";
+  run.tables = "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov\xA7nsp";
   if (request.currentOnly) run.onlyCode = trimmed(rt.service<Variables>().text("CODAZ"));
   const Date today = Date::today();
   std::map<std::string, std::vector<std::string>> summaries;  // by company folder

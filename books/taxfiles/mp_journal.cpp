@@ -32,25 +32,83 @@ struct Party {
   std::string country, comiva, vat, fiscal, name;
 };
 
-// The parties of `ana` by kind and code, all found in one visit of the
-// table, its order set once.
+// The parties of `ana` by kind and code, each looked up once. A table no
+// larger than the rows that will ask for parties is read whole in record
+// order, the first visible record of a kind and code taking it, as the
+// seek on kind and code finds it; a larger one is searched party by party,
+// its order set once. The fields are read from the record's bytes when
+// they are all texts, else by name (and always searched).
 class Parties {
+  enum { kTipo, kCodice, kNazion, kComiva, kPariva, kCodfis, kRagsoc, kFields };
+  static constexpr const char* kNames[kFields] = {"TIPO", "CODICE", "NAZION", "COMIVA", "PARIVA", "CODFIS", "RAGSOC"};
+
  public:
-  explicit Parties(Runtime& rt) : ana_(rt, "ana") {
-    if (ana_) ana_->setOrder(1);
+  Parties(Runtime& rt, uint32_t rowsAsking) : ana_(rt, "ana") {
+    if (!ana_) return;
+    ana_->setOrder(1);
+    const dbf::DbfLayout& layout = ana_->table().layout();
+    for (size_t f = 0; f < kFields; ++f) {
+      const int pos = ana_->fieldPos(kNames[f]);
+      if (pos == 0 || layout.fields()[static_cast<size_t>(pos - 1)].type != 'C') return;
+      fields_[f] = &layout.fields()[static_cast<size_t>(pos - 1)];
+    }
+    inPlace_ = true;
+    if (ana_->table().recCount() <= rowsAsking) readWhole();
   }
-  std::optional<Party> find(const std::string& kindAndCode) {
-    if (!ana_) return std::nullopt;
-    if (!ana_->seek(Value::text(kindAndCode), false, false) || ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode)
-      return std::nullopt;
-    // The fiscal code is only ever read trimmed: kept so, most often short
-    // enough to be copied into each document without an allocation.
-    return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
-                 trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+  // The party of `kindAndCode`; null when it is not in the table. It stays
+  // in place while the parties do.
+  const Party* find(const std::string& kindAndCode) {
+    if (!ana_) return nullptr;
+    auto it = known_.find(kindAndCode);
+    if (it == known_.end()) {
+      if (whole_) return nullptr;
+      it = known_.emplace(kindAndCode, seek(kindAndCode)).first;
+    }
+    return it->second ? &*it->second : nullptr;
   }
 
  private:
+  std::string_view cell(std::string_view record, size_t f) const {
+    return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
+  }
+  Party partyOf(std::string_view record) const {
+    // The fiscal code is only ever read trimmed: kept so, most often short
+    // enough to be copied into each document without an allocation.
+    return Party{std::string(trimmedView(cell(record, kNazion))), std::string(trimmedView(cell(record, kComiva))),
+                 std::string(cell(record, kPariva)), std::string(trimmedView(cell(record, kCodfis))),
+                 std::string(trimmedView(cell(record, kRagsoc)))};
+  }
+  std::optional<Party> seek(const std::string& kindAndCode) {
+    if (!ana_->seek(Value::text(kindAndCode), false, false)) return std::nullopt;
+    if (!inPlace_) {
+      if (ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode) return std::nullopt;
+      return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
+                   trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+    }
+    const std::string_view record = ana_->table().recordBytes(), key = kindAndCode;
+    const std::string_view kind = cell(record, kTipo), code = cell(record, kCodice);
+    if (key.size() != kind.size() + code.size() || !key.starts_with(kind) || key.substr(kind.size()) != code)
+      return std::nullopt;
+    return partyOf(record);
+  }
+  // Every visible record's party under its kind and code, the first of a
+  // key kept; when a record cannot be read the parties are searched.
+  void readWhole() {
+    std::string key;
+    whole_ = data::visitByNumber(*ana_, [&] {
+      const std::string_view record = ana_->table().recordBytes();
+      key.assign(cell(record, kTipo)).append(cell(record, kCodice));
+      if (!known_.contains(key)) known_.emplace(key, partyOf(record));
+      return true;
+    });
+    if (!whole_) known_.clear();
+  }
+
   data::TableVisit ana_;
+  const dbf::FieldDef* fields_[kFields] = {};
+  bool inPlace_ = false;  // every field is a text of the table
+  bool whole_ = false;    // every party of the table is known
+  std::unordered_map<std::string, std::optional<Party>> known_;
 };
 
 bool takesPart(const Party& p, bool sale) {
@@ -236,7 +294,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   // Parties and VAT codes repeat from row to row: each looked up once, a
   // party with whether its sales and its purchases are read.
   struct Known {
-    std::optional<Party> party;
+    const Party* party = nullptr;
     bool sales = false, purchases = false;
   };
   std::unordered_map<std::string, Known> parties;
@@ -244,7 +302,10 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   const Known* lastParty = nullptr;
   std::string lastPartyKey;
   const std::string ownVat = ownVatNumber(rt);
-  Parties ana(rt);
+  data::TableVisit mov(rt, "mov");
+  if (!mov) return {};
+  // Each journal row asks for its party at most once.
+  Parties ana(rt, mov->table().recCount());
   const auto party = [&](const std::string& key) -> const Known& {
     if (lastParty && key == lastPartyKey) return *lastParty;
     auto it = parties.find(key);
@@ -265,8 +326,6 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
     return it->second;
   };
-  data::TableVisit mov(rt, "mov");
-  if (!mov) return {};
   mov->setOrder(0);
   MovColumns col(*mov);
   std::string docKey;  // date, type and number of the row's document
@@ -339,7 +398,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {
-  const std::optional<Party> party = Parties(rt).find(padRight(doc.party, 7));
+  Parties parties(rt, 0);
+  const Party* party = parties.find(padRight(doc.party, 7));
   if (!party) return false;
   doc.partyKind = doc.party.empty() ? ' ' : doc.party[0];
   doc.comiva = party->comiva;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
@@ -55,19 +57,39 @@ std::string mpPartyExclusion(const MpDocument& d) {
   return {};
 }
 
-std::string mpQuadro(const MpDocument& d) {
-  if (!mpPartyExclusion(d).empty()) return {};
+namespace {
+
+// Whether the party's setting (COMIVA) leaves the document out: as
+// mpPartyExclusion, with no text made.
+bool excludedByParty(const MpDocument& d) {
+  const std::string_view comiva = d.comiva, sconto = d.sconto;
+  if (comiva == "7") return true;
+  if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
+  return comiva == "3" && !d.sale;
+}
+
+// Whether a country, as typed, is outside the Union or is San Marino.
+bool outsideUnion(std::string_view country) {
+  const std::string_view c = trimmedView(country);
+  if (c.empty()) return false;
+  return extraCee(c) || (c.size() == 2 && upperAsciiChar(c[0]) == 'S' && upperAsciiChar(c[1]) == 'M');
+}
+
+// The quadro of a document, a literal; "" when it is left out.
+std::string_view quadroOf(const MpDocument& d) {
+  if (excludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
   if (comiva == "8" && d.sale) return "FN";
   if (comiva == "5" && d.sale) return "TU";
-  if (!d.sale) {
-    const std::string country = upperAscii(trimmed(d.country));
-    if (!country.empty() && (extraCee(country) || country == "SM")) return "SE";
-  }
+  if (!d.sale && outsideUnion(d.country)) return "SE";
   const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
   return positive ? "FE" : "NE";
 }
+
+}  // namespace
+
+std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
 
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   std::vector<MpPlaced> out;
@@ -75,17 +97,17 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string, int>> counters;
-  const auto next = [&counters](const std::string& quadro) {
+  const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
       if (q == quadro) return ++n;
-    counters.emplace_back(quadro, 1);
+    counters.emplace_back(std::string(quadro), 1);
     return 1;
   };
   for (MpDocument& d : docs) {
-    std::string quadro = mpQuadro(d);
+    const std::string_view quadro = quadroOf(d);
     if (quadro.empty()) continue;
     MpPlaced& p = out.emplace_back();
-    p.quadro = std::move(quadro);
+    p.quadro.assign(quadro);
     p.doc = std::move(d);
     const int per = mpPerModule(p.quadro);
     const int n = next(p.quadro);
@@ -98,73 +120,93 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
 namespace {
 
 // Each non-positional field of one document, in file order, handed to
-// `put(column, type, value)`; the document's flags set on the way.
+// `put` by its kind: put.text(column, text), put.date(column, date),
+// put.number(column, n) for the types AN CF PI, DT, NU CB; the document's
+// flags set on the way.
 template <class Put>
 void eachField(MpPlaced& p, Put&& put) {
   const MpDocument& d = p.doc;
   // Compared as views: a literal's length is known, no call measures it.
   const std::string_view quadro = p.quadro, comiva = d.comiva, sconto = d.sconto;
-  const Value one = Value::number(1), date = Value::date(d.date);
-  const Value amount = Value::number(d.amount().amount()), vat = Value::number(d.iva.amount());
+  // Amounts in whole euros, the cents dropped.
+  const long long amount = static_cast<long long>(std::trunc(d.amount().amount()));
+  const long long vat = static_cast<long long>(std::trunc(d.iva.amount()));
   const bool hasVat = !trimmedView(d.vat).empty();
   const auto party = [&] {
-    if (hasVat) put(1, "PI", Value::text(trimmedView(d.vat)));
-    else put(2, "CF", Value::text(trimmedView(d.fiscal)));
+    if (hasVat) put.text(1, trimmedView(d.vat));
+    else put.text(2, trimmedView(d.fiscal));
   };
   if (quadro == "FE") {
     if (comiva == "1") {
-      put(3, "CB", one);
+      put.number(3, 1);
       flag(p, 0, 'D');
     } else {
       party();
     }
     if (comiva == "3") {
-      put(6, "CB", one);
+      put.number(6, 1);
       flag(p, 2, 'A');
     }
     if (sconto == "NONESP") {
-      put(4, "CB", one);
+      put.number(4, 1);
       flag(p, 1, 'I');
     }
-    put(8, "DT", date);
-    put(9, "AN", Value::text(numberText(d.number)));
-    put(10, "NU", amount);
-    put(11, "NU", vat);
+    put.date(8, d.date);
+    put.text(9, numberText(d.number));
+    put.number(10, amount);
+    put.number(11, vat);
   } else if (quadro == "NE") {
     party();
-    put(4, "DT", date);
-    put(5, "AN", Value::text(numberText(d.number)));
-    put(6, "NU", amount);
-    put(7, "NU", vat);
+    put.date(4, d.date);
+    put.text(5, numberText(d.number));
+    put.number(6, amount);
+    put.number(7, vat);
   } else if (quadro == "FR") {
     if (comiva == "1") {
-      put(2, "CB", one);
+      put.number(2, 1);
       flag(p, 0, 'D');
     } else {
-      put(1, "PI", Value::text(trimmedView(d.vat)));
+      put.text(1, trimmedView(d.vat));
     }
     if (comiva == "2" && sconto != "RRRRRR" && sconto != "SSSSSS") {
-      put(6, "CB", one);
+      put.number(6, 1);
       flag(p, 3, 'R');
     }
     if (comiva == "4") {
-      put(7, "CB", one);
+      put.number(7, 1);
       flag(p, 2, 'A');
     }
     if (sconto == "NONESP") {
-      put(5, "CB", one);
+      put.number(5, 1);
       flag(p, 1, 'I');
     }
-    put(4, "DT", date);
-    put(8, "NU", amount);
-    if (comiva != "6") put(9, "NU", vat);
+    put.date(4, d.date);
+    put.number(8, amount);
+    if (comiva != "6") put.number(9, vat);
   } else if (quadro == "NR") {
-    put(1, "PI", Value::text(trimmedView(d.vat)));
-    put(3, "DT", date);
-    put(4, "NU", amount);
-    if (comiva != "6") put(5, "NU", vat);
+    put.text(1, trimmedView(d.vat));
+    put.date(3, d.date);
+    put.number(4, amount);
+    if (comiva != "6") put.number(5, vat);
   }
 }
+
+// The fields of a document appended to one text, or each to a text of its
+// own (`each`).
+class FieldTexts {
+ public:
+  FieldTexts(std::string& out, std::string_view code, std::vector<std::string>* each = nullptr)
+      : out_(out), code_(code), each_(each) {}
+  void text(int column, std::string_view t) { appendCampoText(next(), code_, column, t); }
+  void date(int column, Date d) { appendCampoDate(next(), code_, column, d); }
+  void number(int column, long long n) { appendCampoNumber(next(), code_, column, n); }
+
+ private:
+  std::string& next() { return each_ ? each_->emplace_back() : out_; }
+  std::string& out_;
+  std::string_view code_;
+  std::vector<std::string>* each_;
+};
 
 // The documents' numbers in module, quadro and position order; equal
 // places keep their order. A quadro of up to four letters is compared as
@@ -206,11 +248,9 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  std::string code;
+  std::string code, unused;
   setPositionCode(code, p);
-  eachField(p, [&](int column, std::string_view type, const Value& v) {
-    f.push_back(campoNonPosiz(code, column, type, v).value_or(""));
-  });
+  eachField(p, FieldTexts(unused, code, &f));
   return f;
 }
 
@@ -251,9 +291,7 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
   for (MpPlaced& p : placed) {
     fields.clear();
     setPositionCode(code, p);
-    eachField(p, [&](int column, std::string_view type, const Value& v) {
-      (void)appendCampoNonPosiz(fields, code, column, type, v);
-    });
+    eachField(p, FieldTexts(fields, code));
     if (p.module != module || open.size() + fields.size() >= kDClose) close();
     module = p.module;
     if (open.empty()) {

@@ -2,9 +2,11 @@
 // one table of calls and the texts they give.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/taxfiles_module.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "tests/support/call_registered.h"
@@ -86,6 +88,37 @@ TEST(FieldCodes, TheUnionCountriesAreNotExtraCee) {
   for (const auto& [country, outside] : cases) {
     const Value got = kob::testing::callRegistered(rt, names::kExtraCee, {t(country)});
     EXPECT_EQ(got.isLogical() && got.asLogical(), outside) << country;
+  }
+}
+
+// The writers of the detail records put a field from its own text, date or
+// number: the same text as from a value of the field's type, appended after
+// what the record holds.
+TEST(FieldCodes, AFieldOfItsOwnKindIsTheFieldOfItsValue) {
+  struct Typed {
+    std::string_view code;
+    int column;
+    std::string_view type;
+    Value value;
+    std::function<void(std::string&)> put;
+  };
+  const std::vector<Typed> cases = {
+      {"FE001", 1, "PI", t("01234567890"), [](std::string& o) { appendCampoText(o, "FE001", 1, "01234567890"); }},
+      {"FR002", 2, "AN", t("A NAME LONGER THAN SIXTEEN"),
+       [](std::string& o) { appendCampoText(o, "FR002", 2, "A NAME LONGER THAN SIXTEEN"); }},
+      {"NE", 5, "AN", t(""), [](std::string& o) { appendCampoText(o, "NE", 5, ""); }},
+      {"FE001", 8, "DT", d(2026, 1, 31), [](std::string& o) { appendCampoDate(o, "FE001", 8, Date::fromYmd(2026, 1, 31)); }},
+      {"FE001", 8, "DT", Value::date(Date()), [](std::string& o) { appendCampoDate(o, "FE001", 8, Date()); }},
+      {"FE001", 10, "NU", n(-1234), [](std::string& o) { appendCampoNumber(o, "FE001", 10, -1234); }},
+      {"FE001", 3, "CB", n(1), [](std::string& o) { appendCampoNumber(o, "FE001", 3, 1); }},
+      {"FE001", 999, "NU", n(1e17), [](std::string& o) { appendCampoNumber(o, "FE001", 999, 100000000000000000LL); }},
+  };
+  for (const Typed& c : cases) {
+    std::string byValue = "D", typed = "D";
+    ASSERT_TRUE(appendCampoNonPosiz(byValue, c.code, c.column, c.type, c.value)) << c.code << " " << c.column;
+    c.put(typed);
+    EXPECT_EQ(typed, byValue) << c.code << " " << c.column << " " << c.type;
+    EXPECT_EQ(typed.size(), 1u + 24u) << c.code << " " << c.column;
   }
 }
 

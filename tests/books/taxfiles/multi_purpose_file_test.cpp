@@ -308,6 +308,47 @@ TEST_F(MultiPurposeFileTest, TheJournalsDocumentsComeInDateTypeAndNumberOrder) {
                                             "20260402 FA 000001 5000 1100", "20260402 FV 000002 10100 2222"}));
 }
 
+// A party is the first live record of its kind and code, whether the
+// parties are read whole (no more of them than journal rows) or searched
+// one by one (more of them).
+TEST_F(MultiPurposeFileTest, APartyIsTheFirstLiveRecordOfItsCode) {
+  rt.settings().deleted = true;
+  for (const int filler : {0, 40}) {
+    SCOPED_TRACE(filler);
+    enter("beta.002", "002", "*ana\xA7mov");
+    dbf::WorkArea& ana = *areas().find("ana");
+    // Earlier runs' records of the code go first.
+    for (uint32_t r = 1; r <= ana.table().recCount(); ++r) {
+      ana.goTo(r);
+      if (ana.text("CODICE") == "000005") ana.setDeleted(true);
+    }
+    ASSERT_TRUE(ana.commit());
+    append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000005")}, {"RAGSOC", txt("CANCELLATO")}, {"NAZION", txt("IT")},
+                   {"PARIVA", txt("09999999999")}});
+    ana.setDeleted(true);
+    ASSERT_TRUE(ana.commit());
+    append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000005")}, {"RAGSOC", txt("PRIMO")}, {"NAZION", txt("IT")},
+                   {"PARIVA", txt("06666666666")}});
+    append("ana", {{"TIPO", txt("C")}, {"CODICE", txt("000005")}, {"RAGSOC", txt("SECONDO")}, {"NAZION", txt("IT")},
+                   {"PARIVA", txt("07777777777")}});
+    for (int i = 0; i < filler; ++i)
+      append("ana", {{"TIPO", txt("C")}, {"CODICE", txt(std::to_string(100000 + i))}, {"RAGSOC", txt("ALTRO")}});
+    if (filler == 0)
+      for (int i = 0; i < 8; ++i)
+        append("mov", {{"DATA", Value::date(Date::fromYmd(2026, 2, 1))}, {"CAUS", txt("GI")}, {"RIGA", txt("D")}});
+    append("mov", {{"DATA", Value::date(Date::fromYmd(2026, 2, 1 + filler / 10))}, {"CAUS", txt("FV")},
+                   {"NDOC", txt("000007")}, {"RIGA", txt("J")}, {"DESCR", txt("C000005")}, {"ALIQUO", txt("22")},
+                   {"AVERE", num(100)}, {"IVA", num(22)}});
+    EXPECT_EQ(filler == 0, ana.table().recCount() <= areas().find("mov")->table().recCount());
+    enter("beta.002", "002", "tabe\xA7" "ana\xA7mov");
+    const std::vector<MpDocument> docs = mpJournalDocuments(rt);
+    back("alfa.001", "001");
+    ASSERT_EQ(docs.size(), filler == 0 ? 1u : 2u);
+    EXPECT_EQ(docs.back().name, "PRIMO");
+    EXPECT_EQ(trimmed(docs.back().vat), "06666666666");
+  }
+}
+
 TEST_F(MultiPurposeFileTest, AFailedRunKeepsNothing) {
   passVersionTests();
   failingCompany = "003";
