@@ -11,6 +11,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/felimport/candidate_scan.h"
 #include "books/felimport/customer_import.h"
+#include "books/felimport/deflated_copies.h"
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_match.h"
@@ -175,7 +176,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
     a.refused.push_back({name, kNotTheRegistered, match.reason});
     return;
   }
-  data::FieldValues values = {{"FILEXML", Value::text(packer_.pack(f.bytes))},
+  data::FieldValues values = {{"FILEXML", Value::text(memoOf(name, f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
   const std::string meta = meta_->find(name);
   bool metaAdded = false;
@@ -272,7 +273,7 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
                          {"CAUS", Value::text(type)},
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
-                         {"FILEXML", Value::text(packer_.pack(f.bytes))}};
+                         {"FILEXML", Value::text(memoOf(e.fileName, f.bytes))}};
   if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
@@ -385,9 +386,16 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
   return out;
 }
 
+std::string SalesImport::memoOf(const std::string& name, const std::string& bytes) {
+  if (const DeflatedCopies* copies = rt_.findService<DeflatedCopies>())
+    if (std::optional<std::string> memo = copies->memo(p_.folder + name, bytes)) return std::move(*memo);
+  return packer_.pack(bytes);
+}
+
 common::Outcome SalesImport::moveFiles(const std::string& name, const std::string* bytes) {
   const std::string meta = meta_->find(name);
   if (std::string why = done_->moveIn(p_.folder + name, bytes); !why.empty()) return common::Outcome::refused(why);
+  if (DeflatedCopies* copies = rt_.findService<DeflatedCopies>()) copies->release(p_.folder + name);
   if (std::string why = meta.empty() ? "" : done_->moveIn(meta); !why.empty()) return common::Outcome::refused(why);
   return common::Outcome::done();
 }

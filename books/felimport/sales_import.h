@@ -171,6 +171,10 @@ class SalesImport {
   // The file `name` (its `bytes` as read, or nullptr) and its metadata file
   // moved to the done folder.
   common::Outcome moveFiles(const std::string& name, const std::string* bytes);
+  // The register's memo of the file `name` as read: made from the stream
+  // of its zip entry when it was unpacked into memory as it stands
+  // (deflated_copies.h), else compressed.
+  std::string memoOf(const std::string& name, const std::string& bytes);
   data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
                                    const std::string& number, const std::string& key);
 

@@ -15,6 +15,7 @@
 #include "books/felimport/sales_match.h"
 #include "books/felimport/sales_summary.h"
 #include "books/felimport/sales_number.h"
+#include "books/felimport/zip_unpack.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/lock_pause.h"
@@ -608,6 +609,49 @@ TEST_F(SalesImportTest, ZipEntriesBecomeFilesUnderTheirBaseNameOnly) {
   EXPECT_FALSE(fs::exists(dir + "/ftel/IT80213330584_Z1.xml"));
   EXPECT_FALSE(fs::exists(dir + "/IT80213330584_Z1.xml"));
   EXPECT_FALSE(fs::exists(done + "sub"));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// The files of a package unpacked into memory are stored in the register
+// from their entries' own streams (the header names the package's level, 6,
+// where a memo compressed here names the fastest) and read back as the
+// files; an entry the package stores uncompressed, and one rewritten after
+// the unpacking, are compressed as any file is.
+TEST_F(SalesImportTest, APackagesEntriesAreStoredFromTheirOwnStreams) {
+  Issued a, b, c;
+  b.number = "2";
+  b.progressive = "00002";
+  c.number = "3";
+  c.progressive = "00003";
+  const std::string rewritten = b.xml() + "\n";
+  writeZip(dir + "/stored.zip", {{"IT80213330584_Z3.xml", c.xml()}}, 0);
+  writeZip(dir + "/deflated.zip", {{"IT80213330584_Z1.xml", a.xml()}, {"IT80213330584_Z2.xml", b.xml()}});
+  ASSERT_TRUE(ZipUnpack::unpack(rt, dir + "/stored.zip", "mem:").opened);
+  ASSERT_TRUE(ZipUnpack::unpack(rt, dir + "/deflated.zip", "mem:").opened);
+  std::error_code ec;
+  ASSERT_TRUE(rt.service<files::FileSystem>().writeAll("mem:IT80213330584_Z2.xml", rewritten, ec));
+  SalesImport imp(rt, {"mem:", done, kCompanyVat, "", kYear});
+  const SalesAnalysis found = imp.analyse(FileSelection::invoiceFiles(rt, "mem:"));
+  ASSERT_EQ(found.entries.size(), 3u);
+  EXPECT_EQ(imp.import(found.entries, options(), [](const std::string&) { return false; }).imported, 3);
+  const std::map<std::string, std::string> files = {{"IT80213330584_Z1.xml", a.xml()},
+                                                    {"IT80213330584_Z2.xml", rewritten},
+                                                    {"IT80213330584_Z3.xml", c.xml()}};
+  std::map<std::string, std::string> memos;
+  dbf::WorkArea& fel = area("fel");
+  fel.setOrder(0);
+  for (fel.goTop(); !fel.eof(); fel.skip(1)) memos[trimmed(fel.text("NOMEFILE"))] = fel.text("FILEXML");
+  ASSERT_EQ(memos.size(), 3u);
+  for (const auto& [name, bytes] : files) {
+    EXPECT_EQ(einvoice::StoredMemo::expand(memos[name]).value_or("?"), bytes) << name;
+    EXPECT_EQ(einvoice::test::readFile(done + name), bytes) << name;
+  }
+  EXPECT_EQ(memos["IT80213330584_Z1.xml"].substr(0, 2), "\x78\x9C");
+  EXPECT_NE(memos["IT80213330584_Z1.xml"], einvoice::StoredMemo::compress(a.xml()));
+  EXPECT_EQ(memos["IT80213330584_Z2.xml"], einvoice::StoredMemo::compress(rewritten));
+  EXPECT_EQ(memos["IT80213330584_Z3.xml"], einvoice::StoredMemo::compress(c.xml()));
+  EXPECT_TRUE(rt.service<files::FileSystem>().list("mem:", "*.xml").empty());
   areas().closeAll();
   expectSoundBooks();
 }
