@@ -284,7 +284,29 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
   return v;
 }
 
-NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run) {
+// The files of the entries being imported, the entries planned and not yet
+// written with the journal numbers and register keys they hold, and what
+// each file has come to.
+struct SalesImport::Pass {
+  struct Planned {
+    const SalesEntry* entry;
+    SalesPlan plan;
+    journal::Posting posting;
+  };
+  const SalesOptions& options;
+  SalesRun& run;
+  std::map<std::string, Loaded> files;
+  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
+  std::set<std::string> failed;        // files with a body not registered
+  std::vector<Planned> planned;
+  std::set<std::string> numbers, keys;
+  PlannedCustomers customers;  // created by the entries planned
+  bool keyLost = false;  // a refused batch is tried again entry by entry: its checks only need somewhere to say it
+  std::function<void(const std::string&)> finish;
+};
+
+NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run, Pass* pass,
+                                     SalesPlan& plan) {
   CustomerImport customers(rt_, *f.doc);
   NewCustomer out;
   const std::pair<std::string, std::string> buyer = customers.identity();
@@ -292,16 +314,35 @@ NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, Sales
     out.code = known->second;
     return out;
   }
-  if (std::optional<std::string> found = customers.find()) {
-    customers_.emplace(buyer, *found);
+  bool planned = false;
+  if (std::optional<std::string> found = customers.find(pass ? &pass->customers : nullptr, &planned)) {
+    if (!planned) customers_.emplace(buyer, *found);  // a planned one is not written yet
     out.code = *found;
     return out;
   }
-  NewCustomer made = customers.create();
-  if (made.ok()) {
-    run.newCustomers.push_back(made.code);
-    if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
-    return made;
+  NewCustomer made;
+  if (pass) {
+    masterdata::PartyData party;
+    std::optional<NewCustomer> next = customers.plan(pass->customers, party, plan.customerRecord);
+    if (!next) {
+      // No code free past the planned ones: those are written first.
+      writeBatch(*pass);
+      next = customers.plan(pass->customers, party, plan.customerRecord);
+    }
+    made = next.value_or(made);
+    if (made.ok()) {
+      pass->customers.add(party);
+      plan.newCustomer = true;
+      plan.splitWarning = made.splitWarning;
+      return made;
+    }
+  } else {
+    made = customers.create();
+    if (made.ok()) {
+      run.newCustomers.push_back(made.code);
+      if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
+      return made;
+    }
   }
   if (std::optional<std::string> found = customers.find()) {  // made by another workstation meanwhile
     out.code = *found;
@@ -321,6 +362,10 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
   if (!plan.already) {
     const SalesRows rows(*f.doc, InvoiceFacts(*f.doc).bodies()[e.body - 1],
                          [&](const std::string& n) { return natureCode(rt_, n); });
+    if (plan.newCustomer) {
+      p.others.append("ana", plan.customerRecord.values);
+      p.checks.push_back(plan.customerRecord.check);
+    }
     p.documents.emplace_back();
     p.documents.back().added = rows.invoice(o.setup, e.date, plan.number, plan.customer);
     if (o.setup.warehouse)
@@ -351,13 +396,13 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
 }
 
 common::Outcome SalesImport::planOne(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                     const std::string& number, SalesRun& run, SalesPlan& plan) {
+                                     const std::string& number, SalesRun& run, SalesPlan& plan, Pass* pass) {
   plan.number = number;
   plan.registered = issuedRecordOf(rt_, type, number) != 0;
   plan.already = inJournal(rt_, e.date, type, number);
   if (plan.registered && plan.already) return common::Outcome::done();  // registered by another run
   if (!plan.already) {
-    const NewCustomer customer = customerFor(e, f, run);
+    const NewCustomer customer = customerFor(e, f, run, pass, plan);
     if (!customer.ok()) return customer;
     plan.customer = customer.code;
   }
@@ -400,35 +445,20 @@ common::Outcome SalesImport::moveFiles(const std::string& name, const std::strin
   return common::Outcome::done();
 }
 
-// The files of the entries being imported, the entries planned and not yet
-// written with the journal numbers and register keys they hold, and what
-// each file has come to.
-struct SalesImport::Pass {
-  struct Planned {
-    const SalesEntry* entry;
-    SalesPlan plan;
-    journal::Posting posting;
-  };
-  const SalesOptions& options;
-  SalesRun& run;
-  std::map<std::string, Loaded> files;
-  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
-  std::set<std::string> failed;        // files with a body not registered
-  std::vector<Planned> planned;
-  std::set<std::string> numbers, keys;
-  bool keyLost = false;  // a refused batch is tried again entry by entry: its checks only need somewhere to say it
-  std::function<void(const std::string&)> finish;
-};
-
 void SalesImport::writeBatch(Pass& pass) {
   std::vector<Pass::Planned> planned = std::move(pass.planned);
   pass.planned.clear();
   pass.numbers.clear();
   pass.keys.clear();
+  pass.customers.clear();
   if (planned.empty()) return;
   // `counted`: the entry's import is counted already.
   auto outcomeOf = [&](const Pass::Planned& p, const common::Outcome& out, bool counted) {
     if (out.ok() && !p.plan.already && !counted) ++pass.run.imported;
+    if (out.ok() && !counted && p.plan.newCustomer) {
+      pass.run.newCustomers.push_back(p.plan.customer);
+      if (!p.plan.splitWarning.empty()) pass.run.splitWarnings.push_back(p.plan.splitWarning);
+    }
     if (!out.ok()) {
       pass.failed.insert(p.entry->fileName);
       pass.run.notices.push_back("Fattura n. " + trimmed(p.entry->number) + " del file " + p.entry->fileName +
@@ -459,7 +489,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
   customers_.clear();
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
-  Pass pass{o, run, {}, {}, {}, {}, {}, {}, false, {}};
+  Pass pass{o, run, {}, {}, {}, {}, {}, {}, {}, false, {}};
   for (const SalesEntry& e : entries) ++pass.pending[e.fileName];
   // Once each chosen body of a file is done: its files move when all were
   // registered, and its document is released.
@@ -501,7 +531,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
     // An entry never shares its number with one planned before it unwritten.
     if (pass.numbers.count(*number)) writeBatch(pass);
     SalesPlan plan;
-    if (common::Outcome planned = planOne(e, it->second, type, *number, run, plan); !planned.ok()) {
+    if (common::Outcome planned = planOne(e, it->second, type, *number, run, plan, &pass); !planned.ok()) {
       writeBatch(pass);
       pass.failed.insert(e.fileName);
       run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" +

@@ -145,23 +145,29 @@ class SalesImport {
   // What an entry's write is planned on: the journal's number, the
   // customer (none when the journal holds the document), whether the
   // register and the journal hold it already.
+  // A customer the entry creates (`newCustomer`) is written with it: its
+  // record and the check of its codes are in its posting.
   struct SalesPlan {
     std::string number, customer;
     bool registered = false, already = false;
+    bool newCustomer = false;
+    masterdata::PartyRecord customerRecord;
+    std::string splitWarning;
   };
   // The state of one import() (defined with it).
   struct Pass;
   // The plan of an entry, its customer found or created; refused when the
-  // customer is neither.
+  // customer is neither. With `pass`, a new customer is planned to be
+  // written with the entry, not created at once.
   common::Outcome planOne(const SalesEntry& e, const Loaded& f, const std::string& type, const std::string& number,
-                          SalesRun& run, SalesPlan& plan);
+                          SalesRun& run, SalesPlan& plan, Pass* pass = nullptr);
   // An entry planned and written on its own, as one posting.
   common::Outcome importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const std::string& number,
                             SalesRun& run);
   // The entries planned and not yet written, written; each one's outcome
   // given, in order, to its file.
   void writeBatch(Pass& pass);
-  NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run);
+  NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run, Pass* pass, SalesPlan& plan);
   // The entry's posting: the invoice and its payment (numbered under the
   // journal's locks), the warehouse rows and the register record under
   // `key`, the register's key chosen past the keys `held` by the entries

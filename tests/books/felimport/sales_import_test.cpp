@@ -452,6 +452,96 @@ TEST_F(SalesImportTest, EntriesWrittenTogetherWriteWhatTheyWriteOneByOne) {
   expectSoundBooks();
 }
 
+// New customers written with the group of their invoices are those made
+// one invoice at a time: the same codes and records, the same list of new
+// customers and warnings; a later invoice of the group takes the customer an
+// earlier one creates when its VAT number or, failing that, its fiscal code
+// is that customer's; a buyer without a name is refused on its own.
+TEST_F(SalesImportTest, NewCustomersWrittenWithTheirGroupAreThoseMadeOneByOne) {
+  const char* const kRossi = "RSSMRA80A01H501U";
+  const char* const kBianchi = "BNCLRA85B41F205K";
+  auto company = [](const std::string& vat, const std::string& cf, const std::string& name) {
+    return "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>" + vat + "</IdCodice></IdFiscaleIVA>" +
+           (cf.empty() ? "" : "<CodiceFiscale>" + cf + "</CodiceFiscale>") + "<Anagrafica><Denominazione>" + name +
+           "</Denominazione></Anagrafica>";
+  };
+  const std::string person = "<CodiceFiscale>" + std::string(kBianchi) +
+                             "</CodiceFiscale><Anagrafica><Nome>LAURA</Nome><Cognome>BIANCHI</Cognome></Anagrafica>";
+  const std::vector<std::string> buyers = {company("01879021002", "", "CLIENTE A"),
+                                           company("01879021002", "", "CLIENTE A"),
+                                           company("01879021010", kRossi, "MARIO ROSSI"),
+                                           company("01879021028", kRossi, "ROSSI MARIO"),
+                                           company("01879021036", "", ""),
+                                           person,
+                                           company("01879021044", "", "CLIENTE D"),
+                                           person};
+  areas().closeAll();
+  const fs::path tables = fs::path(dir), kept = tables / "kept";
+  fs::create_directories(kept);
+  std::vector<fs::path> copied;
+  for (const auto& e : fs::directory_iterator(tables)) {
+    const std::string n = lowerAscii(e.path().filename().string());
+    if (e.is_regular_file() && (n.rfind("mov", 0) == 0 || n.rfind("fel", 0) == 0 || n.rfind("ana", 0) == 0))
+      copied.push_back(e.path());
+  }
+  ASSERT_FALSE(copied.empty());
+  for (size_t i = 0; i < copied.size(); ++i) fs::copy_file(copied[i], kept / std::to_string(i));
+  auto putBack = [&] {
+    areas().closeAll();
+    for (size_t i = 0; i < copied.size(); ++i)
+      fs::copy_file(kept / std::to_string(i), copied[i], fs::copy_options::overwrite_existing);
+    open();
+    fs::remove_all(done);
+    fs::create_directories(done);
+    for (size_t n = 1; n <= buyers.size(); ++n) {
+      Issued i;
+      i.number = std::to_string(n);
+      i.date = "2026-02-" + zeroPadded(static_cast<long>(n), 2);
+      i.progressive = zeroPadded(static_cast<long>(n), 5);
+      i.buyer = buyers[n - 1];
+      putSale("IT80213330584_C" + zeroPadded(static_cast<long>(n), 3) + ".xml", i.xml());
+    }
+  };
+  putBack();
+  const SalesAnalysis listed = analyse();
+  ASSERT_EQ(listed.entries.size(), buyers.size());
+  SalesRun single;
+  for (const SalesEntry& e : listed.entries) {
+    const SalesRun one = importer().import({e}, options(), [](const std::string&) { return false; });
+    single.imported += one.imported;
+    single.notices.insert(single.notices.end(), one.notices.begin(), one.notices.end());
+    single.newCustomers.insert(single.newCustomers.end(), one.newCustomers.begin(), one.newCustomers.end());
+    single.splitWarnings.insert(single.splitWarnings.end(), one.splitWarnings.begin(), one.splitWarnings.end());
+  }
+  const std::vector<std::string> oneByOne = importedRecords(areas());
+  const std::set<std::string> leftOne = filesIn(sales), doneOne = filesIn(done);
+  putBack();
+  const SalesRun together = importAll(options());
+  EXPECT_EQ(together.imported, static_cast<int>(buyers.size()) - 1);
+  EXPECT_EQ(together.imported, single.imported);
+  ASSERT_EQ(together.notices.size(), 1u);
+  EXPECT_NE(together.notices[0].find("IT80213330584_C005.xml"), std::string::npos) << together.notices[0];
+  EXPECT_EQ(together.notices, single.notices);
+  EXPECT_EQ(together.newCustomers.size(), 4u);
+  EXPECT_EQ(together.newCustomers, single.newCustomers);
+  EXPECT_EQ(together.splitWarnings, single.splitWarnings);
+  EXPECT_EQ(importedRecords(areas()), oneByOne);
+  EXPECT_EQ(filesIn(sales), leftOne);
+  EXPECT_EQ(filesIn(done), doneOne);
+  // The invoices of one VAT number, or of one fiscal code, share a customer.
+  dbf::WorkArea& m = area("mov");
+  std::map<std::string, std::string> customerOfInvoice;
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    if (m.text("RIGA") == "A") customerOfInvoice[trimmed(m.text("NDOC"))] = m.text("CODICE");
+  EXPECT_EQ(customerOfInvoice["000001"], customerOfInvoice["000002"]);
+  EXPECT_EQ(customerOfInvoice["000003"], customerOfInvoice["000004"]);
+  EXPECT_EQ(customerOfInvoice["000006"], customerOfInvoice["000008"]);
+  EXPECT_EQ(customerOfInvoice.count("000005"), 0u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
 // A file rewritten between the analysis and the import is imported as it
 // stands then: its journal rows, its stored file and the file in the done
 // folder are the new text's.
