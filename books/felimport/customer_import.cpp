@@ -108,10 +108,14 @@ std::optional<NewCustomer> CustomerImport::plan(const PlannedCustomers& planned,
   party = data();
   party.code = nextPartyCode(rt_, "C");
   if (!planned.codes.empty()) {
-    // Planned codes are all past the table's highest: the next is past them.
+    // The next code past the planned ones, when the table does not hold it
+    // (it holds none past its highest; a code taken in a gap of a full
+    // table waits for the planned ones to be written).
     const long long past = std::stoll(*planned.codes.rbegin()) + 1;
     if (party.code.empty() || past > 999999) return std::nullopt;
     party.code = zeroPadded(std::max(std::stoll(party.code), past), 6);
+    data::TableVisit ana(rt_, "ana");
+    if (!ana || seekParty(*ana, 1, "C" + party.code)) return std::nullopt;
   }
   if (party.code.empty()) {
     static_cast<common::Outcome&>(out) = common::Outcome::refused("Esauriti i codici cliente disponibili in archivio.");
