@@ -92,7 +92,7 @@ NewCustomer CustomerImport::create() const {
   masterdata::PartyData p = data();
   p.code = nextPartyCode(rt_, "C");
   if (p.code.empty()) {
-    static_cast<common::Outcome&>(out) = common::Outcome::refused("Esauriti i codici cliente disponibili in archivio.");
+    static_cast<common::Outcome&>(out) = common::Outcome::refused(kCustomerCodesExhausted);
     return out;
   }
   static_cast<common::Outcome&>(out) = masterdata::PartySave::save(rt_, p);
@@ -118,7 +118,7 @@ std::optional<NewCustomer> CustomerImport::plan(const PlannedCustomers& planned,
     if (!ana || seekParty(*ana, 1, "C" + party.code)) return std::nullopt;
   }
   if (party.code.empty()) {
-    static_cast<common::Outcome&>(out) = common::Outcome::refused("Esauriti i codici cliente disponibili in archivio.");
+    static_cast<common::Outcome&>(out) = common::Outcome::refused(kCustomerCodesExhausted);
     return out;
   }
   static_cast<common::Outcome&>(out) = masterdata::PartySave::prepare(rt_, party, record);

@@ -33,6 +33,9 @@
 
 namespace kob::felimport {
 
+// Why no customer can be created: every code is taken.
+inline constexpr const char* kCustomerCodesExhausted = "Esauriti i codici cliente disponibili in archivio.";
+
 struct NewCustomer : common::Outcome {
   std::string code;
   std::string splitWarning;  // "" when the name needs no correction

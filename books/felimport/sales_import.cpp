@@ -329,7 +329,8 @@ NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, Sales
       writeBatch(*pass);
       next = customers.plan(pass->customers, party, plan.customerRecord);
     }
-    made = next.value_or(made);
+    if (next) made = *next;
+    else static_cast<common::Outcome&>(made) = common::Outcome::refused(kCustomerCodesExhausted);
     if (made.ok()) {
       pass->customers.add(party);
       plan.newCustomer = true;

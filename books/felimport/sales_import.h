@@ -24,7 +24,10 @@
 // (sales_rows.h), the automatic payment numbered under the journal's locks,
 // and the register record ("V": date, ProgressivoInvio as key when it fits
 // and is free, else the register's next free key, checked under the locks;
-// type, number, name, the file, the metadata file as receipt "MT"). The
+// type, number, name, the file, the metadata file as receipt "MT"), and the
+// customer it creates (customer_import.h: its codes checked under the locks,
+// past those of the customers created by the entries before it in the
+// posting; an entry written on its own creates its customer first). The
 // gateway refuses an invoice in a frozen month or a closed year, and one
 // whose number its type already uses. A document the journal already holds
 // gets its register record only. The files of a file move to the done
