@@ -48,6 +48,25 @@ std::string MemoPacker::pack(std::string_view bytes) {
 
 std::string StoredMemo::compress(std::string_view bytes) { return MemoPacker().pack(bytes); }
 
+std::string StoredMemo::wrapDeflate(std::string_view raw, std::string_view bytes, int level) {
+  // The second byte of the header: the level's class in its two top bits,
+  // and the check bits that make the first two bytes a multiple of 31.
+  const char flags = level <= 1 ? '\x01' : level <= 5 ? '\x5E' : level <= 6 ? '\x9C' : '\xDA';
+  uLong sum = adler32(0L, nullptr, 0);
+  for (size_t at = 0; at < bytes.size();) {
+    const uInt n = static_cast<uInt>(std::min<size_t>(bytes.size() - at, std::numeric_limits<uInt>::max()));
+    sum = adler32(sum, reinterpret_cast<const Bytef*>(bytes.data() + at), n);
+    at += n;
+  }
+  std::string out;
+  out.reserve(raw.size() + 6);
+  out += '\x78';
+  out += flags;
+  out.append(raw);
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((sum >> shift) & 0xFF);
+  return out;
+}
+
 std::optional<std::string> StoredMemo::expand(std::string_view stored) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return std::nullopt;

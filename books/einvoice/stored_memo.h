@@ -8,6 +8,11 @@
 // MemoPacker compresses many memos one after the other through one zlib
 // stream, its tables made once rather than once per memo; each memo comes
 // out byte for byte as StoredMemo::compress gives it.
+//
+// StoredMemo::wrapDeflate makes the memo of bytes that are already a raw
+// deflate stream (a zip entry's data): the zlib header, that stream as it
+// stands and the Adler-32 of the bytes it inflates to; it reads back as any
+// other memo, with nothing compressed again.
 #pragma once
 
 #include <memory>
@@ -23,6 +28,10 @@ class StoredMemo {
 
   // "" when zlib fails (no memory).
   static std::string compress(std::string_view bytes);
+  // The memo of `bytes` from `raw`, the whole raw deflate stream (no more)
+  // that inflates to them, made at zip `level` (1 to 9; it only names the
+  // level in the header).
+  static std::string wrapDeflate(std::string_view raw, std::string_view bytes, int level);
   // Nothing when the stream is damaged or expands beyond kMaxExpanded.
   static std::optional<std::string> expand(std::string_view stored);
   static bool compressed(std::string_view stored) { return !stored.empty() && stored.front() == 'x'; }

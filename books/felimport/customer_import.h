@@ -12,10 +12,17 @@
 //             the recipient code, contacts and place as for suppliers;
 //   create()  data() saved under the next free customer code; a natural
 //             person whose name or surname is missing gives the warning
-//             that the card must be corrected (splitWarning).
+//             that the card must be corrected (splitWarning);
+//   plan()    what create() would save, not saved: the record and the
+//             check of its codes for the caller's own write, its code past
+//             the codes of the customers planned before it.
+// A customer planned and not yet written is found by find() as it would be
+// once written (PlannedCustomers).
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -26,24 +33,49 @@
 
 namespace kob::felimport {
 
+// Why no customer can be created: every code is taken.
+inline constexpr const char* kCustomerCodesExhausted = "Esauriti i codici cliente disponibili in archivio.";
+
 struct NewCustomer : common::Outcome {
   std::string code;
   std::string splitWarning;  // "" when the name needs no correction
 };
 
+// The customers planned by a run and not yet written: their codes, and
+// the same by VAT number and by fiscal code as the parties table would
+// give them.
+struct PlannedCustomers {
+  std::map<std::string, std::string> byVat, byFiscalCode;
+  std::set<std::string> codes;
+  void add(const masterdata::PartyData& party);
+  void clear() { *this = PlannedCustomers(); }
+};
+
 class CustomerImport {
  public:
-  CustomerImport(Runtime& rt, const einvoice::XmlDocument& doc) : rt_(rt), doc_(doc) {}
+  CustomerImport(Runtime& rt, const einvoice::XmlDocument& doc);
 
-  std::optional<std::string> find() const;
+  // `planned`: customers planned and not written, sought beside the table;
+  // `isPlanned` set when the one found is one of them.
+  std::optional<std::string> find(const PlannedCustomers* planned = nullptr, bool* isPlanned = nullptr) const;
   std::pair<std::string, std::string> identity() const;
   masterdata::PartyData data() const;
   NewCustomer create() const;
+  // Nothing when no code is free past the planned ones (the caller writes
+  // those first and asks again); else as create() refuses, or the code and
+  // warning create() would give, `record` and `party` what it would save.
+  std::optional<NewCustomer> plan(const PlannedCustomers& planned, masterdata::PartyData& party,
+                                  masterdata::PartyRecord& record) const;
 
  private:
+  // The buyer's text at `path` under its DatiAnagrafici.
   std::string text(const char* path) const;
+  // The warning of a natural person's card saved without name or surname.
+  static std::string splitWarning(const masterdata::PartyData& p);
   Runtime& rt_;
   const einvoice::XmlDocument& doc_;
+  xml::Node buyer_;  // the first CessionarioCommittente's first DatiAnagrafici, looked up once
+
 };
 
 }  // namespace kob::felimport

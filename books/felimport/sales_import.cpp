@@ -11,6 +11,7 @@
 #include "books/einvoice/stored_memo.h"
 #include "books/felimport/candidate_scan.h"
 #include "books/felimport/customer_import.h"
+#include "books/felimport/deflated_copies.h"
 #include "books/felimport/invoice_facts.h"
 #include "books/felimport/metadata_file.h"
 #include "books/felimport/sales_match.h"
@@ -175,7 +176,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
     a.refused.push_back({name, kNotTheRegistered, match.reason});
     return;
   }
-  data::FieldValues values = {{"FILEXML", Value::text(packer_.pack(f.bytes))},
+  data::FieldValues values = {{"FILEXML", Value::text(memoOf(name, f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
   const std::string meta = meta_->find(name);
   bool metaAdded = false;
@@ -272,7 +273,7 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
                          {"CAUS", Value::text(type)},
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
-                         {"FILEXML", Value::text(packer_.pack(f.bytes))}};
+                         {"FILEXML", Value::text(memoOf(e.fileName, f.bytes))}};
   if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
@@ -283,7 +284,29 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
   return v;
 }
 
-NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run) {
+// The files of the entries being imported, the entries planned and not yet
+// written with the journal numbers and register keys they hold, and what
+// each file has come to.
+struct SalesImport::Pass {
+  struct Planned {
+    const SalesEntry* entry;
+    SalesPlan plan;
+    journal::Posting posting;
+  };
+  const SalesOptions& options;
+  SalesRun& run;
+  std::map<std::string, Loaded> files;
+  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
+  std::set<std::string> failed;        // files with a body not registered
+  std::vector<Planned> planned;
+  std::set<std::string> numbers, keys;
+  PlannedCustomers customers;  // created by the entries planned
+  bool keyLost = false;  // a refused batch is tried again entry by entry: its checks only need somewhere to say it
+  std::function<void(const std::string&)> finish;
+};
+
+NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run, Pass* pass,
+                                     SalesPlan& plan) {
   CustomerImport customers(rt_, *f.doc);
   NewCustomer out;
   const std::pair<std::string, std::string> buyer = customers.identity();
@@ -291,16 +314,36 @@ NewCustomer SalesImport::customerFor(const SalesEntry& e, const Loaded& f, Sales
     out.code = known->second;
     return out;
   }
-  if (std::optional<std::string> found = customers.find()) {
-    customers_.emplace(buyer, *found);
+  bool planned = false;
+  if (std::optional<std::string> found = customers.find(pass ? &pass->customers : nullptr, &planned)) {
+    if (!planned) customers_.emplace(buyer, *found);  // a planned one is not written yet
     out.code = *found;
     return out;
   }
-  NewCustomer made = customers.create();
-  if (made.ok()) {
-    run.newCustomers.push_back(made.code);
-    if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
-    return made;
+  NewCustomer made;
+  if (pass) {
+    masterdata::PartyData party;
+    std::optional<NewCustomer> next = customers.plan(pass->customers, party, plan.customerRecord);
+    if (!next) {
+      // No code free past the planned ones: those are written first.
+      writeBatch(*pass);
+      next = customers.plan(pass->customers, party, plan.customerRecord);
+    }
+    if (next) made = *next;
+    else static_cast<common::Outcome&>(made) = common::Outcome::refused(kCustomerCodesExhausted);
+    if (made.ok()) {
+      pass->customers.add(party);
+      plan.newCustomer = true;
+      plan.splitWarning = made.splitWarning;
+      return made;
+    }
+  } else {
+    made = customers.create();
+    if (made.ok()) {
+      run.newCustomers.push_back(made.code);
+      if (!made.splitWarning.empty()) run.splitWarnings.push_back(made.splitWarning);
+      return made;
+    }
   }
   if (std::optional<std::string> found = customers.find()) {  // made by another workstation meanwhile
     out.code = *found;
@@ -320,6 +363,10 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
   if (!plan.already) {
     const SalesRows rows(*f.doc, InvoiceFacts(*f.doc).bodies()[e.body - 1],
                          [&](const std::string& n) { return natureCode(rt_, n); });
+    if (plan.newCustomer) {
+      p.others.append("ana", plan.customerRecord.values);
+      p.checks.push_back(plan.customerRecord.check);
+    }
     p.documents.emplace_back();
     p.documents.back().added = rows.invoice(o.setup, e.date, plan.number, plan.customer);
     if (o.setup.warehouse)
@@ -350,13 +397,13 @@ journal::Posting SalesImport::posting(const SalesEntry& e, const Loaded& f, cons
 }
 
 common::Outcome SalesImport::planOne(const SalesEntry& e, const Loaded& f, const std::string& type,
-                                     const std::string& number, SalesRun& run, SalesPlan& plan) {
+                                     const std::string& number, SalesRun& run, SalesPlan& plan, Pass* pass) {
   plan.number = number;
   plan.registered = issuedRecordOf(rt_, type, number) != 0;
   plan.already = inJournal(rt_, e.date, type, number);
   if (plan.registered && plan.already) return common::Outcome::done();  // registered by another run
   if (!plan.already) {
-    const NewCustomer customer = customerFor(e, f, run);
+    const NewCustomer customer = customerFor(e, f, run, pass, plan);
     if (!customer.ok()) return customer;
     plan.customer = customer.code;
   }
@@ -385,42 +432,34 @@ common::Outcome SalesImport::importOne(const SalesEntry& e, const Loaded& f, con
   return out;
 }
 
+std::string SalesImport::memoOf(const std::string& name, const std::string& bytes) {
+  if (const DeflatedCopies* copies = rt_.findService<DeflatedCopies>())
+    if (std::optional<std::string> memo = copies->memo(p_.folder + name, bytes)) return std::move(*memo);
+  return packer_.pack(bytes);
+}
+
 common::Outcome SalesImport::moveFiles(const std::string& name, const std::string* bytes) {
   const std::string meta = meta_->find(name);
   if (std::string why = done_->moveIn(p_.folder + name, bytes); !why.empty()) return common::Outcome::refused(why);
+  if (DeflatedCopies* copies = rt_.findService<DeflatedCopies>()) copies->release(p_.folder + name);
   if (std::string why = meta.empty() ? "" : done_->moveIn(meta); !why.empty()) return common::Outcome::refused(why);
   return common::Outcome::done();
 }
-
-// The files of the entries being imported, the entries planned and not yet
-// written with the journal numbers and register keys they hold, and what
-// each file has come to.
-struct SalesImport::Pass {
-  struct Planned {
-    const SalesEntry* entry;
-    SalesPlan plan;
-    journal::Posting posting;
-  };
-  const SalesOptions& options;
-  SalesRun& run;
-  std::map<std::string, Loaded> files;
-  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
-  std::set<std::string> failed;        // files with a body not registered
-  std::vector<Planned> planned;
-  std::set<std::string> numbers, keys;
-  bool keyLost = false;  // a refused batch is tried again entry by entry: its checks only need somewhere to say it
-  std::function<void(const std::string&)> finish;
-};
 
 void SalesImport::writeBatch(Pass& pass) {
   std::vector<Pass::Planned> planned = std::move(pass.planned);
   pass.planned.clear();
   pass.numbers.clear();
   pass.keys.clear();
+  pass.customers.clear();
   if (planned.empty()) return;
   // `counted`: the entry's import is counted already.
   auto outcomeOf = [&](const Pass::Planned& p, const common::Outcome& out, bool counted) {
     if (out.ok() && !p.plan.already && !counted) ++pass.run.imported;
+    if (out.ok() && !counted && p.plan.newCustomer) {
+      pass.run.newCustomers.push_back(p.plan.customer);
+      if (!p.plan.splitWarning.empty()) pass.run.splitWarnings.push_back(p.plan.splitWarning);
+    }
     if (!out.ok()) {
       pass.failed.insert(p.entry->fileName);
       pass.run.notices.push_back("Fattura n. " + trimmed(p.entry->number) + " del file " + p.entry->fileName +
@@ -451,7 +490,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
   customers_.clear();
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
-  Pass pass{o, run, {}, {}, {}, {}, {}, {}, false, {}};
+  Pass pass{o, run, {}, {}, {}, {}, {}, {}, {}, false, {}};
   for (const SalesEntry& e : entries) ++pass.pending[e.fileName];
   // Once each chosen body of a file is done: its files move when all were
   // registered, and its document is released.
@@ -493,7 +532,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
     // An entry never shares its number with one planned before it unwritten.
     if (pass.numbers.count(*number)) writeBatch(pass);
     SalesPlan plan;
-    if (common::Outcome planned = planOne(e, it->second, type, *number, run, plan); !planned.ok()) {
+    if (common::Outcome planned = planOne(e, it->second, type, *number, run, plan, &pass); !planned.ok()) {
       writeBatch(pass);
       pass.failed.insert(e.fileName);
       run.notices.push_back("Fattura n. " + trimmed(e.number) + " del file " + e.fileName + " non acquisita:\n" +

@@ -24,7 +24,10 @@
 // (sales_rows.h), the automatic payment numbered under the journal's locks,
 // and the register record ("V": date, ProgressivoInvio as key when it fits
 // and is free, else the register's next free key, checked under the locks;
-// type, number, name, the file, the metadata file as receipt "MT"). The
+// type, number, name, the file, the metadata file as receipt "MT"), and the
+// customer it creates (customer_import.h: its codes checked under the locks,
+// past those of the customers created by the entries before it in the
+// posting; an entry written on its own creates its customer first). The
 // gateway refuses an invoice in a frozen month or a closed year, and one
 // whose number its type already uses. A document the journal already holds
 // gets its register record only. The files of a file move to the done
@@ -145,23 +148,29 @@ class SalesImport {
   // What an entry's write is planned on: the journal's number, the
   // customer (none when the journal holds the document), whether the
   // register and the journal hold it already.
+  // A customer the entry creates (`newCustomer`) is written with it: its
+  // record and the check of its codes are in its posting.
   struct SalesPlan {
     std::string number, customer;
     bool registered = false, already = false;
+    bool newCustomer = false;
+    masterdata::PartyRecord customerRecord;
+    std::string splitWarning;
   };
   // The state of one import() (defined with it).
   struct Pass;
   // The plan of an entry, its customer found or created; refused when the
-  // customer is neither.
+  // customer is neither. With `pass`, a new customer is planned to be
+  // written with the entry, not created at once.
   common::Outcome planOne(const SalesEntry& e, const Loaded& f, const std::string& type, const std::string& number,
-                          SalesRun& run, SalesPlan& plan);
+                          SalesRun& run, SalesPlan& plan, Pass* pass = nullptr);
   // An entry planned and written on its own, as one posting.
   common::Outcome importOne(const SalesEntry& e, const Loaded& f, const SalesOptions& o, const std::string& number,
                             SalesRun& run);
   // The entries planned and not yet written, written; each one's outcome
   // given, in order, to its file.
   void writeBatch(Pass& pass);
-  NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run);
+  NewCustomer customerFor(const SalesEntry& e, const Loaded& f, SalesRun& run, Pass* pass, SalesPlan& plan);
   // The entry's posting: the invoice and its payment (numbered under the
   // journal's locks), the warehouse rows and the register record under
   // `key`, the register's key chosen past the keys `held` by the entries
@@ -171,6 +180,10 @@ class SalesImport {
   // The file `name` (its `bytes` as read, or nullptr) and its metadata file
   // moved to the done folder.
   common::Outcome moveFiles(const std::string& name, const std::string* bytes);
+  // The register's memo of the file `name` as read: made from the stream
+  // of its zip entry when it was unpacked into memory as it stands
+  // (deflated_copies.h), else compressed.
+  std::string memoOf(const std::string& name, const std::string& bytes);
   data::FieldValues registerRecord(const SalesEntry& e, const Loaded& f, const std::string& type,
                                    const std::string& number, const std::string& key);
 

@@ -13,6 +13,7 @@
 
 #include "books/einvoice/file_names.h"
 #include "books/einvoice/work_folders.h"
+#include "books/felimport/deflated_copies.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/files/bounded_read.h"
@@ -89,7 +90,7 @@ bool currentEntry(unzFile zip, Entry& e, int& code) {
 // The entries' bytes, read raw from the package and inflated through one
 // stream that serves every entry (its window is set up once per package,
 // not once per entry), handed on a piece at a time; each entry's CRC is
-// checked at its end.
+// checked at its end. A deflated entry's raw stream is kept too when asked.
 class EntryReader {
  public:
   EntryReader() : in_(kPiece), out_(kPiece) {}
@@ -101,8 +102,10 @@ class EntryReader {
 
   // The current entry, opened raw, to its end: `put(bytes, n)` gets each
   // piece and returns UNZ_OK to go on. UNZ_OK, or why the entry is refused.
+  // `copy`, when given, gets a deflated entry's raw stream (else it stays
+  // empty).
   template <class Put>
-  int read(unzFile zip, const Entry& e, Put put) {
+  int read(unzFile zip, const Entry& e, Put put, DeflatedCopy* copy) {
     int method = 0, level = 0;
     int code = unzOpenCurrentFile2(zip, &method, &level, 1);
     if (code != UNZ_OK) return code;
@@ -116,13 +119,25 @@ class EntryReader {
         code = n;
         break;
       }
-      if (method == 0) code = pass(in_.data(), static_cast<size_t>(n), sum, put);
-      else if (!ended) code = inflatePiece(static_cast<unsigned>(n), sum, ended, put);
+      if (method == 0) {
+        code = pass(in_.data(), static_cast<size_t>(n), sum, put);
+      } else if (!ended) {
+        if (copy) copy->raw.append(in_.data(), static_cast<size_t>(n));
+        code = inflatePiece(static_cast<unsigned>(n), sum, ended, put);
+      }
     }
     const int closed = unzCloseCurrentFile(zip);
     if (code == UNZ_OK) code = closed;
     if (code == UNZ_OK && !ended) code = Z_DATA_ERROR;  // the stream stops short
     if (code == UNZ_OK && sum != e.crc) code = UNZ_CRCERROR;
+    if (copy && method == Z_DEFLATED && code == UNZ_OK) {
+      copy->raw.resize(std::min<size_t>(copy->raw.size(), z_.total_in));  // not what follows the stream's end
+      copy->size = e.size;
+      copy->crc = static_cast<uint32_t>(e.crc);
+      copy->level = level;
+    } else if (copy) {
+      copy->raw.clear();
+    }
     return code;
   }
 
@@ -164,10 +179,10 @@ class EntryReader {
 
 // The current entry written into `target` a piece at a time through
 // `reader` (one serves the whole package); `total` counts the bytes the
-// package has expanded to. UNZ_OK, or why it failed (the partial file is
-// then erased).
+// package has expanded to; `copy`, when given, the entry's raw stream.
+// UNZ_OK, or why it failed (the partial file is then erased).
 int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& target, uint64_t& total,
-              EntryReader& reader) {
+              EntryReader& reader, DeflatedCopy* copy) {
   if (e.size > ZipUnpack::kMaxEntry) return kTooLarge;
   if (total + e.size > ZipUnpack::kMaxTotal) return kPackageFull;
   files::FileSystem& fs = rt.service<files::FileSystem>();
@@ -185,7 +200,7 @@ int copyEntry(Runtime& rt, unzFile zip, const Entry& e, const std::string& targe
       if (written > ZipUnpack::kMaxEntry) return kTooLarge;
       if (total + written > ZipUnpack::kMaxTotal) return kPackageFull;
       return out.writeAt(written - n, bytes, n, ec) == n ? UNZ_OK : UNZ_ERRNO;
-    });
+    }, copy);
   if (code == UNZ_OK && written != e.size) code = UNZ_BADZIPFILE;  // not the size the package declares
   if (out.isOpen() && !out.close(ec) && code == UNZ_OK) code = UNZ_ERRNO;
   if (code == UNZ_OK) {
@@ -245,6 +260,9 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     report.openProblem = "il file non esiste o non \xE8 un archivio zip";
     return report;
   }
+  // Into memory, the entries' raw streams are kept for the register's memos.
+  DeflatedCopies* copies = files::FileSystem::isMemoryPath(folder) ? &rt.service<DeflatedCopies>() : nullptr;
+  if (copies) copies->clear();
   uint64_t total = 0;
   EntryReader reader;
   int code = unzGoToFirstFile(zip.get());
@@ -259,18 +277,21 @@ UnpackReport ZipUnpack::unpack(Runtime& rt, const std::string& zipPath, const st
     if (!isFolder) {
       const std::string base = einvoice::FileNames::baseName(e.name);
       const std::string target = base.empty() ? std::string() : freeName(rt, folder, base);
+      DeflatedCopy copy;
       entryCode = stop && stop() ? kStopped
                   : base.empty() ? UNZ_PARAMERROR
-                                 : copyEntry(rt, zip.get(), e, folder + target, total, reader);
+                                 : copyEntry(rt, zip.get(), e, folder + target, total, reader, copies ? &copy : nullptr);
       if (entryCode == kPackageFull || entryCode == kStopped) {
         // The whole package is refused: nothing it wrote stays.
         for (const std::string& n : report.written) (void)fs.eraseIfPresent(folder + n, ec);
         report.written.clear();
+        if (copies) copies->clear();
         report.stopped = entryCode == kStopped;
         report.openProblem = zipErrorText(entryCode);
         return report;
       }
       if (entryCode == UNZ_OK) {
+        if (copies && !copy.raw.empty()) copies->keep(folder + target, std::move(copy));
         report.written.push_back(target);
       } else {
         report.refused.push_back(refusal(entryCode, e.name));

@@ -13,6 +13,9 @@
 // written is erased. The package is read into memory once, whole, and its
 // entries through minizip from there, one at a time, a piece at a time,
 // straight into their file; nothing is ever written outside the folder.
+// Into "mem:", each deflated entry's raw stream is kept beside its file for
+// the register's memo (deflated_copies.h), those of the package before
+// dropped.
 #pragma once
 
 #include <cstddef>

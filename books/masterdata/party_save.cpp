@@ -88,7 +88,7 @@ common::Outcome written(const data::WriteOutcome& out, const std::string& refuse
 
 }  // namespace
 
-common::Outcome PartySave::save(Runtime& rt, const PartyData& p) {
+common::Outcome PartySave::prepare(Runtime& rt, const PartyData& p, PartyRecord& out) {
   if (p.kind.size() != 1 || std::string("CFVA").find(p.kind) == std::string::npos)
     return common::Outcome::refused("Tipo di anagrafica " + p.kind + " non ammesso.");
   const std::string code = sixDigitCode(p.code);
@@ -103,34 +103,46 @@ common::Outcome PartySave::save(Runtime& rt, const PartyData& p) {
   if (!account.empty() && !isChartAccount(rt, padRight(account, 6)))
     return common::Outcome::refused("Conto " + account + " inesistente.");
   if (!openTable(rt, "ana")) return common::Outcome::refused("Archivio delle anagrafiche non disponibile.");
+  data::FieldValues values = {{"TIPO", text(p.kind)},
+                               {"CODICE", text(code)},
+                               {"RAGSOC", text(p.name)},
+                               {"ULTRAG", text(p.secondLine)},
+                               {"INDIRI", text(p.address)},
+                               {"CAP", text(place->postcode)},
+                               {"CODCOM", text(place->municipality)},
+                               {"CITTA", text(place->town)},
+                               {"PROV", text(place->province)},
+                               {"PERSON", text(p.person)},
+                               {"NAZION", text(place->country)},
+                               {"PARIVA", text(trimmed(p.vatNumber))},
+                               {"CODFIS", text(trimmed(p.fiscalCode))},
+                               {"AGGANC", text(account)},
+                               {"SCONTO", text("N")},
+                               {"TIPPAG", text(p.payment)},
+                               {"EMAIL", text(p.email)},
+                               {"PEC", text(p.pec)},
+                               {"CODFTEL", text(p.recipientCode)},
+                               {"TELEFO", text(p.phone)},
+                               {"FAX", text(p.fax)},
+                               {"IBAN", text(p.iban)},
+                               {"REGFISC", text(p.taxRegime)}};
   data::Document doc;
-  doc.append("ana", {{"TIPO", text(p.kind)},
-                     {"CODICE", text(code)},
-                     {"RAGSOC", text(p.name)},
-                     {"ULTRAG", text(p.secondLine)},
-                     {"INDIRI", text(p.address)},
-                     {"CAP", text(place->postcode)},
-                     {"CODCOM", text(place->municipality)},
-                     {"CITTA", text(place->town)},
-                     {"PROV", text(place->province)},
-                     {"PERSON", text(p.person)},
-                     {"NAZION", text(place->country)},
-                     {"PARIVA", text(trimmed(p.vatNumber))},
-                     {"CODFIS", text(trimmed(p.fiscalCode))},
-                     {"AGGANC", text(account)},
-                     {"SCONTO", text("N")},
-                     {"TIPPAG", text(p.payment)},
-                     {"EMAIL", text(p.email)},
-                     {"PEC", text(p.pec)},
-                     {"CODFTEL", text(p.recipientCode)},
-                     {"TELEFO", text(p.phone)},
-                     {"FAX", text(p.fax)},
-                     {"IBAN", text(p.iban)},
-                     {"REGFISC", text(p.taxRegime)}});
+  doc.append("ana", values);
+  if (std::string why = data::DocumentWriter(rt, {5, false, false}).validate(doc); !why.empty())
+    return common::Outcome::refused(why);
+  out.values = std::move(values);
+  out.check = [p, code, country = place->country](Runtime& r) { return codesFree(r, p, code, country); };
+  return common::Outcome::done();
+}
+
+common::Outcome PartySave::save(Runtime& rt, const PartyData& p) {
+  PartyRecord record;
+  if (common::Outcome ready = prepare(rt, p, record); !ready.ok()) return ready;
+  data::Document doc;
+  doc.append("ana", std::move(record.values));
   data::DocumentWriter writer(rt, {5, false, false});
-  if (std::string why = writer.validate(doc); !why.empty()) return common::Outcome::refused(why);
   std::string refused;  // the check's own words, not the writer's wrapping
-  writer.addCheck([&](Runtime& r) { return refused = codesFree(r, p, code, place->country); });
+  writer.addCheck([&](Runtime& r) { return refused = record.check(r); });
   return written(writer.write(doc), refused);
 }
 

@@ -5,7 +5,9 @@
 // postal code and country taken from the municipality as DISPCOM takes
 // them; the party's account the automatic account of its kind when none is
 // given. The record goes through the all-or-nothing writer, the checks of
-// the codes run under its lock.
+// the codes run under its lock. prepare() gives the record and that check
+// without writing, for a caller that writes them in a write of its own
+// (its other rows beside the record, the check among its own).
 //
 //   const common::Outcome out = PartySave::save(rt, party);  // out.ok() when written
 #pragma once
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "books/common/outcome.h"
+#include "vorlan/data/document.h"
+#include "vorlan/data/document_writer.h"
 
 namespace kob {
 class Runtime;
@@ -56,8 +60,18 @@ struct ArticleData {
   std::string salesAccount;  // "" or the account of the chart its sales are booked on
 };
 
+// A party's record as save() appends it to `ana`, and the check of its
+// codes save() runs under the write's lock ("" when they are free).
+struct PartyRecord {
+  data::FieldValues values;
+  data::DocumentWriter::Check check;
+};
+
 class PartySave {
  public:
+  // The party's record and check when save() would write them; otherwise
+  // refused with why not, as save() refuses it. Writes nothing.
+  static common::Outcome prepare(Runtime& rt, const PartyData& party, PartyRecord& out);
   // Done when written; otherwise refused with why not, in Italian, and
   // nothing was written. Shows nothing.
   static common::Outcome save(Runtime& rt, const PartyData& party);

@@ -15,6 +15,7 @@
 #include "books/felimport/sales_match.h"
 #include "books/felimport/sales_summary.h"
 #include "books/felimport/sales_number.h"
+#include "books/felimport/zip_unpack.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/lock_pause.h"
@@ -451,6 +452,96 @@ TEST_F(SalesImportTest, EntriesWrittenTogetherWriteWhatTheyWriteOneByOne) {
   expectSoundBooks();
 }
 
+// New customers written with the group of their invoices are those made
+// one invoice at a time: the same codes and records, the same list of new
+// customers and warnings; a later invoice of the group takes the customer an
+// earlier one creates when its VAT number or, failing that, its fiscal code
+// is that customer's; a buyer without a name is refused on its own.
+TEST_F(SalesImportTest, NewCustomersWrittenWithTheirGroupAreThoseMadeOneByOne) {
+  const char* const kRossi = "RSSMRA80A01H501U";
+  const char* const kBianchi = "BNCLRA85B41F205K";
+  auto company = [](const std::string& vat, const std::string& cf, const std::string& name) {
+    return "<IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>" + vat + "</IdCodice></IdFiscaleIVA>" +
+           (cf.empty() ? "" : "<CodiceFiscale>" + cf + "</CodiceFiscale>") + "<Anagrafica><Denominazione>" + name +
+           "</Denominazione></Anagrafica>";
+  };
+  const std::string person = "<CodiceFiscale>" + std::string(kBianchi) +
+                             "</CodiceFiscale><Anagrafica><Nome>LAURA</Nome><Cognome>BIANCHI</Cognome></Anagrafica>";
+  const std::vector<std::string> buyers = {company("01879021002", "", "CLIENTE A"),
+                                           company("01879021002", "", "CLIENTE A"),
+                                           company("01879021010", kRossi, "MARIO ROSSI"),
+                                           company("01879021028", kRossi, "ROSSI MARIO"),
+                                           company("01879021036", "", ""),
+                                           person,
+                                           company("01879021044", "", "CLIENTE D"),
+                                           person};
+  areas().closeAll();
+  const fs::path tables = fs::path(dir), kept = tables / "kept";
+  fs::create_directories(kept);
+  std::vector<fs::path> copied;
+  for (const auto& e : fs::directory_iterator(tables)) {
+    const std::string n = lowerAscii(e.path().filename().string());
+    if (e.is_regular_file() && (n.rfind("mov", 0) == 0 || n.rfind("fel", 0) == 0 || n.rfind("ana", 0) == 0))
+      copied.push_back(e.path());
+  }
+  ASSERT_FALSE(copied.empty());
+  for (size_t i = 0; i < copied.size(); ++i) fs::copy_file(copied[i], kept / std::to_string(i));
+  auto putBack = [&] {
+    areas().closeAll();
+    for (size_t i = 0; i < copied.size(); ++i)
+      fs::copy_file(kept / std::to_string(i), copied[i], fs::copy_options::overwrite_existing);
+    open();
+    fs::remove_all(done);
+    fs::create_directories(done);
+    for (size_t n = 1; n <= buyers.size(); ++n) {
+      Issued i;
+      i.number = std::to_string(n);
+      i.date = "2026-02-" + zeroPadded(static_cast<long>(n), 2);
+      i.progressive = zeroPadded(static_cast<long>(n), 5);
+      i.buyer = buyers[n - 1];
+      putSale("IT80213330584_C" + zeroPadded(static_cast<long>(n), 3) + ".xml", i.xml());
+    }
+  };
+  putBack();
+  const SalesAnalysis listed = analyse();
+  ASSERT_EQ(listed.entries.size(), buyers.size());
+  SalesRun single;
+  for (const SalesEntry& e : listed.entries) {
+    const SalesRun one = importer().import({e}, options(), [](const std::string&) { return false; });
+    single.imported += one.imported;
+    single.notices.insert(single.notices.end(), one.notices.begin(), one.notices.end());
+    single.newCustomers.insert(single.newCustomers.end(), one.newCustomers.begin(), one.newCustomers.end());
+    single.splitWarnings.insert(single.splitWarnings.end(), one.splitWarnings.begin(), one.splitWarnings.end());
+  }
+  const std::vector<std::string> oneByOne = importedRecords(areas());
+  const std::set<std::string> leftOne = filesIn(sales), doneOne = filesIn(done);
+  putBack();
+  const SalesRun together = importAll(options());
+  EXPECT_EQ(together.imported, static_cast<int>(buyers.size()) - 1);
+  EXPECT_EQ(together.imported, single.imported);
+  ASSERT_EQ(together.notices.size(), 1u);
+  EXPECT_NE(together.notices[0].find("IT80213330584_C005.xml"), std::string::npos) << together.notices[0];
+  EXPECT_EQ(together.notices, single.notices);
+  EXPECT_EQ(together.newCustomers.size(), 4u);
+  EXPECT_EQ(together.newCustomers, single.newCustomers);
+  EXPECT_EQ(together.splitWarnings, single.splitWarnings);
+  EXPECT_EQ(importedRecords(areas()), oneByOne);
+  EXPECT_EQ(filesIn(sales), leftOne);
+  EXPECT_EQ(filesIn(done), doneOne);
+  // The invoices of one VAT number, or of one fiscal code, share a customer.
+  dbf::WorkArea& m = area("mov");
+  std::map<std::string, std::string> customerOfInvoice;
+  m.setOrder(0);
+  for (m.goTop(); !m.eof(); m.skip(1))
+    if (m.text("RIGA") == "A") customerOfInvoice[trimmed(m.text("NDOC"))] = m.text("CODICE");
+  EXPECT_EQ(customerOfInvoice["000001"], customerOfInvoice["000002"]);
+  EXPECT_EQ(customerOfInvoice["000003"], customerOfInvoice["000004"]);
+  EXPECT_EQ(customerOfInvoice["000006"], customerOfInvoice["000008"]);
+  EXPECT_EQ(customerOfInvoice.count("000005"), 0u);
+  areas().closeAll();
+  expectSoundBooks();
+}
+
 // A file rewritten between the analysis and the import is imported as it
 // stands then: its journal rows, its stored file and the file in the done
 // folder are the new text's.
@@ -608,6 +699,49 @@ TEST_F(SalesImportTest, ZipEntriesBecomeFilesUnderTheirBaseNameOnly) {
   EXPECT_FALSE(fs::exists(dir + "/ftel/IT80213330584_Z1.xml"));
   EXPECT_FALSE(fs::exists(dir + "/IT80213330584_Z1.xml"));
   EXPECT_FALSE(fs::exists(done + "sub"));
+  areas().closeAll();
+  expectSoundBooks();
+}
+
+// The files of a package unpacked into memory are stored in the register
+// from their entries' own streams (the header names the package's level, 6,
+// where a memo compressed here names the fastest) and read back as the
+// files; an entry the package stores uncompressed, and one rewritten after
+// the unpacking, are compressed as any file is.
+TEST_F(SalesImportTest, APackagesEntriesAreStoredFromTheirOwnStreams) {
+  Issued a, b, c;
+  b.number = "2";
+  b.progressive = "00002";
+  c.number = "3";
+  c.progressive = "00003";
+  const std::string rewritten = b.xml() + "\n";
+  writeZip(dir + "/stored.zip", {{"IT80213330584_Z3.xml", c.xml()}}, 0);
+  writeZip(dir + "/deflated.zip", {{"IT80213330584_Z1.xml", a.xml()}, {"IT80213330584_Z2.xml", b.xml()}});
+  ASSERT_TRUE(ZipUnpack::unpack(rt, dir + "/stored.zip", "mem:").opened);
+  ASSERT_TRUE(ZipUnpack::unpack(rt, dir + "/deflated.zip", "mem:").opened);
+  std::error_code ec;
+  ASSERT_TRUE(rt.service<files::FileSystem>().writeAll("mem:IT80213330584_Z2.xml", rewritten, ec));
+  SalesImport imp(rt, {"mem:", done, kCompanyVat, "", kYear});
+  const SalesAnalysis found = imp.analyse(FileSelection::invoiceFiles(rt, "mem:"));
+  ASSERT_EQ(found.entries.size(), 3u);
+  EXPECT_EQ(imp.import(found.entries, options(), [](const std::string&) { return false; }).imported, 3);
+  const std::map<std::string, std::string> files = {{"IT80213330584_Z1.xml", a.xml()},
+                                                    {"IT80213330584_Z2.xml", rewritten},
+                                                    {"IT80213330584_Z3.xml", c.xml()}};
+  std::map<std::string, std::string> memos;
+  dbf::WorkArea& fel = area("fel");
+  fel.setOrder(0);
+  for (fel.goTop(); !fel.eof(); fel.skip(1)) memos[trimmed(fel.text("NOMEFILE"))] = fel.text("FILEXML");
+  ASSERT_EQ(memos.size(), 3u);
+  for (const auto& [name, bytes] : files) {
+    EXPECT_EQ(einvoice::StoredMemo::expand(memos[name]).value_or("?"), bytes) << name;
+    EXPECT_EQ(einvoice::test::readFile(done + name), bytes) << name;
+  }
+  EXPECT_EQ(memos["IT80213330584_Z1.xml"].substr(0, 2), "\x78\x9C");
+  EXPECT_NE(memos["IT80213330584_Z1.xml"], einvoice::StoredMemo::compress(a.xml()));
+  EXPECT_EQ(memos["IT80213330584_Z2.xml"], einvoice::StoredMemo::compress(rewritten));
+  EXPECT_EQ(memos["IT80213330584_Z3.xml"], einvoice::StoredMemo::compress(c.xml()));
+  EXPECT_TRUE(rt.service<files::FileSystem>().list("mem:", "*.xml").empty());
   areas().closeAll();
   expectSoundBooks();
 }
