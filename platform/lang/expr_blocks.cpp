@@ -13,7 +13,7 @@ class CodeBlock final : public BlockData {
   CodeBlock(std::shared_ptr<BlockCode> code, Ref<Frame> parent, const Node& at)
       : code_(std::move(code)), owner_(code_->owner), parent_(std::move(parent)), pos_(at.pos()) {}
   Value call(Runtime& rt, std::span<const Value> args) override {
-    SiteGuard site(rt, &owner_->text());
+    Runtime::SiteScope site(rt, &owner_->text());
     auto frame = makeRef<Frame>();
     frame->parent = parent_;
     frame->vars.resize(static_cast<size_t>(code_->params));

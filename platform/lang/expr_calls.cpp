@@ -112,19 +112,20 @@ template <size_t N>
 class CallN final : public Node {
  public:
   CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args)
-      : Node(pos), fn_(fn), trace_(trace), shape_(args), args_(std::move(args)) {}
+      : Node(pos), fn_(fn), name_(fn->name), trace_(trace), shape_(args), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
     ArgFrame<N> frame(shape_);
     frame.fill(c, shape_);
     Args args = frame.args();
     c.rt.evalSite().position = pos_;
     c.forgetEpoch();
-    CallFrame shown(*trace_, fn_->name, &args);
+    CallFrame shown(*trace_, name_, &args);
     return fn_->fn(c.rt, args);
   }
 
  private:
   const FunctionRegistry::Entry* fn_;
+  std::string_view name_;  // of the entry, which keeps it
   CallTrace* trace_;
   CallShape<N> shape_;
   std::vector<NodePtr> args_;  // owns the nodes of shape_

@@ -135,6 +135,28 @@ class Runtime {
     int position = -1;
   };
   EvalSite& evalSite() { return evalSite_; }
+  // Makes the evaluation site point at `text` while in scope. The two fields
+  // are saved one by one: copying the pair at once reads back, as one wide
+  // load, what narrower stores have just written.
+  class SiteScope {
+   public:
+    SiteScope(Runtime& rt, const std::string* text)
+        : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
+      site_.text = text;
+      site_.position = -1;
+    }
+    ~SiteScope() {
+      site_.text = savedText_;
+      site_.position = savedPosition_;
+    }
+    SiteScope(const SiteScope&) = delete;
+    SiteScope& operator=(const SiteScope&) = delete;
+
+   private:
+    EvalSite& site_;
+    const std::string* savedText_;
+    int savedPosition_;
+  };
 
   // Installs a handler for the life of the scope.
   class HandlerScope {
