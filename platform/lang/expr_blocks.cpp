@@ -59,14 +59,12 @@ class MacroNode : public Node {
   Value eval(Ctx& c) override {
     Ref<Expression> e = target(c);
     NestingGuard depth(c, *this);
-    c.forgetEpoch();
     return e->eval(c.rt);
   }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     Ref<Expression> e = target(c);
     NestingGuard depth(c, *this);
-    c.forgetEpoch();
     e->assign(c.rt, v);
   }
 

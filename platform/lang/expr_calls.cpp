@@ -118,7 +118,6 @@ class CallN final : public Node {
     frame.fill(c, shape_);
     Args args = frame.args();
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     CallFrame shown(*trace_, name_, &args);
     return fn_->fn(c.rt, args);
   }
@@ -140,7 +139,6 @@ class Call final : public Node {
   Value eval(Ctx& c) override {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     CallFrame shown(*trace_, fn_->name, &buf.args());
     return fn_->fn(c.rt, buf.args());
   }
@@ -185,7 +183,6 @@ class Send final : public Node {
   Value invoke(Ctx& c, const Value& o) {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     if (Object* obj = o.asObject()) return classes_->call(c.rt, *obj, name_, buf.args());
     auto e = makeError(eg::kNoMethod, 1004, "BASE", "No exported method", name_);
     e->args.push_back(o);
@@ -194,7 +191,6 @@ class Send final : public Node {
   }
   void write(Ctx& c, const Value& o, const Value& v) {
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     if (Object* obj = o.asObject()) {
       classes_->assign(c.rt, *obj, name_, v);
       return;
