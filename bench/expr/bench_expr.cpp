@@ -39,7 +39,6 @@ class Record : public FieldAccess {
     return s;
   }
 
-  uint64_t epoch() const override { return 1; }
   bool find(std::string_view alias, std::string_view field, FieldSlot& out) override {
     if (!alias.empty()) return false;
     auto it = names_.find(upperName(field));

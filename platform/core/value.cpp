@@ -65,10 +65,13 @@ Value& Value::operator=(Value&& o) noexcept {
   return *this;
 }
 
+// The kind is read from the source, before the copy: read back from the
+// copy just made, it would wait for the wide stores to land.
 void Value::copyFrom(const Value& o) noexcept {
+  const bool text = o.heapText(), counted = o.hasHeap();
   std::memcpy(static_cast<void*>(this), &o, sizeof(Value));
-  if (heapText()) ++u_.textBuf->refs;
-  else if (hasHeap()) u_.heap->retain();
+  if (text) ++u_.textBuf->refs;
+  else if (counted) u_.heap->retain();
 }
 
 void Value::dropHeap() noexcept {

@@ -115,6 +115,12 @@ class Value {
   // (spaces, tabs, CR, LF), an empty array.
   bool isEmpty() const noexcept;
 
+  // True when the value holds a reference that its destructor drops: a text
+  // too long to live inside it, an array, a block, an object. Any other value
+  // is plain bytes, which may be copied as bytes and left without its
+  // destructor.
+  bool ownsMemory() const noexcept { return heapText() || hasHeap(); }
+
   // Identity for arrays, blocks and objects; value equality for the rest
   // (texts byte for byte, numbers exactly). Used by AScan and tests.
   bool sameAs(const Value& o) const noexcept;

@@ -101,7 +101,6 @@ class WorkAreas final : public FieldAccess {
   };
 
   // FieldAccess.
-  uint64_t epoch() const override { return epoch_; }
   bool find(std::string_view alias, std::string_view field, FieldSlot& out) override;
   bool hasAlias(std::string_view alias) const override;
   Value get(const FieldSlot& slot) override;
@@ -120,7 +119,6 @@ class WorkAreas final : public FieldAccess {
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   std::map<std::string, std::vector<TagDefinition>> indexDefinitions_;
   int current_ = 1;
-  uint64_t epoch_ = 1;
   bool netErr_ = false;
   bool network_ = true;
   std::function<void(uint32_t, uint32_t)> repairProgress_;

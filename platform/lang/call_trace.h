@@ -9,6 +9,8 @@
 // frame is a local of the call it describes).
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,14 +44,22 @@ class CallFrame {
     const Value* value;
   };
 
-  // A call by name (`module` empty) or an entry function of a source module.
-  CallFrame(CallTrace& trace, std::string_view function, const Args* args, std::string_view module = {},
-            int line = 0)
-      : trace_(trace), function_(function), args_(args), module_(module), line_(line) {
+  // A call by name.
+  CallFrame(CallTrace& trace, std::string_view function, const Args* args)
+      : trace_(trace), function_(function), args_(args) {
     trace_.frames_.push_back(this);
   }
-  CallFrame(Runtime& rt, std::string_view function, const Args* args, std::string_view module = {},
-            int line = 0)
+  // An entry function of a source module, or a call by name when `module`
+  // is empty and `line` 0.
+  CallFrame(CallTrace& trace, std::string_view function, const Args* args, std::string_view module, int line)
+      : CallFrame(trace, function, args) {
+    if (module.empty() && !line) return;
+    place().module = module;
+    place().line = line;
+  }
+  CallFrame(Runtime& rt, std::string_view function, const Args* args)
+      : CallFrame(rt.service<CallTrace>(), function, args) {}
+  CallFrame(Runtime& rt, std::string_view function, const Args* args, std::string_view module, int line)
       : CallFrame(rt.service<CallTrace>(), function, args, module, line) {}
   ~CallFrame() {
     auto& f = trace_.frames_;
@@ -61,23 +71,34 @@ class CallFrame {
 
   // Shows a local variable of the call in the trace (the value is read when
   // the trace is written).
-  void local(std::string_view name, const Value* value) { locals_.push_back({name, value}); }
+  void local(std::string_view name, const Value* value) { place().locals.push_back({name, value}); }
 
   std::string_view function() const { return function_; }
-  std::string_view module() const { return module_; }
-  int line() const { return line_; }
+  std::string_view module() const { return place_ ? place_->module : std::string_view(); }
+  int line() const { return place_ ? place_->line : 0; }
   const Args* args() const { return args_; }
-  const std::vector<Local>& locals() const { return locals_; }
+  std::span<const Local> locals() const {
+    return place_ ? std::span<const Local>(place_->locals) : std::span<const Local>();
+  }
 
  private:
+  // Where an entry function runs and its locals: made only for the frames
+  // that show them, so that a call by name pushes three words.
+  struct Place {
+    std::string_view module;
+    int line = 0;
+    std::vector<Local> locals;
+  };
+  Place& place() {
+    if (!place_) place_ = std::make_unique<Place>();
+    return *place_;
+  }
   void unlinkOutOfOrder();
 
   CallTrace& trace_;
   std::string_view function_;
   const Args* args_;
-  std::string_view module_;
-  int line_;
-  std::vector<Local> locals_;
+  std::unique_ptr<Place> place_;
 };
 
 }  // namespace kob

@@ -36,29 +36,6 @@ class ExpressionCache {
   std::unordered_map<std::string, Ref<Expression>, TextHash, std::equal_to<>> map_;
 };
 
-// Makes the evaluation site point at an expression while in scope.
-class Site {
- public:
-  // The two fields are saved one by one: copying the pair at once reads
-  // back, as one wide load, what narrower stores have just written.
-  Site(Runtime& rt, const std::string* text)
-      : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
-    site_.text = text;
-    site_.position = -1;
-  }
-  ~Site() {
-    site_.text = savedText_;
-    site_.position = savedPosition_;
-  }
-  Site(const Site&) = delete;
-  Site& operator=(const Site&) = delete;
-
- private:
-  Runtime::EvalSite& site_;
-  const std::string* savedText_;
-  int savedPosition_;
-};
-
 // A block made from an expression text: evaluates it, ignoring arguments.
 class ExpressionBlock final : public BlockData {
  public:
@@ -126,16 +103,10 @@ Expression::Expression(std::string text, expr::Node* root) : text_(std::move(tex
 
 Expression::~Expression() { delete root_; }
 
-Value Expression::eval(Runtime& rt) const {
-  Site site(rt, &text_);
-  expr::Ctx c{rt, nullptr};
-  return root_->eval(c);
-}
-
 bool Expression::assignable() const { return root_->assignable(); }
 
 void Expression::assign(Runtime& rt, const Value& v) const {
-  Site site(rt, &text_);
+  Runtime::SiteScope site(rt, &text_);
   expr::Ctx c{rt, nullptr};
   root_->assign(c, v);
 }

@@ -30,13 +30,10 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/lang/expr_nodes.h"
 #include "platform/lang/runtime.h"
 
 namespace kob {
-
-namespace expr {
-class Node;
-}
 
 class Expression : public RefCounted {
  public:
@@ -44,7 +41,12 @@ class Expression : public RefCounted {
   ~Expression() override;
 
   const std::string& text() const { return text_; }
-  Value eval(Runtime& rt) const;
+  // Inline: index keys and conditions evaluate once per record.
+  Value eval(Runtime& rt) const {
+    Runtime::SiteScope site(rt, &text_);
+    expr::Ctx c{rt, nullptr};
+    return root_->eval(c);
+  }
   // True for a variable, field, array element, member or macro: assign()
   // writes there. assign() on anything else raises BASE 1449-style syntax
   // error "Assignment to a non-assignable expression".

@@ -13,7 +13,7 @@ class CodeBlock final : public BlockData {
   CodeBlock(std::shared_ptr<BlockCode> code, Ref<Frame> parent, const Node& at)
       : code_(std::move(code)), owner_(code_->owner), parent_(std::move(parent)), pos_(at.pos()) {}
   Value call(Runtime& rt, std::span<const Value> args) override {
-    SiteGuard site(rt, &owner_->text());
+    Runtime::SiteScope site(rt, &owner_->text());
     auto frame = makeRef<Frame>();
     frame->parent = parent_;
     frame->vars.resize(static_cast<size_t>(code_->params));
@@ -59,14 +59,12 @@ class MacroNode : public Node {
   Value eval(Ctx& c) override {
     Ref<Expression> e = target(c);
     NestingGuard depth(c, *this);
-    c.forgetEpoch();
     return e->eval(c.rt);
   }
   bool assignable() const override { return true; }
   void assign(Ctx& c, const Value& v) override {
     Ref<Expression> e = target(c);
     NestingGuard depth(c, *this);
-    c.forgetEpoch();
     e->assign(c.rt, v);
   }
 

@@ -112,19 +112,19 @@ template <size_t N>
 class CallN final : public Node {
  public:
   CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args)
-      : Node(pos), fn_(fn), trace_(trace), shape_(args), args_(std::move(args)) {}
+      : Node(pos), fn_(fn), name_(fn->name), trace_(trace), shape_(args), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
     ArgFrame<N> frame(shape_);
     frame.fill(c, shape_);
     Args args = frame.args();
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
-    CallFrame shown(*trace_, fn_->name, &args);
+    CallFrame shown(*trace_, name_, &args);
     return fn_->fn(c.rt, args);
   }
 
  private:
   const FunctionRegistry::Entry* fn_;
+  std::string_view name_;  // of the entry, which keeps it
   CallTrace* trace_;
   CallShape<N> shape_;
   std::vector<NodePtr> args_;  // owns the nodes of shape_
@@ -139,7 +139,6 @@ class Call final : public Node {
   Value eval(Ctx& c) override {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     CallFrame shown(*trace_, fn_->name, &buf.args());
     return fn_->fn(c.rt, buf.args());
   }
@@ -184,7 +183,6 @@ class Send final : public Node {
   Value invoke(Ctx& c, const Value& o) {
     ArgBuffer buf(c, args_, byRef_, anyRef_);
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     if (Object* obj = o.asObject()) return classes_->call(c.rt, *obj, name_, buf.args());
     auto e = makeError(eg::kNoMethod, 1004, "BASE", "No exported method", name_);
     e->args.push_back(o);
@@ -193,7 +191,6 @@ class Send final : public Node {
   }
   void write(Ctx& c, const Value& o, const Value& v) {
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     if (Object* obj = o.asObject()) {
       classes_->assign(c.rt, *obj, name_, v);
       return;

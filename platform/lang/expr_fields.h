@@ -19,11 +19,7 @@ namespace kob::expr {
 class FieldCache {
  public:
   [[gnu::always_inline]] bool resolve(FieldAccess* fa, const std::string* alias, const std::string& name) {
-    return resolveAt(fa, fa->epoch(), alias, name);
-  }
-  // The same, with the epoch already known.
-  [[gnu::always_inline]] bool resolveAt(FieldAccess* fa, uint64_t epoch, const std::string* alias,
-                                        const std::string& name) {
+    const uint64_t epoch = fa->epoch();
     if (fa != access_ || epoch != epoch_) refresh(fa, epoch, alias, name);
     return found_;
   }
@@ -41,11 +37,10 @@ class FieldCache {
 // variable.
 class Identifier final : public Node {
  public:
-  Identifier(int pos, VariableName* name, const HandlerRuns* runs)
-      : Node(pos, NodeKind::Name), name_(name), runs_(runs) {}
+  Identifier(int pos, VariableName* name) : Node(pos, NodeKind::Name), name_(name) {}
   [[gnu::always_inline]] Value read(Ctx& c) {
     FieldAccess* fa = c.rt.fieldAccess();
-    if (fa && cache_.resolveAt(fa, c.fieldEpoch(fa, *runs_), nullptr, name_->name())) return fa->get(cache_.slot());
+    if (fa && cache_.resolve(fa, nullptr, name_->name())) return fa->get(cache_.slot());
     return readVariable(c);
   }
   Value eval(Ctx& c) override { return read(c); }
@@ -56,7 +51,6 @@ class Identifier final : public Node {
  private:
   Value readVariable(Ctx& c);
   VariableName* name_;
-  const HandlerRuns* runs_;
   FieldCache cache_;
 };
 

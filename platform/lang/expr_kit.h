@@ -1,6 +1,6 @@
 // Helpers shared by the files of evaluation nodes (internal to the compiler):
-// guards for the evaluation site and the nesting depth, common errors, text
-// equality, and the literal node that other nodes look for.
+// the guard of the nesting depth, common errors, text equality, and the
+// literal node that other nodes look for.
 #pragma once
 
 #include <cstring>
@@ -37,29 +37,6 @@ class NestingGuard {
 
  private:
   NestingDepth& d_;
-};
-
-// Makes the evaluation site point at `text` while in scope.
-class SiteGuard {
- public:
-  // The two fields are saved one by one: copying the pair at once reads
-  // back, as one wide load, what narrower stores have just written.
-  SiteGuard(Runtime& rt, const std::string* text)
-      : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
-    site_.text = text;
-    site_.position = -1;
-  }
-  ~SiteGuard() {
-    site_.text = savedText_;
-    site_.position = savedPosition_;
-  }
-  SiteGuard(const SiteGuard&) = delete;
-  SiteGuard& operator=(const SiteGuard&) = delete;
-
- private:
-  Runtime::EvalSite& site_;
-  const std::string* savedText_;
-  int savedPosition_;
 };
 
 inline Ref<ErrorObject> noVariable(std::string_view name) {
@@ -122,12 +99,9 @@ class Literal final : public Node {
 };
 
 // True for values that hold a reference (long text, array, block, object):
-// only those need their destructor run. Numbers, dates, logicals and nil are
-// plain bytes inside the Value.
-inline bool ownsHeap(const Value& v) {
-  ValueType t = v.type();
-  return t == ValueType::Text || t == ValueType::Array || t == ValueType::Block || t == ValueType::Object;
-}
+// only those need their destructor run. Numbers, dates, logicals, nil and
+// short texts are plain bytes inside the Value.
+inline bool ownsHeap(const Value& v) { return v.ownsMemory(); }
 
 // The value a truth() leaves when its operand is not logical: mostly left
 // nil, so destroyed only when it holds something.

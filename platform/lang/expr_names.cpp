@@ -45,7 +45,6 @@ void Identifier::assign(Ctx& c, const Value& v) {
   FieldAccess* fa = c.rt.fieldAccess();
   if (fa && cache_.resolve(fa, nullptr, name_->name())) {
     c.rt.evalSite().position = pos_;
-    c.forgetEpoch();
     fa->put(cache_.slot(), v);
     return;
   }
@@ -94,7 +93,6 @@ class Field final : public Node {
     FieldAccess* fa = c.rt.fieldAccess();
     if (fa && cache_.resolve(fa, &alias_, name_)) {
       c.rt.evalSite().position = pos_;
-      c.forgetEpoch();
       fa->put(cache_.slot(), v);
       return;
     }
@@ -140,7 +138,6 @@ class AliasExpr final : public Node {
   Value eval(Ctx& c) override {
     FieldAccess* fa = c.rt.fieldAccess();
     if (!fa) return noAlias(c, pos_, alias_);
-    EpochBarrier barrier(c);  // ends after the guard puts the area back
     AreaGuard guard(fa);
     if (!fa->selectAlias(alias_)) return noAlias(c, pos_, alias_);
     return body_->eval(c);
@@ -163,7 +160,6 @@ class DynamicAliasField final : public Node {
   void assign(Ctx& c, const Value& v) override {
     FieldSlot slot;
     if (FieldAccess* fa = find(c, slot)) {
-      c.forgetEpoch();
       fa->put(slot, v);
     }
   }
@@ -191,9 +187,7 @@ class DynamicAliasField final : public Node {
 }  // namespace
 
 NodePtr local(int pos, int up, int index) { return std::make_unique<Local>(pos, up, index); }
-NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs) {
-  return std::make_unique<Identifier>(pos, name, runs);
-}
+NodePtr identifier(int pos, VariableName* name) { return std::make_unique<Identifier>(pos, name); }
 NodePtr memvar(int pos, VariableName* name) { return std::make_unique<MemVar>(pos, name); }
 NodePtr field(int pos, std::string alias, std::string name) {
   return std::make_unique<Field>(pos, std::move(alias), std::move(name));

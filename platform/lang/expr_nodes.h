@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/value.h"
-#include "platform/lang/handler_runs.h"
 #include "platform/lang/operators.h"
 #include "platform/lang/runtime.h"
 
@@ -32,40 +31,10 @@ struct Frame : RefCounted {
   std::vector<Value> vars;
 };
 
-// One evaluation: the Runtime, the frame of the block running, and the epoch
-// of the field access as last read. The epoch holds while no code that could
-// select, open or close an area has run since: calls by name, sends, macros,
-// alias->(...), writes to fields forget it (forgetEpoch), and an error
-// handler run shows in the count of HandlerRuns (`runs`, which the nodes
-// reading fields keep from when they were compiled).
+// One evaluation: the Runtime and the frame of the block running.
 struct Ctx {
   Runtime& rt;
   Frame* frame;
-  FieldAccess* epochOf = nullptr;  // null: not read yet, or forgotten
-  uint64_t epoch = 0;
-  uint64_t runsSeen = 0;
-
-  [[gnu::always_inline]] uint64_t fieldEpoch(FieldAccess* fa, const HandlerRuns& runs) {
-    if (fa != epochOf || runs.count != runsSeen) {
-      epoch = fa->epoch();
-      epochOf = fa;
-      runsSeen = runs.count;
-    }
-    return epoch;
-  }
-  void forgetEpoch() { epochOf = nullptr; }
-};
-
-// Forgets the epoch of an evaluation now and again when the scope ends.
-class EpochBarrier {
- public:
-  explicit EpochBarrier(Ctx& c) : c_(c) { c_.forgetEpoch(); }
-  ~EpochBarrier() { c_.forgetEpoch(); }
-  EpochBarrier(const EpochBarrier&) = delete;
-  EpochBarrier& operator=(const EpochBarrier&) = delete;
-
- private:
-  Ctx& c_;
 };
 
 // Computes the new value of an assignable target from its old one.
@@ -136,9 +105,8 @@ NodePtr literal(int pos, Value v);
 NodePtr arrayLiteral(int pos, std::vector<NodePtr> items);
 NodePtr list(int pos, std::vector<NodePtr> items);
 NodePtr local(int pos, int up, int index);
-// A bare name: the field of the current area, else the variable; `runs` is
-// the Runtime's HandlerRuns.
-NodePtr identifier(int pos, VariableName* name, const HandlerRuns* runs);
+// A bare name: the field of the current area, else the variable.
+NodePtr identifier(int pos, VariableName* name);
 NodePtr memvar(int pos, VariableName* name);
 NodePtr field(int pos, std::string alias, std::string name);  // alias "" = current area
 NodePtr aliasExpr(int pos, std::string alias, NodePtr body);

@@ -172,28 +172,21 @@ class Binary final : public Node {
   LogicalResults logical_;
 };
 
-// An operand read for a test: destroyed only when it may hold a reference. A
-// text whose bytes lie inside the value (a short one) holds none, so once
-// text() has seen that, the destructor is not called.
+// An operand read for a test: destroyed only when it holds a reference (a
+// short text holds none).
 class TestedValue {
  public:
   [[gnu::always_inline]] TestedValue(Node& n, Ctx& c) { new (raw_) Value(operand(n, c)); }
   ~TestedValue() {
-    if (!inlineText_ && ownsHeap(value())) value().~Value();
+    if (ownsHeap(value())) value().~Value();
   }
   TestedValue(const TestedValue&) = delete;
   TestedValue& operator=(const TestedValue&) = delete;
   Value& value() { return *std::launder(reinterpret_cast<Value*>(raw_)); }
-  [[gnu::always_inline]] std::string_view text() {
-    std::string_view t = value().asText();
-    auto at = reinterpret_cast<uintptr_t>(t.data()), from = reinterpret_cast<uintptr_t>(raw_);
-    inlineText_ = at >= from && at < from + sizeof raw_;
-    return t;
-  }
+  std::string_view text() { return value().asText(); }
 
  private:
   alignas(Value) unsigned char raw_[sizeof(Value)];
-  bool inlineText_ = false;
 };
 
 // A text compared with a constant text (riga == "L"): the constant is kept

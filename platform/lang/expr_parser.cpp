@@ -318,7 +318,7 @@ NodePtr Parser::nameNode(const Token& t) {
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == upper) return local(t.pos, static_cast<int>(up), static_cast<int>(i));
   }
-  return identifier(t.pos, rt_.service<Variables>().intern(upper), &rt_.service<HandlerRuns>());
+  return identifier(t.pos, rt_.service<Variables>().intern(upper));
 }
 
 NodePtr Parser::parseAlias(const Token& alias) {

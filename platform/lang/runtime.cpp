@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "platform/core/text.h"
-#include "platform/lang/handler_runs.h"
 
 namespace kob {
 
@@ -71,7 +70,6 @@ Value Runtime::raise(Ref<ErrorObject> error) {
     ErrorHandler h = handlers_.back();
     handlers_.pop_back();
     std::optional<Value> result;
-    ++service<HandlerRuns>().count;
     try {
       result = h(*this, *error);
     } catch (...) {

@@ -90,8 +90,10 @@ class FieldAccess {
  public:
   virtual ~FieldAccess() = default;
   // Changes whenever the current area changes or an area is opened or closed;
-  // a resolution made under one epoch stays valid until it changes.
-  virtual uint64_t epoch() const = 0;
+  // a resolution made under one epoch stays valid until it changes. A plain
+  // counter that the implementation moves on (epoch_): every evaluation that
+  // reads a field looks at it, without a call.
+  uint64_t epoch() const { return epoch_; }
   // Finds `field` in the area named `alias` (empty: the current area).
   virtual bool find(std::string_view alias, std::string_view field, FieldSlot& out) = 0;
   virtual bool hasAlias(std::string_view alias) const = 0;
@@ -102,6 +104,9 @@ class FieldAccess {
   virtual int currentArea() const = 0;
   virtual bool selectAlias(std::string_view alias) = 0;
   virtual void selectArea(int area) = 0;
+
+ protected:
+  uint64_t epoch_ = 1;
 };
 
 // An error handler: returns a value to give to the failing operation, or
@@ -135,6 +140,28 @@ class Runtime {
     int position = -1;
   };
   EvalSite& evalSite() { return evalSite_; }
+  // Makes the evaluation site point at `text` while in scope. The two fields
+  // are saved one by one: copying the pair at once reads back, as one wide
+  // load, what narrower stores have just written.
+  class SiteScope {
+   public:
+    SiteScope(Runtime& rt, const std::string* text)
+        : site_(rt.evalSite()), savedText_(site_.text), savedPosition_(site_.position) {
+      site_.text = text;
+      site_.position = -1;
+    }
+    ~SiteScope() {
+      site_.text = savedText_;
+      site_.position = savedPosition_;
+    }
+    SiteScope(const SiteScope&) = delete;
+    SiteScope& operator=(const SiteScope&) = delete;
+
+   private:
+    EvalSite& site_;
+    const std::string* savedText_;
+    int savedPosition_;
+  };
 
   // Installs a handler for the life of the scope.
   class HandlerScope {

@@ -43,15 +43,13 @@ class FakeFields : public FieldAccess {
   };
   std::vector<Area> areas;
   int current = 1;
-  uint64_t epochValue = 1;
   int finds = 0;  // count of find() calls, to see the resolution cache
 
   int addArea(std::string alias, std::map<std::string, Value> fields) {
     areas.push_back({std::move(alias), std::move(fields)});
-    ++epochValue;
+    ++epoch_;
     return static_cast<int>(areas.size());
   }
-  uint64_t epoch() const override { return epochValue; }
   bool find(std::string_view alias, std::string_view field, FieldSlot& out) override {
     ++finds;
     int area = alias.empty() ? current : areaOf(alias);
@@ -74,7 +72,7 @@ class FakeFields : public FieldAccess {
   }
   void selectArea(int area) override {
     current = area;
-    ++epochValue;
+    ++epoch_;
   }
 
  private:

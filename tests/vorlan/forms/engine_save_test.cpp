@@ -13,7 +13,6 @@ namespace {
 class FakeFields : public FieldAccess {
  public:
   std::map<std::string, Value> values;  // upper-case field name
-  uint64_t epoch() const override { return 1; }
   bool find(std::string_view alias, std::string_view field, FieldSlot& out) override {
     if (upperName(alias) != "TMOV") return false;
     auto it = values.find(upperName(field));

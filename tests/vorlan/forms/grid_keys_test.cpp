@@ -18,7 +18,6 @@ struct MemTable {
 class MemFields : public FieldAccess {
  public:
   explicit MemFields(MemTable& t) : t_(t) {}
-  uint64_t epoch() const override { return 1; }
   bool find(std::string_view alias, std::string_view field, FieldSlot& out) override {
     if (!(alias.empty() || upperName(alias) == "TMOV") || upperName(field) != "DESCR") return false;
     out.area = this;
