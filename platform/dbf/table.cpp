@@ -290,7 +290,8 @@ uint32_t Table::recCount() {
   if (shared()) {
     Ref<ErrorObject> ignored;
     readHeaderCount(ignored);
-    diskCount_ = std::max(diskCount_, count_);
+    // Records held back in tail_ (a group's appends) are not on disk yet.
+    diskCount_ = std::max(diskCount_, count_ - heldRecords());
   }
   return count_;
 }
@@ -331,7 +332,8 @@ bool Table::writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& er
     size_t at = static_cast<size_t>(n - diskCount_ - 1) * len;
     if (at + len > tail_.size()) tail_.resize(at + len, ' ');
     tail_.replace(at, len, rec);
-    return tail_.size() < kTailLimit || writeTail(err);
+    // A shared group's records go out without their count, which waits for the group's end.
+    return tail_.size() < kTailLimit || (shared() ? writeTailRecords(err) : writeTail(err));
   }
   std::error_code ec;
   uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
@@ -362,23 +364,40 @@ bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
   return true;
 }
 
-bool Table::writeTail(Ref<ErrorObject>& err) {
-  if (!tail_.empty()) {
-    tail_.push_back('\x1A');
-    std::error_code ec;
-    uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();
-    if (file_.writeAt(off, tail_.data(), tail_.size(), ec) != tail_.size()) {
-      tail_.pop_back();
-      err = ioError(eg::kWrite, sub::kWrite, ec);
-      return false;
+// The records held back go to the file in one write, after the last record
+// on disk; the count in the header is left to writeTail. Shared, a write cut
+// short keeps the records that reached the file whole (counted by the next
+// write of the header, as if appended one by one until the failure) and
+// drops the others: never counted, they stay invisible to every reader.
+bool Table::writeTailRecords(Ref<ErrorObject>& err) {
+  if (tail_.empty()) return true;
+  tail_.push_back('\x1A');
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();
+  const size_t got = file_.writeAt(off, tail_.data(), tail_.size(), ec);
+  if (got != tail_.size()) {
+    tail_.pop_back();
+    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
+    if (shared()) {
+      diskCount_ += static_cast<uint32_t>(std::min(got, tail_.size()) / layout_.recordLength());
+      roomSeen_ = std::max(roomSeen_, diskCount_);
+      count_ = diskCount_;
+      tail_.clear();
     }
-    diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
-    roomSeen_ = std::max(roomSeen_, diskCount_);
-    tail_.clear();
-    if (cache_) cache_->clear();
-    headerDirty_ = true;
+    return false;
   }
-  return !headerDirty_ || writeHeaderCount(err);
+  diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
+  roomSeen_ = std::max(roomSeen_, diskCount_);
+  tail_.clear();
+  // A block cached before holds only records that were on disk then: the
+  // new ones are read when asked for.
+  if (cache_ && !shared()) cache_->clear();
+  headerDirty_ = true;
+  return true;
+}
+
+bool Table::writeTail(Ref<ErrorObject>& err) {
+  return writeTailRecords(err) && (!headerDirty_ || writeHeaderCount(err));
 }
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
@@ -848,30 +867,27 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
 
 // A shared table locked whole by us, its writes grouped: nobody else can
 // append (their lock of the new record is refused), so the append lock is
-// not taken and the record count goes to the header once, when the group
-// ends or the lock goes, before the index pages that hold the new keys. The
-// new record is written at once, as deleted until its flush gives it life.
+// not taken. The new record is held back (deleted until its flush gives it
+// life) with the group's other new records; they go to the file together, in
+// one write, when the group ends or the lock goes, and their count after
+// them, before the index pages that hold their keys.
 bool Table::appendHeld(Ref<ErrorObject>& err) {
   if (!headerDirty_) {
     if (!readHeaderCount(err)) return false;
     diskCount_ = count_;
   }
   const uint32_t n = count_ + 1;
-  std::string bytes = layout_.blankRecord() + '\x1A';
-  bytes[0] = '*';
-  std::error_code ec;
-  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
-  if (file_.writeAt(off, bytes.data(), bytes.size(), ec) != bytes.size()) {
-    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
-    return false;
-  }
-  diskCount_ = count_ = n;
-  roomSeen_ = std::max(roomSeen_, n);
+  std::string rec = layout_.blankRecord();
+  rec[0] = '*';
+  tail_ += rec;
+  count_ = n;
   headerDirty_ = true;
+  if (tail_.size() >= kTailLimit && !writeTailRecords(err)) return false;
   locked_.insert(n);
   recno_ = n;
   phantom_ = false;
-  buf_ = layout_.blankRecord();
+  rec[0] = ' ';
+  buf_ = std::move(rec);
   orig_ = buf_;
   inOrders_ = false;
   dirty_ = true;

@@ -41,13 +41,16 @@ bool Table::endWrites(Ref<ErrorObject>& err) {
 // flush, left marked for the repair) and stamps the header; the group stays
 // open for the records that follow.
 bool Table::settleGroup(Ref<ErrorObject>& err) {
-  // The count of appended records goes before the index pages with their keys.
+  // The appended records, then their count, go before the index pages with
+  // their keys.
   bool ok = writeTail(err);
+  if (!ok) batch_.failed = true;
   if (!batch_.files.empty()) {
     std::vector<CdxFile*> files;
     files.swap(batch_.files);
-    // After a failed flush (already reported) the updates are abandoned:
-    // only a failure to release them is new.
+    // After a failed flush or a failed write of the records (already
+    // reported) the updates are abandoned, their marks and journals left
+    // for the repair: only a failure to release them is new.
     if (!endUpdate(files, !batch_.failed, err)) ok = false;
   }
   batch_.failed = false;
