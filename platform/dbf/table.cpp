@@ -534,7 +534,10 @@ bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
 
 bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) {
   if (buf_[0] == '*' || !o.key) return false;
-  if (o.condition && !o.condition().asLogical()) return false;
+  if (o.condition) {
+    const KeyRecipe* r = o.recipe.get();
+    if (r && r->conditionKnown ? !r->holds(layout_, buf_) : !o.condition().asLogical()) return false;
+  }
   const TagInfo& info = o.info();
   if (o.recipe && !o.recipe->parts.empty() && info.keyType == 'C') {
     o.recipe->key(layout_, buf_, info.keyLength, key);
