@@ -520,6 +520,8 @@ bool CdxStore::setMarker(uint8_t state, const char* operation) {
     uint8_t now = 0;
     if (state == 2 && !journaling_) pager_.read(kMarkerOffset, &now, 1);
     if (state == 2 && now == 1) return true;
+    if (state == 1) queued_.clear();
+    if (state == 0 && !queued_.empty()) writeQueued();
     ending_ = state == 0;
     std::string first;
     if (state == 0) pager_.flushButFirstPage(first);
@@ -553,8 +555,8 @@ bool CdxStore::beginUpdate(std::string_view intent) {
 bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   try {
     if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
-    journal_->addIntents(intents);
-    for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
+    queued_.insert(queued_.end(), intents.begin(), intents.end());
+    writeQueued();
     return true;
   } catch (const CdxFault& f) {
     fail(f, "addIntents");
@@ -562,8 +564,27 @@ bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   }
 }
 
+bool CdxStore::queueIntent(std::string intent) {
+  if (!journaling_ || !journal_) {
+    fail(CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"}, "addIntents");
+    return false;
+  }
+  queued_.push_back(std::move(intent));
+  return true;
+}
+
+// The intents queued go to the journal in one write; throws CdxFault.
+void CdxStore::writeQueued() {
+  if (queued_.empty()) return;
+  std::vector<std::string> intents;
+  intents.swap(queued_);
+  journal_->addIntents(intents);
+  for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
+}
+
 void CdxStore::abandonUpdate() {
   journaling_ = false;
+  queued_.clear();
   try {
     pager_.discardHeld();
     reload();
@@ -574,8 +595,11 @@ void CdxStore::abandonUpdate() {
 
 void CdxStore::attachJournal(files::FileSystem& fs) {
   journal_ = std::make_unique<CdxJournal>(fs, path());
+  // The intents of the records whose keys the pages hold go first.
   pager_.setFlushHook([this](const CdxJournal::Writes& runs) {
-    if (journaling_) journal_->addPages(runs, ending_);
+    if (!journaling_) return;
+    writeQueued();
+    journal_->addPages(runs, ending_);
   });
 }
 

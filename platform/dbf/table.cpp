@@ -365,12 +365,18 @@ bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
 }
 
 // The records held back go to the file in one write, after the last record
-// on disk; the count in the header is left to writeTail. Shared, a write cut
+// on disk (shared, after their intents join the journals of the group's index
+// files); the count in the header is left to writeTail. Shared, a write cut
 // short keeps the records that reached the file whole (counted by the next
 // write of the header, as if appended one by one until the failure) and
 // drops the others: never counted, they stay invisible to every reader.
 bool Table::writeTailRecords(Ref<ErrorObject>& err) {
   if (tail_.empty()) return true;
+  if (shared() && !writeQueuedIntents(err)) {
+    tail_.clear();
+    count_ = diskCount_;
+    return false;
+  }
   tail_.push_back('\x1A');
   std::error_code ec;
   uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();

@@ -258,6 +258,7 @@ class Table {
   bool flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
                     Ref<ErrorObject>& err);
   bool settleGroup(Ref<ErrorObject>& err);
+  bool writeQueuedIntents(Ref<ErrorObject>& err);
   void holdMemoAllocation();
   static bool settleAllGroups(Ref<ErrorObject>& err);
   bool writeStamp(Ref<ErrorObject>& err);

@@ -58,6 +58,18 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
   return ok;
 }
 
+// The intents waiting in the group's index files go to their journals: they
+// precede the records held back.
+bool Table::writeQueuedIntents(Ref<ErrorObject>& err) {
+  for (CdxFile* f : batch_.files)
+    if (!f->addIntents({})) {
+      if (!err) err = f->lastError();
+      f->clearError();
+      return false;
+    }
+  return true;
+}
+
 bool Table::settleAllGroups(Ref<ErrorObject>& err) {
   bool ok = true;
   for (Table* t : std::vector<Table*>(groups()))
@@ -94,9 +106,12 @@ bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<K
       begun.push_back(f);
     }
   }
+  // A record held back (new in the group) is written with the others at the
+  // group's end: its intent waits to join the journal with theirs, before them.
+  const bool held = recno_ > diskCount_;
   for (CdxFile* f : files) {
     if (holds(begun, f)) continue;
-    if (!f->addIntents({intentFor(*f, changes)})) {
+    if (held ? !f->queueIntent(intentFor(*f, changes)) : !f->addIntents({intentFor(*f, changes)})) {
       err = f->lastError();
       f->clearError();
       batch_.failed = true;

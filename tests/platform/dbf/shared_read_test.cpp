@@ -271,9 +271,9 @@ long writeCalls() {
   return -1;
 }
 
-// A group of new rows under the table's lock: each row costs its intent; the
-// new records (written together), the index pages, the mark, the count and
-// the stamp are the group's, once.
+// A group of new rows under the table's lock writes the same few times
+// however many rows it has: their intents (together), their records
+// (together), the index pages, the mark, the count and the stamp, once.
 TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   const std::string path = makeTable(20);
   WorkArea* wa = areas().use(path, "", false, false);
@@ -295,10 +295,10 @@ TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   ASSERT_TRUE(wa->table().flush(err));
   ASSERT_TRUE(wa->table().endWrites(err));
   const long writes = writeCalls() - before;
-  // About kRows + 10 (the sanitizers write to pipes of their own too); a
-  // record written by itself, or the index pages of each row, would add one
-  // or several a row.
-  EXPECT_LT(writes, kRows + 30) << writes << " writes for " << kRows + 1 << " rows";
+  // About 13 (the sanitizers write to pipes of their own too); a record or
+  // an intent written by itself, or the index pages of each row, would add
+  // one or several a row.
+  EXPECT_LT(writes, 30) << writes << " writes for " << kRows + 1 << " rows";
   ASSERT_TRUE(wa->unlock(0));
   b->goTo(3);
   EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 333);
