@@ -19,6 +19,7 @@ static_assert(CdxPager::kDefaultLimit == CdxFile::kDefaultCacheLimit);
 
 constexpr uint16_t kDirKeyLength = 10;
 constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
+constexpr size_t kOpenRead = 16384;  // bytes an open reads at once for the header and the tags
 
 
 std::string upperTagName(std::string_view s) { return upperAscii(s); }
@@ -56,7 +57,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   if (!store->pager_.readOnly()) store->attachJournal(fs);
   store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
   try {
-    store->loadHeader();
+    store->loadHeader(true);
   } catch (const CdxFault& e) {
     // A damaged file is an open error (osCode 0) so that the caller recreates the index.
     err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen, e.osCode,
@@ -118,9 +119,16 @@ void CdxStore::initialise() {
   dir_ = std::make_unique<CdxTree>(pager_, 0, 2 * kCdxPageSize, kDirKeyLength, 0x20);
 }
 
-void CdxStore::loadHeader() {
-  pager_.reloadSize();
+void CdxStore::loadHeader(bool sizeKnown) {
+  if (!sizeKnown) pager_.reloadSize();
   if (pager_.size() < kHeaderSize) corrupt("intestazione troncata");
+  // Header, directory and tag headers lie in the first pages of most files:
+  // one read for them all, dropped once they are loaded.
+  struct Forget {
+    CdxPager& pager;
+    ~Forget() { pager.forgetPreread(); }
+  } forget{pager_};
+  pager_.preread(static_cast<size_t>(std::min<uint64_t>(pager_.size(), kOpenRead)));
   std::array<uint8_t, 16> h{};
   pager_.read(0, h.data(), h.size());
   if (le16(h.data() + 12) != kDirKeyLength) corrupt("intestazione non valida");

@@ -114,7 +114,8 @@ class CdxStore {
   int addPageTag(const TagInfo& info);
   static bool createEmpty(files::FileSystem& fs, std::string_view path, Ref<ErrorObject>& err);
   void initialise();
-  void loadHeader();
+  // `sizeKnown`: the pager has just taken the file's size (a fresh open).
+  void loadHeader(bool sizeKnown = false);
   void loadTags();
   Tag readTag(std::string name, uint32_t header);
   void writeTagHeader(uint32_t header, const TagInfo& info);

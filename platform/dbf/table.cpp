@@ -174,9 +174,11 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   }
   if (!t->readHeaderCount(err)) return nullptr;
   t->diskCount_ = t->count_;
-  if (opt.autoOpenIndex && fs.exists(indexPath(p))) {
-    Ref<ErrorObject> indexErr;
-    auto cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, indexErr);
+  // The index file is opened when it is there: no look for it first.
+  Ref<ErrorObject> indexErr;
+  std::unique_ptr<CdxFile> cdx;
+  if (opt.autoOpenIndex) cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, indexErr);
+  if (opt.autoOpenIndex && (cdx || indexErr->osCode != ENOENT)) {
     if (!cdx) {
       // A file that cannot be read at all is damaged when it is there: the
       // table opens without its orders and waits for the rebuild.

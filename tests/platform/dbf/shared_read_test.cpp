@@ -231,6 +231,41 @@ TEST_F(SharedReadTest, TheRecordCacheIsSizedByTheSetting) {
   EXPECT_EQ(wa->table().recordCacheBytes(), 16384u * 1024);
 }
 
+// An open reads the index file's header, its tag directory and the headers
+// of its tags in one read, however many tags it has; the tags are all there.
+TEST_F(SharedReadTest, AnOpenReadsTheIndexHeadersAtOnce) {
+  const std::string path = tmp.file("tags.dbf");
+  ASSERT_TRUE(areas().create(path, {{"CODE", 'C', 8, 0}, {"N", 'N', 8, 0}}));
+  WorkArea* wa = areas().use(path, "", true, false);
+  ASSERT_TRUE(wa && wa->append(true));
+  wa->put(0, Value::text("K1"));
+  wa->put(1, Value::number(7));
+  std::vector<TagDefinition> defs;
+  for (int t = 1; t <= 8; ++t) {
+    IndexRequest s;
+    s.tag = "T" + std::to_string(t);
+    s.key = t % 2 ? "code" : "n";
+    ASSERT_TRUE(wa->createIndex(s));
+    defs.push_back({s.tag, s.key, "", false, false});
+  }
+  areas().closeAll();
+  areas().defineIndex(Table::indexPath(path), defs);
+  const long before = readCalls();
+  ASSERT_GE(before, 0);
+  wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  const long reads = readCalls() - before;
+  // The table's header, the index file's first pages, the index mark under
+  // its lock and the first records (the sanitizers read a little too); a
+  // read for each tag's header would add eight.
+  EXPECT_LT(reads, 8) << reads << " reads for an open with 8 tags";
+  EXPECT_EQ(wa->orderCount(), 8);
+  wa->setOrder(8);
+  EXPECT_TRUE(wa->seek(Value::number(7), false, false));
+  wa->setOrder(7);
+  EXPECT_TRUE(wa->seek(Value::text("K1"), false, false));
+}
+
 // Rows written as one group: one update of the index file (its mark cleared
 // once), every row found through the tag, the tag sound.
 TEST_F(SharedReadTest, AGroupOfRowsIsOneIndexUpdate) {
