@@ -346,6 +346,49 @@ TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   EXPECT_EQ(b->verify(), std::vector<std::string>{});
 }
 
+// A group's new records beyond what it holds in memory go to the file on the
+// way, but their count waits for the group's end: another workstation sees
+// none of them until then, and all of them, in step with the tag, after.
+TEST_F(SharedReadTest, ALargeGroupShowsItsRowsOnlyAtItsEnd) {
+  const std::string path = tmp.file("large.dbf");
+  std::vector<FieldDef> fields = {{"CODE", 'C', 8, 0}};
+  for (int f = 0; f < 15; ++f) fields.push_back({"F" + std::to_string(f), 'C', 250, 0});
+  ASSERT_TRUE(areas().create(path, fields));
+  const std::vector<TagDefinition> defs = {{"CODES", "code", "", false, false}};
+  WorkArea* wa = areas().use(path, "", true, false);
+  IndexRequest s;
+  s.tag = "CODES";
+  s.key = "code";
+  ASSERT_TRUE(wa && wa->createIndex(s));
+  areas().closeAll();
+  areas().defineIndex(Table::indexPath(path), defs);
+  other.service<WorkAreas>().defineIndex(Table::indexPath(path), defs);
+  wa = areas().use(path, "", false, false);
+  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
+  ASSERT_TRUE(wa && b && wa->lockFile());
+  constexpr uint32_t kRows = 1500;  // some 5.6 MiB
+  wa->table().beginWrites();
+  for (uint32_t r = 1; r <= kRows; ++r) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, Value::text("C" + std::to_string(r)));
+    wa->put(1 + static_cast<int>(r % 15), Value::text(std::string(250, static_cast<char>('a' + r % 26))));
+  }
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(wa->table().flush(err));
+  EXPECT_GT(std::filesystem::file_size(path), 4u << 20) << "part of the rows went to the file";
+  EXPECT_EQ(b->table().recCount(), 0u);
+  ASSERT_TRUE(wa->table().endWrites(err));
+  ASSERT_TRUE(wa->unlock(0));
+  EXPECT_EQ(b->table().recCount(), kRows);
+  b->setOrder(1);
+  for (uint32_t r : {1u, 700u, 1100u, kRows}) {
+    ASSERT_TRUE(b->seek(Value::text("C" + std::to_string(r)), false, false)) << r;
+    EXPECT_EQ(b->recno(), r);
+    EXPECT_EQ(b->text("F" + std::to_string(r % 15)), std::string(250, static_cast<char>('a' + r % 26))) << r;
+  }
+  EXPECT_EQ(b->verify(), std::vector<std::string>{});
+}
+
 // Under the table's lock the memo blocks are taken without the allocation
 // lock and the memo file's header is written once, when the lock goes: it
 // then points at the end of the file, and another workstation's memos come
