@@ -249,6 +249,7 @@ bool Table::writeHeaderCount(Ref<ErrorObject>& err) {
     return false;
   }
   headerDirty_ = false;
+  headerCount_ = diskCount_;
   if (bytes.size() > 7) {
     stampDue_ = false;
     if (fileLocked_) seenStamp_ = stamp;  // nobody else writes: the cache is ours
@@ -377,6 +378,7 @@ bool Table::writeTailRecords(Ref<ErrorObject>& err) {
   if (shared() && !writeQueuedIntents(err)) {
     tail_.clear();
     count_ = diskCount_;
+    headerDirty_ = diskCount_ != headerCount_;
     return false;
   }
   tail_.push_back('\x1A');
@@ -387,10 +389,20 @@ bool Table::writeTailRecords(Ref<ErrorObject>& err) {
     tail_.pop_back();
     err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
     if (shared()) {
-      diskCount_ += static_cast<uint32_t>(std::min(got, tail_.size()) / layout_.recordLength());
+      const size_t len = layout_.recordLength();
+      size_t kept = std::min(got, tail_.size()) / len;
+      // A write refused whole is tried again a record at a time: the records
+      // the file takes are kept, as if appended one by one.
+      std::error_code again;
+      while (got == 0 && kept < tail_.size() / len &&
+             file_.writeAt(off + kept * len, tail_.data() + kept * len, len, again) == len)
+        ++kept;
+      diskCount_ += static_cast<uint32_t>(kept);
       roomSeen_ = std::max(roomSeen_, diskCount_);
       count_ = diskCount_;
       tail_.clear();
+      // Nothing kept: the header says what it said.
+      headerDirty_ = diskCount_ != headerCount_;
     }
     return false;
   }
@@ -885,7 +897,7 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
 bool Table::appendHeld(Ref<ErrorObject>& err) {
   if (!headerDirty_) {
     if (!readHeaderCount(err)) return false;
-    diskCount_ = count_;
+    diskCount_ = headerCount_ = count_;
   }
   const uint32_t n = count_ + 1;
   std::string rec = layout_.blankRecord();

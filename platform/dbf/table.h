@@ -259,6 +259,7 @@ class Table {
                     Ref<ErrorObject>& err);
   bool settleGroup(Ref<ErrorObject>& err);
   bool writeQueuedIntents(Ref<ErrorObject>& err);
+  void repairNow(CdxFile& f);
   void holdMemoAllocation();
   static bool settleAllGroups(Ref<ErrorObject>& err);
   bool writeStamp(Ref<ErrorObject>& err);
@@ -301,6 +302,7 @@ class Table {
   };
   Batch batch_;
   bool headerDirty_ = false;
+  uint32_t headerCount_ = 0;  // shared: the record count the header holds, as last read or written by a group
   uint32_t recno_ = 1;
   bool phantom_ = true;
   std::string buf_;          // current record

@@ -44,6 +44,7 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
   // The appended records, then their count, go before the index pages with
   // their keys.
   bool ok = writeTail(err);
+  const bool tailFailed = !ok;
   if (!ok) batch_.failed = true;
   if (!batch_.files.empty()) {
     std::vector<CdxFile*> files;
@@ -52,6 +53,10 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
     // reported) the updates are abandoned, their marks and journals left
     // for the repair: only a failure to release them is new.
     if (!endUpdate(files, !batch_.failed, err)) ok = false;
+    // Records kept by a write cut short get their keys at once: the repair
+    // sets those of every record the journal names from the file.
+    if (tailFailed)
+      for (CdxFile* f : files) repairNow(*f);
   }
   batch_.failed = false;
   if (!writeStamp(err)) ok = false;
@@ -68,6 +73,18 @@ bool Table::writeQueuedIntents(Ref<ErrorObject>& err) {
       return false;
     }
   return true;
+}
+
+// Repairs an update this process abandoned, under the index's lock; a
+// failure leaves it to the next holder of the lock, as before.
+void Table::repairNow(CdxFile& f) {
+  Ref<ErrorObject> ignored;  // the write's own failure is the one reported
+  if (!f.lockForWrite(true)) {
+    f.clearError();
+    return;
+  }
+  if (f.pendingRepair() != CdxRepair::None && !repairIndex(f, ignored)) f.clearError();
+  if (!f.unlock()) f.clearError();
 }
 
 bool Table::settleAllGroups(Ref<ErrorObject>& err) {
