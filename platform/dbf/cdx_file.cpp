@@ -76,6 +76,7 @@ bool CdxFile::beginUpdate(std::string_view intent) { return store_->beginUpdate(
 CdxRepair CdxFile::pendingRepair() const { return store_->repair(); }
 const std::vector<std::string>& CdxFile::repairIntents() const { return store_->repairIntents(); }
 bool CdxFile::addIntents(const std::vector<std::string>& intents) { return store_->addIntents(intents); }
+bool CdxFile::queueIntent(std::string intent) { return store_->queueIntent(std::move(intent)); }
 void CdxFile::abandonUpdate() { store_->abandonUpdate(); }
 bool CdxFile::endUpdate() { return store_->setMarker(0, "endUpdate"); }
 bool CdxFile::markDamaged() { return store_->setMarker(2, "markDamaged"); }

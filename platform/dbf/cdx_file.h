@@ -140,6 +140,10 @@ class CdxFile {
   // Further records of the same record update (the rows of one document):
   // their intents join the journal, in one write, before those records are written.
   [[nodiscard]] bool addIntents(const std::vector<std::string>& intents);
+  // A further record whose write waits (held back by the table): its intent
+  // joins the journal later, with the next ones, and before any changed page
+  // is written; addIntents({}) writes the intents waiting, before the record.
+  [[nodiscard]] bool queueIntent(std::string intent);
   [[nodiscard]] bool endUpdate();
   // After a failed update: drops the pages it held, leaving the mark and the journal to the
   // next holder of the write lock.

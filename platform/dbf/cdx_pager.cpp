@@ -62,7 +62,18 @@ void CdxPager::overlayEdits(uint64_t offset, uint8_t* buf, size_t n) {
   }
 }
 
+void CdxPager::preread(size_t n) {
+  preread_.resize(n);
+  std::error_code ec;
+  preread_.resize(file_.readAt(0, preread_.data(), n, ec));
+  if (ec) preread_.clear();  // the reads that follow go to the file and report it
+}
+
 void CdxPager::readThrough(uint64_t offset, void* buf, size_t n) {
+  if (offset + n <= preread_.size()) {
+    std::memcpy(buf, preread_.data() + offset, n);
+    return;
+  }
   std::error_code ec;
   size_t got = file_.readAt(offset, buf, n, ec);
   if (ec) throw CdxFault{eg::kRead, sub::kRead, ec.value(), "Errore di lettura dell'indice"};
@@ -86,6 +97,7 @@ void CdxPager::write(uint64_t offset, const void* buf, size_t n) {
 }
 
 void CdxPager::writeThrough(uint64_t offset, const void* buf, size_t n) {
+  preread_.clear();
   std::error_code ec;
   size_t done = file_.writeAt(offset, buf, n, ec);
   if (ec || done != n) {

@@ -84,6 +84,11 @@ class CdxPager {
 
   uint64_t size() const { return size_; }
   void reloadSize();
+  // Reads the file's first `n` bytes (fewer when it is shorter) at once:
+  // until forgetPreread, reads within them take these bytes instead of the
+  // file (the header, the tag directory and the tags' headers of an open).
+  void preread(size_t n);
+  void forgetPreread() { preread_.clear(); }
   uint64_t pageLimit() const { return size_ / kCdxPageSize + 1; }  // bound for every walk
   // Throws unless `page` is a node page inside the file.
   void checkPage(uint32_t page);
@@ -159,6 +164,7 @@ class CdxPager {
   using Page = std::array<uint8_t, kCdxPageSize>;
   void writeThrough(uint64_t offset, const void* buf, size_t n);
   void readThrough(uint64_t offset, void* buf, size_t n);
+  std::string preread_;  // the file's first bytes, read at once (preread)
   Page& heldPage(uint64_t index, bool whole);
   uint64_t heldEnd() const;
   void flushRuns(std::string* first);

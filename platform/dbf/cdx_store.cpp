@@ -19,6 +19,7 @@ static_assert(CdxPager::kDefaultLimit == CdxFile::kDefaultCacheLimit);
 
 constexpr uint16_t kDirKeyLength = 10;
 constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
+constexpr size_t kOpenRead = 16384;  // bytes an open reads at once for the header and the tags
 
 
 std::string upperTagName(std::string_view s) { return upperAscii(s); }
@@ -56,7 +57,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   if (!store->pager_.readOnly()) store->attachJournal(fs);
   store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
   try {
-    store->loadHeader();
+    store->loadHeader(true);
   } catch (const CdxFault& e) {
     // A damaged file is an open error (osCode 0) so that the caller recreates the index.
     err = tableError(create ? eg::kCreate : eg::kOpen, create ? sub::kCreate : sub::kIndexOpen, e.osCode,
@@ -118,9 +119,16 @@ void CdxStore::initialise() {
   dir_ = std::make_unique<CdxTree>(pager_, 0, 2 * kCdxPageSize, kDirKeyLength, 0x20);
 }
 
-void CdxStore::loadHeader() {
-  pager_.reloadSize();
+void CdxStore::loadHeader(bool sizeKnown) {
+  if (!sizeKnown) pager_.reloadSize();
   if (pager_.size() < kHeaderSize) corrupt("intestazione troncata");
+  // Header, directory and tag headers lie in the first pages of most files:
+  // one read for them all, dropped once they are loaded.
+  struct Forget {
+    CdxPager& pager;
+    ~Forget() { pager.forgetPreread(); }
+  } forget{pager_};
+  pager_.preread(static_cast<size_t>(std::min<uint64_t>(pager_.size(), kOpenRead)));
   std::array<uint8_t, 16> h{};
   pager_.read(0, h.data(), h.size());
   if (le16(h.data() + 12) != kDirKeyLength) corrupt("intestazione non valida");
@@ -520,6 +528,8 @@ bool CdxStore::setMarker(uint8_t state, const char* operation) {
     uint8_t now = 0;
     if (state == 2 && !journaling_) pager_.read(kMarkerOffset, &now, 1);
     if (state == 2 && now == 1) return true;
+    if (state == 1) queued_.clear();
+    if (state == 0 && !queued_.empty()) writeQueued();
     ending_ = state == 0;
     std::string first;
     if (state == 0) pager_.flushButFirstPage(first);
@@ -553,8 +563,8 @@ bool CdxStore::beginUpdate(std::string_view intent) {
 bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   try {
     if (!journaling_ || !journal_) throw CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"};
-    journal_->addIntents(intents);
-    for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
+    queued_.insert(queued_.end(), intents.begin(), intents.end());
+    writeQueued();
     return true;
   } catch (const CdxFault& f) {
     fail(f, "addIntents");
@@ -562,8 +572,27 @@ bool CdxStore::addIntents(const std::vector<std::string>& intents) {
   }
 }
 
+bool CdxStore::queueIntent(std::string intent) {
+  if (!journaling_ || !journal_) {
+    fail(CdxFault{eg::kWrite, sub::kWrite, 0, "Aggiornamento dell'indice non in corso"}, "addIntents");
+    return false;
+  }
+  queued_.push_back(std::move(intent));
+  return true;
+}
+
+// The intents queued go to the journal in one write; throws CdxFault.
+void CdxStore::writeQueued() {
+  if (queued_.empty()) return;
+  std::vector<std::string> intents;
+  intents.swap(queued_);
+  journal_->addIntents(intents);
+  for (size_t i = 0; i < intents.size(); ++i) updateStepDone(UpdateStep::IntentWritten);
+}
+
 void CdxStore::abandonUpdate() {
   journaling_ = false;
+  queued_.clear();
   try {
     pager_.discardHeld();
     reload();
@@ -574,8 +603,11 @@ void CdxStore::abandonUpdate() {
 
 void CdxStore::attachJournal(files::FileSystem& fs) {
   journal_ = std::make_unique<CdxJournal>(fs, path());
+  // The intents of the records whose keys the pages hold go first.
   pager_.setFlushHook([this](const CdxJournal::Writes& runs) {
-    if (journaling_) journal_->addPages(runs, ending_);
+    if (!journaling_) return;
+    writeQueued();
+    journal_->addPages(runs, ending_);
   });
 }
 

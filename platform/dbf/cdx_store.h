@@ -69,8 +69,13 @@ class CdxStore {
   void abandonUpdate();
   CdxRepair repair() const { return repair_; }
   const std::vector<std::string>& repairIntents() const { return repairIntents_; }
-  // Journals the intents of further records of the record update in progress, in one write.
+  // Journals the intents of further records of the record update in progress, in one write
+  // (with those queued before them).
   bool addIntents(const std::vector<std::string>& intents);
+  // Keeps the intent of a further record whose write waits (a new record held
+  // back by the table): it joins the journal with the next intents, before any
+  // held page is written, or when the table asks (addIntents with none).
+  bool queueIntent(std::string intent);
   void refresh();
   // Drops every cached page and reads header and tags again; throws CdxFault.
   void reload();
@@ -94,6 +99,8 @@ class CdxStore {
   explicit CdxStore(files::File file, bool readOnly);
 
  private:
+  // The intents queued go to the journal in one write; throws CdxFault.
+  void writeQueued();
   struct Tag {
     TagInfo info;
     uint32_t header = 0;  // 0 for memory tags
@@ -107,7 +114,8 @@ class CdxStore {
   int addPageTag(const TagInfo& info);
   static bool createEmpty(files::FileSystem& fs, std::string_view path, Ref<ErrorObject>& err);
   void initialise();
-  void loadHeader();
+  // `sizeKnown`: the pager has just taken the file's size (a fresh open).
+  void loadHeader(bool sizeKnown = false);
   void loadTags();
   Tag readTag(std::string name, uint32_t header);
   void writeTagHeader(uint32_t header, const TagInfo& info);
@@ -128,6 +136,7 @@ class CdxStore {
   Ref<ErrorObject> error_;
   std::unique_ptr<CdxJournal> journal_;  // null when read-only
   std::string intent_;       // of the update in progress
+  std::vector<std::string> queued_;  // further intents not journaled yet (queueIntent)
   bool journaling_ = false;  // the held pages go to the journal before the file
   bool ending_ = false;      // the flush in progress is the update's last
   CdxRepair repair_ = CdxRepair::None;

@@ -174,9 +174,11 @@ std::unique_ptr<Table> Table::open(files::FileSystem& fs, std::string_view path,
   }
   if (!t->readHeaderCount(err)) return nullptr;
   t->diskCount_ = t->count_;
-  if (opt.autoOpenIndex && fs.exists(indexPath(p))) {
-    Ref<ErrorObject> indexErr;
-    auto cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, indexErr);
+  // The index file is opened when it is there: no look for it first.
+  Ref<ErrorObject> indexErr;
+  std::unique_ptr<CdxFile> cdx;
+  if (opt.autoOpenIndex) cdx = CdxFile::open(fs, indexPath(p), opt.readOnly, indexErr);
+  if (opt.autoOpenIndex && (cdx || indexErr->osCode != ENOENT)) {
     if (!cdx) {
       // A file that cannot be read at all is damaged when it is there: the
       // table opens without its orders and waits for the rebuild.
@@ -247,6 +249,7 @@ bool Table::writeHeaderCount(Ref<ErrorObject>& err) {
     return false;
   }
   headerDirty_ = false;
+  headerCount_ = diskCount_;
   if (bytes.size() > 7) {
     stampDue_ = false;
     if (fileLocked_) seenStamp_ = stamp;  // nobody else writes: the cache is ours
@@ -290,7 +293,8 @@ uint32_t Table::recCount() {
   if (shared()) {
     Ref<ErrorObject> ignored;
     readHeaderCount(ignored);
-    diskCount_ = std::max(diskCount_, count_);
+    // Records held back in tail_ (a group's appends) are not on disk yet.
+    diskCount_ = std::max(diskCount_, count_ - heldRecords());
   }
   return count_;
 }
@@ -331,7 +335,8 @@ bool Table::writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& er
     size_t at = static_cast<size_t>(n - diskCount_ - 1) * len;
     if (at + len > tail_.size()) tail_.resize(at + len, ' ');
     tail_.replace(at, len, rec);
-    return tail_.size() < kTailLimit || writeTail(err);
+    // A shared group's records go out without their count, which waits for the group's end.
+    return tail_.size() < kTailLimit || (shared() ? writeTailRecords(err) : writeTail(err));
   }
   std::error_code ec;
   uint64_t off = layout_.headerLength() + static_cast<uint64_t>(n - 1) * len;
@@ -362,23 +367,57 @@ bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
   return true;
 }
 
-bool Table::writeTail(Ref<ErrorObject>& err) {
-  if (!tail_.empty()) {
-    tail_.push_back('\x1A');
-    std::error_code ec;
-    uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();
-    if (file_.writeAt(off, tail_.data(), tail_.size(), ec) != tail_.size()) {
-      tail_.pop_back();
-      err = ioError(eg::kWrite, sub::kWrite, ec);
-      return false;
-    }
-    diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
-    roomSeen_ = std::max(roomSeen_, diskCount_);
+// The records held back go to the file in one write, after the last record
+// on disk (shared, after their intents join the journals of the group's index
+// files); the count in the header is left to writeTail. Shared, a write cut
+// short keeps the records that reached the file whole (counted by the next
+// write of the header, as if appended one by one until the failure) and
+// drops the others: never counted, they stay invisible to every reader.
+bool Table::writeTailRecords(Ref<ErrorObject>& err) {
+  if (tail_.empty()) return true;
+  if (shared() && !writeQueuedIntents(err)) {
     tail_.clear();
-    if (cache_) cache_->clear();
-    headerDirty_ = true;
+    count_ = diskCount_;
+    headerDirty_ = diskCount_ != headerCount_;
+    return false;
   }
-  return !headerDirty_ || writeHeaderCount(err);
+  tail_.push_back('\x1A');
+  std::error_code ec;
+  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(diskCount_) * layout_.recordLength();
+  const size_t got = file_.writeAt(off, tail_.data(), tail_.size(), ec);
+  if (got != tail_.size()) {
+    tail_.pop_back();
+    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
+    if (shared()) {
+      const size_t len = layout_.recordLength();
+      size_t kept = std::min(got, tail_.size()) / len;
+      // A write refused whole is tried again a record at a time: the records
+      // the file takes are kept, as if appended one by one.
+      std::error_code again;
+      while (got == 0 && kept < tail_.size() / len &&
+             file_.writeAt(off + kept * len, tail_.data() + kept * len, len, again) == len)
+        ++kept;
+      diskCount_ += static_cast<uint32_t>(kept);
+      roomSeen_ = std::max(roomSeen_, diskCount_);
+      count_ = diskCount_;
+      tail_.clear();
+      // Nothing kept: the header says what it said.
+      headerDirty_ = diskCount_ != headerCount_;
+    }
+    return false;
+  }
+  diskCount_ += static_cast<uint32_t>((tail_.size() - 1) / layout_.recordLength());
+  roomSeen_ = std::max(roomSeen_, diskCount_);
+  tail_.clear();
+  // A block cached before holds only records that were on disk then: the
+  // new ones are read when asked for.
+  if (cache_ && !shared()) cache_->clear();
+  headerDirty_ = true;
+  return true;
+}
+
+bool Table::writeTail(Ref<ErrorObject>& err) {
+  return writeTailRecords(err) && (!headerDirty_ || writeHeaderCount(err));
 }
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
@@ -515,7 +554,10 @@ bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
 
 bool Table::keyOf(const TableOrder& o, std::string& key, Ref<ErrorObject>& err) {
   if (buf_[0] == '*' || !o.key) return false;
-  if (o.condition && !o.condition().asLogical()) return false;
+  if (o.condition) {
+    const KeyRecipe* r = o.recipe.get();
+    if (r && r->conditionKnown ? !r->holds(layout_, buf_) : !o.condition().asLogical()) return false;
+  }
   const TagInfo& info = o.info();
   if (o.recipe && !o.recipe->parts.empty() && info.keyType == 'C') {
     o.recipe->key(layout_, buf_, info.keyLength, key);
@@ -848,30 +890,27 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
 
 // A shared table locked whole by us, its writes grouped: nobody else can
 // append (their lock of the new record is refused), so the append lock is
-// not taken and the record count goes to the header once, when the group
-// ends or the lock goes, before the index pages that hold the new keys. The
-// new record is written at once, as deleted until its flush gives it life.
+// not taken. The new record is held back (deleted until its flush gives it
+// life) with the group's other new records; they go to the file together, in
+// one write, when the group ends or the lock goes, and their count after
+// them, before the index pages that hold their keys.
 bool Table::appendHeld(Ref<ErrorObject>& err) {
   if (!headerDirty_) {
     if (!readHeaderCount(err)) return false;
-    diskCount_ = count_;
+    diskCount_ = headerCount_ = count_;
   }
   const uint32_t n = count_ + 1;
-  std::string bytes = layout_.blankRecord() + '\x1A';
-  bytes[0] = '*';
-  std::error_code ec;
-  uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
-  if (file_.writeAt(off, bytes.data(), bytes.size(), ec) != bytes.size()) {
-    err = ioError(eg::kWrite, sub::kWrite, ec.value() ? ec : std::make_error_code(std::errc::io_error));
-    return false;
-  }
-  diskCount_ = count_ = n;
-  roomSeen_ = std::max(roomSeen_, n);
+  std::string rec = layout_.blankRecord();
+  rec[0] = '*';
+  tail_ += rec;
+  count_ = n;
   headerDirty_ = true;
+  if (tail_.size() >= kTailLimit && !writeTailRecords(err)) return false;
   locked_.insert(n);
   recno_ = n;
   phantom_ = false;
-  buf_ = layout_.blankRecord();
+  rec[0] = ' ';
+  buf_ = std::move(rec);
   orig_ = buf_;
   inOrders_ = false;
   dirty_ = true;

@@ -25,7 +25,9 @@
 // beginWrites and endWrites each index file is locked once, its journal holds
 // the intent of every record before that record is written, its changed pages
 // are held and written once at the end, its mark set and cleared once, and
-// the header is stamped once. A process never waits for an index lock while
+// the header is stamped once. Under the table's lock the group's new records
+// are held back too and written once, together, at the end (records, then
+// their count, then the index pages). A process never waits for an index lock while
 // it holds one: a refused lock first ends the index updates its open groups
 // hold (their pages written, their locks released), then waits.
 //
@@ -229,6 +231,8 @@ class Table {
   bool readRecord(uint32_t n, std::string& out, Ref<ErrorObject>& err);
   bool writeRecord(uint32_t n, const std::string& rec, Ref<ErrorObject>& err);
   bool writeTail(Ref<ErrorObject>& err);
+  bool writeTailRecords(Ref<ErrorObject>& err);
+  uint32_t heldRecords() const { return static_cast<uint32_t>(tail_.size() / layout_.recordLength()); }
   bool appendHeld(Ref<ErrorObject>& err);
   bool packMemos(uint32_t records, Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
@@ -254,6 +258,8 @@ class Table {
   bool flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
                     Ref<ErrorObject>& err);
   bool settleGroup(Ref<ErrorObject>& err);
+  bool writeQueuedIntents(Ref<ErrorObject>& err);
+  void repairNow(CdxFile& f);
   void holdMemoAllocation();
   static bool settleAllGroups(Ref<ErrorObject>& err);
   bool writeStamp(Ref<ErrorObject>& err);
@@ -283,7 +289,7 @@ class Table {
   uint32_t count_ = 0;       // records, as last read or written
   uint32_t diskCount_ = 0;   // records on disk (the rest are in tail_)
   uint32_t roomSeen_ = 0;    // whole records the file was last seen to hold
-  std::string tail_;         // exclusive: appended records not yet written
+  std::string tail_;         // appended records not yet written (exclusive, or a shared group's)
   std::unique_ptr<RecordCache> cache_;  // disk tables: records read in blocks
   std::unique_ptr<HeaderView> view_;    // the header as the file holds it now
   uint64_t seenStamp_ = 0;              // shared: the change stamp the cached records go with
@@ -296,6 +302,7 @@ class Table {
   };
   Batch batch_;
   bool headerDirty_ = false;
+  uint32_t headerCount_ = 0;  // shared: the record count the header holds, as last read or written by a group
   uint32_t recno_ = 1;
   bool phantom_ = true;
   std::string buf_;          // current record

@@ -41,18 +41,50 @@ bool Table::endWrites(Ref<ErrorObject>& err) {
 // flush, left marked for the repair) and stamps the header; the group stays
 // open for the records that follow.
 bool Table::settleGroup(Ref<ErrorObject>& err) {
-  // The count of appended records goes before the index pages with their keys.
+  // The appended records, then their count, go before the index pages with
+  // their keys.
   bool ok = writeTail(err);
+  const bool tailFailed = !ok;
+  if (!ok) batch_.failed = true;
   if (!batch_.files.empty()) {
     std::vector<CdxFile*> files;
     files.swap(batch_.files);
-    // After a failed flush (already reported) the updates are abandoned:
-    // only a failure to release them is new.
+    // After a failed flush or a failed write of the records (already
+    // reported) the updates are abandoned, their marks and journals left
+    // for the repair: only a failure to release them is new.
     if (!endUpdate(files, !batch_.failed, err)) ok = false;
+    // Records kept by a write cut short get their keys at once: the repair
+    // sets those of every record the journal names from the file.
+    if (tailFailed)
+      for (CdxFile* f : files) repairNow(*f);
   }
   batch_.failed = false;
   if (!writeStamp(err)) ok = false;
   return ok;
+}
+
+// The intents waiting in the group's index files go to their journals: they
+// precede the records held back.
+bool Table::writeQueuedIntents(Ref<ErrorObject>& err) {
+  for (CdxFile* f : batch_.files)
+    if (!f->addIntents({})) {
+      if (!err) err = f->lastError();
+      f->clearError();
+      return false;
+    }
+  return true;
+}
+
+// Repairs an update this process abandoned, under the index's lock; a
+// failure leaves it to the next holder of the lock, as before.
+void Table::repairNow(CdxFile& f) {
+  Ref<ErrorObject> ignored;  // the write's own failure is the one reported
+  if (!f.lockForWrite(true)) {
+    f.clearError();
+    return;
+  }
+  if (f.pendingRepair() != CdxRepair::None && !repairIndex(f, ignored)) f.clearError();
+  if (!f.unlock()) f.clearError();
 }
 
 bool Table::settleAllGroups(Ref<ErrorObject>& err) {
@@ -91,9 +123,12 @@ bool Table::flushGrouped(const std::vector<CdxFile*>& files, const std::vector<K
       begun.push_back(f);
     }
   }
+  // A record held back (new in the group) is written with the others at the
+  // group's end: its intent waits to join the journal with theirs, before them.
+  const bool held = recno_ > diskCount_;
   for (CdxFile* f : files) {
     if (holds(begun, f)) continue;
-    if (!f->addIntents({intentFor(*f, changes)})) {
+    if (held ? !f->queueIntent(intentFor(*f, changes)) : !f->addIntents({intentFor(*f, changes)})) {
       err = f->lastError();
       f->clearError();
       batch_.failed = true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/core/value.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 
@@ -61,7 +62,10 @@ bool readFields(const DbfLayout& layout, std::string_view text, std::vector<int>
       std::string name = upperAscii(text.substr(i, j - i));
       size_t next = skipBlanks(text, j);
       if (next < text.size() && text[next] == '(') {
-        if (!contains(kPlainFunctions, name)) return false;
+        // DELETED() reads the deletion flag, which every write compares itself.
+        const bool flag = name == "DELETED" && skipBlanks(text, next + 1) < text.size() &&
+                          text[skipBlanks(text, next + 1)] == ')';
+        if (!flag && !contains(kPlainFunctions, name)) return false;
       } else if (next + 1 < text.size() && text[next] == '-' && text[next + 1] == '>') {
         return false;  // an alias
       } else {
@@ -114,7 +118,138 @@ bool readParts(const DbfLayout& layout, std::string_view text, std::vector<KeyRe
   }
 }
 
+// Reads a condition into a test on the record's bytes: a recursive descent
+// over .OR., .AND., negation and the terms the recipe knows; any other text
+// leaves the condition to be evaluated.
+class ConditionReader {
+ public:
+  using Test = KeyRecipe::Test;
+  ConditionReader(const DbfLayout& layout, std::string_view text) : layout_(layout), text_(text) {}
+
+  bool read(Test& out) {
+    if (!disjunction(out)) return false;
+    return skipBlanks(text_, at_) == text_.size();
+  }
+
+ private:
+  bool word(std::string_view w) {
+    const size_t i = skipBlanks(text_, at_);
+    if (text_.size() - i < w.size() || upperAscii(text_.substr(i, w.size())) != w) return false;
+    at_ = i + w.size();
+    return true;
+  }
+  bool symbol(char c) {
+    const size_t i = skipBlanks(text_, at_);
+    if (i >= text_.size() || text_[i] != c) return false;
+    at_ = i + 1;
+    return true;
+  }
+  bool joined(Test& out, Test::Kind kind, std::string_view joint, bool (ConditionReader::*part)(Test&)) {
+    Test first;
+    if (!(this->*part)(first)) return false;
+    if (!word(joint)) {
+      out = std::move(first);
+      return true;
+    }
+    out = Test{kind, false, -1, {}, {}};
+    out.terms.push_back(std::move(first));
+    do {
+      Test next;
+      if (!(this->*part)(next)) return false;
+      out.terms.push_back(std::move(next));
+    } while (word(joint));
+    return true;
+  }
+  bool disjunction(Test& out) { return joined(out, Test::Kind::Or, ".OR.", &ConditionReader::conjunction); }
+  bool conjunction(Test& out) { return joined(out, Test::Kind::And, ".AND.", &ConditionReader::negation); }
+  bool negation(Test& out) {
+    if (word(".NOT.") || symbol('!')) {
+      Test inner;
+      if (!negation(inner)) return false;
+      out = Test{Test::Kind::Not, false, -1, {}, {}};
+      out.terms.push_back(std::move(inner));
+      return true;
+    }
+    return term(out);
+  }
+  // A name of the layout's fields, or -1.
+  int fieldName() {
+    const size_t i = skipBlanks(text_, at_);
+    size_t j = i;
+    while (j < text_.size() && nameChar(text_[j])) ++j;
+    if (j == i || !nameStart(text_[i])) return -1;
+    const int f = layout_.fieldIndex(text_.substr(i, j - i));
+    if (f >= 0) at_ = j;
+    return f;
+  }
+  // A quoted text of printable ASCII.
+  bool quoted(std::string& out) {
+    const size_t i = skipBlanks(text_, at_);
+    if (i >= text_.size() || (text_[i] != '"' && text_[i] != '\'')) return false;
+    const size_t end = text_.find(text_[i], i + 1);
+    if (end == std::string_view::npos) return false;
+    out = std::string(text_.substr(i + 1, end - i - 1));
+    for (char c : out)
+      if (c < 0x20 || c > 0x7E) return false;
+    at_ = end + 1;
+    return true;
+  }
+  bool term(Test& out) {
+    out = Test{};
+    if (symbol('(')) return disjunction(out) && symbol(')');
+    if (word(".T.") || word(".F.")) {
+      out.value = upperAscii(text_.substr(at_ - 2, 1)) == "T";
+      return true;
+    }
+    if (word("DELETED")) {
+      out.kind = Test::Kind::Deleted;
+      return symbol('(') && symbol(')');
+    }
+    if (word("EMPTY")) {
+      out.kind = Test::Kind::Empty;
+      if (!symbol('(')) return false;
+      out.field = fieldName();
+      return out.field >= 0 && layout_.fields()[static_cast<size_t>(out.field)].type != 'M' && symbol(')');
+    }
+    out.field = fieldName();
+    if (out.field < 0 || layout_.fields()[static_cast<size_t>(out.field)].type != 'C') return false;
+    if (word("==")) out.kind = Test::Kind::Equal;
+    else if (symbol('$')) out.kind = Test::Kind::Within;
+    else return false;
+    return quoted(out.text);
+  }
+
+  const DbfLayout& layout_;
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+bool holdsOn(const KeyRecipe::Test& t, const DbfLayout& layout, const std::string& record) {
+  using Kind = KeyRecipe::Test::Kind;
+  auto raw = [&] {
+    const FieldDef& d = layout.fields()[static_cast<size_t>(t.field)];
+    return std::string_view(record.data() + d.offset, static_cast<size_t>(d.length));
+  };
+  switch (t.kind) {
+    case Kind::And:
+      return std::all_of(t.terms.begin(), t.terms.end(), [&](const auto& x) { return holdsOn(x, layout, record); });
+    case Kind::Or:
+      return std::any_of(t.terms.begin(), t.terms.end(), [&](const auto& x) { return holdsOn(x, layout, record); });
+    case Kind::Not: return !holdsOn(t.terms.front(), layout, record);
+    case Kind::Constant: return t.value;
+    case Kind::Deleted: return record[0] == '*';
+    case Kind::Empty: return layout.decode(record, t.field).isEmpty();
+    case Kind::Equal: return raw() == t.text;
+    case Kind::Within: return !raw().empty() && std::string_view(t.text).find(raw()) != std::string_view::npos;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool KeyRecipe::holds(const DbfLayout& layout, const std::string& record) const {
+  return holdsOn(condition, layout, record);
+}
 
 std::shared_ptr<const KeyRecipe> makeKeyRecipe(const DbfLayout& layout, std::string_view key,
                                                std::string_view forCond) {
@@ -122,6 +257,8 @@ std::shared_ptr<const KeyRecipe> makeKeyRecipe(const DbfLayout& layout, std::str
   r->fieldsKnown = readFields(layout, key, r->fields) && readFields(layout, forCond, r->fields);
   if (!r->fieldsKnown) r->fields.clear();
   if (!readParts(layout, key, r->parts)) r->parts.clear();
+  if (!forCond.empty()) r->conditionKnown = ConditionReader(layout, forCond).read(r->condition);
+  if (!r->conditionKnown) r->condition = KeyRecipe::Test{};
   return r;
 }
 

@@ -4,9 +4,14 @@
 //   or a call of a function whose result depends on its arguments alone (no
 //   variables, aliases or other areas): a write that changes none of these
 //   fields, nor the deletion flag, leaves the order's entry as it is;
+//   DELETED() reads the deletion flag alone, which every write compares;
 // - for a key that is a concatenation of character fields and DTOS() of
 //   date fields, the parts its bytes are made of, taken straight from the
-//   record (the same bytes the evaluated text gives).
+//   record (the same bytes the evaluated text gives);
+// - for a condition made of DELETED(), EMPTY(field), a character field
+//   compared with "==" to a text or with "$" to the text that holds it, and
+//   .T./.F., joined by .AND./.OR./.NOT. (or "!") and parentheses, the same
+//   test read from the record's bytes (the result the evaluated text gives).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,19 @@ struct KeyRecipe {
     bool dtos = false;  // DTOS() of a date field; else a character field as it is
   };
   std::vector<Part> parts;  // empty: the key is evaluated
+  struct Test {
+    enum class Kind { And, Or, Not, Constant, Deleted, Empty, Equal, Within };
+    Kind kind = Kind::Constant;
+    bool value = false;        // Constant
+    int field = -1;            // Empty, Equal, Within
+    std::string text;          // Equal, Within
+    std::vector<Test> terms;   // And, Or, Not (one)
+  };
+  bool conditionKnown = false;  // `condition` gives the FOR condition's result
+  Test condition;
+
+  // The condition's result on a record image (conditionKnown only).
+  bool holds(const DbfLayout& layout, const std::string& record) const;
 
   // Whether the fields read differ between two images of a record.
   bool fieldsDiffer(const DbfLayout& layout, const std::string& a, const std::string& b) const;

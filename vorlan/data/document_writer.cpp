@@ -216,9 +216,21 @@ bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& t
   std::string at;
   if (!groups.end(cause, &at)) {
     where = at;
+    keepWrittenRows(doc, targets, out);
     return false;
   }
   return true;
+}
+
+// After a group's end failed: new rows go to the file when their group ends,
+// and those that did not get there (past the record count) were never
+// written. The rows reported written end before the first of them.
+void DocumentWriter::keepWrittenRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out) {
+  for (size_t i = 0; i < out.written; ++i)
+    if (doc.rows()[i].action == RowAction::Append && out.recnos[i] > targets[i].area->table().recCount()) {
+      out.written = i;
+      return;
+    }
 }
 
 bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
@@ -275,7 +287,9 @@ std::string DocumentWriter::settleAfterFailure(const Document& doc, const std::v
                                                WriteOutcome& out) {
   std::string note;
   Ref<ErrorObject> err;
-  if (out.written < doc.size() && out.recnos[out.written] != 0) {
+  // A new row past the record count never reached the file: nothing to undo.
+  if (out.written < doc.size() && out.recnos[out.written] != 0 &&
+      out.recnos[out.written] <= targets[out.written].area->table().recCount()) {
     const RowChange& c = doc.rows()[out.written];
     dbf::Table& table = targets[out.written].area->table();
     table.discardChanges();

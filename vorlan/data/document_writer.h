@@ -98,6 +98,7 @@ class DocumentWriter {
   bool writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
                         Ref<ErrorObject>& cause, std::string& where);
   bool commitTables(const std::vector<Target>& targets, Ref<ErrorObject>& cause, std::string& where);
+  static void keepWrittenRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out);
   std::string settleAfterFailure(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out);
   WriteOutcome& failWrite(const Document& doc, WriteOutcome& out, const Ref<ErrorObject>& cause,
                           const std::string& where);

@@ -204,7 +204,9 @@ TEST_F(ImportHelper, FrozenMonthRefused) {
 class ImportFault : public ImportHelper {
  protected:
   static constexpr const char* kMem = "mem:impfault";
-  static constexpr uint64_t kOneRow = 400;  // the bytes of one row of `mov` written, not of two
+  // The bytes of one row of `mov` written whole, not of two (the new rows of
+  // a document reach the file together).
+  uint64_t oneRow() { return area("mov").table().layout().recordLength() * 3 / 2; }
   files::FileSystem& mem() { return rt.service<files::FileSystem>(); }
   void moveToMemory() { (void)ImportersTest::moveToMemory(kMem); }
   std::vector<std::string> memViolations() { return ImportersTest::memViolations(kMem); }
@@ -282,7 +284,7 @@ TEST_F(ImportFault, RowLeftByALastingFaultIsNamed) {
   {
     Runtime::HandlerScope quiet(rt, [](Runtime&, ErrorObject&) -> std::optional<Value> { return Value::logical(false); });
     std::error_code ec;
-    ASSERT_TRUE(mem().injectWriteFault(mov, {files::WriteFault::FailWrite, kOneRow}, ec));
+    ASSERT_TRUE(mem().injectWriteFault(mov, {files::WriteFault::FailWrite, oneRow()}, ec));
     counts = writePlan(memContext(), plan);
     ASSERT_TRUE(mem().injectWriteFault(mov, {}, ec));
   }

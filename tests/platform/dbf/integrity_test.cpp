@@ -348,6 +348,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"dbf", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::FailWrite},
                       FaultCase{"cdx", files::WriteFault::ShortWrite}));
 
+// New rows of a group under the table's lock go to the file only at its end:
+// a refused write of the table file leaves counted only the rows that got
+// there whole (none when the write fails outright), a refused write of the
+// index leaves them all with the update for the next writer to finish;
+// either way the tag ends in step.
+class GroupedAppendFaults : public IntegrityTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(GroupedAppendFaults, LeaveTheNewRowsWholeOrUncounted) {
+  const FaultCase c = GetParam();
+  const std::string base = "mem:appendfaults/t";
+  WorkArea* wa = twentyRecords(base, true);
+  ASSERT_NE(wa, nullptr);
+  const std::string target = c.path(base);
+  ASSERT_TRUE(wa->lockFile());
+  Ref<ErrorObject> err;
+  Table& t = wa->table();
+  t.beginWrites();
+  bool ok = true;
+  for (int i = 0; i < 3 && ok; ++i) {
+    bool refused = false;
+    ok = t.append(false, refused, err) && t.put(0, Value::text("A" + std::to_string(i)), err) &&
+         t.put(1, Value::number(500 + i), err) && t.put(2, Value::text("nota " + std::to_string(i)), err) &&
+         t.flush(err);
+  }
+  ASSERT_TRUE(ok) << (err ? err->description : std::string());
+  std::error_code ec;
+  ASSERT_TRUE(fs().injectWriteFault(target, {c.kind, 0}, ec));
+  EXPECT_FALSE(t.endWrites(err)) << c.file;
+  ASSERT_TRUE(err) << c.file;
+  EXPECT_EQ(err->subsystem, "DBFCDX");
+  ASSERT_TRUE(fs().injectWriteFault(target, {}, ec));
+  testing::caught([&] { areas().closeAll(); });
+
+  WorkArea* again = areas().use(base, "T", false, false);
+  ASSERT_TRUE(again);
+  const uint32_t count = again->table().recCount();
+  const bool cdx = std::string_view(c.file) == "cdx";
+  const bool cut = c.kind == files::WriteFault::ShortWrite;
+  EXPECT_TRUE(cdx ? count == 23 : cut ? count < 23 && count >= 20 : count == 20) << c.file << " " << count;
+  for (uint32_t r = 21; r <= count; ++r) {
+    again->goTo(r);
+    EXPECT_FALSE(again->deleted()) << r;
+    EXPECT_EQ(again->get(1).asNumber(), 500 + r - 21) << r;
+    EXPECT_EQ(again->get(2).asText(), "nota " + std::to_string(r - 21)) << r;
+  }
+  ASSERT_TRUE(again->lockRecord(10, true));
+  again->goTo(10);
+  again->put(1, Value::number(1010));
+  ASSERT_TRUE(again->unlock(0));
+  ASSERT_EQ(again->table().indexState(), IndexState::Sound);
+  EXPECT_EQ(again->verify(), std::vector<std::string>{});
+  again->setOrder(1);
+  for (uint32_t r = 21; r <= count; ++r)
+    EXPECT_TRUE(again->seek(Value::text("A" + std::to_string(r - 21)), false, false)) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GroupedAppendFaults,
+    ::testing::Values(FaultCase{"dbf", files::WriteFault::FailWrite}, FaultCase{"dbf", files::WriteFault::ShortWrite},
+                      FaultCase{"cdx", files::WriteFault::FailWrite}, FaultCase{"cdx", files::WriteFault::ShortWrite}));
+
 // ---- hostile files ----
 
 TEST_F(IntegrityTest, LinkedMemoFileIsRefused) {

@@ -46,6 +46,9 @@ TEST(KeyRecipe, ReadsTheFieldsAndPartsOfTheTexts) {
       {"code+[x]", "", false, {}, 0},
       {"code+\"open", "", false, {}, 0},
       {"code+name", "&macro", false, {}, 2},
+      {"code", "!deleted()", true, {0}, 1},
+      {"code", "!Deleted ( ) .and. (kind=='A')", true, {0, 4}, 1},
+      {"code", "deleted(1)", false, {}, 1},
   };
   DbfLayout layout = ledgerLayout();
   for (const Case& c : cases) {
@@ -55,6 +58,19 @@ TEST(KeyRecipe, ReadsTheFieldsAndPartsOfTheTexts) {
     EXPECT_EQ(r->fields, c.fields);
     EXPECT_EQ(r->parts.size(), c.parts);
   }
+}
+
+TEST(KeyRecipe, ReadsOnlyTheConditionsItCanTestItself) {
+  DbfLayout layout = ledgerLayout();
+  for (const char* known : {"!deleted()", "!deleted() .and. (kind==\"A\")", "kind$'AB'.or.!Empty(day)",
+                            ".NOT.(code==\"A1    \".and.name$\"Rossi     x\")", ".t..and.!.F."}) {
+    EXPECT_TRUE(makeKeyRecipe(layout, "code", known)->conditionKnown) << known;
+  }
+  for (const char* unknown : {"kind='A'", "kind!=\"A\"", "kind==m->x", "amount==1", "Empty(x)", "kind==\"A\" .and.",
+                              "(kind==\"A\"", "kind$\"\xC0\"", "upper(kind)==\"A\"", "kind==\"A\"+\"B\""}) {
+    EXPECT_FALSE(makeKeyRecipe(layout, "code", unknown)->conditionKnown) << unknown;
+  }
+  EXPECT_FALSE(makeKeyRecipe(layout, "code", "")->conditionKnown);
 }
 
 class KeyRecipeTable : public testing::DbfTest {
@@ -110,6 +126,36 @@ TEST_F(KeyRecipeTable, KeysFromTheRecordAreTheEvaluatedOnes) {
         r->key(layout, wa->table().recordBytes(), length, got);
         EXPECT_EQ(got, want) << text << " on record " << n << " in " << length << " bytes";
       }
+    }
+  }
+}
+
+// Conditions read from the record give what the evaluated texts give, for
+// blank, odd and deleted records alike.
+TEST_F(KeyRecipeTable, ConditionsFromTheRecordAreTheEvaluatedOnes) {
+  WorkArea* wa = open("cond", true);
+  const std::vector<std::array<std::string, 4>> rows = {
+      {"A1    ", "Rossi     ", "20240131", "A"}, {"      ", "          ", "        ", " "},
+      {"\t\r\n   ", "Bianchi   ", "00000000", "B"}, {"A1    ", "Ross      ", "20241345", "C"},
+      {"AB    ", "x         ", "19990101", "\xC0"}};
+  for (const auto& row : rows)
+    for (bool deleted : {false, true}) {
+      ASSERT_TRUE(wa->append(true));
+      for (int f : {0, 1, 2}) putRaw(wa, f, row[static_cast<size_t>(f)]);
+      putRaw(wa, 4, row[3]);
+      if (deleted) wa->setDeleted(true);
+    }
+  wa->commit();
+  DbfLayout layout = ledgerLayout();
+  for (const char* text : {"!deleted()", "deleted()", "!deleted() .and. (kind==\"A\")", "kind$\"AB\"", "kind$'BA,CA'",
+                           "code$\"A1    AB\"", "Empty(code)", "!Empty(day)", "!empty(name).and.kind==\"B\"",
+                           "(kind==\"A\".or.kind==\"C\").and..not.code==\"AB    \"", "code==\"A1\"", ".T.",
+                           "name$\"Rossi     Bianchi   \".or.!kind$\"ABC\""}) {
+    auto r = makeKeyRecipe(layout, "code", text);
+    ASSERT_TRUE(r->conditionKnown) << text;
+    for (uint32_t n = 1; n <= 2 * rows.size(); ++n) {
+      ASSERT_TRUE(wa->goTo(n));
+      EXPECT_EQ(r->holds(layout, wa->table().recordBytes()), eval(text).asLogical()) << text << " on record " << n;
     }
   }
 }

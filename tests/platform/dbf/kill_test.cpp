@@ -178,6 +178,50 @@ INSTANTIATE_TEST_SUITE_P(Steps, KillInDocument,
                                            StepCase{"mark", true, true}),
                          [](const auto& info) { return std::string(info.param.step); });
 
+// A document of three new rows under the table's lock, stopped at a step of
+// its last row or of the group's end: the rows are there, whole and found
+// through each tag, once their records and count reached the file (the pages
+// of their keys follow), and none of them is otherwise; the next writer
+// repairs the index either way.
+struct AppendCase {
+  const char* step;
+  bool rowsThere;
+};
+
+class KillInAppendedDocument : public KillTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(KillInAppendedDocument, LeavesEveryNewRowOrNone) {
+  const AppendCase c = GetParam();
+  const std::string path = makeTable("appended", 30);
+  Worker stopped({"stopappend", path, c.step, "3"});
+  ASSERT_TRUE(stopped.wait(std::chrono::seconds(60)));
+  ASSERT_TRUE(stopped.killedBy(SIGKILL)) << stopped.drain(0);
+  EXPECT_EQ(marker(path), 1) << "the group's update began with its first row";
+  Worker reader({"readback", path, "5"});
+  ASSERT_TRUE(reader.wait(std::chrono::seconds(60)));
+  EXPECT_EQ(reader.drain(0), "ok 1\n");
+  EXPECT_EQ(marker(path), 0);
+  auto rows = checkTable(path);
+  EXPECT_EQ(rows.size(), c.rowsThere ? 33u : 30u);
+  for (uint32_t r = 31; r <= 33 && c.rowsThere; ++r) {
+    EXPECT_EQ(rows[r].counter, 1) << r;
+    EXPECT_EQ(rows[r].owner, 99u) << r;
+  }
+  WorkArea* wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  EXPECT_EQ(wa->table().recCount(), c.rowsThere ? 33u : 30u);
+  wa->setOrder(1);
+  for (uint32_t r = 1; r <= wa->table().recCount(); ++r)
+    EXPECT_TRUE(wa->seek(Value::text(KillRecord{r, rows[r].counter, 0}.name()), false, false)) << r;
+  EXPECT_EQ(wa->verify(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillInAppendedDocument,
+                         ::testing::Values(AppendCase{"memo", false}, AppendCase{"intent", false},
+                                           AppendCase{"record", false}, AppendCase{"page", true},
+                                           AppendCase{"mark", true}),
+                         [](const auto& info) { return std::string(info.param.step); });
+
 // Without the journal the stopped update cannot be told apart: the index is
 // rebuilt under the lock, its progress told, and nothing is lost.
 TEST_F(KillTest, WithoutItsJournalTheIndexIsRebuiltUnderTheLock) {

@@ -231,6 +231,41 @@ TEST_F(SharedReadTest, TheRecordCacheIsSizedByTheSetting) {
   EXPECT_EQ(wa->table().recordCacheBytes(), 16384u * 1024);
 }
 
+// An open reads the index file's header, its tag directory and the headers
+// of its tags in one read, however many tags it has; the tags are all there.
+TEST_F(SharedReadTest, AnOpenReadsTheIndexHeadersAtOnce) {
+  const std::string path = tmp.file("tags.dbf");
+  ASSERT_TRUE(areas().create(path, {{"CODE", 'C', 8, 0}, {"N", 'N', 8, 0}}));
+  WorkArea* wa = areas().use(path, "", true, false);
+  ASSERT_TRUE(wa && wa->append(true));
+  wa->put(0, Value::text("K1"));
+  wa->put(1, Value::number(7));
+  std::vector<TagDefinition> defs;
+  for (int t = 1; t <= 8; ++t) {
+    IndexRequest s;
+    s.tag = "T" + std::to_string(t);
+    s.key = t % 2 ? "code" : "n";
+    ASSERT_TRUE(wa->createIndex(s));
+    defs.push_back({s.tag, s.key, "", false, false});
+  }
+  areas().closeAll();
+  areas().defineIndex(Table::indexPath(path), defs);
+  const long before = readCalls();
+  ASSERT_GE(before, 0);
+  wa = areas().use(path, "", false, false);
+  ASSERT_TRUE(wa);
+  const long reads = readCalls() - before;
+  // The table's header, the index file's first pages, the index mark under
+  // its lock and the first records (the sanitizers read a little too); a
+  // read for each tag's header would add eight.
+  EXPECT_LT(reads, 8) << reads << " reads for an open with 8 tags";
+  EXPECT_EQ(wa->orderCount(), 8);
+  wa->setOrder(8);
+  EXPECT_TRUE(wa->seek(Value::number(7), false, false));
+  wa->setOrder(7);
+  EXPECT_TRUE(wa->seek(Value::text("K1"), false, false));
+}
+
 // Rows written as one group: one update of the index file (its mark cleared
 // once), every row found through the tag, the tag sound.
 TEST_F(SharedReadTest, AGroupOfRowsIsOneIndexUpdate) {
@@ -271,9 +306,9 @@ long writeCalls() {
   return -1;
 }
 
-// A group of new rows under the table's lock: each row costs its blank (which
-// takes its room), its record and its intent; the index pages, the mark,
-// the count and the stamp are the group's, once.
+// A group of new rows under the table's lock writes the same few times
+// however many rows it has: their intents (together), their records
+// (together), the index pages, the mark, the count and the stamp, once.
 TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   const std::string path = makeTable(20);
   WorkArea* wa = areas().use(path, "", false, false);
@@ -295,9 +330,10 @@ TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   ASSERT_TRUE(wa->table().flush(err));
   ASSERT_TRUE(wa->table().endWrites(err));
   const long writes = writeCalls() - before;
-  // About 3 kRows + 10 (the sanitizers write to pipes of their own too); the
-  // index pages of each row written by itself would add several a row.
-  EXPECT_LT(writes, 3 * kRows + 30) << writes << " writes for " << kRows + 1 << " rows";
+  // About 13 (the sanitizers write to pipes of their own too); a record or
+  // an intent written by itself, or the index pages of each row, would add
+  // one or several a row.
+  EXPECT_LT(writes, 30) << writes << " writes for " << kRows + 1 << " rows";
   ASSERT_TRUE(wa->unlock(0));
   b->goTo(3);
   EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 333);
@@ -306,6 +342,49 @@ TEST_F(SharedReadTest, AGroupWritesItsIndexPagesOnce) {
   for (int i = 0; i < kRows; ++i) {
     ASSERT_TRUE(b->seek(Value::text("N" + std::to_string(i)), false, false)) << i;
     EXPECT_DOUBLE_EQ(b->get(1).asNumber(), 1000 + i);
+  }
+  EXPECT_EQ(b->verify(), std::vector<std::string>{});
+}
+
+// A group's new records beyond what it holds in memory go to the file on the
+// way, but their count waits for the group's end: another workstation sees
+// none of them until then, and all of them, in step with the tag, after.
+TEST_F(SharedReadTest, ALargeGroupShowsItsRowsOnlyAtItsEnd) {
+  const std::string path = tmp.file("large.dbf");
+  std::vector<FieldDef> fields = {{"CODE", 'C', 8, 0}};
+  for (int f = 0; f < 15; ++f) fields.push_back({"F" + std::to_string(f), 'C', 250, 0});
+  ASSERT_TRUE(areas().create(path, fields));
+  const std::vector<TagDefinition> defs = {{"CODES", "code", "", false, false}};
+  WorkArea* wa = areas().use(path, "", true, false);
+  IndexRequest s;
+  s.tag = "CODES";
+  s.key = "code";
+  ASSERT_TRUE(wa && wa->createIndex(s));
+  areas().closeAll();
+  areas().defineIndex(Table::indexPath(path), defs);
+  other.service<WorkAreas>().defineIndex(Table::indexPath(path), defs);
+  wa = areas().use(path, "", false, false);
+  WorkArea* b = other.service<WorkAreas>().use(path, "", false, false);
+  ASSERT_TRUE(wa && b && wa->lockFile());
+  constexpr uint32_t kRows = 1500;  // some 5.6 MiB
+  wa->table().beginWrites();
+  for (uint32_t r = 1; r <= kRows; ++r) {
+    ASSERT_TRUE(wa->append(false));
+    wa->put(0, Value::text("C" + std::to_string(r)));
+    wa->put(1 + static_cast<int>(r % 15), Value::text(std::string(250, static_cast<char>('a' + r % 26))));
+  }
+  Ref<ErrorObject> err;
+  ASSERT_TRUE(wa->table().flush(err));
+  EXPECT_GT(std::filesystem::file_size(path), 4u << 20) << "part of the rows went to the file";
+  EXPECT_EQ(b->table().recCount(), 0u);
+  ASSERT_TRUE(wa->table().endWrites(err));
+  ASSERT_TRUE(wa->unlock(0));
+  EXPECT_EQ(b->table().recCount(), kRows);
+  b->setOrder(1);
+  for (uint32_t r : {1u, 700u, 1100u, kRows}) {
+    ASSERT_TRUE(b->seek(Value::text("C" + std::to_string(r)), false, false)) << r;
+    EXPECT_EQ(b->recno(), r);
+    EXPECT_EQ(b->text("F" + std::to_string(r % 15)), std::string(250, static_cast<char>('a' + r % 26))) << r;
   }
   EXPECT_EQ(b->verify(), std::vector<std::string>{});
 }

@@ -6,7 +6,7 @@
 //   shared <table>: tries a shared open; prints "ok" or "error <gen> <sub> <os>".
 //   appender <table>: appends numbered records for ever, printing each number
 //     after its record is written (the test kills it).
-//   killable, stopat, readback: writers stopped in the middle of an update
+//   killable, stopat, stopappend, readback: writers stopped in the middle of an update
 //     (kill_modes.cpp).
 #include <unistd.h>
 
@@ -130,12 +130,14 @@ int main(int argc, char** argv) {
     if (argc >= 5 && !std::strcmp(argv[1], "stopat"))
       return dbf::worker::stopAt(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])),
                                  argc >= 6 ? static_cast<unsigned>(std::max(1, std::atoi(argv[5]))) : 1u);
+    if (argc >= 5 && !std::strcmp(argv[1], "stopappend"))
+      return dbf::worker::stopAppend(argv[2], argv[3], static_cast<unsigned>(std::max(1, std::atoi(argv[4]))));
     if (argc >= 4 && !std::strcmp(argv[1], "readback"))
       return dbf::worker::readBack(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
   } catch (const ErrorUnwind& e) {
     std::printf("error %s\n", e.what());
     return 3;
   }
-  std::fprintf(stderr, "usage: dbf_worker stress|exclusive|shared|appender|killable|stopat|readback <table> ...\n");
+  std::fprintf(stderr, "usage: dbf_worker stress|exclusive|shared|appender|killable|stopat|stopappend|readback <table> ...\n");
   return 1;
 }

@@ -13,6 +13,9 @@
 //   stopat <table> <step> <recno> [rows]: updates the record (or the `rows`
 //     records from it, as one document) and kills itself at the named step
 //     of the update of the last one (memo, intent, record, page, mark).
+//   stopappend <table> <step> <rows>: appends `rows` records as one document
+//     under the table's lock and kills itself at the named step of the last
+//     row (memo, intent, record) or of the group's end (page, mark).
 //   readback <table> <recno>: updates the record (repairing what a stopped
 //     writer left), checks every tag and every record; prints "ok <counter>",
 //     with " rebuilt" when the repair had to rebuild the index.
@@ -181,6 +184,27 @@ int stopAt(const char* table, const char* step, unsigned recno, unsigned rows) {
   for (unsigned r = recno; r < recno + rows; ++r) {
     s.wa->goTo(r);
     writeState(*s.wa, r, static_cast<long>(s.wa->get(1).asNumber()) + 1, 99);
+  }
+  if (!s.wa->table().flush(err) || !s.wa->table().endWrites(err)) throw ErrorUnwind(err);
+  s.wa->unlock(0);
+  std::printf("not stopped\n");
+  return 4;
+}
+
+int stopAppend(const char* table, const char* step, unsigned rows) {
+  Session s(table);
+  if (!s.wa || !s.wa->lockFile()) return 2;
+  stopStep = stepNamed(step);
+  // Each row writes its memo, its intent and its record; the pages and the
+  // mark are the group's.
+  stopCount = stopStep == UpdateStep::IndexPageWritten || stopStep == UpdateStep::BeforeMarkCleared
+                  ? 1 : static_cast<int>(rows);
+  setUpdateStepHook(stopHere);
+  Ref<ErrorObject> err;
+  s.wa->table().beginWrites();
+  for (unsigned i = 0; i < rows; ++i) {
+    if (!s.wa->append(false)) return 2;
+    writeState(*s.wa, s.wa->recno(), 1, 99);
   }
   if (!s.wa->table().flush(err) || !s.wa->table().endWrites(err)) throw ErrorUnwind(err);
   s.wa->unlock(0);
