@@ -97,6 +97,24 @@ class IntegrityTest : public testing::DbfTest {
     return path;
   }
 
+  // The table at `base` opened again, shared as T, after the fault injected
+  // into `target` is lifted and every area closed; null when it cannot be.
+  WorkArea* reopenWithoutFault(const std::string& base, const std::string& target) {
+    std::error_code ec;
+    EXPECT_TRUE(fs().injectWriteFault(target, {}, ec));
+    testing::caught([&] { areas().closeAll(); });
+    return areas().use(base, "T", false, false);
+  }
+
+  // A write of the next holder of the index lock, which finishes an update a
+  // fault cut short.
+  void writeAsNextIndexHolder(WorkArea& again) {
+    ASSERT_TRUE(again.lockRecord(10, true));
+    again.goTo(10);
+    again.put(1, Value::number(1010));
+    ASSERT_TRUE(again.unlock(0));
+  }
+
   // A table at `base` of twenty committed records (NAME "N<i>", COUNTER i,
   // and with `memos` a 300-byte NOTE each) appended under their tag on
   // NAME, open as alias T; null when it could not be made.
@@ -269,11 +287,9 @@ TEST_P(WriteFaults, ReachTheCallerAndLoseNothingCommitted) {
   ASSERT_TRUE(e) << c.file;
   EXPECT_EQ(e->subsystem, "DBFCDX");
   EXPECT_FALSE(e->description.empty());
-  ASSERT_TRUE(fs().injectWriteFault(target, {}, ec));
-  testing::caught([&] { areas().closeAll(); });
 
   // Every committed record reads back as it was written.
-  WorkArea* again = areas().use(base, "T", false, false);
+  WorkArea* again = reopenWithoutFault(base, target);
   ASSERT_TRUE(again);
   for (uint32_t r = 1; r <= 20; ++r) {
     again->goTo(r);
@@ -322,10 +338,8 @@ TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
   EXPECT_FALSE(ok) << c.file;
   ASSERT_TRUE(err) << c.file;
   EXPECT_EQ(err->subsystem, "DBFCDX");
-  ASSERT_TRUE(fs().injectWriteFault(target, {}, ec));
-  testing::caught([&] { areas().closeAll(); });
 
-  WorkArea* again = areas().use(base, "T", false, false);
+  WorkArea* again = reopenWithoutFault(base, target);
   ASSERT_TRUE(again);
   for (uint32_t r = 1; r <= 20; ++r) {
     again->goTo(r);
@@ -334,10 +348,8 @@ TEST_P(GroupedWriteFaults, ComeBackToTheWriter) {
     EXPECT_EQ(again->get(1).asNumber(), written ? 100 + r : r) << r;
   }
   // A write of the next holder of the index lock finishes the cut update.
-  ASSERT_TRUE(again->lockRecord(10, true));
-  again->goTo(10);
-  again->put(1, Value::number(1010));
-  ASSERT_TRUE(again->unlock(0));
+  writeAsNextIndexHolder(*again);
+  if (HasFatalFailure()) return;
   if (again->table().indexState() == IndexState::Sound && again->orderCount() == 1) {
     EXPECT_EQ(again->verify(), std::vector<std::string>{});
   }
@@ -378,10 +390,8 @@ TEST_P(GroupedAppendFaults, LeaveTheNewRowsWholeOrUncounted) {
   EXPECT_FALSE(t.endWrites(err)) << c.file;
   ASSERT_TRUE(err) << c.file;
   EXPECT_EQ(err->subsystem, "DBFCDX");
-  ASSERT_TRUE(fs().injectWriteFault(target, {}, ec));
-  testing::caught([&] { areas().closeAll(); });
 
-  WorkArea* again = areas().use(base, "T", false, false);
+  WorkArea* again = reopenWithoutFault(base, target);
   ASSERT_TRUE(again);
   const uint32_t count = again->table().recCount();
   const bool cdx = std::string_view(c.file) == "cdx";
@@ -393,10 +403,8 @@ TEST_P(GroupedAppendFaults, LeaveTheNewRowsWholeOrUncounted) {
     EXPECT_EQ(again->get(1).asNumber(), 500 + r - 21) << r;
     EXPECT_EQ(again->get(2).asText(), "nota " + std::to_string(r - 21)) << r;
   }
-  ASSERT_TRUE(again->lockRecord(10, true));
-  again->goTo(10);
-  again->put(1, Value::number(1010));
-  ASSERT_TRUE(again->unlock(0));
+  writeAsNextIndexHolder(*again);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(again->table().indexState(), IndexState::Sound);
   EXPECT_EQ(again->verify(), std::vector<std::string>{});
   again->setOrder(1);
