@@ -15,6 +15,7 @@
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
 #include "books/taxfiles/taxpayer.h"
+#include "platform/core/move_into_order.h"
 #include "platform/core/text.h"
 
 namespace kob::taxfiles {
@@ -263,21 +264,8 @@ std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::
                                       const std::string& producer) {
   // Sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
-  // Put in place by following each cycle of the order, one move each.
   std::vector<size_t> order = placeOrder(placed);
-  for (size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    MpPlaced held = std::move(placed[start]);
-    size_t at = start;
-    while (order[at] != start) {
-      const size_t from = order[at];
-      placed[at] = std::move(placed[from]);
-      order[at] = at;
-      at = from;
-    }
-    placed[at] = std::move(held);
-    order[at] = at;
-  }
+  moveIntoOrder(placed, order);
   std::vector<std::string> out;
   std::string open;
   int module = 0;

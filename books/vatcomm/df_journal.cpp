@@ -15,6 +15,7 @@
 #include "books/fatturapa/fatturapa_names.h"
 #include "books/vat/ivp_front.h"
 #include "books/vatcomm/liq_keys.h"
+#include "platform/core/move_into_order.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "platform/lang/named_call.h"
@@ -168,20 +169,7 @@ void totalled(std::vector<DftRow>& rows) {
   // before the rows move.
   std::vector<bool> sameKey(order.size(), false);
   for (size_t i = 1; i < order.size(); ++i) sameKey[i] = compare(order[i - 1], order[i]) == 0;
-  // Place i takes the row of order[i]: each cycle of the permutation moved round once.
-  for (size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    DftRow held = std::move(rows[start]);
-    size_t at = start;
-    while (order[at] != start) {
-      const size_t from = order[at];
-      rows[at] = std::move(rows[from]);
-      order[at] = static_cast<uint32_t>(at);
-      at = from;
-    }
-    rows[at] = std::move(held);
-    order[at] = static_cast<uint32_t>(at);
-  }
+  moveIntoOrder(rows, order);
   size_t kept = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (kept > 0 && sameKey[i]) {
