@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "platform/core/key_words.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "vorlan/data/table_visit.h"
@@ -209,14 +209,7 @@ void setDocumentKey(std::string& key, Date date, std::string_view causal, std::s
 
 // The first sixteen bytes of a key as two numbers that compare as the bytes
 // do (zeros after a shorter key, which sorts first).
-std::pair<uint64_t, uint64_t> keyWords(std::string_view key) {
-  unsigned char bytes[16] = {};
-  std::memcpy(bytes, key.data(), std::min<size_t>(key.size(), sizeof bytes));
-  uint64_t high = 0, low = 0;
-  for (size_t i = 0; i < 8; ++i) high = high << 8 | bytes[i];
-  for (size_t i = 8; i < 16; ++i) low = low << 8 | bytes[i];
-  return {high, low};
-}
+std::pair<uint64_t, uint64_t> keyWords(std::string_view key) { return {keyWord(key, 0), keyWord(key, 8)}; }
 
 // The documents of a pass by their key (date, type and number), found by a
 // hash and given back in key order; the document of the row before, whose

@@ -2,12 +2,12 @@
 #include "books/vat/register_order.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_filter.h"
+#include "platform/core/key_words.h"
 
 namespace kob::vat {
 namespace {
@@ -32,10 +32,7 @@ struct Keys {
       f.appendText(mov, field, key);
     Entry e{{0, 0, 0}, 0, 0, mov.recno()};
     const size_t n = std::min(key.size(), kWords * 8);
-    unsigned char bytes[kWords * 8] = {};
-    std::memcpy(bytes, key.data(), n);
-    for (size_t w = 0; w < kWords; ++w)
-      for (size_t b = 0; b < 8; ++b) e.head[w] = e.head[w] << 8 | bytes[w * 8 + b];
+    for (size_t w = 0; w < kWords; ++w) e.head[w] = keyWord(key, w * 8);
     if (key.size() > n) {
       e.offset = static_cast<uint32_t>(text.size());
       e.length = static_cast<uint32_t>(key.size() - n);

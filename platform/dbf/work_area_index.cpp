@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/key_words.h"
 #include "platform/dbf/table_error.h"
 #include "platform/dbf/work_area.h"
 #include "platform/dbf/work_areas.h"
@@ -77,11 +78,6 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   // The keys side by side in one buffer, sorted through small entries: far
   // fewer allocations and better locality than a string per key.
   using Entry = KeyEntry;
-  auto headOf = [](std::string_view k, size_t from) {
-    uint64_t h = 0;
-    for (size_t b = from; b < from + 8; ++b) h = h << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-    return h;
-  };
   OrderScratch::Lease scratch(owner_.orderScratch());
   std::string& arena = scratch.arena();
   std::vector<Entry>& entries = scratch.entries();
@@ -95,7 +91,7 @@ bool WorkArea::buildOrder(TableOrder& o, const Evaluator& whileCond, bool fromCu
   std::string key;
   auto collect = [&]() {
     if (table_->keyOf(o, key, err)) {
-      entries.push_back({{headOf(key, 0), headOf(key, 8)}, arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
+      entries.push_back({{keyWord(key, 0), keyWord(key, 8)}, arena.size(), static_cast<uint32_t>(key.size()), table_->recno()});
       arena += key;
     }
     if (progress && (++done % step == 0 || done == total)) progress(done, total);
