@@ -872,7 +872,7 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   }
   if (ok) {
     count_ = n;
-    locked_.insert(n);
+    locked_.emplace_hint(locked_.end(), n);  // the new last record: no search
   } else if (!fileLocked_) {
     Ref<ErrorObject> more;
     if (!osUnlock(kLockBase + n, 1, more) && !err) err = more;
@@ -906,7 +906,7 @@ bool Table::appendHeld(Ref<ErrorObject>& err) {
   count_ = n;
   headerDirty_ = true;
   if (tail_.size() >= kTailLimit && !writeTailRecords(err)) return false;
-  locked_.insert(n);
+  locked_.emplace_hint(locked_.end(), n);
   recno_ = n;
   phantom_ = false;
   rec[0] = ' ';

@@ -97,19 +97,35 @@ class AreaPositions {
   std::map<dbf::WorkArea*, uint32_t> saved_;
 };
 
+// Whether `values` name the same fields in the same order as `before` (the
+// rows of a document mostly do): their field numbers are then the same.
+bool sameNames(const FieldValues& values, const FieldValues* before) {
+  if (!before || before->size() != values.size()) return false;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i].first != (*before)[i].first) return false;
+  return true;
+}
+
 }  // namespace
 
-std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias) const {
+std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias,
+                                          const Target* before) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
-  t.fields.clear();
-  t.fields.reserve(values.size());
   t.cells.assign(layout.recordLength(), ' ');
-  for (const auto& [name, value] : values) {
-    int f = layout.fieldIndex(name);
+  const bool known = before && before->area == t.area && sameNames(values, before->values);
+  if (known) {
+    t.fields = before->fields;
+  } else {
+    t.fields.clear();
+    t.fields.reserve(values.size());
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto& [name, value] = values[i];
+    const int f = known ? t.fields[i] : layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
     std::string problem = valueProblem(layout, f, value, alias, t.cells);
     if (!problem.empty()) return problem;
-    t.fields.push_back(f);
+    if (!known) t.fields.push_back(f);
   }
   t.values = &values;
   return {};
@@ -119,20 +135,26 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
   auto& areas = rt_.service<dbf::WorkAreas>();
   targets.clear();
   targets.reserve(doc.size());
+  const RowChange* previous = nullptr;  // the rows of one table mostly follow each other
+  const Target* resolved = nullptr;     // the last row with its fields resolved
+  std::string alias;
   for (const RowChange& c : doc.rows()) {
     Target t;
-    t.area = areas.find(c.alias);
-    std::string alias = upperAscii(c.alias);
+    const bool sameTable = previous && previous->alias == c.alias;
+    t.area = sameTable ? targets.back().area : areas.find(c.alias);
+    if (!sameTable) alias = upperAscii(c.alias);
+    previous = &c;
     if (!t.area) return "l'archivio " + alias + " non \xE8 aperto";
     dbf::Table& table = t.area->table();
     if (table.readOnly()) return "l'archivio " + alias + " \xE8 aperto in sola lettura";
     if (c.action != RowAction::Append && (c.recno == 0 || c.recno > table.recCount()))
       return recordText(c.recno, alias) + " non esiste";
     if (!c.update) {
-      std::string problem = resolveFields(t, c.fields, alias);
+      std::string problem = resolveFields(t, c.fields, alias, resolved);
       if (!problem.empty()) return problem;
     }
     targets.push_back(std::move(t));
+    if (!c.update) resolved = &targets.back();
   }
   return {};
 }
@@ -154,7 +176,7 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     if (c.update) {
       Target& t = targets[i];
       t.computed = c.update(area);
-      std::string problem = resolveFields(t, t.computed, alias);
+      std::string problem = resolveFields(t, t.computed, alias, nullptr);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -238,7 +260,7 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();
-    where = upperAscii(c.alias);
+    if (i == 0 || c.alias != doc.rows()[i - 1].alias) where = upperAscii(c.alias);
     if (c.action == RowAction::Append) {
       bool refused = false;
       if (!table.append(false, refused, cause)) {
@@ -347,13 +369,16 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
 
   AreaPositions positions;
   std::map<dbf::WorkArea*, DocumentLockNeed> needs;
+  DocumentLockNeed* need = nullptr;
   for (size_t i = 0; i < doc.size(); ++i) {
     dbf::WorkArea* area = targets[i].area;
-    positions.remember(area);
-    DocumentLockNeed& need = needs[area];
-    need.area = area;
-    need.whole = need.whole || options_.lockWholeTables || doc.rows()[i].action == RowAction::Append;
-    if (doc.rows()[i].action != RowAction::Append) need.records.insert(doc.rows()[i].recno);
+    if (!need || need->area != area) {
+      positions.remember(area);
+      need = &needs[area];
+      need->area = area;
+    }
+    need->whole = need->whole || options_.lockWholeTables || doc.rows()[i].action == RowAction::Append;
+    if (doc.rows()[i].action != RowAction::Append) need->records.insert(doc.rows()[i].recno);
   }
   DocumentLockOptions lockOptions{options_.lockSeconds,
                                   options_.askOnLock ? std::nullopt : std::optional<std::string>("")};

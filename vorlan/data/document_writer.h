@@ -90,7 +90,9 @@ class DocumentWriter {
  private:
   struct Target;
   std::string resolve(const Document& doc, std::vector<Target>& targets) const;
-  std::string resolveFields(Target& t, const FieldValues& values, const std::string& alias) const;
+  // `before`: an earlier row whose field numbers may serve this one.
+  std::string resolveFields(Target& t, const FieldValues& values, const std::string& alias,
+                            const Target* before) const;
   std::string recheck(const Document& doc, std::vector<Target>& targets, WriteStage& stage);
   WriteOutcome& refuse(WriteOutcome& out, WriteStage stage, const std::string& problem);
   bool writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
