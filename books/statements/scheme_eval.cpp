@@ -46,7 +46,7 @@ int64_t countAccount(dbf::WorkArea& pdc, const TrialAccount& a, const std::strin
                      std::string& anomalies, std::vector<UsedAccount>& used) {
   const int64_t balance = (a.debit - a.credit).count();
   if ((balance > 0 && groupType == "2") || (balance < 0 && groupType == "1"))
-    anomalies += a.code + " " + trimmed(chartField(pdc, a.code, "DENOMI")) + "\n";
+    anomalies.append(a.code).append(" ").append(trimmed(chartField(pdc, a.code, "DENOMI"))).append("\n");
   used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
   return balance;
 }
@@ -101,11 +101,15 @@ data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run)
     if (Cents::of(value) != Cents::of(r.stored) || std::signbit(value) != std::signbit(r.stored))
       doc.replace("rcl", r.recno, {{"VALAC", Value::number(value, 15, 2)}});
   }
-  for (const UsedAccount& u : run.used)
-    doc.append("prr", {{"RIGA", Value::text(u.row)},
-                       {"CODICE", Value::text(u.code)},
-                       {"DARE", Value::number(u.debit, 12, 2)},
-                       {"AVERE", Value::number(u.credit, 12, 2)}});
+  for (const UsedAccount& u : run.used) {
+    data::FieldValues values;
+    values.reserve(4);
+    values.emplace_back("RIGA", Value::text(u.row));
+    values.emplace_back("CODICE", Value::text(u.code));
+    values.emplace_back("DARE", Value::number(u.debit, 12, 2));
+    values.emplace_back("AVERE", Value::number(u.credit, 12, 2));
+    doc.append("prr", std::move(values));
+  }
   return doc;
 }
 
@@ -156,13 +160,13 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   if (dbf::WorkArea* prr = areas.find("prr")) prr->zap();
   PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
   for (const SchemeRow& r : rows) {
-    FormulaSources sources;
-    sources.accounts = [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.anomalies, run.used); };
-    sources.row = [&](const std::string& n) {
-      auto it = run.values.find(n);
-      return it == run.values.end() ? 0.0 : it->second;
-    };
-    const FormulaResult f = evaluateFormula(r.formula, sources);
+    const FormulaResult f = evaluateCompiled(
+        compileFormula(r.formula),
+        [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.anomalies, run.used); },
+        [&](const std::string& n) {
+          auto it = run.values.find(n);
+          return it == run.values.end() ? 0.0 : it->second;
+        });
     if (f.divisionByZero) run.alerts.push_back("\xA7" "Attenzione!\xA7" "Divisore = 0  nelle Formula:\xA7" + r.row);
     if (!f.ok) {
       run.alerts.push_back("\xA7" "Attenzione!\xA7" "Errore nella Formula:\xA7\xA7" + r.row + " " + f.badRest);

@@ -50,9 +50,9 @@ std::string rowNumber(double n) {
   return buf;
 }
 
-FormulaResult evaluateFormula(std::string_view formula, const FormulaSources& sources) {
+CompiledFormula compileFormula(std::string_view formula) {
   const std::string text = trimmed(std::string(formula));
-  FormulaResult r;
+  CompiledFormula f;
   char op = '+';
   size_t at = 0;
   while (at < text.size()) {
@@ -63,18 +63,21 @@ FormulaResult evaluateFormula(std::string_view formula, const FormulaSources& so
     } else if (c == 'C' || c == 'R') {
       ++at;
       const double n = valueOf(numberText(text, at));
-      r.value = applyOperator(r.value, c == 'C' ? n : sources.row(rowNumber(n)), op, r.divisionByZero);
+      if (c == 'C') f.items.push_back({FormulaItem::Kind::Constant, op, n, {}});
+      else f.items.push_back({FormulaItem::Kind::Row, op, 0, rowNumber(n)});
     } else if (c >= '0' && c <= '9') {
-      const AccountSum s = sources.accounts(numberText(text, at));
-      r.value = applyOperator(r.value, s.sum, op, r.divisionByZero);
-      if (s.groupType == "2") r.value = -r.value;
+      f.items.push_back({FormulaItem::Kind::Accounts, op, 0, numberText(text, at)});
     } else {
-      r.ok = false;
-      r.badRest = text.substr(at);
-      return r;
+      f.ok = false;
+      f.badRest = text.substr(at);
+      break;
     }
   }
-  return r;
+  return f;
+}
+
+FormulaResult evaluateFormula(std::string_view formula, const FormulaSources& sources) {
+  return evaluateCompiled(compileFormula(formula), sources.accounts, sources.row);
 }
 
 }  // namespace kob::statements

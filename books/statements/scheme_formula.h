@@ -12,11 +12,14 @@
 //   anything else       an error: the rest of the formula from that item is
 //                       reported and the row keeps its value.
 // A division by 0 sets the running value to 0 and is reported.
+// A formula is read once into its items (compileFormula) and evaluated as
+// often as needed without reading its text again.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kob::statements {
 
@@ -45,6 +48,51 @@ struct FormulaResult {
 };
 
 FormulaResult evaluateFormula(std::string_view formula, const FormulaSources& sources);
+
+// One operand of a formula with the operator in force for it.
+struct FormulaItem {
+  enum class Kind : char { Constant, Row, Accounts };
+  Kind kind = Kind::Constant;
+  char op = '+';
+  double number = 0;  // a constant
+  std::string text;   // a row number (five digits) or an account prefix
+};
+
+// A formula read into its operands; a bad item ends it (`ok` false, the rest
+// of the formula from that item in `badRest`), after the operands before it.
+struct CompiledFormula {
+  std::vector<FormulaItem> items;
+  bool ok = true;
+  std::string badRest;
+};
+
+CompiledFormula compileFormula(std::string_view formula);
+
+// The formula's value: `accounts(prefix)` gives an AccountSum, `row(number)`
+// a double; both are asked in the formula's order.
+template <class Accounts, class Row>
+FormulaResult evaluateCompiled(const CompiledFormula& f, Accounts&& accounts, Row&& row) {
+  FormulaResult r;
+  for (const FormulaItem& item : f.items) {
+    switch (item.kind) {
+      case FormulaItem::Kind::Constant:
+        r.value = applyOperator(r.value, item.number, item.op, r.divisionByZero);
+        break;
+      case FormulaItem::Kind::Row:
+        r.value = applyOperator(r.value, row(item.text), item.op, r.divisionByZero);
+        break;
+      case FormulaItem::Kind::Accounts: {
+        const AccountSum s = accounts(item.text);
+        r.value = applyOperator(r.value, s.sum, item.op, r.divisionByZero);
+        if (s.groupType == "2") r.value = -r.value;
+        break;
+      }
+    }
+  }
+  r.ok = f.ok;
+  r.badRest = f.badRest;
+  return r;
+}
 
 // A row number padded to five digits ("10" -> "00010").
 std::string rowNumber(double n);
