@@ -31,7 +31,8 @@ const std::vector<RoundingRule>& rulesOf(const std::string& type) {
 
 struct SchemeRow {
   uint32_t recno;
-  std::string row, formula;
+  std::string row;
+  CompiledFormula formula;
   double stored;  // VALAC before the evaluation
 };
 
@@ -87,7 +88,7 @@ std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   rcl.setOrder(1);
   rcl.seek(Value::text(type), true, false);
   for (; !rcl.eof() && rcl.text("TIPO") == type; rcl.skip(1))
-    rows.push_back({rcl.recno(), rcl.text("RIGA"), rcl.text("FORM"), rcl.number("VALAC")});
+    rows.push_back({rcl.recno(), rcl.text("RIGA"), compileFormula(rcl.text("FORM")), rcl.number("VALAC")});
   return rows;
 }
 
@@ -161,7 +162,7 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
   for (const SchemeRow& r : rows) {
     const FormulaResult f = evaluateCompiled(
-        compileFormula(r.formula),
+        r.formula,
         [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.anomalies, run.used); },
         [&](const std::string& n) {
           auto it = run.values.find(n);

@@ -51,7 +51,7 @@ std::string rowNumber(double n) {
 }
 
 CompiledFormula compileFormula(std::string_view formula) {
-  const std::string text = trimmed(std::string(formula));
+  const std::string_view text = trimmedView(formula);
   CompiledFormula f;
   char op = '+';
   size_t at = 0;
@@ -69,7 +69,7 @@ CompiledFormula compileFormula(std::string_view formula) {
       f.items.push_back({FormulaItem::Kind::Accounts, op, 0, numberText(text, at)});
     } else {
       f.ok = false;
-      f.badRest = text.substr(at);
+      f.badRest = std::string(text.substr(at));
       break;
     }
   }

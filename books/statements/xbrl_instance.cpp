@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/codepage.h"
 #include "platform/core/text.h"
@@ -220,11 +221,20 @@ std::string writeXbrl(const XbrlDocument& d) {
   const std::string instant = contextId(false, d.last);
   writeCompanyFacts(w, d, instant);
   const std::string lastText = d.last.format("dd-mm-yyyy"), prevText = "31-12-" + std::to_string(prev);
+  // The contexts of the facts of the usual period types, made once.
+  const std::string instants[2] = {"i_" + lastText, "i_" + prevText}, durations[2] = {"d_" + lastText, "d_" + prevText};
+  std::string tagCopy, other[2];
   for (const XbrlFact& f : d.facts) {
     if (f.current.count() == 0 && f.previous.count() == 0) continue;
-    const std::string tag = trimmed(f.tag);
-    amountFact(w, tag, std::string(1, f.periodType) + "_" + lastText, wholeEuros(f.current));
-    amountFact(w, tag, std::string(1, f.periodType) + "_" + prevText, wholeEuros(f.previous));
+    const std::string_view bare = trimmedView(f.tag);
+    const std::string& tag = bare.size() == f.tag.size() ? f.tag : tagCopy.assign(bare);
+    const std::string* ctx = f.periodType == 'i' ? instants : f.periodType == 'd' ? durations : other;
+    if (ctx == other) {
+      other[0] = std::string(1, f.periodType) + "_" + lastText;
+      other[1] = std::string(1, f.periodType) + "_" + prevText;
+    }
+    amountFact(w, tag, ctx[0], wholeEuros(f.current));
+    amountFact(w, tag, ctx[1], wholeEuros(f.previous));
   }
   for (const XbrlNote& n : d.notes) {
     if (n.numeric) amountFact(w, trimmed(n.tag), contextId(true, d.last), wholeEuros(n.value));

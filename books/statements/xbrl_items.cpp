@@ -1,28 +1,35 @@
 // The statement items of the XBRL instance.
 #include "books/statements/xbrl_items.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "platform/core/text.h"
 
 namespace kob::statements {
 
 std::vector<XbrlFact> xbrlItems(const std::vector<XbrlModelRow>& model, const std::string& schemeType,
                                 const SchemeYears& rows) {
-  std::map<std::string, XbrlFact> byTag;
-  for (const XbrlModelRow& m : model) {
-    const std::string tag = trimmed(m.tag);
-    if (tag.empty()) continue;
-    auto [it, fresh] = byTag.try_emplace(tag);
-    if (fresh) {
-      it->second.tag = tag;
-      it->second.periodType = m.periodType;
-    }
-    const auto row = rows.find(schemeType == "CEE" ? m.ceeRow : m.xbrRow);
-    if (row == rows.end()) continue;
-    it->second.current = it->second.current + Cents::whole(row->second.first.count() * m.sign);
-    it->second.previous = it->second.previous + Cents::whole(row->second.second.count() * m.sign);
-  }
+  // The model's records by element name, each name's records in model order
+  // (its first gives the period type); the sums are exact, in any order.
+  std::vector<std::pair<std::string_view, size_t>> byTag;
+  byTag.reserve(model.size());
+  for (size_t i = 0; i < model.size(); ++i)
+    if (const std::string_view tag = trimmedView(model[i].tag); !tag.empty()) byTag.emplace_back(tag, i);
+  if (!std::is_sorted(byTag.begin(), byTag.end()))
+    std::stable_sort(byTag.begin(), byTag.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const bool cee = schemeType == "CEE";
   std::vector<XbrlFact> out;
-  for (auto& [tag, fact] : byTag) out.push_back(fact);
+  for (const auto& [tag, i] : byTag) {
+    const XbrlModelRow& m = model[i];
+    if (out.empty() || out.back().tag != tag) out.push_back({std::string(tag), m.periodType, Cents(), Cents()});
+    const auto row = rows.find(cee ? m.ceeRow : m.xbrRow);
+    if (row == rows.end()) continue;
+    XbrlFact& f = out.back();
+    f.current = f.current + Cents::whole(row->second.first.count() * m.sign);
+    f.previous = f.previous + Cents::whole(row->second.second.count() * m.sign);
+  }
   return out;
 }
 

@@ -65,12 +65,16 @@ common::Outcome writeRcx(Runtime& rt, const std::vector<XbrlFact>& items) {
   if (!rcx) return common::Outcome::refused("Archivio di lavoro XBRL (rcx) non aperto");
   rcx->zap();
   data::Document doc;
-  for (const XbrlFact& f : items)
-    doc.append("rcx", {{"TAG_XBRL", Value::text(f.tag)},
-                       {"TIPO", Value::text(std::string(1, f.periodType))},
-                       {"SEGNO", Value::number(1, 2, 0)},
-                       {"VALAC", Value::number(f.current.amount(), 15, 2)},
-                       {"VALAP1", Value::number(f.previous.amount(), 15, 2)}});
+  for (const XbrlFact& f : items) {
+    data::FieldValues values;
+    values.reserve(5);
+    values.emplace_back("TAG_XBRL", Value::text(f.tag));
+    values.emplace_back("TIPO", Value::text(std::string_view(&f.periodType, 1)));
+    values.emplace_back("SEGNO", Value::number(1, 2, 0));
+    values.emplace_back("VALAC", Value::number(f.current.amount(), 15, 2));
+    values.emplace_back("VALAP1", Value::number(f.previous.amount(), 15, 2));
+    doc.append("rcx", std::move(values));
+  }
   return common::Outcome::of(data::DocumentWriter(rt).write(doc));
 }
 
