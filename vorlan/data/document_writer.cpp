@@ -16,6 +16,8 @@ struct DocumentWriter::Target {
   const FieldValues* values = nullptr;  // what the change writes: the row's own, or `computed`
   FieldValues computed;                 // an update's values, once computed under the lock
   std::vector<int> fields;              // field index of each value
+  const Target* sameFields = nullptr;   // an earlier row whose field indexes serve this one
+  const std::vector<int>& fieldIndexes() const { return sameFields ? sameFields->fields : fields; }
   std::string cells;                    // a record image holding each value encoded (memos aside)
 };
 
@@ -113,15 +115,12 @@ std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, 
   const dbf::DbfLayout& layout = t.area->table().layout();
   t.cells.assign(layout.recordLength(), ' ');
   const bool known = before && before->area == t.area && sameNames(values, before->values);
-  if (known) {
-    t.fields = before->fields;
-  } else {
-    t.fields.clear();
-    t.fields.reserve(values.size());
-  }
+  t.sameFields = known ? (before->sameFields ? before->sameFields : before) : nullptr;
+  t.fields.clear();
+  if (!known) t.fields.reserve(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     const auto& [name, value] = values[i];
-    const int f = known ? t.fields[i] : layout.fieldIndex(name);
+    const int f = known ? t.sameFields->fields[i] : layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
     std::string problem = valueProblem(layout, f, value, alias, t.cells);
     if (!problem.empty()) return problem;
@@ -275,8 +274,9 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     out.recnos[i] = table.recno();
     const Target& t = targets[i];
     const auto& fields = table.layout().fields();
-    for (size_t f = 0; f < t.fields.size(); ++f) {
-      const int field = t.fields[f];
+    const std::vector<int>& indexes = t.fieldIndexes();
+    for (size_t f = 0; f < indexes.size(); ++f) {
+      const int field = indexes[f];
       const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
       // Memo texts go to the memo file; every other value is in the image already encoded.
       bool put = def.type == 'M' ? table.put(field, (*t.values)[f].second, cause)
