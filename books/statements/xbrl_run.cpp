@@ -1,6 +1,8 @@
 // The XBRL instance's run and its functions by name.
 #include "books/statements/xbrl_run.h"
 
+#include <system_error>
+
 #include "books/common/data_paths.h"
 #include "books/common/outcome_box.h"
 #include "books/statements/common_model.h"
@@ -13,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/dbf/areas_closer.h"
 #include "platform/dbf/work_areas.h"
+#include "platform/files/filesystem.h"
 #include "platform/lang/variables.h"
 #include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
@@ -40,9 +43,18 @@ std::string yearDigits(int year) {
   return y.size() >= 2 ? y.substr(y.size() - 2) : y;
 }
 
+// The file is written over and cut to its new length, never emptied first:
+// emptying a file whose earlier contents are still on their way to the disk
+// waits for them, and the system then sends the new contents at once.
 common::Outcome writeWholeFile(Runtime& rt, const std::string& path, const std::string& data) {
   std::error_code ec;
-  if (rt.service<dbf::WorkAreas>().fileSystem().writeAll(path, data, ec)) return common::Outcome::done();
+  files::File f = rt.service<dbf::WorkAreas>().fileSystem().open(path, files::kWrite | files::kCreate, ec);
+  if (f.isOpen() && f.writeAt(0, data.data(), data.size(), ec) != data.size() && !ec)
+    ec = std::make_error_code(std::errc::io_error);
+  if (f.isOpen() && !ec && !f.truncate(data.size(), ec) && !ec) ec = std::make_error_code(std::errc::io_error);
+  std::error_code closing;
+  if (f.isOpen() && !f.close(closing) && !ec) ec = closing;
+  if (!ec) return common::Outcome::done();
   return common::Outcome::refused("Impossibile scrivere il file " + path + "\n" + ec.message());
 }
 

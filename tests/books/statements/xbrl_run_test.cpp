@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "tests/support/tree_digest.h"
 
@@ -146,6 +148,26 @@ TEST_F(XbrlRunTest, WritesTheInstanceAndItsCompanion) {
   EXPECT_TRUE(values.starts_with("2026\t2025\tROSSI S.R.L. \tVIA ROMA 1 MILANO (MI)\t10.000\tS\tMI\t01234567890\t123456\tSR\tN\t"))
       << values;
   EXPECT_TRUE(values.ends_with("\r\n"));
+}
+
+// Files of an earlier run, longer than the new ones, are written over whole:
+// nothing of their old contents stays after the new end.
+TEST_F(XbrlRunTest, AnEarlierLongerInstanceIsReplacedWhole) {
+  const std::string stale(300000, 'x');
+  for (const char* name : {"istanza00126.xbrl", "istanza.txt"}) {
+    std::ofstream out(folder() + name, std::ios::binary);
+    out << stale;
+  }
+  backend->key('O');
+  call("ISTANZAXBRL", {Value::logical(false)});
+  const std::string xml = instance(), merge = readText(folder() + "istanza.txt");
+  EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml-stylesheet")) << xml.substr(0, 80);
+  EXPECT_TRUE(xml.ends_with("</xbrl>")) << xml.substr(xml.size() > 80 ? xml.size() - 80 : 0);
+  EXPECT_LT(xml.size(), stale.size());
+  EXPECT_EQ(xml.find('x' + std::string(9, 'x')), std::string::npos);
+  EXPECT_TRUE(merge.starts_with("EsercizioCorrente\t"));
+  EXPECT_TRUE(merge.ends_with("\r\n"));
+  EXPECT_EQ(std::count(merge.begin(), merge.end(), '\n'), 2);
 }
 
 // A scheme of an older version than the pilot company's, missing a row,
