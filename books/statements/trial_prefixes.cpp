@@ -2,6 +2,7 @@
 #include "books/statements/trial_prefixes.h"
 
 #include "platform/core/value.h"
+#include "platform/dbf/table.h"
 
 namespace kob::statements {
 
@@ -10,6 +11,7 @@ void TrialPrefixes::read() {
   const int contip = prs_.fieldPos("CONTIP") - 1, code = prs_.fieldPos("CODICE") - 1,
             sub = prs_.fieldPos("SCONTO") - 1, debit = prs_.fieldPos("EDARE") - 1, credit = prs_.fieldPos("EAVERE") - 1;
   if (contip < 0 || code < 0 || sub < 0 || debit < 0 || credit < 0) return;
+  accounts_.reserve(prs_.table().recCount());  // at most one account a record
   prs_.setOrder(1);
   prs_.seek(Value::text("G"), true, false);
   for (; !prs_.eof(); prs_.skip(1)) {
