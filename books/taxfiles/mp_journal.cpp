@@ -95,8 +95,7 @@ class Parties {
   // key kept; when a record cannot be read the parties are searched.
   void readWhole() {
     std::string key;
-    whole_ = data::visitByNumber(*ana_, [&] {
-      const std::string_view record = ana_->table().recordBytes();
+    whole_ = data::visitRecordBytes(*ana_, [&](std::string_view record) {
       key.assign(cell(record, kTipo)).append(cell(record, kCodice));
       if (!known_.contains(key)) known_.emplace(key, partyOf(record));
       return true;
@@ -130,9 +129,23 @@ int inclusiveCode(std::string_view code) {
   return n > 100 ? n : 0;
 }
 
+// A party as the journal's rows name it (kind and code), looked up once,
+// with whether its sales and its purchases are read.
+struct Known {
+  std::string key;
+  const Party* party = nullptr;
+  bool sales = false, purchases = false;
+};
+
+// A document as its rows add up; its key (date, type and number) beside it.
+// The party's texts are copied once, into the document handed on.
 struct Collected {
-  MpDocument doc;
-  bool counted = false, dropped = false;
+  Date date;
+  size_t causalLength = 0;      // the type's bytes in the key, after the date's four
+  const Known* party = nullptr;  // the last row's
+  std::string sconto;
+  Cents dare, avere, iva;
+  bool sale = false, counted = false, dropped = false;
 };
 
 long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
@@ -150,43 +163,76 @@ bool ownSale(const Party& p, const std::string& ownVat) { return !ownVat.empty()
 
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
-// missing text reads empty, a missing value raises as by name). A text
-// column is read in place from the record's bytes, without a copy.
+// missing text reads empty, a missing value raises as by name), read from
+// the bytes of the row in hand (`at`). A text column is read in place,
+// without a copy; a memo column through the work area, whose current record
+// the row then is (`bytesOnly` is false).
 class MovColumns {
   dbf::WorkArea& mov_;  // first: the positions below are found through it
+  const dbf::DbfLayout& layout_;
 
  public:
-  explicit MovColumns(dbf::WorkArea& mov) : mov_(mov) {}
+  explicit MovColumns(dbf::WorkArea& mov) : mov_(mov), layout_(mov.table().layout()) {}
+  // Every column read is found in the row's bytes: no memo among them.
+  bool bytesOnly() const {
+    for (int pos : {riga, descr, data, caus, ndoc, sconto, aliquo, dare, avere, iva})
+      if (pos != 0 && field(pos).type == 'M') return false;
+    return true;
+  }
+  void at(std::string_view record) {
+    row_ = record;
+    copied_ = false;
+  }
   // The column's text; `scratch` holds it when it is not read in place.
   std::string_view text(int pos, std::string& scratch) {
     if (pos == 0) return {};
-    const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
-    if (f.type == 'C') return std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length));
-    const Value v = mov_.get(pos - 1);
+    const dbf::FieldDef& f = field(pos);
+    if (f.type == 'C') return cell(f);
+    const Value v = decoded(pos);
     scratch = v.isText() ? v.textCopy() : std::string();
     return scratch;
   }
-  // The column's value, decoded from the record's bytes (a memo through the
+  // The column's value, decoded from the row's bytes (a memo through the
   // work area).
-  Value value(int pos, const char* name) {
-    if (pos == 0) return mov_.value(name);
-    const dbf::DbfLayout& layout = mov_.table().layout();
-    if (layout.fields()[static_cast<size_t>(pos - 1)].type == 'M') return mov_.get(pos - 1);
-    return layout.decode(mov_.table().recordBytes(), pos - 1);
+  Value value(int pos, const char* name) { return pos == 0 ? mov_.value(name) : decoded(pos); }
+  // The column's date: a date column's bytes read in place, the last one
+  // kept (rows of a document, and of a day, follow each other).
+  Date date(int pos, const char* name) {
+    if (pos == 0 || field(pos).type != 'D') return value(pos, name).asDate();
+    const std::string_view raw = cell(field(pos));
+    if (raw != lastDateText_) {
+      lastDateText_.assign(raw);
+      lastDate_ = Date::fromDtos(raw);
+    }
+    return lastDate_;
   }
   // The column's amount: a numeric column's plain text read in place into
   // cents, any other through its value.
   Cents cents(int pos, const char* name) {
-    if (pos != 0) {
-      const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
-      if (f.type == 'N')
-        if (const std::optional<Cents> c = Cents::ofFieldText(
-                std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length))))
-          return *c;
-    }
+    if (pos != 0 && field(pos).type == 'N')
+      if (const std::optional<Cents> c = Cents::ofFieldText(cell(field(pos)))) return *c;
     return Cents::of(value(pos, name).asNumber());
   }
 
+ private:
+  const dbf::FieldDef& field(int pos) const { return layout_.fields()[static_cast<size_t>(pos - 1)]; }
+  Value decoded(int pos) {
+    if (field(pos).type == 'M') return mov_.get(pos - 1);
+    if (!copied_) {
+      copy_.assign(row_);
+      copied_ = true;
+    }
+    return layout_.decode(copy_, pos - 1);
+  }
+  std::string_view cell(const dbf::FieldDef& f) const { return row_.substr(f.offset, static_cast<size_t>(f.length)); }
+
+  std::string_view row_;
+  std::string copy_;  // the row as a string, for the layout's decoding
+  bool copied_ = false;
+  std::string lastDateText_;
+  Date lastDate_;
+
+ public:
   using F = common::MovField;
   const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), data = mov_.fieldPos(F::kDate),
             caus = mov_.fieldPos(F::kType), ndoc = mov_.fieldPos(F::kNumber), sconto = mov_.fieldPos(F::kSub),
@@ -215,10 +261,11 @@ std::pair<uint64_t, uint64_t> keyWords(std::string_view key) { return {keyWord(k
 // hash and given back in key order; the document of the row before, whose
 // next row it mostly is, without a search.
 class DocumentsByKey {
-  using Entry = std::pair<std::string, Collected>;
   static constexpr size_t kChunk = 256;
 
  public:
+  using Entry = std::pair<std::string, Collected>;
+
   Collected& at(const std::string& key) {
     if (last_ != nullptr && last_->first == key) return last_->second;
     if (2 * (size_ + 1) > slots_.size()) grow();
@@ -229,21 +276,20 @@ class DocumentsByKey {
     last_->first = key;
     return last_->second;
   }
-  // Every document, in key order.
-  std::vector<Collected*> inOrder() {
+  // Every document with its key, in key order.
+  std::vector<Entry*> inOrder() {
     struct Sorted {
       std::pair<uint64_t, uint64_t> words;
-      const std::string* key;
-      Collected* doc;
+      Entry* doc;
     };
     std::vector<Sorted> sorted;
     sorted.reserve(size_);
-    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d.first, &d.second}); });
+    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d}); });
     std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
       if (a.words != b.words) return a.words < b.words;
-      return *a.key < *b.key;
+      return a.doc->first < b.doc->first;
     });
-    std::vector<Collected*> out;
+    std::vector<Entry*> out;
     out.reserve(sorted.size());
     for (const Sorted& d : sorted) out.push_back(d.doc);
     return out;
@@ -280,37 +326,54 @@ class DocumentsByKey {
   Entry* last_ = nullptr;
 };
 
+// The document handed on: its key's parts, its party's texts, its sums.
+void fillDocument(MpDocument& d, std::string_view key, Collected& c) {
+  d.date = c.date;
+  d.causal.assign(key.substr(4, c.causalLength));
+  d.number.assign(key.substr(4 + c.causalLength));
+  d.sale = c.sale;
+  const Known& known = *c.party;
+  d.partyKind = known.key[0];
+  d.party = known.key;
+  d.comiva = known.party->comiva;
+  d.vat = known.party->vat;
+  d.fiscal = known.party->fiscal;
+  d.country = known.party->country;
+  d.name = known.party->name;
+  d.sconto = std::move(c.sconto);
+  d.dare = c.dare;
+  d.avere = c.avere;
+  d.iva = c.iva;
+}
+
 }  // namespace
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once, a
-  // party with whether its sales and its purchases are read.
-  struct Known {
-    const Party* party = nullptr;
-    bool sales = false, purchases = false;
-  };
-  std::unordered_map<std::string, Known> parties;
+  // party by the seven bytes of its kind and code.
+  std::unordered_map<uint64_t, Known> parties;
   std::map<std::string, bool, std::less<>> counted;
   const Known* lastParty = nullptr;
-  std::string lastPartyKey;
+  uint64_t lastPartyWord = 0;
   const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   // Each journal row asks for its party at most once.
   Parties ana(rt, mov->table().recCount());
   const auto party = [&](const std::string& key) -> const Known& {
-    if (lastParty && key == lastPartyKey) return *lastParty;
-    auto it = parties.find(key);
+    const uint64_t word = keyWord(key, 0);
+    if (lastParty && word == lastPartyWord) return *lastParty;
+    auto it = parties.find(word);
     if (it == parties.end()) {
-      Known k{ana.find(key)};
+      Known k{key, ana.find(key)};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
       }
-      it = parties.emplace(key, std::move(k)).first;
+      it = parties.emplace(word, std::move(k)).first;
     }
-    lastPartyKey = key;
+    lastPartyWord = word;
     lastParty = &it->second;
     return it->second;
   };
@@ -324,8 +387,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   std::string docKey;  // date, type and number of the row's document
   std::string partyKey(7, ' ');
   std::string scratch[6];
-  // A record that cannot be read raises its error, as a skip does.
-  (void)data::visitByNumber(*mov, [&] {
+  const auto row = [&](std::string_view record) {
+    col.at(record);
     const std::string_view letter = col.text(col.riga, scratch[0]);
     if (letter != "I" && letter != "J") return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
@@ -334,33 +397,22 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     partyKey.resize(7, ' ');
     const Known& known = party(partyKey);
     if (!(sale ? known.sales : known.purchases)) return true;
-    const Party& found = *known.party;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (trimmedView(causal) == kReceiptsType) return true;
-    const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
+    const Date date = col.date(col.data, MovColumns::F::kDate);
     setDocumentKey(docKey, date, causal, number);
     Collected& c = docs.at(docKey);
-    MpDocument& d = c.doc;
-    if (d.party.empty()) {  // a new document: its key's parts once
-      d.date = date;
-      d.causal.assign(causal);
-      d.number.assign(number);
+    if (c.party == nullptr) {  // a new document
+      c.date = date;
+      c.causalLength = causal.size();
     }
-    d.sale = sale;
-    if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
-      d.partyKind = partyKey[0];
-      d.comiva = found.comiva;
-      d.vat = found.vat;
-      d.fiscal = found.fiscal;
-      d.country = found.country;
-      d.name = found.name;
-      d.party = partyKey;
-    }
+    c.sale = sale;
+    c.party = &known;
     const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
     const std::string_view code = trimmedView(col.text(col.aliquo, scratch[5]));
     if (sconto == "SSSSSS" || counts(code)) c.counted = true;
     if (sconto == "NNNNNN") c.dropped = true;
-    if (d.sconto.empty() && !sconto.empty()) d.sconto.assign(sconto);
+    if (c.sconto.empty() && !sconto.empty()) c.sconto.assign(sconto);
     Cents dare = col.cents(col.dare, MovColumns::F::kDebit), avere = col.cents(col.avere, MovColumns::F::kCredit);
     Cents iva = col.cents(col.iva, MovColumns::F::kVat);
     if (const int inclusive = inclusiveCode(code)) {
@@ -374,18 +426,25 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     } else if (sconto == "RRRRRR") {
       iva = Cents();
     }
-    d.dare += dare;
-    d.avere += avere;
-    d.iva += iva;
+    c.dare += dare;
+    c.avere += avere;
+    c.iva += iva;
     return true;
-  });
-  const std::vector<Collected*> collected = docs.inOrder();
+  };
+  // A record that cannot be read raises its error, as a skip does. A memo
+  // column is read through the work area, standing on each row in turn.
+  if (col.bytesOnly())
+    (void)data::visitRecordBytes(*mov, row);
+  else
+    (void)data::visitByNumber(*mov, [&] { return row(mov->table().recordBytes()); });
+  const std::vector<DocumentsByKey::Entry*> collected = docs.inOrder();
   std::vector<MpDocument> out;
   out.reserve(collected.size());
-  for (Collected* c : collected) {
-    if (!c->counted || c->dropped) continue;
-    if (wholeEuros(c->doc.dare) + wholeEuros(c->doc.avere) + wholeEuros(c->doc.iva) == 0) continue;
-    out.push_back(std::move(c->doc));
+  for (DocumentsByKey::Entry* e : collected) {
+    Collected& c = e->second;
+    if (!c.counted || c.dropped) continue;
+    if (wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0) continue;
+    fillDocument(out.emplace_back(), e->first, c);
   }
   return out;
 }
