@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,6 +136,51 @@ struct Known {
   std::string key;
   const Party* party = nullptr;
   bool sales = false, purchases = false;
+};
+
+// The parties the rows name, by the eight bytes of their kind and code as
+// one number: found by a multiplying hash in slots of a power of two (a
+// party is asked for on almost every row), each in place while the table is.
+class KnownParties {
+ public:
+  // The party of `word`, or null when it was not asked for yet.
+  Known* find(uint64_t word) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t at = slotOf(word, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == nullptr) return nullptr;
+      if (words_[at] == word) return slots_[at];
+    }
+  }
+  Known& add(uint64_t word, Known known) {
+    if (2 * (known_.size() + 1) > slots_.size()) grow();
+    Known* k = &known_.emplace_back(std::move(known));
+    place(word, k, slots_, words_);
+    return *k;
+  }
+
+ private:
+  static size_t slotOf(uint64_t word, size_t slots) {
+    return static_cast<size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+  }
+  static void place(uint64_t word, Known* k, std::vector<Known*>& slots, std::vector<uint64_t>& words) {
+    size_t at = slotOf(word, slots.size());
+    while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+    slots[at] = k;
+    words[at] = word;
+  }
+  void grow() {
+    const size_t size = std::max<size_t>(64, 2 * slots_.size());
+    std::vector<Known*> slots(size, nullptr);
+    std::vector<uint64_t> words(size, 0);
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i] != nullptr) place(words_[i], slots_[i], slots, words);
+    slots_ = std::move(slots);
+    words_ = std::move(words);
+  }
+
+  std::deque<Known> known_;
+  std::vector<Known*> slots_;
+  std::vector<uint64_t> words_;
 };
 
 // A document as its rows add up; its key (date, type and number) beside it.
@@ -352,10 +398,12 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once, a
   // party by the seven bytes of its kind and code.
-  std::unordered_map<uint64_t, Known> parties;
+  KnownParties parties;
   std::map<std::string, bool, std::less<>> counted;
   const Known* lastParty = nullptr;
   uint64_t lastPartyWord = 0;
+  std::string lastCode;
+  bool lastCounted = false;
   const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
@@ -364,23 +412,26 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   const auto party = [&](const std::string& key) -> const Known& {
     const uint64_t word = keyWord(key, 0);
     if (lastParty && word == lastPartyWord) return *lastParty;
-    auto it = parties.find(word);
-    if (it == parties.end()) {
+    Known* known = parties.find(word);
+    if (known == nullptr) {
       Known k{key, ana.find(key)};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
       }
-      it = parties.emplace(word, std::move(k)).first;
+      known = &parties.add(word, std::move(k));
     }
     lastPartyWord = word;
-    lastParty = &it->second;
-    return it->second;
+    lastParty = known;
+    return *known;
   };
   const auto counts = [&](std::string_view code) {
+    if (code == lastCode && !counted.empty()) return lastCounted;
     auto it = counted.find(code);
     if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
-    return it->second;
+    lastCode.assign(code);
+    lastCounted = it->second;
+    return lastCounted;
   };
   mov->setOrder(0);
   MovColumns col(*mov);
