@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -96,9 +97,10 @@ class Parties {
   // key kept; when a record cannot be read the parties are searched.
   void readWhole() {
     std::string key;
+    known_.reserve(ana_->table().recCount());
     whole_ = data::visitRecordBytes(*ana_, [&](std::string_view record) {
       key.assign(cell(record, kTipo)).append(cell(record, kCodice));
-      if (!known_.contains(key)) known_.emplace(key, partyOf(record));
+      if (auto [at, added] = known_.try_emplace(key); added) at->second = partyOf(record);
       return true;
     });
     if (!whole_) known_.clear();
@@ -184,12 +186,14 @@ class KnownParties {
 };
 
 // A document as its rows add up; its key (date, type and number) beside it.
-// The party's texts are copied once, into the document handed on.
+// The party's texts are copied once, into the document handed on; its
+// first SCONTO text is one of the few the pass meets, kept once. Small: a
+// pass holds one for every document of the year.
 struct Collected {
   Date date;
-  size_t causalLength = 0;      // the type's bytes in the key, after the date's four
+  uint32_t causalLength = 0;     // the type's bytes in the key, after the date's four
   const Known* party = nullptr;  // the last row's
-  std::string sconto;
+  const std::string* sconto = nullptr;
   Cents dare, avere, iva;
   bool sale = false, counted = false, dropped = false;
 };
@@ -386,7 +390,7 @@ void fillDocument(MpDocument& d, std::string_view key, Collected& c) {
   d.fiscal = known.party->fiscal;
   d.country = known.party->country;
   d.name = known.party->name;
-  d.sconto = std::move(c.sconto);
+  if (c.sconto != nullptr) d.sconto = *c.sconto;
   d.dare = c.dare;
   d.avere = c.avere;
   d.iva = c.iva;
@@ -438,10 +442,11 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   std::string docKey;  // date, type and number of the row's document
   std::string partyKey(7, ' ');
   std::string scratch[6];
+  std::set<std::string, std::less<>> scontos;
   const auto row = [&](std::string_view record) {
     col.at(record);
     const std::string_view letter = col.text(col.riga, scratch[0]);
-    if (letter != "I" && letter != "J") return true;
+    if (letter.size() != 1 || (letter[0] != 'I' && letter[0] != 'J')) return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string_view descr = col.text(col.descr, scratch[1]);
     partyKey.assign(descr.substr(0, 7));
@@ -455,15 +460,16 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     Collected& c = docs.at(docKey);
     if (c.party == nullptr) {  // a new document
       c.date = date;
-      c.causalLength = causal.size();
+      c.causalLength = static_cast<uint32_t>(causal.size());
     }
     c.sale = sale;
     c.party = &known;
     const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
     const std::string_view code = trimmedView(col.text(col.aliquo, scratch[5]));
-    if (sconto == "SSSSSS" || counts(code)) c.counted = true;
-    if (sconto == "NNNNNN") c.dropped = true;
-    if (c.sconto.empty() && !sconto.empty()) c.sconto.assign(sconto);
+    const bool marked = !sconto.empty();
+    if ((marked && sconto == "SSSSSS") || counts(code)) c.counted = true;
+    if (marked && sconto == "NNNNNN") c.dropped = true;
+    if (marked && c.sconto == nullptr) c.sconto = &*scontos.emplace(sconto).first;
     Cents dare = col.cents(col.dare, MovColumns::F::kDebit), avere = col.cents(col.avere, MovColumns::F::kCredit);
     Cents iva = col.cents(col.iva, MovColumns::F::kVat);
     if (const int inclusive = inclusiveCode(code)) {
@@ -471,10 +477,10 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
       dare = taxable;
       iva = vat;
     }
-    if (sconto.starts_with("IVA")) {
+    if (marked && sconto.starts_with("IVA")) {
       iva = dare + avere;
       dare = avere = Cents();
-    } else if (sconto == "RRRRRR") {
+    } else if (marked && sconto == "RRRRRR") {
       iva = Cents();
     }
     c.dare += dare;
