@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -30,8 +31,34 @@
 namespace kob::taxfiles {
 namespace {
 
+// A party's texts, kept by the parties' arena.
 struct Party {
-  std::string country, comiva, vat, fiscal, name;
+  std::string_view country, comiva, vat, fiscal, name;
+};
+
+// Texts kept in place for as long as their owner: copied into blocks that
+// never move, one allocation for many texts.
+class TextArena {
+ public:
+  std::string_view keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > room_) {
+      room_ = std::max(kBlock, text.size());
+      blocks_.emplace_back(new char[room_]);
+      next_ = blocks_.back().get();
+    }
+    char* at = next_;
+    std::memcpy(at, text.data(), text.size());
+    next_ += text.size();
+    room_ -= text.size();
+    return {at, text.size()};
+  }
+
+ private:
+  static constexpr size_t kBlock = 16 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t room_ = 0;
 };
 
 // The parties of `ana` by kind and code, each looked up once. A table no
@@ -73,19 +100,22 @@ class Parties {
   std::string_view cell(std::string_view record, size_t f) const {
     return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
   }
-  Party partyOf(std::string_view record) const {
-    // The fiscal code is only ever read trimmed: kept so, most often short
-    // enough to be copied into each document without an allocation.
-    return Party{std::string(trimmedView(cell(record, kNazion))), std::string(trimmedView(cell(record, kComiva))),
-                 std::string(cell(record, kPariva)), std::string(trimmedView(cell(record, kCodfis))),
-                 std::string(trimmedView(cell(record, kRagsoc)))};
+  // The texts as the documents take them: all trimmed but the VAT number.
+  Party partyOf(std::string_view country, std::string_view comiva, std::string_view vat, std::string_view fiscal,
+                std::string_view name) {
+    return Party{texts_.keep(trimmedView(country)), texts_.keep(trimmedView(comiva)), texts_.keep(vat),
+                 texts_.keep(trimmedView(fiscal)), texts_.keep(trimmedView(name))};
+  }
+  Party partyOf(std::string_view record) {
+    return partyOf(cell(record, kNazion), cell(record, kComiva), cell(record, kPariva), cell(record, kCodfis),
+                   cell(record, kRagsoc));
   }
   std::optional<Party> seek(const std::string& kindAndCode) {
     if (!ana_->seek(Value::text(kindAndCode), false, false)) return std::nullopt;
     if (!inPlace_) {
       if (ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode) return std::nullopt;
-      return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
-                   trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+      return partyOf(ana_->text("NAZION"), ana_->text("COMIVA"), ana_->text("PARIVA"), ana_->text("CODFIS"),
+                     ana_->text("RAGSOC"));
     }
     const std::string_view record = ana_->table().recordBytes(), key = kindAndCode;
     const std::string_view kind = cell(record, kTipo), code = cell(record, kCodice);
@@ -110,6 +140,7 @@ class Parties {
   const dbf::FieldDef* fields_[kFields] = {};
   bool inPlace_ = false;  // every field is a text of the table
   bool whole_ = false;    // every party of the table is known
+  TextArena texts_;       // the parties' texts
   std::unordered_map<std::string, std::optional<Party>> known_;
 };
 
@@ -326,19 +357,22 @@ class DocumentsByKey {
     last_->first = key;
     return last_->second;
   }
-  // Every document with its key, in key order.
+  // Every document with its key, in key order: placed by their day first
+  // (the documents of a year fall on a few hundred days), then ordered
+  // within each day; all at once when their days are too far apart.
   std::vector<Entry*> inOrder() {
-    struct Sorted {
-      std::pair<uint64_t, uint64_t> words;
-      Entry* doc;
-    };
     std::vector<Sorted> sorted;
     sorted.reserve(size_);
     forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d}); });
-    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-      if (a.words != b.words) return a.words < b.words;
-      return a.doc->first < b.doc->first;
-    });
+    uint32_t low = UINT32_MAX, high = 0;
+    for (const Sorted& d : sorted) {
+      low = std::min(low, dayOf(d));
+      high = std::max(high, dayOf(d));
+    }
+    if (sorted.size() < 64 || high - low >= 4 * sorted.size())
+      std::sort(sorted.begin(), sorted.end(), before);
+    else
+      sorted = byDay(sorted, low, high);
     std::vector<Entry*> out;
     out.reserve(sorted.size());
     for (const Sorted& d : sorted) out.push_back(d.doc);
@@ -346,6 +380,35 @@ class DocumentsByKey {
   }
 
  private:
+  struct Sorted {
+    std::pair<uint64_t, uint64_t> words;
+    Entry* doc;
+  };
+  static bool before(const Sorted& a, const Sorted& b) {
+    if (a.words != b.words) return a.words < b.words;
+    return a.doc->first < b.doc->first;
+  }
+  // The key's first four bytes: its date.
+  static uint32_t dayOf(const Sorted& d) { return static_cast<uint32_t>(d.words.first >> 32); }
+  // The documents counted out by day (days low to high), each day's then
+  // put in order.
+  static std::vector<Sorted> byDay(const std::vector<Sorted>& docs, uint32_t low, uint32_t high) {
+    std::vector<size_t> ends(static_cast<size_t>(high - low) + 1, 0);
+    for (const Sorted& d : docs) ++ends[dayOf(d) - low];
+    size_t at = 0;
+    for (size_t& end : ends) {  // each day's count becomes where it ends
+      at += end;
+      end = at;
+    }
+    std::vector<Sorted> out(docs.size());
+    for (auto d = docs.rbegin(); d != docs.rend(); ++d) out[--ends[dayOf(*d) - low]] = *d;
+    for (size_t day = 0; day < ends.size(); ++day) {  // ends[day] is now where the day begins
+      const size_t to = day + 1 < ends.size() ? ends[day + 1] : out.size();
+      std::sort(out.begin() + static_cast<std::ptrdiff_t>(ends[day]), out.begin() + static_cast<std::ptrdiff_t>(to),
+                before);
+    }
+    return out;
+  }
   // A new document, in blocks that stay in place as they grow: a document
   // is large, and one allocation each would cost more than its reading.
   Entry& add() {
