@@ -1,7 +1,9 @@
 // Table::recordRun: the bytes of consecutive records as they lie in memory,
 // block by block, bounded by the last record asked for and by the count; the
 // current record's pending change written first and the record pointer left
-// where it was; records an exclusive open still holds back met too.
+// where it was; records an exclusive open still holds back met too; a record
+// the file no longer holds raises the error a move to it raises.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -104,6 +106,27 @@ TEST_F(RecordRunTest, ThePendingChangeIsWrittenFirstAndHeldRecordsAreMet) {
   EXPECT_EQ(all.substr(4 * length + 1, 8), "CHANGED ");
   EXPECT_EQ(all.substr((kRows + 2) * length + 1, 6), "HELD3 ");
   EXPECT_EQ(all, byMoving(*wa));
+}
+
+// The file cut short behind the table's back: the records of the block
+// already read are met, the next block's raise the read error of a move.
+TEST_F(RecordRunTest, ARecordTheFileNoLongerHoldsRaisesTheErrorOfAMove) {
+  WorkArea* wa = makeTable(false);
+  ASSERT_TRUE(wa);
+  const DbfLayout& layout = wa->table().layout();
+  const uint32_t perBlock = static_cast<uint32_t>(RecordCache::kBlockBytes / layout.recordLength());
+  std::string_view run;
+  ASSERT_TRUE(wa->recordRun(1, kRows, run));  // the first block cached
+  std::filesystem::resize_file(tmp.file("runs.dbf"), layout.headerLength() + 100 * layout.recordLength());
+  ASSERT_TRUE(wa->recordRun(1, kRows, run));
+  EXPECT_EQ(run.size(), perBlock * layout.recordLength());
+  const Ref<ErrorObject> byRun = testing::caught([&] { (void)wa->recordRun(perBlock + 1, kRows, run); });
+  const Ref<ErrorObject> byMove = testing::caught([&] { wa->goTo(perBlock + 1); });
+  ASSERT_TRUE(byRun);
+  ASSERT_TRUE(byMove);
+  EXPECT_EQ(byRun->summary(), byMove->summary());
+  EXPECT_EQ(byRun->genCode, byMove->genCode);
+  EXPECT_EQ(byRun->subCode, byMove->subCode);
 }
 
 }  // namespace
