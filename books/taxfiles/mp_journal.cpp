@@ -7,9 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +31,34 @@
 namespace kob::taxfiles {
 namespace {
 
+// A party's texts, kept by the parties' arena.
 struct Party {
-  std::string country, comiva, vat, fiscal, name;
+  std::string_view country, comiva, vat, fiscal, name;
+};
+
+// Texts kept in place for as long as their owner: copied into blocks that
+// never move, one allocation for many texts.
+class TextArena {
+ public:
+  std::string_view keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > room_) {
+      room_ = std::max(kBlock, text.size());
+      blocks_.emplace_back(new char[room_]);
+      next_ = blocks_.back().get();
+    }
+    char* at = next_;
+    std::memcpy(at, text.data(), text.size());
+    next_ += text.size();
+    room_ -= text.size();
+    return {at, text.size()};
+  }
+
+ private:
+  static constexpr size_t kBlock = 16 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t room_ = 0;
 };
 
 // The parties of `ana` by kind and code, each looked up once. A table no
@@ -71,19 +100,22 @@ class Parties {
   std::string_view cell(std::string_view record, size_t f) const {
     return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
   }
-  Party partyOf(std::string_view record) const {
-    // The fiscal code is only ever read trimmed: kept so, most often short
-    // enough to be copied into each document without an allocation.
-    return Party{std::string(trimmedView(cell(record, kNazion))), std::string(trimmedView(cell(record, kComiva))),
-                 std::string(cell(record, kPariva)), std::string(trimmedView(cell(record, kCodfis))),
-                 std::string(trimmedView(cell(record, kRagsoc)))};
+  // The texts as the documents take them: all trimmed but the VAT number.
+  Party partyOf(std::string_view country, std::string_view comiva, std::string_view vat, std::string_view fiscal,
+                std::string_view name) {
+    return Party{texts_.keep(trimmedView(country)), texts_.keep(trimmedView(comiva)), texts_.keep(vat),
+                 texts_.keep(trimmedView(fiscal)), texts_.keep(trimmedView(name))};
+  }
+  Party partyOf(std::string_view record) {
+    return partyOf(cell(record, kNazion), cell(record, kComiva), cell(record, kPariva), cell(record, kCodfis),
+                   cell(record, kRagsoc));
   }
   std::optional<Party> seek(const std::string& kindAndCode) {
     if (!ana_->seek(Value::text(kindAndCode), false, false)) return std::nullopt;
     if (!inPlace_) {
       if (ana_->text("TIPO") + ana_->text("CODICE") != kindAndCode) return std::nullopt;
-      return Party{trimmed(ana_->text("NAZION")), trimmed(ana_->text("COMIVA")), ana_->text("PARIVA"),
-                   trimmed(ana_->text("CODFIS")), trimmed(ana_->text("RAGSOC"))};
+      return partyOf(ana_->text("NAZION"), ana_->text("COMIVA"), ana_->text("PARIVA"), ana_->text("CODFIS"),
+                     ana_->text("RAGSOC"));
     }
     const std::string_view record = ana_->table().recordBytes(), key = kindAndCode;
     const std::string_view kind = cell(record, kTipo), code = cell(record, kCodice);
@@ -95,10 +127,10 @@ class Parties {
   // key kept; when a record cannot be read the parties are searched.
   void readWhole() {
     std::string key;
-    whole_ = data::visitByNumber(*ana_, [&] {
-      const std::string_view record = ana_->table().recordBytes();
+    known_.reserve(ana_->table().recCount());
+    whole_ = data::visitRecordBytes(*ana_, [&](std::string_view record) {
       key.assign(cell(record, kTipo)).append(cell(record, kCodice));
-      if (!known_.contains(key)) known_.emplace(key, partyOf(record));
+      if (auto [at, added] = known_.try_emplace(key); added) at->second = partyOf(record);
       return true;
     });
     if (!whole_) known_.clear();
@@ -108,6 +140,7 @@ class Parties {
   const dbf::FieldDef* fields_[kFields] = {};
   bool inPlace_ = false;  // every field is a text of the table
   bool whole_ = false;    // every party of the table is known
+  TextArena texts_;       // the parties' texts
   std::unordered_map<std::string, std::optional<Party>> known_;
 };
 
@@ -130,9 +163,70 @@ int inclusiveCode(std::string_view code) {
   return n > 100 ? n : 0;
 }
 
+// A party as the journal's rows name it (kind and code), looked up once,
+// with whether its sales and its purchases are read.
+struct Known {
+  std::string key;
+  const Party* party = nullptr;
+  bool sales = false, purchases = false;
+};
+
+// The parties the rows name, by the eight bytes of their kind and code as
+// one number: found by a multiplying hash in slots of a power of two (a
+// party is asked for on almost every row), each in place while the table is.
+class KnownParties {
+ public:
+  // The party of `word`, or null when it was not asked for yet.
+  Known* find(uint64_t word) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t at = slotOf(word, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == nullptr) return nullptr;
+      if (words_[at] == word) return slots_[at];
+    }
+  }
+  Known& add(uint64_t word, Known known) {
+    if (2 * (known_.size() + 1) > slots_.size()) grow();
+    Known* k = &known_.emplace_back(std::move(known));
+    place(word, k, slots_, words_);
+    return *k;
+  }
+
+ private:
+  static size_t slotOf(uint64_t word, size_t slots) {
+    return static_cast<size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+  }
+  static void place(uint64_t word, Known* k, std::vector<Known*>& slots, std::vector<uint64_t>& words) {
+    size_t at = slotOf(word, slots.size());
+    while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+    slots[at] = k;
+    words[at] = word;
+  }
+  void grow() {
+    const size_t size = std::max<size_t>(64, 2 * slots_.size());
+    std::vector<Known*> slots(size, nullptr);
+    std::vector<uint64_t> words(size, 0);
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i] != nullptr) place(words_[i], slots_[i], slots, words);
+    slots_ = std::move(slots);
+    words_ = std::move(words);
+  }
+
+  std::deque<Known> known_;
+  std::vector<Known*> slots_;
+  std::vector<uint64_t> words_;
+};
+
+// A document as its rows add up; its key (date, type and number) beside it.
+// The party's texts are copied once, into the document handed on; its
+// first SCONTO text is one of the few the pass meets, kept once. Small: a
+// pass holds one for every document of the year.
 struct Collected {
-  MpDocument doc;
-  bool counted = false, dropped = false;
+  Date date;
+  uint32_t causalLength = 0;     // the type's bytes in the key, after the date's four
+  const Known* party = nullptr;  // the last row's
+  const std::string* sconto = nullptr;
+  Cents dare, avere, iva;
+  bool sale = false, counted = false, dropped = false;
 };
 
 long wholeEuros(Cents c) { return static_cast<long>(c.count() / 100); }
@@ -150,43 +244,76 @@ bool ownSale(const Party& p, const std::string& ownVat) { return !ownVat.empty()
 
 // The columns of `mov` the documents are read from, found by name once per
 // pass rather than once per cell (positions from 1, 0 when missing: a
-// missing text reads empty, a missing value raises as by name). A text
-// column is read in place from the record's bytes, without a copy.
+// missing text reads empty, a missing value raises as by name), read from
+// the bytes of the row in hand (`at`). A text column is read in place,
+// without a copy; a memo column through the work area, whose current record
+// the row then is (`bytesOnly` is false).
 class MovColumns {
   dbf::WorkArea& mov_;  // first: the positions below are found through it
+  const dbf::DbfLayout& layout_;
 
  public:
-  explicit MovColumns(dbf::WorkArea& mov) : mov_(mov) {}
+  explicit MovColumns(dbf::WorkArea& mov) : mov_(mov), layout_(mov.table().layout()) {}
+  // Every column read is found in the row's bytes: no memo among them.
+  bool bytesOnly() const {
+    for (int pos : {riga, descr, data, caus, ndoc, sconto, aliquo, dare, avere, iva})
+      if (pos != 0 && field(pos).type == 'M') return false;
+    return true;
+  }
+  void at(std::string_view record) {
+    row_ = record;
+    copied_ = false;
+  }
   // The column's text; `scratch` holds it when it is not read in place.
   std::string_view text(int pos, std::string& scratch) {
     if (pos == 0) return {};
-    const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
-    if (f.type == 'C') return std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length));
-    const Value v = mov_.get(pos - 1);
+    const dbf::FieldDef& f = field(pos);
+    if (f.type == 'C') return cell(f);
+    const Value v = decoded(pos);
     scratch = v.isText() ? v.textCopy() : std::string();
     return scratch;
   }
-  // The column's value, decoded from the record's bytes (a memo through the
+  // The column's value, decoded from the row's bytes (a memo through the
   // work area).
-  Value value(int pos, const char* name) {
-    if (pos == 0) return mov_.value(name);
-    const dbf::DbfLayout& layout = mov_.table().layout();
-    if (layout.fields()[static_cast<size_t>(pos - 1)].type == 'M') return mov_.get(pos - 1);
-    return layout.decode(mov_.table().recordBytes(), pos - 1);
+  Value value(int pos, const char* name) { return pos == 0 ? mov_.value(name) : decoded(pos); }
+  // The column's date: a date column's bytes read in place, the last one
+  // kept (rows of a document, and of a day, follow each other).
+  Date date(int pos, const char* name) {
+    if (pos == 0 || field(pos).type != 'D') return value(pos, name).asDate();
+    const std::string_view raw = cell(field(pos));
+    if (raw != lastDateText_) {
+      lastDateText_.assign(raw);
+      lastDate_ = Date::fromDtos(raw);
+    }
+    return lastDate_;
   }
   // The column's amount: a numeric column's plain text read in place into
   // cents, any other through its value.
   Cents cents(int pos, const char* name) {
-    if (pos != 0) {
-      const dbf::FieldDef& f = mov_.table().layout().fields()[static_cast<size_t>(pos - 1)];
-      if (f.type == 'N')
-        if (const std::optional<Cents> c = Cents::ofFieldText(
-                std::string_view(mov_.table().recordBytes()).substr(f.offset, static_cast<size_t>(f.length))))
-          return *c;
-    }
+    if (pos != 0 && field(pos).type == 'N')
+      if (const std::optional<Cents> c = Cents::ofFieldText(cell(field(pos)))) return *c;
     return Cents::of(value(pos, name).asNumber());
   }
 
+ private:
+  const dbf::FieldDef& field(int pos) const { return layout_.fields()[static_cast<size_t>(pos - 1)]; }
+  Value decoded(int pos) {
+    if (field(pos).type == 'M') return mov_.get(pos - 1);
+    if (!copied_) {
+      copy_.assign(row_);
+      copied_ = true;
+    }
+    return layout_.decode(copy_, pos - 1);
+  }
+  std::string_view cell(const dbf::FieldDef& f) const { return row_.substr(f.offset, static_cast<size_t>(f.length)); }
+
+  std::string_view row_;
+  std::string copy_;  // the row as a string, for the layout's decoding
+  bool copied_ = false;
+  std::string lastDateText_;
+  Date lastDate_;
+
+ public:
   using F = common::MovField;
   const int riga = mov_.fieldPos(F::kLetter), descr = mov_.fieldPos(F::kDescr), data = mov_.fieldPos(F::kDate),
             caus = mov_.fieldPos(F::kType), ndoc = mov_.fieldPos(F::kNumber), sconto = mov_.fieldPos(F::kSub),
@@ -215,10 +342,11 @@ std::pair<uint64_t, uint64_t> keyWords(std::string_view key) { return {keyWord(k
 // hash and given back in key order; the document of the row before, whose
 // next row it mostly is, without a search.
 class DocumentsByKey {
-  using Entry = std::pair<std::string, Collected>;
   static constexpr size_t kChunk = 256;
 
  public:
+  using Entry = std::pair<std::string, Collected>;
+
   Collected& at(const std::string& key) {
     if (last_ != nullptr && last_->first == key) return last_->second;
     if (2 * (size_ + 1) > slots_.size()) grow();
@@ -229,27 +357,58 @@ class DocumentsByKey {
     last_->first = key;
     return last_->second;
   }
-  // Every document, in key order.
-  std::vector<Collected*> inOrder() {
-    struct Sorted {
-      std::pair<uint64_t, uint64_t> words;
-      const std::string* key;
-      Collected* doc;
-    };
+  // Every document with its key, in key order: placed by their day first
+  // (the documents of a year fall on a few hundred days), then ordered
+  // within each day; all at once when their days are too far apart.
+  std::vector<Entry*> inOrder() {
     std::vector<Sorted> sorted;
     sorted.reserve(size_);
-    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d.first, &d.second}); });
-    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-      if (a.words != b.words) return a.words < b.words;
-      return *a.key < *b.key;
-    });
-    std::vector<Collected*> out;
+    forEach([&](Entry& d) { sorted.push_back({keyWords(d.first), &d}); });
+    uint32_t low = UINT32_MAX, high = 0;
+    for (const Sorted& d : sorted) {
+      low = std::min(low, dayOf(d));
+      high = std::max(high, dayOf(d));
+    }
+    if (sorted.size() < 64 || high - low >= 4 * sorted.size())
+      std::sort(sorted.begin(), sorted.end(), before);
+    else
+      sorted = byDay(sorted, low, high);
+    std::vector<Entry*> out;
     out.reserve(sorted.size());
     for (const Sorted& d : sorted) out.push_back(d.doc);
     return out;
   }
 
  private:
+  struct Sorted {
+    std::pair<uint64_t, uint64_t> words;
+    Entry* doc;
+  };
+  static bool before(const Sorted& a, const Sorted& b) {
+    if (a.words != b.words) return a.words < b.words;
+    return a.doc->first < b.doc->first;
+  }
+  // The key's first four bytes: its date.
+  static uint32_t dayOf(const Sorted& d) { return static_cast<uint32_t>(d.words.first >> 32); }
+  // The documents counted out by day (days low to high), each day's then
+  // put in order.
+  static std::vector<Sorted> byDay(const std::vector<Sorted>& docs, uint32_t low, uint32_t high) {
+    std::vector<size_t> ends(static_cast<size_t>(high - low) + 1, 0);
+    for (const Sorted& d : docs) ++ends[dayOf(d) - low];
+    size_t at = 0;
+    for (size_t& end : ends) {  // each day's count becomes where it ends
+      at += end;
+      end = at;
+    }
+    std::vector<Sorted> out(docs.size());
+    for (auto d = docs.rbegin(); d != docs.rend(); ++d) out[--ends[dayOf(*d) - low]] = *d;
+    for (size_t day = 0; day < ends.size(); ++day) {  // ends[day] is now where the day begins
+      const size_t to = day + 1 < ends.size() ? ends[day + 1] : out.size();
+      std::sort(out.begin() + static_cast<std::ptrdiff_t>(ends[day]), out.begin() + static_cast<std::ptrdiff_t>(to),
+                before);
+    }
+    return out;
+  }
   // A new document, in blocks that stay in place as they grow: a document
   // is large, and one allocation each would cost more than its reading.
   Entry& add() {
@@ -280,87 +439,100 @@ class DocumentsByKey {
   Entry* last_ = nullptr;
 };
 
+// The document handed on: its key's parts, its party's texts, its sums.
+void fillDocument(MpDocument& d, std::string_view key, Collected& c) {
+  d.date = c.date;
+  d.causal.assign(key.substr(4, c.causalLength));
+  d.number.assign(key.substr(4 + c.causalLength));
+  d.sale = c.sale;
+  const Known& known = *c.party;
+  d.partyKind = known.key[0];
+  d.party = known.key;
+  d.comiva = known.party->comiva;
+  d.vat = known.party->vat;
+  d.fiscal = known.party->fiscal;
+  d.country = known.party->country;
+  d.name = known.party->name;
+  if (c.sconto != nullptr) d.sconto = *c.sconto;
+  d.dare = c.dare;
+  d.avere = c.avere;
+  d.iva = c.iva;
+}
+
 }  // namespace
 
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once, a
-  // party with whether its sales and its purchases are read.
-  struct Known {
-    const Party* party = nullptr;
-    bool sales = false, purchases = false;
-  };
-  std::unordered_map<std::string, Known> parties;
+  // party by the seven bytes of its kind and code.
+  KnownParties parties;
   std::map<std::string, bool, std::less<>> counted;
   const Known* lastParty = nullptr;
-  std::string lastPartyKey;
+  uint64_t lastPartyWord = 0;
+  std::string lastCode;
+  bool lastCounted = false;
   const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
   if (!mov) return {};
   // Each journal row asks for its party at most once.
   Parties ana(rt, mov->table().recCount());
   const auto party = [&](const std::string& key) -> const Known& {
-    if (lastParty && key == lastPartyKey) return *lastParty;
-    auto it = parties.find(key);
-    if (it == parties.end()) {
-      Known k{ana.find(key)};
+    const uint64_t word = keyWord(key, 0);
+    if (lastParty && word == lastPartyWord) return *lastParty;
+    Known* known = parties.find(word);
+    if (known == nullptr) {
+      Known k{key, ana.find(key)};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
       }
-      it = parties.emplace(key, std::move(k)).first;
+      known = &parties.add(word, std::move(k));
     }
-    lastPartyKey = key;
-    lastParty = &it->second;
-    return it->second;
+    lastPartyWord = word;
+    lastParty = known;
+    return *known;
   };
   const auto counts = [&](std::string_view code) {
+    if (code == lastCode && !counted.empty()) return lastCounted;
     auto it = counted.find(code);
     if (it == counted.end()) it = counted.emplace(std::string(code), countedCode(rt, std::string(code))).first;
-    return it->second;
+    lastCode.assign(code);
+    lastCounted = it->second;
+    return lastCounted;
   };
   mov->setOrder(0);
   MovColumns col(*mov);
   std::string docKey;  // date, type and number of the row's document
   std::string partyKey(7, ' ');
   std::string scratch[6];
-  // A record that cannot be read raises its error, as a skip does.
-  (void)data::visitByNumber(*mov, [&] {
+  std::set<std::string, std::less<>> scontos;
+  const auto row = [&](std::string_view record) {
+    col.at(record);
     const std::string_view letter = col.text(col.riga, scratch[0]);
-    if (letter != "I" && letter != "J") return true;
+    if (letter.size() != 1 || (letter[0] != 'I' && letter[0] != 'J')) return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string_view descr = col.text(col.descr, scratch[1]);
     partyKey.assign(descr.substr(0, 7));
     partyKey.resize(7, ' ');
     const Known& known = party(partyKey);
     if (!(sale ? known.sales : known.purchases)) return true;
-    const Party& found = *known.party;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (trimmedView(causal) == kReceiptsType) return true;
-    const Date date = col.value(col.data, MovColumns::F::kDate).asDate();
+    const Date date = col.date(col.data, MovColumns::F::kDate);
     setDocumentKey(docKey, date, causal, number);
     Collected& c = docs.at(docKey);
-    MpDocument& d = c.doc;
-    if (d.party.empty()) {  // a new document: its key's parts once
-      d.date = date;
-      d.causal.assign(causal);
-      d.number.assign(number);
+    if (c.party == nullptr) {  // a new document
+      c.date = date;
+      c.causalLength = static_cast<uint32_t>(causal.size());
     }
-    d.sale = sale;
-    if (d.party != partyKey) {  // the same key finds the same party: nothing to copy again
-      d.partyKind = partyKey[0];
-      d.comiva = found.comiva;
-      d.vat = found.vat;
-      d.fiscal = found.fiscal;
-      d.country = found.country;
-      d.name = found.name;
-      d.party = partyKey;
-    }
+    c.sale = sale;
+    c.party = &known;
     const std::string_view sconto = trimmedView(col.text(col.sconto, scratch[4]));
     const std::string_view code = trimmedView(col.text(col.aliquo, scratch[5]));
-    if (sconto == "SSSSSS" || counts(code)) c.counted = true;
-    if (sconto == "NNNNNN") c.dropped = true;
-    if (d.sconto.empty() && !sconto.empty()) d.sconto.assign(sconto);
+    const bool marked = !sconto.empty();
+    if ((marked && sconto == "SSSSSS") || counts(code)) c.counted = true;
+    if (marked && sconto == "NNNNNN") c.dropped = true;
+    if (marked && c.sconto == nullptr) c.sconto = &*scontos.emplace(sconto).first;
     Cents dare = col.cents(col.dare, MovColumns::F::kDebit), avere = col.cents(col.avere, MovColumns::F::kCredit);
     Cents iva = col.cents(col.iva, MovColumns::F::kVat);
     if (const int inclusive = inclusiveCode(code)) {
@@ -368,24 +540,31 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
       dare = taxable;
       iva = vat;
     }
-    if (sconto.starts_with("IVA")) {
+    if (marked && sconto.starts_with("IVA")) {
       iva = dare + avere;
       dare = avere = Cents();
-    } else if (sconto == "RRRRRR") {
+    } else if (marked && sconto == "RRRRRR") {
       iva = Cents();
     }
-    d.dare += dare;
-    d.avere += avere;
-    d.iva += iva;
+    c.dare += dare;
+    c.avere += avere;
+    c.iva += iva;
     return true;
-  });
-  const std::vector<Collected*> collected = docs.inOrder();
+  };
+  // A record that cannot be read raises its error, as a skip does. A memo
+  // column is read through the work area, standing on each row in turn.
+  if (col.bytesOnly())
+    (void)data::visitRecordBytes(*mov, row);
+  else
+    (void)data::visitByNumber(*mov, [&] { return row(mov->table().recordBytes()); });
+  const std::vector<DocumentsByKey::Entry*> collected = docs.inOrder();
   std::vector<MpDocument> out;
   out.reserve(collected.size());
-  for (Collected* c : collected) {
-    if (!c->counted || c->dropped) continue;
-    if (wholeEuros(c->doc.dare) + wholeEuros(c->doc.avere) + wholeEuros(c->doc.iva) == 0) continue;
-    out.push_back(std::move(c->doc));
+  for (DocumentsByKey::Entry* e : collected) {
+    Collected& c = e->second;
+    if (!c.counted || c.dropped) continue;
+    if (wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0) continue;
+    fillDocument(out.emplace_back(), e->first, c);
   }
   return out;
 }

@@ -367,6 +367,51 @@ bool Table::fillCache(uint32_t n, Ref<ErrorObject>& err) {
   return true;
 }
 
+bool Table::recordRun(uint32_t n, uint32_t last, std::string_view& run, Ref<ErrorObject>& err) {
+  run = {};
+  if (!flush(err)) return false;
+  // Shared, the stamp is looked at once a run: another workstation's writes
+  // drop the cached blocks.
+  if (n > count_ || shared()) recCount();
+  last = std::min(last, count_);
+  if (n == 0 || n > last) return true;
+  const size_t len = layout_.recordLength();
+  if (n > diskCount_) {  // held back by a group, or by an exclusive open
+    const size_t at = static_cast<size_t>(n - diskCount_ - 1) * len;
+    if (at + len > tail_.size()) return true;
+    const size_t records = std::min<size_t>(last - n + 1, (tail_.size() - at) / len);
+    run = std::string_view(tail_).substr(at, records * len);
+    return true;
+  }
+  if (cache_ && !cachedRun(n, std::min(last, diskCount_), run, err)) return false;
+  if (!run.empty()) return true;
+  if (!readRecord(n, runScratch_, err)) return false;
+  run = runScratch_;
+  return true;
+}
+
+// The records from n to `last` (or to the end of n's block) out of the
+// cache, the block read when it is not there whole; nothing when record n
+// is still not cached (a file shorter than its count).
+bool Table::cachedRun(uint32_t n, uint32_t last, std::string_view& run, Ref<ErrorObject>& err) {
+  const size_t len = layout_.recordLength();
+  const uint64_t blockEnd = (cache_->blockOf(n) + 1) * cache_->perBlock();
+  const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(last, blockEnd));
+  // A block keeps its records together: the run is whole when its last
+  // record lies where the first one's place says.
+  const auto whole = [&](const char* first) {
+    return first != nullptr && cache_->find(end) == first + static_cast<size_t>(end - n) * len;
+  };
+  const char* first = cache_->find(n);
+  if (!whole(first)) {
+    if (!fillCache(n, err)) return false;
+    first = cache_->find(n);
+  }
+  if (first == nullptr) return true;
+  run = std::string_view(first, (whole(first) ? end - n + 1 : 1) * len);
+  return true;
+}
+
 // The records held back go to the file in one write, after the last record
 // on disk (shared, after their intents join the journals of the group's index
 // files); the count in the header is left to writeTail. Shared, a write cut

@@ -166,6 +166,14 @@ class Table {
   [[nodiscard]] bool close(Ref<ErrorObject>& err);
   // Raw record bytes of the current record (deletion flag first).
   const std::string& recordBytes() const { return buf_; }
+  // The bytes of records n, n + 1, ... up to `last` (and the count), as many
+  // as lie together in memory: records of one cached block, or held back by a
+  // group; at least record n when it exists, nothing past the count. Read as
+  // a move reads them (pending changes written first; shared, the change
+  // stamp looked at, so that another workstation's writes drop the cache),
+  // but the current record stays as it is. The bytes hold until the table is
+  // next moved, read or written.
+  [[nodiscard]] bool recordRun(uint32_t n, uint32_t last, std::string_view& run, Ref<ErrorObject>& err);
   // Drops every record; truncates the file. Exclusive only (else an error).
   [[nodiscard]] bool zap(Ref<ErrorObject>& err);
   // Removes the deleted records, keeping the order of the others, and the
@@ -236,6 +244,7 @@ class Table {
   bool appendHeld(Ref<ErrorObject>& err);
   bool packMemos(uint32_t records, Ref<ErrorObject>& err);
   bool fillCache(uint32_t n, Ref<ErrorObject>& err);
+  bool cachedRun(uint32_t n, uint32_t last, std::string_view& run, Ref<ErrorObject>& err);
   struct KeyChange {
     TableOrder* order;
     bool remove;
@@ -307,6 +316,7 @@ class Table {
   bool phantom_ = true;
   std::string buf_;          // current record
   std::string orig_;         // as last read or written (keys in the orders come from it)
+  std::string runScratch_;   // a record of recordRun read outside the cache
   bool inOrders_ = false;    // orig_'s entries are in the orders
   bool dirty_ = false;
   uint64_t writeSerial_ = 0;

@@ -360,6 +360,11 @@ bool WorkArea::goTo(uint32_t recno) {
   return true;
 }
 
+bool WorkArea::recordRun(uint32_t n, uint32_t last, std::string_view& run) {
+  Ref<ErrorObject> err;
+  return table_->recordRun(n, last, run, err) || check(err);
+}
+
 bool WorkArea::moveNatural(int64_t n) {
   Ref<ErrorObject> err;
   int64_t remaining = n > 0 ? n : -n;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/cents.h"
@@ -83,6 +84,10 @@ class WorkArea {
   bool goBottom();
   bool goTo(uint32_t recno);
   bool skip(int64_t n);
+  // The bytes of records n to `last` that lie together in memory
+  // (Table::recordRun); the record pointer does not move. False only when an
+  // error was raised and handled.
+  bool recordRun(uint32_t n, uint32_t last, std::string_view& run);
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }

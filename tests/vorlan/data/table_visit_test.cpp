@@ -1,6 +1,9 @@
 // TableVisit: the table's filter, order and record, and the selected area,
 // put back however the visit ends; the end of file kept as end of file; the
-// record found kept on request; a visit of a table not open.
+// record found kept on request; a visit of a table not open. The visit by
+// record bytes meets the records, and leaves the area where, the visit by
+// number does: deleted records, a filter, a stop, an empty table, records
+// held back by a group, another workstation writing between blocks.
 #include "vorlan/data/table_visit.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +208,163 @@ TEST_F(TableVisitTest, VisitByNumberStopsWhenAskedAndMeetsNoRecordAddedOnTheWay)
   met = 0;
   EXPECT_TRUE(visitByNumber(*people, [&] { return ++met < 2; }));
   EXPECT_EQ(met, 2);
+}
+
+// A table of records wide enough to fill several blocks of the record cache,
+// every seventh deleted; `other` is a second workstation.
+class RecordBytesVisitTest : public DataTest {
+ protected:
+  static constexpr uint32_t kRows = 1000;
+  RecordBytesVisitTest() {
+    prepareRuntime(other, dir);
+    EXPECT_TRUE(areas().create(file("wide.dbf"), {{"NAME", 'C', 200, 0}, {"AGE", 'N', 4, 0}}));
+    dbf::WorkArea* a = areas().use(file("wide.dbf"), "wide", true, false);
+    EXPECT_TRUE(a);
+    for (uint32_t r = 1; r <= kRows; ++r) {
+      EXPECT_TRUE(a->append(false));
+      a->put(0, txt("N" + std::to_string(r)));
+      a->put(1, num(r % 90));
+      if (r % 7 == 0) a->setDeleted(true);
+    }
+    areas().closeAll();
+  }
+  dbf::WorkArea& use(Runtime& in, bool exclusive) {
+    dbf::WorkArea* a = in.service<dbf::WorkAreas>().use(file("wide.dbf"), "wide", exclusive, false);
+    EXPECT_TRUE(a);
+    return *a;
+  }
+
+  // The records a visit met, whether it ended well, and the record it left current.
+  struct Met {
+    std::vector<std::string> records;
+    bool ok = false;
+    uint32_t recno = 0;
+    bool operator==(const Met&) const = default;
+  };
+  // `each` is told each record met; false stops.
+  template <class Each>
+  static Met byNumber(dbf::WorkArea& a, Each&& each) {
+    Met m;
+    m.ok = visitByNumber(a, [&] {
+      m.records.emplace_back(a.table().recordBytes());
+      return each(m.records.size());
+    });
+    m.recno = a.recno();
+    return m;
+  }
+  template <class Each>
+  static Met byBytes(dbf::WorkArea& a, Each&& each) {
+    Met m;
+    m.ok = visitRecordBytes(a, [&](std::string_view record) {
+      m.records.emplace_back(record);
+      return each(m.records.size());
+    });
+    m.recno = a.recno();
+    return m;
+  }
+  static bool all(size_t) { return true; }
+
+  Runtime other;
+};
+
+TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) {
+  struct Case {
+    bool exclusive, hideDeleted;
+    const char* filter;
+    size_t stopAfter;  // 0: never stops
+    size_t met;
+  };
+  const Case cases[] = {
+      {false, true, "", 0, kRows - kRows / 7},
+      {false, false, "", 0, kRows},
+      {true, true, "", 0, kRows - kRows / 7},
+      {false, true, "", 500, 500},
+      {false, true, "AGE < 30", 0, 0},
+      {true, false, "AGE >= 45", 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + (c.exclusive ? " exclusive" : " shared") +
+                 (c.hideDeleted ? " hiding deleted" : "") + " stop " + std::to_string(c.stopAfter));
+    rt.settings().deleted = c.hideDeleted;
+    dbf::WorkArea& a = use(rt, c.exclusive);
+    a.setFilter(c.filter);
+    const auto each = [&](size_t n) { return c.stopAfter == 0 || n < c.stopAfter; };
+    a.goTo(3);
+    const Met want = byNumber(a, each);
+    a.goTo(3);
+    const Met got = byBytes(a, each);
+    EXPECT_TRUE(got.ok);
+    if (c.met > 0) {
+      EXPECT_EQ(got.records.size(), c.met);
+    }
+    EXPECT_GT(got.records.size(), 0u);
+    EXPECT_EQ(got, want);
+    areas().closeAll();
+  }
+}
+
+TEST_F(RecordBytesVisitTest, AnEmptyTableMeetsNothingAndStaysAtEndOfFile) {
+  ASSERT_TRUE(areas().create(file("none.dbf"), {{"NAME", 'C', 10, 0}}));
+  dbf::WorkArea* a = areas().use(file("none.dbf"), "none", false, false);
+  ASSERT_TRUE(a);
+  const Met got = byBytes(*a, all);
+  EXPECT_TRUE(got.ok);
+  EXPECT_TRUE(got.records.empty());
+  EXPECT_TRUE(a->eof());
+  EXPECT_EQ(got, byNumber(*a, all));
+}
+
+// Records appended under the table's lock and held back by the group until
+// it ends are met as the move meets them.
+TEST_F(RecordBytesVisitTest, MeetsTheRecordsAGroupStillHolds) {
+  dbf::WorkArea& a = use(rt, false);
+  ASSERT_TRUE(a.lockFile());
+  a.table().beginWrites();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(a.append(false));
+    a.put(0, txt("HELD" + std::to_string(i)));
+  }
+  const Met got = byBytes(a, all);
+  EXPECT_EQ(got.records.size(), kRows - kRows / 7 + 5);
+  EXPECT_EQ(got.records.back().substr(1, 5), "HELD4");
+  EXPECT_EQ(got.recno, kRows + 5);
+  EXPECT_EQ(got, byNumber(a, all));
+  Ref<ErrorObject> err;
+  EXPECT_TRUE(a.table().endWrites(err));
+  EXPECT_TRUE(a.unlock(0));
+}
+
+// Another workstation changes a record of a later block, and appends one,
+// while the visit is under way: the change is met (the record cache held the
+// old block from an earlier visit), the new record is not.
+TEST_F(RecordBytesVisitTest, SeesWhatAnotherWorkstationWritesBetweenBlocks) {
+  dbf::WorkArea& a = use(rt, false);
+  dbf::WorkArea& b = use(other, false);
+  for (bool bytes : {false, true}) {
+    SCOPED_TRACE(bytes ? "by bytes" : "by number");
+    const std::string name = bytes ? "BYTES" : "NUMBER";
+    (void)byBytes(a, all);  // every block cached
+    const auto each = [&](size_t n) {
+      if (n == 10) {
+        EXPECT_TRUE(b.lockRecord(900, false));
+        b.goTo(900);
+        b.put(0, txt(name));
+        EXPECT_TRUE(b.append(false));
+        b.put(0, txt("NEW" + name));
+        EXPECT_TRUE(b.unlock(0));
+      }
+      return true;
+    };
+    const Met got = bytes ? byBytes(a, each) : byNumber(a, each);
+    EXPECT_TRUE(got.ok);
+    size_t seen = 0;
+    for (const std::string& r : got.records) {
+      if (r.substr(1, name.size() + 1) == name + " ") ++seen;
+      EXPECT_NE(r.substr(1, name.size() + 4), "NEW" + name + " ");
+    }
+    EXPECT_EQ(seen, 1u);
+    EXPECT_EQ(got.recno, a.table().recCount() - 1);
+  }
 }
 
 }  // namespace
