@@ -193,9 +193,11 @@ bool extraCee(std::string_view country) {
   static constexpr std::array<std::string_view, 29> kUnion = {
       "AT", "BE", "BG", "CY", "HR", "DK", "EE", "FI", "FR", "DE", "GB", "EL", "GR", "IE", "IT",
       "LV", "LT", "LU", "MT", "NL", "PL", "PT", "CZ", "SK", "RO", "SI", "ES", "SE", "HU"};
-  const std::string c = upperAscii(trimmed(country));
+  const std::string_view c = trimmedView(country);
+  if (c.size() != 2) return true;
+  const char first = upperAsciiChar(c[0]), second = upperAsciiChar(c[1]);
   for (std::string_view u : kUnion)
-    if (c == u) return false;
+    if (u[0] == first && u[1] == second) return false;
   return true;
 }
 

@@ -260,35 +260,47 @@ std::pair<Cents, Cents> splitInclusive(Cents total, int code) {
   return {taxable, total - taxable};
 }
 
-std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
-                                      const std::string& producer) {
+size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                      const std::string& producer) {
   // Sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
   std::vector<size_t> order = placeOrder(placed);
   moveIntoOrder(placed, order);
-  std::vector<std::string> out;
-  std::string open;
+  size_t records = 0;
+  size_t start = std::string::npos;  // where the open record begins in `out`
   int module = 0;
   const auto close = [&] {
-    if (open.empty()) return;
-    open.resize(kDataWidth, ' ');
-    out.push_back(frameRecord(std::move(open)));
-    open.clear();  // the next record grows in a buffer of its own
+    if (start == std::string::npos) return;
+    out.resize(start + kDataWidth, ' ');
+    out += "A\r\n";
+    start = std::string::npos;
+    ++records;
   };
   std::string fields, code;
   for (MpPlaced& p : placed) {
     fields.clear();
     setPositionCode(code, p);
     eachField(p, FieldTexts(fields, code));
-    if (p.module != module || open.size() + fields.size() >= kDClose) close();
+    if (p.module != module || (start != std::string::npos && out.size() - start + fields.size() >= kDClose)) close();
     module = p.module;
-    if (open.empty()) {
-      open.reserve(kRecordWidth);
-      open += recordPosiz('D', module, taxpayer, producer);
+    if (start == std::string::npos) {
+      start = out.size();
+      out.reserve(start + kRecordWidth);
+      out += recordPosiz('D', module, taxpayer, producer);
     }
-    open += fields;
+    out += fields;
   }
   close();
+  return records;
+}
+
+std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                                      const std::string& producer) {
+  std::string bytes;
+  const size_t n = appendDRecords(bytes, placed, taxpayer, producer);
+  std::vector<std::string> out;
+  out.reserve(n);
+  for (size_t at = 0; at < bytes.size(); at += kRecordWidth) out.emplace_back(bytes, at, kRecordWidth);
   return out;
 }
 

@@ -1,6 +1,5 @@
 // Records "B" and "E" of a company of the multi-purpose communication.
 #include <algorithm>
-#include <iterator>
 
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
@@ -94,12 +93,9 @@ MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, co
       }
   const std::string taxpayer = taxpayerId(rt), producer = producerCode(rt);
   out.quadri = quadri;
-  out.records.push_back(mpRecordB(rt, quadri, kindOfSending, today, problem));
-  std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
-  out.records.reserve(d.size() + 2);
-  out.records.insert(out.records.end(), std::make_move_iterator(d.begin()), std::make_move_iterator(d.end()));
-  out.dCount = d.size();
-  out.records.push_back(mpRecordE(placed, taxpayer, producer));
+  out.records = mpRecordB(rt, quadri, kindOfSending, today, problem);
+  out.dCount = appendDRecords(out.records, placed, taxpayer, producer);
+  out.records += mpRecordE(placed, taxpayer, producer);
   return out;
 }
 

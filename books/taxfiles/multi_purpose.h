@@ -53,7 +53,7 @@ std::vector<std::string> documentFields(MpPlaced& p);
 std::pair<Cents, Cents> splitInclusive(Cents total, int code);
 
 struct MpCompanyRecords {
-  std::vector<std::string> records;  // B, D..., E
+  std::string records;  // B, D..., E framed, one after another
   size_t dCount = 0;
   std::string quadri;  // "1" or "0" per quadro, FE FR NE NR DF FN TU SE
 };
@@ -86,6 +86,10 @@ MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, co
 // position), each closed before 1,880 characters or at a new module.
 std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
                                       const std::string& producer);
+// The same records framed and appended to `out` one after another, each
+// built where it stays; how many.
+size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                      const std::string& producer);
 
 // TENUTACOR: the documents of the current company's open journal.
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt);
