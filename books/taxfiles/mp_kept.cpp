@@ -73,20 +73,38 @@ struct KeptRow {
   }
 };
 
+// The bytes of a field of the record; empty when the record is too short
+// to hold it.
+std::string_view cellOf(std::string_view record, const dbf::FieldDef& f) {
+  const size_t length = static_cast<size_t>(f.length);
+  if (f.offset > record.size() || length > record.size() - f.offset) return {};
+  return record.substr(f.offset, length);
+}
+
+// Whether the bytes from `from` on are blanks. The cells are short: a
+// plain loop, no call.
+bool blanksFrom(std::string_view cell, size_t from) {
+  for (size_t i = from; i < cell.size(); ++i)
+    if (cell[i] != ' ') return false;
+  return true;
+}
+
 // Whether a text field's bytes are the text padded with blanks, as the
 // writer would put it.
 bool holdsText(std::string_view record, const dbf::FieldDef& f, std::string_view text) {
-  if (f.type != 'C' || text.size() > static_cast<size_t>(f.length)) return false;
-  const std::string_view cell = record.substr(f.offset, static_cast<size_t>(f.length));
-  return cell.starts_with(text) && cell.find_first_not_of(' ', text.size()) == std::string_view::npos;
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'C' || cell.size() != static_cast<size_t>(f.length) || text.size() > cell.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (cell[i] != text[i]) return false;
+  return blanksFrom(cell, text.size());
 }
 
 // Whether a date field's bytes are the date as "yyyymmdd" (blanks when
 // empty).
 bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
-  if (f.type != 'D' || f.length != 8) return false;
-  const std::string_view cell = record.substr(f.offset, 8);
-  if (d.empty()) return cell == "        ";
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'D' || f.length != 8 || cell.size() != 8) return false;
+  if (d.empty()) return blanksFrom(cell, 0);
   int y = 0, m = 0, day = 0;
   d.ymd(y, m, day);
   if (y < 0 || y > 9999) return false;
@@ -94,32 +112,33 @@ bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
                      static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
                      static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
                      static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
-  return cell == std::string_view(t, 8);
+  for (size_t i = 0; i < 8; ++i)
+    if (cell[i] != t[i]) return false;
+  return true;
 }
 
 // Whether an amount field with two decimals holds the amount right-aligned
-// as the writer puts it ("-12.50", "0.00").
+// as the writer puts it ("-12.50", "0.00"): its characters are compared
+// from the right as they are made, without a text.
 bool holdsAmount(std::string_view record, const dbf::FieldDef& f, Cents c) {
-  if (f.type != 'N' || f.decimals != 2) return false;
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'N' || f.decimals != 2 || cell.size() != static_cast<size_t>(f.length)) return false;
+  size_t at = cell.size();
+  const auto next = [&](char ch) { return at > 0 && cell[--at] == ch; };
   const int64_t count = c.count();
   uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-  *--p = static_cast<char>('0' + n % 10);
+  if (!next(static_cast<char>('0' + n % 10))) return false;
   n /= 10;
-  *--p = static_cast<char>('0' + n % 10);
+  if (!next(static_cast<char>('0' + n % 10)) || !next('.')) return false;
   n /= 10;
-  *--p = '.';
   do {
-    *--p = static_cast<char>('0' + n % 10);
+    if (!next(static_cast<char>('0' + n % 10))) return false;
     n /= 10;
   } while (n > 0);
-  if (count < 0) *--p = '-';
-  const size_t width = static_cast<size_t>(end - p), length = static_cast<size_t>(f.length);
-  if (width > length) return false;
-  const std::string_view cell = record.substr(f.offset, length);
-  return cell.find_first_not_of(' ') == length - width && cell.substr(length - width) == std::string_view(p, width);
+  if (count < 0 && !next('-')) return false;
+  for (size_t i = 0; i < at; ++i)
+    if (cell[i] != ' ') return false;
+  return true;
 }
 
 // Whether the stored record's bytes are those the writer would write for

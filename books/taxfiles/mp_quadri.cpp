@@ -107,9 +107,7 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   for (MpDocument& d : docs) {
     const std::string_view quadro = quadroOf(d);
     if (quadro.empty()) continue;
-    MpPlaced& p = out.emplace_back();
-    p.quadro.assign(quadro);
-    p.doc = std::move(d);
+    MpPlaced& p = out.emplace_back(MpPlaced{std::move(d), std::string(quadro)});
     const int per = mpPerModule(p.quadro);
     const int n = next(p.quadro);
     p.position = n % per == 0 ? per : n % per;
