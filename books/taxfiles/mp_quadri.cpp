@@ -107,7 +107,7 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
   for (MpDocument& d : docs) {
     const std::string_view quadro = quadroOf(d);
     if (quadro.empty()) continue;
-    MpPlaced& p = out.emplace_back(MpPlaced{std::move(d), std::string(quadro)});
+    MpPlaced& p = out.emplace_back(std::move(d), std::string(quadro));  // the document moved once, in place
     const int per = mpPerModule(p.quadro);
     const int n = next(p.quadro);
     p.position = n % per == 0 ? per : n % per;
@@ -274,19 +274,27 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
     start = std::string::npos;
     ++records;
   };
-  std::string fields, code;
+  const auto open = [&] {
+    start = out.size();
+    out += recordPosiz('D', module, taxpayer, producer);
+  };
+  std::string code, moved;
   for (MpPlaced& p : placed) {
-    fields.clear();
-    setPositionCode(code, p);
-    eachField(p, FieldTexts(fields, code));
-    if (p.module != module || (start != std::string::npos && out.size() - start + fields.size() >= kDClose)) close();
+    if (p.module != module) close();
     module = p.module;
-    if (start == std::string::npos) {
-      start = out.size();
-      out.reserve(start + kRecordWidth);
-      out += recordPosiz('D', module, taxpayer, producer);
+    if (start == std::string::npos) open();
+    // The fields go straight after the open record's; when they would end
+    // it at 1,880 characters or more they move to a record of their own.
+    const size_t before = out.size();
+    setPositionCode(code, p);
+    eachField(p, FieldTexts(out, code));
+    if (out.size() - start >= kDClose) {
+      moved.assign(out, before);
+      out.resize(before);
+      close();
+      open();
+      out += moved;
     }
-    out += fields;
   }
   close();
   return records;

@@ -1,5 +1,6 @@
 // Records "B" and "E" of a company of the multi-purpose communication.
 #include <algorithm>
+#include <string_view>
 
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
@@ -71,11 +72,13 @@ std::string mpRecordE(const std::vector<MpPlaced>& placed, const std::string& ta
 MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
   MpCounts n;
   for (const MpPlaced& p : placed) {
-    const bool summary = p.doc.comiva == "1";
-    if (p.quadro == "FE") ++(summary ? n.feSummary : n.fe);
-    else if (p.quadro == "FR") ++(summary ? n.frSummary : n.fr);
-    else if (p.quadro == "NE") ++n.ne;
-    else if (p.quadro == "NR") ++n.nr;
+    // Compared as views: a literal's length is known, no call measures it.
+    const std::string_view quadro = p.quadro;
+    const bool summary = std::string_view(p.doc.comiva) == "1";
+    if (quadro == "FE") ++(summary ? n.feSummary : n.fe);
+    else if (quadro == "FR") ++(summary ? n.frSummary : n.fr);
+    else if (quadro == "NE") ++n.ne;
+    else if (quadro == "NR") ++n.nr;
   }
   return n;
 }
