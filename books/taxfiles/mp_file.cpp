@@ -64,7 +64,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     if (kept == 'S' || kept == 'P') {
       std::vector<MpDocument> docs = mpJournalDocuments(r);
       leftOut = mpLeftOutByParty(docs);
-      placed = placeDocuments(std::move(docs));
+      placed = placeDocumentsInPlaceOrder(std::move(docs));
     }
     CompanyPart p;
     // The status is written only when it changes: a repeat leaves `iva` alone.

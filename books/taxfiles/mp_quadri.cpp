@@ -92,28 +92,76 @@ std::string_view quadroOf(const MpDocument& d) {
 
 std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
 
-std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
-  std::vector<MpPlaced> out;
-  out.reserve(docs.size());
+namespace {
+
+// The place of one document left in: its number among the documents, its
+// quadro (a literal) and where it stands in it.
+struct Slot {
+  size_t index;
+  std::string_view quadro;
+  int module, position;
+};
+
+// The places of the documents left in, in their order.
+std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
+  std::vector<Slot> slots;
+  slots.reserve(docs.size());
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
-  std::vector<std::pair<std::string, int>> counters;
+  std::vector<std::pair<std::string_view, int>> counters;
   const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
       if (q == quadro) return ++n;
-    counters.emplace_back(std::string(quadro), 1);
+    counters.emplace_back(quadro, 1);
     return 1;
   };
-  for (MpDocument& d : docs) {
-    const std::string_view quadro = quadroOf(d);
+  for (size_t i = 0; i < docs.size(); ++i) {
+    const std::string_view quadro = quadroOf(docs[i]);
     if (quadro.empty()) continue;
-    MpPlaced& p = out.emplace_back(std::move(d), std::string(quadro));  // the document moved once, in place
-    const int per = mpPerModule(p.quadro);
-    const int n = next(p.quadro);
-    p.position = n % per == 0 ? per : n % per;
-    p.module = (n - 1) / per + 1;
+    const int per = mpPerModule(std::string(quadro));
+    const int n = next(quadro);
+    slots.push_back({i, quadro, (n - 1) / per + 1, n % per == 0 ? per : n % per});
+  }
+  return slots;
+}
+
+// Each document moved once, into its slot's turn.
+std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<Slot>& slots) {
+  std::vector<MpPlaced> out;
+  out.reserve(slots.size());
+  for (const Slot& s : slots) {
+    MpPlaced& p = out.emplace_back(std::move(docs[s.index]), std::string(s.quadro));
+    p.module = s.module;
+    p.position = s.position;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) { return moveToSlots(docs, slotsOf(docs)); }
+
+std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs) {
+  const std::vector<Slot> slots = slotsOf(docs);
+  // Each quadro's slots come in its positions' order: the place order takes
+  // module after module the slots of that module from each quadro in turn,
+  // with no sort.
+  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
+    q->second.push_back(i);
+  }
+  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Slot> ordered;
+  ordered.reserve(slots.size());
+  std::vector<size_t> taken(quadri.size(), 0);
+  for (int module = 1; ordered.size() < slots.size(); ++module)
+    for (size_t q = 0; q < quadri.size(); ++q) {
+      const std::vector<size_t>& of = quadri[q].second;
+      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
+    }
+  return moveToSlots(docs, ordered);
 }
 
 namespace {
@@ -260,10 +308,16 @@ std::pair<Cents, Cents> splitInclusive(Cents total, int code) {
 
 size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std::string& taxpayer,
                       const std::string& producer) {
-  // Sorted by number and then moved once: a document is large, and a sort
+  // Documents placed in that order already stay where they are; others are
+  // sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
-  std::vector<size_t> order = placeOrder(placed);
-  moveIntoOrder(placed, order);
+  const bool inOrder = std::is_sorted(placed.begin(), placed.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  if (!inOrder) {
+    std::vector<size_t> order = placeOrder(placed);
+    moveIntoOrder(placed, order);
+  }
   size_t records = 0;
   size_t start = std::string::npos;  // where the open record begins in `out`
   int module = 0;

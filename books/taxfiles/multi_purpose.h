@@ -45,6 +45,9 @@ std::string mpQuadro(const MpDocument& doc);
 // The documents placed in quadri, modules and positions, in their order;
 // those left out are dropped. The documents are moved into their places.
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs);
+// The same placed documents in module, quadro and position order, the
+// order of the records and of the kept table: each document is moved once.
+std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs);
 // PREPARAREC: the non-positional fields of one document (flags set).
 std::vector<std::string> documentFields(MpPlaced& p);
 

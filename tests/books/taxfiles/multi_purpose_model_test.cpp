@@ -155,16 +155,39 @@ std::vector<std::string> plainPacking(std::vector<MpPlaced> placed, const std::s
   return out;
 }
 
-TEST(MultiPurposeModel, TheDRecordsBuiltInPlaceAreThoseOfAPlainPacking) {
+// Sales and purchases, invoices and credit notes, summary documents and
+// documents left out, each with a number of its own.
+std::vector<MpDocument> mixedDocuments() {
   std::vector<MpDocument> mixed;
   for (int i = 0; i < 50; ++i) {
     const bool sale = i % 3 != 0;
-    MpDocument d = doc(i % 7 == 0 ? "1" : "0", sale, sale ? 'C' : 'F', i % 5 == 0 ? -(10.0 + i) : 100.0 * i, 22);
+    MpDocument d = doc(i % 7 == 0 ? "1" : (i % 11 == 0 ? "7" : "0"), sale, sale ? 'C' : 'F',
+                       i % 5 == 0 ? -(10.0 + i) : 100.0 * i, 22);
     d.date = Date::fromYmd(2026, 1 + i % 12, 1 + i % 28);
     d.number = std::to_string(100 + i);
     if (i % 4 == 0) d.sconto = "NONESP";
     mixed.push_back(d);
   }
+  return mixed;
+}
+
+TEST(MultiPurposeModel, PlacingInPlaceOrderIsPlacingThenSortingByPlace) {
+  std::vector<MpPlaced> expected = placeDocuments(mixedDocuments());
+  std::stable_sort(expected.begin(), expected.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  const std::vector<MpPlaced> got = placeDocumentsInPlaceOrder(mixedDocuments());
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_LT(got.size(), mixedDocuments().size());  // some are left out
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(std::tie(got[i].module, got[i].quadro, got[i].position, got[i].doc.number),
+              std::tie(expected[i].module, expected[i].quadro, expected[i].position, expected[i].doc.number))
+        << i;
+  }
+}
+
+TEST(MultiPurposeModel, TheDRecordsBuiltInPlaceAreThoseOfAPlainPacking) {
+  const std::vector<MpDocument> mixed = mixedDocuments();
   struct Case {
     const char* what;
     std::vector<MpPlaced> placed;
@@ -177,6 +200,7 @@ TEST(MultiPurposeModel, TheDRecordsBuiltInPlaceAreThoseOfAPlainPacking) {
   const std::vector<Case> cases = {{"none", {}},
                                    {"one", placeDocuments({doc("0", false, 'F', 10, 2)})},
                                    {"quadri and modules", placeDocuments(mixed)},
+                                   {"placed in place order", placeDocumentsInPlaceOrder(mixed)},
                                    {"a module beyond a record", crowdedPlaced}};
   const std::string taxpayer = "01234567890     ", producer = "99999999999     ";
   const std::string before(kRecordWidth, 'B');  // the records go after what the buffer holds
