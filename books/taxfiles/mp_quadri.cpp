@@ -330,8 +330,10 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
   };
   const auto open = [&] {
     start = out.size();
-    out += recordPosiz('D', module, taxpayer, producer);
+    appendRecordPosiz(out, 'D', module, taxpayer, producer);
   };
+  // A record for each module at least, and the one that follows them.
+  if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
   std::string code, moved;
   for (MpPlaced& p : placed) {
     if (p.module != module) close();
