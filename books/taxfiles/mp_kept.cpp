@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -81,10 +82,28 @@ std::string_view cellOf(std::string_view record, const dbf::FieldDef& f) {
   return record.substr(f.offset, length);
 }
 
-// Whether the bytes from `from` on are blanks. The cells are short: a
-// plain loop, no call.
+// Whether the `n` bytes at `a` and `b` are the same: eight at a time, then
+// one by one. The cells are short: no call.
+bool sameBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Whether the bytes from `from` on are blanks, eight at a time.
 bool blanksFrom(std::string_view cell, size_t from) {
-  for (size_t i = from; i < cell.size(); ++i)
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  size_t i = from;
+  for (; i + 8 <= cell.size(); i += 8)
+    if (!sameBytes(cell.data() + i, kBlanks, 8)) return false;
+  for (; i < cell.size(); ++i)
     if (cell[i] != ' ') return false;
   return true;
 }
@@ -94,9 +113,7 @@ bool blanksFrom(std::string_view cell, size_t from) {
 bool holdsText(std::string_view record, const dbf::FieldDef& f, std::string_view text) {
   const std::string_view cell = cellOf(record, f);
   if (f.type != 'C' || cell.size() != static_cast<size_t>(f.length) || text.size() > cell.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (cell[i] != text[i]) return false;
-  return blanksFrom(cell, text.size());
+  return sameBytes(cell.data(), text.data(), text.size()) && blanksFrom(cell, text.size());
 }
 
 // Whether a date field's bytes are the date as "yyyymmdd" (blanks when
@@ -112,33 +129,28 @@ bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
                      static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
                      static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
                      static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
-  for (size_t i = 0; i < 8; ++i)
-    if (cell[i] != t[i]) return false;
-  return true;
+  return sameBytes(cell.data(), t, 8);
 }
 
 // Whether an amount field with two decimals holds the amount right-aligned
-// as the writer puts it ("-12.50", "0.00"): its characters are compared
-// from the right as they are made, without a text.
+// as the writer puts it ("-12.50", "0.00"), compared in plain loops.
 bool holdsAmount(std::string_view record, const dbf::FieldDef& f, Cents c) {
   const std::string_view cell = cellOf(record, f);
   if (f.type != 'N' || f.decimals != 2 || cell.size() != static_cast<size_t>(f.length)) return false;
-  size_t at = cell.size();
-  const auto next = [&](char ch) { return at > 0 && cell[--at] == ch; };
   const int64_t count = c.count();
-  uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-  if (!next(static_cast<char>('0' + n % 10))) return false;
-  n /= 10;
-  if (!next(static_cast<char>('0' + n % 10)) || !next('.')) return false;
-  n /= 10;
-  do {
-    if (!next(static_cast<char>('0' + n % 10))) return false;
-    n /= 10;
-  } while (n > 0);
-  if (count < 0 && !next('-')) return false;
-  for (size_t i = 0; i < at; ++i)
-    if (cell[i] != ' ') return false;
-  return true;
+  const uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  // The whole part's digits, then the cents.
+  char text[32];
+  char* end = text;
+  if (count < 0) *end++ = '-';
+  end = std::to_chars(end, text + sizeof text - 3, n / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + n / 10 % 10);
+  *end++ = static_cast<char>('0' + n % 10);
+  const size_t width = static_cast<size_t>(end - text);
+  if (width > cell.size()) return false;
+  const size_t blanks = cell.size() - width;
+  return blanksFrom(cell.substr(0, blanks), 0) && sameBytes(cell.data() + blanks, text, width);
 }
 
 // Whether the stored record's bytes are those the writer would write for
