@@ -64,10 +64,6 @@ FieldType fieldType(std::string_view type) {
   }
 }
 
-void appendFitted(std::string& out, std::string_view s, size_t width) {
-  out.append(s.substr(0, width)).append(width - std::min(width, s.size()), ' ');
-}
-
 }  // namespace
 
 std::optional<std::string> formatta(const Value& value, std::string_view type, size_t width) {
@@ -100,20 +96,45 @@ std::optional<std::string> campoNonPosiz(std::string_view code, int column, std:
 
 namespace {
 
+constexpr size_t kPlaceWidth = 8;  // the code (5) and the column (3 digits)
 constexpr size_t kFieldWidth = 16;
 
-// `n` right-aligned with `fill` in `width`; asterisks when it is wider.
-void appendRight(std::string& out, long long n, size_t width, char fill) {
+// One whole field, its place and its value, made on the stack and
+// appended at once.
+using FieldCell = std::array<char, kPlaceWidth + kFieldWidth>;
+
+// `s` cut or padded with blanks to `width` at `at`.
+void fitAt(char* at, std::string_view s, size_t width) {
+  const size_t n = std::min(width, s.size());
+  std::copy_n(s.data(), n, at);
+  std::fill_n(at + n, width - n, ' ');
+}
+
+// `n` right-aligned with `fill` in `width` at `at`; asterisks when it is
+// wider.
+void rightAt(char* at, long long n, size_t width, char fill) {
   char digits[24];
-  const std::string_view d(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
-  if (d.size() > width) out.append(width, '*');
-  else out.append(width - d.size(), fill).append(d);
+  const size_t size = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  if (size > width) {
+    std::fill_n(at, width, '*');
+    return;
+  }
+  std::fill_n(at, width - size, fill);
+  std::copy_n(digits, size, at + width - size);
+}
+
+// A field's cell with its place filled; its value is put after it.
+FieldCell placeCell(std::string_view code, int column) {
+  FieldCell cell;
+  fitAt(cell.data(), code, 5);
+  rightAt(cell.data() + 5, column, 3, '0');
+  return cell;
 }
 
 // The code (5) and the column (3 digits) of a field.
 void appendPlace(std::string& out, std::string_view code, int column) {
-  appendFitted(out, code, 5);
-  appendRight(out, column, 3, '0');
+  const FieldCell cell = placeCell(code, column);
+  out.append(cell.data(), kPlaceWidth);
 }
 
 // A date's text right-aligned in the field.
@@ -147,32 +168,38 @@ bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, st
 }
 
 void appendCampoText(std::string& out, std::string_view code, int column, std::string_view text) {
-  appendPlace(out, code, column);
-  appendFitted(out, text, kFieldWidth);
+  FieldCell cell = placeCell(code, column);
+  fitAt(cell.data() + kPlaceWidth, text, kFieldWidth);
+  out.append(cell.data(), cell.size());
 }
 
 void appendCampoDate(std::string& out, std::string_view code, int column, Date date) {
-  appendPlace(out, code, column);
-  if (date.empty()) {
-    appendDateText(out, "00000000");
-    return;
-  }
   int y = 0, m = 0, day = 0;
-  date.ymd(y, m, day);
-  if (y < 0 || y > 9999) {
-    appendDateText(out, ddmmyyyy(date));
+  if (!date.empty()) date.ymd(y, m, day);
+  if (date.empty() || y < 0 || y > 9999) {
+    appendPlace(out, code, column);
+    appendDateText(out, date.empty() ? std::string("00000000") : ddmmyyyy(date));
     return;
   }
-  const char t[8] = {static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10),
-                     static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
-                     static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
-                     static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
-  appendDateText(out, std::string_view(t, 8));
+  FieldCell cell = placeCell(code, column);
+  char* t = cell.data() + kPlaceWidth;
+  std::fill_n(t, kFieldWidth - 8, ' ');
+  t += kFieldWidth - 8;
+  t[0] = static_cast<char>('0' + day / 10);
+  t[1] = static_cast<char>('0' + day % 10);
+  t[2] = static_cast<char>('0' + m / 10);
+  t[3] = static_cast<char>('0' + m % 10);
+  t[4] = static_cast<char>('0' + y / 1000);
+  t[5] = static_cast<char>('0' + y / 100 % 10);
+  t[6] = static_cast<char>('0' + y / 10 % 10);
+  t[7] = static_cast<char>('0' + y % 10);
+  out.append(cell.data(), cell.size());
 }
 
 void appendCampoNumber(std::string& out, std::string_view code, int column, long long number) {
-  appendPlace(out, code, column);
-  appendRight(out, number, kFieldWidth, ' ');
+  FieldCell cell = placeCell(code, column);
+  rightAt(cell.data() + kPlaceWidth, number, kFieldWidth, ' ');
+  out.append(cell.data(), cell.size());
 }
 
 char segnoSezione(Cents debit, Cents credit) {
@@ -193,9 +220,11 @@ bool extraCee(std::string_view country) {
   static constexpr std::array<std::string_view, 29> kUnion = {
       "AT", "BE", "BG", "CY", "HR", "DK", "EE", "FI", "FR", "DE", "GB", "EL", "GR", "IE", "IT",
       "LV", "LT", "LU", "MT", "NL", "PL", "PT", "CZ", "SK", "RO", "SI", "ES", "SE", "HU"};
-  const std::string c = upperAscii(trimmed(country));
+  const std::string_view c = trimmedView(country);
+  if (c.size() != 2) return true;
+  const char first = upperAsciiChar(c[0]), second = upperAsciiChar(c[1]);
   for (std::string_view u : kUnion)
-    if (c == u) return false;
+    if (u[0] == first && u[1] == second) return false;
   return true;
 }
 

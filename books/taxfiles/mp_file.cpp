@@ -8,6 +8,7 @@
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/mp_summary.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/record_layout.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
@@ -63,7 +64,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     if (kept == 'S' || kept == 'P') {
       std::vector<MpDocument> docs = mpJournalDocuments(r);
       leftOut = mpLeftOutByParty(docs);
-      placed = placeDocuments(std::move(docs));
+      placed = placeDocumentsInPlaceOrder(std::move(docs));
     }
     CompanyPart p;
     // The status is written only when it changes: a repeat leaves `iva` alone.
@@ -81,7 +82,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     if (!problem.empty())
       return common::Outcome::refused("Azienda " + c.folder + ": " + problem + "\xA7nessun file scritto.");
     summaries[c.folder] = mpSummaryLines(c.folder, placed, leftOut);
-    p.records = std::move(made.records);
+    p.framed = std::move(made.records);
     p.statuses = keptCommunication(r, placed, made.quadri);
     mark(request.final ? "T" : "P");
     part = std::move(p);
@@ -95,8 +96,10 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   };
   const auto tail = [](const std::vector<CompanyPart>& parts) {
     size_t d = 0;
-    for (const CompanyPart& p : parts)
+    for (const CompanyPart& p : parts) {
       d += std::count_if(p.records.begin(), p.records.end(), [](const std::string& r) { return r[0] == 'D'; });
+      for (size_t at = 0; at < p.framed.size(); at += kRecordWidth) d += p.framed[at] == 'D' ? 1 : 0;
+    }
     return EdgeRecord::of(mpRecordZ(parts.size(), d), "");
   };
   MpFileResult out;

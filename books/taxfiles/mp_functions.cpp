@@ -11,6 +11,7 @@
 #include "books/taxfiles/company_walk.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/named_steps.h"
+#include "books/taxfiles/record_layout.h"
 #include "books/taxfiles/taxfiles_names.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
@@ -139,7 +140,8 @@ Value fnFlussoPoliv(Runtime& rt, Args& a) {
     return Value::text("");
   }
   std::vector<Value> records = a[0].isArray() ? a[0].asArray()->items : std::vector<Value>{};
-  for (const std::string& r : made.records) records.push_back(Value::text(r));
+  for (size_t at = 0; at < made.records.size(); at += kRecordWidth)
+    records.push_back(Value::text(std::string_view(made.records).substr(at, kRecordWidth)));
   a.assign(0, Value::array(std::move(records)));
   a.assign(1, Value::number(static_cast<double>(countOf(a[1]) + made.dCount)));
   return Value::text(folder + "\xA7");

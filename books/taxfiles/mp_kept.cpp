@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -73,20 +74,54 @@ struct KeptRow {
   }
 };
 
+// The bytes of a field of the record; empty when the record is too short
+// to hold it.
+std::string_view cellOf(std::string_view record, const dbf::FieldDef& f) {
+  const size_t length = static_cast<size_t>(f.length);
+  if (f.offset > record.size() || length > record.size() - f.offset) return {};
+  return record.substr(f.offset, length);
+}
+
+// Whether the `n` bytes at `a` and `b` are the same: eight at a time, then
+// one by one. The cells are short: no call.
+bool sameBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Whether the bytes from `from` on are blanks, eight at a time.
+bool blanksFrom(std::string_view cell, size_t from) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  size_t i = from;
+  for (; i + 8 <= cell.size(); i += 8)
+    if (!sameBytes(cell.data() + i, kBlanks, 8)) return false;
+  for (; i < cell.size(); ++i)
+    if (cell[i] != ' ') return false;
+  return true;
+}
+
 // Whether a text field's bytes are the text padded with blanks, as the
 // writer would put it.
 bool holdsText(std::string_view record, const dbf::FieldDef& f, std::string_view text) {
-  if (f.type != 'C' || text.size() > static_cast<size_t>(f.length)) return false;
-  const std::string_view cell = record.substr(f.offset, static_cast<size_t>(f.length));
-  return cell.starts_with(text) && cell.find_first_not_of(' ', text.size()) == std::string_view::npos;
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'C' || cell.size() != static_cast<size_t>(f.length) || text.size() > cell.size()) return false;
+  return sameBytes(cell.data(), text.data(), text.size()) && blanksFrom(cell, text.size());
 }
 
 // Whether a date field's bytes are the date as "yyyymmdd" (blanks when
 // empty).
 bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
-  if (f.type != 'D' || f.length != 8) return false;
-  const std::string_view cell = record.substr(f.offset, 8);
-  if (d.empty()) return cell == "        ";
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'D' || f.length != 8 || cell.size() != 8) return false;
+  if (d.empty()) return blanksFrom(cell, 0);
   int y = 0, m = 0, day = 0;
   d.ymd(y, m, day);
   if (y < 0 || y > 9999) return false;
@@ -94,32 +129,28 @@ bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
                      static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
                      static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
                      static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
-  return cell == std::string_view(t, 8);
+  return sameBytes(cell.data(), t, 8);
 }
 
 // Whether an amount field with two decimals holds the amount right-aligned
-// as the writer puts it ("-12.50", "0.00").
+// as the writer puts it ("-12.50", "0.00"), compared in plain loops.
 bool holdsAmount(std::string_view record, const dbf::FieldDef& f, Cents c) {
-  if (f.type != 'N' || f.decimals != 2) return false;
-  char buffer[32];
-  char* end = buffer + sizeof buffer;
-  char* p = end;
+  const std::string_view cell = cellOf(record, f);
+  if (f.type != 'N' || f.decimals != 2 || cell.size() != static_cast<size_t>(f.length)) return false;
   const int64_t count = c.count();
-  uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-  *--p = static_cast<char>('0' + n % 10);
-  n /= 10;
-  *--p = static_cast<char>('0' + n % 10);
-  n /= 10;
-  *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  if (count < 0) *--p = '-';
-  const size_t width = static_cast<size_t>(end - p), length = static_cast<size_t>(f.length);
-  if (width > length) return false;
-  const std::string_view cell = record.substr(f.offset, length);
-  return cell.find_first_not_of(' ') == length - width && cell.substr(length - width) == std::string_view(p, width);
+  const uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  // The whole part's digits, then the cents.
+  char text[32];
+  char* end = text;
+  if (count < 0) *end++ = '-';
+  end = std::to_chars(end, text + sizeof text - 3, n / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + n / 10 % 10);
+  *end++ = static_cast<char>('0' + n % 10);
+  const size_t width = static_cast<size_t>(end - text);
+  if (width > cell.size()) return false;
+  const size_t blanks = cell.size() - width;
+  return blanksFrom(cell.substr(0, blanks), 0) && sameBytes(cell.data() + blanks, text, width);
 }
 
 // Whether the stored record's bytes are those the writer would write for

@@ -92,30 +92,76 @@ std::string_view quadroOf(const MpDocument& d) {
 
 std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
 
-std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) {
-  std::vector<MpPlaced> out;
-  out.reserve(docs.size());
+namespace {
+
+// The place of one document left in: its number among the documents, its
+// quadro (a literal) and where it stands in it.
+struct Slot {
+  size_t index;
+  std::string_view quadro;
+  int module, position;
+};
+
+// The places of the documents left in, in their order.
+std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
+  std::vector<Slot> slots;
+  slots.reserve(docs.size());
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
-  std::vector<std::pair<std::string, int>> counters;
+  std::vector<std::pair<std::string_view, int>> counters;
   const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
       if (q == quadro) return ++n;
-    counters.emplace_back(std::string(quadro), 1);
+    counters.emplace_back(quadro, 1);
     return 1;
   };
-  for (MpDocument& d : docs) {
-    const std::string_view quadro = quadroOf(d);
+  for (size_t i = 0; i < docs.size(); ++i) {
+    const std::string_view quadro = quadroOf(docs[i]);
     if (quadro.empty()) continue;
-    MpPlaced& p = out.emplace_back();
-    p.quadro.assign(quadro);
-    p.doc = std::move(d);
-    const int per = mpPerModule(p.quadro);
-    const int n = next(p.quadro);
-    p.position = n % per == 0 ? per : n % per;
-    p.module = (n - 1) / per + 1;
+    const int per = mpPerModule(std::string(quadro));
+    const int n = next(quadro);
+    slots.push_back({i, quadro, (n - 1) / per + 1, n % per == 0 ? per : n % per});
+  }
+  return slots;
+}
+
+// Each document moved once, into its slot's turn.
+std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<Slot>& slots) {
+  std::vector<MpPlaced> out;
+  out.reserve(slots.size());
+  for (const Slot& s : slots) {
+    MpPlaced& p = out.emplace_back(std::move(docs[s.index]), std::string(s.quadro));
+    p.module = s.module;
+    p.position = s.position;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) { return moveToSlots(docs, slotsOf(docs)); }
+
+std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs) {
+  const std::vector<Slot> slots = slotsOf(docs);
+  // Each quadro's slots come in its positions' order: the place order takes
+  // module after module the slots of that module from each quadro in turn,
+  // with no sort.
+  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
+    q->second.push_back(i);
+  }
+  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Slot> ordered;
+  ordered.reserve(slots.size());
+  std::vector<size_t> taken(quadri.size(), 0);
+  for (int module = 1; ordered.size() < slots.size(); ++module)
+    for (size_t q = 0; q < quadri.size(); ++q) {
+      const std::vector<size_t>& of = quadri[q].second;
+      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
+    }
+  return moveToSlots(docs, ordered);
 }
 
 namespace {
@@ -260,35 +306,63 @@ std::pair<Cents, Cents> splitInclusive(Cents total, int code) {
   return {taxable, total - taxable};
 }
 
-std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
-                                      const std::string& producer) {
-  // Sorted by number and then moved once: a document is large, and a sort
+size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                      const std::string& producer) {
+  // Documents placed in that order already stay where they are; others are
+  // sorted by number and then moved once: a document is large, and a sort
   // moves its elements many times.
-  std::vector<size_t> order = placeOrder(placed);
-  moveIntoOrder(placed, order);
-  std::vector<std::string> out;
-  std::string open;
+  const bool inOrder = std::is_sorted(placed.begin(), placed.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  if (!inOrder) {
+    std::vector<size_t> order = placeOrder(placed);
+    moveIntoOrder(placed, order);
+  }
+  size_t records = 0;
+  size_t start = std::string::npos;  // where the open record begins in `out`
   int module = 0;
   const auto close = [&] {
-    if (open.empty()) return;
-    open.resize(kDataWidth, ' ');
-    out.push_back(frameRecord(std::move(open)));
-    open.clear();  // the next record grows in a buffer of its own
+    if (start == std::string::npos) return;
+    out.resize(start + kDataWidth, ' ');
+    out += "A\r\n";
+    start = std::string::npos;
+    ++records;
   };
-  std::string fields, code;
+  const auto open = [&] {
+    start = out.size();
+    appendRecordPosiz(out, 'D', module, taxpayer, producer);
+  };
+  // A record for each module at least, and the one that follows them.
+  if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
+  std::string code, moved;
   for (MpPlaced& p : placed) {
-    fields.clear();
-    setPositionCode(code, p);
-    eachField(p, FieldTexts(fields, code));
-    if (p.module != module || open.size() + fields.size() >= kDClose) close();
+    if (p.module != module) close();
     module = p.module;
-    if (open.empty()) {
-      open.reserve(kRecordWidth);
-      open += recordPosiz('D', module, taxpayer, producer);
+    if (start == std::string::npos) open();
+    // The fields go straight after the open record's; when they would end
+    // it at 1,880 characters or more they move to a record of their own.
+    const size_t before = out.size();
+    setPositionCode(code, p);
+    eachField(p, FieldTexts(out, code));
+    if (out.size() - start >= kDClose) {
+      moved.assign(out, before);
+      out.resize(before);
+      close();
+      open();
+      out += moved;
     }
-    open += fields;
   }
   close();
+  return records;
+}
+
+std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                                      const std::string& producer) {
+  std::string bytes;
+  const size_t n = appendDRecords(bytes, placed, taxpayer, producer);
+  std::vector<std::string> out;
+  out.reserve(n);
+  for (size_t at = 0; at < bytes.size(); at += kRecordWidth) out.emplace_back(bytes, at, kRecordWidth);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // Records "B" and "E" of a company of the multi-purpose communication.
 #include <algorithm>
-#include <iterator>
+#include <string_view>
 
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
@@ -72,11 +72,13 @@ std::string mpRecordE(const std::vector<MpPlaced>& placed, const std::string& ta
 MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
   MpCounts n;
   for (const MpPlaced& p : placed) {
-    const bool summary = p.doc.comiva == "1";
-    if (p.quadro == "FE") ++(summary ? n.feSummary : n.fe);
-    else if (p.quadro == "FR") ++(summary ? n.frSummary : n.fr);
-    else if (p.quadro == "NE") ++n.ne;
-    else if (p.quadro == "NR") ++n.nr;
+    // Compared as views: a literal's length is known, no call measures it.
+    const std::string_view quadro = p.quadro;
+    const bool summary = std::string_view(p.doc.comiva) == "1";
+    if (quadro == "FE") ++(summary ? n.feSummary : n.fe);
+    else if (quadro == "FR") ++(summary ? n.frSummary : n.fr);
+    else if (quadro == "NE") ++n.ne;
+    else if (quadro == "NR") ++n.nr;
   }
   return n;
 }
@@ -94,12 +96,9 @@ MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, co
       }
   const std::string taxpayer = taxpayerId(rt), producer = producerCode(rt);
   out.quadri = quadri;
-  out.records.push_back(mpRecordB(rt, quadri, kindOfSending, today, problem));
-  std::vector<std::string> d = packDRecords(placed, taxpayer, producer);
-  out.records.reserve(d.size() + 2);
-  out.records.insert(out.records.end(), std::make_move_iterator(d.begin()), std::make_move_iterator(d.end()));
-  out.dCount = d.size();
-  out.records.push_back(mpRecordE(placed, taxpayer, producer));
+  out.records = mpRecordB(rt, quadri, kindOfSending, today, problem);
+  out.dCount = appendDRecords(out.records, placed, taxpayer, producer);
+  out.records += mpRecordE(placed, taxpayer, producer);
   return out;
 }
 

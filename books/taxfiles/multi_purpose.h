@@ -45,6 +45,9 @@ std::string mpQuadro(const MpDocument& doc);
 // The documents placed in quadri, modules and positions, in their order;
 // those left out are dropped. The documents are moved into their places.
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs);
+// The same placed documents in module, quadro and position order, the
+// order of the records and of the kept table: each document is moved once.
+std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs);
 // PREPARAREC: the non-positional fields of one document (flags set).
 std::vector<std::string> documentFields(MpPlaced& p);
 
@@ -53,7 +56,7 @@ std::vector<std::string> documentFields(MpPlaced& p);
 std::pair<Cents, Cents> splitInclusive(Cents total, int code);
 
 struct MpCompanyRecords {
-  std::vector<std::string> records;  // B, D..., E
+  std::string records;  // B, D..., E framed, one after another
   size_t dCount = 0;
   std::string quadri;  // "1" or "0" per quadro, FE FR NE NR DF FN TU SE
 };
@@ -86,6 +89,10 @@ MpCompanyRecords mpCompanyRecords(Runtime& rt, std::vector<MpPlaced>& placed, co
 // position), each closed before 1,880 characters or at a new module.
 std::vector<std::string> packDRecords(std::vector<MpPlaced>& placed, const std::string& taxpayer,
                                       const std::string& producer);
+// The same records framed and appended to `out` one after another, each
+// built where it stays; how many.
+size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std::string& taxpayer,
+                      const std::string& producer);
 
 // TENUTACOR: the documents of the current company's open journal.
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt);

@@ -2,6 +2,9 @@
 #include "books/taxfiles/tax_run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +12,6 @@
 #include "books/archives/archives_names.h"
 #include "books/common/data_paths.h"
 #include "books/taxfiles/company_walk.h"
-#include "books/taxfiles/record_layout.h"
 #include "kob_version.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
@@ -33,12 +35,32 @@ common::Outcome testVersions(Runtime& rt, CompanyWalk& walk, const std::vector<c
   return common::Outcome::done();
 }
 
-common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path, const std::string& bytes) {
+// The pieces written one after another from the start of the file `path`,
+// created or emptied first.
+bool writePieces(files::FileSystem& fs, const std::string& path, const std::vector<std::string_view>& pieces,
+                 std::error_code& ec) {
+  std::error_code local;
+  files::File f = fs.open(path, files::kWrite | files::kCreate | files::kTruncate, local);
+  uint64_t at = 0;
+  for (const std::string_view piece : pieces) {
+    if (!f.isOpen() || local) break;
+    if (f.writeAt(at, piece.data(), piece.size(), local) != piece.size() && !local) local = std::error_code(EIO, std::generic_category());
+    at += piece.size();
+  }
+  if (f.isOpen() && !f.close(local)) ec = local;
+  if (local) ec = local;
+  return !local;
+}
+
+// The pieces written whole to a temporary file of the folder, renamed to
+// `path` once whole.
+common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path,
+                           const std::vector<std::string_view>& pieces) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
   std::error_code ec;
   if (!fs.makeDirs(folder, ec)) return common::Outcome::refused(std::string(kCannotCreate) + folder + ": " + ec.message());
   const std::string part = path + ".tmp";
-  if (!fs.writeAll(part, bytes, ec)) {
+  if (!writePieces(fs, part, pieces, ec)) {
     std::error_code ignored;
     (void)fs.eraseIfPresent(part, ignored);
     return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
@@ -158,7 +180,7 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
     if (common::Outcome got = collect(rt, c, part); !got.ok()) return fail(got);
     if (!part) continue;
     part->folder = c.folder;
-    (part->records.empty() ? quiet : parts).push_back(std::move(*part));
+    (part->records.empty() && part->framed.empty() ? quiet : parts).push_back(std::move(*part));
   }
   if (parts.empty()) {
     markStatuses(rt, walk, all, request, quiet, result);
@@ -169,22 +191,20 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
   if (first.record.empty())
     return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di testata non valido:\xA7" +
                                          (first.problem.empty() ? "record vuoto" : first.problem)));
-  size_t size = first.record.size();
-  for (const CompanyPart& p : parts)
-    for (const std::string& r : p.records) size += r.size();
-  std::string bytes;
-  bytes.reserve(size + kRecordWidth);
-  bytes = first.record;
-  for (const CompanyPart& p : parts)
-    for (const std::string& r : p.records) bytes += r;
   const EdgeRecord closing = tail(parts);
   if (closing.record.empty())
     return fail(common::Outcome::refused(std::string(kCannotCreate) + "record di coda non valido:\xA7" +
                                          (closing.problem.empty() ? "record vuoto" : closing.problem)));
-  bytes += closing.record;
+  // The records are written where they stand, never joined into a copy.
+  std::vector<std::string_view> pieces{first.record};
+  for (const CompanyPart& p : parts) {
+    pieces.insert(pieces.end(), p.records.begin(), p.records.end());
+    if (!p.framed.empty()) pieces.push_back(p.framed);
+  }
+  pieces.push_back(closing.record);
   const std::string folder = folderPath(rt, request.folder);
   const std::string path = folder + trimmed(request.fileName);
-  if (common::Outcome w = writeWhole(rt, folder, path, bytes); !w.ok()) return fail(w);
+  if (common::Outcome w = writeWhole(rt, folder, path, pieces); !w.ok()) return fail(w);
   result.path = path;
 
   markStatuses(rt, walk, all, request, parts, result);

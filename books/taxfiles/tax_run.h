@@ -43,6 +43,7 @@ struct TaxFileRequest {
 struct CompanyPart {
   std::string folder;                // the company's folder
   std::vector<std::string> records;  // framed, in file order
+  std::string framed;                // more records framed one after another, written after `records`
   data::Document statuses;           // written once the file is whole
 };
 
@@ -67,8 +68,9 @@ struct EdgeRecord {
 class TaxFileRun {
  public:
   // The current company's part; nothing when it has nothing to send. A
-  // part without records keeps only its status changes, written at the end
-  // of a run that went through. A refusal ends the run.
+  // part without records (in `records` or `framed`) keeps only its status
+  // changes, written at the end of a run that went through. A refusal ends
+  // the run.
   using Collect = std::function<common::Outcome(Runtime&, const common::CompanyFolder&, std::optional<CompanyPart>&)>;
   // The head or tail record for the parts written, or why it cannot be made.
   using Edge = std::function<EdgeRecord(const std::vector<CompanyPart>&)>;

@@ -1,6 +1,10 @@
 // The taxpayer, producer and sender as the records carry them.
 #include "books/taxfiles/taxpayer.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "books/common/code_record.h"
 #include "books/taxfiles/layouts.h"
 #include "platform/core/text.h"
@@ -39,10 +43,25 @@ std::string communicationA(std::string_view supply, const Sender& sender, std::s
 }
 
 std::string recordPosiz(char type, long progressive, std::string_view taxpayer, std::string_view producer) {
-  std::string n = std::to_string(progressive < 0 ? 0 : progressive);
-  if (n.size() < 8) n.insert(0, 8 - n.size(), '0');
-  return std::string(1, type) + padRight(taxpayer, 16).substr(0, 16) + n.substr(n.size() - 8) + std::string(48, ' ') +
-         padRight(producer, 16).substr(0, 16);
+  std::string out;
+  out.reserve(89);
+  appendRecordPosiz(out, type, progressive, taxpayer, producer);
+  return out;
+}
+
+void appendRecordPosiz(std::string& out, char type, long progressive, std::string_view taxpayer,
+                       std::string_view producer) {
+  const auto fitted = [&out](std::string_view s, size_t width) {
+    out.append(s.substr(0, width)).append(width - std::min(width, s.size()), ' ');
+  };
+  out += type;
+  fitted(taxpayer, 16);
+  // The last eight digits of the progressive, zeros in front.
+  char digits[8];
+  unsigned long n = progressive < 0 ? 0 : static_cast<unsigned long>(progressive);
+  for (size_t i = 8; i-- > 0; n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+  out.append(digits, 8).append(48, ' ');
+  fitted(producer, 16);
 }
 
 }  // namespace kob::taxfiles

@@ -36,5 +36,8 @@ std::string communicationA(std::string_view supply, const Sender& sender, std::s
 // RECORDPOSIZ: type (1), taxpayer (16), progressive (8 digits), 48 blanks,
 // producer (16): 89 characters.
 std::string recordPosiz(char type, long progressive, std::string_view taxpayer, std::string_view producer);
+// The same 89 characters appended to `out`, with no text made on the way.
+void appendRecordPosiz(std::string& out, char type, long progressive, std::string_view taxpayer,
+                       std::string_view producer);
 
 }  // namespace kob::taxfiles

@@ -3,11 +3,14 @@
 // of the "D" records, as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/taxpayer.h"
 
 namespace kob::taxfiles::test {
 namespace {
@@ -124,6 +127,94 @@ TEST(MultiPurposeModel, ADRecordClosesBeforeItsLimit) {
   EXPECT_EQ(split[1].substr(17, 8), "00000001");
   EXPECT_LT(split[0].find_last_not_of(' ', 1896) + 1, 1880u);
   EXPECT_EQ(split[0].find_last_not_of(' ', 1896) + 1, 89u + 14 * 120);
+}
+
+// The "D" records as a plain packing makes them, one record at a time: the
+// documents in module, quadro and position order, each one's fields joined,
+// a record closed at a new module or before 1,880 characters.
+std::vector<std::string> plainPacking(std::vector<MpPlaced> placed, const std::string& taxpayer,
+                                      const std::string& producer) {
+  std::stable_sort(placed.begin(), placed.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  std::vector<std::string> out;
+  std::string open;
+  int module = 0;
+  for (MpPlaced& p : placed) {
+    std::string fields;
+    for (const std::string& f : documentFields(p)) fields += f;
+    if (!open.empty() && (p.module != module || open.size() + fields.size() >= 1880)) {
+      out.push_back(frameRecord(open + std::string(kDataWidth - open.size(), ' ')));
+      open.clear();
+    }
+    module = p.module;
+    if (open.empty()) open = recordPosiz('D', module, taxpayer, producer);
+    open += fields;
+  }
+  if (!open.empty()) out.push_back(frameRecord(open + std::string(kDataWidth - open.size(), ' ')));
+  return out;
+}
+
+// Sales and purchases, invoices and credit notes, summary documents and
+// documents left out, each with a number of its own.
+std::vector<MpDocument> mixedDocuments() {
+  std::vector<MpDocument> mixed;
+  for (int i = 0; i < 50; ++i) {
+    const bool sale = i % 3 != 0;
+    MpDocument d = doc(i % 7 == 0 ? "1" : (i % 11 == 0 ? "7" : "0"), sale, sale ? 'C' : 'F',
+                       i % 5 == 0 ? -(10.0 + i) : 100.0 * i, 22);
+    d.date = Date::fromYmd(2026, 1 + i % 12, 1 + i % 28);
+    d.number = std::to_string(100 + i);
+    if (i % 4 == 0) d.sconto = "NONESP";
+    mixed.push_back(d);
+  }
+  return mixed;
+}
+
+TEST(MultiPurposeModel, PlacingInPlaceOrderIsPlacingThenSortingByPlace) {
+  std::vector<MpPlaced> expected = placeDocuments(mixedDocuments());
+  std::stable_sort(expected.begin(), expected.end(), [](const MpPlaced& a, const MpPlaced& b) {
+    return std::tie(a.module, a.quadro, a.position) < std::tie(b.module, b.quadro, b.position);
+  });
+  const std::vector<MpPlaced> got = placeDocumentsInPlaceOrder(mixedDocuments());
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_LT(got.size(), mixedDocuments().size());  // some are left out
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(std::tie(got[i].module, got[i].quadro, got[i].position, got[i].doc.number),
+              std::tie(expected[i].module, expected[i].quadro, expected[i].position, expected[i].doc.number))
+        << i;
+  }
+}
+
+TEST(MultiPurposeModel, TheDRecordsBuiltInPlaceAreThoseOfAPlainPacking) {
+  const std::vector<MpDocument> mixed = mixedDocuments();
+  struct Case {
+    const char* what;
+    std::vector<MpPlaced> placed;
+  };
+  std::vector<MpPlaced> crowdedPlaced;  // one module's fields beyond a record
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<MpPlaced> six = placeDocuments(std::vector<MpDocument>(6, doc("3", true, 'C', 100, 22)));
+    crowdedPlaced.insert(crowdedPlaced.end(), six.begin(), six.end());
+  }
+  const std::vector<Case> cases = {{"none", {}},
+                                   {"one", placeDocuments({doc("0", false, 'F', 10, 2)})},
+                                   {"quadri and modules", placeDocuments(mixed)},
+                                   {"placed in place order", placeDocumentsInPlaceOrder(mixed)},
+                                   {"a module beyond a record", crowdedPlaced}};
+  const std::string taxpayer = "01234567890     ", producer = "99999999999     ";
+  const std::string before(kRecordWidth, 'B');  // the records go after what the buffer holds
+  for (const Case& c : cases) {
+    const std::vector<std::string> expected = plainPacking(c.placed, taxpayer, producer);
+    std::vector<MpPlaced> placed = c.placed;
+    std::string bytes = before;
+    EXPECT_EQ(appendDRecords(bytes, placed, taxpayer, producer), expected.size()) << c.what;
+    std::string joined = before;
+    for (const std::string& r : expected) joined += r;
+    EXPECT_EQ(bytes, joined) << c.what;
+    placed = c.placed;
+    EXPECT_EQ(packDRecords(placed, taxpayer, producer), expected) << c.what;
+  }
 }
 
 }  // namespace
