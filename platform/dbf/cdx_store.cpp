@@ -16,6 +16,7 @@ namespace kob::dbf {
 namespace {
 
 static_assert(CdxPager::kDefaultLimit == CdxFile::kDefaultCacheLimit);
+static_assert(CdxStore::kMarkerOffset < HeaderView::kBytes);  // the marker is read through the header view
 
 constexpr uint16_t kDirKeyLength = 10;
 constexpr uint8_t kOptUnique = 0x01, kOptFor = 0x08, kOptCompact = 0x20, kOptCompound = 0x40;
@@ -55,7 +56,7 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
   if (!store->pager_.readOnly()) store->attachJournal(fs);
-  store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
+  store->view_ = std::make_unique<HeaderView>(store->pager_.file(), true);
   try {
     store->loadHeader(true);
   } catch (const CdxFault& e) {
@@ -506,7 +507,11 @@ CdxHealth CdxStore::probe() {
   uint8_t marker = 0;
   CdxHealth health = CdxHealth::Sound;
   try {
-    pager_.read(kMarkerOffset, &marker, 1);
+    // Nothing of ours is held back unwritten at this point: the file's own
+    // byte, seen through the mapping when there is one, is the marker.
+    uint8_t head[HeaderView::kBytes];
+    if (!locked_ && view_ && view_->mapped() && view_->read(head, ec)) marker = head[kMarkerOffset];
+    else pager_.read(kMarkerOffset, &marker, 1);
     if (marker == 1) health = CdxHealth::Interrupted;
     else if (marker != 0) health = CdxHealth::Damaged;
   } catch (const CdxFault&) {
