@@ -55,7 +55,6 @@ std::unique_ptr<CdxStore> CdxStore::open(files::FileSystem& fs, std::string_view
   }
   auto store = std::make_unique<CdxStore>(std::move(f), readOnly && !create);
   if (!store->pager_.readOnly()) store->attachJournal(fs);
-  store->view_ = std::make_unique<HeaderView>(store->pager_.file(), fs.onDisk(path));
   try {
     store->loadHeader(true);
   } catch (const CdxFault& e) {
@@ -611,11 +610,23 @@ void CdxStore::attachJournal(files::FileSystem& fs) {
   });
 }
 
+// Most opens look at their file a few times only: a mapping, whose making
+// and unmaking cost more than a few reads, is had from the look that makes
+// this many on.
+constexpr int kLooksBeforeMapping = 32;
+
+bool CdxStore::readFileHead(uint8_t* out) {
+  if (pager_.file().isMemory()) return false;
+  if (!view_ && ++looks_ >= kLooksBeforeMapping) view_ = std::make_unique<HeaderView>(pager_.file(), true);
+  std::error_code ec;
+  if (view_ && view_->mapped()) return view_->read(out, ec);
+  return pager_.file().readAt(0, out, HeaderView::kBytes, ec) == HeaderView::kBytes;
+}
+
 void CdxStore::refresh() {
   try {
     uint8_t buf[HeaderView::kBytes];
-    std::error_code ec;
-    if (!view_ || !view_->mapped() || !view_->read(buf, ec)) pager_.read(0, buf, 12);
+    if (!readFileHead(buf)) pager_.read(0, buf, 12);
     if (le32(buf + 8) == counter_) return;
     reload();
   } catch (const CdxFault& f) {

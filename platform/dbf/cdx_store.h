@@ -122,12 +122,19 @@ class CdxStore {
   void commit(int tag);
   void requireWritable() const;
   void attachJournal(files::FileSystem& fs);
+  // The file's first HeaderView::kBytes bytes as the disk holds them now
+  // (never our own pages held back); false for a "mem:" file or when they
+  // cannot be read.
+  bool readFileHead(uint8_t* out);
   void recover();
   Tag& at(int tag);
   static std::string dirKey(std::string_view name);
 
   CdxPager pager_;
-  std::unique_ptr<HeaderView> view_;  // the header's change counter looked at without a read
+  // The header's change counter looked at without a read, once the file has
+  // been looked at often enough to be worth a mapping; read before that.
+  std::unique_ptr<HeaderView> view_;
+  int looks_ = 0;
   std::unique_ptr<CdxTree> dir_;
   std::vector<Tag> tags_;
   uint32_t counter_ = 0;

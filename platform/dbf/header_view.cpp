@@ -1,8 +1,6 @@
 // The mapping of a table file's first page, and the stamps of shared writes.
 #include "platform/dbf/header_view.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,28 +8,20 @@
 
 namespace kob::dbf {
 
-HeaderView::HeaderView(files::File& file, const std::string& diskPath) : file_(file) {
-  if (file.isMemory() || diskPath.empty()) return;
-  // A descriptor of its own, closed at once: the mapping stays, and the
-  // table's locks (held on its own open file description) are not touched.
-  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+HeaderView::HeaderView(files::File& file, bool map) : file_(file) {
+  if (!map || file.isMemory()) return;
   const long page = ::sysconf(_SC_PAGESIZE);
-  length_ = page > 0 ? static_cast<size_t>(page) : 4096;
-  void* p = ::mmap(nullptr, length_, PROT_READ, MAP_SHARED, fd, 0);
-  ::close(fd);
-  if (p != MAP_FAILED) map_ = static_cast<const volatile unsigned char*>(p);
+  map_ = std::make_unique<files::SharedView>(file, page > 0 ? static_cast<size_t>(page) : 4096);
 }
 
-HeaderView::~HeaderView() {
-  if (map_) ::munmap(const_cast<unsigned char*>(map_), length_);
-}
+HeaderView::~HeaderView() = default;
 
 bool HeaderView::read(unsigned char* out, std::error_code& ec) {
-  if (map_) {
+  if (mapped()) {
     // The header is never shorter than its first field's descriptor, and a
     // shared table's file never shrinks: these bytes are in the file.
-    for (size_t i = 0; i < kBytes; ++i) out[i] = map_[i];
+    const volatile unsigned char* bytes = map_->bytes();
+    for (size_t i = 0; i < kBytes; ++i) out[i] = bytes[i];
     return true;
   }
   return file_.readAt(0, out, kBytes, ec) == kBytes;

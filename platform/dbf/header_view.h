@@ -12,10 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <system_error>
 
 #include "platform/files/filesystem.h"
+#include "platform/files/shared_view.h"
 
 namespace kob::dbf {
 
@@ -24,13 +25,14 @@ class HeaderView {
   static constexpr size_t kBytes = 24;
   static constexpr uint64_t kStampOffset = 16;
 
-  // `file` is read when the mapping cannot be had; it must outlive the view.
-  HeaderView(files::File& file, const std::string& diskPath);
+  // Maps the first page of `file` when `map` (a disk file); `file` is read
+  // when the mapping cannot be had, and must outlive the view.
+  HeaderView(files::File& file, bool map);
   ~HeaderView();
   HeaderView(const HeaderView&) = delete;
   HeaderView& operator=(const HeaderView&) = delete;
 
-  bool mapped() const { return map_ != nullptr; }
+  bool mapped() const { return map_ && !map_->empty(); }
   // The first kBytes bytes of the header; false (ec set) when the file cannot be read.
   bool read(unsigned char* out, std::error_code& ec);
   static uint64_t stampOf(const unsigned char* head);
@@ -39,8 +41,7 @@ class HeaderView {
 
  private:
   files::File& file_;
-  const volatile unsigned char* map_ = nullptr;
-  size_t length_ = 0;
+  std::unique_ptr<files::SharedView> map_;
 };
 
 }  // namespace kob::dbf

@@ -64,7 +64,7 @@ Table::Table(files::FileSystem& fs, files::File f, std::string path, DbfLayout l
   buf_ = layout_.blankRecord();
   orig_ = buf_;
   if (!file_.isMemory()) cache_ = std::make_unique<RecordCache>(layout_.recordLength(), opt_.recordCacheBytes);
-  view_ = std::make_unique<HeaderView>(file_, shared() && !file_.isMemory() ? fs_.onDisk(path_) : std::string());
+  view_ = std::make_unique<HeaderView>(file_, shared());
 }
 
 Table::~Table() {

@@ -124,7 +124,7 @@ void WorkArea::bindOrders() {
       o.definition = (*defs)[static_cast<size_t>(o.tag)];
       o.key = compileKey(o.definition.key);
       if (!o.definition.forCond.empty()) o.condition = compileKey(o.definition.forCond);
-      o.recipe = makeKeyRecipe(table_->layout(), o.definition.key, o.definition.forCond);
+      o.recipe = owner_.keyRecipe(table_->layout(), o.definition.key, o.definition.forCond);
     }
   }
   table_->repairLeftAtOpen();

@@ -171,6 +171,26 @@ const std::vector<TagDefinition>* WorkAreas::indexDefinition(std::string_view in
   return it == indexDefinitions_.end() ? nullptr : &it->second;
 }
 
+std::shared_ptr<const KeyRecipe> WorkAreas::keyRecipe(const DbfLayout& layout, std::string_view key,
+                                                      std::string_view forCond) {
+  constexpr size_t kRecipesKept = 1024;  // far more than the program's tags
+  std::string texts;
+  texts.reserve(key.size() + forCond.size() + 16 * layout.fields().size() + 2);
+  texts.append(key).push_back('\0');
+  texts.append(forCond).push_back('\0');
+  for (const FieldDef& f : layout.fields()) {
+    texts.append(f.name).push_back('\0');
+    texts.push_back(f.type);
+    texts.append(std::to_string(f.length)).push_back('.');
+    texts.append(std::to_string(f.decimals)).push_back('\0');
+  }
+  if (auto it = recipes_.find(texts); it != recipes_.end()) return it->second;
+  if (recipes_.size() >= kRecipesKept) recipes_.clear();
+  auto made = makeKeyRecipe(layout, key, forCond);
+  recipes_.emplace(std::move(texts), made);
+  return made;
+}
+
 std::vector<int> WorkAreas::openAreas() const {
   std::vector<int> v;
   for (auto& [n, wa] : areas_) v.push_back(n);

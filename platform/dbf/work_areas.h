@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dbf/order_scratch.h"
+#include "platform/dbf/table_key_recipe.h"
 #include "platform/dbf/work_area.h"
 #include "platform/lang/runtime.h"
 
@@ -57,6 +58,10 @@ class WorkAreas final : public FieldAccess {
   // for the tables opened from now on.
   void setRepairProgress(std::function<void(uint32_t, uint32_t)> progress) { repairProgress_ = std::move(progress); }
   const std::vector<TagDefinition>* indexDefinition(std::string_view indexPath) const;
+  // The recipe of an order's key and condition over a table of `layout`,
+  // read once for the same texts over the same fields and shared after.
+  std::shared_ptr<const KeyRecipe> keyRecipe(const DbfLayout& layout, std::string_view key,
+                                             std::string_view forCond);
 
   WorkArea* current() { return area(current_); }
   WorkArea* area(int n);
@@ -118,6 +123,7 @@ class WorkAreas final : public FieldAccess {
   Runtime& rt_;
   std::map<int, std::unique_ptr<WorkArea>> areas_;
   std::map<std::string, std::vector<TagDefinition>> indexDefinitions_;
+  std::map<std::string, std::shared_ptr<const KeyRecipe>, std::less<>> recipes_;  // by texts and fields
   int current_ = 1;
   bool netErr_ = false;
   bool network_ = true;

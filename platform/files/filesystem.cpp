@@ -51,12 +51,9 @@ std::string findInFolder(const std::string& folder, const std::string& name) {
   return found;
 }
 
-// The disk path as written when it exists (or inside an ExactNames scope),
-// else with each missing part replaced by an existing one that differs only
-// in case.
-std::string resolve(std::string_view path) {
-  std::string p(path);
-  if (p.empty() || ExactNames::active() || pathExists(p)) return p;
+// `p`, not there as written, with each missing part replaced by an
+// existing one that differs only in case.
+std::string lookUp(const std::string& p) {
   // Most often only the name is missing (a file not made yet, an index a
   // table has not): its folder, there as written, is the one looked in.
   const size_t lastSlash = p.find_last_of('/');
@@ -84,6 +81,40 @@ std::string resolve(std::string_view path) {
     pos = slash + 1;
   }
   return out;
+}
+
+// The disk path as written when it exists (or inside an ExactNames scope),
+// else as lookUp finds it.
+std::string resolve(std::string_view path) {
+  std::string p(path);
+  if (p.empty() || ExactNames::active() || pathExists(p)) return p;
+  return lookUp(p);
+}
+
+// No link is followed; a pipe does not block the open.
+int openNoFollow(const std::string& path, int mode) {
+  return ::open(path.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+}
+
+// An open that creates nothing tries the name as written first and looks it
+// up ignoring case only when it is not there; one that may create looks first,
+// so that it never makes a second spelling of a file that is there.
+int openDisk(std::string_view path, int mode, std::string& real) {
+  if (mode & O_CREAT) {
+    real = resolve(path);
+    return openNoFollow(real, mode);
+  }
+  real = std::string(path);
+  int fd = openNoFollow(real, mode);
+  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR) || real.empty() || ExactNames::active()) return fd;
+  const int first = errno;
+  std::string found = lookUp(real);
+  if (found == real) {
+    errno = first;
+    return -1;
+  }
+  real = std::move(found);
+  return openNoFollow(real, mode);
 }
 
 std::string_view memPart(std::string_view path) { return path.substr(4); }
@@ -133,17 +164,17 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   if (flags & kCreate) mode |= O_CREAT;
   if (flags & kTruncate) mode |= O_TRUNC;
   if ((flags & kExclusive) && (flags & kCreate)) mode |= O_EXCL;
-  std::string real = resolve(path);
-  // No link is followed; a pipe does not block the open; the descriptor
-  // itself tells what was opened.
-  int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  std::string real;
+  int fd = openDisk(path, mode, real);
   if (fd < 0) return ec = systemError(errno), File();
+  // The descriptor itself tells what was opened. Of the status flags only
+  // O_NONBLOCK was asked for: clearing them all clears just that one.
   struct stat st {};
   int refused = 0;
   if (::fstat(fd, &st) != 0) refused = errno;
   else if (S_ISDIR(st.st_mode)) refused = EISDIR;
   else if (!S_ISREG(st.st_mode)) refused = EPERM;
-  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  else if (::fcntl(fd, F_SETFL, 0) != 0) refused = errno;
   if (refused) {
     ::close(fd);
     return ec = systemError(refused), File();

@@ -72,6 +72,7 @@ class File {
 
  private:
   friend class FileSystem;
+  friend class SharedView;
   void release();
   File(int fd, std::string path);
   File(std::shared_ptr<MemFile> mem, std::string path, unsigned flags);

@@ -74,10 +74,11 @@ std::string ResourceReader::readString(size_t n) { return take(n); }
 
 std::string ResourceReader::readString() { return take(static_cast<size_t>(readUInt())); }
 
-Value ResourceReader::readMacro(Runtime& rt) {
-  std::string s = readString();
-  if (!s.empty() && s[0] == '=') return evaluate(rt, std::string_view(s).substr(1));
-  return Value::text(s);
+Value ResourceReader::readMacro(Runtime& rt) { return macroValue(rt, readString()); }
+
+Value ResourceReader::macroValue(Runtime& rt, std::string_view text) {
+  if (!text.empty() && text[0] == '=') return evaluate(rt, text.substr(1));
+  return Value::text(text);
 }
 
 int64_t ResourceReader::locate(std::string_view text, bool ignoreCase) {

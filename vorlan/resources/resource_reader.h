@@ -36,6 +36,8 @@ class ResourceReader {
   std::string readString();
   // Raises through rt what compiling or evaluating the expression raises.
   Value readMacro(Runtime& rt);
+  // The value of a macro string already read, as readMacro gives it.
+  static Value macroValue(Runtime& rt, std::string_view text);
 
   // Searches `text` from the current position up to 4 bytes before the end of
   // the file (a match lies wholly inside). Found: moves there and returns the

@@ -403,6 +403,32 @@ TEST_P(CdxFileTest, TwoOpenFilesSeeEachOthersChanges) {
   EXPECT_FALSE(b->lastError());
 }
 
+// Every look of a reader finds the writes of another open, from its first
+// look, while it reads the file's header, to its many-th, once it looks
+// through a mapping of it.
+TEST_P(CdxFileTest, EveryLookSeesTheOtherOpensWrites) {
+  auto a = create();
+  TagInfo t;
+  t.name = "K";
+  t.keyLength = 4;
+  ASSERT_EQ(a->addTag(t), 0);
+  auto b = reopen();
+  for (uint32_t r = 1; r <= 100; ++r) {
+    char k[8];
+    std::snprintf(k, sizeof k, "%04u", r);
+    ASSERT_TRUE(a->lockForWrite(true));
+    ASSERT_TRUE(a->insertKey(0, k, r));
+    ASSERT_TRUE(a->unlock());
+    b->refresh();
+    ASSERT_EQ(b->changeCounter(), a->changeCounter()) << r;
+    ASSERT_EQ(b->keyCount(0), r) << r;
+    b->refresh();  // nothing new: the pages held stay
+    ASSERT_EQ(walk(*b, 0).back(), (Entry{k, r}));
+  }
+  EXPECT_FALSE(a->lastError());
+  EXPECT_FALSE(b->lastError());
+}
+
 TEST_P(CdxFileTest, ReadOnlyOpenRefusesChanges) {
   {
     auto f = create();

@@ -73,6 +73,47 @@ TEST(KeyRecipe, ReadsOnlyTheConditionsItCanTestItself) {
   EXPECT_FALSE(makeKeyRecipe(layout, "code", "")->conditionKnown);
 }
 
+// The work areas read a key's texts once for tables of the same fields: the
+// same texts over other fields, or other texts, are read for themselves.
+TEST(KeyRecipe, SharedByTheWorkAreasForTheSameTextsAndFields) {
+  Runtime rt;
+  WorkAreas& areas = rt.service<WorkAreas>();
+  const DbfLayout ledger = ledgerLayout(), again = ledgerLayout();
+  auto moved = ledgerFields();
+  std::swap(moved[0], moved[1]);  // CODE after NAME
+  ASSERT_EQ(DbfLayout::validate(moved), "");
+  const DbfLayout other(moved);
+  auto wider = ledgerFields();
+  wider[0].length = 7;
+  ASSERT_EQ(DbfLayout::validate(wider), "");
+  const DbfLayout widened(wider);
+
+  auto first = areas.keyRecipe(ledger, "code+name", "kind=='A'");
+  EXPECT_EQ(areas.keyRecipe(again, "code+name", "kind=='A'"), first);
+  struct Case {
+    const DbfLayout* layout;
+    const char* key;
+    const char* forCond;
+  };
+  const Case others[] = {{&other, "code+name", "kind=='A'"},
+                         {&widened, "code+name", "kind=='A'"},
+                         {&ledger, "name+code", "kind=='A'"},
+                         {&ledger, "code+name", "kind=='B'"},
+                         {&ledger, "code+name", ""}};
+  for (const Case& c : others) {
+    SCOPED_TRACE(std::string(c.key) + " FOR " + c.forCond);
+    auto r = areas.keyRecipe(*c.layout, c.key, c.forCond);
+    EXPECT_NE(r, first);
+    auto fresh = makeKeyRecipe(*c.layout, c.key, c.forCond);
+    EXPECT_EQ(r->fields, fresh->fields);
+    ASSERT_EQ(r->parts.size(), fresh->parts.size());
+    for (size_t i = 0; i < r->parts.size(); ++i) EXPECT_EQ(r->parts[i].field, fresh->parts[i].field);
+    EXPECT_EQ(r->conditionKnown, fresh->conditionKnown);
+  }
+  EXPECT_EQ(first->fields, (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(areas.keyRecipe(other, "code+name", "kind=='A'")->fields, (std::vector<int>{1, 0, 4}));
+}
+
 class KeyRecipeTable : public testing::DbfTest {
  protected:
   KeyRecipeTable() { registerStandardLibrary(rt); }

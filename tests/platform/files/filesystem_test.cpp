@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files/exact_names.h"
+#include "platform/files/shared_view.h"
 
 namespace kob::files {
 namespace {
@@ -124,6 +125,28 @@ TEST_P(FileSystemTest, NamesIgnoreCase) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Archivi", "Clienti.DBF"}));
   ASSERT_EQ(fs_.list(at("archivi")).size(), 1u);
   EXPECT_EQ(fs_.list(at("archivi"))[0].name, "Nuovo.txt");
+}
+
+// Every kind of open finds the file that is there in another spelling, in a
+// folder spelled otherwise too, and none makes a second spelling of it.
+TEST_P(FileSystemTest, EveryOpenFindsTheSpellingThatIsThere) {
+  std::error_code ec;
+  ASSERT_TRUE(fs_.makeDirs(at("Archivi"), ec));
+  ASSERT_TRUE(fs_.writeAll(at("Archivi/Clienti.DBF"), "xyz", ec)) << ec.message();
+  const unsigned flags[] = {kRead, kReadWrite, kReadWrite | kCreate, kWrite | kCreate, kRead | kCreate};
+  for (const std::string name : {"Archivi/CLIENTI.dbf", "ARCHIVI/clienti.dbf", "archivi/Clienti.DBF"})
+    for (const unsigned f : flags) {
+      File file = fs_.open(at(name), f, ec);
+      ASSERT_TRUE(file.isOpen()) << name << " " << f << ": " << ec.message();
+      EXPECT_EQ(file.size(ec), 3u) << name << " " << f;
+    }
+  EXPECT_EQ(names(), std::vector<std::string>{"Archivi"});
+  ASSERT_EQ(fs_.list(at("archivi")).size(), 1u);
+  EXPECT_EQ(fs_.list(at("archivi"))[0].name, "Clienti.DBF");
+  // A name not there in any spelling stays missing, in a folder spelled otherwise too.
+  File none = fs_.open(at("ARCHIVI/fornitori.dbf"), kReadWrite, ec);
+  EXPECT_FALSE(none.isOpen());
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
 
 TEST_P(FileSystemTest, TwoOpensShareTheBytes) {
@@ -400,6 +423,40 @@ TEST(FileSystemMask, Wildcards) {
 
 namespace kob::files {
 namespace {
+
+// A view of a file's first bytes sees what any open of the file writes there
+// later, after its own File is closed too; a "mem:" file has none.
+TEST(SharedView, SeesLaterWritesWithoutReading) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kob_view_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  FileSystem fs;
+  std::error_code ec;
+  ASSERT_TRUE(fs.writeAll(tmpl + "/Tabella.dbf", std::string(100, 'a'), ec));
+  File reader = fs.open(tmpl + "/TABELLA.DBF", kRead, ec);
+  ASSERT_TRUE(reader.isOpen()) << ec.message();
+  ASSERT_TRUE(reader.lock(0, 1, false, false, ec)) << ec.message();
+  { SharedView gone(reader, 4096); }
+  SharedView view(reader, 4096);
+  ASSERT_FALSE(view.empty());
+  EXPECT_EQ(view.length(), 4096u);
+  EXPECT_EQ(view.bytes()[10], 'a');
+  File writer = fs.open(tmpl + "/tabella.dbf", kReadWrite, ec);
+  ASSERT_TRUE(writer.isOpen()) << ec.message();
+  // Making and dropping views left the reader's lock in place.
+  EXPECT_FALSE(writer.lock(0, 1, true, false, ec));
+  ec.clear();
+  ASSERT_EQ(writer.writeAt(10, "Z", 1, ec), 1u);
+  EXPECT_EQ(view.bytes()[10], 'Z');
+  ASSERT_TRUE(reader.close(ec));
+  ASSERT_EQ(writer.writeAt(11, "Y", 1, ec), 1u);
+  EXPECT_EQ(view.bytes()[11], 'Y');
+
+  File memory = fs.open("mem:vista.dbf", kReadWrite | kCreate, ec);
+  ASSERT_EQ(memory.writeAt(0, "abc", 3, ec), 3u);
+  EXPECT_TRUE(SharedView(memory, 4096).empty());
+  EXPECT_TRUE(SharedView(File(), 4096).empty());
+  std::filesystem::remove_all(tmpl);
+}
 
 TEST(FileSystemDisk, OnDiskNamesTheFileAsTheSystemKnowsIt) {
   const std::filesystem::path root =

@@ -3,6 +3,7 @@
 // damaged-file and locked-file paths, DBGETVALUE, DBORDSEEK and the names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +75,44 @@ TEST_F(OpenTest, DefinitionsReadBackWithTheirFileNames) {
   EXPECT_EQ(ana->fields[2].length, 40);
   EXPECT_EQ(ana->indexes[2].condition, "!Empty(pariva)");
   EXPECT_EQ(ana->indexes[0].key, "tipo+codice");
+}
+
+// A definition read again takes its file name from the variables of the
+// moment, and a resource record that changed in place (same key, same
+// place, same length) is read afresh.
+TEST_F(OpenTest, DefinitionsReadAgainFollowTheirVariablesAndTheirBytes) {
+  ASSERT_EQ(readTableDefinition(rt, "ana")->file, "ana001");
+  rt.service<Variables>().setPublic("CODAZ", Value::text("002"));
+  ASSERT_EQ(readTableDefinition(rt, "ana")->file, "ana002");
+  EXPECT_EQ(readTableDefinition(rt, "ana")->fields[2].length, 40);
+
+  // The container of the fixture, its records in the same order, but for one
+  // field length of `ana`.
+  std::vector<std::filesystem::path> sources;
+  for (const auto& e : std::filesystem::directory_iterator(KOB_SOURCE_DIR "/resources/tables"))
+    if (e.path().extension() == ".tab") sources.push_back(e.path());
+  std::sort(sources.begin(), sources.end());
+  rescomp::ContainerWriter writer("KOB", "1.0");
+  for (const auto& p : sources) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (p.stem() == "ana") {
+      const size_t at = text.find("RAGSOC     C  40");
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, 16, "RAGSOC     C  45");
+    }
+    writer.add("f" + p.stem().string(), rescomp::TableSource::compile(text, p.string()), p.string());
+  }
+  const std::string changed = writer.finish();
+  ASSERT_EQ(changed.size(), tablesContainer().size());
+  ASSERT_NE(changed, tablesContainer());
+  std::error_code ec;
+  ASSERT_TRUE(rt.service<files::FileSystem>().writeAll("mem:KOB.hlp", changed, ec)) << ec.message();
+  std::optional<TableDefinition> now = readTableDefinition(rt, "ana");
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->fields[2].name, "RAGSOC");
+  EXPECT_EQ(now->fields[2].length, 45);
+  EXPECT_EQ(now->file, "ana002");
 }
 
 TEST_F(OpenTest, MissingDefinitionRaisesTheResourceError) {
