@@ -52,8 +52,8 @@ bool writePieces(files::FileSystem& fs, const std::string& path, const std::vect
   return !local;
 }
 
-// The pieces written whole to a temporary file of the folder, renamed to
-// `path` once whole.
+// The pieces written whole to a temporary file of the folder, put in the
+// place of `path` once whole.
 common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path,
                            const std::vector<std::string_view>& pieces) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
@@ -65,7 +65,7 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
     (void)fs.eraseIfPresent(part, ignored);
     return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());
   }
-  if (!fs.rename(part, path, ec)) {
+  if (!fs.replace(part, path, ec)) {
     std::error_code ignored;
     (void)fs.eraseIfPresent(part, ignored);
     return common::Outcome::refused(std::string(kCannotCreate) + path + ": " + ec.message());

@@ -222,6 +222,21 @@ bool FileSystem::rename(std::string_view from, std::string_view to, std::error_c
   return true;
 }
 
+bool FileSystem::replace(std::string_view from, std::string_view to, std::error_code& ec) {
+  if (isMemoryPath(from) || isMemoryPath(to)) return rename(from, to, ec);
+  const std::string source = resolve(from), target = resolve(to);
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return rename(from, to, ec);
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    // A file system without the swap, or `to` gone meanwhile: a plain rename.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOENT) return rename(from, to, ec);
+    return ec = systemError(errno), false;
+  }
+  // `from` now names the old file.
+  if (::unlink(source.c_str()) != 0) return ec = systemError(errno), false;
+  return true;
+}
+
 int FileSystem::eraseMatching(std::string_view folder, std::string_view mask) {
   int count = 0;
   std::string base(folder);

@@ -111,6 +111,13 @@ class FileSystem {
   [[nodiscard]] bool eraseIfPresent(std::string_view path, std::error_code& ec);
   // Replaces an existing `to`, as POSIX rename does; EXDEV between "mem:" and disk.
   [[nodiscard]] bool rename(std::string_view from, std::string_view to, std::error_code& ec);
+  // Puts `from`, a file just written, in the place of `to` in one step, as
+  // rename does: a reader finds the old file or the new one, never neither.
+  // An existing regular `to` is swapped out and then erased, since a rename
+  // over it makes the disk's file system write the new blocks out before it
+  // returns (milliseconds a megabyte); the new file then reaches the disk as
+  // any file written without a sync does.
+  [[nodiscard]] bool replace(std::string_view from, std::string_view to, std::error_code& ec);
   // Erases the files of `folder` whose names match `mask` ("_tmp_*.*", "*" and "?" wildcards,
   // case-insensitive); returns how many.
   int eraseMatching(std::string_view folder, std::string_view mask);

@@ -188,6 +188,33 @@ TEST_P(FileSystemTest, RenameReplacesAndMovesContent) {
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
 }
 
+TEST_P(FileSystemTest, ReplacePutsANewFileInPlaceOfTheOld) {
+  std::error_code ec;
+  ASSERT_TRUE(fs_.writeAll(at("out.tmp"), "first", ec));
+  ASSERT_TRUE(fs_.replace(at("out.tmp"), at("out"), ec)) << ec.message();  // nothing there before
+  ASSERT_TRUE(fs_.writeAll(at("out.tmp"), "second, longer", ec));
+  ASSERT_TRUE(fs_.replace(at("OUT.TMP"), at("Out"), ec)) << ec.message();  // names found ignoring case
+  EXPECT_EQ(fs_.readAll(at("out"), ec).value_or(""), "second, longer");
+  EXPECT_EQ(names().size(), 1u);  // the old file is gone, no second spelling
+  EXPECT_FALSE(fs_.replace(at("out.tmp"), at("out"), ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+  EXPECT_EQ(fs_.readAll(at("out"), ec).value_or(""), "second, longer");
+}
+
+TEST(FileSystemDisk, ReplaceNeverTakesTheOldPlaceOfAFolder) {
+  std::string root = (std::filesystem::temp_directory_path() / "kob_replace_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(root.data()), nullptr);
+  FileSystem fs;
+  std::error_code ec;
+  ASSERT_TRUE(fs.makeDirs(root + "/folder/inside", ec));
+  ASSERT_TRUE(fs.writeAll(root + "/made", "bytes", ec));
+  EXPECT_FALSE(fs.replace(root + "/made", root + "/folder", ec));
+  EXPECT_TRUE(ec);
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/folder/inside"));
+  EXPECT_EQ(fs.readAll(root + "/made", ec).value_or(""), "bytes");
+  std::filesystem::remove_all(root);
+}
+
 TEST_P(FileSystemTest, EraseMatchingByMask) {
   std::error_code ec;
   for (auto n : {"_tmp_1.dbf", "_TMP_2.cdx", "_tmp_x", "keep.dbf", "a_tmp_1.dbf"})
