@@ -132,8 +132,15 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
   int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
   if (flags & kCreate) mode |= O_CREAT;
   if (flags & kTruncate) mode |= O_TRUNC;
-  if ((flags & kExclusive) && (flags & kCreate)) mode |= O_EXCL;
+  const bool fresh = (flags & kExclusive) && (flags & kCreate);
+  if (fresh) mode |= O_EXCL;
   std::string real = resolve(path);
+  if (fresh) {
+    // A file this open creates is a new regular file: nothing there to check.
+    int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return ec = systemError(errno), File();
+    return File(fd, real);
+  }
   // No link is followed; a pipe does not block the open; the descriptor
   // itself tells what was opened.
   int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
