@@ -95,7 +95,8 @@ const XmlDocument::Answer* XmlDocument::answered(const void* below, std::string_
 xml::Node XmlDocument::first(std::string_view name, xml::Node from) const {
   xml::Node base = from ? from : xml::Node(doc_);
   const void* below = base.internal_object();
-  const bool keep = name.size() <= kKeptName;
+  // Only answers below this document's own elements are kept.
+  const bool keep = name.size() <= kKeptName && base.root() == doc_;
   if (const Answer* a = keep ? answered(below, name) : nullptr) return a->found;
   xml::Node found;
   for (xml::Node n = nextInside(base, base); n; n = nextInside(n, base))

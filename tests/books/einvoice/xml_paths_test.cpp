@@ -75,6 +75,12 @@ TEST_F(XmlPaths, FirstAnswersTheSameWhenAskedAgainAndForgetsOnANewParse) {
     EXPECT_FALSE(doc.first("cc"));
     EXPECT_FALSE(doc.first(longName));
   }
+  // Below another document, parsed again in between: answered each time.
+  XmlDocument other;
+  for (const char* c : {"4", "5"}) {
+    ASSERT_TRUE(other.parse(std::string("<r><c>") + c + "</c></r>", problem)) << problem;
+    EXPECT_STREQ(doc.first("c", other.node()).text().get(), c);
+  }
   ASSERT_TRUE(doc.parse("<r><b><c>3</c></b><" + longName + "/></r>", problem)) << problem;
   EXPECT_STREQ(doc.first("c").text().get(), "3");
   EXPECT_FALSE(doc.first("a"));
