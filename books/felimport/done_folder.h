@@ -8,9 +8,9 @@
 // the bytes the caller holds of it when it hands them, else read).
 #pragma once
 
-#include <map>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/lang/runtime.h"
 
@@ -31,7 +31,7 @@ class DoneFolder {
   Runtime& rt_;
   std::string asGiven_, folder_;  // the folder as given and as the disk names it
   bool made_ = false;
-  std::map<std::string, std::string> names_;  // upper-cased -> as in the folder
+  std::unordered_map<std::string, std::string> names_;  // upper-cased -> as in the folder
 };
 
 }  // namespace kob::felimport
