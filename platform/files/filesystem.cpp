@@ -121,6 +121,18 @@ bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
+namespace {
+
+// A file an open creates is a new regular file: nothing there to check, no
+// pipe to keep from blocking. The descriptor, or -1 with errno set.
+int createNew(const std::string& real, unsigned flags) {
+  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
+  if (flags & kTruncate) mode |= O_TRUNC;
+  return ::open(real.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+}  // namespace
+
 File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec) {
   if (!(flags & kReadWrite)) flags |= kRead;
   if ((flags & kTruncate) && !(flags & kWrite)) return ec = systemError(EINVAL), File();
@@ -129,18 +141,17 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
     if (!mem) return File();
     return File(std::move(mem), std::string(path), flags);
   }
-  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
-  if (flags & kCreate) mode |= O_CREAT;
-  if (flags & kTruncate) mode |= O_TRUNC;
-  const bool fresh = (flags & kExclusive) && (flags & kCreate);
-  if (fresh) mode |= O_EXCL;
-  std::string real = resolve(path);
-  if (fresh) {
-    // A file this open creates is a new regular file: nothing there to check.
-    int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if ((flags & kExclusive) && (flags & kCreate)) {
+    const std::string real = resolve(path);
+    const int fd = createNew(real, flags);
     if (fd < 0) return ec = systemError(errno), File();
     return File(fd, real);
   }
+  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
+  if (flags & kCreate) mode |= O_CREAT;
+  if (flags & kTruncate) mode |= O_TRUNC;
+  if ((flags & kExclusive) && (flags & kCreate)) mode |= O_EXCL;
+  std::string real = resolve(path);
   // No link is followed; a pipe does not block the open; the descriptor
   // itself tells what was opened.
   int fd = ::open(real.c_str(), mode | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
