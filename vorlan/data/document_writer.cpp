@@ -119,19 +119,10 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
   auto& areas = rt_.service<dbf::WorkAreas>();
   targets.clear();
   targets.reserve(doc.size());
-  // The rows of a table mostly follow each other: its area is looked up
-  // once for them.
-  const std::string* lastAlias = nullptr;
-  dbf::WorkArea* area = nullptr;
-  std::string alias;
   for (const RowChange& c : doc.rows()) {
-    if (!lastAlias || c.alias != *lastAlias) {
-      area = areas.find(c.alias);
-      alias = upperAscii(c.alias);
-      lastAlias = &c.alias;
-    }
     Target t;
-    t.area = area;
+    t.area = areas.find(c.alias);
+    std::string alias = upperAscii(c.alias);
     if (!t.area) return "l'archivio " + alias + " non \xE8 aperto";
     dbf::Table& table = t.area->table();
     if (table.readOnly()) return "l'archivio " + alias + " \xE8 aperto in sola lettura";
@@ -247,7 +238,7 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();
-    if (i == 0 || c.alias != doc.rows()[i - 1].alias) where = upperAscii(c.alias);
+    where = upperAscii(c.alias);
     if (c.action == RowAction::Append) {
       bool refused = false;
       if (!table.append(false, refused, cause)) {
