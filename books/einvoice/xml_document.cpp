@@ -41,6 +41,7 @@ std::optional<std::string> XmlDocument::readFile(Runtime& rt, const std::string&
 }
 
 bool XmlDocument::parse(std::string_view text, std::string& problem) {
+  answers_.clear();
   doc_.reset();
   if (text.size() > kMaxBytes) {
     problem = "Il file XML \xE8 troppo grande per essere letto.";
@@ -85,11 +86,30 @@ bool named(xml::Node n, std::string_view name) {
 
 }  // namespace
 
+const XmlDocument::Answer* XmlDocument::answered(const void* below, std::string_view name) const {
+  for (const Answer& a : answers_)
+    if (a.below == below && a.size == name.size() && std::memcmp(a.name, name.data(), name.size()) == 0) return &a;
+  return nullptr;
+}
+
 xml::Node XmlDocument::first(std::string_view name, xml::Node from) const {
   xml::Node base = from ? from : xml::Node(doc_);
+  const void* below = base.internal_object();
+  // Only answers below this document's own elements are kept.
+  const bool keep = name.size() <= kKeptName && base.root() == doc_;
+  if (const Answer* a = keep ? answered(below, name) : nullptr) return a->found;
+  xml::Node found;
   for (xml::Node n = nextInside(base, base); n; n = nextInside(n, base))
-    if (named(n, name) && n.type() == xml::kElement) return n;
-  return {};
+    if (named(n, name) && n.type() == xml::kElement) {
+      found = n;
+      break;
+    }
+  if (keep && answers_.size() < kKeptAnswers) {
+    if (answers_.empty()) answers_.reserve(kKeptAnswers / 2);
+    Answer& a = answers_.emplace_back(Answer{below, found, static_cast<uint8_t>(name.size()), {}});
+    std::memcpy(a.name, name.data(), name.size());
+  }
+  return found;
 }
 
 XmlDocument* XmlDocument::of(const Value& v) {

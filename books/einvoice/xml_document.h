@@ -17,9 +17,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/date.h"
 #include "platform/core/ref.h"
@@ -54,14 +56,28 @@ class XmlDocument : public Object {
   xml::Node root() const { return doc_.document_element(); }
   xml::Node node() const { return doc_; }
   // The first element named `name` (exactly, prefix included) below `from`
-  // (the whole document when empty), in document order.
+  // (the whole document when empty), in document order. An answer is kept:
+  // asked again, it walks nothing.
   xml::Node first(std::string_view name, xml::Node from = {}) const;
 
   // The value of an XML object held in a Value; nullptr when it is not one.
   static XmlDocument* of(const Value& v);
 
  private:
+  // An answer of first(): the node it looked below, the name asked, the
+  // element found (empty when none).
+  static constexpr size_t kKeptName = 31;
+  static constexpr size_t kKeptAnswers = 64;
+  struct Answer {
+    const void* below;
+    xml::Node found;
+    uint8_t size;
+    char name[kKeptName];
+  };
+  const Answer* answered(const void* below, std::string_view name) const;
+
   xml::Document doc_;
+  mutable std::vector<Answer> answers_;  // forgotten when the text is parsed again
 };
 
 class XmlIterator : public Object {

@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/files/exact_names.h"
 #include "platform/files/bounded_read.h"
+#include "platform/files/filesystem.h"
 
 namespace kob::felimport {
 
@@ -21,11 +22,36 @@ DoneFolder::DoneFolder(Runtime& rt, const std::string& folder) : rt_(rt), asGive
     if (!e.isDir) names_.emplace(upperAscii(e.name), e.name);
 }
 
+namespace {
+
+// Writes `bytes` as the new file `path`; EEXIST when a file is already there.
+bool writeNew(files::FileSystem& fs, const std::string& path, const std::string& bytes, std::error_code& ec) {
+  files::File f = fs.open(path, files::kWrite | files::kCreate | files::kExclusive, ec);
+  if (!f.isOpen()) return false;
+  std::error_code local;
+  if (f.writeAt(0, bytes.data(), bytes.size(), local) != bytes.size() && !local)
+    local = std::make_error_code(std::errc::io_error);
+  if (!f.close(local) || local) return ec = local, false;
+  return true;
+}
+
+}  // namespace
+
+bool DoneFolder::write(const std::string& path, const std::string& bytes, bool fresh, std::error_code& ec) {
+  files::FileSystem& fs = rt_.service<files::FileSystem>();
+  if (!fresh) return fs.writeAll(path, bytes, ec);
+  if (writeNew(fs, path, bytes, ec)) return true;
+  if (ec != std::errc::file_exists) return false;
+  ec.clear();  // put there since the folder was read: replaced, as any other
+  return fs.writeAll(path, bytes, ec);
+}
+
 std::string DoneFolder::moveIn(const std::string& from, const std::string* held) {
   if (!made_) return "Impossibile creare la cartella " + asGiven_;
   const std::string base = einvoice::FileNames::baseName(nameOf(from));
   if (base.empty()) return "Nome di file non valido: " + from;
-  const std::string name = names_.emplace(upperAscii(base), base).first->second;
+  const auto [at, fresh] = names_.emplace(upperAscii(base), base);
+  const std::string& name = at->second;
   files::FileSystem& fs = rt_.service<files::FileSystem>();
   const std::string source = fs.onDisk(from);
   std::error_code ec;
@@ -33,11 +59,11 @@ std::string DoneFolder::moveIn(const std::string& from, const std::string* held)
   {
     const files::ExactNames exact;
     if (files::FileSystem::isMemoryPath(source) && held && fs.exists(source)) {
-      moved = fs.writeAll(folder_ + name, *held, ec) && fs.eraseIfPresent(source, ec);
+      moved = write(folder_ + name, *held, fresh, ec) && fs.eraseIfPresent(source, ec);
     } else if (files::FileSystem::isMemoryPath(source)) {
       files::BoundedRead read = files::readBounded(fs, source, einvoice::XmlDocument::kMaxFileBytes);
       if (!read.ok()) ec = read.error;
-      moved = read.ok() && fs.writeAll(folder_ + name, *read.bytes, ec) && fs.eraseIfPresent(source, ec);
+      moved = read.ok() && write(folder_ + name, *read.bytes, fresh, ec) && fs.eraseIfPresent(source, ec);
     } else {
       moved = fs.rename(source, folder_ + name, ec);
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "books/einvoice/xml_paths.h"
 #include "platform/core/number.h"
@@ -99,18 +100,19 @@ std::vector<JournalRecord> SalesRows::invoice(const SalesSetup& s, Date date, co
   base.number = docNumber;
   base.user = s.user;
   const bool withheld = bool(doc_.first("DatiRitenuta", doc_.first("DatiGeneraliDocumento", body_)));
+  const std::vector<xml::Node> summaries = children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo");
   std::vector<JournalRecord> rows;
-  JournalRecord head = base;
+  rows.reserve(summaries.size() + 3);
+  JournalRecord& head = rows.emplace_back(base);
   head.letter = RowLetter::Head;
   head.kind = PartyKind::Customer;
   head.code = customer;
   head.debit = total();
   if (withheld) head.vatCode = "*";
-  rows.push_back(head);
   if (withheld) rows.push_back(withholding(base, customer));
   const double sign = creditNote() ? -1 : 1;
   Cents tax;
-  for (xml::Node r : children(doc_.first("DatiBeniServizi", body_), "DatiRiepilogo")) {
+  for (xml::Node r : summaries) {
     JournalRecord j = base;
     j.letter = RowLetter::SalesVat;
     j.kind = PartyKind::Account;
@@ -122,15 +124,14 @@ std::vector<JournalRecord> SalesRows::invoice(const SalesSetup& s, Date date, co
     j.vat = Cents::of(sign * std::fabs(number("Imposta", r)));
     j.descr = "C" + customer;
     tax += j.vat;
-    rows.push_back(j);
+    rows.push_back(std::move(j));
   }
   if (tax != Cents()) {
-    JournalRecord v = base;
+    JournalRecord& v = rows.emplace_back(base);
     v.kind = PartyKind::Account;
     v.code = s.vatAccount;
     v.credit = tax;
     v.descr = "C" + customer;
-    rows.push_back(v);
   }
   return rows;
 }

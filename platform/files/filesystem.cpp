@@ -152,6 +152,18 @@ bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
+namespace {
+
+// A file an open creates is a new regular file: nothing there to check, no
+// pipe to keep from blocking. The descriptor, or -1 with errno set.
+int createNew(const std::string& real, unsigned flags) {
+  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
+  if (flags & kTruncate) mode |= O_TRUNC;
+  return ::open(real.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+}  // namespace
+
 File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec) {
   if (!(flags & kReadWrite)) flags |= kRead;
   if ((flags & kTruncate) && !(flags & kWrite)) return ec = systemError(EINVAL), File();
@@ -159,6 +171,12 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
     auto mem = mem_->open(memPart(path), flags, ec);
     if (!mem) return File();
     return File(std::move(mem), std::string(path), flags);
+  }
+  if ((flags & kExclusive) && (flags & kCreate)) {
+    const std::string real = resolve(path);
+    const int fd = createNew(real, flags);
+    if (fd < 0) return ec = systemError(errno), File();
+    return File(fd, real);
   }
   int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
   if (flags & kCreate) mode |= O_CREAT;

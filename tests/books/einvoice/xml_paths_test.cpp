@@ -1,5 +1,6 @@
 // The path helpers over real received files: prefixed roots, several bodies,
-// defaults, the missing-tag message, the iterator's rules and safe parsing.
+// defaults, the missing-tag message, the iterator's rules, the first element
+// of a name asked again and safe parsing.
 #include "books/einvoice/xml_paths.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,35 @@ TEST_F(XmlPaths, IteratorGoesForwardAndRepeatsTheLastTag) {
   // Never looks back: the first "v" is behind.
   EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("v")}).textCopy(), "b");
   EXPECT_EQ(call("XMLDATAFROMITERATOR", {it, txt("n"), txt("fine")}).textCopy(), "fine");
+}
+
+TEST_F(XmlPaths, FirstAnswersTheSameWhenAskedAgainAndForgetsOnANewParse) {
+  XmlDocument doc;
+  std::string problem;
+  ASSERT_TRUE(doc.parse("<r><a><c>1</c></a><b><c>2</c><d/></b></r>", problem)) << problem;
+  const xml::Node a = doc.first("a"), b = doc.first("b");
+  // Asked twice each, in turns: below the document, below each element,
+  // names found and missing, one longer than any kept.
+  const std::string longName(40, 'c');
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_STREQ(doc.first("c").text().get(), "1");
+    EXPECT_STREQ(doc.first("c", a).text().get(), "1");
+    EXPECT_STREQ(doc.first("c", b).text().get(), "2");
+    EXPECT_TRUE(doc.first("d", b));
+    EXPECT_FALSE(doc.first("d", a));
+    EXPECT_FALSE(doc.first("cc"));
+    EXPECT_FALSE(doc.first(longName));
+  }
+  // Below another document, parsed again in between: answered each time.
+  XmlDocument other;
+  for (const char* c : {"4", "5"}) {
+    ASSERT_TRUE(other.parse(std::string("<r><c>") + c + "</c></r>", problem)) << problem;
+    EXPECT_STREQ(doc.first("c", other.node()).text().get(), c);
+  }
+  ASSERT_TRUE(doc.parse("<r><b><c>3</c></b><" + longName + "/></r>", problem)) << problem;
+  EXPECT_STREQ(doc.first("c").text().get(), "3");
+  EXPECT_FALSE(doc.first("a"));
+  EXPECT_TRUE(doc.first(longName));
 }
 
 TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {

@@ -1,7 +1,13 @@
 // The done folder of an import: files moved in from a disk folder and from
 // "mem:", a name already there in another case replaced, a file moved in
-// later during the same run replaced too, and a missing source said.
+// later during the same run replaced too, and a missing source said; files
+// from "mem:" written new, or over one another workstation put there since
+// the folder was read.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "books/felimport/done_folder.h"
 #include "platform/files/filesystem.h"
@@ -38,6 +44,27 @@ TEST_F(DoneFolders, FilesMoveInAndReplaceTheSameNameInAnyCase) {
   EXPECT_FALSE(files.exists("mem:IT01_C.xml"));
   const std::string why = d.moveIn(inbox + "absent.xml");
   EXPECT_NE(why.find("Impossibile spostare il file absent.xml"), std::string::npos) << why;
+}
+
+TEST_F(DoneFolders, MemoryFilesAreWrittenNewOrOverOnePutThereSinceTheFolderWasRead) {
+  fs::create_directories(done());
+  std::ofstream(done() + "it02_a.xml") << "old";
+  files::FileSystem& files = rt.service<files::FileSystem>();
+  std::error_code ec;
+  const std::vector<std::pair<std::string, std::string>> moved = {
+      {"IT02_A.xml", "listed"}, {"IT02_B.xml", "came meanwhile"}, {"IT02_C.xml", "new"}};
+  for (const auto& [name, bytes] : moved) ASSERT_TRUE(files.writeAll("mem:" + name, bytes, ec));
+  DoneFolder d(rt, done());
+  std::ofstream(done() + "IT02_B.xml") << "from another workstation, longer than the file";
+  for (const auto& [name, bytes] : moved) {
+    const std::string held = bytes;
+    EXPECT_EQ(d.moveIn("mem:" + name, &held), "") << name;
+    EXPECT_FALSE(files.exists("mem:" + name)) << name;
+  }
+  EXPECT_EQ(filesIn(done()), (std::set<std::string>{"it02_a.xml", "IT02_B.xml", "IT02_C.xml"}));
+  EXPECT_EQ(content("it02_a.xml"), "listed");
+  EXPECT_EQ(content("IT02_B.xml"), "came meanwhile");
+  EXPECT_EQ(content("IT02_C.xml"), "new");
 }
 
 }  // namespace
