@@ -170,9 +170,11 @@ bool holdsBytes(std::string_view record, const dbf::DbfLayout& layout, const Kep
 }
 
 // Whether the stored record already holds the row's values. A text field
-// is compared in the record's bytes, without a copy.
-bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& row, const KeptPositions& pos) {
+// is compared in the record's bytes, without a copy; a field the table
+// lacks is asked of the area (which says it is missing).
+bool holdsRow(dbf::WorkArea& nsp, std::string_view stored, const KeptValues& row, const KeptPositions& pos) {
   const dbf::DbfLayout& layout = nsp.table().layout();
+  const std::string record(stored);
   for (size_t f = 0; f < pos.size(); ++f) {
     if (pos[f] == 0) {
       if (!sameValue(nsp.value(kKeptFields[f]), row[f])) return false;
@@ -180,9 +182,9 @@ bool holdsRow(dbf::WorkArea& nsp, const std::string& stored, const KeptValues& r
     }
     const dbf::FieldDef& field = layout.fields()[static_cast<size_t>(pos[f] - 1)];
     if (field.type == 'C' && row[f].isText()) {
-      const std::string_view cell = std::string_view(stored).substr(field.offset, static_cast<size_t>(field.length));
+      const std::string_view cell = stored.substr(field.offset, static_cast<size_t>(field.length));
       if (trimmedView(cell) != trimmedView(row[f].asText())) return false;
-    } else if (!sameValue(layout.decode(stored, pos[f] - 1), row[f])) {
+    } else if (!sameValue(layout.decode(record, pos[f] - 1), row[f])) {
       return false;
     }
   }
@@ -233,18 +235,18 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
   // record read is compared where it stands; the records left over are
   // deleted.
   nsp->setOrder(0);
-  // A record that cannot be read raises its error, as a skip does.
-  (void)data::visitByNumber(*nsp, [&] {
-    if (nsp->deleted()) return true;
+  // A record that cannot be read raises its error, as a skip does. The
+  // records are read where they lie in memory, without moving to each.
+  (void)data::visitNumberedRecords(*nsp, [&](uint32_t recno, std::string_view stored) {
+    if (stored[0] == '*') return true;
     if (i >= rows) {
-      doc.erase("nsp", nsp->recno());
+      doc.erase("nsp", recno);
       return true;
     }
     const KeptRow row = rowAt(i++);
-    const std::string& stored = nsp->table().recordBytes();
     if (holdsBytes(stored, layout, pos, row)) return true;
     KeptValues values = row.values();
-    if (!holdsRow(*nsp, stored, values, pos)) doc.replace("nsp", nsp->recno(), named(values, false));
+    if (!holdsRow(*nsp, stored, values, pos)) doc.replace("nsp", recno, named(values, false));
     return true;
   });
   for (; i < rows; ++i) {

@@ -2,7 +2,10 @@
 #include "books/taxfiles/mp_summary.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,64 +17,127 @@
 namespace kob::taxfiles {
 namespace {
 
-void appendDigits(std::string& out, int n, size_t width) {
-  char buffer[16];
-  const std::string_view s(buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer));
-  out.append(width - std::min(width, s.size()), '0').append(s);
+// Text put into a line filled with blanks: cut to `width`, the rest left
+// blank. Returns the place after the column.
+char* put(char* at, std::string_view text, size_t width) {
+  const size_t n = std::min(width, text.size());
+  if (n > 0) std::memcpy(at, text.data(), n);
+  return at + width;
 }
+char* put(char* at, std::string_view text) { return put(at, text, text.size()); }
 
-void appendCut(std::string& out, std::string_view text, size_t width) {
-  out.append(text.substr(0, width)).append(width - std::min(width, text.size()), ' ');
-}
-
-void appendRight(std::string& out, Cents c, size_t width) {
-  if (!c.appendItalian(out, width)) out += c.italian();
-}
-
-// The date as "dd/mm/yyyy", blanks for none.
-void appendDate(std::string& out, Date d) {
-  int y = 0, m = 0, day = 0;
-  if (!d.empty()) d.ymd(y, m, day);
-  if (d.empty() || y < 0 || y > 9999) {
-    out += d.format("dd/mm/yyyy");
-    return;
+// A number with zeros before it up to `width` digits (wider when it has
+// more), measured before it is put.
+class Digits {
+ public:
+  Digits(int n, size_t width) : size_(static_cast<size_t>(std::to_chars(text_, text_ + sizeof text_, n).ptr - text_)) {
+    pad_ = width - std::min(width, size_);
   }
-  const char t[10] = {static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10), '/',
-                      static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),   '/',
-                      static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
-                      static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
-  out.append(t, sizeof t);
+  size_t width() const { return pad_ + size_; }
+  char* write(char* at) const {
+    std::memset(at, '0', pad_);
+    return put(at + pad_, std::string_view(text_, size_));
+  }
+
+ private:
+  char text_[16];
+  size_t size_ = 0, pad_ = 0;
+};
+
+uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
+
+// The width of an amount as an Italian reader writes it ("-1.234,56").
+size_t italianWidth(Cents c) {
+  size_t digits = 1;
+  for (uint64_t whole = magnitude(c.count()) / 100; whole >= 10; whole /= 10) ++digits;
+  return (c.count() < 0 ? 1 : 0) + digits + (digits - 1) / 3 + 3;
 }
 
-// The document's columns from its type to its VAT, shared by the lines of
-// the documents written and of those left out.
-void appendDocument(std::string& out, const MpDocument& d) {
-  const std::string_view vat = trimmedView(d.vat), id = vat.empty() ? trimmedView(d.fiscal) : vat;
-  appendCut(out, d.causal, 2);
-  appendCut(out, d.number, 6);
-  out += ' ';
-  appendDate(out, d.date);
-  out += ' ';
-  appendCut(out, id, 17);
-  appendCut(out, trimmedView(d.name), 40);
-  out += ' ';
-  appendCut(out, d.sconto, 6);
-  appendRight(out, d.amount(), 14);
-  appendRight(out, d.iva, 10);
-  out += ' ';
+// The amount in that form, right-aligned in `width` (or as wide as it is),
+// blanks before it. Returns the place after the column.
+char* putItalian(char* at, Cents c, size_t width) {
+  char* const end = at + std::max(width, italianWidth(c));
+  char* to = end;
+  uint64_t rest = magnitude(c.count());
+  *--to = static_cast<char>('0' + rest % 10);
+  *--to = static_cast<char>('0' + rest / 10 % 10);
+  *--to = ',';
+  rest /= 100;
+  for (int digits = 0; digits == 0 || rest > 0; ++digits, rest /= 10) {
+    if (digits > 0 && digits % 3 == 0) *--to = '.';
+    *--to = static_cast<char>('0' + rest % 10);
+  }
+  if (c.count() < 0) *--to = '-';
+  return end;
 }
+
+// A document's columns from its causal to its VAT (with the blank after),
+// shared by the lines of the documents written and of those left out;
+// measured first, so that the line is made at once in its size. An amount
+// too wide for its column pushes the columns after it along.
+class DocumentColumns {
+ public:
+  explicit DocumentColumns(const MpDocument& d) : d_(d) {
+    const std::string_view vat = trimmedView(d.vat);
+    id_ = vat.empty() ? trimmedView(d.fiscal) : vat;
+    name_ = trimmedView(d.name);
+    amount_ = d.amount();
+    int y = 0, m = 0, day = 0;
+    if (!d.date.empty()) d.date.ymd(y, m, day);
+    plainDate_ = !d.date.empty() && y >= 0 && y <= 9999;
+    if (!plainDate_) {
+      otherDate_ = d.date.format("dd/mm/yyyy");
+      return;
+    }
+    date_ = {static_cast<char>('0' + day / 10),    static_cast<char>('0' + day % 10), '/',
+             static_cast<char>('0' + m / 10),      static_cast<char>('0' + m % 10),   '/',
+             static_cast<char>('0' + y / 1000),    static_cast<char>('0' + y / 100 % 10),
+             static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+  }
+  DocumentColumns(const DocumentColumns&) = delete;
+  DocumentColumns& operator=(const DocumentColumns&) = delete;
+
+  size_t width() const {
+    return 2 + 6 + 1 + date().size() + 1 + 17 + 40 + 1 + 6 + std::max<size_t>(14, italianWidth(amount_)) +
+           std::max<size_t>(10, italianWidth(d_.iva)) + 1;
+  }
+  // Into blanks at `at`; the place after the columns.
+  char* write(char* at) const {
+    at = put(at, d_.causal, 2);
+    at = put(at, d_.number, 6) + 1;
+    at = put(at, date()) + 1;
+    at = put(at, id_, 17);
+    at = put(at, name_, 40) + 1;
+    at = put(at, d_.sconto, 6);
+    at = putItalian(at, amount_, 14);
+    return putItalian(at, d_.iva, 10) + 1;
+  }
+
+ private:
+  // "dd/mm/yyyy", blanks for none.
+  std::string_view date() const {
+    return plainDate_ ? std::string_view(date_.data(), date_.size()) : std::string_view(otherDate_);
+  }
+
+  const MpDocument& d_;
+  std::string_view id_, name_;
+  Cents amount_;
+  bool plainDate_ = false;
+  std::array<char, 10> date_{};
+  std::string otherDate_;
+};
 
 }  // namespace
 
 std::string mpSummaryLine(const MpPlaced& p) {
-  std::string line;
-  line.reserve(128);
-  appendDigits(line, p.module, 4);
-  line += p.quadro;
-  appendDigits(line, p.position, 3);
-  line += ' ';
-  appendDocument(line, p.doc);
-  line += p.flags;
+  const Digits module(p.module, 4), position(p.position, 3);
+  const DocumentColumns doc(p.doc);
+  std::string line(module.width() + p.quadro.size() + position.width() + 1 + doc.width() + p.flags.size(), ' ');
+  char* at = module.write(line.data());
+  at = put(at, p.quadro);
+  at = position.write(at) + 1;
+  at = doc.write(at);
+  put(at, p.flags);
   return line;
 }
 
@@ -84,11 +150,11 @@ std::vector<std::string> mpSummaryLines(const std::string& folder, const std::ve
   if (!leftOut.empty())
     lines.emplace_back(
         "Documenti esclusi soltanto per l'impostazione dell'anagrafica (Comunicaz. IVA: 7 esclusa, 2 e 3 reverse charge):");
+  static constexpr std::string_view kLeftOut = "Escluso    ";
   for (const MpDocument& d : leftOut) {
-    std::string line = "Escluso    ";
-    appendDocument(line, d);
-    appendCut(line, d.comiva, 1);
-    lines.push_back(std::move(line));
+    const DocumentColumns doc(d);
+    std::string& line = lines.emplace_back(kLeftOut.size() + doc.width() + 1, ' ');
+    put(doc.write(put(line.data(), kLeftOut)), d.comiva, 1);
   }
   lines.emplace_back();
   return lines;

@@ -69,18 +69,19 @@ class TableVisit {
 // error raised as by a skip).
 bool visitByNumber(dbf::WorkArea& area, const std::function<bool()>& each);
 
-// The same visit with each record handed over as its bytes (deletion flag
-// first), read in runs straight from the table's memory: the record pointer
-// does not move from record to record, only at the end, to the record
-// visitByNumber would leave it on (the last one read, or the one `each`
-// stopped at). A filter, or relations that move other areas along, want the
-// record current: that visit is then made by moving, each record's bytes
-// handed over all the same. `each(std::string_view record)` returns false to
-// stop; it must not move or write the area.
+// The same visit with each record handed over as its number and its bytes
+// (deletion flag first), read in runs straight from the table's memory: the
+// record pointer does not move from record to record, only at the end, to
+// the record visitByNumber would leave it on (the last one read, or the one
+// `each` stopped at). A filter, or relations that move other areas along,
+// want the record current: that visit is then made by moving, each record's
+// number and bytes handed over all the same. `each(uint32_t recno,
+// std::string_view record)` returns false to stop; it must not move or write
+// the area.
 template <class Each>
-bool visitRecordBytes(dbf::WorkArea& area, Each&& each) {
+bool visitNumberedRecords(dbf::WorkArea& area, Each&& each) {
   if (area.filterBlock() || !area.relations().empty())
-    return visitByNumber(area, [&] { return each(std::string_view(area.table().recordBytes())); });
+    return visitByNumber(area, [&] { return each(area.recno(), std::string_view(area.table().recordBytes())); });
   const bool hideDeleted = area.runtime().settings().deleted;
   const uint32_t count = area.table().recCount();
   const size_t length = area.table().layout().recordLength();
@@ -94,10 +95,17 @@ bool visitRecordBytes(dbf::WorkArea& area, Each&& each) {
     for (size_t at = 0; at < run.size(); at += length, ++r) {
       const std::string_view record = run.substr(at, length);
       if (hideDeleted && record[0] == '*') continue;
-      if (!each(record)) return area.goTo(r);
+      if (!each(r, record)) return area.goTo(r);
     }
   }
   return count == 0 || area.goTo(count);
+}
+
+// visitNumberedRecords for a visit that wants the bytes alone:
+// `each(std::string_view record)`.
+template <class Each>
+bool visitRecordBytes(dbf::WorkArea& area, Each&& each) {
+  return visitNumberedRecords(area, [&](uint32_t, std::string_view record) { return each(record); });
 }
 
 }  // namespace kob::data

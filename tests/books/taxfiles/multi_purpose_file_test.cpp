@@ -464,6 +464,68 @@ TEST(MpSummary, ALineFillsTheColumnsOfTheHeader) {
   EXPECT_EQ(mpSummaryLines("alfa.001", {p}), (std::vector<std::string>{"Azienda: alfa.001", line, ""}));
 }
 
+// Lines at the edges of their columns: texts cut or padded, the VAT number
+// before the fiscal code, wide numbers and amounts that push the columns
+// along, negative amounts, an empty date; and the line of a document left
+// out, with its setting's first character.
+TEST(MpSummary, LinesKeepTheirColumnsAtTheEdges) {
+  struct Case {
+    const char* what;
+    int module, position;
+    const char *quadro, *flags, *causal, *number, *vat, *fiscal, *name, *sconto, *comiva;
+    Date date;
+    int64_t dare, avere, iva;
+    std::string line, leftOut;
+  };
+  const std::string name45 = "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJKLMNO";
+  const Case cases[] = {
+      {"negative, cut", 12345, 1234, "FR", "DIAR ", "V", "1234567", "  IT01234567890  ", "RSSMRA70A01H501S",
+       name45.c_str(), "", "72", Date::fromYmd(2025, 12, 31), -123456789, 0, -5,
+       "12345FR1234 V 123456 31/12/2025 IT01234567890    " + name45.substr(0, 40) + "        -1.234.567,89" +
+           "     -0,05 DIAR ",
+       "Escluso    V 123456 31/12/2025 IT01234567890    " + name45.substr(0, 40) + "        -1.234.567,89" +
+           "     -0,05 7"},
+      {"wide amounts, no date", 0, 0, "NE", "", "", "", "", "  ", "", "ABCDEFGH", "", Date(), 12345678901234, 0,
+       1234567890,
+       "0000NE000 " + std::string(8, ' ') + " " + Date().format("dd/mm/yyyy") + " " + std::string(57, ' ') +
+           " ABCDEF123.456.789.012,3412.345.678,90 ",
+       "Escluso    " + std::string(8, ' ') + " " + Date().format("dd/mm/yyyy") + " " + std::string(57, ' ') +
+           " ABCDEF123.456.789.012,3412.345.678,90  "},
+      {"fiscal code, both sides", 7, 12, "FE", " I", "FV", "42", "", "RSSMRA70A01H501S", "ROSSI", "NONESP", "",
+       Date::fromYmd(2026, 1, 2), 100050, 99, 0,
+       "0007FE012 FV42     02/01/2026 RSSMRA70A01H501S ROSSI" + std::string(35, ' ') + " NONESP" +
+           "      1.001,49      0,00  I",
+       "Escluso    FV42     02/01/2026 RSSMRA70A01H501S ROSSI" + std::string(35, ' ') + " NONESP" +
+           "      1.001,49      0,00  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MpPlaced p;
+    MpDocument& d = p.doc;
+    d.date = c.date;
+    d.causal = c.causal;
+    d.number = c.number;
+    d.vat = c.vat;
+    d.fiscal = c.fiscal;
+    d.name = c.name;
+    d.sconto = c.sconto;
+    d.comiva = c.comiva;
+    d.dare = Cents::whole(c.dare);
+    d.avere = Cents::whole(c.avere);
+    d.iva = Cents::whole(c.iva);
+    p.quadro = c.quadro;
+    p.module = c.module;
+    p.position = c.position;
+    p.flags = c.flags;
+    EXPECT_EQ(mpSummaryLine(p), c.line);
+    const std::vector<std::string> lines = mpSummaryLines("beta.002", {p}, {d});
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], c.line);
+    EXPECT_EQ(lines[3], c.leftOut);
+    EXPECT_EQ(lines[4], "");
+  }
+}
+
 // The steps by name on the current company: what they collect, and no
 // status changed by them.
 TEST_F(MultiPurposeFileTest, TheStepsByNameCollectTheCurrentCompany) {

@@ -3,13 +3,17 @@
 // record found kept on request; a visit of a table not open. The visit by
 // record bytes meets the records, and leaves the area where, the visit by
 // number does: deleted records, a filter, a stop, an empty table, records
-// held back by a group, another workstation writing between blocks.
+// held back by a group, another workstation writing between blocks. The
+// numbered visit hands each record with its number.
 #include "vorlan/data/table_visit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data_fixture.h"
@@ -299,6 +303,55 @@ TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) 
     }
     EXPECT_GT(got.records.size(), 0u);
     EXPECT_EQ(got, want);
+    areas().closeAll();
+  }
+}
+
+// The numbered visit hands each record with its own number (record n holds
+// the name "N<n>"), the same records and numbers the visit by number meets,
+// with deleted records shown or hidden, a filter, a stop, by moving or not.
+TEST_F(RecordBytesVisitTest, HandsEachRecordWithItsNumber) {
+  struct Case {
+    bool exclusive, hideDeleted;
+    const char* filter;
+    size_t stopAfter;  // 0: never stops
+    size_t met;
+  };
+  const Case cases[] = {
+      {false, true, "", 0, kRows - kRows / 7},
+      {true, false, "", 0, kRows},
+      {false, false, "", 300, 300},
+      {false, true, "AGE >= 45", 0, 0},
+  };
+  using Numbered = std::vector<std::pair<uint32_t, std::string>>;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + (c.exclusive ? " exclusive" : " shared") +
+                 (c.hideDeleted ? " hiding deleted" : "") + " stop " + std::to_string(c.stopAfter));
+    rt.settings().deleted = c.hideDeleted;
+    dbf::WorkArea& a = use(rt, c.exclusive);
+    a.setFilter(c.filter);
+    Numbered want, got;
+    EXPECT_TRUE(visitByNumber(a, [&] {
+      want.emplace_back(a.recno(), a.table().recordBytes());
+      return c.stopAfter == 0 || want.size() < c.stopAfter;
+    }));
+    const uint32_t wantRecno = a.recno();
+    a.goTo(3);
+    EXPECT_TRUE(visitNumberedRecords(a, [&](uint32_t recno, std::string_view record) {
+      got.emplace_back(recno, record);
+      return c.stopAfter == 0 || got.size() < c.stopAfter;
+    }));
+    EXPECT_EQ(a.recno(), wantRecno);
+    if (c.met > 0) {
+      EXPECT_EQ(got.size(), c.met);
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, want);
+    for (const auto& [recno, record] : got) {
+      const std::string name = "N" + std::to_string(recno) + " ";
+      EXPECT_EQ(record.substr(1, name.size()), name);
+      EXPECT_EQ(record[0] == '*', recno % 7 == 0);
+    }
     areas().closeAll();
   }
 }
