@@ -4,6 +4,7 @@
 // receipts, and a sale to the company's own VAT number (the self-invoice of
 // a reverse-charge purchase, whose purchase is communicated).
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -325,13 +326,18 @@ class MovColumns {
 // type and its number, short enough to stay inside the string.
 void setDocumentKey(std::string& key, Date date, std::string_view causal, std::string_view number) {
   const uint32_t day = static_cast<uint32_t>(date.julian()) ^ 0x80000000u;
-  key.clear();
-  key += static_cast<char>(day >> 24);
-  key += static_cast<char>(day >> 16 & 0xFF);
-  key += static_cast<char>(day >> 8 & 0xFF);
-  key += static_cast<char>(day & 0xFF);
-  key += causal;
-  key += number;
+  const char dayBytes[4] = {static_cast<char>(day >> 24), static_cast<char>(day >> 16 & 0xFF),
+                            static_cast<char>(day >> 8 & 0xFF), static_cast<char>(day & 0xFF)};
+  // Made on the stack and copied once when it fits, as it mostly does.
+  char made[64];
+  if (sizeof dayBytes + causal.size() + number.size() <= sizeof made) {
+    char* at = std::copy_n(dayBytes, sizeof dayBytes, made);
+    at = std::copy_n(causal.data(), causal.size(), at);
+    at = std::copy_n(number.data(), number.size(), at);
+    key.assign(made, static_cast<size_t>(at - made));
+    return;
+  }
+  key.assign(dayBytes, sizeof dayBytes).append(causal).append(number);
 }
 
 // The first sixteen bytes of a key as two numbers that compare as the bytes
@@ -476,12 +482,14 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   if (!mov) return {};
   // Each journal row asks for its party at most once.
   Parties ana(rt, mov->table().recCount());
-  const auto party = [&](const std::string& key) -> const Known& {
+  const auto party = [&](std::string_view key) -> const Known& {
     const uint64_t word = keyWord(key, 0);
     if (lastParty && word == lastPartyWord) return *lastParty;
     Known* known = parties.find(word);
     if (known == nullptr) {
-      Known k{key, ana.find(key)};
+      std::string kindAndCode(key);
+      const Party* found = ana.find(kindAndCode);
+      Known k{std::move(kindAndCode), found};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
@@ -503,7 +511,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   mov->setOrder(0);
   MovColumns col(*mov);
   std::string docKey;  // date, type and number of the row's document
-  std::string partyKey(7, ' ');
+  std::array<char, 7> partyKey;  // the row's party: kind and code
   std::string scratch[6];
   std::set<std::string, std::less<>> scontos;
   const auto row = [&](std::string_view record) {
@@ -512,9 +520,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (letter.size() != 1 || (letter[0] != 'I' && letter[0] != 'J')) return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string_view descr = col.text(col.descr, scratch[1]);
-    partyKey.assign(descr.substr(0, 7));
-    partyKey.resize(7, ' ');
-    const Known& known = party(partyKey);
+    std::fill(std::copy_n(descr.data(), std::min(descr.size(), partyKey.size()), partyKey.begin()), partyKey.end(), ' ');
+    const Known& known = party(std::string_view(partyKey.data(), partyKey.size()));
     if (!(sale ? known.sales : known.purchases)) return true;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (trimmedView(causal) == kReceiptsType) return true;

@@ -25,12 +25,19 @@ constexpr size_t kDClose = 1880;
 
 void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
 
-// The quadro and the position (three digits at least) into `code`.
-void setPositionCode(std::string& code, const MpPlaced& p) {
+// The code of a document's fields: its quadro and its position (three
+// digits at least), cut to the code's five characters.
+CampoCode positionCode(const MpPlaced& p) {
+  char code[8];
+  const size_t letters = std::min<size_t>(p.quadro.size(), sizeof code);
+  std::copy_n(p.quadro.data(), letters, code);
   char digits[16];
-  const std::string_view n(digits,
-                           static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.position).ptr - digits));
-  code.assign(p.quadro).append(3 - std::min<size_t>(3, n.size()), '0').append(n);
+  const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.position).ptr - digits);
+  std::string_view number(digits, n);
+  size_t at = letters;
+  for (size_t zeros = 3 - std::min<size_t>(3, n); zeros > 0 && at < sizeof code; --zeros) code[at++] = '0';
+  for (size_t i = 0; i < number.size() && at < sizeof code; ++i) code[at++] = number[i];
+  return CampoCode(std::string_view(code, at));
 }
 
 std::string_view numberText(const std::string& number) {
@@ -41,13 +48,19 @@ std::string_view numberText(const std::string& number) {
 
 }  // namespace
 
-int mpPerModule(const std::string& quadro) {
+namespace {
+
+int perModule(std::string_view quadro) {
   static constexpr std::pair<std::string_view, int> kPer[] = {{"FE", 6},  {"FR", 6}, {"NE", 10}, {"NR", 10},
                                                               {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
   for (const auto& [name, per] : kPer)
     if (quadro == name) return per;
   return 0;
 }
+
+}  // namespace
+
+int mpPerModule(const std::string& quadro) { return perModule(quadro); }
 
 std::string mpPartyExclusion(const MpDocument& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
@@ -118,7 +131,7 @@ std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
   for (size_t i = 0; i < docs.size(); ++i) {
     const std::string_view quadro = quadroOf(docs[i]);
     if (quadro.empty()) continue;
-    const int per = mpPerModule(std::string(quadro));
+    const int per = perModule(quadro);
     const int n = next(quadro);
     slots.push_back({i, quadro, (n - 1) / per + 1, n % per == 0 ? per : n % per});
   }
@@ -242,7 +255,7 @@ void eachField(MpPlaced& p, Put&& put) {
 // own (`each`).
 class FieldTexts {
  public:
-  FieldTexts(std::string& out, std::string_view code, std::vector<std::string>* each = nullptr)
+  FieldTexts(std::string& out, const CampoCode& code, std::vector<std::string>* each = nullptr)
       : out_(out), code_(code), each_(each) {}
   void text(int column, std::string_view t) { appendCampoText(next(), code_, column, t); }
   void date(int column, Date d) { appendCampoDate(next(), code_, column, d); }
@@ -251,7 +264,7 @@ class FieldTexts {
  private:
   std::string& next() { return each_ ? each_->emplace_back() : out_; }
   std::string& out_;
-  std::string_view code_;
+  const CampoCode& code_;
   std::vector<std::string>* each_;
 };
 
@@ -295,9 +308,8 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  std::string code, unused;
-  setPositionCode(code, p);
-  eachField(p, FieldTexts(unused, code, &f));
+  std::string unused;
+  eachField(p, FieldTexts(unused, positionCode(p), &f));
   return f;
 }
 
@@ -334,7 +346,7 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
   };
   // A record for each module at least, and the one that follows them.
   if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
-  std::string code, moved;
+  std::string moved;
   for (MpPlaced& p : placed) {
     if (p.module != module) close();
     module = p.module;
@@ -342,8 +354,7 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
     // The fields go straight after the open record's; when they would end
     // it at 1,880 characters or more they move to a record of their own.
     const size_t before = out.size();
-    setPositionCode(code, p);
-    eachField(p, FieldTexts(out, code));
+    eachField(p, FieldTexts(out, positionCode(p)));
     if (out.size() - start >= kDClose) {
       moved.assign(out, before);
       out.resize(before);
