@@ -465,9 +465,20 @@ void fillDocument(MpDocument& d, std::string_view key, Collected& c) {
   d.iva = c.iva;
 }
 
-}  // namespace
+// What places a collected document, read from its sums and its party.
+MpFacts factsOf(const Collected& c) {
+  const Known& known = *c.party;
+  return MpFacts{known.party->comiva, c.sconto != nullptr ? std::string_view(*c.sconto) : std::string_view(),
+                 known.party->country, c.sale, known.key[0], c.dare + c.avere, c.iva};
+}
 
-std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
+using Kept = std::vector<DocumentsByKey::Entry*>;
+
+// The documents of the current company's open journal that the
+// communication takes, in key order, handed to `take` while their parties'
+// texts are in place; nothing when the journal cannot be opened.
+template <class Take>
+void journalDocuments(Runtime& rt, Take&& take) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once, a
   // party by the seven bytes of its kind and code.
@@ -479,7 +490,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   bool lastCounted = false;
   const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
-  if (!mov) return {};
+  if (!mov) return;
   // Each journal row asks for its party at most once.
   Parties ana(rt, mov->table().recCount());
   const auto party = [&](std::string_view key) -> const Known& {
@@ -564,16 +575,46 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     (void)data::visitRecordBytes(*mov, row);
   else
     (void)data::visitByNumber(*mov, [&] { return row(mov->table().recordBytes()); });
-  const std::vector<DocumentsByKey::Entry*> collected = docs.inOrder();
+  Kept kept = docs.inOrder();
+  std::erase_if(kept, [](const DocumentsByKey::Entry* e) {
+    const Collected& c = e->second;
+    return !c.counted || c.dropped || wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0;
+  });
+  take(kept);
+}
+
+}  // namespace
+
+std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   std::vector<MpDocument> out;
-  out.reserve(collected.size());
-  for (DocumentsByKey::Entry* e : collected) {
-    Collected& c = e->second;
-    if (!c.counted || c.dropped) continue;
-    if (wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0) continue;
-    fillDocument(out.emplace_back(), e->first, c);
-  }
+  journalDocuments(rt, [&out](const Kept& kept) {
+    out.reserve(kept.size());
+    for (DocumentsByKey::Entry* e : kept) fillDocument(out.emplace_back(), e->first, e->second);
+  });
   return out;
+}
+
+std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& leftOut) {
+  leftOut.clear();
+  std::vector<MpPlaced> placed;
+  journalDocuments(rt, [&](const Kept& kept) {
+    std::vector<MpFacts> facts;
+    facts.reserve(kept.size());
+    for (const DocumentsByKey::Entry* e : kept) facts.push_back(factsOf(e->second));
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (mpExcludedByParty(facts[i])) fillDocument(leftOut.emplace_back(), kept[i]->first, kept[i]->second);
+    // Each document is made in its place: none is moved after.
+    const std::vector<MpSlot> slots = mpSlotsInPlaceOrder(facts);
+    placed.reserve(slots.size());
+    for (const MpSlot& slot : slots) {
+      MpPlaced& p = placed.emplace_back();
+      fillDocument(p.doc, kept[slot.index]->first, kept[slot.index]->second);
+      p.quadro.assign(slot.quadro);
+      p.module = slot.module;
+      p.position = slot.position;
+    }
+  });
+  return placed;
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {

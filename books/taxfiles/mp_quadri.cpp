@@ -71,16 +71,19 @@ std::string mpPartyExclusion(const MpDocument& d) {
   return {};
 }
 
-namespace {
+MpFacts mpFactsOf(const MpDocument& d) {
+  return MpFacts{d.comiva, d.sconto, d.country, d.sale, d.partyKind, d.amount(), d.iva};
+}
 
-// Whether the party's setting (COMIVA) leaves the document out: as
-// mpPartyExclusion, with no text made.
-bool excludedByParty(const MpDocument& d) {
+// As mpPartyExclusion, with no text made.
+bool mpExcludedByParty(const MpFacts& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
   if (comiva == "7") return true;
   if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
   return comiva == "3" && !d.sale;
 }
+
+namespace {
 
 // Whether a country, as typed, is outside the Union or is San Marino.
 bool outsideUnion(std::string_view country) {
@@ -90,35 +93,29 @@ bool outsideUnion(std::string_view country) {
 }
 
 // The quadro of a document, a literal; "" when it is left out.
-std::string_view quadroOf(const MpDocument& d) {
-  if (excludedByParty(d)) return {};
+std::string_view quadroOf(const MpFacts& d) {
+  if (mpExcludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
   if (comiva == "8" && d.sale) return "FN";
   if (comiva == "5" && d.sale) return "TU";
   if (!d.sale && outsideUnion(d.country)) return "SE";
-  const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
+  const bool positive = d.amount.count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
   return positive ? "FE" : "NE";
 }
 
 }  // namespace
 
-std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
+std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(mpFactsOf(d))); }
 
 namespace {
 
-// The place of one document left in: its number among the documents, its
-// quadro (a literal) and where it stands in it.
-struct Slot {
-  size_t index;
-  std::string_view quadro;
-  int module, position;
-};
-
-// The places of the documents left in, in their order.
-std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
-  std::vector<Slot> slots;
-  slots.reserve(docs.size());
+// The places of the documents left in, in their order; `quadroAt(i)` the
+// quadro of the i-th of `count`.
+template <class QuadroAt>
+std::vector<MpSlot> slotsOf(size_t count, QuadroAt&& quadroAt) {
+  std::vector<MpSlot> slots;
+  slots.reserve(count);
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string_view, int>> counters;
@@ -128,8 +125,8 @@ std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
     counters.emplace_back(quadro, 1);
     return 1;
   };
-  for (size_t i = 0; i < docs.size(); ++i) {
-    const std::string_view quadro = quadroOf(docs[i]);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view quadro = quadroAt(i);
     if (quadro.empty()) continue;
     const int per = perModule(quadro);
     const int n = next(quadro);
@@ -138,11 +135,37 @@ std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
   return slots;
 }
 
+std::vector<MpSlot> slotsOf(const std::vector<MpDocument>& docs) {
+  return slotsOf(docs.size(), [&docs](size_t i) { return quadroOf(mpFactsOf(docs[i])); });
+}
+
+// The slots (in their documents' order) in place order. Each quadro's
+// slots come in its positions' order: the place order takes module after
+// module the slots of that module from each quadro in turn, with no sort.
+std::vector<MpSlot> inPlaceOrder(const std::vector<MpSlot>& slots) {
+  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
+    q->second.push_back(i);
+  }
+  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MpSlot> ordered;
+  ordered.reserve(slots.size());
+  std::vector<size_t> taken(quadri.size(), 0);
+  for (int module = 1; ordered.size() < slots.size(); ++module)
+    for (size_t q = 0; q < quadri.size(); ++q) {
+      const std::vector<size_t>& of = quadri[q].second;
+      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
+    }
+  return ordered;
+}
+
 // Each document moved once, into its slot's turn.
-std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<Slot>& slots) {
+std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<MpSlot>& slots) {
   std::vector<MpPlaced> out;
   out.reserve(slots.size());
-  for (const Slot& s : slots) {
+  for (const MpSlot& s : slots) {
     MpPlaced& p = out.emplace_back(std::move(docs[s.index]), std::string(s.quadro));
     p.module = s.module;
     p.position = s.position;
@@ -152,29 +175,14 @@ std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vect
 
 }  // namespace
 
+std::vector<MpSlot> mpSlotsInPlaceOrder(const std::vector<MpFacts>& facts) {
+  return inPlaceOrder(slotsOf(facts.size(), [&facts](size_t i) { return quadroOf(facts[i]); }));
+}
+
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) { return moveToSlots(docs, slotsOf(docs)); }
 
 std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs) {
-  const std::vector<Slot> slots = slotsOf(docs);
-  // Each quadro's slots come in its positions' order: the place order takes
-  // module after module the slots of that module from each quadro in turn,
-  // with no sort.
-  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
-  for (size_t i = 0; i < slots.size(); ++i) {
-    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
-    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
-    q->second.push_back(i);
-  }
-  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Slot> ordered;
-  ordered.reserve(slots.size());
-  std::vector<size_t> taken(quadri.size(), 0);
-  for (int module = 1; ordered.size() < slots.size(); ++module)
-    for (size_t q = 0; q < quadri.size(); ++q) {
-      const std::vector<size_t>& of = quadri[q].second;
-      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
-    }
-  return moveToSlots(docs, ordered);
+  return moveToSlots(docs, inPlaceOrder(slotsOf(docs)));
 }
 
 namespace {
