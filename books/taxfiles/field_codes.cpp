@@ -123,16 +123,43 @@ void rightAt(char* at, long long n, size_t width, char fill) {
   std::copy_n(digits, size, at + width - size);
 }
 
-// A field's cell with its place filled; its value is put after it.
-FieldCell placeCell(std::string_view code, int column) {
+// `n` (zero or more, of `width` digits at most) right-aligned with blanks
+// in `width` at `at`, its digits written from the right; any other through
+// rightAt.
+void numberAt(char* at, long long n, size_t width) {
+  static constexpr long long kLimits[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                          1000000000, 10000000000, 100000000000, 1000000000000,
+                                          10000000000000, 100000000000000, 1000000000000000,
+                                          10000000000000000, 100000000000000000, 1000000000000000000};
+  if (n < 0 || width >= std::size(kLimits) || n >= kLimits[width]) {
+    rightAt(at, n, width, ' ');
+    return;
+  }
+  char* p = at + width;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  std::fill(at, p, ' ');
+}
+
+// A field's cell with its place filled; its value is put after it. A
+// column of 0-999 is written digit by digit.
+FieldCell placeCell(const CampoCode& code, int column) {
   FieldCell cell;
-  fitAt(cell.data(), code, 5);
-  rightAt(cell.data() + 5, column, 3, '0');
+  std::copy_n(code.data(), 5, cell.data());
+  if (column >= 0 && column <= 999) {
+    cell[5] = static_cast<char>('0' + column / 100);
+    cell[6] = static_cast<char>('0' + column / 10 % 10);
+    cell[7] = static_cast<char>('0' + column % 10);
+  } else {
+    rightAt(cell.data() + 5, column, 3, '0');
+  }
   return cell;
 }
 
 // The code (5) and the column (3 digits) of a field.
-void appendPlace(std::string& out, std::string_view code, int column) {
+void appendPlace(std::string& out, const CampoCode& code, int column) {
   const FieldCell cell = placeCell(code, column);
   out.append(cell.data(), kPlaceWidth);
 }
@@ -156,7 +183,7 @@ bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, st
     if (value.isDate()) {
       appendCampoDate(out, code, column, value.asDate());
     } else {
-      appendPlace(out, code, column);
+      appendPlace(out, CampoCode(code), column);
       appendDateText(out, trimmed(textOf(value)));
     }
   } else {
@@ -167,13 +194,27 @@ bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, st
   return true;
 }
 
+CampoCode::CampoCode(std::string_view code) { fitAt(text_, code, sizeof text_); }
+
 void appendCampoText(std::string& out, std::string_view code, int column, std::string_view text) {
+  appendCampoText(out, CampoCode(code), column, text);
+}
+
+void appendCampoDate(std::string& out, std::string_view code, int column, Date date) {
+  appendCampoDate(out, CampoCode(code), column, date);
+}
+
+void appendCampoNumber(std::string& out, std::string_view code, int column, long long number) {
+  appendCampoNumber(out, CampoCode(code), column, number);
+}
+
+void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text) {
   FieldCell cell = placeCell(code, column);
   fitAt(cell.data() + kPlaceWidth, text, kFieldWidth);
   out.append(cell.data(), cell.size());
 }
 
-void appendCampoDate(std::string& out, std::string_view code, int column, Date date) {
+void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date) {
   int y = 0, m = 0, day = 0;
   if (!date.empty()) date.ymd(y, m, day);
   if (date.empty() || y < 0 || y > 9999) {
@@ -196,9 +237,9 @@ void appendCampoDate(std::string& out, std::string_view code, int column, Date d
   out.append(cell.data(), cell.size());
 }
 
-void appendCampoNumber(std::string& out, std::string_view code, int column, long long number) {
+void appendCampoNumber(std::string& out, const CampoCode& code, int column, long long number) {
   FieldCell cell = placeCell(code, column);
-  rightAt(cell.data() + kPlaceWidth, number, kFieldWidth, ' ');
+  numberAt(cell.data() + kPlaceWidth, number, kFieldWidth);
   out.append(cell.data(), cell.size());
 }
 

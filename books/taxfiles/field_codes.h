@@ -39,6 +39,21 @@ void appendCampoText(std::string& out, std::string_view code, int column, std::s
 void appendCampoDate(std::string& out, std::string_view code, int column, Date date);
 void appendCampoNumber(std::string& out, std::string_view code, int column, long long number);
 
+// A field's code cut or padded to its five characters once, for the many
+// fields of one document that share it.
+class CampoCode {
+ public:
+  explicit CampoCode(std::string_view code);
+  const char* data() const { return text_; }
+
+ private:
+  char text_[5];
+};
+// The same three fields with their code made once.
+void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text);
+void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date);
+void appendCampoNumber(std::string& out, const CampoCode& code, int column, long long number);
+
 // SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
 // is zero or more, 'N' otherwise.
 char segnoSezione(Cents debit, Cents credit);

@@ -62,9 +62,7 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     std::vector<MpPlaced> placed;
     std::vector<MpDocument> leftOut;
     if (kept == 'S' || kept == 'P') {
-      std::vector<MpDocument> docs = mpJournalDocuments(r);
-      leftOut = mpLeftOutByParty(docs);
-      placed = placeDocumentsInPlaceOrder(std::move(docs));
+      placed = mpJournalPlaced(r, leftOut);
     }
     CompanyPart p;
     // The status is written only when it changes: a repeat leaves `iva` alone.

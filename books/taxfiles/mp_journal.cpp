@@ -4,6 +4,7 @@
 // receipts, and a sale to the company's own VAT number (the self-invoice of
 // a reverse-charge purchase, whose purchase is communicated).
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -325,13 +326,18 @@ class MovColumns {
 // type and its number, short enough to stay inside the string.
 void setDocumentKey(std::string& key, Date date, std::string_view causal, std::string_view number) {
   const uint32_t day = static_cast<uint32_t>(date.julian()) ^ 0x80000000u;
-  key.clear();
-  key += static_cast<char>(day >> 24);
-  key += static_cast<char>(day >> 16 & 0xFF);
-  key += static_cast<char>(day >> 8 & 0xFF);
-  key += static_cast<char>(day & 0xFF);
-  key += causal;
-  key += number;
+  const char dayBytes[4] = {static_cast<char>(day >> 24), static_cast<char>(day >> 16 & 0xFF),
+                            static_cast<char>(day >> 8 & 0xFF), static_cast<char>(day & 0xFF)};
+  // Made on the stack and copied once when it fits, as it mostly does.
+  char made[64];
+  if (sizeof dayBytes + causal.size() + number.size() <= sizeof made) {
+    char* at = std::copy_n(dayBytes, sizeof dayBytes, made);
+    at = std::copy_n(causal.data(), causal.size(), at);
+    at = std::copy_n(number.data(), number.size(), at);
+    key.assign(made, static_cast<size_t>(at - made));
+    return;
+  }
+  key.assign(dayBytes, sizeof dayBytes).append(causal).append(number);
 }
 
 // The first sixteen bytes of a key as two numbers that compare as the bytes
@@ -459,9 +465,20 @@ void fillDocument(MpDocument& d, std::string_view key, Collected& c) {
   d.iva = c.iva;
 }
 
-}  // namespace
+// What places a collected document, read from its sums and its party.
+MpFacts factsOf(const Collected& c) {
+  const Known& known = *c.party;
+  return MpFacts{known.party->comiva, c.sconto != nullptr ? std::string_view(*c.sconto) : std::string_view(),
+                 known.party->country, c.sale, known.key[0], c.dare + c.avere, c.iva};
+}
 
-std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
+using Kept = std::vector<DocumentsByKey::Entry*>;
+
+// The documents of the current company's open journal that the
+// communication takes, in key order, handed to `take` while their parties'
+// texts are in place; nothing when the journal cannot be opened.
+template <class Take>
+void journalDocuments(Runtime& rt, Take&& take) {
   DocumentsByKey docs;
   // Parties and VAT codes repeat from row to row: each looked up once, a
   // party by the seven bytes of its kind and code.
@@ -473,15 +490,17 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   bool lastCounted = false;
   const std::string ownVat = ownVatNumber(rt);
   data::TableVisit mov(rt, "mov");
-  if (!mov) return {};
+  if (!mov) return;
   // Each journal row asks for its party at most once.
   Parties ana(rt, mov->table().recCount());
-  const auto party = [&](const std::string& key) -> const Known& {
+  const auto party = [&](std::string_view key) -> const Known& {
     const uint64_t word = keyWord(key, 0);
     if (lastParty && word == lastPartyWord) return *lastParty;
     Known* known = parties.find(word);
     if (known == nullptr) {
-      Known k{key, ana.find(key)};
+      std::string kindAndCode(key);
+      const Party* found = ana.find(kindAndCode);
+      Known k{std::move(kindAndCode), found};
       if (k.party) {
         k.sales = takesPart(*k.party, true) && !ownSale(*k.party, ownVat);
         k.purchases = takesPart(*k.party, false);
@@ -503,7 +522,7 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   mov->setOrder(0);
   MovColumns col(*mov);
   std::string docKey;  // date, type and number of the row's document
-  std::string partyKey(7, ' ');
+  std::array<char, 7> partyKey;  // the row's party: kind and code
   std::string scratch[6];
   std::set<std::string, std::less<>> scontos;
   const auto row = [&](std::string_view record) {
@@ -512,9 +531,8 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     if (letter.size() != 1 || (letter[0] != 'I' && letter[0] != 'J')) return true;
     const bool sale = common::rowLetterOf(letter[0]) == common::RowLetter::SalesVat;
     const std::string_view descr = col.text(col.descr, scratch[1]);
-    partyKey.assign(descr.substr(0, 7));
-    partyKey.resize(7, ' ');
-    const Known& known = party(partyKey);
+    std::fill(std::copy_n(descr.data(), std::min(descr.size(), partyKey.size()), partyKey.begin()), partyKey.end(), ' ');
+    const Known& known = party(std::string_view(partyKey.data(), partyKey.size()));
     if (!(sale ? known.sales : known.purchases)) return true;
     const std::string_view causal = col.text(col.caus, scratch[2]), number = col.text(col.ndoc, scratch[3]);
     if (trimmedView(causal) == kReceiptsType) return true;
@@ -557,16 +575,46 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
     (void)data::visitRecordBytes(*mov, row);
   else
     (void)data::visitByNumber(*mov, [&] { return row(mov->table().recordBytes()); });
-  const std::vector<DocumentsByKey::Entry*> collected = docs.inOrder();
+  Kept kept = docs.inOrder();
+  std::erase_if(kept, [](const DocumentsByKey::Entry* e) {
+    const Collected& c = e->second;
+    return !c.counted || c.dropped || wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0;
+  });
+  take(kept);
+}
+
+}  // namespace
+
+std::vector<MpDocument> mpJournalDocuments(Runtime& rt) {
   std::vector<MpDocument> out;
-  out.reserve(collected.size());
-  for (DocumentsByKey::Entry* e : collected) {
-    Collected& c = e->second;
-    if (!c.counted || c.dropped) continue;
-    if (wholeEuros(c.dare) + wholeEuros(c.avere) + wholeEuros(c.iva) == 0) continue;
-    fillDocument(out.emplace_back(), e->first, c);
-  }
+  journalDocuments(rt, [&out](const Kept& kept) {
+    out.reserve(kept.size());
+    for (DocumentsByKey::Entry* e : kept) fillDocument(out.emplace_back(), e->first, e->second);
+  });
   return out;
+}
+
+std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& leftOut) {
+  leftOut.clear();
+  std::vector<MpPlaced> placed;
+  journalDocuments(rt, [&](const Kept& kept) {
+    std::vector<MpFacts> facts;
+    facts.reserve(kept.size());
+    for (const DocumentsByKey::Entry* e : kept) facts.push_back(factsOf(e->second));
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (mpExcludedByParty(facts[i])) fillDocument(leftOut.emplace_back(), kept[i]->first, kept[i]->second);
+    // Each document is made in its place: none is moved after.
+    const std::vector<MpSlot> slots = mpSlotsInPlaceOrder(facts);
+    placed.reserve(slots.size());
+    for (const MpSlot& slot : slots) {
+      MpPlaced& p = placed.emplace_back();
+      fillDocument(p.doc, kept[slot.index]->first, kept[slot.index]->second);
+      p.quadro.assign(slot.quadro);
+      p.module = slot.module;
+      p.position = slot.position;
+    }
+  });
+  return placed;
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {

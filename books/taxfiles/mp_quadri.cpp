@@ -25,12 +25,19 @@ constexpr size_t kDClose = 1880;
 
 void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
 
-// The quadro and the position (three digits at least) into `code`.
-void setPositionCode(std::string& code, const MpPlaced& p) {
+// The code of a document's fields: its quadro and its position (three
+// digits at least), cut to the code's five characters.
+CampoCode positionCode(const MpPlaced& p) {
+  char code[8];
+  const size_t letters = std::min<size_t>(p.quadro.size(), sizeof code);
+  std::copy_n(p.quadro.data(), letters, code);
   char digits[16];
-  const std::string_view n(digits,
-                           static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.position).ptr - digits));
-  code.assign(p.quadro).append(3 - std::min<size_t>(3, n.size()), '0').append(n);
+  const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p.position).ptr - digits);
+  std::string_view number(digits, n);
+  size_t at = letters;
+  for (size_t zeros = 3 - std::min<size_t>(3, n); zeros > 0 && at < sizeof code; --zeros) code[at++] = '0';
+  for (size_t i = 0; i < number.size() && at < sizeof code; ++i) code[at++] = number[i];
+  return CampoCode(std::string_view(code, at));
 }
 
 std::string_view numberText(const std::string& number) {
@@ -41,13 +48,19 @@ std::string_view numberText(const std::string& number) {
 
 }  // namespace
 
-int mpPerModule(const std::string& quadro) {
+namespace {
+
+int perModule(std::string_view quadro) {
   static constexpr std::pair<std::string_view, int> kPer[] = {{"FE", 6},  {"FR", 6}, {"NE", 10}, {"NR", 10},
                                                               {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
   for (const auto& [name, per] : kPer)
     if (quadro == name) return per;
   return 0;
 }
+
+}  // namespace
+
+int mpPerModule(const std::string& quadro) { return perModule(quadro); }
 
 std::string mpPartyExclusion(const MpDocument& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
@@ -58,16 +71,19 @@ std::string mpPartyExclusion(const MpDocument& d) {
   return {};
 }
 
-namespace {
+MpFacts mpFactsOf(const MpDocument& d) {
+  return MpFacts{d.comiva, d.sconto, d.country, d.sale, d.partyKind, d.amount(), d.iva};
+}
 
-// Whether the party's setting (COMIVA) leaves the document out: as
-// mpPartyExclusion, with no text made.
-bool excludedByParty(const MpDocument& d) {
+// As mpPartyExclusion, with no text made.
+bool mpExcludedByParty(const MpFacts& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
   if (comiva == "7") return true;
   if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
   return comiva == "3" && !d.sale;
 }
+
+namespace {
 
 // Whether a country, as typed, is outside the Union or is San Marino.
 bool outsideUnion(std::string_view country) {
@@ -77,35 +93,29 @@ bool outsideUnion(std::string_view country) {
 }
 
 // The quadro of a document, a literal; "" when it is left out.
-std::string_view quadroOf(const MpDocument& d) {
-  if (excludedByParty(d)) return {};
+std::string_view quadroOf(const MpFacts& d) {
+  if (mpExcludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
   if (comiva == "8" && d.sale) return "FN";
   if (comiva == "5" && d.sale) return "TU";
   if (!d.sale && outsideUnion(d.country)) return "SE";
-  const bool positive = d.amount().count() >= 0 && d.iva.count() >= 0;
+  const bool positive = d.amount.count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
   return positive ? "FE" : "NE";
 }
 
 }  // namespace
 
-std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(d)); }
+std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(mpFactsOf(d))); }
 
 namespace {
 
-// The place of one document left in: its number among the documents, its
-// quadro (a literal) and where it stands in it.
-struct Slot {
-  size_t index;
-  std::string_view quadro;
-  int module, position;
-};
-
-// The places of the documents left in, in their order.
-std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
-  std::vector<Slot> slots;
-  slots.reserve(docs.size());
+// The places of the documents left in, in their order; `quadroAt(i)` the
+// quadro of the i-th of `count`.
+template <class QuadroAt>
+std::vector<MpSlot> slotsOf(size_t count, QuadroAt&& quadroAt) {
+  std::vector<MpSlot> slots;
+  slots.reserve(count);
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string_view, int>> counters;
@@ -115,21 +125,47 @@ std::vector<Slot> slotsOf(const std::vector<MpDocument>& docs) {
     counters.emplace_back(quadro, 1);
     return 1;
   };
-  for (size_t i = 0; i < docs.size(); ++i) {
-    const std::string_view quadro = quadroOf(docs[i]);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view quadro = quadroAt(i);
     if (quadro.empty()) continue;
-    const int per = mpPerModule(std::string(quadro));
+    const int per = perModule(quadro);
     const int n = next(quadro);
     slots.push_back({i, quadro, (n - 1) / per + 1, n % per == 0 ? per : n % per});
   }
   return slots;
 }
 
+std::vector<MpSlot> slotsOf(const std::vector<MpDocument>& docs) {
+  return slotsOf(docs.size(), [&docs](size_t i) { return quadroOf(mpFactsOf(docs[i])); });
+}
+
+// The slots (in their documents' order) in place order. Each quadro's
+// slots come in its positions' order: the place order takes module after
+// module the slots of that module from each quadro in turn, with no sort.
+std::vector<MpSlot> inPlaceOrder(const std::vector<MpSlot>& slots) {
+  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
+    q->second.push_back(i);
+  }
+  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MpSlot> ordered;
+  ordered.reserve(slots.size());
+  std::vector<size_t> taken(quadri.size(), 0);
+  for (int module = 1; ordered.size() < slots.size(); ++module)
+    for (size_t q = 0; q < quadri.size(); ++q) {
+      const std::vector<size_t>& of = quadri[q].second;
+      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
+    }
+  return ordered;
+}
+
 // Each document moved once, into its slot's turn.
-std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<Slot>& slots) {
+std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vector<MpSlot>& slots) {
   std::vector<MpPlaced> out;
   out.reserve(slots.size());
-  for (const Slot& s : slots) {
+  for (const MpSlot& s : slots) {
     MpPlaced& p = out.emplace_back(std::move(docs[s.index]), std::string(s.quadro));
     p.module = s.module;
     p.position = s.position;
@@ -139,29 +175,14 @@ std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vect
 
 }  // namespace
 
+std::vector<MpSlot> mpSlotsInPlaceOrder(const std::vector<MpFacts>& facts) {
+  return inPlaceOrder(slotsOf(facts.size(), [&facts](size_t i) { return quadroOf(facts[i]); }));
+}
+
 std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs) { return moveToSlots(docs, slotsOf(docs)); }
 
 std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs) {
-  const std::vector<Slot> slots = slotsOf(docs);
-  // Each quadro's slots come in its positions' order: the place order takes
-  // module after module the slots of that module from each quadro in turn,
-  // with no sort.
-  std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
-  for (size_t i = 0; i < slots.size(); ++i) {
-    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
-    if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
-    q->second.push_back(i);
-  }
-  std::sort(quadri.begin(), quadri.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Slot> ordered;
-  ordered.reserve(slots.size());
-  std::vector<size_t> taken(quadri.size(), 0);
-  for (int module = 1; ordered.size() < slots.size(); ++module)
-    for (size_t q = 0; q < quadri.size(); ++q) {
-      const std::vector<size_t>& of = quadri[q].second;
-      for (; taken[q] < of.size() && slots[of[taken[q]]].module == module; ++taken[q]) ordered.push_back(slots[of[taken[q]]]);
-    }
-  return moveToSlots(docs, ordered);
+  return moveToSlots(docs, inPlaceOrder(slotsOf(docs)));
 }
 
 namespace {
@@ -242,7 +263,7 @@ void eachField(MpPlaced& p, Put&& put) {
 // own (`each`).
 class FieldTexts {
  public:
-  FieldTexts(std::string& out, std::string_view code, std::vector<std::string>* each = nullptr)
+  FieldTexts(std::string& out, const CampoCode& code, std::vector<std::string>* each = nullptr)
       : out_(out), code_(code), each_(each) {}
   void text(int column, std::string_view t) { appendCampoText(next(), code_, column, t); }
   void date(int column, Date d) { appendCampoDate(next(), code_, column, d); }
@@ -251,7 +272,7 @@ class FieldTexts {
  private:
   std::string& next() { return each_ ? each_->emplace_back() : out_; }
   std::string& out_;
-  std::string_view code_;
+  const CampoCode& code_;
   std::vector<std::string>* each_;
 };
 
@@ -295,9 +316,8 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  std::string code, unused;
-  setPositionCode(code, p);
-  eachField(p, FieldTexts(unused, code, &f));
+  std::string unused;
+  eachField(p, FieldTexts(unused, positionCode(p), &f));
   return f;
 }
 
@@ -334,7 +354,7 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
   };
   // A record for each module at least, and the one that follows them.
   if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
-  std::string code, moved;
+  std::string moved;
   for (MpPlaced& p : placed) {
     if (p.module != module) close();
     module = p.module;
@@ -342,8 +362,7 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
     // The fields go straight after the open record's; when they would end
     // it at 1,880 characters or more they move to a record of their own.
     const size_t before = out.size();
-    setPositionCode(code, p);
-    eachField(p, FieldTexts(out, code));
+    eachField(p, FieldTexts(out, positionCode(p)));
     if (out.size() - start >= kDClose) {
       moved.assign(out, before);
       out.resize(before);

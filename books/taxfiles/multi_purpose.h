@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "books/taxfiles/tax_run.h"
@@ -48,6 +49,29 @@ std::vector<MpPlaced> placeDocuments(std::vector<MpDocument> docs);
 // The same placed documents in module, quadro and position order, the
 // order of the records and of the kept table: each document is moved once.
 std::vector<MpPlaced> placeDocumentsInPlaceOrder(std::vector<MpDocument> docs);
+// What places a document: its party's setting (COMIVA), its SCONTO mark,
+// whether it is a sale, its party's kind and country, its amount and VAT;
+// the texts are views of the caller's.
+struct MpFacts {
+  std::string_view comiva, sconto, country;
+  bool sale = false;
+  char partyKind = ' ';
+  Cents amount, iva;
+};
+MpFacts mpFactsOf(const MpDocument& doc);
+// Whether the party's setting leaves the document out: mpPartyExclusion
+// is not "".
+bool mpExcludedByParty(const MpFacts& facts);
+// The place of a document left in: its number among those placed, its
+// quadro (a literal), its module and position.
+struct MpSlot {
+  size_t index = 0;
+  std::string_view quadro;
+  int module = 0, position = 0;
+};
+// The places of the documents left in, in module, quadro and position
+// order: the places of placeDocumentsInPlaceOrder.
+std::vector<MpSlot> mpSlotsInPlaceOrder(const std::vector<MpFacts>& facts);
 // PREPARAREC: the non-positional fields of one document (flags set).
 std::vector<std::string> documentFields(MpPlaced& p);
 
@@ -96,6 +120,10 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
 
 // TENUTACOR: the documents of the current company's open journal.
 std::vector<MpDocument> mpJournalDocuments(Runtime& rt);
+// The same documents placed as placeDocumentsInPlaceOrder places them, each
+// made where it stays; those the party's setting leaves out (in the
+// documents' order) into `leftOut`.
+std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& leftOut);
 // The party of `doc.party` in the open `ana` filled into `doc`; false when
 // it is not there.
 bool mpFillParty(Runtime& rt, MpDocument& doc);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "books/company/company_module.h"
@@ -306,6 +308,63 @@ TEST_F(MultiPurposeFileTest, TheJournalsDocumentsComeInDateTypeAndNumberOrder) {
                    std::to_string(d.iva.count()));
   EXPECT_EQ(seen, (std::vector<std::string>{"20251231 FV 000001 500 110", "20260115 FV 000009 1000 220",
                                             "20260402 FA 000001 5000 1100", "20260402 FV 000002 10100 2222"}));
+}
+
+// Every field of a document, in one line.
+std::string allOf(const MpDocument& d) {
+  return d.date.dtos() + "|" + d.causal + "|" + d.number + "|" + (d.sale ? "V" : "A") + "|" + d.partyKind + "|" +
+         d.party + "|" + d.comiva + "|" + d.vat + "|" + d.fiscal + "|" + d.country + "|" + d.name + "|" + d.sconto +
+         "|" + std::to_string(d.dare.count()) + "|" + std::to_string(d.avere.count()) + "|" +
+         std::to_string(d.iva.count());
+}
+
+// The journal's documents placed where they are made are those of the
+// journal placed after: the same documents, quadri, modules and positions
+// in the same order, and the same left out by their party's setting.
+TEST_F(MultiPurposeFileTest, TheJournalPlacedInPlaceIsTheJournalPlacedAfter) {
+  enter("beta.002", "002", "ana");
+  const struct {
+    const char *code, *comiva, *country;
+  } parties[] = {{"C000003", "7", "IT"}, {"C000004", "8", "IT"}, {"C000005", "2", "IT"},
+                 {"F000006", "3", "IT"}, {"F000007", "0", "IT"}, {"F000008", "4", "IT"}};
+  for (const auto& p : parties)
+    append("ana", {{"TIPO", txt(std::string(1, p.code[0]))}, {"CODICE", txt(p.code + 1)},
+                   {"RAGSOC", txt(std::string("CONTROPARTE CON UN NOME LUNGO ") + p.code)}, {"NAZION", txt(p.country)},
+                   {"PARIVA", txt("0777777777" + std::string(1, p.code[6]))}, {"COMIVA", txt(p.comiva)}});
+  areas().closeAll();
+  const char* partyOf[] = {"C000001", "F000002", "C000003", "C000004", "C000005", "F000006", "F000007", "F000008"};
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 60; ++i) numbers.push_back(std::to_string(1000 + i));
+  std::vector<VatRow> vat;
+  for (int i = 0; i < 60; ++i) {
+    const char* party = partyOf[i % 8];
+    const bool sale = party[0] == 'C';
+    const double amount = i % 7 == 3 ? -40.0 - i : 100.0 + i;  // some credit notes
+    vat.push_back({sale ? "J" : "I", party, numbers[static_cast<size_t>(i)].c_str(), "22", sale ? 0 : amount,
+                   sale ? amount : 0, amount * 0.22, sale ? "FV" : "FA"});
+  }
+  rows("beta.002", "002", vat);
+  enter("beta.002", "002", "tabe\xA7" "ana\xA7mov");
+  std::vector<MpDocument> docs = mpJournalDocuments(rt);
+  const std::vector<MpDocument> leftOutAfter = mpLeftOutByParty(docs);
+  const std::vector<MpPlaced> after = placeDocumentsInPlaceOrder(std::move(docs));
+  std::vector<MpDocument> leftOut = {MpDocument{}};  // replaced, not added to
+  const std::vector<MpPlaced> placed = mpJournalPlaced(rt, leftOut);
+  back("alfa.001", "001");
+  ASSERT_EQ(placed.size(), after.size());
+  EXPECT_GT(after.back().module, 1);
+  std::set<std::string> quadri;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    quadri.insert(after[i].quadro);
+    EXPECT_EQ(std::tie(placed[i].quadro, placed[i].module, placed[i].position, placed[i].flags),
+              std::tie(after[i].quadro, after[i].module, after[i].position, after[i].flags))
+        << i;
+    EXPECT_EQ(allOf(placed[i].doc), allOf(after[i].doc)) << i;
+  }
+  EXPECT_EQ(quadri, (std::set<std::string>{"FE", "FN", "FR", "NE", "NR", "SE"}));
+  ASSERT_EQ(leftOut.size(), leftOutAfter.size());
+  EXPECT_GE(leftOut.size(), 3u);
+  for (size_t i = 0; i < leftOut.size(); ++i) EXPECT_EQ(allOf(leftOut[i]), allOf(leftOutAfter[i])) << i;
 }
 
 // A party is the first live record of its kind and code, whether the
