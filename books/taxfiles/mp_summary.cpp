@@ -44,33 +44,6 @@ class Digits {
   size_t size_ = 0, pad_ = 0;
 };
 
-uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
-
-// The width of an amount as an Italian reader writes it ("-1.234,56").
-size_t italianWidth(Cents c) {
-  size_t digits = 1;
-  for (uint64_t whole = magnitude(c.count()) / 100; whole >= 10; whole /= 10) ++digits;
-  return (c.count() < 0 ? 1 : 0) + digits + (digits - 1) / 3 + 3;
-}
-
-// The amount in that form, right-aligned in `width` (or as wide as it is),
-// blanks before it. Returns the place after the column.
-char* putItalian(char* at, Cents c, size_t width) {
-  char* const end = at + std::max(width, italianWidth(c));
-  char* to = end;
-  uint64_t rest = magnitude(c.count());
-  *--to = static_cast<char>('0' + rest % 10);
-  *--to = static_cast<char>('0' + rest / 10 % 10);
-  *--to = ',';
-  rest /= 100;
-  for (int digits = 0; digits == 0 || rest > 0; ++digits, rest /= 10) {
-    if (digits > 0 && digits % 3 == 0) *--to = '.';
-    *--to = static_cast<char>('0' + rest % 10);
-  }
-  if (c.count() < 0) *--to = '-';
-  return end;
-}
-
 // A document's columns from its causal to its VAT (with the blank after),
 // shared by the lines of the documents written and of those left out;
 // measured first, so that the line is made at once in its size. An amount
@@ -98,8 +71,8 @@ class DocumentColumns {
   DocumentColumns& operator=(const DocumentColumns&) = delete;
 
   size_t width() const {
-    return 2 + 6 + 1 + date().size() + 1 + 17 + 40 + 1 + 6 + std::max<size_t>(14, italianWidth(amount_)) +
-           std::max<size_t>(10, italianWidth(d_.iva)) + 1;
+    return 2 + 6 + 1 + date().size() + 1 + 17 + 40 + 1 + 6 + std::max<size_t>(14, amount_.italianSize()) +
+           std::max<size_t>(10, d_.iva.italianSize()) + 1;
   }
   // Into blanks at `at`; the place after the columns.
   char* write(char* at) const {
@@ -109,8 +82,8 @@ class DocumentColumns {
     at = put(at, id_, 17);
     at = put(at, name_, 40) + 1;
     at = put(at, d_.sconto, 6);
-    at = putItalian(at, amount_, 14);
-    return putItalian(at, d_.iva, 10) + 1;
+    at = amount_.putItalian(at, 14);
+    return d_.iva.putItalian(at, 10) + 1;
   }
 
  private:

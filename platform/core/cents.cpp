@@ -1,6 +1,7 @@
 // Cents: reading a numeric field's text and the written forms.
 #include "platform/core/cents.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace kob {
@@ -69,6 +70,20 @@ std::optional<std::string> Cents::fieldText(int width) const {
 }
 
 std::string Cents::italian() const { return written(count_, ',', '.'); }
+
+size_t Cents::italianSize() const {
+  char reversed[32];
+  return writeReversed(count_, ',', '.', reversed);
+}
+
+char* Cents::putItalian(char* at, size_t width) const {
+  char reversed[32];
+  const size_t size = writeReversed(count_, ',', '.', reversed);
+  char* const end = at + std::max(width, size);
+  std::fill(at, end - size, ' ');
+  std::reverse_copy(reversed, reversed + size, end - size);
+  return end;
+}
 
 bool Cents::appendItalian(std::string& out, size_t width) const {
   char reversed[32];

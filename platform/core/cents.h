@@ -82,6 +82,11 @@ class Cents {
   // italian() right-aligned in `width` characters, appended to `out`; false
   // (and nothing appended) when it does not fit.
   bool appendItalian(std::string& out, size_t width) const;
+  // The length of italian().
+  size_t italianSize() const;
+  // italian() right-aligned in `width` characters from `at` (or in as many as
+  // it needs), blanks before it; returns the place after them.
+  char* putItalian(char* at, size_t width) const;
 
  private:
   int64_t count_ = 0;
