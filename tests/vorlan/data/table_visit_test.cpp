@@ -268,16 +268,22 @@ class RecordBytesVisitTest : public DataTest {
   }
   static bool all(size_t) { return true; }
 
-  Runtime other;
-};
-
-TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) {
+  // A visit of the table: how it is opened and what it shows.
   struct Case {
     bool exclusive, hideDeleted;
     const char* filter;
     size_t stopAfter;  // 0: never stops
     size_t met;
   };
+  static std::string traceOf(const Case& c) {
+    return std::string(c.filter) + (c.exclusive ? " exclusive" : " shared") + (c.hideDeleted ? " hiding deleted" : "") +
+           " stop " + std::to_string(c.stopAfter);
+  }
+
+  Runtime other;
+};
+
+TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) {
   const Case cases[] = {
       {false, true, "", 0, kRows - kRows / 7},
       {false, false, "", 0, kRows},
@@ -287,8 +293,7 @@ TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) 
       {true, false, "AGE >= 45", 40, 40},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.filter) + (c.exclusive ? " exclusive" : " shared") +
-                 (c.hideDeleted ? " hiding deleted" : "") + " stop " + std::to_string(c.stopAfter));
+    SCOPED_TRACE(traceOf(c));
     rt.settings().deleted = c.hideDeleted;
     dbf::WorkArea& a = use(rt, c.exclusive);
     a.setFilter(c.filter);
@@ -311,12 +316,6 @@ TEST_F(RecordBytesVisitTest, MeetsTheRecordsAndLeavesTheAreaAsTheVisitByNumber) 
 // the name "N<n>"), the same records and numbers the visit by number meets,
 // with deleted records shown or hidden, a filter, a stop, by moving or not.
 TEST_F(RecordBytesVisitTest, HandsEachRecordWithItsNumber) {
-  struct Case {
-    bool exclusive, hideDeleted;
-    const char* filter;
-    size_t stopAfter;  // 0: never stops
-    size_t met;
-  };
   const Case cases[] = {
       {false, true, "", 0, kRows - kRows / 7},
       {true, false, "", 0, kRows},
@@ -325,8 +324,7 @@ TEST_F(RecordBytesVisitTest, HandsEachRecordWithItsNumber) {
   };
   using Numbered = std::vector<std::pair<uint32_t, std::string>>;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.filter) + (c.exclusive ? " exclusive" : " shared") +
-                 (c.hideDeleted ? " hiding deleted" : "") + " stop " + std::to_string(c.stopAfter));
+    SCOPED_TRACE(traceOf(c));
     rt.settings().deleted = c.hideDeleted;
     dbf::WorkArea& a = use(rt, c.exclusive);
     a.setFilter(c.filter);
