@@ -166,7 +166,7 @@ std::vector<MpPlaced> moveToSlots(std::vector<MpDocument>& docs, const std::vect
   std::vector<MpPlaced> out;
   out.reserve(slots.size());
   for (const MpSlot& s : slots) {
-    MpPlaced& p = out.emplace_back(std::move(docs[s.index]), std::string(s.quadro));
+    MpPlaced& p = out.emplace_back(MpPlaced{std::move(docs[s.index]), std::string(s.quadro)});
     p.module = s.module;
     p.position = s.position;
   }
