@@ -154,12 +154,18 @@ bool FileSystem::matchMask(std::string_view name, std::string_view mask) {
 
 namespace {
 
+// The open(2) access and creation flags of `flags`.
+int openMode(unsigned flags) {
+  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
+  if (flags & kCreate) mode |= O_CREAT;
+  if (flags & kTruncate) mode |= O_TRUNC;
+  return mode;
+}
+
 // A file an open creates is a new regular file: nothing there to check, no
 // pipe to keep from blocking. The descriptor, or -1 with errno set.
 int createNew(const std::string& real, unsigned flags) {
-  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
-  if (flags & kTruncate) mode |= O_TRUNC;
-  return ::open(real.c_str(), mode | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  return ::open(real.c_str(), openMode(flags) | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 }  // namespace
@@ -178,12 +184,8 @@ File FileSystem::open(std::string_view path, unsigned flags, std::error_code& ec
     if (fd < 0) return ec = systemError(errno), File();
     return File(fd, real);
   }
-  int mode = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) ? O_WRONLY : O_RDONLY;
-  if (flags & kCreate) mode |= O_CREAT;
-  if (flags & kTruncate) mode |= O_TRUNC;
-  if ((flags & kExclusive) && (flags & kCreate)) mode |= O_EXCL;
   std::string real;
-  int fd = openDisk(path, mode, real);
+  int fd = openDisk(path, openMode(flags), real);
   if (fd < 0) return ec = systemError(errno), File();
   // The descriptor itself tells what was opened. Of the status flags only
   // O_NONBLOCK was asked for: clearing them all clears just that one.
