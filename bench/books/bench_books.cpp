@@ -1,6 +1,7 @@
 // The books over a year of 200,000 journal rows (50,000 invoices of four
-// rows: the party, two VAT rows at two rates, the VAT account), against a
-// plain C++ pass over the same table read through the table engine:
+// rows: the party, two VAT rows at two rates, the VAT account) and, to see
+// the growth, of 40,000 rows (10,000 invoices), against a plain C++ pass
+// over the same table read through the table engine:
 //   trial balance: the journal read into the per-account sums and the work
 //     table `prs` written (all months open);
 //   VAT register: both registers as the menu prints them (the walk over
@@ -14,7 +15,7 @@
 // The plain pass reads the same fields of every row and sums them per
 // account and per VAT code in std::maps, once with the journal opened
 // exclusive and once shared on a network, as the program opens it. Ends
-// with `ratio:` lines.
+// with `ratio:` lines per size and the growth of each pass.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sized_runs.h"
 #include "bench/support/time_collector.h"
 #include "books/balance/trial_sums.h"
 #include "books/balance/trial_table.h"
@@ -56,7 +58,7 @@ namespace {
 using namespace kob;
 namespace fs = std::filesystem;
 
-constexpr int kInvoices = 50000;
+constexpr int kSizes[] = {10000, 50000};  // invoices of four rows each
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -75,8 +77,10 @@ struct Bench {
   std::string container;
   std::unique_ptr<PrivateScope> scope;
 
-  Bench() {
-    dir = fs::temp_directory_path() / ("kob_bench_books_" + std::to_string(getpid()));
+  int invoices;
+
+  explicit Bench(int invoiceCount) : invoices(invoiceCount) {
+    dir = fs::temp_directory_path() / ("kob_bench_books_" + std::to_string(getpid()) + "_" + std::to_string(invoices));
     fs::create_directories(dir);
     registerStandardLibrary(rt);
     registerLanguageFunctions(rt);
@@ -122,9 +126,9 @@ struct Bench {
   void fill() {
     dbf::WorkArea& m = area("mov");
     char number[8];
-    for (int i = 0; i < kInvoices; ++i) {
+    for (int i = 0; i < invoices; ++i) {
       const bool sale = i % 2 == 0;
-      const Date d = Date::fromYmd(2026, 1 + (i * 12) / kInvoices, 1 + i % 28);
+      const Date d = Date::fromYmd(2026, 1 + (i * 12) / invoices, 1 + i % 28);
       std::snprintf(number, sizeof number, "%06d", i / 2 + 1);
       const double a = 100.0 + (i % 997), b = 10.0 + (i % 89);
       const double va = a * 0.22, vb = b * 0.10;
@@ -278,33 +282,43 @@ void BM_reference_shared(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench->sharedPlainPass());
 }
 
-BENCHMARK(BM_trial_balance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_vat_register)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_vat_register_shared)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_reference_shared)->Unit(benchmark::kMillisecond);
-
 using Collector = kob::benchmarks::TimeCollector;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Bench b;
-  bench = &b;
-  // A run that fails would measure nothing: check both first.
-  if (b.trialBalance() == 0 || b.vatRegister() != 0 || !b.registersCoveredEveryRow() ||
-      b.sharedPlainPass() != b.plainPass()) {
-    std::fprintf(stderr, "bench_books: la prova iniziale non è riuscita\n");
-    return 1;
-  }
   Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  for (const int invoices : kSizes) {
+    Bench b(invoices);
+    bench = &b;
+    // A run that fails would measure nothing: check both first.
+    if (b.trialBalance() == 0 || b.vatRegister() != 0 || !b.registersCoveredEveryRow() ||
+        b.sharedPlainPass() != b.plainPass()) {
+      std::fprintf(stderr, "bench_books: la prova iniziale non è riuscita\n");
+      return 1;
+    }
+    kob::benchmarks::runSized(collector, invoices * 4,
+                              {{"BM_trial_balance", BM_trial_balance},
+                               {"BM_vat_register", BM_vat_register},
+                               {"BM_vat_register_shared", BM_vat_register_shared},
+                               {"BM_reference_plain", BM_reference_plain},
+                               {"BM_reference_shared", BM_reference_shared}});
+    bench = nullptr;
+  }
   benchmark::Shutdown();
-  collector.printRatio("trial balance", "BM_trial_balance", "BM_reference_plain");
-  collector.printRatio("VAT register", "BM_vat_register", "BM_reference_plain");
-  collector.printRatio("VAT register, tables shared", "BM_vat_register_shared", "BM_reference_plain");
-  collector.printRatio("VAT register, tables shared, over the shared pass", "BM_vat_register_shared",
-                       "BM_reference_shared");
+  for (const int invoices : kSizes) {
+    const std::string n = "/" + std::to_string(invoices * 4), rows = " (" + std::to_string(invoices * 4) + " rows)";
+    collector.printRatio("trial balance" + rows, "BM_trial_balance" + n, "BM_reference_plain" + n);
+    collector.printRatio("VAT register" + rows, "BM_vat_register" + n, "BM_reference_plain" + n);
+    collector.printRatio("VAT register, tables shared" + rows, "BM_vat_register_shared" + n, "BM_reference_plain" + n);
+    collector.printRatio("VAT register, tables shared, over the shared pass" + rows, "BM_vat_register_shared" + n,
+                         "BM_reference_shared" + n);
+  }
+  for (const char* name : {"trial_balance", "vat_register", "vat_register_shared", "reference_plain"}) {
+    const std::string prefix = std::string("BM_") + name + "/";
+    const double small = collector.wall(prefix + "40000"), large = collector.wall(prefix + "200000");
+    if (small > 0) std::printf("figure: growth of %s from 40,000 to 200,000 rows %.2f\n", name, large / small);
+  }
   return 0;
 }

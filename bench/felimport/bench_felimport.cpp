@@ -8,7 +8,7 @@
 //     documents, register records, files moved to the done folder); the
 //     company's empty tables put back, untimed, before each run;
 // against a pass that only unpacks the same package and parses each file
-// with libxml2. Ends with a `ratio:` line per size.
+// with libxml2. Ends with a `ratio:` line per size and the growth.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <unzip.h>
@@ -248,6 +248,12 @@ int main(int argc, char** argv) {
   for (const auto& [n, b] : benches) {
     const std::string size = std::to_string(n), label = std::string("import of ") + size + " issued e-invoices from a zip";
     collector.printRatio(label, std::string("BM_import/") + size, std::string("BM_reference_parse/") + size);
+  }
+  if (benches.size() == 2) {
+    const int small = benches.begin()->first, large = benches.rbegin()->first;
+    const double a = collector.wall("BM_import/" + std::to_string(small)),
+                 b = collector.wall("BM_import/" + std::to_string(large));
+    if (a > 0) std::printf("figure: growth of the import from %d to %d invoices %.2f\n", small, large, b / a);
   }
   benches.clear();
   xmlCleanupParser();
