@@ -501,7 +501,7 @@ void once(const std::string& name, Context& c, void (Context::*fn)()) {
 }
 
 // Every case of one size; adds its ratio lines to `lines`.
-void runSize(size_t rows, std::vector<std::string>& lines) {
+void runSize(size_t rows, benchmark::BenchmarkReporter& reporter, std::vector<std::string>& lines) {
   Context c(rows);
   const std::string n = "/" + std::to_string(rows);
   once("dbf/append_8_tags" + n, c, &Context::oursAppend);
@@ -519,7 +519,7 @@ void runSize(size_t rows, std::vector<std::string>& lines) {
   once("sqlite/transaction_per_row" + n, c, &Context::theirSharedAppend);
   once("dbf/shared_document_grouped" + n, c, &Context::oursSharedDocuments);
   once("sqlite/transaction_per_document" + n, c, &Context::theirSharedDocuments);
-  benchmark::RunSpecifiedBenchmarks();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::ClearRegisteredBenchmarks();
   for (const char* name : {"append", "append_64mib", "build", "seek", "scan", "shared_append", "shared_document"}) {
     const Timing ours = c.ours[name], theirs = c.theirs[name];
@@ -550,10 +550,13 @@ void runSize(size_t rows, std::vector<std::string>& lines) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::vector<std::string> lines;
+  // One reporter for every size: the library's default one does not
+  // survive a second run in the same process.
+  benchmark::ConsoleReporter reporter;
   if (const char* env = std::getenv("KOB_BENCH_ROWS")) {
-    runSize(std::max<size_t>(1000, std::strtoul(env, nullptr, 10)), lines);
+    runSize(std::max<size_t>(1000, std::strtoul(env, nullptr, 10)), reporter, lines);
   } else {
-    for (const size_t rows : {size_t{100000}, size_t{1000000}}) runSize(rows, lines);
+    for (const size_t rows : {size_t{100000}, size_t{1000000}}) runSize(rows, reporter, lines);
   }
   benchmark::Shutdown();
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
