@@ -2,7 +2,6 @@
 #include "books/felimport/sales_import.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <set>
 
@@ -82,21 +81,6 @@ journal::Posting merged(std::vector<journal::Posting>& postings) {
   return all;
 }
 
-// Whether the file at `path` holds exactly `bytes`, compared a piece at a
-// time.
-bool holds(files::FileSystem& fs, const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  files::File f = fs.open(path, files::kRead, ec);
-  if (!f.isOpen() || f.size(ec) != bytes.size() || ec) return false;
-  char piece[16384];
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t n = f.readAt(at, piece, std::min(sizeof piece, bytes.size() - at), ec);
-    if (ec || n == 0 || std::memcmp(piece, bytes.data() + at, n) != 0) return false;
-    at += n;
-  }
-  return true;
-}
-
 std::string readText(Runtime& rt, const std::string& path) {
   std::string problem;
   return einvoice::XmlDocument::readFile(rt, path, problem).value_or("");
@@ -141,17 +125,6 @@ bool SalesImport::parse(const std::string& name, std::string bytes, Loaded& out,
     return false;
   }
   return out.doc->parse(*inside, problem);
-}
-
-bool SalesImport::reload(const std::string& name, Loaded& out, std::string& problem) {
-  auto kept = analysed_.find(name);
-  if (kept == analysed_.end()) return load(name, out, problem);
-  Loaded before = std::move(kept->second);
-  analysedBytes_ -= before.bytes.size();
-  analysed_.erase(kept);
-  if (!holds(rt_.service<files::FileSystem>(), p_.folder + name, before.bytes)) return load(name, out, problem);
-  out = std::move(before);
-  return true;
 }
 
 bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
@@ -204,8 +177,6 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
 
 SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const std::function<bool()>& stop) {
   SalesAnalysis a;
-  analysed_.clear();
-  analysedBytes_ = 0;
   meta_.emplace(rt_, p_.folder);
   done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
@@ -253,9 +224,6 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
       e.display = displayLine(rt_, e);
       a.entries.push_back(e);
     }
-    const size_t size = f.bytes.size();
-    if (!bodies.empty() && analysedBytes_ + size <= kKeptBytes && analysed_.try_emplace(name, std::move(f)).second)
-      analysedBytes_ += size;
   }
   std::stable_sort(a.entries.begin(), a.entries.end(), [](const SalesEntry& x, const SalesEntry& y) {
     if (x.date != y.date) return x.date < y.date;
@@ -508,7 +476,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
     if (it == pass.files.end()) {
       Loaded f;
       std::string problem;
-      if (!reload(e.fileName, f, problem)) {
+      if (!load(e.fileName, f, problem)) {
         writeBatch(pass);
         run.notices.push_back("Errore in lettura del file " + e.fileName + "\n" + problem);
         pass.failed.insert(e.fileName);
