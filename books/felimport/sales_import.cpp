@@ -127,6 +127,11 @@ bool SalesImport::parse(const std::string& name, std::string bytes, Loaded& out,
   return out.doc->parse(*inside, problem);
 }
 
+const MetadataIndex& SalesImport::metadata() {
+  if (!meta_) meta_.emplace(rt_, p_.folder);
+  return *meta_;
+}
+
 bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
   const InvoiceFacts f(doc);
   xml::Node s = f.supplier();
@@ -151,7 +156,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
   }
   data::FieldValues values = {{"FILEXML", Value::text(memoOf(name, f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
-  const std::string meta = meta_->find(name);
+  const std::string meta = metadata().find(name);
   bool metaAdded = false;
   if (!meta.empty() && trimmed(fel->text("TIPINV")) != "MT") {
     const std::string text = readText(rt_, meta);
@@ -177,7 +182,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
 
 SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const std::function<bool()>& stop) {
   SalesAnalysis a;
-  meta_.emplace(rt_, p_.folder);
+  meta_.reset();
   done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
     if (stop && stop()) {
@@ -242,7 +247,7 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
                          {"FILEXML", Value::text(memoOf(e.fileName, f.bytes))}};
-  if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
+  if (const std::string meta = metadata().find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
     v.push_back({"PROTSDI", Value::text(m ? m->sdiId.substr(0, 12) : "")});
@@ -407,7 +412,7 @@ std::string SalesImport::memoOf(const std::string& name, const std::string& byte
 }
 
 common::Outcome SalesImport::moveFiles(const std::string& name, const std::string* bytes) {
-  const std::string meta = meta_->find(name);
+  const std::string meta = metadata().find(name);
   if (std::string why = done_->moveIn(p_.folder + name, bytes); !why.empty()) return common::Outcome::refused(why);
   if (DeflatedCopies* copies = rt_.findService<DeflatedCopies>()) copies->release(p_.folder + name);
   if (std::string why = meta.empty() ? "" : done_->moveIn(meta); !why.empty()) return common::Outcome::refused(why);
@@ -456,7 +461,7 @@ void SalesImport::writeBatch(Pass& pass) {
 SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
   SalesRun run;
   customers_.clear();
-  meta_.emplace(rt_, p_.folder);
+  meta_.reset();
   done_.emplace(rt_, p_.done);
   Pass pass{o, run, {}, {}, {}, {}, {}, {}, {}, false, {}};
   for (const SalesEntry& e : entries) ++pass.pending[e.fileName];

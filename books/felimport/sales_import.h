@@ -138,6 +138,8 @@ class SalesImport {
   bool load(const std::string& name, Loaded& out, std::string& problem) const;
   // `bytes`, the file `name`, parsed (a signed file unwrapped first).
   static bool parse(const std::string& name, std::string bytes, Loaded& out, std::string& problem);
+  // The folder's metadata files, read on the pass' first question.
+  const MetadataIndex& metadata();
   bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
   // The file given to the register record `fel` stands on, when it is that
   // record's invoice; else refused and nothing changes.
@@ -186,8 +188,9 @@ class SalesImport {
 
   Runtime& rt_;
   SalesPlace p_;
-  // The folder's metadata files and the done folder's names, read at the
-  // start of a pass.
+  // The folder's metadata files, read when a pass first asks for one (none
+  // of the pass' files has moved before), and the done folder's names, read
+  // at the start of a pass.
   std::optional<MetadataIndex> meta_;
   std::optional<DoneFolder> done_;
   // The register's memos, compressed one after the other.
