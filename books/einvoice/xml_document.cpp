@@ -13,12 +13,13 @@ namespace kob::einvoice {
 namespace {
 
 // "<!DOCTYPE" or "<!ENTITY" anywhere, in any case; the text is not copied.
+// Every "<!" is found by its "!", far rarer in a document than "<".
 bool declaresDocumentType(std::string_view text) {
   auto startsWith = [&](size_t at, std::string_view word) {
     return text.size() - at >= word.size() && equalsIgnoringAsciiCase(text.substr(at, word.size()), word);
   };
-  for (size_t at = text.find("<!"); at != std::string_view::npos; at = text.find("<!", at + 2))
-    if (startsWith(at + 2, "DOCTYPE") || startsWith(at + 2, "ENTITY")) return true;
+  for (size_t at = text.find('!', 1); at != std::string_view::npos; at = text.find('!', at + 1))
+    if (text[at - 1] == '<' && (startsWith(at + 1, "DOCTYPE") || startsWith(at + 1, "ENTITY"))) return true;
   return false;
 }
 
@@ -78,10 +79,13 @@ xml::Node nextInside(xml::Node n, xml::Node base) {
 
 namespace {
 
-// Whether the element's name is `name`, read no further than it differs.
+// Whether the element's name is `name`, read no further than it differs
+// (most names differ at their first letters: no call is made for them).
 bool named(xml::Node n, std::string_view name) {
   const char* s = n.name();
-  return std::strncmp(s, name.data(), name.size()) == 0 && s[name.size()] == '\0';
+  size_t i = 0;
+  while (i < name.size() && s[i] == name[i]) ++i;
+  return i == name.size() && s[i] == '\0';
 }
 
 }  // namespace

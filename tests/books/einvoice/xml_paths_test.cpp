@@ -95,6 +95,8 @@ TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
       {"<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>", "DTD"},
       {"<?xml version=\"1.0\"?><!-- a --><!doctype r><r/>", "DTD"},
       {"<r><![CDATA[x]]><!EnTiTy e \"x\"></r>", "DTD"},
+      {"<!DOCTYPE r><r/>", "DTD"},
+      {"<r>!!<!!<!ENTITY e \"x\"></r>", "DTD"},
       {"<r><a></r>", "non \xE8 leggibile"},
       {std::string(XmlDocument::kMaxBytes + 1, ' '), "troppo grande"},
   };
@@ -104,6 +106,17 @@ TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
     EXPECT_FALSE(doc.parse(c.text, problem));
     EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
     EXPECT_TRUE(doc.empty());
+  }
+}
+
+// A "!" anywhere else, or "<!" opening a comment or a CDATA section, is no
+// declaration.
+TEST_F(XmlPaths, ExclamationMarksElsewhereAreRead) {
+  for (const char* text : {"<r a=\"!\">Ciao!</r>", "<r><!-- ! --><![CDATA[!<!]]>!</r>", "<r>!DOCTYPE</r>"}) {
+    XmlDocument doc;
+    std::string problem;
+    EXPECT_TRUE(doc.parse(text, problem)) << text << ": " << problem;
+    EXPECT_TRUE(doc.first("r")) << text;
   }
 }
 
