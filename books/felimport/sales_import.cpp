@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/signed_envelope.h"
@@ -269,8 +271,8 @@ struct SalesImport::Pass {
   const SalesOptions& options;
   SalesRun& run;
   std::map<std::string, Loaded> files;
-  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
-  std::set<std::string> failed;        // files with a body not registered
+  std::unordered_map<std::string, int> pending;  // chosen bodies of a file not yet done
+  std::unordered_set<std::string> failed;        // files with a body not registered
   std::vector<Planned> planned;
   std::set<std::string> numbers, keys;
   PlannedCustomers customers;  // created by the entries planned
