@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
 
 #include "books/einvoice/xml_encoding.h"
 #include "platform/core/text.h"
@@ -25,12 +24,35 @@ bool declaresDocumentType(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number the `count` digits at `at` write; -1 when one is not a digit.
+int digitsAt(std::string_view text, size_t at, size_t count) {
+  int n = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (!digit(text[i])) return -1;
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+// What may follow the day: nothing, "Z", or an offset "+hh:mm" / "-hh:mm"
+// from 00:00 to 13:59, or 14:00.
+bool zone(std::string_view z) {
+  if (z.empty() || z == "Z") return true;
+  if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':') return false;
+  if (z.substr(1) == "14:00") return true;
+  const bool hours = (z[1] == '0' && digit(z[2])) || (z[1] == '1' && z[2] >= '0' && z[2] <= '3');
+  return hours && z[4] >= '0' && z[4] <= '5' && digit(z[5]);
+}
+
+}  // namespace
+
 std::optional<Date> xsDate(std::string_view text) {
-  static const std::regex form("([0-9]{4})-([0-9]{2})-([0-9]{2})(Z|[+-](0[0-9]|1[0-3]):[0-5][0-9]|[+-]14:00)?");
-  const std::string s(text);
-  std::smatch m;
-  if (!std::regex_match(s, m, form)) return std::nullopt;
-  const int y = std::stoi(m[1].str()), mo = std::stoi(m[2].str()), d = std::stoi(m[3].str());
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !zone(text.substr(10))) return std::nullopt;
+  const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
   if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > Date::daysInMonth(y, mo)) return std::nullopt;
   return Date::fromYmd(y, mo, d);
 }

@@ -120,6 +120,35 @@ TEST_F(XmlPaths, ExclamationMarksElsewhereAreRead) {
   }
 }
 
+// An xs:date: four, two and two digits of a day that exists, with no zone,
+// Z, or an offset up to 14:00; anything around or between them refuses it.
+TEST(XsDate, DaysAndZonesAsWritten) {
+  struct Case {
+    const char* text;
+    int y, m, d;  // 0: refused
+  } cases[] = {
+      {"2014-12-18", 2014, 12, 18},       {"2014-12-18Z", 2014, 12, 18},      {"2014-12-18+01:00", 2014, 12, 18},
+      {"2014-12-18-13:59", 2014, 12, 18}, {"2014-12-18+14:00", 2014, 12, 18}, {"2016-02-29", 2016, 2, 29},
+      {"0001-01-01", 1, 1, 1},            {"2014-12-18+14:01", 0, 0, 0},      {"2014-12-18+15:00", 0, 0, 0},
+      {"2014-12-18+1:00", 0, 0, 0},       {"2014-12-18+01:60", 0, 0, 0},      {"2014-12-18+0100", 0, 0, 0},
+      {"2014-12-18z", 0, 0, 0},           {"2014-12-18+01:00Z", 0, 0, 0},     {"2014-12-18 ", 0, 0, 0},
+      {" 2014-12-18", 0, 0, 0},           {"2014-02-29", 0, 0, 0},            {"0000-01-01", 0, 0, 0},
+      {"2014-13-01", 0, 0, 0},            {"2014-00-10", 0, 0, 0},            {"2014-12-32", 0, 0, 0},
+      {"2014-12-00", 0, 0, 0},            {"2014-1-18", 0, 0, 0},             {"20141218", 0, 0, 0},
+      {"2014/12/18", 0, 0, 0},            {"2O14-12-18", 0, 0, 0},            {"", 0, 0, 0},
+      {"2014-12-18+01:00:00", 0, 0, 0},   {"12014-12-18", 0, 0, 0},           {"2014-12-1a", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Date> d = xsDate(c.text);
+    if (c.y == 0) {
+      EXPECT_FALSE(d) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(*d, Date::fromYmd(c.y, c.m, c.d)) << c.text;
+  }
+}
+
 TEST_F(XmlPaths, TextsOutsideTheCodePageAndNoBreakSpaces) {
   Value doc = load("<r><d>caf\xC3\xA9\xC2\xA0\xE2\x82\xAC \xE4\xB8\xAD</d></r>");
   EXPECT_EQ(call("XMLDATAFROMPATH", {doc, txt("d")}).textCopy(), "caf\xE9 \x80 ?");
