@@ -22,10 +22,6 @@ bool declaresDocumentType(std::string_view text) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // The number the `count` digits at `at` write; -1 when one is not a digit.
