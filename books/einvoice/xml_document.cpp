@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <regex>
 
 #include "books/einvoice/xml_encoding.h"
 #include "platform/core/text.h"
@@ -13,23 +12,43 @@ namespace kob::einvoice {
 namespace {
 
 // "<!DOCTYPE" or "<!ENTITY" anywhere, in any case; the text is not copied.
+// Every "<!" is found by its "!", far rarer in a document than "<".
 bool declaresDocumentType(std::string_view text) {
   auto startsWith = [&](size_t at, std::string_view word) {
     return text.size() - at >= word.size() && equalsIgnoringAsciiCase(text.substr(at, word.size()), word);
   };
-  for (size_t at = text.find("<!"); at != std::string_view::npos; at = text.find("<!", at + 2))
-    if (startsWith(at + 2, "DOCTYPE") || startsWith(at + 2, "ENTITY")) return true;
+  for (size_t at = text.find('!', 1); at != std::string_view::npos; at = text.find('!', at + 1))
+    if (text[at - 1] == '<' && (startsWith(at + 1, "DOCTYPE") || startsWith(at + 1, "ENTITY"))) return true;
   return false;
+}
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number the `count` digits at `at` write; -1 when one is not a digit.
+int digitsAt(std::string_view text, size_t at, size_t count) {
+  int n = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (!digit(text[i])) return -1;
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+// What may follow the day: nothing, "Z", or an offset "+hh:mm" / "-hh:mm"
+// from 00:00 to 13:59, or 14:00.
+bool zone(std::string_view z) {
+  if (z.empty() || z == "Z") return true;
+  if (z.size() != 6 || (z[0] != '+' && z[0] != '-') || z[3] != ':') return false;
+  if (z.substr(1) == "14:00") return true;
+  const bool hours = (z[1] == '0' && digit(z[2])) || (z[1] == '1' && z[2] >= '0' && z[2] <= '3');
+  return hours && z[4] >= '0' && z[4] <= '5' && digit(z[5]);
 }
 
 }  // namespace
 
 std::optional<Date> xsDate(std::string_view text) {
-  static const std::regex form("([0-9]{4})-([0-9]{2})-([0-9]{2})(Z|[+-](0[0-9]|1[0-3]):[0-5][0-9]|[+-]14:00)?");
-  const std::string s(text);
-  std::smatch m;
-  if (!std::regex_match(s, m, form)) return std::nullopt;
-  const int y = std::stoi(m[1].str()), mo = std::stoi(m[2].str()), d = std::stoi(m[3].str());
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !zone(text.substr(10))) return std::nullopt;
+  const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
   if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > Date::daysInMonth(y, mo)) return std::nullopt;
   return Date::fromYmd(y, mo, d);
 }
@@ -78,10 +97,13 @@ xml::Node nextInside(xml::Node n, xml::Node base) {
 
 namespace {
 
-// Whether the element's name is `name`, read no further than it differs.
+// Whether the element's name is `name`, read no further than it differs
+// (most names differ at their first letters: no call is made for them).
 bool named(xml::Node n, std::string_view name) {
   const char* s = n.name();
-  return std::strncmp(s, name.data(), name.size()) == 0 && s[name.size()] == '\0';
+  size_t i = 0;
+  while (i < name.size() && s[i] == name[i]) ++i;
+  return i == name.size() && s[i] == '\0';
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 #include "books/felimport/sales_import.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "books/einvoice/fel_register.h"
 #include "books/einvoice/signed_envelope.h"
@@ -82,21 +83,6 @@ journal::Posting merged(std::vector<journal::Posting>& postings) {
   return all;
 }
 
-// Whether the file at `path` holds exactly `bytes`, compared a piece at a
-// time.
-bool holds(files::FileSystem& fs, const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  files::File f = fs.open(path, files::kRead, ec);
-  if (!f.isOpen() || f.size(ec) != bytes.size() || ec) return false;
-  char piece[16384];
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t n = f.readAt(at, piece, std::min(sizeof piece, bytes.size() - at), ec);
-    if (ec || n == 0 || std::memcmp(piece, bytes.data() + at, n) != 0) return false;
-    at += n;
-  }
-  return true;
-}
-
 std::string readText(Runtime& rt, const std::string& path) {
   std::string problem;
   return einvoice::XmlDocument::readFile(rt, path, problem).value_or("");
@@ -143,15 +129,9 @@ bool SalesImport::parse(const std::string& name, std::string bytes, Loaded& out,
   return out.doc->parse(*inside, problem);
 }
 
-bool SalesImport::reload(const std::string& name, Loaded& out, std::string& problem) {
-  auto kept = analysed_.find(name);
-  if (kept == analysed_.end()) return load(name, out, problem);
-  Loaded before = std::move(kept->second);
-  analysedBytes_ -= before.bytes.size();
-  analysed_.erase(kept);
-  if (!holds(rt_.service<files::FileSystem>(), p_.folder + name, before.bytes)) return load(name, out, problem);
-  out = std::move(before);
-  return true;
+const MetadataIndex& SalesImport::metadata() {
+  if (!meta_) meta_.emplace(rt_, p_.folder);
+  return *meta_;
 }
 
 bool SalesImport::issuerIsCompany(const einvoice::XmlDocument& doc) const {
@@ -178,7 +158,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
   }
   data::FieldValues values = {{"FILEXML", Value::text(memoOf(name, f.bytes))},
                               {"NOMEFILE", Value::text(MetadataFile::comparisonName(name))}};
-  const std::string meta = meta_->find(name);
+  const std::string meta = metadata().find(name);
   bool metaAdded = false;
   if (!meta.empty() && trimmed(fel->text("TIPINV")) != "MT") {
     const std::string text = readText(rt_, meta);
@@ -204,9 +184,7 @@ void SalesImport::attachToRegistered(const std::string& name, const Loaded& f, S
 
 SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const std::function<bool()>& stop) {
   SalesAnalysis a;
-  analysed_.clear();
-  analysedBytes_ = 0;
-  meta_.emplace(rt_, p_.folder);
+  meta_.reset();
   done_.emplace(rt_, p_.done);
   for (const std::string& name : files) {
     if (stop && stop()) {
@@ -253,9 +231,6 @@ SalesAnalysis SalesImport::analyse(const std::vector<std::string>& files, const 
       e.display = displayLine(rt_, e);
       a.entries.push_back(e);
     }
-    const size_t size = f.bytes.size();
-    if (!bodies.empty() && analysedBytes_ + size <= kKeptBytes && analysed_.try_emplace(name, std::move(f)).second)
-      analysedBytes_ += size;
   }
   std::stable_sort(a.entries.begin(), a.entries.end(), [](const SalesEntry& x, const SalesEntry& y) {
     if (x.date != y.date) return x.date < y.date;
@@ -274,7 +249,7 @@ data::FieldValues SalesImport::registerRecord(const SalesEntry& e, const Loaded&
                          {"NDOC", Value::text(number)},
                          {"NOMEFILE", Value::text(MetadataFile::comparisonName(e.fileName).substr(0, 50))},
                          {"FILEXML", Value::text(memoOf(e.fileName, f.bytes))}};
-  if (const std::string meta = meta_->find(e.fileName); !meta.empty()) {
+  if (const std::string meta = metadata().find(e.fileName); !meta.empty()) {
     const std::string text = readText(rt_, meta);
     std::optional<Metadata> m = MetadataFile::parse(text);
     v.push_back({"PROTSDI", Value::text(m ? m->sdiId.substr(0, 12) : "")});
@@ -296,8 +271,8 @@ struct SalesImport::Pass {
   const SalesOptions& options;
   SalesRun& run;
   std::map<std::string, Loaded> files;
-  std::map<std::string, int> pending;  // chosen bodies of a file not yet done
-  std::set<std::string> failed;        // files with a body not registered
+  std::unordered_map<std::string, int> pending;  // chosen bodies of a file not yet done
+  std::unordered_set<std::string> failed;        // files with a body not registered
   std::vector<Planned> planned;
   std::set<std::string> numbers, keys;
   PlannedCustomers customers;  // created by the entries planned
@@ -439,7 +414,7 @@ std::string SalesImport::memoOf(const std::string& name, const std::string& byte
 }
 
 common::Outcome SalesImport::moveFiles(const std::string& name, const std::string* bytes) {
-  const std::string meta = meta_->find(name);
+  const std::string meta = metadata().find(name);
   if (std::string why = done_->moveIn(p_.folder + name, bytes); !why.empty()) return common::Outcome::refused(why);
   if (DeflatedCopies* copies = rt_.findService<DeflatedCopies>()) copies->release(p_.folder + name);
   if (std::string why = meta.empty() ? "" : done_->moveIn(meta); !why.empty()) return common::Outcome::refused(why);
@@ -488,7 +463,7 @@ void SalesImport::writeBatch(Pass& pass) {
 SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const SalesOptions& o, const common::Confirm& stop) {
   SalesRun run;
   customers_.clear();
-  meta_.emplace(rt_, p_.folder);
+  meta_.reset();
   done_.emplace(rt_, p_.done);
   Pass pass{o, run, {}, {}, {}, {}, {}, {}, {}, false, {}};
   for (const SalesEntry& e : entries) ++pass.pending[e.fileName];
@@ -508,7 +483,7 @@ SalesRun SalesImport::import(const std::vector<SalesEntry>& entries, const Sales
     if (it == pass.files.end()) {
       Loaded f;
       std::string problem;
-      if (!reload(e.fileName, f, problem)) {
+      if (!load(e.fileName, f, problem)) {
         writeBatch(pass);
         run.notices.push_back("Errore in lettura del file " + e.fileName + "\n" + problem);
         pass.failed.insert(e.fileName);

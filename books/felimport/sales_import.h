@@ -35,9 +35,10 @@
 // not normalise (sales_number.h) is asked through `stop`: yes stops the
 // run, no leaves the entry out; the entries before it are written first.
 // Every problem of an entry is a notice, in the order of the entries; the
-// run goes on with the next entry. Each file is parsed once: the import
-// takes the document its importer's analysis parsed when the file still
-// holds the same bytes. Shows nothing.
+// run goes on with the next entry. The analysis keeps nothing of a file
+// past its entries: the import reads and parses each file again as it
+// stands then, and gives it up once its bodies are done, so that what a run
+// holds does not grow with the folder. Shows nothing.
 #pragma once
 
 #include <functional>
@@ -45,7 +46,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -138,9 +138,8 @@ class SalesImport {
   bool load(const std::string& name, Loaded& out, std::string& problem) const;
   // `bytes`, the file `name`, parsed (a signed file unwrapped first).
   static bool parse(const std::string& name, std::string bytes, Loaded& out, std::string& problem);
-  // The file read again for the import: the document the analysis parsed
-  // when the file still holds the bytes it held then, else parsed anew.
-  bool reload(const std::string& name, Loaded& out, std::string& problem);
+  // The folder's metadata files, read on the pass' first question.
+  const MetadataIndex& metadata();
   bool issuerIsCompany(const einvoice::XmlDocument& doc) const;
   // The file given to the register record `fel` stands on, when it is that
   // record's invoice; else refused and nothing changes.
@@ -189,18 +188,13 @@ class SalesImport {
 
   Runtime& rt_;
   SalesPlace p_;
-  // The folder's metadata files and the done folder's names, read at the
-  // start of a pass.
+  // The folder's metadata files, read when a pass first asks for one (none
+  // of the pass' files has moved before), and the done folder's names, read
+  // at the start of a pass.
   std::optional<MetadataIndex> meta_;
   std::optional<DoneFolder> done_;
   // The register's memos, compressed one after the other.
   einvoice::MemoPacker packer_;
-  // The files the analysis listed, parsed, kept for the import while their
-  // bytes come to no more than kKeptBytes in all; each is given up when the
-  // import takes it, all of them when an analysis begins.
-  static constexpr size_t kKeptBytes = 64u * 1024u * 1024u;
-  std::unordered_map<std::string, Loaded> analysed_;
-  size_t analysedBytes_ = 0;
   // The customers found in the parties table during one import(), by the
   // buyer's VAT identifier and fiscal code as the file gives them: a party
   // found stays the one found for the rest of the pass, so its seeks are

@@ -19,9 +19,27 @@ std::string_view lastPart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Whether `path` is already normalised: parts separated by single "/", none
+// of them empty, "." or "..".
+bool plainPath(std::string_view path) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  for (size_t at = 0; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/') {
+      if (path[at] == '\\') return false;
+      continue;
+    }
+    const std::string_view part = path.substr(start, at - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = at + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string MemStore::normalise(std::string_view path) {
+  if (plainPath(path)) return std::string(path);
   std::vector<std::string> parts;
   std::string part;
   auto flush = [&] {

@@ -95,6 +95,8 @@ TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
       {"<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>", "DTD"},
       {"<?xml version=\"1.0\"?><!-- a --><!doctype r><r/>", "DTD"},
       {"<r><![CDATA[x]]><!EnTiTy e \"x\"></r>", "DTD"},
+      {"<!DOCTYPE r><r/>", "DTD"},
+      {"<r>!!<!!<!ENTITY e \"x\"></r>", "DTD"},
       {"<r><a></r>", "non \xE8 leggibile"},
       {std::string(XmlDocument::kMaxBytes + 1, ' '), "troppo grande"},
   };
@@ -104,6 +106,46 @@ TEST_F(XmlPaths, DocumentTypesAndOversizedTextsAreRefused) {
     EXPECT_FALSE(doc.parse(c.text, problem));
     EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
     EXPECT_TRUE(doc.empty());
+  }
+}
+
+// A "!" anywhere else, or "<!" opening a comment or a CDATA section, is no
+// declaration.
+TEST_F(XmlPaths, ExclamationMarksElsewhereAreRead) {
+  for (const char* text : {"<r a=\"!\">Ciao!</r>", "<r><!-- ! --><![CDATA[!<!]]>!</r>", "<r>!DOCTYPE</r>"}) {
+    XmlDocument doc;
+    std::string problem;
+    EXPECT_TRUE(doc.parse(text, problem)) << text << ": " << problem;
+    EXPECT_TRUE(doc.first("r")) << text;
+  }
+}
+
+// An xs:date: four, two and two digits of a day that exists, with no zone,
+// Z, or an offset up to 14:00; anything around or between them refuses it.
+TEST(XsDate, DaysAndZonesAsWritten) {
+  struct Case {
+    const char* text;
+    int y, m, d;  // 0: refused
+  } cases[] = {
+      {"2014-12-18", 2014, 12, 18},       {"2014-12-18Z", 2014, 12, 18},      {"2014-12-18+01:00", 2014, 12, 18},
+      {"2014-12-18-13:59", 2014, 12, 18}, {"2014-12-18+14:00", 2014, 12, 18}, {"2016-02-29", 2016, 2, 29},
+      {"0001-01-01", 1, 1, 1},            {"2014-12-18+14:01", 0, 0, 0},      {"2014-12-18+15:00", 0, 0, 0},
+      {"2014-12-18+1:00", 0, 0, 0},       {"2014-12-18+01:60", 0, 0, 0},      {"2014-12-18+0100", 0, 0, 0},
+      {"2014-12-18z", 0, 0, 0},           {"2014-12-18+01:00Z", 0, 0, 0},     {"2014-12-18 ", 0, 0, 0},
+      {" 2014-12-18", 0, 0, 0},           {"2014-02-29", 0, 0, 0},            {"0000-01-01", 0, 0, 0},
+      {"2014-13-01", 0, 0, 0},            {"2014-00-10", 0, 0, 0},            {"2014-12-32", 0, 0, 0},
+      {"2014-12-00", 0, 0, 0},            {"2014-1-18", 0, 0, 0},             {"20141218", 0, 0, 0},
+      {"2014/12/18", 0, 0, 0},            {"2O14-12-18", 0, 0, 0},            {"", 0, 0, 0},
+      {"2014-12-18+01:00:00", 0, 0, 0},   {"12014-12-18", 0, 0, 0},           {"2014-12-1a", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Date> d = xsDate(c.text);
+    if (c.y == 0) {
+      EXPECT_FALSE(d) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(*d, Date::fromYmd(c.y, c.m, c.d)) << c.text;
   }
 }
 

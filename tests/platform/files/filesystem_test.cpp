@@ -11,8 +11,10 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <utility>
 
 #include "platform/files/exact_names.h"
+#include "platform/files/mem_store.h"
 #include "platform/files/shared_view.h"
 
 namespace kob::files {
@@ -412,6 +414,19 @@ TEST(FileSystemMemory, AFileIsNotAFolder) {
   EXPECT_EQ(ec, std::errc::not_a_directory);
   EXPECT_TRUE(fs.rename("mem:z", "mem:d/e/z", ec));
   EXPECT_EQ(fs.readAll("mem:D/E/Z", ec).value_or(""), "1");
+}
+
+// A memory path's parts as the store keys them: either slash separates,
+// empty parts and "." go, ".." drops the part before; any other part, dots
+// and case included, stays as written.
+TEST(FileSystemMemory, PathsAreNormalisedPartByPart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a/b/c.xml", "a/b/c.xml"},     {"IT01_00001.xml", "IT01_00001.xml"}, {"a\\b//./c", "a/b/c"},
+      {"/a/b/", "a/b"},               {"a/../b", "b"},                     {"../a", "a"},
+      {".", ""},                      {"", ""},                            {"..a/b./.c", "..a/b./.c"},
+      {"a/b/..", "a"},                {"A/./B\\", "A/B"},                  {"a/.../b", "a/.../b"},
+  };
+  for (const auto& [path, normalised] : cases) EXPECT_EQ(MemStore::normalise(path), normalised) << path;
 }
 
 TEST(FileSystemMemory, SeparateFileSystemsDoNotShare) {
