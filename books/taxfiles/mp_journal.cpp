@@ -27,6 +27,7 @@
 #include "platform/core/key_words.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::taxfiles {
@@ -83,7 +84,16 @@ class Parties {
       fields_[f] = &layout.fields()[static_cast<size_t>(pos - 1)];
     }
     inPlace_ = true;
-    if (ana_->table().recCount() <= rowsAsking) readWhole();
+    if (readsWhole(*ana_, rowsAsking)) readWhole();
+  }
+  // Whether the parties of `ana` are read whole for `rowsAsking` rows
+  // rather than searched: the table is no larger, and its fields are texts.
+  static bool readsWhole(dbf::WorkArea& ana, uint32_t rowsAsking) {
+    const dbf::DbfLayout& layout = ana.table().layout();
+    for (const char* name : kNames)
+      if (const int pos = ana.fieldPos(name); pos == 0 || layout.fields()[static_cast<size_t>(pos - 1)].type != 'C')
+        return false;
+    return ana.table().recCount() <= rowsAsking;
   }
   // The party of `kindAndCode`; null when it is not in the table. It stays
   // in place while the parties do.
@@ -615,6 +625,18 @@ std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& left
     }
   });
   return placed;
+}
+
+bool mpPartiesReady(Runtime& rt) {
+  dbf::WorkArea* ana = data::openArea(rt, "ana");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!ana || !mov || ana->orderCount() > 0 || Parties::readsWhole(*ana, mov->table().recCount())) return true;
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  // The area selected stays selected (ana's own, the table opened again).
+  const int selected = areas.currentNumber(), was = ana->number();
+  const bool again = data::getArea(rt, "ana", true, ana->table().exclusive());
+  if (selected != was) areas.select(selected);
+  return again;
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {
