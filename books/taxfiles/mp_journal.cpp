@@ -108,8 +108,9 @@ class Parties {
   }
 
  private:
+  // A field lies inside every record of its layout: no bounds to check.
   std::string_view cell(std::string_view record, size_t f) const {
-    return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
+    return {record.data() + fields_[f]->offset, static_cast<size_t>(fields_[f]->length)};
   }
   // The texts as the documents take them: all trimmed but the VAT number.
   Party partyOf(std::string_view country, std::string_view comiva, std::string_view vat, std::string_view fiscal,
@@ -316,7 +317,8 @@ class MovColumns {
     }
     return layout_.decode(copy_, pos - 1);
   }
-  std::string_view cell(const dbf::FieldDef& f) const { return row_.substr(f.offset, static_cast<size_t>(f.length)); }
+  // A field lies inside every record of its layout: no bounds to check.
+  std::string_view cell(const dbf::FieldDef& f) const { return {row_.data() + f.offset, static_cast<size_t>(f.length)}; }
 
   std::string_view row_;
   std::string copy_;  // the row as a string, for the layout's decoding
