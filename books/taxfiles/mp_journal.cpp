@@ -15,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "books/common/code_record.h"
@@ -63,6 +62,64 @@ class TextArena {
   size_t room_ = 0;
 };
 
+// The parties known by their kind and code: found by a multiplying hash of
+// the key's first sixteen bytes and its length in slots of a power of two
+// (at most half of them taken), each entry in place while the table is,
+// its key kept by the arena. A party is asked for on almost every row.
+class PartiesByKey {
+ public:
+  struct Entry {
+    std::string_view key;
+    std::optional<Party> party;  // none: not in the table
+  };
+
+  Entry* find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t at = slotOf(key, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == nullptr) return nullptr;
+      if (slots_[at]->key == key) return slots_[at];
+    }
+  }
+  // The entry of `key`, a new one without a party when it is not there
+  // (then true).
+  std::pair<Entry*, bool> add(std::string_view key, TextArena& texts) {
+    if (Entry* known = find(key)) return {known, false};
+    if (2 * (entries_.size() + 1) > slots_.size()) grow(entries_.size() + 1);
+    Entry* e = &entries_.emplace_back(Entry{texts.keep(key), std::nullopt});
+    place(e, slots_);
+    return {e, true};
+  }
+  void reserve(size_t n) {
+    if (2 * n > slots_.size()) grow(n);
+  }
+  void clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+  }
+
+ private:
+  static size_t slotOf(std::string_view key, size_t slots) {
+    const uint64_t word = keyWord(key, 0) ^ (keyWord(key, 8) * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+    return static_cast<size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+  }
+  static void place(Entry* e, std::vector<Entry*>& slots) {
+    size_t at = slotOf(e->key, slots.size());
+    while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+    slots[at] = e;
+  }
+  // Room for `n` entries at least, the entries placed again.
+  void grow(size_t n) {
+    size_t size = std::max<size_t>(64, slots_.size());
+    while (size < 2 * n) size *= 2;
+    std::vector<Entry*> slots(size, nullptr);
+    for (Entry& e : entries_) place(&e, slots);
+    slots_ = std::move(slots);
+  }
+
+  std::deque<Entry> entries_;
+  std::vector<Entry*> slots_;
+};
+
 // The parties of `ana` by kind and code, each looked up once. A table no
 // larger than the rows that will ask for parties is read whole in record
 // order, the first visible record of a kind and code taking it, as the
@@ -99,12 +156,13 @@ class Parties {
   // in place while the parties do.
   const Party* find(const std::string& kindAndCode) {
     if (!ana_) return nullptr;
-    auto it = known_.find(kindAndCode);
-    if (it == known_.end()) {
+    PartiesByKey::Entry* e = known_.find(kindAndCode);
+    if (e == nullptr) {
       if (whole_) return nullptr;
-      it = known_.emplace(kindAndCode, seek(kindAndCode)).first;
+      e = known_.add(kindAndCode, texts_).first;
+      e->party = seek(kindAndCode);
     }
-    return it->second ? &*it->second : nullptr;
+    return e->party ? &*e->party : nullptr;
   }
 
  private:
@@ -142,7 +200,7 @@ class Parties {
     known_.reserve(ana_->table().recCount());
     whole_ = data::visitRecordBytes(*ana_, [&](std::string_view record) {
       key.assign(cell(record, kTipo)).append(cell(record, kCodice));
-      if (auto [at, added] = known_.try_emplace(key); added) at->second = partyOf(record);
+      if (auto [at, added] = known_.add(key, texts_); added) at->party = partyOf(record);
       return true;
     });
     if (!whole_) known_.clear();
@@ -152,8 +210,8 @@ class Parties {
   const dbf::FieldDef* fields_[kFields] = {};
   bool inPlace_ = false;  // every field is a text of the table
   bool whole_ = false;    // every party of the table is known
-  TextArena texts_;       // the parties' texts
-  std::unordered_map<std::string, std::optional<Party>> known_;
+  TextArena texts_;       // the parties' texts and keys
+  PartiesByKey known_;
 };
 
 bool takesPart(const Party& p, bool sale) {

@@ -110,6 +110,11 @@ std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(mpFactsO
 
 namespace {
 
+// Whether two quadri are the same: as pointers first, being literals.
+bool sameQuadro(std::string_view a, std::string_view b) {
+  return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
 // The places of the documents left in, in their order; `quadroAt(i)` the
 // quadro of the i-th of `count`.
 template <class QuadroAt>
@@ -119,9 +124,10 @@ std::vector<MpSlot> slotsOf(size_t count, QuadroAt&& quadroAt) {
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string_view, int>> counters;
+  // The quadri are literals: the same one is mostly the same pointer.
   const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
-      if (q == quadro) return ++n;
+      if (sameQuadro(q, quadro)) return ++n;
     counters.emplace_back(quadro, 1);
     return 1;
   };
@@ -145,7 +151,7 @@ std::vector<MpSlot> slotsOf(const std::vector<MpDocument>& docs) {
 std::vector<MpSlot> inPlaceOrder(const std::vector<MpSlot>& slots) {
   std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
   for (size_t i = 0; i < slots.size(); ++i) {
-    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return sameQuadro(e.first, slots[i].quadro); });
     if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
     q->second.push_back(i);
   }
