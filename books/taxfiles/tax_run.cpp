@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <system_error>
 #include <string>
 #include <string_view>
@@ -52,11 +54,40 @@ bool writePieces(files::FileSystem& fs, const std::string& path, const std::vect
   return !local;
 }
 
+// Whether the file `path` holds the pieces one after another and nothing
+// more, read in parts of a bounded size.
+bool holdsPieces(files::FileSystem& fs, const std::string& path, const std::vector<std::string_view>& pieces) {
+  constexpr size_t kPart = 1 << 20;
+  std::error_code ec;
+  files::File f = fs.open(path, files::kRead, ec);
+  if (ec || !f.isOpen()) return false;
+  uint64_t total = 0;
+  size_t largest = 0;
+  for (const std::string_view piece : pieces) {
+    total += piece.size();
+    largest = std::max(largest, piece.size());
+  }
+  if (f.size(ec) != total || ec) return false;
+  const std::unique_ptr<char[]> part(new char[std::min(largest, kPart) + 1]);
+  uint64_t at = 0;
+  for (const std::string_view piece : pieces)
+    for (size_t done = 0; done < piece.size();) {
+      const size_t n = std::min(kPart, piece.size() - done);
+      if (f.readAt(at, part.get(), n, ec) != n || ec || std::memcmp(part.get(), piece.data() + done, n) != 0)
+        return false;
+      at += n;
+      done += n;
+    }
+  return true;
+}
+
 // The pieces written whole to a temporary file of the folder, put in the
-// place of `path` once whole.
+// place of `path` once whole; a file that holds them already is left as it
+// is (a run that finds nothing changed).
 common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path,
                            const std::vector<std::string_view>& pieces) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (holdsPieces(fs, path, pieces)) return common::Outcome::done();
   std::error_code ec;
   if (!fs.makeDirs(folder, ec)) return common::Outcome::refused(std::string(kCannotCreate) + folder + ": " + ec.message());
   const std::string part = path + ".tmp";

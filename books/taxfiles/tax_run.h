@@ -14,7 +14,8 @@
 //      changes that go with them, or refuses, which ends the run.
 //   4. The head record (made knowing the companies written), the records
 //      and the tail are written to a temporary file of the folder, renamed
-//      to the name asked once whole. No company written: no file.
+//      to the name asked once whole; a file of that name that holds them
+//      already is left as it is. No company written: no file.
 //   5. Only then each written company's status changes are written, one
 //      all-or-nothing write per company, with the tables they change open
 //      (as asked: "*" opens one exclusively).
