@@ -53,6 +53,12 @@ class CampoCode {
 void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text);
 void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date);
 void appendCampoNumber(std::string& out, const CampoCode& code, int column, long long number);
+// The width of each of them: code (5), column (3) and value (16).
+inline constexpr size_t kCampoWidth = 24;
+// The same three fields written at `at`, kCampoWidth characters.
+void putCampoText(char* at, const CampoCode& code, int column, std::string_view text);
+void putCampoDate(char* at, const CampoCode& code, int column, Date date);
+void putCampoNumber(char* at, const CampoCode& code, int column, long long number);
 
 // SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
 // is zero or more, 'N' otherwise.

@@ -1,6 +1,7 @@
 // The documents of the multi-purpose communication in their quadri and
 // modules, and the fields each one writes.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <compare>
@@ -265,21 +266,46 @@ void eachField(MpPlaced& p, Put&& put) {
   }
 }
 
-// The fields of a document appended to one text, or each to a text of its
-// own (`each`).
+// The fields of a document, each a text of its own.
 class FieldTexts {
  public:
-  FieldTexts(std::string& out, const CampoCode& code, std::vector<std::string>* each = nullptr)
-      : out_(out), code_(code), each_(each) {}
-  void text(int column, std::string_view t) { appendCampoText(next(), code_, column, t); }
-  void date(int column, Date d) { appendCampoDate(next(), code_, column, d); }
-  void number(int column, long long n) { appendCampoNumber(next(), code_, column, n); }
+  FieldTexts(std::vector<std::string>& each, const CampoCode& code) : each_(each), code_(code) {}
+  void text(int column, std::string_view t) { appendCampoText(each_.emplace_back(), code_, column, t); }
+  void date(int column, Date d) { appendCampoDate(each_.emplace_back(), code_, column, d); }
+  void number(int column, long long n) { appendCampoNumber(each_.emplace_back(), code_, column, n); }
 
  private:
-  std::string& next() { return each_ ? each_->emplace_back() : out_; }
-  std::string& out_;
+  std::vector<std::string>& each_;
   const CampoCode& code_;
-  std::vector<std::string>* each_;
+};
+
+// The fields of one document made one after another in place (a document
+// has a handful; more spill into a text of their own, after them).
+class FieldCells {
+ public:
+  explicit FieldCells(const CampoCode& code) : code_(code) {}
+  void text(int column, std::string_view t) { putCampoText(next(), code_, column, t); }
+  void date(int column, Date d) { putCampoDate(next(), code_, column, d); }
+  void number(int column, long long n) { putCampoNumber(next(), code_, column, n); }
+  size_t size() const { return used_ + more_.size(); }
+  // The fields appended to `out`.
+  void appendTo(std::string& out) const { out.append(cells_.data(), used_).append(more_); }
+
+ private:
+  char* next() {
+    if (more_.empty() && used_ + kCampoWidth <= cells_.size()) {
+      char* at = cells_.data() + used_;
+      used_ += kCampoWidth;
+      return at;
+    }
+    more_.append(kCampoWidth, ' ');
+    return more_.data() + more_.size() - kCampoWidth;
+  }
+
+  const CampoCode& code_;
+  std::array<char, 12 * kCampoWidth> cells_;
+  size_t used_ = 0;
+  std::string more_;
 };
 
 // The documents' numbers in module, quadro and position order; equal
@@ -322,8 +348,7 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  std::string unused;
-  eachField(p, FieldTexts(unused, positionCode(p), &f));
+  eachField(p, FieldTexts(f, positionCode(p)));
   return f;
 }
 
@@ -360,22 +385,20 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
   };
   // A record for each module at least, and the one that follows them.
   if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
-  std::string moved;
   for (MpPlaced& p : placed) {
     if (p.module != module) close();
     module = p.module;
     if (start == std::string::npos) open();
-    // The fields go straight after the open record's; when they would end
-    // it at 1,880 characters or more they move to a record of their own.
-    const size_t before = out.size();
-    eachField(p, FieldTexts(out, positionCode(p)));
-    if (out.size() - start >= kDClose) {
-      moved.assign(out, before);
-      out.resize(before);
+    // The fields go after the open record's; when they would end it at
+    // 1,880 characters or more they go to a record of their own.
+    const CampoCode code = positionCode(p);
+    FieldCells fields(code);
+    eachField(p, fields);
+    if (out.size() + fields.size() - start >= kDClose) {
       close();
       open();
-      out += moved;
     }
+    fields.appendTo(out);
   }
   close();
   return records;
