@@ -44,6 +44,8 @@ void appendCampoNumber(std::string& out, std::string_view code, int column, long
 class CampoCode {
  public:
   explicit CampoCode(std::string_view code);
+  // Five characters as they stand, put one by one.
+  CampoCode(char a, char b, char c, char d, char e) : text_{a, b, c, d, e} {}
   const char* data() const { return text_; }
 
  private:

@@ -29,6 +29,10 @@ void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
 // The code of a document's fields: its quadro and its position (three
 // digits at least), cut to the code's five characters.
 CampoCode positionCode(const MpPlaced& p) {
+  // The usual code, two letters and three digits, made as it stands.
+  if (p.quadro.size() == 2 && p.position >= 0 && p.position <= 999)
+    return CampoCode(p.quadro[0], p.quadro[1], static_cast<char>('0' + p.position / 100),
+                     static_cast<char>('0' + p.position / 10 % 10), static_cast<char>('0' + p.position % 10));
   char code[8];
   const size_t letters = std::min<size_t>(p.quadro.size(), sizeof code);
   std::copy_n(p.quadro.data(), letters, code);
