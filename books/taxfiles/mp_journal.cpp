@@ -23,6 +23,7 @@
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/short_texts.h"
 #include "platform/core/key_words.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
@@ -424,11 +425,11 @@ class DocumentsByKey {
   using Entry = std::pair<std::string, Collected>;
 
   Collected& at(const std::string& key) {
-    if (last_ != nullptr && last_->first == key) return last_->second;
+    if (last_ != nullptr && sameShortText(last_->first, key)) return last_->second;
     if (2 * (size_ + 1) > slots_.size()) grow();
     size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
     for (; slots_[at] != nullptr; at = (at + 1) & (slots_.size() - 1))
-      if (slots_[at]->first == key) return (last_ = slots_[at])->second;
+      if (sameShortText(slots_[at]->first, key)) return (last_ = slots_[at])->second;
     last_ = slots_[at] = &add();
     last_->first = key;
     return last_->second;

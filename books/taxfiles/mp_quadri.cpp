@@ -15,6 +15,7 @@
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/short_texts.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/move_into_order.h"
 #include "platform/core/text.h"
@@ -59,7 +60,7 @@ int perModule(std::string_view quadro) {
   static constexpr std::pair<std::string_view, int> kPer[] = {{"FE", 6},  {"FR", 6}, {"NE", 10}, {"NR", 10},
                                                               {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
   for (const auto& [name, per] : kPer)
-    if (quadro == name) return per;
+    if (sameShortText(quadro, name)) return per;
   return 0;
 }
 
@@ -83,9 +84,9 @@ MpFacts mpFactsOf(const MpDocument& d) {
 // As mpPartyExclusion, with no text made.
 bool mpExcludedByParty(const MpFacts& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
-  if (comiva == "7") return true;
-  if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
-  return comiva == "3" && !d.sale;
+  if (isText(comiva, "7")) return true;
+  if (isText(comiva, "2") && d.sale) return !isText(sconto, "RRRRRR") && !isText(sconto, "SSSSSS");
+  return isText(comiva, "3") && !d.sale;
 }
 
 namespace {
@@ -101,8 +102,8 @@ bool outsideUnion(std::string_view country) {
 std::string_view quadroOf(const MpFacts& d) {
   if (mpExcludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
-  if (comiva == "8" && d.sale) return "FN";
-  if (comiva == "5" && d.sale) return "TU";
+  if (isText(comiva, "8") && d.sale) return "FN";
+  if (isText(comiva, "5") && d.sale) return "TU";
   if (!d.sale && outsideUnion(d.country)) return "SE";
   const bool positive = d.amount.count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
@@ -117,7 +118,7 @@ namespace {
 
 // Whether two quadri are the same: as pointers first, being literals.
 bool sameQuadro(std::string_view a, std::string_view b) {
-  return (a.data() == b.data() && a.size() == b.size()) || a == b;
+  return (a.data() == b.data() && a.size() == b.size()) || sameShortText(a, b);
 }
 
 // The places of the documents left in, in their order; `quadroAt(i)` the
@@ -215,18 +216,18 @@ void eachField(MpPlaced& p, Put&& put) {
     if (hasVat) put.text(1, trimmedView(d.vat));
     else put.text(2, trimmedView(d.fiscal));
   };
-  if (quadro == "FE") {
-    if (comiva == "1") {
+  if (isText(quadro, "FE")) {
+    if (isText(comiva, "1")) {
       put.number(3, 1);
       flag(p, 0, 'D');
     } else {
       party();
     }
-    if (comiva == "3") {
+    if (isText(comiva, "3")) {
       put.number(6, 1);
       flag(p, 2, 'A');
     }
-    if (sconto == "NONESP") {
+    if (isText(sconto, "NONESP")) {
       put.number(4, 1);
       flag(p, 1, 'I');
     }
@@ -234,39 +235,39 @@ void eachField(MpPlaced& p, Put&& put) {
     put.text(9, numberText(d.number));
     put.number(10, amount);
     put.number(11, vat);
-  } else if (quadro == "NE") {
+  } else if (isText(quadro, "NE")) {
     party();
     put.date(4, d.date);
     put.text(5, numberText(d.number));
     put.number(6, amount);
     put.number(7, vat);
-  } else if (quadro == "FR") {
-    if (comiva == "1") {
+  } else if (isText(quadro, "FR")) {
+    if (isText(comiva, "1")) {
       put.number(2, 1);
       flag(p, 0, 'D');
     } else {
       put.text(1, trimmedView(d.vat));
     }
-    if (comiva == "2" && sconto != "RRRRRR" && sconto != "SSSSSS") {
+    if (isText(comiva, "2") && !isText(sconto, "RRRRRR") && !isText(sconto, "SSSSSS")) {
       put.number(6, 1);
       flag(p, 3, 'R');
     }
-    if (comiva == "4") {
+    if (isText(comiva, "4")) {
       put.number(7, 1);
       flag(p, 2, 'A');
     }
-    if (sconto == "NONESP") {
+    if (isText(sconto, "NONESP")) {
       put.number(5, 1);
       flag(p, 1, 'I');
     }
     put.date(4, d.date);
     put.number(8, amount);
-    if (comiva != "6") put.number(9, vat);
-  } else if (quadro == "NR") {
+    if (!isText(comiva, "6")) put.number(9, vat);
+  } else if (isText(quadro, "NR")) {
     put.text(1, trimmedView(d.vat));
     put.date(3, d.date);
     put.number(4, amount);
-    if (comiva != "6") put.number(5, vat);
+    if (!isText(comiva, "6")) put.number(5, vat);
   }
 }
 
