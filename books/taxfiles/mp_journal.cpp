@@ -78,7 +78,7 @@ class PartiesByKey {
     if (slots_.empty()) return nullptr;
     for (size_t at = slotOf(key, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
       if (slots_[at] == nullptr) return nullptr;
-      if (slots_[at]->key == key) return slots_[at];
+      if (sameShortText(slots_[at]->key, key)) return slots_[at];
     }
   }
   // The entry of `key`, a new one without a party when it is not there
