@@ -47,6 +47,10 @@ bool CompanyWalk::open(const common::CompanyFolder& c, std::string_view tables) 
   return data::netAprFile(rt_, tables);
 }
 
+bool CompanyWalk::open(const common::CompanyFolder& c, std::string_view tables, std::string_view inOrder) {
+  return open(c, tables) && data::netAprFileWithoutIndexes(rt_, inOrder);
+}
+
 bool CompanyWalk::inCharge(std::string_view wanted) {
   const std::string w = trimmed(wanted);
   if (w.empty()) return true;

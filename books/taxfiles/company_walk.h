@@ -27,6 +27,9 @@ class CompanyWalk {
   // Makes `c` current and opens `tables` ("\xA7"-joined, "*" exclusively);
   // false when they cannot be opened.
   bool open(const common::CompanyFolder& c, std::string_view tables);
+  // The same, with the tables of `inOrder` (read in record order alone)
+  // opened without their index files.
+  bool open(const common::CompanyFolder& c, std::string_view tables, std::string_view inOrder);
   // Whether the current company's person in charge (A999 DESCR 1-8) is
   // `wanted`; a blank `wanted` takes every company.
   bool inCharge(std::string_view wanted);

@@ -102,6 +102,7 @@ constexpr size_t kFieldWidth = 16;
 // One whole field, its place and its value, made on the stack and
 // appended at once.
 using FieldCell = std::array<char, kPlaceWidth + kFieldWidth>;
+static_assert(kPlaceWidth + kFieldWidth == kCampoWidth);
 
 // `s` cut or padded with blanks to `width` at `at`.
 void fitAt(char* at, std::string_view s, size_t width) {
@@ -143,31 +144,27 @@ void numberAt(char* at, long long n, size_t width) {
   std::fill(at, p, ' ');
 }
 
-// A field's cell with its place filled; its value is put after it. A
-// column of 0-999 is written digit by digit.
-FieldCell placeCell(const CampoCode& code, int column) {
-  FieldCell cell;
-  std::copy_n(code.data(), 5, cell.data());
+// The code (5) and the column (3 digits) of a field at `at`; a column of
+// 0-999 is written digit by digit.
+void putPlace(char* at, const CampoCode& code, int column) {
+  std::copy_n(code.data(), 5, at);
   if (column >= 0 && column <= 999) {
-    cell[5] = static_cast<char>('0' + column / 100);
-    cell[6] = static_cast<char>('0' + column / 10 % 10);
-    cell[7] = static_cast<char>('0' + column % 10);
+    at[5] = static_cast<char>('0' + column / 100);
+    at[6] = static_cast<char>('0' + column / 10 % 10);
+    at[7] = static_cast<char>('0' + column % 10);
   } else {
-    rightAt(cell.data() + 5, column, 3, '0');
+    rightAt(at + 5, column, 3, '0');
   }
-  return cell;
 }
 
-// The code (5) and the column (3 digits) of a field.
-void appendPlace(std::string& out, const CampoCode& code, int column) {
-  const FieldCell cell = placeCell(code, column);
-  out.append(cell.data(), kPlaceWidth);
-}
-
-// A date's text right-aligned in the field.
-void appendDateText(std::string& out, std::string_view t) {
-  if (t.size() > kFieldWidth) out.append(kFieldWidth, '*');
-  else out.append(kFieldWidth - t.size(), ' ').append(t);
+// A date's text right-aligned in the field at `at`.
+void putDateText(char* at, std::string_view t) {
+  if (t.size() > kFieldWidth) {
+    std::fill_n(at, kFieldWidth, '*');
+    return;
+  }
+  std::fill_n(at, kFieldWidth - t.size(), ' ');
+  std::copy_n(t.data(), t.size(), at + kFieldWidth - t.size());
 }
 
 }  // namespace
@@ -183,8 +180,10 @@ bool appendCampoNonPosiz(std::string& out, std::string_view code, int column, st
     if (value.isDate()) {
       appendCampoDate(out, code, column, value.asDate());
     } else {
-      appendPlace(out, CampoCode(code), column);
-      appendDateText(out, trimmed(textOf(value)));
+      FieldCell cell;
+      putPlace(cell.data(), CampoCode(code), column);
+      putDateText(cell.data() + kPlaceWidth, trimmed(textOf(value)));
+      out.append(cell.data(), cell.size());
     }
   } else {
     long long n = static_cast<long long>(std::trunc(numberOf(value)));
@@ -208,22 +207,20 @@ void appendCampoNumber(std::string& out, std::string_view code, int column, long
   appendCampoNumber(out, CampoCode(code), column, number);
 }
 
-void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text) {
-  FieldCell cell = placeCell(code, column);
-  fitAt(cell.data() + kPlaceWidth, text, kFieldWidth);
-  out.append(cell.data(), cell.size());
+void putCampoText(char* at, const CampoCode& code, int column, std::string_view text) {
+  putPlace(at, code, column);
+  fitAt(at + kPlaceWidth, text, kFieldWidth);
 }
 
-void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date) {
+void putCampoDate(char* at, const CampoCode& code, int column, Date date) {
+  putPlace(at, code, column);
+  char* t = at + kPlaceWidth;
   int y = 0, m = 0, day = 0;
   if (!date.empty()) date.ymd(y, m, day);
   if (date.empty() || y < 0 || y > 9999) {
-    appendPlace(out, code, column);
-    appendDateText(out, date.empty() ? std::string("00000000") : ddmmyyyy(date));
+    putDateText(t, date.empty() ? std::string("00000000") : ddmmyyyy(date));
     return;
   }
-  FieldCell cell = placeCell(code, column);
-  char* t = cell.data() + kPlaceWidth;
   std::fill_n(t, kFieldWidth - 8, ' ');
   t += kFieldWidth - 8;
   t[0] = static_cast<char>('0' + day / 10);
@@ -234,12 +231,28 @@ void appendCampoDate(std::string& out, const CampoCode& code, int column, Date d
   t[5] = static_cast<char>('0' + y / 100 % 10);
   t[6] = static_cast<char>('0' + y / 10 % 10);
   t[7] = static_cast<char>('0' + y % 10);
+}
+
+void putCampoNumber(char* at, const CampoCode& code, int column, long long number) {
+  putPlace(at, code, column);
+  numberAt(at + kPlaceWidth, number, kFieldWidth);
+}
+
+void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text) {
+  FieldCell cell;
+  putCampoText(cell.data(), code, column, text);
+  out.append(cell.data(), cell.size());
+}
+
+void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date) {
+  FieldCell cell;
+  putCampoDate(cell.data(), code, column, date);
   out.append(cell.data(), cell.size());
 }
 
 void appendCampoNumber(std::string& out, const CampoCode& code, int column, long long number) {
-  FieldCell cell = placeCell(code, column);
-  numberAt(cell.data() + kPlaceWidth, number, kFieldWidth);
+  FieldCell cell;
+  putCampoNumber(cell.data(), code, column, number);
   out.append(cell.data(), cell.size());
 }
 

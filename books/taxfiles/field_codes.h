@@ -44,6 +44,8 @@ void appendCampoNumber(std::string& out, std::string_view code, int column, long
 class CampoCode {
  public:
   explicit CampoCode(std::string_view code);
+  // Five characters as they stand, put one by one.
+  CampoCode(char a, char b, char c, char d, char e) : text_{a, b, c, d, e} {}
   const char* data() const { return text_; }
 
  private:
@@ -53,6 +55,12 @@ class CampoCode {
 void appendCampoText(std::string& out, const CampoCode& code, int column, std::string_view text);
 void appendCampoDate(std::string& out, const CampoCode& code, int column, Date date);
 void appendCampoNumber(std::string& out, const CampoCode& code, int column, long long number);
+// The width of each of them: code (5), column (3) and value (16).
+inline constexpr size_t kCampoWidth = 24;
+// The same three fields written at `at`, kCampoWidth characters.
+void putCampoText(char* at, const CampoCode& code, int column, std::string_view text);
+void putCampoDate(char* at, const CampoCode& code, int column, Date date);
+void putCampoNumber(char* at, const CampoCode& code, int column, long long number);
 
 // SEGNOSEZIONE: ' ' when debit + credit is zero, 'P' when debit - credit
 // is zero or more, 'N' otherwise.

@@ -50,6 +50,10 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
   run.fileName = request.fileName;
   run.responsible = request.responsible;
   run.tables = "com\xA7" "ana\xA7tabe\xA7studio\xA7iva\xA7mov\xA7nsp";
+  // The journal, the kept communication and the status are read in record
+  // order; so are the parties, but for a table larger than the journal,
+  // searched party by party.
+  run.readInOrder = "ana\xA7iva\xA7mov\xA7nsp";
   if (request.currentOnly) run.onlyCode = trimmed(rt.service<Variables>().text("CODAZ"));
   const Date today = Date::today();
   std::map<std::string, std::vector<std::string>> summaries;  // by company folder
@@ -62,6 +66,9 @@ MpFileResult writeMultiPurposeFile(Runtime& rt, const MpRequest& asked) {
     std::vector<MpPlaced> placed;
     std::vector<MpDocument> leftOut;
     if (kept == 'S' || kept == 'P') {
+      if (!mpPartiesReady(r))
+        return common::Outcome::refused("Azienda " + c.folder + ": archivio delle anagrafiche non disponibile" +
+                                        "\xA7nessun file scritto.");
       placed = mpJournalPlaced(r, leftOut);
     }
     CompanyPart p;

@@ -15,7 +15,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "books/common/code_record.h"
@@ -24,9 +23,11 @@
 #include "books/taxfiles/company_facts.h"
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/short_texts.h"
 #include "platform/core/key_words.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "vorlan/data/table_open.h"
 #include "vorlan/data/table_visit.h"
 
 namespace kob::taxfiles {
@@ -62,6 +63,64 @@ class TextArena {
   size_t room_ = 0;
 };
 
+// The parties known by their kind and code: found by a multiplying hash of
+// the key's first sixteen bytes and its length in slots of a power of two
+// (at most half of them taken), each entry in place while the table is,
+// its key kept by the arena. A party is asked for on almost every row.
+class PartiesByKey {
+ public:
+  struct Entry {
+    std::string_view key;
+    std::optional<Party> party;  // none: not in the table
+  };
+
+  Entry* find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t at = slotOf(key, slots_.size());; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == nullptr) return nullptr;
+      if (sameShortText(slots_[at]->key, key)) return slots_[at];
+    }
+  }
+  // The entry of `key`, a new one without a party when it is not there
+  // (then true).
+  std::pair<Entry*, bool> add(std::string_view key, TextArena& texts) {
+    if (Entry* known = find(key)) return {known, false};
+    if (2 * (entries_.size() + 1) > slots_.size()) grow(entries_.size() + 1);
+    Entry* e = &entries_.emplace_back(Entry{texts.keep(key), std::nullopt});
+    place(e, slots_);
+    return {e, true};
+  }
+  void reserve(size_t n) {
+    if (2 * n > slots_.size()) grow(n);
+  }
+  void clear() {
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+  }
+
+ private:
+  static size_t slotOf(std::string_view key, size_t slots) {
+    const uint64_t word = keyWord(key, 0) ^ (keyWord(key, 8) * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+    return static_cast<size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+  }
+  static void place(Entry* e, std::vector<Entry*>& slots) {
+    size_t at = slotOf(e->key, slots.size());
+    while (slots[at] != nullptr) at = (at + 1) & (slots.size() - 1);
+    slots[at] = e;
+  }
+  // Room for `n` entries at least, the entries placed again.
+  void grow(size_t n) {
+    size_t size = std::max<size_t>(64, slots_.size());
+    while (size < 2 * n) size *= 2;
+    std::vector<Entry*> slots(size, nullptr);
+    for (Entry& e : entries_) place(&e, slots);
+    slots_ = std::move(slots);
+  }
+
+  std::deque<Entry> entries_;
+  std::vector<Entry*> slots_;
+};
+
 // The parties of `ana` by kind and code, each looked up once. A table no
 // larger than the rows that will ask for parties is read whole in record
 // order, the first visible record of a kind and code taking it, as the
@@ -83,23 +142,34 @@ class Parties {
       fields_[f] = &layout.fields()[static_cast<size_t>(pos - 1)];
     }
     inPlace_ = true;
-    if (ana_->table().recCount() <= rowsAsking) readWhole();
+    if (readsWhole(*ana_, rowsAsking)) readWhole();
+  }
+  // Whether the parties of `ana` are read whole for `rowsAsking` rows
+  // rather than searched: the table is no larger, and its fields are texts.
+  static bool readsWhole(dbf::WorkArea& ana, uint32_t rowsAsking) {
+    const dbf::DbfLayout& layout = ana.table().layout();
+    for (const char* name : kNames)
+      if (const int pos = ana.fieldPos(name); pos == 0 || layout.fields()[static_cast<size_t>(pos - 1)].type != 'C')
+        return false;
+    return ana.table().recCount() <= rowsAsking;
   }
   // The party of `kindAndCode`; null when it is not in the table. It stays
   // in place while the parties do.
   const Party* find(const std::string& kindAndCode) {
     if (!ana_) return nullptr;
-    auto it = known_.find(kindAndCode);
-    if (it == known_.end()) {
+    PartiesByKey::Entry* e = known_.find(kindAndCode);
+    if (e == nullptr) {
       if (whole_) return nullptr;
-      it = known_.emplace(kindAndCode, seek(kindAndCode)).first;
+      e = known_.add(kindAndCode, texts_).first;
+      e->party = seek(kindAndCode);
     }
-    return it->second ? &*it->second : nullptr;
+    return e->party ? &*e->party : nullptr;
   }
 
  private:
+  // A field lies inside every record of its layout: no bounds to check.
   std::string_view cell(std::string_view record, size_t f) const {
-    return record.substr(fields_[f]->offset, static_cast<size_t>(fields_[f]->length));
+    return {record.data() + fields_[f]->offset, static_cast<size_t>(fields_[f]->length)};
   }
   // The texts as the documents take them: all trimmed but the VAT number.
   Party partyOf(std::string_view country, std::string_view comiva, std::string_view vat, std::string_view fiscal,
@@ -131,7 +201,7 @@ class Parties {
     known_.reserve(ana_->table().recCount());
     whole_ = data::visitRecordBytes(*ana_, [&](std::string_view record) {
       key.assign(cell(record, kTipo)).append(cell(record, kCodice));
-      if (auto [at, added] = known_.try_emplace(key); added) at->second = partyOf(record);
+      if (auto [at, added] = known_.add(key, texts_); added) at->party = partyOf(record);
       return true;
     });
     if (!whole_) known_.clear();
@@ -141,8 +211,8 @@ class Parties {
   const dbf::FieldDef* fields_[kFields] = {};
   bool inPlace_ = false;  // every field is a text of the table
   bool whole_ = false;    // every party of the table is known
-  TextArena texts_;       // the parties' texts
-  std::unordered_map<std::string, std::optional<Party>> known_;
+  TextArena texts_;       // the parties' texts and keys
+  PartiesByKey known_;
 };
 
 bool takesPart(const Party& p, bool sale) {
@@ -306,7 +376,8 @@ class MovColumns {
     }
     return layout_.decode(copy_, pos - 1);
   }
-  std::string_view cell(const dbf::FieldDef& f) const { return row_.substr(f.offset, static_cast<size_t>(f.length)); }
+  // A field lies inside every record of its layout: no bounds to check.
+  std::string_view cell(const dbf::FieldDef& f) const { return {row_.data() + f.offset, static_cast<size_t>(f.length)}; }
 
   std::string_view row_;
   std::string copy_;  // the row as a string, for the layout's decoding
@@ -354,11 +425,11 @@ class DocumentsByKey {
   using Entry = std::pair<std::string, Collected>;
 
   Collected& at(const std::string& key) {
-    if (last_ != nullptr && last_->first == key) return last_->second;
+    if (last_ != nullptr && sameShortText(last_->first, key)) return last_->second;
     if (2 * (size_ + 1) > slots_.size()) grow();
     size_t at = std::hash<std::string_view>{}(key) & (slots_.size() - 1);
     for (; slots_[at] != nullptr; at = (at + 1) & (slots_.size() - 1))
-      if (slots_[at]->first == key) return (last_ = slots_[at])->second;
+      if (sameShortText(slots_[at]->first, key)) return (last_ = slots_[at])->second;
     last_ = slots_[at] = &add();
     last_->first = key;
     return last_->second;
@@ -615,6 +686,18 @@ std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& left
     }
   });
   return placed;
+}
+
+bool mpPartiesReady(Runtime& rt) {
+  dbf::WorkArea* ana = data::openArea(rt, "ana");
+  dbf::WorkArea* mov = data::openArea(rt, "mov");
+  if (!ana || !mov || ana->orderCount() > 0 || Parties::readsWhole(*ana, mov->table().recCount())) return true;
+  dbf::WorkAreas& areas = rt.service<dbf::WorkAreas>();
+  // The area selected stays selected (ana's own, the table opened again).
+  const int selected = areas.currentNumber(), was = ana->number();
+  const bool again = data::getArea(rt, "ana", true, ana->table().exclusive());
+  if (selected != was) areas.select(selected);
+  return again;
 }
 
 bool mpFillParty(Runtime& rt, MpDocument& doc) {

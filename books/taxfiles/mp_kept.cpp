@@ -74,17 +74,9 @@ struct KeptRow {
   }
 };
 
-// The bytes of a field of the record; empty when the record is too short
-// to hold it.
-std::string_view cellOf(std::string_view record, const dbf::FieldDef& f) {
-  const size_t length = static_cast<size_t>(f.length);
-  if (f.offset > record.size() || length > record.size() - f.offset) return {};
-  return record.substr(f.offset, length);
-}
-
 // Whether the `n` bytes at `a` and `b` are the same: eight at a time, then
 // one by one. The cells are short: no call.
-bool sameBytes(const char* a, const char* b, size_t n) {
+inline bool sameBytes(const char* a, const char* b, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t x = 0, y = 0;
@@ -97,77 +89,120 @@ bool sameBytes(const char* a, const char* b, size_t n) {
   return true;
 }
 
-// Whether the bytes from `from` on are blanks, eight at a time.
-bool blanksFrom(std::string_view cell, size_t from) {
+// Whether the `n` bytes at `at` are blanks, eight at a time.
+inline bool blanks(const char* at, size_t n) {
   static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  size_t i = from;
-  for (; i + 8 <= cell.size(); i += 8)
-    if (!sameBytes(cell.data() + i, kBlanks, 8)) return false;
-  for (; i < cell.size(); ++i)
-    if (cell[i] != ' ') return false;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (!sameBytes(at + i, kBlanks, 8)) return false;
+  for (; i < n; ++i)
+    if (at[i] != ' ') return false;
   return true;
 }
 
-// Whether a text field's bytes are the text padded with blanks, as the
-// writer would put it.
-bool holdsText(std::string_view record, const dbf::FieldDef& f, std::string_view text) {
-  const std::string_view cell = cellOf(record, f);
-  if (f.type != 'C' || cell.size() != static_cast<size_t>(f.length) || text.size() > cell.size()) return false;
-  return sameBytes(cell.data(), text.data(), text.size()) && blanksFrom(cell, text.size());
-}
+// The "yyyymmdd" of the dates met, kept by their day number: the documents
+// of a module fall on a few days, met again and again.
+class DateDigits {
+ public:
+  // The eight digits of a date that is not empty; null for a year outside
+  // 0-9999.
+  const char* of(Date d) {
+    Slot& s = slots_[static_cast<uint32_t>(d.julian()) % slots_.size()];
+    if (s.julian == d.julian()) return s.text;
+    int y = 0, m = 0, day = 0;
+    d.ymd(y, m, day);
+    if (y < 0 || y > 9999) return nullptr;
+    const char t[8] = {static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
+                       static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
+                       static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
+                       static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
+    s.julian = d.julian();
+    std::memcpy(s.text, t, sizeof t);
+    return s.text;
+  }
 
-// Whether a date field's bytes are the date as "yyyymmdd" (blanks when
-// empty).
-bool holdsDate(std::string_view record, const dbf::FieldDef& f, Date d) {
-  const std::string_view cell = cellOf(record, f);
-  if (f.type != 'D' || f.length != 8 || cell.size() != 8) return false;
-  if (d.empty()) return blanksFrom(cell, 0);
-  int y = 0, m = 0, day = 0;
-  d.ymd(y, m, day);
-  if (y < 0 || y > 9999) return false;
-  const char t[8] = {static_cast<char>('0' + y / 1000),     static_cast<char>('0' + y / 100 % 10),
-                     static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10),
-                     static_cast<char>('0' + m / 10),       static_cast<char>('0' + m % 10),
-                     static_cast<char>('0' + day / 10),     static_cast<char>('0' + day % 10)};
-  return sameBytes(cell.data(), t, 8);
-}
+ private:
+  struct Slot {
+    int32_t julian = 0;  // an empty date's: never asked
+    char text[8] = {};
+  };
+  std::array<Slot, 64> slots_{};
+};
 
-// Whether an amount field with two decimals holds the amount right-aligned
-// as the writer puts it ("-12.50", "0.00"), compared in plain loops.
-bool holdsAmount(std::string_view record, const dbf::FieldDef& f, Cents c) {
-  const std::string_view cell = cellOf(record, f);
-  if (f.type != 'N' || f.decimals != 2 || cell.size() != static_cast<size_t>(f.length)) return false;
-  const int64_t count = c.count();
-  const uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-  // The whole part's digits, then the cents.
-  char text[32];
-  char* end = text;
-  if (count < 0) *end++ = '-';
-  end = std::to_chars(end, text + sizeof text - 3, n / 100).ptr;
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + n / 10 % 10);
-  *end++ = static_cast<char>('0' + n % 10);
-  const size_t width = static_cast<size_t>(end - text);
-  if (width > cell.size()) return false;
-  const size_t blanks = cell.size() - width;
-  return blanksFrom(cell.substr(0, blanks), 0) && sameBytes(cell.data() + blanks, text, width);
-}
+// Where the kept fields lie in the records of `nsp`, found once: when each
+// is there with the type and size the writer's bytes are compared in (the
+// date of eight, texts, amounts with two decimals), a record is compared
+// in its bytes; else never, and the values are compared one by one.
+class KeptCells {
+ public:
+  KeptCells(const dbf::DbfLayout& layout, const KeptPositions& pos) {
+    for (size_t f = 0; f < pos.size(); ++f) {
+      if (pos[f] == 0) return;
+      const dbf::FieldDef& field = layout.fields()[static_cast<size_t>(pos[f] - 1)];
+      const char type = f == kDate ? 'D' : f >= kDare && f <= kIva ? 'N' : 'C';
+      if (field.type != type || field.length <= 0 || (type == 'D' && field.length != 8) ||
+          (type == 'N' && field.decimals != 2) || field.offset + static_cast<size_t>(field.length) > layout.recordLength())
+        return;
+      cells_[f] = {field.offset, static_cast<size_t>(field.length)};
+    }
+    end_ = layout.recordLength();
+  }
 
-// Whether the stored record's bytes are those the writer would write for
-// the row: then it holds the row's values. False says nothing (the values
-// are then compared one by one), nor does a field the table lacks.
-bool holdsBytes(std::string_view record, const dbf::DbfLayout& layout, const KeptPositions& pos, const KeptRow& row) {
-  for (const int p : pos)
-    if (p == 0) return false;
-  const auto field = [&](size_t f) -> const dbf::FieldDef& { return layout.fields()[static_cast<size_t>(pos[f] - 1)]; };
-  return holdsDate(record, field(0), row.date) && holdsText(record, field(1), row.causal) &&
-         holdsText(record, field(2), row.number) && holdsText(record, field(3), row.letter) &&
-         holdsText(record, field(4), row.kind) && holdsText(record, field(5), row.code) &&
-         holdsText(record, field(6), row.sconto) && holdsAmount(record, field(7), row.dare) &&
-         holdsAmount(record, field(8), row.avere) && holdsAmount(record, field(9), row.iva) &&
-         holdsText(record, field(10), row.flags) && holdsText(record, field(11), row.descr) &&
-         holdsText(record, field(12), row.place) && holdsText(record, field(13), row.position);
-}
+  // Whether the stored record's bytes are those the writer would write for
+  // the row: then it holds the row's values. False says nothing (the values
+  // are then compared one by one).
+  bool holds(std::string_view record, const KeptRow& row, DateDigits& dates) const {
+    if (end_ == 0 || record.size() < end_) return false;
+    const char* r = record.data();
+    return holdsDate(r, row.date, dates) && holdsText(r, kCausal, row.causal) && holdsText(r, kNumber, row.number) &&
+           holdsText(r, kLetter, row.letter) && holdsText(r, kKind, row.kind) && holdsText(r, kCode, row.code) &&
+           holdsText(r, kSconto, row.sconto) && holdsAmount(r, kDare, row.dare) && holdsAmount(r, kAvere, row.avere) &&
+           holdsAmount(r, kIva, row.iva) && holdsText(r, kFlags, row.flags) && holdsText(r, kDescr, row.descr) &&
+           holdsText(r, kPlace, row.place) && holdsText(r, kPosition, row.position);
+  }
+
+ private:
+  // The kept fields by their place in kKeptFields.
+  enum { kDate, kCausal, kNumber, kLetter, kKind, kCode, kSconto, kDare, kAvere, kIva, kFlags, kDescr, kPlace, kPosition };
+  struct Cell {
+    size_t offset = 0, length = 0;
+  };
+
+  // The text padded with blanks, as the writer puts it.
+  bool holdsText(const char* record, size_t f, std::string_view text) const {
+    const Cell& c = cells_[f];
+    return text.size() <= c.length && sameBytes(record + c.offset, text.data(), text.size()) &&
+           blanks(record + c.offset + text.size(), c.length - text.size());
+  }
+  // The date as "yyyymmdd", blanks when empty.
+  bool holdsDate(const char* record, Date d, DateDigits& dates) const {
+    const char* cell = record + cells_[kDate].offset;
+    if (d.empty()) return blanks(cell, 8);
+    const char* digits = dates.of(d);
+    return digits != nullptr && sameBytes(cell, digits, 8);
+  }
+  // The amount right-aligned as the writer puts it ("-12.50", "0.00").
+  bool holdsAmount(const char* record, size_t f, Cents amount) const {
+    const Cell& c = cells_[f];
+    const int64_t count = amount.count();
+    const uint64_t n = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    // The whole part's digits, then the cents.
+    char text[32];
+    char* end = text;
+    if (count < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 3, n / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + n / 10 % 10);
+    *end++ = static_cast<char>('0' + n % 10);
+    const size_t width = static_cast<size_t>(end - text);
+    if (width > c.length) return false;
+    const size_t lead = c.length - width;
+    return blanks(record + c.offset, lead) && sameBytes(record + c.offset + lead, text, width);
+  }
+
+  std::array<Cell, std::size(kKeptFields)> cells_{};
+  size_t end_ = 0;  // the record's length; 0 when the bytes are never compared
+};
 
 // Whether the stored record already holds the row's values. A text field
 // is compared in the record's bytes, without a copy; a field the table
@@ -210,7 +245,8 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
   data::TableVisit nsp(rt, "nsp");
   KeptPositions pos{};
   for (size_t f = 0; f < pos.size(); ++f) pos[f] = nsp->fieldPos(kKeptFields[f]);
-  const dbf::DbfLayout& layout = nsp->table().layout();
+  const KeptCells cells(nsp->table().layout(), pos);
+  DateDigits dates;
   const std::string totals = keptTotalsLine(mpCounts(placed), quadri);
   std::string place, position;
   // The row of each document in its place, then the totals.
@@ -244,7 +280,7 @@ data::Document keptCommunication(Runtime& rt, const std::vector<MpPlaced>& place
       return true;
     }
     const KeptRow row = rowAt(i++);
-    if (holdsBytes(stored, layout, pos, row)) return true;
+    if (cells.holds(stored, row, dates)) return true;
     KeptValues values = row.values();
     if (!holdsRow(*nsp, stored, values, pos)) doc.replace("nsp", recno, named(values, false));
     return true;

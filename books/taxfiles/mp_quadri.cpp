@@ -1,6 +1,7 @@
 // The documents of the multi-purpose communication in their quadri and
 // modules, and the fields each one writes.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <compare>
@@ -14,6 +15,7 @@
 #include "books/taxfiles/field_codes.h"
 #include "books/taxfiles/multi_purpose.h"
 #include "books/taxfiles/record_layout.h"
+#include "books/taxfiles/short_texts.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/move_into_order.h"
 #include "platform/core/text.h"
@@ -28,6 +30,10 @@ void flag(MpPlaced& p, size_t at, char letter) { p.flags[at] = letter; }
 // The code of a document's fields: its quadro and its position (three
 // digits at least), cut to the code's five characters.
 CampoCode positionCode(const MpPlaced& p) {
+  // The usual code, two letters and three digits, made as it stands.
+  if (p.quadro.size() == 2 && p.position >= 0 && p.position <= 999)
+    return CampoCode(p.quadro[0], p.quadro[1], static_cast<char>('0' + p.position / 100),
+                     static_cast<char>('0' + p.position / 10 % 10), static_cast<char>('0' + p.position % 10));
   char code[8];
   const size_t letters = std::min<size_t>(p.quadro.size(), sizeof code);
   std::copy_n(p.quadro.data(), letters, code);
@@ -54,7 +60,7 @@ int perModule(std::string_view quadro) {
   static constexpr std::pair<std::string_view, int> kPer[] = {{"FE", 6},  {"FR", 6}, {"NE", 10}, {"NR", 10},
                                                               {"DF", 10}, {"FN", 3}, {"TU", 3},  {"SE", 3}};
   for (const auto& [name, per] : kPer)
-    if (quadro == name) return per;
+    if (sameShortText(quadro, name)) return per;
   return 0;
 }
 
@@ -78,9 +84,9 @@ MpFacts mpFactsOf(const MpDocument& d) {
 // As mpPartyExclusion, with no text made.
 bool mpExcludedByParty(const MpFacts& d) {
   const std::string_view comiva = d.comiva, sconto = d.sconto;
-  if (comiva == "7") return true;
-  if (comiva == "2" && d.sale) return sconto != "RRRRRR" && sconto != "SSSSSS";
-  return comiva == "3" && !d.sale;
+  if (isText(comiva, "7")) return true;
+  if (isText(comiva, "2") && d.sale) return !isText(sconto, "RRRRRR") && !isText(sconto, "SSSSSS");
+  return isText(comiva, "3") && !d.sale;
 }
 
 namespace {
@@ -96,8 +102,8 @@ bool outsideUnion(std::string_view country) {
 std::string_view quadroOf(const MpFacts& d) {
   if (mpExcludedByParty(d)) return {};
   const std::string_view comiva = d.comiva;
-  if (comiva == "8" && d.sale) return "FN";
-  if (comiva == "5" && d.sale) return "TU";
+  if (isText(comiva, "8") && d.sale) return "FN";
+  if (isText(comiva, "5") && d.sale) return "TU";
   if (!d.sale && outsideUnion(d.country)) return "SE";
   const bool positive = d.amount.count() >= 0 && d.iva.count() >= 0;
   if (d.partyKind == 'F') return positive ? "FR" : "NR";
@@ -110,6 +116,11 @@ std::string mpQuadro(const MpDocument& d) { return std::string(quadroOf(mpFactsO
 
 namespace {
 
+// Whether two quadri are the same: as pointers first, being literals.
+bool sameQuadro(std::string_view a, std::string_view b) {
+  return (a.data() == b.data() && a.size() == b.size()) || sameShortText(a, b);
+}
+
 // The places of the documents left in, in their order; `quadroAt(i)` the
 // quadro of the i-th of `count`.
 template <class QuadroAt>
@@ -119,9 +130,10 @@ std::vector<MpSlot> slotsOf(size_t count, QuadroAt&& quadroAt) {
   // The documents met so far per quadro: a handful of quadri, searched in
   // turn.
   std::vector<std::pair<std::string_view, int>> counters;
+  // The quadri are literals: the same one is mostly the same pointer.
   const auto next = [&counters](std::string_view quadro) {
     for (auto& [q, n] : counters)
-      if (q == quadro) return ++n;
+      if (sameQuadro(q, quadro)) return ++n;
     counters.emplace_back(quadro, 1);
     return 1;
   };
@@ -145,7 +157,7 @@ std::vector<MpSlot> slotsOf(const std::vector<MpDocument>& docs) {
 std::vector<MpSlot> inPlaceOrder(const std::vector<MpSlot>& slots) {
   std::vector<std::pair<std::string_view, std::vector<size_t>>> quadri;  // a handful
   for (size_t i = 0; i < slots.size(); ++i) {
-    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return e.first == slots[i].quadro; });
+    auto q = std::find_if(quadri.begin(), quadri.end(), [&](const auto& e) { return sameQuadro(e.first, slots[i].quadro); });
     if (q == quadri.end()) q = quadri.insert(quadri.end(), {slots[i].quadro, {}});
     q->second.push_back(i);
   }
@@ -204,18 +216,18 @@ void eachField(MpPlaced& p, Put&& put) {
     if (hasVat) put.text(1, trimmedView(d.vat));
     else put.text(2, trimmedView(d.fiscal));
   };
-  if (quadro == "FE") {
-    if (comiva == "1") {
+  if (isText(quadro, "FE")) {
+    if (isText(comiva, "1")) {
       put.number(3, 1);
       flag(p, 0, 'D');
     } else {
       party();
     }
-    if (comiva == "3") {
+    if (isText(comiva, "3")) {
       put.number(6, 1);
       flag(p, 2, 'A');
     }
-    if (sconto == "NONESP") {
+    if (isText(sconto, "NONESP")) {
       put.number(4, 1);
       flag(p, 1, 'I');
     }
@@ -223,57 +235,82 @@ void eachField(MpPlaced& p, Put&& put) {
     put.text(9, numberText(d.number));
     put.number(10, amount);
     put.number(11, vat);
-  } else if (quadro == "NE") {
+  } else if (isText(quadro, "NE")) {
     party();
     put.date(4, d.date);
     put.text(5, numberText(d.number));
     put.number(6, amount);
     put.number(7, vat);
-  } else if (quadro == "FR") {
-    if (comiva == "1") {
+  } else if (isText(quadro, "FR")) {
+    if (isText(comiva, "1")) {
       put.number(2, 1);
       flag(p, 0, 'D');
     } else {
       put.text(1, trimmedView(d.vat));
     }
-    if (comiva == "2" && sconto != "RRRRRR" && sconto != "SSSSSS") {
+    if (isText(comiva, "2") && !isText(sconto, "RRRRRR") && !isText(sconto, "SSSSSS")) {
       put.number(6, 1);
       flag(p, 3, 'R');
     }
-    if (comiva == "4") {
+    if (isText(comiva, "4")) {
       put.number(7, 1);
       flag(p, 2, 'A');
     }
-    if (sconto == "NONESP") {
+    if (isText(sconto, "NONESP")) {
       put.number(5, 1);
       flag(p, 1, 'I');
     }
     put.date(4, d.date);
     put.number(8, amount);
-    if (comiva != "6") put.number(9, vat);
-  } else if (quadro == "NR") {
+    if (!isText(comiva, "6")) put.number(9, vat);
+  } else if (isText(quadro, "NR")) {
     put.text(1, trimmedView(d.vat));
     put.date(3, d.date);
     put.number(4, amount);
-    if (comiva != "6") put.number(5, vat);
+    if (!isText(comiva, "6")) put.number(5, vat);
   }
 }
 
-// The fields of a document appended to one text, or each to a text of its
-// own (`each`).
+// The fields of a document, each a text of its own.
 class FieldTexts {
  public:
-  FieldTexts(std::string& out, const CampoCode& code, std::vector<std::string>* each = nullptr)
-      : out_(out), code_(code), each_(each) {}
-  void text(int column, std::string_view t) { appendCampoText(next(), code_, column, t); }
-  void date(int column, Date d) { appendCampoDate(next(), code_, column, d); }
-  void number(int column, long long n) { appendCampoNumber(next(), code_, column, n); }
+  FieldTexts(std::vector<std::string>& each, const CampoCode& code) : each_(each), code_(code) {}
+  void text(int column, std::string_view t) { appendCampoText(each_.emplace_back(), code_, column, t); }
+  void date(int column, Date d) { appendCampoDate(each_.emplace_back(), code_, column, d); }
+  void number(int column, long long n) { appendCampoNumber(each_.emplace_back(), code_, column, n); }
 
  private:
-  std::string& next() { return each_ ? each_->emplace_back() : out_; }
-  std::string& out_;
+  std::vector<std::string>& each_;
   const CampoCode& code_;
-  std::vector<std::string>* each_;
+};
+
+// The fields of one document made one after another in place (a document
+// has a handful; more spill into a text of their own, after them).
+class FieldCells {
+ public:
+  explicit FieldCells(const CampoCode& code) : code_(code) {}
+  void text(int column, std::string_view t) { putCampoText(next(), code_, column, t); }
+  void date(int column, Date d) { putCampoDate(next(), code_, column, d); }
+  void number(int column, long long n) { putCampoNumber(next(), code_, column, n); }
+  size_t size() const { return used_ + more_.size(); }
+  // The fields appended to `out`.
+  void appendTo(std::string& out) const { out.append(cells_.data(), used_).append(more_); }
+
+ private:
+  char* next() {
+    if (more_.empty() && used_ + kCampoWidth <= cells_.size()) {
+      char* at = cells_.data() + used_;
+      used_ += kCampoWidth;
+      return at;
+    }
+    more_.append(kCampoWidth, ' ');
+    return more_.data() + more_.size() - kCampoWidth;
+  }
+
+  const CampoCode& code_;
+  std::array<char, 12 * kCampoWidth> cells_;
+  size_t used_ = 0;
+  std::string more_;
 };
 
 // The documents' numbers in module, quadro and position order; equal
@@ -316,8 +353,7 @@ std::vector<size_t> placeOrder(const std::vector<MpPlaced>& placed) {
 
 std::vector<std::string> documentFields(MpPlaced& p) {
   std::vector<std::string> f;
-  std::string unused;
-  eachField(p, FieldTexts(unused, positionCode(p), &f));
+  eachField(p, FieldTexts(f, positionCode(p)));
   return f;
 }
 
@@ -354,22 +390,20 @@ size_t appendDRecords(std::string& out, std::vector<MpPlaced>& placed, const std
   };
   // A record for each module at least, and the one that follows them.
   if (!placed.empty()) out.reserve(out.size() + (static_cast<size_t>(std::max(placed.back().module, 0)) + 1) * kRecordWidth);
-  std::string moved;
   for (MpPlaced& p : placed) {
     if (p.module != module) close();
     module = p.module;
     if (start == std::string::npos) open();
-    // The fields go straight after the open record's; when they would end
-    // it at 1,880 characters or more they move to a record of their own.
-    const size_t before = out.size();
-    eachField(p, FieldTexts(out, positionCode(p)));
-    if (out.size() - start >= kDClose) {
-      moved.assign(out, before);
-      out.resize(before);
+    // The fields go after the open record's; when they would end it at
+    // 1,880 characters or more they go to a record of their own.
+    const CampoCode code = positionCode(p);
+    FieldCells fields(code);
+    eachField(p, fields);
+    if (out.size() + fields.size() - start >= kDClose) {
       close();
       open();
-      out += moved;
     }
+    fields.appendTo(out);
   }
   close();
   return records;

@@ -7,6 +7,7 @@
 #include "books/taxfiles/identity_checks.h"
 #include "books/taxfiles/layouts.h"
 #include "books/taxfiles/multi_purpose.h"
+#include "books/taxfiles/short_texts.h"
 #include "books/taxfiles/taxpayer.h"
 #include "platform/core/text.h"
 #include "platform/lang/variables.h"
@@ -74,11 +75,11 @@ MpCounts mpCounts(const std::vector<MpPlaced>& placed) {
   for (const MpPlaced& p : placed) {
     // Compared as views: a literal's length is known, no call measures it.
     const std::string_view quadro = p.quadro;
-    const bool summary = std::string_view(p.doc.comiva) == "1";
-    if (quadro == "FE") ++(summary ? n.feSummary : n.fe);
-    else if (quadro == "FR") ++(summary ? n.frSummary : n.fr);
-    else if (quadro == "NE") ++n.ne;
-    else if (quadro == "NR") ++n.nr;
+    const bool summary = isText(p.doc.comiva, "1");
+    if (isText(quadro, "FE")) ++(summary ? n.feSummary : n.fe);
+    else if (isText(quadro, "FR")) ++(summary ? n.frSummary : n.fr);
+    else if (isText(quadro, "NE")) ++n.ne;
+    else if (isText(quadro, "NR")) ++n.nr;
   }
   return n;
 }

@@ -124,6 +124,10 @@ std::vector<MpDocument> mpJournalDocuments(Runtime& rt);
 // made where it stays; those the party's setting leaves out (in the
 // documents' order) into `leftOut`.
 std::vector<MpPlaced> mpJournalPlaced(Runtime& rt, std::vector<MpDocument>& leftOut);
+// The open `ana` ready for mpJournalPlaced: one larger than the open
+// journal is searched party by party, through its index, and is opened
+// again with it when it was opened without; false when it cannot be.
+bool mpPartiesReady(Runtime& rt);
 // The party of `doc.party` in the open `ana` filled into `doc`; false when
 // it is not there.
 bool mpFillParty(Runtime& rt, MpDocument& doc);

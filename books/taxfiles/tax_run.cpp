@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <system_error>
 #include <string>
 #include <string_view>
@@ -52,11 +54,40 @@ bool writePieces(files::FileSystem& fs, const std::string& path, const std::vect
   return !local;
 }
 
+// Whether the file `path` holds the pieces one after another and nothing
+// more, read in parts of a bounded size.
+bool holdsPieces(files::FileSystem& fs, const std::string& path, const std::vector<std::string_view>& pieces) {
+  constexpr size_t kPart = 1 << 20;
+  std::error_code ec;
+  files::File f = fs.open(path, files::kRead, ec);
+  if (ec || !f.isOpen()) return false;
+  uint64_t total = 0;
+  size_t largest = 0;
+  for (const std::string_view piece : pieces) {
+    total += piece.size();
+    largest = std::max(largest, piece.size());
+  }
+  if (f.size(ec) != total || ec) return false;
+  const std::unique_ptr<char[]> part(new char[std::min(largest, kPart) + 1]);
+  uint64_t at = 0;
+  for (const std::string_view piece : pieces)
+    for (size_t done = 0; done < piece.size();) {
+      const size_t n = std::min(kPart, piece.size() - done);
+      if (f.readAt(at, part.get(), n, ec) != n || ec || std::memcmp(part.get(), piece.data() + done, n) != 0)
+        return false;
+      at += n;
+      done += n;
+    }
+  return true;
+}
+
 // The pieces written whole to a temporary file of the folder, put in the
-// place of `path` once whole.
+// place of `path` once whole; a file that holds them already is left as it
+// is (a run that finds nothing changed).
 common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::string& path,
                            const std::vector<std::string_view>& pieces) {
   files::FileSystem& fs = rt.service<files::FileSystem>();
+  if (holdsPieces(fs, path, pieces)) return common::Outcome::done();
   std::error_code ec;
   if (!fs.makeDirs(folder, ec)) return common::Outcome::refused(std::string(kCannotCreate) + folder + ": " + ec.message());
   const std::string part = path + ".tmp";
@@ -73,8 +104,25 @@ common::Outcome writeWhole(Runtime& rt, const std::string& folder, const std::st
   return common::Outcome::done();
 }
 
-// The tables of `tables` ("\xA7"-joined, "*" in front: exclusively) whose
-// rows `doc` changes, in their order: the others are not opened again.
+// The entries of `tables` ("\xA7"-joined, "*" in front: exclusively) whose
+// alias (upper case) is among `aliases` (`among` true) or is not (false),
+// in their order.
+std::string entriesOf(std::string_view tables, const std::vector<std::string>& aliases, bool among) {
+  std::string out;
+  for (size_t start = 0; start <= tables.size();) {
+    size_t end = tables.find('\xA7', start);
+    if (end == std::string_view::npos) end = tables.size();
+    const std::string_view entry = trimmedView(tables.substr(start, end - start));
+    const std::string alias = upperAscii(entry.starts_with('*') ? entry.substr(1) : entry);
+    if (!alias.empty() && (std::find(aliases.begin(), aliases.end(), alias) != aliases.end()) == among)
+      out.append(out.empty() ? "" : "\xA7").append(entry);
+    start = end + 1;
+  }
+  return out;
+}
+
+// The tables of `tables` whose rows `doc` changes, in their order: the
+// others are not opened again.
 std::string tablesWritten(std::string_view tables, const data::Document& doc) {
   std::vector<std::string> aliases;
   const std::string* last = nullptr;  // a document's rows come table by table
@@ -84,14 +132,17 @@ std::string tablesWritten(std::string_view tables, const data::Document& doc) {
     if (std::find(aliases.begin(), aliases.end(), upperAscii(r.alias)) == aliases.end())
       aliases.push_back(upperAscii(r.alias));
   }
-  std::string out;
-  for (size_t start = 0; start <= tables.size();) {
-    size_t end = tables.find('\xA7', start);
-    if (end == std::string_view::npos) end = tables.size();
-    const std::string_view entry = trimmedView(tables.substr(start, end - start));
-    const std::string alias = upperAscii(entry.starts_with('*') ? entry.substr(1) : entry);
-    if (!alias.empty() && std::find(aliases.begin(), aliases.end(), alias) != aliases.end())
-      out.append(out.empty() ? "" : "\xA7").append(entry);
+  return entriesOf(tables, aliases, true);
+}
+
+// The names of a "\xA7"-joined list, upper case.
+std::vector<std::string> namesOf(std::string_view list) {
+  std::vector<std::string> out;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find('\xA7', start);
+    if (end == std::string_view::npos) end = list.size();
+    if (const std::string_view name = trimmedView(list.substr(start, end - start)); !name.empty())
+      out.push_back(upperAscii(name));
     start = end + 1;
   }
   return out;
@@ -170,8 +221,11 @@ TaxFileResult TaxFileRun::run(Runtime& rt, const TaxFileRequest& request, const 
 
   std::vector<CompanyPart> parts, quiet;
   const std::string wanted = trimmed(request.responsible);
+  // The tables read in record order alone are opened without their index files.
+  const std::vector<std::string> inOrder = namesOf(request.readInOrder);
+  const std::string indexed = entriesOf(request.tables, inOrder, false), plain = entriesOf(request.tables, inOrder, true);
   for (const common::CompanyFolder& c : all) {
-    if (!walk.open(c, request.tables)) {
+    if (!walk.open(c, indexed, plain)) {
       result.notes.push_back(CompanyWalk::inUse(c));
       continue;
     }

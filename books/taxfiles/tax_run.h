@@ -6,13 +6,16 @@
 //      runs on its archives; a failing test, or TESTVER not in the program,
 //      ends the run before anything is collected.
 //   3. Every company of the year, in folder order, becomes current with its
-//      tables open ("in use" when they cannot be opened: noted, skipped);
+//      tables open ("in use" when they cannot be opened: noted, skipped;
+//      those the generator reads in record order alone without their index
+//      files);
 //      one whose person in charge (A999 DESCR 1-8) differs from the one
 //      asked is passed over; the generator gives its records and the status
 //      changes that go with them, or refuses, which ends the run.
 //   4. The head record (made knowing the companies written), the records
 //      and the tail are written to a temporary file of the folder, renamed
-//      to the name asked once whole. No company written: no file.
+//      to the name asked once whole; a file of that name that holds them
+//      already is left as it is. No company written: no file.
 //   5. Only then each written company's status changes are written, one
 //      all-or-nothing write per company, with the tables they change open
 //      (as asked: "*" opens one exclusively).
@@ -38,6 +41,10 @@ struct TaxFileRequest {
   std::string responsible;  // blank: every company
   std::string tables;       // opened in each company, joined by "\xA7" ("*" in front: exclusively)
   std::string onlyCode;     // not blank: that company alone
+  // The names of `tables` the generator only reads, in record order (no
+  // seek, no order): opened without their index files while the companies
+  // are collected ("\xA7"-joined).
+  std::string readInOrder;
 };
 
 struct CompanyPart {

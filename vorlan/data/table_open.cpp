@@ -2,6 +2,7 @@
 #include "vorlan/data/table_open.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_error.h"
@@ -95,6 +96,42 @@ bool rebuildAgreed(Runtime& rt, dbf::WorkArea& wa, const std::string& alias) {
                           ".\nConfermi la ricostruzione dell'indice?");
 }
 
+// The table opened as asked, its index file left closed: the engine is told
+// not to open it for this open alone.
+bool useWithoutIndex(Runtime& rt, const UseRequest& use) {
+  struct Restore {
+    bool& setting;
+    bool old;
+    ~Restore() { setting = old; }
+  } restore{rt.settings().autOpen, std::exchange(rt.settings().autOpen, false)};
+  return netUse(rt, use);
+}
+
+// Every name of the list ("\xA7"-joined, "*" in front: exclusively) opened
+// by `open(name, exclusive)`; at the first failure every open table is
+// closed and false is returned.
+template <class Open>
+bool openList(Runtime& rt, std::string_view list, Open&& open) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find('\xA7', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view item = list.substr(start, end - start);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    bool exclusive = !item.empty() && item.front() == '*';
+    if (exclusive) item.remove_prefix(1);
+    if (!item.empty() && !open(item, exclusive)) {
+      if (!rt.service<dbf::WorkAreas>().closeAll()) {
+        // the failure to close was raised; the open failed all the same
+      }
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool createTable(Runtime& rt, std::string_view file, const TableDefinition& def) {
@@ -158,6 +195,11 @@ bool dbOpen(Runtime& rt, const OpenRequest& req) {
   use.definition = &*def;
   areas.select(0);
   if (req.rebuild && req.pack && !packTable(rt, use.file, use.alias, use.driver)) return false;
+  if (req.withoutIndex && !req.rebuild) {
+    if (!useWithoutIndex(rt, use)) return false;
+    if (temps.isTemporary(use.file)) temps.opened(use.file, areas.currentNumber(), use.alias);
+    return areas.current() != nullptr;
+  }
   // The engine compiles the key and FOR expressions of these tags only.
   areas.defineIndex(dbf::Table::indexPath(dbf::Table::tablePath(areas.resolvePath(use.file))),
                     tagDefinitions(*def, use.alias));
@@ -234,24 +276,25 @@ bool getAreaAlias(Runtime& rt, std::string_view name, std::string_view alias, st
 }
 
 bool netAprFile(Runtime& rt, std::string_view list) {
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find('\xA7', start);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view item = list.substr(start, end - start);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    bool exclusive = !item.empty() && item.front() == '*';
-    if (exclusive) item.remove_prefix(1);
-    if (!item.empty() && !getArea(rt, item, exclusive, exclusive)) {
-      if (!rt.service<dbf::WorkAreas>().closeAll()) {
-        // the failure to close was raised; the open failed all the same
+  return openList(rt, list, [&](std::string_view name, bool exclusive) { return getArea(rt, name, exclusive, exclusive); });
+}
+
+bool netAprFileWithoutIndexes(Runtime& rt, std::string_view list) {
+  return openList(rt, list, [&](std::string_view name, bool exclusive) {
+    auto& areas = rt.service<dbf::WorkAreas>();
+    if (dbf::WorkArea* wa = areas.find(name)) {
+      if (!exclusive) {
+        areas.select(wa->number());
+        return true;
       }
-      return false;
+      if (!areas.close(wa->number())) return false;
     }
-    start = end + 1;
-  }
-  return true;
+    OpenRequest req;
+    req.name = std::string(name);
+    req.exclusive = exclusive;
+    req.withoutIndex = true;
+    return dbOpen(rt, req);
+  });
 }
 
 bool rebuildTable(Runtime& rt, std::string_view name, bool pack) {

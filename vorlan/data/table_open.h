@@ -14,6 +14,10 @@
 // A failure sets the network-error flag. Indexes are built only with the
 // table open exclusively: a shared open that needs a build reopens the table
 // exclusively for it, then reopens it as asked.
+//
+// A table read in record order alone (no seek, no order, no write) may be
+// opened without its index file: nothing of its indexes is read, checked or
+// rebuilt then; the next open that wants them does that.
 #pragma once
 
 #include <string>
@@ -41,6 +45,7 @@ struct OpenRequest {
   bool pack = false;
   std::string alias;  // empty: the name
   std::string file;   // empty: from the definition
+  bool withoutIndex = false;  // read in record order alone: the index file is left closed
 };
 
 bool netUse(Runtime& rt, const UseRequest& req);
@@ -54,6 +59,9 @@ bool getAreaAlias(Runtime& rt, std::string_view name, std::string_view alias, st
 // Names joined by "§" ("*" in front: exclusive). At the first failure every
 // open table is closed and false is returned.
 bool netAprFile(Runtime& rt, std::string_view list);
+// The same for tables read in record order alone: each opened without its
+// index file (one open already stays as it is, but for a "*" reopen).
+bool netAprFileWithoutIndexes(Runtime& rt, std::string_view list);
 // Reopens exclusively, packs when asked, recreates every index; leaves the
 // table closed.
 bool rebuildTable(Runtime& rt, std::string_view name, bool pack = false);

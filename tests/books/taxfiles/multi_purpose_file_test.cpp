@@ -369,8 +369,11 @@ TEST_F(MultiPurposeFileTest, TheJournalPlacedInPlaceIsTheJournalPlacedAfter) {
 
 // A party is the first live record of its kind and code, whether the
 // parties are read whole (no more of them than journal rows) or searched
-// one by one (more of them).
+// one by one (more of them), also in the run over the companies, which
+// opens the parties without their index and opens them again with it to
+// search them.
 TEST_F(MultiPurposeFileTest, APartyIsTheFirstLiveRecordOfItsCode) {
+  passVersionTests();
   rt.settings().deleted = true;
   for (const int filler : {0, 40}) {
     SCOPED_TRACE(filler);
@@ -405,6 +408,16 @@ TEST_F(MultiPurposeFileTest, APartyIsTheFirstLiveRecordOfItsCode) {
     ASSERT_EQ(docs.size(), filler == 0 ? 1u : 2u);
     EXPECT_EQ(docs.back().name, "PRIMO");
     EXPECT_EQ(trimmed(docs.back().vat), "06666666666");
+    MpRequest r;
+    r.fileName = "NSP27ROSSI";
+    r.responsible = "ROSSI";
+    const MpFileResult out = writeMultiPurposeFile(rt, r);
+    ASSERT_TRUE(out.ok()) << out.message;
+    const auto beta = std::find(out.summary.begin(), out.summary.end(), "Azienda: beta.002");
+    ASSERT_NE(beta, out.summary.end());
+    const auto line = std::find_if(beta, out.summary.end(), [](const std::string& l) { return l.find("FV000007") != std::string::npos; });
+    ASSERT_NE(line, out.summary.end());
+    EXPECT_NE(line->find("06666666666      PRIMO"), std::string::npos) << *line;
   }
 }
 

@@ -4,7 +4,10 @@
 // the folder, and every status as it was after any failure.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +159,50 @@ TEST_F(TaxRunTest, ALaterCompanysFailingVersionTestStopsBeforeAnythingIsCollecte
   EXPECT_EQ(statuses("alfa.001", "001"), "PP");
   EXPECT_EQ(statuses("gamma.003", "003"), "P");
   EXPECT_EQ(rt.settings().defaultPath, companyPath("alfa.001"));
+}
+
+// A run whose file would hold what the file of its name holds already
+// leaves that file as it is; any other byte, or one more or less, and the
+// file is written again in its place.
+TEST_F(TaxRunTest, AFileThatWouldNotChangeIsLeftAsItIs) {
+  passVersionTests();
+  const auto same = [](Runtime& rt, const common::CompanyFolder&, std::optional<CompanyPart>& part) {
+    std::string data = recordPosiz('B', 1, taxpayerId(rt), producerCode(rt));
+    data.resize(kDataWidth, ' ');
+    part = CompanyPart{};
+    part->records.push_back(frameRecord(data));
+    return common::Outcome::done();
+  };
+  const std::string path = dir + "/dati/ivatel/IVA_ROSSI.txt";
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(TaxFileRun::run(rt, request(), same, head, tail).ok());
+  const std::string first = written();
+  struct Case {
+    const char* what;
+    std::string before;  // the file's bytes before the run
+    bool left;
+  };
+  std::string changed = first;
+  changed[kRecordWidth + 30] ^= 1;
+  const Case cases[] = {{"the same bytes", first, true},
+                        {"one byte changed", changed, false},
+                        {"one byte more", first + " ", false},
+                        {"one byte less", first.substr(0, first.size() - 1), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+    const auto was = inode();
+    ASSERT_NE(was, 0u);
+    const TaxFileResult out = TaxFileRun::run(rt, request(), same, head, tail);
+    ASSERT_TRUE(out.ok()) << out.message;
+    EXPECT_EQ(out.path, path);
+    EXPECT_EQ(written(), first);
+    EXPECT_EQ(inode() == was, c.left);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  }
 }
 
 TEST_F(TaxRunTest, AFileThatCannotBeWrittenLeavesEveryStatus) {

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "data_fixture.h"
 #include "platform/console/keys.h"
+#include "platform/core/text.h"
 #include "platform/dbf/table.h"
 #include "platform/files/filesystem.h"
 #include "vorlan/data/table_definition.h"
@@ -149,6 +152,56 @@ TEST_F(OpenTest, NetAprFileReopensOnlyWhatIsAskedExclusive) {
     EXPECT_NE(areas().find("semnet"), nullptr);
     areas().closeAll();
   }
+}
+
+// Tables read in record order alone open without their index files: the
+// records all there in their order, no index read, checked or rebuilt (a
+// damaged one is left as it is, a missing one is not made), the setting
+// of the engine as it was; a table already open stays, "*" reopens it
+// exclusively; a missing table is made from its definition.
+TEST_F(OpenTest, TablesReadInRecordOrderOpenWithoutTheirIndexes) {
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  addRecord("ana", {{"TIPO", "F"}, {"CODICE", "000002"}, {"RAGSOC", "Verdi"}});
+  addRecord("ana", {{"TIPO", "C"}, {"CODICE", "000001"}, {"RAGSOC", "Rossi"}});
+  areas().closeAll();
+  struct Case {
+    const char* what;
+    const char* index;  // the index file's bytes; nullptr: none
+  };
+  const std::string sound = readBytes("ana001.cdx");
+  const Case cases[] = {{"sound", sound.c_str()}, {"damaged", "non un indice"}, {"missing", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.index) std::ofstream(file("ana001.cdx"), std::ios::binary | std::ios::trunc) << c.index;
+    else std::filesystem::remove(file("ana001.cdx"));
+    messages().clear();
+    ASSERT_TRUE(netAprFileWithoutIndexes(rt, "ana\xA7iva"));
+    EXPECT_TRUE(rt.settings().autOpen);
+    dbf::WorkArea* ana = areas().find("ana");
+    ASSERT_NE(ana, nullptr);
+    EXPECT_EQ(ana->orderCount(), 0);
+    EXPECT_FALSE(ana->table().exclusive());
+    std::vector<std::string> names;
+    for (ana->goTop(); !ana->eof(); ana->skip(1)) names.push_back(trimmed(ana->text("RAGSOC")));
+    EXPECT_EQ(names, (std::vector<std::string>{"Verdi", "Rossi"}));
+    EXPECT_NE(areas().find("iva"), nullptr) << "made from its definition";
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(exists("ana001.cdx"), c.index != nullptr);
+    if (c.index) {
+      EXPECT_EQ(readBytes("ana001.cdx"), c.index);
+    }
+    // Open already: it stays, or is opened again exclusively.
+    ASSERT_TRUE(netAprFileWithoutIndexes(rt, "ana"));
+    EXPECT_EQ(areas().find("ana"), ana);
+    ASSERT_TRUE(netAprFileWithoutIndexes(rt, "*ana"));
+    EXPECT_TRUE(areas().find("ana")->table().exclusive());
+    EXPECT_EQ(areas().find("ana")->orderCount(), 0);
+    areas().closeAll();
+  }
+  // The next open that wants the indexes makes them.
+  ASSERT_TRUE(ok("NETAPRFILE", {txt("ana")}));
+  EXPECT_EQ(areas().find("ana")->orderCount(), 5);
+  EXPECT_TRUE(areas().find("ana")->verify().empty());
 }
 
 TEST_F(OpenTest, NetAprFileFailureClosesEveryTable) {
