@@ -27,11 +27,27 @@ JournalFields::JournalFields(dbf::WorkArea& a) {
     p.type = d.type;
     p.offset = d.offset;
     p.length = d.length;
+    if (p.type != kExpected[i]) readsBytes_ = false;
   }
 }
 
 std::string_view JournalFields::raw(dbf::WorkArea& a, const Place& p) {
-  return std::string_view(a.table().recordBytes()).substr(p.offset, static_cast<size_t>(p.length));
+  return raw(std::string_view(a.table().recordBytes()), p);
+}
+
+std::string_view JournalFields::view(std::string_view record, Field f) const {
+  const Place& p = places_[f];
+  return p.pos < 0 ? std::string_view() : raw(record, p);
+}
+
+char JournalFields::letter(std::string_view record, Field f) const {
+  const std::string_view v = view(record, f);
+  return v.empty() ? ' ' : v[0];
+}
+
+Date JournalFields::date(std::string_view record, Field f) const {
+  const Place& p = places_[f];
+  return p.pos < 0 ? Date() : Date::fromDtos(raw(record, p));
 }
 
 std::string JournalFields::text(dbf::WorkArea& a, Field f) const {

@@ -23,20 +23,18 @@ struct Keys {
     // The rest of a longer key, in `text`.
     uint32_t offset, length, recno;
   };
-  std::string key, text;
+  std::string text;
   std::vector<Entry> entries;
 
-  void add(const JournalFields& f, dbf::WorkArea& mov) {
-    key.clear();
-    for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
-      f.appendText(mov, field, key);
-    Entry e{{0, 0, 0}, 0, 0, mov.recno()};
+  // Adds record `recno` of key `key`.
+  void add(std::string_view key, uint32_t recno) {
+    Entry e{{0, 0, 0}, 0, 0, recno};
     const size_t n = std::min(key.size(), kWords * 8);
     for (size_t w = 0; w < kWords; ++w) e.head[w] = keyWord(key, w * 8);
     if (key.size() > n) {
       e.offset = static_cast<uint32_t>(text.size());
       e.length = static_cast<uint32_t>(key.size() - n);
-      text.append(key, n, std::string::npos);
+      text.append(key.substr(n));
     }
     entries.push_back(e);
   }
@@ -59,30 +57,67 @@ struct Keys {
   }
 };
 
+// The walk of build(): which records the registers print, and the
+// suspended sales. `Source` is the work area on the record, or the record's
+// bytes when the fields read from them alone.
+struct Walk {
+  const JournalFields& f;
+  const RegisterOrder::Period& period;
+  Date yearStart;
+  RegisterFilter ofRegister;
+  std::vector<uint32_t>& suspended;
+  Keys purchases, sales;
+  std::string key;
+
+  template <class Source>
+  void take(uint32_t r, Source& src) {
+    const Date d = f.date(src, JournalFields::DATA);
+    if (d < yearStart || d > period.last) return;
+    if (f.is(src, JournalFields::CODCDR, "VSOSP ")) suspended.push_back(r);
+    if (d < period.first) return;
+    const char cls = f.letter(src, JournalFields::CDOC);
+    if (cls != 'A' && cls != 'V') return;
+    const common::RowLetter letter = common::rowLetterOf(f.letter(src, JournalFields::RIGA));
+    const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
+    if ((letter != common::RowLetter::Head && letter != vatRow) || !accepts(src)) return;
+    key.clear();
+    for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
+      f.appendText(src, field, key);
+    (cls == 'A' ? purchases : sales).add(key, r);
+  }
+  bool accepts(dbf::WorkArea& mov) { return ofRegister.accepts(mov); }
+  bool accepts(std::string_view record) {
+    return !ofRegister.chosen() || ofRegister.acceptsType(std::string(f.view(record, JournalFields::CAUS)));
+  }
+};
+
 }  // namespace
 
 bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
   drop();
   const JournalFields f(mov);
-  const Date yearStart = Date::fromYmd(period.last.year(), 1, 1);
-  RegisterFilter ofRegister(rt_, period.wantedRegister);
-  Keys purchases, sales;
+  Walk walk{f, period, Date::fromYmd(period.last.year(), 1, 1), RegisterFilter(rt_, period.wantedRegister), suspended, {}, {}, {}};
   const uint32_t count = mov.table().recCount();
-  for (uint32_t r = 1; r <= count; ++r) {
-    if (!mov.goTo(r)) return false;
-    const Date d = f.date(mov, JournalFields::DATA);
-    if (d < yearStart || d > period.last) continue;
-    if (f.is(mov, JournalFields::CODCDR, "VSOSP ")) suspended.push_back(r);
-    if (d < period.first) continue;
-    const char cls = f.letter(mov, JournalFields::CDOC);
-    if (cls != 'A' && cls != 'V') continue;
-    const common::RowLetter letter = common::rowLetterOf(f.letter(mov, JournalFields::RIGA));
-    const common::RowLetter vatRow = cls == 'A' ? common::RowLetter::PurchaseVat : common::RowLetter::SalesVat;
-    if ((letter != common::RowLetter::Head && letter != vatRow) || !ofRegister.accepts(mov)) continue;
-    (cls == 'A' ? purchases : sales).add(f, mov);
+  if (f.readsBytes()) {
+    // The records' bytes in runs, the area left where it stands.
+    const size_t length = mov.table().layout().recordLength();
+    for (uint32_t r = 1; r <= count;) {
+      std::string_view run;
+      if (!mov.recordRun(r, count, run)) return false;
+      if (run.empty()) break;  // the file is shorter than its count: as far as it goes
+      for (size_t at = 0; at < run.size(); at += length, ++r) {
+        const std::string_view record = run.substr(at, length);
+        walk.take(r, record);
+      }
+    }
+  } else {
+    for (uint32_t r = 1; r <= count; ++r) {
+      if (!mov.goTo(r)) return false;
+      walk.take(r, mov);
+    }
   }
-  purchases_ = purchases.ordered();
-  sales_ = sales.ordered();
+  purchases_ = walk.purchases.ordered();
+  sales_ = walk.sales.ordered();
   return true;
 }
 
