@@ -2,7 +2,10 @@
 #include "books/vat/register_order.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
@@ -13,22 +16,30 @@ namespace kob::vat {
 namespace {
 
 // A side's rows while they are gathered: each row's key (the journal's
-// first, "dtos(data)+caus+ndoc+riga") and the record.
+// first, "dtos(data)+caus+ndoc+riga"), its day and the record. The key
+// starts with the row's date, a valid one of the period: the rows are put
+// in order day by day (a count per day), then each day's rows by the rest
+// of the key.
 struct Keys {
   static constexpr size_t kWords = 3;
   struct Entry {
-    // The key's first twenty-four bytes, big-endian, blank past its end:
+    // The key's first twenty-four bytes, big-endian, zero past its end:
     // the date, the type, the number and the row letter end there.
     uint64_t head[kWords];
     // The rest of a longer key, in `text`.
     uint32_t offset, length, recno;
+    uint32_t day;  // from the first day
   };
+  Date first;   // the first day a row can have
+  size_t days;  // how many days from there
   std::string text;
   std::vector<Entry> entries;
 
-  // Adds record `recno` of key `key`.
-  void add(std::string_view key, uint32_t recno) {
-    Entry e{{0, 0, 0}, 0, 0, recno};
+  Keys(Date from, Date to) : first(from), days(to < from ? 0 : static_cast<size_t>(to.julian() - from.julian()) + 1) {}
+
+  // Adds record `recno` of key `key`, dated `d` (within the days).
+  void add(std::string_view key, Date d, uint32_t recno) {
+    Entry e{{0, 0, 0}, 0, 0, recno, static_cast<uint32_t>(d.julian() - first.julian())};
     const size_t n = std::min(key.size(), kWords * 8);
     for (size_t w = 0; w < kWords; ++w) e.head[w] = keyWord(key, w * 8);
     if (key.size() > n) {
@@ -38,22 +49,40 @@ struct Keys {
     }
     entries.push_back(e);
   }
+  bool before(const Entry& a, const Entry& b) const {
+    for (size_t w = 0; w < kWords; ++w)
+      if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
+    if ((a.length | b.length) != 0) {
+      const int c = std::string_view(text).substr(a.offset, a.length).compare(std::string_view(text).substr(b.offset, b.length));
+      if (c != 0) return c < 0;
+    }
+    return a.recno < b.recno;
+  }
   // The records in key order, those of one key by number.
   std::vector<uint32_t> ordered() {
-    auto before = [this](const Entry& a, const Entry& b) {
-      for (size_t w = 0; w < kWords; ++w)
-        if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
-      if ((a.length | b.length) != 0) {
-        const int c = std::string_view(text).substr(a.offset, a.length).compare(std::string_view(text).substr(b.offset, b.length));
-        if (c != 0) return c < 0;
-      }
-      return a.recno < b.recno;
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+    auto less = [this](const Entry& a, const Entry& b) { return before(a, b); };
+    if (!std::is_sorted(entries.begin(), entries.end(), less)) byDay(less);
     std::vector<uint32_t> out;
     out.reserve(entries.size());
     for (const Entry& e : entries) out.push_back(e.recno);
     return out;
+  }
+
+ private:
+  // The entries by day (in the order they came within a day), then each
+  // day's in key order.
+  template <class Less>
+  void byDay(Less less) {
+    std::vector<uint32_t> end(days + 1, 0);  // past each day's entries, once counted
+    for (const Entry& e : entries) ++end[e.day + 1];
+    for (size_t d = 1; d <= days; ++d) end[d] += end[d - 1];
+    std::vector<Entry> sorted(entries.size());
+    for (const Entry& e : entries) sorted[end[e.day]++] = e;
+    for (size_t d = 0, from = 0; d < days; from = end[d++]) {
+      const auto b = sorted.begin() + static_cast<std::ptrdiff_t>(from), e = sorted.begin() + end[d];
+      if (!std::is_sorted(b, e, less)) std::sort(b, e, less);
+    }
+    entries = std::move(sorted);
   }
 };
 
@@ -66,12 +95,16 @@ struct Walk {
   Date yearStart;
   RegisterFilter ofRegister;
   std::vector<uint32_t>& suspended;
-  Keys purchases, sales;
+  // The rows of both sides: of the period and the year of its end.
+  Keys purchases{std::max(period.first, yearStart), period.last}, sales{std::max(period.first, yearStart), period.last};
   std::string key;
+  // The date of the last record read from its bytes, and those bytes.
+  std::string lastRaw;
+  Date lastDate;
 
   template <class Source>
   void take(uint32_t r, Source& src) {
-    const Date d = f.date(src, JournalFields::DATA);
+    const Date d = date(src);
     if (d < yearStart || d > period.last) return;
     if (f.is(src, JournalFields::CODCDR, "VSOSP ")) suspended.push_back(r);
     if (d < period.first) return;
@@ -83,7 +116,17 @@ struct Walk {
     key.clear();
     for (JournalFields::Field field : {JournalFields::DATA, JournalFields::CAUS, JournalFields::NDOC, JournalFields::RIGA})
       f.appendText(src, field, key);
-    (cls == 'A' ? purchases : sales).add(key, r);
+    (cls == 'A' ? purchases : sales).add(key, d, r);
+  }
+  Date date(dbf::WorkArea& mov) const { return f.date(mov, JournalFields::DATA); }
+  // A record of the same date bytes as the one before has its date.
+  Date date(std::string_view record) {
+    const std::string_view raw = f.view(record, JournalFields::DATA);
+    if (raw != lastRaw) {
+      lastRaw.assign(raw);
+      lastDate = f.date(record, JournalFields::DATA);
+    }
+    return lastDate;
   }
   bool accepts(dbf::WorkArea& mov) { return ofRegister.accepts(mov); }
   bool accepts(std::string_view record) {
@@ -96,7 +139,7 @@ struct Walk {
 bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<uint32_t>& suspended) {
   drop();
   const JournalFields f(mov);
-  Walk walk{f, period, Date::fromYmd(period.last.year(), 1, 1), RegisterFilter(rt_, period.wantedRegister), suspended, {}, {}, {}};
+  Walk walk{f, period, Date::fromYmd(period.last.year(), 1, 1), RegisterFilter(rt_, period.wantedRegister), suspended};
   const uint32_t count = mov.table().recCount();
   if (f.readsBytes()) {
     // The records' bytes in runs, the area left where it stands.
