@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -62,16 +63,26 @@ class RegisterRows {
   // What the registers need of that row's VAT code.
   const VatCodeInfo& vatCode(dbf::WorkArea& a);
   // The name of a party or an account (VISDESCON), asked once per run.
-  std::string partyName(const std::string& type, const std::string& code);
+  std::string partyName(std::string_view type, std::string_view code);
   // That name cut or padded with blanks to `width` characters, as a printed
   // column; made once per run.
-  const Value& partyCell(const std::string& type, const std::string& code, size_t width);
+  const Value& partyCell(std::string_view type, std::string_view code, size_t width);
   // `width` blanks as a printed column.
   const Value& blanks(size_t width);
+  // `s` cut or padded with blanks to `width` characters as a printed
+  // column; one too long to live in a value is made again only when it
+  // differs from the one before of its width.
+  const Value& column(std::string_view s, size_t width);
   // The description of the last head row printed, kept until the first VAT
-  // row of a sale takes it for its first column.
-  void keepHeadDescription(std::string descr) { headDescr_ = std::move(descr); }
-  std::string takeHeadDescription() { return std::exchange(headDescr_, std::string()); }
+  // row of a sale takes it for its first column (later ones take nothing);
+  // the text taken holds until the next head row.
+  void keepHeadDescription(std::string_view descr) {
+    headDescr_.assign(descr);
+    headKept_ = true;
+  }
+  std::string_view takeHeadDescription() { return std::exchange(headKept_, false) ? std::string_view(headDescr_) : std::string_view(); }
+  // A text to build a row's columns in, its room kept from row to row.
+  std::string& scratch() { return scratch_; }
   // The visible variable of a name (a literal), null when there is none.
   Value* find(const char* name);
   // The same, created public when missing.
@@ -99,8 +110,11 @@ class RegisterRows {
   std::unordered_map<std::string, std::string> partyNames_;
   std::unordered_map<std::string, Value> partyCells_;  // by width, type and code
   std::vector<Value> blanks_;                          // by width
-  Value scratch_;                                      // a column made outside a run
+  Value made_;                                         // a column made outside a run
+  std::vector<std::pair<std::string, Value>> columns_;  // by width: the last long column
   std::string headDescr_;
+  bool headKept_ = false;
+  std::string scratch_, columnText_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;
 };
