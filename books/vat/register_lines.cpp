@@ -194,9 +194,9 @@ const RegisterLine* lineOf(Runtime& rt, int n) {
 
 const RegisterRowCells& RegisterLines::row(Runtime& rt) {
   static const RegisterRowCells none;
-  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
-  if (!mov || mov->eof()) return none;
   RegisterRows& rows = rt.service<RegisterRows>();
+  dbf::WorkArea* mov = rows.areas().current();
+  if (!mov || mov->eof()) return none;
   if (const RegisterRowCells* built = rows.builtCells(*mov)) return *built;
   const Row r{rt, *mov, rows.fields(*mov), rows};
   return rows.cells(*mov, [&r](RegisterRowCells& out) { build(r, out); });
@@ -209,7 +209,7 @@ Value RegisterLines::cell(Runtime& rt, int n, int k) {
   return k > 0 && static_cast<size_t>(k) <= line->count ? line->cells[static_cast<size_t>(k) - 1].value : Value::text("");
 }
 
-std::string RegisterLines::picture(Runtime& rt, int n, int k) {
+std::string_view RegisterLines::picture(Runtime& rt, int n, int k) {
   const RegisterLine* line = lineOf(rt, n);
   return line && k > 0 && static_cast<size_t>(k) <= line->count ? line->cells[static_cast<size_t>(k) - 1].picture : "";
 }

@@ -32,6 +32,7 @@ void RegisterRows::reset() {
   partyNames_.clear();
   partyCells_.clear();
   columns_.clear();
+  codes_.clear();
   headDescr_.clear();
   headKept_ = false;
 }
@@ -107,7 +108,12 @@ const RowFigures& RegisterRows::figures(dbf::WorkArea& a) {
 
 const VatCodeInfo& RegisterRows::vatCode(dbf::WorkArea& a) {
   const RowFigures& f = figures(a);
-  if (!f.code) figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  if (f.code) return *f.code;
+  // A register has a few codes: within a run the first ones met are kept at hand.
+  for (const auto& [code, info] : codes_)
+    if (code == f.vatCode) return *(figures_.code = info);
+  figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  if (running_ && codes_.size() < kCodesAtHand) codes_.emplace_back(f.vatCode, figures_.code);
   return *figures_.code;
 }
 

@@ -17,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_lines.h"
 #include "books/vat/vat_codes.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
@@ -35,7 +37,7 @@ struct RowFigures {
 
 class RegisterRows {
  public:
-  explicit RegisterRows(Runtime& rt) : rt_(rt) {}
+  explicit RegisterRows(Runtime& rt) : rt_(rt), areas_(rt.service<dbf::WorkAreas>()) {}
 
   // A print run: its rows are not written while it lasts.
   class Run {
@@ -50,6 +52,8 @@ class RegisterRows {
     bool outer_;
   };
 
+  // The work areas of the runtime.
+  dbf::WorkAreas& areas() { return areas_; }
   // The field places of the table `a` reads.
   const JournalFields& fields(dbf::WorkArea& a);
   // The printed columns of the current row of `a`, from `build` once per row.
@@ -81,6 +85,9 @@ class RegisterRows {
     headKept_ = true;
   }
   std::string_view takeHeadDescription() { return std::exchange(headKept_, false) ? std::string_view(headDescr_) : std::string_view(); }
+  // A journal record to fill in for the VAT accumulator, kept from row to
+  // row (only the fields filled in are meant).
+  common::JournalRecord& record() { return record_; }
   // A text to build a row's columns in, its room kept from row to row.
   std::string& scratch() { return scratch_; }
   // The visible variable of a name (a literal), null when there is none.
@@ -92,6 +99,7 @@ class RegisterRows {
   void reset();
 
   Runtime& rt_;
+  dbf::WorkAreas& areas_;
   bool running_ = false;
   std::optional<JournalFields> fields_;
   const dbf::Table* fieldsOf_ = nullptr;
@@ -115,6 +123,10 @@ class RegisterRows {
   std::string headDescr_;
   bool headKept_ = false;
   std::string scratch_, columnText_;
+  common::JournalRecord record_;
+  // The first VAT codes looked up in a run, and what they are.
+  static constexpr size_t kCodesAtHand = 16;
+  std::vector<std::pair<std::string, const VatCodeInfo*>> codes_;
   // Names interned once: a name's record lives as long as the variables.
   std::vector<std::pair<const char*, VariableName*>> names_;
 };
