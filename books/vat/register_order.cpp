@@ -141,6 +141,8 @@ bool RegisterOrder::build(dbf::WorkArea& mov, const Period& period, std::vector<
   const JournalFields f(mov);
   Walk walk{f, period, Date::fromYmd(period.last.year(), 1, 1), RegisterFilter(rt_, period.wantedRegister), suspended};
   const uint32_t count = mov.table().recCount();
+  // The print reads the side's rows again, in their order.
+  mov.table().expectRereads();
   if (f.readsBytes()) {
     // The records' bytes in runs, the area left where it stands.
     const size_t length = mov.table().layout().recordLength();
