@@ -129,9 +129,9 @@ const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::functio
 }
 
 Value* RegisterRows::find(const char* name) {
-  for (const auto& [literal, record] : names_)
-    if (literal == name) return record->visible();
-  return names_.emplace_back(name, rt_.service<Variables>().intern(name)).second->visible();
+  auto [at, added] = names_.try_emplace(name, nullptr);
+  if (added) at->second = rt_.service<Variables>().intern(name);
+  return at->second->visible();
 }
 
 Value& RegisterRows::variable(const char* name) {

@@ -128,7 +128,7 @@ class RegisterRows {
   static constexpr size_t kCodesAtHand = 16;
   std::vector<std::pair<std::string, const VatCodeInfo*>> codes_;
   // Names interned once: a name's record lives as long as the variables.
-  std::vector<std::pair<const char*, VariableName*>> names_;
+  std::unordered_map<const char*, VariableName*> names_;  // by the literal's address
 };
 
 }  // namespace kob::vat
