@@ -1,11 +1,36 @@
 // The journal fields of the register rows, read from the record's bytes.
 #include "books/vat/journal_fields.h"
 
+#include <optional>
+
 #include "books/common/journal_row.h"
 #include "platform/core/cents.h"
 
 namespace kob::vat {
 namespace {
+
+// The cents of a numeric field's text in the form the table writes with
+// two decimals: blanks, a minus sign maybe, digits, the point and two
+// digits; nullopt for any other form (read the general way).
+std::optional<int64_t> writtenCents(std::string_view t) {
+  const size_t n = t.size();
+  if (n < 3 || t[n - 3] != '.') return std::nullopt;
+  const unsigned tens = static_cast<unsigned char>(t[n - 2]) - '0', units = static_cast<unsigned char>(t[n - 1]) - '0';
+  if (tens > 9 || units > 9) return std::nullopt;
+  int64_t whole = 0, scale = 1;
+  size_t i = n - 3;
+  for (int digits = 0; i > 0 && t[i - 1] >= '0' && t[i - 1] <= '9'; --i) {
+    if (++digits > 13) return std::nullopt;  // fifteen digits in all at most
+    whole += (t[i - 1] - '0') * scale;
+    scale *= 10;
+  }
+  const bool negative = i > 0 && t[i - 1] == '-';
+  if (negative) --i;
+  for (; i > 0; --i)
+    if (t[i - 1] != ' ') return std::nullopt;
+  const int64_t cents = whole * 100 + tens * 10 + units;
+  return negative ? -cents : cents;
+}
 
 constexpr char kExpected[JournalFields::kCount] = {'D', 'C', 'C', 'C', 'C', 'C', 'C', 'N',
                                                    'N', 'C', 'N', 'D', 'C', 'C', 'C', 'C', 'C'};
@@ -27,11 +52,27 @@ JournalFields::JournalFields(dbf::WorkArea& a) {
     p.type = d.type;
     p.offset = d.offset;
     p.length = d.length;
+    if (p.type != kExpected[i]) readsBytes_ = false;
   }
 }
 
 std::string_view JournalFields::raw(dbf::WorkArea& a, const Place& p) {
-  return std::string_view(a.table().recordBytes()).substr(p.offset, static_cast<size_t>(p.length));
+  return raw(std::string_view(a.table().recordBytes()), p);
+}
+
+std::string_view JournalFields::view(std::string_view record, Field f) const {
+  const Place& p = places_[f];
+  return p.pos < 0 ? std::string_view() : raw(record, p);
+}
+
+char JournalFields::letter(std::string_view record, Field f) const {
+  const std::string_view v = view(record, f);
+  return v.empty() ? ' ' : v[0];
+}
+
+Date JournalFields::date(std::string_view record, Field f) const {
+  const Place& p = places_[f];
+  return p.pos < 0 ? Date() : Date::fromDtos(raw(record, p));
 }
 
 std::string JournalFields::text(dbf::WorkArea& a, Field f) const {
@@ -74,8 +115,11 @@ Date JournalFields::date(dbf::WorkArea& a, Field f) const {
 int64_t JournalFields::cents(dbf::WorkArea& a, Field f) const {
   const Place& p = places_[f];
   if (p.pos < 0) return 0;
-  if (p.type == 'N')
-    if (const std::optional<Cents> c = Cents::ofFieldText(raw(a, p))) return c->count();
+  if (p.type == 'N') {
+    const std::string_view text = raw(a, p);
+    if (const std::optional<int64_t> c = writtenCents(text)) return *c;
+    if (const std::optional<Cents> c = Cents::ofFieldText(text)) return c->count();
+  }
   return Cents::of(a.get(p.pos).asNumber()).count();
 }
 

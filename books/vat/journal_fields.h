@@ -3,7 +3,9 @@
 // straight from the record's bytes as the registers use them: text, first
 // letter, date, whole cents. A field the table lacks reads as blank text,
 // an empty date, zero cents; a field of another type than the journal's
-// is read through the table as any other.
+// is read through the table as any other. A table whose fields are all of
+// the journal's types (or missing) can be read from a record's bytes alone,
+// without the record being current.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,18 @@ class JournalFields {
   Date date(dbf::WorkArea& a, Field f) const;
   int64_t cents(dbf::WorkArea& a, Field f) const;
 
+  // Whether every field reads from a record's bytes alone: the readers of
+  // bytes below then read as those of the area on that record.
+  bool readsBytes() const { return readsBytes_; }
+  // Readers of a record's bytes (deletion flag first), for a table that
+  // readsBytes(): the field's text (empty when missing), its first letter,
+  // its date.
+  std::string_view view(std::string_view record, Field f) const;
+  void appendText(std::string_view record, Field f, std::string& out) const { out += view(record, f); }
+  bool is(std::string_view record, Field f, std::string_view value) const { return view(record, f) == value; }
+  char letter(std::string_view record, Field f) const;
+  Date date(std::string_view record, Field f) const;
+
  private:
   struct Place {
     int pos = -1;  // 0-based, -1: missing
@@ -39,7 +53,11 @@ class JournalFields {
   };
   // The field's bytes in the current record.
   static std::string_view raw(dbf::WorkArea& a, const Place& p);
+  static std::string_view raw(std::string_view record, const Place& p) {
+    return record.substr(p.offset, static_cast<size_t>(p.length));
+  }
   Place places_[kCount];
+  bool readsBytes_ = true;
 };
 
 }  // namespace kob::vat

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/core/value.h"
 #include "platform/lang/runtime.h"
@@ -62,7 +63,7 @@ class RegisterLines {
   // its columns; `k` 0: how many columns the line has.
   static Value cell(Runtime& rt, int n, int k);
   // The picture of that column ("" past its columns).
-  static std::string picture(Runtime& rt, int n, int k);
+  static std::string_view picture(Runtime& rt, int n, int k);
 };
 
 }  // namespace kob::vat

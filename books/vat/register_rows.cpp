@@ -31,20 +31,24 @@ void RegisterRows::reset() {
   figuresRecno_ = 0;
   partyNames_.clear();
   partyCells_.clear();
+  columns_.clear();
+  codes_.clear();
   headDescr_.clear();
+  headKept_ = false;
 }
 
-std::string RegisterRows::partyName(const std::string& type, const std::string& code) {
-  const std::string key = type + code;
+std::string RegisterRows::partyName(std::string_view type, std::string_view code) {
+  std::string key(type);
+  key += code;
   if (running_)
     if (auto it = partyNames_.find(key); it != partyNames_.end()) return it->second;
   std::optional<Value> v = callIfRegistered(rt_, ledgers::names::kVisDesCon, {Value::text(type), Value::text(code)});
   std::string name = v && v->isText() ? v->textCopy() : std::string();
-  if (running_) partyNames_.emplace(key, name);
+  if (running_) partyNames_.emplace(std::move(key), name);
   return name;
 }
 
-const Value& RegisterRows::partyCell(const std::string& type, const std::string& code, size_t width) {
+const Value& RegisterRows::partyCell(std::string_view type, std::string_view code, size_t width) {
   std::string key(1, static_cast<char>(width));
   key += type;
   key += code;
@@ -52,7 +56,7 @@ const Value& RegisterRows::partyCell(const std::string& type, const std::string&
     if (auto it = partyCells_.find(key); it != partyCells_.end()) return it->second;
   std::string name = partyName(type, code);
   name.resize(width, ' ');
-  if (!running_) return scratch_ = Value::text(name);
+  if (!running_) return made_ = Value::text(name);
   return partyCells_.emplace(std::move(key), Value::text(name)).first->second;
 }
 
@@ -61,6 +65,20 @@ const Value& RegisterRows::blanks(size_t width) {
   Value& v = blanks_[width];
   if (!v.isText()) v = Value::text(std::string(width, ' '));
   return v;
+}
+
+const Value& RegisterRows::column(std::string_view s, size_t width) {
+  std::string& text = columnText_;
+  text.assign(s.substr(0, width));
+  text.resize(width, ' ');
+  if (width <= Value::kInlineText || !running_) return made_ = Value::text(text);
+  if (columns_.size() <= width) columns_.resize(width + 1);
+  auto& [last, cell] = columns_[width];
+  if (!cell.isText() || last != text) {
+    last = text;
+    cell = Value::text(text);
+  }
+  return cell;
 }
 
 const JournalFields& RegisterRows::fields(dbf::WorkArea& a) {
@@ -90,7 +108,12 @@ const RowFigures& RegisterRows::figures(dbf::WorkArea& a) {
 
 const VatCodeInfo& RegisterRows::vatCode(dbf::WorkArea& a) {
   const RowFigures& f = figures(a);
-  if (!f.code) figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  if (f.code) return *f.code;
+  // A register has a few codes: within a run the first ones met are kept at hand.
+  for (const auto& [code, info] : codes_)
+    if (code == f.vatCode) return *(figures_.code = info);
+  figures_.code = &rt_.service<VatCodes>().of(f.vatCode);
+  if (running_ && codes_.size() < kCodesAtHand) codes_.emplace_back(f.vatCode, figures_.code);
   return *figures_.code;
 }
 
@@ -106,9 +129,9 @@ const RegisterRowCells& RegisterRows::cells(dbf::WorkArea& a, const std::functio
 }
 
 Value* RegisterRows::find(const char* name) {
-  for (const auto& [literal, record] : names_)
-    if (literal == name) return record->visible();
-  return names_.emplace_back(name, rt_.service<Variables>().intern(name)).second->visible();
+  auto [at, added] = names_.try_emplace(name, nullptr);
+  if (added) at->second = rt_.service<Variables>().intern(name);
+  return at->second->visible();
 }
 
 Value& RegisterRows::variable(const char* name) {

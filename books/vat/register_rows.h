@@ -12,13 +12,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "books/common/journal_row.h"
 #include "books/vat/journal_fields.h"
 #include "books/vat/register_lines.h"
 #include "books/vat/vat_codes.h"
+#include "platform/dbf/work_areas.h"
 #include "platform/lang/runtime.h"
 #include "platform/lang/variables.h"
 
@@ -34,7 +37,7 @@ struct RowFigures {
 
 class RegisterRows {
  public:
-  explicit RegisterRows(Runtime& rt) : rt_(rt) {}
+  explicit RegisterRows(Runtime& rt) : rt_(rt), areas_(rt.service<dbf::WorkAreas>()) {}
 
   // A print run: its rows are not written while it lasts.
   class Run {
@@ -49,6 +52,8 @@ class RegisterRows {
     bool outer_;
   };
 
+  // The work areas of the runtime.
+  dbf::WorkAreas& areas() { return areas_; }
   // The field places of the table `a` reads.
   const JournalFields& fields(dbf::WorkArea& a);
   // The printed columns of the current row of `a`, from `build` once per row.
@@ -62,16 +67,29 @@ class RegisterRows {
   // What the registers need of that row's VAT code.
   const VatCodeInfo& vatCode(dbf::WorkArea& a);
   // The name of a party or an account (VISDESCON), asked once per run.
-  std::string partyName(const std::string& type, const std::string& code);
+  std::string partyName(std::string_view type, std::string_view code);
   // That name cut or padded with blanks to `width` characters, as a printed
   // column; made once per run.
-  const Value& partyCell(const std::string& type, const std::string& code, size_t width);
+  const Value& partyCell(std::string_view type, std::string_view code, size_t width);
   // `width` blanks as a printed column.
   const Value& blanks(size_t width);
+  // `s` cut or padded with blanks to `width` characters as a printed
+  // column; one too long to live in a value is made again only when it
+  // differs from the one before of its width.
+  const Value& column(std::string_view s, size_t width);
   // The description of the last head row printed, kept until the first VAT
-  // row of a sale takes it for its first column.
-  void keepHeadDescription(std::string descr) { headDescr_ = std::move(descr); }
-  std::string takeHeadDescription() { return std::exchange(headDescr_, std::string()); }
+  // row of a sale takes it for its first column (later ones take nothing);
+  // the text taken holds until the next head row.
+  void keepHeadDescription(std::string_view descr) {
+    headDescr_.assign(descr);
+    headKept_ = true;
+  }
+  std::string_view takeHeadDescription() { return std::exchange(headKept_, false) ? std::string_view(headDescr_) : std::string_view(); }
+  // A journal record to fill in for the VAT accumulator, kept from row to
+  // row (only the fields filled in are meant).
+  common::JournalRecord& record() { return record_; }
+  // A text to build a row's columns in, its room kept from row to row.
+  std::string& scratch() { return scratch_; }
   // The visible variable of a name (a literal), null when there is none.
   Value* find(const char* name);
   // The same, created public when missing.
@@ -81,6 +99,7 @@ class RegisterRows {
   void reset();
 
   Runtime& rt_;
+  dbf::WorkAreas& areas_;
   bool running_ = false;
   std::optional<JournalFields> fields_;
   const dbf::Table* fieldsOf_ = nullptr;
@@ -99,10 +118,17 @@ class RegisterRows {
   std::unordered_map<std::string, std::string> partyNames_;
   std::unordered_map<std::string, Value> partyCells_;  // by width, type and code
   std::vector<Value> blanks_;                          // by width
-  Value scratch_;                                      // a column made outside a run
+  Value made_;                                         // a column made outside a run
+  std::vector<std::pair<std::string, Value>> columns_;  // by width: the last long column
   std::string headDescr_;
+  bool headKept_ = false;
+  std::string scratch_, columnText_;
+  common::JournalRecord record_;
+  // The first VAT codes looked up in a run, and what they are.
+  static constexpr size_t kCodesAtHand = 16;
+  std::vector<std::pair<std::string, const VatCodeInfo*>> codes_;
   // Names interned once: a name's record lives as long as the variables.
-  std::vector<std::pair<const char*, VariableName*>> names_;
+  std::unordered_map<const char*, VariableName*> names_;  // by the literal's address
 };
 
 }  // namespace kob::vat

@@ -98,18 +98,20 @@ void declareSettlementColumns(PrivateScope& scope, const std::vector<SettlementL
 }  // namespace
 
 void VatRegister::progIva(Runtime& rt) {
-  dbf::WorkArea* mov = rt.service<dbf::WorkAreas>().current();
-  if (!mov || mov->eof()) return;
   RegisterRows& rows = rt.service<RegisterRows>();
+  dbf::WorkArea* mov = rows.areas().current();
+  if (!mov || mov->eof()) return;
   const JournalFields& f = rows.fields(*mov);
   const common::RowLetter letter = common::rowLetterOf(f.letter(*mov, JournalFields::RIGA));
   if (!common::isVatRow(letter)) return;
-  // The fields the accumulator reads, through the register's field places.
-  common::JournalRecord row;
+  // The fields the accumulator reads, through the register's field places,
+  // in the run's record.
+  common::JournalRecord& row = rows.record();
   row.letter = letter;
   row.cls = f.letter(*mov, JournalFields::CDOC);
   const RowFigures& figures = rows.figures(*mov);
   row.vatCode = figures.vatCode;
+  row.vatStatus.clear();
   f.appendText(*mov, JournalFields::CODCDR, row.vatStatus);
   row.debit = Cents::whole(figures.debit);
   row.credit = Cents::whole(figures.credit);

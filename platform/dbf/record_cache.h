@@ -45,6 +45,9 @@ class RecordCache {
   // Blocks held now, and blocks the cache allows itself at present.
   size_t blocks() const { return map_.size(); }
   size_t room() const { return room_; }
+  // The caller knows its reads will come back to the blocks: the cache
+  // allows itself all its room at once.
+  void takeAllRoom() { room_ = maxBlocks_; }
 
   // The cached bytes of record n, or null; a hit makes its block the most recent.
   const char* find(uint32_t n) {

@@ -183,6 +183,11 @@ class Table {
   // Counts the writes of records made through this object (cursors placed
   // before a write must find their place again).
   uint64_t writeSerial() const { return writeSerial_; }
+  // The records about to be read will be read again soon (in another
+  // order): the record cache keeps as many as it may from now on.
+  void expectRereads() {
+    if (cache_) cache_->takeAllRoom();
+  }
   bool dirty() const { return dirty_; }
 
   // Locks. A successful record lock re-reads the record when it is current;

@@ -156,6 +156,49 @@ TEST_F(MonthTest, RegistersFollowTheJournalOrderAndLeaveOutDeletedRows) {
   expectSoundBooks();
 }
 
+// Rows of one day come in the journal's first order whatever order they
+// were written in: by type, number and row letter, those of one key by
+// record number; a later day's rows written first follow them.
+TEST_F(MonthTest, RegistersOrderTheRowsOfOneDay) {
+  acceptMessages(2);
+  party("C", invoices::test::kCustomer, "140101");
+  // A row of sale `number`: the head (A), a VAT row (J) or the VAT account's (R).
+  auto row = [&](Date d, const char* number, const char* letter, double amount, double vat) {
+    const char kind = letter[0];
+    ASSERT_NE(appendAsIs("mov", {{"DATA", Value::date(d)},
+                                 {"CAUS", txt("V ")},
+                                 {"CDOC", txt("V")},
+                                 {"NDOC", txt(number)},
+                                 {"RIGA", txt(letter)},
+                                 {"CONTIP", txt(kind == 'A' ? "C" : "G")},
+                                 {"CODICE", txt(kind == 'A' ? invoices::test::kCustomer : kind == 'J' ? "800101" : "360101")},
+                                 {"DARE", num(kind == 'A' ? amount : 0)},
+                                 {"AVERE", num(kind == 'A' ? 0 : amount)},
+                                 {"ALIQUO", txt(kind == 'J' ? " 22" : "")},
+                                 {"IVA", num(vat)}}),
+              0u);
+  };
+  row(day(3, 9), "000003", "A", 854.00, 0);
+  row(day(3, 9), "000003", "J", 700.00, 154.00);
+  row(day(3, 9), "000003", "R", 154.00, 0);
+  row(day(3, 5), "000002", "J", 500.00, 110.00);
+  row(day(3, 5), "000002", "R", 110.00, 0);
+  row(day(3, 5), "000002", "A", 610.00, 0);
+  row(day(3, 5), "000001", "J", 200.00, 44.00);
+  row(day(3, 5), "000001", "R", 66.00, 0);
+  row(day(3, 5), "000001", "J", 100.00, 22.00);
+  row(day(3, 5), "000001", "A", 366.00, 0);
+  registers(day(3, 1), day(3, 31), 2);
+  const std::string sales = file("registro_v.txt");
+  // Each part found after the one before.
+  size_t at = 0;
+  for (const char* part : {"05/03 V 000001", "200,00", "100,00", "05/03 V 000002", "500,00", "09/03 V 000003", "700,00"}) {
+    at = sales.find(part, at);
+    ASSERT_NE(at, std::string::npos) << part << "\n" << sales;
+  }
+  expectSoundBooks();
+}
+
 // The sales register shows the invoice's description in the first column
 // of its first VAT row, once; a purchase's description is not printed.
 TEST_F(MonthTest, SalesRegisterShowsTheDescriptionOnTheFirstVatRow) {

@@ -202,6 +202,29 @@ TEST(RecordCacheTest, TakesTheMemoryOnlyOfAWalkThatComesBack) {
   }
 }
 
+// A walk that will come back, as its caller knows, takes the whole room at
+// once: its first pass in record order keeps every block the setting
+// allows, and a second pass finds them all; more blocks than the setting
+// still thrash within it.
+TEST(RecordCacheTest, AWalkToComeBackKeepsItsBlocksFromTheFirstPass) {
+  const size_t full = 64;
+  struct Case {
+    uint64_t blocks;
+    size_t held;          // blocks held after the first pass
+    size_t secondMisses;  // misses of a second pass
+  };
+  for (const Case& c : {Case{40, 40, 0}, Case{full, full, 0}, Case{200, full, 200}}) {
+    RecordCache cache(100, full * RecordCache::kBlockBytes);
+    cache.takeAllRoom();
+    EXPECT_EQ(cache.room(), full);
+    const Walk first = walk(cache, c.blocks, 1);
+    EXPECT_EQ(first.held, c.held) << c.blocks;
+    const Walk second = walk(cache, c.blocks, 1);
+    EXPECT_EQ(second.misses, c.secondMisses) << c.blocks;
+    EXPECT_TRUE(first.sound && second.sound) << c.blocks;
+  }
+}
+
 // A block whose read failed (reserved, never stored) is not found, and its
 // buffer serves the next read.
 TEST(RecordCacheTest, AReadThatFailedLeavesNothingCached) {
