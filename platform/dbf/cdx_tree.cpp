@@ -192,7 +192,8 @@ uint32_t CdxTree::descend(std::string_view key, uint32_t recno, Path& path) {
 bool CdxTree::insert(std::string_view key, uint32_t recno) {
   changed();
   CdxPager::Change change(pager_);
-  Path path;
+  Path& path = path_;
+  path.clear();
   uint32_t leafPage = descend(key, recno, path);
   size_t slot = 0;
   {
@@ -265,7 +266,8 @@ void CdxTree::splitRoot(uint32_t page, std::string_view leftKey, uint32_t leftRe
 bool CdxTree::erase(std::string_view key, uint32_t recno) {
   changed();
   CdxPager::Change change(pager_);
-  Path path;
+  Path& path = path_;
+  path.clear();
   uint32_t leafPage = descend(key, recno, path);
   size_t slot = 0;
   {
