@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "books/statements/field_text.h"
 #include "books/statements/sheet_source.h"
 #include "books/statements/trial_prefixes.h"
 #include "platform/core/cents.h"
@@ -170,10 +171,11 @@ class PrefixSums {
 // The rows of the type in row order, with their record and stored value.
 std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   std::vector<SchemeRow> rows;
+  FieldText tipo(rcl, "TIPO"), riga(rcl, "RIGA"), form(rcl, "FORM");
   rcl.setOrder(1);
   rcl.seek(Value::text(type), true, false);
-  for (; !rcl.eof() && rcl.text("TIPO") == type; rcl.skip(1))
-    rows.push_back({rcl.recno(), rcl.text("RIGA"), compileFormula(rcl.text("FORM")), rcl.number("VALAC")});
+  for (; !rcl.eof() && tipo() == type; rcl.skip(1))
+    rows.push_back({rcl.recno(), std::string(riga()), compileFormula(form()), rcl.number("VALAC")});
   return rows;
 }
 
