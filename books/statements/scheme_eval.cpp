@@ -35,7 +35,8 @@ struct SchemeRow {
   uint32_t recno;
   std::string row;
   CompiledFormula formula;
-  double stored;  // VALAC before the evaluation
+  double stored;          // VALAC before the evaluation
+  std::string storedCell;  // and its bytes in the record
 };
 
 // TIPO of the group (the first two digits) of a prefix.
@@ -168,26 +169,45 @@ class PrefixSums {
   WrongSideAccounts wrongSide_;
 };
 
+// The bytes of a field of the table's current record.
+std::string_view cellOf(dbf::Table& table, int field) {
+  const dbf::FieldDef& def = table.layout().fields()[static_cast<size_t>(field)];
+  return std::string_view(table.recordBytes()).substr(def.offset, static_cast<size_t>(def.length));
+}
+
 // The rows of the type in row order, with their record and stored value.
 std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   std::vector<SchemeRow> rows;
   FieldText tipo(rcl, "TIPO"), riga(rcl, "RIGA"), form(rcl, "FORM");
+  const int valac = rcl.fieldPos("VALAC") - 1;
   rcl.setOrder(1);
   rcl.seek(Value::text(type), true, false);
   for (; !rcl.eof() && tipo() == type; rcl.skip(1))
-    rows.push_back({rcl.recno(), std::string(riga()), compileFormula(form()), rcl.number("VALAC")});
+    rows.push_back({rcl.recno(), std::string(riga()), compileFormula(form()), rcl.number("VALAC"),
+                    valac < 0 ? std::string() : std::string(cellOf(rcl.table(), valac))});
   return rows;
 }
 
 // What an evaluation writes: the values that differ from the stored ones
 // (a row named twice takes the value of the run, as each record of it),
 // the accounts used.
-data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run) {
+// A value whose bytes are those stored already (-0 against 0) is not
+// written again: the record would not change.
+data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run, dbf::WorkArea& rcl) {
   data::Document doc;
+  const dbf::DbfLayout& layout = rcl.table().layout();
+  const int valac = rcl.fieldPos("VALAC") - 1;
+  std::string image(layout.recordLength(), ' ');
+  auto storedAlready = [&](const Value& v, const std::string& cell) {
+    if (valac < 0 || layout.encode(image, valac, v) != dbf::PutResult::Ok) return false;
+    const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(valac)];
+    return std::string_view(image).substr(def.offset, static_cast<size_t>(def.length)) == cell;
+  };
   for (const SchemeRow& r : rows) {
     const double value = run.values.at(r.row);
-    if (Cents::of(value) != Cents::of(r.stored) || std::signbit(value) != std::signbit(r.stored))
-      doc.replace("rcl", r.recno, {{"VALAC", Value::number(value, 15, 2)}});
+    if (Cents::of(value) == Cents::of(r.stored) && std::signbit(value) == std::signbit(r.stored)) continue;
+    Value v = Value::number(value, 15, 2);
+    if (!storedAlready(v, r.storedCell)) doc.replace("rcl", r.recno, {{"VALAC", std::move(v)}});
   }
   for (const UsedAccount& u : run.used) {
     data::FieldValues values;
@@ -264,7 +284,7 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   }
   run.anomalies = sums.anomalies();
   applyRoundingRows(type, run.values);
-  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, run)));
+  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, run, rcl)));
   return run;
 }
 

@@ -151,6 +151,20 @@ TEST_F(SchemeEvalTest, WrongSideAccountsNamedAsTheirSeeksNameThem) {
   }
 }
 
+// A second run over the same trial balance changes no record of the
+// scheme, a row that sums to -0 (a liability group without accounts)
+// included: its bytes are those of 0.
+TEST_F(SchemeEvalTest, AValueStoredAlreadyIsNotWrittenAgain) {
+  schemeRow("TST", "00010", "2109");
+  schemeRow("TST", "00020", "C5");
+  ASSERT_TRUE(evaluateScheme(rt, "TST", "").ok());
+  const uint64_t writes = area("rcl").table().writeSerial();
+  ASSERT_TRUE(evaluateScheme(rt, "TST", "").ok());
+  EXPECT_EQ(area("rcl").table().writeSerial(), writes);
+  EXPECT_EQ(stored("TST", "00010"), 0);
+  EXPECT_EQ(stored("TST", "00020"), 5);
+}
+
 TEST_F(SchemeEvalTest, ASubAccountFilterNarrowsTheAccounts) {
   schemeRow("TST", "00010", "1102");
   schemeRow("TST", "00020", "1101");
