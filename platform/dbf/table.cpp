@@ -978,6 +978,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     return false;
   }
   count_ = diskCount_ = roomSeen_ = 0;
+  locked_.clear();  // the records are gone, and their locks with them (an exclusive open takes none from the system)
   if (cache_) cache_->clear();
   if (!writeHeaderCount(err)) return false;
   if (memo_) {

@@ -334,8 +334,13 @@ TEST(Table, ZapAndPack) {
     EXPECT_DOUBLE_EQ(t->get(1, err).asNumber(), 2.0 * r - 1);
     EXPECT_FALSE(t->deleted());
   }
+  ASSERT_FALSE(t->lockedRecords().empty());
   ASSERT_TRUE(t->zap(err));
   EXPECT_EQ(t->recCount(), 0u);
+  EXPECT_TRUE(t->lockedRecords().empty());  // the records went, their locks with them
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(t->append(false, refused, err));
+  EXPECT_EQ(t->lockedRecords(), (std::vector<uint32_t>{1, 2}));
+  ASSERT_TRUE(t->zap(err));
   t.reset();
   DbfLayout layout(allTypes());
   EXPECT_EQ(slurp(path).size(), layout.headerLength() + 1u);
