@@ -589,6 +589,29 @@ bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
   return true;
 }
 
+bool Table::putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err) {
+  const auto& defs = layout_.fields();
+  for (const int field : fields) {
+    if (field < 0 || field >= static_cast<int>(defs.size())) {
+      err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+      return false;
+    }
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    if (f.type == 'M' || image.size() != layout_.recordLength()) {
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+      return false;
+    }
+  }
+  if (fields.empty()) return true;
+  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return false;
+  for (const int field : fields) {
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    std::memcpy(buf_.data() + f.offset, image.data() + f.offset, static_cast<size_t>(f.length));
+  }
+  dirty_ = true;
+  return true;
+}
+
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
   if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;

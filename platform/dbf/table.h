@@ -131,6 +131,10 @@ class Table {
   // Puts bytes already encoded for the field (as DbfLayout::encode gives
   // them, exactly the field's width); memo fields go through put.
   [[nodiscard]] bool putCell(int field, std::string_view cell, Ref<ErrorObject>& err);
+  // Puts several fields at once from a record image holding them encoded
+  // (a record's length; memo fields go through put): as a putCell of each,
+  // the right to write asked once.
+  [[nodiscard]] bool putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
