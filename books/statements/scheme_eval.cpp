@@ -188,12 +188,13 @@ std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   return rows;
 }
 
-// What an evaluation writes: the values that differ from the stored ones
-// (a row named twice takes the value of the run, as each record of it),
-// the accounts used.
+// What an evaluation writes: the values (`values`, one a row) that differ
+// from the stored ones (a row named twice takes the value of the run, as
+// each record of it), the accounts used.
 // A value whose bytes are those stored already (-0 against 0) is not
 // written again: the record would not change.
-data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run, dbf::WorkArea& rcl) {
+data::Document changes(const std::vector<SchemeRow>& rows, const std::vector<double*>& values, const SchemeRun& run,
+                       dbf::WorkArea& rcl) {
   data::Document doc;
   const dbf::DbfLayout& layout = rcl.table().layout();
   const int valac = rcl.fieldPos("VALAC") - 1;
@@ -203,8 +204,9 @@ data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run,
     const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(valac)];
     return std::string_view(image).substr(def.offset, static_cast<size_t>(def.length)) == cell;
   };
-  for (const SchemeRow& r : rows) {
-    const double value = run.values.at(r.row);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SchemeRow& r = rows[i];
+    const double value = *values[i];
     if (Cents::of(value) == Cents::of(r.stored) && std::signbit(value) == std::signbit(r.stored)) continue;
     Value v = Value::number(value, 15, 2);
     if (!storedAlready(v, r.storedCell)) doc.replace("rcl", r.recno, {{"VALAC", std::move(v)}});
@@ -264,10 +266,14 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   std::vector<SchemeRow> rows = schemeRows(rcl, type);
   run.found = !rows.empty();
   if (!run.found) return run;
-  for (const SchemeRow& r : rows) run.values[r.row] = r.stored;
+  // Each row's value, found once by name (the map's values stay where they are).
+  std::vector<double*> slots;
+  slots.reserve(rows.size());
+  for (const SchemeRow& r : rows) slots.push_back(&(run.values[r.row] = r.stored));
   if (dbf::WorkArea* prr = areas.find("prr")) prr->zap();
   PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
-  for (const SchemeRow& r : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SchemeRow& r = rows[i];
     const FormulaResult f = evaluateCompiled(
         r.formula,
         [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.used); },
@@ -280,11 +286,11 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
       run.alerts.push_back("\xA7" "Attenzione!\xA7" "Errore nella Formula:\xA7\xA7" + r.row + " " + f.badRest);
       continue;
     }
-    run.values[r.row] = storedValue(type, f.value);
+    *slots[i] = storedValue(type, f.value);
   }
   run.anomalies = sums.anomalies();
   applyRoundingRows(type, run.values);
-  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, run, rcl)));
+  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, slots, run, rcl)));
   return run;
 }
 
