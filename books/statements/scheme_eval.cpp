@@ -1,8 +1,10 @@
 // The evaluation of a reclassification scheme.
 #include "books/statements/scheme_eval.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "books/statements/field_text.h"
 #include "books/statements/sheet_source.h"
 #include "books/statements/trial_prefixes.h"
 #include "platform/core/cents.h"
@@ -33,7 +35,8 @@ struct SchemeRow {
   uint32_t recno;
   std::string row;
   CompiledFormula formula;
-  double stored;  // VALAC before the evaluation
+  double stored;          // VALAC before the evaluation
+  std::string storedCell;  // and its bytes in the record
 };
 
 // TIPO of the group (the first two digits) of a prefix.
@@ -43,14 +46,93 @@ std::string groupTypeOf(dbf::WorkArea& pdc, const std::string& prefix) {
 
 // One account counted for a row: recorded in `used`, named in `anomalies`
 // when its balance is on the wrong side for the group; its balance.
+// Whether a balance lies on the wrong side for the group's type.
+bool wrongSide(int64_t balance, const std::string& groupType) {
+  return (balance > 0 && groupType == "2") || (balance < 0 && groupType == "1");
+}
+
 int64_t countAccount(dbf::WorkArea& pdc, const TrialAccount& a, const std::string& groupType, const std::string& row,
                      std::string& anomalies, std::vector<UsedAccount>& used) {
   const int64_t balance = (a.debit - a.credit).count();
-  if ((balance > 0 && groupType == "2") || (balance < 0 && groupType == "1"))
+  if (wrongSide(balance, groupType))
     anomalies.append(a.code).append(" ").append(trimmed(chartField(pdc, a.code, "DENOMI"))).append("\n");
   used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
   return balance;
 }
+
+// The accounts whose balance lies on the wrong side of their group, in the
+// order met, named once the sums are done: a seek of `pdc` each, or, when
+// they are many against the chart, one walk of the chart in code order (the
+// first record of each code, as its seek would find it).
+class WrongSideAccounts {
+ public:
+  void add(const std::string& code) { codes_.push_back(code); }
+
+  // "code name" lines.
+  std::string text(dbf::WorkArea& pdc) const {
+    const bool walk = walkPays(pdc);
+    Names walked;
+    if (walk) walked = namesByWalk(pdc);
+    std::string out;
+    for (const std::string& code : codes_)
+      out.append(code).append(" ").append(walk ? walked.of(code) : trimmed(chartField(pdc, code, "DENOMI"))).append("\n");
+    return out;
+  }
+
+ private:
+  // A code of up to eight bytes as a number that sorts as its bytes do.
+  static uint64_t packed(std::string_view code) {
+    uint64_t n = 0;
+    for (size_t i = 0; i < sizeof n; ++i) n = n << 8 | (i < code.size() ? static_cast<uint8_t>(code[i]) : 0u);
+    return n;
+  }
+  // The codes sorted, each once, with their names.
+  struct Names {
+    std::vector<uint64_t> codes;
+    std::vector<std::string> names;
+    size_t find(std::string_view code) const {
+      const uint64_t key = packed(code);
+      const auto it = std::lower_bound(codes.begin(), codes.end(), key);
+      return it != codes.end() && *it == key ? static_cast<size_t>(it - codes.begin()) : codes.size();
+    }
+    const std::string& of(const std::string& code) const { return names[find(code)]; }
+  };
+
+  // Full codes only (a shorter one would be sought as a prefix) that fit a
+  // number, and many.
+  bool walkPays(dbf::WorkArea& pdc) const {
+    const int field = pdc.fieldPos("CODICE") - 1;
+    if (field < 0 || pdc.fieldPos("DENOMI") == 0 || codes_.size() * kSeeksPerRecord < pdc.table().recCount()) return false;
+    const size_t width = static_cast<size_t>(pdc.table().layout().fields()[static_cast<size_t>(field)].length);
+    return width <= sizeof(uint64_t) &&
+           std::all_of(codes_.begin(), codes_.end(), [&](const std::string& c) { return c.size() == width; });
+  }
+  Names namesByWalk(dbf::WorkArea& pdc) const {
+    Names n;
+    n.codes.reserve(codes_.size());
+    for (const std::string& code : codes_) n.codes.push_back(packed(code));
+    std::sort(n.codes.begin(), n.codes.end());
+    n.codes.erase(std::unique(n.codes.begin(), n.codes.end()), n.codes.end());
+    n.names.resize(n.codes.size());
+    std::vector<char> named(n.codes.size(), 0);  // the first record of a code names it
+    size_t left = n.codes.size();
+    const int code = pdc.fieldPos("CODICE") - 1;
+    pdc.setOrder(1);
+    for (pdc.goTop(); !pdc.eof() && left > 0; pdc.skip(1)) {
+      const Value v = pdc.get(code);
+      const size_t at = v.isText() ? n.find(v.asText()) : n.codes.size();
+      if (at == n.codes.size() || named[at]) continue;
+      named[at] = 1;
+      --left;
+      n.names[at] = trimmed(pdc.text("DENOMI"));
+    }
+    return n;
+  }
+
+  // A seek costs about as much as this many steps of a walk.
+  static constexpr size_t kSeeksPerRecord = 4;
+  std::vector<std::string> codes_;
+};
 
 // The sums by prefix of one evaluation: `prs` read once, the groups' types
 // asked of `pdc` once each.
@@ -59,8 +141,7 @@ class PrefixSums {
   PrefixSums(dbf::WorkArea& prs, dbf::WorkArea& pdc, const std::string& subFilter)
       : trial_(prs), pdc_(pdc), filter_(trimmed(subFilter)) {}
 
-  AccountSum sum(const std::string& prefix, const std::string& row, std::string& anomalies,
-                 std::vector<UsedAccount>& used) {
+  AccountSum sum(const std::string& prefix, const std::string& row, std::vector<UsedAccount>& used) {
     const std::string group = (prefix + "      ").substr(0, 2);
     auto [type, fresh] = groupTypes_.try_emplace(group);
     if (fresh) type->second = groupTypeOf(pdc_, prefix);
@@ -69,38 +150,66 @@ class PrefixSums {
     int64_t total = 0;
     for (const TrialAccount& a : trial_.withPrefix(prefix)) {
       if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
-      total += countAccount(pdc_, a, s.groupType, row, anomalies, used);
+      const int64_t balance = (a.debit - a.credit).count();
+      if (wrongSide(balance, s.groupType)) wrongSide_.add(a.code);
+      used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
+      total += balance;
     }
     s.sum = Cents::whole(total).amount();
     return s;
   }
+  // The accounts on the wrong side, named.
+  std::string anomalies() const { return wrongSide_.text(pdc_); }
 
  private:
   TrialPrefixes trial_;
   dbf::WorkArea& pdc_;
   std::string filter_;
   std::map<std::string, std::string> groupTypes_;
+  WrongSideAccounts wrongSide_;
 };
+
+// The bytes of a field of the table's current record.
+std::string_view cellOf(dbf::Table& table, int field) {
+  const dbf::FieldDef& def = table.layout().fields()[static_cast<size_t>(field)];
+  return std::string_view(table.recordBytes()).substr(def.offset, static_cast<size_t>(def.length));
+}
 
 // The rows of the type in row order, with their record and stored value.
 std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   std::vector<SchemeRow> rows;
+  FieldText tipo(rcl, "TIPO"), riga(rcl, "RIGA"), form(rcl, "FORM");
+  const int valac = rcl.fieldPos("VALAC") - 1;
   rcl.setOrder(1);
   rcl.seek(Value::text(type), true, false);
-  for (; !rcl.eof() && rcl.text("TIPO") == type; rcl.skip(1))
-    rows.push_back({rcl.recno(), rcl.text("RIGA"), compileFormula(rcl.text("FORM")), rcl.number("VALAC")});
+  for (; !rcl.eof() && tipo() == type; rcl.skip(1))
+    rows.push_back({rcl.recno(), std::string(riga()), compileFormula(form()), rcl.number("VALAC"),
+                    valac < 0 ? std::string() : std::string(cellOf(rcl.table(), valac))});
   return rows;
 }
 
-// What an evaluation writes: the values that differ from the stored ones
-// (a row named twice takes the value of the run, as each record of it),
-// the accounts used.
-data::Document changes(const std::vector<SchemeRow>& rows, const SchemeRun& run) {
+// What an evaluation writes: the values (`values`, one a row) that differ
+// from the stored ones (a row named twice takes the value of the run, as
+// each record of it), the accounts used.
+// A value whose bytes are those stored already (-0 against 0) is not
+// written again: the record would not change.
+data::Document changes(const std::vector<SchemeRow>& rows, const std::vector<double*>& values, const SchemeRun& run,
+                       dbf::WorkArea& rcl) {
   data::Document doc;
-  for (const SchemeRow& r : rows) {
-    const double value = run.values.at(r.row);
-    if (Cents::of(value) != Cents::of(r.stored) || std::signbit(value) != std::signbit(r.stored))
-      doc.replace("rcl", r.recno, {{"VALAC", Value::number(value, 15, 2)}});
+  const dbf::DbfLayout& layout = rcl.table().layout();
+  const int valac = rcl.fieldPos("VALAC") - 1;
+  std::string image(layout.recordLength(), ' ');
+  auto storedAlready = [&](const Value& v, const std::string& cell) {
+    if (valac < 0 || layout.encode(image, valac, v) != dbf::PutResult::Ok) return false;
+    const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(valac)];
+    return std::string_view(image).substr(def.offset, static_cast<size_t>(def.length)) == cell;
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SchemeRow& r = rows[i];
+    const double value = *values[i];
+    if (Cents::of(value) == Cents::of(r.stored) && std::signbit(value) == std::signbit(r.stored)) continue;
+    Value v = Value::number(value, 15, 2);
+    if (!storedAlready(v, r.storedCell)) doc.replace("rcl", r.recno, {{"VALAC", std::move(v)}});
   }
   for (const UsedAccount& u : run.used) {
     data::FieldValues values;
@@ -157,13 +266,17 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   std::vector<SchemeRow> rows = schemeRows(rcl, type);
   run.found = !rows.empty();
   if (!run.found) return run;
-  for (const SchemeRow& r : rows) run.values[r.row] = r.stored;
+  // Each row's value, found once by name (the map's values stay where they are).
+  std::vector<double*> slots;
+  slots.reserve(rows.size());
+  for (const SchemeRow& r : rows) slots.push_back(&(run.values[r.row] = r.stored));
   if (dbf::WorkArea* prr = areas.find("prr")) prr->zap();
   PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
-  for (const SchemeRow& r : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SchemeRow& r = rows[i];
     const FormulaResult f = evaluateCompiled(
         r.formula,
-        [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.anomalies, run.used); },
+        [&](const std::string& prefix) { return sums.sum(prefix, r.row, run.used); },
         [&](const std::string& n) {
           auto it = run.values.find(n);
           return it == run.values.end() ? 0.0 : it->second;
@@ -173,10 +286,11 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
       run.alerts.push_back("\xA7" "Attenzione!\xA7" "Errore nella Formula:\xA7\xA7" + r.row + " " + f.badRest);
       continue;
     }
-    run.values[r.row] = storedValue(type, f.value);
+    *slots[i] = storedValue(type, f.value);
   }
+  run.anomalies = sums.anomalies();
   applyRoundingRows(type, run.values);
-  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, run)));
+  static_cast<common::Outcome&>(run) = common::Outcome::of(data::DocumentWriter(rt).write(changes(rows, slots, run, rcl)));
   return run;
 }
 

@@ -1,10 +1,25 @@
 // The "G" accounts of the trial balance read once and found by prefix.
 #include "books/statements/trial_prefixes.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "platform/core/value.h"
 #include "platform/dbf/table.h"
 
 namespace kob::statements {
+
+namespace {
+
+// Whether the fields have the types of the trial balance (texts, then
+// amounts): their bytes are then read straight from the record.
+bool plainFields(const dbf::DbfLayout& layout, std::initializer_list<int> texts, std::initializer_list<int> amounts) {
+  const auto& fields = layout.fields();
+  return std::all_of(texts.begin(), texts.end(), [&](int f) { return fields[static_cast<size_t>(f)].type == 'C'; }) &&
+         std::all_of(amounts.begin(), amounts.end(), [&](int f) { return fields[static_cast<size_t>(f)].type == 'N'; });
+}
+
+}  // namespace
 
 void TrialPrefixes::read() {
   read_ = true;
@@ -14,6 +29,26 @@ void TrialPrefixes::read() {
   accounts_.reserve(prs_.table().recCount());  // at most one account a record
   prs_.setOrder(1);
   prs_.seek(Value::text("G"), true, false);
+  const dbf::DbfLayout& layout = prs_.table().layout();
+  if (!plainFields(layout, {contip, code, sub}, {debit, credit})) {
+    readValues(contip, code, sub, debit, credit);
+    return;
+  }
+  auto cell = [&](const std::string& record, int f) {
+    const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(f)];
+    return std::string_view(record).substr(d.offset, static_cast<size_t>(d.length));
+  };
+  for (; !prs_.eof(); prs_.skip(1)) {
+    const std::string& record = prs_.table().recordBytes();
+    if (cell(record, contip) != "G") break;
+    accounts_.push_back({std::string(cell(record, code)), std::string(cell(record, sub)),
+                         Cents::of(layout.decode(record, debit).asNumber()),
+                         Cents::of(layout.decode(record, credit).asNumber())});
+  }
+}
+
+// The same walk through the fields' values, whatever their types.
+void TrialPrefixes::readValues(int contip, int code, int sub, int debit, int credit) {
   for (; !prs_.eof(); prs_.skip(1)) {
     const Value type = prs_.get(contip);
     if (!type.isText() || type.asText() != "G") break;

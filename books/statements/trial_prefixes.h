@@ -37,6 +37,7 @@ class TrialPrefixes {
  private:
   using Runs = std::unordered_map<std::string, std::pair<size_t, size_t>>;  // prefix to [first, end)
   void read();
+  void readValues(int contip, int code, int sub, int debit, int credit);
   const Runs& runsOf(size_t length);
 
   dbf::WorkArea& prs_;

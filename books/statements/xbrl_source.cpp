@@ -2,6 +2,7 @@
 #include "books/statements/xbrl_source.h"
 
 #include "books/common/code_record.h"
+#include "books/statements/field_text.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/document_writer.h"
@@ -51,11 +52,11 @@ std::vector<XbrlFact> rcxItems(Runtime& rt) {
   std::vector<XbrlFact> out;
   data::TableVisit rcx(rt, "rcx");
   if (!rcx) return out;
+  FieldText type(*rcx, "TIPO"), tag(*rcx, "TAG_XBRL");
   rcx->setOrder(1);
   for (rcx->goTop(); !rcx->eof(); rcx->skip(1)) {
-    const std::string type = trimmed(rcx->text("TIPO"));
-    out.push_back({trimmed(rcx->text("TAG_XBRL")), type.empty() ? 'i' : type[0], rcx->cents("VALAC"),
-                   rcx->cents("VALAP1")});
+    const std::string_view kind = trimmedView(type());
+    out.push_back({trimmed(tag()), kind.empty() ? 'i' : kind[0], rcx->cents("VALAC"), rcx->cents("VALAP1")});
   }
   return out;
 }

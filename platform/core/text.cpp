@@ -2,21 +2,37 @@
 #include "platform/core/text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kob {
 
+namespace {
+
+// Where the trailing blanks of `s` begin; field texts are often mostly
+// blanks, looked at eight at a time.
+size_t endOfText(std::string_view s) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, s.data() + end - sizeof word, sizeof word);
+    if (word != kBlanks) break;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return end;
+}
+
+}  // namespace
+
 std::string_view trimmedView(std::string_view s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  const size_t end = endOfText(s);
+  size_t first = 0;
+  while (first < end && s[first] == ' ') ++first;
+  return s.substr(first, end - first);
 }
 
 std::string trimmed(std::string_view s) { return std::string(trimmedView(s)); }
 
-std::string_view trimRight(std::string_view s) {
-  const size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
+std::string_view trimRight(std::string_view s) { return s.substr(0, endOfText(s)); }
 
 std::string padRight(std::string_view s, size_t width) {
   std::string out(s.substr(0, width));

@@ -19,10 +19,17 @@ unsigned bitsFor(uint64_t v) {
 
 uint64_t mask(unsigned bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
 
+// Long keys are mostly padding: it is measured eight bytes at a time.
 size_t trailingPad(std::string_view k, uint8_t pad) {
-  size_t n = 0;
-  while (n < k.size() && static_cast<uint8_t>(k[k.size() - 1 - n]) == pad) ++n;
-  return n;
+  uint64_t pads = 0;
+  std::memset(&pads, pad, sizeof pads);
+  size_t end = k.size();
+  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, k.data() + end - sizeof word, sizeof word);
+    if (word != pads) break;
+  }
+  while (end > 0 && static_cast<uint8_t>(k[end - 1]) == pad) --end;
+  return k.size() - end;
 }
 
 size_t commonPrefix(std::string_view a, std::string_view b) {
@@ -145,6 +152,36 @@ bool CdxNode::fits(uint8_t pad) const {
   if (!packed_.known || packed_.pad != pad) measure(pad);
   size_t used = count() * CdxLeafBits::forNode(keyLength, packed_.maxRecno).bytes + packed_.keyBytes;
   return used <= kLeafSpace;
+}
+
+size_t CdxNode::balancedSplit(uint8_t pad) const {
+  const size_t n = count(), mid = n / 2;
+  // A leaf's key bytes: `first[i]` when entry i opens its page, and the sums
+  // of the bytes of the entries that follow another (`sums[i]`: those before i).
+  std::vector<size_t> first, sums;
+  if (leaf()) {
+    first.resize(n);
+    sums.assign(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const size_t trail = trailingPad(key(i), pad);
+      const size_t dup = i ? std::min(commonPrefix(key(i - 1), key(i)), keyLength - trail) : 0;
+      first[i] = keyLength - trail;
+      sums[i + 1] = sums[i] + (i ? first[i] - dup : 0);
+    }
+  }
+  auto fitsRange = [&](size_t from, size_t to) {
+    if (!leaf()) return to - from <= interiorCapacity(keyLength);
+    const size_t bytes = first[from] + sums[to] - sums[from + 1];
+    const uint32_t top = *std::max_element(recnos.begin() + static_cast<std::ptrdiff_t>(from),
+                                           recnos.begin() + static_cast<std::ptrdiff_t>(to));
+    return (to - from) * CdxLeafBits::forNode(keyLength, top).bytes + bytes <= kLeafSpace;
+  };
+  for (size_t d = 0; d < n; ++d)
+    for (size_t m : {mid + d, mid - d}) {
+      if (m < 1 || m >= n) continue;
+      if (fitsRange(0, m) && fitsRange(m, n)) return m;
+    }
+  return 0;
 }
 
 void CdxNode::encode(uint8_t pad, uint8_t* page) const {

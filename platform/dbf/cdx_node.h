@@ -58,6 +58,10 @@ class CdxNode {
   // Whether the node fits in one page with `pad` as the trailing pad byte.
   bool fits(uint8_t pad) const;
   static size_t interiorCapacity(uint16_t keyLength) { return kInteriorSpace / (keyLength + 8u); }
+  // The split nearest the middle (m: entries [0, m) and [m, count)) whose two
+  // halves each fit in one page, as slice(0, m).fits and slice(m, count).fits
+  // would find, without copying the entries; 0 when there is none.
+  size_t balancedSplit(uint8_t pad) const;
   void encode(uint8_t pad, uint8_t* page) const;  // requires fits(pad)
   // Decodes and checks a page (bounds, bit fields, strictly ascending entries).
   // On failure returns false with a description in `problem`.

@@ -192,7 +192,8 @@ uint32_t CdxTree::descend(std::string_view key, uint32_t recno, Path& path) {
 bool CdxTree::insert(std::string_view key, uint32_t recno) {
   changed();
   CdxPager::Change change(pager_);
-  Path path;
+  Path& path = path_;
+  path.clear();
   uint32_t leafPage = descend(key, recno, path);
   size_t slot = 0;
   {
@@ -212,14 +213,9 @@ bool CdxTree::insert(std::string_view key, uint32_t recno) {
 CdxNode& CdxTree::edit(uint32_t page) { return pager_.edit(page, keyLength_, pad_); }
 
 size_t CdxTree::chooseSplit(const CdxNode& node) const {
-  size_t n = node.count(), mid = n / 2;
-  for (size_t d = 0; d < n; ++d) {
-    for (size_t m : {mid + d, mid - d}) {
-      if (m < 1 || m >= n) continue;
-      if (node.slice(0, m).fits(pad_) && node.slice(m, n).fits(pad_)) return m;
-    }
-  }
-  corrupt("impossibile dividere il nodo");
+  const size_t m = node.balancedSplit(pad_);
+  if (m == 0) corrupt("impossibile dividere il nodo");
+  return m;
 }
 
 // Splits the changed node at `page` when it no longer fits: its first entries move to
@@ -270,7 +266,8 @@ void CdxTree::splitRoot(uint32_t page, std::string_view leftKey, uint32_t leftRe
 bool CdxTree::erase(std::string_view key, uint32_t recno) {
   changed();
   CdxPager::Change change(pager_);
-  Path path;
+  Path& path = path_;
+  path.clear();
   uint32_t leafPage = descend(key, recno, path);
   size_t slot = 0;
   {

@@ -85,6 +85,7 @@ class CdxTree : public CdxTagIndex {
   void changed() { counts_.valid = false; }
 
   LeafCounts counts_;
+  Path path_;  // the path of the insertion or deletion under way, its memory kept between them
   CdxPager& pager_;
   uint32_t header_;
   uint32_t root_;

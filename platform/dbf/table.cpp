@@ -520,7 +520,7 @@ bool Table::writable(Ref<ErrorObject>& err) {
 
 bool Table::mayWrite(Ref<ErrorObject>& err) {
   if (!writable(err)) return false;
-  if (needsLock() && !fileLocked_ && !locked_.count(recno_)) {
+  if (needsLock() && !fileLocked_ && !locked_.contains(recno_)) {
     err = tableError(eg::kUnlocked, sub::kUnlocked, 0, path_, "Scrittura senza blocco del record");
     return false;
   }
@@ -585,6 +585,29 @@ bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
     return false;
   }
   std::memcpy(buf_.data() + f.offset, cell.data(), cell.size());
+  dirty_ = true;
+  return true;
+}
+
+bool Table::putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err) {
+  const auto& defs = layout_.fields();
+  for (const int field : fields) {
+    if (field < 0 || field >= static_cast<int>(defs.size())) {
+      err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+      return false;
+    }
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    if (f.type == 'M' || image.size() != layout_.recordLength()) {
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+      return false;
+    }
+  }
+  if (fields.empty()) return true;
+  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return false;
+  for (const int field : fields) {
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    std::memcpy(buf_.data() + f.offset, image.data() + f.offset, static_cast<size_t>(f.length));
+  }
   dirty_ = true;
   return true;
 }
@@ -895,12 +918,12 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
     if (!osUnlock(kLockBase, 1, more) && !err) err = more;
     return false;
   }
-  std::string rec = layout_.blankRecord();
+  const size_t length = layout_.recordLength();
   if (ok && shared()) {
     // Written as deleted: a record without keys is in step with the indexes
     // until its first flush gives it life and keys under the index lock.
     diskCount_ = count_;
-    std::string bytes = rec + '\x1A';
+    std::string bytes = layout_.blankRecord() + '\x1A';
     bytes[0] = '*';
     std::error_code ec;
     uint64_t off = layout_.headerLength() + static_cast<uint64_t>(count_) * layout_.recordLength();
@@ -912,12 +935,12 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
       ok = writeHeaderCount(err);
     }
   } else if (ok) {
-    tail_ += rec;
+    tail_.append(length, ' ');  // a blank record
     if (tail_.size() >= kTailLimit) ok = writeTail(err);
   }
   if (ok) {
     count_ = n;
-    locked_.emplace_hint(locked_.end(), n);  // the new last record: no search
+    locked_.insert(n);  // the new last record: no search
   } else if (!fileLocked_) {
     Ref<ErrorObject> more;
     if (!osUnlock(kLockBase + n, 1, more) && !err) err = more;
@@ -926,8 +949,9 @@ bool Table::append(bool releaseOthers, bool& lockRefused, Ref<ErrorObject>& err)
   if (!ok) return false;
   recno_ = n;
   phantom_ = false;
-  buf_ = std::move(rec);
-  orig_ = buf_;
+  // Blank, in the buffers' own memory.
+  buf_.assign(length, ' ');
+  orig_.assign(length, ' ');
   inOrders_ = false;
   dirty_ = true;
   return true;
@@ -951,7 +975,7 @@ bool Table::appendHeld(Ref<ErrorObject>& err) {
   count_ = n;
   headerDirty_ = true;
   if (tail_.size() >= kTailLimit && !writeTailRecords(err)) return false;
-  locked_.emplace_hint(locked_.end(), n);
+  locked_.insert(n);
   recno_ = n;
   phantom_ = false;
   rec[0] = ' ';
@@ -977,6 +1001,7 @@ bool Table::zap(Ref<ErrorObject>& err) {
     return false;
   }
   count_ = diskCount_ = roomSeen_ = 0;
+  locked_.clear();  // the records are gone, and their locks with them (an exclusive open takes none from the system)
   if (cache_) cache_->clear();
   if (!writeHeaderCount(err)) return false;
   if (memo_) {
@@ -1037,12 +1062,12 @@ bool Table::lockRecord(uint32_t n, bool releaseOthers, Ref<ErrorObject>& err) {
     bool ok = true;
     for (uint32_t r : locked_)
       if (r != n) ok = osUnlock(kLockBase + r, 1, err) && ok;
-    bool had = locked_.count(n) > 0;
+    bool had = locked_.contains(n);
     locked_.clear();
     if (had) locked_.insert(n);
     if (!ok) return false;
   }
-  if (locked_.count(n)) return true;
+  if (locked_.contains(n)) return true;
   if (!osLock(kLockBase + n, 1, true, err)) return false;
   locked_.insert(n);
   // The record may have changed while it was not ours: read it again.
@@ -1098,7 +1123,7 @@ bool Table::unlockAll(Ref<ErrorObject>& err) {
   return ok;
 }
 
-bool Table::isLocked(uint32_t n) const { return fileLocked_ || locked_.count(n) > 0; }
+bool Table::isLocked(uint32_t n) const { return fileLocked_ || locked_.contains(n); }
 
 bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
   if (structural_) return true;

@@ -55,7 +55,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +64,7 @@
 #include "platform/dbf/header_view.h"
 #include "platform/dbf/memo_file.h"
 #include "platform/dbf/record_cache.h"
+#include "platform/dbf/table_record_set.h"
 #include "platform/dbf/table_order.h"
 #include "platform/files/filesystem.h"
 
@@ -131,6 +131,10 @@ class Table {
   // Puts bytes already encoded for the field (as DbfLayout::encode gives
   // them, exactly the field's width); memo fields go through put.
   [[nodiscard]] bool putCell(int field, std::string_view cell, Ref<ErrorObject>& err);
+  // Puts several fields at once from a record image holding them encoded
+  // (a record's length; memo fields go through put): as a putCell of each,
+  // the right to write asked once.
+  [[nodiscard]] bool putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
@@ -199,7 +203,7 @@ class Table {
   [[nodiscard]] bool unlockAll(Ref<ErrorObject>& err);
   bool isLocked(uint32_t n) const;
   bool fileLocked() const { return fileLocked_; }
-  std::vector<uint32_t> lockedRecords() const { return {locked_.begin(), locked_.end()}; }
+  std::vector<uint32_t> lockedRecords() const { return locked_.sorted(); }
 
   // Orders. The structural index file is opened with the table (when it
   // exists); its tags need their expressions bound before writes.
@@ -325,7 +329,7 @@ class Table {
   bool inOrders_ = false;    // orig_'s entries are in the orders
   bool dirty_ = false;
   uint64_t writeSerial_ = 0;
-  std::set<uint32_t> locked_;
+  RecordSet locked_;
   bool fileLocked_ = false;
   IndexState indexState_ = IndexState::Sound;
   Ref<ErrorObject> indexError_;

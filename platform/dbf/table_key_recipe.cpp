@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/codepage.h"
@@ -282,8 +283,19 @@ void KeyRecipe::key(const DbfLayout& layout, const std::string& record, uint16_t
     if (out.size() >= keyLength) break;
   }
   if (out.size() > keyLength) out.resize(keyLength);
-  for (char& c : out) c = static_cast<char>(collation::weight(static_cast<unsigned char>(c)));
-  out.append(keyLength - out.size(), static_cast<char>(collation::weight(' ')));
+  // Trailing blanks weigh as the padding does: only the text before them is
+  // mapped. Long keys are mostly blanks: they are measured eight at a time.
+  size_t text = out.size();
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  for (uint64_t word = 0; text >= sizeof word; text -= sizeof word) {
+    std::memcpy(&word, out.data() + text - sizeof word, sizeof word);
+    if (word != kBlanks) break;
+  }
+  while (text > 0 && out[text - 1] == ' ') --text;
+  for (size_t i = 0; i < text; ++i) out[i] = static_cast<char>(collation::weight(static_cast<unsigned char>(out[i])));
+  const char blank = static_cast<char>(collation::weight(' '));
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(text), out.end(), blank);
+  out.append(keyLength - out.size(), blank);
 }
 
 }  // namespace kob::dbf

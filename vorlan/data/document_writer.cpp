@@ -275,7 +275,11 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     const Target& t = targets[i];
     const auto& fields = table.layout().fields();
     const std::vector<int>& indexes = t.fieldIndexes();
-    for (size_t f = 0; f < indexes.size(); ++f) {
+    const bool memos = std::any_of(indexes.begin(), indexes.end(),
+                                   [&](int field) { return fields[static_cast<size_t>(field)].type == 'M'; });
+    // Every value is in the image already encoded: all at once, memo texts aside.
+    if (!memos && !table.putCells(indexes, t.cells, cause)) return false;
+    for (size_t f = 0; memos && f < indexes.size(); ++f) {
       const int field = indexes[f];
       const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
       // Memo texts go to the memo file; every other value is in the image already encoded.

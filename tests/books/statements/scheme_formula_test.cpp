@@ -124,6 +124,47 @@ TEST_F(SchemeEvalTest, FormulasAsATable) {
   EXPECT_EQ(used, (std::vector<std::string>{"110101", "110201"}));
 }
 
+// The accounts on the wrong side of their group are named as a seek of the
+// chart names them (the first record of a code; none when the chart lacks
+// it), whether they are sought one by one (few) or met in one walk of the
+// chart (many against its records).
+TEST_F(SchemeEvalTest, WrongSideAccountsNamedAsTheirSeeksNameThem) {
+  chartAccount("210301", "DOPPIONE", "2", "");  // a second record of the code: the first one names it
+  excess("210399", "", 3, 0);                   // in debit and not in the chart
+  struct Case {
+    const char* type;
+    std::vector<const char*> formulas;
+    std::string anomalies;
+  };
+  const std::string both = "210301 FONDO IN DARE\n210399 \n";
+  const std::vector<Case> cases = {
+      {"TS1", {"210399"}, "210399 \n"},
+      {"TS2", {"2101"}, ""},
+      {"TS3", {"2103"}, both},
+      {"TS4", {"2103", "21", "11", "2103", "2103"}, both + both + both + both},  // 8 against 28 records
+  };
+  for (const Case& c : cases) {
+    for (size_t i = 0; i < c.formulas.size(); ++i) schemeRow(c.type, rowNumber(static_cast<double>(10 * (i + 1))).c_str(), c.formulas[i]);
+    const SchemeRun run = evaluateScheme(rt, c.type, "");
+    ASSERT_TRUE(run.found && run.ok()) << c.type << " " << run.message;
+    EXPECT_EQ(run.anomalies, c.anomalies) << c.type;
+  }
+}
+
+// A second run over the same trial balance changes no record of the
+// scheme, a row that sums to -0 (a liability group without accounts)
+// included: its bytes are those of 0.
+TEST_F(SchemeEvalTest, AValueStoredAlreadyIsNotWrittenAgain) {
+  schemeRow("TST", "00010", "2109");
+  schemeRow("TST", "00020", "C5");
+  ASSERT_TRUE(evaluateScheme(rt, "TST", "").ok());
+  const uint64_t writes = area("rcl").table().writeSerial();
+  ASSERT_TRUE(evaluateScheme(rt, "TST", "").ok());
+  EXPECT_EQ(area("rcl").table().writeSerial(), writes);
+  EXPECT_EQ(stored("TST", "00010"), 0);
+  EXPECT_EQ(stored("TST", "00020"), 5);
+}
+
 TEST_F(SchemeEvalTest, ASubAccountFilterNarrowsTheAccounts) {
   schemeRow("TST", "00010", "1102");
   schemeRow("TST", "00020", "1101");

@@ -21,6 +21,13 @@ TEST(Text, Trimming) {
       {"  a b  ", "a b", "  a b"},
       {"\tx \n", "\tx \n", "\tx \n"},
       {std::string("a\0 ", 3), std::string("a\0", 2), std::string("a\0", 2)},
+      // Long runs of blanks, on either side of a word boundary of eight.
+      {std::string(17, ' '), "", ""},
+      {"x" + std::string(16, ' '), "x", "x"},
+      {"  tag" + std::string(240, ' '), "tag", "  tag"},
+      {"ab" + std::string(6, ' ') + "c" + std::string(9, ' '), "ab      c", "ab      c"},
+      {std::string(9, ' ') + "y" + std::string(7, ' '), "y", std::string(9, ' ') + "y"},
+      {"z\t" + std::string(8, ' '), "z\t", "z\t"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trimmed(c.in), c.both) << '"' << c.in << '"';

@@ -149,6 +149,42 @@ TEST(CdxNode, KeptSizeAgreesWithAFreshMeasurement) {
   }
 }
 
+// The split of an overfull node is the one nearest the middle whose halves,
+// sliced off as copies, each fit in a page.
+TEST(CdxNode, BalancedSplitAgreesWithSlicedHalves) {
+  struct Case {
+    uint16_t keyLength;
+    uint8_t pad;
+    uint32_t recnoStep;
+    bool leaf;
+  };
+  for (const Case& c : {Case{8, ' ', 1, true}, Case{240, ' ', 3, true}, Case{30, 0, 70001, true},
+                        Case{100, ' ', 1, false}, Case{240, ' ', 1, false}}) {
+    std::mt19937 rng(c.keyLength + c.recnoStep);
+    for (int round = 0; round < 20; ++round) {
+      CdxNode n;
+      n.attr = c.leaf ? CdxNode::kLeafBit : 0;
+      n.keyLength = c.keyLength;
+      uint32_t recno = 1;
+      while (n.fits(c.pad)) {
+        std::string k(c.keyLength, static_cast<char>(c.pad));
+        const size_t used = rng() % (c.keyLength + 1u);
+        for (size_t i = 0; i < used; ++i) k[i] = static_cast<char>('A' + rng() % 3);
+        n.insert(n.lowerBound(k, recno), k, recno, recno);
+        recno += c.recnoStep;
+      }
+      size_t expected = 0;
+      const size_t count = n.count(), mid = count / 2;
+      for (size_t d = 0; d < count && expected == 0; ++d)
+        for (size_t m : {mid + d, mid - d})
+          if (expected == 0 && m >= 1 && m < count && n.slice(0, m).fits(c.pad) && n.slice(m, count).fits(c.pad))
+            expected = m;
+      EXPECT_EQ(n.balancedSplit(c.pad), expected) << "key length " << c.keyLength << ", " << count << " entries";
+      EXPECT_NE(expected, 0u);
+    }
+  }
+}
+
 // Binary search of the slot: the first entry not below (key, recno).
 TEST(CdxNode, LowerBoundFindsTheFirstEntryNotBelow) {
   CdxNode n = leafOf(4, {{"A", 1}, {"A", 5}, {"B", 2}, {"D", 1}});

@@ -312,6 +312,46 @@ TEST(Table, NetworkModeOffTakesNoLocks) {
   EXPECT_TRUE(a->lockRecord(1, false, err));
 }
 
+// Fields put at once from an encoded image are those a put of each value
+// would write; a memo field, an image of another length and the end-of-file
+// record are refused with nothing put.
+TEST(Table, PutCellsWriteTheImagesFields) {
+  TempFolder tmp;
+  files::FileSystem fs;
+  Ref<ErrorObject> err;
+  std::string path = tmp.file("c.dbf");
+  ASSERT_TRUE(Table::create(fs, path, allTypes(), 1024, err));
+  auto t = openTable(fs, path, true, err);
+  const DbfLayout& layout = t->layout();
+  std::string image(layout.recordLength(), ' ');
+  ASSERT_EQ(layout.encode(image, 0, Value::text("ROSSI")), PutResult::Ok);
+  ASSERT_EQ(layout.encode(image, 1, Value::number(12.5, 10, 2)), PutResult::Ok);
+  ASSERT_EQ(layout.encode(image, 3, Value::logical(true)), PutResult::Ok);
+  bool refused;
+  ASSERT_TRUE(t->append(false, refused, err));
+  ASSERT_TRUE(t->putCells({0, 1}, image, err));
+  ASSERT_TRUE(t->flush(err));
+  ASSERT_TRUE(t->go(1, err));
+  EXPECT_EQ(t->get(0, err).textCopy(), "ROSSI     ");
+  EXPECT_DOUBLE_EQ(t->get(1, err).asNumber(), 12.5);
+  EXPECT_FALSE(t->get(3, err).asLogical());  // not named: left as it was
+  struct Refusal {
+    std::vector<int> fields;
+    size_t imageLength;
+    uint32_t record;
+  };
+  for (const Refusal& r : {Refusal{{3, 4}, image.size(), 1}, Refusal{{3}, image.size() - 1, 1},
+                           Refusal{{3}, image.size(), 2}, Refusal{{3, 9}, image.size(), 1}}) {
+    ASSERT_TRUE(t->go(r.record, err));
+    err = nullptr;
+    EXPECT_FALSE(t->putCells(r.fields, std::string_view(image).substr(0, r.imageLength), err));
+    EXPECT_TRUE(err);
+    EXPECT_FALSE(t->dirty());
+  }
+  ASSERT_TRUE(t->go(1, err));
+  EXPECT_FALSE(t->get(3, err).asLogical());
+}
+
 TEST(Table, ZapAndPack) {
   TempFolder tmp;
   files::FileSystem fs;
@@ -334,8 +374,13 @@ TEST(Table, ZapAndPack) {
     EXPECT_DOUBLE_EQ(t->get(1, err).asNumber(), 2.0 * r - 1);
     EXPECT_FALSE(t->deleted());
   }
+  ASSERT_FALSE(t->lockedRecords().empty());
   ASSERT_TRUE(t->zap(err));
   EXPECT_EQ(t->recCount(), 0u);
+  EXPECT_TRUE(t->lockedRecords().empty());  // the records went, their locks with them
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(t->append(false, refused, err));
+  EXPECT_EQ(t->lockedRecords(), (std::vector<uint32_t>{1, 2}));
+  ASSERT_TRUE(t->zap(err));
   t.reset();
   DbfLayout layout(allTypes());
   EXPECT_EQ(slurp(path).size(), layout.headerLength() + 1u);
