@@ -29,12 +29,14 @@ class CallTrace {
   CallTrace& operator=(const CallTrace&) = delete;
 
   // The frames, outermost first.
-  const std::vector<const CallFrame*>& frames() const { return frames_; }
-  size_t depth() const { return frames_.size(); }
+  std::vector<const CallFrame*> frames() const;
+  size_t depth() const;
 
  private:
   friend class CallFrame;
-  std::vector<const CallFrame*> frames_;
+  // The innermost frame; each frame links to the one it was pushed over, so
+  // that a call pushes and pops with plain stores.
+  CallFrame* top_ = nullptr;
 };
 
 class CallFrame {
@@ -46,8 +48,8 @@ class CallFrame {
 
   // A call by name.
   CallFrame(CallTrace& trace, std::string_view function, const Args* args)
-      : trace_(trace), function_(function), args_(args) {
-    trace_.frames_.push_back(this);
+      : trace_(trace), below_(trace.top_), function_(function), args_(args) {
+    trace_.top_ = this;
   }
   // An entry function of a source module, or a call by name when `module`
   // is empty and `line` 0.
@@ -62,8 +64,7 @@ class CallFrame {
   CallFrame(Runtime& rt, std::string_view function, const Args* args, std::string_view module, int line)
       : CallFrame(rt.service<CallTrace>(), function, args, module, line) {}
   ~CallFrame() {
-    auto& f = trace_.frames_;
-    if (!f.empty() && f.back() == this) f.pop_back();
+    if (trace_.top_ == this) trace_.top_ = below_;
     else unlinkOutOfOrder();
   }
   CallFrame(const CallFrame&) = delete;
@@ -93,9 +94,11 @@ class CallFrame {
     if (!place_) place_ = std::make_unique<Place>();
     return *place_;
   }
+  friend class CallTrace;
   void unlinkOutOfOrder();
 
   CallTrace& trace_;
+  CallFrame* below_;
   std::string_view function_;
   const Args* args_;
   std::unique_ptr<Place> place_;
