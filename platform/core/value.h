@@ -99,6 +99,12 @@ class Value {
     return type_ == ValueType::Date ? Date::fromJulian(u_.jd) : Date();
   }
   std::string_view asText() const noexcept;
+  // asText() with a short text read in place, without a call: for the hot
+  // paths that read a text per record (key and condition evaluation).
+  [[gnu::always_inline]] std::string_view textView() const noexcept {
+    if (type_ == ValueType::Text && inlineLen_ != kHeapText) return std::string_view(u_.chars, inlineLen_);
+    return asText();
+  }
   std::string textCopy() const { return std::string(asText()); }
   ArrayData* asArray() const noexcept;
   BlockData* asBlock() const noexcept {
@@ -119,7 +125,7 @@ class Value {
   // too long to live inside it, an array, a block, an object. Any other value
   // is plain bytes, which may be copied as bytes and left without its
   // destructor.
-  bool ownsMemory() const noexcept { return heapText() || hasHeap(); }
+  [[gnu::always_inline]] bool ownsMemory() const noexcept { return heapText() || hasHeap(); }
 
   // Identity for arrays, blocks and objects; value equality for the rest
   // (texts byte for byte, numbers exactly). Used by AScan and tests.

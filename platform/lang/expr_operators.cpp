@@ -121,7 +121,7 @@ class Binary final : public Node {
   Value compute(Ctx& c, const Value& x, const Value& y) {
     if constexpr (Op == BinaryOp::Add) {
       if (x.isText() && y.isText()) {
-        std::string_view s = x.asText(), t = y.asText();
+        std::string_view s = x.textView(), t = y.textView();
         if (s.size() + t.size() <= Value::kInlineText) {
           char buf[Value::kInlineText];
           std::memcpy(buf, s.data(), s.size());
@@ -145,7 +145,7 @@ class Binary final : public Node {
   // Texts and numbers compared here; -1 sends the rest to binaryOp.
   static int quickCompare(Ctx& c, const Value& x, const Value& y) {
     if (x.isText() && y.isText()) {
-      std::string_view a = x.asText(), b = y.asText();
+      std::string_view a = x.textView(), b = y.textView();
       if constexpr (Op == BinaryOp::EqualExact) return bytesEqual(a, b);
       else if constexpr (Op == BinaryOp::Equal) return textEquals(a, b, c.rt.settings().exact);
       else if constexpr (Op == BinaryOp::NotEqual) return !textEquals(a, b, c.rt.settings().exact);
@@ -177,13 +177,13 @@ class Binary final : public Node {
 class TestedValue {
  public:
   [[gnu::always_inline]] TestedValue(Node& n, Ctx& c) { new (raw_) Value(operand(n, c)); }
-  ~TestedValue() {
+  [[gnu::always_inline]] ~TestedValue() {
     if (ownsHeap(value())) value().~Value();
   }
   TestedValue(const TestedValue&) = delete;
   TestedValue& operator=(const TestedValue&) = delete;
   Value& value() { return *std::launder(reinterpret_cast<Value*>(raw_)); }
-  std::string_view text() { return value().asText(); }
+  [[gnu::always_inline]] std::string_view text() { return value().textView(); }
 
  private:
   alignas(Value) unsigned char raw_[sizeof(Value)];
