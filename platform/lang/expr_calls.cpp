@@ -155,14 +155,18 @@ class CallN final : public Node {
   std::vector<NodePtr> args_;  // owns the nodes of shape_
 };
 
+template <size_t N, unsigned kEvaluated>
+NodePtr makeCallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr>& args) {
+  return std::make_unique<CallN<N, kEvaluated>>(pos, fn, trace, std::move(args));
+}
+
 // The call node of N arguments for the mask of its evaluated ones.
 template <size_t N, unsigned... kMasks>
 NodePtr callOf(unsigned mask, std::integer_sequence<unsigned, kMasks...>, int pos, const FunctionRegistry::Entry* fn,
                CallTrace* trace, std::vector<NodePtr>& args) {
-  NodePtr made;
-  ((mask == kMasks ? (made = std::make_unique<CallN<N, kMasks>>(pos, fn, trace, std::move(args)), true) : false) ||
-   ...);
-  return made;
+  using Make = NodePtr (*)(int, const FunctionRegistry::Entry*, CallTrace*, std::vector<NodePtr>&);
+  static constexpr Make kMakers[] = {&makeCallN<N, kMasks>...};
+  return kMakers[mask](pos, fn, trace, args);
 }
 
 template <size_t N>
