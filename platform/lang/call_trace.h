@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ class CallTrace {
 
  private:
   friend class CallFrame;
+  friend class KeptCallFrame;
   // The innermost frame; each frame links to the one it was pushed over, so
   // that a call pushes and pops with plain stores.
   CallFrame* top_ = nullptr;
@@ -97,11 +99,60 @@ class CallFrame {
   friend class CallTrace;
   void unlinkOutOfOrder();
 
+  friend class KeptCallFrame;
+  struct Kept {};
+  // A frame made unlinked, with no arguments (see KeptCallFrame).
+  CallFrame(CallTrace& trace, std::string_view function, Kept)
+      : trace_(trace), below_(nullptr), function_(function), args_(nullptr) {}
+
   CallTrace& trace_;
   CallFrame* below_;
   std::string_view function_;
   const Args* args_;
   std::unique_ptr<Place> place_;
+};
+
+// The frame of a compiled call by name, kept by its node for the node's life
+// and shown while the call runs: showing it writes the arguments and the
+// links, not a whole frame. While it shows, a call of the same node further
+// in (a block calling itself) must show a frame of its own.
+class KeptCallFrame {
+ public:
+  KeptCallFrame(CallTrace& trace, std::string_view function) {
+    new (raw_) CallFrame(trace, function, CallFrame::Kept{});
+  }
+  // The frame is left without its destructor: it is linked only while shown,
+  // holds nothing of its own (no place), and the trace may end before the
+  // node does.
+  ~KeptCallFrame() = default;
+  KeptCallFrame(const KeptCallFrame&) = delete;
+  KeptCallFrame& operator=(const KeptCallFrame&) = delete;
+
+  bool showing() { return frame().args_ != nullptr; }
+
+  // Shows the frame with `args` for the life of the scope.
+  class Shown {
+   public:
+    Shown(KeptCallFrame& kept, const Args* args) : f_(kept.frame()) {
+      f_.args_ = args;
+      f_.below_ = f_.trace_.top_;
+      f_.trace_.top_ = &f_;
+    }
+    ~Shown() {
+      if (f_.trace_.top_ == &f_) f_.trace_.top_ = f_.below_;
+      else f_.unlinkOutOfOrder();
+      f_.args_ = nullptr;
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+   private:
+    CallFrame& f_;
+  };
+
+ private:
+  CallFrame& frame() { return *std::launder(reinterpret_cast<CallFrame*>(raw_)); }
+  alignas(CallFrame) unsigned char raw_[sizeof(CallFrame)];
 };
 
 }  // namespace kob

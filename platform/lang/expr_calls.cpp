@@ -143,14 +143,23 @@ class CallN final : public Node {
     frame.fill(c, shape_);
     Args& args = frame.args();
     c.rt.evalSite().position = pos_;
-    CallFrame shown(*trace_, name_, &args);
+    if (kept_.showing()) [[unlikely]]
+      return callNested(c, args);
+    KeptCallFrame::Shown shown(kept_, &args);
     return fn_->fn(c.rt, args);
   }
 
  private:
+  // A call of this node while it runs further out: shown by a frame of its
+  // own.
+  [[gnu::noinline]] Value callNested(Ctx& c, Args& args) {
+    CallFrame shown(*trace_, name_, &args);
+    return fn_->fn(c.rt, args);
+  }
   const FunctionRegistry::Entry* fn_;
   std::string_view name_;  // of the entry, which keeps it
   CallTrace* trace_;
+  KeptCallFrame kept_{*trace_, name_};
   CallShape<N, kEvaluated> shape_;
   std::vector<NodePtr> args_;  // owns the nodes of shape_
 };

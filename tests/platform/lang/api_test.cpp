@@ -129,6 +129,11 @@ TEST(CallTraceOfExpressions, ACallByNameShowsWhileItRuns) {
   EXPECT_EQ(evaluate(rt, "Peek(1, 2)").textCopy(), "PEEK/2 ");
   EXPECT_EQ(evaluate(rt, "Eval({|| Peek()})").textCopy(), "EVAL/1 PEEK/0 ");
   EXPECT_EQ(rt.service<CallTrace>().depth(), 0u);
+  // The same call of a block calling itself shows once per level.
+  evaluate(rt, "bGiro := {|n| iif(n > 0, Eval(bGiro, n - 1), Peek(n, n))}");
+  EXPECT_EQ(evaluate(rt, "Eval(bGiro, 2)").textCopy(), "EVAL/2 EVAL/2 EVAL/2 PEEK/2 ");
+  EXPECT_EQ(evaluate(rt, "Eval(bGiro, 0) + Eval(bGiro, 1)").textCopy(), "EVAL/2 PEEK/2 EVAL/2 EVAL/2 PEEK/2 ");
+  EXPECT_EQ(rt.service<CallTrace>().depth(), 0u);
 }
 
 std::string namesOf(const CallTrace& trace) {
