@@ -114,8 +114,8 @@ class CallFrame {
 
 // The frame of a compiled call by name, kept by its node for the node's life
 // and shown while the call runs: showing it writes the arguments and the
-// links, not a whole frame. While it shows, a call of the same node further
-// in (a block calling itself) must show a frame of its own.
+// links, not a whole frame. It shows one call at a time: a call of the same
+// node further in (a block calling itself) shows a frame of its own.
 class KeptCallFrame {
  public:
   KeptCallFrame(CallTrace& trace, std::string_view function) {
@@ -127,8 +127,6 @@ class KeptCallFrame {
   ~KeptCallFrame() = default;
   KeptCallFrame(const KeptCallFrame&) = delete;
   KeptCallFrame& operator=(const KeptCallFrame&) = delete;
-
-  bool showing() { return frame().args_ != nullptr; }
 
   // Shows the frame with `args` for the life of the scope.
   class Shown {

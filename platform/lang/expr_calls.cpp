@@ -131,36 +131,105 @@ class ArgFrame {
   alignas(Value) unsigned char raw_[Shape::kSize * sizeof(Value)];
 };
 
+// The argument slots a call node keeps for its calls that are not nested:
+// the literals stay in place from one call to the next, a call writes the
+// evaluated arguments over their slots and, when it ends or unwinds, releases
+// what they hold. After a called function assigned an argument the slots are
+// made again from the image.
+template <size_t N, unsigned kEvaluated>
+class KeptArgs {
+  using Shape = CallShape<N, kEvaluated>;
+
+ public:
+  explicit KeptArgs(const Shape& shape) : shape_(shape), args_(at(0), nullptr, static_cast<int>(N)) {
+    std::memcpy(raw_, shape.image, sizeof raw_);
+  }
+  // Between calls the slots hold plain values only.
+  ~KeptArgs() = default;
+  KeptArgs(const KeptArgs&) = delete;
+  KeptArgs& operator=(const KeptArgs&) = delete;
+
+  // True while a call uses the slots: a call of the same node further in
+  // (an argument or the function running it again) needs slots of its own.
+  bool busy() const { return busy_; }
+  Args& args() { return args_; }
+
+  // The slots used by one call for the life of the scope.
+  class Use {
+   public:
+    explicit Use(KeptArgs& kept) : kept_(kept) { kept_.busy_ = true; }
+    ~Use() { kept_.release(); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    // The slots written here hold plain values: made over, not assigned.
+    [[gnu::always_inline]] void fill(Ctx& c) {
+      for (size_t i = 0; i < N; ++i)
+        if (Shape::evaluated(i)) new (kept_.at(i)) Value(operand(*kept_.shape_.node[i], c));
+    }
+
+   private:
+    KeptArgs& kept_;
+  };
+
+ private:
+  void release() {
+    if (args_.assigned()) [[unlikely]] {
+      remake();
+    } else {
+      for (size_t i = 0; i < N; ++i)
+        if (Shape::evaluated(i) && ownsHeap(*at(i))) {
+          at(i)->~Value();
+          new (at(i)) Value();
+        }
+    }
+    busy_ = false;
+  }
+  [[gnu::noinline]] void remake() {
+    for (size_t i = 0; i < N; ++i)
+      if (ownsHeap(*at(i))) at(i)->~Value();
+    std::memcpy(raw_, shape_.image, sizeof raw_);
+    args_ = Args(at(0), nullptr, static_cast<int>(N));
+  }
+  Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
+  const Shape& shape_;
+  Args args_;
+  bool busy_ = false;
+  alignas(Value) unsigned char raw_[Shape::kSize * sizeof(Value)];
+};
+
 // A call of N arguments, none by reference, of which those in kEvaluated are
-// evaluated.
+// evaluated. A call uses the argument slots and the trace frame the node
+// keeps; a call of the same node while one runs makes its own.
 template <size_t N, unsigned kEvaluated>
 class CallN final : public Node {
  public:
   CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args)
       : Node(pos), fn_(fn), name_(fn->name), trace_(trace), shape_(args), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
+    if (keptArgs_.busy()) [[unlikely]]
+      return evalNested(c);
+    typename KeptArgs<N, kEvaluated>::Use use(keptArgs_);
+    use.fill(c);
+    c.rt.evalSite().position = pos_;
+    KeptCallFrame::Shown shown(keptFrame_, &keptArgs_.args());
+    return fn_->fn(c.rt, keptArgs_.args());
+  }
+
+ private:
+  [[gnu::noinline]] Value evalNested(Ctx& c) {
     ArgFrame<N, kEvaluated> frame(shape_);
     frame.fill(c, shape_);
     Args& args = frame.args();
     c.rt.evalSite().position = pos_;
-    if (kept_.showing()) [[unlikely]]
-      return callNested(c, args);
-    KeptCallFrame::Shown shown(kept_, &args);
-    return fn_->fn(c.rt, args);
-  }
-
- private:
-  // A call of this node while it runs further out: shown by a frame of its
-  // own.
-  [[gnu::noinline]] Value callNested(Ctx& c, Args& args) {
     CallFrame shown(*trace_, name_, &args);
     return fn_->fn(c.rt, args);
   }
   const FunctionRegistry::Entry* fn_;
   std::string_view name_;  // of the entry, which keeps it
   CallTrace* trace_;
-  KeptCallFrame kept_{*trace_, name_};
   CallShape<N, kEvaluated> shape_;
+  KeptCallFrame keptFrame_{*trace_, name_};
+  KeptArgs<N, kEvaluated> keptArgs_{shape_};
   std::vector<NodePtr> args_;  // owns the nodes of shape_
 };
 

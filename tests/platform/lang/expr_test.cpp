@@ -210,6 +210,26 @@ TEST_F(Expr, ArgumentsAssignedByTheCalledFunctionAreReleased) {
   }
 }
 
+// A call compiled once sees its literal arguments as written on every call,
+// also after the function assigned them, and a call of the same node while
+// its arguments are evaluated (a block calling itself) has its own.
+TEST_F(Expr, ACallSeesItsArgumentsAgainOnEveryCall) {
+  rt.functions().add("SHOWANDCHANGE", [](Runtime&, Args& a) {
+    std::string s;
+    for (int i = 0; i < a.size(); ++i) s += show(a[i]) + ";";
+    for (int i = 0; i < a.size(); ++i) a.assign(i, Value::text("cambiato"));
+    return Value::text(s);
+  });
+  evaluate(rt, "nVal := 5");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(evaluate(rt, "ShowAndChange(1, nVal, 'a')").textCopy(), "1;5;\"a\";") << round;
+    EXPECT_EQ(evaluate(rt, "ShowAndChange(nVal, 2, 3, 4, 5)").textCopy(), "5;2;3;4;5;") << round;
+  }
+  evaluate(rt, "bConta := {|n| iif(n > 0, Add2(Eval(bConta, n - 1), n), 0)}");
+  EXPECT_EQ(run("Eval(bConta, 3)"), "6");
+  EXPECT_EQ(run("Eval(bConta, 4)"), "10");
+}
+
 TEST_F(Expr, TextAndDateArithmetic) {
   PrivateScope scope(rt);
   scope.declare("d", Value::date(Date::fromYmd(2024, 2, 28)));
