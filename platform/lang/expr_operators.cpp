@@ -198,7 +198,8 @@ class TextTest final : public Node {
         op_(op),
         a_(std::move(a)),
         constant_(std::move(constant)),
-        text_(constant_->value().textCopy()) {}
+        text_(constant_->value().textCopy()),
+        oneByte_(text_.size() == 1 ? static_cast<unsigned char>(text_[0]) : -1) {}
   Value eval(Ctx& c) override {
     SpareValue other;
     int t = test(c, other.value());
@@ -209,7 +210,10 @@ class TextTest final : public Node {
     TestedValue x(*a_, c);
     if (x.value().isText()) {
       std::string_view a = x.text();
-      if (op_ == BinaryOp::EqualExact) return bytesEqual(a, text_);
+      if (op_ == BinaryOp::EqualExact) {
+        if (oneByte_ >= 0) return a.size() == 1 && static_cast<unsigned char>(a[0]) == oneByte_;
+        return bytesEqual(a, text_);
+      }
       bool equal = textEquals(a, text_, c.rt.settings().exact);
       return op_ == BinaryOp::Equal ? equal : !equal;
     }
@@ -226,6 +230,7 @@ class TextTest final : public Node {
   NodePtr a_;
   std::unique_ptr<Literal> constant_;
   std::string text_;
+  int oneByte_;  // the constant when it is one byte (codes, flags), else -1
   LogicalResults logical_;
 };
 

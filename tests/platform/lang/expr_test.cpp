@@ -122,6 +122,8 @@ TEST_F(Expr, TextTestsOfShortAndLongTexts) {
   evaluate(rt, "cBreve := 'AB'");
   evaluate(rt, "cLungo := 'Fattura di vendita numero 1234'");
   evaluate(rt, "cVuoto := ''");
+  evaluate(rt, "cUno := 'A'");
+  evaluate(rt, "cAccento := '\xC8'");
   struct Row {
     const char* text;
     const char* exactOff;
@@ -137,6 +139,14 @@ TEST_F(Expr, TextTestsOfShortAndLongTexts) {
       {"cLungo == \"Fattura\"", ".F.", ".F."},
       {"cVuoto == \"\"", ".T.", ".T."},
       {"cVuoto = \"A\"", ".F.", ".F."},
+      {"cUno == \"A\"", ".T.", ".T."},
+      {"cUno == \"B\"", ".F.", ".F."},
+      {"cBreve == \"A\"", ".F.", ".F."},
+      {"cVuoto == \"A\"", ".F.", ".F."},
+      {"cLungo == \"F\"", ".F.", ".F."},
+      {"cAccento == \"\xC8\"", ".T.", ".T."},
+      {"cAccento == \"\xC9\"", ".F.", ".F."},
+      {"(cUno == \"B\" .and. cBreve == \"AB\") .or. (cUno == \"A\" .and. cAccento == \"\xC8\")", ".T.", ".T."},
       {"(cLungo == \"x\" .and. cBreve == \"AB\") .or. (cBreve == \"AB\" .and. cLungo = \"Fatt\")", ".T.", ".F."},
       {"cLungo = \"Fatt\" .and. cBreve = \"A\"", ".T.", ".F."},
       {"!(cLungo == \"Fattura di vendita numero 1234\")", ".F.", ".F."},
