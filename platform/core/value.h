@@ -26,6 +26,9 @@ class Runtime;
 class Value;
 
 enum class ValueType : uint8_t { Nil, Logical, Number, Date, Text, Array, Block, Object };
+// The kinds after Text are the counted ones (Value::ownsMemory relies on it).
+static_assert(static_cast<uint8_t>(ValueType::Array) == static_cast<uint8_t>(ValueType::Text) + 1 &&
+              static_cast<uint8_t>(ValueType::Object) == static_cast<uint8_t>(ValueType::Text) + 3);
 
 // The one-letter type code of ValType(): U, L, N, D, C, A, B, O.
 char typeLetter(ValueType t);
@@ -99,6 +102,12 @@ class Value {
     return type_ == ValueType::Date ? Date::fromJulian(u_.jd) : Date();
   }
   std::string_view asText() const noexcept;
+  // asText() with a short text read in place, without a call: for the hot
+  // paths that read a text per record (key and condition evaluation).
+  [[gnu::always_inline]] std::string_view textView() const noexcept {
+    if (type_ == ValueType::Text && inlineLen_ != kHeapText) return std::string_view(u_.chars, inlineLen_);
+    return asText();
+  }
   std::string textCopy() const { return std::string(asText()); }
   ArrayData* asArray() const noexcept;
   BlockData* asBlock() const noexcept {
@@ -119,7 +128,9 @@ class Value {
   // too long to live inside it, an array, a block, an object. Any other value
   // is plain bytes, which may be copied as bytes and left without its
   // destructor.
-  bool ownsMemory() const noexcept { return heapText() || hasHeap(); }
+  [[gnu::always_inline]] bool ownsMemory() const noexcept {
+    return static_cast<uint8_t>(type_) > static_cast<uint8_t>(ValueType::Text) || heapText();
+  }
 
   // Identity for arrays, blocks and objects; value equality for the rest
   // (texts byte for byte, numbers exactly). Used by AScan and tests.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,15 @@ class CallTrace {
   CallTrace& operator=(const CallTrace&) = delete;
 
   // The frames, outermost first.
-  const std::vector<const CallFrame*>& frames() const { return frames_; }
-  size_t depth() const { return frames_.size(); }
+  std::vector<const CallFrame*> frames() const;
+  size_t depth() const;
 
  private:
   friend class CallFrame;
-  std::vector<const CallFrame*> frames_;
+  friend class KeptCallFrame;
+  // The innermost frame; each frame links to the one it was pushed over, so
+  // that a call pushes and pops with plain stores.
+  CallFrame* top_ = nullptr;
 };
 
 class CallFrame {
@@ -46,8 +50,8 @@ class CallFrame {
 
   // A call by name.
   CallFrame(CallTrace& trace, std::string_view function, const Args* args)
-      : trace_(trace), function_(function), args_(args) {
-    trace_.frames_.push_back(this);
+      : trace_(trace), below_(trace.top_), function_(function), args_(args) {
+    trace_.top_ = this;
   }
   // An entry function of a source module, or a call by name when `module`
   // is empty and `line` 0.
@@ -62,8 +66,7 @@ class CallFrame {
   CallFrame(Runtime& rt, std::string_view function, const Args* args, std::string_view module, int line)
       : CallFrame(rt.service<CallTrace>(), function, args, module, line) {}
   ~CallFrame() {
-    auto& f = trace_.frames_;
-    if (!f.empty() && f.back() == this) f.pop_back();
+    if (trace_.top_ == this) trace_.top_ = below_;
     else unlinkOutOfOrder();
   }
   CallFrame(const CallFrame&) = delete;
@@ -93,12 +96,61 @@ class CallFrame {
     if (!place_) place_ = std::make_unique<Place>();
     return *place_;
   }
+  friend class CallTrace;
   void unlinkOutOfOrder();
 
+  friend class KeptCallFrame;
+  struct Kept {};
+  // A frame made unlinked, with no arguments (see KeptCallFrame).
+  CallFrame(CallTrace& trace, std::string_view function, Kept)
+      : trace_(trace), below_(nullptr), function_(function), args_(nullptr) {}
+
   CallTrace& trace_;
+  CallFrame* below_;
   std::string_view function_;
   const Args* args_;
   std::unique_ptr<Place> place_;
+};
+
+// The frame of a compiled call by name, kept by its node for the node's life
+// and shown while the call runs: showing it writes the arguments and the
+// links, not a whole frame. It shows one call at a time: a call of the same
+// node further in (a block calling itself) shows a frame of its own.
+class KeptCallFrame {
+ public:
+  KeptCallFrame(CallTrace& trace, std::string_view function) {
+    new (raw_) CallFrame(trace, function, CallFrame::Kept{});
+  }
+  // The frame is left without its destructor: it is linked only while shown,
+  // holds nothing of its own (no place), and the trace may end before the
+  // node does.
+  ~KeptCallFrame() = default;
+  KeptCallFrame(const KeptCallFrame&) = delete;
+  KeptCallFrame& operator=(const KeptCallFrame&) = delete;
+
+  // Shows the frame with `args` for the life of the scope.
+  class Shown {
+   public:
+    Shown(KeptCallFrame& kept, const Args* args) : f_(kept.frame()) {
+      f_.args_ = args;
+      f_.below_ = f_.trace_.top_;
+      f_.trace_.top_ = &f_;
+    }
+    ~Shown() {
+      if (f_.trace_.top_ == &f_) f_.trace_.top_ = f_.below_;
+      else f_.unlinkOutOfOrder();
+      f_.args_ = nullptr;
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+   private:
+    CallFrame& f_;
+  };
+
+ private:
+  CallFrame& frame() { return *std::launder(reinterpret_cast<CallFrame*>(raw_)); }
+  alignas(CallFrame) unsigned char raw_[sizeof(CallFrame)];
 };
 
 }  // namespace kob

@@ -2,6 +2,8 @@
 // objects and array subscripts.
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
@@ -57,26 +59,33 @@ bool anyOf(const std::vector<bool>& v) {
   return false;
 }
 
+// Which arguments of a call are evaluated: bit i set for argument i when it
+// is neither a plain literal nor omitted. The others are plain bytes made
+// when the call is compiled.
+inline unsigned evaluatedMask(const std::vector<NodePtr>& args) {
+  unsigned mask = 0;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] && !plainLiteral(args[i].get())) mask |= 1u << i;
+  return mask;
+}
+
 // The arguments of a call of N arguments, none by reference, as compiled: an
 // image of the argument array with the plain literals in place and nil for
-// the rest, and the arguments to evaluate, in order.
-template <size_t N>
+// the rest, and the nodes of the arguments to evaluate (those of kEvaluated)
+// by position.
+template <size_t N, unsigned kEvaluated>
 struct CallShape {
   static constexpr size_t kSize = N ? N : 1;
+  static constexpr bool evaluated(size_t i) { return (kEvaluated >> i) & 1u; }
   alignas(Value) unsigned char image[kSize * sizeof(Value)];
   Node* node[kSize] = {};
-  size_t index[kSize] = {};
-  size_t evaluated = 0;
 
   explicit CallShape(const std::vector<NodePtr>& args) {
     const Value nil;
     for (size_t i = 0; i < N; ++i) {
-      const Value* plain = plainLiteral(args[i].get());
+      const Value* plain = evaluated(i) ? nullptr : plainLiteral(args[i].get());
       std::memcpy(image + i * sizeof(Value), static_cast<const void*>(plain ? plain : &nil), sizeof(Value));
-      if (!plain && args[i]) {
-        node[evaluated] = args[i].get();
-        index[evaluated++] = i;
-      }
+      if (evaluated(i)) node[i] = args[i].get();
     }
   }
 };
@@ -84,51 +93,164 @@ struct CallShape {
 // The arguments of one call of N arguments, built in place: every slot made
 // from the image as bytes (a valid plain value from the start), then fill()
 // writes the evaluated arguments over theirs. Destroyed when the call ends
-// or unwinds, also from within fill(); the called function may have assigned
-// any slot.
-template <size_t N>
+// or unwinds, also from within fill(). Only the evaluated slots may hold a
+// reference, unless the called function assigned an argument: then any slot
+// may.
+template <size_t N, unsigned kEvaluated>
 class ArgFrame {
+  using Shape = CallShape<N, kEvaluated>;
+
  public:
-  explicit ArgFrame(const CallShape<N>& shape) { std::memcpy(raw_, shape.image, sizeof raw_); }
+  explicit ArgFrame(const Shape& shape) : args_(at(0), nullptr, static_cast<int>(N)) {
+    std::memcpy(raw_, shape.image, sizeof raw_);
+  }
   ~ArgFrame() {
+    if (args_.assigned()) [[unlikely]] {
+      releaseAll();
+      return;
+    }
     for (size_t i = 0; i < N; ++i)
-      if (ownsHeap(*at(i))) at(i)->~Value();
+      if (Shape::evaluated(i) && ownsHeap(*at(i))) at(i)->~Value();
   }
   ArgFrame(const ArgFrame&) = delete;
   ArgFrame& operator=(const ArgFrame&) = delete;
   // The slots written here hold nil: made over, not assigned.
-  void fill(Ctx& c, const CallShape<N>& shape) {
-    for (size_t k = 0; k < shape.evaluated; ++k) new (at(shape.index[k])) Value(operand(*shape.node[k], c));
+  [[gnu::always_inline]] void fill(Ctx& c, const Shape& shape) {
+    for (size_t i = 0; i < N; ++i)
+      if (Shape::evaluated(i)) new (at(i)) Value(operand(*shape.node[i], c));
   }
-  Args args() { return Args(at(0), nullptr, static_cast<int>(N)); }
+  Args& args() { return args_; }
 
  private:
+  [[gnu::noinline]] void releaseAll() {
+    for (size_t i = 0; i < N; ++i)
+      if (ownsHeap(*at(i))) at(i)->~Value();
+  }
   Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
-  alignas(Value) unsigned char raw_[CallShape<N>::kSize * sizeof(Value)];
+  Args args_;
+  alignas(Value) unsigned char raw_[Shape::kSize * sizeof(Value)];
 };
 
-// A call of N arguments, none by reference.
-template <size_t N>
+// The argument slots a call node keeps for its calls that are not nested:
+// the literals stay in place from one call to the next, a call writes the
+// evaluated arguments over their slots and, when it ends or unwinds, releases
+// what they hold. After a called function assigned an argument the slots are
+// made again from the image.
+template <size_t N, unsigned kEvaluated>
+class KeptArgs {
+  using Shape = CallShape<N, kEvaluated>;
+
+ public:
+  explicit KeptArgs(const Shape& shape) : shape_(shape), args_(at(0), nullptr, static_cast<int>(N)) {
+    std::memcpy(raw_, shape.image, sizeof raw_);
+  }
+  // Between calls the slots hold plain values only.
+  ~KeptArgs() = default;
+  KeptArgs(const KeptArgs&) = delete;
+  KeptArgs& operator=(const KeptArgs&) = delete;
+
+  // True while a call uses the slots: a call of the same node further in
+  // (an argument or the function running it again) needs slots of its own.
+  bool busy() const { return busy_; }
+  Args& args() { return args_; }
+
+  // The slots used by one call for the life of the scope.
+  class Use {
+   public:
+    explicit Use(KeptArgs& kept) : kept_(kept) { kept_.busy_ = true; }
+    ~Use() { kept_.release(); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    // The slots written here hold plain values: made over, not assigned.
+    [[gnu::always_inline]] void fill(Ctx& c) {
+      for (size_t i = 0; i < N; ++i)
+        if (Shape::evaluated(i)) new (kept_.at(i)) Value(operand(*kept_.shape_.node[i], c));
+    }
+
+   private:
+    KeptArgs& kept_;
+  };
+
+ private:
+  void release() {
+    if (args_.assigned()) [[unlikely]] {
+      remake();
+    } else {
+      for (size_t i = 0; i < N; ++i)
+        if (Shape::evaluated(i) && ownsHeap(*at(i))) {
+          at(i)->~Value();
+          new (at(i)) Value();
+        }
+    }
+    busy_ = false;
+  }
+  [[gnu::noinline]] void remake() {
+    for (size_t i = 0; i < N; ++i)
+      if (ownsHeap(*at(i))) at(i)->~Value();
+    std::memcpy(raw_, shape_.image, sizeof raw_);
+    args_ = Args(at(0), nullptr, static_cast<int>(N));
+  }
+  Value* at(size_t i) { return reinterpret_cast<Value*>(raw_) + i; }
+  const Shape& shape_;
+  Args args_;
+  bool busy_ = false;
+  alignas(Value) unsigned char raw_[Shape::kSize * sizeof(Value)];
+};
+
+// A call of N arguments, none by reference, of which those in kEvaluated are
+// evaluated. A call uses the argument slots and the trace frame the node
+// keeps; a call of the same node while one runs makes its own.
+template <size_t N, unsigned kEvaluated>
 class CallN final : public Node {
  public:
   CallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr> args)
       : Node(pos), fn_(fn), name_(fn->name), trace_(trace), shape_(args), args_(std::move(args)) {}
   Value eval(Ctx& c) override {
-    ArgFrame<N> frame(shape_);
+    if (keptArgs_.busy()) [[unlikely]]
+      return evalNested(c);
+    typename KeptArgs<N, kEvaluated>::Use use(keptArgs_);
+    use.fill(c);
+    c.rt.evalSite().position = pos_;
+    KeptCallFrame::Shown shown(keptFrame_, &keptArgs_.args());
+    return fn_->fn(c.rt, keptArgs_.args());
+  }
+
+ private:
+  [[gnu::noinline]] Value evalNested(Ctx& c) {
+    ArgFrame<N, kEvaluated> frame(shape_);
     frame.fill(c, shape_);
-    Args args = frame.args();
+    Args& args = frame.args();
     c.rt.evalSite().position = pos_;
     CallFrame shown(*trace_, name_, &args);
     return fn_->fn(c.rt, args);
   }
-
- private:
   const FunctionRegistry::Entry* fn_;
   std::string_view name_;  // of the entry, which keeps it
   CallTrace* trace_;
-  CallShape<N> shape_;
+  CallShape<N, kEvaluated> shape_;
+  KeptCallFrame keptFrame_{*trace_, name_};
+  KeptArgs<N, kEvaluated> keptArgs_{shape_};
   std::vector<NodePtr> args_;  // owns the nodes of shape_
 };
+
+template <size_t N, unsigned kEvaluated>
+NodePtr makeCallN(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr>& args) {
+  return std::make_unique<CallN<N, kEvaluated>>(pos, fn, trace, std::move(args));
+}
+
+// The call node of N arguments for the mask of its evaluated ones.
+template <size_t N, unsigned... kMasks>
+NodePtr callOf(unsigned mask, std::integer_sequence<unsigned, kMasks...>, int pos, const FunctionRegistry::Entry* fn,
+               CallTrace* trace, std::vector<NodePtr>& args) {
+  using Make = NodePtr (*)(int, const FunctionRegistry::Entry*, CallTrace*, std::vector<NodePtr>&);
+  static constexpr Make kMakers[] = {&makeCallN<N, kMasks>...};
+  return kMakers[mask](pos, fn, trace, args);
+}
+
+template <size_t N>
+NodePtr callOf(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::vector<NodePtr>& args) {
+  return callOf<N>(evaluatedMask(args), std::make_integer_sequence<unsigned, 1u << N>(), pos, fn, trace, args);
+}
 
 // Any other call: more arguments, or some by reference.
 class Call final : public Node {
@@ -269,11 +391,11 @@ NodePtr call(int pos, const FunctionRegistry::Entry* fn, CallTrace* trace, std::
   int d = maxDepth(args);
   if (!anyOf(byRef)) {
     switch (args.size()) {
-      case 0: return finish(std::make_unique<CallN<0>>(pos, fn, trace, std::move(args)), d);
-      case 1: return finish(std::make_unique<CallN<1>>(pos, fn, trace, std::move(args)), d);
-      case 2: return finish(std::make_unique<CallN<2>>(pos, fn, trace, std::move(args)), d);
-      case 3: return finish(std::make_unique<CallN<3>>(pos, fn, trace, std::move(args)), d);
-      case 4: return finish(std::make_unique<CallN<4>>(pos, fn, trace, std::move(args)), d);
+      case 0: return finish(callOf<0>(pos, fn, trace, args), d);
+      case 1: return finish(callOf<1>(pos, fn, trace, args), d);
+      case 2: return finish(callOf<2>(pos, fn, trace, args), d);
+      case 3: return finish(callOf<3>(pos, fn, trace, args), d);
+      case 4: return finish(callOf<4>(pos, fn, trace, args), d);
       default: break;
     }
   }

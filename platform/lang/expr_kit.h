@@ -101,7 +101,7 @@ class Literal final : public Node {
 // True for values that hold a reference (long text, array, block, object):
 // only those need their destructor run. Numbers, dates, logicals, nil and
 // short texts are plain bytes inside the Value.
-inline bool ownsHeap(const Value& v) { return v.ownsMemory(); }
+[[gnu::always_inline]] inline bool ownsHeap(const Value& v) { return v.ownsMemory(); }
 
 // The value a truth() leaves when its operand is not logical: mostly left
 // nil, so destroyed only when it holds something.

@@ -121,7 +121,7 @@ class Binary final : public Node {
   Value compute(Ctx& c, const Value& x, const Value& y) {
     if constexpr (Op == BinaryOp::Add) {
       if (x.isText() && y.isText()) {
-        std::string_view s = x.asText(), t = y.asText();
+        std::string_view s = x.textView(), t = y.textView();
         if (s.size() + t.size() <= Value::kInlineText) {
           char buf[Value::kInlineText];
           std::memcpy(buf, s.data(), s.size());
@@ -145,7 +145,7 @@ class Binary final : public Node {
   // Texts and numbers compared here; -1 sends the rest to binaryOp.
   static int quickCompare(Ctx& c, const Value& x, const Value& y) {
     if (x.isText() && y.isText()) {
-      std::string_view a = x.asText(), b = y.asText();
+      std::string_view a = x.textView(), b = y.textView();
       if constexpr (Op == BinaryOp::EqualExact) return bytesEqual(a, b);
       else if constexpr (Op == BinaryOp::Equal) return textEquals(a, b, c.rt.settings().exact);
       else if constexpr (Op == BinaryOp::NotEqual) return !textEquals(a, b, c.rt.settings().exact);
@@ -177,13 +177,13 @@ class Binary final : public Node {
 class TestedValue {
  public:
   [[gnu::always_inline]] TestedValue(Node& n, Ctx& c) { new (raw_) Value(operand(n, c)); }
-  ~TestedValue() {
+  [[gnu::always_inline]] ~TestedValue() {
     if (ownsHeap(value())) value().~Value();
   }
   TestedValue(const TestedValue&) = delete;
   TestedValue& operator=(const TestedValue&) = delete;
   Value& value() { return *std::launder(reinterpret_cast<Value*>(raw_)); }
-  std::string_view text() { return value().asText(); }
+  [[gnu::always_inline]] std::string_view text() { return value().textView(); }
 
  private:
   alignas(Value) unsigned char raw_[sizeof(Value)];
@@ -198,7 +198,8 @@ class TextTest final : public Node {
         op_(op),
         a_(std::move(a)),
         constant_(std::move(constant)),
-        text_(constant_->value().textCopy()) {}
+        text_(constant_->value().textCopy()),
+        oneByte_(text_.size() == 1 ? static_cast<unsigned char>(text_[0]) : -1) {}
   Value eval(Ctx& c) override {
     SpareValue other;
     int t = test(c, other.value());
@@ -209,7 +210,10 @@ class TextTest final : public Node {
     TestedValue x(*a_, c);
     if (x.value().isText()) {
       std::string_view a = x.text();
-      if (op_ == BinaryOp::EqualExact) return bytesEqual(a, text_);
+      if (op_ == BinaryOp::EqualExact) {
+        if (oneByte_ >= 0) return a.size() == 1 && static_cast<unsigned char>(a[0]) == oneByte_;
+        return bytesEqual(a, text_);
+      }
       bool equal = textEquals(a, text_, c.rt.settings().exact);
       return op_ == BinaryOp::Equal ? equal : !equal;
     }
@@ -226,6 +230,7 @@ class TextTest final : public Node {
   NodePtr a_;
   std::unique_ptr<Literal> constant_;
   std::string text_;
+  int oneByte_;  // the constant when it is one byte (codes, flags), else -1
   LogicalResults logical_;
 };
 

@@ -35,19 +35,26 @@ class Args {
       : values_(values.data()), refs_(nullptr), count_(static_cast<int>(values.size())) {}
 
   int size() const { return count_; }
-  const Value& operator[](int i) const { return i >= 0 && i < count_ ? values_[i] : nilValue(); }
-  bool has(int i) const { return i >= 0 && i < count_ && !values_[i].isNil(); }
-  bool isRef(int i) const { return refs_ && i >= 0 && i < count_ && refs_[i]; }
+  const Value& operator[](int i) const { return within(i) ? values_[i] : nilValue(); }
+  bool has(int i) const { return within(i) && !values_[i].isNil(); }
+  bool isRef(int i) const { return refs_ && within(i) && refs_[i]; }
   void assign(int i, Value v) {
-    if (i < 0 || i >= count_) return;
+    if (!within(i)) return;
     if (isRef(i)) *refs_[i] = v;
     values_[i] = std::move(v);
+    assigned_ = true;
   }
+  // True once assign() has changed an argument: until then the caller's
+  // values are as it made them.
+  bool assigned() const { return assigned_; }
 
  private:
+  // One unsigned comparison: a negative index is out of range too.
+  bool within(int i) const { return static_cast<unsigned>(i) < static_cast<unsigned>(count_); }
   Value* values_;
   Value** refs_;
   int count_;
+  bool assigned_ = false;
 };
 
 using NativeFunction = Value (*)(Runtime&, Args&);

@@ -2,6 +2,9 @@
 // assignable sources, setters, recover(), blocks from texts.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "lang_fixture.h"
 #include "platform/lang/call_trace.h"
 #include "platform/lang/classes.h"
@@ -126,6 +129,37 @@ TEST(CallTraceOfExpressions, ACallByNameShowsWhileItRuns) {
   EXPECT_EQ(evaluate(rt, "Peek(1, 2)").textCopy(), "PEEK/2 ");
   EXPECT_EQ(evaluate(rt, "Eval({|| Peek()})").textCopy(), "EVAL/1 PEEK/0 ");
   EXPECT_EQ(rt.service<CallTrace>().depth(), 0u);
+  // The same call of a block calling itself shows once per level.
+  evaluate(rt, "bGiro := {|n| iif(n > 0, Eval(bGiro, n - 1), Peek(n, n))}");
+  EXPECT_EQ(evaluate(rt, "Eval(bGiro, 2)").textCopy(), "EVAL/2 EVAL/2 EVAL/2 PEEK/2 ");
+  EXPECT_EQ(evaluate(rt, "Eval(bGiro, 0) + Eval(bGiro, 1)").textCopy(), "EVAL/2 PEEK/2 EVAL/2 EVAL/2 PEEK/2 ");
+  EXPECT_EQ(rt.service<CallTrace>().depth(), 0u);
+}
+
+std::string namesOf(const CallTrace& trace) {
+  std::string s;
+  for (const CallFrame* f : trace.frames()) s += std::string(f->function()) + " ";
+  return s;
+}
+
+// A frame kept alive past the frames pushed over it leaves the trace when it
+// ends, and the others stay in order.
+TEST(CallTraceOfExpressions, AFrameEndingOutOfOrderLeavesTheOthersInOrder) {
+  Runtime rt;
+  CallTrace& trace = rt.service<CallTrace>();
+  CallFrame outer(trace, "OUTER", nullptr);
+  auto kept = std::make_unique<CallFrame>(trace, "KEPT", nullptr);
+  {
+    CallFrame inner(trace, "INNER", nullptr);
+    EXPECT_EQ(namesOf(trace), "OUTER KEPT INNER ");
+    EXPECT_EQ(trace.depth(), 3u);
+    kept.reset();
+    EXPECT_EQ(namesOf(trace), "OUTER INNER ");
+    CallFrame last(trace, "LAST", nullptr);
+    EXPECT_EQ(namesOf(trace), "OUTER INNER LAST ");
+  }
+  EXPECT_EQ(namesOf(trace), "OUTER ");
+  EXPECT_EQ(trace.depth(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The expression compiler: tables of expressions and their values.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "lang_fixture.h"
 #include "platform/lang/recover.h"
 #include "platform/lang/variables.h"
@@ -118,6 +122,8 @@ TEST_F(Expr, TextTestsOfShortAndLongTexts) {
   evaluate(rt, "cBreve := 'AB'");
   evaluate(rt, "cLungo := 'Fattura di vendita numero 1234'");
   evaluate(rt, "cVuoto := ''");
+  evaluate(rt, "cUno := 'A'");
+  evaluate(rt, "cAccento := '\xC8'");
   struct Row {
     const char* text;
     const char* exactOff;
@@ -133,6 +139,14 @@ TEST_F(Expr, TextTestsOfShortAndLongTexts) {
       {"cLungo == \"Fattura\"", ".F.", ".F."},
       {"cVuoto == \"\"", ".T.", ".T."},
       {"cVuoto = \"A\"", ".F.", ".F."},
+      {"cUno == \"A\"", ".T.", ".T."},
+      {"cUno == \"B\"", ".F.", ".F."},
+      {"cBreve == \"A\"", ".F.", ".F."},
+      {"cVuoto == \"A\"", ".F.", ".F."},
+      {"cLungo == \"F\"", ".F.", ".F."},
+      {"cAccento == \"\xC8\"", ".T.", ".T."},
+      {"cAccento == \"\xC9\"", ".F.", ".F."},
+      {"(cUno == \"B\" .and. cBreve == \"AB\") .or. (cUno == \"A\" .and. cAccento == \"\xC8\")", ".T.", ".T."},
       {"(cLungo == \"x\" .and. cBreve == \"AB\") .or. (cBreve == \"AB\" .and. cLungo = \"Fatt\")", ".T.", ".F."},
       {"cLungo = \"Fatt\" .and. cBreve = \"A\"", ".T.", ".F."},
       {"!(cLungo == \"Fattura di vendita numero 1234\")", ".F.", ".F."},
@@ -144,6 +158,86 @@ TEST_F(Expr, TextTestsOfShortAndLongTexts) {
   }
   // A side that is not a text compares by the general rules.
   EXPECT_EQ(run("cBreve == \"AB\" .and. NIL == \"AB\""), ".F.");
+}
+
+// Every mix of literal, omitted and evaluated arguments, short and long
+// texts, up to the calls of more arguments than the inline forms take: the
+// function sees each argument in its place.
+TEST_F(Expr, CallArgumentsInEveryPlaceReachTheFunction) {
+  testing::FakeFields fields;
+  fields.addArea("T", {{"LUNGO", Value::text("Fattura di vendita numero 1234")}, {"BREVE", Value::text("AB")}});
+  rt.setFieldAccess(&fields);
+  rt.functions().add("SHOWARGS", [](Runtime&, Args& a) {
+    std::string s;
+    for (int i = 0; i < a.size(); ++i) s += show(a[i]) + ";";
+    return Value::text(s);
+  });
+  const std::string lungo = "\"Fattura di vendita numero 1234\";";
+  std::vector<std::pair<std::string, std::string>> cases{
+      {"ShowArgs()", ""},
+      {"ShowArgs(breve)", "\"AB\";"},
+      {"ShowArgs(1, lungo)", "1;" + lungo},
+      {"ShowArgs(lungo, 2, breve)", lungo + "2;\"AB\";"},
+      {"ShowArgs(, lungo, , breve)", "NIL;" + lungo + "NIL;\"AB\";"},
+      {"ShowArgs(\"a\", 2, .T., lungo)", "\"a\";2;.T.;" + lungo},
+      {"ShowArgs(lungo, lungo, lungo, lungo)", lungo + lungo + lungo + lungo},
+      {"ShowArgs(breve + lungo, 'x')", "\"ABFattura di vendita numero 1234\";\"x\";"},
+      {"ShowArgs(1, 2, 3, 4, lungo)", "1;2;3;4;" + lungo},
+      {"ShowArgs('Fattura di vendita numero 1234', 1)", lungo + "1;"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(evaluate(rt, text).textCopy(), expected) << text;
+  rt.setFieldAccess(nullptr);
+}
+
+// Values that hold a reference, counted while they live.
+struct LiveObjects {
+  int count = 0;
+};
+class Counted final : public Object {
+ public:
+  explicit Counted(LiveObjects& live) : live_(live) { ++live_.count; }
+  ~Counted() override { --live_.count; }
+  std::string_view className() const override { return "COUNTED"; }
+
+ private:
+  LiveObjects& live_;
+};
+
+// A called function may put values holding references in any argument, the
+// literal ones included: all are released when the call ends.
+TEST_F(Expr, ArgumentsAssignedByTheCalledFunctionAreReleased) {
+  rt.functions().add("FILLARGS", [](Runtime& r, Args& a) {
+    for (int i = 0; i < a.size(); ++i)
+      a.assign(i, i % 2 ? Value::object(makeRef<Counted>(r.service<LiveObjects>()))
+                        : Value::array({Value::object(makeRef<Counted>(r.service<LiveObjects>()))}));
+    return Value::integer(r.service<LiveObjects>().count);
+  });
+  evaluate(rt, "cLungo := 'Fattura di vendita numero 1234'");
+  for (const char* text : {"FillArgs(1, \"a\", .T.)", "FillArgs(cLungo, 2)", "FillArgs(1, cLungo, 3, 4)",
+                           "FillArgs(, 1)", "FillArgs(1, 2, 3, 4, 5)"}) {
+    EXPECT_GT(evaluate(rt, text).asNumber(), 0) << text;
+    EXPECT_EQ(rt.service<LiveObjects>().count, 0) << text;
+  }
+}
+
+// A call compiled once sees its literal arguments as written on every call,
+// also after the function assigned them, and a call of the same node while
+// its arguments are evaluated (a block calling itself) has its own.
+TEST_F(Expr, ACallSeesItsArgumentsAgainOnEveryCall) {
+  rt.functions().add("SHOWANDCHANGE", [](Runtime&, Args& a) {
+    std::string s;
+    for (int i = 0; i < a.size(); ++i) s += show(a[i]) + ";";
+    for (int i = 0; i < a.size(); ++i) a.assign(i, Value::text("cambiato"));
+    return Value::text(s);
+  });
+  evaluate(rt, "nVal := 5");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(evaluate(rt, "ShowAndChange(1, nVal, 'a')").textCopy(), "1;5;\"a\";") << round;
+    EXPECT_EQ(evaluate(rt, "ShowAndChange(nVal, 2, 3, 4, 5)").textCopy(), "5;2;3;4;5;") << round;
+  }
+  evaluate(rt, "bConta := {|n| iif(n > 0, Add2(Eval(bConta, n - 1), n), 0)}");
+  EXPECT_EQ(run("Eval(bConta, 3)"), "6");
+  EXPECT_EQ(run("Eval(bConta, 4)"), "10");
 }
 
 TEST_F(Expr, TextAndDateArithmetic) {
