@@ -107,6 +107,21 @@ bool useWithoutIndex(Runtime& rt, const UseRequest& use) {
   return netUse(rt, use);
 }
 
+// What became of an open area of the alias asked for: kept (and selected),
+// closed or never open (so that the caller opens it), or its close failed.
+enum class OpenArea { kept, toOpen, failed };
+
+OpenArea keepOrClose(Runtime& rt, std::string_view alias, bool reopen) {
+  auto& areas = rt.service<dbf::WorkAreas>();
+  dbf::WorkArea* wa = areas.find(alias);
+  if (!wa) return OpenArea::toOpen;
+  if (!reopen) {
+    areas.select(wa->number());
+    return OpenArea::kept;
+  }
+  return areas.close(wa->number()) ? OpenArea::toOpen : OpenArea::failed;
+}
+
 // Every name of the list ("\xA7"-joined, "*" in front: exclusively) opened
 // by `open(name, exclusive)`; at the first failure every open table is
 // closed and false is returned.
@@ -246,15 +261,8 @@ bool getArea(Runtime& rt, std::string_view name, bool reopen, bool exclusive) {
 
 bool getAreaAlias(Runtime& rt, std::string_view name, std::string_view alias, std::string_view folder,
                   std::string_view file, bool exclusive, bool reopen) {
-  auto& areas = rt.service<dbf::WorkAreas>();
   std::string a = alias.empty() ? std::string(name) : std::string(alias);
-  if (dbf::WorkArea* wa = areas.find(a)) {
-    if (!reopen) {
-      areas.select(wa->number());
-      return true;
-    }
-    if (!areas.close(wa->number())) return false;
-  }
+  if (const OpenArea found = keepOrClose(rt, a, reopen); found != OpenArea::toOpen) return found == OpenArea::kept;
   OpenRequest req;
   req.name = std::string(name);
   req.alias = a;
@@ -281,14 +289,8 @@ bool netAprFile(Runtime& rt, std::string_view list) {
 
 bool netAprFileWithoutIndexes(Runtime& rt, std::string_view list) {
   return openList(rt, list, [&](std::string_view name, bool exclusive) {
-    auto& areas = rt.service<dbf::WorkAreas>();
-    if (dbf::WorkArea* wa = areas.find(name)) {
-      if (!exclusive) {
-        areas.select(wa->number());
-        return true;
-      }
-      if (!areas.close(wa->number())) return false;
-    }
+    if (const OpenArea found = keepOrClose(rt, name, exclusive); found != OpenArea::toOpen)
+      return found == OpenArea::kept;
     OpenRequest req;
     req.name = std::string(name);
     req.exclusive = exclusive;
