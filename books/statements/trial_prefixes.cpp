@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 
+#include "books/statements/key_order.h"
 #include "platform/core/value.h"
 #include "platform/dbf/table.h"
 
@@ -19,7 +22,28 @@ bool plainFields(const dbf::DbfLayout& layout, std::initializer_list<int> texts,
          std::all_of(amounts.begin(), amounts.end(), [&](int f) { return fields[static_cast<size_t>(f)].type == 'N'; });
 }
 
+// The cents of an amount's bytes: read as written when they are in the
+// plain form, else decoded as the table decodes them.
+Cents amountOf(const dbf::DbfLayout& layout, std::string_view record, std::string& image, int field) {
+  const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(field)];
+  if (const std::optional<Cents> c = Cents::ofFieldText(record.substr(d.offset, static_cast<size_t>(d.length)))) return *c;
+  image.assign(record);
+  return Cents::of(layout.decode(image, field).asNumber());
+}
+
+// Whether the controlling key begins with CONTIP of one byte: the "G"
+// records then lie together in it, and only they.
+bool firstInKey(dbf::WorkArea& prs, int contip) {
+  const dbf::KeyRecipe::Part& first = prs.controlling()->recipe->parts.front();
+  return first.field == contip && !first.dtos && prs.table().layout().fields()[static_cast<size_t>(contip)].length == 1;
+}
+
 }  // namespace
+
+const std::vector<TrialAccount>& TrialPrefixes::all() {
+  if (!read_) read();
+  return accounts_;
+}
 
 void TrialPrefixes::read() {
   read_ = true;
@@ -28,9 +52,13 @@ void TrialPrefixes::read() {
   if (contip < 0 || code < 0 || sub < 0 || debit < 0 || credit < 0) return;
   accounts_.reserve(prs_.table().recCount());  // at most one account a record
   prs_.setOrder(1);
-  prs_.seek(Value::text("G"), true, false);
   const dbf::DbfLayout& layout = prs_.table().layout();
-  if (!plainFields(layout, {contip, code, sub}, {debit, credit})) {
+  const bool plain = plainFields(layout, {contip, code, sub}, {debit, credit});
+  if (plain && reading_ == TrialReading::records && KeyOrder::follows(prs_) && firstInKey(prs_, contip) &&
+      readRecords(contip, code, sub, debit, credit))
+    return;
+  prs_.seek(Value::text("G"), true, false);
+  if (!plain) {
     readValues(contip, code, sub, debit, credit);
     return;
   }
@@ -45,6 +73,40 @@ void TrialPrefixes::read() {
                          Cents::of(layout.decode(record, debit).asNumber()),
                          Cents::of(layout.decode(record, credit).asNumber())});
   }
+}
+
+// The "G" records read in runs of their bytes, then put in the order of
+// their keys (equal keys by record number); `prs` is then put where the
+// walk would leave it: past the last of them, or on the seek's landing when
+// there are none. False when a run could not be read (the error raised as
+// by a move): nothing is kept, the key is walked.
+bool TrialPrefixes::readRecords(int contip, int code, int sub, int debit, int credit) {
+  const dbf::DbfLayout& layout = prs_.table().layout();
+  const size_t type = layout.fields()[static_cast<size_t>(contip)].offset;
+  auto cell = [&](std::string_view record, int f) {
+    const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(f)];
+    return record.substr(d.offset, static_cast<size_t>(d.length));
+  };
+  KeyOrder order(prs_);
+  std::vector<TrialAccount> read;
+  read.reserve(prs_.table().recCount());
+  std::string image;
+  const bool ok = order.visit([&](uint32_t, std::string_view record) {
+    if (record[type] != 'G') return false;
+    read.push_back({std::string(cell(record, code)), std::string(cell(record, sub)),
+                    amountOf(layout, record, image, debit), amountOf(layout, record, image, credit)});
+    return true;
+  });
+  if (!ok) return false;
+  const std::vector<uint32_t> at = order.ordered();
+  for (const uint32_t i : at) accounts_.push_back(std::move(read[i]));
+  if (at.empty()) {
+    prs_.seek(Value::text("G"), true, false);
+  } else {
+    prs_.goTo(order.recno(at.back()));
+    prs_.skip(1);
+  }
+  return true;
 }
 
 // The same walk through the fields' values, whatever their types.

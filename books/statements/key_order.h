@@ -1,0 +1,59 @@
+// KeyOrder: the records of a table read in runs of their bytes, in record
+// order, and put in the order of its controlling tag, for a reading that
+// would otherwise walk the tag record by record. It serves where the sort
+// of the key bytes meets exactly what the walk meets: a tag whose key is
+// made of the table's own character fields (and DTOS() of dates) and whose
+// FOR condition, if any, reads the record's bytes alone; no filter, scope
+// or relation on the area. Deleted records are never in a tag (whatever
+// SET DELETED says); equal keys keep record order, as the tag keeps them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/table_order.h"
+#include "platform/dbf/work_area.h"
+#include "vorlan/data/table_visit.h"
+
+namespace kob::statements {
+
+class KeyOrder {
+ public:
+  // Whether the area's controlling order may be followed so.
+  static bool follows(dbf::WorkArea& area);
+
+  // Over an area that follows(): its controlling order.
+  explicit KeyOrder(dbf::WorkArea& area);
+
+  // Each record the tag holds, in record order, to `each(uint32_t recno,
+  // std::string_view record)`, which returns whether the record is kept.
+  // The area's record pointer moves to the last record. False when a run
+  // could not be read (the error raised as by a move).
+  template <class Each>
+  bool visit(Each&& each) {
+    return data::visitNumberedRecords(area_, [&](uint32_t recno, std::string_view record) {
+      if (inTag(record) && each(recno, record)) keep(recno);
+      return true;
+    });
+  }
+
+  // The kept records' places (their turns in `each`, from 0) in key order.
+  std::vector<uint32_t> ordered() const;
+  // The record number of a kept record by its place.
+  uint32_t recno(uint32_t place) const { return recnos_[place]; }
+
+ private:
+  bool inTag(std::string_view record);
+  void keep(uint32_t recno);
+
+  dbf::WorkArea& area_;
+  const dbf::TableOrder& order_;
+  size_t keyLength_;
+  std::string image_, key_, keys_;  // the record as the key reads it; the kept keys side by side
+  std::vector<uint32_t> recnos_;
+};
+
+}  // namespace kob::statements
