@@ -3,8 +3,8 @@
 #include "books/statements/key_order.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/core/codepage.h"
 #include "platform/dbf/table.h"
 
 namespace kob::statements {
@@ -19,8 +19,19 @@ bool KeyOrder::follows(dbf::WorkArea& area) {
          area.scopeTop().isNil() && area.scopeBottom().isNil();
 }
 
+bool KeyOrder::leadsWith(dbf::WorkArea& area, int field) {
+  const dbf::TableOrder* o = area.controlling();
+  if (o == nullptr || !o->recipe || o->recipe->parts.empty()) return false;
+  const dbf::KeyRecipe::Part& first = o->recipe->parts.front();
+  return first.field == field && !first.dtos;
+}
+
 KeyOrder::KeyOrder(dbf::WorkArea& area)
-    : area_(area), order_(*area.controlling()), keyLength_(order_.info().keyLength) {}
+    : area_(area),
+      order_(*area.controlling()),
+      keyLength_(order_.info().keyLength),
+      raw_(std::none_of(order_.recipe->parts.begin(), order_.recipe->parts.end(),
+                        [](const dbf::KeyRecipe::Part& p) { return p.dtos; })) {}
 
 bool KeyOrder::inTag(std::string_view record) {
   if (record.empty() || record[0] == '*') return false;
@@ -29,8 +40,19 @@ bool KeyOrder::inTag(std::string_view record) {
 }
 
 void KeyOrder::keep(uint32_t recno) {
-  order_.recipe->key(area_.table().layout(), image_, static_cast<uint16_t>(keyLength_), key_);
-  keys_.append(key_);
+  const dbf::DbfLayout& layout = area_.table().layout();
+  if (raw_) {
+    const size_t start = keys_.size();
+    for (const dbf::KeyRecipe::Part& p : order_.recipe->parts) {
+      const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(p.field)];
+      keys_.append(image_, d.offset, std::min(static_cast<size_t>(d.length), start + keyLength_ - keys_.size()));
+      if (keys_.size() == start + keyLength_) break;
+    }
+    keys_.append(start + keyLength_ - keys_.size(), ' ');
+  } else {
+    order_.recipe->key(layout, image_, static_cast<uint16_t>(keyLength_), key_);
+    keys_.append(key_);
+  }
   recnos_.push_back(recno);
 }
 
@@ -38,10 +60,23 @@ std::vector<uint32_t> KeyOrder::ordered() const {
   std::vector<uint32_t> at(recnos_.size());
   for (uint32_t i = 0; i < at.size(); ++i) at[i] = i;
   auto before = [&](uint32_t a, uint32_t b) {
-    return std::memcmp(keys_.data() + size_t{a} * keyLength_, keys_.data() + size_t{b} * keyLength_, keyLength_) < 0;
+    const char* x = keys_.data() + size_t{a} * keyLength_;
+    const auto [p, q] = std::mismatch(x, x + keyLength_, keys_.data() + size_t{b} * keyLength_);
+    if (p == x + keyLength_) return false;
+    const uint8_t wp = static_cast<uint8_t>(*p), wq = static_cast<uint8_t>(*q);
+    return raw_ ? collation::weight(wp) < collation::weight(wq) : wp < wq;
   };
   if (!std::is_sorted(at.begin(), at.end(), before)) std::stable_sort(at.begin(), at.end(), before);
   return at;
+}
+
+
+void KeyOrder::standAfter(const std::vector<uint32_t>& ordered, const Value& key) {
+  if (ordered.empty()) {
+    area_.seek(key, true, false);
+    return;
+  }
+  if (area_.goTo(recnos_[ordered.back()])) area_.skip(1);
 }
 
 }  // namespace kob::statements

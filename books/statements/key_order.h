@@ -25,6 +25,10 @@ class KeyOrder {
   // Whether the area's controlling order may be followed so.
   static bool follows(dbf::WorkArea& area);
 
+  // Whether the controlling key begins with the field as it is (the records
+  // of one value of it then lie together in the key, in key order).
+  static bool leadsWith(dbf::WorkArea& area, int field);
+
   // Over an area that follows(): its controlling order.
   explicit KeyOrder(dbf::WorkArea& area);
 
@@ -44,6 +48,10 @@ class KeyOrder {
   std::vector<uint32_t> ordered() const;
   // The record number of a kept record by its place.
   uint32_t recno(uint32_t place) const { return recnos_[place]; }
+  // The kept records being those a soft seek of `key` lands on and a walk
+  // then meets, the area put where that walk leaves it: after the last of
+  // them in key order or, none kept, where the seek lands.
+  void standAfter(const std::vector<uint32_t>& ordered, const Value& key);
 
  private:
   bool inTag(std::string_view record);
@@ -52,6 +60,10 @@ class KeyOrder {
   dbf::WorkArea& area_;
   const dbf::TableOrder& order_;
   size_t keyLength_;
+  // Character fields alone: the keys are kept as the fields' bytes and
+  // compared through the collation at their first difference (the order of
+  // the key bytes, which are those bytes mapped one by one).
+  bool raw_;
   std::string image_, key_, keys_;  // the record as the key reads it; the kept keys side by side
   std::vector<uint32_t> recnos_;
 };

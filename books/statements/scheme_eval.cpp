@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "books/statements/field_text.h"
+#include "books/statements/key_order.h"
+#include "books/statements/record_cells.h"
 #include "books/statements/sheet_source.h"
 #include "books/statements/trial_prefixes.h"
 #include "platform/core/cents.h"
@@ -74,8 +76,19 @@ class WrongSideAccounts {
     Names walked;
     if (walk) walked = namesByWalk(pdc);
     std::string out;
-    for (const std::string& code : codes_)
-      out.append(code).append(" ").append(walk ? walked.of(code) : trimmed(chartField(pdc, code, "DENOMI"))).append("\n");
+    if (!walk) {
+      for (const std::string& code : codes_)
+        out.append(code).append(" ").append(trimmed(chartField(pdc, code, "DENOMI"))).append("\n");
+      return out;
+    }
+    size_t size = 0;
+    for (const std::string& code : codes_) size += code.size() + 2;
+    out.reserve(size);
+    size_t at = 0;  // the codes come mostly in order: each looked for first after the one before
+    for (const std::string& code : codes_) {
+      at = walked.find(code, at);
+      out.append(code).append(" ").append(walked.names[at]).append("\n");
+    }
     return out;
   }
 
@@ -95,7 +108,14 @@ class WrongSideAccounts {
       const auto it = std::lower_bound(codes.begin(), codes.end(), key);
       return it != codes.end() && *it == key ? static_cast<size_t>(it - codes.begin()) : codes.size();
     }
-    const std::string& of(const std::string& code) const { return names[find(code)]; }
+    // The place of a code that is there, looked for at `hint` and the next
+    // place first.
+    size_t find(std::string_view code, size_t hint) const {
+      const uint64_t key = packed(code);
+      for (size_t i = hint; i < codes.size() && i < hint + 2; ++i)
+        if (codes[i] == key) return i;
+      return find(code);
+    }
   };
 
   // Full codes only (a shorter one would be sought as a prefix) that fit a
@@ -111,7 +131,7 @@ class WrongSideAccounts {
     Names n;
     n.codes.reserve(codes_.size());
     for (const std::string& code : codes_) n.codes.push_back(packed(code));
-    std::sort(n.codes.begin(), n.codes.end());
+    if (!std::is_sorted(n.codes.begin(), n.codes.end())) std::sort(n.codes.begin(), n.codes.end());
     n.codes.erase(std::unique(n.codes.begin(), n.codes.end()), n.codes.end());
     n.names.resize(n.codes.size());
     std::vector<char> named(n.codes.size(), 0);  // the first record of a code names it
@@ -148,10 +168,11 @@ class PrefixSums {
     AccountSum s;
     s.groupType = type->second;
     int64_t total = 0;
+    const bool debitWrong = wrongSide(1, s.groupType), creditWrong = wrongSide(-1, s.groupType);
     for (const TrialAccount& a : trial_.withPrefix(prefix)) {
       if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
       const int64_t balance = (a.debit - a.credit).count();
-      if (wrongSide(balance, s.groupType)) wrongSide_.add(a.code);
+      if (balance > 0 ? debitWrong : balance < 0 && creditWrong) wrongSide_.add(a.code);
       used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
       total += balance;
     }
@@ -169,22 +190,48 @@ class PrefixSums {
   WrongSideAccounts wrongSide_;
 };
 
-// The bytes of a field of the table's current record.
-std::string_view cellOf(dbf::Table& table, int field) {
-  const dbf::FieldDef& def = table.layout().fields()[static_cast<size_t>(field)];
-  return std::string_view(table.recordBytes()).substr(def.offset, static_cast<size_t>(def.length));
+// The rows of the type read from the records' bytes and put in key order,
+// where that is what the walk of the key meets (key_order.h): the fields of
+// the scheme of their usual types, the key led by TIPO; `rcl` left where
+// the walk leaves it. False when they are read by the walk.
+bool schemeRowsByRecords(dbf::WorkArea& rcl, const std::string& type, std::vector<SchemeRow>& rows) {
+  const dbf::DbfLayout& layout = rcl.table().layout();
+  const int tipo = rcl.fieldPos("TIPO") - 1, riga = rcl.fieldPos("RIGA") - 1, form = rcl.fieldPos("FORM") - 1,
+            valac = rcl.fieldPos("VALAC") - 1;
+  if (tipo < 0 || riga < 0 || form < 0 || valac < 0) return false;
+  auto typeOf = [&](int f) { return layout.fields()[static_cast<size_t>(f)].type; };
+  if (typeOf(tipo) != 'C' || typeOf(riga) != 'C' || typeOf(form) != 'C' || typeOf(valac) != 'N') return false;
+  if (!KeyOrder::follows(rcl) || !KeyOrder::leadsWith(rcl, tipo)) return false;
+  auto cell = [&](std::string_view record, int f) { return cellOf(layout, record, f); };
+  KeyOrder order(rcl);
+  std::vector<SchemeRow> read;
+  std::string image;
+  const bool ok = order.visit([&](uint32_t recno, std::string_view record) {
+    if (cell(record, tipo) != type) return false;
+    image.assign(record);
+    read.push_back({recno, std::string(cell(record, riga)), compileFormula(cell(record, form)),
+                    layout.decode(image, valac).asNumber(), std::string(cell(record, valac))});
+    return true;
+  });
+  if (!ok) return false;
+  const std::vector<uint32_t> at = order.ordered();
+  rows.reserve(at.size());
+  for (const uint32_t i : at) rows.push_back(std::move(read[i]));
+  order.standAfter(at, Value::text(type));
+  return true;
 }
 
 // The rows of the type in row order, with their record and stored value.
 std::vector<SchemeRow> schemeRows(dbf::WorkArea& rcl, const std::string& type) {
   std::vector<SchemeRow> rows;
+  rcl.setOrder(1);
+  if (schemeRowsByRecords(rcl, type, rows)) return rows;
   FieldText tipo(rcl, "TIPO"), riga(rcl, "RIGA"), form(rcl, "FORM");
   const int valac = rcl.fieldPos("VALAC") - 1;
-  rcl.setOrder(1);
   rcl.seek(Value::text(type), true, false);
   for (; !rcl.eof() && tipo() == type; rcl.skip(1))
     rows.push_back({rcl.recno(), std::string(riga()), compileFormula(form()), rcl.number("VALAC"),
-                    valac < 0 ? std::string() : std::string(cellOf(rcl.table(), valac))});
+                    valac < 0 ? std::string() : std::string(cellOf(rcl.table().layout(), rcl.table().recordBytes(), valac))});
   return rows;
 }
 
@@ -211,13 +258,14 @@ data::Document changes(const std::vector<SchemeRow>& rows, const std::vector<dou
     Value v = Value::number(value, 15, 2);
     if (!storedAlready(v, r.storedCell)) doc.replace("rcl", r.recno, {{"VALAC", std::move(v)}});
   }
+  const std::string row = "RIGA", code = "CODICE", debit = "DARE", credit = "AVERE";  // named once, copied
   for (const UsedAccount& u : run.used) {
     data::FieldValues values;
     values.reserve(4);
-    values.emplace_back("RIGA", Value::text(u.row));
-    values.emplace_back("CODICE", Value::text(u.code));
-    values.emplace_back("DARE", Value::number(u.debit, 12, 2));
-    values.emplace_back("AVERE", Value::number(u.credit, 12, 2));
+    values.emplace_back(row, Value::text(u.row));
+    values.emplace_back(code, Value::text(u.code));
+    values.emplace_back(debit, Value::number(u.debit, 12, 2));
+    values.emplace_back(credit, Value::number(u.credit, 12, 2));
     doc.append("prr", std::move(values));
   }
   return doc;

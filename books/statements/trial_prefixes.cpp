@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <string_view>
 
 #include "books/statements/key_order.h"
+#include "books/statements/record_cells.h"
 #include "platform/core/value.h"
 #include "platform/dbf/table.h"
 
@@ -22,20 +22,10 @@ bool plainFields(const dbf::DbfLayout& layout, std::initializer_list<int> texts,
          std::all_of(amounts.begin(), amounts.end(), [&](int f) { return fields[static_cast<size_t>(f)].type == 'N'; });
 }
 
-// The cents of an amount's bytes: read as written when they are in the
-// plain form, else decoded as the table decodes them.
-Cents amountOf(const dbf::DbfLayout& layout, std::string_view record, std::string& image, int field) {
-  const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(field)];
-  if (const std::optional<Cents> c = Cents::ofFieldText(record.substr(d.offset, static_cast<size_t>(d.length)))) return *c;
-  image.assign(record);
-  return Cents::of(layout.decode(image, field).asNumber());
-}
-
 // Whether the controlling key begins with CONTIP of one byte: the "G"
 // records then lie together in it, and only they.
 bool firstInKey(dbf::WorkArea& prs, int contip) {
-  const dbf::KeyRecipe::Part& first = prs.controlling()->recipe->parts.front();
-  return first.field == contip && !first.dtos && prs.table().layout().fields()[static_cast<size_t>(contip)].length == 1;
+  return KeyOrder::leadsWith(prs, contip) && prs.table().layout().fields()[static_cast<size_t>(contip)].length == 1;
 }
 
 }  // namespace
@@ -83,29 +73,20 @@ void TrialPrefixes::read() {
 bool TrialPrefixes::readRecords(int contip, int code, int sub, int debit, int credit) {
   const dbf::DbfLayout& layout = prs_.table().layout();
   const size_t type = layout.fields()[static_cast<size_t>(contip)].offset;
-  auto cell = [&](std::string_view record, int f) {
-    const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(f)];
-    return record.substr(d.offset, static_cast<size_t>(d.length));
-  };
   KeyOrder order(prs_);
   std::vector<TrialAccount> read;
   read.reserve(prs_.table().recCount());
   std::string image;
   const bool ok = order.visit([&](uint32_t, std::string_view record) {
     if (record[type] != 'G') return false;
-    read.push_back({std::string(cell(record, code)), std::string(cell(record, sub)),
-                    amountOf(layout, record, image, debit), amountOf(layout, record, image, credit)});
+    read.push_back({std::string(cellOf(layout, record, code)), std::string(cellOf(layout, record, sub)),
+                    centsOf(layout, record, debit, image), centsOf(layout, record, credit, image)});
     return true;
   });
   if (!ok) return false;
   const std::vector<uint32_t> at = order.ordered();
   for (const uint32_t i : at) accounts_.push_back(std::move(read[i]));
-  if (at.empty()) {
-    prs_.seek(Value::text("G"), true, false);
-  } else {
-    prs_.goTo(order.recno(at.back()));
-    prs_.skip(1);
-  }
+  order.standAfter(at, Value::text("G"));
   return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "books/common/code_record.h"
 #include "books/statements/field_text.h"
+#include "books/statements/key_order.h"
+#include "books/statements/record_cells.h"
 #include "platform/core/text.h"
 #include "platform/dbf/work_areas.h"
 #include "vorlan/data/document_writer.h"
@@ -48,12 +50,44 @@ XbrlCompany companyFacts(Runtime& rt) {
 
 std::string companyVariant(Runtime& rt) { return xbrlVariant(common::codeRecordChar(rt, "A101", "DESCR", 5)); }
 
+namespace {
+
+// The items read from the records' bytes and put in key order, where that
+// is what the walk of the key meets (key_order.h) and the fields have their
+// usual types; false when they are read by the walk.
+bool rcxItemsByRecords(dbf::WorkArea& rcx, std::vector<XbrlFact>& out) {
+  const dbf::DbfLayout& layout = rcx.table().layout();
+  const int type = rcx.fieldPos("TIPO") - 1, tag = rcx.fieldPos("TAG_XBRL") - 1, current = rcx.fieldPos("VALAC") - 1,
+            previous = rcx.fieldPos("VALAP1") - 1;
+  if (type < 0 || tag < 0 || current < 0 || previous < 0 || !KeyOrder::follows(rcx)) return false;
+  auto typeOf = [&](int f) { return layout.fields()[static_cast<size_t>(f)].type; };
+  if (typeOf(type) != 'C' || typeOf(tag) != 'C' || typeOf(current) != 'N' || typeOf(previous) != 'N') return false;
+  KeyOrder order(rcx);
+  std::vector<XbrlFact> read;
+  read.reserve(rcx.table().recCount());
+  std::string image;
+  const bool ok = order.visit([&](uint32_t, std::string_view record) {
+    const std::string_view kind = trimmedView(cellOf(layout, record, type));
+    read.push_back({trimmed(cellOf(layout, record, tag)), kind.empty() ? 'i' : kind[0],
+                    centsOf(layout, record, current, image), centsOf(layout, record, previous, image)});
+    return true;
+  });
+  if (!ok) return false;
+  const std::vector<uint32_t> at = order.ordered();
+  out.reserve(at.size());
+  for (const uint32_t i : at) out.push_back(std::move(read[i]));
+  return true;
+}
+
+}  // namespace
+
 std::vector<XbrlFact> rcxItems(Runtime& rt) {
   std::vector<XbrlFact> out;
   data::TableVisit rcx(rt, "rcx");
   if (!rcx) return out;
-  FieldText type(*rcx, "TIPO"), tag(*rcx, "TAG_XBRL");
   rcx->setOrder(1);
+  if (rcxItemsByRecords(*rcx, out)) return out;
+  FieldText type(*rcx, "TIPO"), tag(*rcx, "TAG_XBRL");
   for (rcx->goTop(); !rcx->eof(); rcx->skip(1)) {
     const std::string_view kind = trimmedView(type());
     out.push_back({trimmed(tag()), kind.empty() ? 'i' : kind[0], rcx->cents("VALAC"), rcx->cents("VALAP1")});
