@@ -26,30 +26,47 @@ bool KeyOrder::leadsWith(dbf::WorkArea& area, int field) {
   return first.field == field && !first.dtos;
 }
 
+namespace {
+
+// Whether a FOR condition is "not deleted" alone, which a record outside the
+// deleted ones always meets.
+bool notDeletedAlone(const dbf::KeyRecipe& r) {
+  using Kind = dbf::KeyRecipe::Test::Kind;
+  return r.conditionKnown && r.condition.kind == Kind::Not && r.condition.terms.size() == 1 &&
+         r.condition.terms.front().kind == Kind::Deleted;
+}
+
+}  // namespace
+
 KeyOrder::KeyOrder(dbf::WorkArea& area)
     : area_(area),
       order_(*area.controlling()),
       keyLength_(order_.info().keyLength),
       raw_(std::none_of(order_.recipe->parts.begin(), order_.recipe->parts.end(),
-                        [](const dbf::KeyRecipe::Part& p) { return p.dtos; })) {}
+                        [](const dbf::KeyRecipe::Part& p) { return p.dtos; })),
+      everyLive_(!order_.condition || notDeletedAlone(*order_.recipe)) {
+  for (int b = 0; b < 256; ++b) weights_[b] = collation::weight(static_cast<unsigned char>(b));
+}
 
 bool KeyOrder::inTag(std::string_view record) {
   if (record.empty() || record[0] == '*') return false;
+  if (everyLive_) return true;
   image_.assign(record);
-  return !order_.condition || order_.recipe->holds(area_.table().layout(), image_);
+  return order_.recipe->holds(area_.table().layout(), image_);
 }
 
-void KeyOrder::keep(uint32_t recno) {
+void KeyOrder::keep(uint32_t recno, std::string_view record) {
   const dbf::DbfLayout& layout = area_.table().layout();
   if (raw_) {
     const size_t start = keys_.size();
     for (const dbf::KeyRecipe::Part& p : order_.recipe->parts) {
       const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(p.field)];
-      keys_.append(image_, d.offset, std::min(static_cast<size_t>(d.length), start + keyLength_ - keys_.size()));
+      keys_.append(record.substr(d.offset, std::min(static_cast<size_t>(d.length), start + keyLength_ - keys_.size())));
       if (keys_.size() == start + keyLength_) break;
     }
     keys_.append(start + keyLength_ - keys_.size(), ' ');
   } else {
+    image_.assign(record);
     order_.recipe->key(layout, image_, static_cast<uint16_t>(keyLength_), key_);
     keys_.append(key_);
   }
@@ -64,12 +81,11 @@ std::vector<uint32_t> KeyOrder::ordered() const {
     const auto [p, q] = std::mismatch(x, x + keyLength_, keys_.data() + size_t{b} * keyLength_);
     if (p == x + keyLength_) return false;
     const uint8_t wp = static_cast<uint8_t>(*p), wq = static_cast<uint8_t>(*q);
-    return raw_ ? collation::weight(wp) < collation::weight(wq) : wp < wq;
+    return raw_ ? weights_[wp] < weights_[wq] : wp < wq;
   };
   if (!std::is_sorted(at.begin(), at.end(), before)) std::stable_sort(at.begin(), at.end(), before);
   return at;
 }
-
 
 void KeyOrder::standAfter(const std::vector<uint32_t>& ordered, const Value& key) {
   if (ordered.empty()) {

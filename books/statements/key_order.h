@@ -39,13 +39,29 @@ class KeyOrder {
   template <class Each>
   bool visit(Each&& each) {
     return data::visitNumberedRecords(area_, [&](uint32_t recno, std::string_view record) {
-      if (inTag(record) && each(recno, record)) keep(recno);
+      if (inTag(record) && each(recno, record)) keep(recno, record);
       return true;
     });
   }
 
-  // The kept records' places (their turns in `each`, from 0) in key order.
+  // The kept records' places (their turns in `each`, from 0) in key order;
+  // see inOrder() for a visit that met them in that order already.
   std::vector<uint32_t> ordered() const;
+  // Whether places in key order are the places themselves.
+  static bool inOrder(const std::vector<uint32_t>& ordered) {
+    for (uint32_t i = 0; i < ordered.size(); ++i)
+      if (ordered[i] != i) return false;
+    return true;
+  }
+  // The values made for the kept records, in record order, put in key order.
+  template <class T>
+  static std::vector<T> arranged(std::vector<T>&& made, const std::vector<uint32_t>& ordered) {
+    if (inOrder(ordered)) return std::move(made);
+    std::vector<T> out;
+    out.reserve(ordered.size());
+    for (const uint32_t i : ordered) out.push_back(std::move(made[i]));
+    return out;
+  }
   // The record number of a kept record by its place.
   uint32_t recno(uint32_t place) const { return recnos_[place]; }
   // The kept records being those a soft seek of `key` lands on and a walk
@@ -55,7 +71,7 @@ class KeyOrder {
 
  private:
   bool inTag(std::string_view record);
-  void keep(uint32_t recno);
+  void keep(uint32_t recno, std::string_view record);
 
   dbf::WorkArea& area_;
   const dbf::TableOrder& order_;
@@ -64,6 +80,8 @@ class KeyOrder {
   // compared through the collation at their first difference (the order of
   // the key bytes, which are those bytes mapped one by one).
   bool raw_;
+  bool everyLive_;  // the tag holds every record that is not deleted
+  uint8_t weights_[256];  // the collation's, by byte
   std::string image_, key_, keys_;  // the record as the key reads it; the kept keys side by side
   std::vector<uint32_t> recnos_;
 };

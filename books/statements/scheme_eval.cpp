@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "books/statements/field_text.h"
 #include "books/statements/key_order.h"
@@ -167,9 +168,11 @@ class PrefixSums {
     if (fresh) type->second = groupTypeOf(pdc_, prefix);
     AccountSum s;
     s.groupType = type->second;
+    const std::span<const TrialAccount> accounts = trial_.withPrefix(prefix);
+    if (used.capacity() == 0) used.reserve(trial_.all().size());  // room for each account once, as schemes use them
     int64_t total = 0;
     const bool debitWrong = wrongSide(1, s.groupType), creditWrong = wrongSide(-1, s.groupType);
-    for (const TrialAccount& a : trial_.withPrefix(prefix)) {
+    for (const TrialAccount& a : accounts) {
       if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
       const int64_t balance = (a.debit - a.credit).count();
       if (balance > 0 ? debitWrong : balance < 0 && creditWrong) wrongSide_.add(a.code);
@@ -205,6 +208,7 @@ bool schemeRowsByRecords(dbf::WorkArea& rcl, const std::string& type, std::vecto
   auto cell = [&](std::string_view record, int f) { return cellOf(layout, record, f); };
   KeyOrder order(rcl);
   std::vector<SchemeRow> read;
+  read.reserve(rcl.table().recCount());
   std::string image;
   const bool ok = order.visit([&](uint32_t recno, std::string_view record) {
     if (cell(record, tipo) != type) return false;
@@ -215,8 +219,7 @@ bool schemeRowsByRecords(dbf::WorkArea& rcl, const std::string& type, std::vecto
   });
   if (!ok) return false;
   const std::vector<uint32_t> at = order.ordered();
-  rows.reserve(at.size());
-  for (const uint32_t i : at) rows.push_back(std::move(read[i]));
+  rows = KeyOrder::arranged(std::move(read), at);
   order.standAfter(at, Value::text(type));
   return true;
 }

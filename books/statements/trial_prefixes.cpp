@@ -40,13 +40,13 @@ void TrialPrefixes::read() {
   const int contip = prs_.fieldPos("CONTIP") - 1, code = prs_.fieldPos("CODICE") - 1,
             sub = prs_.fieldPos("SCONTO") - 1, debit = prs_.fieldPos("EDARE") - 1, credit = prs_.fieldPos("EAVERE") - 1;
   if (contip < 0 || code < 0 || sub < 0 || debit < 0 || credit < 0) return;
-  accounts_.reserve(prs_.table().recCount());  // at most one account a record
   prs_.setOrder(1);
   const dbf::DbfLayout& layout = prs_.table().layout();
   const bool plain = plainFields(layout, {contip, code, sub}, {debit, credit});
   if (plain && reading_ == TrialReading::records && KeyOrder::follows(prs_) && firstInKey(prs_, contip) &&
       readRecords(contip, code, sub, debit, credit))
     return;
+  accounts_.reserve(prs_.table().recCount());  // at most one account a record
   prs_.seek(Value::text("G"), true, false);
   if (!plain) {
     readValues(contip, code, sub, debit, credit);
@@ -85,7 +85,7 @@ bool TrialPrefixes::readRecords(int contip, int code, int sub, int debit, int cr
   });
   if (!ok) return false;
   const std::vector<uint32_t> at = order.ordered();
-  for (const uint32_t i : at) accounts_.push_back(std::move(read[i]));
+  accounts_ = KeyOrder::arranged(std::move(read), at);
   order.standAfter(at, Value::text("G"));
   return true;
 }

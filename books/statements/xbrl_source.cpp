@@ -74,8 +74,7 @@ bool rcxItemsByRecords(dbf::WorkArea& rcx, std::vector<XbrlFact>& out) {
   });
   if (!ok) return false;
   const std::vector<uint32_t> at = order.ordered();
-  out.reserve(at.size());
-  for (const uint32_t i : at) out.push_back(std::move(read[i]));
+  out = KeyOrder::arranged(std::move(read), at);
   return true;
 }
 
