@@ -46,6 +46,22 @@ KeyOrder::KeyOrder(dbf::WorkArea& area)
                         [](const dbf::KeyRecipe::Part& p) { return p.dtos; })),
       everyLive_(!order_.condition || notDeletedAlone(*order_.recipe)) {
   for (int b = 0; b < 256; ++b) weights_[b] = collation::weight(static_cast<unsigned char>(b));
+  if (!raw_) return;
+  // The key's bytes as spans of the record, cut at the key's length; fields
+  // that follow each other in the record make one span.
+  size_t length = 0;
+  for (const dbf::KeyRecipe::Part& p : order_.recipe->parts) {
+    if (length == keyLength_) break;
+    const dbf::FieldDef& d = area.table().layout().fields()[static_cast<size_t>(p.field)];
+    const size_t n = std::min(static_cast<size_t>(d.length), keyLength_ - length);
+    if (!spans_.empty() && spans_.back().first + spans_.back().second == d.offset)
+      spans_.back().second += n;
+    else
+      spans_.emplace_back(d.offset, n);
+    length += n;
+  }
+  padding_ = keyLength_ - length;
+  keys_.reserve(size_t{area.table().recCount()} * keyLength_);
 }
 
 bool KeyOrder::inTag(std::string_view record) {
@@ -56,18 +72,12 @@ bool KeyOrder::inTag(std::string_view record) {
 }
 
 void KeyOrder::keep(uint32_t recno, std::string_view record) {
-  const dbf::DbfLayout& layout = area_.table().layout();
   if (raw_) {
-    const size_t start = keys_.size();
-    for (const dbf::KeyRecipe::Part& p : order_.recipe->parts) {
-      const dbf::FieldDef& d = layout.fields()[static_cast<size_t>(p.field)];
-      keys_.append(record.substr(d.offset, std::min(static_cast<size_t>(d.length), start + keyLength_ - keys_.size())));
-      if (keys_.size() == start + keyLength_) break;
-    }
-    keys_.append(start + keyLength_ - keys_.size(), ' ');
+    for (const auto& [offset, length] : spans_) keys_.append(record.data() + offset, length);
+    keys_.append(padding_, ' ');
   } else {
     image_.assign(record);
-    order_.recipe->key(layout, image_, static_cast<uint16_t>(keyLength_), key_);
+    order_.recipe->key(area_.table().layout(), image_, static_cast<uint16_t>(keyLength_), key_);
     keys_.append(key_);
   }
   recnos_.push_back(recno);

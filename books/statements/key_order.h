@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dbf/table_order.h"
@@ -82,6 +83,8 @@ class KeyOrder {
   bool raw_;
   bool everyLive_;  // the tag holds every record that is not deleted
   uint8_t weights_[256];  // the collation's, by byte
+  std::vector<std::pair<size_t, size_t>> spans_;  // the raw key's bytes in the record: offset, length
+  size_t padding_ = 0;                            // blanks after them, up to the key's length
   std::string image_, key_, keys_;  // the record as the key reads it; the kept keys side by side
   std::vector<uint32_t> recnos_;
 };
