@@ -2,6 +2,7 @@
 #include "books/statements/xbrl_items.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -21,11 +22,14 @@ std::vector<XbrlFact> xbrlItems(const std::vector<XbrlModelRow>& model, const st
     std::stable_sort(byTag.begin(), byTag.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const bool cee = schemeType == "CEE";
   std::vector<XbrlFact> out;
+  auto next = rows.end();  // past the row found last: the model names the rows mostly in their order
   for (const auto& [tag, i] : byTag) {
     const XbrlModelRow& m = model[i];
     if (out.empty() || out.back().tag != tag) out.push_back({std::string(tag), m.periodType, Cents(), Cents()});
-    const auto row = rows.find(cee ? m.ceeRow : m.xbrRow);
+    const std::string& name = cee ? m.ceeRow : m.xbrRow;
+    const auto row = next != rows.end() && next->first == name ? next : rows.find(name);
     if (row == rows.end()) continue;
+    next = std::next(row);
     XbrlFact& f = out.back();
     f.current = f.current + Cents::whole(row->second.first.count() * m.sign);
     f.previous = f.previous + Cents::whole(row->second.second.count() * m.sign);

@@ -99,14 +99,15 @@ common::Outcome writeRcx(Runtime& rt, const std::vector<XbrlFact>& items) {
   if (!rcx) return common::Outcome::refused("Archivio di lavoro XBRL (rcx) non aperto");
   rcx->zap();
   data::Document doc;
+  const std::string tag = "TAG_XBRL", type = "TIPO", sign = "SEGNO", current = "VALAC", previous = "VALAP1";
   for (const XbrlFact& f : items) {
     data::FieldValues values;
     values.reserve(5);
-    values.emplace_back("TAG_XBRL", Value::text(f.tag));
-    values.emplace_back("TIPO", Value::text(std::string_view(&f.periodType, 1)));
-    values.emplace_back("SEGNO", Value::number(1, 2, 0));
-    values.emplace_back("VALAC", Value::number(f.current.amount(), 15, 2));
-    values.emplace_back("VALAP1", Value::number(f.previous.amount(), 15, 2));
+    values.emplace_back(tag, Value::text(f.tag));
+    values.emplace_back(type, Value::text(std::string_view(&f.periodType, 1)));
+    values.emplace_back(sign, Value::number(1, 2, 0));
+    values.emplace_back(current, Value::number(f.current.amount(), 15, 2));
+    values.emplace_back(previous, Value::number(f.previous.amount(), 15, 2));
     doc.append("rcx", std::move(values));
   }
   return common::Outcome::of(data::DocumentWriter(rt).write(doc));
