@@ -1,8 +1,11 @@
-// The tables the XBRL instance reads in the order of their first key, read
-// from the records' bytes and sorted, against the walk of the key: the
-// items of `rcx` and the rows of a scheme of `rcl`, over tables of cases
-// (out of order, equal keys, deleted rows shown and hidden, other types
-// between, accented texts, keys longer than the index keeps).
+// Records read from their bytes and sorted as the controlling tag orders
+// them, against the walk of the tag: over tags of every kind a reading may
+// meet (FOR conditions, dates in the key, keys cut short, tags it must
+// leave to the walk), and over the tables the XBRL instance reads in the
+// order of their first key, the items of `rcx` and the rows of a scheme of
+// `rcl`, with tables of cases (out of order, equal keys, deleted rows shown
+// and hidden, other types between, accented texts, keys longer than the
+// index keeps).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +48,83 @@ class KeyOrderTest : public StatementsTest {
     return out;
   }
 };
+
+TEST_F(KeyOrderTest, EveryTagItFollowsSortsAsItsWalk) {
+  ASSERT_TRUE(areas().create(dir + "/righe.dbf", {{"NAME", 'C', 8, 0}, {"KIND", 'C', 1, 0}, {"DAY", 'D', 8, 0}}));
+  dbf::WorkArea* a = areas().use(dir + "/righe.dbf", "righe", true, false);
+  ASSERT_NE(a, nullptr);
+  struct Record {
+    const char* name;
+    const char* kind;
+    int day;
+    bool deleted;
+  };
+  const Record records[] = {{"VERDI", "A", 3, false}, {"bianchi", "B", 1, false}, {"\xC8MILIO", "A", 2, false},
+                            {"ROSSI", "A", 3, true},   {"VERDI", "B", 1, false},   {"EMILIO", "A", 2, false},
+                            {"", "A", 0, false},       {"ROSSI", "C", 5, false},   {"NERI", "", 4, false},
+                            {"BIANCHI", "A", 1, true}, {"VERDI", "A", 3, false}};
+  for (const Record& r : records) {
+    ASSERT_TRUE(a->append(false));
+    a->put(0, txt(r.name));
+    a->put(1, txt(r.kind));
+    if (r.day > 0) a->put(2, Value::date(Date::fromYmd(2026, 1, r.day)));
+    a->setDeleted(r.deleted);
+    ASSERT_TRUE(a->commit());
+  }
+  struct Tag {
+    const char* name;
+    const char* key;
+    const char* forCond;
+    bool unique, descending, follows;
+  };
+  const Tag tags[] = {
+      {"BYNAME", "NAME", "", false, false, true},
+      {"LIVE", "KIND+NAME", "!DELETED()", false, false, true},
+      {"KINDA", "NAME+KIND", "KIND == 'A'", false, false, true},           // a condition read from the bytes
+      {"NOTB", "KIND+NAME", "!(KIND == 'B') .AND. !EMPTY(NAME)", false, false, true},
+      {"BYDAY", "DTOS(DAY)+NAME", "", false, false, true},                // dates in the key
+      {"SHORT", "LEFT(NAME,2)", "", false, false, false},                 // a key the recipe does not read
+      {"UNIQ", "NAME", "", true, false, false},
+      {"DESC", "NAME", "", false, true, false},
+      {"DUE", "NAME", "VAL(KIND) > 0", false, false, false},             // a condition it does not read
+  };
+  for (const Tag& t : tags) {
+    dbf::IndexRequest request;
+    request.file = std::string("mem:righe_") + t.name;
+    request.tag = t.name;
+    request.key = t.key;
+    request.forCond = t.forCond;
+    request.unique = t.unique;
+    request.descending = t.descending;
+    ASSERT_TRUE(a->createIndex(request)) << t.name;
+  }
+  for (const bool hideDeleted : {false, true}) {
+    rt.settings().deleted = hideDeleted;
+    for (int n = 1; n <= a->orderCount(); ++n) {
+      const Tag& t = tags[n - 1];
+      ASSERT_TRUE(a->setOrder(n));
+      ASSERT_EQ(KeyOrder::follows(*a), t.follows) << t.name;
+      if (!t.follows) continue;
+      std::vector<uint32_t> walked;
+      for (a->goTop(); !a->eof(); a->skip(1)) walked.push_back(a->recno());
+      KeyOrder order(*a);
+      ASSERT_TRUE(order.visit([](uint32_t, std::string_view) { return true; })) << t.name;
+      std::vector<uint32_t> read;
+      for (const uint32_t place : order.ordered()) read.push_back(order.recno(place));
+      EXPECT_EQ(read, walked) << t.name << (hideDeleted ? " deleted hidden" : "");
+    }
+  }
+  rt.settings().deleted = false;
+  // A filter, a scope or a relation leaves the reading to the walk.
+  ASSERT_TRUE(a->setOrder(1));
+  ASSERT_TRUE(a->setFilter("KIND == 'A'"));
+  EXPECT_FALSE(KeyOrder::follows(*a));
+  ASSERT_TRUE(a->setFilter(""));
+  a->setScope(txt("B"), Value());
+  EXPECT_FALSE(KeyOrder::follows(*a));
+  a->setScope(Value(), Value());
+  EXPECT_TRUE(KeyOrder::follows(*a));
+}
 
 TEST_F(KeyOrderTest, TheItemsAreThoseOfTheWalkInItsOrder) {
   struct Item {
