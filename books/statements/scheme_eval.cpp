@@ -176,7 +176,7 @@ class PrefixSums {
       if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
       const int64_t balance = (a.debit - a.credit).count();
       if (balance > 0 ? debitWrong : balance < 0 && creditWrong) wrongSide_.add(a.code);
-      used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
+      used.emplace_back(row, a.code, a.debit.amount(), a.credit.amount());
       total += balance;
     }
     s.sum = Cents::whole(total).amount();
@@ -320,7 +320,11 @@ SchemeRun evaluateScheme(Runtime& rt, const std::string& type, const std::string
   // Each row's value, found once by name (the map's values stay where they are).
   std::vector<double*> slots;
   slots.reserve(rows.size());
-  for (const SchemeRow& r : rows) slots.push_back(&(run.values[r.row] = r.stored));
+  for (const SchemeRow& r : rows) {  // in row order: each placed at the end
+    const auto it = run.values.emplace_hint(run.values.end(), r.row, 0.0);
+    it->second = r.stored;
+    slots.push_back(&it->second);
+  }
   if (dbf::WorkArea* prr = areas.find("prr")) prr->zap();
   PrefixSums sums(*areas.find("prs"), *areas.find("pdc"), subFilter);
   for (size_t i = 0; i < rows.size(); ++i) {
