@@ -6,10 +6,10 @@
 // each.
 // The records are read in record order from their bytes and put in the
 // key's order (equal keys by record number, as the index keeps them) when
-// that is what the walk of the key would meet: a key made of the record's
-// own fields beginning with CONTIP, without FOR condition, filter, scopes or
-// relations; otherwise the key is walked. Either way `prs` is left on the
-// first key with its order, where the walk leaves it.
+// that is what the walk of the key would meet (key_order.h), the key
+// beginning with CONTIP; otherwise the key is walked. Either way `prs` is
+// left with its first key as the controlling order, where the walk leaves
+// it.
 #pragma once
 
 #include <cstddef>
