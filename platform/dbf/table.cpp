@@ -466,7 +466,7 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
 }
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
-  if (!flush(err)) return false;
+  if (!flush(err) || !buildHeldKeys(err)) return false;
   // Shared, the header is looked at through its mapping: a stamp other than
   // the one last seen drops the cached records and takes the count again.
   if (n > count_ || shared()) recCount();
@@ -676,8 +676,17 @@ bool Table::keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err) {
 }
 
 bool Table::applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& err) {
+  if (held_.on) held_.last = recno_;
   for (const KeyChange& c : changes) {
     CdxFile& f = *c.order->file;
+    if (held_.on && !f.isMemoryTag(c.order->tag)) {  // a new record's key, for the tag's build
+      if (!c.add) continue;
+      auto t = std::find_if(held_.tags.begin(), held_.tags.end(),
+                            [&](const HeldTag& h) { return h.file == c.order->file && h.tag == c.order->tag; });
+      if (t == held_.tags.end()) t = held_.tags.insert(t, HeldTag{c.order->file, c.order->tag, {}});
+      t->keys.emplace_back(c.newKey, recno_);
+      continue;
+    }
     // A key that should be there and is not means the index is out of step
     // (a unique tag may have kept another record's entry instead).
     if (c.remove && !f.deleteKey(c.order->tag, c.oldKey, recno_) && (f.lastError() || !c.order->info().unique)) {
@@ -759,6 +768,7 @@ bool Table::endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObje
 }
 
 void Table::setIndexState(IndexState state, Ref<ErrorObject> why) {
+  if (state != IndexState::Sound) held_ = HeldKeys{};  // the rebuild that is due sets every key
   indexState_ = state;
   indexError_ = std::move(why);
   std::vector<CdxFile*> files;
@@ -773,6 +783,7 @@ void Table::setIndexState(IndexState state, Ref<ErrorObject> why) {
 }
 
 bool Table::releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err) {
+  if (!buildHeldKeys(err)) return false;
   auto it = std::find(marked_.begin(), marked_.end(), f);
   if (it == marked_.end()) return true;
   marked_.erase(it);
@@ -783,6 +794,7 @@ bool Table::releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err) {
 }
 
 void Table::clearIndexState() {
+  held_ = HeldKeys{};
   indexState_ = IndexState::Sound;
   indexError_ = nullptr;
   marked_.clear();
@@ -797,6 +809,12 @@ bool Table::flush(Ref<ErrorObject>& err) {
   }
   std::vector<KeyChange> changes;
   if (!writable(err) || !keyChanges(changes, err)) {
+    discardChanges();
+    return false;
+  }
+  // Keys held by an exclusive group: a record other than a new one that
+  // follows them has the tags built first.
+  if (held_.on && !holdsKeysOf(changes) && !buildHeldKeys(err)) {
     discardChanges();
     return false;
   }
@@ -836,7 +854,7 @@ bool Table::flushAlone(const std::vector<CdxFile*>& files, const std::vector<Key
 }
 
 bool Table::commit(Ref<ErrorObject>& err) {
-  if (!flush(err)) return false;
+  if (!flush(err) || !buildHeldKeys(err)) return false;
   if (batch_.open && !endWrites(err)) return false;
   if (opt_.readOnly) return true;
   if (!writeTail(err)) return false;
@@ -994,6 +1012,8 @@ bool Table::zap(Ref<ErrorObject>& err) {
   if (!writable(err)) return false;
   dirty_ = false;
   tail_.clear();
+  held_.tags.clear();  // their records go: the tags are built empty below
+  held_.last = 0;
   std::error_code ec;
   char eof = '\x1A';
   if (!file_.truncate(layout_.headerLength(), ec) || file_.writeAt(layout_.headerLength(), &eof, 1, ec) != 1) {
@@ -1137,6 +1157,7 @@ bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
 }
 
 void Table::dropStructuralIndex() {
+  std::erase_if(held_.tags, [this](const HeldTag& t) { return t.file == structural_; });
   std::erase_if(orders_, [](const TableOrder& o) { return o.structural; });
   std::erase_if(marked_, [this](CdxFile* f) { return f == structural_.get(); });
   structural_.reset();
