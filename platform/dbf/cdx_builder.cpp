@@ -13,14 +13,27 @@ namespace {
 
 constexpr size_t kBatchPages = 256;
 
+// Long keys are mostly padding: measured, and compared, eight bytes at a time.
 size_t countTrailingPad(std::string_view k, uint8_t pad) {
-  size_t n = 0;
-  while (n < k.size() && static_cast<uint8_t>(k[k.size() - 1 - n]) == pad) ++n;
-  return n;
+  uint64_t pads = 0;
+  std::memset(&pads, pad, sizeof pads);
+  size_t end = k.size();
+  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, k.data() + end - sizeof word, sizeof word);
+    if (word != pads) break;
+  }
+  while (end > 0 && static_cast<uint8_t>(k[end - 1]) == pad) --end;
+  return k.size() - end;
 }
 
 size_t sharedPrefixLength(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size()), i = 0;
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (uint64_t wa = 0, wb = 0; i + sizeof wa <= n; i += sizeof wa) {
+    std::memcpy(&wa, a.data() + i, sizeof wa);
+    std::memcpy(&wb, b.data() + i, sizeof wb);
+    if (wa != wb) break;
+  }
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }

@@ -612,6 +612,37 @@ bool Table::putCells(const std::vector<int>& fields, std::string_view image, Ref
   return true;
 }
 
+bool Table::putPackedCells(const std::vector<int>& fields, std::string_view cells, Ref<ErrorObject>& err) {
+  const auto& defs = layout_.fields();
+  size_t width = 0;
+  for (const int field : fields) {
+    if (field < 0 || field >= static_cast<int>(defs.size())) {
+      err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+      return false;
+    }
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    width += static_cast<size_t>(f.length);
+    if (f.type == 'M') {
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+      return false;
+    }
+  }
+  if (width != cells.size()) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valori non ammessi: ampiezza diversa dai campi");
+    return false;
+  }
+  if (fields.empty()) return true;
+  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return false;
+  const char* from = cells.data();
+  for (const int field : fields) {
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    std::memcpy(buf_.data() + f.offset, from, static_cast<size_t>(f.length));
+    from += f.length;
+  }
+  dirty_ = true;
+  return true;
+}
+
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
   if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;

@@ -136,6 +136,9 @@ class Table {
   // (a record's length; memo fields go through put): as a putCell of each,
   // the right to write asked once.
   [[nodiscard]] bool putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err);
+  // As putCells, from the fields' bytes laid one after another in the order
+  // of `fields` (each its field's width, as DbfLayout::encodeCell gives them).
+  [[nodiscard]] bool putPackedCells(const std::vector<int>& fields, std::string_view cells, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.

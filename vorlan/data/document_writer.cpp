@@ -18,7 +18,9 @@ struct DocumentWriter::Target {
   std::vector<int> fields;              // field index of each value
   const Target* sameFields = nullptr;   // an earlier row whose field indexes serve this one
   const std::vector<int>& fieldIndexes() const { return sameFields ? sameFields->fields : fields; }
-  std::string cells;                    // a record image holding each value encoded (memos aside)
+  size_t cellsAt = 0;                   // where the row's values lie encoded in the write's cells,
+  size_t width = 0;                     // one after another at their fields' widths (memos left out)
+  bool memos = false;                   // a value goes to a memo field
 };
 
 namespace {
@@ -39,15 +41,14 @@ std::string recordText(uint32_t recno, const std::string& alias) {
 }
 
 // Whether `v` can be stored in field `f` (type and width), without touching
-// the table: encoded into `image`, a record of the layout's size that keeps
-// every value checked, so that the write copies the bytes without encoding
-// them again.
+// the table: encoded into `cell` (the field's width), kept so that the write
+// copies the bytes without encoding them again.
 std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias,
-                         std::string& image) {
+                         char* cell) {
   const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(f)];
   auto where = [&] { return " per il campo " + def.name + " dell'archivio " + alias; };
   if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where();
-  switch (layout.encode(image, f, v)) {
+  switch (layout.encodeCell(cell, f, v)) {
     case dbf::PutResult::Ok: return {};
     case dbf::PutResult::WrongType: return "valore di tipo errato" + where();
     case dbf::PutResult::TooWide: return "valore troppo grande" + where();
@@ -111,29 +112,37 @@ bool sameNames(const FieldValues& values, const FieldValues* before) {
 }  // namespace
 
 std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias,
-                                          const Target* before) const {
+                                          const Target* before, std::string& cells) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
-  t.cells.assign(layout.recordLength(), ' ');
+  const auto& defs = layout.fields();
   const bool known = before && before->area == t.area && sameNames(values, before->values);
   t.sameFields = known ? (before->sameFields ? before->sameFields : before) : nullptr;
   t.fields.clear();
+  t.memos = known && t.sameFields->memos;
   if (!known) t.fields.reserve(values.size());
+  t.cellsAt = cells.size();
   for (size_t i = 0; i < values.size(); ++i) {
     const auto& [name, value] = values[i];
     const int f = known ? t.sameFields->fields[i] : layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
-    std::string problem = valueProblem(layout, f, value, alias, t.cells);
+    const dbf::FieldDef& def = defs[static_cast<size_t>(f)];
+    const size_t at = cells.size();
+    cells.resize(at + static_cast<size_t>(def.length), ' ');
+    std::string problem = valueProblem(layout, f, value, alias, cells.data() + at);
     if (!problem.empty()) return problem;
     if (!known) t.fields.push_back(f);
+    if (def.type == 'M') t.memos = true;
   }
+  t.width = cells.size() - t.cellsAt;
   t.values = &values;
   return {};
 }
 
-std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets) const {
+std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets, std::string& cells) const {
   auto& areas = rt_.service<dbf::WorkAreas>();
   targets.clear();
   targets.reserve(doc.size());
+  cells.clear();
   const RowChange* previous = nullptr;  // the rows of one table mostly follow each other
   const Target* resolved = nullptr;     // the last row with its fields resolved
   std::string alias;
@@ -149,7 +158,7 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
     if (c.action != RowAction::Append && (c.recno == 0 || c.recno > table.recCount()))
       return recordText(c.recno, alias) + " non esiste";
     if (!c.update) {
-      std::string problem = resolveFields(t, c.fields, alias, resolved);
+      std::string problem = resolveFields(t, c.fields, alias, resolved, cells);
       if (!problem.empty()) return problem;
     }
     targets.push_back(std::move(t));
@@ -160,10 +169,12 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
 
 std::string DocumentWriter::validate(const Document& doc) const {
   std::vector<Target> targets;
-  return resolve(doc, targets);
+  std::string cells;
+  return resolve(doc, targets, cells);
 }
 
-std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& targets, WriteStage& stage) {
+std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& targets, std::string& cells,
+                                    WriteStage& stage) {
   stage = WriteStage::Rejected;
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
@@ -175,7 +186,7 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     if (c.update) {
       Target& t = targets[i];
       t.computed = c.update(area);
-      std::string problem = resolveFields(t, t.computed, alias, nullptr);
+      std::string problem = resolveFields(t, t.computed, alias, nullptr, cells);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -220,14 +231,14 @@ class WriteGroups {
   std::vector<dbf::WorkArea*> areas_;
 };
 
-bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
-                               Ref<ErrorObject>& cause, std::string& where) {
+bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, std::string_view cells,
+                               WriteOutcome& out, Ref<ErrorObject>& cause, std::string& where) {
   std::vector<dbf::WorkArea*> areas;
   for (const Target& t : targets)
     if (std::none_of(areas.begin(), areas.end(), [&](dbf::WorkArea* a) { return &a->table() == &t.area->table(); }))
       areas.push_back(t.area);
   WriteGroups groups(areas);
-  if (!writeGroupedRows(doc, targets, out, cause, where)) {
+  if (!writeGroupedRows(doc, targets, cells, out, cause, where)) {
     Ref<ErrorObject> more;
     if (!groups.end(more)) {
       // the row's own failure is the one reported
@@ -254,12 +265,14 @@ void DocumentWriter::keepWrittenRows(const Document& doc, const std::vector<Targ
     }
 }
 
-bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
-                                      Ref<ErrorObject>& cause, std::string& where) {
+bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets,
+                                      std::string_view cells, WriteOutcome& out, Ref<ErrorObject>& cause,
+                                      std::string& where) {
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();
-    if (i == 0 || c.alias != doc.rows()[i - 1].alias) where = upperAscii(c.alias);
+    // One alias names one area: the name is made again only where the area changes.
+    if (i == 0 || targets[i].area != targets[i - 1].area) where = upperAscii(c.alias);
     if (c.action == RowAction::Append) {
       bool refused = false;
       if (!table.append(false, refused, cause)) {
@@ -275,17 +288,17 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     const Target& t = targets[i];
     const auto& fields = table.layout().fields();
     const std::vector<int>& indexes = t.fieldIndexes();
-    const bool memos = std::any_of(indexes.begin(), indexes.end(),
-                                   [&](int field) { return fields[static_cast<size_t>(field)].type == 'M'; });
-    // Every value is in the image already encoded: all at once, memo texts aside.
-    if (!memos && !table.putCells(indexes, t.cells, cause)) return false;
-    for (size_t f = 0; memos && f < indexes.size(); ++f) {
+    const std::string_view row = cells.substr(t.cellsAt, t.width);
+    // Every value is encoded already: all at once, memo texts aside.
+    if (!t.memos && !table.putPackedCells(indexes, row, cause)) return false;
+    for (size_t f = 0, at = 0; t.memos && f < indexes.size(); ++f) {
       const int field = indexes[f];
       const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
-      // Memo texts go to the memo file; every other value is in the image already encoded.
+      // Memo texts go to the memo file; every other value is encoded already.
       bool put = def.type == 'M' ? table.put(field, (*t.values)[f].second, cause)
-                                 : table.putCell(field, std::string_view(t.cells).substr(def.offset, static_cast<size_t>(def.length)), cause);
+                                 : table.putCell(field, row.substr(at, static_cast<size_t>(def.length)), cause);
       if (!put) return false;
+      at += static_cast<size_t>(def.length);
     }
     if (c.action == RowAction::Delete && !table.setDeleted(true, cause)) return false;
     if (!table.flush(cause)) return false;
@@ -367,7 +380,8 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
   WriteOutcome out;
   out.recnos.assign(doc.size(), 0);
   std::vector<Target> targets;
-  std::string problem = resolve(doc, targets);
+  std::string cells;  // every value encoded, row after row
+  std::string problem = resolve(doc, targets, cells);
   if (!problem.empty()) return refuse(out, WriteStage::Invalid, problem);
   if (doc.empty()) return out;
 
@@ -397,7 +411,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
     return out;
   }
   WriteStage stage = WriteStage::Done;
-  problem = recheck(doc, targets, stage);
+  problem = recheck(doc, targets, cells, stage);
   if (!problem.empty()) {
     locks.release();
     positions.restore();
@@ -408,7 +422,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
   std::string where;
   bool written = false;
   try {
-    written = writeRows(doc, targets, out, cause, where) && commitTables(targets, cause, where);
+    written = writeRows(doc, targets, cells, out, cause, where) && commitTables(targets, cause, where);
   } catch (const ErrorUnwind& e) {
     // A key or condition expression failed and its handler unwound: the
     // document stops here like on any other failure of the writes.
