@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "platform/core/text.h"
 #include "platform/dbf/table_error.h"
@@ -11,16 +12,22 @@
 
 namespace kob::data {
 
+// The fields a row's values go to, shared by the rows that name the same
+// fields in the same order (the rows of a document mostly do).
+struct DocumentWriter::FieldShape {
+  std::vector<int> fields;  // field index of each value
+  bool memos = false;       // a value goes to a memo field
+};
+
+// One row of a document, resolved; small, as a document may hold many rows.
 struct DocumentWriter::Target {
   dbf::WorkArea* area = nullptr;
-  const FieldValues* values = nullptr;  // what the change writes: the row's own, or `computed`
-  FieldValues computed;                 // an update's values, once computed under the lock
-  std::vector<int> fields;              // field index of each value
-  const Target* sameFields = nullptr;   // an earlier row whose field indexes serve this one
-  const std::vector<int>& fieldIndexes() const { return sameFields ? sameFields->fields : fields; }
-  size_t cellsAt = 0;                   // where the row's values lie encoded in the write's cells,
-  size_t width = 0;                     // one after another at their fields' widths (memos left out)
-  bool memos = false;                   // a value goes to a memo field
+  const FieldValues* values = nullptr;     // what the change writes: the row's own, or `computed`
+  std::unique_ptr<FieldValues> computed;   // an update's values, once computed under the lock
+  std::unique_ptr<FieldShape> own;         // the row's shape when no earlier row's serves it
+  const FieldShape* shape = nullptr;       // the row's own, or an earlier row's
+  size_t cellsAt = 0;                      // where the row's values lie encoded in the write's cells,
+  size_t width = 0;                        // one after another at their fields' widths (memos left out)
 };
 
 namespace {
@@ -116,22 +123,27 @@ std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, 
   const dbf::DbfLayout& layout = t.area->table().layout();
   const auto& defs = layout.fields();
   const bool known = before && before->area == t.area && sameNames(values, before->values);
-  t.sameFields = known ? (before->sameFields ? before->sameFields : before) : nullptr;
-  t.fields.clear();
-  t.memos = known && t.sameFields->memos;
-  if (!known) t.fields.reserve(values.size());
+  t.own.reset();
+  if (!known) {
+    t.own = std::make_unique<FieldShape>();
+    t.own->fields.reserve(values.size());
+  }
+  FieldShape* own = t.own.get();
+  t.shape = known ? before->shape : own;
   t.cellsAt = cells.size();
   for (size_t i = 0; i < values.size(); ++i) {
     const auto& [name, value] = values[i];
-    const int f = known ? t.sameFields->fields[i] : layout.fieldIndex(name);
+    const int f = known ? t.shape->fields[i] : layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
     const dbf::FieldDef& def = defs[static_cast<size_t>(f)];
     const size_t at = cells.size();
     cells.resize(at + static_cast<size_t>(def.length), ' ');
     std::string problem = valueProblem(layout, f, value, alias, cells.data() + at);
     if (!problem.empty()) return problem;
-    if (!known) t.fields.push_back(f);
-    if (def.type == 'M') t.memos = true;
+    if (own) {
+      own->fields.push_back(f);
+      own->memos = own->memos || def.type == 'M';
+    }
   }
   t.width = cells.size() - t.cellsAt;
   t.values = &values;
@@ -163,6 +175,8 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
     }
     targets.push_back(std::move(t));
     if (!c.update) resolved = &targets.back();
+    // Rows mostly look like the first: their cells take one allocation.
+    if (targets.size() == 1) cells.reserve(cells.size() * doc.size());
   }
   return {};
 }
@@ -185,8 +199,8 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " \xE8 stato cancellato";
     if (c.update) {
       Target& t = targets[i];
-      t.computed = c.update(area);
-      std::string problem = resolveFields(t, t.computed, alias, nullptr, cells);
+      t.computed = std::make_unique<FieldValues>(c.update(area));
+      std::string problem = resolveFields(t, *t.computed, alias, nullptr, cells);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -287,11 +301,12 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     out.recnos[i] = table.recno();
     const Target& t = targets[i];
     const auto& fields = table.layout().fields();
-    const std::vector<int>& indexes = t.fieldIndexes();
+    const std::vector<int>& indexes = t.shape->fields;
+    const bool memos = t.shape->memos;
     const std::string_view row = cells.substr(t.cellsAt, t.width);
     // Every value is encoded already: all at once, memo texts aside.
-    if (!t.memos && !table.putPackedCells(indexes, row, cause)) return false;
-    for (size_t f = 0, at = 0; t.memos && f < indexes.size(); ++f) {
+    if (!memos && !table.putPackedCells(indexes, row, cause)) return false;
+    for (size_t f = 0, at = 0; memos && f < indexes.size(); ++f) {
       const int field = indexes[f];
       const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
       // Memo texts go to the memo file; every other value is encoded already.

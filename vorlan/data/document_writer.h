@@ -89,6 +89,7 @@ class DocumentWriter {
   [[nodiscard]] WriteOutcome write(const Document& doc);
 
  private:
+  struct FieldShape;
   struct Target;
   // `cells`: every row's values encoded, one row after another (Target::cellsAt).
   std::string resolve(const Document& doc, std::vector<Target>& targets, std::string& cells) const;
