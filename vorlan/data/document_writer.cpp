@@ -131,22 +131,32 @@ std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, 
   FieldShape* own = t.own.get();
   t.shape = known ? before->shape : own;
   t.cellsAt = cells.size();
+  t.values = &values;
+  if (known) {  // the cells of the earlier row's width, each value encoded at its place
+    t.width = before->width;
+    cells.resize(t.cellsAt + t.width, ' ');
+    char* cell = cells.data() + t.cellsAt;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const int f = t.shape->fields[i];
+      std::string problem = valueProblem(layout, f, values[i].second, alias, cell);
+      if (!problem.empty()) return problem;
+      cell += defs[static_cast<size_t>(f)].length;
+    }
+    return {};
+  }
   for (size_t i = 0; i < values.size(); ++i) {
     const auto& [name, value] = values[i];
-    const int f = known ? t.shape->fields[i] : layout.fieldIndex(name);
+    const int f = layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
     const dbf::FieldDef& def = defs[static_cast<size_t>(f)];
     const size_t at = cells.size();
     cells.resize(at + static_cast<size_t>(def.length), ' ');
     std::string problem = valueProblem(layout, f, value, alias, cells.data() + at);
     if (!problem.empty()) return problem;
-    if (own) {
-      own->fields.push_back(f);
-      own->memos = own->memos || def.type == 'M';
-    }
+    own->fields.push_back(f);
+    own->memos = own->memos || def.type == 'M';
   }
   t.width = cells.size() - t.cellsAt;
-  t.values = &values;
   return {};
 }
 
