@@ -93,6 +93,8 @@ bool Table::buildHeldKeys(Ref<ErrorObject>& err) {
   for (HeldTag& t : tags) {
     std::vector<std::pair<std::string, uint32_t>>& keys = t.keys;
     if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
+    // A pair held twice (two orders on one tag) is one entry, as an insert of it again leaves it.
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     size_t at = 0;
     const bool built = t.file->buildTag(
         t.tag,
