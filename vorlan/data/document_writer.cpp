@@ -26,8 +26,10 @@ struct DocumentWriter::Target {
   std::unique_ptr<FieldValues> computed;   // an update's values, once computed under the lock
   std::unique_ptr<FieldShape> own;         // the row's shape when no earlier row's serves it
   const FieldShape* shape = nullptr;       // the row's own, or an earlier row's
-  size_t cellsAt = 0;                      // where the row's values lie encoded in the write's cells,
-  size_t width = 0;                        // one after another at their fields' widths (memos left out)
+  // The row's values encoded one after another at their fields' widths
+  // (memos left out). A string of each row's own: a document's rows do not
+  // take, and give back, one large block each time.
+  std::string cells;
 };
 
 namespace {
@@ -119,7 +121,7 @@ bool sameNames(const FieldValues& values, const FieldValues* before) {
 }  // namespace
 
 std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias,
-                                          const Target* before, std::string& cells) const {
+                                          const Target* before) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
   const auto& defs = layout.fields();
   const bool known = before && before->area == t.area && sameNames(values, before->values);
@@ -130,12 +132,12 @@ std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, 
   }
   FieldShape* own = t.own.get();
   t.shape = known ? before->shape : own;
-  t.cellsAt = cells.size();
+  std::string& cells = t.cells;
+  cells.clear();
   t.values = &values;
   if (known) {  // the cells of the earlier row's width, each value encoded at its place
-    t.width = before->width;
-    cells.resize(t.cellsAt + t.width, ' ');
-    char* cell = cells.data() + t.cellsAt;
+    cells.assign(before->cells.size(), ' ');
+    char* cell = cells.data();
     for (size_t i = 0; i < values.size(); ++i) {
       const int f = t.shape->fields[i];
       std::string problem = valueProblem(layout, f, values[i].second, alias, cell);
@@ -156,15 +158,13 @@ std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, 
     own->fields.push_back(f);
     own->memos = own->memos || def.type == 'M';
   }
-  t.width = cells.size() - t.cellsAt;
   return {};
 }
 
-std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets, std::string& cells) const {
+std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& targets) const {
   auto& areas = rt_.service<dbf::WorkAreas>();
   targets.clear();
   targets.reserve(doc.size());
-  cells.clear();
   const RowChange* previous = nullptr;  // the rows of one table mostly follow each other
   const Target* resolved = nullptr;     // the last row with its fields resolved
   std::string alias;
@@ -180,25 +180,21 @@ std::string DocumentWriter::resolve(const Document& doc, std::vector<Target>& ta
     if (c.action != RowAction::Append && (c.recno == 0 || c.recno > table.recCount()))
       return recordText(c.recno, alias) + " non esiste";
     if (!c.update) {
-      std::string problem = resolveFields(t, c.fields, alias, resolved, cells);
+      std::string problem = resolveFields(t, c.fields, alias, resolved);
       if (!problem.empty()) return problem;
     }
     targets.push_back(std::move(t));
     if (!c.update) resolved = &targets.back();
-    // Rows mostly look like the first: their cells take one allocation.
-    if (targets.size() == 1) cells.reserve(cells.size() * doc.size());
   }
   return {};
 }
 
 std::string DocumentWriter::validate(const Document& doc) const {
   std::vector<Target> targets;
-  std::string cells;
-  return resolve(doc, targets, cells);
+  return resolve(doc, targets);
 }
 
-std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& targets, std::string& cells,
-                                    WriteStage& stage) {
+std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& targets, WriteStage& stage) {
   stage = WriteStage::Rejected;
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
@@ -210,7 +206,7 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     if (c.update) {
       Target& t = targets[i];
       t.computed = std::make_unique<FieldValues>(c.update(area));
-      std::string problem = resolveFields(t, *t.computed, alias, nullptr, cells);
+      std::string problem = resolveFields(t, *t.computed, alias, nullptr);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -255,14 +251,14 @@ class WriteGroups {
   std::vector<dbf::WorkArea*> areas_;
 };
 
-bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, std::string_view cells,
-                               WriteOutcome& out, Ref<ErrorObject>& cause, std::string& where) {
+bool DocumentWriter::writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                               Ref<ErrorObject>& cause, std::string& where) {
   std::vector<dbf::WorkArea*> areas;
   for (const Target& t : targets)
     if (std::none_of(areas.begin(), areas.end(), [&](dbf::WorkArea* a) { return &a->table() == &t.area->table(); }))
       areas.push_back(t.area);
   WriteGroups groups(areas);
-  if (!writeGroupedRows(doc, targets, cells, out, cause, where)) {
+  if (!writeGroupedRows(doc, targets, out, cause, where)) {
     Ref<ErrorObject> more;
     if (!groups.end(more)) {
       // the row's own failure is the one reported
@@ -289,9 +285,8 @@ void DocumentWriter::keepWrittenRows(const Document& doc, const std::vector<Targ
     }
 }
 
-bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets,
-                                      std::string_view cells, WriteOutcome& out, Ref<ErrorObject>& cause,
-                                      std::string& where) {
+bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                                      Ref<ErrorObject>& cause, std::string& where) {
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();
@@ -313,7 +308,7 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     const auto& fields = table.layout().fields();
     const std::vector<int>& indexes = t.shape->fields;
     const bool memos = t.shape->memos;
-    const std::string_view row = cells.substr(t.cellsAt, t.width);
+    const std::string_view row = t.cells;
     // Every value is encoded already: all at once, memo texts aside.
     if (!memos && !table.putPackedCells(indexes, row, cause)) return false;
     for (size_t f = 0, at = 0; memos && f < indexes.size(); ++f) {
@@ -405,8 +400,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
   WriteOutcome out;
   out.recnos.assign(doc.size(), 0);
   std::vector<Target> targets;
-  std::string cells;  // every value encoded, row after row
-  std::string problem = resolve(doc, targets, cells);
+  std::string problem = resolve(doc, targets);
   if (!problem.empty()) return refuse(out, WriteStage::Invalid, problem);
   if (doc.empty()) return out;
 
@@ -436,7 +430,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
     return out;
   }
   WriteStage stage = WriteStage::Done;
-  problem = recheck(doc, targets, cells, stage);
+  problem = recheck(doc, targets, stage);
   if (!problem.empty()) {
     locks.release();
     positions.restore();
@@ -447,7 +441,7 @@ WriteOutcome DocumentWriter::write(const Document& doc) {
   std::string where;
   bool written = false;
   try {
-    written = writeRows(doc, targets, cells, out, cause, where) && commitTables(targets, cause, where);
+    written = writeRows(doc, targets, out, cause, where) && commitTables(targets, cause, where);
   } catch (const ErrorUnwind& e) {
     // A key or condition expression failed and its handler unwound: the
     // document stops here like on any other failure of the writes.

@@ -39,7 +39,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -91,17 +90,16 @@ class DocumentWriter {
  private:
   struct FieldShape;
   struct Target;
-  // `cells`: every row's values encoded, one row after another (Target::cellsAt).
-  std::string resolve(const Document& doc, std::vector<Target>& targets, std::string& cells) const;
+  std::string resolve(const Document& doc, std::vector<Target>& targets) const;
   // `before`: an earlier row whose field numbers may serve this one.
   std::string resolveFields(Target& t, const FieldValues& values, const std::string& alias,
-                            const Target* before, std::string& cells) const;
-  std::string recheck(const Document& doc, std::vector<Target>& targets, std::string& cells, WriteStage& stage);
+                            const Target* before) const;
+  std::string recheck(const Document& doc, std::vector<Target>& targets, WriteStage& stage);
   WriteOutcome& refuse(WriteOutcome& out, WriteStage stage, const std::string& problem);
-  bool writeRows(const Document& doc, const std::vector<Target>& targets, std::string_view cells,
-                 WriteOutcome& out, Ref<ErrorObject>& cause, std::string& where);
-  bool writeGroupedRows(const Document& doc, const std::vector<Target>& targets, std::string_view cells,
-                        WriteOutcome& out, Ref<ErrorObject>& cause, std::string& where);
+  bool writeRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                 Ref<ErrorObject>& cause, std::string& where);
+  bool writeGroupedRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out,
+                        Ref<ErrorObject>& cause, std::string& where);
   bool commitTables(const std::vector<Target>& targets, Ref<ErrorObject>& cause, std::string& where);
   static void keepWrittenRows(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out);
   std::string settleAfterFailure(const Document& doc, const std::vector<Target>& targets, WriteOutcome& out);
