@@ -13,28 +13,40 @@ namespace {
 
 constexpr size_t kBatchPages = 256;
 
+// Long keys are mostly padding: measured, and compared, eight bytes at a time.
 size_t countTrailingPad(std::string_view k, uint8_t pad) {
-  size_t n = 0;
-  while (n < k.size() && static_cast<uint8_t>(k[k.size() - 1 - n]) == pad) ++n;
-  return n;
+  uint64_t pads = 0;
+  std::memset(&pads, pad, sizeof pads);
+  size_t end = k.size();
+  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+    std::memcpy(&word, k.data() + end - sizeof word, sizeof word);
+    if (word != pads) break;
+  }
+  while (end > 0 && static_cast<uint8_t>(k[end - 1]) == pad) --end;
+  return k.size() - end;
 }
 
 size_t sharedPrefixLength(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size()), i = 0;
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (uint64_t wa = 0, wb = 0; i + sizeof wa <= n; i += sizeof wa) {
+    std::memcpy(&wa, a.data() + i, sizeof wa);
+    std::memcpy(&wb, b.data() + i, sizeof wb);
+    if (wa != wb) break;
+  }
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
 
 }  // namespace
 
-CdxBulkBuilder::CdxBulkBuilder(CdxPager& pager, uint16_t keyLength, uint8_t pad)
-    : pager_(pager), keyLength_(keyLength), pad_(pad) {
+CdxBulkBuilder::CdxBulkBuilder(CdxPager& pager, uint16_t keyLength, uint8_t pad, bool freePagesFirst)
+    : pager_(pager), keyLength_(keyLength), pad_(pad), freePages_(freePagesFirst) {
   leaf_.keyLength = keyLength;
 }
 
 uint32_t CdxBulkBuilder::run(const CdxFeed& next, bool unique) {
-  uint64_t end = (pager_.size() + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
-  start_ = nextPage_ = static_cast<uint32_t>(std::max<uint64_t>(end, 2 * kCdxPageSize));
+  if (!freePages_) startAtEnd();
   leafPage_ = claimPage();
   std::string key, prev;
   uint32_t recno = 0, prevRecno = 0;
@@ -103,6 +115,8 @@ uint32_t CdxBulkBuilder::buildInterior(Level& below) {
   while (below.pages.size() > 1) {
     Level up;
     size_t n = below.pages.size(), nodes = (n + cap - 1) / cap, per = (n + nodes - 1) / nodes;
+    std::vector<uint32_t> pages;  // the level's pages, claimed in order, for the sibling links
+    for (size_t from = 0; from < n; from += per) pages.push_back(claimPage());
     for (size_t j = 0, from = 0; from < n; ++j, from += per) {
       size_t to = std::min(n, from + per);
       CdxNode node;
@@ -113,9 +127,9 @@ uint32_t CdxBulkBuilder::buildInterior(Level& below) {
                          below.recnos.begin() + static_cast<std::ptrdiff_t>(to));
       node.children.assign(below.pages.begin() + static_cast<std::ptrdiff_t>(from),
                            below.pages.begin() + static_cast<std::ptrdiff_t>(to));
-      uint32_t page = claimPage();
-      node.left = j ? page - static_cast<uint32_t>(kCdxPageSize) : kCdxNone;
-      node.right = to < n ? page + static_cast<uint32_t>(kCdxPageSize) : kCdxNone;
+      const uint32_t page = pages[j];
+      node.left = j ? pages[j - 1] : kCdxNone;
+      node.right = to < n ? pages[j + 1] : kCdxNone;
       emit(page, node);
       up.keys.append(node.lastKey());
       up.recnos.push_back(node.recnos.back());
@@ -126,7 +140,19 @@ uint32_t CdxBulkBuilder::buildInterior(Level& below) {
   return below.pages.front();
 }
 
+void CdxBulkBuilder::startAtEnd() {
+  uint64_t end = (pager_.size() + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+  start_ = nextPage_ = static_cast<uint32_t>(std::max<uint64_t>(end, 2 * kCdxPageSize));
+}
+
 uint32_t CdxBulkBuilder::claimPage() {
+  if (freePages_) {
+    // The pages claimed are written later: the list is not looked at again
+    // once the end of the file has been reached.
+    if (const uint32_t page = pager_.takeFree(); page != 0) return page;
+    freePages_ = false;
+    startAtEnd();
+  }
   if (uint64_t{nextPage_} + kCdxPageSize >= kCdxNone)
     throw CdxFault{eg::kLimit, sub::kWrite, 0, "Indice troppo grande"};
   uint32_t p = nextPage_;

@@ -1,7 +1,9 @@
 // Bottom-up construction of a tag tree from keys that arrive already sorted:
 // leaves are packed full one after another at the end of the file, chained left
 // to right, then each interior level is packed over the one below until a single
-// root remains. Pages are written in large sequential batches.
+// root remains. Pages are written in large sequential batches. With `freePagesFirst`
+// the pages come from the file's free-page list while it has any (the old tree's,
+// released just before), and only then from the end of the file.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace kob::dbf {
 
 class CdxBulkBuilder {
  public:
-  CdxBulkBuilder(CdxPager& pager, uint16_t keyLength, uint8_t pad);
+  CdxBulkBuilder(CdxPager& pager, uint16_t keyLength, uint8_t pad, bool freePagesFirst = false);
   // Consumes `next` and returns the root page. Keys out of order throw CdxFault; a unique
   // tree keeps the first entry of each key.
   uint32_t run(const CdxFeed& next, bool unique);
@@ -35,12 +37,14 @@ class CdxBulkBuilder {
   uint32_t claimPage();
   void emit(uint32_t page, const CdxNode& node);
   void flushBuffer();
+  void startAtEnd();  // pages from the end of the file from now on
 
   CdxPager& pager_;
   uint16_t keyLength_;
   uint8_t pad_;
-  uint32_t start_ = 0;     // first page of the run
-  uint32_t nextPage_ = 0;  // next page to hand out
+  bool freePages_;         // pages from the free list until it is empty
+  uint32_t start_ = 0;     // first page of the run at the end of the file (0: none yet)
+  uint32_t nextPage_ = 0;  // next page to hand out at the end of the file
   std::vector<uint8_t> buffer_;
   uint32_t bufferStart_ = 0;
   // The leaf being filled and its packed size.

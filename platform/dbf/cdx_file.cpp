@@ -57,8 +57,9 @@ int CdxFile::addTag(const TagInfo& info) { return store_->addTag(info); }
 bool CdxFile::removeTag(std::string_view name) { return store_->removeTag(name); }
 bool CdxFile::isMemoryTag(int tag) const { return store_->isMemoryTag(tag); }
 
-bool CdxFile::buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next) {
-  return store_->build(tag, next);
+bool CdxFile::buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next,
+                       bool reusePages) {
+  return store_->build(tag, next, reusePages);
 }
 
 bool CdxFile::insertKey(int tag, std::string_view key, uint32_t recno) {

@@ -106,7 +106,10 @@ class CdxFile {
   // faster than inserts; `next` returns false at the end. A unique tag keeps the first entry
   // of each key. Keys out of order give an error (the tag is left empty). CdxKeySorter
   // (cdx_sorter.h) sorts keys cheaply for it. A damaged tag is rebuilt this way too.
-  [[nodiscard]] bool buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next);
+  // `reusePages`: the tag's old pages and the file's free pages are written over before the
+  // file grows (a tag filled again and again keeps the file's size; the pages' places differ).
+  [[nodiscard]] bool buildTag(int tag, const std::function<bool(std::string& key, uint32_t& recno)>& next,
+                              bool reusePages = false);
   // Keys shorter than the key length are padded (0x20 for 'C', 0 otherwise), longer are cut.
   // false: unique tag already has the key (not inserted), or an error (see lastError()).
   // Inserting a (key, recno) pair already present does nothing and returns true.

@@ -381,14 +381,19 @@ CdxPager::Head CdxPager::head(uint32_t page) {
 }
 
 uint32_t CdxPager::allocate() {
+  const uint32_t page = takeFree();
+  return page != 0 ? page : allocateAtEnd(1);
+}
+
+uint32_t CdxPager::takeFree() {
   uint8_t buf[4];
   read(kFreeHeadOffset, buf, 4);
   uint32_t page = le32(buf);
-  if (page == 0 || page == kCdxNone) return allocateAtEnd(1);
+  if (page == 0 || page == kCdxNone) return 0;
   if (page % kCdxPageSize != 0 || page < 2 * kCdxPageSize || uint64_t{page} + kCdxPageSize > size_) {
     putLe32(buf, 0);  // a damaged list is dropped: its pages stay unused
     write(kFreeHeadOffset, buf, 4);
-    return allocateAtEnd(1);
+    return 0;
   }
   read(page, buf, 4);
   uint32_t next = le32(buf);

@@ -129,6 +129,7 @@ class CdxPager {
   Head head(uint32_t page);  // the first 12 bytes of a node, without decoding
 
   uint32_t allocate();  // a free page, or a new one at the end
+  uint32_t takeFree();  // the first page of the free list, 0 when the list is empty
   uint32_t allocateAtEnd(size_t pages);  // `pages` contiguous new pages
   void release(uint32_t page);
 

@@ -329,7 +329,7 @@ std::string CdxStore::normalKey(int tag, std::string_view key) const {
   return k;
 }
 
-bool CdxStore::build(int tag, const CdxFeed& next) {
+bool CdxStore::build(int tag, const CdxFeed& next, bool reusePages) {
   try {
     Tag& t = at(tag);
     if (t.header != 0) requireWritable();
@@ -341,7 +341,10 @@ bool CdxStore::build(int tag, const CdxFeed& next) {
       return true;
     };
     try {
-      t.index->build(feed, t.info.unique);
+      if (reusePages && t.header != 0)
+        static_cast<CdxTree&>(*t.index).buildReusingPages(feed, t.info.unique);
+      else
+        t.index->build(feed, t.info.unique);
     } catch (...) {
       commit(tag);
       throw;

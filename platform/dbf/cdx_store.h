@@ -52,7 +52,9 @@ class CdxStore {
   int addTag(const TagInfo& info);
   bool removeTag(std::string_view name);
   bool isMemoryTag(int tag) const;
-  bool build(int tag, const CdxFeed& next);
+  // `reusePages`: a page tag takes the pages of its old tree and the free
+  // pages of the file before new ones (CdxTree::buildReusingPages).
+  bool build(int tag, const CdxFeed& next, bool reusePages = false);
   bool insert(int tag, std::string_view key, uint32_t recno);
   bool erase(int tag, std::string_view key, uint32_t recno);
   uint64_t count(int tag);

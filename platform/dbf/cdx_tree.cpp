@@ -323,7 +323,23 @@ void CdxTree::remove(Path& path, size_t level, uint32_t page) {
 
 void CdxTree::build(const CdxFeed& next, bool unique) {
   discard();
-  CdxBulkBuilder builder(pager_, keyLength_, pad_);
+  buildWith(next, unique, false);
+}
+
+void CdxTree::buildReusingPages(const CdxFeed& next, bool unique) {
+  // Released highest first, the list hands the pages out in ascending order:
+  // the new tree is written in runs where they follow each other.
+  try {
+    releasePages(true);
+  } catch (const CdxFault&) {
+    changed();
+    root_ = kCdxNone;
+  }
+  buildWith(next, unique, true);
+}
+
+void CdxTree::buildWith(const CdxFeed& next, bool unique, bool freePagesFirst) {
+  CdxBulkBuilder builder(pager_, keyLength_, pad_, freePagesFirst);
   try {
     setRoot(builder.run(next, unique));
   } catch (...) {
@@ -342,12 +358,15 @@ void CdxTree::collectPages(uint32_t page, int depth, std::vector<uint32_t>& page
   for (uint32_t child : n->children) collectPages(child, depth + 1, pages);
 }
 
-void CdxTree::destroy() {
+void CdxTree::destroy() { releasePages(false); }
+
+void CdxTree::releasePages(bool highestFirst) {
   changed();
   std::vector<uint32_t> pages;
   collectPages(root_, 0, pages);
   std::sort(pages.begin(), pages.end());
   if (std::adjacent_find(pages.begin(), pages.end()) != pages.end()) corrupt("pagine condivise nell'albero");
+  if (highestFirst) std::reverse(pages.begin(), pages.end());
   for (uint32_t p : pages) pager_.release(p);
   root_ = kCdxNone;
 }

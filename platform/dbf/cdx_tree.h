@@ -41,6 +41,9 @@ class CdxTree : public CdxTagIndex {
   bool insert(std::string_view key, uint32_t recno) override;
   bool erase(std::string_view key, uint32_t recno) override;
   void build(const CdxFeed& next, bool unique) override;
+  // As build, the pages taken first from the tree's own and the file's free
+  // pages, so that a tag filled again and again keeps the file's size.
+  void buildReusingPages(const CdxFeed& next, bool unique);
   void destroy() override;
   void discard() override;
   uint64_t count() override;
@@ -68,6 +71,9 @@ class CdxTree : public CdxTagIndex {
   void remove(Path& path, size_t level, uint32_t page);
   size_t chooseSplit(const CdxNode& node) const;
   void collectPages(uint32_t page, int depth, std::vector<uint32_t>& pages);
+  // Releases every page of the tree, in ascending order or highest first.
+  void releasePages(bool highestFirst);
+  void buildWith(const CdxFeed& next, bool unique, bool freePagesFirst);
   void checkSubtree(uint32_t page, int depth, int& leafDepth, const std::string* low, uint32_t lowRec,
                     const std::string* high, uint32_t highRec, std::vector<uint32_t>& leaves,
                     std::vector<std::pair<std::string, uint32_t>>& entries,

@@ -271,8 +271,11 @@ void DbfLayout::setMemoBlock(std::string& rec, int field, uint32_t block) const 
 }
 
 PutResult DbfLayout::encode(std::string& rec, int field, const Value& v) const {
+  return encodeCell(rec.data() + fields_[field].offset, field, v);
+}
+
+PutResult DbfLayout::encodeCell(char* cell, int field, const Value& v) const {
   const FieldDef& f = fields_[field];
-  char* cell = rec.data() + f.offset;
   const size_t len = static_cast<size_t>(f.length);
   if (v.isNil()) {
     std::memset(cell, ' ', len);

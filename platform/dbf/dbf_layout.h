@@ -75,6 +75,8 @@ class DbfLayout {
   void setMemoBlock(std::string& record, int field, uint32_t block) const;
   // Encodes `v` into the record; a nil value blanks the field.
   PutResult encode(std::string& record, int field, const Value& v) const;
+  // As encode, into the field's bytes at `cell` (the field's width, wherever they lie).
+  PutResult encodeCell(char* cell, int field, const Value& v) const;
 
  private:
   std::vector<FieldDef> fields_;

@@ -466,7 +466,7 @@ bool Table::writeTail(Ref<ErrorObject>& err) {
 }
 
 bool Table::go(uint32_t n, Ref<ErrorObject>& err) {
-  if (!flush(err)) return false;
+  if (!flush(err) || !buildHeldKeys(err)) return false;
   // Shared, the header is looked at through its mapping: a stamp other than
   // the one last seen drops the cached records and takes the count again.
   if (n > count_ || shared()) recCount();
@@ -612,6 +612,37 @@ bool Table::putCells(const std::vector<int>& fields, std::string_view image, Ref
   return true;
 }
 
+bool Table::putPackedCells(const std::vector<int>& fields, std::string_view cells, Ref<ErrorObject>& err) {
+  const auto& defs = layout_.fields();
+  size_t width = 0;
+  for (const int field : fields) {
+    if (field < 0 || field >= static_cast<int>(defs.size())) {
+      err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
+      return false;
+    }
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    width += static_cast<size_t>(f.length);
+    if (f.type == 'M') {
+      err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
+      return false;
+    }
+  }
+  if (width != cells.size()) {
+    err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valori non ammessi: ampiezza diversa dai campi");
+    return false;
+  }
+  if (fields.empty()) return true;
+  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return false;
+  const char* from = cells.data();
+  for (const int field : fields) {
+    const FieldDef& f = defs[static_cast<size_t>(field)];
+    std::memcpy(buf_.data() + f.offset, from, static_cast<size_t>(f.length));
+    from += f.length;
+  }
+  dirty_ = true;
+  return true;
+}
+
 bool Table::setDeleted(bool on, Ref<ErrorObject>& err) {
   if (phantom_) return endOfFileWrite(err);
   if (!mayWrite(err)) return false;
@@ -676,8 +707,17 @@ bool Table::keyChanges(std::vector<KeyChange>& out, Ref<ErrorObject>& err) {
 }
 
 bool Table::applyKeys(const std::vector<KeyChange>& changes, Ref<ErrorObject>& err) {
+  if (held_.on) held_.last = recno_;
   for (const KeyChange& c : changes) {
     CdxFile& f = *c.order->file;
+    if (held_.on && !f.isMemoryTag(c.order->tag)) {  // a new record's key, for the tag's build
+      if (!c.add) continue;
+      auto t = std::find_if(held_.tags.begin(), held_.tags.end(),
+                            [&](const HeldTag& h) { return h.file == c.order->file && h.tag == c.order->tag; });
+      if (t == held_.tags.end()) t = held_.tags.insert(t, HeldTag{c.order->file, c.order->tag, {}});
+      t->keys.emplace_back(c.newKey, recno_);
+      continue;
+    }
     // A key that should be there and is not means the index is out of step
     // (a unique tag may have kept another record's entry instead).
     if (c.remove && !f.deleteKey(c.order->tag, c.oldKey, recno_) && (f.lastError() || !c.order->info().unique)) {
@@ -759,6 +799,7 @@ bool Table::endUpdate(const std::vector<CdxFile*>& files, bool ok, Ref<ErrorObje
 }
 
 void Table::setIndexState(IndexState state, Ref<ErrorObject> why) {
+  if (state != IndexState::Sound) held_ = HeldKeys{};  // the rebuild that is due sets every key
   indexState_ = state;
   indexError_ = std::move(why);
   std::vector<CdxFile*> files;
@@ -773,6 +814,7 @@ void Table::setIndexState(IndexState state, Ref<ErrorObject> why) {
 }
 
 bool Table::releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err) {
+  if (!buildHeldKeys(err)) return false;
   auto it = std::find(marked_.begin(), marked_.end(), f);
   if (it == marked_.end()) return true;
   marked_.erase(it);
@@ -783,6 +825,7 @@ bool Table::releaseIndexFile(CdxFile* f, Ref<ErrorObject>& err) {
 }
 
 void Table::clearIndexState() {
+  held_ = HeldKeys{};
   indexState_ = IndexState::Sound;
   indexError_ = nullptr;
   marked_.clear();
@@ -797,6 +840,12 @@ bool Table::flush(Ref<ErrorObject>& err) {
   }
   std::vector<KeyChange> changes;
   if (!writable(err) || !keyChanges(changes, err)) {
+    discardChanges();
+    return false;
+  }
+  // Keys held by an exclusive group: a record other than a new one that
+  // follows them has the tags built first.
+  if (held_.on && !holdsKeysOf(changes) && !buildHeldKeys(err)) {
     discardChanges();
     return false;
   }
@@ -836,7 +885,7 @@ bool Table::flushAlone(const std::vector<CdxFile*>& files, const std::vector<Key
 }
 
 bool Table::commit(Ref<ErrorObject>& err) {
-  if (!flush(err)) return false;
+  if (!flush(err) || !buildHeldKeys(err)) return false;
   if (batch_.open && !endWrites(err)) return false;
   if (opt_.readOnly) return true;
   if (!writeTail(err)) return false;
@@ -994,6 +1043,8 @@ bool Table::zap(Ref<ErrorObject>& err) {
   if (!writable(err)) return false;
   dirty_ = false;
   tail_.clear();
+  held_.tags.clear();  // their records go: the tags are built empty below
+  held_.last = 0;
   std::error_code ec;
   char eof = '\x1A';
   if (!file_.truncate(layout_.headerLength(), ec) || file_.writeAt(layout_.headerLength(), &eof, 1, ec) != 1) {
@@ -1137,6 +1188,7 @@ bool Table::ensureStructuralIndex(Ref<ErrorObject>& err) {
 }
 
 void Table::dropStructuralIndex() {
+  std::erase_if(held_.tags, [this](const HeldTag& t) { return t.file == structural_; });
   std::erase_if(orders_, [](const TableOrder& o) { return o.structural; });
   std::erase_if(marked_, [this](CdxFile* f) { return f == structural_.get(); });
   structural_.reset();

@@ -57,6 +57,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/error.h"
@@ -135,6 +136,9 @@ class Table {
   // (a record's length; memo fields go through put): as a putCell of each,
   // the right to write asked once.
   [[nodiscard]] bool putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err);
+  // As putCells, from the fields' bytes laid one after another in the order
+  // of `fields` (each its field's width, as DbfLayout::encodeCell gives them).
+  [[nodiscard]] bool putPackedCells(const std::vector<int>& fields, std::string_view cells, Ref<ErrorObject>& err);
   bool deleted() const { return buf_[0] == '*'; }
   [[nodiscard]] bool setDeleted(bool on, Ref<ErrorObject>& err);
   // Appends a blank record and makes it current, locked until released.
@@ -146,10 +150,13 @@ class Table {
   // marked for a rebuild.
   [[nodiscard]] bool flush(Ref<ErrorObject>& err);
   // Groups the following flushes of a shared table into one update of each
-  // index file, until endWrites (a no-op on an exclusive table, which keeps
-  // its mark until the commit anyway). A failed flush in the group leaves its
+  // index file, until endWrites. A failed flush in the group leaves its
   // updates to be abandoned by endWrites (mark and journal stay for the
-  // repair, as for a single record).
+  // repair, as for a single record). An exclusive table keeps its mark until
+  // the commit anyway; begun on an empty one, the group holds the keys of its
+  // new records and builds each page tag from them once, sorted, when it
+  // ends (or before anything else touches the table: a move, a change of a
+  // record already written, the commit).
   void beginWrites();
   // Ends the group: the held index pages written (journaled first), the
   // marks cleared, the index locks released, the header stamped. The first
@@ -276,6 +283,8 @@ class Table {
   bool flushGrouped(const std::vector<CdxFile*>& files, const std::vector<KeyChange>& changes,
                     Ref<ErrorObject>& err);
   bool settleGroup(Ref<ErrorObject>& err);
+  bool holdsKeysOf(const std::vector<KeyChange>& changes) const;
+  bool buildHeldKeys(Ref<ErrorObject>& err);
   bool writeQueuedIntents(Ref<ErrorObject>& err);
   void repairNow(CdxFile& f);
   void holdMemoAllocation();
@@ -319,6 +328,19 @@ class Table {
     std::vector<CdxFile*> files;       // index files whose update is open
   };
   Batch batch_;
+  // An exclusive group begun on an empty table: the keys of its new records,
+  // by page tag, until the tags are built from them.
+  struct HeldTag {
+    std::shared_ptr<CdxFile> file;
+    int tag = -1;
+    std::vector<std::pair<std::string, uint32_t>> keys;
+  };
+  struct HeldKeys {
+    bool on = false;
+    uint32_t last = 0;  // the last record whose keys are held
+    std::vector<HeldTag> tags;
+  };
+  HeldKeys held_;
   bool headerDirty_ = false;
   uint32_t headerCount_ = 0;  // shared: the record count the header holds, as last read or written by a group
   uint32_t recno_ = 1;

@@ -1,10 +1,13 @@
 // Grouped writes of a shared table: the records of one document under one
 // update of each index file (one lock, one mark, one journal, each changed
 // page written once), and the rule that keeps two processes that group their
-// writes from waiting for each other's index locks.
+// writes from waiting for each other's index locks. An exclusive table's group
+// begun empty holds its new records' keys and builds its tags from them once.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "platform/dbf/cdx_node.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/update_steps.h"
 
@@ -23,14 +26,20 @@ bool holds(const std::vector<CdxFile*>& files, const CdxFile* f) {
 }  // namespace
 
 void Table::beginWrites() {
-  if (!shared() || batch_.open) return;
+  if (!shared()) {
+    // Nobody else sees the table before the commit, which ends the mark: the
+    // tags of an empty one are built once, from every new key at once.
+    if (!opt_.readOnly && !held_.on && count_ == 0 && indexState_ == IndexState::Sound) held_.on = true;
+    return;
+  }
+  if (batch_.open) return;
   batch_ = Batch{};
   batch_.open = true;
   groups().push_back(this);
 }
 
 bool Table::endWrites(Ref<ErrorObject>& err) {
-  if (!batch_.open) return true;
+  if (!batch_.open) return buildHeldKeys(err);
   bool ok = settleGroup(err);
   batch_ = Batch{};
   std::erase(groups(), this);
@@ -61,6 +70,49 @@ bool Table::settleGroup(Ref<ErrorObject>& err) {
   batch_.failed = false;
   if (!writeStamp(err)) ok = false;
   return ok;
+}
+
+// Whether a flush's keys may wait with the others held: those of a record
+// new to the orders, numbered after the last one held.
+bool Table::holdsKeysOf(const std::vector<KeyChange>& changes) const {
+  return held_.on && !inOrders_ && recno_ > held_.last &&
+         std::none_of(changes.begin(), changes.end(), [](const KeyChange& c) { return c.remove; });
+}
+
+// Builds each page tag from the keys held (the table was empty when they
+// began to be held), sorted; the file stays marked until the commit, as for
+// any write of an exclusive table. A failure leaves the table refusing writes
+// until the index is rebuilt.
+bool Table::buildHeldKeys(Ref<ErrorObject>& err) {
+  if (!held_.on) return true;
+  std::vector<HeldTag> tags = std::move(held_.tags);
+  held_ = HeldKeys{};
+  const auto before = [](const std::pair<std::string, uint32_t>& a, const std::pair<std::string, uint32_t>& b) {
+    return cdxCompare(a.first, a.second, b.first, b.second) < 0;
+  };
+  for (HeldTag& t : tags) {
+    std::vector<std::pair<std::string, uint32_t>>& keys = t.keys;
+    if (!std::is_sorted(keys.begin(), keys.end(), before)) std::sort(keys.begin(), keys.end(), before);
+    // A pair held twice (two orders on one tag) is one entry, as an insert of it again leaves it.
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    size_t at = 0;
+    const bool built = t.file->buildTag(
+        t.tag,
+        [&](std::string& key, uint32_t& recno) {
+          if (at == keys.size()) return false;
+          key.swap(keys[at].first);
+          recno = keys[at++].second;
+          return true;
+        },
+        true);
+    if (!built) {
+      if (!err) err = t.file->lastError();
+      t.file->clearError();
+      if (indexState_ == IndexState::Sound) setIndexState(IndexState::Interrupted, err);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The intents waiting in the group's index files go to their journals: they

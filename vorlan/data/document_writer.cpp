@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "platform/core/text.h"
 #include "platform/dbf/table_error.h"
@@ -11,14 +12,24 @@
 
 namespace kob::data {
 
+// The fields a row's values go to, shared by the rows that name the same
+// fields in the same order (the rows of a document mostly do).
+struct DocumentWriter::FieldShape {
+  std::vector<int> fields;  // field index of each value
+  bool memos = false;       // a value goes to a memo field
+};
+
+// One row of a document, resolved; small, as a document may hold many rows.
 struct DocumentWriter::Target {
   dbf::WorkArea* area = nullptr;
-  const FieldValues* values = nullptr;  // what the change writes: the row's own, or `computed`
-  FieldValues computed;                 // an update's values, once computed under the lock
-  std::vector<int> fields;              // field index of each value
-  const Target* sameFields = nullptr;   // an earlier row whose field indexes serve this one
-  const std::vector<int>& fieldIndexes() const { return sameFields ? sameFields->fields : fields; }
-  std::string cells;                    // a record image holding each value encoded (memos aside)
+  const FieldValues* values = nullptr;     // what the change writes: the row's own, or `computed`
+  std::unique_ptr<FieldValues> computed;   // an update's values, once computed under the lock
+  std::unique_ptr<FieldShape> own;         // the row's shape when no earlier row's serves it
+  const FieldShape* shape = nullptr;       // the row's own, or an earlier row's
+  // The row's values encoded one after another at their fields' widths
+  // (memos left out). A string of each row's own: a document's rows do not
+  // take, and give back, one large block each time.
+  std::string cells;
 };
 
 namespace {
@@ -39,15 +50,14 @@ std::string recordText(uint32_t recno, const std::string& alias) {
 }
 
 // Whether `v` can be stored in field `f` (type and width), without touching
-// the table: encoded into `image`, a record of the layout's size that keeps
-// every value checked, so that the write copies the bytes without encoding
-// them again.
+// the table: encoded into `cell` (the field's width), kept so that the write
+// copies the bytes without encoding them again.
 std::string valueProblem(const dbf::DbfLayout& layout, int f, const Value& v, const std::string& alias,
-                         std::string& image) {
+                         char* cell) {
   const dbf::FieldDef& def = layout.fields()[static_cast<size_t>(f)];
   auto where = [&] { return " per il campo " + def.name + " dell'archivio " + alias; };
   if (def.type == 'M') return v.isText() || v.isNil() ? std::string() : "valore di tipo errato" + where();
-  switch (layout.encode(image, f, v)) {
+  switch (layout.encodeCell(cell, f, v)) {
     case dbf::PutResult::Ok: return {};
     case dbf::PutResult::WrongType: return "valore di tipo errato" + where();
     case dbf::PutResult::TooWide: return "valore troppo grande" + where();
@@ -113,20 +123,41 @@ bool sameNames(const FieldValues& values, const FieldValues* before) {
 std::string DocumentWriter::resolveFields(Target& t, const FieldValues& values, const std::string& alias,
                                           const Target* before) const {
   const dbf::DbfLayout& layout = t.area->table().layout();
-  t.cells.assign(layout.recordLength(), ' ');
+  const auto& defs = layout.fields();
   const bool known = before && before->area == t.area && sameNames(values, before->values);
-  t.sameFields = known ? (before->sameFields ? before->sameFields : before) : nullptr;
-  t.fields.clear();
-  if (!known) t.fields.reserve(values.size());
+  t.own.reset();
+  if (!known) {
+    t.own = std::make_unique<FieldShape>();
+    t.own->fields.reserve(values.size());
+  }
+  FieldShape* own = t.own.get();
+  t.shape = known ? before->shape : own;
+  std::string& cells = t.cells;
+  cells.clear();
+  t.values = &values;
+  if (known) {  // the cells of the earlier row's width, each value encoded at its place
+    cells.assign(before->cells.size(), ' ');
+    char* cell = cells.data();
+    for (size_t i = 0; i < values.size(); ++i) {
+      const int f = t.shape->fields[i];
+      std::string problem = valueProblem(layout, f, values[i].second, alias, cell);
+      if (!problem.empty()) return problem;
+      cell += defs[static_cast<size_t>(f)].length;
+    }
+    return {};
+  }
   for (size_t i = 0; i < values.size(); ++i) {
     const auto& [name, value] = values[i];
-    const int f = known ? t.sameFields->fields[i] : layout.fieldIndex(name);
+    const int f = layout.fieldIndex(name);
     if (f < 0) return "il campo " + upperAscii(name) + " non esiste nell'archivio " + alias;
-    std::string problem = valueProblem(layout, f, value, alias, t.cells);
+    const dbf::FieldDef& def = defs[static_cast<size_t>(f)];
+    const size_t at = cells.size();
+    cells.resize(at + static_cast<size_t>(def.length), ' ');
+    std::string problem = valueProblem(layout, f, value, alias, cells.data() + at);
     if (!problem.empty()) return problem;
-    if (!known) t.fields.push_back(f);
+    own->fields.push_back(f);
+    own->memos = own->memos || def.type == 'M';
   }
-  t.values = &values;
   return {};
 }
 
@@ -174,8 +205,8 @@ std::string DocumentWriter::recheck(const Document& doc, std::vector<Target>& ta
     if (area.eof() || area.deleted()) return recordText(c.recno, alias) + " \xE8 stato cancellato";
     if (c.update) {
       Target& t = targets[i];
-      t.computed = c.update(area);
-      std::string problem = resolveFields(t, t.computed, alias, nullptr);
+      t.computed = std::make_unique<FieldValues>(c.update(area));
+      std::string problem = resolveFields(t, *t.computed, alias, nullptr);
       if (!problem.empty()) {
         stage = WriteStage::Invalid;
         return problem;
@@ -259,7 +290,8 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
   for (size_t i = 0; i < doc.size(); ++i) {
     const RowChange& c = doc.rows()[i];
     dbf::Table& table = targets[i].area->table();
-    if (i == 0 || c.alias != doc.rows()[i - 1].alias) where = upperAscii(c.alias);
+    // One alias names one area: the name is made again only where the area changes.
+    if (i == 0 || targets[i].area != targets[i - 1].area) where = upperAscii(c.alias);
     if (c.action == RowAction::Append) {
       bool refused = false;
       if (!table.append(false, refused, cause)) {
@@ -274,18 +306,19 @@ bool DocumentWriter::writeGroupedRows(const Document& doc, const std::vector<Tar
     out.recnos[i] = table.recno();
     const Target& t = targets[i];
     const auto& fields = table.layout().fields();
-    const std::vector<int>& indexes = t.fieldIndexes();
-    const bool memos = std::any_of(indexes.begin(), indexes.end(),
-                                   [&](int field) { return fields[static_cast<size_t>(field)].type == 'M'; });
-    // Every value is in the image already encoded: all at once, memo texts aside.
-    if (!memos && !table.putCells(indexes, t.cells, cause)) return false;
-    for (size_t f = 0; memos && f < indexes.size(); ++f) {
+    const std::vector<int>& indexes = t.shape->fields;
+    const bool memos = t.shape->memos;
+    const std::string_view row = t.cells;
+    // Every value is encoded already: all at once, memo texts aside.
+    if (!memos && !table.putPackedCells(indexes, row, cause)) return false;
+    for (size_t f = 0, at = 0; memos && f < indexes.size(); ++f) {
       const int field = indexes[f];
       const dbf::FieldDef& def = fields[static_cast<size_t>(field)];
-      // Memo texts go to the memo file; every other value is in the image already encoded.
+      // Memo texts go to the memo file; every other value is encoded already.
       bool put = def.type == 'M' ? table.put(field, (*t.values)[f].second, cause)
-                                 : table.putCell(field, std::string_view(t.cells).substr(def.offset, static_cast<size_t>(def.length)), cause);
+                                 : table.putCell(field, row.substr(at, static_cast<size_t>(def.length)), cause);
       if (!put) return false;
+      at += static_cast<size_t>(def.length);
     }
     if (c.action == RowAction::Delete && !table.setDeleted(true, cause)) return false;
     if (!table.flush(cause)) return false;

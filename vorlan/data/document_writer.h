@@ -88,6 +88,7 @@ class DocumentWriter {
   [[nodiscard]] WriteOutcome write(const Document& doc);
 
  private:
+  struct FieldShape;
   struct Target;
   std::string resolve(const Document& doc, std::vector<Target>& targets) const;
   // `before`: an earlier row whose field numbers may serve this one.

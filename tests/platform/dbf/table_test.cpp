@@ -352,6 +352,48 @@ TEST(Table, PutCellsWriteTheImagesFields) {
   EXPECT_FALSE(t->get(3, err).asLogical());
 }
 
+// The same from the fields' cells laid one after another, in the order the
+// fields are named (not the record's); the same refusals, and cells of
+// another total width.
+TEST(Table, PutPackedCellsWriteTheFieldsInTheOrderNamed) {
+  TempFolder tmp;
+  files::FileSystem fs;
+  Ref<ErrorObject> err;
+  std::string path = tmp.file("p.dbf");
+  ASSERT_TRUE(Table::create(fs, path, allTypes(), 1024, err));
+  auto t = openTable(fs, path, true, err);
+  const DbfLayout& layout = t->layout();
+  std::string cells(10 + 1 + 10, ' ');  // AMOUNT, OK, NAME
+  ASSERT_EQ(layout.encodeCell(cells.data(), 1, Value::number(-7.25, 10, 2)), PutResult::Ok);
+  ASSERT_EQ(layout.encodeCell(cells.data() + 10, 3, Value::logical(true)), PutResult::Ok);
+  ASSERT_EQ(layout.encodeCell(cells.data() + 11, 0, Value::text("VERDI")), PutResult::Ok);
+  EXPECT_EQ(cells, "     -7.25TVERDI     ");
+  bool refused;
+  ASSERT_TRUE(t->append(false, refused, err));
+  ASSERT_TRUE(t->putPackedCells({1, 3, 0}, cells, err));
+  ASSERT_TRUE(t->flush(err));
+  ASSERT_TRUE(t->go(1, err));
+  EXPECT_EQ(t->get(0, err).textCopy(), "VERDI     ");
+  EXPECT_DOUBLE_EQ(t->get(1, err).asNumber(), -7.25);
+  EXPECT_TRUE(t->get(3, err).asLogical());
+  EXPECT_EQ(t->get(2, err).asDate(), Date());  // not named: blank
+  struct Refusal {
+    std::vector<int> fields;
+    size_t width;
+    uint32_t record;
+  };
+  for (const Refusal& r : {Refusal{{0, 4}, 20, 1}, Refusal{{0}, 9, 1}, Refusal{{0}, 11, 1}, Refusal{{0}, 10, 2},
+                           Refusal{{0, 9}, 10, 1}}) {
+    ASSERT_TRUE(t->go(r.record, err));
+    err = nullptr;
+    EXPECT_FALSE(t->putPackedCells(r.fields, std::string(r.width, 'X'), err));
+    EXPECT_TRUE(err);
+    EXPECT_FALSE(t->dirty());
+  }
+  ASSERT_TRUE(t->go(1, err));
+  EXPECT_EQ(t->get(0, err).textCopy(), "VERDI     ");
+}
+
 TEST(Table, ZapAndPack) {
   TempFolder tmp;
   files::FileSystem fs;

@@ -139,6 +139,73 @@ TEST_F(WriterTest, WritesOneDocumentAcrossTables) {
   EXPECT_TRUE(otherCanLockTable("mov001")) << "every lock given back";
 }
 
+// Rows of every shape (fields in the record's order or not, a memo, a few
+// fields, an update computed under the lock, rows that share their fields'
+// names) write the records and keys that puts of the same values write, on
+// an exclusive table begun empty (its tag built once at the end) and on the
+// same table written again.
+TEST_F(WriterTest, RowsOfEveryShapeWriteWhatPutsWrite) {
+  const std::vector<dbf::FieldDef> fields = {
+      {"TESTO", 'C', 30, 0}, {"IMPORTO", 'N', 12, 2}, {"DATA", 'D', 8, 0}, {"NOTA", 'M', 10, 0}, {"SI", 'L', 1, 0}};
+  dbf::WorkArea* areasOf[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i ? "put.dbf" : "doc.dbf";
+    ASSERT_TRUE(areas().create(file(name), fields));
+    areasOf[i] = areas().use(file(name), i ? "perput" : "perdoc", true, false);
+    ASSERT_TRUE(areasOf[i]);
+    dbf::IndexRequest byText;
+    byText.key = "TESTO";
+    ASSERT_TRUE(areasOf[i]->createIndex(byText));
+  }
+  dbf::WorkArea& viaDoc = *areasOf[0];
+  dbf::WorkArea& viaPut = *areasOf[1];
+  const std::vector<FieldValues> rows = {
+      {{"TESTO", txt("zeta")}, {"IMPORTO", Value::number(12.5, 12, 2)}, {"DATA", Value::date(Date::fromYmd(2026, 3, 1))}},
+      {{"TESTO", txt("alfa")}, {"IMPORTO", Value::number(-3, 12, 2)}, {"DATA", Value::date(Date::fromYmd(2026, 3, 2))}},
+      {{"SI", Value::logical(true)}, {"IMPORTO", Value::number(7, 12, 2)}, {"TESTO", txt("media")}},
+      {{"TESTO", txt("con nota")}, {"NOTA", txt("una nota\r\nsu due righe")}, {"IMPORTO", Value::number(1, 12, 2)}},
+      {{"TESTO", txt("beta")}},
+      {{"TESTO", txt("gamma")}}};
+  const FieldValues computed = {{"IMPORTO", Value::number(99.99, 12, 2)}, {"TESTO", txt("aggiornata")}};
+  auto byPuts = [&](const std::vector<FieldValues>& list) {
+    for (const FieldValues& row : list) {
+      ASSERT_TRUE(viaPut.append(false));
+      for (const auto& [name, v] : row) viaPut.put(viaPut.fieldPos(name) - 1, v);
+    }
+    viaPut.commit();
+  };
+  for (int round = 0; round < 2; ++round) {
+    Document doc;
+    for (const FieldValues& row : rows) doc.append("perdoc", row);
+    if (round == 1) doc.update("perdoc", 2, [&](dbf::WorkArea&) { return computed; });
+    WriteOutcome out = DocumentWriter(rt).write(doc);
+    ASSERT_TRUE(out.ok()) << out.message;
+    byPuts(rows);
+    if (round == 1) {
+      viaPut.goTo(2);
+      for (const auto& [name, v] : computed) viaPut.put(viaPut.fieldPos(name) - 1, v);
+      viaPut.commit();
+    }
+  }
+  ASSERT_EQ(viaDoc.table().recCount(), 12u);
+  ASSERT_EQ(viaPut.table().recCount(), 12u);
+  for (uint32_t r = 1; r <= 12; ++r) {
+    viaDoc.goTo(r);
+    viaPut.goTo(r);
+    EXPECT_EQ(viaDoc.table().recordBytes(), viaPut.table().recordBytes()) << "record " << r;
+    EXPECT_EQ(viaDoc.get(viaDoc.fieldPos("NOTA") - 1).textCopy(), viaPut.get(viaPut.fieldPos("NOTA") - 1).textCopy());
+  }
+  std::vector<std::pair<std::string, uint32_t>> keys[2];
+  for (int i = 0; i < 2; ++i) {
+    const dbf::TableOrder& o = areasOf[i]->table().orders()[0];
+    std::string problem;
+    EXPECT_TRUE(o.file->verifyTag(o.tag, keys[i], problem)) << problem;
+  }
+  EXPECT_EQ(keys[0], keys[1]);
+  EXPECT_EQ(keys[0].size(), 12u);
+  EXPECT_TRUE(raised.empty());
+}
+
 int marksCleared = 0;
 void countMarks(dbf::UpdateStep step) {
   if (step == dbf::UpdateStep::BeforeMarkCleared) ++marksCleared;
