@@ -13,31 +13,6 @@ namespace {
 
 constexpr size_t kBatchPages = 256;
 
-// Long keys are mostly padding: measured, and compared, eight bytes at a time.
-size_t countTrailingPad(std::string_view k, uint8_t pad) {
-  uint64_t pads = 0;
-  std::memset(&pads, pad, sizeof pads);
-  size_t end = k.size();
-  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
-    std::memcpy(&word, k.data() + end - sizeof word, sizeof word);
-    if (word != pads) break;
-  }
-  while (end > 0 && static_cast<uint8_t>(k[end - 1]) == pad) --end;
-  return k.size() - end;
-}
-
-size_t sharedPrefixLength(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  size_t i = 0;
-  for (uint64_t wa = 0, wb = 0; i + sizeof wa <= n; i += sizeof wa) {
-    std::memcpy(&wa, a.data() + i, sizeof wa);
-    std::memcpy(&wb, b.data() + i, sizeof wb);
-    if (wa != wb) break;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
 }  // namespace
 
 CdxBulkBuilder::CdxBulkBuilder(CdxPager& pager, uint16_t keyLength, uint8_t pad, bool freePagesFirst)
@@ -72,9 +47,9 @@ uint32_t CdxBulkBuilder::run(const CdxFeed& next, bool unique) {
 }
 
 void CdxBulkBuilder::addToLeaf(const std::string& key, uint32_t recno) {
-  size_t trail = countTrailingPad(key, pad_);
+  size_t trail = cdxTrailingPad(key, pad_);
   size_t n = leaf_.count();
-  size_t dup = n ? std::min(sharedPrefixLength(leaf_.lastKey(), key), keyLength_ - trail) : 0;
+  size_t dup = n ? std::min(cdxSharedPrefix(leaf_.lastKey(), key), keyLength_ - trail) : 0;
   size_t data = keyLength_ - dup - trail;
   uint32_t maxRecno = std::max(maxRecno_, recno);
   size_t bytes = CdxLeafBits::forNode(keyLength_, maxRecno).bytes;

@@ -19,8 +19,14 @@ unsigned bitsFor(uint64_t v) {
 
 uint64_t mask(unsigned bits) { return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1; }
 
+uint32_t maxRecno(const std::vector<uint32_t>& r) {
+  return r.empty() ? 0 : *std::max_element(r.begin(), r.end());
+}
+
+}  // namespace
+
 // Long keys are mostly padding: it is measured eight bytes at a time.
-size_t trailingPad(std::string_view k, uint8_t pad) {
+size_t cdxTrailingPad(std::string_view k, uint8_t pad) {
   uint64_t pads = 0;
   std::memset(&pads, pad, sizeof pads);
   size_t end = k.size();
@@ -32,17 +38,18 @@ size_t trailingPad(std::string_view k, uint8_t pad) {
   return k.size() - end;
 }
 
-size_t commonPrefix(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size()), i = 0;
+// Long keys are compared eight bytes at a time.
+size_t cdxSharedPrefix(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (uint64_t wa = 0, wb = 0; i + sizeof wa <= n; i += sizeof wa) {
+    std::memcpy(&wa, a.data() + i, sizeof wa);
+    std::memcpy(&wb, b.data() + i, sizeof wb);
+    if (wa != wb) break;
+  }
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
-
-uint32_t maxRecno(const std::vector<uint32_t>& r) {
-  return r.empty() ? 0 : *std::max_element(r.begin(), r.end());
-}
-
-}  // namespace
 
 int cdxCompare(std::string_view ka, uint32_t ra, std::string_view kb, uint32_t rb) {
   size_t n = std::min(ka.size(), kb.size());
@@ -129,8 +136,8 @@ size_t CdxNode::lowerBound(std::string_view k, uint32_t recno) const {
 
 size_t CdxNode::entryBytes(size_t i, uint8_t pad) const {
   std::string_view k = key(i);
-  size_t trail = trailingPad(k, pad);
-  size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
+  size_t trail = cdxTrailingPad(k, pad);
+  size_t dup = i ? std::min(cdxSharedPrefix(key(i - 1), k), keyLength - trail) : 0;
   return keyLength - dup - trail;
 }
 
@@ -163,8 +170,8 @@ size_t CdxNode::balancedSplit(uint8_t pad) const {
     first.resize(n);
     sums.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-      const size_t trail = trailingPad(key(i), pad);
-      const size_t dup = i ? std::min(commonPrefix(key(i - 1), key(i)), keyLength - trail) : 0;
+      const size_t trail = cdxTrailingPad(key(i), pad);
+      const size_t dup = i ? std::min(cdxSharedPrefix(key(i - 1), key(i)), keyLength - trail) : 0;
       first[i] = keyLength - trail;
       sums[i + 1] = sums[i] + (i ? first[i] - dup : 0);
     }
@@ -203,8 +210,8 @@ void CdxNode::encode(uint8_t pad, uint8_t* page) const {
   size_t pos = kCdxPageSize;
   for (size_t i = 0; i < count(); ++i) {
     std::string_view k = key(i);
-    size_t trail = trailingPad(k, pad);
-    size_t dup = i ? std::min(commonPrefix(key(i - 1), k), keyLength - trail) : 0;
+    size_t trail = cdxTrailingPad(k, pad);
+    size_t dup = i ? std::min(cdxSharedPrefix(key(i - 1), k), keyLength - trail) : 0;
     size_t len = keyLength - dup - trail;
     pos -= len;
     std::memcpy(page + pos, k.data() + dup, len);

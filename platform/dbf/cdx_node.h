@@ -92,6 +92,11 @@ struct CdxLeafBits {
   static CdxLeafBits forNode(uint16_t keyLength, uint32_t maxRecno);
 };
 
+// How many `pad` bytes a key ends with (a leaf entry keeps only their count).
+size_t cdxTrailingPad(std::string_view key, uint8_t pad);
+// How many bytes two keys share from their start.
+size_t cdxSharedPrefix(std::string_view a, std::string_view b);
+
 // Comparison of (key, recno) pairs: memcmp of the keys, then the record number.
 int cdxCompare(std::string_view ka, uint32_t ra, std::string_view kb, uint32_t rb);
 

@@ -589,27 +589,21 @@ bool Table::putCell(int field, std::string_view cell, Ref<ErrorObject>& err) {
   return true;
 }
 
+// The named fields' bytes cut from the image and put as packed cells: one
+// writer of several fields at once.
 bool Table::putCells(const std::vector<int>& fields, std::string_view image, Ref<ErrorObject>& err) {
   const auto& defs = layout_.fields();
+  std::string cells;
   for (const int field : fields) {
-    if (field < 0 || field >= static_cast<int>(defs.size())) {
-      err = tableError(eg::kBound, sub::kNoField, 0, path_, "Campo inesistente");
-      return false;
-    }
+    if (field < 0 || field >= static_cast<int>(defs.size())) break;  // refused below, as a packed put refuses it
     const FieldDef& f = defs[static_cast<size_t>(field)];
-    if (f.type == 'M' || image.size() != layout_.recordLength()) {
+    if (image.size() != layout_.recordLength()) {
       err = tableError(eg::kDataWidth, sub::kDataWidth, 0, path_, "Valore non ammesso per il campo " + f.name);
       return false;
     }
+    cells.append(image.substr(f.offset, static_cast<size_t>(f.length)));
   }
-  if (fields.empty()) return true;
-  if (phantom_ ? !endOfFileWrite(err) : !mayWrite(err)) return false;
-  for (const int field : fields) {
-    const FieldDef& f = defs[static_cast<size_t>(field)];
-    std::memcpy(buf_.data() + f.offset, image.data() + f.offset, static_cast<size_t>(f.length));
-  }
-  dirty_ = true;
-  return true;
+  return putPackedCells(fields, cells, err);
 }
 
 bool Table::putPackedCells(const std::vector<int>& fields, std::string_view cells, Ref<ErrorObject>& err) {
