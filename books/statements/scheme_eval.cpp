@@ -176,7 +176,7 @@ class PrefixSums {
       if (!filter_.empty() && !a.subAccount.starts_with(filter_)) continue;
       const int64_t balance = (a.debit - a.credit).count();
       if (balance > 0 ? debitWrong : balance < 0 && creditWrong) wrongSide_.add(a.code);
-      used.emplace_back(row, a.code, a.debit.amount(), a.credit.amount());
+      used.push_back({row, a.code, a.debit.amount(), a.credit.amount()});
       total += balance;
     }
     s.sum = Cents::whole(total).amount();
